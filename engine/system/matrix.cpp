@@ -1,0 +1,231 @@
+#include "engine/system/matrix.h"
+
+#include <cmath>
+
+namespace vhgl {
+
+S_VECTOR3 Vec3Add(const S_VECTOR3& a, const S_VECTOR3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+S_VECTOR3 Vec3Subtract(const S_VECTOR3& a, const S_VECTOR3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+S_VECTOR3 Vec3Scale(const S_VECTOR3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
+
+float Vec3Dot(const S_VECTOR3& a, const S_VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+S_VECTOR3 Vec3Cross(const S_VECTOR3& a, const S_VECTOR3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float Vec3Length(const S_VECTOR3& v) { return std::sqrt(Vec3Dot(v, v)); }
+
+S_VECTOR3 Vec3Normalize(const S_VECTOR3& v) {
+    const float length = Vec3Length(v);
+    if (length == 0.0f) return v;
+    return Vec3Scale(v, 1.0f / length);
+}
+
+S_MATRIX MatrixIdentity() {
+    S_MATRIX out{};
+    for (int i = 0; i < 4; ++i) out.m[i][i] = 1.0f;
+    return out;
+}
+
+S_MATRIX MatrixMultiply(const S_MATRIX& a, const S_MATRIX& b) {
+    S_MATRIX out{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
+                          a.m[i][3] * b.m[3][j];
+        }
+    }
+    return out;
+}
+
+S_MATRIX MatrixTranspose(const S_MATRIX& m) {
+    S_MATRIX out{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) out.m[i][j] = m.m[j][i];
+    }
+    return out;
+}
+
+namespace {
+
+// The 2 x 2 determinants of the top two rows (s) and of the bottom two rows (c), column pairs
+// (0,1) (0,2) (0,3) (1,2) (1,3) (2,3). The 4 x 4 determinant and every cofactor are sums of
+// products of these, which keeps the inverse to a few dozen multiplications.
+struct Minors {
+    float s[6];
+    float c[6];
+    float determinant;
+};
+
+Minors ComputeMinors(const S_MATRIX& in) {
+    const auto& a = in.m;
+    Minors r{};
+    r.s[0] = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+    r.s[1] = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+    r.s[2] = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+    r.s[3] = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+    r.s[4] = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+    r.s[5] = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+    r.c[0] = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+    r.c[1] = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+    r.c[2] = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+    r.c[3] = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+    r.c[4] = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+    r.c[5] = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+    r.determinant = r.s[0] * r.c[5] - r.s[1] * r.c[4] + r.s[2] * r.c[3] + r.s[3] * r.c[2] - r.s[4] * r.c[1] +
+                    r.s[5] * r.c[0];
+    return r;
+}
+
+}  // namespace
+
+float MatrixDeterminant(const S_MATRIX& m) { return ComputeMinors(m).determinant; }
+
+bool MatrixInverse(S_MATRIX& out, const S_MATRIX& in, float* determinant) {
+    const Minors k = ComputeMinors(in);
+    if (determinant != nullptr) *determinant = k.determinant;
+    if (k.determinant == 0.0f) return false;
+
+    const auto& a = in.m;
+    const float* s = k.s;
+    const float* c = k.c;
+    const float f = 1.0f / k.determinant;
+    S_MATRIX r{};
+    r.m[0][0] = (a[1][1] * c[5] - a[1][2] * c[4] + a[1][3] * c[3]) * f;
+    r.m[0][1] = (-a[0][1] * c[5] + a[0][2] * c[4] - a[0][3] * c[3]) * f;
+    r.m[0][2] = (a[3][1] * s[5] - a[3][2] * s[4] + a[3][3] * s[3]) * f;
+    r.m[0][3] = (-a[2][1] * s[5] + a[2][2] * s[4] - a[2][3] * s[3]) * f;
+    r.m[1][0] = (-a[1][0] * c[5] + a[1][2] * c[2] - a[1][3] * c[1]) * f;
+    r.m[1][1] = (a[0][0] * c[5] - a[0][2] * c[2] + a[0][3] * c[1]) * f;
+    r.m[1][2] = (-a[3][0] * s[5] + a[3][2] * s[2] - a[3][3] * s[1]) * f;
+    r.m[1][3] = (a[2][0] * s[5] - a[2][2] * s[2] + a[2][3] * s[1]) * f;
+    r.m[2][0] = (a[1][0] * c[4] - a[1][1] * c[2] + a[1][3] * c[0]) * f;
+    r.m[2][1] = (-a[0][0] * c[4] + a[0][1] * c[2] - a[0][3] * c[0]) * f;
+    r.m[2][2] = (a[3][0] * s[4] - a[3][1] * s[2] + a[3][3] * s[0]) * f;
+    r.m[2][3] = (-a[2][0] * s[4] + a[2][1] * s[2] - a[2][3] * s[0]) * f;
+    r.m[3][0] = (-a[1][0] * c[3] + a[1][1] * c[1] - a[1][2] * c[0]) * f;
+    r.m[3][1] = (a[0][0] * c[3] - a[0][1] * c[1] + a[0][2] * c[0]) * f;
+    r.m[3][2] = (-a[3][0] * s[3] + a[3][1] * s[1] - a[3][2] * s[0]) * f;
+    r.m[3][3] = (a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0]) * f;
+    out = r;
+    return true;
+}
+
+namespace {
+
+// The view matrix of the orthonormal frame (x, y, z) placed at `eye`.
+S_MATRIX ViewFromFrame(const S_VECTOR3& x, const S_VECTOR3& y, const S_VECTOR3& z, const S_VECTOR3& eye) {
+    S_MATRIX out{};
+    out.m[0][0] = x.x;
+    out.m[0][1] = y.x;
+    out.m[0][2] = z.x;
+    out.m[1][0] = x.y;
+    out.m[1][1] = y.y;
+    out.m[1][2] = z.y;
+    out.m[2][0] = x.z;
+    out.m[2][1] = y.z;
+    out.m[2][2] = z.z;
+    out.m[3][0] = -Vec3Dot(x, eye);
+    out.m[3][1] = -Vec3Dot(y, eye);
+    out.m[3][2] = -Vec3Dot(z, eye);
+    out.m[3][3] = 1.0f;
+    return out;
+}
+
+}  // namespace
+
+S_MATRIX MatrixLookAtLH(const S_VECTOR3& eye, const S_VECTOR3& at, const S_VECTOR3& up) {
+    const S_VECTOR3 z = Vec3Normalize(Vec3Subtract(at, eye));
+    const S_VECTOR3 x = Vec3Normalize(Vec3Cross(up, z));
+    const S_VECTOR3 y = Vec3Cross(z, x);
+    return ViewFromFrame(x, y, z, eye);
+}
+
+S_MATRIX MatrixLookAtRH(const S_VECTOR3& eye, const S_VECTOR3& at, const S_VECTOR3& up) {
+    const S_VECTOR3 z = Vec3Normalize(Vec3Subtract(eye, at));
+    const S_VECTOR3 x = Vec3Normalize(Vec3Cross(up, z));
+    const S_VECTOR3 y = Vec3Cross(z, x);
+    return ViewFromFrame(x, y, z, eye);
+}
+
+S_MATRIX MatrixRotationAxis(const S_VECTOR3& axis, float angle) {
+    const float length = Vec3Length(axis);
+    if (length == 0.0f) return MatrixIdentity();
+    const S_VECTOR3 n = Vec3Scale(axis, 1.0f / length);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float t = 1.0f - c;
+
+    S_MATRIX out{};
+    out.m[0][0] = t * n.x * n.x + c;
+    out.m[0][1] = t * n.x * n.y + s * n.z;
+    out.m[0][2] = t * n.x * n.z - s * n.y;
+    out.m[1][0] = t * n.x * n.y - s * n.z;
+    out.m[1][1] = t * n.y * n.y + c;
+    out.m[1][2] = t * n.y * n.z + s * n.x;
+    out.m[2][0] = t * n.x * n.z + s * n.y;
+    out.m[2][1] = t * n.y * n.z - s * n.x;
+    out.m[2][2] = t * n.z * n.z + c;
+    out.m[3][3] = 1.0f;
+    return out;
+}
+
+S_VECTOR4 Vec4Transform(const S_VECTOR4& v, const S_MATRIX& m) {
+    const auto& a = m.m;
+    return {v.x * a[0][0] + v.y * a[1][0] + v.z * a[2][0] + v.w * a[3][0],
+            v.x * a[0][1] + v.y * a[1][1] + v.z * a[2][1] + v.w * a[3][1],
+            v.x * a[0][2] + v.y * a[1][2] + v.z * a[2][2] + v.w * a[3][2],
+            v.x * a[0][3] + v.y * a[1][3] + v.z * a[2][3] + v.w * a[3][3]};
+}
+
+S_VECTOR3 TransformPoint(const S_VECTOR3& p, const S_MATRIX& m) {
+    const S_VECTOR4 r = Vec4Transform({p.x, p.y, p.z, 1.0f}, m);
+    if (r.w == 0.0f) return {r.x, r.y, r.z};
+    const float f = 1.0f / r.w;
+    return {r.x * f, r.y * f, r.z * f};
+}
+
+S_VECTOR3 TransformVector(const S_VECTOR3& v, const S_MATRIX& m) {
+    const S_VECTOR4 r = Vec4Transform({v.x, v.y, v.z, 0.0f}, m);
+    return {r.x, r.y, r.z};
+}
+
+bool PlaneFromPoints(S_PLANE& out, const S_VECTOR3& a, const S_VECTOR3& b, const S_VECTOR3& c) {
+    const S_VECTOR3 normal = Vec3Cross(Vec3Subtract(b, a), Vec3Subtract(c, a));
+    const float length = Vec3Length(normal);
+    if (length == 0.0f) return false;
+    const S_VECTOR3 n = Vec3Scale(normal, 1.0f / length);
+    out = {n.x, n.y, n.z, -Vec3Dot(n, a)};
+    return true;
+}
+
+S_QUATERNION QuaternionNormalize(const S_QUATERNION& q) {
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (length == 0.0f) return q;
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+S_QUATERNION QuaternionFromMatrix(const S_MATRIX& matrix) {
+    const auto& m = matrix.m;
+    const float trace = m[0][0] + m[1][1] + m[2][2];
+    if (trace > 0.0f) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;  // 4 w
+        return {(m[1][2] - m[2][1]) / s, (m[2][0] - m[0][2]) / s, (m[0][1] - m[1][0]) / s, 0.25f * s};
+    }
+    // With a trace of at most 0 the square roots below take at least 1, whatever the matrix.
+    if (m[0][0] >= m[1][1] && m[0][0] >= m[2][2]) {
+        const float s = std::sqrt(1.0f + m[0][0] - m[1][1] - m[2][2]) * 2.0f;  // 4 x
+        return {0.25f * s, (m[0][1] + m[1][0]) / s, (m[0][2] + m[2][0]) / s, (m[1][2] - m[2][1]) / s};
+    }
+    if (m[1][1] >= m[2][2]) {
+        const float s = std::sqrt(1.0f + m[1][1] - m[0][0] - m[2][2]) * 2.0f;  // 4 y
+        return {(m[0][1] + m[1][0]) / s, 0.25f * s, (m[1][2] + m[2][1]) / s, (m[2][0] - m[0][2]) / s};
+    }
+    const float s = std::sqrt(1.0f + m[2][2] - m[0][0] - m[1][1]) * 2.0f;  // 4 z
+    return {(m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, 0.25f * s, (m[0][1] - m[1][0]) / s};
+}
+
+}  // namespace vhgl

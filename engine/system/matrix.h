@@ -1,0 +1,66 @@
+// Vector, matrix and quaternion arithmetic on the records of math_types.h.
+//
+// Row vectors throughout: p x A x B applies A first, then B, and MatrixMultiply(A, B) is that
+// product. Functions that can fail return false and leave their output untouched; all outputs may
+// alias the inputs.
+#pragma once
+
+#include "engine/system/math_types.h"
+
+namespace vhgl {
+
+// --- three-float vectors ---------------------------------------------------------------------
+
+[[nodiscard]] S_VECTOR3 Vec3Add(const S_VECTOR3& a, const S_VECTOR3& b);
+[[nodiscard]] S_VECTOR3 Vec3Subtract(const S_VECTOR3& a, const S_VECTOR3& b);
+[[nodiscard]] S_VECTOR3 Vec3Scale(const S_VECTOR3& v, float s);
+[[nodiscard]] float Vec3Dot(const S_VECTOR3& a, const S_VECTOR3& b);
+[[nodiscard]] S_VECTOR3 Vec3Cross(const S_VECTOR3& a, const S_VECTOR3& b);
+[[nodiscard]] float Vec3Length(const S_VECTOR3& v);
+// The vector divided by its length; a zero vector stays zero.
+[[nodiscard]] S_VECTOR3 Vec3Normalize(const S_VECTOR3& v);
+
+// --- matrices --------------------------------------------------------------------------------
+
+[[nodiscard]] S_MATRIX MatrixIdentity();
+// a x b: a point transformed by the result goes through a first, then b.
+[[nodiscard]] S_MATRIX MatrixMultiply(const S_MATRIX& a, const S_MATRIX& b);
+[[nodiscard]] S_MATRIX MatrixTranspose(const S_MATRIX& m);
+[[nodiscard]] float MatrixDeterminant(const S_MATRIX& m);
+// The general inverse. False, with out unchanged, when the determinant is exactly 0. The
+// determinant is stored through the pointer when one is given, also on failure.
+[[nodiscard]] bool MatrixInverse(S_MATRIX& out, const S_MATRIX& in, float* determinant = nullptr);
+
+// Left-handed view: z = normalize(at - eye), x = normalize(cross(up, z)), y = cross(z, x); the
+// eye goes to the origin and `at` onto +z.
+[[nodiscard]] S_MATRIX MatrixLookAtLH(const S_VECTOR3& eye, const S_VECTOR3& at, const S_VECTOR3& up);
+// Right-handed view: as above with z = normalize(eye - at), so `at` lands on -z.
+[[nodiscard]] S_MATRIX MatrixLookAtRH(const S_VECTOR3& eye, const S_VECTOR3& at, const S_VECTOR3& up);
+
+// Rotation by `angle` radians about `axis` (normalised here). Seen from the tip of the axis the
+// turn is counter-clockwise in a right-handed frame: about +z, +x goes towards +y. A zero axis
+// gives the identity.
+[[nodiscard]] S_MATRIX MatrixRotationAxis(const S_VECTOR3& axis, float angle);
+
+// p x M for a full four-float row.
+[[nodiscard]] S_VECTOR4 Vec4Transform(const S_VECTOR4& v, const S_MATRIX& m);
+// (p, 1) x M, divided by the resulting w unless that w is 0.
+[[nodiscard]] S_VECTOR3 TransformPoint(const S_VECTOR3& p, const S_MATRIX& m);
+// (v, 0) x M: the upper 3 x 3 part only, no translation.
+[[nodiscard]] S_VECTOR3 TransformVector(const S_VECTOR3& v, const S_MATRIX& m);
+
+// --- planes ----------------------------------------------------------------------------------
+
+// The plane through three points with the unit normal normalize(cross(b - a, c - a)). False,
+// with out unchanged, when the points lie on one line.
+[[nodiscard]] bool PlaneFromPoints(S_PLANE& out, const S_VECTOR3& a, const S_VECTOR3& b, const S_VECTOR3& c);
+
+// --- quaternions -----------------------------------------------------------------------------
+
+// All four components divided by the length; a zero quaternion stays zero.
+[[nodiscard]] S_QUATERNION QuaternionNormalize(const S_QUATERNION& q);
+// The rotation of the upper 3 x 3 part of m (assumed orthonormal), by the trace when it is
+// positive, otherwise from the largest diagonal element. Not normalised.
+[[nodiscard]] S_QUATERNION QuaternionFromMatrix(const S_MATRIX& m);
+
+}  // namespace vhgl

@@ -1,0 +1,35 @@
+// The performance counter, its frequency and sleeping, through a replaceable clock source.
+// Part of the kernel stand-in (platform/kernel.h includes this header).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Where the counter, the frequency and SleepMs come from. The default is the monotonic clock
+// (CLOCK_MONOTONIC, counting nanoseconds); tests install a manual one. Calls may come from any
+// thread, so implementations must be thread-safe.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    [[nodiscard]] virtual std::int64_t Counter() const = 0;
+    // Counts per second; constant for the source's lifetime.
+    [[nodiscard]] virtual std::int64_t Frequency() const = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+};
+
+// Installs a source for the whole process (not owned; it must outlive its installation and
+// every call that may still be using it). Null restores the monotonic clock.
+void SetClockSource(ClockSource* source);
+// The installed source, null when the monotonic clock serves.
+[[nodiscard]] ClockSource* InstalledClockSource();
+
+[[nodiscard]] std::int64_t PerformanceCounter();
+[[nodiscard]] std::int64_t PerformanceFrequency();
+// Sleeps whole milliseconds (0 gives up the rest of the time slice).
+void SleepMs(std::uint32_t milliseconds);
+
+// The frequency of the monotonic clock.
+inline constexpr std::int64_t kMonotonicFrequency = 1'000'000'000;
+
+}  // namespace platform

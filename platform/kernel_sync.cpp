@@ -1,0 +1,272 @@
+// Events, semaphores, the wait for any of several, critical sections.
+//
+// Each object has its own lock and a first-come queue of nodes; each waiting thread has one
+// record (its own lock, condition variable and outcome) and one node per object it waits on.
+// An object releases a waiter by claiming its record: under the object's lock and then the
+// record's, it writes its index into a record that is still waiting and takes one from its
+// count. A record is claimed at most once, so a wait for several objects takes exactly one.
+// A waiter that times out marks its record abandoned under the record's lock, so no object can
+// claim it afterwards. Before returning, a waiter takes the lock of every object it queued on
+// and unlinks what is left there, so no object touches its record after it has gone.
+// Lock order: object, then record.
+#include "platform/sync.h"
+
+#include <array>
+#include <cassert>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr std::ptrdiff_t kWaiting = -1;
+constexpr std::ptrdiff_t kAbandoned = -2;
+
+struct WaitRecord {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::ptrdiff_t outcome = kWaiting;  // guarded by mutex: the index taken, or kWaiting/kAbandoned
+};
+
+}  // namespace
+
+struct WaitNode {
+    WaitNode* prev = nullptr;
+    WaitNode* next = nullptr;
+    WaitRecord* record = nullptr;
+    std::size_t index = 0;
+    bool linked = false;
+};
+
+class WaitEngine {
+public:
+    static void Link(Waitable& object, WaitNode& node) {
+        node.prev = object.tail_;
+        node.next = nullptr;
+        if (object.tail_ != nullptr) {
+            object.tail_->next = &node;
+        } else {
+            object.head_ = &node;
+        }
+        object.tail_ = &node;
+        node.linked = true;
+    }
+
+    static void Unlink(Waitable& object, WaitNode& node) {
+        if (node.prev != nullptr) {
+            node.prev->next = node.next;
+        } else {
+            object.head_ = node.next;
+        }
+        if (node.next != nullptr) {
+            node.next->prev = node.prev;
+        } else {
+            object.tail_ = node.prev;
+        }
+        node.prev = node.next = nullptr;
+        node.linked = false;
+    }
+
+    static void TakeLocked(Waitable& object) {
+        if (object.waitTakes_) --object.count_;
+    }
+
+    // With the object's lock held: releases queued waiters while the count lasts.
+    static void ReleaseWaiters(Waitable& object) {
+        while (object.count_ > 0 && object.head_ != nullptr) {
+            WaitNode& node = *object.head_;
+            Unlink(object, node);
+            WaitRecord& record = *node.record;
+            std::lock_guard lock(record.mutex);
+            if (record.outcome != kWaiting) continue;  // released by another object, or gone
+            record.outcome = static_cast<std::ptrdiff_t>(node.index);
+            TakeLocked(object);
+            record.wake.notify_one();
+        }
+    }
+
+    static std::size_t CountWaiters(const Waitable& object) {
+        std::size_t count = 0;
+        for (const WaitNode* node = object.head_; node != nullptr; node = node->next) ++count;
+        return count;
+    }
+
+    static bool HasWaiters(const Waitable& object) { return object.head_ != nullptr; }
+
+    static WaitAnyResult WaitFor(std::span<Waitable* const> objects, std::uint32_t timeoutMs) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (objects.empty() || objects.size() > kMaxWaitObjects) return {};
+        for (Waitable* object : objects) {
+            if (object == nullptr) return {};
+        }
+
+        WaitRecord record;
+        std::array<WaitNode, kMaxWaitObjects> nodes;
+        std::array<bool, kMaxWaitObjects> queued{};
+        bool anyQueued = false;
+
+        // Take the first signalled object, queueing on each one before it.
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            Waitable& object = *objects[i];
+            std::lock_guard objectLock(object.mutex_);
+            std::lock_guard recordLock(record.mutex);
+            if (record.outcome != kWaiting) break;  // an earlier object has released us meanwhile
+            if (object.count_ > 0) {
+                TakeLocked(object);
+                record.outcome = static_cast<std::ptrdiff_t>(i);
+                break;
+            }
+            if (timeoutMs == 0) continue;
+            nodes[i].record = &record;
+            nodes[i].index = i;
+            Link(object, nodes[i]);
+            queued[i] = true;
+            anyQueued = true;
+        }
+
+        std::ptrdiff_t outcome;
+        {
+            std::unique_lock lock(record.mutex);
+            const auto released = [&record] { return record.outcome != kWaiting; };
+            if (anyQueued) {
+                if (timeoutMs == kInfinite) {
+                    record.wake.wait(lock, released);
+                } else {
+                    record.wake.wait_until(lock, deadline, released);
+                }
+            }
+            if (record.outcome == kWaiting) record.outcome = kAbandoned;
+            outcome = record.outcome;
+        }
+
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (!queued[i]) continue;
+            std::lock_guard objectLock(objects[i]->mutex_);
+            if (nodes[i].linked) Unlink(*objects[i], nodes[i]);
+        }
+
+        if (outcome < 0) return {WaitResult::TimedOut, 0};
+        return {WaitResult::Signalled, static_cast<std::size_t>(outcome)};
+    }
+};
+
+Waitable::~Waitable() {
+    std::lock_guard lock(mutex_);
+    assert(!WaitEngine::HasWaiters(*this) && "a waitable object destroyed while threads wait on it");
+}
+
+WaitResult Waitable::Wait(std::uint32_t timeoutMs) {
+    Waitable* self = this;
+    return WaitEngine::WaitFor(std::span<Waitable* const>(&self, 1), timeoutMs).result;
+}
+
+bool Waitable::IsSignalled() const {
+    std::lock_guard lock(mutex_);
+    return count_ > 0;
+}
+
+std::size_t Waitable::WaiterCount() const {
+    std::lock_guard lock(mutex_);
+    return WaitEngine::CountWaiters(*this);
+}
+
+void Waitable::ReleaseWaitersLocked() { WaitEngine::ReleaseWaiters(*this); }
+
+WaitAnyResult WaitForAny(std::span<Waitable* const> objects, std::uint32_t timeoutMs) {
+    return WaitEngine::WaitFor(objects, timeoutMs);
+}
+
+// ---- Event
+
+Event::Event(ResetMode mode, bool initiallySet)
+    : Waitable(initiallySet ? 1 : 0, mode == ResetMode::Auto), mode_(mode) {}
+
+void Event::Set() {
+    std::lock_guard lock(mutex_);
+    count_ = 1;
+    ReleaseWaitersLocked();
+}
+
+void Event::Reset() {
+    std::lock_guard lock(mutex_);
+    count_ = 0;
+}
+
+void Event::Pulse() {
+    std::lock_guard lock(mutex_);
+    count_ = 1;
+    ReleaseWaitersLocked();
+    count_ = 0;
+}
+
+// ---- Semaphore
+
+namespace {
+
+std::int32_t SemaphoreMaximum(std::int32_t maximumCount) { return maximumCount < 1 ? 1 : maximumCount; }
+
+std::int32_t SemaphoreInitial(std::int32_t initialCount, std::int32_t maximumCount) {
+    const std::int32_t maximum = SemaphoreMaximum(maximumCount);
+    if (initialCount < 0) return 0;
+    return initialCount > maximum ? maximum : initialCount;
+}
+
+}  // namespace
+
+Semaphore::Semaphore(std::int32_t initialCount, std::int32_t maximumCount)
+    : Waitable(SemaphoreInitial(initialCount, maximumCount), true), maximum_(SemaphoreMaximum(maximumCount)) {}
+
+bool Semaphore::Release(std::int32_t count, std::int32_t* previousCount) {
+    std::lock_guard lock(mutex_);
+    if (count <= 0 || count > maximum_ - count_) return false;
+    if (previousCount != nullptr) *previousCount = count_;
+    count_ += count;
+    ReleaseWaitersLocked();
+    return true;
+}
+
+std::int32_t Semaphore::Count() const {
+    std::lock_guard lock(mutex_);
+    return count_;
+}
+
+// ---- CriticalSection
+
+void CriticalSection::Enter() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner_.load(std::memory_order_relaxed) == self) {
+        ++depth_;
+        return;
+    }
+    mutex_.lock();
+    owner_.store(self, std::memory_order_relaxed);
+    depth_ = 1;
+}
+
+bool CriticalSection::TryEnter() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner_.load(std::memory_order_relaxed) == self) {
+        ++depth_;
+        return true;
+    }
+    if (!mutex_.try_lock()) return false;
+    owner_.store(self, std::memory_order_relaxed);
+    depth_ = 1;
+    return true;
+}
+
+void CriticalSection::Leave() {
+    assert(IsHeldByCurrentThread() && "a critical section left by a thread that does not hold it");
+    if (--depth_ > 0) return;
+    owner_.store(std::thread::id(), std::memory_order_relaxed);
+    mutex_.unlock();
+}
+
+bool CriticalSection::IsHeldByCurrentThread() const {
+    return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/backend.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+bool g_up = false;
+}
+
+bool StartUp() {
+    if (g_up) return true;
+    // The window, input and audio come up with their own subsystems when they are opened.
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
+    g_up = true;
+    return true;
+}
+
+void ShutDown() {
+    if (!g_up) return;
+    SDL_Quit();
+    g_up = false;
+}
+
+bool IsUp() { return g_up; }
+
+const char* BackendName() { return "sdl"; }
+
+}  // namespace platform

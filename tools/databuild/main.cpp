@@ -1,0 +1,40 @@
+// zorel_databuild: writes the demo data set (the archive and the "res" folder) from the
+// sources kept in the repository's demo/ folder.
+//
+//   zorel_databuild --demo <source folder> --out <folder of the game's executable>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/file.h"
+#include "tools/databuild/archive_writer.h"
+
+int main(int argc, char** argv) {
+    std::string demo;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
+            demo = argv[++i];
+        } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: zorel_databuild --demo <folder> --out <folder>\n");
+            return 2;
+        }
+    }
+    if (demo.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: zorel_databuild --demo <folder> --out <folder>\n");
+        return 2;
+    }
+    if (!platform::FolderExists(demo)) {
+        std::fprintf(stderr, "zorel_databuild: no demo sources at %s\n", demo.c_str());
+        return 1;
+    }
+    databuild::ArchiveWriter archive;
+    if (!archive.Write(out)) {
+        std::fprintf(stderr, "zorel_databuild: cannot write the archive into %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
