@@ -35,7 +35,7 @@ TEST(Folders, ConfigIsXdgConfigHome) { EXPECT_EQ(platform::ConfigFolder(), TestP
 TEST(Folders, ConfigFallsBackToDotConfig) {
     ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(platform::ConfigFolder(), Home() + "/.config");
-    ::setenv("XDG_CONFIG_HOME", "not/absolute", 1);  // relative values are ignored, as the spec says
+    ::setenv("XDG_CONFIG_HOME", "not/absolute", 1);  // relative values are ignored, as the base-directory rules say
     EXPECT_EQ(platform::ConfigFolder(), Home() + "/.config");
     ::setenv("XDG_CONFIG_HOME", "", 1);
     EXPECT_EQ(platform::ConfigFolder(), Home() + "/.config");
