@@ -1,0 +1,189 @@
+#include "app/archive.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kSectionAlignment = 32;
+constexpr std::uint32_t kTagSize = 32;
+constexpr std::uint32_t kTagWords = kTagSize / 4;
+
+bool IsWritingMode(ArchiveMode mode) { return mode == ArchiveMode::Write || mode == ArchiveMode::WriteSwapped; }
+
+bool IsReadingMode(ArchiveMode mode) { return mode == ArchiveMode::Read || mode == ArchiveMode::ReadSwapped; }
+
+std::uint32_t LoadLe32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void StoreLe32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+CArchive::~CArchive() { Reset(); }
+
+void CArchive::Reset() {
+    writable_ = nullptr;
+    buffer_ = nullptr;
+    position_ = 0;
+    capacity_ = 0;
+    mode_ = ArchiveMode::Closed;
+    failed_ = false;
+}
+
+bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
+    Reset();
+    if (buffer == nullptr || !(IsWritingMode(mode) || IsReadingMode(mode))) return false;
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    if (IsWritingMode(mode)) {
+        std::memset(bytes, 0, capacity);
+        writable_ = bytes;
+    }
+    buffer_ = bytes;
+    capacity_ = capacity;
+    mode_ = mode;
+    return true;
+}
+
+bool CArchive::OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void* buffer) {
+    Reset();
+    if (buffer == nullptr || !IsReadingMode(mode)) return false;
+    buffer_ = static_cast<const std::uint8_t*>(buffer);
+    capacity_ = capacity;
+    mode_ = mode;
+    return true;
+}
+
+bool CArchive::IsReading() const { return IsReadingMode(mode_); }
+
+bool CArchive::IsSwapped() const {
+    return mode_ == ArchiveMode::WriteSwapped || mode_ == ArchiveMode::ReadSwapped;
+}
+
+bool CArchive::Reserve(std::uint32_t size) {
+    if (failed_ || mode_ == ArchiveMode::Closed || Remaining() < size) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+// The value's low `size` bytes, least significant first in the stream unless swapped.
+std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
+    if (!Reserve(size)) return 0;
+    const bool swapped = IsSwapped();
+    if (writable_ != nullptr) {
+        std::uint8_t* out = writable_ + position_;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint32_t shift = 8 * (swapped ? size - 1 - i : i);
+            out[i] = static_cast<std::uint8_t>(bits >> shift);
+        }
+    } else {
+        const std::uint8_t* in = buffer_ + position_;
+        std::uint32_t value = 0;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint32_t shift = 8 * (swapped ? size - 1 - i : i);
+            value |= static_cast<std::uint32_t>(in[i]) << shift;
+        }
+        bits = value;
+    }
+    position_ += size;
+    return size;
+}
+
+std::uint32_t CArchive::Transfer8(std::uint8_t& value) {
+    std::uint32_t bits = value;
+    const std::uint32_t moved = TransferBits(bits, 1);
+    value = static_cast<std::uint8_t>(bits);
+    return moved;
+}
+
+std::uint32_t CArchive::Transfer8(std::int8_t& value) {
+    std::uint32_t bits = static_cast<std::uint8_t>(value);
+    const std::uint32_t moved = TransferBits(bits, 1);
+    value = static_cast<std::int8_t>(bits);
+    return moved;
+}
+
+std::uint32_t CArchive::Transfer8(char& value) {
+    std::uint32_t bits = static_cast<unsigned char>(value);
+    const std::uint32_t moved = TransferBits(bits, 1);
+    value = static_cast<char>(bits);
+    return moved;
+}
+
+std::uint32_t CArchive::Transfer16(std::uint16_t& value) {
+    std::uint32_t bits = value;
+    const std::uint32_t moved = TransferBits(bits, 2);
+    value = static_cast<std::uint16_t>(bits);
+    return moved;
+}
+
+std::uint32_t CArchive::Transfer16(std::int16_t& value) {
+    std::uint32_t bits = static_cast<std::uint16_t>(value);
+    const std::uint32_t moved = TransferBits(bits, 2);
+    value = static_cast<std::int16_t>(bits);
+    return moved;
+}
+
+std::uint32_t CArchive::Transfer32(std::uint32_t& value) { return TransferBits(value, 4); }
+
+std::uint32_t CArchive::Transfer32(std::int32_t& value) {
+    std::uint32_t bits = static_cast<std::uint32_t>(value);
+    const std::uint32_t moved = TransferBits(bits, 4);
+    value = static_cast<std::int32_t>(bits);
+    return moved;
+}
+
+std::uint32_t CArchive::Transfer32(float& value) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t moved = TransferBits(bits, 4);
+    value = std::bit_cast<float>(bits);
+    return moved;
+}
+
+void AlignArchive(CArchive& archive) {
+    const std::uint32_t offset = archive.Position() % kSectionAlignment;
+    if (offset == 0) return;
+    const std::uint32_t skip = kSectionAlignment - offset;
+    // All or nothing: a boundary beyond the capacity fails the archive without moving it.
+    if (archive.Remaining() < skip) {
+        archive.Fail();
+        return;
+    }
+    for (std::uint32_t i = 0; i < skip; ++i) {
+        std::uint8_t zero = 0;
+        archive.Transfer8(zero);
+    }
+}
+
+bool TransferSectionTag(CArchive& archive, const char* name) {
+    if (name == nullptr) return false;
+    const std::size_t length = strnlen(name, kTagSize);
+    if (length >= kTagSize) return false;
+    if (archive.Failed()) return false;
+    if (archive.Mode() == ArchiveMode::Closed || archive.Remaining() < kTagSize) {
+        archive.Fail();
+        return false;
+    }
+
+    std::uint8_t block[kTagSize] = {};
+    const bool reading = archive.IsReading();
+    if (!reading) std::memcpy(block, name, length);
+    // The block travels as eight 32-bit words; swapped, the last word goes first, so that the
+    // stream holds the block in reverse byte order.
+    const bool swapped = archive.IsSwapped();
+    for (std::uint32_t k = 0; k < kTagWords; ++k) {
+        std::uint8_t* word = block + 4 * (swapped ? kTagWords - 1 - k : k);
+        std::uint32_t bits = LoadLe32(word);
+        archive.Transfer32(bits);
+        StoreLe32(word, bits);
+    }
+    if (archive.Failed()) return false;
+    if (!reading) return true;
+    return std::strncmp(name, reinterpret_cast<const char*>(block), kTagSize) == 0;
+}

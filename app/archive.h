@@ -1,0 +1,92 @@
+// The serialisation archive: a cursor over a buffer that the caller owns, moving values field
+// by field between the game's objects and the bytes of a save, a slot header, the system or
+// edit data, or the rows of a scenario table. Every record has one transfer routine that runs
+// unchanged in both directions; the archive's mode decides which way each byte goes.
+//
+// Every transfer checks the room left. A transfer that would pass the capacity (or any use of a
+// closed archive) moves nothing and fails the archive; a failed archive refuses every later
+// transfer until it is opened again, so a caller tests Failed() once at the end, and the next
+// section tag of a failed archive never matches.
+#pragma once
+
+#include <cstdint>
+
+// Direction and byte order. Modes 0 and 2 write; 1 and 3 read; 2 and 3 keep the most
+// significant byte first in the stream.
+enum class ArchiveMode : std::uint32_t {
+    Write = 0,
+    Read = 1,
+    WriteSwapped = 2,
+    ReadSwapped = 3,
+    Closed = 4,
+};
+
+class CArchive {
+public:
+    // Closed: no buffer, capacity 0.
+    CArchive() = default;
+    // Back to the closed state; the buffer is the caller's and is left alone.
+    virtual ~CArchive();
+
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    // Attaches a buffer of `capacity` bytes in a writing or reading mode, with the cursor at its
+    // start and the failure cleared. The writing modes fill the whole buffer with zeros. False
+    // (and the archive left closed) for a null buffer or the mode Closed.
+    [[nodiscard]] bool Open(ArchiveMode mode, std::uint32_t capacity, void* buffer);
+    // The same for a buffer that must not be written: false for the writing modes.
+    [[nodiscard]] bool OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void* buffer);
+
+    [[nodiscard]] ArchiveMode Mode() const { return mode_; }
+    // True in modes 1 and 3 only.
+    [[nodiscard]] bool IsReading() const;
+    // True in modes 2 and 3: 16- and 32-bit values travel most significant byte first.
+    [[nodiscard]] bool IsSwapped() const;
+
+    // True once a transfer was refused; stays set until the next Open.
+    [[nodiscard]] bool Failed() const { return failed_; }
+    // Marks the stream as damaged, for a record routine that finds a value it cannot accept.
+    void Fail() { failed_ = true; }
+
+    // Bytes between the buffer start and the cursor, the buffer's size, and what is left.
+    [[nodiscard]] std::uint32_t Position() const { return position_; }
+    [[nodiscard]] std::uint32_t Capacity() const { return capacity_; }
+    [[nodiscard]] std::uint32_t Remaining() const { return capacity_ - position_; }
+
+    // Move one value between the field and the cursor and return its size in bytes, or 0 when
+    // the archive refuses (the field and the cursor then stay as they were). Signed and float
+    // fields travel as their bit patterns.
+    std::uint32_t Transfer8(std::uint8_t& value);
+    std::uint32_t Transfer8(std::int8_t& value);
+    std::uint32_t Transfer8(char& value);
+    std::uint32_t Transfer16(std::uint16_t& value);
+    std::uint32_t Transfer16(std::int16_t& value);
+    std::uint32_t Transfer32(std::uint32_t& value);
+    std::uint32_t Transfer32(std::int32_t& value);
+    std::uint32_t Transfer32(float& value);
+
+private:
+    // True when `size` more bytes fit; otherwise fails the archive.
+    bool Reserve(std::uint32_t size);
+    std::uint32_t TransferBits(std::uint32_t& bits, std::uint32_t size);
+    void Reset();
+
+    std::uint8_t* writable_ = nullptr;    // the buffer in the writing modes, else null
+    const std::uint8_t* buffer_ = nullptr;
+    std::uint32_t position_ = 0;
+    std::uint32_t capacity_ = 0;
+    ArchiveMode mode_ = ArchiveMode::Closed;
+    bool failed_ = false;
+};
+
+// Moves the cursor to the next multiple of 32 bytes from the buffer start (nothing when it is on
+// one already), writing the skipped bytes as zeros or passing over them when reading. A boundary
+// beyond the capacity fails the archive and moves nothing.
+void AlignArchive(CArchive& archive);
+
+// The 32-byte tag that opens every section: the name padded with NULs. Writing stores it;
+// reading takes 32 bytes and compares them with the name. False for a null name or one of 32 or
+// more characters (nothing moves), for a tag that does not match, and for a failed archive.
+// In the swapped modes the stream holds the whole block in reverse byte order.
+[[nodiscard]] bool TransferSectionTag(CArchive& archive, const char* name);
