@@ -1,0 +1,3 @@
+#include "data/data_object.h"
+
+bool CDataObject::SerializeExtra(CArchive& /*archive*/) { return true; }

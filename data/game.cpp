@@ -1,0 +1,173 @@
+#include "data/game.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+#include "app/archive.h"
+
+namespace {
+
+template <std::size_t N>
+void Transfer(CArchive& archive, std::array<std::uint8_t, N>& values) {
+    for (std::uint8_t& value : values) archive.Transfer8(value);
+}
+
+template <std::size_t N>
+void Transfer(CArchive& archive, std::array<std::uint16_t, N>& values) {
+    for (std::uint16_t& value : values) archive.Transfer16(value);
+}
+
+bool IsWriting(const CArchive& archive) {
+    return archive.Mode() == ArchiveMode::Write || archive.Mode() == ArchiveMode::WriteSwapped;
+}
+
+// Owns the storage of the game data. Built on first use (a function-local static), so the
+// game data lives in static storage and its destruction runs at exit.
+class GameDataHolder {
+public:
+    GameDataHolder() : game_(new (storage_) CGame) {}
+    ~GameDataHolder() { game_->~CGame(); }
+    GameDataHolder(const GameDataHolder&) = delete;
+    GameDataHolder& operator=(const GameDataHolder&) = delete;
+
+    CGame& Get() { return *game_; }
+    void Rebuild() {
+        game_->~CGame();
+        game_ = new (storage_) CGame;
+    }
+
+private:
+    alignas(CGame) std::byte storage_[sizeof(CGame)];
+    CGame* game_;
+};
+
+GameDataHolder& Holder() {
+    static GameDataHolder holder;
+    return holder;
+}
+
+}  // namespace
+
+CGame::CGame() { Clear(); }
+
+CGame::~CGame() = default;
+
+RecordKind CGame::GetKind() const { return RecordKind::Game; }
+
+bool CGame::IsValid() const { return true; }
+
+void CGame::Clear() {
+    state = GameStateBlock{};
+    state.scenarioNo = kNoId8;
+    state.stateVersion = kStateVersion;
+    state.speed = 1;
+    state.specialOfficerId = 942;
+    state.offeredItemId.fill(kNoId16);
+    state.coalitionTargetForce = kNoId8;
+    state.coalitionLeaderForce = kNoId8;
+    state.aiForceCity.fill(kNoId8);
+    state.actionOrder.fill(kNoId16);
+    state.relationMark.fill(kNoId16);
+    state.jishouNewest = -1;
+}
+
+bool CGame::Serialize(CArchive& archive) {
+    GameStateBlock& s = state;
+    const bool writing = IsWriting(archive);
+    if (writing) s.stateVersion = kStateVersion;
+
+    archive.Transfer8(s.scenarioNo);
+    archive.Transfer16(s.dayCount);
+    Transfer(archive, s.option);
+    Transfer(archive, s.miscWords);
+    archive.Transfer32(s.playTime);
+    Transfer(archive, s.miscBytes);
+    archive.Transfer8(s.stateVersion);
+    archive.Transfer8(s.hour);
+    archive.Transfer8(s.speed);
+    archive.Transfer16(s.randomKey);
+    archive.Transfer16(s.specialOfficerId);
+
+    // The coalition's forces go before the offered items, unlike the block's own order.
+    archive.Transfer8(s.coalitionTargetForce);
+    archive.Transfer8(s.coalitionLeaderForce);
+    Transfer(archive, s.offeredItemId);
+    archive.Transfer8(s.coalitionCounter);
+    archive.Transfer8(s.sceneMode);
+
+    Transfer(archive, s.scenarioFlagBits);
+    Transfer(archive, s.eventFlagBits);
+    archive.Transfer8(s.playerCommandFlag);
+    archive.Transfer8(s.aiForceCursor);
+    archive.Transfer8(s.aiHandlerCursor);
+    Transfer(archive, s.aiForceCity);
+
+    archive.Transfer16(s.actionSliceSize);
+    Transfer(archive, s.actionOrder);
+    Transfer(archive, s.relationMark);
+    archive.Transfer16(s.jishouCount);
+    archive.Transfer16(s.jishouNewest);
+
+    Transfer(archive, s.turnCounterA);
+    Transfer(archive, s.turnCounterB);
+    Transfer(archive, s.commandCounter);
+    archive.Transfer16(s.eventWord);
+    Transfer(archive, s.eventBlockA);
+    Transfer(archive, s.eventBlockB);
+    Transfer(archive, s.stepByte);
+
+    archive.Transfer16(s.startYear);
+    archive.Transfer8(s.startMonth);
+    archive.Transfer16(s.tick);
+
+    s.serializeWriting = writing ? 1 : 0;
+    const bool result = SerializeExtra(archive);
+    s.serializeWriting = 0;
+    return result;
+}
+
+std::uint8_t CGame::GetOption0() const { return state.option[0]; }
+
+void CGame::SetCoalitionCounter(int value) {
+    if (static_cast<unsigned>(value) <= kCoalitionCounterMax) state.coalitionCounter = static_cast<std::uint8_t>(value);
+}
+
+std::uint8_t CGame::GetPlayerCommandFlag() const { return state.playerCommandFlag; }
+
+int CGame::GetRelationMark(int slot) const {
+    if (static_cast<unsigned>(slot) >= state.relationMark.size()) return -1;
+    const std::uint16_t officer = state.relationMark[static_cast<std::size_t>(slot)];
+    return officer < CBushou::kCount ? officer : -1;
+}
+
+int CGame::CountJishouEntry() {
+    const int count = std::clamp<int>(state.jishouCount, 0, kJishouCapacity);
+    state.jishouCount = static_cast<std::int16_t>(std::min<int>(count + 1, kJishouCapacity));
+    return state.jishouCount;
+}
+
+int CGame::NextJishouIndex() {
+    const int newest = std::clamp<int>(state.jishouNewest, -1, kJishouCapacity - 1);
+    state.jishouNewest = static_cast<std::int16_t>((newest + 1) % kJishouCapacity);
+    return state.jishouNewest;
+}
+
+CGame& GetGameData() { return Holder().Get(); }
+
+void ResetGameData() { Holder().Rebuild(); }
+
+void ReleaseGameRuntime() {
+    CGame& game = GetGameData();
+    game.questList.Clear();
+    game.tacticsList.Clear();
+    game.heikaList.Clear();
+    game.itemList.Clear();
+    game.officerList.Clear();
+    game.corpsList.Clear();
+    game.forceList.Clear();
+    game.townList.Clear();
+    game.gateList.Clear();
+    game.cityList.Clear();
+    for (CGunzei& gunzei : game.gunzeis) gunzei.Clear();
+}

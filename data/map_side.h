@@ -1,0 +1,20 @@
+// Accessors that the map side uses on the game data: place index ranges, the battle base
+// named by an id, and a squared length.
+#pragma once
+
+#include <cstdint>
+
+class CBattleBase;
+
+// The battle base named by an id (taken unsigned): null unless it is below 500.
+[[nodiscard]] CBattleBase* GetBattleBaseOf(std::int16_t battleBaseId);
+
+// The kind of a place by its index in the map's place array: cities 0-59, towns 60-359,
+// gates 360-379, the extra places 380-459.
+[[nodiscard]] bool IsCityPlace(int placeIndex);
+[[nodiscard]] bool IsTownPlace(int placeIndex);
+[[nodiscard]] bool IsGatePlace(int placeIndex);
+[[nodiscard]] bool IsExtraPlace(int placeIndex);
+
+// x * x + y * y; the one sum past the 64-bit range (both at the 32-bit minimum) saturates.
+[[nodiscard]] std::int64_t GetSquaredLength2D(std::int32_t x, std::int32_t y);

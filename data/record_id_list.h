@@ -1,0 +1,35 @@
+// A list of record ids of fixed capacity, kept in place: no allocation, so building it cannot
+// fail halfway and clearing it costs nothing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "data/data_object.h"
+
+template <std::size_t Capacity>
+class RecordIdList {
+public:
+    static constexpr std::size_t kCapacity = Capacity;
+
+    // Appends an id; false (and nothing stored) when the list is full.
+    [[nodiscard]] bool Add(std::uint16_t id) {
+        if (size_ >= Capacity) return false;
+        ids_[size_++] = id;
+        return true;
+    }
+    void Clear() { size_ = 0; }
+
+    [[nodiscard]] std::size_t Size() const { return size_; }
+    [[nodiscard]] bool Empty() const { return size_ == 0; }
+    // The id at a position; none past the end.
+    [[nodiscard]] std::uint16_t At(std::size_t index) const { return index < size_ ? ids_[index] : kNoId16; }
+
+    [[nodiscard]] const std::uint16_t* begin() const { return ids_.data(); }
+    [[nodiscard]] const std::uint16_t* end() const { return ids_.data() + size_; }
+
+private:
+    std::array<std::uint16_t, Capacity> ids_{};
+    std::size_t size_ = 0;
+};
