@@ -1,0 +1,841 @@
+// The headless device's states, bindings, program registers, scenes, clears, draws, copies and
+// cursor: each call is checked as a real device checks it, kept, and logged.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/headless/gfx_headless_internal.h"
+
+namespace platform::gfx::hl {
+namespace {
+
+std::uint32_t F(float v) { return FloatBits(v); }
+
+const void* Id(const void* object) { return object; }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+Rect WholeOf(const Level& level) {
+    return Rect{0, 0, static_cast<std::int32_t>(level.width), static_cast<std::int32_t>(level.height)};
+}
+
+bool InsideOf(const Rect& r, const Level& level) {
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+           static_cast<std::uint32_t>(r.right) <= level.width && static_cast<std::uint32_t>(r.bottom) <= level.height;
+}
+
+std::uint8_t* TexelAt(Level& level, Format format, std::uint32_t x, std::uint32_t y) {
+    return level.bytes.data() + static_cast<std::size_t>(y) * level.pitch + FormatRowBytes(format, x);
+}
+
+bool ValidTransform(TransformKind kind) {
+    const auto k = static_cast<std::uint32_t>(kind);
+    return k == 2 || k == 3 || (k >= 16 && k <= 23) || (k >= 256 && k < 256 + kWorldTransformCount);
+}
+
+std::uint32_t VerticesFor(PrimitiveType type, std::uint32_t primitives) {
+    switch (type) {
+        case PrimitiveType::PointList:
+            return primitives;
+        case PrimitiveType::LineList:
+            return primitives * 2;
+        case PrimitiveType::LineStrip:
+            return primitives + 1;
+        case PrimitiveType::TriangleList:
+            return primitives * 3;
+        case PrimitiveType::TriangleStrip:
+        case PrimitiveType::TriangleFan:
+            return primitives + 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+template <typename T>
+T* DeviceImpl::Checked(RefCounted* object) const {
+    T* typed = dynamic_cast<T*>(object);
+    if (typed == nullptr || typed->device_ != this) return nullptr;
+    return typed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+Result DeviceImpl::SetRenderState(RenderState state, std::uint32_t value) {
+    std::lock_guard lock(mutex_);
+    const auto id = static_cast<std::uint32_t>(state);
+    Result result = Result::Ok;
+    if (!IsKnownRenderState(id)) {
+        result = Result::InvalidCall;
+    } else {
+        state_.renderStates[id] = value;
+    }
+    LogLocked(CallKind::SetRenderState, result, nullptr, id, value);
+    return result;
+}
+
+Result DeviceImpl::GetRenderState(RenderState state, std::uint32_t* value) const {
+    const auto id = static_cast<std::uint32_t>(state);
+    if (value == nullptr || !IsKnownRenderState(id)) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    *value = state_.renderStates[id];
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetSamplerState(std::uint32_t sampler, SamplerState state, std::uint32_t value) {
+    std::lock_guard lock(mutex_);
+    const auto id = static_cast<std::uint32_t>(state);
+    Result result = Result::Ok;
+    if (sampler >= kMaxSamplers || id == 0 || id >= kSamplerStateIdCount) {
+        result = Result::InvalidCall;
+    } else {
+        state_.samplerStates[sampler][id] = value;
+    }
+    LogLocked(CallKind::SetSamplerState, result, nullptr, sampler, id, value);
+    return result;
+}
+
+Result DeviceImpl::GetSamplerState(std::uint32_t sampler, SamplerState state, std::uint32_t* value) const {
+    const auto id = static_cast<std::uint32_t>(state);
+    if (value == nullptr || sampler >= kMaxSamplers || id == 0 || id >= kSamplerStateIdCount) {
+        return Result::InvalidCall;
+    }
+    std::lock_guard lock(mutex_);
+    *value = state_.samplerStates[sampler][id];
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value) {
+    std::lock_guard lock(mutex_);
+    const auto id = static_cast<std::uint32_t>(state);
+    Result result = Result::Ok;
+    if (stage >= kMaxTextureStages || stage >= caps_.maxTextureBlendStages || !IsKnownStageState(id)) {
+        result = Result::InvalidCall;
+    } else {
+        state_.stageStates[stage][id] = value;
+    }
+    LogLocked(CallKind::SetTextureStageState, result, nullptr, stage, id, value);
+    return result;
+}
+
+Result DeviceImpl::GetTextureStageState(std::uint32_t stage, StageState state, std::uint32_t* value) const {
+    const auto id = static_cast<std::uint32_t>(state);
+    if (value == nullptr || stage >= kMaxTextureStages || !IsKnownStageState(id)) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    *value = state_.stageStates[stage][id];
+    return Result::Ok;
+}
+
+namespace {
+
+Matrix4* TransformSlot(DeviceState& state, TransformKind kind) {
+    const auto k = static_cast<std::uint32_t>(kind);
+    if (k == 2) return &state.view;
+    if (k == 3) return &state.projection;
+    if (k >= 16 && k <= 23) return &state.textureTransforms[k - 16];
+    return &state.world[k - 256];
+}
+
+}  // namespace
+
+Result DeviceImpl::SetTransform(TransformKind kind, const Matrix4& matrix) {
+    std::lock_guard lock(mutex_);
+    Result result = Result::Ok;
+    if (!ValidTransform(kind)) {
+        result = Result::InvalidCall;
+    } else {
+        *TransformSlot(state_, kind) = matrix;
+    }
+    LogLocked(CallKind::SetTransform, result, nullptr, static_cast<std::uint32_t>(kind));
+    return result;
+}
+
+Result DeviceImpl::GetTransform(TransformKind kind, Matrix4* matrix) const {
+    if (matrix == nullptr || !ValidTransform(kind)) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    *matrix = *TransformSlot(const_cast<DeviceState&>(state_), kind);
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetViewport(const Viewport& v) {
+    std::lock_guard lock(mutex_);
+    const Level& target = *renderTargets_[0]->level_;
+    Result result = Result::Ok;
+    const bool depthsOk = v.minZ >= 0.0f && v.minZ <= 1.0f && v.maxZ >= 0.0f && v.maxZ <= 1.0f;
+    if (v.width == 0 || v.height == 0 || static_cast<std::uint64_t>(v.x) + v.width > target.width ||
+        static_cast<std::uint64_t>(v.y) + v.height > target.height || !depthsOk) {
+        result = Result::InvalidCall;
+    } else {
+        state_.viewport = v;
+    }
+    LogLocked(CallKind::SetViewport, result, nullptr, v.x, v.y, v.width, v.height, F(v.minZ), F(v.maxZ));
+    return result;
+}
+
+Result DeviceImpl::GetViewport(Viewport* viewport) const {
+    if (viewport == nullptr) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    *viewport = state_.viewport;
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetScissorRect(const Rect& r) {
+    std::lock_guard lock(mutex_);
+    Result result = Result::Ok;
+    if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom) {
+        result = Result::InvalidCall;
+    } else {
+        state_.scissor = r;
+    }
+    LogLocked(CallKind::SetScissorRect, result, nullptr, static_cast<std::uint32_t>(r.left),
+              static_cast<std::uint32_t>(r.top), static_cast<std::uint32_t>(r.right),
+              static_cast<std::uint32_t>(r.bottom));
+    return result;
+}
+
+Result DeviceImpl::GetScissorRect(Rect* rect) const {
+    if (rect == nullptr) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    *rect = state_.scissor;
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetClipPlane(std::uint32_t index, const float plane[4]) {
+    std::lock_guard lock(mutex_);
+    Result result = Result::Ok;
+    if (plane == nullptr || index >= kMaxClipPlanes || index >= caps_.maxUserClipPlanes) {
+        result = Result::InvalidCall;
+        LogLocked(CallKind::SetClipPlane, result, nullptr, index);
+        return result;
+    }
+    std::copy_n(plane, 4, state_.clipPlanes[index].begin());
+    LogLocked(CallKind::SetClipPlane, result, nullptr, index, F(plane[0]), F(plane[1]), F(plane[2]), F(plane[3]));
+    return result;
+}
+
+Result DeviceImpl::GetClipPlane(std::uint32_t index, float plane[4]) const {
+    if (plane == nullptr || index >= kMaxClipPlanes) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    std::copy_n(state_.clipPlanes[index].begin(), 4, plane);
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetSoftwareVertexProcessing(bool software) {
+    std::lock_guard lock(mutex_);
+    Result result = Result::Ok;
+    if ((behaviour_ & kCreateMixedVertexProcessing) == 0) {
+        result = Result::InvalidCall;
+    } else {
+        state_.softwareVertexProcessing = software;
+    }
+    LogLocked(CallKind::SetSoftwareVertexProcessing, result, nullptr, software ? 1 : 0);
+    return result;
+}
+
+bool DeviceImpl::GetSoftwareVertexProcessing() const {
+    std::lock_guard lock(mutex_);
+    return state_.softwareVertexProcessing;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Targets and bindings
+
+Result DeviceImpl::SetRenderTarget(std::uint32_t index, Surface* surface) {
+    std::lock_guard lock(mutex_);
+    const std::uint32_t slots = std::min<std::uint32_t>(caps_.numSimultaneousRenderTargets, kMaxRenderTargets);
+    SurfaceImpl* s = surface != nullptr ? Checked<SurfaceImpl>(surface) : nullptr;
+    Result result = Result::Ok;
+    if (index >= slots || (surface == nullptr && index == 0) || (surface != nullptr && s == nullptr) ||
+        (s != nullptr && (s->usage_ & kUsageRenderTarget) == 0)) {
+        result = Result::InvalidCall;
+    } else {
+        if (s != nullptr) HoldLocked(s);
+        if (renderTargets_[index] != nullptr) UnholdLocked(renderTargets_[index]);
+        renderTargets_[index] = s;
+        if (index == 0) {
+            state_.viewport = Viewport{0, 0, s->level_->width, s->level_->height, 0.0f, 1.0f};
+            state_.scissor = WholeOf(*s->level_);
+        }
+    }
+    LogLocked(CallKind::SetRenderTarget, result, Id(surface), index);
+    return result;
+}
+
+Surface* DeviceImpl::GetRenderTarget(std::uint32_t index) {
+    std::lock_guard lock(mutex_);
+    if (index >= kMaxRenderTargets || renderTargets_[index] == nullptr) return nullptr;
+    ++renderTargets_[index]->owner_->refs_;
+    return renderTargets_[index];
+}
+
+Result DeviceImpl::SetDepthStencilSurface(Surface* surface) {
+    std::lock_guard lock(mutex_);
+    SurfaceImpl* s = surface != nullptr ? Checked<SurfaceImpl>(surface) : nullptr;
+    Result result = Result::Ok;
+    if ((surface != nullptr && s == nullptr) || (s != nullptr && (s->usage_ & kUsageDepthStencil) == 0)) {
+        result = Result::InvalidCall;
+    } else {
+        if (s != nullptr) HoldLocked(s);
+        if (depthSurface_ != nullptr) UnholdLocked(depthSurface_);
+        depthSurface_ = s;
+    }
+    LogLocked(CallKind::SetDepthStencilSurface, result, Id(surface));
+    return result;
+}
+
+Surface* DeviceImpl::GetDepthStencilSurface() {
+    std::lock_guard lock(mutex_);
+    if (depthSurface_ == nullptr) return nullptr;
+    ++depthSurface_->owner_->refs_;
+    return depthSurface_;
+}
+
+Result DeviceImpl::SetTexture(std::uint32_t sampler, BaseTexture* texture) {
+    std::lock_guard lock(mutex_);
+    ObjectBase* t = texture != nullptr ? Checked<ObjectBase>(texture) : nullptr;
+    Result result = Result::Ok;
+    if (sampler >= kMaxSamplers || (texture != nullptr && t == nullptr) ||
+        (t != nullptr && (t->pool_ == Pool::SystemMemory || t->pool_ == Pool::Scratch))) {
+        result = Result::InvalidCall;
+    } else {
+        if (t != nullptr) HoldLocked(t);
+        if (textures_[sampler] != nullptr) UnholdLocked(textures_[sampler]);
+        textures_[sampler] = t;
+        textureInterfaces_[sampler] = t != nullptr ? texture : nullptr;
+    }
+    LogLocked(CallKind::SetTexture, result, Id(texture), sampler);
+    return result;
+}
+
+BaseTexture* DeviceImpl::GetTexture(std::uint32_t sampler) {
+    std::lock_guard lock(mutex_);
+    if (sampler >= kMaxSamplers || textures_[sampler] == nullptr) return nullptr;
+    ++textures_[sampler]->refs_;
+    return textureInterfaces_[sampler];
+}
+
+Result DeviceImpl::SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                                   std::uint32_t stride) {
+    std::lock_guard lock(mutex_);
+    VertexBufferImpl* b = buffer != nullptr ? Checked<VertexBufferImpl>(buffer) : nullptr;
+    Result result = Result::Ok;
+    if (stream >= kMaxStreams || stream >= caps_.maxStreams || stride > caps_.maxStreamStride ||
+        (buffer != nullptr && b == nullptr) || (b != nullptr && offset >= b->bytes_.size())) {
+        result = Result::InvalidCall;
+    } else {
+        StreamBinding& binding = streams_[stream];
+        if (b != nullptr) HoldLocked(b);
+        if (binding.buffer != nullptr) UnholdLocked(binding.buffer);
+        binding.buffer = b;
+        binding.offset = offset;
+        binding.stride = stride;
+    }
+    LogLocked(CallKind::SetStreamSource, result, Id(buffer), stream, offset, stride);
+    return result;
+}
+
+VertexBuffer* DeviceImpl::GetStreamSource(std::uint32_t stream, std::uint32_t* offset, std::uint32_t* stride) {
+    std::lock_guard lock(mutex_);
+    if (stream >= kMaxStreams) return nullptr;
+    const StreamBinding& binding = streams_[stream];
+    if (offset != nullptr) *offset = binding.offset;
+    if (stride != nullptr) *stride = binding.stride;
+    if (binding.buffer == nullptr) return nullptr;
+    ++binding.buffer->refs_;
+    return binding.buffer;
+}
+
+Result DeviceImpl::SetStreamSourceFreq(std::uint32_t stream, std::uint32_t setting) {
+    std::lock_guard lock(mutex_);
+    const std::uint32_t kinds = setting & (kStreamIndexedData | kStreamInstanceData);
+    const std::uint32_t count = setting & ~(kStreamIndexedData | kStreamInstanceData);
+    Result result = Result::Ok;
+    if (stream >= kMaxStreams || stream >= caps_.maxStreams || count == 0 ||
+        kinds == (kStreamIndexedData | kStreamInstanceData) || (stream == 0 && kinds == kStreamInstanceData)) {
+        result = Result::InvalidCall;
+    } else {
+        streams_[stream].frequency = setting;
+    }
+    LogLocked(CallKind::SetStreamSourceFreq, result, nullptr, stream, setting);
+    return result;
+}
+
+Result DeviceImpl::GetStreamSourceFreq(std::uint32_t stream, std::uint32_t* setting) const {
+    if (setting == nullptr || stream >= kMaxStreams) return Result::InvalidCall;
+    std::lock_guard lock(mutex_);
+    *setting = streams_[stream].frequency;
+    return Result::Ok;
+}
+
+namespace {
+
+// Swaps a binding, holding the new object before letting the old one go.
+template <typename T>
+Result Rebind(DeviceImpl* device, T*& slot, T* object, bool bad) {
+    if (bad) return Result::InvalidCall;
+    if (object != nullptr) device->HoldLocked(object);
+    if (slot != nullptr) device->UnholdLocked(slot);
+    slot = object;
+    return Result::Ok;
+}
+
+}  // namespace
+
+Result DeviceImpl::SetIndices(IndexBuffer* buffer) {
+    std::lock_guard lock(mutex_);
+    IndexBufferImpl* b = buffer != nullptr ? Checked<IndexBufferImpl>(buffer) : nullptr;
+    const Result result = Rebind(this, indices_, b, buffer != nullptr && b == nullptr);
+    LogLocked(CallKind::SetIndices, result, Id(buffer));
+    return result;
+}
+
+IndexBuffer* DeviceImpl::GetIndices() {
+    std::lock_guard lock(mutex_);
+    if (indices_ == nullptr) return nullptr;
+    ++indices_->refs_;
+    return indices_;
+}
+
+Result DeviceImpl::SetVertexDeclaration(VertexDeclaration* declaration) {
+    std::lock_guard lock(mutex_);
+    DeclarationImpl* d = declaration != nullptr ? Checked<DeclarationImpl>(declaration) : nullptr;
+    const Result result = Rebind(this, declaration_, d, declaration != nullptr && d == nullptr);
+    LogLocked(CallKind::SetVertexDeclaration, result, Id(declaration));
+    return result;
+}
+
+VertexDeclaration* DeviceImpl::GetVertexDeclaration() {
+    std::lock_guard lock(mutex_);
+    if (declaration_ == nullptr) return nullptr;
+    ++declaration_->refs_;
+    return declaration_;
+}
+
+Result DeviceImpl::SetVertexShader(VertexShader* shader) {
+    std::lock_guard lock(mutex_);
+    VertexShaderImpl* s = shader != nullptr ? Checked<VertexShaderImpl>(shader) : nullptr;
+    const Result result = Rebind(this, vertexShader_, s, shader != nullptr && s == nullptr);
+    LogLocked(CallKind::SetVertexShader, result, Id(shader));
+    return result;
+}
+
+VertexShader* DeviceImpl::GetVertexShader() {
+    std::lock_guard lock(mutex_);
+    if (vertexShader_ == nullptr) return nullptr;
+    ++vertexShader_->refs_;
+    return vertexShader_;
+}
+
+Result DeviceImpl::SetPixelShader(PixelShader* shader) {
+    std::lock_guard lock(mutex_);
+    PixelShaderImpl* s = shader != nullptr ? Checked<PixelShaderImpl>(shader) : nullptr;
+    const Result result = Rebind(this, pixelShader_, s, shader != nullptr && s == nullptr);
+    LogLocked(CallKind::SetPixelShader, result, Id(shader));
+    return result;
+}
+
+PixelShader* DeviceImpl::GetPixelShader() {
+    std::lock_guard lock(mutex_);
+    if (pixelShader_ == nullptr) return nullptr;
+    ++pixelShader_->refs_;
+    return pixelShader_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Program registers
+
+Result DeviceImpl::SetConstantsLocked(CallKind kind, std::vector<float>* floats, std::vector<std::int32_t>* ints,
+                                      std::uint32_t width, std::uint32_t first, const void* values,
+                                      std::uint32_t registers) {
+    const std::size_t available = (floats != nullptr ? floats->size() : ints->size()) / width;
+    std::uint32_t shown[4] = {};
+    Result result = Result::Ok;
+    if (values == nullptr || static_cast<std::uint64_t>(first) + registers > available) {
+        result = Result::InvalidCall;
+    } else {
+        const std::size_t n = static_cast<std::size_t>(registers) * width;
+        if (floats != nullptr) {
+            std::memcpy(floats->data() + static_cast<std::size_t>(first) * width, values, n * sizeof(float));
+        } else {
+            std::memcpy(ints->data() + static_cast<std::size_t>(first) * width, values, n * sizeof(std::int32_t));
+        }
+        std::memcpy(shown, values, std::min<std::size_t>(n, 4) * 4);
+    }
+    LogLocked(kind, result, nullptr, first, registers, shown[0], shown[1], shown[2], shown[3]);
+    return result;
+}
+
+Result DeviceImpl::GetConstantsLocked(const std::vector<float>* floats, const std::vector<std::int32_t>* ints,
+                                      std::uint32_t width, std::uint32_t first, void* values,
+                                      std::uint32_t registers) const {
+    const std::size_t available = (floats != nullptr ? floats->size() : ints->size()) / width;
+    if (values == nullptr || static_cast<std::uint64_t>(first) + registers > available) return Result::InvalidCall;
+    const std::size_t n = static_cast<std::size_t>(registers) * width;
+    if (floats != nullptr) {
+        std::memcpy(values, floats->data() + static_cast<std::size_t>(first) * width, n * sizeof(float));
+    } else {
+        std::memcpy(values, ints->data() + static_cast<std::size_t>(first) * width, n * sizeof(std::int32_t));
+    }
+    return Result::Ok;
+}
+
+Result DeviceImpl::SetVertexShaderConstantF(std::uint32_t first, const float* values, std::uint32_t registers) {
+    std::lock_guard lock(mutex_);
+    return SetConstantsLocked(CallKind::SetVertexShaderConstantF, &state_.vsFloat, nullptr, 4, first, values, registers);
+}
+Result DeviceImpl::GetVertexShaderConstantF(std::uint32_t first, float* values, std::uint32_t registers) const {
+    std::lock_guard lock(mutex_);
+    return GetConstantsLocked(&state_.vsFloat, nullptr, 4, first, values, registers);
+}
+Result DeviceImpl::SetVertexShaderConstantI(std::uint32_t first, const std::int32_t* values, std::uint32_t registers) {
+    std::lock_guard lock(mutex_);
+    return SetConstantsLocked(CallKind::SetVertexShaderConstantI, nullptr, &state_.vsInt, 4, first, values, registers);
+}
+Result DeviceImpl::GetVertexShaderConstantI(std::uint32_t first, std::int32_t* values, std::uint32_t registers) const {
+    std::lock_guard lock(mutex_);
+    return GetConstantsLocked(nullptr, &state_.vsInt, 4, first, values, registers);
+}
+Result DeviceImpl::SetVertexShaderConstantB(std::uint32_t first, const std::int32_t* values, std::uint32_t registers) {
+    std::lock_guard lock(mutex_);
+    return SetConstantsLocked(CallKind::SetVertexShaderConstantB, nullptr, &state_.vsBool, 1, first, values, registers);
+}
+Result DeviceImpl::GetVertexShaderConstantB(std::uint32_t first, std::int32_t* values, std::uint32_t registers) const {
+    std::lock_guard lock(mutex_);
+    return GetConstantsLocked(nullptr, &state_.vsBool, 1, first, values, registers);
+}
+Result DeviceImpl::SetPixelShaderConstantF(std::uint32_t first, const float* values, std::uint32_t registers) {
+    std::lock_guard lock(mutex_);
+    return SetConstantsLocked(CallKind::SetPixelShaderConstantF, &state_.psFloat, nullptr, 4, first, values, registers);
+}
+Result DeviceImpl::GetPixelShaderConstantF(std::uint32_t first, float* values, std::uint32_t registers) const {
+    std::lock_guard lock(mutex_);
+    return GetConstantsLocked(&state_.psFloat, nullptr, 4, first, values, registers);
+}
+Result DeviceImpl::SetPixelShaderConstantI(std::uint32_t first, const std::int32_t* values, std::uint32_t registers) {
+    std::lock_guard lock(mutex_);
+    return SetConstantsLocked(CallKind::SetPixelShaderConstantI, nullptr, &state_.psInt, 4, first, values, registers);
+}
+Result DeviceImpl::GetPixelShaderConstantI(std::uint32_t first, std::int32_t* values, std::uint32_t registers) const {
+    std::lock_guard lock(mutex_);
+    return GetConstantsLocked(nullptr, &state_.psInt, 4, first, values, registers);
+}
+Result DeviceImpl::SetPixelShaderConstantB(std::uint32_t first, const std::int32_t* values, std::uint32_t registers) {
+    std::lock_guard lock(mutex_);
+    return SetConstantsLocked(CallKind::SetPixelShaderConstantB, nullptr, &state_.psBool, 1, first, values, registers);
+}
+Result DeviceImpl::GetPixelShaderConstantB(std::uint32_t first, std::int32_t* values, std::uint32_t registers) const {
+    std::lock_guard lock(mutex_);
+    return GetConstantsLocked(nullptr, &state_.psBool, 1, first, values, registers);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes, clears, draws
+
+Result DeviceImpl::BeginScene() {
+    std::lock_guard lock(mutex_);
+    Result result = Result::Ok;
+    if (inScene_) {
+        result = Result::InvalidCall;
+    } else if (Failing(Failure::BeginScene)) {
+        result = Result::Failed;
+    } else {
+        inScene_ = true;
+    }
+    LogLocked(CallKind::BeginScene, result, nullptr);
+    return result;
+}
+
+Result DeviceImpl::EndScene() {
+    std::lock_guard lock(mutex_);
+    Result result = Result::Ok;
+    if (!inScene_) {
+        result = Result::InvalidCall;
+    } else {
+        inScene_ = false;
+        ++stats_.scenes;
+    }
+    LogLocked(CallKind::EndScene, result, nullptr);
+    return result;
+}
+
+void DeviceImpl::ClearSurfaceLocked(SurfaceImpl* surface, const Rect& area, bool color, std::uint32_t argb,
+                                    bool depth, float z, bool stencil, std::uint32_t s) {
+    Level& level = *surface->level_;
+    const Rect r = Intersect(area, WholeOf(level));
+    const std::uint32_t bytes = FormatBitsPerTexel(surface->format_) / 8;
+    std::uint8_t texel[16] = {};
+    if (color && !EncodeColor(surface->format_, argb, texel)) return;
+    for (auto y = static_cast<std::uint32_t>(r.top); y < static_cast<std::uint32_t>(r.bottom); ++y) {
+        for (auto x = static_cast<std::uint32_t>(r.left); x < static_cast<std::uint32_t>(r.right); ++x) {
+            std::uint8_t* p = TexelAt(level, surface->format_, x, y);
+            if (color) {
+                std::memcpy(p, texel, bytes);
+            } else {
+                EncodeDepthStencil(surface->format_, depth, z, stencil, s, p);
+            }
+        }
+    }
+}
+
+Result DeviceImpl::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color, float depth,
+                         std::uint32_t stencil) {
+    std::lock_guard lock(mutex_);
+    const auto log = [&](Result result) {
+        LogLocked(CallKind::Clear, result, nullptr, count, flags, color, F(depth), stencil);
+        return result;
+    };
+    const bool target = (flags & kClearTarget) != 0;
+    const bool clearDepth = (flags & kClearDepth) != 0;
+    const bool clearStencil = (flags & kClearStencil) != 0;
+    if (flags == 0 || (flags & ~(kClearTarget | kClearDepth | kClearStencil)) != 0) return log(Result::InvalidCall);
+    if ((count != 0) != (rects != nullptr)) return log(Result::InvalidCall);
+    if ((clearDepth || clearStencil) && depthSurface_ == nullptr) return log(Result::InvalidCall);
+    if (clearStencil && !HasStencil(depthSurface_->format_)) return log(Result::InvalidCall);
+    if (clearDepth && !(depth >= 0.0f && depth <= 1.0f)) return log(Result::InvalidCall);
+    if (IsLostLocked()) return log(Result::Ok);
+
+    const Viewport& v = state_.viewport;
+    Rect base{static_cast<std::int32_t>(v.x), static_cast<std::int32_t>(v.y), static_cast<std::int32_t>(v.x + v.width),
+              static_cast<std::int32_t>(v.y + v.height)};
+    if (state_.renderStates[static_cast<std::uint32_t>(RenderState::ScissorTestEnable)] != 0) {
+        base = Intersect(base, state_.scissor);
+    }
+    const std::uint32_t areas = count == 0 ? 1 : count;
+    for (std::uint32_t i = 0; i < areas; ++i) {
+        const Rect area = rects != nullptr ? Intersect(base, rects[i]) : base;
+        if (target) {
+            for (SurfaceImpl* rt : renderTargets_) {
+                if (rt != nullptr) ClearSurfaceLocked(rt, area, true, color, false, 0.0f, false, 0);
+            }
+        }
+        if (clearDepth || clearStencil) {
+            ClearSurfaceLocked(depthSurface_, area, false, 0, clearDepth, depth, clearStencil, stencil);
+        }
+    }
+    return log(Result::Ok);
+}
+
+Result DeviceImpl::CheckDrawLocked(PrimitiveType type, std::uint32_t primitiveCount, std::uint32_t* vertexCount) const {
+    const auto t = static_cast<std::uint32_t>(type);
+    if (!inScene_ || t < 1 || t > 6 || primitiveCount == 0 || primitiveCount > caps_.maxPrimitiveCount) {
+        return Result::InvalidCall;
+    }
+    if (declaration_ == nullptr) return Result::InvalidCall;
+    for (std::uint32_t s = 0; s < kMaxStreams; ++s) {
+        if ((declaration_->streamMask_ & (1u << s)) == 0) continue;
+        const StreamBinding& binding = streams_[s];
+        if (binding.buffer == nullptr || binding.buffer->locked_) return Result::InvalidCall;
+    }
+    *vertexCount = VerticesFor(type, primitiveCount);
+    return Result::Ok;
+}
+
+namespace {
+
+// The bytes one vertex of a stream needs: the end of the declaration's furthest element in it.
+std::uint32_t VertexExtent(const DeclarationImpl& declaration, std::uint32_t stream) {
+    std::uint32_t extent = 0;
+    for (const VertexElement& e : declaration.elements_) {
+        if (e.stream == stream) extent = std::max(extent, e.offset + ElementTypeSize(e.type));
+    }
+    return extent;
+}
+
+// Whether vertices [first, first + count) of the stream lie inside its buffer.
+bool StreamHolds(const StreamBinding& binding, std::uint32_t extent, std::uint64_t first, std::uint64_t count) {
+    if (count == 0) return true;
+    const std::uint64_t end = binding.offset + (first + count - 1) * binding.stride + extent;
+    return end <= binding.buffer->bytes_.size();
+}
+
+}  // namespace
+
+Result DeviceImpl::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount) {
+    std::lock_guard lock(mutex_);
+    const auto log = [&](Result result) {
+        LogLocked(CallKind::DrawPrimitive, result, nullptr, static_cast<std::uint32_t>(type), startVertex,
+                  primitiveCount);
+        return result;
+    };
+    std::uint32_t vertices = 0;
+    if (const Result r = CheckDrawLocked(type, primitiveCount, &vertices); !Succeeded(r)) return log(r);
+    for (std::uint32_t s = 0; s < kMaxStreams; ++s) {
+        if ((declaration_->streamMask_ & (1u << s)) == 0) continue;
+        if (!StreamHolds(streams_[s], VertexExtent(*declaration_, s), startVertex, vertices)) {
+            return log(Result::InvalidCall);
+        }
+    }
+    ++stats_.draws;
+    stats_.primitives += primitiveCount;
+    return log(Result::Ok);
+}
+
+Result DeviceImpl::DrawIndexedPrimitive(PrimitiveType type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                        std::uint32_t vertexCount, std::uint32_t startIndex,
+                                        std::uint32_t primitiveCount) {
+    std::lock_guard lock(mutex_);
+    const auto log = [&](Result result) {
+        LogLocked(CallKind::DrawIndexedPrimitive, result, nullptr, static_cast<std::uint32_t>(type),
+                  static_cast<std::uint32_t>(baseVertex), minIndex, vertexCount, startIndex, primitiveCount);
+        return result;
+    };
+    std::uint32_t indexCount = 0;
+    if (const Result r = CheckDrawLocked(type, primitiveCount, &indexCount); !Succeeded(r)) return log(r);
+    if (indices_ == nullptr || indices_->locked_ || vertexCount == 0) return log(Result::InvalidCall);
+    const std::uint32_t indexSize = indices_->format_ == IndexFormat::Index32 ? 4 : 2;
+    const std::uint64_t available = indices_->bytes_.size() / indexSize;
+    if (static_cast<std::uint64_t>(startIndex) + indexCount > available) return log(Result::InvalidCall);
+
+    // The largest vertex the indices reach.
+    std::int64_t largest = -1;
+    const std::uint8_t* p = indices_->bytes_.data() + static_cast<std::size_t>(startIndex) * indexSize;
+    for (std::uint32_t i = 0; i < indexCount; ++i, p += indexSize) {
+        std::uint32_t index = p[0] | (static_cast<std::uint32_t>(p[1]) << 8);
+        if (indexSize == 4) index |= (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        const std::int64_t vertex = static_cast<std::int64_t>(index) + baseVertex;
+        if (vertex < 0) return log(Result::InvalidCall);
+        largest = std::max(largest, vertex);
+    }
+    const std::uint32_t instances =
+        (streams_[0].frequency & kStreamIndexedData) != 0 ? (streams_[0].frequency & 0x3FFFFFFF) : 1;
+    for (std::uint32_t s = 0; s < kMaxStreams; ++s) {
+        if ((declaration_->streamMask_ & (1u << s)) == 0) continue;
+        const StreamBinding& binding = streams_[s];
+        const std::uint32_t extent = VertexExtent(*declaration_, s);
+        const bool perInstance = (binding.frequency & kStreamInstanceData) != 0;
+        const bool ok = perInstance ? StreamHolds(binding, extent, 0, instances)
+                                    : StreamHolds(binding, extent, 0, static_cast<std::uint64_t>(largest) + 1);
+        if (!ok) return log(Result::InvalidCall);
+    }
+    ++stats_.draws;
+    stats_.primitives += primitiveCount;
+    return log(Result::Ok);
+}
+
+Result DeviceImpl::StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
+                               TextureFilter filter) {
+    std::lock_guard lock(mutex_);
+    const auto log = [&](Result result) {
+        LogLocked(CallKind::StretchRect, result, Id(dest), static_cast<std::uint32_t>(filter));
+        return result;
+    };
+    SurfaceImpl* src = Checked<SurfaceImpl>(source);
+    SurfaceImpl* dst = Checked<SurfaceImpl>(dest);
+    if (src == nullptr || dst == nullptr || src == dst) return log(Result::InvalidCall);
+    if (src->GetPool() != Pool::Default || dst->GetPool() != Pool::Default) return log(Result::InvalidCall);
+    if ((dst->usage_ & kUsageRenderTarget) == 0) return log(Result::InvalidCall);
+    if (src->container_ != nullptr && (src->usage_ & kUsageRenderTarget) == 0) return log(Result::InvalidCall);
+    if (IsDepthFormat(src->format_) || IsDepthFormat(dst->format_) || IsBlockCompressed(src->format_) ||
+        IsBlockCompressed(dst->format_)) {
+        return log(Result::InvalidCall);
+    }
+    if (filter == TextureFilter::Anisotropic || static_cast<std::uint32_t>(filter) > 3) return log(Result::InvalidCall);
+    Level& from = *src->level_;
+    Level& to = *dst->level_;
+    const Rect s = sourceRect != nullptr ? *sourceRect : WholeOf(from);
+    const Rect d = destRect != nullptr ? *destRect : WholeOf(to);
+    if (!InsideOf(s, from) || !InsideOf(d, to)) return log(Result::InvalidCall);
+    if (from.locked || to.locked) return log(Result::InvalidCall);
+    if (IsLostLocked()) return log(Result::Ok);
+
+    const auto sw = static_cast<std::uint64_t>(s.right - s.left);
+    const auto sh = static_cast<std::uint64_t>(s.bottom - s.top);
+    const auto dw = static_cast<std::uint64_t>(d.right - d.left);
+    const auto dh = static_cast<std::uint64_t>(d.bottom - d.top);
+    const std::uint32_t srcBytes = FormatBitsPerTexel(src->format_) / 8;
+    for (std::uint64_t y = 0; y < dh; ++y) {
+        const auto sy = static_cast<std::uint32_t>(s.top + static_cast<std::int64_t>((y * sh) / dh));
+        for (std::uint64_t x = 0; x < dw; ++x) {
+            const auto sx = static_cast<std::uint32_t>(s.left + static_cast<std::int64_t>((x * sw) / dw));
+            const std::uint8_t* in = TexelAt(from, src->format_, sx, sy);
+            std::uint8_t* out = TexelAt(to, dst->format_, static_cast<std::uint32_t>(d.left + static_cast<std::int64_t>(x)),
+                                        static_cast<std::uint32_t>(d.top + static_cast<std::int64_t>(y)));
+            if (src->format_ == dst->format_) {
+                std::memcpy(out, in, srcBytes);
+            } else {
+                std::uint32_t argb = 0;
+                if (DecodeColor(src->format_, in, &argb)) EncodeColor(dst->format_, argb, out);
+            }
+        }
+    }
+    return log(Result::Ok);
+}
+
+Result DeviceImpl::GetRenderTargetData(Surface* renderTarget, Surface* dest) {
+    std::lock_guard lock(mutex_);
+    const auto log = [&](Result result) {
+        LogLocked(CallKind::GetRenderTargetData, result, Id(dest));
+        return result;
+    };
+    SurfaceImpl* src = Checked<SurfaceImpl>(renderTarget);
+    SurfaceImpl* dst = Checked<SurfaceImpl>(dest);
+    if (src == nullptr || dst == nullptr || (src->usage_ & kUsageRenderTarget) == 0) return log(Result::InvalidCall);
+    if (src->multisample_ != MultisampleType::None || dst->GetPool() != Pool::SystemMemory) {
+        return log(Result::InvalidCall);
+    }
+    Level& from = *src->level_;
+    Level& to = *dst->level_;
+    if (src->format_ != dst->format_ || from.width != to.width || from.height != to.height) {
+        return log(Result::InvalidCall);
+    }
+    if (from.locked || to.locked) return log(Result::InvalidCall);
+    if (IsLostLocked()) return log(Result::DeviceLost);
+    const std::uint32_t row = FormatRowBytes(src->format_, from.width);
+    for (std::uint32_t y = 0; y < from.height; ++y) {
+        std::memcpy(to.bytes.data() + static_cast<std::size_t>(y) * to.pitch,
+                    from.bytes.data() + static_cast<std::size_t>(y) * from.pitch, row);
+    }
+    return log(Result::Ok);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cursor
+
+Result DeviceImpl::SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, Surface* image) {
+    std::lock_guard lock(mutex_);
+    const auto log = [&](Result result) {
+        LogLocked(CallKind::SetCursorProperties, result, Id(image), hotX, hotY);
+        return result;
+    };
+    SurfaceImpl* s = Checked<SurfaceImpl>(image);
+    if (s == nullptr || s->format_ != Format::A8R8G8B8 || s->level_->locked) return log(Result::InvalidCall);
+    const Level& level = *s->level_;
+    if (level.width > 256 || level.height > 256 || hotX >= level.width || hotY >= level.height) {
+        return log(Result::InvalidCall);
+    }
+    if (Failing(Failure::Cursor)) return log(Result::Failed);
+    cursor_.set = true;
+    cursor_.hotX = hotX;
+    cursor_.hotY = hotY;
+    cursor_.width = level.width;
+    cursor_.height = level.height;
+    cursor_.pixels.assign(static_cast<std::size_t>(level.width) * level.height, 0);
+    for (std::uint32_t y = 0; y < level.height; ++y) {
+        std::memcpy(cursor_.pixels.data() + static_cast<std::size_t>(y) * level.width,
+                    level.bytes.data() + static_cast<std::size_t>(y) * level.pitch, level.width * 4);
+    }
+    return log(Result::Ok);
+}
+
+void DeviceImpl::SetCursorPosition(std::int32_t x, std::int32_t y) {
+    std::lock_guard lock(mutex_);
+    cursor_.x = x;
+    cursor_.y = y;
+    LogLocked(CallKind::SetCursorPosition, Result::Ok, nullptr, static_cast<std::uint32_t>(x),
+              static_cast<std::uint32_t>(y));
+}
+
+bool DeviceImpl::ShowCursor(bool show) {
+    std::lock_guard lock(mutex_);
+    const bool before = cursor_.visible;
+    cursor_.visible = show;
+    LogLocked(CallKind::ShowCursor, Result::Ok, nullptr, show ? 1 : 0);
+    return before;
+}
+
+}  // namespace platform::gfx::hl

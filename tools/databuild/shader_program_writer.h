@@ -1,0 +1,29 @@
+// Writes our shader container (platform/gfx/shader_program.h): the header, the constant records,
+// the string area with the constant names, the default values and the program text.
+#pragma once
+
+#include <string>
+
+#include "platform/gfx/shader_program.h"
+
+namespace databuild {
+
+// Builds the container of the program. False, and nothing written, when the program cannot be
+// stored as the reader accepts it: a constant without a name or with a repeated one, rows or
+// columns outside 1-4, no elements or registers, a register range past 65535, a sampler that is
+// not of the object class (or the other way round), a default value that is not whole 4-byte
+// values or is larger than the constant, constants without a constant table, or program text
+// holding a NUL.
+[[nodiscard]] bool WriteShaderProgram(const platform::gfx::ShaderProgram& program, std::string* out);
+
+// Shorthands for the constants the demo programs use, each with one element unless given.
+[[nodiscard]] platform::gfx::ShaderConstant FloatVectorConstant(const std::string& name, std::uint16_t registerIndex,
+                                                                std::uint8_t columns = 4, std::uint16_t elements = 1);
+// A 4 x 4 (or rows x columns) matrix: MatrixRows takes a register per row, MatrixColumns one
+// per column.
+[[nodiscard]] platform::gfx::ShaderConstant MatrixConstant(const std::string& name, std::uint16_t registerIndex,
+                                                           platform::gfx::ConstantClass layout, std::uint8_t rows = 4,
+                                                           std::uint8_t columns = 4, std::uint16_t elements = 1);
+[[nodiscard]] platform::gfx::ShaderConstant SamplerConstant(const std::string& name, std::uint16_t samplerIndex);
+
+}  // namespace databuild
