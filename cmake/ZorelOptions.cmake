@@ -18,7 +18,8 @@ endif()
 function(zorel_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE test_support ${T_LIBS})
+  # The back end comes last: the libraries above it call into whichever one is linked.
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL}
