@@ -568,6 +568,8 @@ namespace {
 
 class HeadlessSystem final : public System {
 public:
+    explicit HeadlessSystem(DeviceMaker maker) : maker_(maker) {}
+
     std::uint32_t AddRef() override { return ++refs_; }
     std::uint32_t Release() override {
         const std::uint32_t left = --refs_;
@@ -666,7 +668,6 @@ public:
 
     Device* CreateDevice(std::uint32_t adapter, DeviceType type, Window* focusWindow, std::uint32_t behaviour,
                          PresentParameters* params) override {
-        (void)focusWindow;
         const Config config = ConfigSnapshot();
         if (params == nullptr || adapter >= config.adapterCount || type != DeviceType::Hardware) return nullptr;
         if (Failing(Failure::CreateDevice)) return nullptr;
@@ -690,7 +691,9 @@ public:
         }
         PresentParameters wanted = *params;
         if (!Succeeded(CheckPresentParameters(&wanted, config))) return nullptr;
-        auto* device = new DeviceImpl(adapter, type, behaviour, config, wanted);
+        DeviceImpl* device = maker_ != nullptr ? maker_(adapter, type, behaviour, config, wanted, focusWindow)
+                                               : new DeviceImpl(adapter, type, behaviour, config, wanted);
+        if (device == nullptr) return nullptr;
         if (!device->Init()) {
             device->Release();
             return nullptr;
@@ -700,6 +703,7 @@ public:
     }
 
 private:
+    DeviceMaker maker_;
     std::atomic<std::uint32_t> refs_{1};
 };
 
@@ -708,14 +712,15 @@ DeviceImpl* AsImpl(const Device* device) { return dynamic_cast<DeviceImpl*>(cons
 SurfaceImpl* AsSurface(Surface* surface) { return dynamic_cast<SurfaceImpl*>(surface); }
 
 }  // namespace
+
+System* NewSystem(DeviceMaker maker) { return new HeadlessSystem(maker); }
+
 }  // namespace hl
 
 System* CreateHeadlessSystem() {
     if (hl::Failing(headless::Failure::CreateSystem)) return nullptr;
-    return new hl::HeadlessSystem();
+    return hl::NewSystem(nullptr);
 }
-
-System* CreateSystem() { return CreateHeadlessSystem(); }
 
 // ---------------------------------------------------------------------------------------------
 // The test-facing functions

@@ -282,7 +282,8 @@ struct DeviceState {
     std::vector<std::int32_t> psBool;
 };
 
-class DeviceImpl final : public Device {
+// Not final: the windowed back end's device is this one with the system's drawing on top.
+class DeviceImpl : public Device {
 public:
     DeviceImpl(std::uint32_t adapter, DeviceType type, std::uint32_t behaviour, const Config& config,
                const PresentParameters& params);
@@ -467,5 +468,12 @@ private:
     VertexShaderImpl* vertexShader_ = nullptr;
     PixelShaderImpl* pixelShader_ = nullptr;
 };
+
+// Makes the device a system object hands out after its checks; null when it cannot be made.
+// The windowed back end makes its own kind of device this way.
+using DeviceMaker = DeviceImpl* (*)(std::uint32_t adapter, DeviceType type, std::uint32_t behaviour,
+                                    const Config& config, const PresentParameters& params, Window* focusWindow);
+// A system object like the headless one whose devices come from the maker.
+[[nodiscard]] System* NewSystem(DeviceMaker maker);
 
 }  // namespace platform::gfx::hl

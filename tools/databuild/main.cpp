@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_databuild: no demo sources at %s\n", demo.c_str());
         return 1;
     }
-    databuild::ArchiveWriter archive;
-    if (!archive.Write(out)) {
-        std::fprintf(stderr, "zorel_databuild: cannot write the archive into %s\n", out.c_str());
+    std::string error;
+    if (!databuild::BuildDemoArchive(demo, out, &error)) {
+        std::fprintf(stderr, "zorel_databuild: %s\n", error.c_str());
         return 1;
     }
     return 0;

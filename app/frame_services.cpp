@@ -1,0 +1,149 @@
+#include "app/frame_services.h"
+
+#include <mutex>
+#include <utility>
+
+#include "engine/device/graphics_device.h"
+
+namespace frame_services {
+
+// ---------------------------------------------------------------------------------------------
+// The call log
+
+namespace {
+
+struct CallLog {
+    std::mutex lock;
+    bool running = false;
+    std::vector<std::string> calls;
+};
+
+CallLog& Log() {
+    static CallLog log;
+    return log;
+}
+
+}  // namespace
+
+void StartFrameCallLog() {
+    CallLog& log = Log();
+    std::lock_guard guard(log.lock);
+    log.running = true;
+    log.calls.clear();
+}
+
+void StopFrameCallLog() {
+    CallLog& log = Log();
+    std::lock_guard guard(log.lock);
+    log.running = false;
+    log.calls.clear();
+}
+
+void RecordFrameCall(std::string_view name) {
+    CallLog& log = Log();
+    std::lock_guard guard(log.lock);
+    if (log.running) log.calls.emplace_back(name);
+}
+
+std::vector<std::string> TakeFrameCallLog() {
+    CallLog& log = Log();
+    std::lock_guard guard(log.lock);
+    return std::exchange(log.calls, {});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stand-in flag and counters
+
+namespace {
+
+bool g_quitRequested = false;
+std::uint32_t g_playTime = 0;
+bool g_strategyLoopRunning = false;
+
+}  // namespace
+
+void RequestQuit() { g_quitRequested = true; }
+bool IsQuitRequested() { return g_quitRequested; }
+std::uint32_t& StandInPlayTime() { return g_playTime; }
+void SetStandInStrategyLoopRunning(bool running) { g_strategyLoopRunning = running; }
+
+// ---------------------------------------------------------------------------------------------
+// The defaults
+
+FrameServices DefaultFrameServices() {
+    FrameServices s;
+    s.updateKeyboardState = [] { RecordFrameCall("keyboard state"); };
+    s.updateMouseState = [] { RecordFrameCall("mouse state"); };
+    s.resetGlyphDrawLists = [] { RecordFrameCall("reset glyph lists"); };
+    s.pollGlyphLoadJob = [] { RecordFrameCall("poll glyph load"); };
+    s.handleOneWindowMessage = [] { RecordFrameCall("window message"); };
+    s.finishPortraitLoads = [] { RecordFrameCall("portrait loads"); };
+    s.finishItemPictureLoads = [] { RecordFrameCall("item picture loads"); };
+    s.finishHelpPictureLoads = [] { RecordFrameCall("help picture loads"); };
+    s.updateViews = [](CFrame&) { RecordFrameCall("views update"); };
+    s.updateViewsLate = [](CFrame&) { RecordFrameCall("views late update"); };
+    s.drawViews = [](CFrame&) { RecordFrameCall("views draw"); };
+    s.clearWindowLayers = [](CFrame&) { RecordFrameCall("clear layers"); };
+    s.attachFrameWindows = [](CFrame&) { RecordFrameCall("attach frame windows"); };
+    s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
+    s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
+    s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
+    s.filterOpenOnFrame = [] { RecordFrameCall("filter open"); };
+    s.filterMoveToFrame = [] { RecordFrameCall("filter move"); };
+    s.filterLeaveFrame = [] { RecordFrameCall("filter leave"); };
+    s.filterCloseAll = [] { RecordFrameCall("filter close all"); };
+    s.showOneTimeTips = [] { RecordFrameCall("one-time tips"); };
+    s.updateSound = [] { RecordFrameCall("sound"); };
+    s.applyPendingScreenMode = [] { RecordFrameCall("screen mode"); };
+    s.flushDrawList = [] { RecordFrameCall("flush 2-D list"); };
+    s.resetDrawContext = [] { RecordFrameCall("reset 2-D context"); };
+
+    s.deviceExists = [] { return vhgl::GetGraphicsDevice() != nullptr; };
+    s.beginScene = [](std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) {
+        RecordFrameCall("begin scene");
+        vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+        return device != nullptr && device->BeginScene(flags, color, depth, stencil);
+    };
+    s.endScene = [] {
+        RecordFrameCall("end scene");
+        if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) device->EndScene();
+    };
+    s.present = [] {
+        RecordFrameCall("present");
+        if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) device->Present(nullptr);
+    };
+    s.setViewport = [](std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, float minZ,
+                       float maxZ) {
+        RecordFrameCall("viewport");
+        if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) {
+            device->SetViewport(x, y, width, height, minZ, maxZ);
+        }
+    };
+
+    s.isQuitRequested = [] { return g_quitRequested; };
+    s.playTime = [] { return &g_playTime; };
+    s.isStrategyLoopRunning = [] { return g_strategyLoopRunning; };
+    return s;
+}
+
+namespace {
+
+FrameServices& Services() {
+    static FrameServices services = DefaultFrameServices();
+    return services;
+}
+
+}  // namespace
+
+const FrameServices& GetFrameServices() { return Services(); }
+void InstallFrameServices(const FrameServices& services) { Services() = services; }
+
+void ResetFrameServices() {
+    Services() = DefaultFrameServices();
+    g_quitRequested = false;
+    g_playTime = 0;
+    g_strategyLoopRunning = false;
+    StopFrameCallLog();
+}
+
+}  // namespace frame_services

@@ -1,0 +1,140 @@
+#include "app/frame_stack.h"
+
+#include <array>
+
+#include "app/background_jobs.h"
+#include "platform/clock.h"
+
+namespace {
+
+struct FrameStack {
+    CFrame* current = nullptr;
+    std::array<CFrame*, kSavedFrameSlots> saved{};
+    int savedCount = 0;
+    int entered = 0;
+};
+
+FrameStack g_stack;
+
+// Leaving waits this long at most once quit has been requested, in steps of this many ms.
+constexpr int kQuitLoadWaitMs = 5000;
+constexpr int kLoadWaitStepMs = 10;
+
+void Call(void (*service)()) {
+    if (service != nullptr) service();
+}
+
+void Call(void (*service)(CFrame&), CFrame& frame) {
+    if (service != nullptr) service(frame);
+}
+
+bool IsQuitRequested() {
+    auto quit = frame_services::GetFrameServices().isQuitRequested;
+    return quit != nullptr && quit();
+}
+
+bool AnyLoadingJobRegistered() {
+    for (BackgroundJob job : frame_services::GetFrameServices().loadingJobs) {
+        if (job != nullptr && IsBackgroundJobRegistered(job)) return true;
+    }
+    return false;
+}
+
+void WaitForLoadingJobs() {
+    const frame_services::FrameServices& s = frame_services::GetFrameServices();
+    int elapsedMs = 0;
+    for (;;) {
+        if (IsQuitRequested() && elapsedMs >= kQuitLoadWaitMs) break;
+        elapsedMs += kLoadWaitStepMs;
+        if (!AnyLoadingJobRegistered()) break;
+        PollBackgroundJobs();
+        Call(s.finishPortraitLoads);
+        Call(s.finishItemPictureLoads);
+        Call(s.finishHelpPictureLoads);
+        Call(s.pollGlyphLoadJob);
+        platform::SleepMs(kLoadWaitStepMs);
+    }
+}
+
+}  // namespace
+
+void EnterCurrentFrame() {
+    CFrame* frame = g_stack.current;
+    if (frame == nullptr) return;
+    const frame_services::FrameServices& s = frame_services::GetFrameServices();
+    frame->state = kFrameRunning;
+    frame->layers = frame_services::WindowLayerSet{};
+    Call(s.attachFrameWindows, *frame);
+    frame->Enter();
+    Call(s.attachStillBackgrounds);
+    Call(g_stack.entered == 0 ? s.filterOpenOnFrame : s.filterMoveToFrame);
+    ++g_stack.entered;
+}
+
+void LeaveCurrentFrame(CFrame& frame) {
+    const frame_services::FrameServices& s = frame_services::GetFrameServices();
+    frame.Leave();
+    if (g_stack.entered == 0) {
+        Call(s.filterCloseAll);
+    } else {
+        --g_stack.entered;
+        Call(g_stack.entered == 0 ? s.filterCloseAll : s.filterLeaveFrame);
+    }
+    Call(s.detachStillBackgrounds);
+    Call(s.detachFrameWindows, frame);
+    Call(s.clearWindowLayers, frame);
+    WaitForLoadingJobs();
+}
+
+int PushFrame(CFrame* frame) {
+    if (frame == nullptr) return kFrameQuit;
+    if (CFrame* previous = g_stack.current; previous != nullptr) {
+        if (g_stack.savedCount < kSavedFrameSlots) {
+            g_stack.saved[g_stack.savedCount++] = previous;
+        } else {
+            // The stack is full: the current frame is dropped. It is left first, so that its
+            // own leave step runs (while it is still current) and the entered count stays true.
+            LeaveCurrentFrame(*previous);
+        }
+    }
+    g_stack.current = frame;
+    EnterCurrentFrame();
+    frame->pacing = FramePacing{};
+    return frame->state;
+}
+
+void PopFrame(CFrame* frame) {
+    if (frame == nullptr || frame != g_stack.current) return;
+    LeaveCurrentFrame(*frame);
+    g_stack.current = nullptr;
+    if (g_stack.savedCount > 0) {
+        --g_stack.savedCount;
+        g_stack.current = g_stack.saved[g_stack.savedCount];
+        g_stack.saved[g_stack.savedCount] = nullptr;
+    }
+}
+
+CFrame* GetCurrentFrame() { return g_stack.current; }
+
+CFrame& GetActiveFrame() {
+    if (g_stack.current != nullptr) return *g_stack.current;
+    return GetDefaultFrame();
+}
+
+int GetSavedFrameCount() { return g_stack.savedCount; }
+
+CFrame* GetSavedFrame(int index) {
+    if (index < 0 || index >= g_stack.savedCount) return nullptr;
+    return g_stack.saved[index];
+}
+
+int GetEnteredFrameCount() { return g_stack.entered; }
+
+void ResetFrameStack() {
+    g_stack = FrameStack{};
+    CPlainFrame& plain = GetDefaultFrame();
+    plain.state = kFrameRunning;
+    plain.drawn = false;
+    plain.layers = frame_services::WindowLayerSet{};
+    plain.pacing = FramePacing{};
+}

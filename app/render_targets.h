@@ -1,0 +1,61 @@
+// The render-texture set that the render side shares: nine entries of five texture references.
+// Slot 0 of each entry is the entry's render texture, made here at the screen size in effect;
+// the render side fills the other four. One set, allocated from the game heap on first use and
+// remade after a change of the screen mode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vhgl {
+class CResource;
+}
+
+inline constexpr int kRenderTargetEntryCount = 9;
+inline constexpr int kRenderTargetSlotCount = 5;
+
+// What each entry's render texture is made with (as the device's texture creation takes them).
+struct RenderTargetParams {
+    std::uint32_t formatKind;
+    std::uint32_t usage;
+};
+
+inline constexpr std::array<RenderTargetParams, kRenderTargetEntryCount> kRenderTargetParams = {{
+    {1, 0},
+    {3, 0},
+    {3, 0},
+    {1, 1},
+    {1, 1},
+    {1, 1},
+    {1, 1},
+    {1, 1},
+    {1, 1},
+}};
+
+struct RenderTargetEntry {
+    // Counted references to textures; null for an empty slot.
+    std::array<vhgl::CResource*, kRenderTargetSlotCount> textures{};
+};
+
+struct RenderTargetSet {
+    std::array<RenderTargetEntry, kRenderTargetEntryCount> entries{};
+};
+
+// When the set does not exist: allocates it from the game heap, clears its entries and makes
+// every entry's render texture. True when the set exists afterwards; false when the heap had no
+// room (no set, so no texture; a later call tries again).
+[[nodiscard]] bool InitRenderTargetSet();
+// The set, null before InitRenderTargetSet succeeded and after DestroyRenderTargetSet.
+[[nodiscard]] RenderTargetSet* GetRenderTargetSet();
+// Makes the render texture of entries 0 to 8 at the screen size in effect with the parameters of
+// the table. True when all nine were made.
+[[nodiscard]] bool RecreateRenderTargets(RenderTargetSet& set);
+// Releases the entry's five references (last to first), then, under the graphics lock, asks the
+// device for a texture of one level and stores it in slot 0. False, with the entry empty, when
+// the device cannot make it; the lock is released either way.
+[[nodiscard]] bool CreateRenderTarget(RenderTargetEntry& entry, std::uint32_t width, std::uint32_t height,
+                                      std::uint32_t formatKind, std::uint32_t usage);
+// Releases the five references of each of the nine entries.
+void ReleaseRenderTargets(RenderTargetSet& set);
+// Shutdown: releases the references, destroys the set and gives it back to the game heap.
+void DestroyRenderTargetSet();

@@ -1,0 +1,158 @@
+#include "app/run_frame.h"
+
+#include <algorithm>
+
+#include "app/background_jobs.h"
+#include "app/frame_stack.h"
+#include "app/provisional_services.h"
+#include "engine/system/system.h"
+#include "platform/clock.h"
+#include "platform/sync.h"
+
+namespace {
+
+using frame_services::FrameServices;
+using frame_services::GetFrameServices;
+using frame_services::RecordFrameCall;
+
+void Call(void (*service)()) {
+    if (service != nullptr) service();
+}
+
+void Call(void (*service)(CFrame&), CFrame& frame) {
+    if (service != nullptr) service(frame);
+}
+
+bool IsQuitRequested() {
+    auto quit = GetFrameServices().isQuitRequested;
+    return quit != nullptr && quit();
+}
+
+bool BeginScene(std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) {
+    auto begin = GetFrameServices().beginScene;
+    return begin != nullptr && begin(flags, color, depth, stencil);
+}
+
+// Holds the graphics lock, when there is one, for the drawing of a pass.
+class GraphicsLockGuard {
+public:
+    GraphicsLockGuard() : lock_(provisional::GetGraphicsServices().lock) {
+        if (lock_ != nullptr) {
+            RecordFrameCall("lock");
+            lock_->Enter();
+        }
+    }
+    ~GraphicsLockGuard() {
+        if (lock_ != nullptr) {
+            lock_->Leave();
+            RecordFrameCall("unlock");
+        }
+    }
+    GraphicsLockGuard(const GraphicsLockGuard&) = delete;
+    GraphicsLockGuard& operator=(const GraphicsLockGuard&) = delete;
+
+private:
+    platform::CriticalSection* lock_;
+};
+
+void CountPlayTime() {
+    const FrameServices& s = GetFrameServices();
+    if (s.playTime == nullptr || s.isStrategyLoopRunning == nullptr || !s.isStrategyLoopRunning()) return;
+    std::uint32_t* playTime = s.playTime();
+    if (playTime == nullptr) return;
+    *playTime = std::min(std::min(*playTime, kMaxPlayTime) + static_cast<std::uint32_t>(GetFrameTicks()), kMaxPlayTime);
+}
+
+}  // namespace
+
+void SetScreenViewport() {
+    if (auto viewport = GetFrameServices().setViewport; viewport != nullptr) {
+        viewport(0, 0, static_cast<std::uint32_t>(provisional::GetScreenWidth()),
+                 static_cast<std::uint32_t>(provisional::GetScreenHeight()), 0.0f, 1.0f);
+    }
+}
+
+void PaceFrame(FramePacing& record, int frames) {
+    const std::uint64_t frequency = vhgl::GetSystemTickFrequency();
+    std::uint64_t now = vhgl::GetSystemTicks();
+    if (record.paced && frames > 0) {
+        const auto delta = static_cast<std::uint64_t>(static_cast<double>(frequency) * frames / 60.0);
+        const std::uint64_t target = record.lastTick + delta;
+        while (now < target) {
+            auto ms = static_cast<std::uint32_t>(static_cast<double>(target - now) * 1000.0 /
+                                                 static_cast<double>(frequency));
+            // The last fraction of a millisecond is slept whole rather than spun away.
+            if (ms == 0) ms = 1;
+            platform::SleepMs(ms);
+            now = vhgl::GetSystemTicks();
+        }
+    }
+    record.lastTick = now;
+    record.paced = true;
+}
+
+void UpdateCurrentFrame(CFrame& frame) {
+    const FrameServices& s = GetFrameServices();
+    Call(s.finishPortraitLoads);
+    Call(s.finishItemPictureLoads);
+    Call(s.finishHelpPictureLoads);
+    Call(s.resetGlyphDrawLists);
+    Call(s.pollGlyphLoadJob);
+    frame.Update();
+    Call(s.updateViews, frame);
+    Call(s.showOneTimeTips);
+}
+
+int RunFrame() {
+    CFrame& frame = GetActiveFrame();
+    const FrameServices& s = GetFrameServices();
+
+    Call(s.updateKeyboardState);
+    Call(s.updateMouseState);
+    Call(s.resetGlyphDrawLists);
+    RecordFrameCall("poll jobs");
+    PollBackgroundJobs();
+    Call(s.handleOneWindowMessage);
+
+    UpdateCurrentFrame(frame);
+    frame.SecondUpdate();
+    Call(s.updateSound);
+    Call(s.applyPendingScreenMode);
+
+    {
+        GraphicsLockGuard lock;
+        if (BeginScene(frame.GetClearFlags(), frame.GetClearColor(), frame.GetClearDepth(),
+                       frame.GetClearStencil())) {
+            SetScreenViewport();
+            frame.Draw();
+            Call(s.drawViews, frame);
+            Call(s.flushDrawList);
+            frame.drawn = false;
+            Call(s.endScene);
+        }
+    }
+    Call(s.present);
+
+    RecordFrameCall("pace");
+    PaceFrame(frame.pacing, GetFrameTicks());
+    if (IsQuitRequested()) frame.state = kFrameQuit;
+    if (frame.state == kFrameRunning) CountPlayTime();
+    Call(s.resetDrawContext);
+    return frame.state;
+}
+
+int RunFrameLight(int count) {
+    const FrameServices& s = GetFrameServices();
+    Call(s.present);
+    Call(s.applyPendingScreenMode);
+    for (int i = 0; i < count; ++i) {
+        if (IsQuitRequested()) return kFrameQuit;
+        GraphicsLockGuard lock;
+        if (s.deviceExists != nullptr && s.deviceExists()) {
+            if (BeginScene(kFrameClearAll, kFrameClearBlack, 1.0f, 0)) Call(s.endScene);
+        }
+        Call(s.present);
+        Call(s.applyPendingScreenMode);
+    }
+    return 1;
+}

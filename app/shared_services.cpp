@@ -1,0 +1,94 @@
+#include "app/shared_services.h"
+
+#include <cstring>
+
+#include "app/game_heap.h"
+#include "platform/sync.h"
+
+// ---------------------------------------------------------------------------------------------
+// The shared random generator
+
+namespace {
+
+constexpr std::uint32_t kRandomMultiplier = 1664525u;
+constexpr std::uint32_t kRandomIncrement = 1013904223u;
+
+std::uint32_t g_randomSeed = 0;
+
+}  // namespace
+
+int NextRandom(int n) {
+    g_randomSeed = g_randomSeed * kRandomMultiplier + kRandomIncrement;
+    if (n <= 1) return 0;
+    return static_cast<int>((g_randomSeed >> 16) % static_cast<std::uint32_t>(n));
+}
+
+std::uint32_t GetRandomSeed() { return g_randomSeed; }
+void SetRandomSeed(std::uint32_t seed) { g_randomSeed = seed; }
+
+// ---------------------------------------------------------------------------------------------
+// Text parameters
+
+int Base62DigitValue(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'A' && ch <= 'Z') return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'z') return ch - 'a' + 36;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The graphics lock
+
+void LockGraphicsSystem() {
+    if (platform::CriticalSection* lock = provisional::GetGraphicsServices().lock; lock != nullptr) lock->Enter();
+}
+
+void UnlockGraphicsSystem() {
+    if (platform::CriticalSection* lock = provisional::GetGraphicsServices().lock; lock != nullptr) lock->Leave();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The post-effect manager
+
+namespace {
+
+CPostEffectManager* g_postEffectManager = nullptr;
+
+}  // namespace
+
+CPostEffectManager* CreatePostEffectManager() {
+    if (g_postEffectManager == nullptr) g_postEffectManager = GameNew<CPostEffectManager>();
+    return g_postEffectManager;
+}
+
+CPostEffectManager* GetPostEffectManager() { return g_postEffectManager; }
+
+void ReleasePostEffectManager() {
+    GameDelete(g_postEffectManager);
+    g_postEffectManager = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The filter window manager's caption
+
+void SetFilterCaption(const char* text) {
+    provisional::FilterWinMgr* manager = provisional::GetFilterWinMgr();
+    if (manager == nullptr) return;
+    std::size_t length = 0;
+    if (text != nullptr) {
+        while (length < provisional::kFilterCaptionLength && text[length] != '\0') ++length;
+        std::memcpy(manager->caption, text, length);
+    }
+    manager->caption[length] = '\0';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage forwarders
+
+bool SetupStage() { return provisional::GetStage().Setup(); }
+void UpdateStage() { provisional::GetStage().Update(); }
+void UpdateStageLate() { provisional::GetStage().UpdateLate(); }
+void DrawStage() { provisional::GetStage().Draw(); }
+void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix) { provisional::GetStage().Prepare(flag, matrix); }
+bool IsStageReaderBusy() { return provisional::GetStage().IsReaderBusy(); }
+void SetStageSeason(std::uint8_t season) { provisional::GetStage().SetSeason(season); }

@@ -1,0 +1,67 @@
+#include "platform/headless/window_headless.h"
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+struct Global {
+    std::mutex mutex;
+    headless::WindowConfig config;
+};
+
+Global& TheGlobal() {
+    static Global global;
+    return global;
+}
+
+class HeadlessWindowNative final : public WindowNative {
+public:
+    void ApplyPlacement(const Window&) override {}
+    void ApplyShow(const Window&) override {}
+    void ApplyTitle(const Window&) override {}
+    void ApplyCursor(const Window&) override {}
+    void BringToFront(const Window&) override { ++frontRequests; }
+    void Pump(Window&) override {}
+    FrameExtras Extras(std::uint32_t style) const override {
+        if ((style & kWindowStyleCaption) == 0) return FrameExtras{};
+        return headless::GetWindowConfig().captionFrame;
+    }
+    void Close() override {}
+
+    std::uint32_t frontRequests = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
+    if (headless::GetWindowConfig().failCreate) return nullptr;
+    return Make(desc, std::make_unique<HeadlessWindowNative>());
+}
+
+ScreenInfo Window::Screen() { return headless::GetWindowConfig().screen; }
+
+namespace headless {
+
+void ResetWindowConfig() { SetWindowConfig(WindowConfig{}); }
+
+WindowConfig GetWindowConfig() {
+    Global& g = TheGlobal();
+    std::lock_guard lock(g.mutex);
+    return g.config;
+}
+
+void SetWindowConfig(const WindowConfig& config) {
+    Global& g = TheGlobal();
+    std::lock_guard lock(g.mutex);
+    g.config = config;
+}
+
+std::uint32_t FrontRequests(const Window& window) {
+    const auto* native = dynamic_cast<const HeadlessWindowNative*>(window.NativePart());
+    return native != nullptr ? native->frontRequests : 0;
+}
+
+}  // namespace headless
+}  // namespace platform

@@ -1,0 +1,273 @@
+// The steps before the entry: the registry's order, the colour table and the constants.
+#include "app/static_init.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ui_colors.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The registry
+
+std::vector<std::string> g_log;
+
+template <char Name>
+void Build() {
+    g_log.push_back(std::string(1, Name) + "+");
+}
+template <char Name>
+void Undo() {
+    g_log.push_back(std::string(1, Name) + "-");
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    void TearDown() override { g_log.clear(); }
+};
+
+TEST_F(RegistryTest, RunsTheRowsInOrderAndUndoesThemInReverse) {
+    // One row with both halves, one that only builds, one that only arranges an exit step, one
+    // with both again.
+    const StaticInitStep steps[] = {
+        {1, 1, "a", &Build<'a'>, &Undo<'a'>},
+        {3, 5, "b", &Build<'b'>, nullptr},
+        {9, 9, "c", nullptr, &Undo<'c'>},
+        {19, 19, "d", &Build<'d'>, &Undo<'d'>},
+        {318, 318, "e", &Build<'e'>, &Undo<'e'>},
+    };
+    CStaticInitRegistry registry(steps);
+    EXPECT_FALSE(registry.IsConstructed());
+    registry.Destroy();  // nothing built yet: nothing to undo
+    EXPECT_TRUE(g_log.empty());
+
+    ASSERT_TRUE(registry.Construct());
+    EXPECT_TRUE(registry.IsConstructed());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a+", "b+", "d+", "e+"}));
+    ASSERT_TRUE(registry.Construct());
+    EXPECT_EQ(g_log.size(), 4u) << "constructed once only";
+
+    g_log.clear();
+    registry.Destroy();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"e-", "d-", "c-", "a-"}));
+    EXPECT_FALSE(registry.IsConstructed());
+    registry.Destroy();
+    EXPECT_EQ(g_log.size(), 4u) << "undone once only";
+
+    g_log.clear();
+    ASSERT_TRUE(registry.Construct());
+    registry.Destroy();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a+", "b+", "d+", "e+", "e-", "d-", "c-", "a-"}));
+}
+
+TEST_F(RegistryTest, ATableOutOfStepOrderRunsNothing) {
+    struct Case {
+        const char* why;
+        StaticInitStep second;
+    };
+    const Case cases[] = {
+        {"before the first row", {1, 1, "x", &Build<'x'>, nullptr}},
+        {"overlapping the first row", {4, 6, "x", &Build<'x'>, nullptr}},
+        {"first after last", {8, 7, "x", &Build<'x'>, nullptr}},
+        {"past the last step", {300, 319, "x", &Build<'x'>, nullptr}},
+        {"no description", {7, 7, "", &Build<'x'>, nullptr}},
+        {"null description", {7, 7, nullptr, &Build<'x'>, nullptr}},
+        {"neither half", {7, 7, "x", nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        const StaticInitStep steps[] = {{2, 4, "a", &Build<'a'>, &Undo<'a'>}, c.second};
+        EXPECT_FALSE(IsInStepOrder(steps)) << c.why;
+        CStaticInitRegistry registry(steps);
+        EXPECT_FALSE(registry.Construct()) << c.why;
+        EXPECT_FALSE(registry.IsConstructed());
+        registry.Destroy();
+        EXPECT_TRUE(g_log.empty()) << c.why;
+    }
+    const StaticInitStep zero[] = {{0, 0, "z", &Build<'z'>, nullptr}};
+    EXPECT_FALSE(IsInStepOrder(zero)) << "steps count from 1";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's rows
+
+class GameStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clear(); }
+    void TearDown() override { Clear(); }
+    static void Clear() {
+        DestroyStaticObjects();
+        ResetUiColorTable();
+        ResetDerivedBattleConstants();
+    }
+};
+
+TEST_F(GameStepsTest, TheTableIsInStepOrderAndHoldsTheBuiltRows) {
+    const std::span<const StaticInitStep> steps = GetStaticInitSteps();
+    EXPECT_TRUE(IsInStepOrder(steps));
+    EXPECT_EQ(GetStaticInitRegistry().Steps().data(), steps.data());
+    std::vector<std::pair<int, int>> ranges;
+    for (const StaticInitStep& step : steps) ranges.emplace_back(step.first, step.last);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{15, 15}, {19, 19}, {295, 297}}));
+}
+
+TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
+    EXPECT_EQ(g_UiColorTable[6], (UiColor{}));
+    EXPECT_EQ(GetDerivedBattleConstants().product, 0);
+    {
+        CStaticObjectsScope scope;
+        EXPECT_TRUE(GetStaticInitRegistry().IsConstructed());
+        EXPECT_EQ(g_UiColorTable[6], (UiColor{255, 178, 13, 255}));
+        EXPECT_EQ(GetDerivedBattleConstants().product, 48);
+    }
+    EXPECT_FALSE(GetStaticInitRegistry().IsConstructed());
+    ASSERT_TRUE(RunStaticInitialisers());
+    EXPECT_TRUE(GetStaticInitRegistry().IsConstructed());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The colour table
+
+TEST(LinearColorTest, ConvertsEachChannelAndKeepsAlpha) {
+    const std::pair<int, int> channels[] = {{0, 0},    {8, 0},     {80, 19},   {255, 255}, {217, 178}, {66, 13},
+                                            {134, 61}, {239, 221}, {188, 130}, {24, 1},    {96, 29},   {37, 3}};
+    for (const auto& [srgb, linear] : channels) {
+        EXPECT_EQ(LinearFromSrgb(static_cast<std::uint8_t>(srgb)), linear) << srgb;
+    }
+    for (int c = 1; c < 256; ++c) {
+        const int now = LinearFromSrgb(static_cast<std::uint8_t>(c));
+        ASSERT_GE(now, LinearFromSrgb(static_cast<std::uint8_t>(c - 1))) << "never darker for a brighter input: " << c;
+        ASSERT_LE(now, c);
+    }
+    UiColor colour;
+    MakeLinearColor(colour, 45, 86, 137, 191);
+    EXPECT_EQ(colour, (UiColor{5, 23, 65, 191}));
+}
+
+class UiColorTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetUiColorTable(); }
+    void TearDown() override { ResetUiColorTable(); }
+};
+
+TEST_F(UiColorTableTest, EverySlotIsStoredLinearInItsPlace) {
+    struct Row {
+        std::uint8_t sr, sg, sb, a;  // as given
+        std::uint8_t r, g, b;        // as stored
+    };
+    const Row rows[kUiColorSlotCount] = {
+        {0, 0, 8, 255, 0, 0, 0},           {134, 255, 239, 255, 61, 255, 221}, {255, 24, 96, 255, 255, 1, 29},
+        {255, 0, 255, 255, 255, 0, 255},   {0, 188, 0, 255, 0, 130, 0},        {0, 255, 255, 255, 0, 255, 255},
+        {255, 217, 66, 255, 255, 178, 13}, {240, 240, 240, 255, 223, 223, 223}, {80, 80, 80, 255, 19, 19, 19},
+        {240, 240, 240, 255, 223, 223, 223}, {134, 255, 239, 255, 61, 255, 221}, {255, 56, 56, 255, 255, 9, 9},
+        {115, 115, 115, 255, 44, 44, 44},  {240, 213, 105, 255, 223, 171, 36}, {255, 248, 189, 255, 255, 239, 131},
+        {50, 0, 0, 255, 7, 0, 0},          {52, 49, 31, 255, 7, 6, 2},         {52, 49, 31, 255, 7, 6, 2},
+        {8, 8, 8, 191, 0, 0, 0},           {188, 254, 255, 255, 130, 252, 255}, {45, 86, 137, 191, 5, 23, 65},
+        {200, 255, 146, 255, 149, 255, 74}, {51, 156, 23, 191, 7, 86, 1},      {126, 103, 11, 191, 54, 34, 0},
+        {214, 214, 214, 255, 173, 173, 173}, {178, 178, 178, 255, 115, 115, 115}, {255, 251, 206, 255, 255, 246, 159},
+        {255, 231, 66, 255, 255, 205, 13}, {222, 170, 27, 255, 187, 104, 1},   {155, 155, 155, 255, 85, 85, 85},
+        {200, 200, 200, 255, 149, 149, 149}, {179, 108, 45, 229, 117, 38, 5},  {0, 0, 8, 255, 0, 0, 0},
+        {37, 7, 7, 255, 3, 0, 0},          {52, 49, 31, 255, 7, 6, 2},         {0, 0, 0, 0, 0, 0, 0},
+        {52, 49, 31, 255, 7, 6, 2},        {255, 92, 92, 255, 255, 27, 27},    {113, 11, 11, 191, 42, 0, 0},
+        {255, 103, 43, 255, 255, 34, 5},   {75, 238, 86, 191, 17, 219, 23},    {142, 142, 142, 128, 70, 70, 70},
+        {179, 179, 179, 255, 117, 117, 117}, {8, 8, 8, 255, 0, 0, 0},
+    };
+    BuildUiColorTable();
+    for (std::size_t slot = 0; slot < kUiColorSlotCount; ++slot) {
+        const Row& row = rows[slot];
+        const UiColorSource& source = kUiColorSources[slot];
+        EXPECT_EQ(source.set, slot != kUiColorUnsetSlot) << slot;
+        EXPECT_EQ(source.srgb.r, row.sr) << slot;
+        EXPECT_EQ(source.srgb.g, row.sg) << slot;
+        EXPECT_EQ(source.srgb.b, row.sb) << slot;
+        EXPECT_EQ(source.srgb.a, row.a) << slot;
+        if (source.set) {
+            EXPECT_NE(source.srgb.a, 0) << "slot " << slot << " is empty";
+        }
+        EXPECT_EQ(g_UiColorTable[slot], (UiColor{row.r, row.g, row.b, row.a})) << slot;
+    }
+}
+
+TEST_F(UiColorTableTest, Slot6IsStoredAs255_178_13AndSlot35StaysTransparentBlack) {
+    EXPECT_EQ(kUiColorSources[6].srgb.g, 217) << "given as 255, 217, 66";
+    BuildUiColorTable();
+    EXPECT_EQ(g_UiColorTable[6], (UiColor{255, 178, 13, 255}));
+    EXPECT_EQ(g_UiColorTable[kUiColorUnsetSlot], (UiColor{0, 0, 0, 0}));
+    BuildUiColorTable();  // built again, the slot is still never written
+    EXPECT_EQ(g_UiColorTable[kUiColorUnsetSlot], (UiColor{0, 0, 0, 0}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+
+TEST(DerivedBattleConstantsTest, AreEightSixAndTheirProduct) {
+    // trunc(791.9616 / -60.0) is -13; division towards zero gives -6 and -4, where rounding down
+    // would give -7 and -5.
+    const DerivedBattleConstants constants = ComputeDerivedBattleConstants(kBattleConstantSource);
+    EXPECT_EQ(constants.a, 8);
+    EXPECT_EQ(constants.b, 6);
+    EXPECT_EQ(constants.product, 48);
+    ResetDerivedBattleConstants();
+    BuildDerivedBattleConstants();
+    EXPECT_EQ(GetDerivedBattleConstants().a, 8);
+    EXPECT_EQ(GetDerivedBattleConstants().b, 6);
+    EXPECT_EQ(GetDerivedBattleConstants().product, 48);
+    ResetDerivedBattleConstants();
+}
+
+TEST(StaticConstantsTest, FunctorNamesInConstructionOrder) {
+    const char* const expected[] = {
+        "PostEffectFunctorSetVP",           "PostEffectFunctorWorkTexTarget",        "BrightnessAndContrast",
+        "PostEffectFunctorDOFMerge",        "PostEffectFunctorDefault",              "ImabeBasedColorCorrect",
+        "PostEffectFunctorMGF",             "PostEffectFunctorMRT",                  "PostEffectFunctorOnce",
+        "PostEffectFunctorRenderAnamorphicStar", "PostEffectFunctorRenderHexDOF", "PostEffectFunctorRenderLensFlare",
+        "PostEffectFunctorRenderStar",      "PostEffectFunctorSwitchTex",
+    };
+    ASSERT_EQ(kPostEffectFunctorNames.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        ASSERT_NE(kPostEffectFunctorNames[i], nullptr);
+        EXPECT_STREQ(kPostEffectFunctorNames[i], expected[i]) << i;
+    }
+}
+
+TEST(StaticConstantsTest, HashNameIsThe31BasedHashOfTheBytes) {
+    EXPECT_EQ(HashName(nullptr), 0u);
+    EXPECT_EQ(HashName(""), 0u);
+    EXPECT_EQ(HashName("a"), 97u);
+    EXPECT_EQ(HashName("ab"), 97u * 31u + 98u);
+    // A long name wraps: the sum of byte x 31^(position from the end), modulo 2^32.
+    const char* name = kPostEffectFunctorNames[5];
+    std::uint64_t sum = 0;
+    std::uint64_t power = 1;
+    for (std::size_t i = std::strlen(name); i-- > 0;) {
+        sum = (sum + static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) * power) & 0xFFFFFFFFu;
+        power = (power * 31u) & 0xFFFFFFFFu;
+    }
+    EXPECT_EQ(HashName(name), static_cast<std::uint32_t>(sum));
+    static_assert(HashName("PostEffectFunctorSetVP") != 0);
+}
+
+TEST(StaticConstantsTest, ColoursAndClothParametersAsGiven) {
+    const auto same = [](const SrgbColor& c, int r, int g, int b, int a) {
+        return c.r == r && c.g == g && c.b == b && c.a == a;
+    };
+    EXPECT_TRUE(same(kPlainFrameClearColor, 0, 0, 0, 255));
+    ASSERT_EQ(kBattleTroopCountColors.size(), 3u);
+    EXPECT_TRUE(same(kBattleTroopCountColors[0], 255, 255, 255, 255));
+    EXPECT_TRUE(same(kBattleTroopCountColors[1], 248, 240, 0, 255));
+    EXPECT_TRUE(same(kBattleTroopCountColors[2], 125, 251, 128, 255));
+    ASSERT_EQ(kArmyTroopCountColors.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::memcmp(&kArmyTroopCountColors[i], &kBattleTroopCountColors[i], sizeof(SrgbColor)) == 0) << i;
+    }
+    EXPECT_TRUE(same(kArmyTroopCountColors[3], 115, 115, 115, 255));
+    const float cloth[] = {129599995904.0f, 31977518.0f, 51840000.0f, 15791.368f, 3.5530581f};
+    ASSERT_EQ(kClothParameters.size(), std::size(cloth));
+    for (std::size_t i = 0; i < std::size(cloth); ++i) EXPECT_EQ(kClothParameters[i], cloth[i]) << i;
+}
+
+}  // namespace

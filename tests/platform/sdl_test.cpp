@@ -1,0 +1,118 @@
+// The windowed back end without a display: SDL's offscreen video driver with a software OpenGL.
+// Where the driver gives no window or no OpenGL context the tests skip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
+#include "platform/sdl/gfx_sdl.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+using gfx::Ref;
+
+constexpr std::uint32_t kWidth = 64;
+constexpr std::uint32_t kHeight = 48;
+
+class SdlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_TRUE(StartUp());
+        ASSERT_STREQ(BackendName(), "sdl");
+        WindowDesc desc;
+        desc.className = "main";
+        desc.title = "\xE4\xB8\xAD\xE6\x96\x87";
+        desc.style = kWindowStylePopup;
+        desc.rect = {0, 0, static_cast<std::int32_t>(kWidth), static_cast<std::int32_t>(kHeight)};
+        window_ = Window::Create(desc);
+        if (window_ == nullptr) GTEST_SKIP() << "the video driver gives no window here";
+    }
+    void TearDown() override {
+        device_.Reset();
+        window_.reset();
+        ShutDown();
+    }
+
+    // A windowed device on the window with zero sizes (the client size); skips without OpenGL.
+    void MakeDevice() {
+        system_ = Ref<gfx::System>::Adopt(gfx::CreateSystem());
+        ASSERT_TRUE(system_);
+        gfx::PresentParameters params;
+        params.windowed = true;
+        params.deviceWindow = window_.get();
+        params.presentInterval = gfx::kPresentIntervalImmediate;
+        device_ = Ref<gfx::Device>::Adopt(system_->CreateDevice(0, gfx::DeviceType::Hardware, window_.get(),
+                                                                gfx::kCreateSoftwareVertexProcessing, &params));
+        if (!device_) GTEST_SKIP() << "the video driver gives no OpenGL 3.3 core context here";
+        EXPECT_EQ(params.backBufferWidth, kWidth);
+        EXPECT_EQ(params.backBufferHeight, kHeight);
+    }
+
+    std::uint32_t Pixel(std::uint32_t x, std::uint32_t y) {
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(gfx::sdl::ReadBackBufferPixel(device_.Get(), x, y, &argb));
+        return argb;
+    }
+
+    std::unique_ptr<Window> window_;
+    Ref<gfx::System> system_;
+    Ref<gfx::Device> device_;
+};
+
+TEST_F(SdlTest, WindowPlacementAndQueueWork) {
+    EXPECT_GT(Window::Screen().width, 0);
+    window_->Show(ShowState::Normal);
+    window_->SetPlacement({0, 0, 80, 60}, false);
+    EXPECT_EQ(window_->ClientRect(), (WindowRect{0, 0, 80, 60}));
+    Message m;
+    m.kind = MessageKind::User;
+    window_->Post(m);
+    bool sawUser = false;
+    while (window_->Peek(&m, PeekMode::Remove)) sawUser = sawUser || m.kind == MessageKind::User;
+    EXPECT_TRUE(sawUser);
+}
+
+TEST_F(SdlTest, ClearReachesTheBackBufferAndPresentSwaps) {
+    MakeDevice();
+    if (IsSkipped()) return;
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF336699u, 1.0f, 0), gfx::Result::Ok);
+    EXPECT_EQ(Pixel(0, 0), 0xFF336699u);
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), 0xFF336699u);
+
+    // A rectangle near the top: rows count from the top as the device counts them.
+    const gfx::Rect top{4, 2, 20, 10};
+    ASSERT_EQ(device_->Clear(1, &top, gfx::kClearTarget, 0xFFFF0000u, 1.0f, 0), gfx::Result::Ok);
+    EXPECT_EQ(Pixel(5, 3), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(5, kHeight - 3), 0xFF336699u);
+    EXPECT_EQ(Pixel(30, 3), 0xFF336699u);
+
+    // The device's own memory saw the same clears.
+    Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+    std::uint32_t kept = 0;
+    ASSERT_TRUE(gfx::headless::ReadColor(back.Get(), 5, 3, &kept));
+    EXPECT_EQ(kept, 0xFFFF0000u);
+
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr), gfx::Result::Ok);
+    EXPECT_EQ(gfx::headless::GetStats(device_.Get()).presents, 1u);
+}
+
+TEST_F(SdlTest, ClearOfAnotherTargetLeavesTheWindowAlone) {
+    MakeDevice();
+    if (IsSkipped()) return;
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF000000u, 1.0f, 0), gfx::Result::Ok);
+    Ref<gfx::Surface> target = Ref<gfx::Surface>::Adopt(
+        device_->CreateRenderTarget(16, 16, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+    ASSERT_TRUE(target);
+    ASSERT_EQ(device_->SetRenderTarget(0, target.Get()), gfx::Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF00FF00u, 1.0f, 0), gfx::Result::Ok);
+    EXPECT_EQ(Pixel(1, 1), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace platform
