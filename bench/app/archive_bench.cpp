@@ -2,18 +2,17 @@
 // "FileReader" worker while the caller inflates), against zlib's own one-call uncompress of the
 // same chunks held in memory.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/data_archive.h"
 #include "app/game_heap.h"
+#include "bench/support/zp_reference.h"
 #include "engine/io/zp_image.h"
 #include "engine/system/system.h"
 #include "tools/databuild/archive_writer.h"
@@ -24,25 +23,6 @@ constexpr std::size_t kEntryData = 32u << 20;
 constexpr std::size_t kSystemBlock = 16u << 20;
 constexpr std::size_t kHeapRegion = 48u << 20;
 constexpr int kEntry = 5;
-
-// Moderately compressible: short runs of a small alphabet mixed with plain noise.
-std::string MakeData() {
-    std::mt19937 random(20240612u);
-    std::string data(kEntryData, '\0');
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const std::uint32_t r = random();
-        const std::size_t run = 1 + (r & 7);
-        const char c = (r >> 8) % 3 == 0 ? static_cast<char>(r >> 16) : static_cast<char>('a' + (r >> 16) % 12);
-        for (std::size_t i = 0; i < run && at < data.size(); ++i) data[at++] = c;
-    }
-    return data;
-}
-
-std::uint32_t LoadU32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
 
 // A system object with its file system, the game heap and an archive in a folder of its own.
 struct World {
@@ -81,7 +61,7 @@ struct World {
 };
 
 void BM_ArchiveCompressedEntry32MiB(benchmark::State& state) {
-    const std::string data = MakeData();
+    const std::string data = bench::MakeCompressibleData(kEntryData, 20240612u);
     std::string imageBytes;
     World world;
     if (!world.Build(data, &imageBytes)) {
@@ -104,19 +84,7 @@ void BM_ArchiveCompressedEntry32MiB(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         const bool ok = LoadArchiveEntry(kEntry, ours.get(), 0, 0) == ours.get();
         const Clock::time_point middle = Clock::now();
-        bool theirsOk = true;
-        for (std::uint32_t i = 0; i < info->pieceCount; ++i) {
-            const vhgl::SZpPiece& piece = info->pieces[i];
-            const std::uint8_t* record = image + piece.offset;
-            std::uint8_t* target = theirs.get() + static_cast<std::size_t>(i) * info->pieceSize;
-            if (piece.raw) {
-                std::memcpy(target, record, piece.size);
-                continue;
-            }
-            uLongf produced = piece.size;
-            theirsOk = theirsOk && uncompress(target, &produced, record + 4, LoadU32(record)) == Z_OK &&
-                       produced == piece.size;
-        }
+        const bool theirsOk = bench::UncompressZpPieces(*info, image, theirs.get());
         const Clock::time_point end = Clock::now();
         oursTime += middle - start;
         theirsTime += end - middle;

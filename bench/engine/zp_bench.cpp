@@ -1,14 +1,13 @@
 // Decoding a large ".zp" image with the scratch-only decoder, against zlib's own one-call
 // uncompress of the same chunks.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "bench/support/zp_reference.h"
 #include "engine/io/zp_image.h"
 #include "tools/databuild/zp_writer.h"
 
@@ -17,27 +16,8 @@ namespace {
 constexpr std::size_t kImageData = 64u << 20;
 constexpr std::uint32_t kPieceSize = 256u << 10;
 
-// Moderately compressible: short runs of a small alphabet mixed with plain noise.
-std::string MakeData() {
-    std::mt19937 random(20240611u);
-    std::string data(kImageData, '\0');
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const std::uint32_t r = random();
-        const std::size_t run = 1 + (r & 7);
-        const char c = (r >> 8) % 3 == 0 ? static_cast<char>(r >> 16) : static_cast<char>('a' + (r >> 16) % 12);
-        for (std::size_t i = 0; i < run && at < data.size(); ++i) data[at++] = c;
-    }
-    return data;
-}
-
-std::uint32_t LoadU32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
 void BM_ZpDecode64MiB(benchmark::State& state) {
-    const std::string data = MakeData();
+    const std::string data = bench::MakeCompressibleData(kImageData, 20240611u);
     databuild::ZpOptions options;
     options.pieceSize = kPieceSize;
     std::string imageBytes;
@@ -64,19 +44,7 @@ void BM_ZpDecode64MiB(benchmark::State& state) {
         const bool ok =
             vhgl::DecodeZpImage(image, imageBytes.size(), ours.get(), data.size(), scratch.get(), scratchSize);
         const Clock::time_point middle = Clock::now();
-        bool theirsOk = true;
-        for (std::uint32_t i = 0; i < info->pieceCount; ++i) {
-            const vhgl::SZpPiece& piece = info->pieces[i];
-            const std::uint8_t* record = image + piece.offset;
-            std::uint8_t* target = theirs.get() + static_cast<std::size_t>(i) * info->pieceSize;
-            if (piece.raw) {
-                std::memcpy(target, record, piece.size);
-                continue;
-            }
-            uLongf produced = piece.size;
-            theirsOk = theirsOk && uncompress(target, &produced, record + 4, LoadU32(record)) == Z_OK &&
-                       produced == piece.size;
-        }
+        const bool theirsOk = bench::UncompressZpPieces(*info, image, theirs.get());
         const Clock::time_point end = Clock::now();
         oursTime += middle - start;
         theirsTime += end - middle;
