@@ -19,6 +19,11 @@ bool InRange(int index, unsigned first, unsigned end) {
 
 }  // namespace
 
+CGunzei* GunzeiFuncToGunzei(const CGunzeiFunc* army) {
+    if (army == nullptr || army->GetIndex() >= CGunzei::kCount) return nullptr;
+    return &GetGameData().gunzeis[army->GetIndex()];
+}
+
 CBattleBase* GetBattleBaseOf(std::int16_t battleBaseId) {
     const auto id = static_cast<std::uint16_t>(battleBaseId);
     if (id >= CBattleBase::kCount) return nullptr;
@@ -32,6 +37,14 @@ bool IsTownPlace(int placeIndex) { return InRange(placeIndex, kFirstTownPlace, k
 bool IsGatePlace(int placeIndex) { return InRange(placeIndex, kFirstGatePlace, kFirstExtraPlace); }
 
 bool IsExtraPlace(int placeIndex) { return InRange(placeIndex, kFirstExtraPlace, kPlaceCount); }
+
+bool IsCityPlace(const CTargetFunc& place) { return IsCityPlace(place.GetIndex()); }
+
+bool IsTownPlace(const CTargetFunc& place) { return IsTownPlace(place.GetIndex()); }
+
+bool IsGatePlace(const CTargetFunc& place) { return IsGatePlace(place.GetIndex()); }
+
+bool IsExtraPlace(const CTargetFunc& place) { return IsExtraPlace(place.GetIndex()); }
 
 std::int64_t GetSquaredLength2D(std::int32_t x, std::int32_t y) {
     const std::int64_t xx = static_cast<std::int64_t>(x) * x;

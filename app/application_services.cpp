@@ -1,0 +1,79 @@
+#include "app/application_services.h"
+
+#include <algorithm>
+
+#include "app/frame.h"
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "app/graphics_system.h"
+#include "engine/device/graphics_device.h"
+
+namespace application_services {
+
+namespace {
+
+bool StandInQuitRequested() { return frame_services::IsQuitRequested(); }
+
+bool StandInCloseAllowed() { return true; }
+
+int StandInCursorKind() { return GetActiveFrame().layers.cursorKind; }
+
+// A 32 x 32 arrow, white with a black edge, its tip at the hot spot (0, 0).
+bool StandInCursorImage(int kind, CursorImage* image) {
+    if (image == nullptr || kind < 0 || kind > 5) return false;
+    constexpr std::uint32_t kSize = 32;
+    image->width = kSize;
+    image->height = kSize;
+    image->hotX = 0;
+    image->hotY = 0;
+    image->colour.assign(kSize * kSize, 0);
+    image->mask.assign(kSize * kSize, 1);
+    for (std::uint32_t y = 0; y < 20; ++y) {
+        const std::uint32_t span = std::min<std::uint32_t>(y + 1, 12);
+        for (std::uint32_t x = 0; x < span; ++x) {
+            const bool edge = x == 0 || x + 1 == span || y == 19;
+            image->colour[y * kSize + x] = edge ? 0x000000u : 0xFFFFFFu;
+            image->mask[y * kSize + x] = 0;
+        }
+    }
+    return true;
+}
+
+bool StandInResetDevice(int width, int height, bool windowed) {
+    // The graphics-system object resets through the device's own reset, with the resolver told
+    // before and after, and keeps the new parameters as its creation parameters.
+    if (CGraphicsSystem* graphics = GetGraphicsSystem(); graphics != nullptr && graphics->GetDevice() != nullptr) {
+        return graphics->ResetDevice(width, height, windowed);
+    }
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (device == nullptr) return false;
+    device->PresentValues().windowed = windowed ? 1u : 0u;
+    vhgl::S_DX9_GD_DISPLAY_PARAM display = device->DisplayParams();
+    display.width = static_cast<std::uint32_t>(width);
+    display.height = static_cast<std::uint32_t>(height);
+    display.depthWidth = std::max(display.depthWidth, display.width);
+    display.depthHeight = std::max(display.depthHeight, display.height);
+    return device->ApplyDisplayParams(display, false);
+}
+
+ApplicationServices g_services = DefaultApplicationServices();
+
+}  // namespace
+
+ApplicationServices DefaultApplicationServices() {
+    ApplicationServices s;
+    s.isQuitRequested = &StandInQuitRequested;
+    s.isCloseAllowed = &StandInCloseAllowed;
+    s.currentCursorKind = &StandInCursorKind;
+    s.cursorImage = &StandInCursorImage;
+    s.resetGraphicsDevice = &StandInResetDevice;
+    return s;
+}
+
+const ApplicationServices& GetApplicationServices() { return g_services; }
+
+void InstallApplicationServices(const ApplicationServices& services) { g_services = services; }
+
+void ResetApplicationServices() { g_services = DefaultApplicationServices(); }
+
+}  // namespace application_services

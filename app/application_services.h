@@ -1,0 +1,83 @@
+// Stand-ins for the services of other parts of the game that the application object and its
+// window procedure call before those parts exist: the sound volumes, the quit confirmation and
+// the close-allowed flag, the text-input dialog's message hook, the current frame's cursor kind
+// and the cursor images, and the device-side work of a screen-mode change (the stage, the
+// unit-model drawing manager, the post-effect manager, the views, the render textures and the
+// graphics device's reset itself).
+//
+// Each service is one function pointer; a null pointer means that the service does not exist,
+// which the callers skip. Each is replaced by the real service when that lands. Tests drive them
+// through InstallApplicationServices.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class Window;
+struct Message;
+}  // namespace platform
+
+namespace application_services {
+
+// A cursor picture: a colour image and a mask, rows top to bottom. A pixel whose mask entry is
+// nonzero is transparent.
+struct CursorImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t hotX = 0;
+    std::uint32_t hotY = 0;
+    std::vector<std::uint32_t> colour;  // 0x00RRGGBB, width x height
+    std::vector<std::uint8_t> mask;     // width x height
+};
+
+struct ApplicationServices {
+    // Sound: silences the music master volume, the sound effects and the voices; and puts the
+    // volumes of the settings back.
+    void (*silenceSound)() = nullptr;
+    void (*applySoundVolumes)() = nullptr;
+
+    // Quit: whether it has been requested (default: the frame step's quit flag); whether a close
+    // of the window may start the quit confirmation now (default: always); the quit
+    // confirmation itself.
+    bool (*isQuitRequested)() = nullptr;
+    bool (*isCloseAllowed)() = nullptr;
+    void (*quitConfirm)() = nullptr;
+
+    // The text-input dialog sees every window message first; true when it handled it.
+    bool (*textInputHook)(platform::Window& window, const platform::Message& message) = nullptr;
+
+    // The current frame's cursor kind (0-5, 6 to keep the current one). Default: the active
+    // frame's window layers.
+    int (*currentCursorKind)() = nullptr;
+    // The picture of a cursor kind (0-5). Default: a plain arrow.
+    bool (*cursorImage)(int kind, CursorImage* image) = nullptr;
+
+    // A device reset: the stage drops and rebuilds its device resources; the unit-model drawing
+    // manager rebuilds its own (null while it does not exist).
+    void (*stageDeviceLost)() = nullptr;
+    void (*stageDeviceReset)() = nullptr;
+    void (*unitModelDeviceReset)() = nullptr;
+    // The post-effect manager, while it is active: drops and rebuilds its device resources.
+    bool (*isPostEffectActive)() = nullptr;
+    void (*postEffectDeviceLost)() = nullptr;
+    void (*postEffectDeviceReset)() = nullptr;
+    // The view set refreshes its views after a reset.
+    void (*refreshViews)() = nullptr;
+    // Every render texture of the set is cleared once (a scene with flags 15, colour 0, depth 1
+    // drawn into each); and the surfaces saved before a loss are copied back and dropped.
+    void (*clearRenderTextures)() = nullptr;
+    void (*restoreSavedRenderSurfaces)() = nullptr;
+    // Resets the graphics device to a back buffer of that size, windowed or full screen, with
+    // the rest of the graphics system's creation parameters unchanged, and keeps them as the new
+    // ones. Default: the process-wide graphics device, false without one.
+    bool (*resetGraphicsDevice)(int width, int height, bool windowed) = nullptr;
+};
+
+// Every service set to its stand-in.
+[[nodiscard]] ApplicationServices DefaultApplicationServices();
+[[nodiscard]] const ApplicationServices& GetApplicationServices();
+void InstallApplicationServices(const ApplicationServices& services);
+void ResetApplicationServices();
+
+}  // namespace application_services

@@ -1,0 +1,503 @@
+// The graphics-system object over the headless back ends: the order of start-up, the failures
+// that end it and those that do not, the screen settings with their fall-back, the release in
+// reverse order and the graphics lock around drawing.
+#include "app/graphics_system.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/game_heap.h"
+#include "app/graphics_system_services.h"
+#include "app/memory_blocks.h"
+#include "app/provisional_services.h"
+#include "app/render_targets.h"
+#include "app/run_frame.h"
+#include "engine/device/texture.h"
+#include "engine/io/file_system_start.h"
+#include "engine/system/system_test_hooks.h"
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
+#include "platform/sync.h"
+#include "tests/app/frame_test_support.h"
+
+namespace zorel::test {
+namespace {
+
+namespace hl = platform::gfx::headless;
+using Strings = std::vector<std::string>;
+
+bool Inside(const void* p, const void* block, std::size_t size) {
+    const auto* b = static_cast<const std::uint8_t*>(block);
+    const auto* q = static_cast<const std::uint8_t*>(p);
+    return q >= b && q < b + size;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the fixture watches: the file system's description, and a sound device that notes what
+// stood when it was made and when it went.
+
+struct Watch {
+    Strings events;
+    std::int32_t openFiles = -1;
+    std::int32_t firstWord = -1;
+    int soundMade = 0;
+    int soundReleased = 0;
+    vhgl::IMemoryAllocator* soundAllocator = nullptr;
+    provisional::SoundDeviceParams soundParams;
+    bool presentedBeforeSound = false;
+    bool deviceAliveAtSoundRelease = false;
+    bool servicesGoneAtSoundRelease = false;
+    std::int32_t poolBytesAtSoundRelease = 0;
+};
+Watch g_watch;
+
+std::uint32_t WatchedMemorySize(const vhgl::S_FILE_SYSTEM_DESC& desc) {
+    g_watch.firstWord = desc.words[0];
+    g_watch.openFiles = desc.words[1];
+    return vhgl::GetFileSystemMemorySize(desc);
+}
+vhgl::CFileSystem* WatchedStart(void* memory, std::uint32_t size, const vhgl::S_FILE_SYSTEM_DESC& desc) {
+    g_watch.events.push_back("file system");
+    return vhgl::StartFileSystem(memory, size, desc);
+}
+void WatchedStop(vhgl::CFileSystem* fileSystem) {
+    g_watch.events.push_back("file system stopped");
+    vhgl::StopFileSystem(fileSystem);
+}
+
+class FakeSoundDevice final : public vhgl::CResource {
+public:
+    explicit FakeSoundDevice(vhgl::IMemoryAllocator* allocator) : allocator_(allocator) { SetRefCount(1); }
+    void OnLastRelease() override {
+        ++g_watch.soundReleased;
+        g_watch.events.push_back("sound device released");
+        g_watch.deviceAliveAtSoundRelease = vhgl::GetGraphicsDevice() != nullptr;
+        g_watch.servicesGoneAtSoundRelease = provisional::GetGraphicsServices().lock == nullptr;
+        if (vhgl::CDX9System* system = vhgl::GetSystem()) {
+            g_watch.poolBytesAtSoundRelease = system->GetCurrentAllocator()->GetTaggedSize(kGraphicsPoolTag.category);
+        }
+        vhgl::IMemoryAllocator* allocator = allocator_;
+        this->~FakeSoundDevice();
+        allocator->Free(this);
+    }
+
+private:
+    vhgl::IMemoryAllocator* allocator_;
+};
+
+vhgl::CResource* MakeSoundDevice(std::uint32_t, const provisional::SoundDeviceParams& params,
+                                 vhgl::IMemoryAllocator* allocator) {
+    ++g_watch.soundMade;
+    g_watch.events.push_back("sound device");
+    g_watch.soundAllocator = allocator;
+    g_watch.soundParams = params;
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    g_watch.presentedBeforeSound = device != nullptr && device->GetPlatformDevice() != nullptr;
+    void* memory = allocator->Alloc(sizeof(FakeSoundDevice), vhgl::S_ALLOC_TAG{44, 0});
+    return memory != nullptr ? ::new (memory) FakeSoundDevice(allocator) : nullptr;
+}
+
+class CountingResolver final : public vhgl::IDX9DeviceLostResolver {
+public:
+    void OnDeviceLost(vhgl::CDX9GraphicsDevice*) override { ++lost; }
+    void OnDeviceReset(vhgl::CDX9GraphicsDevice*) override { ++reset; }
+    int lost = 0;
+    int reset = 0;
+};
+
+// The memory blocks and the game heap as at start, headless defaults, no graphics system; each
+// test ends with everything released and the game heap as it began.
+class GraphicsSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::StartUp());
+        hl::ResetConfig();
+        ResetFrameState();
+        provisional::ResetSoundDeviceFactory();
+        provisional::ResetGraphicsApplicationInputs();
+        provisional::SetScreenSize(1280, 720);
+        g_watch = Watch{};
+        const vhgl::test_hooks::S_FILE_SYSTEM_HOOKS hooks{&WatchedMemorySize, &WatchedStart, &WatchedStop};
+        vhgl::test_hooks::SetFileSystemHooks(&hooks);
+        ASSERT_TRUE(ReserveMemoryBlocks());
+        heapFree_ = GetGameHeap().FreeBytes();
+    }
+
+    void TearDown() override {
+        DestroyGraphicsSystem();
+        EXPECT_EQ(GetGraphicsSystem(), nullptr);
+        EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
+        EXPECT_EQ(vhgl::GetSystem(), nullptr);
+        EXPECT_EQ(provisional::GetGraphicsServices().lock, nullptr);
+        if (GetGameHeap().HasRegion()) {
+            EXPECT_EQ(GetGameHeap().FreeBytes(), heapFree_) << "something stayed in the game heap";
+        }
+        FreeMemoryBlocks();
+        vhgl::test_hooks::SetFileSystemHooks(nullptr);
+        ResetFrameState();
+        provisional::ResetSoundDeviceFactory();
+        provisional::ResetGraphicsApplicationInputs();
+        provisional::SetScreenSize(1280, 720);
+        hl::ResetConfig();
+        platform::ShutDown();
+    }
+
+    static CGraphicsSystem& Graphics() { return *GetGraphicsSystem(); }
+    static platform::gfx::Device* PlatformDevice() { return Graphics().GetDevice()->GetPlatformDevice(); }
+
+    std::size_t heapFree_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
+    CountingResolver resolver;
+    provisional::SetGraphicsApplicationInputs({nullptr, true, &resolver});
+    provisional::SetSoundDeviceFactory(&MakeSoundDevice);
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    CGraphicsSystem& graphics = Graphics();
+    void* block0 = GetMemoryBlocks().blocks[0];
+
+    // The system object in block 0, with its file system of 10 open files.
+    ASSERT_NE(graphics.GetSystemObject(), nullptr);
+    EXPECT_EQ(graphics.GetSystemObject(), vhgl::GetSystem());
+    EXPECT_TRUE(Inside(graphics.GetSystemObject(), block0, kMemoryBlockSizes[0]));
+    EXPECT_EQ(g_watch.firstWord, 0x20007);
+    EXPECT_EQ(g_watch.openFiles, 10);
+    ASSERT_NE(graphics.GetSystemObject()->GetFileSystem(), nullptr);
+
+    // Both pools from the system allocator, their allocators' objects in the game heap.
+    const GraphicsPool& devicePool = graphics.DevicePool();
+    const GraphicsPool& soundPool = graphics.SoundPool();
+    for (const GraphicsPool* pool : {&devicePool, &soundPool}) {
+        ASSERT_TRUE(pool->Exists());
+        EXPECT_TRUE(Inside(pool->block, block0, kMemoryBlockSizes[0]));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool->block) % 16, 0u);
+        EXPECT_NE(GetGameHeap().FindBlock(pool->allocator), CWorkArena::kNoBlock);
+        EXPECT_EQ(pool->allocator->GetCriticalSection(), pool->section);
+    }
+    EXPECT_NE(devicePool.section, soundPool.section);
+    EXPECT_GE(graphics.GetSystemObject()->GetCurrentAllocator()->GetTaggedSize(44), kDevicePoolSize + kSoundPoolSize);
+    EXPECT_LE(devicePool.allocator->GetHeapSize(), kDevicePoolSize);
+    EXPECT_GT(devicePool.allocator->GetHeapSize(), kDevicePoolSize - 4096);
+    EXPECT_LE(soundPool.allocator->GetHeapSize(), kSoundPoolSize);
+    EXPECT_GT(soundPool.allocator->GetHeapSize(), kSoundPoolSize - 4096);
+
+    // The device lives in the device pool and was made with the application's parameters.
+    vhgl::CDX9GraphicsDevice* device = graphics.GetDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device, vhgl::GetGraphicsDevice());
+    EXPECT_EQ(device->GetAllocator(), devicePool.allocator);
+    EXPECT_TRUE(Inside(device, devicePool.block, kDevicePoolSize));
+    const vhgl::S_DX9_GD_CREATE_PARAM& params = graphics.CreationParams();
+    EXPECT_EQ(params.adapter, 0);
+    EXPECT_EQ(params.deviceType, 1u);
+    EXPECT_EQ(params.behaviourFlags, 68u);
+    EXPECT_EQ(params.present.windowed, 1u);
+    EXPECT_EQ(params.present.swapEffect, 1u);
+    EXPECT_EQ(params.present.quadCapacity, 256u);
+    EXPECT_EQ(params.present.resolver, &resolver);
+    EXPECT_EQ(params.nativeGfx, nullptr);
+
+    // Its presentation: the screen in effect, two back buffers, told to the resolver.
+    const vhgl::S_DX9_GD_DISPLAY_PARAM& display = device->DisplayParams();
+    EXPECT_EQ(display.width, 1280u);
+    EXPECT_EQ(display.height, 720u);
+    EXPECT_EQ(display.backBufferCount, 2u);
+    EXPECT_EQ(display.srgb, 1u);
+    EXPECT_EQ(device->GetBackBufferCount(), 2u);
+    EXPECT_EQ(resolver.lost, 1);
+    EXPECT_EQ(resolver.reset, 1);
+
+    // The sound device last, over the sound pool.
+    EXPECT_EQ(g_watch.soundMade, 1);
+    EXPECT_TRUE(g_watch.presentedBeforeSound);
+    EXPECT_EQ(g_watch.soundAllocator, soundPool.allocator);
+    EXPECT_EQ(g_watch.soundParams.words[1], 0x180000u);
+    EXPECT_EQ(g_watch.soundParams.words[3], 2u);
+    EXPECT_EQ(g_watch.soundParams.flag, 1u);
+    EXPECT_TRUE(Inside(graphics.GetSoundDevice(), soundPool.block, kSoundPoolSize));
+    EXPECT_EQ(g_watch.events, (Strings{"file system", "sound device"}));
+
+    // A second start builds nothing more.
+    const std::int32_t systemRefs = graphics.GetSystemObject()->GetRefCount();
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    EXPECT_EQ(GetGraphicsSystem(), &graphics);
+    EXPECT_EQ(graphics.GetSystemObject()->GetRefCount(), systemRefs);
+    EXPECT_EQ(g_watch.soundMade, 1);
+}
+
+TEST_F(GraphicsSystemTest, BehaviourFollowsTheVertexProcessingCheck) {
+    const struct {
+        bool hardware;
+        std::uint32_t behaviour;
+    } cases[] = {{true, 68}, {false, 36}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hardware ? "hardware" : "software");
+        provisional::SetGraphicsApplicationInputs({nullptr, c.hardware, nullptr});
+        ASSERT_TRUE(CGraphicsSystem::Create());
+        EXPECT_EQ(Graphics().CreationParams().behaviourFlags, c.behaviour);
+        EXPECT_EQ(Graphics().GetDevice()->CreationParams().behaviourFlags, c.behaviour);
+        EXPECT_NE(PlatformDevice(), nullptr);
+        DestroyGraphicsSystem();
+    }
+}
+
+TEST_F(GraphicsSystemTest, GraphicsServicesUseTheDevicePoolLockAndTheDevice) {
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    const provisional::GraphicsServices& services = provisional::GetGraphicsServices();
+    ASSERT_NE(services.lock, nullptr);
+    EXPECT_EQ(services.lock, Graphics().GetLock());
+    EXPECT_EQ(services.lock, &Graphics().DevicePool().section->Section());
+    ASSERT_NE(services.createRenderTexture, nullptr);
+
+    // The render-target set makes its textures through them: one level, in the device pool.
+    RenderTargetEntry entry;
+    ASSERT_TRUE(CreateRenderTarget(entry, 320, 240, vhgl::kFormatCodeA8R8G8B8, 1));
+    auto* texture = static_cast<vhgl::CDX9Texture*>(entry.textures[0]);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->entry.width, 320u);
+    EXPECT_EQ(texture->entry.height, 240u);
+    EXPECT_EQ(texture->entry.LevelCount(), 1u);
+    EXPECT_EQ(texture->entry.FormatCode(), vhgl::kFormatCodeA8R8G8B8);
+    EXPECT_EQ(texture->SurfaceCount(), 1u);
+    EXPECT_TRUE(Inside(texture, Graphics().DevicePool().block, kDevicePoolSize));
+    // A format the device cannot make gives no texture.
+    RenderTargetEntry bad;
+    EXPECT_FALSE(CreateRenderTarget(bad, 320, 240, 200, 0));
+    EXPECT_EQ(bad.textures[0], nullptr);
+    texture->Release();
+}
+
+TEST_F(GraphicsSystemTest, FailingStepsEndStartUpAndReleaseWhatWasBuilt) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool reachesDevicePool;
+    };
+    void* savedBlock0 = nullptr;
+    const Case cases[] = {
+        {"memory block 0 missing",
+         [&] {
+             savedBlock0 = GetMemoryBlocks().blocks[0];
+             GetMemoryBlocks().blocks[0] = nullptr;
+         },
+         false},
+        {"no game heap for the pool allocators", [] { GetGameHeap().Detach(); }, false},
+        {"no graphics system on the machine", [] { hl::SetFailure(hl::Failure::CreateSystem, true); }, true},
+        {"the device cannot be made", [] { hl::SetFailure(hl::Failure::CreateDevice, true); }, true},
+        {"hardware vertex processing refused",
+         [] { hl::SetFailure(hl::Failure::HardwareVertexProcessing, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ReserveMemoryBlocks());
+        g_watch = Watch{};
+        provisional::SetSoundDeviceFactory(&MakeSoundDevice);
+        c.arrange();
+
+        EXPECT_FALSE(CGraphicsSystem::Create());
+        EXPECT_EQ(g_watch.soundMade, 0);
+        ASSERT_NE(GetGraphicsSystem(), nullptr);
+        EXPECT_EQ(Graphics().GetSystemObject(), nullptr);
+        EXPECT_EQ(Graphics().GetDevice(), nullptr);
+        EXPECT_FALSE(Graphics().DevicePool().Exists());
+        EXPECT_FALSE(Graphics().SoundPool().Exists());
+        EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
+        EXPECT_EQ(vhgl::GetSystem(), nullptr);
+        EXPECT_EQ(provisional::GetGraphicsServices().lock, nullptr);
+        if (c.reachesDevicePool) {
+            EXPECT_EQ(g_watch.events, (Strings{"file system", "file system stopped"}));
+            EXPECT_EQ(GetGameHeap().FreeBytes(), heapFree_);
+        }
+        // The release that start-up's end runs finds nothing left to do.
+        ReleaseGraphicsSystem();
+        DestroyGraphicsSystem();
+
+        if (savedBlock0 != nullptr) GetMemoryBlocks().blocks[0] = std::exchange(savedBlock0, nullptr);
+        hl::ResetConfig();
+        FreeMemoryBlocks();
+    }
+    ASSERT_TRUE(ReserveMemoryBlocks());
+}
+
+TEST_F(GraphicsSystemTest, MissingSoundDeviceDoesNotStopStartUp) {
+    // No sound library at all, and a sound library that finds no device.
+    const provisional::SoundDeviceFactory factories[] = {
+        nullptr,
+        [](std::uint32_t, const provisional::SoundDeviceParams&, vhgl::IMemoryAllocator*) -> vhgl::CResource* {
+            ++g_watch.soundMade;
+            return nullptr;
+        },
+    };
+    for (provisional::SoundDeviceFactory factory : factories) {
+        SCOPED_TRACE(factory == nullptr ? "no sound library" : "no sound device");
+        provisional::SetSoundDeviceFactory(factory);
+        ASSERT_TRUE(CGraphicsSystem::Create());
+        EXPECT_EQ(Graphics().GetSoundDevice(), nullptr);
+        EXPECT_NE(Graphics().GetDevice(), nullptr);
+        EXPECT_TRUE(Graphics().SoundPool().Exists());
+        EXPECT_NE(provisional::GetGraphicsServices().lock, nullptr);
+        DestroyGraphicsSystem();
+    }
+    EXPECT_EQ(g_watch.soundMade, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen settings
+
+TEST_F(GraphicsSystemTest, ScreenSettingsFallBackToA1280x720Window) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool fullScreen;
+        bool failResets;
+        bool result;
+        // What the device was reset with, in order: width, height, windowed, succeeded.
+        std::vector<std::array<std::uint32_t, 4>> resets;
+        int finalWidth;
+        int finalHeight;
+        bool finalFullScreen;
+    };
+    const Case cases[] = {
+        {"an existing full-screen mode", 1600, 900, true, false, true, {{1600, 900, 0, 1}}, 1600, 900, true},
+        {"a window", 1920, 1080, false, false, true, {{1920, 1080, 1, 1}}, 1920, 1080, false},
+        {"a full-screen mode the adapter lacks", 1920, 1200, true, false, true,
+         {{1920, 1200, 0, 0}, {1280, 720, 1, 1}}, 1280, 720, false},
+        {"a device that cannot be reset", 1600, 900, true, true, false,
+         {{1600, 900, 0, 0}, {1280, 720, 1, 0}}, 1280, 720, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        provisional::SetScreenSize(c.width, c.height);
+        ASSERT_TRUE(CGraphicsSystem::Create());
+        hl::ClearCalls(PlatformDevice());
+        hl::SetFailure(hl::Failure::Reset, c.failResets);
+
+        bool fullScreen = c.fullScreen;
+        EXPECT_EQ(Graphics().ApplyScreenSettingsToDevice(&fullScreen), c.result);
+        std::vector<std::array<std::uint32_t, 4>> resets;
+        for (const hl::CallRecord& call : hl::Calls(PlatformDevice())) {
+            if (call.kind != hl::CallKind::Reset) continue;
+            resets.push_back({call.args[0], call.args[1], call.args[3], platform::gfx::Succeeded(call.result) ? 1u : 0u});
+        }
+        EXPECT_EQ(resets, c.resets);
+        EXPECT_EQ(provisional::GetScreenWidth(), c.finalWidth);
+        EXPECT_EQ(provisional::GetScreenHeight(), c.finalHeight);
+        EXPECT_EQ(fullScreen, c.finalFullScreen);
+        if (c.result) {
+            EXPECT_EQ(Graphics().GetDevice()->DisplayParams().width, static_cast<std::uint32_t>(c.finalWidth));
+            EXPECT_EQ(Graphics().GetDevice()->DisplayParams().height, static_cast<std::uint32_t>(c.finalHeight));
+            EXPECT_EQ(Graphics().CreationParams().present.windowed, c.finalFullScreen ? 0u : 1u);
+        } else {
+            EXPECT_EQ(Graphics().CreationParams().present.windowed, 1u) << "kept from before";
+        }
+        DestroyGraphicsSystem();
+        hl::ResetConfig();
+    }
+}
+
+TEST_F(GraphicsSystemTest, PresentationFollowsTheScreenSizeInEffect) {
+    provisional::SetScreenSize(1600, 900);
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    EXPECT_EQ(Graphics().GetDevice()->DisplayParams().width, 1600u);
+    EXPECT_EQ(Graphics().GetDevice()->DisplayParams().height, 900u);
+    // A reset asked with a size outside the limits is kept within them.
+    ASSERT_TRUE(Graphics().ResetDevice(4000, 100, true));
+    EXPECT_EQ(Graphics().GetDevice()->DisplayParams().width, 1920u);
+    EXPECT_EQ(Graphics().GetDevice()->DisplayParams().height, 720u);
+    DestroyGraphicsSystem();
+    EXPECT_FALSE(SetupGraphicsDevice()) << "no device";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Release
+
+TEST_F(GraphicsSystemTest, ReleasesInReverseOrderOnce) {
+    provisional::SetSoundDeviceFactory(&MakeSoundDevice);
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    g_watch.events.clear();
+
+    ReleaseGraphicsSystem();
+    EXPECT_EQ(g_watch.soundReleased, 1);
+    // The sound device went first: the graphics device and both pools still stood, the graphics
+    // services were already withdrawn.
+    EXPECT_TRUE(g_watch.servicesGoneAtSoundRelease);
+    EXPECT_TRUE(g_watch.deviceAliveAtSoundRelease);
+    EXPECT_GE(g_watch.poolBytesAtSoundRelease, kDevicePoolSize + kSoundPoolSize);
+    // The system object (and its file system) last.
+    EXPECT_EQ(g_watch.events, (Strings{"sound device released", "file system stopped"}));
+    EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
+    EXPECT_EQ(vhgl::GetSystem(), nullptr);
+    ASSERT_NE(GetGraphicsSystem(), nullptr);
+    EXPECT_EQ(Graphics().GetSystemObject(), nullptr);
+    EXPECT_FALSE(Graphics().DevicePool().Exists());
+    EXPECT_FALSE(Graphics().SoundPool().Exists());
+    EXPECT_EQ(GetGameHeap().FreeBytes(), heapFree_) << "the allocator objects went back";
+
+    // A second release does nothing.
+    ReleaseGraphicsSystem();
+    EXPECT_EQ(g_watch.soundReleased, 1);
+    EXPECT_EQ(g_watch.events.size(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The graphics lock
+
+// A frame that, while it draws, asks another thread whether it can take the graphics lock.
+class LockProbeFrame final : public LoggingFrame {
+public:
+    LockProbeFrame() : LoggingFrame("probe") {}
+    void Draw() override {
+        LoggingFrame::Draw();
+        ++draws;
+        inScene = vhgl::GetGraphicsDevice() != nullptr && vhgl::GetGraphicsDevice()->IsInScene();
+        lockFreeWhileDrawing = OtherThreadCanLock();
+    }
+    static bool OtherThreadCanLock() {
+        platform::CriticalSection* lock = provisional::GetGraphicsServices().lock;
+        bool taken = false;
+        std::thread other([&] {
+            taken = lock->TryEnter();
+            if (taken) lock->Leave();
+        });
+        other.join();
+        return taken;
+    }
+    int draws = 0;
+    bool inScene = false;
+    bool lockFreeWhileDrawing = true;
+};
+
+TEST_F(GraphicsSystemTest, DrawingRunsUnderTheGraphicsLock) {
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    LockProbeFrame frame;
+    ASSERT_EQ(PushFrame(&frame), 0);
+    EXPECT_TRUE(LockProbeFrame::OtherThreadCanLock()) << "free outside drawing";
+    hl::ClearCalls(PlatformDevice());
+
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_EQ(frame.draws, 1);
+    EXPECT_TRUE(frame.inScene);
+    EXPECT_FALSE(frame.lockFreeWhileDrawing);
+    EXPECT_TRUE(LockProbeFrame::OtherThreadCanLock()) << "left after the scene";
+    EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::BeginScene), 1u);
+    EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::EndScene), 1u);
+    EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::Present), 1u);
+    PopFrame(&frame);
+}
+
+}  // namespace
+}  // namespace zorel::test
