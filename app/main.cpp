@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/app_main.h"
+#include "app/static_init.h"
 #include "platform/backend.h"
 
 int main() {
@@ -9,6 +11,11 @@ int main() {
         std::fprintf(stderr, "zorel: the platform layer cannot start\n");
         return 1;
     }
+    int result = 0;
+    {
+        CStaticObjectsScope staticObjects;
+        result = AppMain();
+    }
     platform::ShutDown();
-    return 0;
+    return result;
 }

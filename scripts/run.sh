@@ -5,4 +5,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/build.sh" zorel demo_data
 cd "$root/build/release/bin"
+# Without a display the game still runs, on SDL's offscreen video driver.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "No display: running on the offscreen video driver."
+  export SDL_VIDEODRIVER=offscreen
+fi
 exec ./zorel

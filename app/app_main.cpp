@@ -1,0 +1,120 @@
+// The program's life from the application object to its shutdown, the flow loop and the flags
+// that the whole game watches.
+
+#include "app/app_main.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/application.h"
+#include "app/application_services.h"
+#include "app/background_jobs.h"
+#include "app/data_archive.h"
+#include "app/frame_services.h"
+#include "app/game_steps.h"
+#include "app/graphics_system.h"
+#include "app/graphics_system_services.h"
+#include "app/memory_blocks.h"
+
+namespace {
+
+bool g_closeAllowed = true;
+bool g_titleFirstShow = false;
+int g_titleMenuFocus = 0;
+
+void ReportStartUpFailure(const char* step) { std::fprintf(stderr, "zorel: start-up failed at %s\n", step); }
+
+// The window procedure asks this part whether quit is requested and whether a close may start
+// the quit confirmation.
+void InstallEntryServices() {
+    application_services::ApplicationServices services = application_services::GetApplicationServices();
+    services.isQuitRequested = &IsQuitRequested;
+    services.isCloseAllowed = &IsCloseAllowed;
+    application_services::InstallApplicationServices(services);
+}
+
+std::unique_ptr<CGameflow> MakeFlow(int index) {
+    switch (index) {
+        case kFlowOpening:
+            return std::make_unique<COpeningFlow>();
+        case kFlowSetup:
+            return std::make_unique<CSetupFlow>();
+        case kFlowResume:
+            return std::make_unique<CResumeFlow>();
+        case kFlowMain:
+            return std::make_unique<CMainFlow>();
+        default:
+            return nullptr;
+    }
+}
+
+// The graphics-system object creates its device on the application's window, with what the
+// application's device probe found, and tells the application's resolver about resets.
+void HandApplicationToGraphics() {
+    CApplication* application = GetApplication();
+    if (application == nullptr) return;
+    provisional::GraphicsApplicationInputs inputs;
+    inputs.mainWindow = application->GetWindow();
+    inputs.hardwareVertexProcessing = application->GetDeviceProbe().hardwareVertexProcessing;
+    inputs.resolver = &application->GetResolver();
+    provisional::SetGraphicsApplicationInputs(inputs);
+}
+
+}  // namespace
+
+int AppMain() {
+    InstallEntryServices();
+    const char* failed = nullptr;
+    int result = 0;
+    if (!CreateApplication()) {
+        failed = "CreateApplication";
+    } else if (!ReserveMemoryBlocks()) {
+        failed = "ReserveMemoryBlocks";
+    } else if (!(HandApplicationToGraphics(), CGraphicsSystem::Create())) {
+        failed = "CGraphicsSystem::Create";
+    } else {
+        // Without the block allocator the loads that need it fail and say so themselves.
+        (void)InitBlockAllocators(GetMemoryBlocks().blocks[2]);
+        ApplyScreenSettings();
+        if (InitGame()) {
+            result = RunGameFlows();
+        } else {
+            failed = GetInitGameFailure();
+        }
+    }
+    ShutdownGame();
+    ReleaseBlockAllocators();
+    DestroyGraphicsSystem();
+    FreeMemoryBlocks();
+    DestroyApplication();
+    if (failed != nullptr) {
+        ReportStartUpFailure(failed);
+        return 1;
+    }
+    return result;
+}
+
+int RunGameFlows() {
+    int index = kFlowOpening;
+    for (;;) {
+        std::unique_ptr<CGameflow> flow = MakeFlow(index);
+        if (flow == nullptr) return 0;
+        if (index == kFlowOpening) g_titleFirstShow = true;
+        flow->Run();
+        const int next = flow->NextFlow();
+        if (index == kFlowOpening) g_titleMenuFocus = 0;
+        flow.reset();
+        if (IsQuitRequested()) return 0;
+        index = next;
+    }
+}
+
+// One flag for the whole game: the frame step reads the same one.
+bool IsQuitRequested() { return frame_services::IsQuitRequested(); }
+void RequestQuit() { frame_services::RequestQuit(); }
+
+bool IsCloseAllowed() { return g_closeAllowed && !IsArchiveLoadBusy() && !IsBackgroundJobRunning(); }
+void SetCloseAllowed(bool allowed) { g_closeAllowed = allowed; }
+
+bool& TitleFirstShow() { return g_titleFirstShow; }
+int& TitleMenuFocus() { return g_titleMenuFocus; }

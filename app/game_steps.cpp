@@ -1,0 +1,274 @@
+// The start-up and release tables, and the stand-in steps and flows of the subsystems that are
+// not built yet. Every stand-in below is provisional: it does the least its subsystem promises
+// and is replaced by the subsystem's own call when that lands.
+
+#include "app/game_steps.h"
+
+#include "app/app_main.h"
+#include "app/application_services.h"
+#include "app/data_archive.h"
+#include "app/render_targets.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Stand-in start-up steps (provisional)
+
+// Provisional: the keyboard state, the mouse state and its device over the client area.
+bool CreateInputStates() { return true; }
+// Provisional: the 2-D draw context.
+bool CreatePrim2DContext() { return true; }
+// Provisional: the text tables, the glyph table and the text renderer.
+bool LoadTextTables() { return true; }
+bool InitGlyphTable() { return true; }
+bool InitTextRenderer() { return true; }
+// Provisional: the ten sprite-atlas stations.
+bool CreateRscStations() { return true; }
+// Provisional: the sound managers and their sound data.
+bool InitSoundManagers() { return true; }
+bool LoadSoundData() { return true; }
+// Provisional: the picture caches.
+bool CreatePortraitCache() { return true; }
+bool CreateItemPictureCache() { return true; }
+bool CreateHelpPictureCache() { return true; }
+// Provisional: the message set of the message manager.
+bool LoadMessageSet() { return true; }
+// Provisional: the still-background manager; the fade filter, then the filter window manager
+// (only the second one's result counts).
+bool CreateStillBgWinMgr() { return true; }
+bool CreateFilterWinMgr() { return true; }
+// Provisional: the face-set change table.
+bool LoadFaceSetChangeTable() { return true; }
+// Provisional: the stage object and its stage data.
+bool InitStageStep() { return true; }
+// Provisional: the map targets, road nodes and armies.
+bool RebuildMarchState() { return true; }
+// Provisional: the tables of scenario 0; the runtime lists and a new game; the just-loaded mark
+// cleared.
+bool LoadScenarioData0() { return true; }
+bool SetupNewGame() { return true; }
+// Provisional: the event manager.
+bool CreateEventManager() { return true; }
+// Provisional: the hero-story progress and the relationship screen.
+bool InitHeroStoryProgress() { return true; }
+bool InitSocialWnd() { return true; }
+// Provisional: the render manager and its Init (a nonzero result stops start-up).
+bool InitRenderManager() { return true; }
+// Provisional: the view set with its views and model techniques, the display-list manager with
+// its work block, the stage render set, the camera-module holder with its storage.
+bool CreateViewSetStep() { return true; }
+bool CreateDisplayListMgr() { return true; }
+bool CreateStageRenderSetStep() { return true; }
+bool CreateViewModuleSlot() { return true; }
+// Provisional: the additional-content tables, made current.
+bool GetContentPackTables() { return true; }
+// Provisional: the system data (defaults, then the file, written with the defaults when it
+// cannot be read) and the officer-editor data (the same).
+bool ResetSystemData() { return true; }
+bool LoadSystemData() { return true; }
+bool ResetEditData() { return true; }
+bool LoadEditData() { return true; }
+
+// The volumes of the settings, through the application's sound service while there is no sound
+// manager of our own.
+bool ApplySoundVolumes() {
+    if (auto apply = application_services::GetApplicationServices().applySoundVolumes) apply();
+    return true;
+}
+
+bool InitDataArchiveStep() { return InitDataArchive(); }
+bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
+
+// ---------------------------------------------------------------------------------------------
+// Stand-in release steps (provisional: they have nothing to release yet)
+
+void FinishPendingDeviceWork() {}
+void ReleaseContentPackTables() {}
+void ReleaseViewModuleSlot() {}
+void ReleaseStageRenderSet() {}
+void ReleaseDisplayListMgr() {}
+void ClearViewTechniques() {}
+void ReleaseViewSet() {}
+void ReleaseRenderManager() {}
+void ReleaseEventManager() {}
+void ReleaseGameRuntime() {}
+void ReleaseStageResources() {}
+void ReleaseFaceSetChangeTable() {}
+void ReleaseFilterAndStillBg() {}
+void DestroyMessageSet() {}
+void ReleasePictureCaches() {}
+void ShutdownSoundManagers() {}
+void ReleaseRscStations() {}
+void ReleaseTextSystem() {}
+void ReleasePrim2DContext() {}
+void ReleaseInputStates() {}
+
+void ReleaseRenderTargetsStep() { DestroyRenderTargetSet(); }
+void ShutdownDataArchiveStep() { ShutdownDataArchive(); }
+
+// ---------------------------------------------------------------------------------------------
+// The tables
+
+constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
+    {"CreateInputStates", &CreateInputStates, false},
+    {"InitDataArchive", &InitDataArchiveStep, true},
+    {"CreatePrim2DContext", &CreatePrim2DContext, false},
+    {"LoadTextTables", &LoadTextTables, true},
+    {"InitGlyphTable", &InitGlyphTable, true},
+    {"InitTextRenderer", &InitTextRenderer, true},
+    {"CreateRscStations", &CreateRscStations, true},
+    {"InitSoundManagers", &InitSoundManagers, true},
+    {"LoadSoundData", &LoadSoundData, false},
+    {"InitRenderTargetSet", &InitRenderTargetSetStep, false},
+    {"CreatePortraitCache", &CreatePortraitCache, true},
+    {"CreateItemPictureCache", &CreateItemPictureCache, true},
+    {"CreateHelpPictureCache", &CreateHelpPictureCache, true},
+    {"LoadMessageSet", &LoadMessageSet, true},
+    {"CreateStillBgWinMgr", &CreateStillBgWinMgr, true},
+    {"CreateFilterWinMgr", &CreateFilterWinMgr, true},
+    {"LoadFaceSetChangeTable", &LoadFaceSetChangeTable, false},
+    {"InitStage", &InitStageStep, true},
+    {"RebuildMarchState", &RebuildMarchState, false},
+    {"LoadScenarioData", &LoadScenarioData0, true},
+    {"SetupNewGame", &SetupNewGame, false},
+    {"CreateEventManager", &CreateEventManager, false},
+    {"InitHeroStoryProgress", &InitHeroStoryProgress, true},
+    {"InitSocialWnd", &InitSocialWnd, true},
+    {"InitRenderManager", &InitRenderManager, true},
+    {"CreateViewSet", &CreateViewSetStep, false},
+    {"CreateDisplayListMgr", &CreateDisplayListMgr, false},
+    {"CreateStageRenderSet", &CreateStageRenderSetStep, false},
+    {"CreateViewModuleSlot", &CreateViewModuleSlot, false},
+    {"GetContentPackTables", &GetContentPackTables, false},
+    {"ResetSystemData", &ResetSystemData, false},
+    {"LoadSystemData", &LoadSystemData, false},
+    {"ResetEditData", &ResetEditData, false},
+    {"LoadEditData", &LoadEditData, false},
+    {"ApplySoundVolumes", &ApplySoundVolumes, false},
+}};
+
+constexpr int RowOf(std::string_view name) {
+    for (int i = 0; i < kGameStepCount; ++i) {
+        if (std::string_view(kGameSteps[static_cast<std::size_t>(i)].name) == name) return i;
+    }
+    return -1;
+}
+
+template <class... Names>
+constexpr GameStepMask Rows(Names... names) {
+    GameStepMask mask = 0;
+    for (std::string_view name : {std::string_view(names)...}) mask |= GameStepMask{1} << RowOf(name);
+    return mask;
+}
+
+constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
+    {"FinishPendingDeviceWork", &FinishPendingDeviceWork, kReleaseAlways},
+    {"ReleaseContentPackTables", &ReleaseContentPackTables, Rows("GetContentPackTables")},
+    {"ReleaseViewModuleSlot", &ReleaseViewModuleSlot, Rows("CreateViewModuleSlot")},
+    {"ReleaseStageRenderSet", &ReleaseStageRenderSet, Rows("CreateStageRenderSet")},
+    {"ReleaseDisplayListMgr", &ReleaseDisplayListMgr, Rows("CreateDisplayListMgr")},
+    {"ClearViewTechniques", &ClearViewTechniques, Rows("CreateViewSet")},
+    {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},
+    {"ReleaseRenderManager", &ReleaseRenderManager, Rows("InitRenderManager")},
+    {"ReleaseEventManager", &ReleaseEventManager, Rows("CreateEventManager")},
+    {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
+    {"ReleaseStageResources", &ReleaseStageResources, Rows("InitStage")},
+    {"ReleaseFaceSetChangeTable", &ReleaseFaceSetChangeTable, Rows("LoadFaceSetChangeTable")},
+    {"ReleaseFilterAndStillBg", &ReleaseFilterAndStillBg, Rows("CreateStillBgWinMgr", "CreateFilterWinMgr")},
+    {"DestroyMessageSet", &DestroyMessageSet, Rows("LoadMessageSet")},
+    {"ReleasePictureCaches", &ReleasePictureCaches,
+     Rows("CreatePortraitCache", "CreateItemPictureCache", "CreateHelpPictureCache")},
+    {"ReleaseRenderTargets", &ReleaseRenderTargetsStep, Rows("InitRenderTargetSet")},
+    {"ShutdownSoundManagers", &ShutdownSoundManagers, Rows("InitSoundManagers", "LoadSoundData")},
+    {"ReleaseRscStations", &ReleaseRscStations, Rows("CreateRscStations")},
+    {"ReleaseTextSystem", &ReleaseTextSystem, Rows("InitTextRenderer", "InitGlyphTable", "LoadTextTables")},
+    {"ReleasePrim2DContext", &ReleasePrim2DContext, Rows("CreatePrim2DContext")},
+    {"ShutdownDataArchive", &ShutdownDataArchiveStep, Rows("InitDataArchive")},
+    {"ReleaseInputStates", &ReleaseInputStates, Rows("CreateInputStates")},
+    {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
+}};
+
+// Every row named, with a function, and every release row releasing something that exists.
+constexpr bool AreTablesWhole() {
+    for (const GameStep& step : kGameSteps) {
+        if (step.name == nullptr || step.name[0] == '\0' || step.init == nullptr) return false;
+    }
+    for (const ReleaseStep& step : kReleaseSteps) {
+        if (step.name == nullptr || step.name[0] == '\0' || step.release == nullptr || step.releases == 0) return false;
+    }
+    return true;
+}
+static_assert(AreTablesWhole());
+static_assert(kGameStepCount <= 64, "the built rows are kept in one mask");
+
+GameStepMask g_built = 0;
+bool g_logging = false;
+std::vector<std::string> g_log;
+GameStepProbe g_probe = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// Stand-in flows (provisional)
+
+int DefaultFlowScript(int flowIndex) {
+    switch (flowIndex) {
+        case kFlowOpening:
+            return kFlowSetup;
+        case kFlowSetup:
+            // One pass of the program: the setup's quit confirmation is taken as accepted.
+            RequestQuit();
+            return kFlowMain;
+        case kFlowResume:
+            return kFlowMain;
+        default:
+            return kFlowQuit;
+    }
+}
+
+FlowScript g_flowScript = &DefaultFlowScript;
+
+int RunFlowScript(int flowIndex) {
+    if (IsQuitRequested()) return kFlowQuit;
+    return g_flowScript(flowIndex);
+}
+
+}  // namespace
+
+std::span<const GameStep> GetGameSteps() { return kGameSteps; }
+std::span<const ReleaseStep> GetReleaseSteps() { return kReleaseSteps; }
+
+int FindGameStep(std::string_view name) { return RowOf(name); }
+
+GameStepMask GetBuiltGameSteps() { return g_built; }
+void SetBuiltGameSteps(GameStepMask built) { g_built = built; }
+
+void StartGameStepLog() {
+    g_log.clear();
+    g_logging = true;
+}
+
+void StopGameStepLog() {
+    g_logging = false;
+    g_log.clear();
+}
+
+void RecordGameStep(std::string_view name) {
+    if (g_logging) g_log.emplace_back(name);
+}
+
+std::vector<std::string> TakeGameStepLog() {
+    std::vector<std::string> log;
+    log.swap(g_log);
+    return log;
+}
+
+void SetGameStepProbe(GameStepProbe probe) { g_probe = probe; }
+GameStepProbe GetGameStepProbe() { return g_probe; }
+
+// Provisional flows: each ends at once with quit when quit has been requested.
+void COpeningFlow::Run() { next_ = RunFlowScript(kFlowOpening); }
+void CSetupFlow::Run() { next_ = RunFlowScript(kFlowSetup); }
+void CResumeFlow::Run() { next_ = RunFlowScript(kFlowResume); }
+void CMainFlow::Run() { next_ = RunFlowScript(kFlowMain); }
+
+void SetFlowScript(FlowScript script) { g_flowScript = script != nullptr ? script : &DefaultFlowScript; }
+void ResetFlowScript() { g_flowScript = &DefaultFlowScript; }

@@ -1,0 +1,50 @@
+// The start-up and shutdown of the game's subsystems over the two step tables.
+
+#include "app/app_main.h"
+#include "app/game_steps.h"
+
+namespace {
+
+const char* g_failure = nullptr;
+
+bool RunStep(const GameStep& step) {
+    if (GameStepProbe probe = GetGameStepProbe()) {
+        const int decided = probe(step);
+        if (decided >= 0) return decided != 0;
+    }
+    return step.init();
+}
+
+}  // namespace
+
+bool InitGame() {
+    g_failure = nullptr;
+    const std::span<const GameStep> steps = GetGameSteps();
+    for (std::size_t row = 0; row < steps.size(); ++row) {
+        const GameStep& step = steps[row];
+        RecordGameStep(step.name);
+        if (RunStep(step)) {
+            SetBuiltGameSteps(GetBuiltGameSteps() | (GameStepMask{1} << row));
+        } else if (step.stops) {
+            g_failure = step.name;
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* GetInitGameFailure() { return g_failure; }
+
+void ShutdownGame() {
+    // Several rows may release parts of what one start-up row built (the view set and its
+    // techniques), so each decides on what stood when shutdown began.
+    const GameStepMask built = GetBuiltGameSteps();
+    for (const ReleaseStep& step : GetReleaseSteps()) {
+        if (step.releases != kReleaseAlways && (built & step.releases) == 0) continue;
+        RecordGameStep(step.name);
+        step.release();
+    }
+    // Whatever has no release row of its own (the settings, the game records) lives on to exit
+    // and is rebuilt by the next start-up.
+    SetBuiltGameSteps(0);
+}
