@@ -85,6 +85,21 @@ bool TextureLevelLockable(Pool pool, std::uint32_t usage) {
     return pool != Pool::Default || (usage & kUsageDynamic) != 0;
 }
 
+// One surface over each level of a 2-D or cube texture, in the order of its level array.
+template <typename TextureType>
+void AddLevelSurfaces(DeviceImpl* device, Pool pool, TextureType* texture, Format format, std::uint32_t usage) {
+    for (Level& level : texture->levels_) {
+        auto surface = std::make_unique<SurfaceImpl>(device, pool);
+        surface->owner_ = texture;
+        surface->container_ = texture;
+        surface->level_ = &level;
+        surface->format_ = format;
+        surface->usage_ = usage;
+        surface->lockable_ = TextureLevelLockable(pool, usage);
+        texture->surfaces_.push_back(std::move(surface));
+    }
+}
+
 void FillDesc(const Level& level, Format format, std::uint32_t usage, Pool pool, ResourceType type,
               SurfaceDesc* desc) {
     desc->format = format;
@@ -423,16 +438,7 @@ Texture* DeviceImpl::CreateTexture(std::uint32_t width, std::uint32_t height, st
             width = Half(width);
             height = Half(height);
         }
-        for (std::uint32_t i = 0; i < count; ++i) {
-            auto surface = std::make_unique<SurfaceImpl>(this, pool);
-            surface->owner_ = texture.get();
-            surface->container_ = texture.get();
-            surface->level_ = &texture->levels_[i];
-            surface->format_ = format;
-            surface->usage_ = usage;
-            surface->lockable_ = TextureLevelLockable(pool, usage);
-            texture->surfaces_.push_back(std::move(surface));
-        }
+        AddLevelSurfaces(this, pool, texture.get(), format, usage);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -463,16 +469,7 @@ CubeTexture* DeviceImpl::CreateCubeTexture(std::uint32_t edge, std::uint32_t lev
                 size = Half(size);
             }
         }
-        for (std::size_t i = 0; i < texture->levels_.size(); ++i) {
-            auto surface = std::make_unique<SurfaceImpl>(this, pool);
-            surface->owner_ = texture.get();
-            surface->container_ = texture.get();
-            surface->level_ = &texture->levels_[i];
-            surface->format_ = format;
-            surface->usage_ = usage;
-            surface->lockable_ = TextureLevelLockable(pool, usage);
-            texture->surfaces_.push_back(std::move(surface));
-        }
+        AddLevelSurfaces(this, pool, texture.get(), format, usage);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
