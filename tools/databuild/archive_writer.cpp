@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/file.h"
+#include "tools/databuild/demo_entries.h"
 
 namespace databuild {
 namespace {
@@ -186,6 +187,18 @@ bool BuildDemoArchive(const std::string& demoFolder, const std::string& outFolde
                 item.looseEntries.push_back(static_cast<int>(loose));
             }
             if (!archive.AddContentFile(static_cast<int>(a), {item})) return Fail(error, where + "bad content file");
+            continue;
+        }
+        if (w.size() >= 3 && w[1] == "built") {
+            if (!ParseNumber(w[0], kLastEntry, &a)) return Fail(error, where + "bad entry " + w[0]);
+            std::string bytes;
+            std::string why;
+            const std::vector<std::string> args(w.begin() + 3, w.end());
+            if (!BuildDemoEntry(w[2], demoFolder, args, &bytes, &why)) return Fail(error, where + why);
+            const int entry = static_cast<int>(a);
+            const bool added = entry < kPackedEntryCount ? archive.AddCompressed(entry, bytes)
+                                                         : archive.AddLoose(entry, bytes);
+            if (!added) return Fail(error, where + "cannot add entry " + w[0]);
             continue;
         }
         if (w.size() < 3 || w.size() > 4 || !ParseNumber(w[0], kLastEntry, &a)) {

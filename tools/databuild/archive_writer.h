@@ -69,6 +69,7 @@ private:
 //   <entry> compressed <file> [<piece size>]
 //   <entry> loose <file> [<piece size>]
 //   content <file number> <content number> [<loose entry> ...]
+//   <entry> built <kind> [<argument> ...]   (bytes made by a builder of demo_entries.h, compressed)
 // with files named relative to the demo folder. False (and a message in *error) for a line
 // that does not parse, a file that cannot be read or an archive that cannot be written.
 [[nodiscard]] bool BuildDemoArchive(const std::string& demoFolder, const std::string& outFolder,

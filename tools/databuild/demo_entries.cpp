@@ -1,0 +1,72 @@
+#include "tools/databuild/demo_entries.h"
+
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "tools/databuild/text_writer.h"
+
+namespace databuild {
+
+namespace {
+
+bool ReadSource(const std::string& demoFolder, const std::string& name, std::string* bytes, std::string* error) {
+    const std::string path = platform::JoinPath(demoFolder, name);
+    if (platform::ReadWholeFile(path, *bytes)) return true;
+    *error = "cannot read " + path;
+    return false;
+}
+
+// texts <game texts> <system texts> <map screen texts>: the text container.
+bool BuildTexts(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                std::string* error) {
+    if (args.size() != 3) {
+        *error = "texts <game texts> <system texts> <map screen texts>";
+        return false;
+    }
+    std::vector<std::string> tables[3];
+    for (int i = 0; i < 3; ++i) {
+        std::string source;
+        if (!ReadSource(demoFolder, args[static_cast<std::size_t>(i)], &source, error)) return false;
+        std::string why;
+        if (!ParseTextSource(source, &tables[i], &why)) {
+            *error = args[static_cast<std::size_t>(i)] + ": " + why;
+            return false;
+        }
+        // The sources are UTF-8; the game keeps code page 950.
+        for (std::size_t row = 0; row < tables[i].size(); ++row) {
+            std::string big5;
+            if (!platform::Utf8ToCp950(tables[i][row], big5)) {
+                *error = args[static_cast<std::size_t>(i)] + ": row " + std::to_string(row) + " has no code page 950 form";
+                return false;
+            }
+            tables[i][row] = big5;
+        }
+    }
+    if (TextContainerImage(tables[0], tables[1], tables[2], bytes)) return true;
+    *error = "cannot build the text container";
+    return false;
+}
+
+}  // namespace
+
+const std::vector<DemoEntryKind>& DemoEntryKinds() {
+    static const std::vector<DemoEntryKind> kinds = {
+        {"texts", BuildTexts},
+    };
+    return kinds;
+}
+
+bool BuildDemoEntry(const std::string& kind, const std::string& demoFolder, const std::vector<std::string>& args,
+                    std::string* bytes, std::string* error) {
+    for (const DemoEntryKind& k : DemoEntryKinds()) {
+        if (kind == k.name) {
+            std::string why;
+            if (k.build(demoFolder, args, bytes, &why)) return true;
+            *error = kind + ": " + why;
+            return false;
+        }
+    }
+    *error = "unknown entry kind " + kind;
+    return false;
+}
+
+}  // namespace databuild
