@@ -66,8 +66,11 @@ int AppMain() {
     InstallEntryServices();
     const char* failed = nullptr;
     int result = 0;
+    bool secondInstance = false;
     if (!CreateApplication()) {
-        failed = "CreateApplication";
+        // A second start has brought the running game to the front: not a failure.
+        secondInstance = AnotherInstanceRuns();
+        if (!secondInstance) failed = "CreateApplication";
     } else if (!ReserveMemoryBlocks()) {
         failed = "ReserveMemoryBlocks";
     } else if (!(HandApplicationToGraphics(), CGraphicsSystem::Create())) {

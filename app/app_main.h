@@ -3,8 +3,9 @@
 // flag every loop watches, and the shutdown in the reverse order. Main thread only.
 #pragma once
 
-// The whole life of the application. 0 when it ran and ended normally; when start-up fails, one
-// line naming the failing step goes to standard error and the result is 1.
+// The whole life of the application. 0 when it ran and ended normally, and for a second start
+// while the game runs (the running one is brought to the front); when start-up fails, one line
+// naming the failing step goes to standard error and the result is 1.
 [[nodiscard]] int AppMain();
 
 // Starts the game subsystems in their fixed order; false at the first failing step that stops

@@ -76,7 +76,9 @@ bool CApplication::Init() {
     className_ = kMainWindowClassName;
 
     // Another instance that runs has been asked to come to the front.
-    if (instance_.Acquire(kInstanceMutexName) != platform::InstanceResult::First) return false;
+    const platform::InstanceResult instance = instance_.Acquire(kInstanceMutexName);
+    anotherInstanceRuns_ = instance == platform::InstanceResult::AnotherRuns;
+    if (instance != platform::InstanceResult::First) return false;
 
     // Character classes follow the user's environment; the game's texts stay Big5 bytes and are
     // converted only where they meet the system.
@@ -319,6 +321,8 @@ bool CreateApplication() {
 }
 
 CApplication* GetApplication() { return g_application.get(); }
+
+bool AnotherInstanceRuns() { return g_application != nullptr && g_application->AnotherInstanceRunning(); }
 
 void DestroyApplication() {
     if (g_application != nullptr) g_application->Shutdown();

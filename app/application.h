@@ -59,6 +59,8 @@ public:
     // the device and makes the user folders. False on the first failing step, and when another
     // instance runs (that one is asked to come to the front).
     [[nodiscard]] bool Init();
+    // Init stopped because another instance holds the lock (and was asked to come to the front).
+    [[nodiscard]] bool AnotherInstanceRunning() const { return anotherInstanceRuns_; }
     // Drops the input system, destroys the window, clears title and class name, releases the lock.
     void Shutdown();
     // Handles every waiting message of the main window (and the front requests of later starts).
@@ -106,6 +108,7 @@ private:
     void CommonMessagePart(platform::Window& window);
 
     platform::SingleInstance instance_;
+    bool anotherInstanceRuns_ = false;
     std::string title_;
     std::string className_;
     std::unique_ptr<platform::Window> window_;
@@ -137,6 +140,8 @@ private:
 [[nodiscard]] bool CreateApplication();
 // The application object, null before CreateApplication and after DestroyApplication.
 [[nodiscard]] CApplication* GetApplication();
+// The application's start stopped because another instance runs: this one ends quietly.
+[[nodiscard]] bool AnotherInstanceRuns();
 // Shuts the application down and destroys it (the end of the program, and tests).
 void DestroyApplication();
 

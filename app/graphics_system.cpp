@@ -190,14 +190,6 @@ bool CGraphicsSystem::ResetDevice(int width, int height, bool windowed) {
     return true;
 }
 
-bool CGraphicsSystem::ApplyScreenSettingsToDevice(bool* fullScreen) {
-    const bool full = fullScreen != nullptr && *fullScreen;
-    if (ResetDevice(provisional::GetScreenWidth(), provisional::GetScreenHeight(), !full)) return true;
-    provisional::SetScreenSize(kFallbackScreenWidth, kFallbackScreenHeight);
-    if (fullScreen != nullptr) *fullScreen = false;
-    return ResetDevice(kFallbackScreenWidth, kFallbackScreenHeight, true);
-}
-
 bool SetupGraphicsDevice() {
     CGraphicsSystem* graphics = GetGraphicsSystem();
     if (graphics == nullptr || graphics->device_ == nullptr) return false;

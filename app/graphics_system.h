@@ -42,9 +42,6 @@ inline constexpr std::uint32_t kPresentMinWidth = 1024;
 inline constexpr std::uint32_t kPresentMaxWidth = 1920;
 inline constexpr std::uint32_t kPresentMinHeight = 720;
 inline constexpr std::uint32_t kPresentMaxHeight = 1200;
-// What the screen falls back to when its settings cannot be applied: a window of this size.
-inline constexpr int kFallbackScreenWidth = 1280;
-inline constexpr int kFallbackScreenHeight = 720;
 
 // The system object's parameters: the file-system words 0x20007, 10 (open files), 0, 1, 0, 0 and
 // no system to share.
@@ -93,12 +90,6 @@ public:
     // window flag becomes part of the creation parameters; false without a device or when the
     // reset fails (the device keeps its old window flag then).
     [[nodiscard]] bool ResetDevice(int width, int height, bool windowed);
-    // Applies the screen settings to the device at start: ResetDevice at the screen size in
-    // effect; when that fails the screen falls back to a 1280 x 720 window (the screen size in
-    // effect and *fullScreen changed accordingly) and the reset is tried once more. The result
-    // of the last reset.
-    [[nodiscard]] bool ApplyScreenSettingsToDevice(bool* fullScreen);
-
     [[nodiscard]] vhgl::CDX9System* GetSystemObject() const { return system_; }
     [[nodiscard]] vhgl::CDX9GraphicsDevice* GetDevice() const { return device_; }
     // Null when the machine has no sound device.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/application_services.h"
 #include "app/provisional_services.h"
 #include "app/screen_settings.h"
@@ -16,6 +17,7 @@
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/headless/window_headless.h"
+#include "platform/instance.h"
 #include "platform/settings.h"
 
 namespace {
@@ -256,6 +258,21 @@ TEST_F(ApplicationTest, InitMakesTheWindowAndTheUserFolders) {
     // A second call gives the result of the first start.
     EXPECT_TRUE(CreateApplication());
     EXPECT_EQ(GetApplication(), application);
+}
+
+TEST_F(ApplicationTest, ASecondStartEndsQuietlyWithZero) {
+    platform::SingleInstance running;
+    ASSERT_EQ(running.Acquire(kInstanceMutexName), platform::InstanceResult::First);
+
+    EXPECT_FALSE(CreateApplication());
+    EXPECT_TRUE(AnotherInstanceRuns());
+    DestroyApplication();
+    EXPECT_FALSE(AnotherInstanceRuns());
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AppMain(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(running.TakeFrontRequest()) << "the running game was asked to come to the front";
 }
 
 TEST_F(ApplicationTest, WindowIsCentredBesideATaskBarAtTheLeft) {

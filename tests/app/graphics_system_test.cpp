@@ -357,50 +357,42 @@ TEST_F(GraphicsSystemTest, MissingSoundDeviceDoesNotStopStartUp) {
 // ---------------------------------------------------------------------------------------------
 // Screen settings
 
-TEST_F(GraphicsSystemTest, ScreenSettingsFallBackToA1280x720Window) {
+// The fall-back to a 1280 x 720 window when the settings cannot be applied is the application's
+// (ApplyScreenSettings); here the device's side of each reset.
+TEST_F(GraphicsSystemTest, ResetDeviceKeepsTheWindowFlagOfTheLastGoodReset) {
     struct Case {
         const char* name;
         int width;
         int height;
-        bool fullScreen;
+        bool windowed;
         bool failResets;
-        bool result;
-        // What the device was reset with, in order: width, height, windowed, succeeded.
-        std::vector<std::array<std::uint32_t, 4>> resets;
-        int finalWidth;
-        int finalHeight;
-        bool finalFullScreen;
+        // What the device was reset with: width, height, windowed, succeeded.
+        std::array<std::uint32_t, 4> reset;
     };
     const Case cases[] = {
-        {"an existing full-screen mode", 1600, 900, true, false, true, {{1600, 900, 0, 1}}, 1600, 900, true},
-        {"a window", 1920, 1080, false, false, true, {{1920, 1080, 1, 1}}, 1920, 1080, false},
-        {"a full-screen mode the adapter lacks", 1920, 1200, true, false, true,
-         {{1920, 1200, 0, 0}, {1280, 720, 1, 1}}, 1280, 720, false},
-        {"a device that cannot be reset", 1600, 900, true, true, false,
-         {{1600, 900, 0, 0}, {1280, 720, 1, 0}}, 1280, 720, false},
+        {"an existing full-screen mode", 1600, 900, false, false, {1600, 900, 0, 1}},
+        {"a window", 1920, 1080, true, false, {1920, 1080, 1, 1}},
+        {"a full-screen mode the adapter lacks", 1920, 1200, false, false, {1920, 1200, 0, 0}},
+        {"a device that cannot be reset", 1600, 900, false, true, {1600, 900, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        provisional::SetScreenSize(c.width, c.height);
         ASSERT_TRUE(CGraphicsSystem::Create());
         hl::ClearCalls(PlatformDevice());
         hl::SetFailure(hl::Failure::Reset, c.failResets);
 
-        bool fullScreen = c.fullScreen;
-        EXPECT_EQ(Graphics().ApplyScreenSettingsToDevice(&fullScreen), c.result);
+        const bool succeeds = c.reset[3] == 1;
+        EXPECT_EQ(Graphics().ResetDevice(c.width, c.height, c.windowed), succeeds);
         std::vector<std::array<std::uint32_t, 4>> resets;
         for (const hl::CallRecord& call : hl::Calls(PlatformDevice())) {
             if (call.kind != hl::CallKind::Reset) continue;
             resets.push_back({call.args[0], call.args[1], call.args[3], platform::gfx::Succeeded(call.result) ? 1u : 0u});
         }
-        EXPECT_EQ(resets, c.resets);
-        EXPECT_EQ(provisional::GetScreenWidth(), c.finalWidth);
-        EXPECT_EQ(provisional::GetScreenHeight(), c.finalHeight);
-        EXPECT_EQ(fullScreen, c.finalFullScreen);
-        if (c.result) {
-            EXPECT_EQ(Graphics().GetDevice()->DisplayParams().width, static_cast<std::uint32_t>(c.finalWidth));
-            EXPECT_EQ(Graphics().GetDevice()->DisplayParams().height, static_cast<std::uint32_t>(c.finalHeight));
-            EXPECT_EQ(Graphics().CreationParams().present.windowed, c.finalFullScreen ? 0u : 1u);
+        EXPECT_EQ(resets, (std::vector<std::array<std::uint32_t, 4>>{c.reset}));
+        if (succeeds) {
+            EXPECT_EQ(Graphics().GetDevice()->DisplayParams().width, static_cast<std::uint32_t>(c.width));
+            EXPECT_EQ(Graphics().GetDevice()->DisplayParams().height, static_cast<std::uint32_t>(c.height));
+            EXPECT_EQ(Graphics().CreationParams().present.windowed, c.windowed ? 1u : 0u);
         } else {
             EXPECT_EQ(Graphics().CreationParams().present.windowed, 1u) << "kept from before";
         }
