@@ -15,6 +15,7 @@
 #include "app/graphics_system.h"
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
+#include "data/game.h"
 
 namespace {
 
@@ -25,12 +26,22 @@ int g_titleMenuFocus = 0;
 void ReportStartUpFailure(const char* step) { std::fprintf(stderr, "zorel: start-up failed at %s\n", step); }
 
 // The window procedure asks this part whether quit is requested and whether a close may start
-// the quit confirmation.
+// the quit confirmation. The frame step takes its window message from the application, carries
+// out its pending screen mode, and counts play time in the game data while the strategy loop runs.
 void InstallEntryServices() {
     application_services::ApplicationServices services = application_services::GetApplicationServices();
     services.isQuitRequested = &IsQuitRequested;
     services.isCloseAllowed = &IsCloseAllowed;
     application_services::InstallApplicationServices(services);
+
+    frame_services::FrameServices frame = frame_services::GetFrameServices();
+    frame.handleOneWindowMessage = [] {
+        if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
+    };
+    frame.applyPendingScreenMode = &ApplyPendingScreenMode;
+    frame.playTime = [] { return &GetGameData().state.playTime; };
+    frame.isStrategyLoopRunning = [] { return GetGameData().state.isPlaying != 0; };
+    frame_services::InstallFrameServices(frame);
 }
 
 std::unique_ptr<CGameflow> MakeFlow(int index) {

@@ -21,6 +21,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/demo_entries.h"
 #include "tools/databuild/zp_writer.h"
 
 namespace {
@@ -524,7 +525,16 @@ TEST_F(DataArchiveTest, TheDemoArchiveLoadsEntryByEntry) {
         std::string number, kind, source;
         if (!(words >> number >> kind >> source) || number[0] == '#' || number == "content") continue;
         const int entry = std::stoi(number);
-        const std::string expected = ReadFile(demo + "/" + source);
+        std::string expected;
+        if (kind == "built") {
+            // Made by the builder of its kind from the sources that follow.
+            std::vector<std::string> args;
+            for (std::string arg; words >> arg;) args.push_back(arg);
+            std::string why;
+            ASSERT_TRUE(databuild::BuildDemoEntry(source, demo, args, &expected, &why)) << why;
+        } else {
+            expected = ReadFile(demo + "/" + source);
+        }
         ASSERT_TRUE(ArchiveEntryExists(entry)) << entry;
         std::uint32_t size = 0;
         void* data = LoadArchiveData(entry, &size);
