@@ -397,6 +397,39 @@ std::uint64_t G1tImageBytes(std::uint32_t wordA) {
     return total;
 }
 
+bool FillTextureFromG1tPack(const void* pack, std::uint64_t size, std::uint32_t n, S_DX9_GD_TEX_CTX* entry) {
+    if (pack == nullptr || entry == nullptr || size > kLargestStreamCount) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(pack);
+    CByteArrayInputStream stream;
+    if (!stream.Open(bytes, 0, static_cast<std::uint32_t>(size))) return false;
+    S_DX9_G1T_HEADER header;
+    if (!ReadTextureFile(&stream, &header) || n >= header.textureCount) return false;
+    // The offset table lies at the header size; offsets count from there.
+    const std::uint64_t slot = std::uint64_t{header.headerSize} + std::uint64_t{n} * 4;
+    if (slot + 4 > size) return false;
+    const std::uint64_t at = std::uint64_t{header.headerSize} + LoadLe32(bytes + slot);
+    if (at >= size) return false;
+    CByteArrayInputStream texture;
+    if (!texture.Open(bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size - at))) return false;
+    S_G1T_TEXTURE_HEADER read;
+    if (!ReadTextureHeader(&texture, header.version, &read) || !IsPlausibleTexture(read.a) ||
+        TypeOf(read.a) > kTextureTypeVolume || G1tImageBytes(read.a) > size - at - read.bytes) {
+        return false;
+    }
+    const std::uint32_t type = TypeOf(read.a);
+    const S_LEVEL_SIZE top = TopLevelOf(read.a);
+    const S_DX9_GD_TEX_CTX before = *entry;
+    entry->width = static_cast<std::uint16_t>(top.width);
+    entry->height = static_cast<std::uint16_t>(top.height);
+    entry->depth = static_cast<std::uint16_t>(type == kTextureTypeCube ? 6 : top.depth);
+    entry->sampler.levelsToSkip = 0;
+    entry->formatWord = MakeFormatWord(FormatCodeOf(read.a), type, LevelsOf(read.a));
+    if (FillPackTexture(&texture, entry, read)) return true;
+    // A texture that does not fit keeps the description of what it holds.
+    *entry = before;
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading packs on the device
 

@@ -17,6 +17,7 @@
 namespace vhgl {
 
 class IInputStream;
+struct S_DX9_GD_TEX_CTX;
 
 inline constexpr std::uint32_t kG1tMagic = 0x47315447;  // "GT1G"
 // Versions as the little-endian words of their four digits.
@@ -69,5 +70,13 @@ struct S_DX9_G1T_HEADER {
                                           std::uint32_t depth);
 // Bytes of a texture's whole image data as word A (unfitted) gives it; 0 for an unknown type.
 [[nodiscard]] std::uint64_t G1tImageBytes(std::uint32_t wordA);
+
+// Fills an entry whose texture already exists with texture n of a pack of `size` bytes held in
+// memory: texture n's size, depth and format word (the format word last) go into the entry, then
+// every level is copied into the texture. The texture must have the pack texture's type, sizes
+// and at least its levels. False for a pack that does not read, n beyond its count, an offset or
+// image outside the pack, a texture that does not fit, or a lock that fails.
+[[nodiscard]] bool FillTextureFromG1tPack(const void* pack, std::uint64_t size, std::uint32_t n,
+                                          S_DX9_GD_TEX_CTX* entry);
 
 }  // namespace vhgl

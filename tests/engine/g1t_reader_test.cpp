@@ -457,6 +457,45 @@ TEST_P(G1tVersionTest, LoadsEveryTextureOfThePack) {
 INSTANTIATE_TEST_SUITE_P(Versions, G1tVersionTest, ::testing::ValuesIn(databuild::kG1tVersions),
                          [](const auto& info) { return "v" + std::string(info.param); });
 
+// A pack held in memory refills a texture that already exists: the picture caches and the glyph
+// loader keep their textures and load new pictures into them.
+TEST_F(G1tDeviceTest, APackInMemoryRefillsAnExistingTexture) {
+    const G1tTexture first = Make2D(kArgb, 3, 2, 3, 1);
+    const G1tTexture second = Make2D(vhgl::kFormatCodeDxt1, 3, 3, 4, 2);
+    ContextRef context = Load(Write(PackOf({first, second})));
+    ASSERT_NE(context, nullptr);
+    S_DX9_GD_TEX_CTX& entry = *context->GetEntry(1);
+
+    const G1tTexture other = Make2D(vhgl::kFormatCodeDxt1, 3, 3, 4, 9);
+    const std::string pack = Write(PackOf({first, other}, "0500"));
+    ASSERT_TRUE(vhgl::FillTextureFromG1tPack(pack.data(), pack.size(), 1, &entry));
+    EXPECT_EQ(entry.width, 8);
+    EXPECT_EQ(entry.height, 8);
+    EXPECT_EQ(entry.formatWord, vhgl::MakeFormatWord(vhgl::kFormatCodeDxt1, vhgl::kTextureType2D, 4));
+    ExpectLevelsFrom(entry, other, 0);
+
+    struct Case {
+        const char* name;
+        std::string pack;
+        std::uint32_t n;
+    };
+    const G1tTexture larger = Make2D(vhgl::kFormatCodeDxt1, 4, 3, 4, 3);
+    const Case refused[] = {
+        {"a texture beyond the count", pack, 2},
+        {"a pack cut inside the image", pack.substr(0, pack.size() - 1), 1},
+        {"a pack cut inside the offset table", pack.substr(0, 30), 1},
+        {"sizes the texture does not have", Write(PackOf({first, larger})), 1},
+        {"another magic", "XT1G" + pack.substr(4), 1},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(vhgl::FillTextureFromG1tPack(c.pack.data(), c.pack.size(), c.n, &entry)) << c.name;
+        EXPECT_EQ(entry.width, 8) << c.name;
+        EXPECT_EQ(entry.formatWord, vhgl::MakeFormatWord(vhgl::kFormatCodeDxt1, vhgl::kTextureType2D, 4)) << c.name;
+    }
+    EXPECT_FALSE(vhgl::FillTextureFromG1tPack(nullptr, 0, 0, &entry));
+    EXPECT_FALSE(vhgl::FillTextureFromG1tPack(pack.data(), pack.size(), 0, nullptr));
+}
+
 TEST_F(G1tDeviceTest, UnknownVersionLeavesNothingBehind) {
     G1tPack pack = PackOf({Make2D(kArgb, 2, 2, 1, 1)}, "0700");
     EXPECT_EQ(Load(Write(pack)), nullptr);
