@@ -4,9 +4,11 @@
 #include <memory>
 #include <new>
 
+#include "app/color_controller.h"
 #include "app/game_heap.h"
 #include "app/memory_blocks.h"
 #include "app/provisional_services.h"
+#include "engine/device/g1t_reader.h"
 #include "engine/device/texture.h"
 #include "platform/gfx/types.h"
 
@@ -105,7 +107,7 @@ void CGraphicsSystem::FillParams() {
 
 bool CGraphicsSystem::Setup() {
     FillParams();
-    // The shader accessories are registered here once the library has them.
+    RegisterShaderAccessories();
 
     if (system_ == nullptr) {
         void* block = GetMemoryBlocks().blocks[0];
@@ -218,4 +220,12 @@ void ReleaseGraphicsSystem() {
 void DestroyGraphicsSystem() {
     ReleaseGraphicsSystem();
     Holder().reset();
+}
+
+bool CreateTextureFromG1tImage(const void* pack, std::size_t size, vhgl::S_DX9_GD_TEX_CTX* texture, std::uint32_t n) {
+    return vhgl::FillTextureFromG1tPack(pack, size, n, texture);
+}
+
+vhgl::CDX9Surface* GetTextureSurface(const vhgl::CDX9Texture* texture, std::uint32_t n) {
+    return texture == nullptr ? nullptr : texture->GetSurface(n);
 }
