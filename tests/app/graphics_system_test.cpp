@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/application.h"
 #include "app/game_heap.h"
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
@@ -489,6 +490,31 @@ TEST_F(GraphicsSystemTest, DrawingRunsUnderTheGraphicsLock) {
     EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::EndScene), 1u);
     EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::Present), 1u);
     PopFrame(&frame);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The device's cursor
+
+TEST_F(GraphicsSystemTest, TheCursorImageBecomesTheDevicesCursor) {
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    // The stand-in arrow: its tip is the hot spot, the masked pixels are see-through.
+    ASSERT_EQ(SetDeviceCursorFromIcon(0), platform::gfx::Result::Ok);
+    const hl::CursorState cursor = hl::GetCursor(PlatformDevice());
+    ASSERT_TRUE(cursor.set);
+    EXPECT_EQ(cursor.width, 32u);
+    EXPECT_EQ(cursor.height, 32u);
+    EXPECT_EQ(cursor.hotX, 0u);
+    EXPECT_EQ(cursor.hotY, 0u);
+    ASSERT_EQ(cursor.pixels.size(), 32u * 32u);
+    EXPECT_EQ(cursor.pixels[0], 0xFF000000u) << "the black edge at the tip";
+    EXPECT_EQ(cursor.pixels[5 * 32 + 2], 0xFFFFFFFFu) << "white inside";
+    EXPECT_EQ(cursor.pixels[31 * 32 + 31], 0u) << "transparent outside the arrow";
+
+    // No image for the kind, or a device that refuses the cursor: the window's cursor stays.
+    EXPECT_EQ(SetDeviceCursorFromIcon(9), platform::gfx::Result::Failed);
+    hl::SetFailure(hl::Failure::Cursor, true);
+    EXPECT_NE(SetDeviceCursorFromIcon(1), platform::gfx::Result::Ok);
+    hl::ResetConfig();
 }
 
 }  // namespace
