@@ -32,6 +32,11 @@ void InstallEntryServices() {
     application_services::ApplicationServices services = application_services::GetApplicationServices();
     services.isQuitRequested = &IsQuitRequested;
     services.isCloseAllowed = &IsCloseAllowed;
+    // Until the pop-up boxes exist the quit confirmation is answered yes at once; the sound
+    // managers it stops do not exist yet either.
+    services.quitConfirm = [] {
+        if (IsCloseAllowed()) RequestQuit();
+    };
     application_services::InstallApplicationServices(services);
 
     frame_services::FrameServices frame = frame_services::GetFrameServices();

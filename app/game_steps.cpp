@@ -7,7 +7,10 @@
 #include "app/app_main.h"
 #include "app/application_services.h"
 #include "app/data_archive.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "app/render_targets.h"
+#include "app/run_frame.h"
 
 namespace {
 
@@ -209,14 +212,30 @@ GameStepProbe g_probe = nullptr;
 // ---------------------------------------------------------------------------------------------
 // Stand-in flows (provisional)
 
+// The title screen until the setup flow exists: a black screen whose frames run until quit is
+// requested (the window's close button reaches the quit confirmation).
+class CWaitingTitleFrame final : public CFrame {
+public:
+    void Update() override {}
+    void UpdateLate() override {}
+    void Draw() override {}
+    void Step() override {}
+    [[nodiscard]] bool HasEnded() const override { return state != kFrameRunning; }
+};
+
 int DefaultFlowScript(int flowIndex) {
     switch (flowIndex) {
         case kFlowOpening:
             return kFlowSetup;
-        case kFlowSetup:
-            // One pass of the program: the setup's quit confirmation is taken as accepted.
-            RequestQuit();
-            return kFlowMain;
+        case kFlowSetup: {
+            CWaitingTitleFrame title;
+            if (PushFrame(&title) == kFrameRunning) {
+                while (RunFrame() == kFrameRunning) {
+                }
+                PopFrame(&title);
+            }
+            return kFlowQuit;
+        }
         case kFlowResume:
             return kFlowMain;
         default:

@@ -570,14 +570,27 @@ void DeviceImpl::ClearSurfaceLocked(SurfaceImpl* surface, const Rect& area, bool
     const std::uint32_t bytes = FormatBitsPerTexel(surface->format_) / 8;
     std::uint8_t texel[16] = {};
     if (color && !EncodeColor(surface->format_, argb, texel)) return;
-    for (auto y = static_cast<std::uint32_t>(r.top); y < static_cast<std::uint32_t>(r.bottom); ++y) {
-        for (auto x = static_cast<std::uint32_t>(r.left); x < static_cast<std::uint32_t>(r.right); ++x) {
-            std::uint8_t* p = TexelAt(level, surface->format_, x, y);
-            if (color) {
-                std::memcpy(p, texel, bytes);
-            } else {
-                EncodeDepthStencil(surface->format_, depth, z, stencil, s, p);
-            }
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    // A clear that writes every bit of a texel writes the same bytes everywhere: the first row is
+    // made texel by texel and copied to the others. A clear of part of a texel (depth without the
+    // stencil beside it, or the reverse) keeps each texel's other bits.
+    const Format format = surface->format_;
+    const bool whole = color || (depth && (HasStencil(format) ? stencil : format != Format::D24X8));
+    if (whole && !color) EncodeDepthStencil(format, depth, z, stencil, s, texel);
+    const auto left = static_cast<std::uint32_t>(r.left);
+    const auto top = static_cast<std::uint32_t>(r.top);
+    if (whole) {
+        std::uint8_t* first = TexelAt(level, format, left, top);
+        const std::size_t span = std::size_t{bytes} * static_cast<std::uint32_t>(r.right - r.left);
+        for (std::size_t at = 0; at < span; at += bytes) std::memcpy(first + at, texel, bytes);
+        for (auto y = top + 1; y < static_cast<std::uint32_t>(r.bottom); ++y) {
+            std::memcpy(TexelAt(level, format, left, y), first, span);
+        }
+        return;
+    }
+    for (auto y = top; y < static_cast<std::uint32_t>(r.bottom); ++y) {
+        for (auto x = left; x < static_cast<std::uint32_t>(r.right); ++x) {
+            EncodeDepthStencil(format, depth, z, stencil, s, TexelAt(level, format, x, y));
         }
     }
 }

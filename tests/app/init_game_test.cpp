@@ -8,6 +8,7 @@
 
 #include "app/app_main.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "app/game_steps.h"
 
 namespace {
@@ -238,10 +239,21 @@ TEST_F(FlowLoopTest, OpeningSetsTheTitleValues) {
     EXPECT_EQ(TitleMenuFocus(), 0);
 }
 
+int g_framesBeforeQuit = 0;
+
 TEST_F(FlowLoopTest, StandInFlowsEndAtOnceOnQuit) {
-    // By default one pass ends after the setup, which asks to quit.
+    // By default the setup runs frames until quit is requested (here after three frames), and
+    // the flows end.
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    g_framesBeforeQuit = 3;
+    services.updateSound = [] {
+        if (--g_framesBeforeQuit == 0) RequestQuit();
+    };
+    frame_services::InstallFrameServices(services);
     EXPECT_EQ(RunGameFlows(), 0);
     EXPECT_TRUE(IsQuitRequested());
+    EXPECT_EQ(g_framesBeforeQuit, 0);
+    EXPECT_EQ(GetCurrentFrame(), nullptr) << "the title frame was popped";
 
     // With quit already requested, a flow names quit without running.
     CMainFlow flow;
