@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
+#include "text/text_tables.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ namespace {
 bool CreateInputStates() { return true; }
 // Provisional: the 2-D draw context.
 bool CreatePrim2DContext() { return true; }
-// Provisional: the text tables, the glyph table and the text renderer.
-bool LoadTextTables() { return true; }
+// The text tables of entry 1049.
+bool LoadTextTablesStep() { return LoadTextTables(); }
+// Provisional: the glyph table and the text renderer.
 bool InitGlyphTable() { return true; }
 bool InitTextRenderer() { return true; }
 // Provisional: the ten sprite-atlas stations.
@@ -102,7 +104,7 @@ void DestroyMessageSet() {}
 void ReleasePictureCaches() {}
 void ShutdownSoundManagers() {}
 void ReleaseRscStations() {}
-void ReleaseTextSystem() {}
+void ReleaseTextSystem() { ReleaseTextTables(); }
 void ReleasePrim2DContext() {}
 void ReleaseInputStates() {}
 
@@ -116,7 +118,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateInputStates", &CreateInputStates, false},
     {"InitDataArchive", &InitDataArchiveStep, true},
     {"CreatePrim2DContext", &CreatePrim2DContext, false},
-    {"LoadTextTables", &LoadTextTables, true},
+    {"LoadTextTables", &LoadTextTablesStep, true},
     {"InitGlyphTable", &InitGlyphTable, true},
     {"InitTextRenderer", &InitTextRenderer, true},
     {"CreateRscStations", &CreateRscStations, true},
