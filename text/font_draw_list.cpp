@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = kDrawListPartitions * (kRecordPartitionBytes + kBytePartitionBytes);
+// The aligned allocation wants a whole number of 64-byte lines.
+constexpr std::size_t kBufferBytes =
+    (kDrawListPartitions * (kRecordPartitionBytes + kBytePartitionBytes) + 63) & ~std::size_t{63};
 
 CTextDrawList*& DrawList() {
     static CTextDrawList* list = nullptr;

@@ -7,6 +7,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "app/ui_colors.h"
+#include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
@@ -247,7 +248,10 @@ void CTextLayout::SetIconSubstitutes(int forP22, int forP23) {
 // ---------------------------------------------------------------------------------------------
 // The font pack
 
-CTextLayout::~CTextLayout() { ReleasePack(); }
+// At exit the graphics device may be gone before the font: its pack then goes with the device.
+CTextLayout::~CTextLayout() {
+    if (vhgl::GetGraphicsDevice() != nullptr) ReleasePack();
+}
 
 const vhgl::S_DX9_GD_TEX_CTX* CTextLayout::Page(int i) const {
     return i >= 0 && i < kFontPageCount ? pages_[i] : nullptr;
