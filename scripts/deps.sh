@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libvorbis-dev libogg-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri
+  libfreetype-dev fonts-arphic-uming
 )
 
 missing=()

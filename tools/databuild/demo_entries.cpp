@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "tools/databuild/font_entries.h"
 #include "tools/databuild/text_writer.h"
 
 namespace databuild {
@@ -51,6 +52,8 @@ bool BuildTexts(const std::string& demoFolder, const std::vector<std::string>& a
 const std::vector<DemoEntryKind>& DemoEntryKinds() {
     static const std::vector<DemoEntryKind> kinds = {
         {"texts", BuildTexts},
+        {"font_pages", BuildFontPages},
+        {"big_glyphs", BuildBigGlyphs},
     };
     return kinds;
 }

@@ -1,0 +1,76 @@
+// The demo builder's side of the fonts: its glyph-index rule against the game's table, the block
+// encoding of the pictures, the packs it refuses, and the demo characters it collects.
+#include "tools/databuild/font_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_env.h"
+#include "text/font_glyph_table.h"
+#include "tools/databuild/font_entries.h"
+
+namespace {
+
+TEST(FontWriter, GlyphIndexesMatchTheGamesTable) {
+    for (unsigned code = 0x8000; code <= 0xFFFF; ++code) {
+        bool found = false;
+        const int game = GlyphIndexOf(static_cast<std::uint16_t>(code), &found);
+        ASSERT_EQ(databuild::GlyphIndexOfCode(static_cast<std::uint16_t>(code)), found ? game : -1) << std::hex << code;
+    }
+}
+
+TEST(FontWriter, AlphaBlocksKeepTheCoverageInEightSteps) {
+    databuild::Coverage c{4, 4, std::vector<std::uint8_t>(16, 0)};
+    c.alpha[0] = 255;
+    c.alpha[1] = 0;
+    c.alpha[2] = 146;  // four sevenths
+    const std::string block = databuild::EncodeAlphaBlocks(c);
+    ASSERT_EQ(block.size(), 16u);
+    EXPECT_EQ(static_cast<unsigned char>(block[0]), 255);
+    EXPECT_EQ(static_cast<unsigned char>(block[1]), 0);
+    const unsigned bits = static_cast<unsigned char>(block[2]) | static_cast<unsigned char>(block[3]) << 8;
+    EXPECT_EQ(bits & 7, 0u);         // 255
+    EXPECT_EQ((bits >> 3) & 7, 1u);  // 0
+    EXPECT_EQ((bits >> 6) & 7, 4u);  // 4/7: index 8 - 4
+    EXPECT_TRUE(databuild::EncodeAlphaBlocks({3, 4, std::vector<std::uint8_t>(12, 0)}).empty());
+    EXPECT_TRUE(databuild::EncodeAlphaBlocks({4, 4, std::vector<std::uint8_t>(3, 0)}).empty());
+}
+
+TEST(FontWriter, PacksOfPicturesThatDoNotFitAreRefused) {
+    const databuild::Coverage cell{8, 8, std::vector<std::uint8_t>(64, 0)};
+    struct Case {
+        const char* name;
+        databuild::FontPagesSource source;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a cell that is not a power of two", {}});
+    cases.back().source.cell = 12;
+    cases.push_back({"a glyph beyond the table", {}});
+    cases.back().source.cell = 8;
+    cases.back().source.glyphs[13982] = cell;
+    cases.push_back({"a glyph of another size", {}});
+    cases.back().source.cell = 16;
+    cases.back().source.glyphs[0] = cell;
+    cases.push_back({"an icon beyond the 22", {}});
+    cases.back().source.cell = 8;
+    cases.back().source.icons[22] = cell;
+    for (const Case& c : cases) {
+        std::string image;
+        EXPECT_FALSE(databuild::FontPackImage(c.source, &image)) << c.name;
+    }
+    std::string pack;
+    EXPECT_FALSE(databuild::BigGlyphPackImage({{0, cell}}, &pack)) << "not 128 x 128";
+    EXPECT_FALSE(databuild::BigGlyphPackImage({}, &pack));
+}
+
+TEST(FontWriter, TheDemoCharactersComeFromEveryTextFile) {
+    zorel::test::WriteTestFile("demo/a.txt", "\xE4\xB8\x80 x");          // U+4E00, 0xA440
+    zorel::test::WriteTestFile("demo/sub/b.txt", "\xE5\xA4\xA9\n");      // U+5929, 0xA4D1
+    zorel::test::WriteTestFile("demo/c.md", "\xE4\xBA\xBA");             // not a text file
+    databuild::DemoCharacters chars;
+    std::string error;
+    ASSERT_TRUE(databuild::CollectDemoCharacters(zorel::test::TestPath("demo"), &chars, &error)) << error;
+    EXPECT_EQ(chars.codes, (std::set<unsigned>{0xA140, 0xA1AF, 0xA440, 0xA4D1}));
+    EXPECT_EQ(chars.bytes.size(), 95u);
+}
+
+}  // namespace
