@@ -222,8 +222,8 @@ void DestroyGraphicsSystem() {
     Holder().reset();
 }
 
-bool CreateTextureFromG1tImage(const void* pack, std::size_t size, vhgl::S_DX9_GD_TEX_CTX* texture, std::uint32_t n) {
-    return vhgl::FillTextureFromG1tPack(pack, size, n, texture);
+bool CreateTextureFromG1tImage(const void* pack, std::size_t size, vhgl::CDX9Texture* texture, std::uint32_t n) {
+    return texture != nullptr && vhgl::FillTextureFromG1tPack(pack, size, n, &texture->entry);
 }
 
 vhgl::CDX9Surface* GetTextureSurface(const vhgl::CDX9Texture* texture, std::uint32_t n) {

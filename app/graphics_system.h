@@ -140,10 +140,11 @@ void DestroyGraphicsSystem();
 // Graphics services
 
 // Fills an existing texture with texture n of a texture pack of `size` bytes held in memory (the
-// picture caches and the glyph loader keep their textures and load new pictures into them).
-// False, with the texture's description unchanged, when the pack does not read or its texture
-// does not fit.
-[[nodiscard]] bool CreateTextureFromG1tImage(const void* pack, std::size_t size, vhgl::S_DX9_GD_TEX_CTX* texture,
+// picture caches and the glyph loader keep their textures and load new pictures into them): the
+// pack texture's size and format word go into the texture's description, then every level is
+// copied. The pack texture must have the texture's type, format and sizes; otherwise, or when the
+// pack does not read, nothing is written and the result is false.
+[[nodiscard]] bool CreateTextureFromG1tImage(const void* pack, std::size_t size, vhgl::CDX9Texture* texture,
                                              std::uint32_t n);
 // The surface of level n of a texture, null when the texture has none.
 [[nodiscard]] vhgl::CDX9Surface* GetTextureSurface(const vhgl::CDX9Texture* texture, std::uint32_t n);

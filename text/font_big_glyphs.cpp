@@ -6,7 +6,7 @@
 #include "app/archive_pack.h"
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
-#include "app/g1t_texture_fill.h"
+#include "app/graphics_system.h"
 #include "app/game_heap.h"
 #include "app/provisional_services.h"
 #include "engine/device/graphics_device.h"

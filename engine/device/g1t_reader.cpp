@@ -188,7 +188,7 @@ bool FillLevel2D(IInputStream* stream, platform::gfx::Texture* texture, std::uin
                  const S_LEVEL_SIZE& size) {
     platform::gfx::SurfaceDesc desc;
     if (!platform::gfx::Succeeded(texture->GetLevelDesc(level, &desc)) || desc.width != size.width ||
-        desc.height != size.height) {
+        desc.height != size.height || desc.format != FormatOfCode(code)) {
         return false;
     }
     platform::gfx::LockedRect locked;
@@ -203,7 +203,7 @@ bool FillLevelCube(IInputStream* stream, platform::gfx::CubeTexture* texture, st
                    const S_LEVEL_SIZE& size) {
     platform::gfx::SurfaceDesc desc;
     if (!platform::gfx::Succeeded(texture->GetLevelDesc(level, &desc)) || desc.width != size.width ||
-        desc.height != size.height) {
+        desc.height != size.height || desc.format != FormatOfCode(code)) {
         return false;
     }
     for (std::uint32_t face = 0; face < 6; ++face) {
@@ -223,7 +223,7 @@ bool FillLevelVolume(IInputStream* stream, platform::gfx::VolumeTexture* texture
                      std::uint32_t code, const S_LEVEL_SIZE& size) {
     platform::gfx::VolumeDesc desc;
     if (!platform::gfx::Succeeded(texture->GetLevelDesc(level, &desc)) || desc.width != size.width ||
-        desc.height != size.height || desc.depth != size.depth) {
+        desc.height != size.height || desc.depth != size.depth || desc.format != FormatOfCode(code)) {
         return false;
     }
     platform::gfx::LockedBox locked;

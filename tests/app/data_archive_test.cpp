@@ -524,8 +524,6 @@ TEST_F(DataArchiveTest, TheDemoArchiveLoadsEntryByEntry) {
         std::istringstream words(line);
         std::string number, kind, source;
         if (!(words >> number >> kind >> source) || number[0] == '#' || number == "content") continue;
-        // Built entries have no file of their own to compare with.
-        if (kind == "built") continue;
         const int entry = std::stoi(number);
         std::string expected;
         if (kind == "built") {

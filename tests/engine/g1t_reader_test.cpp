@@ -480,11 +480,13 @@ TEST_F(G1tDeviceTest, APackInMemoryRefillsAnExistingTexture) {
         std::uint32_t n;
     };
     const G1tTexture larger = Make2D(vhgl::kFormatCodeDxt1, 4, 3, 4, 3);
+    const G1tTexture otherFormat = Make2D(kArgb, 3, 3, 4, 4);
     const Case refused[] = {
         {"a texture beyond the count", pack, 2},
         {"a pack cut inside the image", pack.substr(0, pack.size() - 1), 1},
         {"a pack cut inside the offset table", pack.substr(0, 30), 1},
         {"sizes the texture does not have", Write(PackOf({first, larger})), 1},
+        {"a format the texture does not have", Write(PackOf({first, otherFormat})), 1},
         {"another magic", "XT1G" + pack.substr(4), 1},
     };
     for (const Case& c : refused) {
