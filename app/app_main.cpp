@@ -16,6 +16,8 @@
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "data/game.h"
+#include "text/font_big_glyphs.h"
+#include "text/font_draw_list.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ void InstallEntryServices() {
         if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
     };
     frame.applyPendingScreenMode = &ApplyPendingScreenMode;
+    frame.resetGlyphDrawLists = &ResetGlyphDrawLists;
+    frame.pollGlyphLoadJob = [] { PollGlyphLoadJob(true); };
+    frame.loadingJobs[3] = &GlyphLoadJob;
     frame.playTime = [] { return &GetGameData().state.playTime; };
     frame.isStrategyLoopRunning = [] { return GetGameData().state.isPlaying != 0; };
     frame_services::InstallFrameServices(frame);

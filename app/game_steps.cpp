@@ -11,6 +11,8 @@
 #include "app/frame_stack.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
+#include "text/font_big_glyphs.h"
+#include "text/font_layout.h"
 #include "text/text_tables.h"
 
 namespace {
@@ -24,9 +26,9 @@ bool CreateInputStates() { return true; }
 bool CreatePrim2DContext() { return true; }
 // The text tables of entry 1049.
 bool LoadTextTablesStep() { return LoadTextTables(); }
-// Provisional: the glyph table and the text renderer.
-bool InitGlyphTable() { return true; }
-bool InitTextRenderer() { return true; }
+// The glyph table with the standard font, and the text renderer's big-glyph cache.
+bool InitGlyphTableStep() { return InitGlyphTable(); }
+bool InitTextRendererStep() { return InitTextRenderer(); }
 // Provisional: the ten sprite-atlas stations.
 bool CreateRscStations() { return true; }
 // Provisional: the sound managers and their sound data.
@@ -104,7 +106,11 @@ void DestroyMessageSet() {}
 void ReleasePictureCaches() {}
 void ShutdownSoundManagers() {}
 void ReleaseRscStations() {}
-void ReleaseTextSystem() { ReleaseTextTables(); }
+void ReleaseTextSystem() {
+    ReleaseTextRenderer();
+    ReleaseGlyphTable();
+    ReleaseTextTables();
+}
 void ReleasePrim2DContext() {}
 void ReleaseInputStates() {}
 
@@ -119,8 +125,8 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"InitDataArchive", &InitDataArchiveStep, true},
     {"CreatePrim2DContext", &CreatePrim2DContext, false},
     {"LoadTextTables", &LoadTextTablesStep, true},
-    {"InitGlyphTable", &InitGlyphTable, true},
-    {"InitTextRenderer", &InitTextRenderer, true},
+    {"InitGlyphTable", &InitGlyphTableStep, true},
+    {"InitTextRenderer", &InitTextRendererStep, true},
     {"CreateRscStations", &CreateRscStations, true},
     {"InitSoundManagers", &InitSoundManagers, true},
     {"LoadSoundData", &LoadSoundData, false},
