@@ -68,12 +68,16 @@ CBushou::~CBushou() {
 
 RecordKind CBushou::GetKind() const { return RecordKind::Bushou; }
 
-bool CBushou::IsValid() const { return id < kCount && GetBushouName(id)[0] != '\0'; }
+// The full name is not empty when either part is not; asking for the parts keeps the shared
+// ring of composed names untouched.
+bool CBushou::IsValid() const {
+    return id < kCount && (GetBushouFamilyName(id)[0] != '\0' || GetBushouGivenName(id)[0] != '\0');
+}
 
 void CBushou::Clear() { ClearWithId(id < kCount ? id : -1); }
 
 void CBushou::ClearWithId(int newId) {
-    id = static_cast<std::uint16_t>(newId);
+    id = newId >= 0 && newId < kCount ? static_cast<std::uint16_t>(newId) : kNoId16;
     kind = 255;
     sex = 255;
     faceSetId = -1;

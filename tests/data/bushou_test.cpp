@@ -550,6 +550,9 @@ TEST_F(OfficerTextTest, NamePartsAndComposedNames) {
     EXPECT_STREQ(b.GetMarkedFullName(), "\033CJ\033EKF3G3\033R");
     EXPECT_TRUE(b.IsValid());
     EXPECT_FALSE(Officer(6).IsValid()) << "an officer without a name is not in use";
+    const char* name = Officer(0).GetFullName();
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Officer(1).IsValid());
+    EXPECT_STREQ(name, "F0G0") << "the in-use test leaves the ring of names alone";
     EXPECT_STREQ(Officer(699).GetGivenNameReading(), "r699");
     EXPECT_STREQ(Officer(700).GetGivenNameReading(), "") << "only historical officers have one";
     EXPECT_STREQ(Officer(1300).GetFullName(), "");
