@@ -1,12 +1,515 @@
 #include "data/bushou.h"
 
-RecordKind CBushou::GetKind() const { return RecordKind::Bushou; }
+#include <algorithm>
 
-bool CBushou::IsValid() const { return id < kCount; }
+#include "app/archive.h"
+#include "data/game.h"
+#include "data/kao_set.h"
+#include "data/rule_stand_ins.h"
+#include "text/text_getters.h"
 
-void CBushou::Clear() {
-    if (id >= kCount) id = kNoId16;
+namespace {
+
+constexpr int kRankCount = 82;
+constexpr int kStateCount = 8;
+constexpr int kGundanCount = 120;
+constexpr int kCityCount = 60;
+constexpr int kLocationKindCount = 7;
+constexpr int kNinmujouCount = 3160;
+constexpr int kPostCount = 20;
+constexpr int kKizunaCount = 100;
+constexpr int kMeritMax = 60000;
+constexpr int kReputeLimit = 5000;
+constexpr int kDeadState = 5;
+constexpr int kDeadPost = 17;
+
+// An ability byte as the rules read it: 1-100 whatever is stored.
+int AbilityValue(std::uint8_t stored) { return std::clamp<int>(stored, 1, 100); }
+
+// An officer id field: the id when below 1300, else none.
+int OfficerIdOrNone(std::int16_t stored) {
+    const auto value = static_cast<std::uint16_t>(stored);
+    return value < CBushou::kCount ? value : -1;
 }
 
-// The record's fields and their transfer come with the record's own work.
-bool CBushou::Serialize(CArchive& archive) { return SerializeExtra(archive); }
+int IdBelow(int stored, int count) { return stored >= 0 && stored < count ? stored : -1; }
+
+bool InRange(int n, int count) { return n >= 0 && n < count; }
+
+bool Writes(const CArchive& archive) {
+    return archive.Mode() == ArchiveMode::Write || archive.Mode() == ArchiveMode::WriteSwapped;
+}
+
+template <typename T, std::size_t N>
+void Transfer8(CArchive& archive, std::array<T, N>& values) {
+    for (T& value : values) archive.Transfer8(value);
+}
+
+template <std::size_t N>
+void Transfer16(CArchive& archive, std::array<std::int16_t, N>& values) {
+    for (std::int16_t& value : values) archive.Transfer16(value);
+}
+
+// A face id of a registered officer as read from a save: a value with its top bit set reads as
+// 0, one of 1400 or more as 1399.
+std::int16_t SavedFaceId(std::uint16_t stored) {
+    if ((stored & 0x8000u) != 0) return 0;
+    return static_cast<std::int16_t>(std::min<int>(stored, CKaoSet::kPortraitCount - 1));
+}
+
+}  // namespace
+
+CBushou::CBushou() { ClearWithId(-1); }
+
+CBushou::~CBushou() {
+    runtimeWord = 0;
+    lastRankId = 255;
+}
+
+RecordKind CBushou::GetKind() const { return RecordKind::Bushou; }
+
+// The full name is not empty when either part is not; asking for the parts keeps the shared
+// ring of composed names untouched.
+bool CBushou::IsValid() const {
+    return id < kCount && (GetBushouFamilyName(id)[0] != '\0' || GetBushouGivenName(id)[0] != '\0');
+}
+
+void CBushou::Clear() { ClearWithId(id < kCount ? id : -1); }
+
+void CBushou::ClearWithId(int newId) {
+    id = newId >= 0 && newId < kCount ? static_cast<std::uint16_t>(newId) : kNoId16;
+    kind = 255;
+    sex = 255;
+    faceSetId = -1;
+    profileNumber = 255;
+    profileCodeA = 255;
+    profileCodeB = 255;
+    birthplace = 255;
+    birthYear = 0;
+    secondYear = 0;
+    thirdYear = 0;
+    profileFlag = 255;
+    baseAbility.fill(1);
+    ability.fill(1);
+    abilityExp.fill(0);
+    aptitude.fill(255);
+    auxId = -1;
+    skillLevel.fill(0);
+    profileCodeD = 255;
+    juushinSkillId = 255;
+    compatibility = 0;
+    familyHeadId = -1;
+    fatherId = -1;
+    motherId = -1;
+    spouseId.fill(-1);
+    swornGroupId = -1;
+    linkedId4 = -1;
+    profileCodeE = 255;
+    profileCodeF = 255;
+    profileSwitch.fill(0);
+    profileCodeG = 1;
+    profileCodeH = 1;
+    reputeCode.fill(255);
+    repute.fill(0);
+    acquaintance.fill(0);
+    intimacy.fill(0);
+    intimacyMark.fill(0);
+    intimacyTotal = 0;
+    rankId = 255;
+    state = 255;
+    gauge = 0;
+    merit = 0;
+    merit2 = 0;
+    serviceStartYear = 0;
+    gundanId = 255;
+    cityId = 255;
+    locationKind = 255;
+    presentCityId = 255;
+    gunzeiOrButaiId = -1;
+    behaviorId = -1;
+    ninmujouId = -1;
+    missionValue.fill(-1);
+    missionProgress = 0;
+    missionByte.fill(0);
+    workKind = 0;
+    scenarioFlag = 0;
+    memberId.fill(-1);
+    partnerId = -1;
+    condition = 255;
+    profileCodeI = 255;
+    dayMark = 0;
+    post = 255;
+    kizunaPartnerId.fill(-1);
+    kizunaId.fill(255);
+    auxCityId = 255;
+    auxByte = 0;
+    runtimeWord = 0;
+    lastRankId = 255;
+    writing = 0;
+}
+
+bool CBushou::Serialize(CArchive& archive) {
+    archive.Transfer8(kind);
+    const bool registered = kind == kRegisteredKind;
+    if (registered) archive.Transfer8(sex);
+    archive.Transfer16(faceSetId);
+    if (registered) {
+        // The face of each picture variant travels with a registered officer, whose face set is
+        // his own.
+        std::int16_t faces[2] = {-1, -1};
+        if (Writes(archive)) {
+            faces[0] = static_cast<std::int16_t>(GetBushouKaoId(this, 0));
+            faces[1] = static_cast<std::int16_t>(GetBushouKaoId(this, 1));
+        }
+        archive.Transfer16(faces[0]);
+        archive.Transfer16(faces[1]);
+        if (archive.IsReading() && !archive.Failed()) {
+            const auto set = static_cast<std::uint16_t>(faceSetId);
+            if (set < CKaoSet::kCount) {
+                CKaoSet& kaoSet = GetGameData().kaoSets[set];
+                kaoSet.portraitId[0] = SavedFaceId(static_cast<std::uint16_t>(faces[0]));
+                kaoSet.portraitId[1] = SavedFaceId(static_cast<std::uint16_t>(faces[1]));
+            }
+        }
+        archive.Transfer8(profileNumber);
+        archive.Transfer8(profileCodeA);
+        archive.Transfer8(profileCodeB);
+        archive.Transfer8(birthplace);
+        archive.Transfer16(birthYear);
+        archive.Transfer16(secondYear);
+        archive.Transfer16(thirdYear);
+        archive.Transfer8(profileFlag);
+        Transfer8(archive, baseAbility);
+    }
+    Transfer8(archive, ability);
+    Transfer8(archive, abilityExp);
+    Transfer8(archive, aptitude);
+    archive.Transfer16(auxId);
+    Transfer8(archive, skillLevel);
+    if (registered) {
+        archive.Transfer8(profileCodeD);
+        archive.Transfer8(juushinSkillId);
+        archive.Transfer8(compatibility);
+        archive.Transfer16(familyHeadId);
+        archive.Transfer16(fatherId);
+        archive.Transfer16(motherId);
+    }
+    Transfer16(archive, spouseId);
+    archive.Transfer16(swornGroupId);
+    archive.Transfer16(linkedId4);
+    if (registered) {
+        archive.Transfer8(profileCodeE);
+        archive.Transfer8(profileCodeF);
+        Transfer8(archive, profileSwitch);
+        archive.Transfer8(profileCodeG);
+        archive.Transfer8(profileCodeH);
+        Transfer8(archive, reputeCode);
+    }
+    Transfer16(archive, repute);
+    Transfer8(archive, acquaintance);
+    Transfer8(archive, intimacy);
+    archive.Transfer8(rankId);
+    archive.Transfer8(state);
+    archive.Transfer8(gauge);
+    archive.Transfer16(merit);
+    archive.Transfer16(merit2);
+    archive.Transfer16(serviceStartYear);
+    archive.Transfer8(gundanId);
+    archive.Transfer8(cityId);
+    archive.Transfer8(locationKind);
+    archive.Transfer8(presentCityId);
+    archive.Transfer16(gunzeiOrButaiId);
+    archive.Transfer16(behaviorId);
+    archive.Transfer16(ninmujouId);
+    Transfer16(archive, missionValue);
+    archive.Transfer16(missionProgress);
+    Transfer8(archive, missionByte);
+    archive.Transfer8(workKind);
+    archive.Transfer8(scenarioFlag);
+    Transfer16(archive, memberId);
+    archive.Transfer16(partnerId);
+    archive.Transfer8(condition);
+    if (registered) archive.Transfer8(profileCodeI);
+    archive.Transfer16(dayMark);
+    Transfer16(archive, kizunaPartnerId);
+    Transfer8(archive, kizunaId);
+    archive.Transfer8(auxCityId);
+    archive.Transfer8(auxByte);
+
+    writing = Writes(archive) ? 1 : 0;
+    const bool result = SerializeExtra(archive);
+    writing = 0;
+    return result;
+}
+
+int CBushou::GetId() const { return id < kCount ? id : -1; }
+
+int CBushou::GetBaseAbility(int n) const {
+    return InRange(n, 4) ? AbilityValue(baseAbility[static_cast<std::size_t>(n)]) : 0;
+}
+
+int CBushou::GetAbility(int n) const {
+    return InRange(n, 4) ? AbilityValue(ability[static_cast<std::size_t>(n)]) : 0;
+}
+
+int CBushou::GetSkillLevel(int n) const {
+    return InRange(n, kSkillCount) ? std::min<int>(skillLevel[static_cast<std::size_t>(n)], 9) : 0;
+}
+
+int CBushou::AddSkillLevel(int n, int delta) {
+    if (!InRange(n, kSkillCount)) return 0;
+    const int level = std::clamp(GetSkillLevel(n) + delta, 0, 9);
+    skillLevel[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(level);
+    return level;
+}
+
+void CBushou::SetCompatibility(int value) {
+    if (InRange(value, 150)) compatibility = static_cast<std::uint8_t>(value);
+}
+
+int CBushou::GetLinkedBushouId(int n) const {
+    switch (n) {
+        case 0:
+        case 1:
+        case 2: return OfficerIdOrNone(spouseId[static_cast<std::size_t>(n)]);
+        case 3: return OfficerIdOrNone(swornGroupId);
+        case 4: return OfficerIdOrNone(linkedId4);
+        default: return -1;
+    }
+}
+
+int CBushou::AddRepute(int n, int delta) {
+    if (!InRange(n, 3)) return 0;
+    std::int16_t& value = repute[static_cast<std::size_t>(n)];
+    const long long sum = static_cast<long long>(std::clamp<int>(value, -kReputeLimit, kReputeLimit)) + delta;
+    value = static_cast<std::int16_t>(std::clamp<long long>(sum, -kReputeLimit, kReputeLimit));
+    return value;
+}
+
+int CBushou::SubRepute(int n, int delta) {
+    if (!InRange(n, 3)) return 0;
+    std::int16_t& value = repute[static_cast<std::size_t>(n)];
+    const long long diff = static_cast<long long>(std::clamp<int>(value, -kReputeLimit, kReputeLimit)) - delta;
+    value = static_cast<std::int16_t>(std::clamp<long long>(diff, -kReputeLimit, kReputeLimit));
+    return value;
+}
+
+bool CBushou::KnowsBushou(int n) const {
+    if (!InRange(n, kRelationCount)) return false;
+    return (acquaintance[static_cast<std::size_t>(n / 8)] >> (n % 8) & 1) != 0;
+}
+
+void CBushou::SetKnowsBushou(int n, bool flag) {
+    if (!InRange(n, kRelationCount)) return;
+    std::uint8_t& byte = acquaintance[static_cast<std::size_t>(n / 8)];
+    const auto bit = static_cast<std::uint8_t>(1u << (n % 8));
+    byte = static_cast<std::uint8_t>(flag ? byte | bit : byte & ~bit);
+}
+
+int CBushou::GetIntimacyRaw(int n) const {
+    return InRange(n, kRelationCount) ? std::max<int>(intimacy[static_cast<std::size_t>(n)], -100) : 0;
+}
+
+int CBushou::GetIntimacy(int n) const {
+    return InRange(n, kRelationCount) ? std::clamp<int>(intimacyMark[static_cast<std::size_t>(n)], -100, 100) : 0;
+}
+
+void CBushou::SetIntimacyMark(int n, int value) {
+    if (InRange(n, kRelationCount) && value >= -100 && value <= 100) {
+        intimacyMark[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(value);
+    }
+}
+
+int CBushou::GetIntimacyTotal() const { return intimacyTotal; }
+int CBushou::GetRankId() const { return IdBelow(rankId, kRankCount); }
+int CBushou::GetState() const { return IdBelow(state, kStateCount); }
+int CBushou::GetGauge() const { return gauge; }
+
+void CBushou::SetGauge(int value) {
+    if (InRange(value, 256)) gauge = static_cast<std::uint8_t>(value);
+}
+
+int CBushou::AddGauge(int delta) {
+    gauge = static_cast<std::uint8_t>(std::clamp<long long>(static_cast<long long>(gauge) + delta, 0, 255));
+    return gauge;
+}
+
+int CBushou::SubGauge(int delta) {
+    gauge = static_cast<std::uint8_t>(std::clamp<long long>(static_cast<long long>(gauge) - delta, 0, 255));
+    return gauge;
+}
+
+int CBushou::GetMerit() const { return std::min<int>(merit, kMeritMax); }
+
+int CBushou::AddMerit(int delta) {
+    merit = static_cast<std::uint16_t>(std::clamp<long long>(static_cast<long long>(GetMerit()) + delta, 0, kMeritMax));
+    return merit;
+}
+
+int CBushou::GetMerit2() const { return std::min<int>(merit2, kMeritMax); }
+
+int CBushou::AddMerit2(int delta) {
+    merit2 = static_cast<std::uint16_t>(std::clamp<long long>(static_cast<long long>(GetMerit2()) + delta, 0, kMeritMax));
+    return merit2;
+}
+
+int CBushou::SubMerit2(int delta) {
+    merit2 = static_cast<std::uint16_t>(std::clamp<long long>(static_cast<long long>(GetMerit2()) - delta, 0, kMeritMax));
+    return merit2;
+}
+
+int CBushou::GetServiceStartYear() const { return std::clamp<int>(serviceStartYear, -400, 300); }
+int CBushou::GetGundanId() const { return IdBelow(gundanId, kGundanCount); }
+int CBushou::GetCityId() const { return IdBelow(cityId, kCityCount); }
+int CBushou::GetLocationKind() const { return IdBelow(locationKind, kLocationKindCount); }
+
+void CBushou::SetLocationKind(int value) {
+    locationKind = InRange(value, kLocationKindCount) ? static_cast<std::uint8_t>(value) : 255;
+}
+
+int CBushou::GetPresentCityId() const { return IdBelow(presentCityId, kCityCount); }
+
+void CBushou::SetPresentCityId(int value) {
+    presentCityId = InRange(value, kCityCount) ? static_cast<std::uint8_t>(value) : 255;
+}
+
+void CBushou::SetGunzeiOrButaiId(int value) { gunzeiOrButaiId = static_cast<std::int16_t>(value); }
+
+int CBushou::GetNinmujouId() const { return IdBelow(static_cast<std::uint16_t>(ninmujouId), kNinmujouCount); }
+
+int CBushou::GetMissionValue(int n) const {
+    return InRange(n, 8) ? std::max<int>(missionValue[static_cast<std::size_t>(n)], -1) : -1;
+}
+
+void CBushou::SetMissionValue(int n, int value) {
+    if (InRange(n, 8) && value >= -1 && value <= 32767) {
+        missionValue[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(value);
+    }
+}
+
+int CBushou::GetMissionProgress() const { return std::min<int>(missionProgress, kMeritMax); }
+
+void CBushou::SetMissionProgress(int value) {
+    if (value >= 0 && value <= kMeritMax) missionProgress = static_cast<std::uint16_t>(value);
+}
+
+int CBushou::GetMemberId(int n) const {
+    return InRange(n, 5) ? OfficerIdOrNone(memberId[static_cast<std::size_t>(n)]) : -1;
+}
+
+int CBushou::GetPartnerId() const { return OfficerIdOrNone(partnerId); }
+
+void CBushou::SetCondition(int value) { condition = InRange(value, 3) ? static_cast<std::uint8_t>(value) : 255; }
+
+int CBushou::GetDayMark() const { return dayMark; }
+
+void CBushou::SetDayMark(int value) {
+    if (InRange(value, 65536)) dayMark = static_cast<std::uint16_t>(value);
+}
+
+int CBushou::GetPost() const { return IdBelow(post, kPostCount); }
+
+int CBushou::GetKizunaPartnerId(int n) const {
+    return InRange(n, 6) ? OfficerIdOrNone(kizunaPartnerId[static_cast<std::size_t>(n)]) : -1;
+}
+
+int CBushou::GetKizunaId(int n) const {
+    return InRange(n, 6) ? IdBelow(kizunaId[static_cast<std::size_t>(n)], kKizunaCount) : -1;
+}
+
+int CBushou::GetAuxCityId() const { return IdBelow(auxCityId, kCityCount); }
+int CBushou::GetAuxByte() const { return auxByte; }
+
+bool CBushou::IsActive() const {
+    if (state < kDeadState) return true;
+    return state == kDeadState && post != kDeadPost;
+}
+
+bool CBushou::IsServing() const { return state == 3; }
+bool CBushou::IsState4() const { return state == 4; }
+
+int CBushou::TextId() const { return id < kCount ? id : -1; }
+
+bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record) {
+    record.ClearWithId(id);
+    archive.Transfer8(record.kind);
+    archive.Transfer8(record.sex);
+    archive.Transfer8(record.profileNumber);
+    archive.Transfer8(record.profileCodeA);
+    archive.Transfer8(record.profileCodeB);
+    archive.Transfer8(record.birthplace);
+    archive.Transfer16(record.birthYear);
+    archive.Transfer16(record.secondYear);
+    archive.Transfer16(record.thirdYear);
+    archive.Transfer8(record.profileFlag);
+    Transfer8(archive, record.baseAbility);
+    Transfer8(archive, record.aptitude);
+    archive.Transfer16(record.auxId);
+    archive.Transfer8(record.juushinSkillId);
+    archive.Transfer8(record.compatibility);
+    archive.Transfer16(record.familyHeadId);
+    archive.Transfer16(record.fatherId);
+    archive.Transfer16(record.motherId);
+    archive.Transfer8(record.profileCodeE);
+    archive.Transfer8(record.profileCodeF);
+    Transfer8(archive, record.profileSwitch);
+    archive.Transfer8(record.profileCodeG);
+    archive.Transfer8(record.profileCodeH);
+    archive.Transfer8(record.profileCodeI);
+    archive.Transfer16(record.faceSetId);
+    Transfer16(archive, record.spouseId);
+    archive.Transfer16(record.swornGroupId);
+    archive.Transfer16(record.linkedId4);
+    for (std::size_t i = 0; i < 3; ++i) {
+        archive.Transfer8(record.reputeCode[i]);
+        archive.Transfer16(record.repute[i]);
+    }
+    archive.Transfer8(record.rankId);
+    archive.Transfer8(record.state);
+    archive.Transfer8(record.gauge);
+    archive.Transfer16(record.merit);
+    archive.Transfer16(record.serviceStartYear);
+    archive.Transfer8(record.gundanId);
+    archive.Transfer8(record.cityId);
+    archive.Transfer8(record.scenarioFlag);
+    archive.Transfer16(record.partnerId);
+    archive.Transfer8(record.condition);
+    archive.Transfer16(record.dayMark);
+    archive.Transfer8(record.profileCodeD);
+
+    // Skill pairs (skill number, level): only skills 0-19 with a level of at most 9.
+    for (int i = 0; i < 20; ++i) {
+        std::int8_t skill = -1;
+        std::uint8_t level = 0;
+        archive.Transfer8(skill);
+        archive.Transfer8(level);
+        if (skill >= 0 && skill < CBushou::kSkillCount && level <= 9) {
+            record.skillLevel[static_cast<std::size_t>(skill)] = level;
+        }
+    }
+    // His own intimacy toward officers 0-999.
+    for (int i = 0; i < 50; ++i) {
+        std::int16_t other = -1;
+        std::int8_t value = 0;
+        archive.Transfer16(other);
+        archive.Transfer8(value);
+        if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
+    }
+    // The intimacy of other officers toward him, written into their records.
+    for (int i = 0; i < 50; ++i) {
+        std::int16_t other = -1;
+        std::int8_t value = 0;
+        archive.Transfer16(other);
+        archive.Transfer8(value);
+        if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
+            GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+        }
+    }
+    // Bond slots 0-4; slot 5 keeps its default.
+    for (std::size_t i = 0; i < 5; ++i) {
+        archive.Transfer16(record.kizunaPartnerId[i]);
+        archive.Transfer8(record.kizunaId[i]);
+    }
+    record.ability = record.baseAbility;
+    return record.SerializeExtra(archive) && !archive.Failed();
+}

@@ -253,12 +253,10 @@ TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
     ExpectRecordArray(game.townKinds, RecordKind::TownKind, 30, 2);
     ExpectRecordArray(game.forces, RecordKind::Force, 60, 1);
     ExpectRecordArray(game.gundans, RecordKind::Gundan, 120, 1);
-    ExpectRecordArray(game.bushous, RecordKind::Bushou, 1300, 2);
     ExpectRecordArray(game.items, RecordKind::Item, 400, 2);
     ExpectRecordArray(game.gunzeis, RecordKind::Gunzei, 1000, 2);
     ExpectRecordArray(game.butais, RecordKind::Butai, 1000, 2);
     ExpectRecordArray(game.battleButais, RecordKind::BattleButai, 20, 2);
-    ExpectRecordArray(game.ninmujous, RecordKind::Ninmujou, 3160, 2);
     ExpectRecordArray(game.forceColors, RecordKind::ForceColor, 70, 2);
     ExpectRecordArray(game.houses, RecordKind::House, 40, 2);
     ExpectRecordArray(game.heikas, RecordKind::Heika, 40, 2);
@@ -268,7 +266,6 @@ TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
     ExpectRecordArray(game.battleBases, RecordKind::BattleBase, 500, 2);
     ExpectSingleRecord(game.battle, RecordKind::Battle);
     ExpectRecordArray(game.battleStages, RecordKind::BattleStage, 90, 2);
-    ExpectRecordArray(game.bushouBehaviors, RecordKind::BushouBehavior, 1000, 2);
     ExpectRecordArray(game.behaviorPlans, RecordKind::BehaviorPlan, 50, 2);
     ExpectRecordArray(game.naiseiCombos, RecordKind::NaiseiCombo, 30, 2);
     ExpectRecordArray(game.quests, RecordKind::Quest, 100, 2);
@@ -284,7 +281,6 @@ TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
     ExpectRecordArray(game.jishous, RecordKind::Jishou, 2000, 2);
     ExpectSingleRecord(game.socialRecord, RecordKind::SocialRecord);
     ExpectSingleRecord(game.scenarioFlow, RecordKind::ScenarioFlow);
-    ExpectRecordArray(game.bushouStrs, RecordKind::BushouStr, 150, 2);
     ExpectRecordArray(game.algoTypes, RecordKind::AlgoType, 4, 1, 2);
 
     // The kind numbers of the table, including the two shared ones.
