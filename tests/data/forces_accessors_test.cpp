@@ -308,6 +308,7 @@ TEST_F(ForcesTextTest, ArmyAccessorsAndNames) {
 }
 
 TEST(GunzeiTest, TargetsAndClear) {
+    ResetGameData();
     CGame& game = GetGameData();
     CGunzei army;
     army.id = 3;
@@ -336,6 +337,7 @@ TEST(GunzeiTest, TargetsAndClear) {
     EXPECT_TRUE(army.path.IsEmpty());
     EXPECT_EQ(army.marchWordB, 0xFFFF);
     EXPECT_EQ(army.GetLeaderId(), -1);
+    ResetGameData();
 }
 
 }  // namespace
