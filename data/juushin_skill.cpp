@@ -1,12 +1,21 @@
 #include "data/juushin_skill.h"
 
+#include "app/archive.h"
+
 RecordKind CJuushinSkill::GetKind() const { return RecordKind::JuushinSkill; }
 
 bool CJuushinSkill::IsValid() const { return id < kCount; }
 
 void CJuushinSkill::Clear() {
-    if (id >= kCount) id = kNoId16;
+    if (id >= kCount) id = kNoId8;
+    value = kNoId8;
 }
 
-// The record's fields and their transfer come with the record's own work.
 bool CJuushinSkill::Serialize(CArchive& archive) { return SerializeExtra(archive); }
+
+bool CJuushinSkill::ReadScenarioRow(CArchive& archive) {
+    if (!archive.IsReading()) return false;
+    Clear();
+    archive.Transfer8(value);
+    return SerializeExtra(archive) && !archive.Failed();
+}

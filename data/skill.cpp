@@ -1,12 +1,25 @@
 #include "data/skill.h"
 
+#include "data/record_text.h"
+
+namespace {
+constexpr int kNameText = 15657;
+constexpr int kText2 = 15687;
+constexpr int kText3 = 15717;
+constexpr int kText4 = 15747;
+}  // namespace
+
 RecordKind CSkill::GetKind() const { return RecordKind::Skill; }
 
-bool CSkill::IsValid() const { return id < kCount; }
+bool CSkill::IsValid() const { return id < kCount && GetName()[0] != '\0'; }
 
 void CSkill::Clear() {
-    if (id >= kCount) id = kNoId16;
+    if (id >= kCount) id = kNoId8;
 }
 
-// The record's fields and their transfer come with the record's own work.
 bool CSkill::Serialize(CArchive& archive) { return SerializeExtra(archive); }
+
+const char* CSkill::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CSkill::GetText2() const { return RecordGameText(kText2, id, kCount); }
+const char* CSkill::GetText3() const { return RecordGameText(kText3, id, kCount); }
+const char* CSkill::GetText4() const { return RecordGameText(kText4, id, kCount); }

@@ -1,12 +1,23 @@
 #include "data/social_record.h"
 
+#include "app/archive.h"
+#include "data/bushou.h"
+#include "data/field_transfer.h"
+
 RecordKind CSocialRecord::GetKind() const { return RecordKind::SocialRecord; }
 
-bool CSocialRecord::IsValid() const { return id < kCount; }
+bool CSocialRecord::IsValid() const { return true; }
 
 void CSocialRecord::Clear() {
-    if (id >= kCount) id = kNoId16;
+    if (id != 0) id = kNoId8;
+    for (auto& set : bushouSet) set.fill(0);
 }
 
-// The record's fields and their transfer come with the record's own work.
-bool CSocialRecord::Serialize(CArchive& archive) { return SerializeExtra(archive); }
+bool CSocialRecord::Serialize(CArchive& archive) {
+    for (auto& set : bushouSet) TransferFields(archive, set);
+    return SerializeExtra(archive);
+}
+
+void CSocialRecord::MarkBushou(unsigned n) {
+    if (n < CBushou::kCount) bushouSet[2][n / 8] = static_cast<std::uint8_t>(bushouSet[2][n / 8] | (1u << (n % 8)));
+}

@@ -1,6 +1,7 @@
-// The game's social record (the game holds one).
+// Three sets of officers (one bit per officer id) kept for the relationship screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "data/data_object.h"
@@ -9,12 +10,20 @@ class CSocialRecord : public CDataObject {
 public:
     // Records of this kind that the game holds.
     static constexpr std::uint16_t kCount = 1;
+    static constexpr std::uint32_t kBodySize = 489;
+    static constexpr std::size_t kSetBytes = 163;
 
     [[nodiscard]] RecordKind GetKind() const override;
+    // Always in use.
     [[nodiscard]] bool IsValid() const override;
+    // Every set emptied; the id stays 0 when it is 0 and becomes none otherwise.
     void Clear() override;
+    // The save body: the three sets in order (489 bytes).
     [[nodiscard]] bool Serialize(CArchive& archive) override;
 
-    // Index in the game's array; none until the scenario read gives it.
-    std::uint16_t id = kNoId16;
+    // Puts officer n (at most 1299) into the third set.
+    void MarkBushou(unsigned n);
+
+    std::uint8_t id = kNoId8;
+    std::array<std::array<std::uint8_t, kSetBytes>, 3> bushouSet{};
 };

@@ -1,6 +1,7 @@
-// A tactic of the master tables.
+// A tactic of the master tables: its cost, values and the parameters the battle reads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "data/data_object.h"
@@ -9,12 +10,40 @@ class CTactics : public CDataObject {
 public:
     // Records of this kind that the game holds.
     static constexpr std::uint16_t kCount = 300;
+    static constexpr std::uint32_t kRowSize = 62;
+    static constexpr std::uint8_t kCostMax = 200;
+
+    // Every field at its default, without an id.
+    CTactics() { CTactics::Clear(); }
 
     [[nodiscard]] RecordKind GetKind() const override;
+    // In use when the id is below 300 and the tactic has a name.
     [[nodiscard]] bool IsValid() const override;
+    // Every field to its default; an id of 300 or more becomes none.
     void Clear() override;
+    // A master table: its save section holds the tag alone, so nothing travels.
     [[nodiscard]] bool Serialize(CArchive& archive) override;
+    // Clears the record (keeping its id) and reads its 62-byte scenario row. False when the
+    // archive fails.
+    [[nodiscard]] bool ReadScenarioRow(CArchive& archive);
 
-    // Index in the game's array; none until the scenario read gives it.
+    // The cost, at most 200.
+    [[nodiscard]] int GetCost() const;
+    // The tactic's texts from the game text table; empty for an id out of range.
+    [[nodiscard]] const char* GetName() const;
+    [[nodiscard]] const char* GetText2() const;
+    [[nodiscard]] const char* GetText3() const;
+
     std::uint16_t id = kNoId16;
+    std::uint8_t tacticCost = 0;
+    std::uint16_t valueA = 0;
+    std::uint16_t valueB = 0;
+    std::uint8_t codeA = kNoId8;
+    std::uint8_t codeB = kNoId8;
+    std::uint8_t codeC = kNoId8;
+    std::uint16_t valueC = 0;
+    std::uint16_t valueD = 0;
+    std::array<std::uint8_t, 47> param{};
+    std::uint16_t valueE = kNoId16;
+    std::uint8_t codeD = kNoId8;
 };

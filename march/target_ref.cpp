@@ -53,7 +53,19 @@ bool STargetRef::Serialize(CArchive& archive) {
     archive.Transfer32(kind);
     archive.Transfer16(index);
     if (!archive.IsReading() || archive.Failed()) return !archive.Failed();
+    return Resolve(archive, kind, index);
+}
 
+bool STargetRef::SerializeWithKindByte(CArchive& archive) {
+    std::uint8_t kind = static_cast<std::uint8_t>(kind_);
+    std::uint16_t index = Index();
+    archive.Transfer8(kind);
+    archive.Transfer16(index);
+    if (!archive.IsReading() || archive.Failed()) return !archive.Failed();
+    return Resolve(archive, kind, index);
+}
+
+bool STargetRef::Resolve(CArchive& archive, std::uint32_t kind, std::uint16_t index) {
     Clear();
     if (kind >= kKindCount) {
         archive.Fail();

@@ -49,10 +49,15 @@ public:
     // reads as none. A kind above 6, or a place or army index outside its array, fails the
     // archive and leaves the reference none. True when the archive has not failed.
     [[nodiscard]] bool Serialize(CArchive& archive);
+    // The same with the kind as one byte: the form an army record keeps its own target in.
+    [[nodiscard]] bool SerializeWithKindByte(CArchive& archive);
 
     friend bool operator==(const STargetRef&, const STargetRef&) = default;
 
 private:
+    // Reading: the reference of a kind and an index just read, as Serialize describes.
+    [[nodiscard]] bool Resolve(CArchive& archive, std::uint32_t kind, std::uint16_t index);
+
     CTargetFunc* object_ = nullptr;
     std::uint16_t recordId_ = kNoIndex;
     TargetKind kind_ = TargetKind::None;
