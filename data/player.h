@@ -17,4 +17,8 @@ public:
 
     // Index in the game's array; none until the scenario read gives it.
     std::uint16_t id = kNoId16;
+
+    // The two values of the save stream's "Patch1" block, after the record's own body.
+    std::uint16_t patchWordA = 0;
+    std::uint16_t patchWordB = 0;
 };
