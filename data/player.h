@@ -130,6 +130,9 @@ public:
     std::uint16_t runtimeCounter = 0;  // not saved
     // 1 only while the record's own body is written.
     std::uint8_t writing = 0;
+    // The two values of the save stream's "Patch1" block, after the record's own body.
+    std::uint16_t patchWordA = 0;
+    std::uint16_t patchWordB = 0;
 
 private:
     struct Defaults {};

@@ -1,0 +1,54 @@
+// The settings object: the system block, whose screen values are the ones the application reads
+// from and writes to the settings store, and the 512-byte "Play Config" block of play options
+// that travels in the system data file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/screen_settings.h"
+
+class CArchive;
+
+class CEnvironment {
+public:
+    static constexpr std::uint32_t kSystemBlockSize = 128;
+    static constexpr std::uint32_t kSystemReservedSize = 116;
+    static constexpr std::uint32_t kPlayConfigSize = 512;
+
+    // Play options by byte: three sound volume levels and the film volume (0-9), the opening
+    // seen, one bit per help topic shown, the relationship screen's switches, 100 track numbers
+    // (-1 none) and the films' voice language.
+    static constexpr std::uint32_t kVolumeLevels = 2;
+    static constexpr std::uint32_t kFilmVolume = 5;
+    static constexpr std::uint32_t kOpeningSeen = 6;
+    static constexpr std::uint32_t kHelpShownBits = 7;
+    static constexpr std::uint32_t kRelationSwitches = 20;
+    static constexpr std::uint32_t kTrackList = 26;
+    static constexpr std::uint32_t kFilmVoice = 249;
+
+    // The play options at their defaults. The screen values keep what the record holds: it
+    // starts at 1280 x 720 in a window with quality 1, and the application fills it from the
+    // settings store at start-up.
+    CEnvironment();
+    virtual ~CEnvironment();
+    CEnvironment(const CEnvironment&) = delete;
+    CEnvironment& operator=(const CEnvironment&) = delete;
+
+    // The screen values of the system block.
+    [[nodiscard]] ScreenSettings& Screen() { return GetScreenSettings(); }
+    [[nodiscard]] const ScreenSettings& Screen() const { return GetScreenSettings(); }
+
+    // Every play option back to its default.
+    void ResetPlayConfig();
+    // The tag "Play Config", the 512 bytes (byte 511 first in the swapped modes), the tag "End".
+    // False when a tag does not match; a wrong first tag leaves the options as they were.
+    [[nodiscard]] bool SerializePlayConfig(CArchive& archive);
+
+    // The rest of the system block, kept zero.
+    std::array<std::uint8_t, kSystemReservedSize> systemReserved{};
+    std::array<std::uint8_t, kPlayConfigSize> playConfig{};
+};
+
+// The one settings object, built on first use and destroyed at exit.
+[[nodiscard]] CEnvironment& GetEnvironment();

@@ -1,0 +1,161 @@
+#include "data/save_slot.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/application.h"
+#include "app/game_heap.h"
+#include "data/save_header.h"
+#include "data/save_stream.h"
+#include "data/scrambler.h"
+#include "platform/file.h"
+#include "platform/folders.h"
+
+void* PendingLoadBuffer = nullptr;
+std::uint32_t PendingLoadSize = 0;
+int PendingLoadScenario = -1;
+
+namespace {
+
+constexpr std::uint32_t kBodyTagOffset = 32;
+constexpr const char* kBodyFirstTag = "Game";
+
+bool HeaderIsPlain(const void* area) { return std::memcmp(area, kSaveMagic, kSaveMagicLength) == 0; }
+
+bool BodyIsPlain(const void* body) {
+    return std::memcmp(static_cast<const std::uint8_t*>(body) + kBodyTagOffset, kBodyFirstTag, 4) == 0;
+}
+
+// A block of the game heap that goes back when it leaves scope unless it is taken.
+class HeapBlock {
+public:
+    explicit HeapBlock(std::size_t size) : bytes_(static_cast<std::uint8_t*>(GameHeapAlloc(16, size))) {}
+    ~HeapBlock() { GameHeapFree(bytes_); }
+    HeapBlock(const HeapBlock&) = delete;
+    HeapBlock& operator=(const HeapBlock&) = delete;
+    [[nodiscard]] std::uint8_t* Get() const { return bytes_; }
+    [[nodiscard]] std::uint8_t* Take() {
+        std::uint8_t* bytes = bytes_;
+        bytes_ = nullptr;
+        return bytes;
+    }
+
+private:
+    std::uint8_t* bytes_;
+};
+
+// Reads exactly `bytes` bytes at the file's position.
+bool ReadExactly(platform::File& file, void* buffer, std::uint32_t bytes) {
+    return file.Read(buffer, bytes) == static_cast<std::int64_t>(bytes);
+}
+
+}  // namespace
+
+void ReleasePendingLoad() {
+    GameHeapFree(PendingLoadBuffer);
+    PendingLoadBuffer = nullptr;
+    PendingLoadSize = 0;
+    PendingLoadScenario = -1;
+}
+
+bool SaveSlotPath(std::string& path, int slot) {
+    if (slot < 0 || slot >= kSaveSlotCount) return false;
+    std::string folder;
+    if (!GetUserDataFolder(folder)) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "savedata%02d.zrl", slot + 1);
+    path = platform::JoinPath(platform::JoinPath(folder, platform::kSaveDataFolderName), name);
+    return true;
+}
+
+bool ScrambleSaveSlot(void* headerArea, void* body) {
+    ScrambleBytes(headerArea, headerArea != nullptr ? kSaveHeaderAreaSize : 0);
+    ScrambleBytes(body, body != nullptr ? kSaveBodySize : 0);
+    return true;
+}
+
+bool UnscrambleSaveSlot(void* headerArea, void* body) {
+    if (headerArea != nullptr) {
+        if (!HeaderIsPlain(headerArea)) UnscrambleBytes(headerArea, kSaveHeaderAreaSize);
+        if (!HeaderIsPlain(headerArea)) return false;
+    }
+    if (body != nullptr) {
+        if (!BodyIsPlain(body)) UnscrambleBytes(body, kSaveBodySize);
+        if (!BodyIsPlain(body)) return false;
+    }
+    return true;
+}
+
+bool ProbeSaveSlot(int slot, SSaveSlotHeader* header) {
+    SSaveSlotHeader local;
+    SSaveSlotHeader& out = header != nullptr ? *header : local;
+    InitSaveHeader(out);
+    std::string path;
+    if (!SaveSlotPath(path, slot)) return false;
+    HeapBlock area(kSaveHeaderAreaSize);
+    if (area.Get() == nullptr) return false;
+
+    platform::File file;
+    if (file.Open(path, platform::OpenMode::Read)) {
+        if (ReadExactly(file, area.Get(), kSaveHeaderAreaSize) && UnscrambleSaveSlot(area.Get(), nullptr)) {
+            (void)ReadSaveHeader(out, area.Get());
+        }
+        file.Close();
+        platform::LocalTime time;
+        if (platform::LastWriteTime(path, time)) {
+            out.fileTime = {time.year, time.month, time.day, time.hour, time.minute, time.second, 0,
+                            out.fileTime[7]};
+        } else {
+            for (std::size_t i = 0; i < 7; ++i) out.fileTime[i] = 0;
+        }
+    }
+    return IsSaveHeaderValid(out);
+}
+
+bool WriteSaveSlot(int slot, const char* comment) {
+    std::string path;
+    if (!SaveSlotPath(path, slot)) return false;
+    HeapBlock file(kSaveSlotFileSize);
+    if (file.Get() == nullptr) return false;
+    std::uint8_t* area = file.Get();
+    std::uint8_t* body = file.Get() + kSaveHeaderAreaSize;
+
+    SSaveSlotHeader header;
+    BuildSaveHeader(header, comment);
+    if (!WriteSaveHeader(header, area)) return false;
+    if (!SaveGameToBuffer(body, kSaveBodySize)) return false;
+    ScrambleSaveSlot(area, body);
+    return platform::WriteFileAtomically(path, file.Get(), kSaveSlotFileSize);
+}
+
+bool ReadSaveSlot(int slot) {
+    std::string path;
+    if (!SaveSlotPath(path, slot)) return false;
+    HeapBlock area(kSaveHeaderAreaSize);
+    HeapBlock body(kSaveBodySize);
+    if (area.Get() == nullptr || body.Get() == nullptr) return false;
+
+    platform::File file;
+    if (!file.Open(path, platform::OpenMode::Read)) return false;
+    const bool complete = ReadExactly(file, area.Get(), kSaveHeaderAreaSize) && ReadExactly(file, body.Get(), kSaveBodySize);
+    file.Close();
+    if (!complete || !UnscrambleSaveSlot(area.Get(), body.Get())) return false;
+    SSaveSlotHeader header;
+    InitSaveHeader(header);
+    if (!ReadSaveHeader(header, area.Get()) || !IsSaveHeaderValid(header)) return false;
+
+    ReleasePendingLoad();
+    PendingLoadScenario = header.scenarioNo;
+    PendingLoadBuffer = body.Take();
+    PendingLoadSize = kSaveBodySize;
+    return true;
+}
+
+int ScanSaveSlots() {
+    int count = 0;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        SSaveSlotHeader header;
+        if (ProbeSaveSlot(slot, &header)) ++count;
+    }
+    return count;
+}

@@ -1,0 +1,187 @@
+#include "data/save_stream.h"
+
+#include <array>
+#include <cassert>
+#include <cstring>
+
+#include "app/archive.h"
+#include "app/game_heap.h"
+#include "data/game.h"
+#include "data/save_version.h"
+#include "march/map_save.h"
+
+namespace {
+
+using SectionContent = bool (*)(CGame& game, CArchive& archive);
+
+template <class Record>
+bool TransferRecord(Record& record, CArchive& archive) {
+    return record.Serialize(archive) && !archive.Failed();
+}
+
+// Every record of an array, from index 0.
+template <auto Member>
+bool TransferArray(CGame& game, CArchive& archive) {
+    for (auto& record : game.*Member) {
+        if (!TransferRecord(record, archive)) return false;
+    }
+    return true;
+}
+
+template <auto Member>
+bool TransferSingle(CGame& game, CArchive& archive) {
+    return TransferRecord(game.*Member, archive);
+}
+
+bool TransferGameState(CGame& game, CArchive& archive) { return TransferRecord(game, archive); }
+
+// The terrain kinds carry nothing, but every one of them must be in use.
+bool TransferChikei(CGame& game, CArchive& archive) {
+    for (CChikei& record : game.chikeis) {
+        if (!record.IsValid() || !TransferRecord(record, archive)) return false;
+    }
+    return true;
+}
+
+bool TransferPlaces(CGame&, CArchive& archive) { return SerializePlaceFuncs(archive); }
+bool TransferArmies(CGame&, CArchive& archive) { return SerializeGunzeiFuncs(archive); }
+bool TransferBattlefields(CGame&, CArchive& archive) { return SerializeBattlefieldManager(archive); }
+bool TransferNothing(CGame&, CArchive&) { return true; }
+
+struct SaveSection {
+    const char* tag;
+    SectionContent content;
+    bool tagOnly;  // the records of the section move no bytes
+};
+
+constexpr std::array<SaveSection, kSaveSectionCount> kSections = {{
+    {"Game", &TransferGameState, false},
+    {"Scenario", &TransferSingle<&CGame::scenario>, true},
+    {"Player", &TransferSingle<&CGame::player>, false},
+    {"City", &TransferArray<&CGame::cities>, false},
+    {"Gate", &TransferArray<&CGame::gates>, false},
+    {"Town", &TransferArray<&CGame::towns>, false},
+    {"TownKind", &TransferArray<&CGame::townKinds>, true},
+    {"Force", &TransferArray<&CGame::forces>, false},
+    {"Gundan", &TransferArray<&CGame::gundans>, false},
+    {"Bushou", &TransferArray<&CGame::bushous>, false},
+    {"Item", &TransferArray<&CGame::items>, false},
+    {"Gunzei", &TransferArray<&CGame::gunzeis>, false},
+    {"Butai", &TransferArray<&CGame::butais>, false},
+    {"BattleButai", &TransferArray<&CGame::battleButais>, false},
+    {"Ninmujou", &TransferArray<&CGame::ninmujous>, false},
+    {"ForceColor", &TransferArray<&CGame::forceColors>, true},
+    {"House", &TransferArray<&CGame::houses>, true},
+    {"Heika", &TransferArray<&CGame::heikas>, true},
+    {"Tactics", &TransferArray<&CGame::tactics>, true},
+    {"Chikei", &TransferChikei, true},
+    {"BattleHouseKind", &TransferArray<&CGame::battleHouseKinds>, false},
+    {"BattleBase", &TransferArray<&CGame::battleBases>, false},
+    {"Battle", &TransferSingle<&CGame::battle>, false},
+    {"BattleStage", &TransferArray<&CGame::battleStages>, true},
+    {"BushouBehavior", &TransferArray<&CGame::bushouBehaviors>, false},
+    {"BehaviorPlan", &TransferArray<&CGame::behaviorPlans>, true},
+    {"NaiseiCombo", &TransferArray<&CGame::naiseiCombos>, true},
+    {"Quest", &TransferArray<&CGame::quests>, true},
+    {"Kaikyuu", &TransferArray<&CGame::kaikyuus>, true},
+    {"KaoSet", &TransferArray<&CGame::kaoSets>, true},
+    {"Menshiki", &TransferArray<&CGame::menshikis>, true},
+    {"Rank", &TransferArray<&CGame::ranks>, true},
+    {"Kizuna", &TransferArray<&CGame::kizunas>, true},
+    {"CityTech", &TransferArray<&CGame::cityTechs>, true},
+    {"JuushinSkill", &TransferArray<&CGame::juushinSkills>, true},
+    {"Skill", &TransferArray<&CGame::skills>, true},
+    {"Formation", &TransferArray<&CGame::formations>, true},
+    {"Jishou", &TransferArray<&CGame::jishous>, false},
+    {"SocialRecord", &TransferSingle<&CGame::socialRecord>, false},
+    {"ScenarioFlow", &TransferSingle<&CGame::scenarioFlow>, false},
+    {"BushouStr", &TransferArray<&CGame::bushouStrs>, false},
+    {"AlgoType", &TransferArray<&CGame::algoTypes>, false},
+    {"PlaceFunc", &TransferPlaces, false},
+    {"GunzeiFunc", &TransferArmies, false},
+    {"Battlefield", &TransferBattlefields, false},
+    {"End", &TransferNothing, true},
+}};
+
+// The "Patch1" block. A reader that finds another tag there leaves both values at 0.
+bool TransferPatch1(CGame& game, CArchive& archive) {
+    AlignArchive(archive);
+    if (!TransferSectionTag(archive, kPatch1Tag)) {
+        if (!archive.IsReading()) return false;
+        game.player.patchWordA = 0;
+        game.player.patchWordB = 0;
+        return true;
+    }
+    archive.Transfer16(game.player.patchWordA);
+    archive.Transfer16(game.player.patchWordB);
+    AlignArchive(archive);
+    return !archive.Failed();
+}
+
+// A block of the game heap that goes back when it leaves scope.
+class HeapBlock {
+public:
+    explicit HeapBlock(std::size_t size) : bytes_(GameHeapAlloc(16, size)) {}
+    ~HeapBlock() { GameHeapFree(bytes_); }
+    HeapBlock(const HeapBlock&) = delete;
+    HeapBlock& operator=(const HeapBlock&) = delete;
+    [[nodiscard]] void* Get() const { return bytes_; }
+
+private:
+    void* bytes_;
+};
+
+bool ReadStream(CGame& game, const void* buffer, std::uint32_t size) {
+    CArchive archive;
+    if (!archive.OpenReadOnly(ArchiveMode::Read, size, buffer)) return false;
+    return SerializeGame(game, archive);
+}
+
+}  // namespace
+
+const char* SaveSectionTag(std::uint32_t index) { return index < kSections.size() ? kSections[index].tag : nullptr; }
+
+bool IsTagOnlySection(std::uint32_t index) { return index < kSections.size() && kSections[index].tagOnly; }
+
+bool SerializeGame(CGame& game, CArchive& archive) {
+    AlignArchive(archive);
+    std::int32_t version = kCurrentSaveVersion;
+    archive.Transfer32(version);
+    if (archive.Failed()) return false;
+    if (archive.IsReading()) LoadedSaveVersion = version;
+
+    for (const SaveSection& section : kSections) {
+        AlignArchive(archive);
+        if (!TransferSectionTag(archive, section.tag)) return false;
+        if (!section.content(game, archive) || archive.Failed()) return false;
+    }
+    return TransferPatch1(game, archive);
+}
+
+bool SaveGameToBuffer(void* buffer, std::uint32_t size) {
+    CArchive archive;
+    if (!archive.Open(ArchiveMode::Write, size, buffer)) return false;
+    return SerializeGame(GetGameData(), archive);
+}
+
+bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
+    if (buffer == nullptr) return false;
+    CGame& game = GetGameData();
+
+    // What the game holds now, so that a stream that fails part-way can be undone.
+    HeapBlock scratch(kSaveBodySize);
+    if (scratch.Get() == nullptr) return false;
+    const std::int32_t loadedVersion = LoadedSaveVersion;
+    const std::uint8_t stateVersion = game.state.stateVersion;
+    if (!SaveGameToBuffer(scratch.Get(), kSaveBodySize)) return false;
+    game.state.stateVersion = stateVersion;
+
+    if (ReadStream(game, buffer, size)) return true;
+
+    // The scratch body was written from this very game a moment ago, so it reads back.
+    [[maybe_unused]] const bool restored = ReadStream(game, scratch.Get(), kSaveBodySize);
+    assert(restored);
+    game.state.stateVersion = stateVersion;
+    LoadedSaveVersion = loadedVersion;
+    return false;
+}

@@ -1,0 +1,32 @@
+// The save stream of a whole game: the stream version, then the game's sections in a fixed order
+// from "Game" to "End", each on a 32-byte boundary behind its 32-byte tag, then the "Patch1"
+// block with two values of the player record. One routine runs for both directions.
+#pragma once
+
+#include <cstdint>
+
+class CArchive;
+class CGame;
+
+// The body of a save slot: the stream followed by zeros.
+inline constexpr std::uint32_t kSaveBodySize = 4193280;
+inline constexpr std::uint32_t kSaveSectionCount = 46;
+inline constexpr const char* kPatch1Tag = "Patch1";
+
+// The tag of section 0-45 in stream order ("Game" first, "End" last); null beyond.
+[[nodiscard]] const char* SaveSectionTag(std::uint32_t index);
+// The sections whose records move no bytes, so that they hold only their tag.
+[[nodiscard]] bool IsTagOnlySection(std::uint32_t index);
+
+// The whole stream in the archive's direction. Reading stores the stream's version in
+// LoadedSaveVersion and stops at the first tag that does not match or record that fails; a
+// stream that ends after "End" loads with both "Patch1" values 0.
+[[nodiscard]] bool SerializeGame(CGame& game, CArchive& archive);
+
+// Zeroes the buffer and writes the game data into it. False when the stream does not fit.
+[[nodiscard]] bool SaveGameToBuffer(void* buffer, std::uint32_t size);
+// Reads a stream into the game data as it stands (nothing is cleared first, so what the stream
+// does not carry keeps its value). A load that fails part-way leaves the game data exactly as it
+// was before the call: the game is written into a scratch body first and read back from it. False
+// also when that scratch body cannot be had; the game data is then not touched.
+[[nodiscard]] bool LoadGameFromBuffer(const void* buffer, std::uint32_t size);

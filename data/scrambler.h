@@ -1,0 +1,27 @@
+// The scrambling of save slots: each byte of a part of the file has the next byte of a
+// pseudo-random stream added (modulo 256); restoring subtracts it. The stream comes from a
+// generator of its own, restarted at one fixed seed for every part, so the game's shared random
+// sequence is never disturbed by a save or a load.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::uint32_t kScrambleSeed = 0x5A4F5245u;
+
+// The byte stream: a 32-bit linear congruential generator, each step giving its top byte.
+class ScrambleStream {
+public:
+    explicit ScrambleStream(std::uint32_t seed = kScrambleSeed) : state_(seed) {}
+    [[nodiscard]] std::uint8_t Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state_ >> 24);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// Add or subtract the stream from its start over the bytes; null or 0 bytes do nothing.
+void ScrambleBytes(void* bytes, std::size_t size);
+void UnscrambleBytes(void* bytes, std::size_t size);

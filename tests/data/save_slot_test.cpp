@@ -1,0 +1,233 @@
+#include "data/save_slot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/application.h"
+#include "app/shared_services.h"
+#include "data/save_header.h"
+#include "data/scrambler.h"
+#include "platform/file.h"
+#include "platform/file_test_hooks.h"
+#include "platform/folders.h"
+#include "tests/data/save_test_world.h"
+
+namespace zorel::test {
+namespace {
+
+class SaveSlotTest : public SaveWorldTest {
+protected:
+    void SetUp() override {
+        SaveWorldTest::SetUp();
+        ASSERT_TRUE(platform::CreateUserFolders());
+    }
+    void TearDown() override {
+        platform::ClearWriteFaultForTest();
+        ReleasePendingLoad();
+        SaveWorldTest::TearDown();
+    }
+
+    static std::string Path(int slot) {
+        std::string path;
+        EXPECT_TRUE(SaveSlotPath(path, slot));
+        return path;
+    }
+    static std::string FileBytes(int slot) {
+        std::string bytes;
+        EXPECT_TRUE(platform::ReadWholeFile(Path(slot), bytes));
+        return bytes;
+    }
+    static void PutFile(int slot, const std::string& bytes) {
+        ASSERT_TRUE(platform::WriteFileAtomically(Path(slot), bytes.data(), bytes.size()));
+    }
+    // Reads the slot and loads its body into fresh game data.
+    void LoadSlot(int slot) {
+        ASSERT_TRUE(ReadSaveSlot(slot));
+        ASSERT_NE(PendingLoadBuffer, nullptr);
+        ASSERT_EQ(PendingLoadSize, kSaveBodySize);
+        FreshGame();
+        ASSERT_TRUE(LoadGameFromBuffer(PendingLoadBuffer, PendingLoadSize));
+        ReleasePendingLoad();
+    }
+};
+
+TEST_F(SaveSlotTest, SlotPaths) {
+    std::string folder;
+    ASSERT_TRUE(GetUserDataFolder(folder));
+    EXPECT_EQ(Path(0), folder + "/TC_SAVEDATA/savedata01.zrl");
+    EXPECT_EQ(Path(49), folder + "/TC_SAVEDATA/savedata50.zrl");
+    std::string path;
+    EXPECT_FALSE(SaveSlotPath(path, 50));
+    EXPECT_FALSE(SaveSlotPath(path, -1));
+}
+
+TEST_F(SaveSlotTest, WriteReadWriteGivesTheSameFile) {
+    FillGame(game, 11);
+    ASSERT_TRUE(WriteSaveSlot(3, "first"));
+    const std::string first = FileBytes(3);
+    ASSERT_EQ(first.size(), kSaveSlotFileSize);
+    EXPECT_NE(first.compare(0, kSaveMagicLength, kSaveMagic), 0) << "the header is scrambled";
+
+    LoadSlot(3);
+    EXPECT_EQ(game.state.dayCount, 411);
+    ASSERT_TRUE(WriteSaveSlot(3, "first"));
+    EXPECT_EQ(FileBytes(3), first);
+}
+
+TEST_F(SaveSlotTest, PlainAndScrambledPartsAllLoad) {
+    FillGame(game, 12);
+    ASSERT_TRUE(WriteSaveSlot(0, "mix"));
+    const std::string scrambled = FileBytes(0);
+    std::string plain = scrambled;
+    UnscrambleBytes(plain.data(), kSaveHeaderAreaSize);
+    UnscrambleBytes(plain.data() + kSaveHeaderAreaSize, kSaveBodySize);
+    const Bytes plainBody(plain.begin() + kSaveHeaderAreaSize, plain.end());
+
+    for (int headerPlain = 0; headerPlain < 2; ++headerPlain) {
+        for (int bodyPlain = 0; bodyPlain < 2; ++bodyPlain) {
+            SCOPED_TRACE(::testing::Message() << "header plain " << headerPlain << ", body plain " << bodyPlain);
+            std::string file = (headerPlain != 0 ? plain : scrambled).substr(0, kSaveHeaderAreaSize);
+            file += (bodyPlain != 0 ? plain : scrambled).substr(kSaveHeaderAreaSize);
+            PutFile(1, file);
+            SSaveSlotHeader header;
+            ASSERT_TRUE(ProbeSaveSlot(1, &header));
+            EXPECT_STREQ(header.comment.data(), "mix");
+            ASSERT_TRUE(ReadSaveSlot(1));
+            EXPECT_EQ(PendingLoadScenario, 12);
+            EXPECT_EQ(std::memcmp(PendingLoadBuffer, plainBody.data(), kSaveBodySize), 0);
+            ReleasePendingLoad();
+        }
+    }
+}
+
+TEST_F(SaveSlotTest, HeaderVersionDecidesWhetherTheLoadMayTakeIt) {
+    FillGame(game, 13);
+    ASSERT_TRUE(WriteSaveSlot(2, nullptr));
+    SSaveSlotHeader header;
+    ASSERT_TRUE(ProbeSaveSlot(2, &header));
+    EXPECT_TRUE(IsSaveHeaderLoadable(header));
+
+    std::string file = FileBytes(2);
+    UnscrambleBytes(file.data(), kSaveHeaderAreaSize);
+    for (const auto& [version, loadable] : {std::pair{15, false}, {0, false}, {12, true}, {0x10000 + 14, true}}) {
+        std::memcpy(file.data() + 22, &version, 4);
+        PutFile(2, file);
+        ASSERT_TRUE(ProbeSaveSlot(2, &header));
+        EXPECT_EQ(header.version, version);
+        EXPECT_EQ(IsSaveHeaderLoadable(header), loadable) << version;
+    }
+}
+
+TEST_F(SaveSlotTest, DamagedAndMissingFilesAreRefusedAndNothingPendingChanges) {
+    FillGame(game, 14);
+    ASSERT_TRUE(WriteSaveSlot(4, nullptr));
+    const std::string good = FileBytes(4);
+    ASSERT_TRUE(ReadSaveSlot(5) == false) << "no file";
+    SSaveSlotHeader header;
+    EXPECT_FALSE(ProbeSaveSlot(5, &header));
+
+    ASSERT_TRUE(ReadSaveSlot(4));
+    void* pending = PendingLoadBuffer;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string badMagic = good;
+    badMagic[0] ^= 0x01;
+    std::string badBody = good;
+    badBody[kSaveHeaderAreaSize + 32] ^= 0x01;
+    const Case cases[] = {
+        {"short", good.substr(0, good.size() - 1)},
+        {"header only", good.substr(0, kSaveHeaderAreaSize)},
+        {"magic", badMagic},
+        {"first tag", badBody},
+    };
+    for (const Case& c : cases) {
+        PutFile(6, c.bytes);
+        EXPECT_FALSE(ReadSaveSlot(6)) << c.name;
+        EXPECT_EQ(PendingLoadBuffer, pending) << c.name;
+        EXPECT_EQ(PendingLoadScenario, 14) << c.name;
+    }
+    EXPECT_TRUE(ProbeSaveSlot(6, &header)) << "the probe reads only the header";
+}
+
+TEST_F(SaveSlotTest, InterruptedSavesLeaveThePreviousSlot) {
+    FillGame(game, 15);
+    ASSERT_TRUE(WriteSaveSlot(9, "keep"));
+    const std::string previous = FileBytes(9);
+    FreshGame();
+    FillGame(game, 16);
+    const Bytes expected = SaveBody();
+
+    const std::int64_t cuts[] = {0, 1, 788, 1023, 1024, 1025, 4096, 1 << 20, kSaveSlotFileSize / 2,
+                                 kSaveSlotFileSize - 1};
+    for (const platform::WriteFault kind : {platform::WriteFault::Error, platform::WriteFault::Crash}) {
+        for (const std::int64_t cut : cuts) {
+            SCOPED_TRACE(::testing::Message() << "cut at " << cut << (kind == platform::WriteFault::Crash ? " (crash)" : ""));
+            FreshGame();
+            FillGame(game, 30);
+            platform::SetWriteFaultForTest(cut, kind);
+            EXPECT_FALSE(WriteSaveSlot(9, "lost"));
+            ASSERT_EQ(FileBytes(9), previous);
+            SSaveSlotHeader header;
+            ASSERT_TRUE(ProbeSaveSlot(9, &header));
+            EXPECT_STREQ(header.comment.data(), "keep");
+            LoadSlot(9);
+            EXPECT_EQ(game.state.dayCount, 415);
+        }
+    }
+    // And a save that is not interrupted replaces it.
+    FreshGame();
+    FillGame(game, 16);
+    ASSERT_TRUE(WriteSaveSlot(9, "new"));
+    LoadSlot(9);
+    EXPECT_EQ(SaveBody(), expected);
+}
+
+TEST_F(SaveSlotTest, ScanCountsTheValidSlots) {
+    EXPECT_EQ(ScanSaveSlots(), 0);
+    ASSERT_TRUE(WriteSaveSlot(0, nullptr));
+    ASSERT_TRUE(WriteSaveSlot(49, nullptr));
+    PutFile(7, std::string(kSaveSlotFileSize, '\0'));
+    EXPECT_EQ(ScanSaveSlots(), 2);
+}
+
+TEST_F(SaveSlotTest, ProbeFillsTheFileTime) {
+    ASSERT_TRUE(WriteSaveSlot(0, nullptr));
+    SSaveSlotHeader header;
+    ASSERT_TRUE(ProbeSaveSlot(0, &header));
+    platform::LocalTime time;
+    ASSERT_TRUE(platform::LastWriteTime(Path(0), time));
+    EXPECT_EQ(header.fileTime[0], time.year);
+    EXPECT_EQ(header.fileTime[1], time.month);
+    EXPECT_EQ(header.fileTime[5], time.second);
+    EXPECT_EQ(header.fileTime[6], 0);
+}
+
+TEST_F(SaveSlotTest, SavingAndLoadingLeaveTheSharedRandomSequenceAlone) {
+    SetRandomSeed(12345);
+    const int first = NextRandom(1000);
+    const int second = NextRandom(1000);
+    SetRandomSeed(12345);
+    EXPECT_EQ(NextRandom(1000), first);
+    ASSERT_TRUE(WriteSaveSlot(0, nullptr));
+    ASSERT_TRUE(ReadSaveSlot(0));
+    EXPECT_EQ(NextRandom(1000), second);
+}
+
+TEST_F(SaveSlotTest, NoSaveFolderMeansNoSlots) {
+    ASSERT_TRUE(platform::RemoveFile(Path(0)) || !platform::FileExists(Path(0)));
+    std::string folder;
+    ASSERT_TRUE(GetUserDataFolder(folder));
+    ASSERT_EQ(::rmdir((folder + "/TC_SAVEDATA").c_str()), 0);
+    EXPECT_EQ(ScanSaveSlots(), 0);
+    EXPECT_FALSE(WriteSaveSlot(0, nullptr));
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,218 @@
+#include "data/save_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/archive.h"
+#include "tests/data/save_test_world.h"
+
+namespace zorel::test {
+namespace {
+
+class SaveStreamTest : public SaveWorldTest {};
+
+std::uint32_t Le32(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+bool TagAt(const Bytes& bytes, std::size_t at, const char* tag) {
+    const std::size_t length = std::strlen(tag);
+    if (std::memcmp(bytes.data() + at, tag, length) != 0) return false;
+    for (std::size_t i = length; i < 32; ++i) {
+        if (bytes[at + i] != 0) return false;
+    }
+    return true;
+}
+
+// The offset of each section tag, found by walking the body on 32-byte boundaries in order.
+std::vector<std::size_t> SectionOffsets(const Bytes& body) {
+    std::vector<std::size_t> offsets;
+    std::size_t at = 32;
+    for (std::uint32_t s = 0; s <= kSaveSectionCount; ++s) {
+        const char* tag = s < kSaveSectionCount ? SaveSectionTag(s) : kPatch1Tag;
+        while (at + 32 <= body.size() && !TagAt(body, at, tag)) at += 32;
+        if (at + 32 > body.size()) break;
+        offsets.push_back(at);
+        at += 32;
+    }
+    return offsets;
+}
+
+std::size_t OffsetOf(const Bytes& body, const char* tag) {
+    const std::vector<std::size_t> offsets = SectionOffsets(body);
+    for (std::uint32_t s = 0; s < offsets.size(); ++s) {
+        const char* name = s < kSaveSectionCount ? SaveSectionTag(s) : kPatch1Tag;
+        if (std::strcmp(name, tag) == 0) return offsets[s];
+    }
+    ADD_FAILURE() << "no tag " << tag;
+    return 0;
+}
+
+TEST_F(SaveStreamTest, SectionTableRunsFromGameToEnd) {
+    ASSERT_STREQ(SaveSectionTag(0), "Game");
+    ASSERT_STREQ(SaveSectionTag(kSaveSectionCount - 1), "End");
+    EXPECT_EQ(SaveSectionTag(kSaveSectionCount), nullptr);
+    std::string tagOnly;
+    for (std::uint32_t s = 0; s < kSaveSectionCount; ++s) {
+        ASSERT_NE(SaveSectionTag(s), nullptr);
+        if (IsTagOnlySection(s)) tagOnly += std::string(SaveSectionTag(s)) + " ";
+    }
+    EXPECT_EQ(tagOnly,
+              "Scenario TownKind ForceColor House Heika Tactics Chikei BattleStage BehaviorPlan NaiseiCombo Quest "
+              "Kaikyuu KaoSet Menshiki Rank Kizuna CityTech JuushinSkill Skill Formation End ");
+}
+
+TEST_F(SaveStreamTest, BodyLayout) {
+    FillGame(game, 1);
+    const Bytes body = SaveBody();
+    EXPECT_EQ(Le32(body, 0), 14u);
+    for (std::size_t i = 4; i < 32; ++i) ASSERT_EQ(body[i], 0) << i;
+
+    const std::vector<std::size_t> offsets = SectionOffsets(body);
+    ASSERT_EQ(offsets.size(), kSaveSectionCount + 1) << "every tag and \"Patch1\" in order";
+    EXPECT_EQ(offsets[0], 32u);
+    EXPECT_EQ(offsets[1], 3296u) << "\"Scenario\" after the 3201 bytes of \"Game\"";
+    for (std::uint32_t s = 0; s + 1 < kSaveSectionCount; ++s) {
+        if (IsTagOnlySection(s)) {
+            EXPECT_EQ(offsets[s + 1] - offsets[s], 32u) << SaveSectionTag(s);
+        }
+    }
+    // "Patch1" carries the two player values and the rest of the body is zero.
+    const std::size_t patch = offsets[kSaveSectionCount];
+    EXPECT_EQ(body[patch + 32] | body[patch + 33] << 8, game.player.patchWordA);
+    EXPECT_EQ(body[patch + 34] | body[patch + 35] << 8, game.player.patchWordB);
+    for (std::size_t i = patch + 36; i < body.size(); ++i) ASSERT_EQ(body[i], 0) << i;
+}
+
+TEST_F(SaveStreamTest, WriteReadWriteGivesTheSameBytes) {
+    FillGame(game, 7);
+    const Bytes first = SaveBody();
+    FreshGame();
+    ASSERT_TRUE(LoadGameFromBuffer(first.data(), kSaveBodySize));
+    EXPECT_EQ(game.state.dayCount, 407);
+    EXPECT_EQ(game.state.randomKey, 0xBEEF ^ 7);
+    EXPECT_EQ(game.algoTypes[2].valueB, 23);
+    EXPECT_EQ(game.player.patchWordB, 0x2222 + 7);
+    EXPECT_EQ(GetPlaceSaveState(8)->value, 0xC0FFEE07u);
+    ASSERT_EQ(GetGunzeiFunc(12)->StateStack().Count(), 1u);
+    EXPECT_EQ(GetGunzeiFunc(12)->GetCurrentStateTarget().Object(), GetPlaceFunc(67));
+    EXPECT_EQ(SaveBody(), first);
+}
+
+TEST_F(SaveStreamTest, OlderVersionIsRecordedForTheRecordReaders) {
+    FillGame(game, 2);
+    Bytes body = SaveBody();
+    body[0] = 12;
+    FreshGame();
+    ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+    EXPECT_EQ(LoadedSaveVersion, 12);
+    EXPECT_EQ(game.state.dayCount, 402);
+}
+
+TEST_F(SaveStreamTest, BodyWithoutPatch1LoadsWithBothValuesZero) {
+    FillGame(game, 3);
+    Bytes body = SaveBody();
+    const std::size_t patch = OffsetOf(body, kPatch1Tag);
+    std::memset(body.data() + patch, 0, body.size() - patch);
+    FillGame(game, 4);  // the values before the load are not kept either
+    ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+    EXPECT_EQ(game.player.patchWordA, 0);
+    EXPECT_EQ(game.player.patchWordB, 0);
+    EXPECT_EQ(game.state.dayCount, 403);
+}
+
+// A damaged stream fails, and the game is exactly what it was before the load.
+struct DamageCase {
+    const char* name;
+    void (*damage)(Bytes& body);
+};
+
+void ChangeTag(Bytes& body, const char* tag) { body[OffsetOf(body, tag)] ^= 0x20; }
+
+const DamageCase kDamageCases[] = {
+    {"GameTag", [](Bytes& b) { ChangeTag(b, "Game"); }},
+    {"CityTag", [](Bytes& b) { ChangeTag(b, "City"); }},
+    {"ChikeiTag", [](Bytes& b) { ChangeTag(b, "Chikei"); }},
+    {"BattlefieldTag", [](Bytes& b) { ChangeTag(b, "Battlefield"); }},
+    {"EndTag", [](Bytes& b) { ChangeTag(b, "End"); }},
+    {"PlaceArmyCountTooLarge", [](Bytes& b) { b[OffsetOf(b, "PlaceFunc") + 32 + 3] = 0x7F; }},
+    {"PlaceArmyIndexOutOfRange",
+     [](Bytes& b) {
+         // Place 0 lists one army, whose index is 1000.
+         const std::size_t at = OffsetOf(b, "PlaceFunc") + 32;
+         b[at] = 1;
+         b[at + 4] = 0xE8;
+         b[at + 5] = 0x03;
+     }},
+    {"ArmyStateCountAboveTen",
+     [](Bytes& b) {
+         const std::size_t at = OffsetOf(b, "GunzeiFunc") + 32 + 4;
+         b[at] = 11;
+     }},
+    {"BattlefieldCount", [](Bytes& b) { b[OffsetOf(b, "Battlefield") + 32] = 1; }},
+};
+
+class SaveStreamDamageTest : public SaveWorldTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
+    FillGame(game, 10);
+    Bytes stream = SaveBody();
+    GetParam().damage(stream);
+
+    FreshGame();
+    FillGame(game, 20);
+    LoadedSaveVersion = 13;
+    game.state.stateVersion = 9;
+    const Bytes before = SaveBody();
+    game.state.stateVersion = 9;
+
+    EXPECT_FALSE(LoadGameFromBuffer(stream.data(), kSaveBodySize));
+    EXPECT_EQ(LoadedSaveVersion, 13);
+    EXPECT_EQ(game.state.stateVersion, 9);
+    EXPECT_EQ(game.state.dayCount, 420);
+    EXPECT_EQ(SaveBody(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, SaveStreamDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(SaveStreamTest, ShortBuffersFail) {
+    FillGame(game, 5);
+    const Bytes body = SaveBody();
+    const std::size_t end = OffsetOf(body, "End");
+    Bytes small(end, 0);
+    EXPECT_FALSE(SaveGameToBuffer(small.data(), static_cast<std::uint32_t>(small.size())));
+
+    const Bytes before = SaveBody();
+    EXPECT_FALSE(LoadGameFromBuffer(body.data(), static_cast<std::uint32_t>(end))) << "cut before \"End\"";
+    EXPECT_EQ(SaveBody(), before);
+    // Cut after "End": loads, without the "Patch1" values.
+    EXPECT_TRUE(LoadGameFromBuffer(body.data(), static_cast<std::uint32_t>(end + 32)));
+    EXPECT_EQ(game.player.patchWordA, 0);
+    EXPECT_FALSE(LoadGameFromBuffer(nullptr, kSaveBodySize));
+}
+
+TEST_F(SaveStreamTest, EveryTerrainKindMustBeInUse) {
+    game.chikeis[39].id = kNoId16;
+    Bytes body(kSaveBodySize);
+    EXPECT_FALSE(SaveGameToBuffer(body.data(), kSaveBodySize));
+}
+
+TEST_F(SaveStreamTest, LoadNeedsRoomForTheUndoCopy) {
+    FillGame(game, 6);
+    const Bytes body = SaveBody();
+    FreshGame();
+    // Take the whole heap.
+    std::vector<void*> blocks;
+    while (void* block = GameHeapAlloc(16, 1u << 20)) blocks.push_back(block);
+    EXPECT_FALSE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+    EXPECT_EQ(game.state.dayCount, 0) << "nothing was read";
+    for (void* block : blocks) GameHeapFree(block);
+    EXPECT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+}
+
+}  // namespace
+}  // namespace zorel::test
