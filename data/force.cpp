@@ -61,7 +61,7 @@ void CForce::Clear() {
 bool CForce::Serialize(CArchive& archive) {
     const bool write = IsArchiveWriting(archive);
     if (write) writing = 1;
-    if (write || LoadedSaveVersion >= kColorVersion) archive.Transfer8(colorId);
+    if (LoadedSaveVersion >= kColorVersion) archive.Transfer8(colorId);
     archive.Transfer8(titleCode);
     archive.Transfer8(policyKind);
     TransferFields(archive, policyTarget);

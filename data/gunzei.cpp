@@ -67,7 +67,7 @@ bool CGunzei::Serialize(CArchive& archive) {
     ok = target.SerializeWithKindByte(archive) && ok;
     archive.Transfer8(flagA);
     archive.Transfer8(flagB);
-    if (write || LoadedSaveVersion >= kPlayerFlagVersion) {
+    if (LoadedSaveVersion >= kPlayerFlagVersion) {
         archive.Transfer8(playerFlag);
     } else {
         playerFlag = 0;

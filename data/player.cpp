@@ -64,7 +64,7 @@ bool CPlayer::Serialize(CArchive& archive) {
     archive.Transfer16(playerWordI);
     archive.Transfer8(playerCodeA);
     TransferFields(archive, playerList);
-    if (write || LoadedSaveVersion >= kPromotionFlagVersion) {
+    if (LoadedSaveVersion >= kPromotionFlagVersion) {
         archive.Transfer8(playerCodeB);
     } else {
         playerCodeB = 0;

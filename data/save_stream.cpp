@@ -161,7 +161,12 @@ bool SerializeGame(CGame& game, CArchive& archive) {
 bool SaveGameToBuffer(void* buffer, std::uint32_t size) {
     CArchive archive;
     if (!archive.Open(ArchiveMode::Write, size, buffer)) return false;
-    return SerializeGame(GetGameData(), archive);
+    // A save always has the current layout, also right after an older game was read.
+    const std::int32_t loadedVersion = LoadedSaveVersion;
+    LoadedSaveVersion = kCurrentSaveVersion;
+    const bool written = SerializeGame(GetGameData(), archive);
+    LoadedSaveVersion = loadedVersion;
+    return written;
 }
 
 bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {

@@ -20,10 +20,12 @@ inline constexpr const char* kPatch1Tag = "Patch1";
 
 // The whole stream in the archive's direction. Reading stores the stream's version in
 // LoadedSaveVersion and stops at the first tag that does not match or record that fails; a
-// stream that ends after "End" loads with both "Patch1" values 0.
+// stream that ends after "End" loads with both "Patch1" values 0. The records lay out their
+// bodies as LoadedSaveVersion says, in both directions; the version field always says 14.
 [[nodiscard]] bool SerializeGame(CGame& game, CArchive& archive);
 
-// Zeroes the buffer and writes the game data into it. False when the stream does not fit.
+// Zeroes the buffer and writes the game data into it in the current layout. False when the
+// stream does not fit.
 [[nodiscard]] bool SaveGameToBuffer(void* buffer, std::uint32_t size);
 // Reads a stream into the game data as it stands (nothing is cleared first, so what the stream
 // does not carry keeps its value). A load that fails part-way leaves the game data exactly as it

@@ -102,14 +102,42 @@ TEST_F(SaveStreamTest, WriteReadWriteGivesTheSameBytes) {
     EXPECT_EQ(SaveBody(), first);
 }
 
+// A stream of an older version: the records' bodies in that version's layout, and the version
+// field saying so.
+Bytes OlderBody(CGame& game, std::int32_t version) {
+    Bytes body(kSaveBodySize, 0);
+    CArchive archive;
+    EXPECT_TRUE(archive.Open(ArchiveMode::Write, kSaveBodySize, body.data()));
+    LoadedSaveVersion = version;
+    EXPECT_TRUE(SerializeGame(game, archive));
+    LoadedSaveVersion = kCurrentSaveVersion;
+    body[0] = static_cast<std::uint8_t>(version);
+    return body;
+}
+
 TEST_F(SaveStreamTest, OlderVersionIsRecordedForTheRecordReaders) {
+    for (const std::int32_t version : {12, 13}) {
+        SCOPED_TRACE(version);
+        FillGame(game, 2);
+        game.forces[3].colorId = 5;
+        const Bytes body = OlderBody(game, version);
+        EXPECT_NE(body, SaveBody()) << "the older layout is shorter";
+        FreshGame();
+        ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+        EXPECT_EQ(LoadedSaveVersion, version);
+        EXPECT_EQ(game.state.dayCount, 402);
+        EXPECT_EQ(game.forces[3].colorId, 0xFF) << "no colour before version 14";
+        LoadedSaveVersion = kCurrentSaveVersion;
+    }
+}
+
+TEST_F(SaveStreamTest, ASaveRightAfterAnOlderLoadHasTheCurrentLayout) {
     FillGame(game, 2);
-    Bytes body = SaveBody();
-    body[0] = 12;
-    FreshGame();
-    ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
-    EXPECT_EQ(LoadedSaveVersion, 12);
-    EXPECT_EQ(game.state.dayCount, 402);
+    const Bytes current = SaveBody();
+    LoadedSaveVersion = 12;
+    EXPECT_EQ(SaveBody(), current);
+    EXPECT_EQ(LoadedSaveVersion, 12) << "left for the game's resumption to put back";
+    LoadedSaveVersion = kCurrentSaveVersion;
 }
 
 TEST_F(SaveStreamTest, BodyWithoutPatch1LoadsWithBothValuesZero) {
