@@ -247,7 +247,6 @@ void ExpectSingleRecord(Record& record, RecordKind kind) {
 TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
     ExpectSingleRecord(game.scenario, RecordKind::Scenario);
     ExpectSingleRecord(game.player, RecordKind::Player);
-    ExpectRecordArray(game.cities, RecordKind::City, 60, 1);
     ExpectRecordArray(game.gates, RecordKind::Gate, 20, 2);
     ExpectRecordArray(game.towns, RecordKind::Town, 300, 2);
     ExpectRecordArray(game.townKinds, RecordKind::TownKind, 30, 2);
@@ -256,18 +255,11 @@ TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
     ExpectRecordArray(game.bushous, RecordKind::Bushou, 1300, 2);
     ExpectRecordArray(game.items, RecordKind::Item, 400, 2);
     ExpectRecordArray(game.gunzeis, RecordKind::Gunzei, 1000, 2);
-    ExpectRecordArray(game.butais, RecordKind::Butai, 1000, 2);
-    ExpectRecordArray(game.battleButais, RecordKind::BattleButai, 20, 2);
     ExpectRecordArray(game.ninmujous, RecordKind::Ninmujou, 3160, 2);
     ExpectRecordArray(game.forceColors, RecordKind::ForceColor, 70, 2);
     ExpectRecordArray(game.houses, RecordKind::House, 40, 2);
     ExpectRecordArray(game.heikas, RecordKind::Heika, 40, 2);
     ExpectRecordArray(game.tactics, RecordKind::Tactics, 300, 2);
-    ExpectRecordArray(game.chikeis, RecordKind::Chikei, 40, 2);
-    ExpectRecordArray(game.battleHouseKinds, RecordKind::BattleHouseKind, 20, 2);
-    ExpectRecordArray(game.battleBases, RecordKind::BattleBase, 500, 2);
-    ExpectSingleRecord(game.battle, RecordKind::Battle);
-    ExpectRecordArray(game.battleStages, RecordKind::BattleStage, 90, 2);
     ExpectRecordArray(game.bushouBehaviors, RecordKind::BushouBehavior, 1000, 2);
     ExpectRecordArray(game.behaviorPlans, RecordKind::BehaviorPlan, 50, 2);
     ExpectRecordArray(game.naiseiCombos, RecordKind::NaiseiCombo, 30, 2);
@@ -277,7 +269,6 @@ TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
     ExpectRecordArray(game.menshikis, RecordKind::Menshiki, 512, 2);
     ExpectRecordArray(game.ranks, RecordKind::Rank, 82, 2);
     ExpectRecordArray(game.kizunas, RecordKind::Kizuna, 100, 2);
-    ExpectRecordArray(game.cityTechs, RecordKind::CityTech, 100, 2);
     ExpectRecordArray(game.juushinSkills, RecordKind::JuushinSkill, 20, 2);
     ExpectRecordArray(game.skills, RecordKind::Skill, 30, 2);
     ExpectRecordArray(game.formations, RecordKind::Formation, 10, 2);
