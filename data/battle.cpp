@@ -1,12 +1,185 @@
 #include "data/battle.h"
 
+#include <algorithm>
+
+#include "app/archive.h"
+#include "data/transfer_each.h"
+
+namespace {
+
+constexpr std::uint8_t kNone8 = 0xFF;
+
+void ResetGroupMarks(BattleGroupRecord& group) {
+    group.members.fill(kNone8);
+    group.wordA = 0;
+    for (std::size_t i : {2u, 3u, 4u, 6u}) group.bytes[i] = kNone8;
+    group.wordB = 0;
+    group.marks.fill(kNone8);
+}
+
+void TransferSide(CArchive& archive, BattleSideRecord& side) {
+    TransferEach(archive, side.marks);
+    archive.Transfer16(side.wordA);
+    TransferEach(archive, side.bytes);
+    archive.Transfer16(side.wordB);
+}
+
+void TransferGroup(CArchive& archive, BattleGroupRecord& group) {
+    archive.Transfer8(group.number);
+    TransferEach(archive, group.members);
+    archive.Transfer16(group.wordA);
+    TransferEach(archive, group.bytes);
+    archive.Transfer16(group.wordB);
+    TransferEach(archive, group.marks);
+    TransferEach(archive, group.values);
+}
+
+void TransferPlan(CArchive& archive, BattlePlanRecord& plan) {
+    archive.Transfer8(plan.head);
+    archive.Transfer8(plan.kind);
+    archive.Transfer16(plan.word);
+    archive.Transfer32(plan.valueA);
+    // Saves carry this value twice; reading keeps the second copy.
+    archive.Transfer32(plan.valueB);
+    archive.Transfer32(plan.valueB);
+    TransferEach(archive, plan.bytes);
+}
+
+void TransferEntry(CArchive& archive, BattleEntryRecord& entry) {
+    TransferEach(archive, entry.values);
+    archive.Transfer8(entry.target);
+    archive.Transfer8(entry.owner);
+    archive.Transfer16(entry.word);
+}
+
+void TransferTask(CArchive& archive, BattleTaskRecord& task) {
+    TransferEach(archive, task.head);
+    TransferEach(archive, task.values);
+}
+
+void TransferTimer(CArchive& archive, BattleTimerRecord& timer) {
+    archive.Transfer16(timer.id);
+    archive.Transfer8(timer.state);
+    archive.Transfer8(timer.next);
+    archive.Transfer8(timer.markA);
+    archive.Transfer16(timer.word);
+    archive.Transfer8(timer.markB);
+    TransferEach(archive, timer.values);
+    TransferEach(archive, timer.tail);
+}
+
+}  // namespace
+
+CBattle::CBattle() { SetDefaults(); }
+
 RecordKind CBattle::GetKind() const { return RecordKind::Battle; }
 
-bool CBattle::IsValid() const { return id < kCount; }
+bool CBattle::IsValid() const { return false; }
+
+void CBattle::SetDefaults() {
+    headerValue1 = -1;
+    headerBytes = {kNone8, 0, 0, kNone8, kNone8, 0};
+    headerValue2 = 0;
+    headerWords.fill(0);
+    headerValues.fill(0);
+    headerWords2.fill(0);
+    headerValue3 = 0;
+    headerBytes2.fill(0);
+    headerValues2.fill(0);
+    cells.fill(0);
+    for (BattleSideRecord& side : sides) {
+        side = BattleSideRecord{};
+        side.marks.fill(kNone8);
+    }
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        groups[i] = BattleGroupRecord{};
+        groups[i].number = static_cast<std::uint8_t>(i);
+        ResetGroupMarks(groups[i]);
+    }
+    plans.fill(BattlePlanRecord{});
+    for (unsigned i = 0; i < kEntryCount; ++i) ClearEntry(i);
+    for (unsigned i = 0; i < kTaskCount; ++i) {
+        tasks[i] = BattleTaskRecord{};
+        ClearTask(i);
+    }
+    timers.fill(BattleTimerRecord{});
+    writing = 0;
+}
 
 void CBattle::Clear() {
     if (id >= kCount) id = kNoId16;
+    SetDefaults();
 }
 
-// The record's fields and their transfer come with the record's own work.
-bool CBattle::Serialize(CArchive& archive) { return SerializeExtra(archive); }
+bool CBattle::Serialize(CArchive& archive) {
+    archive.Transfer16(headerValue1);
+    TransferEach(archive, headerBytes);
+    archive.Transfer32(headerValue2);
+    TransferEach(archive, headerWords);
+    TransferEach(archive, headerValues);
+    TransferEach(archive, headerWords2);
+    archive.Transfer32(headerValue3);
+    TransferEach(archive, headerBytes2);
+    TransferEach(archive, headerValues2);
+    TransferEach(archive, cells);
+    for (BattleSideRecord& side : sides) TransferSide(archive, side);
+    for (BattleGroupRecord& group : groups) TransferGroup(archive, group);
+    for (BattlePlanRecord& plan : plans) TransferPlan(archive, plan);
+    for (BattleEntryRecord& entry : entries) TransferEntry(archive, entry);
+    for (BattleTaskRecord& task : tasks) TransferTask(archive, task);
+    for (BattleTimerRecord& timer : timers) TransferTimer(archive, timer);
+
+    writing = IsArchiveWriting(archive) ? 1 : 0;
+    const bool result = SerializeExtra(archive);
+    writing = 0;
+    return result;
+}
+
+int CBattle::ExtraOperation() const { return 0; }
+
+void CBattle::ClearGroup(int side, unsigned n) {
+    if (static_cast<unsigned>(side) >= 2 || n >= kGroupsPerSide) return;
+    ResetGroupMarks(groups[static_cast<std::size_t>(side) * kGroupsPerSide + n]);
+}
+
+void CBattle::ClearEntry(unsigned n) {
+    if (n >= kEntryCount) return;
+    entries[n] = BattleEntryRecord{};
+    entries[n].owner = kNone8;
+}
+
+int CBattle::FindFreeSlot(int side) const {
+    if (static_cast<unsigned>(side) >= 2) return -1;
+    const std::size_t first = static_cast<std::size_t>(side) * kEntriesPerSide;
+    for (std::size_t i = first; i < first + kEntriesPerSide; ++i) {
+        if (entries[i].owner == kNone8) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CBattle::ClearTimer(unsigned n) {
+    if (n >= kTimerCount) return;
+    BattleTimerRecord& timer = timers[n];
+    timer.id = -1;
+    timer.state = kTimerIdle;
+    timer.next = 11;
+    timer.markA = kNone8;
+    timer.markB = kNone8;
+    timer.word = 0;
+    timer.values[0] = 0;
+    timer.tail[0] = 0;
+}
+
+int CBattle::CountTimersNotIn4() const {
+    return static_cast<int>(
+        std::count_if(timers.begin(), timers.end(), [](const BattleTimerRecord& t) { return t.state != kTimerIdle; }));
+}
+
+void CBattle::ClearTask(unsigned n) {
+    if (n >= kTaskCount) return;
+    BattleTaskRecord& task = tasks[n];
+    task.head[0] = static_cast<std::uint8_t>(n);
+    task.head[1] = 0;
+    std::fill(task.values.begin(), task.values.begin() + 6, 0);
+    task.values[6] = -1;
+}

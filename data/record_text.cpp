@@ -22,3 +22,8 @@ const char* JoinRecordText(char* dst, std::size_t size, std::initializer_list<co
     }
     return dst;
 }
+
+void AppendBig5Text(char* buffer, std::size_t size, std::size_t* length, const char* text, std::size_t reserve) {
+    if (*length + 1 + reserve >= size) return;
+    *length += CopyBig5Text(buffer + *length, size - *length, text, size - *length - 1 - reserve);
+}

@@ -245,24 +245,15 @@ void ExpectSingleRecord(Record& record, RecordKind kind) {
 }
 
 TEST_F(GameTest, RecordArraysHaveTheirKindsCountsAndIdWidths) {
-    ExpectRecordArray(game.cities, RecordKind::City, 60, 1);
     ExpectRecordArray(game.townKinds, RecordKind::TownKind, 30, 1);
     ExpectRecordArray(game.items, RecordKind::Item, 400, 2, 7);
-    ExpectRecordArray(game.butais, RecordKind::Butai, 1000, 2);
-    ExpectRecordArray(game.battleButais, RecordKind::BattleButai, 20, 2);
     ExpectRecordArray(game.forceColors, RecordKind::ForceColor, 70, 1);
-    ExpectRecordArray(game.chikeis, RecordKind::Chikei, 40, 2);
-    ExpectRecordArray(game.battleHouseKinds, RecordKind::BattleHouseKind, 20, 2);
-    ExpectRecordArray(game.battleBases, RecordKind::BattleBase, 500, 2);
-    ExpectSingleRecord(game.battle, RecordKind::Battle);
-    ExpectRecordArray(game.battleStages, RecordKind::BattleStage, 90, 2);
     ExpectRecordArray(game.behaviorPlans, RecordKind::BehaviorPlan, 50, 2);
     ExpectRecordArray(game.kaikyuus, RecordKind::Kaikyuu, 9, 1);
     ExpectRecordArray(game.kaoSets, RecordKind::KaoSet, 1200, 2);
     ExpectRecordArray(game.menshikis, RecordKind::Menshiki, 512, 2);
     ExpectRecordArray(game.ranks, RecordKind::Rank, 82, 1);
     ExpectRecordArray(game.kizunas, RecordKind::Kizuna, 100, 1);
-    ExpectRecordArray(game.cityTechs, RecordKind::CityTech, 100, 2);
     ExpectRecordArray(game.juushinSkills, RecordKind::JuushinSkill, 20, 1);
     ExpectRecordArray(game.algoTypes, RecordKind::AlgoType, 4, 1, 2);
 

@@ -224,7 +224,7 @@ TEST_F(SaveStreamTest, ShortBuffersFail) {
 }
 
 TEST_F(SaveStreamTest, EveryTerrainKindMustBeInUse) {
-    game.chikeis[39].id = kNoId16;
+    game.chikeis[39].id = kNoId8;
     Bytes body(kSaveBodySize);
     EXPECT_FALSE(SaveGameToBuffer(body.data(), kSaveBodySize));
 }
