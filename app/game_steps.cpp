@@ -7,10 +7,13 @@
 #include "app/app_main.h"
 #include "app/application_services.h"
 #include "app/data_archive.h"
+#include "app/file_reader.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
+#include "data/content_tables.h"
+#include "data/kao_set_change.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
@@ -45,7 +48,7 @@ bool LoadMessageSet() { return true; }
 bool CreateStillBgWinMgr() { return true; }
 bool CreateFilterWinMgr() { return true; }
 // Provisional: the face-set change table.
-bool LoadFaceSetChangeTable() { return true; }
+bool LoadFaceSetChangeTableStep() { return LoadFaceSetChangeTable(); }
 // Provisional: the stage object and its stage data.
 bool InitStageStep() { return true; }
 // Provisional: the map targets, road nodes and armies.
@@ -67,8 +70,14 @@ bool CreateViewSetStep() { return true; }
 bool CreateDisplayListMgr() { return true; }
 bool CreateStageRenderSetStep() { return true; }
 bool CreateViewModuleSlot() { return true; }
-// Provisional: the additional-content tables, made current.
-bool GetContentPackTables() { return true; }
+// The additional-content tables, made current; the file layer hands them every content item.
+bool GetContentPackTablesStep() {
+    (void)GetContentPackTables();
+    FileLayerHooks hooks = GetFileLayerHooks();
+    hooks.loadContentTable = &LoadContentTableHook;
+    InstallFileLayerHooks(hooks);
+    return true;
+}
 // Provisional: the system data (defaults, then the file, written with the defaults when it
 // cannot be read) and the officer-editor data (the same).
 bool ResetSystemData() { return true; }
@@ -90,7 +99,12 @@ bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
 // Stand-in release steps (provisional: they have nothing to release yet)
 
 void FinishPendingDeviceWork() {}
-void ReleaseContentPackTables() {}
+void ReleaseContentPackTablesStep() {
+    FileLayerHooks hooks = GetFileLayerHooks();
+    hooks.loadContentTable = nullptr;
+    InstallFileLayerHooks(hooks);
+    ReleaseContentPackTables();
+}
 void ReleaseViewModuleSlot() {}
 void ReleaseStageRenderSet() {}
 void ReleaseDisplayListMgr() {}
@@ -100,7 +114,7 @@ void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
 void ReleaseGameRuntime() {}
 void ReleaseStageResources() {}
-void ReleaseFaceSetChangeTable() {}
+void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
 void ReleaseFilterAndStillBg() {}
 void DestroyMessageSet() {}
 void ReleasePictureCaches() {}
@@ -137,7 +151,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"LoadMessageSet", &LoadMessageSet, true},
     {"CreateStillBgWinMgr", &CreateStillBgWinMgr, true},
     {"CreateFilterWinMgr", &CreateFilterWinMgr, true},
-    {"LoadFaceSetChangeTable", &LoadFaceSetChangeTable, false},
+    {"LoadFaceSetChangeTable", &LoadFaceSetChangeTableStep, false},
     {"InitStage", &InitStageStep, true},
     {"RebuildMarchState", &RebuildMarchState, false},
     {"LoadScenarioData", &LoadScenarioData0, true},
@@ -150,7 +164,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateDisplayListMgr", &CreateDisplayListMgr, false},
     {"CreateStageRenderSet", &CreateStageRenderSetStep, false},
     {"CreateViewModuleSlot", &CreateViewModuleSlot, false},
-    {"GetContentPackTables", &GetContentPackTables, false},
+    {"GetContentPackTables", &GetContentPackTablesStep, false},
     {"ResetSystemData", &ResetSystemData, false},
     {"LoadSystemData", &LoadSystemData, false},
     {"ResetEditData", &ResetEditData, false},
@@ -174,7 +188,7 @@ constexpr GameStepMask Rows(Names... names) {
 
 constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"FinishPendingDeviceWork", &FinishPendingDeviceWork, kReleaseAlways},
-    {"ReleaseContentPackTables", &ReleaseContentPackTables, Rows("GetContentPackTables")},
+    {"ReleaseContentPackTables", &ReleaseContentPackTablesStep, Rows("GetContentPackTables")},
     {"ReleaseViewModuleSlot", &ReleaseViewModuleSlot, Rows("CreateViewModuleSlot")},
     {"ReleaseStageRenderSet", &ReleaseStageRenderSet, Rows("CreateStageRenderSet")},
     {"ReleaseDisplayListMgr", &ReleaseDisplayListMgr, Rows("CreateDisplayListMgr")},
@@ -184,7 +198,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleaseEventManager", &ReleaseEventManager, Rows("CreateEventManager")},
     {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
     {"ReleaseStageResources", &ReleaseStageResources, Rows("InitStage")},
-    {"ReleaseFaceSetChangeTable", &ReleaseFaceSetChangeTable, Rows("LoadFaceSetChangeTable")},
+    {"ReleaseFaceSetChangeTable", &ReleaseFaceSetChangeTableStep, Rows("LoadFaceSetChangeTable")},
     {"ReleaseFilterAndStillBg", &ReleaseFilterAndStillBg, Rows("CreateStillBgWinMgr", "CreateFilterWinMgr")},
     {"DestroyMessageSet", &DestroyMessageSet, Rows("LoadMessageSet")},
     {"ReleasePictureCaches", &ReleasePictureCaches,
