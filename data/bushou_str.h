@@ -17,4 +17,11 @@ public:
 
     // Index in the game's array; none until the scenario read gives it.
     std::uint16_t id = kNoId16;
+
+    // The registered officer's name texts, each NUL-terminated code page 950 text.
+    char familyName[5] = {};
+    char givenName[5] = {};
+    char nameReading[25] = {};
+    char secondName[5] = {};
+    char secondNameReading[13] = {};
 };
