@@ -253,13 +253,13 @@ void SwitchMessageSet(int entry) {
     CMessageManager& m = GetMessageManager();
     if (entry == m.SetEntry() || m.SetBuffer() == nullptr || entry < 0 || entry > kLastArchiveEntry) return;
     if (!ArchiveEntryExists(entry)) return;
-    const std::uint32_t size = GetArchiveEntrySize(entry);
-    const std::size_t capacity = m.SetCapacity();
-    if (size == 0 || size > capacity) return;
-    void* loaded = LoadArchiveEntry(entry, nullptr, 0, 0);
+    // The entry ready for use: a loose file's image comes decompressed.
+    std::uint32_t size = 0;
+    void* loaded = LoadArchiveData(entry, &size);
     if (loaded == nullptr) return;
-    // A set that does not check leaves the one in force.
-    if (CheckMessageSetImage(loaded, size)) {
+    const std::size_t capacity = m.SetCapacity();
+    // An empty set, one larger than the buffer or one that does not check leaves the one in force.
+    if (size != 0 && size <= capacity && CheckMessageSetImage(loaded, size)) {
         void* buffer = m.UnbindSet();
         std::memcpy(buffer, loaded, size);
         if (!m.BindSet(buffer, size, capacity, entry)) GameHeapFree(buffer);
