@@ -74,7 +74,8 @@ protected:
     std::uint32_t ReadDecimal(int first);
     // An expression, its operands writing their texts into text (128 bytes; null: none).
     std::uint32_t ReadExpression(char* text, bool skip);
-    [[nodiscard]] bool Stopped() const { return error_; }
+    // Ends the text being built.
+    void StopRun() { error_ = true; }
 
     // Appends text as far as it fits, whole characters only.
     void AppendText(const char* text);

@@ -57,6 +57,9 @@ public:
     static constexpr std::size_t kStringSize = 128;
     static constexpr int kReferenceKinds = 10;  // officer to bond
     static constexpr std::size_t kOperandText = 64;
+    // Function operands nest at most this deep in each other's arguments; a deeper one ends the
+    // text.
+    static constexpr int kFunctionDepth = 16;
 
     void TranslateEscape(int letter) override;
     void SetArgCode() override;
@@ -108,6 +111,9 @@ private:
     std::uint32_t CityOperand(int id, int selector, char* text);
     std::uint32_t PlaceOperand(int id, int selector, char* text);
     std::uint32_t KizunaOperand(int id, int selector, char* text);
+
+    // Function operands open inside the arguments of others.
+    int functionDepth_ = 0;
 
     std::int32_t numbers_[kSlots] = {};
     char strings_[kSlots][kStringSize] = {};

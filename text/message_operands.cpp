@@ -79,7 +79,16 @@ std::uint32_t CMessageManager::ReadArgument(int code, char* text, bool skip) {
     const SMessageArgCode arg = DecodeArgCode(code);
     if (arg.kind == MessageArgKind::Unknown) return 0;
     if (text != nullptr) text[0] = text[1] = '\0';
-    if (arg.kind == MessageArgKind::Function) return ReadFunction(skip);
+    if (arg.kind == MessageArgKind::Function) {
+        if (functionDepth_ >= kFunctionDepth) {
+            StopRun();
+            return 0;
+        }
+        ++functionDepth_;
+        const std::uint32_t value = ReadFunction(skip);
+        --functionDepth_;
+        return value;
+    }
 
     // The unit kind reads its selector before it looks at the skip flag.
     if (arg.kind == MessageArgKind::Butai && skip) {

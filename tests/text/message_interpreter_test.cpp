@@ -89,6 +89,17 @@ TEST_F(MessageInterpreterTest, RunawayCallsAndJumpsEnd) {
     EXPECT_EQ(Text(1), std::string(1001, 'y')) << "1000 jumps, then the text goes on to its end";
 }
 
+TEST_F(MessageInterpreterTest, DeeplyNestedFunctionsEndTheText) {
+    std::string nested = "{if ";
+    for (int i = 0; i < 5000; ++i) nested += "fn.<(";
+    nested += "1";
+    for (int i = 0; i < 5000; ++i) nested += ")";
+    nested += "}a{end}b";
+    LoadMessages({{0, "x" + nested}, {1, "{if fn.<(fn.<(1))}a{end}b"}});
+    EXPECT_EQ(Text(0), "x");
+    EXPECT_EQ(Text(1), "a");
+}
+
 TEST_F(MessageInterpreterTest, ShortCircuitSkipsTheRandomDraw) {
     LoadMessages({{0, "{if 0 && fn.2(100)}a{end}b"}, {1, "{if 1 || fn.3(50)}a{end}b"}, {2, "{fn.3(1)}"}});
     SetRandomSeed(1234);
