@@ -174,7 +174,9 @@ TEST_F(ForcesTextTest, ForceNames) {
     force.rulerId = 11;
     const std::string cut = force.GetName();
     EXPECT_LE(cut.size(), 31u);
-    EXPECT_EQ(cut.size() % 2, 0u) << "a lone lead byte was left at the end: " << cut;
+    std::size_t at = 0;
+    while (at < cut.size()) at += static_cast<unsigned char>(cut[at]) >= 0x81 ? 2 : 1;
+    EXPECT_EQ(at, cut.size()) << "a lone lead byte was left at the end: " << cut;
     // No ruler, or a ruler without a name.
     force.rulerId = 0xFFFF;
     EXPECT_STREQ(force.GetName(), "");

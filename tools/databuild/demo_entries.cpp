@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/font_entries.h"
+#include "tools/databuild/message_writer.h"
 #include "tools/databuild/text_writer.h"
 
 namespace databuild {
@@ -47,6 +48,35 @@ bool BuildTexts(const std::string& demoFolder, const std::vector<std::string>& a
     return false;
 }
 
+// messages <source> ...: the message set, from one or more sources of the message source form.
+bool BuildMessages(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                   std::string* error) {
+    if (args.empty()) {
+        *error = "messages <source> ...";
+        return false;
+    }
+    std::map<std::uint32_t, std::string> programs;
+    for (const std::string& name : args) {
+        std::string source;
+        if (!ReadSource(demoFolder, name, &source, error)) return false;
+        std::map<std::uint32_t, std::string> file;
+        std::string why;
+        if (!CompileMessageSource(source, &file, &why)) {
+            *error = name + ": " + why;
+            return false;
+        }
+        for (auto& [id, program] : file) {
+            if (!programs.emplace(id, std::move(program)).second) {
+                *error = name + ": message " + std::to_string(id) + " given twice";
+                return false;
+            }
+        }
+    }
+    if (MessageSetImage(programs, bytes)) return true;
+    *error = "cannot build the message set";
+    return false;
+}
+
 }  // namespace
 
 const std::vector<DemoEntryKind>& DemoEntryKinds() {
@@ -54,6 +84,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"texts", BuildTexts},
         {"font_pages", BuildFontPages},
         {"big_glyphs", BuildBigGlyphs},
+        {"messages", BuildMessages},
     };
     return kinds;
 }

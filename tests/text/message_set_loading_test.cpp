@@ -1,0 +1,144 @@
+// The message set read from the data archive: the demo set with the demo texts, and switching
+// to the set of a content-pack scenario, which a missing, damaged or oversized set leaves alone.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "engine/system/system.h"
+#include "tests/support/test_env.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
+#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/message_writer.h"
+
+namespace {
+
+class MessageSetLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        block_ = std::aligned_alloc(64, kSystemBlock);
+        ASSERT_NE(block_, nullptr);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
+        ASSERT_NE(system_, nullptr);
+        region_ = std::aligned_alloc(4096, kHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        startFree_ = GetGameHeap().FreeBytes();
+        folder_ = zorel::test::TestPath("game");
+        SetDataArchiveFolder(folder_);
+    }
+    void TearDown() override {
+        ReleaseMessageSet();
+        ReleaseTextTables();
+        ShutdownDataArchive();
+        GetDataArchive().ClearSlots();
+        SetDataArchiveFolder(".");
+        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the set kept game-heap memory";
+        GetGameHeap().Detach();
+        std::free(region_);
+        if (system_ != nullptr) system_->Release();
+        std::free(block_);
+    }
+    static std::string Set(const std::map<std::uint32_t, std::string>& sources) {
+        std::map<std::uint32_t, std::string> programs;
+        for (const auto& [id, source] : sources) EXPECT_TRUE(databuild::CompileMessageProgram(source, &programs[id], nullptr));
+        std::string image;
+        EXPECT_TRUE(databuild::MessageSetImage(programs, &image));
+        return image;
+    }
+
+    static constexpr std::size_t kSystemBlock = 16 << 20;
+    static constexpr std::size_t kHeapRegion = 16 << 20;
+    void* block_ = nullptr;
+    vhgl::CDX9System* system_ = nullptr;
+    void* region_ = nullptr;
+    std::size_t startFree_ = 0;
+    std::string folder_;
+};
+
+TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
+    const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    ASSERT_TRUE(LoadTextTables());
+    ASSERT_TRUE(LoadMessageSet());
+    EXPECT_EQ(GetMessageManager().SetEntry(), kMessageSetEntry);
+
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetBushouArg(0, 0);
+    m.SetCityArg(1, 0);
+    m.SetNumberArg(300, 0);
+    // 韓烈率領300名士兵抵達了白沙。
+    EXPECT_EQ(std::string(GetMessage(0)), "\033CJ\033EK\xC1\xFA\xAF\x50\033R\xB2\x76\xBB\xE2" "300"
+                                          "\xA6\x57\xA4\x68\xA7\x4C\xA9\xE8\xB9\x46\xA4\x46"
+                                          "\033CL\033EM\xA5\xD5\xA8\x46\033R\xA1\x43");
+    m.SetNumberArg(2, 0);
+    EXPECT_EQ(std::string(GetMessage(2)).substr(0, 4), "\xAC\xEE\xA6\xAC") << "the third alternative: autumn";
+    m.SetNumberArg(9, 0);
+    EXPECT_EQ(std::string(GetMessage(2)).substr(0, 4), "\xA5\x56\xB3\xB7") << "clamped to the last: winter";
+    m.SetNumberArg(-4, 0);
+    EXPECT_NE(std::string(GetMessage(3)).find("-4"), std::string::npos);
+    m.SetStringArg("AB", 0);
+    EXPECT_EQ(std::string(GetMessage(4)), "\033CJ\xA1\x69" "AB\xA1\x6A\033C0");
+    EXPECT_NE(std::string(GetMessage(10000)), "");
+    // Every demo message builds, with and without arguments.
+    m.ClearArgs();
+    for (std::uint32_t id : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 10000u, 10001u}) (void)GetMessage(id);
+}
+
+TEST_F(MessageSetLoadingTest, SwitchingToTheSetOfAScenario) {
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(kMessageSetEntry, Set({{0, "base"}})));
+    ASSERT_TRUE(writer.AddLoose(30 + 1538, Set({{0, "pack"}, {10000, "page one"}})));
+    ASSERT_TRUE(writer.AddLoose(31 + 1538, std::string("\x05\x00\x00\x00", 4)));  // damaged
+    ASSERT_TRUE(writer.AddLoose(32 + 1538, Set({{0, std::string(0x21000, 'x')}})));  // beyond the spare room
+    ASSERT_TRUE(writer.Write(folder_));
+    ASSERT_TRUE(InitDataArchive());
+
+    SwitchMessageSet(30 + 1538);
+    EXPECT_EQ(GetMessageManager().SetEntry(), -1) << "nothing to switch before the set is loaded";
+    ASSERT_TRUE(LoadMessageSet());
+    EXPECT_TRUE(LoadMessageSet()) << "loaded once";
+    EXPECT_STREQ(GetMessage(0), "base");
+
+    SwitchMessageSet(30 + 1538);
+    EXPECT_EQ(GetMessageManager().SetEntry(), 30 + 1538);
+    EXPECT_STREQ(GetMessage(0), "pack");
+    EXPECT_STREQ(GetMessage(10000), "page one");
+    for (int entry : {31 + 1538, 32 + 1538, 33 + 1538, 2716, -1}) {
+        SwitchMessageSet(entry);
+        EXPECT_EQ(GetMessageManager().SetEntry(), 30 + 1538) << entry;
+        EXPECT_STREQ(GetMessage(0), "pack") << entry;
+    }
+    SwitchMessageSet(kMessageSetEntry);
+    EXPECT_STREQ(GetMessage(0), "base");
+    ReleaseMessageSet();
+    EXPECT_STREQ(GetMessage(0), "");
+    EXPECT_EQ(GetMessageManager().SetEntry(), -1);
+}
+
+TEST_F(MessageSetLoadingTest, AMissingOrDamagedSetIsNotLoaded) {
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(7, "x"));
+    ASSERT_TRUE(writer.Write(folder_));
+    ASSERT_TRUE(InitDataArchive());
+    EXPECT_FALSE(LoadMessageSet());
+    ShutdownDataArchive();
+
+    databuild::ArchiveWriter damaged;
+    ASSERT_TRUE(damaged.AddStored(kMessageSetEntry, std::string("\x01\x00\x00\x00\x0C\x00\x00\x00\x09\x00\x00\x00", 12)));
+    ASSERT_TRUE(damaged.Write(folder_));
+    ASSERT_TRUE(InitDataArchive());
+    EXPECT_FALSE(LoadMessageSet());
+    EXPECT_EQ(GetMessageManager().SetBuffer(), nullptr);
+}
+
+}  // namespace
