@@ -16,6 +16,7 @@
 #include "data/kao_set_change.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
+#include "text/message_manager.h"
 #include "text/text_tables.h"
 
 namespace {
@@ -41,8 +42,8 @@ bool LoadSoundData() { return true; }
 bool CreatePortraitCache() { return true; }
 bool CreateItemPictureCache() { return true; }
 bool CreateHelpPictureCache() { return true; }
-// Provisional: the message set of the message manager.
-bool LoadMessageSet() { return true; }
+// The message set of the message manager (entry 1050).
+bool LoadMessageSetStep() { return LoadMessageSet(); }
 // Provisional: the still-background manager; the fade filter, then the filter window manager
 // (only the second one's result counts).
 bool CreateStillBgWinMgr() { return true; }
@@ -116,7 +117,7 @@ void ReleaseGameRuntime() {}
 void ReleaseStageResources() {}
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
 void ReleaseFilterAndStillBg() {}
-void DestroyMessageSet() {}
+void DestroyMessageSet() { ReleaseMessageSet(); }
 void ReleasePictureCaches() {}
 void ShutdownSoundManagers() {}
 void ReleaseRscStations() {}
@@ -148,7 +149,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreatePortraitCache", &CreatePortraitCache, true},
     {"CreateItemPictureCache", &CreateItemPictureCache, true},
     {"CreateHelpPictureCache", &CreateHelpPictureCache, true},
-    {"LoadMessageSet", &LoadMessageSet, true},
+    {"LoadMessageSet", &LoadMessageSetStep, true},
     {"CreateStillBgWinMgr", &CreateStillBgWinMgr, true},
     {"CreateFilterWinMgr", &CreateFilterWinMgr, true},
     {"LoadFaceSetChangeTable", &LoadFaceSetChangeTableStep, false},
