@@ -1,0 +1,161 @@
+// zorel_msgprint: prints a message of the game's message set with the given arguments, with its
+// markup written out, and the glyph count and size of its layout at the game's glyph size.
+//
+//   zorel_msgprint [--data <folder>] <message id> [i<n>=<number>] [s<n>=<text>] [o<n>=<officer>]
+//                  [c<n>=<city>] [f<n>=<force>]
+//
+// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program).
+// Texts given as arguments are UTF-8; the message is shown as UTF-8.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "app/ui_colors.h"
+#include "engine/system/system.h"
+#include "platform/codepage.h"
+#include "text/font_layout.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
+
+namespace {
+
+constexpr std::size_t kSystemBlock = 16 << 20;
+constexpr std::size_t kHeapRegion = 64 << 20;
+constexpr float kGlyphSize = 24.0f;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: zorel_msgprint [--data <folder>] <message id> [i<n>=<number>] [s<n>=<text>] "
+                 "[o<n>=<officer>] [c<n>=<city>] [f<n>=<force>]\n");
+    return 2;
+}
+
+// The Big5 text as UTF-8 with each markup code written out as \e and its letters.
+std::string Shown(const char* big5) {
+    std::string out;
+    std::string run;
+    const auto flush = [&] {
+        out += platform::Cp950ToUtf8(run);
+        run.clear();
+    };
+    for (const char* p = big5; *p != '\0';) {
+        if (*p == '\033') {
+            flush();
+            out += "\\e";
+            ++p;
+            // The letter and, for the codes that take one, its argument.
+            const char letter = *p;
+            if (letter == '\0') break;
+            out += letter;
+            ++p;
+            if ((letter == 'A' || letter == 'C' || letter == 'E' || letter == 'M' || letter == 'P') && *p != '\0') {
+                out += *p;
+                ++p;
+            }
+            continue;
+        }
+        const char* next = platform::NextCharCp950(p, p + std::strlen(p));
+        run.append(p, next);
+        p = next;
+    }
+    flush();
+    return out;
+}
+
+// "x<n>=value" with x the kind letter; false when the slot is not 0-9.
+bool SplitArgument(const char* arg, char* kind, int* slot, const char** value) {
+    if (arg[0] == '\0' || arg[1] < '0' || arg[1] > '9' || arg[2] != '=') return false;
+    *kind = arg[0];
+    *slot = arg[1] - '0';
+    *value = arg + 3;
+    return true;
+}
+
+std::string FolderOf(const char* path) {
+    const std::string p(path);
+    const std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder = FolderOf(argv[0]);
+    int i = 1;
+    if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
+        folder = argv[i + 1];
+        i += 2;
+    }
+    if (i >= argc) return Usage();
+    char* end = nullptr;
+    const long id = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || id < 0) return Usage();
+    ++i;
+
+    void* block = std::aligned_alloc(64, kSystemBlock);
+    void* region = std::aligned_alloc(4096, kHeapRegion);
+    vhgl::S_SYSTEM_PARAMS params;
+    params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+    vhgl::CDX9System* system = block != nullptr ? vhgl::CreateSystem(block, kSystemBlock, &params) : nullptr;
+    if (system == nullptr || region == nullptr || !GetGameHeap().Init(region, kHeapRegion)) {
+        std::fprintf(stderr, "zorel_msgprint: no memory\n");
+        return 1;
+    }
+    SetDataArchiveFolder(folder);
+    int result = 0;
+    if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet()) {
+        std::fprintf(stderr, "zorel_msgprint: cannot read the texts and messages in %s\n", folder.c_str());
+        result = 1;
+    } else {
+        CMessageManager& messages = GetMessageManager();
+        messages.ClearArgs();
+        std::string big5[10];
+        for (; i < argc && result == 0; ++i) {
+            char kind = 0;
+            int slot = 0;
+            const char* value = nullptr;
+            if (!SplitArgument(argv[i], &kind, &slot, &value)) {
+                result = Usage();
+                break;
+            }
+            const int number = std::atoi(value);
+            switch (kind) {
+                case 'i': messages.SetNumberArg(number, slot); break;
+                case 's':
+                    big5[slot] = platform::Utf8ToCp950(value);
+                    messages.SetStringArg(big5[slot].c_str(), slot);
+                    break;
+                case 'o': messages.SetBushouArg(number, slot); break;
+                case 'c': messages.SetCityArg(number, slot); break;
+                case 'f': messages.SetForceArg(number, slot); break;
+                default: result = Usage(); break;
+            }
+        }
+        if (result == 0) {
+            const char* text = GetMessage(static_cast<std::uint32_t>(id));
+            std::printf("message %ld: %s\n", id, Shown(text).c_str());
+            BuildUiColorTable();
+            if (InitGlyphTable()) {
+                CTextLayout* layout = GetTextLayout();
+                layout->Init(0.0f, 0.0f, kGlyphSize, kGlyphSize, 7, 0);
+                STextSize size;
+                const int glyphs = layout->Measure(text, &size);
+                std::printf("layout: %d glyphs, %.2f x %.2f at glyph size %.0f\n", glyphs, size.width, size.height,
+                            kGlyphSize);
+                ReleaseGlyphTable();
+            }
+        }
+    }
+    ReleaseMessageSet();
+    ReleaseTextTables();
+    ShutdownDataArchive();
+    GetGameHeap().Detach();
+    system->Release();
+    std::free(region);
+    std::free(block);
+    return result;
+}
