@@ -1,0 +1,49 @@
+#include "sound/sound_entry.h"
+
+#include <cstdio>
+
+namespace {
+
+bool g_logging = false;
+std::vector<std::string> g_log;
+
+void Record(const char* format, int a, int b = 0, int c = 0) {
+    if (!g_logging) return;
+    char line[64];
+    std::snprintf(line, sizeof line, format, a, b, c);
+    g_log.emplace_back(line);
+}
+
+}  // namespace
+
+void PlaySe(int seId) { Record("Se %d", seId); }
+
+void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId) {
+    Record("Voice %d %d %d", situation, officer, otherOfficer);
+    if (messageId != nullptr) *messageId = -1;
+}
+
+void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId) {
+    Record("VoiceKind %d %d %d", situation, officer, otherOfficer);
+    if (messageId != nullptr) *messageId = -1;
+}
+
+void PlayBgm(int track, float) { Record("Bgm %d", track); }
+
+void StopBgm(int fadeMs) { Record("StopBgm %d", fadeMs); }
+
+void StartSoundLog() {
+    g_log.clear();
+    g_logging = true;
+}
+
+std::vector<std::string> TakeSoundLog() {
+    std::vector<std::string> log;
+    log.swap(g_log);
+    return log;
+}
+
+void StopSoundLog() {
+    g_logging = false;
+    g_log.clear();
+}

@@ -1,0 +1,24 @@
+// The sound entry points that the game calls everywhere: sound effects, music and the officers'
+// voices. Until the sound managers exist, every call is recorded (for tests) and nothing plays;
+// the voice asks give no line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A 2-D sound effect at volume 1.0, gain 0.563 and priority 60; nothing once the game is ending.
+void PlaySe(int seId);
+// The officer's voice line for the situation; *messageId (may be null) gets the id of the line's
+// text, -1 when there is none.
+void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId);
+// Stops both voice channels and plays the line; the same result.
+void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId);
+void PlayBgm(int track, float volume);
+void StopBgm(int fadeMs);
+
+// ---------------------------------------------------------------------------------------------
+// Test hooks: the calls in the order they came, as "Se 7", "Voice 12 30 -1", "Bgm 3", "StopBgm 200".
+
+void StartSoundLog();
+[[nodiscard]] std::vector<std::string> TakeSoundLog();
+void StopSoundLog();
