@@ -132,7 +132,7 @@ int CBattleBase::GetCode(unsigned n) const {
 int CBattleBase::GetTaikyuu(unsigned n) const {
     if (n < kOwnTaikyuuSlots) return std::min<int>(taikyuu[n], kTaikyuuMax);
     if (IsCityPlace(placeId)) return GetGameData().cities[static_cast<std::size_t>(placeId)].GetTaikyuu(n - kOwnTaikyuuSlots);
-    // A gate's durability lives in the gate's record; until it keeps one the gate reads 0.
+    if (IsGatePlace(placeId)) return GetGameData().gates[static_cast<std::size_t>(placeId - kFirstGatePlaceIndex)].GetDurability();
     return 0;
 }
 
@@ -143,6 +143,8 @@ void CBattleBase::SetTaikyuu(unsigned n, int v) {
     }
     if (IsCityPlace(placeId)) {
         static_cast<void>(GetGameData().cities[static_cast<std::size_t>(placeId)].SetTaikyuu(n - kOwnTaikyuuSlots, v));
+    } else if (IsGatePlace(placeId)) {
+        GetGameData().gates[static_cast<std::size_t>(placeId - kFirstGatePlaceIndex)].SetDurability(v);
     }
 }
 

@@ -72,10 +72,9 @@ FaceSetChangeWorld CurrentFaceSetChangeWorld() {
     FaceSetChangeWorld world;
     world.year = game.GetYear();
     world.appearanceFlag = (game.state.scenarioFlagBits[kAppearanceFlag / 8] >> (kAppearanceFlag % 8) & 1) != 0;
-    // Provisional: the scenario's face-ageing switch and the owner of item 0 come from the
-    // scenario and item records once they carry them; until then faces age and nobody holds it.
-    world.faceAgeingLocked = false;
-    world.firstItemOwnerId = -1;
+    world.faceAgeingLocked = game.scenario.ageSwitch != 0;
+    const std::uint16_t owner = game.items[0].ownerId;
+    world.firstItemOwnerId = owner < CBushou::kCount ? owner : -1;
     return world;
 }
 

@@ -7,8 +7,9 @@
 namespace {
 
 constexpr unsigned kFirstTownPlace = CCity::kCount;
-constexpr unsigned kFirstGatePlace = kFirstTownPlace + CTown::kCount;
+constexpr unsigned kFirstGatePlace = kFirstGatePlaceIndex;
 constexpr unsigned kFirstExtraPlace = kFirstGatePlace + CGate::kCount;
+static_assert(kFirstGatePlace == kFirstTownPlace + CTown::kCount);
 constexpr unsigned kExtraPlaceCount = 80;
 constexpr unsigned kPlaceCount = kFirstExtraPlace + kExtraPlaceCount;
 

@@ -19,7 +19,8 @@ class CGunzei;
 [[nodiscard]] CBattleBase* GetBattleBaseOf(std::int16_t battleBaseId);
 
 // The kind of a place by its index in the map's place array: cities 0-59, towns 60-359,
-// gates 360-379, the extra places 380-459.
+// gates 360-379, the extra places 380-459. Gate g is place kFirstGatePlaceIndex + g.
+inline constexpr int kFirstGatePlaceIndex = 360;
 [[nodiscard]] bool IsCityPlace(int placeIndex);
 [[nodiscard]] bool IsTownPlace(int placeIndex);
 [[nodiscard]] bool IsGatePlace(int placeIndex);

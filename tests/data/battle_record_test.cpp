@@ -381,6 +381,19 @@ TEST_F(BattleBaseTaikyuuTest, SlotsFromEightAreTheCitysWalls) {
     EXPECT_EQ(battle.GetTaikyuu(8), 0);
 }
 
+TEST_F(BattleBaseTaikyuuTest, SlotsFromEightOfAGateAreItsDurability) {
+    CGate& gate = game.gates[3];
+    gate.maxDurability = 3000;
+    gate.durability = 2500;
+    battle.placeId = 363;
+    EXPECT_EQ(battle.GetTaikyuu(8), 2500);
+    EXPECT_EQ(battle.GetTaikyuu(9), 2500) << "a gate has one durability";
+    battle.SetTaikyuu(8, 4000);
+    EXPECT_EQ(gate.durability, 3000) << "kept within the gate's ceiling";
+    EXPECT_EQ(battle.SubTaikyuu(8, 1000), 2000);
+    EXPECT_EQ(gate.durability, 2000);
+}
+
 TEST(BattleButaiRecordTest, ClearedBodyHoldsTheDefaults) {
     CBattleButai record;
     record.id = 2;
