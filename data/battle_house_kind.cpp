@@ -1,18 +1,12 @@
 #include "data/battle_house_kind.h"
 
 #include "app/archive.h"
-#include "text/text_tables.h"
-
-namespace {
-
-constexpr int kHouseKindNameText = 18458;
-
-}  // namespace
+#include "text/text_getters.h"
 
 RecordKind CBattleHouseKind::GetKind() const { return RecordKind::BattleHouseKind; }
 
 bool CBattleHouseKind::IsValid() const {
-    return id < kCount && GetGameText(kHouseKindNameText + id)[0] != '\0';
+    return id < kCount && GetBattleHouseKindName(id)[0] != '\0';
 }
 
 void CBattleHouseKind::Clear() {

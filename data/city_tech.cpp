@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "app/archive.h"
-#include "text/text_tables.h"
-
-namespace {
-
-constexpr int kTechNameText = 5376;
-
-}  // namespace
+#include "text/text_getters.h"
 
 RecordKind CCityTech::GetKind() const { return RecordKind::CityTech; }
 
-bool CCityTech::IsValid() const { return id < kCount && GetGameText(kTechNameText + id)[0] != '\0'; }
+bool CCityTech::IsValid() const { return id < kCount && GetCityTechName(id)[0] != '\0'; }
 
 void CCityTech::Clear() {
     if (id >= kCount) id = kNoId8;
