@@ -12,6 +12,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "tests/support/archive_fixture.h"
 #include "tests/support/bytes.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
@@ -29,21 +30,10 @@ std::string Item(int i, std::size_t n) {
 
 // A system object with its file system, the game heap, and an archive in the test folder with
 // the same pack stored (entry 1) and compressed in small chunks (entry 2), plus damaged packs.
-class ArchivePackTest : public ::testing::Test {
+class ArchivePackTest : public zorel::test::ArchiveFixture {
 protected:
     void SetUp() override {
-        block_ = std::aligned_alloc(64, kSystemBlock);
-        ASSERT_NE(block_, nullptr);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
-        ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        startFree_ = GetGameHeap().FreeBytes();
-        SetDataArchiveFolder(zorel::test::TestPath("game"));
-
+        ArchiveFixture::SetUp();
         items_ = {Item(0, 10), Item(1, 3000), Item(2, 1), Item(3, 700)};
         const std::string pack = databuild::PackImage(items_);
         databuild::ArchiveWriter writer;
@@ -52,26 +42,10 @@ protected:
         ASSERT_TRUE(writer.AddStored(3, ByteWriter().U32(0).Fill(12).Str()));
         ASSERT_TRUE(writer.AddStored(4, ByteWriter().U32(2).U32(20).U32(4).U32(24).U32(100).Fill(8).Str()));
         ASSERT_TRUE(writer.AddStored(5, ByteWriter().U32(1000).U32(12).U32(0).Str()));
-        ASSERT_TRUE(writer.Write(zorel::test::TestPath("game")));
+        ASSERT_TRUE(writer.Write(ArchiveFolder()));
         ASSERT_TRUE(InitDataArchive());
     }
-    void TearDown() override {
-        ShutdownDataArchive();
-        GetDataArchive().ClearSlots();
-        SetDataArchiveFolder(".");
-        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "a pack kept game-heap memory";
-        GetGameHeap().Detach();
-        std::free(region_);
-        if (system_ != nullptr) system_->Release();
-        std::free(block_);
-    }
 
-    static constexpr std::size_t kSystemBlock = 16 << 20;
-    static constexpr std::size_t kHeapRegion = 8 << 20;
-    void* block_ = nullptr;
-    vhgl::CDX9System* system_ = nullptr;
-    void* region_ = nullptr;
-    std::size_t startFree_ = 0;
     std::vector<std::string> items_;
 };
 

@@ -17,6 +17,7 @@
 #include "data/kao_set_change.h"
 #include "engine/system/system.h"
 #include "tests/data/record_body_table.h"
+#include "tests/support/archive_fixture.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/officer_rows.h"
@@ -288,48 +289,21 @@ TEST_F(FaceSetChangeTest, TheGameGivesTheYearAndTheAppearanceFlag) {
 }
 
 // The table in archive entry 646, bound once.
-class FaceSetChangeLoadTest : public ::testing::Test {
+class FaceSetChangeLoadTest : public zorel::test::ArchiveFixture {
 protected:
-    void SetUp() override {
-        block_ = std::aligned_alloc(64, kSystemBlock);
-        ASSERT_NE(block_, nullptr);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
-        ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        startFree_ = GetGameHeap().FreeBytes();
-        SetDataArchiveFolder(TestPath("game"));
-    }
     void Open(const std::string* table) {
         databuild::ArchiveWriter writer;
         if (table != nullptr) {
             ASSERT_TRUE(writer.AddCompressed(kFaceSetChangeEntry, *table));
         }
         ASSERT_TRUE(writer.AddStored(0, "x"));
-        ASSERT_TRUE(writer.Write(TestPath("game")));
+        ASSERT_TRUE(writer.Write(ArchiveFolder()));
         ASSERT_TRUE(InitDataArchive());
     }
     void TearDown() override {
         ReleaseFaceSetChangeTable();
-        ShutdownDataArchive();
-        GetDataArchive().ClearSlots();
-        SetDataArchiveFolder(".");
-        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the table kept game-heap memory";
-        GetGameHeap().Detach();
-        std::free(region_);
-        if (system_ != nullptr) system_->Release();
-        std::free(block_);
+        ArchiveFixture::TearDown();
     }
-
-    static constexpr std::size_t kSystemBlock = 16 << 20;
-    static constexpr std::size_t kHeapRegion = 8 << 20;
-    void* block_ = nullptr;
-    vhgl::CDX9System* system_ = nullptr;
-    void* region_ = nullptr;
-    std::size_t startFree_ = 0;
 };
 
 TEST_F(FaceSetChangeLoadTest, LoadsOnceAndReadsTheRows) {

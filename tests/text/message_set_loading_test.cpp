@@ -12,38 +12,18 @@
 #include "tests/support/test_env.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "tests/support/archive_fixture.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/message_writer.h"
 
 namespace {
 
-class MessageSetLoadingTest : public ::testing::Test {
+class MessageSetLoadingTest : public zorel::test::ArchiveFixture {
 protected:
-    void SetUp() override {
-        block_ = std::aligned_alloc(64, kSystemBlock);
-        ASSERT_NE(block_, nullptr);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
-        ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        startFree_ = GetGameHeap().FreeBytes();
-        folder_ = zorel::test::TestPath("game");
-        SetDataArchiveFolder(folder_);
-    }
     void TearDown() override {
         ReleaseMessageSet();
         ReleaseTextTables();
-        ShutdownDataArchive();
-        GetDataArchive().ClearSlots();
-        SetDataArchiveFolder(".");
-        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the set kept game-heap memory";
-        GetGameHeap().Detach();
-        std::free(region_);
-        if (system_ != nullptr) system_->Release();
-        std::free(block_);
+        ArchiveFixture::TearDown();
     }
     static std::string Set(const std::map<std::uint32_t, std::string>& sources) {
         std::map<std::uint32_t, std::string> programs;
@@ -52,14 +32,6 @@ protected:
         EXPECT_TRUE(databuild::MessageSetImage(programs, &image));
         return image;
     }
-
-    static constexpr std::size_t kSystemBlock = 16 << 20;
-    static constexpr std::size_t kHeapRegion = 16 << 20;
-    void* block_ = nullptr;
-    vhgl::CDX9System* system_ = nullptr;
-    void* region_ = nullptr;
-    std::size_t startFree_ = 0;
-    std::string folder_;
 };
 
 TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
