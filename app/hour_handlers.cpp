@@ -1,0 +1,85 @@
+#include "app/hour_handlers.h"
+
+#include "command/force_ai.h"
+#include "data/game.h"
+#include "events/event_check.h"
+#include "march/army_hourly.h"
+#include "rules/provisional_hour_steps.h"
+#include "turn/month_drivers.h"
+
+namespace {
+
+// What every hour ends with, after its own step.
+void CommonTail() {
+    GetForceAi().StepForces();
+    RunBushouActionSlice();
+    CheckPlayRecordUnlocks();
+}
+
+void RunHour(void (*ownStep)()) {
+    UpdateMapArmiesHourly();
+    if (ownStep != nullptr) ownStep();
+    CommonTail();
+}
+
+constexpr int kDaysPerMonth = 30;
+
+}  // namespace
+
+void HourHandler0() {
+    RunDailyProcessing();
+    UpdateMapArmiesHourly();
+    GetForceAi().BuildForceOrder();
+    GetForceAi().StepForces();
+    BuildBushouActionOrder();
+    RunBushouActionSlice();
+    AgeEventDayCounters();
+    CheckEvents(0, 0);
+    CheckPlayRecordUnlocks();
+}
+
+void HourHandler1() { RunHour(&StepArmiesHour1); }
+void HourHandler2() { RunHour(&SettleCityTroopPools); }
+void HourHandler3() { RunHour(&HealCityFushouhei); }
+void HourHandler4() { RunHour(&StepButaiHourly); }
+void HourHandler5() { RunHour(&RepairTaikyuuDaily); }
+
+void HourHandler6() {
+    RunHour(&CheckArmyEncountersHour6);
+    UpdateCitiesHour6();
+}
+
+void HourHandler7() { RunHour(nullptr); }
+void HourHandlerDay() { RunHour(nullptr); }
+
+void HourHandler23() {
+    RunHour([] {
+        GetForceAi().RunForceEndOfDayPass();
+        GetForceAi().RunCouncilPass();
+        ReportRealmNews();
+    });
+}
+
+const std::array<HourHandler, 24> g_HourHandlers = {
+    &HourHandler0,   &HourHandler1,   &HourHandler2,   &HourHandler3,   &HourHandler4,   &HourHandler5,
+    &HourHandler6,   &HourHandler7,   &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandlerDay,
+    &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandlerDay,
+    &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandlerDay, &HourHandler23,
+};
+
+const std::array<MonthDriver, 12> g_MonthDrivers = {
+    &ProcessJanuary,       &ProcessOrdinaryMonth, &ProcessOrdinaryMonth, &ProcessApril,
+    &ProcessOrdinaryMonth, &ProcessOrdinaryMonth, &ProcessJuly,          &ProcessOrdinaryMonth,
+    &ProcessOrdinaryMonth, &ProcessOctober,       &ProcessOrdinaryMonth, &ProcessOrdinaryMonth,
+};
+
+void RunClockHour(int hour) {
+    if (hour < 0 || hour >= static_cast<int>(g_HourHandlers.size())) return;
+    const CGame& game = GetGameData();
+    const int day = game.GetDayCount();
+    if (hour == 0 && day != 0 && (day + game.state.startMonth * kDaysPerMonth) % kDaysPerMonth == 0) {
+        const int month = game.GetMonth();
+        if (month >= 0 && month < static_cast<int>(g_MonthDrivers.size())) g_MonthDrivers[static_cast<std::size_t>(month)]();
+    }
+    g_HourHandlers[static_cast<std::size_t>(hour)]();
+}

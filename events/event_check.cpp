@@ -1,0 +1,12 @@
+// Until the story events exist, no event runs; each check is recorded.
+#include "events/event_check.h"
+
+#include <string>
+
+#include "app/call_log.h"
+
+void AgeEventDayCounters() { RecordCall("AgeEventDayCounters"); }
+
+void CheckEvents(int timing, int argument) {
+    RecordCall("CheckEvents " + std::to_string(timing) + " " + std::to_string(argument));
+}

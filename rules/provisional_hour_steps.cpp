@@ -1,0 +1,14 @@
+#include "rules/provisional_hour_steps.h"
+
+#include "app/call_log.h"
+
+void RunDailyProcessing() { RecordCall("RunDailyProcessing"); }
+void BuildBushouActionOrder() { RecordCall("BuildBushouActionOrder"); }
+void RunBushouActionSlice() { RecordCall("RunBushouActionSlice"); }
+void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }
+void StepButaiHourly() { RecordCall("StepButaiHourly"); }
+void ReportRealmNews() { RecordCall("ReportRealmNews"); }
+void CheckPlayRecordUnlocks() { RecordCall("CheckPlayRecordUnlocks"); }
+void SettleCityTroopPools() { RecordCall("SettleCityTroopPools"); }
+void HealCityFushouhei() { RecordCall("HealCityFushouhei"); }
+void RepairTaikyuuDaily() { RecordCall("RepairTaikyuuDaily"); }

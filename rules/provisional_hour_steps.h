@@ -1,0 +1,20 @@
+// The rules that the hour handlers run and that are not built yet: each does the least its
+// callers need (nothing) and records itself in the call log.
+#pragma once
+
+// The officers' own actions and the daily processing of the command rules.
+void RunDailyProcessing();
+void BuildBushouActionOrder();
+void RunBushouActionSlice();
+
+// The hourly steps of the game rules.
+void StepArmiesHour1();
+void StepButaiHourly();
+void ReportRealmNews();
+void CheckPlayRecordUnlocks();
+
+// The daily upkeep of the cities: returning troops (hour 2), the wounded (hour 3), walls and
+// gates (hour 5).
+void SettleCityTroopPools();
+void HealCityFushouhei();
+void RepairTaikyuuDaily();

@@ -1,0 +1,111 @@
+// The schedule of the simulation: what each hour runs and in which order, and when a month's
+// driver runs before the hour.
+#include "app/hour_handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "data/game.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class HourHandlersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameData();
+        StartCallLog();
+    }
+    void TearDown() override {
+        StopCallLog();
+        ResetGameData();
+    }
+    static Calls Tail() { return {"StepForces", "RunBushouActionSlice", "CheckPlayRecordUnlocks"}; }
+    static Calls Hour(std::vector<std::string> own) {
+        Calls calls{"UpdateMapArmiesHourly"};
+        calls.insert(calls.end(), own.begin(), own.end());
+        for (const std::string& c : Tail()) calls.push_back(c);
+        return calls;
+    }
+};
+
+TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
+    struct Case {
+        int hour;
+        Calls calls;
+    };
+    std::vector<Case> cases = {
+        {0,
+         {"RunDailyProcessing", "UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
+          "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"}},
+        {1, Hour({"StepArmiesHour1"})},
+        {2, Hour({"SettleCityTroopPools"})},
+        {3, Hour({"HealCityFushouhei"})},
+        {4, Hour({"StepButaiHourly"})},
+        {5, Hour({"RepairTaikyuuDaily"})},
+        {7, Hour({})},
+        {23, Hour({"RunForceEndOfDayPass", "RunCouncilPass", "ReportRealmNews"})},
+    };
+    // Hour 6 updates the cities after the play-record check, not before it.
+    Calls six = Hour({"CheckArmyEncountersHour6"});
+    six.push_back("UpdateCitiesHour6");
+    cases.push_back({6, six});
+    // Hours 8 to 22 run only the common tail.
+    for (int hour = 8; hour <= 22; ++hour) cases.push_back({hour, Hour({})});
+
+    GetGameData().state.dayCount = 7;  // no month begins
+    for (const Case& c : cases) {
+        RunClockHour(c.hour);
+        EXPECT_EQ(TakeCallLog(), c.calls) << "hour " << c.hour;
+    }
+    RunClockHour(24);
+    RunClockHour(-1);
+    EXPECT_TRUE(TakeCallLog().empty()) << "no hour outside 0-23";
+}
+
+TEST_F(HourHandlersTest, AMonthDriverRunsBeforeHourZeroOfTheMonthsFirstDay) {
+    struct Case {
+        int startMonth;
+        int day;
+        int hour;
+        const char* driver;  // null: none
+    };
+    const Case cases[] = {
+        {0, 0, 0, nullptr},                   // a new game at day 0 runs no driver
+        {0, 30, 0, "ProcessOrdinaryMonth"},   // February
+        {0, 90, 0, "ProcessApril"},
+        {0, 180, 0, "ProcessJuly"},
+        {0, 270, 0, "ProcessOctober"},
+        {0, 360, 0, "ProcessJanuary"},
+        {0, 30, 1, nullptr},                  // only at hour 0
+        {0, 31, 0, nullptr},
+        {2, 30, 0, "ProcessApril"},           // a scenario that starts in March
+        {11, 30, 0, "ProcessJanuary"},
+    };
+    for (const Case& c : cases) {
+        GetGameData().state.startMonth = static_cast<std::uint8_t>(c.startMonth);
+        GetGameData().state.dayCount = static_cast<std::uint16_t>(c.day);
+        RunClockHour(c.hour);
+        const Calls calls = TakeCallLog();
+        ASSERT_FALSE(calls.empty());
+        if (c.driver == nullptr) {
+            EXPECT_NE(calls.front().rfind("Process", 0), 0u) << "day " << c.day << " hour " << c.hour;
+        } else {
+            EXPECT_EQ(calls.front(), c.driver) << "day " << c.day << " start month " << c.startMonth;
+            EXPECT_EQ(calls[1], c.hour == 0 ? "RunDailyProcessing" : "UpdateMapArmiesHourly");
+        }
+    }
+}
+
+TEST(HourHandlerTables, EverySlotHoldsItsHandler) {
+    for (HourHandler handler : g_HourHandlers) EXPECT_NE(handler, nullptr);
+    for (MonthDriver driver : g_MonthDrivers) EXPECT_NE(driver, nullptr);
+    for (int hour = 8; hour <= 22; ++hour) EXPECT_EQ(g_HourHandlers[static_cast<std::size_t>(hour)], &HourHandlerDay);
+    EXPECT_EQ(g_HourHandlers[23], &HourHandler23);
+}
+
+}  // namespace
