@@ -1,0 +1,202 @@
+#include "data/scenario_load.h"
+
+#include <array>
+
+#include "app/archive.h"
+#include "app/archive_pack.h"
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "app/xls_binary.h"
+#include "data/battle_house_kind.h"
+#include "data/battle_stage.h"
+#include "data/behavior_plan.h"
+#include "data/bushou.h"
+#include "data/chikei.h"
+#include "data/city.h"
+#include "data/city_tech.h"
+#include "data/game.h"
+#include "data/id_pair_reader.h"
+#include "data/kao_set.h"
+#include "rules/shared_helpers.h"
+#include "text/message_manager.h"
+
+namespace {
+
+constexpr int kLastEntry = 2715;
+constexpr int kBasePackEntry = 747;
+constexpr int kContentPackEntry = 1338;
+constexpr int kContentMessageEntry = 1538;
+constexpr int kScenarioFlagCount = 100;
+// Officers in state 5 hold this post while they are out of the world for good.
+constexpr std::uint8_t kGonePost = 17;
+
+// Reads every record of one table from its rows in order; a reader's failure (rows running out)
+// leaves the rest to their readers, which clear them.
+template <class Read>
+void ReadRows(CArchive& rows, int count, Read read) {
+    for (int i = 0; i < count; ++i) (void)read(rows, i);
+}
+
+// The records of a kind with an id member, cleared with their index as id.
+template <class Array>
+void ClearWithIds(Array& records, CArchive& empty) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].id = static_cast<decltype(records[i].id)>(i);
+        records[i].Clear();
+        (void)records[i].SerializeExtra(empty);
+    }
+}
+
+// Member readers: the record keeps the id the loader gives it.
+template <class Array>
+void ReadMemberRows(CArchive& rows, Array& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].id = static_cast<decltype(records[i].id)>(i);
+        (void)records[i].ReadScenarioRow(rows);
+    }
+}
+
+void ReadTable(CGame& game, int item, CArchive& rows) {
+    switch (item) {
+        case 0:
+            game.scenario.id = 0;
+            (void)game.scenario.ReadScenarioRow(rows);
+            break;
+        case 1: ReadRows(rows, CCity::kCount, [&](CArchive& a, int i) { return ReadCityScenarioRecord(a, i, game.cities[i]); }); break;
+        case 2: ReadMemberRows(rows, game.gates); break;
+        case 3: ReadMemberRows(rows, game.towns); break;
+        case 4: ReadMemberRows(rows, game.townKinds); break;
+        case 5: {
+            std::array<ForceAgreementPairs, CForce::kCount> pairs{};
+            for (std::size_t i = 0; i < game.forces.size(); ++i) {
+                game.forces[i].id = static_cast<decltype(game.forces[i].id)>(i);
+                (void)game.forces[i].ReadScenarioRow(rows, &pairs[i]);
+            }
+            ApplyForceAgreementPairs(game.forces, pairs);
+            break;
+        }
+        case 6: ReadMemberRows(rows, game.gundans); break;
+        case 7: ReadRows(rows, CBushou::kCount, [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i]); }); break;
+        case 8: ReadMemberRows(rows, game.items); break;
+        case 9: ReadMemberRows(rows, game.houses); break;
+        case 10: ReadMemberRows(rows, game.heikas); break;
+        case 11: ReadMemberRows(rows, game.tactics); break;
+        case 12: ReadRows(rows, CChikei::kCount, [&](CArchive& a, int i) { return ReadChikeiScenarioRecord(a, i, game.chikeis[i]); }); break;
+        case 13:
+            ReadRows(rows, CBattleHouseKind::kCount,
+                     [&](CArchive& a, int i) { return ReadBattleHouseKindScenarioRecord(a, i, game.battleHouseKinds[i]); });
+            break;
+        case 14:
+            ReadRows(rows, CBehaviorPlan::kCount,
+                     [&](CArchive& a, int i) { return ReadBehaviorPlanScenarioRecord(a, i, game.behaviorPlans[i]); });
+            break;
+        case 15: ReadMemberRows(rows, game.naiseiCombos); break;
+        case 16: ReadMemberRows(rows, game.quests); break;
+        case 17: ReadMemberRows(rows, game.kaikyuus); break;
+        case 18: ReadMemberRows(rows, game.kizunas); break;
+        case 19: ReadMemberRows(rows, game.forceColors); break;
+        case 20: ReadRows(rows, CCityTech::kCount, [&](CArchive& a, int i) { return ReadCityTechScenarioRecord(a, i, game.cityTechs[i]); }); break;
+        case 21: ReadMemberRows(rows, game.juushinSkills); break;
+        case 22: ReadRows(rows, CKaoSet::kCount, [&](CArchive& a, int i) { return ReadKaoSetScenarioRecord(a, i, game.kaoSets[i]); }); break;
+        case 23:
+            ReadRows(rows, CBattleStage::kCount,
+                     [&](CArchive& a, int i) { return ReadBattleStageScenarioRecord(a, i, game.battleStages[i]); });
+            break;
+        case 24: ReadMemberRows(rows, game.menshikis); break;
+        case 25: ReadMemberRows(rows, game.ranks); break;
+        case 26:
+            for (int flag = 0; flag < kScenarioFlagCount; ++flag) {
+                std::uint8_t set = 0;
+                (void)rows.Transfer8(set);
+                std::uint8_t& bits = game.state.scenarioFlagBits[static_cast<std::size_t>(flag / 8)];
+                const auto bit = static_cast<std::uint8_t>(1u << (flag % 8));
+                bits = set != 0 ? static_cast<std::uint8_t>(bits | bit) : static_cast<std::uint8_t>(bits & ~bit);
+            }
+            break;
+        case 27: ReadRows(rows, CAlgoType::kCount, [&](CArchive& a, int i) { return ReadIdPairScenarioRecord(a, i, game.algoTypes[i]); }); break;
+        case 28: ReadMemberRows(rows, game.formations); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int ScenarioPackEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentPackEntry : n + kBasePackEntry; }
+
+int ScenarioMessageEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentMessageEntry : kMessageSetEntry; }
+
+bool ReadScenarioTables(const void* pack, std::size_t size) {
+    CArchivePack view;
+    if (pack == nullptr || !view.Adopt(const_cast<void*>(pack), size, nullptr, false) ||
+        view.GetCount() < static_cast<std::uint32_t>(kScenarioTableCount)) {
+        return false;
+    }
+    CGame& game = GetGameData();
+    const std::uint8_t none = 0;
+    CArchive empty;
+    (void)empty.OpenReadOnly(ArchiveMode::Read, 0, &none);
+    for (int item = 0; item < kScenarioTableCount; ++item) {
+        CXLSBinary table;
+        (void)table.XlsAttach(view.GetItem(static_cast<std::uint32_t>(item)), view.GetItemSize(static_cast<std::uint32_t>(item)));
+        CArchive rows;
+        const std::uint32_t bytes = std::uint32_t{table.RowCount()} * table.RowStride();
+        // A table that does not attach reads as no rows: its records are cleared by their readers.
+        if (table.RowBlock() == nullptr || !rows.OpenReadOnly(ArchiveMode::Read, bytes, table.RowBlock())) {
+            (void)rows.OpenReadOnly(ArchiveMode::Read, 0, &none);
+        }
+        ReadTable(game, item, rows);
+        if (item == 13) {
+            ClearWithIds(game.gunzeis, empty);
+            ClearWithIds(game.butais, empty);
+            ClearWithIds(game.ninmujous, empty);
+            ClearWithIds(game.battleBases, empty);
+            ClearWithIds(game.bushouBehaviors, empty);
+        }
+    }
+    ClearWithIds(game.skills, empty);
+    ClearWithIds(game.battleButais, empty);
+    ClearWithIds(game.jishous, empty);
+    game.socialRecord.id = 0;
+    game.socialRecord.Clear();
+    game.scenarioFlow.Clear();
+    ClearWithIds(game.bushouStrs, empty);
+    return true;
+}
+
+bool LoadScenarioData(int n) {
+    const int packEntry = ScenarioPackEntry(n);
+    const int messageEntry = ScenarioMessageEntry(n);
+    if (n < 0 || packEntry > kLastEntry || messageEntry > kLastEntry) return false;
+    SwitchMessageSet(messageEntry);
+    // Loose entries are stored as compressed images and arrive inflated.
+    std::uint32_t size = 0;
+    void* pack = LoadArchiveData(packEntry, &size);
+    if (pack == nullptr) return false;
+    const bool read = ReadScenarioTables(pack, size);
+    GameHeapFree(pack);
+    return read;
+}
+
+void RebuildRuntimeLists() {
+    CGame& game = GetGameData();
+    const auto refill = [](auto& list, const auto& records) {
+        list.Clear();
+        for (const auto& record : records) {
+            if (record.IsValid()) (void)list.Add(static_cast<std::uint16_t>(record.id));
+        }
+    };
+    refill(game.cityList, game.cities);
+    refill(game.gateList, game.gates);
+    refill(game.townList, game.towns);
+    refill(game.forceList, game.forces);
+    refill(game.corpsList, game.gundans);
+    game.officerList.Clear();
+    for (const CBushou& officer : game.bushous) {
+        if (!officer.IsValid()) continue;
+        if (officer.state <= 4 || (officer.state == 5 && officer.post != kGonePost)) (void)game.officerList.Add(officer.id);
+    }
+    refill(game.itemList, game.items);
+    refill(game.heikaList, game.heikas);
+    refill(game.tacticsList, game.tactics);
+    refill(game.questList, game.quests);
+}
