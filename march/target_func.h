@@ -44,6 +44,11 @@ public:
 
     constexpr CPlaceFunc() = default;
     constexpr explicit CPlaceFunc(std::uint16_t index) : CTargetFunc(index) {}
+
+    // The place's position on the map; x and z are the map plane.
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
 };
 
 // The map object of an army; it lies at the index of the army's record.

@@ -1,6 +1,6 @@
-// The number of a city's walls and gates and the durability ceiling they share, as the city
-// records need them. A header only for now: the city rules come with a library of their own,
-// which takes these over.
+// The walls and gates of a city and the ceiling that all of them share, with the technology sum
+// that raises it. Kept inline in a header of its own: the city record's durability accessors use
+// it as well as the rules, and the record library sits below the rules library.
 #pragma once
 
 #include <algorithm>
@@ -8,19 +8,24 @@
 
 #include "data/game.h"
 
-// Sum of the effect values (each at most 10000) of the city's completed technologies of effect
-// kind 14, within 0-5000: it raises the ceiling of the walls and gates.
-[[nodiscard]] inline int GetCityTechBonus14(const CCity* city) {
+// The sum of the effect values (each at most 10000) of the city's acquired technologies of one
+// effect kind, not below 0; the callers cap it. 0 for a null city.
+[[nodiscard]] inline long long SumCityTechEffect(const CCity* city, int effectKind) {
     if (city == nullptr) return 0;
     const CGame& game = GetGameData();
-    int total = 0;
+    long long total = 0;
     for (std::size_t slot = 0; slot < CCity::kTechSlots; ++slot) {
         const std::uint8_t tech = city->techId[slot];
         if (tech >= CCityTech::kCount || city->techDone[slot] == 0) continue;
         const CCityTech& record = game.cityTechs[tech];
-        if (record.effectKind == 14) total += record.GetEffectValue();
+        if (record.effectKind == effectKind) total += std::min<int>(record.effectValue, CCityTech::kEffectValueMax);
     }
-    return std::clamp(total, 0, 5000);
+    return std::max(total, 0LL);
+}
+
+// Technology effect kind 14, within 0-5000: it raises the ceiling of the walls and gates.
+[[nodiscard]] inline int GetCityTechBonus14(const CCity* city) {
+    return static_cast<int>(std::min(SumCityTechEffect(city, 14), 5000LL));
 }
 
 // The walls and gates of a city (0-4): the part count of its battle stage; none without one.
@@ -35,7 +40,8 @@
 }
 
 // The ceiling of every wall and gate of a city: its base durability (at most 5000) and its
-// technology bonus, at most 500 while the city's prosperity level is 0 and 5000 otherwise.
+// technology bonus, at most 500 while the city's prosperity level is 0 and 5000 otherwise (a
+// level outside 0-3 counts as above 0 here).
 [[nodiscard]] inline int GetCityTaikyuuLimit(const CCity* city) {
     if (city == nullptr) return 0;
     const int cap = city->hanei == 0 ? 500 : 5000;

@@ -1,0 +1,60 @@
+#include "rules/provisional_city_rules.h"
+
+#include <algorithm>
+
+#include "data/game.h"
+#include "march/road_graph.h"
+
+int StandInBushouForceId(const CBushou* officer) {
+    if (officer == nullptr || officer->gundanId >= CGundan::kCount) return -1;
+    const std::uint8_t force = GetGameData().gundans[officer->gundanId].forceId;
+    return force < CForce::kCount ? force : -1;
+}
+
+bool StandInIsBushouRuler(const CBushou* officer) {
+    if (officer == nullptr || officer->id >= CBushou::kCount) return false;
+    const int force = StandInBushouForceId(officer);
+    if (force < 0) return false;
+    return GetGameData().forces[static_cast<std::size_t>(force)].rulerId == officer->id;
+}
+
+int StandInKaikyuuByKouseki(int merit) {
+    const CGame& game = GetGameData();
+    for (std::size_t k = 0; k < CKaikyuu::kCount; ++k) {
+        if (merit >= std::min<int>(game.kaikyuus[k].meritThreshold, 60000)) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city) {
+    if (list != nullptr) list->clear();
+    if (city == nullptr) return 0;
+    int found = 0;
+    for (CButai& unit : GetGameData().butais) {
+        if (unit.gunzeiId < 0 || unit.gunzeiId >= static_cast<int>(CGunzei::kCount) || unit.cityId != city->id) continue;
+        if (list != nullptr) list->push_back(&unit);
+        ++found;
+    }
+    return found;
+}
+
+void RebuildGundanCityList(CGundan* gundan) {
+    if (gundan == nullptr) return;
+    gundan->cityList.Clear();
+    for (const CCity& city : GetGameData().cities) {
+        if (city.gundanId == gundan->id && city.id < CCity::kCount) static_cast<void>(gundan->cityList.Add(city.id));
+    }
+}
+
+CCity* GetNodeCity(const CGraphNode* node) {
+    if (node == nullptr) return nullptr;
+    CGame& game = GetGameData();
+    if (node->id < CCity::kCount) return &game.cities[node->id];
+    const std::uint16_t place = node->placeIndex;
+    if (place < CCity::kCount) return &game.cities[place];
+    if (place >= 60 && place < 60 + CTown::kCount) {
+        const std::uint8_t owner = game.towns[place - 60u].cityId;
+        if (owner < CCity::kCount) return &game.cities[owner];
+    }
+    return nullptr;
+}

@@ -1,0 +1,33 @@
+// Provisional: the officer, unit, corps and road-graph rules that the city and force rules call
+// before their own files exist. Each does the least its callers here rely on and goes when the
+// rules that own it land; the officer ones carry names of their own so that they never clash
+// with the real ones.
+#pragma once
+
+#include <vector>
+
+class CBushou;
+class CButai;
+class CCity;
+class CGundan;
+struct CGraphNode;
+
+// The force (0-59) of the officer's corps; -1 for a null record, a corps of 120 or more or a
+// corps without a force.
+[[nodiscard]] int StandInBushouForceId(const CBushou* officer);
+// True when the officer rules the force of his corps.
+[[nodiscard]] bool StandInIsBushouRuler(const CBushou* officer);
+// The rank class 0-8 of a merit value: the first class whose threshold (at most 60000) the merit
+// reaches; -1 when it reaches none.
+[[nodiscard]] int StandInKaikyuuByKouseki(int merit);
+
+// Fills the list (emptied first) with the units that march in an army and whose city is this
+// one, in unit id order; returns their number. 0 for a null city.
+int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city);
+
+// Empties the corps' city list and appends, in city order, every city whose corps it is.
+void RebuildGundanCityList(CGundan* gundan);
+
+// The city of a road-graph node: its own city for node ids below 60, else the city of the place
+// it stands at (a city place's city, a town place's owning city); null when none.
+[[nodiscard]] CCity* GetNodeCity(const CGraphNode* node);
