@@ -4,6 +4,7 @@
 #include "data/game.h"
 #include "events/event_check.h"
 #include "march/army_hourly.h"
+#include "rules/city_economy.h"
 #include "rules/provisional_hour_steps.h"
 #include "turn/month_drivers.h"
 

@@ -9,6 +9,3 @@ void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }
 void StepButaiHourly() { RecordCall("StepButaiHourly"); }
 void ReportRealmNews() { RecordCall("ReportRealmNews"); }
 void CheckPlayRecordUnlocks() { RecordCall("CheckPlayRecordUnlocks"); }
-void SettleCityTroopPools() { RecordCall("SettleCityTroopPools"); }
-void HealCityFushouhei() { RecordCall("HealCityFushouhei"); }
-void RepairTaikyuuDaily() { RecordCall("RepairTaikyuuDaily"); }

@@ -12,9 +12,3 @@ void StepArmiesHour1();
 void StepButaiHourly();
 void ReportRealmNews();
 void CheckPlayRecordUnlocks();
-
-// The daily upkeep of the cities: returning troops (hour 2), the wounded (hour 3), walls and
-// gates (hour 5).
-void SettleCityTroopPools();
-void HealCityFushouhei();
-void RepairTaikyuuDaily();

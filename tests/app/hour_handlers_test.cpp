@@ -43,10 +43,11 @@ TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
          {"RunDailyProcessing", "UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
           "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"}},
         {1, Hour({"StepArmiesHour1"})},
-        {2, Hour({"SettleCityTroopPools"})},
-        {3, Hour({"HealCityFushouhei"})},
+        // Hours 2, 3 and 5: the cities' daily upkeep (below), which leaves no record here.
+        {2, Hour({})},
+        {3, Hour({})},
         {4, Hour({"StepButaiHourly"})},
-        {5, Hour({"RepairTaikyuuDaily"})},
+        {5, Hour({})},
         {7, Hour({})},
         {23, Hour({"RunForceEndOfDayPass", "RunCouncilPass", "ReportRealmNews"})},
     };
@@ -99,6 +100,30 @@ TEST_F(HourHandlersTest, AMonthDriverRunsBeforeHourZeroOfTheMonthsFirstDay) {
             EXPECT_EQ(calls[1], c.hour == 0 ? "RunDailyProcessing" : "UpdateMapArmiesHourly");
         }
     }
+}
+
+TEST_F(HourHandlersTest, HoursTwoThreeAndFiveKeepTheCities) {
+    CGame& game = GetGameData();
+    game.state.dayCount = 7;
+    CCity& city = game.cities[4];
+    city.id = 4;
+    city.fushouhei = 40;
+    city.heiJinkou = 100;
+    RunClockHour(2);
+    EXPECT_EQ(city.fushouhei, 40) << "the wounded recover at hour 3";
+    RunClockHour(3);
+    EXPECT_EQ(city.fushouhei, 0);
+    EXPECT_EQ(city.heiJinkou, 140);
+
+    CGate& gate = game.gates[1];
+    gate.id = 1;
+    gate.maxDurability = 800;
+    gate.durability = 100;
+    (void)game.gateList.Add(1);
+    RunClockHour(4);
+    EXPECT_EQ(gate.durability, 100);
+    RunClockHour(5);
+    EXPECT_EQ(gate.durability, 110) << "walls and gates are repaired at hour 5";
 }
 
 TEST(HourHandlerTables, EverySlotHoldsItsHandler) {
