@@ -13,7 +13,9 @@
 #include "app/render_targets.h"
 #include "app/run_frame.h"
 #include "data/content_tables.h"
+#include "data/edit_data.h"
 #include "data/kao_set_change.h"
+#include "data/system_data.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
@@ -79,12 +81,18 @@ bool GetContentPackTablesStep() {
     InstallFileLayerHooks(hooks);
     return true;
 }
-// Provisional: the system data (defaults, then the file, written with the defaults when it
-// cannot be read) and the officer-editor data (the same).
-bool ResetSystemData() { return true; }
-bool LoadSystemData() { return true; }
-bool ResetEditData() { return true; }
-bool LoadEditData() { return true; }
+// The system data and the officer-editor data: their defaults, then their files; a missing
+// file is written with the defaults, one that cannot be used is kept beside first.
+bool ResetSystemDataStep() {
+    ResetSystemData();
+    return true;
+}
+bool LoadSystemDataStep() { return LoadSystemDataAtStartUp(); }
+bool ResetEditDataStep() {
+    ResetEditData();
+    return true;
+}
+bool LoadEditDataStep() { return LoadEditDataAtStartUp(); }
 
 // The volumes of the settings, through the application's sound service while there is no sound
 // manager of our own.
@@ -166,10 +174,10 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateStageRenderSet", &CreateStageRenderSetStep, false},
     {"CreateViewModuleSlot", &CreateViewModuleSlot, false},
     {"GetContentPackTables", &GetContentPackTablesStep, false},
-    {"ResetSystemData", &ResetSystemData, false},
-    {"LoadSystemData", &LoadSystemData, false},
-    {"ResetEditData", &ResetEditData, false},
-    {"LoadEditData", &LoadEditData, false},
+    {"ResetSystemData", &ResetSystemDataStep, false},
+    {"LoadSystemData", &LoadSystemDataStep, false},
+    {"ResetEditData", &ResetEditDataStep, false},
+    {"LoadEditData", &LoadEditDataStep, false},
     {"ApplySoundVolumes", &ApplySoundVolumes, false},
 }};
 

@@ -1,11 +1,24 @@
 // The officer editor's data, kept apart from the running game: the edits of the historical
 // officers and the registered and additional-content officers.
+//
+// It is kept in "editdata.zrl" in the user folder's "TC_SAVEDATA": a 262144-byte image, not
+// scrambled, of the section "BushouCustom" with the 1000 edits in id order and, at the next
+// 32-byte boundary, the section "EntryBushou" with the 150 registered officers (700-849), then
+// zeros. The additional-content officers are not stored.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "data/bushou_custom.h"
 #include "data/entry_bushou.h"
+#include "data/user_data_file.h"
+
+class CArchive;
+
+inline constexpr std::uint32_t kEditDataSize = 262144;
+inline constexpr const char* kEditDataFileName = "editdata.zrl";
 
 class EditData {
 public:
@@ -28,3 +41,25 @@ public:
 [[nodiscard]] EditData& GetEditData();
 // GetEditData, then Clear.
 void ResetEditData();
+
+// The two sections through the archive: the 1000 edits, then the 150 registered officers.
+// False at the first tag or record that fails; what was read before it stays read.
+[[nodiscard]] bool SerializeEditData(EditData& data, CArchive& archive);
+
+// The file in the save folder; false without a user folder.
+[[nodiscard]] bool EditDataPath(std::string& path);
+
+// Writes the editor data; true when the whole file was written. The old file stays otherwise.
+[[nodiscard]] bool SaveEditData();
+
+// Reads the file into the editor data; true when it was read and accepted. A file that is
+// short or whose sections do not match changes nothing: the records are taken only once the
+// whole file has been read.
+[[nodiscard]] bool LoadEditData();
+// The same, telling why a read was not accepted.
+[[nodiscard]] UserFileRead ReadEditDataFile();
+
+// Start-up: reads the file; when there is none, writes one with the cleared records, and when
+// the one there cannot be used, keeps it beside as "editdata.zrl.bak" before writing them. True
+// when the editor data was read or written.
+bool LoadEditDataAtStartUp();
