@@ -303,7 +303,7 @@ void TestWorld::BuildStandardScenario() {
     AddServing(W::kBian, W::kWeiMain, W::kXuchang, 160);
     AddServing(W::kPi, W::kWeiMain, W::kXuchang, 187);
     AddServing(W::kQing, W::kWeiMain, W::kXuchang, 189);
-    AddServing(W::kRui, W::kWeiMain, W::kXuchang, 205);
+    AddServing(W::kRui, W::kWeiMain, W::kXuchang, 195);
     AddInState(W::kCaoSong, 5, kNone, 130);
     AddServing(W::kLiu, W::kShuMain, W::kXinye, 161);
     AddServing(W::kGuan, W::kShuMain, W::kXinye, 162);
