@@ -264,9 +264,7 @@ void TestWorld::SetBond(int a, int slot, int partnerId, int kizunaId) {
     Officer(a).kizunaId[static_cast<std::size_t>(slot)] = Byte(kizunaId);
 }
 
-void TestWorld::SetIntimacy(int a, int b, int value) {
-    Officer(a).intimacy[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(value);
-}
+void TestWorld::SetIntimacyMark(int a, int b, int value) { Officer(a).SetIntimacyMark(b, value); }
 
 void TestWorld::SetPlayer(int officerId) { game_.player.bushouId = Word(officerId); }
 

@@ -121,7 +121,8 @@ public:
     void SetSex(int officerId, int sex);
     // A bond of officer a toward partner in one of a's six bond slots.
     void SetBond(int a, int slot, int partnerId, int kizunaId);
-    void SetIntimacy(int a, int b, int value);
+    // The effective relation mark of a toward b (the one the rules read).
+    void SetIntimacyMark(int a, int b, int value);
 
     void SetPlayer(int officerId);
 
