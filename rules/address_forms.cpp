@@ -20,7 +20,9 @@ constexpr std::uint8_t kHumbleKind = 8;
 constexpr std::uint8_t kProudBirthplace = 2;
 constexpr std::uint8_t kHumbleBirthplace = 12;
 
-bool IsFixed(int id) { return std::find(std::begin(kFixedOfficers), std::end(kFixedOfficers), id) != std::end(kFixedOfficers); }
+bool IsFixed(int id) {
+    return std::find(std::begin(kFixedOfficers), std::end(kFixedOfficers), id) != std::end(kFixedOfficers);
+}
 
 // What the rules read of the two officers, both non-null past the first rule.
 struct AddressPair {
@@ -82,7 +84,8 @@ struct AddressRuleRow {
 constexpr AddressRuleRow kAddressRules[] = {
     {1, [](const AddressPair& p) { return p.a == nullptr || p.b == nullptr || p.a->id == p.b->id; }, kAddressAsEqual},
     {2, [](const AddressPair& p) { return p.idA == 418; }, kAddressFromAbove},
-    {3, [](const AddressPair& p) { return IsNamedRuler(p.a, p.idA) && p.forceA != 0 && p.forceB != 0; }, kAddressFromAbove},
+    {3, [](const AddressPair& p) { return IsNamedRuler(p.a, p.idA) && p.forceA != 0 && p.forceB != 0; },
+     kAddressFromAbove},
     {4, [](const AddressPair& p) { return p.idA == 94 && p.idB == 418 && p.Sworn(); }, kAddressFromAbove},
     {5, [](const AddressPair& p) { return p.b->kind == kHumbleKind && !IsFixed(p.idB); }, kAddressFromAbove},
     {6, [](const AddressPair& p) { return p.a->birthplace == kProudBirthplace; }, kAddressFromAbove},
@@ -107,7 +110,8 @@ constexpr AddressRuleRow kAddressRules[] = {
                 IsGrandparentOf(p.b, p.a) || IsSiblingOfParentByLine(p.b, p.a) || (p.Sworn() && p.BOlder());
      },
      kAddressFromBelow},
-    {13, [](const AddressPair& p) { return (IsSibling(p.a, p.b) || p.Sworn()) && p.birthA == p.birthB; }, kAddressAsEqual},
+    {13, [](const AddressPair& p) { return (IsSibling(p.a, p.b) || p.Sworn()) && p.birthA == p.birthB; },
+     kAddressAsEqual},
     {14,
      [](const AddressPair& p) {
          return p.SameForce() && p.postB != kPostRuler &&
@@ -136,7 +140,8 @@ constexpr AddressRuleRow kAddressRules[] = {
      kAddressFromBelow},
     {18, [](const AddressPair& p) { return !p.SameForce() && p.postB == kPostRuler && p.postA != kPostRuler; },
      kAddressFromBelow},
-    {19, [](const AddressPair& p) { return p.idA == 610 && p.a->rankId != 0 && p.a->rankId != 1 && p.postB == kPostRuler; },
+    {19,
+     [](const AddressPair& p) { return p.idA == 610 && p.a->rankId != 0 && p.a->rankId != 1 && p.postB == kPostRuler; },
      kAddressFromBelow},
     {20, [](const AddressPair& p) { return p.a->birthplace == kHumbleBirthplace; }, kAddressFromBelow},
 };

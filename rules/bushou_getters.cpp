@@ -194,7 +194,8 @@ int GetBushouAptitude(const CBushou* officer, int troopClass) {
     const std::uint8_t stored = officer->aptitude[static_cast<std::size_t>(troopClass)];
     int value = stored >= kAptitudeNone ? -1 : stored;
     const int city = ReadCityId(officer->cityId);
-    if (city >= 0 && ProvisionalHasCityFacilityKindById(static_cast<std::uint32_t>(city), kAptitudeFacility[troopClass]))
+    if (city >= 0 &&
+        ProvisionalHasCityFacilityKindById(static_cast<std::uint32_t>(city), kAptitudeFacility[troopClass]))
         ++value;
     return std::clamp(value, 0, kAptitudeMax);
 }
@@ -224,7 +225,8 @@ int GetBushouCurrentCityId(const CBushou* officer) {
     if (officer == nullptr) return -1;
     const int kind = officer->locationKind;
     if (kind <= kInCityLast) return ReadCityId(officer->presentCityId);
-    if (kind == kInArmy || kind == kInArmyAlone) return ProvisionalGetGunzeiCurrentPlace(ReadGunzeiId(officer->gunzeiOrButaiId));
+    if (kind == kInArmy || kind == kInArmyAlone)
+        return ProvisionalGetGunzeiCurrentPlace(ReadGunzeiId(officer->gunzeiOrButaiId));
     if (kind == kInUnit) return ProvisionalGetGunzeiCurrentPlace(ArmyOfUnit(officer));
     return -1;
 }

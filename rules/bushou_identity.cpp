@@ -103,29 +103,35 @@ bool IsBushouJuushin2(const CBushou* officer) {
     return IsForceJuushin(officer, 2) || IsGundanJuushin(officer, 2) || IsCityJuushin(officer, 2);
 }
 
-bool IsBushouPost12(const CBushou* officer) {
-    return OwnId(officer) >= 0 && ReadBushouPost(officer) == kPostServing;
-}
+bool IsBushouPost12(const CBushou* officer) { return OwnId(officer) >= 0 && ReadBushouPost(officer) == kPostServing; }
 
 int GetBushouPositionIndex(const CBushou* officer) {
     if (officer == nullptr) return -1;
     switch (officer->state) {
-        case kBushouNotAppeared: return kPostNotAppeared;
-        case kBushouWaiting: return kPostWaiting;
-        case kBushouFree: return kPostFree;
-        case kBushouCaptive: return kPostCaptive;
-        case kBushouDead: return kPostDead;
+        case kBushouNotAppeared:
+            return kPostNotAppeared;
+        case kBushouWaiting:
+            return kPostWaiting;
+        case kBushouFree:
+            return kPostFree;
+        case kBushouCaptive:
+            return kPostCaptive;
+        case kBushouDead:
+            return kPostDead;
         case kBushouState6:
-        case kBushouState7: return kPostState7;
-        case kBushouServing: break;
-        default: return -1;
+        case kBushouState7:
+            return kPostState7;
+        case kBushouServing:
+            break;
+        default:
+            return -1;
     }
     // Serving: the first post held, in rank order.
     using Test = bool (*)(const CBushou*);
     static constexpr Test kPostTests[] = {
-        IsBushouRuler,          IsBushouForceJuushin0,  IsBushouForceJuushin1, IsBushouForceJuushin2,
-        IsBushouGundanLeader,   IsBushouGundanJuushin0, IsBushouGundanJuushin1, IsBushouGundanJuushin2,
-        IsBushouTaishu,         IsBushouCityJuushin0,   IsBushouCityJuushin1,  IsBushouCityJuushin2,
+        IsBushouRuler,        IsBushouForceJuushin0,  IsBushouForceJuushin1,  IsBushouForceJuushin2,
+        IsBushouGundanLeader, IsBushouGundanJuushin0, IsBushouGundanJuushin1, IsBushouGundanJuushin2,
+        IsBushouTaishu,       IsBushouCityJuushin0,   IsBushouCityJuushin1,   IsBushouCityJuushin2,
     };
     for (int post = 0; post < kPostServing; ++post)
         if (kPostTests[post](officer)) return post;

@@ -103,15 +103,22 @@ int GetBushouEffectiveAbilityById(std::uint32_t id, int ability) {
     return GetBushouEffectiveAbility(officer, ability, true);
 }
 
-int GetBushouEffectiveAbility1(const CBushou* officer, bool halve) { return GetBushouEffectiveAbility(officer, 1, halve); }
-int GetBushouEffectiveAbility2(const CBushou* officer, bool halve) { return GetBushouEffectiveAbility(officer, 2, halve); }
-int GetBushouEffectiveAbility3(const CBushou* officer, bool halve) { return GetBushouEffectiveAbility(officer, 3, halve); }
+int GetBushouEffectiveAbility1(const CBushou* officer, bool halve) {
+    return GetBushouEffectiveAbility(officer, 1, halve);
+}
+int GetBushouEffectiveAbility2(const CBushou* officer, bool halve) {
+    return GetBushouEffectiveAbility(officer, 2, halve);
+}
+int GetBushouEffectiveAbility3(const CBushou* officer, bool halve) {
+    return GetBushouEffectiveAbility(officer, 3, halve);
+}
 
 int GetBushouTroopCapacity(const CBushou* officer) {
     if (GetBushouForceId(officer) < 0) return 0;
     const CGame& game = GetGameData();
     int sum = kBaseTroops;
-    if (officer->rankId < CRank::kCount) sum += std::clamp<int>(game.ranks[officer->rankId].valueA, 0, kRankTroopValueMax);
+    if (officer->rankId < CRank::kCount)
+        sum += std::clamp<int>(game.ranks[officer->rankId].valueA, 0, kRankTroopValueMax);
     sum += IsBushouRuler(officer) ? kRulerTroops : (kClassCount - GetBushouKaikyuu(officer)) * kTroopsPerClass;
     const int leadership = GetBushouSkillValue(officer, kLeadershipSkill);
     if (leadership > 0) sum += (leadership + 3) * kTroopsPerSkillLevel;
@@ -146,8 +153,10 @@ int GetBushouWorthScore(int id) {
     if (officer == nullptr) return 0;
     const int position = GetBushouPositionIndex(officer);
     int postBonus = 0;
-    if (position >= 2 && position <= 4) postBonus = 500;
-    else if (position >= 5 && position <= 11) postBonus = 300;
+    if (position >= 2 && position <= 4)
+        postBonus = 500;
+    else if (position >= 5 && position <= 11)
+        postBonus = 300;
     const int ability2 = ReadAbilityByte(officer->ability[2]);
     const int abilityBonus = ability2 > 90 ? 500 : (ability2 > 80 ? 300 : 0);
     int rankClass = -1;
@@ -166,7 +175,8 @@ int GetBushouJoinMerit(const CBushou* officer, int forceId, bool keepOwn) {
         return ClassThreshold(GetBushouKaikyuu(officer));
     const int regard = std::min(kJoinIntimacyFactor * officer->GetIntimacyTotal(), kMeritMax);
     int merit = ClassThreshold(GetKaikyuuByKouseki(regard));
-    const int bond = rulerId < 0 ? -1 : GetBushouKizunaIdById(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(rulerId));
+    const int bond =
+        rulerId < 0 ? -1 : GetBushouKizunaIdById(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(rulerId));
     if (Contains(kCloseBonds, bond)) merit = std::max(merit, kCloseBondMerit);
     if (bond >= 0 && bond < CKizuna::kCount) merit = std::max(merit, kAnyBondMerit);
     return std::clamp(merit, 0, kMeritMax);

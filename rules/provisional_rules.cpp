@@ -56,7 +56,8 @@ int GetBushouSkillValue(const CBushou* officer, int skill, bool raw) {
     int sum = 0;
     for (const CItem& item : GetGameData().items)
         if (item.GetOwnerId() == id && item.skillId == skill) sum += std::min<int>(item.skillLevel, kSkillMax);
-    const int own = skill < kOwnSkillCount ? std::min<int>(officer->skillLevel[static_cast<std::size_t>(skill)], kSkillMax) : 0;
+    const int own =
+        skill < kOwnSkillCount ? std::min<int>(officer->skillLevel[static_cast<std::size_t>(skill)], kSkillMax) : 0;
     int total = sum + own;
     if (total != 0) {
         const std::uint32_t city = static_cast<std::uint32_t>(ReadCityId(officer->cityId));

@@ -56,10 +56,9 @@ TEST(AddressForms, TwentyRulesInOrder) {
              w.SetSwornGroup(418, 418);
          },
          94, 418, kAbove},
-        {"5 to an officer of kind 8",
-         [](TestWorld& w) { w.AddFree(70, W::kLuoyang).kind = 8; }, W::kZhang, 70, kAbove},
-        {"6 from birthplace 2 to his own ruler",
-         [](TestWorld& w) { w.Officer(W::kZhang).birthplace = 2; }, W::kZhang, W::kLiu, kAbove},
+        {"5 to an officer of kind 8", [](TestWorld& w) { w.AddFree(70, W::kLuoyang).kind = 8; }, W::kZhang, 70, kAbove},
+        {"6 from birthplace 2 to his own ruler", [](TestWorld& w) { w.Officer(W::kZhang).birthplace = 2; }, W::kZhang,
+         W::kLiu, kAbove},
         {"7 a father to his son, the ruler 428",
          [](TestWorld& w) {
              w.AddServing(428, kWuMain, kJianye, 190);
@@ -68,12 +67,12 @@ TEST(AddressForms, TwentyRulesInOrder) {
              w.SetParents(428, 71, kNone);
          },
          71, 428, kBelow},
-        {"8 a ruler to a fixed officer in his force",
-         [](TestWorld& w) { w.AddServing(940, W::kWeiMain, W::kXuchang); }, W::kCao, 940, kBelow},
-        {"8 not kind 8 either way",
-         [](TestWorld& w) { w.AddServing(940, W::kWeiMain, W::kXuchang).kind = 8; }, W::kCao, 940, kBelow},
-        {"9 from an officer of kind 8",
-         [](TestWorld& w) { w.AddFree(72, W::kLuoyang).kind = 8; }, 72, W::kWander, kBelow},
+        {"8 a ruler to a fixed officer in his force", [](TestWorld& w) { w.AddServing(940, W::kWeiMain, W::kXuchang); },
+         W::kCao, 940, kBelow},
+        {"8 not kind 8 either way", [](TestWorld& w) { w.AddServing(940, W::kWeiMain, W::kXuchang).kind = 8; }, W::kCao,
+         940, kBelow},
+        {"9 from an officer of kind 8", [](TestWorld& w) { w.AddFree(72, W::kLuoyang).kind = 8; }, 72, W::kWander,
+         kBelow},
         {"10 officer 241 to his sworn brother 359",
          [](TestWorld& w) {
              w.AddFree(241, W::kLuoyang, 150);
@@ -243,7 +242,7 @@ TEST_F(RelationLevelTest, FixedTiesFirstThenIntimacy) {
         int intimacy;
         int level;
     };
-    const Case cases[] = {{100, 7}, {80, 7}, {79, 6}, {50, 6}, {49, 5}, {20, 5}, {19, 4},  {0, 4},
+    const Case cases[] = {{100, 7}, {80, 7},  {79, 6},  {50, 6},  {49, 5},  {20, 5},  {19, 4},  {0, 4},
                           {-19, 4}, {-20, 3}, {-49, 3}, {-50, 2}, {-79, 2}, {-80, 1}, {-100, 1}};
     for (const Case& c : cases) {
         world.SetIntimacyMark(W::kXun, W::kDian, c.intimacy);

@@ -94,12 +94,11 @@ TEST_F(GettersTest, TiedToRuler) {
         bool tied;
     };
     const Case cases[] = {
-        {W::kCao, true},   // the ruler himself
-        {W::kPi, true},    // his son
-        {W::kBian, true},  // his wife
-        {W::kXun, false},  {W::kDian, false},
-        {W::kGuan, true},  // sworn brother of kLiu
-        {W::kWander, true},  // not serving
+        {W::kCao, true},                                          // the ruler himself
+        {W::kPi, true},                                           // his son
+        {W::kBian, true},                                         // his wife
+        {W::kXun, false},   {W::kDian, false}, {W::kGuan, true},  // sworn brother of kLiu
+        {W::kWander, true},                                       // not serving
     };
     for (const Case& c : cases) EXPECT_EQ(IsBushouTiedToRuler(Rec(c.officer)), c.tied) << c.officer;
     world.SetPlayer(W::kXun);
@@ -117,8 +116,7 @@ TEST_F(GettersTest, RankClassByMerit) {
         int toNext;
     };
     const Case cases[] = {
-        {0, 8, 500},      {499, 8, 1},   {500, 7, 1000}, {19999, 1, 1},
-        {20000, 0, -1},   {60000, 0, -1},
+        {0, 8, 500}, {499, 8, 1}, {500, 7, 1000}, {19999, 1, 1}, {20000, 0, -1}, {60000, 0, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetKaikyuuByKouseki(c.merit), c.rankClass) << c.merit;

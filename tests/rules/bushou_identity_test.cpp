@@ -24,9 +24,9 @@ TEST_F(IdentityTest, PositionIndexFollowsTheSlotsInRankOrder) {
         int index;
     };
     const Case cases[] = {
-        {W::kCao, 0},  {W::kXun, 1},    {W::kLi, 3},      {W::kXiahou, 4},   {W::kDian, 5},
-        {50, 6},       {W::kCaoRen, 8}, {W::kGuan, 8},    {W::kZhang, 12},   {W::kLu, 13},
-        {W::kWander, 14}, {W::kYet, 16}, {W::kCaoSong, 17},
+        {W::kCao, 0},     {W::kXun, 1},    {W::kLi, 3},       {W::kXiahou, 4}, {W::kDian, 5},
+        {50, 6},          {W::kCaoRen, 8}, {W::kGuan, 8},     {W::kZhang, 12}, {W::kLu, 13},
+        {W::kWander, 14}, {W::kYet, 16},   {W::kCaoSong, 17},
     };
     for (const Case& c : cases) EXPECT_EQ(GetBushouPositionIndex(Rec(c.officer)), c.index) << c.officer;
     world.City(W::kPuyang).taishuId = W::kXiahou;

@@ -108,12 +108,12 @@ TEST_F(ValuesTest, SeniorityAndWorth) {
         int worth;
     };
     const Case cases[] = {
-        {W::kCao, 95, 1300 + 500 + 100},     // a ruler: no post bonus, no class
-        {W::kXun, 50, 1300 + 0 - 0},         // force key retainer 0 (index 1): no post bonus; class 0
+        {W::kCao, 95, 1300 + 500 + 100},           // a ruler: no post bonus, no class
+        {W::kXun, 50, 1300 + 0 - 0},               // force key retainer 0 (index 1): no post bonus; class 0
         {W::kXiahou, 85, 1300 + 500 + 300 - 800},  // corps leader, class 8
         {W::kDian, 91, 1300 + 300 + 500 - 700},    // corps key retainer, class 7
-        {W::kZhang, 90, 1300 + 300 - 800},   // no post; 90 is not above 90
-        {W::kWander, 50, 1300 + 100},        // no force
+        {W::kZhang, 90, 1300 + 300 - 800},         // no post; 90 is not above 90
+        {W::kWander, 50, 1300 + 100},              // no force
     };
     for (const Case& c : cases) {
         Rec(c.officer)->ability[2] = c.ability2;
@@ -173,7 +173,7 @@ TEST_F(ValuesTest, OnMission) {
         bool onMission;
     };
     const Case cases[] = {
-        {0, 0, true},   {12, 3, true}, {11, 4, true}, {25, 41, true}, {34, 33, true}, {31, 31, false},
+        {0, 0, true},    {12, 3, true},  {11, 4, true},  {25, 41, true}, {34, 33, true},  {31, 31, false},
         {35, 49, false}, {40, 0, false}, {42, 0, false}, {50, 0, false}, {56, 49, false}, {60, 0, false},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,8 @@ TEST_F(ValuesTest, OnMission) {
 
 TEST_F(ValuesTest, MarkedByPlayer) {
     CPlayer& player = world.Game().player;
-    for (int id : {W::kZhang, W::kWander, W::kLu}) player.markedBushou[static_cast<std::size_t>(id / 8)] |= static_cast<std::uint8_t>(1u << (id % 8));
+    for (int id : {W::kZhang, W::kWander, W::kLu})
+        player.markedBushou[static_cast<std::size_t>(id / 8)] |= static_cast<std::uint8_t>(1u << (id % 8));
     EXPECT_TRUE(IsBushouMarkedByPlayer(W::kZhang));
     EXPECT_TRUE(IsBushouMarkedByPlayer(W::kWander));
     EXPECT_FALSE(IsBushouMarkedByPlayer(W::kLu)) << "a captive";
@@ -215,7 +216,8 @@ TEST_F(ValuesTest, CompatibilityDistanceGoesTheShortWayRound) {
     for (const Case& c : cases) {
         Rec(W::kGuan)->compatibility = c.a;
         Rec(W::kZhang)->compatibility = c.b;
-        EXPECT_EQ(GetBushouCompatibilityDistance(Rec(W::kGuan), Rec(W::kZhang)), c.distance) << int{c.a} << ", " << int{c.b};
+        EXPECT_EQ(GetBushouCompatibilityDistance(Rec(W::kGuan), Rec(W::kZhang)), c.distance)
+            << int{c.a} << ", " << int{c.b};
     }
     EXPECT_EQ(GetBushouCompatibilityDistanceById(W::kGuan, 1300), 0);
     EXPECT_EQ(GetBushouCompatibilityDistance(nullptr, Rec(W::kZhang)), 0);
@@ -256,6 +258,7 @@ TEST(ValuesScan, FirstFreeBehavior) {
     world.Game().bushouBehaviors[999].kind = 50;
     world.Game().bushouBehaviors[640].kind = 255;
     EXPECT_EQ(FindFreeBehavior(), 640);
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 
 // The force label needs the text tables: a title text and the ruler's name parts.

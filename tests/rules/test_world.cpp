@@ -33,11 +33,16 @@ int Read8(std::uint8_t v, unsigned size) { return Read(static_cast<std::int8_t>(
 // The index of the city list that keeps officers of a state; -1 for states no list keeps.
 int ListOfState(int state) {
     switch (state) {
-        case 3: return CCity::kServingOfficers;
-        case 4: return CCity::kCaptiveOfficers;
-        case 2: return CCity::kFreeOfficers;
-        case 1: return CCity::kWaitingOfficers;
-        default: return -1;
+        case 3:
+            return CCity::kServingOfficers;
+        case 4:
+            return CCity::kCaptiveOfficers;
+        case 2:
+            return CCity::kFreeOfficers;
+        case 1:
+            return CCity::kWaitingOfficers;
+        default:
+            return -1;
     }
 }
 
@@ -67,8 +72,8 @@ int ForceOfCorps(const CGame& game, int corpsId) {
 
 // A holder named in a post slot must serve and belong to the expected force (and corps or home
 // city when given).
-void CheckHolder(const CGame& game, Problems& problems, const char* where, int owner, std::uint16_t stored,
-                 int forceId, int corpsId, int cityId) {
+void CheckHolder(const CGame& game, Problems& problems, const char* where, int owner, std::uint16_t stored, int forceId,
+                 int corpsId, int cityId) {
     const int holder = Read16(stored, CBushou::kCount);
     if (holder < 0) return;
     const CBushou& b = game.bushous[static_cast<std::size_t>(holder)];
@@ -349,7 +354,8 @@ void TestWorld::BuildStandardScenario() {
         const int corps = Read8(g.id, CGundan::kCount);
         if (corps < 0) continue;
         const int force = Read8(g.forceId, CForce::kCount);
-        if (force < 0 && Read16(g.leaderId, CBushou::kCount) >= 0) problems.Add("corps ", corps, " has a leader but no force");
+        if (force < 0 && Read16(g.leaderId, CBushou::kCount) >= 0)
+            problems.Add("corps ", corps, " has a leader but no force");
         CheckHolder(game, problems, "corps", corps, g.leaderId, force, corps, -1);
         for (std::uint16_t j : g.juushinId) CheckHolder(game, problems, "corps", corps, j, force, corps, -1);
     }
@@ -364,7 +370,8 @@ void TestWorld::BuildStandardScenario() {
             for (std::uint16_t listed : c.officerLists[list]) {
                 const int id = Read16(listed, CBushou::kCount);
                 const CBushou* b = id < 0 ? nullptr : &game.bushous[static_cast<std::size_t>(id)];
-                if (b == nullptr || ListOfState(b->state) != static_cast<int>(list) || Read8(b->cityId, CCity::kCount) != city)
+                if (b == nullptr || ListOfState(b->state) != static_cast<int>(list) ||
+                    Read8(b->cityId, CCity::kCount) != city)
                     problems.Add("city ", city, " list ", list, " holds officer ", id, " who does not belong there");
             }
         }
@@ -377,18 +384,24 @@ void TestWorld::BuildStandardScenario() {
         if (b.state == 3) {
             const int force = ForceOfCorps(game, corps);
             if (force < 0) problems.Add("serving officer ", id, " has no corps with a force");
-            const int cityForce = city < 0 ? -1 : ForceOfCorps(game, Read8(game.cities[static_cast<std::size_t>(city)].gundanId, CGundan::kCount));
-            if (cityForce != force || force < 0) problems.Add("serving officer ", id, " lives in city ", city, " of force ", cityForce);
+            const int cityForce =
+                city < 0
+                    ? -1
+                    : ForceOfCorps(game, Read8(game.cities[static_cast<std::size_t>(city)].gundanId, CGundan::kCount));
+            if (cityForce != force || force < 0)
+                problems.Add("serving officer ", id, " lives in city ", city, " of force ", cityForce);
             if (b.post > kLastServingPost) problems.Add("serving officer ", id, " has post code ", int{b.post});
         } else {
             if (corps >= 0) problems.Add("officer ", id, " in state ", int{b.state}, " belongs to corps ", corps);
             if (IsNamedInPost(game, id)) problems.Add("officer ", id, " in state ", int{b.state}, " holds a post");
-            if (b.post != kStateCode[b.state]) problems.Add("officer ", id, " in state ", int{b.state}, " has post code ", int{b.post});
+            if (b.post != kStateCode[b.state])
+                problems.Add("officer ", id, " in state ", int{b.state}, " has post code ", int{b.post});
         }
         const int list = ListOfState(b.state);
         if (list >= 0 && city >= 0) {
             int times = 0;
-            for (std::uint16_t listed : game.cities[static_cast<std::size_t>(city)].officerLists[static_cast<std::size_t>(list)])
+            for (std::uint16_t listed :
+                 game.cities[static_cast<std::size_t>(city)].officerLists[static_cast<std::size_t>(list)])
                 if (listed == b.id) ++times;
             if (times != 1) problems.Add("officer ", id, " is listed ", times, " times in city ", city);
         }

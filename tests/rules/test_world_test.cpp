@@ -35,9 +35,8 @@ TEST(TestWorld, CheckFindsBrokenAgreements) {
         {"a serving officer in a city of another force",
          [](TestWorld& w) { w.Officer(World::kZhang).cityId = static_cast<std::uint8_t>(World::kPuyang); }},
         {"a captive with a serving post code", [](TestWorld& w) { w.Officer(World::kLu).post = 12; }},
-        {"an officer missing from his city's list", [](TestWorld& w) {
-             w.City(World::kLuoyang).officerLists[CCity::kFreeOfficers].Clear();
-         }},
+        {"an officer missing from his city's list",
+         [](TestWorld& w) { w.City(World::kLuoyang).officerLists[CCity::kFreeOfficers].Clear(); }},
     };
     for (const Case& c : cases) {
         TestWorld world;
