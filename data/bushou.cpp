@@ -5,7 +5,7 @@
 #include "app/archive.h"
 #include "data/game.h"
 #include "data/kao_set.h"
-#include "data/rule_stand_ins.h"
+#include "rules/bushou_kao.h"
 #include "text/text_getters.h"
 
 namespace {

@@ -1,0 +1,412 @@
+#include "tests/rules/test_world.h"
+
+#include <array>
+#include <cstddef>
+#include <sstream>
+#include <string>
+
+#include "data/edit_data.h"
+
+namespace zorel::test {
+namespace {
+
+constexpr std::uint8_t kServingNoPost = 12;
+constexpr int kLastServingPost = 12;
+// The post code of each state outside service; state 3 serves.
+constexpr std::array<std::uint8_t, 8> kStateCode = {16, 15, 14, kServingNoPost, 13, 17, 18, 19};
+constexpr int kHealthy = 0;
+constexpr std::uint8_t kWorldAbility = 50;
+constexpr std::uint8_t kWorldAptitude = 1;
+constexpr int kInCity = 0;
+constexpr int kBondSlots = 6;
+constexpr std::uint8_t kNoBond = 0xFF;
+
+std::uint8_t Byte(int id) { return id < 0 ? kNoId8 : static_cast<std::uint8_t>(id); }
+std::uint16_t Word(int id) { return id < 0 ? kNoId16 : static_cast<std::uint16_t>(id); }
+std::int16_t Signed(int id) { return id < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(id); }
+
+// An id read from a record: -1 when at or above the size.
+int Read(int stored, unsigned size) { return static_cast<unsigned>(stored) < size ? stored : -1; }
+int Read16(std::uint16_t v, unsigned size) { return Read(static_cast<std::int16_t>(v), size); }
+int Read8(std::uint8_t v, unsigned size) { return Read(static_cast<std::int8_t>(v), size); }
+
+// The index of the city list that keeps officers of a state; -1 for states no list keeps.
+int ListOfState(int state) {
+    switch (state) {
+        case 3:
+            return CCity::kServingOfficers;
+        case 4:
+            return CCity::kCaptiveOfficers;
+        case 2:
+            return CCity::kFreeOfficers;
+        case 1:
+            return CCity::kWaitingOfficers;
+        default:
+            return -1;
+    }
+}
+
+class Problems {
+public:
+    template <typename... Parts>
+    void Add(const Parts&... parts) {
+        (out_ << ... << parts);
+        out_ << '\n';
+        ++count_;
+    }
+    [[nodiscard]] ::testing::AssertionResult Result() const {
+        if (count_ == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << out_.str();
+    }
+
+private:
+    std::ostringstream out_;
+    int count_ = 0;
+};
+
+// The force of a corps id, -1 when either is none.
+int ForceOfCorps(const CGame& game, int corpsId) {
+    if (corpsId < 0) return -1;
+    return Read8(game.gundans[static_cast<std::size_t>(corpsId)].forceId, CForce::kCount);
+}
+
+// A holder named in a post slot must serve and belong to the expected force (and corps or home
+// city when given).
+void CheckHolder(const CGame& game, Problems& problems, const char* where, int owner, std::uint16_t stored, int forceId,
+                 int corpsId, int cityId) {
+    const int holder = Read16(stored, CBushou::kCount);
+    if (holder < 0) return;
+    const CBushou& b = game.bushous[static_cast<std::size_t>(holder)];
+    const int corps = Read8(b.gundanId, CGundan::kCount);
+    if (b.state != 3) problems.Add(where, ' ', owner, " names officer ", holder, " in state ", int{b.state});
+    if (ForceOfCorps(game, corps) != forceId || forceId < 0)
+        problems.Add(where, ' ', owner, " names officer ", holder, " of force ", ForceOfCorps(game, corps));
+    if (corpsId >= 0 && corps != corpsId)
+        problems.Add(where, ' ', owner, " names officer ", holder, " of corps ", corps);
+    if (cityId >= 0 && Read8(b.cityId, CCity::kCount) != cityId)
+        problems.Add(where, ' ', owner, " names officer ", holder, " of home city ", Read8(b.cityId, CCity::kCount));
+}
+
+// True when some force, corps or city slot names the officer.
+bool IsNamedInPost(const CGame& game, int officer) {
+    for (const CForce& f : game.forces) {
+        if (Read16(f.rulerId, CBushou::kCount) == officer) return true;
+        for (std::uint16_t j : f.juushinId)
+            if (Read16(j, CBushou::kCount) == officer) return true;
+    }
+    for (const CGundan& g : game.gundans) {
+        if (Read16(g.leaderId, CBushou::kCount) == officer) return true;
+        for (std::uint16_t j : g.juushinId)
+            if (Read16(j, CBushou::kCount) == officer) return true;
+    }
+    for (const CCity& c : game.cities) {
+        if (Read(c.taishuId, CBushou::kCount) == officer) return true;
+        for (std::int16_t j : c.juushinId)
+            if (Read(j, CBushou::kCount) == officer) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TestWorld::TestWorld() : game_(GetGameData()) {
+    ResetGameData();
+    ResetEditData();
+    for (std::size_t i = 0; i < game_.forces.size(); ++i) {
+        game_.forces[i].id = static_cast<std::uint8_t>(i);
+        game_.forces[i].Clear();
+    }
+    for (std::size_t i = 0; i < game_.gundans.size(); ++i) {
+        game_.gundans[i].id = static_cast<std::uint8_t>(i);
+        game_.gundans[i].Clear();
+    }
+    for (std::size_t i = 0; i < game_.cities.size(); ++i) {
+        game_.cities[i].id = static_cast<std::uint8_t>(i);
+        game_.cities[i].Clear();
+    }
+    for (std::size_t i = 0; i < game_.bushous.size(); ++i) game_.bushous[i].ClearWithId(static_cast<int>(i));
+    for (std::size_t i = 0; i < game_.kaikyuus.size(); ++i) {
+        game_.kaikyuus[i].id = static_cast<std::uint8_t>(i);
+        game_.kaikyuus[i].meritThreshold = kWorldKaikyuuThresholds[i];
+    }
+    game_.player.bushouId = kNoId16;
+    SetYear(World::kStartYear);
+}
+
+TestWorld::~TestWorld() {
+    ResetGameData();
+    ResetEditData();
+}
+
+void TestWorld::SetYear(int year) {
+    game_.state.startYear = static_cast<std::int16_t>(year);
+    game_.state.startMonth = 0;
+    game_.state.dayCount = 0;
+}
+
+void TestWorld::SetDay(int day) { game_.state.dayCount = static_cast<std::uint16_t>(day); }
+
+CForce& TestWorld::AddForce(int forceId) {
+    CForce& f = Force(forceId);
+    f.Clear();
+    f.colorId = static_cast<std::uint8_t>(forceId);
+    f.titleCode = 0;
+    return f;
+}
+
+CGundan& TestWorld::AddCorps(int corpsId, int forceId) {
+    CGundan& g = Corps(corpsId);
+    g.Clear();
+    g.forceId = Byte(forceId);
+    return g;
+}
+
+CCity& TestWorld::AddCity(int cityId, int corpsId) {
+    CCity& c = City(cityId);
+    c.gundanId = Byte(corpsId);
+    c.taishuId = -1;
+    c.juushinId.fill(-1);
+    RebuildOfficerLists();
+    return c;
+}
+
+CBushou& TestWorld::NewOfficer(int id, int state, int cityId, int birthYear) {
+    CBushou& b = Officer(id);
+    b.ClearWithId(id);
+    b.kind = 0;
+    b.sex = 0;
+    b.birthYear = static_cast<std::uint16_t>(birthYear);
+    b.baseAbility.fill(kWorldAbility);
+    b.ability.fill(kWorldAbility);
+    b.aptitude.fill(kWorldAptitude);
+    b.condition = kHealthy;
+    b.state = static_cast<std::uint8_t>(state);
+    b.post = kStateCode[static_cast<std::size_t>(state)];
+    b.cityId = Byte(cityId);
+    b.locationKind = kInCity;
+    b.presentCityId = Byte(cityId);
+    b.kizunaPartnerId.fill(-1);
+    b.kizunaId.fill(kNoBond);
+    RebuildOfficerLists();
+    return b;
+}
+
+CBushou& TestWorld::AddServing(int id, int corpsId, int cityId, int birthYear) {
+    CBushou& b = NewOfficer(id, 3, cityId, birthYear);
+    b.gundanId = Byte(corpsId);
+    b.serviceStartYear = static_cast<std::int16_t>(game_.GetYear());
+    return b;
+}
+
+CBushou& TestWorld::AddFree(int id, int cityId, int birthYear) { return NewOfficer(id, 2, cityId, birthYear); }
+
+CBushou& TestWorld::AddInState(int id, int state, int cityId, int birthYear) {
+    return NewOfficer(id, state, cityId, birthYear);
+}
+
+void TestWorld::TakePost(int officerId, int post) {
+    CBushou& b = Officer(officerId);
+    if (b.post > post) b.post = static_cast<std::uint8_t>(post);
+}
+
+void TestWorld::MakeRuler(int forceId, int officerId) {
+    Force(forceId).rulerId = Word(officerId);
+    TakePost(officerId, 0);
+}
+
+void TestWorld::MakeForceJuushin(int forceId, int slot, int officerId) {
+    Force(forceId).juushinId[static_cast<std::size_t>(slot)] = Word(officerId);
+    TakePost(officerId, 1 + slot);
+}
+
+void TestWorld::MakeGundanLeader(int corpsId, int officerId) {
+    Corps(corpsId).leaderId = Word(officerId);
+    TakePost(officerId, 4);
+}
+
+void TestWorld::MakeGundanJuushin(int corpsId, int slot, int officerId) {
+    Corps(corpsId).juushinId[static_cast<std::size_t>(slot)] = Word(officerId);
+    TakePost(officerId, 5 + slot);
+}
+
+void TestWorld::MakeTaishu(int cityId, int officerId) {
+    City(cityId).taishuId = Signed(officerId);
+    TakePost(officerId, 8);
+}
+
+void TestWorld::MakeCityJuushin(int cityId, int slot, int officerId) {
+    City(cityId).juushinId[static_cast<std::size_t>(slot)] = Signed(officerId);
+    TakePost(officerId, 9 + slot);
+}
+
+void TestWorld::SetParents(int childId, int fatherId, int motherId) {
+    Officer(childId).fatherId = Signed(fatherId);
+    Officer(childId).motherId = Signed(motherId);
+}
+
+void TestWorld::Marry(int a, int b) {
+    for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        for (std::int16_t& slot : Officer(self).spouseId) {
+            if (slot < 0) {
+                slot = Signed(other);
+                break;
+            }
+        }
+    }
+}
+
+void TestWorld::SetSpouseSlot(int officerId, int slot, int spouseId) {
+    Officer(officerId).spouseId[static_cast<std::size_t>(slot)] = Signed(spouseId);
+}
+
+void TestWorld::SetSwornGroup(int officerId, int groupId) { Officer(officerId).swornGroupId = Signed(groupId); }
+void TestWorld::SetFamilyHead(int officerId, int headId) { Officer(officerId).familyHeadId = Signed(headId); }
+void TestWorld::SetGrudge(int officerId, int targetId) { Officer(officerId).linkedId4 = Signed(targetId); }
+void TestWorld::SetSex(int officerId, int sex) { Officer(officerId).sex = static_cast<std::uint8_t>(sex); }
+
+void TestWorld::SetBond(int a, int slot, int partnerId, int kizunaId) {
+    Officer(a).kizunaPartnerId[static_cast<std::size_t>(slot)] = Signed(partnerId);
+    Officer(a).kizunaId[static_cast<std::size_t>(slot)] = Byte(kizunaId);
+}
+
+void TestWorld::SetIntimacyMark(int a, int b, int value) { Officer(a).SetIntimacyMark(b, value); }
+
+void TestWorld::SetPlayer(int officerId) { game_.player.bushouId = Word(officerId); }
+
+void TestWorld::RebuildOfficerLists() {
+    for (CCity& c : game_.cities)
+        for (CCity::BushouIdList& list : c.officerLists) list.Clear();
+    for (const CBushou& b : game_.bushous) {
+        const int list = ListOfState(b.state);
+        const int city = Read8(b.cityId, CCity::kCount);
+        if (list < 0 || city < 0) continue;
+        (void)City(city).officerLists[static_cast<std::size_t>(list)].Add(b.id);
+    }
+}
+
+void TestWorld::BuildStandardScenario() {
+    using W = World;
+    AddForce(W::kWei);
+    AddForce(W::kShu);
+    AddCorps(W::kWeiMain, W::kWei);
+    AddCorps(W::kWeiEast, W::kWei);
+    AddCorps(W::kShuMain, W::kShu);
+    AddCity(W::kXuchang, W::kWeiMain);
+    AddCity(W::kChenliu, W::kWeiMain);
+    AddCity(W::kPuyang, W::kWeiEast);
+    AddCity(W::kXinye, W::kShuMain);
+    AddCity(W::kLuoyang, kNone);
+
+    AddServing(W::kCao, W::kWeiMain, W::kXuchang, 155);
+    AddServing(W::kXun, W::kWeiMain, W::kXuchang, 163);
+    AddServing(W::kXiahou, W::kWeiEast, W::kPuyang, 160);
+    AddServing(W::kDian, W::kWeiEast, W::kPuyang, 166);
+    AddServing(W::kCaoRen, W::kWeiMain, W::kChenliu, 168);
+    AddServing(W::kLi, W::kWeiMain, W::kChenliu, 170);
+    AddServing(W::kBian, W::kWeiMain, W::kXuchang, 160);
+    AddServing(W::kPi, W::kWeiMain, W::kXuchang, 187);
+    AddServing(W::kQing, W::kWeiMain, W::kXuchang, 189);
+    AddServing(W::kRui, W::kWeiMain, W::kXuchang, 195);
+    AddInState(W::kCaoSong, 5, kNone, 130);
+    AddServing(W::kLiu, W::kShuMain, W::kXinye, 161);
+    AddServing(W::kGuan, W::kShuMain, W::kXinye, 162);
+    AddServing(W::kZhang, W::kShuMain, W::kXinye, 165);
+    AddFree(W::kWander, W::kLuoyang, 175);
+    AddInState(W::kLu, 4, W::kXuchang, 160);
+    AddInState(W::kYet, 0, W::kLuoyang, 190);
+
+    MakeRuler(W::kWei, W::kCao);
+    MakeForceJuushin(W::kWei, 0, W::kXun);
+    MakeGundanLeader(W::kWeiMain, W::kCao);
+    MakeTaishu(W::kXuchang, W::kCao);
+    MakeGundanLeader(W::kWeiEast, W::kXiahou);
+    MakeGundanJuushin(W::kWeiEast, 0, W::kDian);
+    MakeTaishu(W::kChenliu, W::kCaoRen);
+    MakeCityJuushin(W::kChenliu, 0, W::kLi);
+    MakeTaishu(W::kPuyang, W::kXiahou);
+    MakeRuler(W::kShu, W::kLiu);
+    MakeGundanLeader(W::kShuMain, W::kLiu);
+    MakeTaishu(W::kXinye, W::kGuan);
+
+    SetSex(W::kBian, 1);
+    SetSex(W::kQing, 1);
+    Marry(W::kCao, W::kBian);
+    SetParents(W::kPi, W::kCao, W::kBian);
+    SetParents(W::kQing, W::kCao, W::kBian);
+    SetParents(W::kRui, W::kPi, kNone);
+    SetParents(W::kXiahou, W::kCaoSong, kNone);
+    SetParents(W::kCaoRen, W::kCaoSong, kNone);
+    SetSwornGroup(W::kXiahou, W::kWeiOath);
+    SetSwornGroup(W::kCaoRen, W::kWeiOath);
+    for (int id : {W::kLiu, W::kGuan, W::kZhang}) SetSwornGroup(id, W::kPeachOath);
+    for (int id : {W::kCao, W::kPi, W::kQing, W::kRui, W::kXiahou, W::kCaoRen}) SetFamilyHead(id, W::kCao);
+}
+
+::testing::AssertionResult WorldIsConsistent(const CGame& game) {
+    Problems problems;
+    for (const CForce& f : game.forces) {
+        const int force = Read8(f.id, CForce::kCount);
+        if (force < 0) continue;
+        CheckHolder(game, problems, "force", force, f.rulerId, force, -1, -1);
+        for (std::uint16_t j : f.juushinId) CheckHolder(game, problems, "force", force, j, force, -1, -1);
+    }
+    for (const CGundan& g : game.gundans) {
+        const int corps = Read8(g.id, CGundan::kCount);
+        if (corps < 0) continue;
+        const int force = Read8(g.forceId, CForce::kCount);
+        if (force < 0 && Read16(g.leaderId, CBushou::kCount) >= 0)
+            problems.Add("corps ", corps, " has a leader but no force");
+        CheckHolder(game, problems, "corps", corps, g.leaderId, force, corps, -1);
+        for (std::uint16_t j : g.juushinId) CheckHolder(game, problems, "corps", corps, j, force, corps, -1);
+    }
+    for (const CCity& c : game.cities) {
+        const int city = Read8(c.id, CCity::kCount);
+        if (city < 0) continue;
+        const int force = ForceOfCorps(game, Read8(c.gundanId, CGundan::kCount));
+        CheckHolder(game, problems, "city", city, static_cast<std::uint16_t>(c.taishuId), force, -1, city);
+        for (std::int16_t j : c.juushinId)
+            CheckHolder(game, problems, "city", city, static_cast<std::uint16_t>(j), force, -1, city);
+        for (std::size_t list = 0; list < 4; ++list) {
+            for (std::uint16_t listed : c.officerLists[list]) {
+                const int id = Read16(listed, CBushou::kCount);
+                const CBushou* b = id < 0 ? nullptr : &game.bushous[static_cast<std::size_t>(id)];
+                if (b == nullptr || ListOfState(b->state) != static_cast<int>(list) ||
+                    Read8(b->cityId, CCity::kCount) != city)
+                    problems.Add("city ", city, " list ", list, " holds officer ", id, " who does not belong there");
+            }
+        }
+    }
+    for (const CBushou& b : game.bushous) {
+        const int id = Read16(b.id, CBushou::kCount);
+        if (id < 0 || b.state > 7) continue;
+        const int corps = Read8(b.gundanId, CGundan::kCount);
+        const int city = Read8(b.cityId, CCity::kCount);
+        if (b.state == 3) {
+            const int force = ForceOfCorps(game, corps);
+            if (force < 0) problems.Add("serving officer ", id, " has no corps with a force");
+            const int cityForce =
+                city < 0
+                    ? -1
+                    : ForceOfCorps(game, Read8(game.cities[static_cast<std::size_t>(city)].gundanId, CGundan::kCount));
+            if (cityForce != force || force < 0)
+                problems.Add("serving officer ", id, " lives in city ", city, " of force ", cityForce);
+            if (b.post > kLastServingPost) problems.Add("serving officer ", id, " has post code ", int{b.post});
+        } else {
+            if (corps >= 0) problems.Add("officer ", id, " in state ", int{b.state}, " belongs to corps ", corps);
+            if (IsNamedInPost(game, id)) problems.Add("officer ", id, " in state ", int{b.state}, " holds a post");
+            if (b.post != kStateCode[b.state])
+                problems.Add("officer ", id, " in state ", int{b.state}, " has post code ", int{b.post});
+        }
+        const int list = ListOfState(b.state);
+        if (list >= 0 && city >= 0) {
+            int times = 0;
+            for (std::uint16_t listed :
+                 game.cities[static_cast<std::size_t>(city)].officerLists[static_cast<std::size_t>(list)])
+                if (listed == b.id) ++times;
+            if (times != 1) problems.Add("officer ", id, " is listed ", times, " times in city ", city);
+        }
+    }
+    return problems.Result();
+}
+
+}  // namespace zorel::test

@@ -1,0 +1,50 @@
+// The test world itself: the standard scenario keeps every agreement, and the check names what a
+// broken world gets wrong.
+#include "tests/rules/test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace zorel::test {
+namespace {
+
+TEST(TestWorld, StandardScenarioIsConsistent) {
+    TestWorld world;
+    world.BuildStandardScenario();
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+    EXPECT_EQ(world.Officer(World::kCao).post, 0);
+    EXPECT_EQ(world.Officer(World::kDian).post, 5);
+    EXPECT_EQ(world.Officer(World::kZhang).post, 12);
+    EXPECT_EQ(world.Officer(World::kLu).post, 13);
+    EXPECT_EQ(world.City(World::kXinye).officerLists[CCity::kServingOfficers].Size(), 3u);
+    EXPECT_EQ(world.City(World::kXuchang).officerLists[CCity::kCaptiveOfficers].At(0), World::kLu);
+}
+
+TEST(TestWorld, CheckFindsBrokenAgreements) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(TestWorld&);
+    };
+    const Case cases[] = {
+        {"a governor who left service", [](TestWorld& w) { w.Officer(World::kGuan).state = 2; }},
+        {"a ruler of another force",
+         [](TestWorld& w) { w.Force(World::kShu).rulerId = static_cast<std::uint16_t>(World::kCao); }},
+        {"a corps key retainer of another corps",
+         [](TestWorld& w) { w.Officer(World::kDian).gundanId = static_cast<std::uint8_t>(World::kWeiMain); }},
+        {"a free officer in a corps",
+         [](TestWorld& w) { w.Officer(World::kWander).gundanId = static_cast<std::uint8_t>(World::kShuMain); }},
+        {"a serving officer in a city of another force",
+         [](TestWorld& w) { w.Officer(World::kZhang).cityId = static_cast<std::uint8_t>(World::kPuyang); }},
+        {"a captive with a serving post code", [](TestWorld& w) { w.Officer(World::kLu).post = 12; }},
+        {"an officer missing from his city's list",
+         [](TestWorld& w) { w.City(World::kLuoyang).officerLists[CCity::kFreeOfficers].Clear(); }},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        world.BuildStandardScenario();
+        c.breakIt(world);
+        EXPECT_FALSE(WorldIsConsistent(world.Game())) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
