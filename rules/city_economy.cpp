@@ -5,6 +5,8 @@
 
 #include "data/game.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_lists.h"
 #include "rules/city_taikyuu.h"
 #include "rules/city_values.h"
@@ -66,7 +68,7 @@ int GetCityBushouScoreSum(const CCity* city) {
             sum -= 1;
         } else if (officer.post == 0) {
             sum += 1000;
-        } else if (StandInIsBushouRuler(&officer) || StandInBushouForceId(&officer) < 0) {
+        } else if (IsBushouRuler(&officer) || GetBushouForceId(&officer) < 0) {
             sum -= 1;
         } else {
             sum += GetKaikyuuSeniorityScore(StandInKaikyuuByKouseki(officer.GetMerit()));

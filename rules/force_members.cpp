@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "data/game.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "rules/provisional_city_rules.h"
@@ -51,9 +53,9 @@ int ListForceBushou(const CForce* force, std::vector<CBushou*>* list, bool skipR
     for (CBushou& officer : GetGameData().bushous) {
         if (officer.state > 5 || (officer.state == 5 && officer.post == 17)) continue;
         if (officer.post >= 14 && officer.post <= 19) continue;
-        if (skipRuler && StandInIsBushouRuler(&officer)) continue;
+        if (skipRuler && IsBushouRuler(&officer)) continue;
         if (skipPost13 && officer.post == 13) continue;
-        if (StandInBushouForceId(&officer) != force->id) continue;
+        if (GetBushouForceId(&officer) != force->id) continue;
         Put(list, &officer, found);
     }
     return found;
@@ -156,7 +158,7 @@ int ListHoryoBushou(std::vector<CBushou*>* list, int forceA, int forceB) {
         for (const std::uint16_t id : city.officerLists[CCity::kCaptiveOfficers]) {
             if (id >= CBushou::kCount) continue;
             CBushou& officer = game.bushous[id];
-            if (keepAll || StandInBushouForceId(&officer) == forceB) Put(list, &officer, found);
+            if (keepAll || GetBushouForceId(&officer) == forceB) Put(list, &officer, found);
         }
     };
     if (IsForceId(forceA)) {

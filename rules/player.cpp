@@ -1,6 +1,8 @@
 #include "rules/player.h"
 
 #include "data/game.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/provisional_city_rules.h"
 
 CBushou* GetPlayerBushou() {
@@ -17,7 +19,7 @@ bool HasPlayerBushou() { return GetPlayerBushouId() >= 0; }
 
 int GetPlayerForceId() {
     const CBushou* officer = GetPlayerBushou();
-    return officer != nullptr ? StandInBushouForceId(officer) : -1;
+    return officer != nullptr ? GetBushouForceId(officer) : -1;
 }
 
 CForce* GetPlayerForce() {

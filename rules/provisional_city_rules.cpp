@@ -5,19 +5,6 @@
 #include "data/game.h"
 #include "march/road_graph.h"
 
-int StandInBushouForceId(const CBushou* officer) {
-    if (officer == nullptr || officer->gundanId >= CGundan::kCount) return -1;
-    const std::uint8_t force = GetGameData().gundans[officer->gundanId].forceId;
-    return force < CForce::kCount ? force : -1;
-}
-
-bool StandInIsBushouRuler(const CBushou* officer) {
-    if (officer == nullptr || officer->id >= CBushou::kCount) return false;
-    const int force = StandInBushouForceId(officer);
-    if (force < 0) return false;
-    return GetGameData().forces[static_cast<std::size_t>(force)].rulerId == officer->id;
-}
-
 int StandInKaikyuuByKouseki(int merit) {
     const CGame& game = GetGameData();
     for (std::size_t k = 0; k < CKaikyuu::kCount; ++k) {

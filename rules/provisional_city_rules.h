@@ -12,11 +12,6 @@ class CCity;
 class CGundan;
 struct CGraphNode;
 
-// The force (0-59) of the officer's corps; -1 for a null record, a corps of 120 or more or a
-// corps without a force.
-[[nodiscard]] int StandInBushouForceId(const CBushou* officer);
-// True when the officer rules the force of his corps.
-[[nodiscard]] bool StandInIsBushouRuler(const CBushou* officer);
 // The rank class 0-8 of a merit value: the first class whose threshold (at most 60000) the merit
 // reaches; -1 when it reaches none.
 [[nodiscard]] int StandInKaikyuuByKouseki(int merit);
