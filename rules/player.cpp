@@ -3,7 +3,6 @@
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
-#include "rules/provisional_city_rules.h"
 
 CBushou* GetPlayerBushou() {
     const int id = GetPlayerBushouId();
