@@ -1,6 +1,6 @@
 // The tables of the additional content packs: scenario titles and explanations, music and film
-// titles, and the name texts of the content-pack officers 850-899. Until the packs are read
-// these tables are not loaded, and every getter gives the empty text.
+// titles, and the name texts of the content-pack officers 850-899, read from the current
+// additional-content tables (content_tables.h). Without them every getter gives the empty text.
 #pragma once
 
 namespace content_pack {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_heap.h"
+#include "text/text_getters.h"
 #include "tools/databuild/content_table_writer.h"
 
 namespace zorel::test {
@@ -223,6 +224,27 @@ TEST_F(ContentTablesTest, TheCurrentObjectTakesWhatTheFileLayerHandsOver) {
     EXPECT_TRUE(LoadContentTableHook(40, "bad", 3)) << "a bad item does not stop the file";
     ReleaseContentPackTables();
     EXPECT_STREQ(global.GetScenarioTitle(9), "");
+}
+
+TEST_F(ContentTablesTest, TheTextGettersReadTheCurrentTables) {
+    std::string officer;
+    ASSERT_TRUE(databuild::BushouTableImage({"fam", "given", "n2", "reading", "n4", "n5"}, &officer));
+    std::string scenario;
+    ASSERT_TRUE(databuild::ScenarioTableImage("title", "explanation", &scenario));
+    ReleaseContentPackTables();
+    EXPECT_STREQ(GetBushouFamilyName(852), "") << "no tables: nothing for an additional officer";
+
+    ContentPackTables& global = GetContentPackTables();
+    const std::string officerItem = databuild::ContentItemImage(342 + 2, officer);
+    ASSERT_TRUE(global.LoadContentTable(342 + 2, officerItem.data(), static_cast<std::uint32_t>(officerItem.size())));
+    const std::string scenarioItem = databuild::ContentItemImage(31 + 30, scenario);
+    ASSERT_TRUE(global.LoadContentTable(31 + 30, scenarioItem.data(), static_cast<std::uint32_t>(scenarioItem.size())));
+    EXPECT_STREQ(GetBushouFamilyName(852), "fam");
+    EXPECT_STREQ(GetBushouNameReading(852), "reading");
+    EXPECT_STREQ(GetBushouText4(852), "n5");
+    EXPECT_STREQ(GetScenarioTitle(30), "title");
+    EXPECT_STREQ(GetScenarioExplanation(30), "explanation");
+    ReleaseContentPackTables();
 }
 
 }  // namespace
