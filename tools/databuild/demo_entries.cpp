@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/message_writer.h"
+#include "tools/databuild/scenario_source.h"
 #include "tools/databuild/text_writer.h"
 
 namespace databuild {
@@ -85,6 +86,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"font_pages", BuildFontPages},
         {"big_glyphs", BuildBigGlyphs},
         {"messages", BuildMessages},
+        {"scenario", BuildScenarioEntry},
     };
     return kinds;
 }

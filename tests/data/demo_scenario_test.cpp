@@ -1,0 +1,171 @@
+// The demo scenario as the game starts it: the data builder writes the demo archive from the
+// sources, the scenario's tables are read into the records and the runtime lists rebuilt, and the
+// world is where the sources put it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "data/game.h"
+#include "data/scenario_load.h"
+#include "engine/system/system.h"
+#include "tests/support/test_env.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
+#include "tools/databuild/archive_writer.h"
+
+namespace {
+
+class DemoScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        block_ = std::aligned_alloc(64, kSystemBlock);
+        ASSERT_NE(block_, nullptr);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
+        ASSERT_NE(system_, nullptr);
+        region_ = std::aligned_alloc(4096, kHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        startFree_ = GetGameHeap().FreeBytes();
+        ResetGameData();
+        const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+        const std::string folder = zorel::test::TestPath("game");
+        std::string error;
+        ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder, &error)) << error;
+        SetDataArchiveFolder(folder);
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(LoadTextTables());
+        ASSERT_TRUE(LoadScenarioData(0));
+        RebuildRuntimeLists();
+    }
+    void TearDown() override {
+        ResetGameData();
+        ReleaseTextTables();
+        ShutdownDataArchive();
+        GetDataArchive().ClearSlots();
+        SetDataArchiveFolder(".");
+        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the scenario load kept game-heap memory";
+        GetGameHeap().Detach();
+        std::free(region_);
+        if (system_ != nullptr) system_->Release();
+        std::free(block_);
+    }
+
+    static bool InOfficerList(int id) {
+        const CGame& game = GetGameData();
+        for (std::size_t i = 0; i < game.officerList.Size(); ++i) {
+            if (game.officerList.At(i) == id) return true;
+        }
+        return false;
+    }
+
+    static constexpr std::size_t kSystemBlock = 16 << 20;
+    static constexpr std::size_t kHeapRegion = 32 << 20;
+    void* block_ = nullptr;
+    vhgl::CDX9System* system_ = nullptr;
+    void* region_ = nullptr;
+    std::size_t startFree_ = 0;
+};
+
+TEST_F(DemoScenarioTest, ForcesRulersAndCorpsAreWhereTheSourcesPutThem) {
+    const CGame& game = GetGameData();
+    struct Force {
+        int force;
+        int ruler;
+        int firstCorps;
+        int corpsCount;
+        int seat;
+    };
+    const Force forces[] = {{0, 0, 0, 2, 0}, {1, 1, 2, 1, 3}, {2, 10, 3, 2, 6}, {3, 20, 5, 1, 9}};
+    for (const Force& f : forces) {
+        EXPECT_EQ(game.forces[f.force].rulerId, f.ruler) << "force " << f.force;
+        for (int c = f.firstCorps; c < f.firstCorps + f.corpsCount; ++c) EXPECT_EQ(game.gundans[c].forceId, f.force) << c;
+        EXPECT_EQ(game.gundans[f.firstCorps].leaderId, f.ruler) << "the ruler leads the first corps";
+        // The ruler serves in that corps and governs the seat of his force.
+        EXPECT_EQ(game.bushous[f.ruler].state, 3);
+        EXPECT_EQ(game.bushous[f.ruler].gundanId, f.firstCorps);
+        EXPECT_EQ(game.cities[f.seat].taishuId, f.ruler);
+        EXPECT_EQ(game.cities[f.seat].gundanId, f.firstCorps);
+    }
+    EXPECT_EQ(game.gundans[1].leaderId, 4);
+    EXPECT_EQ(game.forces[0].juushinId[0], 6) << "a key retainer of the first force";
+    EXPECT_EQ(game.forces[4].rulerId, kNoId16) << "forces not in the sources have no ruler";
+    EXPECT_EQ(game.gundans[6].leaderId, kNoId16);
+    EXPECT_EQ(game.forces[0].diploValue1[3], 6) << "the agreement of the first and the last force";
+    EXPECT_EQ(game.forces[3].diploValue1[0], 6);
+}
+
+TEST_F(DemoScenarioTest, CitiesTownsAndGatesAreNamedAndPlaced) {
+    const CGame& game = GetGameData();
+    EXPECT_EQ(game.cityList.Size(), 60u);
+    EXPECT_EQ(game.forceList.Size(), 60u);
+    EXPECT_EQ(game.corpsList.Size(), 120u);
+    for (int c = 0; c < 12; ++c) EXPECT_STRNE(GetCityName(c), "") << "city " << c;
+    EXPECT_STREQ(GetCityName(12), "");
+    EXPECT_EQ(game.cities[0].kin, 3000);
+    EXPECT_EQ(game.cities[5].taishuId, 9);
+    EXPECT_EQ(game.cities[11].gundanId, kNoId8) << "the city that no force holds";
+    EXPECT_EQ(game.cities[12].kin, 0);
+    // Towns are in use while they have a name.
+    EXPECT_EQ(game.townList.Size(), 6u);
+    EXPECT_EQ(game.towns[3].cityId, 6);
+    EXPECT_EQ(game.gates[0].forceId, 0);
+    EXPECT_EQ(game.gates[0].maxDurability, 3000);
+    EXPECT_EQ(game.gates[3].forceId, kNoId8);
+    EXPECT_STRNE(GetGateName(3), "");
+}
+
+TEST_F(DemoScenarioTest, OfficersKinBondsAndMastersComeFromTheSources) {
+    const CGame& game = GetGameData();
+    // Kin: the ruler's father, wife and sons.
+    EXPECT_EQ(game.bushous[0].fatherId, 32);
+    EXPECT_EQ(game.bushous[0].spouseId[0], 3);
+    EXPECT_EQ(game.bushous[3].spouseId[0], 0);
+    EXPECT_EQ(game.bushous[2].fatherId, 0);
+    EXPECT_EQ(game.bushous[5].motherId, 3);
+    EXPECT_EQ(game.bushous[7].fatherId, 1);
+    // Sworn brothers bound by a bond.
+    EXPECT_EQ(game.bushous[4].swornGroupId, 4);
+    EXPECT_EQ(game.bushous[6].swornGroupId, 4);
+    EXPECT_EQ(game.bushous[4].kizunaPartnerId[0], 6);
+    EXPECT_EQ(game.bushous[4].kizunaId[0], 0);
+    EXPECT_EQ(game.kizunas[0].bondState, 0);
+    // Governors serve in the corps that holds their city.
+    EXPECT_EQ(game.bushous[8].gundanId, 2);
+    EXPECT_EQ(game.bushous[8].cityId, 4);
+    EXPECT_EQ(game.bushous[13].gundanId, 4);
+    EXPECT_EQ(game.bushous[30].state, 2);
+    EXPECT_EQ(game.bushous[4].merit, 9000);
+    // Rank classes fall from the highest; face sets and items.
+    EXPECT_EQ(game.kaikyuus[0].meritThreshold, 20000);
+    EXPECT_EQ(game.kaikyuus[8].meritThreshold, 0);
+    for (int k = 1; k < 9; ++k) EXPECT_LT(game.kaikyuus[k].meritThreshold, game.kaikyuus[k - 1].meritThreshold) << k;
+    EXPECT_EQ(game.bushous[10].faceSetId, 10);
+    EXPECT_EQ(game.kaoSets[10].portraitId[0], 20);
+    EXPECT_EQ(game.items[1].ownerId, 4);
+    EXPECT_STRNE(GetItemName(1), "");
+    EXPECT_EQ(game.state.scenarioFlagBits[0] & 1, 1);
+}
+
+TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
+    const CGame& game = GetGameData();
+    const int present[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 30, 31};
+    for (int id : present) {
+        EXPECT_STRNE(GetBushouName(id), "") << id;
+        EXPECT_TRUE(InOfficerList(id)) << id;
+    }
+    EXPECT_FALSE(InOfficerList(14)) << "an officer without a name is not in use";
+    EXPECT_FALSE(InOfficerList(1299));
+    // The dead father has not left the world for good: his post is not the post of the gone.
+    EXPECT_EQ(game.bushous[32].state, 5);
+    EXPECT_EQ(InOfficerList(32), game.bushous[32].post != 17);
+    EXPECT_EQ(game.officerList.Size(), std::size(present) + (InOfficerList(32) ? 1u : 0u));
+}
+
+}  // namespace
