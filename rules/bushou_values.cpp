@@ -8,6 +8,7 @@
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_skills.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/game.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
@@ -13,10 +14,41 @@
 namespace {
 
 constexpr int kNoBond = -1;
-constexpr int kSkillMax = 9;
-constexpr int kOwnSkillCount = 20;
-constexpr int kItemSkillCount = 30;
 constexpr std::uint8_t kLastTitleCode = 42;
+constexpr int kLastingAgreement = 6;
+constexpr int kFreePost = 14;
+constexpr int kFreeState = 2;
+constexpr int kBondSlots = 6;
+
+// The default texts of the four ability columns.
+constexpr const char* kAbilityHeaders[4] = {"LEA", "WAR", "INT", "POL"};
+
+ProvisionalStrategyScreenCalls g_strategyScreenCalls;
+
+void Vacate(std::int16_t& slot, int id) {
+    if (ReadBushouId(slot) == id) slot = -1;
+}
+void Vacate(std::uint16_t& slot, int id) {
+    if (ReadBushouId(slot) == id) slot = kNoId16;
+}
+
+// The bond slot of a that names b, else the first free one; -1 when all hold other bonds.
+int BondSlotFor(const CBushou& a, int partner) {
+    for (int n = 0; n < kBondSlots; ++n)
+        if (ReadBushouId(a.kizunaPartnerId[static_cast<std::size_t>(n)]) == partner) return n;
+    for (int n = 0; n < kBondSlots; ++n)
+        if (ReadBushouId(a.kizunaPartnerId[static_cast<std::size_t>(n)]) < 0 ||
+            a.kizunaId[static_cast<std::size_t>(n)] >= CKizuna::kCount)
+            return n;
+    return -1;
+}
+
+void WriteBond(CBushou& a, int partner, int kizunaId) {
+    const int slot = BondSlotFor(a, partner);
+    if (slot < 0) return;
+    a.kizunaPartnerId[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(partner);
+    a.kizunaId[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(kizunaId);
+}
 
 }  // namespace
 
@@ -48,23 +80,6 @@ bool FindBushouInGunzei(const CGunzei* army, int officerId) {
             if (ReadBushouId(member) == officerId) return true;
     }
     return false;
-}
-
-int GetBushouSkillValue(const CBushou* officer, int skill, bool raw) {
-    const int id = ReadOwnBushouId(officer);
-    if (id < 0 || skill < 0 || skill >= kItemSkillCount) return 0;
-    int sum = 0;
-    for (const CItem& item : GetGameData().items)
-        if (item.GetOwnerId() == id && item.skillId == skill) sum += std::min<int>(item.skillLevel, kSkillMax);
-    const int own =
-        skill < kOwnSkillCount ? std::min<int>(officer->skillLevel[static_cast<std::size_t>(skill)], kSkillMax) : 0;
-    int total = sum + own;
-    if (total != 0) {
-        const std::uint32_t city = static_cast<std::uint32_t>(ReadCityId(officer->cityId));
-        if (skill == 0 && ProvisionalHasCityFacilityKindById(city, 7)) ++total;
-        if (skill == 1 && ProvisionalHasCityFacilityKindById(city, 6)) ++total;
-    }
-    return raw ? total : std::clamp(total, 0, kSkillMax);
 }
 
 bool ProvisionalHasCityFacilityKindById(std::uint32_t cityId, int kind) {
@@ -107,3 +122,124 @@ void GetForceNameById(char* buffer, std::size_t size, int forceId) {
     if (static_cast<unsigned>(forceId) >= CForce::kCount) return;
     GetForceName(buffer, size, FindForce(forceId));
 }
+
+bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBadId) {
+    if (static_cast<unsigned>(forceA) >= CForce::kCount || static_cast<unsigned>(forceB) >= CForce::kCount)
+        return resultForBadId;
+    const CForce* a = FindForce(forceA);
+    const CForce* b = FindForce(forceB);
+    if (a == nullptr || b == nullptr || !a->HasRuler() || !b->HasRuler() || forceA == forceB) return false;
+    const int t = lastingOnly ? kLastingAgreement : 0;
+    const unsigned other = static_cast<unsigned>(forceB);
+    return a->GetDiploValue1(other) <= t && a->GetDiploValue2(other) <= t;
+}
+
+int AddJishouEntry(int day, int colorId, const char* title, const char* text, int x, int z) {
+    CGame& game = GetGameData();
+    const int index = game.NextJishouIndex();
+    (void)game.CountJishouEntry();
+    CJishou& entry = game.jishous[static_cast<std::size_t>(index)];
+    entry.Clear();
+    if (day >= 0 && day <= 0xFFFF) entry.day = static_cast<std::uint16_t>(day);
+    entry.colorId = colorId >= 0 && colorId < CForceColor::kCount ? static_cast<std::uint8_t>(colorId) : kNoId8;
+    entry.SetTitle(title);
+    entry.SetText(text);
+    entry.entryCode = 0;
+    entry.entryValueA = x;
+    entry.entryValueB = z;
+    entry.entryFlag = 1;
+    return index;
+}
+
+int AddBushouJishouEntry(int day, int officerId, const char* text, int x, int z) {
+    const int id = officerId >= 0 ? officerId : -1;
+    const std::uint32_t uid = static_cast<std::uint32_t>(id);
+    char title[CJishou::kTitleSize] = {};
+    GetForceNameById(title, sizeof title, GetBushouForceIdById(uid));
+    return AddJishouEntry(day, GetBushouForceColorById(uid), title, text, x, z);
+}
+
+void GetBushouCityMapPosition(const CBushou* /*officer*/, int* x, int* z) {
+    if (x != nullptr) *x = 0;
+    if (z != nullptr) *z = 0;
+}
+
+const char* ProvisionalGetBushouColumnHeader(int column) {
+    const int ability = column - 30;
+    return ability >= 0 && ability < 4 ? kAbilityHeaders[ability] : "";
+}
+
+void SetBushouNinmujou(CBushou* officer, int letterId, bool /*notice*/, bool /*flagA*/, bool /*flagB*/) {
+    if (officer == nullptr) return;
+    CGame& game = GetGameData();
+    const int own = ReadOwnBushouId(officer);
+    const int old = officer->GetNinmujouId();
+    if (old >= 0) {
+        CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(old)];
+        if (ReadBushouId(letter.bushouId[0]) == own) letter.bushouId[0] = -1;
+    }
+    officer->ninmujouId = -1;
+    if (static_cast<unsigned>(letterId) < CNinmujou::kCount) {
+        officer->ninmujouId = static_cast<std::int16_t>(letterId);
+        game.ninmujous[static_cast<std::size_t>(letterId)].bushouId[0] = static_cast<std::int16_t>(own);
+    }
+}
+
+void ProvisionalMakeBushouFree(CBushou* officer, int cityId) {
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0) return;
+    CGame& game = GetGameData();
+    for (CForce& force : game.forces) {
+        Vacate(force.rulerId, id);
+        for (std::uint16_t& slot : force.juushinId) Vacate(slot, id);
+    }
+    for (CGundan& corps : game.gundans) {
+        Vacate(corps.leaderId, id);
+        for (std::uint16_t& slot : corps.juushinId) Vacate(slot, id);
+    }
+    for (CCity& city : game.cities) {
+        Vacate(city.taishuId, id);
+        for (std::int16_t& slot : city.juushinId) Vacate(slot, id);
+    }
+    officer->state = kFreeState;
+    officer->post = kFreePost;
+    officer->gundanId = kNoId8;
+    if (static_cast<unsigned>(cityId) < CCity::kCount) {
+        officer->cityId = static_cast<std::uint8_t>(cityId);
+        officer->SetPresentCityId(cityId);
+    }
+    for (CCity& city : game.cities) {
+        for (CCity::BushouIdList& list : city.officerLists) {
+            CCity::BushouIdList kept;
+            for (std::uint16_t member : list)
+                if (member != id) (void)kept.Add(member);
+            list = kept;
+        }
+    }
+    CCity* home = FindCity(ReadCityId(officer->cityId));
+    if (home != nullptr) (void)home->officerLists[CCity::kFreeOfficers].Add(static_cast<std::uint16_t>(id));
+}
+
+void FormBushouKizuna(CBushou* a, CBushou* b, int kizunaId) {
+    const int idA = ReadOwnBushouId(a);
+    const int idB = ReadOwnBushouId(b);
+    if (idA < 0 || idB < 0 || idA == idB || static_cast<unsigned>(kizunaId) >= CKizuna::kCount) return;
+    WriteBond(*a, idB, kizunaId);
+    WriteBond(*b, idA, kizunaId);
+}
+
+void TryFormBushouKizuna(CBushou* a, CBushou* b, int kizunaId) {
+    if (static_cast<unsigned>(kizunaId) >= CKizuna::kCount) return;
+    const int present = GetBushouKizunaId(a, b);
+    const CGame& game = GetGameData();
+    if (present >= 0 && present < CKizuna::kCount &&
+        game.kizunas[static_cast<std::size_t>(present)].bondGrade >=
+            game.kizunas[static_cast<std::size_t>(kizunaId)].bondGrade)
+        return;
+    FormBushouKizuna(a, b, kizunaId);
+}
+
+void ProvisionalNotifyBehaviorEnded(int /*officerId*/) { ++g_strategyScreenCalls.behaviorEnded; }
+void ProvisionalPauseAndRefreshStrategyScreen() { ++g_strategyScreenCalls.pauseAndRefresh; }
+void ProvisionalUpdateMainLineNavi() { ++g_strategyScreenCalls.mainLineNavi; }
+ProvisionalStrategyScreenCalls& GetProvisionalStrategyScreenCalls() { return g_strategyScreenCalls; }

@@ -18,11 +18,6 @@ class CGunzei;
 // True when the officer is one of the three officers of one of the army's ten units.
 [[nodiscard]] bool FindBushouInGunzei(const CGunzei* army, int officerId);
 
-// The value 0-9 of a skill (0-29) for the officer: the skill levels (each at most 9) of the
-// items he owns that carry it, his own level for skills 0-19, and one more for skill 0 or 1
-// where his home city has a facility of kind 7 or 6. Raw gives the sum unlimited.
-[[nodiscard]] int GetBushouSkillValue(const CBushou* officer, int skill, bool raw = false);
-
 // True when one of the city's sixteen facility slots holds a built facility of the kind.
 [[nodiscard]] bool ProvisionalHasCityFacilityKindById(std::uint32_t cityId, int kind);
 
@@ -39,3 +34,45 @@ class CGunzei;
 // Nothing beyond the clearing for a null force or a force id of 60 or more.
 void GetForceName(char* buffer, std::size_t size, const CForce* force);
 void GetForceNameById(char* buffer, std::size_t size, int forceId);
+
+// Whether two forces stand against each other: true when both have a ruler, differ, and
+// neither of force a's two agreements toward b runs (with lastingOnly: runs more than six more
+// periods); resultForBadId when either id is 60 or more.
+[[nodiscard]] bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBadId);
+
+// The event history: appends an entry to the ring of 2000 and returns its index. The officer's
+// form takes the colour and the force name (cut to the 3-byte title) of the officer's force.
+int AddJishouEntry(int day, int colorId, const char* title, const char* text, int x, int z);
+int AddBushouJishouEntry(int day, int officerId, const char* text, int x, int z);
+// The map position of the officer's city; 0 and 0 while the map places are not built.
+void GetBushouCityMapPosition(const CBushou* officer, int* x, int* z);
+
+// The header text of an officer-list column; the ability columns 30-33 name the four abilities.
+[[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);
+
+// Takes the officer's mission letter away (no letter given): the letter forgets its carrier and
+// the officer his letter. A letter id hands that letter to him.
+void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);
+
+// Makes a serving officer free in the city: every post he holds in his force, corps and city
+// records is vacated, he leaves his corps, and the cities' officer lists follow.
+void ProvisionalMakeBushouFree(CBushou* officer, int cityId);
+
+// Bonds formed by the command rules: the bond of kind k between two officers, written into the
+// first free bond slot of each (a slot already naming the partner is reused). TryForm replaces
+// an existing bond only by one of a higher grade.
+void FormBushouKizuna(CBushou* a, CBushou* b, int kizunaId);
+void TryFormBushouKizuna(CBushou* a, CBushou* b, int kizunaId);
+
+// The strategy screen's answers to an ended scheduled action: the main command bar is told,
+// the loop pauses and the city information is refreshed, and the player's guidance follows.
+// Until the screen exists these are counted for the tests.
+void ProvisionalNotifyBehaviorEnded(int officerId);
+void ProvisionalPauseAndRefreshStrategyScreen();
+void ProvisionalUpdateMainLineNavi();
+struct ProvisionalStrategyScreenCalls {
+    int behaviorEnded = 0;
+    int pauseAndRefresh = 0;
+    int mainLineNavi = 0;
+};
+[[nodiscard]] ProvisionalStrategyScreenCalls& GetProvisionalStrategyScreenCalls();

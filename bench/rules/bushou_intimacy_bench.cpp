@@ -1,0 +1,55 @@
+// One intimacy change between two officers, and a relation pass that brings every officer's
+// marks toward every other officer up to date (1300 x 1300 marks).
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "data/game.h"
+#include "rules/bushou_intimacy.h"
+
+namespace {
+
+// Every officer serving, with reputations and compatibilities spread out and a few bonds.
+void BuildWorld() {
+    CGame& game = GetGameData();
+    for (std::size_t n = 0; n < CBushou::kCount; ++n) {
+        CBushou& officer = game.bushous[n];
+        officer.id = static_cast<std::uint16_t>(n);
+        officer.kind = 0;
+        officer.state = 2;
+        officer.compatibility = static_cast<std::uint8_t>(n % 150);
+        officer.repute = {static_cast<std::int16_t>(n % 5000), static_cast<std::int16_t>(-(n % 700)), 100};
+        officer.reputeCode = {static_cast<std::uint8_t>(n % 5), 1, 2};
+        if (n % 13 == 0) {
+            officer.kizunaPartnerId[0] = static_cast<std::int16_t>((n + 1) % CBushou::kCount);
+            officer.kizunaId[0] = 7;
+        }
+    }
+}
+
+void BM_ChangeBushouIntimacy(benchmark::State& state) {
+    BuildWorld();
+    CGame& game = GetGameData();
+    CBushou* a = &game.bushous[120];
+    CBushou* b = &game.bushous[480];
+    for (auto _ : state) {
+        ChangeBushouIntimacy(a, b, kIntimacyRise5, true, false, kIntimacyBonusRise, 0, false);
+        benchmark::DoNotOptimize(a->intimacyTotal);
+    }
+}
+BENCHMARK(BM_ChangeBushouIntimacy);
+
+void BM_RelationPassOverAllOfficers(benchmark::State& state) {
+    BuildWorld();
+    CGame& game = GetGameData();
+    for (auto _ : state) {
+        for (CBushou& p : game.bushous)
+            for (const CBushou& q : game.bushous) UpdateBushouRelationEvents(&p, &q, false, 0, 0, false);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+    }
+    state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
+}
+BENCHMARK(BM_RelationPassOverAllOfficers)->Unit(benchmark::kMillisecond);
+
+}  // namespace

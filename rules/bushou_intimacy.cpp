@@ -1,0 +1,276 @@
+#include "rules/bushou_intimacy.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <vector>
+
+#include "data/game.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/bushou_relations.h"
+#include "rules/bushou_skills.h"
+#include "rules/city_values.h"
+#include "rules/force_members.h"
+#include "rules/player.h"
+#include "rules/provisional_rules.h"
+#include "rules/random.h"
+#include "rules/record_ids.h"
+#include "sound/sound_entry.h"
+#include "text/message_manager.h"
+#include "ui/message_win.h"
+
+namespace {
+
+constexpr int kRawMin = -100;
+constexpr int kRawMax = 127;
+constexpr int kMarkMin = -100;
+constexpr int kMarkMax = 100;
+constexpr int kCompatibilityMax = 149;
+constexpr int kCompatibilityCircle = 150;
+constexpr int kCompatibilityFar = 74;
+constexpr int kNear = 5;
+constexpr int kFar = 30;
+constexpr int kReputeMax = 5000;
+constexpr int kReputeCodeCount = 5;
+constexpr int kReputeDivisor = 666;
+constexpr int kBondFloor = 70;
+constexpr int kFactorNoBond = 80;
+constexpr int kFactorLowBond = 90;
+constexpr int kFactorBond = 100;
+constexpr int kTotalMax = 65535;
+constexpr int kCityWorth = 500;
+constexpr int kTreasureItem = 214;
+constexpr int kTreasureValueMax = 9999;
+constexpr int kSpecialOfficerWorth = 2500;
+constexpr int kStandingSkill = 9;
+
+constexpr std::array<int, 4> kRiseBase = {1, 3, 5, 10};
+constexpr std::array<int, 4> kFallBase = {-1, -3, -5, -10};
+
+constexpr int kSeFall = 9;
+constexpr int kSeRise = 7;
+constexpr int kMsgChange = 12997;
+constexpr int kMsgChangeWithExtra = 12998;
+constexpr int kMsgCapReached = 12999;
+constexpr int kHistChange = 13000;
+
+// The SeededRandom value (0 or 1) of the pair today.
+int PairDraw(const CBushou* p, const CBushou* q) {
+    return SeededRandom(2, 1, ReadOwnBushouId(p), ReadOwnBushouId(q), 0, 0, 0);
+}
+
+bool InRelationRange(int id) { return id >= 0 && id < CBushou::kRelationCount; }
+
+int RawToward(const CBushou& p, int q) {
+    return InRelationRange(q) ? std::clamp<int>(p.intimacy[static_cast<std::size_t>(q)], kRawMin, kRawMax) : 0;
+}
+
+// How hard the two forces stand against each other when one judges the other's reputation.
+int ReputeDivisor(const CBushou* p, const CBushou* q) {
+    const int fp = GetBushouForceId(p);
+    const int fq = GetBushouForceId(q);
+    if (IsBushouRuler(p) && IsBushouRuler(q) && AreForcesHostile(fp, fq, false, true)) return 4;
+    if (fp >= 0 && fq >= 0) return AreForcesHostile(fp, fq, false, true) ? 2 : 1;
+    return 1;
+}
+
+// The change of p toward q, and the extra that the messages report.
+struct IntimacyDelta {
+    int delta = 0;
+    int extra = 0;
+};
+
+IntimacyDelta WorkOutDelta(const CBushou* p, const CBushou* q, int kind, int bonusKind, int amount) {
+    const int g = GetCompatibilityDistance(p, q);
+    const int draw = PairDraw(p, q);
+    const bool playerTimer = IsPlayerBushouRecord(p) && IsPlayerTimerActiveB(q);
+    IntimacyDelta out;
+    if ((kind >= kIntimacyRise1 && kind <= kIntimacyRise10) || amount > 0) {
+        const int base = amount != 0 ? amount : kRiseBase[static_cast<std::size_t>(kind - kIntimacyRise1)];
+        const int r = g <= kFar ? draw : 0;
+        out.extra = bonusKind == kIntimacyBonusRise ? draw + 1 : 0;
+        const int near = g <= kNear ? 1 : 0;
+        const int s = base + r + out.extra + near;
+        const int bonus = playerTimer ? draw + 2 : 0;
+        out.delta = s + bonus + 2 * std::min(s + bonus, 1);
+    } else if (kind == kIntimacyPlain && amount == 0) {
+        out.extra = bonusKind == kIntimacyBonusRise ? GetIntimacyDraw(p, q) : 0;
+        out.delta = out.extra + 1 + (playerTimer ? 1 : 0);
+    } else if ((kind >= kIntimacyFall1 && kind <= kIntimacyFall10) || amount < 0) {
+        const int base = amount != 0 ? amount : kFallBase[static_cast<std::size_t>(kind - kIntimacyFall1)];
+        const int r = g > kNear ? draw : 0;
+        const int extra = bonusKind == kIntimacyBonusFall ? draw + 1 : 0;
+        const int far = g > kFar ? 1 : 0;
+        out.delta = base - extra - r - far;
+        out.extra = -extra;
+    }
+    return out;
+}
+
+void ChangeOneWay(CBushou* p, CBushou* q, int kind, bool notice, int bonusKind, int amount, bool capNotice) {
+    if (IsPlayerBushouRecord(q)) UpdateBushouRelationEvents(p, q, false, 0, 0, false);
+    const IntimacyDelta d = WorkOutDelta(p, q, kind, bonusKind, amount);
+    const int qId = ReadOwnBushouId(q);
+    if (InRelationRange(qId)) {
+        const int now = std::clamp(RawToward(*p, qId) + d.delta, kRawMin, kRawMax);
+        p->intimacy[static_cast<std::size_t>(qId)] = static_cast<std::int8_t>(now);
+    }
+    UpdateBushouRelationEvents(p, q, notice, bonusKind, d.extra, capNotice);
+    RecalcBushouIntimacySums(p);
+}
+
+bool IsPlayerTimerActive(const CBushou* officer, bool stampB) {
+    const int id = ReadOwnBushouId(officer);
+    const CBushou* player = GetPlayerBushou();
+    if (id < 0 || player == nullptr || officer == player || id == GetPlayerBushouId()) return false;
+    const CGame& game = GetGameData();
+    const unsigned uid = static_cast<unsigned>(id);
+    const int stamp = stampB ? game.player.GetDayStampB(uid) : game.player.GetDayStampA(uid);
+    if (game.GetDayCount() >= stamp) return false;
+    return !IsFoeLinked(officer, player) && !IsFoeLinked(player, officer);
+}
+
+}  // namespace
+
+int GetIntimacyDraw(const CBushou* p, const CBushou* q) { return PairDraw(p, q) + 1; }
+
+int GetCompatibilityDistance(const CBushou* p, const CBushou* q) {
+    if (p == nullptr || q == nullptr) return 0;
+    const int cp = std::min<int>(p->compatibility, kCompatibilityMax);
+    const int cq = std::min<int>(q->compatibility, kCompatibilityMax);
+    const int d = std::abs(cp - cq);
+    return std::clamp(std::min(d, kCompatibilityCircle - d), 0, kCompatibilityFar);
+}
+
+void ChangeBushouIntimacy(CBushou* a, CBushou* b, int kind, bool both, bool notice, int bonusKind, int amount,
+                          bool capNotice) {
+    if (a == nullptr || b == nullptr || ReadOwnBushouId(a) == ReadOwnBushouId(b)) return;
+    ChangeOneWay(a, b, kind, notice, bonusKind, amount, capNotice);
+    if (both) ChangeOneWay(b, a, kind, notice, bonusKind, amount, capNotice);
+}
+
+void UpdateBushouRelationEvents(CBushou* p, const CBushou* q, bool notice, int bonusKind, int extra, bool capNotice) {
+    if (p == nullptr || q == nullptr) return;
+    const int qId = ReadOwnBushouId(q);
+    if (IsSameSwornGroup(p, q) || IsSpouseOf(p, q) || IsSpouseOf(q, p) || IsParentOrChild(p, q)) {
+        p->SetIntimacyMark(qId, kMarkMax);
+        return;
+    }
+    if (IsFoeLinked(q, p)) {
+        p->SetIntimacyMark(qId, kMarkMin);
+        return;
+    }
+    const int old = p->GetIntimacy(qId);
+    const int divisor = ReputeDivisor(p, q);
+    int terms = 0;
+    for (std::size_t k = 0; k < q->repute.size(); ++k) {
+        const int rep = std::clamp<int>(q->repute[k], -kReputeMax, kReputeMax);
+        const int w = p->reputeCode[k] < kReputeCodeCount ? p->reputeCode[k] : -1;
+        terms += rep * w / (rep > 0 ? divisor : 1);
+    }
+    int j = std::clamp(RawToward(*p, qId) + terms / kReputeDivisor, kMarkMin, kMarkMax);
+    const int bond = GetBushouKizunaId(p, q);
+    if (bond >= 0 && bond < CKizuna::kCount) j = std::max(j, kBondFloor);
+    const int factor = GetRelationFactor(p, q);
+    j = std::min(j, factor);
+    p->SetIntimacyMark(qId, j);
+    const int change = j - old;
+
+    if (!IsPlayerBushouRecord(q) || change == 0) return;
+    const int pId = ReadOwnBushouId(p);
+    bool shown = false;
+    CMessageManager& m = GetMessageManager();
+    CMessageWin& win = GetMessageWin();
+    if (notice) {
+        PlaySe(change < 0 ? kSeFall : kSeRise);
+        m.ClearArgs();
+        m.SetBushouArg(pId, 0);
+        m.SetNumberArg(j, 0);
+        const int own = change - extra;
+        if ((bonusKind == kIntimacyBonusRise && own >= 1) || (bonusKind == kIntimacyBonusFall && own <= -1)) {
+            m.SetNumberArg(own, 1);
+            m.SetNumberArg(extra, 2);
+            win.ShowSpeakerMessage(pId, GetMessage(kMsgChangeWithExtra), 1);
+        } else {
+            m.SetNumberArg(change, 1);
+            win.ShowSpeakerMessage(pId, GetMessage(kMsgChange), 1);
+        }
+        shown = true;
+    }
+    if (capNotice && j != kMarkMax && change > 0 && j >= factor) {
+        m.ClearArgs();
+        m.SetBushouArg(pId, 0);
+        win.ShowSpeakerMessage(pId, GetMessage(kMsgCapReached), 1);
+        shown = true;
+    }
+    if (shown) win.CloseMessage(true);
+    const int state = ReadBushouState(p);
+    if ((state == kBushouFree || state == kBushouServing || state == kBushouCaptive) && (notice || capNotice)) {
+        m.ClearArgs();
+        m.SetBushouArg(pId, 0);
+        m.SetBushouArg(qId, 1);
+        m.SetNumberArg(j, 0);
+        int x = 0;
+        int z = 0;
+        GetBushouCityMapPosition(q, &x, &z);
+        (void)AddBushouJishouEntry(GetGameData().GetDayCount(), pId, GetMessage(kHistChange), x, z);
+    }
+}
+
+int GetRelationFactor(const CBushou* a, const CBushou* b) {
+    const int idA = ReadOwnBushouId(a);
+    const int idB = ReadOwnBushouId(b);
+    if (idA < 0 || idB < 0 || idA == idB) return kFactorNoBond;
+    const int bond = GetBushouKizunaId(a, b);
+    if (bond < 0 || bond >= CKizuna::kCount) return kFactorNoBond;
+    const CKizuna& k = GetGameData().kizunas[static_cast<std::size_t>(bond)];
+    if (k.bondState == 0 && k.bondGrade == 0) return kFactorLowBond;
+    if (k.bondState == 0 && k.bondGrade >= 1 && k.bondGrade <= 4) return kFactorBond;
+    if (k.bondState == 1 || k.bondState == 2) return kFactorBond;
+    return kFactorNoBond;
+}
+
+void RecalcBushouIntimacySums(CBushou* officer) {
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0) return;
+    const CGame& game = GetGameData();
+    long total = 0;
+    for (std::int16_t rep : officer->repute) total += std::abs(std::clamp<int>(rep, -kReputeMax, kReputeMax));
+    if (InRelationRange(id)) {
+        long felt = 0;
+        for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
+            const CBushou& other = game.bushous[n];
+            const int state = ReadBushouState(&other);
+            if (state != kBushouFree && state != kBushouServing && state != kBushouCaptive && state != kBushouState6)
+                continue;
+            felt += std::abs(RawToward(other, id));
+        }
+        total += felt / 10;
+    }
+    const int skill = GetBushouSkillValue(officer, kStandingSkill);
+    if (skill > 0) total += static_cast<long>(skill) * kIntimacySkill9Factor;
+    if (officer->post == kPostRuler) {
+        const int force = GetBushouForceId(officer);
+        total += static_cast<long>(kCityWorth) * ListForceCitiesById(force, nullptr);
+        const CItem& treasure = game.items[kTreasureItem];
+        if (force >= 0 && treasure.holderPlace == force)
+            total += std::clamp<int>(treasure.itemValue, -1, kTreasureValueMax);
+        const CBushou* special = FindBushou(ReadBushouId(game.state.specialOfficerId));
+        if (IsBushouRuler(officer) && special != nullptr && force >= 0 &&
+            GetCityForceIdById(ReadCityId(special->cityId)) == force)
+            total += kSpecialOfficerWorth;
+    }
+    officer->intimacyTotal = static_cast<std::uint16_t>(std::clamp<long>(total, 0, kTotalMax));
+}
+
+bool IsPlayerTimerActiveA(const CBushou* officer) { return IsPlayerTimerActive(officer, false); }
+bool IsPlayerTimerActiveB(const CBushou* officer) { return IsPlayerTimerActive(officer, true); }
+
+bool IsPlayerTimerActiveAById(std::uint32_t id) {
+    return id < CBushou::kCount && IsPlayerTimerActiveA(FindBushou(static_cast<int>(id)));
+}
+bool IsPlayerTimerActiveBById(std::uint32_t id) {
+    return id < CBushou::kCount && IsPlayerTimerActiveB(FindBushou(static_cast<int>(id)));
+}

@@ -1,0 +1,136 @@
+// Leaving a scheduled action and leaving service.
+#include "rules/bushou_leaving.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rules/provisional_rules.h"
+#include "tests/rules/rules_message_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class LeavingTest : public RulesMessageTest {
+protected:
+    void SetUp() override {
+        RulesMessageTest::SetUp();
+        LoadMessages({{13003, "PAIR21"}, {13004, "PAIR20"}, {13005, "LED"}, {13335, "RELEASED"}});
+        GetProvisionalStrategyScreenCalls() = {};
+    }
+    // Action 7 of the kind with the officers, the first leading.
+    CBushouBehavior& StartAction(int kind, std::vector<int> officers, int marker = 0) {
+        CBushouBehavior& action = world.Game().bushouBehaviors[7];
+        action.id = 7;
+        action.kind = static_cast<std::uint8_t>(kind);
+        action.paramWord[1] = static_cast<std::int16_t>(marker);
+        for (std::size_t n = 0; n < officers.size(); ++n) {
+            action.bushouId[n] = static_cast<std::int16_t>(officers[n]);
+            world.Officer(officers[n]).behaviorId = 7;
+            world.Officer(officers[n]).workKind = 3;
+        }
+        world.Game().player.actionMarker = 1;
+        return action;
+    }
+};
+
+TEST_F(LeavingTest, TheLeaderTakesEveryoneWithHim) {
+    CBushouBehavior& action = StartAction(3, {W::kZhang, W::kGuan, W::kLiu});
+    LeaveBushouBehavior(Rec(W::kZhang), true, 1);
+    EXPECT_GE(action.kind, CBushouBehavior::kKindCount) << "the action record is free again";
+    for (int id : {W::kZhang, W::kGuan, W::kLiu}) {
+        EXPECT_EQ(world.Officer(id).behaviorId, -1) << id;
+        EXPECT_EQ(world.Officer(id).workKind, 0) << id;
+    }
+    EXPECT_EQ(world.Game().player.actionMarker, 0);
+    EXPECT_EQ(GetProvisionalStrategyScreenCalls().behaviorEnded, 1);
+    EXPECT_TRUE(TakeMessageLog().empty()) << "the player's officer took no part";
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+TEST_F(LeavingTest, AMemberLeavesAndTheRestMoveUp) {
+    CBushouBehavior& action = StartAction(3, {W::kZhang, W::kGuan, W::kLiu}, 600);
+    LeaveBushouBehavior(Rec(W::kGuan), true, 0);
+    EXPECT_EQ(action.kind, 3);
+    EXPECT_EQ(action.GetBushouId(0), W::kZhang);
+    EXPECT_EQ(action.GetBushouId(1), W::kLiu);
+    EXPECT_EQ(action.GetBushouId(2), -1);
+    EXPECT_EQ(Rec(W::kGuan)->behaviorId, -1);
+    EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
+    EXPECT_EQ(world.Game().player.actionMarker, 1);
+    EXPECT_EQ(GetProvisionalStrategyScreenCalls().behaviorEnded, 0);
+    EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 0) << "mode 0 for another officer";
+    // The last two leave: the action ends with the last, but the marker of a high action stays.
+    LeaveBushouBehavior(Rec(W::kLiu), false, 3);
+    EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 1);
+    LeaveBushouBehavior(Rec(W::kZhang), false, 3);
+    EXPECT_GE(action.kind, CBushouBehavior::kKindCount);
+    EXPECT_EQ(world.Game().player.actionMarker, 1);
+    LeaveBushouBehavior(Rec(W::kZhang), false, 3);  // no action any more: nothing
+    EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 2);
+}
+
+TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
+    const struct {
+        int kind;
+        const char* message;
+    } cases[] = {{21, "Message PAIR21"}, {20, "Message PAIR20"}};
+    for (const auto& c : cases) {
+        world.SetPlayer(W::kZhang);
+        Rec(W::kGuan)->locationKind = 2;
+        CBushouBehavior& action = StartAction(c.kind, {W::kZhang, W::kGuan});
+        LeaveBushouBehavior(Rec(W::kGuan), true, 0);
+        EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{c.message, "Close"})) << c.kind;
+        EXPECT_EQ(world.Game().player.actionMarker, 0) << c.kind;
+        if (c.kind == 21) {
+            EXPECT_GE(action.kind, CBushouBehavior::kKindCount);
+            EXPECT_EQ(Rec(W::kZhang)->behaviorId, -1);
+            EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 1) << "ended with the player in it";
+        } else {
+            EXPECT_EQ(action.kind, 20) << "kind 20 goes on with one";
+            EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
+            LeaveBushouBehavior(Rec(W::kZhang), true, 0);
+            EXPECT_EQ(GetProvisionalStrategyScreenCalls().mainLineNavi, 1);
+        }
+        Rec(W::kGuan)->locationKind = 0;
+        GetProvisionalStrategyScreenCalls() = {};
+    }
+    // In a field battle nothing is said.
+    world.Game().state.sceneMode = 2;
+    StartAction(21, {W::kZhang, W::kGuan});
+    LeaveBushouBehavior(Rec(W::kGuan), true, 0);
+    EXPECT_TRUE(TakeMessageLog().empty());
+    world.Game().state.sceneMode = 0;
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+TEST_F(LeavingTest, ReleaseMakesAServingOfficerFree) {
+    CGame& game = world.Game();
+    CBushou* zhang = Rec(W::kZhang);
+    zhang->ninmujouId = 12;
+    game.ninmujous[12].bushouId[0] = W::kZhang;
+    ReleaseBushou(zhang, W::kGuan, true, true);
+    EXPECT_EQ(zhang->state, 2);
+    EXPECT_EQ(zhang->post, 14);
+    EXPECT_EQ(zhang->GetGundanId(), -1);
+    EXPECT_EQ(zhang->GetCityId(), W::kXinye);
+    EXPECT_EQ(zhang->GetPartnerId(), W::kGuan);
+    EXPECT_EQ(zhang->GetNinmujouId(), -1);
+    EXPECT_EQ(game.ninmujous[12].GetBushouId(0), -1);
+    EXPECT_TRUE(TakeMessageLog().empty()) << "only the player's officer is told";
+    EXPECT_TRUE(WorldIsConsistent(game));
+
+    // The governor Guan is the player's officer: his city loses its governor.
+    world.SetPlayer(W::kGuan);
+    ReleaseBushouById(W::kGuan, 1300, true, true);
+    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message RELEASED", "Close"}));
+    EXPECT_EQ(Rec(W::kGuan)->GetPartnerId(), -1) << "a partner of 1300 is none";
+    EXPECT_EQ(world.City(W::kXinye).taishuId, -1);
+    EXPECT_TRUE(WorldIsConsistent(game));
+}
+
+}  // namespace
+}  // namespace zorel::test

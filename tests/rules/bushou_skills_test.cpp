@@ -1,0 +1,112 @@
+// Skill values and ability experience.
+#include "rules/bushou_skills.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/rules/rules_message_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+using SkillsTest = RulesMessageTest;
+
+TEST_F(SkillsTest, SkillValueFromOwnLevelItemsAndHomeFacilities) {
+    CGame& game = world.Game();
+    CBushou* zhang = Rec(W::kZhang);
+    zhang->skillLevel[0] = 4;
+    zhang->skillLevel[3] = 12;  // read as 9
+    game.items[5].ownerId = W::kZhang;
+    game.items[5].skillId = 3;
+    game.items[5].skillLevel = 3;
+    game.items[6].ownerId = W::kZhang;
+    game.items[6].skillId = 25;
+    game.items[6].skillLevel = 11;  // read as 9
+    game.items[7].ownerId = W::kGuan;
+    game.items[7].skillId = 25;
+    game.items[7].skillLevel = 2;
+    EXPECT_EQ(GetBushouSkillValue(zhang, 0), 4);
+    EXPECT_EQ(GetBushouSkillValue(zhang, 3), 9);
+    EXPECT_EQ(GetBushouSkillValue(zhang, 3, true), 12);
+    EXPECT_EQ(GetBushouSkillValue(zhang, 25), 9) << "items only";
+    EXPECT_EQ(GetBushouSkillValue(Rec(W::kGuan), 25), 2);
+    EXPECT_EQ(GetBushouSkillValue(zhang, 30), 0);
+    EXPECT_EQ(GetBushouSkillValue(nullptr, 0), 0);
+    EXPECT_EQ(GetBushouSkillValueById(W::kZhang, 0), 4);
+    EXPECT_EQ(GetBushouSkillValueById(1300, 0), 0);
+    // A facility of kind 7 at home sharpens skill 0, but only a skill he has.
+    CCity& home = world.City(W::kXinye);
+    home.shougyouHouseId[0] = 7;
+    home.shougyouHouseLevel[0] = 1;
+    EXPECT_EQ(GetBushouSkillValue(zhang, 0), 5);
+    EXPECT_EQ(GetBushouSkillValue(Rec(W::kLiu), 0), 0);
+    EXPECT_TRUE(HasBushouSkill(zhang, 0));
+    EXPECT_FALSE(HasBushouSkill(zhang, 1));
+    EXPECT_FALSE(HasBushouSkill(zhang, 30));
+    EXPECT_TRUE(HasBushouSkillById(W::kZhang, 25));
+}
+
+TEST_F(SkillsTest, ExperienceRaisesAbilities) {
+    CBushou* zhang = Rec(W::kZhang);
+    const struct {
+        int ability, exp, amount, newAbility, newExp;
+    } cases[] = {
+        {99, 50, 300, 100, 0},  // the room is one point
+        {50, 20, 150, 51, 70},
+        {50, 90, 5, 50, 95},
+        {50, 0, 1000, 60, 0},
+        {98, 0, 1000, 100, 0},
+        {50, 0, 250, 52, 50},
+        {50, 10, 995, 60, 5},
+        {100, 40, 500, 100, 40},  // already at the cap
+        {0, 0, 100, 2, 0},        // 0 reads 1
+        {50, 10, -5, 50, 5},
+        {50, 0, -500, 50, 0},
+    };
+    for (const auto& c : cases) {
+        zhang->ability[1] = static_cast<std::uint8_t>(c.ability);
+        zhang->abilityExp[1] = static_cast<std::uint8_t>(c.exp);
+        ApplyAbilityExperience(zhang, 1, c.amount, false);
+        EXPECT_EQ(zhang->ability[1], c.newAbility) << c.ability << " " << c.exp << " " << c.amount;
+        EXPECT_EQ(zhang->abilityExp[1], c.newExp) << c.ability << " " << c.exp << " " << c.amount;
+    }
+    // Kinds 6 and 8-10 do not grow; ability 4 is none.
+    zhang->ability[1] = 50;
+    zhang->abilityExp[1] = 0;
+    zhang->kind = 6;
+    ApplyAbilityExperience(zhang, 1, 500, false);
+    EXPECT_EQ(zhang->ability[1], 50);
+    zhang->kind = 7;
+    ApplyAbilityExperienceById(1, W::kZhang, 500, false);
+    EXPECT_EQ(zhang->ability[1], 55);
+    ApplyAbilityExperience(zhang, 4, 500, false);
+    ApplyAbilityExperience(nullptr, 1, 500, false);
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+TEST_F(SkillsTest, ExperienceIsToldAndThePlayersGoesIntoTheHistory) {
+    LoadMessages({{13072, "E{i0} {s0}"}, {13073, "G{i0} {i1} {s0}"}, {13074, "HE{i0} {s0}"}, {13075, "HG{i0} {s0}"}});
+    CGame& game = world.Game();
+    CBushou* zhang = Rec(W::kZhang);
+    zhang->ability[2] = 50;
+    zhang->abilityExp[2] = 0;
+    ApplyAbilityExperience(zhang, 2, 40, true);
+    ApplyAbilityExperience(zhang, 2, 80, true);
+    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message E40 INT", "Close", "Message G80 51 INT", "Close"}));
+    EXPECT_EQ(game.state.jishouCount, 0) << "not the player's officer";
+    world.SetPlayer(W::kZhang);
+    ApplyAbilityExperience(zhang, 2, 100, true);
+    ASSERT_EQ(game.state.jishouCount, 2);
+    const int newest = game.state.jishouNewest;
+    const int before = (newest + CJishou::kCount - 1) % CJishou::kCount;
+    EXPECT_STREQ(game.jishous[static_cast<std::size_t>(before)].text.data(), "HE100 INT");
+    EXPECT_STREQ(game.jishous[static_cast<std::size_t>(newest)].text.data(), "HG52 INT");
+    ApplyAbilityExperience(zhang, 2, 10, true);
+    EXPECT_EQ(game.state.jishouCount, 3) << "no rise, one entry";
+}
+
+}  // namespace
+}  // namespace zorel::test

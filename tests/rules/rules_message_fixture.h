@@ -1,0 +1,58 @@
+// A rules test over the standard world with a game heap and a small message set whose messages
+// show their number arguments, so that a test reads what the player was told from the message
+// and sound logs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game_heap.h"
+#include "sound/sound_entry.h"
+#include "tests/rules/test_world.h"
+#include "text/message_manager.h"
+#include "tools/databuild/message_writer.h"
+#include "ui/message_win.h"
+
+namespace zorel::test {
+
+class RulesMessageTest : public RulesWorldTest {
+protected:
+    static constexpr std::size_t kHeapRegion = 4u << 20;
+
+    void SetUp() override {
+        RulesWorldTest::SetUp();
+        region_ = std::aligned_alloc(4096, kHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        StartMessageLog();
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopMessageLog();
+        StopSoundLog();
+        ReleaseMessageSet();
+        GetGameHeap().Detach();
+        std::free(region_);
+        RulesWorldTest::TearDown();
+    }
+
+    // Compiles and binds the messages.
+    void LoadMessages(const std::map<std::uint32_t, std::string>& sources) {
+        std::map<std::uint32_t, std::string> programs;
+        for (const auto& [id, source] : sources) {
+            std::string error;
+            ASSERT_TRUE(databuild::CompileMessageProgram(source, &programs[id], &error)) << source << ": " << error;
+        }
+        std::string image;
+        ASSERT_TRUE(databuild::MessageSetImage(programs, &image));
+        ASSERT_TRUE(AttachMessageSet(image.data(), image.size()));
+    }
+
+    void* region_ = nullptr;
+};
+
+}  // namespace zorel::test
