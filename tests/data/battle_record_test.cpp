@@ -108,21 +108,6 @@ const std::vector<RecordBodyCase> kRows = {
 
 INSTANTIATE_TEST_SUITE_P(Battle, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
 
-std::vector<std::uint8_t> Write(CDataObject& record) {
-    std::vector<std::uint8_t> bytes(CBattle::kSaveBytes + 64);
-    CArchive archive;
-    EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
-    EXPECT_TRUE(record.Serialize(archive));
-    bytes.resize(archive.Position());
-    return bytes;
-}
-
-bool Read(CDataObject& record, const std::vector<std::uint8_t>& bytes) {
-    CArchive archive;
-    return archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()) &&
-           record.Serialize(archive) && !archive.Failed();
-}
-
 std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {

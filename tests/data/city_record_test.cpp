@@ -74,21 +74,6 @@ const std::vector<RecordBodyCase> kRows = {
 
 INSTANTIATE_TEST_SUITE_P(City, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
 
-std::vector<std::uint8_t> Write(CDataObject& record) {
-    std::vector<std::uint8_t> bytes(1024);
-    CArchive archive;
-    EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
-    EXPECT_TRUE(record.Serialize(archive));
-    bytes.resize(archive.Position());
-    return bytes;
-}
-
-bool Read(CDataObject& record, const std::vector<std::uint8_t>& bytes) {
-    CArchive archive;
-    return archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()) &&
-           record.Serialize(archive) && !archive.Failed();
-}
-
 TEST(CityRecordTest, BodyLaysOutItsFieldsAtTheirOffsets) {
     auto filled = FilledCity();
     const std::vector<std::uint8_t> bytes = Write(*filled);

@@ -1,5 +1,6 @@
 // Small fixtures of the city, unit and battle record tests: the game text table with chosen
-// rows, and reading one scenario row through a reading archive as the scenario load does.
+// rows, a record's save body written and read, and reading one scenario row through a reading
+// archive as the scenario load does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "app/archive.h"
 #include "app/game_heap.h"
 #include "app/work_arena.h"
+#include "data/data_object.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
@@ -54,6 +56,23 @@ private:
     static constexpr std::size_t kHeapRegion = 4u << 20;
     void* region_ = nullptr;
 };
+
+// The record's save body as it writes it (into a buffer of `capacity` bytes).
+inline std::vector<std::uint8_t> Write(CDataObject& record, std::size_t capacity = 1u << 17) {
+    std::vector<std::uint8_t> bytes(capacity);
+    CArchive archive;
+    EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    EXPECT_TRUE(record.Serialize(archive));
+    bytes.resize(archive.Position());
+    return bytes;
+}
+
+// Reads a save body into the record; false when the record or the archive refuses it.
+inline bool Read(CDataObject& record, const std::vector<std::uint8_t>& bytes) {
+    CArchive archive;
+    return archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()) &&
+           record.Serialize(archive) && !archive.Failed();
+}
 
 // Runs a scenario reader over one row image, as the scenario load does with a reading archive
 // spanning the table's rows; gives the reader's result and the bytes it consumed.
