@@ -7,6 +7,7 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_kao.h"
 #include "rules/bushou_relations.h"
+#include "rules/city_values.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
@@ -194,9 +195,7 @@ int GetBushouAptitude(const CBushou* officer, int troopClass) {
     const std::uint8_t stored = officer->aptitude[static_cast<std::size_t>(troopClass)];
     int value = stored >= kAptitudeNone ? -1 : stored;
     const int city = ReadCityId(officer->cityId);
-    if (city >= 0 &&
-        ProvisionalHasCityFacilityKindById(static_cast<std::uint32_t>(city), kAptitudeFacility[troopClass]))
-        ++value;
+    if (city >= 0 && HasCityFacility(FindCity(city), kAptitudeFacility[troopClass])) ++value;
     return std::clamp(value, 0, kAptitudeMax);
 }
 

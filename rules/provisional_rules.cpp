@@ -82,19 +82,6 @@ bool FindBushouInGunzei(const CGunzei* army, int officerId) {
     return false;
 }
 
-bool ProvisionalHasCityFacilityKindById(std::uint32_t cityId, int kind) {
-    const CCity* city = cityId < CCity::kCount ? FindCity(static_cast<int>(cityId)) : nullptr;
-    if (city == nullptr || kind < 0 || kind >= CHouse::kCount) return false;
-    for (unsigned n = 0; n < CCity::kHouseSlots; ++n) {
-        if ((city->GetShougyouHouseId(n) == kind && city->GetShougyouHouseLevel(n) != 0) ||
-            (city->GetNougyouHouseId(n) == kind && city->GetNougyouHouseLevel(n) != 0) ||
-            (city->GetBunkaHouseId(n) == kind && city->GetBunkaHouseLevel(n) != 0) ||
-            (city->GetExtraHouseId(n) == kind && city->GetExtraHouseLevel(n) != 0))
-            return true;
-    }
-    return false;
-}
-
 int ProvisionalGetGunzeiCurrentPlace(int armyId) {
     const CGunzei* army = FindGunzei(armyId);
     return army == nullptr ? -1 : army->GetPlaceIndex();

@@ -18,9 +18,6 @@ class CGunzei;
 // True when the officer is one of the three officers of one of the army's ten units.
 [[nodiscard]] bool FindBushouInGunzei(const CGunzei* army, int officerId);
 
-// True when one of the city's sixteen facility slots holds a built facility of the kind.
-[[nodiscard]] bool ProvisionalHasCityFacilityKindById(std::uint32_t cityId, int kind);
-
 // The place where an army stands: the place index of its record (below 2500), -1 when none.
 // The road graph does not yet tell the node or link it stands on between places.
 [[nodiscard]] int ProvisionalGetGunzeiCurrentPlace(int armyId);
