@@ -401,14 +401,15 @@ const char* CopyForFrame(const char* text) {
 
 }  // namespace
 
-int CTextLayout::Draw(CPrimFont* primitive, const char* text, float maxWidth) {
+template <class Fill>
+int CTextLayout::DrawRecords(CPrimFont* primitive, const char* text, float maxWidth, bool iconsAreGlyphs, Fill fill) {
     if (primitive == nullptr) return 0;
     primitive->flags = (primitive->flags & ~kPrimModeMask) | (modeBits & 3u) << kPrimModeShift;
     primitive->records = nullptr;
     primitive->recordCount = 0;
     primitive->text = nullptr;
     STextSize size;
-    const int count = Prepare(text, maxWidth, true, &size);
+    const int count = Prepare(text, maxWidth, iconsAreGlyphs, &size);
     SGlyphRecord* records = count > 0 ? AllocGlyphRecords(static_cast<std::size_t>(count)) : nullptr;
     const char* copy = records != nullptr ? CopyForFrame(text) : nullptr;
     if (copy == nullptr) {
@@ -416,9 +417,11 @@ int CTextLayout::Draw(CPrimFont* primitive, const char* text, float maxWidth) {
         return 0;
     }
     int written = 0;
-    Walk(*this, text, SWalk{true, true}, &size,
+    Walk(*this, text, SWalk{iconsAreGlyphs, true}, &size,
          [&](const SPlaced& g) {
-             if (written < count) FillRecord(*this, g, &records[written++]);
+             if (written >= count) return;
+             fill(g, written, &records[written]);
+             ++written;
          },
          &textColour, &edgeColour);
     primitive->records = records;
@@ -428,40 +431,22 @@ int CTextLayout::Draw(CPrimFont* primitive, const char* text, float maxWidth) {
     return written;
 }
 
+int CTextLayout::Draw(CPrimFont* primitive, const char* text, float maxWidth) {
+    return DrawRecords(primitive, text, maxWidth, true,
+                       [&](const SPlaced& g, int, SGlyphRecord* record) { FillRecord(*this, g, record); });
+}
+
 int CTextLayout::DrawBig(CPrimFont* primitive, const char* text, int firstSlot, float maxWidth) {
-    if (primitive == nullptr) return 0;
-    primitive->flags = (primitive->flags & ~kPrimModeMask) | (modeBits & 3u) << kPrimModeShift;
-    primitive->records = nullptr;
-    primitive->recordCount = 0;
-    primitive->text = nullptr;
-    STextSize size;
-    const int count = Prepare(text, maxWidth, false, &size);
-    SGlyphRecord* records = count > 0 ? AllocGlyphRecords(static_cast<std::size_t>(count)) : nullptr;
-    const char* copy = records != nullptr ? CopyForFrame(text) : nullptr;
-    if (copy == nullptr) {
-        Finish();
-        return 0;
-    }
-    int written = 0;
-    Walk(*this, text, SWalk{false, true}, &size,
-         [&](const SPlaced& g) {
-             if (written >= count) return;
-             int slot = firstSlot + written;
-             if (slot < 0 || slot >= kBigGlyphSlots) slot = 0;
-             float width = 0.0f;
-             const vhgl::S_DX9_GD_TEX_CTX* texture = BigGlyphSlotTexture(slot, &width);
-             const float x = originX + g.x;
-             const float y = originY + g.y;
-             records[written++] = SGlyphRecord{x, y, x + glyphWidth, y + glyphHeight, 0.0f, 0.0f,
-                                               width / 128.0f, 1.0f, texture, ColourValue(g.textColour),
-                                               ColourValue(g.edgeColour), tag};
-         },
-         &textColour, &edgeColour);
-    primitive->records = records;
-    primitive->recordCount = static_cast<std::uint32_t>(written);
-    primitive->text = copy;
-    Finish();
-    return written;
+    return DrawRecords(primitive, text, maxWidth, false, [&](const SPlaced& g, int written, SGlyphRecord* record) {
+        int slot = firstSlot + written;
+        if (slot < 0 || slot >= kBigGlyphSlots) slot = 0;
+        float width = 0.0f;
+        const vhgl::S_DX9_GD_TEX_CTX* texture = BigGlyphSlotTexture(slot, &width);
+        const float x = originX + g.x;
+        const float y = originY + g.y;
+        *record = SGlyphRecord{x, y, x + glyphWidth, y + glyphHeight, 0.0f, 0.0f, width / 128.0f, 1.0f, texture,
+                               ColourValue(g.textColour), ColourValue(g.edgeColour), tag};
+    });
 }
 
 int CTextLayout::DrawToPrims(CPrimQuadBase* prims, std::size_t capacity, const char* text, float maxWidth) {

@@ -118,6 +118,11 @@ public:
 private:
     int Prepare(const char* text, float maxWidth, bool iconsAreGlyphs, STextSize* size);
     void Finish();
+    // The common part of Draw and DrawBig: the primitive emptied, the layout prepared, the records
+    // and the text copy taken from the frame's draw list, and fill(placed glyph, record) run for
+    // each glyph that has a record.
+    template <class Fill>
+    int DrawRecords(CPrimFont* primitive, const char* text, float maxWidth, bool iconsAreGlyphs, Fill fill);
 
     vhgl::CDX9TexContext* pack_ = nullptr;
     const vhgl::S_DX9_GD_TEX_CTX* pages_[kFontPageCount] = {};
