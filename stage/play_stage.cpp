@@ -3,6 +3,9 @@
 
 namespace {
 
+// The zoom level from which a focused city is seen.
+constexpr int kCityZoomLevel = 2;
+
 PlayStage g_stage;
 CCameraCtrl g_camera;
 CMapFocus g_focus;
@@ -75,6 +78,8 @@ void CMapFocus::FocusCity(int cityId, int /*mode*/) {
     city = cityId;
     hasTarget = cityId >= 0;
     ++moves;
+    // The camera comes down to look at the city.
+    if (hasTarget) g_camera.MoveToZoomLevel(kCityZoomLevel);
 }
 
 void CMapFocus::FocusPosition(float px, float py, float pz) {

@@ -86,6 +86,7 @@ public:
 
 class CMapFocus {
 public:
+    // A city (below 60; -1 none): the camera comes down close to it.
     void FocusCity(int city, int mode);
     void FocusPosition(float x, float y, float z);
     // Waits until the camera has reached the focus (it is there at once here).
