@@ -43,8 +43,10 @@ constexpr int kWarStatesToReset[] = {kWarStateStart, kWarStateRun, kWarStateClos
 
 StrategySetupStepHook g_stepHook = nullptr;
 
-void SetupStep(int step) {
+// Before each step: false once the job has been cancelled (its loads give up then as well).
+bool SetupStep(int step) {
     if (g_stepHook != nullptr) g_stepHook(step);
+    return !IsBackgroundJobCancelled();
 }
 
 bool BuildShadowMapSet() {
@@ -86,26 +88,26 @@ bool ShouldResetWarMode(const CWarMode& warMode) {
 }  // namespace
 
 void CMainFrame::BackgroundSetup() {
-    SetupStep(1);
+    if (!SetupStep(1)) return;
     if (!BuildShadowMapSet()) return;
-    SetupStep(2);
+    if (!SetupStep(2)) return;
     if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
-    SetupStep(3);
+    if (!SetupStep(3)) return;
     if (!CreateUnitModelSystem()) return;
     ViewHolder& views = GetViewHolder();
     views.requested = kViewModuleMap;
     views.newModule = true;
-    SetupStep(4);
+    if (!SetupStep(4)) return;
     CreateWarMode();
-    SetupStep(5);
+    if (!SetupStep(5)) return;
     if (!SetupStage()) return;
     for (int part = 0; part < kStagePartCount; ++part) {
         if (!LoadStagePart(part)) return;
     }
     StepStageFirst(0.0f);
-    SetupStep(6);
+    if (!SetupStep(6)) return;
     PlaceMapFocus();
-    SetupStep(7);
+    if (!SetupStep(7)) return;
     RefreshStageRoadStreams();
     StrategySetupDone = PrepareEventRunner() ? 1 : 0;
 }
