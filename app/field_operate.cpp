@@ -536,6 +536,10 @@ void CFieldOperate::RecoverFromRefusedBattle() {
     CBattlefieldManager& manager = GetBattlefieldManager();
     if (CBattlefield* pending = manager.GetPendingPlayerBattle()) {
         DeclinePlayerBattle(*pending);
+        // As after a declined question: its armies are not asked again.
+        for (const CTargetFunc* member : pending->members) {
+            if (CGunzeiFunc* army = GetGunzeiFunc(member->GetIndex()); army == member) army->flags |= kGunzeiFlagAsked;
+        }
         manager.SetPendingPlayerBattle(nullptr);
     }
     FadeInScreenAndWait(kFadeUnits);

@@ -30,6 +30,7 @@
 #include "events/event_runner.h"
 #include "march/battlefield.h"
 #include "march/play/march_play.h"
+#include "march/target_func.h"
 #include "render/play_render.h"
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
@@ -61,6 +62,10 @@ inline void ResetPlayState() {
     SetStrategySetupStepHook(nullptr);
     GetStrategyLoopSettings() = StrategyLoopSettings{};
     GetBattlefieldManager().Clear();
+    for (std::uint32_t army = 0; army < CGunzeiFunc::kCount; ++army) {
+        GetGunzeiFunc(army)->flags = 0;
+        GetGunzeiFunc(army)->StateStack().Reset();
+    }
     SetCurrentHeroScenario(-1);
     StrategyLoopMode = kLoopPaused;
     ClockPauseFlag = 0;
