@@ -7,6 +7,7 @@
 
 #include "app/app_main.h"
 #include "app/film_playback.h"
+#include "app/main_frame.h"
 #include "app/run_frame.h"
 #include "data/environment.h"
 #include "data/save_stream.h"
@@ -177,6 +178,20 @@ TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
         const int before = game.bushous[static_cast<std::size_t>(id)].GetState();
         EXPECT_TRUE(before != 2 && before != 3) << "officer " << id << " comes first";
     }
+}
+
+TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {
+    GetStrategyLoopSettings().runClockAtSpeed = 2;
+    GetStrategyLoopSettings().quitAtDay = 3;
+    EXPECT_EQ(RunGameFlows(), 0);
+    const CGame& game = GetGameData();
+    EXPECT_EQ(game.GetDayCount(), 3);
+    EXPECT_EQ(game.state.hour, 0);
+    EXPECT_EQ(game.state.speed, 2);
+    EXPECT_EQ(game.state.isPlaying, 0);
+    EXPECT_GE(GetPlayerBushouId(), 0);
+    EXPECT_EQ(GetCurrentFrame(), nullptr);
+    EXPECT_EQ(g_ShadowMapSet, nullptr);
 }
 
 class SetupFlowTest : public PlayFixture {
