@@ -19,12 +19,12 @@
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
 #include "rules/provisional_start_rules.h"
+#include "tests/rules/city_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
-#include "tools/databuild/text_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -36,17 +36,12 @@ using W = World;
 class GameSetupTest : public RulesWorldTest {
 protected:
     static constexpr std::size_t kHeapRegion = 4 << 20;
-    static constexpr int kFamilyNameRow = 6535;
 
     void SetUp() override {
         region_ = std::aligned_alloc(4096, kHeapRegion);
         ASSERT_NE(region_, nullptr);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        std::vector<std::string> gameTexts(kFamilyNameRow + CBushou::kCount);
-        for (std::size_t n = 0; n < CBushou::kCount; ++n) gameTexts[kFamilyNameRow + n] = "Name";
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(gameTexts, {}, {}, &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+        ASSERT_TRUE(AttachOfficerNameTexts());
         RulesWorldTest::SetUp();
         world.Game().scenario.valueA = W::kStartYear;
         world.Game().scenario.codeE = 0;
