@@ -162,8 +162,10 @@ void SetBushouNinmujou(CBushou* officer, int letterId, bool /*notice*/, bool /*f
     const int own = ReadOwnBushouId(officer);
     const int old = officer->GetNinmujouId();
     if (old >= 0) {
+        // He leaves every slot of the letter that names him.
         CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(old)];
-        if (ReadBushouId(letter.bushouId[0]) == own) letter.bushouId[0] = -1;
+        for (std::int16_t& slot : letter.bushouId)
+            if (ReadBushouId(slot) == own) slot = -1;
     }
     officer->ninmujouId = -1;
     if (static_cast<unsigned>(letterId) < CNinmujou::kCount) {
