@@ -108,10 +108,12 @@ int SetBushouLocationCity(CBushou* officer, int city, bool transfer, bool leaveF
             LeaveCaptiveSlots(*officer);
         }
     }
-    CGunzei* army = FindGunzei(GetBushouGunzeiId(officer));
-    if (army != nullptr && ReadBushouId(army->leaderId) == ReadOwnBushouId(officer)) {
-        ReleaseGunzeiFunc(army->id);
-        army->Clear();
+    // The army he leads, also one whose units he has just left, leaves the map with him.
+    for (CGunzei& army : GetGameData().gunzeis) {
+        if (ReadBushouId(army.leaderId) != ReadOwnBushouId(officer)) continue;
+        ReleaseGunzeiFunc(army.id);
+        army.Clear();
+        break;
     }
     officer->SetPresentCityId(to);
     officer->SetGunzeiOrButaiId(-1);

@@ -44,8 +44,8 @@ void SetGunzeiOrder(CGunzei* army, int order);
 // once: he stands in the city (or stays where he is without one). No army is made: -1.
 int StartBushouTravel(CBushou* officer, int x, int z, int cityId, int flag, int extra);
 
-// Destroys the unit: its officers and captives leave it for the unit's city, it leaves its
-// army's unit slots and its record is cleared.
+// Destroys the unit: its officers stand in their home cities, its captives in the unit's city,
+// it leaves its army's unit slots and its record is cleared.
 void DestroyButai(int unitId, bool notice);
 // The battle base (below 500) in which the unit fights, with its side (0 or 1); -1 when none.
 [[nodiscard]] int FindButaiBattle(int unitId, int* side);
