@@ -30,6 +30,10 @@ protected:
         GetProvisionalMoveCalls() = {};
         (void)TakeMessageLog();
     }
+    void TearDown() override {
+        GetPlayRecord().unlocked.fill(0);
+        RulesMessageTest::TearDown();
+    }
     // The standard world with the two further cities and a fresh play record.
     void Rebuild() {
         world.BuildStandardScenario();
