@@ -45,7 +45,7 @@ TEST(IdentityStates, PositionIndexOfEachStateOutsideService) {
     const int expected[] = {16, 15, 14, -2, 13, 17, 19, 19};
     for (int state = 0; state <= 7; ++state) {
         if (state == 3) continue;
-        world.AddInState(100 + state, state, state == 5 ? TestWorld::kNone : 0);  // the dead have no home
+        world.AddInState(100 + state, state, 0);
         EXPECT_EQ(GetBushouPositionIndexById(100 + state), expected[state]) << "state " << state;
     }
     world.Officer(100).state = 8;

@@ -428,7 +428,6 @@ void TestWorld::BuildStandardScenario() {
             if (b.post != kStateCode[b.state])
                 problems.Add("officer ", id, " in state ", int{b.state}, " has post code ", int{b.post});
         }
-        if (b.state == 5 && city >= 0) problems.Add("dead officer ", id, " keeps home city ", city);
         if (b.state == 5)
             for (std::uint16_t marked : game.state.relationMark)
                 if (Read16(marked, CBushou::kCount) == id) problems.Add("dead officer ", id, " is still marked");

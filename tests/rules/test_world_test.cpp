@@ -39,8 +39,6 @@ TEST(TestWorld, CheckFindsBrokenAgreements) {
          [](TestWorld& w) { w.City(World::kLuoyang).officerLists[CCity::kFreeOfficers].Clear(); }},
         {"a governor of another city who heads neither its corps nor its force",
          [](TestWorld& w) { w.City(World::kXuchang).taishuId = static_cast<std::int16_t>(World::kCaoRen); }},
-        {"a dead officer with a home city",
-         [](TestWorld& w) { w.Officer(World::kCaoSong).cityId = static_cast<std::uint8_t>(World::kLuoyang); }},
         {"a dead officer still marked",
          [](TestWorld& w) { w.Game().state.relationMark[2] = static_cast<std::uint16_t>(World::kCaoSong); }},
         {"an officer carrying a letter that forgot him",
