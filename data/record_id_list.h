@@ -19,6 +19,21 @@ public:
         ids_[size_++] = id;
         return true;
     }
+    // Takes every entry of the id out, keeping the order of the others; true when one was there.
+    bool Remove(std::uint16_t id) {
+        std::size_t kept = 0;
+        for (std::size_t n = 0; n < size_; ++n)
+            if (ids_[n] != id) ids_[kept++] = ids_[n];
+        const bool found = kept != size_;
+        size_ = kept;
+        return found;
+    }
+    // True when the id is listed.
+    [[nodiscard]] bool Contains(std::uint16_t id) const {
+        for (std::size_t n = 0; n < size_; ++n)
+            if (ids_[n] == id) return true;
+        return false;
+    }
     void Clear() { size_ = 0; }
 
     [[nodiscard]] std::size_t Size() const { return size_; }

@@ -5,7 +5,9 @@
 
 #include "data/game.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_post.h"
 #include "rules/player.h"
+#include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
@@ -125,7 +127,8 @@ void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {
     SetBushouNinmujou(officer, -1, notice, false, false);
     if (IsPlayerBushouRecord(officer) && ReadGundanId(officer->gundanId) >= 0 && tell)
         ShowAbout(ReadOwnBushouId(officer), kMsgReleased);
-    ProvisionalMakeBushouFree(officer, officer->GetPresentCityId());
+    SetBushouPost(officer, kPostFree, officer->GetPresentCityId(), notice, false);
+    SetBushouGundan(kPostFree, -1, ReadOwnBushouId(officer), false);
 }
 
 void ReleaseBushouById(std::uint32_t id, int partner, bool notice, bool tell) {

@@ -16,21 +16,12 @@ namespace {
 constexpr int kNoBond = -1;
 constexpr std::uint8_t kLastTitleCode = 42;
 constexpr int kLastingAgreement = 6;
-constexpr int kFreePost = 14;
-constexpr int kFreeState = 2;
 constexpr int kBondSlots = 6;
 
 // The default texts of the four ability columns.
 constexpr const char* kAbilityHeaders[4] = {"LEA", "WAR", "INT", "POL"};
 
 ProvisionalStrategyScreenCalls g_strategyScreenCalls;
-
-void Vacate(std::int16_t& slot, int id) {
-    if (ReadBushouId(slot) == id) slot = -1;
-}
-void Vacate(std::uint16_t& slot, int id) {
-    if (ReadBushouId(slot) == id) slot = kNoId16;
-}
 
 // The bond slot of a that names b, else the first free one; -1 when all hold other bonds.
 int BondSlotFor(const CBushou& a, int partner) {
@@ -162,49 +153,16 @@ void SetBushouNinmujou(CBushou* officer, int letterId, bool /*notice*/, bool /*f
     const int own = ReadOwnBushouId(officer);
     const int old = officer->GetNinmujouId();
     if (old >= 0) {
+        // He leaves every slot of the letter that names him.
         CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(old)];
-        if (ReadBushouId(letter.bushouId[0]) == own) letter.bushouId[0] = -1;
+        for (std::int16_t& slot : letter.bushouId)
+            if (ReadBushouId(slot) == own) slot = -1;
     }
     officer->ninmujouId = -1;
     if (static_cast<unsigned>(letterId) < CNinmujou::kCount) {
         officer->ninmujouId = static_cast<std::int16_t>(letterId);
         game.ninmujous[static_cast<std::size_t>(letterId)].bushouId[0] = static_cast<std::int16_t>(own);
     }
-}
-
-void ProvisionalMakeBushouFree(CBushou* officer, int cityId) {
-    const int id = ReadOwnBushouId(officer);
-    if (id < 0) return;
-    CGame& game = GetGameData();
-    for (CForce& force : game.forces) {
-        Vacate(force.rulerId, id);
-        for (std::uint16_t& slot : force.juushinId) Vacate(slot, id);
-    }
-    for (CGundan& corps : game.gundans) {
-        Vacate(corps.leaderId, id);
-        for (std::uint16_t& slot : corps.juushinId) Vacate(slot, id);
-    }
-    for (CCity& city : game.cities) {
-        Vacate(city.taishuId, id);
-        for (std::int16_t& slot : city.juushinId) Vacate(slot, id);
-    }
-    officer->state = kFreeState;
-    officer->post = kFreePost;
-    officer->gundanId = kNoId8;
-    if (static_cast<unsigned>(cityId) < CCity::kCount) {
-        officer->cityId = static_cast<std::uint8_t>(cityId);
-        officer->SetPresentCityId(cityId);
-    }
-    for (CCity& city : game.cities) {
-        for (CCity::BushouIdList& list : city.officerLists) {
-            CCity::BushouIdList kept;
-            for (std::uint16_t member : list)
-                if (member != id) (void)kept.Add(member);
-            list = kept;
-        }
-    }
-    CCity* home = FindCity(ReadCityId(officer->cityId));
-    if (home != nullptr) (void)home->officerLists[CCity::kFreeOfficers].Add(static_cast<std::uint16_t>(id));
 }
 
 void FormBushouKizuna(CBushou* a, CBushou* b, int kizunaId) {

@@ -51,10 +51,6 @@ void GetBushouCityMapPosition(const CBushou* officer, int* x, int* z);
 // the officer his letter. A letter id hands that letter to him.
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);
 
-// Makes a serving officer free in the city: every post he holds in his force, corps and city
-// records is vacated, he leaves his corps, and the cities' officer lists follow.
-void ProvisionalMakeBushouFree(CBushou* officer, int cityId);
-
 // Bonds formed by the command rules: the bond of kind k between two officers, written into the
 // first free bond slot of each (a slot already naming the partner is reused). TryForm replaces
 // an existing bond only by one of a higher grade.

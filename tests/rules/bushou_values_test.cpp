@@ -165,6 +165,9 @@ TEST_F(ValuesTest, OnMission) {
     xun->ninmujouId = 600;
     xun->behaviorId = 8;
     CNinmujou& letter = game.ninmujous[600];
+    letter.id = 600;
+    letter.Clear();
+    letter.bushouId[0] = W::kXun;
     CBushouBehavior& action = game.bushouBehaviors[8];
     action.bushouId = {W::kXun, -1, -1};
     struct Case {

@@ -273,6 +273,19 @@ void TestWorld::SetIntimacyMark(int a, int b, int value) { Officer(a).SetIntimac
 
 void TestWorld::SetPlayer(int officerId) { game_.player.bushouId = Word(officerId); }
 
+CNinmujou& TestWorld::GiveLetter(int letterId, int kind, std::initializer_list<int> officers) {
+    CNinmujou& letter = game_.ninmujous[static_cast<std::size_t>(letterId)];
+    letter.id = static_cast<std::uint16_t>(letterId);
+    letter.Clear();
+    letter.letterKind = static_cast<std::uint8_t>(kind);
+    std::size_t slot = 0;
+    for (int officer : officers) {
+        letter.bushouId[slot++] = Signed(officer);
+        Officer(officer).ninmujouId = static_cast<std::int16_t>(letterId);
+    }
+    return letter;
+}
+
 void TestWorld::RebuildOfficerLists() {
     for (CCity& c : game_.cities)
         for (CCity::BushouIdList& list : c.officerLists) list.Clear();
@@ -363,7 +376,14 @@ void TestWorld::BuildStandardScenario() {
         const int city = Read8(c.id, CCity::kCount);
         if (city < 0) continue;
         const int force = ForceOfCorps(game, Read8(c.gundanId, CGundan::kCount));
-        CheckHolder(game, problems, "city", city, static_cast<std::uint16_t>(c.taishuId), force, -1, city);
+        // A head of the city's corps or force may govern cities beside his home city.
+        const int governor = Read(c.taishuId, CBushou::kCount);
+        const int corpsId = Read8(c.gundanId, CGundan::kCount);
+        const bool head = governor >= 0 && ((corpsId >= 0 && Read16(game.gundans[static_cast<std::size_t>(corpsId)].leaderId,
+                                                                      CBushou::kCount) == governor) ||
+                                            (force >= 0 && Read16(game.forces[static_cast<std::size_t>(force)].rulerId,
+                                                                  CBushou::kCount) == governor));
+        CheckHolder(game, problems, "city", city, static_cast<std::uint16_t>(c.taishuId), force, -1, head ? -1 : city);
         for (std::int16_t j : c.juushinId)
             CheckHolder(game, problems, "city", city, static_cast<std::uint16_t>(j), force, -1, city);
         for (std::size_t list = 0; list < 4; ++list) {
@@ -374,6 +394,15 @@ void TestWorld::BuildStandardScenario() {
                     Read8(b->cityId, CCity::kCount) != city)
                     problems.Add("city ", city, " list ", list, " holds officer ", id, " who does not belong there");
             }
+        }
+    }
+    for (const CNinmujou& letter : game.ninmujous) {
+        const int letterId = Read16(letter.id, CNinmujou::kCount);
+        if (letterId < 0) continue;
+        for (std::int16_t slot : letter.bushouId) {
+            const int member = Read(slot, CBushou::kCount);
+            if (member >= 0 && game.bushous[static_cast<std::size_t>(member)].ninmujouId != letterId)
+                problems.Add("letter ", letterId, " names officer ", member, " who does not carry it");
         }
     }
     for (const CBushou& b : game.bushous) {
@@ -392,10 +421,22 @@ void TestWorld::BuildStandardScenario() {
                 problems.Add("serving officer ", id, " lives in city ", city, " of force ", cityForce);
             if (b.post > kLastServingPost) problems.Add("serving officer ", id, " has post code ", int{b.post});
         } else {
-            if (corps >= 0) problems.Add("officer ", id, " in state ", int{b.state}, " belongs to corps ", corps);
+            // A captive still counts to the corps he came from.
+            if (corps >= 0 && b.state != 4)
+                problems.Add("officer ", id, " in state ", int{b.state}, " belongs to corps ", corps);
             if (IsNamedInPost(game, id)) problems.Add("officer ", id, " in state ", int{b.state}, " holds a post");
             if (b.post != kStateCode[b.state])
                 problems.Add("officer ", id, " in state ", int{b.state}, " has post code ", int{b.post});
+        }
+        if (b.state == 5)
+            for (std::uint16_t marked : game.state.relationMark)
+                if (Read16(marked, CBushou::kCount) == id) problems.Add("dead officer ", id, " is still marked");
+        const int letter = Read(b.ninmujouId, CNinmujou::kCount);
+        if (letter >= 0) {
+            bool named = false;
+            for (std::int16_t slot : game.ninmujous[static_cast<std::size_t>(letter)].bushouId)
+                if (Read(slot, CBushou::kCount) == id) named = true;
+            if (!named) problems.Add("officer ", id, " carries letter ", letter, " that does not name him");
         }
         const int list = ListOfState(b.state);
         if (list >= 0 && city >= 0) {

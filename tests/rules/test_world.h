@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "data/game.h"
 
@@ -125,6 +126,8 @@ public:
     void SetIntimacyMark(int a, int b, int value);
 
     void SetPlayer(int officerId);
+    // A mission letter of the kind carried by the officers, the first of them its holder.
+    CNinmujou& GiveLetter(int letterId, int kind, std::initializer_list<int> officers);
 
     // The standard scenario described by World.
     void BuildStandardScenario();
@@ -141,7 +144,8 @@ private:
 // records name as post holders serve there; a serving officer's corps has a force, his home
 // city is held by a corps of that force and his post byte is a serving post; an officer outside
 // service holds no post and has no corps and his post byte is his state's code; every city's
-// officer lists hold exactly its officers of states 3, 4, 2 and 1.
+// officer lists hold exactly its officers of states 3, 4, 2 and 1; no dead officer is marked;
+// officers and the letters they carry name each other.
 [[nodiscard]] ::testing::AssertionResult WorldIsConsistent(const CGame& game);
 
 // A test over the standard scenario whose world must still be consistent when the test ends.

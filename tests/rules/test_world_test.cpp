@@ -37,6 +37,20 @@ TEST(TestWorld, CheckFindsBrokenAgreements) {
         {"a captive with a serving post code", [](TestWorld& w) { w.Officer(World::kLu).post = 12; }},
         {"an officer missing from his city's list",
          [](TestWorld& w) { w.City(World::kLuoyang).officerLists[CCity::kFreeOfficers].Clear(); }},
+        {"a governor of another city who heads neither its corps nor its force",
+         [](TestWorld& w) { w.City(World::kXuchang).taishuId = static_cast<std::int16_t>(World::kCaoRen); }},
+        {"a dead officer still marked",
+         [](TestWorld& w) { w.Game().state.relationMark[2] = static_cast<std::uint16_t>(World::kCaoSong); }},
+        {"an officer carrying a letter that forgot him",
+         [](TestWorld& w) {
+             w.GiveLetter(30, 1, {World::kZhang});
+             w.Game().ninmujous[30].bushouId[0] = -1;
+         }},
+        {"a letter naming an officer who dropped it",
+         [](TestWorld& w) {
+             w.GiveLetter(30, 1, {World::kZhang, World::kGuan});
+             w.Officer(World::kGuan).ninmujouId = -1;
+         }},
     };
     for (const Case& c : cases) {
         TestWorld world;

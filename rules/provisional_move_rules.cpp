@@ -1,0 +1,257 @@
+#include "rules/provisional_move_rules.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "march/target_func.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/bushou_post.h"
+#include "rules/bushou_state.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+ProvisionalMoveCalls g_calls;
+
+constexpr int kBattleSides = 2;
+constexpr int kSideUnitSlots = 10;
+
+bool GovernsHomeCity(const CBushou& officer) {
+    const CCity* home = FindCity(ReadCityId(officer.cityId));
+    return home != nullptr && ReadBushouId(home->taishuId) == ReadOwnBushouId(&officer);
+}
+
+int CorpsForce(int corpsId) {
+    const CGundan* corps = FindGundan(corpsId);
+    return corps == nullptr ? -1 : ReadForceId(corps->forceId);
+}
+
+// The officer stands in the city (none: nowhere in particular), outside any army or unit.
+void PlaceInCity(CBushou& officer, int cityId) {
+    officer.SetLocationKind(0);
+    officer.SetPresentCityId(cityId);
+    officer.SetGunzeiOrButaiId(-1);
+}
+
+}  // namespace
+
+void SetGundanLeader(int corpsId, int leaderId) {
+    CGundan* corps = FindGundan(corpsId);
+    if (corps == nullptr) return;
+    CBushou* old = FindBushou(ReadBushouId(corps->leaderId));
+    CBushou* leader = FindBushou(leaderId);
+    if (old != nullptr && old != leader && ReadBushouPost(old) == kPostGundanLeader)
+        old->post = static_cast<std::uint8_t>(GovernsHomeCity(*old) ? kPostTaishu : kPostServing);
+    if (leader == nullptr) {
+        corps->leaderId = kNoId16;
+        return;
+    }
+    corps->leaderId = static_cast<std::uint16_t>(leaderId);
+    if (ReadBushouPost(leader) < 0 || ReadBushouPost(leader) > kPostGundanLeader)
+        leader->post = static_cast<std::uint8_t>(kPostGundanLeader);
+}
+
+void SetCityTaishu(int cityId, int governorId, bool /*notice*/) {
+    CCity* city = FindCity(cityId);
+    if (city == nullptr) return;
+    city->taishuId = static_cast<std::int16_t>(FindBushou(governorId) != nullptr ? governorId : -1);
+}
+
+void ResetForcePolicy(int forceId, int /*reason*/, bool /*notice*/) {
+    CForce* force = FindForce(forceId);
+    if (force == nullptr) return;
+    force->policyKind = 0;
+    ++g_calls.forcePolicyResets;
+}
+
+void ResetGundanPolicy(int corpsId, int /*reason*/, bool /*notice*/) {
+    CGundan* corps = FindGundan(corpsId);
+    if (corps == nullptr) return;
+    corps->policyKind = 0;
+    ++g_calls.gundanPolicyResets;
+}
+
+void ResetCityPolicy(int cityId, int /*reason*/, bool /*notice*/) {
+    CCity* city = FindCity(cityId);
+    if (city == nullptr) return;
+    city->policyKind = 0;
+    ++g_calls.cityPolicyResets;
+}
+
+bool IsGunzeiPlayerControlled(int armyId) {
+    const CGunzei* army = FindGunzei(armyId);
+    if (army == nullptr) return false;
+    const CBushou* leader = FindBushou(ReadBushouId(army->leaderId));
+    if (leader == nullptr) return false;
+    if (army->playerFlag != 0) return true;
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr || ReadBushouState(player) != kBushouServing) return false;
+    const int force = GetPlayerForceId();
+    return force >= 0 && GetBushouForceId(leader) == force && army->orderPost == player->post;
+}
+
+void SetGunzeiOrder(CGunzei* army, int /*order*/) {
+    if (army == nullptr) return;
+    g_calls.gunzeiOrders.push_back(ReadGunzeiId(army->id));
+}
+
+int SelectTopBushou(const std::vector<CBushou*>& list) {
+    int best = -1;
+    int bestIndex = 0;
+    int bestSum = 0;
+    for (const CBushou* candidate : list) {
+        const int id = ReadOwnBushouId(candidate);
+        if (id < 0) continue;
+        const int read = GetBushouPositionIndex(candidate);
+        const int index = read < 0 ? kPostCount : read;
+        const int sum = GetBushouAbilitySum(candidate);
+        if (best < 0 || index < bestIndex || (index == bestIndex && (sum > bestSum || (sum == bestSum && id < best)))) {
+            best = id;
+            bestIndex = index;
+            bestSum = sum;
+        }
+    }
+    return best;
+}
+
+int StartBushouTravel(CBushou* officer, int /*x*/, int /*z*/, int cityId, int /*flag*/, int /*extra*/) {
+    if (officer == nullptr) return -1;
+    PlaceInCity(*officer, static_cast<unsigned>(cityId) < CCity::kCount ? cityId : officer->GetPresentCityId());
+    return -1;
+}
+
+void DestroyButai(int unitId, bool /*notice*/) {
+    CButai* unit = FindButai(unitId);
+    if (unit == nullptr) return;
+    const int city = ReadCityId(unit->cityId);
+    for (std::int16_t& slot : unit->bushouId) {
+        CBushou* officer = FindBushou(ReadBushouId(slot));
+        if (officer != nullptr && officer->GetLocationKind() == 4 && officer->gunzeiOrButaiId == unitId)
+            PlaceInCity(*officer, ReadCityId(officer->cityId));
+    }
+    for (std::int16_t& slot : unit->memberId) {
+        CBushou* captive = FindBushou(ReadBushouId(slot));
+        if (captive != nullptr && captive->GetLocationKind() == 4 && captive->gunzeiOrButaiId == unitId)
+            PlaceInCity(*captive, city);
+    }
+    CGunzei* army = FindGunzei(ReadGunzeiId(unit->gunzeiId));
+    if (army != nullptr)
+        for (std::uint16_t& slot : army->butaiId)
+            if (ReadGunzeiId(slot) == unitId) slot = kNoId16;
+    unit->Clear();
+}
+
+int FindButaiBattle(int unitId, int* side) {
+    if (side != nullptr) *side = -1;
+    if (static_cast<unsigned>(unitId) >= CButai::kCount) return -1;
+    const CGame& game = GetGameData();
+    for (std::size_t base = 0; base < game.battleBases.size(); ++base) {
+        for (int s = 0; s < kBattleSides; ++s) {
+            for (int n = 0; n < kSideUnitSlots; ++n) {
+                if (game.battleBases[base].GetSideButaiId(s, static_cast<unsigned>(n)) != unitId) continue;
+                if (side != nullptr) *side = s;
+                return static_cast<int>(base);
+            }
+        }
+    }
+    return -1;
+}
+
+void GetCityMapPosition(int cityId, int* x, int* z) {
+    int px = 0;
+    int pz = 0;
+    if (static_cast<unsigned>(cityId) < CCity::kCount) {
+        const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(cityId));
+        if (place != nullptr) {
+            px = static_cast<int>(place->x);
+            pz = static_cast<int>(place->z);
+        }
+    }
+    if (x != nullptr) *x = px;
+    if (z != nullptr) *z = pz;
+}
+
+int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {
+    const int force = CorpsForce(corpsId);
+    if (force < 0) return -1;
+    int best = -1;
+    std::int64_t bestDistance = std::numeric_limits<std::int64_t>::max();
+    for (int city = 0; city < CCity::kCount; ++city) {
+        if (city == excludedCity) continue;
+        if (CorpsForce(ReadGundanId(GetGameData().cities[static_cast<std::size_t>(city)].gundanId)) != force) continue;
+        int cx = 0;
+        int cz = 0;
+        GetCityMapPosition(city, &cx, &cz);
+        const std::int64_t dx = cx - x;
+        const std::int64_t dz = cz - z;
+        const std::int64_t distance = dx * dx + dz * dz;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = city;
+        }
+    }
+    return best;
+}
+
+bool SetPlayRecordUnlock(int n) {
+    if (static_cast<unsigned>(n) >= CPlayRecord::kUnlockCount) return false;
+    CPlayRecord& record = GetPlayRecord();
+    if (record.unlocked[static_cast<std::size_t>(n)] != 0) return false;
+    record.unlocked[static_cast<std::size_t>(n)] = 1;
+    for (std::size_t flag = 1; flag < CPlayRecord::kUnlockCount; ++flag)
+        if (record.unlocked[flag] == 0) return true;
+    record.unlocked[0] = 1;
+    return true;
+}
+
+void MoveBushouToGundan(int corpsId, int officerId, int cityId, int state, bool quiet, bool flag) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return;
+    CGundan* corps = FindGundan(corpsId);
+    if (state == kBushouServing) {
+        if (corps == nullptr || ReadForceId(corps->forceId) < 0) {
+            SetBushouPost(officer, kPostFree, cityId, !quiet, flag);
+            officer->gundanId = kNoId8;
+            return;
+        }
+        CheckNinmujouOnPostChange(kPostServing, officer, cityId, corpsId, !quiet);
+        SetBushouPost(officer, kPostServing, cityId, !quiet, flag);
+        officer->gundanId = static_cast<std::uint8_t>(corpsId);
+        return;
+    }
+    SetBushouState(officer, state, cityId, !quiet, flag);
+    if (state == kBushouCaptive) officer->gundanId = corps == nullptr ? kNoId8 : static_cast<std::uint8_t>(corpsId);
+}
+
+void SetBushouGundan(int /*post*/, int corpsId, int officerId, bool /*flag*/) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return;
+    officer->gundanId = FindGundan(corpsId) == nullptr ? kNoId8 : static_cast<std::uint8_t>(corpsId);
+}
+
+int GetBushouSuperiorId(int officerId, bool /*flag*/) {
+    const CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr || ReadBushouState(officer) != kBushouServing) return -1;
+    const int post = ReadBushouPost(officer);
+    if (post <= kPostRuler) return -1;
+    const CCity* home = FindBushouHomeCity(officer);
+    const CGundan* corps = FindBushouGundan(officer);
+    const CForce* force = FindBushouForce(officer);
+    const int candidates[3] = {
+        post >= kPostCityJuushin0 && home != nullptr ? ReadBushouId(home->taishuId) : -1,
+        post >= kPostGundanJuushin0 && corps != nullptr ? ReadBushouId(corps->leaderId) : -1,
+        force != nullptr ? ReadBushouId(force->rulerId) : -1,
+    };
+    for (int candidate : candidates)
+        if (candidate >= 0 && candidate != officerId) return candidate;
+    return -1;
+}
+
+void RunNinmujouHandler(int letterId) { g_calls.ninmujouHandlers.push_back(letterId); }
+
+ProvisionalMoveCalls& GetProvisionalMoveCalls() { return g_calls; }

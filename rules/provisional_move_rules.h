@@ -1,0 +1,97 @@
+// Provisional: the rules that the officer state, post and move rules call before their own homes
+// exist. Each does the least its callers rely on and goes when the work that owns it lands.
+// Most are officer, city, corps, unit and army rules of this library; MoveBushouToGundan,
+// SetBushouGundan and GetBushouSuperiorId belong to the command rules, and RunNinmujouHandler
+// to the turn processing, which both sit above this library, so their least forms live here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CBushou;
+class CGunzei;
+
+// ---------------------------------------------------------------------------------------------
+// Heads of corps and cities
+
+// Names the corps' leader; none empties the slot, and the former leader's post byte falls to 8
+// when he governs his home city, else to 12. A new leader's post byte rises to 4 when it was
+// lower in rank.
+void SetGundanLeader(int corpsId, int leaderId);
+// Names the city's governor; none empties the slot.
+void SetCityTaishu(int cityId, int governorId, bool notice);
+
+// Council policies: the owner's policy ends (kind 0). Reason 2: the owner's head changed.
+void ResetForcePolicy(int forceId, int reason, bool notice);
+void ResetGundanPolicy(int corpsId, int reason, bool notice);
+void ResetCityPolicy(int cityId, int reason, bool notice);
+
+// ---------------------------------------------------------------------------------------------
+// Armies and units
+
+// True when the army is in use (it has a leader) and takes its orders from the player: its
+// player flag is set, or it belongs to the player's force and takes its orders from the post
+// the player's officer holds.
+[[nodiscard]] bool IsGunzeiPlayerControlled(int armyId);
+// Gives the army a standing order (-1: the army rules choose). Counted until the army rules land.
+void SetGunzeiOrder(CGunzei* army, int order);
+
+// The leading officer of the list: the lowest position index first (rulers, key retainers,
+// heads), then the higher sum of abilities, then the lower id; -1 for an empty list.
+[[nodiscard]] int SelectTopBushou(const std::vector<CBushou*>& list);
+
+// Sets the officer off from the map position toward the city. Until armies march he arrives at
+// once: he stands in the city (or stays where he is without one). No army is made: -1.
+int StartBushouTravel(CBushou* officer, int x, int z, int cityId, int flag, int extra);
+
+// Destroys the unit: its officers stand in their home cities, its captives in the unit's city,
+// it leaves its army's unit slots and its record is cleared.
+void DestroyButai(int unitId, bool notice);
+// The battle base (below 500) in which the unit fights, with its side (0 or 1); -1 when none.
+[[nodiscard]] int FindButaiBattle(int unitId, int* side);
+
+// ---------------------------------------------------------------------------------------------
+// Cities on the map
+
+// The city's map position from its map place; 0 and 0 for a bad id.
+void GetCityMapPosition(int cityId, int* x, int* z);
+// The city of the corps' force, other than the excluded one, nearest to the position by straight
+// distance (the lower id on a tie); -1 when none or for a bad corps.
+[[nodiscard]] int FindNearestForceCity(int corpsId, int excludedCity, int x, int z);
+
+// ---------------------------------------------------------------------------------------------
+// The play record
+
+// Sets unlock flag n (below 43) once, and flag 0 when flags 1-42 are all set; false when it was
+// already set or n is out of range.
+bool SetPlayRecordUnlock(int n);
+
+// ---------------------------------------------------------------------------------------------
+// Command rules (their own library sits above this one)
+
+// Moves the officer into the corps and the city, with the mission-letter check: a serving
+// officer takes the city with post 12 and then joins the corps (no corps: he becomes free
+// there); a captive is moved to the city and counts to the corps.
+void MoveBushouToGundan(int corpsId, int officerId, int cityId, int state, bool quiet, bool flag);
+// With no corps takes the officer out of his corps; with one puts him in it.
+void SetBushouGundan(int post, int corpsId, int officerId, bool flag);
+// His superior by post: the governor of his home city for the city's key retainers and those
+// without a post, the corps leader above that, the ruler above that; never himself; -1 when
+// none or when he is not serving.
+[[nodiscard]] int GetBushouSuperiorId(int officerId, bool flag);
+
+// ---------------------------------------------------------------------------------------------
+// Turn processing (its own library sits above this one)
+
+// Runs the daily handler of the letter's kind at once. Recorded until the handlers land.
+void RunNinmujouHandler(int letterId);
+
+// What the counted stand-ins above were asked, for the tests.
+struct ProvisionalMoveCalls {
+    std::vector<int> gunzeiOrders;      // army ids given a standing order
+    std::vector<int> ninmujouHandlers;  // letters whose handler ran
+    int forcePolicyResets = 0;
+    int gundanPolicyResets = 0;
+    int cityPolicyResets = 0;
+};
+[[nodiscard]] ProvisionalMoveCalls& GetProvisionalMoveCalls();
