@@ -27,6 +27,7 @@
 #include "rules/city_values.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
+#include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
@@ -187,7 +188,7 @@ void DeclinePlayerBattle(CBattlefield& battlefield) {
         if (GetCityForceIdById(unit.cityId) != leaderForce) continue;
         candidates.push_back(&GetGameData().bushous[static_cast<std::size_t>(officer)]);
     }
-    const int chosen = PickTopBushou(candidates);
+    const int chosen = SelectTopBushou(candidates);
     if (chosen >= 0 && chosen < kOfficerCount) base->SetCommanderId(side, chosen);
 }
 

@@ -29,21 +29,3 @@ bool IsPlayerBushouInButaiById(int butai) {
     }
     return false;
 }
-
-int PickTopBushou(const std::vector<CBushou*>& list) {
-    const CGame& game = GetGameData();
-    int best = -1;
-    bool bestIsRuler = false;
-    for (const CBushou* officer : list) {
-        if (officer == nullptr) continue;
-        const int id = officer->GetId();
-        if (id < 0 || id >= CBushou::kCount) continue;
-        bool ruler = false;
-        for (const CForce& force : game.forces) ruler = ruler || force.GetRulerId() == id;
-        if (best < 0 || (ruler && !bestIsRuler) || (ruler == bestIsRuler && id < best)) {
-            best = id;
-            bestIsRuler = ruler;
-        }
-    }
-    return best;
-}

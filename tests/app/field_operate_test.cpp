@@ -59,6 +59,7 @@ protected:
         for (int id : {kPlayer, kRuler, kEnemy}) {
             CBushou& officer = game.bushous[static_cast<std::size_t>(id)];
             officer.id = static_cast<std::uint16_t>(id);
+            officer.state = 3;
             officer.gundanId = id == kEnemy ? 5 : 2;
         }
         for (auto [unit, leader, city] : {std::tuple{20, kPlayer, 3}, std::tuple{21, kRuler, 3}, std::tuple{30, kEnemy, 4}}) {
