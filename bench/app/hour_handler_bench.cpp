@@ -17,8 +17,8 @@
 #include "app/hour_handlers.h"
 #include "data/game.h"
 #include "data/game_clock.h"
-#include "data/scenario_load.h"
 #include "engine/system/system.h"
+#include "rules/game_start.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
@@ -67,11 +67,9 @@ struct DemoWorld {
 
 // A new game of scenario 0 at its first hour, the clock at the top speed.
 bool StartScenario0() {
-    ResetGameData();
-    if (!LoadScenarioData(0)) return false;
-    GetGameData().state.scenarioNo = 0;
-    RebuildRuntimeLists();
+    if (!StartNewGame(0)) return false;
     CGame& game = GetGameData();
+    game.BeginScenario(game.scenario.GetId(), game.scenario.GetStartYear(), game.scenario.GetStartMonth());
     game.state.speed = 2;
     return game.AdvanceClock() == 0;
 }

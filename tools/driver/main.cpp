@@ -43,10 +43,10 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "data/save_version.h"
-#include "data/scenario_load.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "rules/game_start.h"
 
 namespace {
 
@@ -199,12 +199,11 @@ void PrintSummary(const char* what) {
     std::printf("%s: play time %" PRIu32 " (1/60 s)\n", what, game.state.playTime);
 }
 
-// A new game of scenario 0 as far as the game can start one now.
+// A new game of scenario 0, begun with its own number and date, as the set-up starts one.
 bool StartScenario() {
-    ResetGameData();
-    if (!LoadScenarioData(0)) return false;
-    GetGameData().state.scenarioNo = 0;
-    RebuildRuntimeLists();
+    if (!StartNewGame(0)) return false;
+    CGame& game = GetGameData();
+    game.BeginScenario(game.scenario.GetId(), game.scenario.GetStartYear(), game.scenario.GetStartMonth());
     return true;
 }
 
@@ -253,12 +252,11 @@ bool SaveAndRead(int slot, std::uint64_t* digest) {
     return true;
 }
 
-// The pending body as the running game, on a game data that holds nothing of the game before.
+// The pending body as the running game, on a game data that holds nothing of the game before,
+// as the resume flow does it.
 bool ResumePending() {
     ResetGameData();
-    const bool loaded = PendingLoadScenario >= 0 && LoadScenarioData(PendingLoadScenario) &&
-                        LoadGameFromBuffer(PendingLoadBuffer, PendingLoadSize);
-    if (loaded) RebuildRuntimeLists();
+    const bool loaded = ResumeGame();
     ReleasePendingLoad();
     LoadedSaveVersion = 14;
     return loaded;
