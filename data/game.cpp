@@ -72,6 +72,27 @@ void CGame::Clear() {
     state.jishouNewest = -1;
 }
 
+void CGame::BeginScenario(int n, int startYear, int startMonth) {
+    constexpr int kScenarioLimit = 100;
+    constexpr int kYearMin = -400;
+    constexpr int kYearMax = 350;
+    constexpr int kMonthLimit = 12;
+    constexpr int kFirstSpecialOfficer = 940;
+    constexpr int kLastSpecialOfficer = 942;
+
+    const auto flags = state.scenarioFlagBits;
+    Clear();
+    state.scenarioFlagBits = flags;
+    state.scenarioNo = n >= 0 && n < kScenarioLimit ? static_cast<std::uint8_t>(n) : kNoId8;
+    if (startYear >= kYearMin && startYear <= kYearMax) state.startYear = static_cast<std::int16_t>(startYear);
+    if (startMonth >= 0 && startMonth < kMonthLimit) state.startMonth = static_cast<std::uint8_t>(startMonth);
+    const int special = scenario.GetSpecialOfficerId();
+    state.specialOfficerId = special >= kFirstSpecialOfficer && special <= kLastSpecialOfficer
+                                 ? static_cast<std::uint16_t>(special)
+                                 : kNoId16;
+    state.option = scenario.bytesB;
+}
+
 bool CGame::Serialize(CArchive& archive) {
     GameStateBlock& s = state;
     const bool writing = IsWriting(archive);

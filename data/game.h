@@ -130,6 +130,12 @@ public:
     // Moves the ring position of the newest event-history entry on by one and returns it.
     int NextJishouIndex();
 
+    // The start of a scenario's play after its new game was set up: the state block to its
+    // defaults but for the scenario flags, then the scenario number (0-99, else none), the start
+    // date (a year outside -400 to 350 or a month outside 0-11 leaves 0), the scenario record's
+    // special officer (940-942, else none) and its seven option bytes.
+    void BeginScenario(int n, int startYear, int startMonth);
+
     // The clock and the calendar: 40 ticks an hour, 24 hours a day, 30 days a month, 12 months
     // a year. AdvanceClock returns the hour that has just begun, or 24 when none did.
     int AdvanceClock();

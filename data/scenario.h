@@ -31,6 +31,11 @@ public:
 
     // The scenario number; -1 when 100 or more.
     [[nodiscard]] int GetId() const;
+    // The date the scenario starts on, as its row gives it (the callers take the year within
+    // -400 to 350 and the month within 0-11), and the special officer it names (-1 none).
+    [[nodiscard]] int GetStartYear() const { return static_cast<std::int16_t>(valueA); }
+    [[nodiscard]] int GetStartMonth() const { return codeE; }
+    [[nodiscard]] int GetSpecialOfficerId() const { return static_cast<std::int16_t>(valueB); }
 
     std::uint8_t id = kNoId8;
     std::uint8_t codeA = kNoId8;  // the scenario's mode byte
@@ -38,10 +43,10 @@ public:
     std::uint8_t ageSwitch = 0;   // 0: faces change with age
     std::uint8_t codeC = kNoId8;
     std::uint8_t codeD = kNoId8;
-    std::uint16_t valueA = 0;
-    std::uint8_t codeE = 0;
+    std::uint16_t valueA = 0;     // the start year, signed
+    std::uint8_t codeE = 0;       // the start month 0-11
     std::array<std::uint8_t, 60> bytesA{};
-    std::uint16_t valueB = kNoId16;
+    std::uint16_t valueB = kNoId16;  // the special officer, 940-942 or none
     std::uint16_t valueC = kNoId16;
     std::uint16_t valueD = kNoId16;
     std::uint8_t codeF = kNoId8;

@@ -1,5 +1,7 @@
-// One intimacy change between two officers, and a relation pass that brings every officer's
-// marks toward every other officer up to date (1300 x 1300 marks).
+// One intimacy change between two officers, a relation pass that brings every officer's marks
+// toward every other officer up to date (1300 x 1300 marks), and the rebuild of the officer data
+// at the start of a game, whose relation pass takes every ordered pair of the 1300 (about 1.7
+// million updates).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -7,6 +9,7 @@
 
 #include "data/game.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/game_start.h"
 
 namespace {
 
@@ -51,5 +54,16 @@ void BM_RelationPassOverAllOfficers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
 }
 BENCHMARK(BM_RelationPassOverAllOfficers)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildBushouLists(benchmark::State& state) {
+    BuildWorld();
+    CGame& game = GetGameData();
+    for (auto _ : state) {
+        RebuildBushouLists();
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+    }
+    state.SetItemsProcessed(state.iterations() * CBushou::kCount * (CBushou::kCount - 1));
+}
+BENCHMARK(BM_RebuildBushouLists)->Unit(benchmark::kMillisecond);
 
 }  // namespace

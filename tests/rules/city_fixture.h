@@ -20,22 +20,30 @@
 
 namespace zorel::test {
 
+// Game texts that give every officer a family name, attached as the text tables (from the game
+// heap), so that every officer record counts as in use.
+[[nodiscard]] inline ::testing::AssertionResult AttachOfficerNameTexts() {
+    // The first row of the officers' family names in the game text table.
+    constexpr std::size_t kFamilyNameRow = 6535;
+    std::vector<std::string> gameTexts(kFamilyNameRow + CBushou::kCount);
+    for (std::size_t n = 0; n < CBushou::kCount; ++n) gameTexts[kFamilyNameRow + n] = "Name";
+    std::string image;
+    if (!databuild::TextContainerImage(gameTexts, {}, {}, &image) || !AttachTextTables(image.data(), image.size())) {
+        return ::testing::AssertionFailure() << "the officer names did not attach";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class CityRulesTest : public ::testing::Test {
 protected:
     static constexpr std::size_t kHeapRegion = 4 << 20;
-    // The first row of the officers' family names in the game text table.
-    static constexpr int kFamilyNameRow = 6535;
 
     void SetUp() override {
         ResetGameData();
         region_ = std::aligned_alloc(4096, kHeapRegion);
         ASSERT_NE(region_, nullptr);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        std::vector<std::string> gameTexts(kFamilyNameRow + CBushou::kCount);
-        for (std::size_t n = 0; n < CBushou::kCount; ++n) gameTexts[kFamilyNameRow + n] = "Name";
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(gameTexts, {}, {}, &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+        ASSERT_TRUE(AttachOfficerNameTexts());
 
         CGame& game = GetGameData();
         for (std::size_t n = 0; n < CCity::kCount; ++n) game.cities[n].id = static_cast<std::uint8_t>(n);

@@ -88,6 +88,9 @@ const std::vector<RowField<ScenarioRow>>& FieldsOf() {
         Scalar("valueB", &R::valueB), Scalar("valueC", &R::valueC), Scalar("valueD", &R::valueD),
         Scalar("codeF", &R::codeF), Scalar("codeG", &R::codeG), Scalar("codeH", &R::codeH),
         List("valuesA", &R::valuesA), List("valuesB", &R::valuesB), List("options", &R::options),
+        // The same columns by what the game reads in them.
+        Scalar("startYear", &R::valueA, -400, 350), Scalar("startMonth", &R::codeE, 0, 11),
+        Scalar("specialOfficerId", &R::valueB),
     };
     return f;
 }

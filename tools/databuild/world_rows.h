@@ -83,10 +83,10 @@ struct ScenarioRow {
     std::uint8_t ageSwitch = 0;
     std::uint8_t codeC = 0xFF;
     std::uint8_t codeD = 0xFF;
-    std::uint16_t valueA = 0;
-    std::uint8_t codeE = 0;
+    std::uint16_t valueA = 0;       // the start year, signed
+    std::uint8_t codeE = 0;         // the start month 0-11
     std::array<std::uint8_t, 60> bytesA{};
-    std::uint16_t valueB = 0xFFFF;
+    std::uint16_t valueB = 0xFFFF;  // the special officer, 940-942 or none
     std::uint16_t valueC = 0xFFFF;
     std::uint16_t valueD = 0xFFFF;
     std::uint8_t codeF = 0xFF;

@@ -1,0 +1,220 @@
+#include "rules/game_start.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/game.h"
+#include "data/save_slot.h"
+#include "data/save_stream.h"
+#include "data/scenario_load.h"
+#include "march/provisional_march_state.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/bushou_intimacy.h"
+#include "rules/bushou_monthly.h"
+#include "rules/bushou_relations.h"
+#include "rules/city_lists.h"
+#include "rules/city_taikyuu.h"
+#include "rules/force_members.h"
+#include "rules/player.h"
+#include "rules/provisional_city_rules.h"
+#include "rules/provisional_start_rules.h"
+
+unsigned char JustLoadedFlag = 0;
+
+namespace {
+
+constexpr std::uint8_t kStateServing = 3;
+constexpr std::uint8_t kStateDead = 5;
+constexpr std::uint8_t kStateFree = 2;
+constexpr std::uint8_t kLastWorkingKind = 8;
+constexpr std::uint8_t kKindServingOnly = 6;
+constexpr int kPositionLimit = 20;
+constexpr int kStartYearMin = -400;
+constexpr int kStartYearMax = 350;
+constexpr int kStartMonthMax = 11;
+constexpr int kSetupIntimacy = 20;
+constexpr int kDurabilityMax = 5000;
+constexpr int kFirstSpecialOfficer = 940;
+constexpr int kLastSpecialOfficer = 942;
+constexpr std::uint8_t kLocationInCity = 0;
+constexpr std::uint8_t kLocationNowhere = 5;
+
+using WorkingSet = std::vector<CBushou*>;
+
+// The officers that the start of a game works over: not dead, of kinds 0-8, and of kind 6 only
+// while serving.
+WorkingSet BuildWorkingSet(CGame& game) {
+    WorkingSet set;
+    set.reserve(CBushou::kCount);
+    for (CBushou& officer : game.bushous) {
+        if (officer.state == kStateDead || officer.kind > kLastWorkingKind) continue;
+        if (officer.kind == kKindServingOnly && officer.state != kStateServing) continue;
+        set.push_back(&officer);
+    }
+    return set;
+}
+
+bool KnowEachOther(const CBushou* a, const CBushou* b) { return a->KnowsBushou(b->id) && b->KnowsBushou(a->id); }
+
+// Kin and ties that make two officers known to each other from the start.
+bool AreTiedAtStart(const CBushou* p, const CBushou* r) {
+    return IsFatherOf(r, p) || IsMotherOf(r, p) || IsSpouseOf(r, p) || IsSpouseOf(p, r) || IsSameSwornGroup(p, r) ||
+           IsSibling(p, r);
+}
+
+// Where each officer stands, whom he knows through his force and his kin, and how close he feels
+// to the others of his force.
+void SetUpOfficerTies(const WorkingSet& set) {
+    for (CBushou* p : set) {
+        const bool home = p->cityId < CCity::kCount;
+        p->presentCityId = home ? p->cityId : kNoId8;
+        p->locationKind = home ? kLocationInCity : kLocationNowhere;
+
+        const bool serving = p->state == kStateServing;
+        const int force = serving ? GetBushouForceId(p) : -1;
+        if (force >= 0) {
+            for (CBushou* r : set) {
+                if (r != p && GetBushouForceId(r) == force && !KnowEachOther(p, r)) MarkBushouRecordsAcquainted(p, r);
+            }
+        }
+        for (CBushou* r : set) {
+            if (r != p && !KnowEachOther(p, r) && AreTiedAtStart(p, r)) MarkBushouRecordsAcquainted(p, r);
+        }
+        if (force < 0) continue;
+        for (CBushou* j : set) {
+            if (j == p || GetBushouForceId(j) != force) continue;
+            if (j->id >= CBushou::kRelationCount || p->GetIntimacyRaw(j->id) == 0) {
+                ChangeBushouIntimacy(p, j, kIntimacyRise5, false, false, 0, kSetupIntimacy, false);
+            }
+        }
+    }
+}
+
+// Every wall and gate of each city at its ceiling; the parts a city does not have at 0.
+void SetUpCityDurability(CGame& game) {
+    for (CCity& city : game.cities) {
+        const int ceiling = GetCityTaikyuuLimit(&city);
+        const int parts = GetCityTaikyuuCount(&city);
+        for (std::size_t n = 0; n < CCity::kTaikyuuSlots; ++n) {
+            city.taikyuu[n] = static_cast<std::uint16_t>(static_cast<int>(n) < parts ? ceiling : 0);
+        }
+    }
+}
+
+// Each gate at its full durability, and for each of its codes the durability base of that troop
+// type (the type's first 16-bit value, read signed): a negative base keeps the gate's value, a
+// code of 40 or more gives 0.
+void SetUpGates(CGame& game) {
+    for (CGate& gate : game.gates) {
+        gate.durability = static_cast<std::uint16_t>(std::clamp<int>(gate.maxDurability, 0, kDurabilityMax));
+        for (std::size_t i = 0; i < gate.code.size(); ++i) {
+            const std::uint8_t code = gate.code[i];
+            if (code >= CGate::kCodeLimit) {
+                gate.value[i] = 0;
+                continue;
+            }
+            const int base = static_cast<std::int16_t>(game.heikas[code].valueA);
+            if (base >= 0) gate.value[i] = static_cast<std::uint16_t>(std::min(base, kDurabilityMax));
+        }
+    }
+}
+
+void RebuildCityCorpsAndForceLists(CGame& game) {
+    for (CCity& city : game.cities) {
+        RebuildCityLists(&city);
+        RebuildCityRinsetsuList(&city);
+        RebuildCityHomeTownList(&city);
+        RebuildCityNearTownList(&city);
+    }
+    for (CGundan& corps : game.gundans) RebuildGundanCityList(&corps);
+    RebuildCityNodeLists();
+    for (CForce& force : game.forces) RebuildForceGundanList(&force);
+}
+
+// What a game needs before its tables are read, new or restored.
+void ResetMapState() {
+    RebuildMarchState();
+    ResetNodePathFinder();
+}
+
+}  // namespace
+
+bool StartNewGame(int n) {
+    ResetMapState();
+    // The tables that fail to read leave the old records in place; playing on them would start
+    // a game from the last one's remains, so the failure goes back to the caller.
+    if (!LoadScenarioData(n)) return false;
+    RebuildRuntimeLists();
+    SetupNewGame();
+    JustLoadedFlag = 0;
+    return true;
+}
+
+void SetupNewGame() {
+    CGame& game = GetGameData();
+    GameStateBlock& s = game.state;
+    game.player.Clear();
+    s.startYear = static_cast<std::int16_t>(std::clamp(game.scenario.GetStartYear(), kStartYearMin, kStartYearMax));
+    s.startMonth = static_cast<std::uint8_t>(std::clamp(game.scenario.GetStartMonth(), 0, kStartMonthMax));
+    s.dayCount = 0;
+
+    const WorkingSet set = BuildWorkingSet(game);
+    RebuildBushouLists();
+
+    for (const CMenshiki& record : game.menshikis) {
+        if (record.officerA >= CBushou::kCount || record.officerB >= CBushou::kCount) continue;
+        if (record.IsDatedBy(s.startYear, s.startMonth)) MarkBushouPairAcquainted(record.officerA, record.officerB);
+    }
+
+    UpdateMonthlyKizuna(true);
+    RefreshBushouKaoSets();
+    SetUpOfficerTies(set);
+    SetUpCityDurability(game);
+    SetUpGates(game);
+
+    const int special = game.scenario.GetSpecialOfficerId();
+    if (special < 0 || (special >= kFirstSpecialOfficer && special <= kLastSpecialOfficer)) {
+        s.specialOfficerId = static_cast<std::uint16_t>(special);
+    }
+
+    // The player's officer comes into the world free; his post code and his city's lists follow.
+    CBushou* player = GetPlayerBushou();
+    if (player != nullptr && player->state <= 1) {
+        player->state = kStateFree;
+        const int position = GetBushouPositionIndex(player);
+        player->post = position >= 0 && position < kPositionLimit ? static_cast<std::uint8_t>(position) : kNoId8;
+        if (player->cityId < CCity::kCount) RebuildCityLists(&game.cities[player->cityId]);
+    }
+
+    s.option = game.scenario.bytesB;
+    RebuildTownForceInfluence();
+}
+
+void RebuildBushouLists() {
+    CGame& game = GetGameData();
+    const WorkingSet set = BuildWorkingSet(game);
+    for (CBushou* a : set) {
+        for (const CBushou* b : set) {
+            if (a != b) UpdateBushouRelationEvents(a, b, false, 0, 0, false);
+        }
+    }
+    for (CBushou& officer : game.bushous) {
+        const int position = GetBushouPositionIndex(&officer);
+        officer.post = position >= 0 && position < kPositionLimit ? static_cast<std::uint8_t>(position) : kNoId8;
+    }
+    for (CBushou* officer : set) RecalcBushouIntimacySums(officer);
+    RebuildCityCorpsAndForceLists(game);
+}
+
+bool ResumeGame() {
+    ResetMapState();
+    if (!LoadScenarioData(PendingLoadScenario)) return false;
+    if (PendingLoadBuffer == nullptr || !LoadGameFromBuffer(PendingLoadBuffer, PendingLoadSize)) return false;
+    RebuildRuntimeLists();
+    RebuildBushouLists();
+    JustLoadedFlag = 1;
+    return true;
+}
