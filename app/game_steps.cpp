@@ -240,46 +240,7 @@ bool g_logging = false;
 std::vector<std::string> g_log;
 GameStepProbe g_probe = nullptr;
 
-// ---------------------------------------------------------------------------------------------
-// Stand-in flows (provisional)
-
-// The title screen until the setup flow exists: a black screen whose frames run until quit is
-// requested (the window's close button reaches the quit confirmation).
-class CWaitingTitleFrame final : public CFrame {
-public:
-    void Update() override {}
-    void UpdateLate() override {}
-    void Draw() override {}
-    void Step() override {}
-    [[nodiscard]] bool HasEnded() const override { return state != kFrameRunning; }
-};
-
-int DefaultFlowScript(int flowIndex) {
-    switch (flowIndex) {
-        case kFlowOpening:
-            return kFlowSetup;
-        case kFlowSetup: {
-            CWaitingTitleFrame title;
-            if (PushFrame(&title) == kFrameRunning) {
-                while (RunFrame() == kFrameRunning) {
-                }
-                PopFrame(&title);
-            }
-            return kFlowQuit;
-        }
-        case kFlowResume:
-            return kFlowMain;
-        default:
-            return kFlowQuit;
-    }
-}
-
-FlowScript g_flowScript = &DefaultFlowScript;
-
-int RunFlowScript(int flowIndex) {
-    if (IsQuitRequested()) return kFlowQuit;
-    return g_flowScript(flowIndex);
-}
+FlowScript g_flowScript = nullptr;
 
 }  // namespace
 
@@ -314,11 +275,11 @@ std::vector<std::string> TakeGameStepLog() {
 void SetGameStepProbe(GameStepProbe probe) { g_probe = probe; }
 GameStepProbe GetGameStepProbe() { return g_probe; }
 
-// Provisional flows: each ends at once with quit when quit has been requested.
-void COpeningFlow::Run() { next_ = RunFlowScript(kFlowOpening); }
-void CSetupFlow::Run() { next_ = RunFlowScript(kFlowSetup); }
-void CResumeFlow::Run() { next_ = RunFlowScript(kFlowResume); }
-void CMainFlow::Run() { next_ = RunFlowScript(kFlowMain); }
+void SetFlowScript(FlowScript script) { g_flowScript = script; }
+void ResetFlowScript() { g_flowScript = nullptr; }
 
-void SetFlowScript(FlowScript script) { g_flowScript = script != nullptr ? script : &DefaultFlowScript; }
-void ResetFlowScript() { g_flowScript = &DefaultFlowScript; }
+bool RunFlowOverride(int flowIndex, int& next) {
+    if (g_flowScript == nullptr) return false;
+    next = IsQuitRequested() ? kFlowQuit : g_flowScript(flowIndex);
+    return true;
+}

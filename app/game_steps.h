@@ -96,6 +96,7 @@ class COpeningFlow final : public CGameflow {
 public:
     void Run() override;
 };
+// Defined with the set-up screens (setup/).
 class CSetupFlow final : public CGameflow {
 public:
     void Run() override;
@@ -109,11 +110,11 @@ public:
     void Run() override;
 };
 
-// What the stand-in flows do, by flow index: the index that follows. A run with quit requested
-// ends at once with kFlowQuit and does not call it. Defaults: the opening goes on to the setup;
-// the setup asks to quit (so one pass of the program ends there) and names the main flow; the
-// resume goes on to the main flow; the main flow ends with kFlowQuit.
+// Test hook: a script that decides every flow instead of its own run, by flow index: the index
+// that follows. While a script is set, a run with quit requested ends at once with kFlowQuit
+// without calling it. Null (the default) runs the flows themselves.
 using FlowScript = int (*)(int flowIndex);
 void SetFlowScript(FlowScript script);
-// Back to the defaults.
 void ResetFlowScript();
+// For the flows' runs: true when a script decided the flow, with the index it named in next.
+[[nodiscard]] bool RunFlowOverride(int flowIndex, int& next);

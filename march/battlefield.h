@@ -1,10 +1,34 @@
 // The battlefields where marching armies meet, kept by one manager. This is the least the game
-// needs until the march logic lands: no battlefield exists yet, so none is ever found, and the
-// pending battle of the player's army is only what was last set.
+// needs until the march logic lands: a battlefield holds its battle base and the map objects
+// taking part; nothing makes one during play yet, and the pending battle of the player's army is
+// only what was last set.
 #pragma once
 
-class CBattlefield;
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 class CTargetFunc;
+
+class CBattlefield {
+public:
+    // Flag word bits: the battle is decided; the strategy loop has seen it.
+    static constexpr std::uint32_t kFlagDecided = 0x4;
+    static constexpr std::uint32_t kFlagSeenByLoop = 0x40;
+
+    explicit CBattlefield(std::uint16_t battleBase) : battleBase(battleBase) {}
+
+    [[nodiscard]] bool HasMember(const CTargetFunc* target) const;
+    // The end processing after a decided battle.
+    void EndStep() { ended = true; }
+
+    std::uint32_t flags = 0;
+    std::uint16_t battleBase;
+    std::vector<const CTargetFunc*> members;
+    bool ended = false;
+    // The side resolved on the map (1 the first, 0 the second), -1 while none is.
+    int resolvedSide = -1;
+};
 
 class CBattlefieldManager {
 public:
@@ -16,8 +40,16 @@ public:
     [[nodiscard]] CBattlefield* GetPendingPlayerBattle() const { return pendingPlayerBattle_; }
     void SetPendingPlayerBattle(CBattlefield* battlefield) { pendingPlayerBattle_ = battlefield; }
 
+    // The battlefields in the order they were opened.
+    [[nodiscard]] const std::vector<std::unique_ptr<CBattlefield>>& Battlefields() const { return battlefields_; }
+    // Opens a battlefield over a battle base.
+    CBattlefield& AddBattlefield(std::uint16_t battleBase);
+    // Every battlefield gone, no pending battle.
+    void Clear();
+
 private:
     CBattlefield* pendingPlayerBattle_ = nullptr;
+    std::vector<std::unique_ptr<CBattlefield>> battlefields_;
 };
 
 // The one manager, built on first use and destroyed at exit.

@@ -47,3 +47,5 @@ void StopSoundLog() {
     g_logging = false;
     g_log.clear();
 }
+
+void PlaySituationBgm() {}

@@ -22,3 +22,7 @@ void StopBgm(int fadeMs);
 void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();
 void StopSoundLog();
+
+// Plays the music track that fits the present situation when it differs from the current one.
+// Until the track table exists there is none, and nothing changes.
+void PlaySituationBgm();

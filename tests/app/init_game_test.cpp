@@ -239,26 +239,16 @@ TEST_F(FlowLoopTest, OpeningSetsTheTitleValues) {
     EXPECT_EQ(TitleMenuFocus(), 0);
 }
 
-int g_framesBeforeQuit = 0;
-
-TEST_F(FlowLoopTest, StandInFlowsEndAtOnceOnQuit) {
-    // By default the setup runs frames until quit is requested (here after three frames), and
-    // the flows end.
-    frame_services::FrameServices services = frame_services::GetFrameServices();
-    g_framesBeforeQuit = 3;
-    services.updateSound = [] {
-        if (--g_framesBeforeQuit == 0) RequestQuit();
-    };
-    frame_services::InstallFrameServices(services);
-    EXPECT_EQ(RunGameFlows(), 0);
-    EXPECT_TRUE(IsQuitRequested());
-    EXPECT_EQ(g_framesBeforeQuit, 0);
-    EXPECT_EQ(GetCurrentFrame(), nullptr) << "the title frame was popped";
-
-    // With quit already requested, a flow names quit without running.
+TEST_F(FlowLoopTest, ScriptedFlowsNameQuitOnceQuitIsRequested) {
+    g_nexts = {kFlowMain};
+    g_ran.clear();
+    g_quitRun = -1;
+    SetFlowScript(&Script);
+    RequestQuit();
     CMainFlow flow;
     flow.Run();
     EXPECT_EQ(flow.NextFlow(), kFlowQuit);
+    EXPECT_TRUE(g_ran.empty()) << "the script is not asked once quit is requested";
 }
 
 TEST(CloseAllowedTest, FollowsTheFlagWhileNothingLoads) {

@@ -1,0 +1,588 @@
+// The strategy loop (see field_operate.h).
+#include "app/field_operate.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/application.h"
+#include "app/finale.h"
+#include "app/frame_stack.h"
+#include "app/hour_handlers.h"
+#include "app/provisional_play_rules.h"
+#include "app/run_frame.h"
+#include "battle/war_mode.h"
+#include "command/main_screen_layers.h"
+#include "data/game.h"
+#include "data/game_clock.h"
+#include "events/event_check.h"
+#include "march/battlefield.h"
+#include "march/play/march_play.h"
+#include "march/target_func.h"
+#include "platform/window.h"
+#include "render/play_render.h"
+#include "rules/bushou_getters.h"
+#include "rules/city_values.h"
+#include "rules/game_start.h"
+#include "rules/player.h"
+#include "rules/provisional_rules.h"
+#include "screens/strategy_screen.h"
+#include "setup/hero_story.h"
+#include "sound/sound_entry.h"
+#include "stage/play_stage.h"
+#include "text/message_manager.h"
+#include "ui/message_win.h"
+#include "ui/play_windows.h"
+
+int StrategyLoopMode = kLoopPaused;
+std::uint8_t ClockPauseFlag = 0;
+
+namespace {
+
+constexpr int kMsgBattleQuestion = 12574;
+constexpr int kFadeUnits = 60;
+constexpr int kBgmStopFadeMs = 1000;
+constexpr int kOfficerCount = 1300;
+constexpr int kCityCount = 60;
+constexpr int kBattleStageCount = 90;
+constexpr int kSoldierSumCap = 30000;
+// The timing code of the story events at the start of play.
+constexpr int kEventsAtPlayStart = 16;
+// The event battle flag: the player's battles start without a question.
+constexpr std::size_t kEventBattleFlag = 0;
+
+StrategyLoopSettings g_settings;
+
+bool IsMainWindowMinimised() {
+    const CApplication* application = GetApplication();
+    const platform::Window* window = application != nullptr ? application->GetWindow() : nullptr;
+    return window != nullptr && window->GetShowState() == platform::ShowState::Minimised;
+}
+
+// The input state and disable counter of all 19 layers of the current frame back to 0.
+void ResetWindowLayers() {
+    frame_services::WindowLayerSet& layers = GetActiveFrame().layers;
+    layers.layerState.fill(0);
+    layers.disableCounter.fill(0);
+}
+
+// The place kind of a battle stage: 1 a city, 0 the field, 2 a gate, -1 none.
+int BattlePlaceKind(int stage) {
+    if (stage >= 0 && stage < 60) return 1;
+    if ((stage >= 60 && stage < 78) || (stage >= 86 && stage < 90)) return 0;
+    if (stage >= 78 && stage < 86) return 2;
+    return -1;
+}
+
+int SideSoldiers(const CGame& game, const CBattleBase& base, int side) {
+    int sum = 0;
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+        const int butai = base.GetSideButaiId(side, n);
+        if (butai < 0) continue;
+        sum += std::clamp(static_cast<int>(game.butais[static_cast<std::size_t>(butai)].troops), 0, kSoldierSumCap);
+    }
+    return sum;
+}
+
+bool SideHasUnits(const CBattleBase& base, int side) {
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+        if (base.GetSideButaiId(side, n) >= 0) return true;
+    }
+    return false;
+}
+
+// The army's map place, so that the camera can look at it.
+void FocusArmy(int army) {
+    const CGunzei& record = GetGameData().gunzeis[static_cast<std::size_t>(army)];
+    const int place = record.GetPlaceIndex();
+    if (const CPlaceFunc* target = place >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(place)) : nullptr) {
+        GetMapFocus().FocusPosition(target->x, target->y, target->z);
+    }
+}
+
+void RunNewHour(int hour) {
+    RunClockHour(hour);
+    if (g_settings.onHour != nullptr) g_settings.onHour(hour);
+    if (hour == 0 && g_settings.quitAtDay >= 0 && GetGameData().GetDayCount() >= g_settings.quitAtDay) RequestQuit();
+}
+
+}  // namespace
+
+StrategyLoopSettings& GetStrategyLoopSettings() { return g_settings; }
+
+// ---------------------------------------------------------------------------------------------
+// Questions and answers about the player's battles
+
+const char* BuildBattleQuestion(int army, const CBattlefield& battlefield) {
+    const CGame& game = GetGameData();
+    const CBattleBase* base = GetBattleBaseOf(&battlefield);
+    std::array<int, 2> leader = {-1, -1};
+    std::array<int, 2> soldiers = {0, 0};
+    int stage = -1;
+    if (base != nullptr) {
+        for (int side = 0; side < 2; ++side) {
+            leader[static_cast<std::size_t>(side)] = base->GetCommanderId(side);
+            soldiers[static_cast<std::size_t>(side)] = SideSoldiers(game, *base, side);
+        }
+        stage = GetBattleBaseStageId(*base);
+        // The side of the player's army comes first.
+        const int leaderForce = leader[0] >= 0 ? GetBushouForceId(&game.bushous[static_cast<std::size_t>(leader[0])]) : -1;
+        const int armyForce = GetBushouForceId(army >= 0 && game.gunzeis[static_cast<std::size_t>(army)].GetLeaderId() >= 0
+                                                   ? &game.bushous[static_cast<std::size_t>(game.gunzeis[static_cast<std::size_t>(army)].GetLeaderId())]
+                                                   : nullptr);
+        if (AreForcesHostile(armyForce, leaderForce, false, true)) {
+            std::swap(leader[0], leader[1]);
+            std::swap(soldiers[0], soldiers[1]);
+        }
+    }
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    messages.SetBushouArgs(leader[0], leader[1], -1, -1, -1);
+    messages.SetNumberArgs(soldiers[0], soldiers[1], 0, 0, 0);
+    char place[128] = {};
+    if (const char* name = GetBattleStageName(stage, BattlePlaceKind(stage))) std::strncpy(place, name, sizeof place - 1);
+    messages.SetStringArgs(place, "", "");
+    messages.SetStringArg("", 3);
+    messages.SetStringArg("", 4);
+    return GetMessage(kMsgBattleQuestion);
+}
+
+void DeclinePlayerBattle(CBattlefield& battlefield) {
+    CBattleBase* base = GetBattleBaseOf(&battlefield);
+    if (base == nullptr) return;
+    const CGame& game = GetGameData();
+    int side = -1;
+    for (int s = 0; s < 2 && side < 0; ++s) {
+        for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+            if (IsPlayerBushouInButaiById(base->GetSideButaiId(s, n))) {
+                side = s;
+                break;
+            }
+        }
+    }
+    if (side < 0) return;
+    const int leader = base->GetCommanderId(side);
+    const int leaderForce = leader >= 0 ? GetBushouForceId(&game.bushous[static_cast<std::size_t>(leader)]) : -1;
+    std::vector<CBushou*> candidates;
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+        const int butai = base->GetSideButaiId(side, n);
+        if (butai < 0) continue;
+        const CButai& unit = game.butais[static_cast<std::size_t>(butai)];
+        const int officer = unit.GetBushouId(0);
+        if (officer < 0 || officer >= kOfficerCount) continue;
+        if (GetCityForceIdById(unit.cityId) != leaderForce) continue;
+        candidates.push_back(&GetGameData().bushous[static_cast<std::size_t>(officer)]);
+    }
+    const int chosen = PickTopBushou(candidates);
+    if (chosen >= 0 && chosen < kOfficerCount) base->SetCommanderId(side, chosen);
+}
+
+bool IsPlayerBusyInCity() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr || player->GetLocationKind() != 2) return false;
+    const auto action = static_cast<std::uint16_t>(player->behaviorId);
+    if (action >= CBushouBehavior::kCount) return true;
+    const int kind = GetGameData().bushouBehaviors[action].kind;
+    if (kind < 20 || kind > 29) return true;
+    return kind != 20 && kind != 23 && kind != 24 && kind != 29;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The control
+
+CFieldOperate::CFieldOperate() {
+    ClockPauseFlag = 0;
+    GetStrategyWinMgr().Init();
+}
+
+CFieldOperate::~CFieldOperate() { GetStrategyWinMgr().Clear(); }
+
+void RunFieldOperate() {
+    CFieldOperate control;
+    control.Run();
+    if (IsQuitRequested()) StopBgm(kBgmStopFadeMs);
+}
+
+void CFieldOperate::RegisterMapScreenHandlers() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.ShowScreen();
+    // The selection and system menus come with their own screens; their slots stay empty.
+    screen.handlers = {[this] { OnClockButton(); }, nullptr, nullptr, [this] { OnRelationshipScreen(); },
+                       [this] { OnToggleMapOverlay(); }, [this] { OnScenarioTasks(); }};
+    GetMainCommandBar().Show(true);
+    screen.SetMapHudShown(true);
+    screen.leaving = false;
+    if (StrategyLoopMode != kLoopRun) {
+        screen.clockPaused = true;
+    } else {
+        screen.SetClockSpeed(std::min<int>(GetGameData().state.speed, 2) + kClockCodeFirst);
+    }
+}
+
+void CFieldOperate::RegisterBattleHandlers() { rightWindowOpen = true; }
+
+void CFieldOperate::OnClockButton() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const int code = screen.clockCode;
+    if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
+        GetGameData().state.speed = static_cast<std::uint8_t>(std::min(code - kClockCodeFirst, 2));
+    }
+    if (screen.clockPaused) {
+        if (StrategyLoopMode == kLoopRun) StrategyLoopMode = kLoopPaused;
+    } else {
+        StrategyLoopMode = kLoopRun;
+    }
+}
+
+void CFieldOperate::OnToggleMapOverlay() {
+    PlayStage& stage = GetPlayStage();
+    stage.mapOverlay = !stage.mapOverlay;
+}
+
+void CFieldOperate::OnScenarioTasks() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (screen.infoPending) screen.CloseInfoWindows();
+    screen.infoPending = false;
+}
+
+void CFieldOperate::OnRelationshipScreen() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (screen.infoPending) screen.CloseInfoWindows();
+    screen.infoPending = false;
+}
+
+void CFieldOperate::OnBattleDisplayToggle() {}
+
+// ---------------------------------------------------------------------------------------------
+// The loop
+
+void CFieldOperate::Run() {
+    (void)RunFrameLight(2);
+    CGame& game = GetGameData();
+    game.state.isPlaying = 1;
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return;
+
+    const bool resumed = JustLoadedFlag != 0;
+    JustLoadedFlag = 0;
+    OpenOneReportWindow();
+    onLayer = true;
+    ResetWindowLayers();
+    RegisterMapScreenHandlers();
+    StrategyLoopMode = kLoopPaused;
+
+    int kind = player->GetLocationKind();
+    if (kind < 0 || kind > 6) kind = -1;
+    const bool hero = IsCurrentHeroScenario();
+    if (!resumed && !hero) {
+        GetCameraCtrl().MoveToZoomLevel(kZoomWholeMap);
+        game.player.cameraFollow = 0;
+    } else if (kind >= 0 && kind <= 2) {
+        const int city = player->GetPresentCityId();
+        GetMapFocus().FocusCity(city >= 0 && city < kCityCount ? city : -1, 0);
+        game.player.cameraFollow = 0;
+    } else if (resumed && game.state.sceneMode == kSceneFieldBattle) {
+        // A battle was running when the game was saved: it starts again.
+        const int stage = game.battle.headerValue1;
+        if (!StartWarMode(stage >= 0 && stage < kBattleStageCount ? stage : -1, true)) RecoverFromRefusedBattle();
+    } else {
+        game.player.cameraFollow = 1;
+    }
+    if (!resumed) StopStageAmbientSe();
+
+    StepViewModule();
+    if (resumed) {
+        PlaySituationBgm();
+    } else {
+        MapIntroPending = true;
+    }
+    GetMapFocus().active = false;
+
+    if (kind == 1 || IsPlayerBusyInCity()) {
+        const int first = RunFrame();
+        ResumePlayerPlace(kind);
+        const int second = RunFrame();
+        if (first != 0 || second != 0) StrategyLoopMode = kLoopLeave;
+    } else if (!resumed) {
+        ShowMainScreenLayers(false, true);
+        if (!hero) FadeInScreenAndWait(kFadeUnits);
+    } else {
+        FadeInScreenAndWait(kFadeUnits);
+    }
+
+    if (!resumed) {
+        ++PlayStartCounter;
+        CheckEvents(kEventsAtPlayStart, 0);
+        if (!hero) {
+            const int city = GetPlayerCityId();
+            CMapFocus& focus = GetMapFocus();
+            focus.FocusCity(city, 0);
+            focus.WaitCameraMove();
+            focus.FocusCity(city, 0);
+            game.player.cameraFollow = 0;
+        }
+        FreshStartFlag = true;
+        RunStartOfPlayGuidance(hero);
+        if (player->GetState() == 2 || hero) MapIntroPending = false;
+        if (player->GetState() == 2) GetStrategyWinMgr().OpenMissionLetterWindow();
+    } else {
+        FreshStartFlag = false;
+    }
+
+    if (g_settings.runClockAtSpeed >= 0 && StrategyLoopMode < kLoopLeave) {
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.clockCode = kClockCodeFirst + std::min(g_settings.runClockAtSpeed, 2);
+        screen.clockPaused = false;
+        OnClockButton();
+    }
+
+    GetMapFocus().active = true;
+    while (!IsQuitRequested() && StrategyLoopMode >= kLoopRun && StrategyLoopMode < kLoopLeave) {
+        if (StrategyLoopMode == kLoopRun) {
+            StrategyLoopTick();
+        } else if (StrategyLoopMode == kLoopPaused) {
+            StrategyPausedTick();
+        } else {
+            StrategyEndTick();
+        }
+    }
+
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.HideScreen();
+    screen.SetMapHudShown(false);
+    rightWindowOpen = false;
+    onLayer = false;
+    CloseOneReportWindow();
+    game.state.isPlaying = 0;
+}
+
+void CFieldOperate::StrategyLoopTick() {
+    CGame& game = GetGameData();
+    while (!IsQuitRequested() && StrategyLoopMode == kLoopRun) {
+        bool mayRun = ClockPauseFlag == 0;
+        if (mayRun && game.state.sceneMode != kSceneFieldBattle && GetCameraCtrl().GetZoomLevel() > kClockZoomLimit) {
+            mayRun = false;
+        }
+        if (mayRun && !battleActive && GetBattlefieldManager().GetPendingPlayerBattle() != nullptr) mayRun = false;
+        if (mayRun && !IsMainWindowMinimised()) {
+            const int hour = game.AdvanceClock();
+            if (hour != kNoNewHour) RunNewHour(hour);
+            PlaySituationBgm();
+        }
+
+        CMainCommandBar& bar = GetMainCommandBar();
+        if (bar.refreshRequested) {
+            if (bar.refreshAllowed) bar.Refresh();
+            bar.refreshRequested = false;
+        }
+        bar.Update();
+        OpenMainCommandMenu();
+
+        if (IsQuitRequested() || StrategyLoopMode != kLoopRun) break;
+        if (RunFrame() != 0) {
+            StrategyLoopMode = kLoopLeave;
+            break;
+        }
+
+        DetectPlayerBattle();
+        for (const auto& battlefield : GetBattlefieldManager().Battlefields()) {
+            battlefield->flags |= CBattlefield::kFlagSeenByLoop;
+        }
+        if (IsWarModeClosed()) (void)FinishWarMode();
+        const int winner = GetUnifyingForce();
+        if (winner >= 0 && winner < CForce::kCount) StrategyLoopMode = kLoopEnd;
+    }
+}
+
+void CFieldOperate::DetectPlayerBattle() {
+    const CWarMode* warMode = GetWarMode();
+    if ((warMode != nullptr && warMode->state == kWarStateRun) || battleActive) return;
+    CBattlefieldManager& manager = GetBattlefieldManager();
+    if (const CBattlefield* pending = manager.GetPendingPlayerBattle()) {
+        StartWarForBattleBase(pending->battleBase);
+        return;
+    }
+    for (int army = 0; army < CGunzeiFunc::kCount; ++army) {
+        CGunzeiFunc* target = GetGunzeiFunc(static_cast<std::uint32_t>(army));
+        if (target == nullptr || (target->flags & kGunzeiFlagAsked) != 0 || !IsPlayerArmyInContact(*target)) continue;
+        bool fight = true;
+        if (GetGameData().state.stepByte[kEventBattleFlag] == 0) {
+            FocusArmy(army);
+            GetMapFocus().WaitCameraMove();
+            if (CBattlefield* battlefield = manager.FindBattlefield(target, false, false)) {
+                fight = AskToFight(army, *battlefield);
+                if (!fight) DeclinePlayerBattle(*battlefield);
+            }
+        }
+        if (fight) {
+            MakePlayerBattlePending(*target);
+            if (const CBattlefield* pending = manager.GetPendingPlayerBattle()) StartWarForBattleBase(pending->battleBase);
+        }
+        target->flags |= kGunzeiFlagAsked;
+        return;
+    }
+}
+
+bool CFieldOperate::AskToFight(int army, CBattlefield& battlefield) {
+    return RunYesNoBox(BuildBattleQuestion(army, battlefield), true);
+}
+
+void CFieldOperate::StrategyPausedTick() {
+    while (!IsQuitRequested() && StrategyLoopMode == kLoopPaused) {
+        PlaySituationBgm();
+        CMainCommandBar& bar = GetMainCommandBar();
+        if (bar.refreshRequested) {
+            if (bar.refreshAllowed) bar.Refresh();
+            bar.refreshRequested = false;
+        }
+        bar.Update();
+        OpenMainCommandMenu();
+        GetGunzeiManager().Update();
+        if (RunFrame() != 0) {
+            StrategyLoopMode = kLoopLeave;
+            break;
+        }
+        if (IsWarModeClosed()) {
+            StrategyLoopMode = kLoopRun;
+            (void)FinishWarMode();
+        }
+    }
+}
+
+void CFieldOperate::StrategyEndTick() {
+    int winner = -1;
+    for (int city = 0; city < kCityCount && winner < 0; ++city) winner = GetCityForceIdById(city);
+    ResetWindowLayers();
+    GetGunzeiManager().endFlag = true;
+    const std::array<LayerSwitch, 6> layers = {{{9, false}, {7, false}, {8, false}, {3, false}, {2, false}, {1, false}}};
+    SetLayersActive(layers.data(), static_cast<int>(layers.size()), true);
+    SetOnMapInfoWindowsHeld(true);
+    RunFinale(winner);
+    StrategyLoopMode = kLoopLeave;
+    GetActiveFrame().state = 2;
+    SetOnMapInfoWindowsHeld(false);
+    GetStrategyWinMgr().leaving = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Battle mode
+
+bool CFieldOperate::StartWarMode(int stage, bool resumed) {
+    FadeOutScreenAndWait(kFadeUnits);
+    (void)RunFrame();
+    ClockPauseFlag = 1;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.HideScreen();
+    screen.SetMapHudShown(false);
+    RegisterBattleHandlers();
+    CGame& game = GetGameData();
+    if (resumed) {
+        if (const CBattlefield* pending = GetBattlefieldManager().GetPendingPlayerBattle()) {
+            for (const CTargetFunc* member : pending->members) {
+                const std::uint16_t index = member->GetIndex();
+                if (member == GetGunzeiFunc(index) && game.gunzeis[index].IsValid()) {
+                    FocusArmy(index);
+                    break;
+                }
+            }
+        }
+    }
+    StepViewModule();
+    EnterBattleView();
+
+    StageBattleRequest request;
+    if (stage >= 0 && stage < kBattleStageCount) {
+        const CBattleStage& record = game.battleStages[static_cast<std::size_t>(stage)];
+        request.fieldMap = record.stageByte[0] < 29 ? record.stageByte[0] : -1;
+        request.variant = record.stageByte[1] < 7 ? record.stageByte[1] : -1;
+        request.stage = stage;
+    }
+    request.season = ((game.GetDayCount() + game.state.startMonth * kDaysPerMonth) / kDaysPerMonth % kMonthsPerYear) / 3;
+    screen.CloseInfoWindows();
+    CBalloonManager& balloons = GetBalloonManager();
+    if (balloons.HasPending()) {
+        balloons.ClearPending();
+        balloons.CloseWindows();
+    }
+    GetMapFocus().ClearTarget();
+    if (!RequestStageBattle(request)) return false;
+
+    if (CWarMode* warMode = GetWarMode()) {
+        warMode->stage = request.stage;
+        warMode->resumed = resumed ? 1 : 0;
+        warMode->nextState = kWarStateStart;
+    }
+    GetWarOperate().onLayer = true;
+    battleActive = true;
+    return true;
+}
+
+void CFieldOperate::StartWarForBattleBase(int battleBase) {
+    if (battleBase < 0 || battleBase >= CBattleBase::kCount) return;
+    const int stage = GetBattleBaseStageId(GetGameData().battleBases[static_cast<std::size_t>(battleBase)]);
+    if (!StartWarMode(stage, false)) RecoverFromRefusedBattle();
+}
+
+// The stage has refused the battle. Trying it again on every pass would keep the clock paused
+// and the screen hidden for good; instead play goes on and the map fights the battle out.
+void CFieldOperate::RecoverFromRefusedBattle() {
+    rightWindowOpen = false;
+    RegisterMapScreenHandlers();
+    ClockPauseFlag = 0;
+    CGame& game = GetGameData();
+    if (game.state.sceneMode == kSceneFieldBattle) game.state.sceneMode = 0;
+    CBattlefieldManager& manager = GetBattlefieldManager();
+    if (CBattlefield* pending = manager.GetPendingPlayerBattle()) {
+        DeclinePlayerBattle(*pending);
+        // As after a declined question: its armies are not asked again.
+        for (const CTargetFunc* member : pending->members) {
+            if (CGunzeiFunc* army = GetGunzeiFunc(member->GetIndex()); army == member) army->flags |= kGunzeiFlagAsked;
+        }
+        manager.SetPendingPlayerBattle(nullptr);
+    }
+    FadeInScreenAndWait(kFadeUnits);
+}
+
+bool CFieldOperate::FinishWarMode() {
+    if (const CWarField* root = GetWarField(); root != nullptr && root->resultPending) return false;
+    rightWindowOpen = false;
+    RegisterMapScreenHandlers();
+    CCameraCtrl& camera = GetCameraCtrl();
+    camera.SetCameraSwitch(0, 1);
+    camera.SetCameraSwitch(1, 0);
+    ReturnViewToMap();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (camera.GetZoomLevel() == kZoomWholeMap) screen.controlEnabled.fill(false);
+    battleActive = false;
+    ClockPauseFlag = 0;
+    GetGunzeiManager().Update();
+    GetWarOperate().onLayer = false;
+    if (CWarMode* warMode = GetWarMode()) {
+        warMode->nextState = kWarStateLeave;
+        ResetWarMode();
+        warMode->stage = -1;
+    }
+    FadeInScreenAndWait(kFadeUnits);
+
+    CBattlefieldManager& manager = GetBattlefieldManager();
+    if (CBattlefield* pending = manager.GetPendingPlayerBattle()) {
+        if (const CBattleBase* base = GetBattleBaseOf(pending)) {
+            std::array<bool, 2> beaten{};
+            const bool bothHold = SideHasUnits(*base, 0) && SideHasUnits(*base, 1);
+            for (int side = 0; side < 2; ++side) {
+                beaten[static_cast<std::size_t>(side)] =
+                    !SideHasUnits(*base, side) || (bothHold && GetBattleBaseStrength(*base, side) == 0);
+            }
+            if (beaten[0] || beaten[1]) {
+                // 1 names the first side, 0 the second.
+                ResolveBattleSide(beaten[0] ? 1 : 0, *pending, 1);
+                pending->flags |= CBattlefield::kFlagDecided;
+                pending->EndStep();
+            }
+        }
+    }
+    manager.SetPendingPlayerBattle(nullptr);
+    return true;
+}

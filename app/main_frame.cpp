@@ -1,0 +1,203 @@
+// The strategy frame (see main_frame.h).
+#include "app/main_frame.h"
+
+#include <new>
+
+#include "app/background_jobs.h"
+#include "app/data_archive.h"
+#include "app/frame_stack.h"
+#include "app/game_heap.h"
+#include "app/app_main.h"
+#include "app/provisional_play_rules.h"
+#include "app/shared_services.h"
+#include "battle/war_mode.h"
+#include "data/game.h"
+#include "events/event_runner.h"
+#include "march/play/march_play.h"
+#include "march/target_func.h"
+#include "rules/player.h"
+#include "screens/strategy_screen.h"
+#include "stage/play_stage.h"
+#include "ui/play_windows.h"
+
+std::uint8_t StrategySetupDone = 0;
+CShadowMapSet* g_ShadowMapSet = nullptr;
+
+namespace {
+
+// The effect layers the frame updates and builds, and those drawn before the stage overlays.
+constexpr std::uint32_t kEffectLayersUpdated = 0x3f71;
+constexpr std::uint32_t kEffectLayersFirst = 0x21;
+// The effect layers drawn after the 2-D list (6, 8, 9, 10, 13).
+constexpr std::uint32_t kEffectLayersLast = 0x40 | 0x100 | 0x200 | 0x400 | 0x2000;
+constexpr float kEffectTimeStep = 0.032f;
+
+// The archive entry that the stage's effect data is bound to.
+constexpr int kStageEffectEntry = 348;
+
+// Where the map focus starts without a player officer.
+constexpr float kMapCentreX = 180000.0f;
+constexpr float kMapCentreZ = 152500.0f;
+
+constexpr int kWarStatesToReset[] = {kWarStateStart, kWarStateRun, kWarStateClosed};
+
+StrategySetupStepHook g_stepHook = nullptr;
+
+// Before each step: false once the job has been cancelled (its loads give up then as well).
+bool SetupStep(int step) {
+    if (g_stepHook != nullptr) g_stepHook(step);
+    return !IsBackgroundJobCancelled();
+}
+
+bool BuildShadowMapSet() {
+    void* block = GameHeapAlloc(16, CShadowMapSet::kSize);
+    if (block == nullptr) return false;
+    static_assert(sizeof(CShadowMapSet) <= CShadowMapSet::kSize);
+    g_ShadowMapSet = ::new (block) CShadowMapSet();
+    if (!PrepareShadowMapParts(g_ShadowMapSet->parts)) return false;
+    g_ShadowMapSet->ready = true;
+    return true;
+}
+
+void ReleaseShadowMapSet() {
+    if (g_ShadowMapSet == nullptr) return;
+    ReleaseShadowMapParts(g_ShadowMapSet->parts);
+    g_ShadowMapSet->~CShadowMapSet();
+    GameHeapFree(g_ShadowMapSet);
+    g_ShadowMapSet = nullptr;
+}
+
+// The map focus at the map's centre, or at the player officer's home city.
+void PlaceMapFocus() {
+    CMapFocus& focus = GetMapFocus();
+    focus.FocusPosition(kMapCentreX, 0.0f, kMapCentreZ);
+    if (GetPlayerBushou() == nullptr) return;
+    const int city = GetPlayerCityId();
+    if (const CPlaceFunc* place = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr) {
+        focus.FocusPosition(place->x, place->y, place->z);
+    }
+}
+
+bool ShouldResetWarMode(const CWarMode& warMode) {
+    for (int state : kWarStatesToReset) {
+        if (warMode.state == state) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CMainFrame::BackgroundSetup() {
+    if (!SetupStep(1)) return;
+    if (!BuildShadowMapSet()) return;
+    if (!SetupStep(2)) return;
+    if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
+    if (!SetupStep(3)) return;
+    if (!CreateUnitModelSystem()) return;
+    ViewHolder& views = GetViewHolder();
+    views.requested = kViewModuleMap;
+    views.newModule = true;
+    if (!SetupStep(4)) return;
+    CreateWarMode();
+    if (!SetupStep(5)) return;
+    if (!SetupStage()) return;
+    for (int part = 0; part < kStagePartCount; ++part) {
+        if (!LoadStagePart(part)) return;
+    }
+    StepStageFirst(0.0f);
+    if (!SetupStep(6)) return;
+    PlaceMapFocus();
+    if (!SetupStep(7)) return;
+    RefreshStageRoadStreams();
+    StrategySetupDone = PrepareEventRunner() ? 1 : 0;
+}
+
+void CMainFrame::OnSetupJob(int jobState, int /*frameCount*/) {
+    if (jobState == kJobWaiting || jobState == kJobRunning) return;
+    if (jobState == kJobDone) {
+        FadeOutScreenAndWait(0);
+    } else {
+        GetActiveFrame().state = kFrameLeavePlay;
+    }
+    RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
+    GetCutInBanner().Reset();
+    if (StrategySetupDone == 0) {
+        GetActiveFrame().state = kFrameLeavePlay;
+    } else {
+        BindStageEffectData(GetArchiveEntrySize(kStageEffectEntry));
+    }
+}
+
+bool IsStrategyFrameReady() { return !IsBackgroundJobRegistered(&CMainFrame::BackgroundSetup); }
+
+void SetStrategySetupStepHook(StrategySetupStepHook hook) { g_stepHook = hook; }
+
+void CMainFrame::RefreshStage() { PrepareStage(false, vhgl::S_MATRIX{}); }
+
+void CMainFrame::Enter() {
+    loadingTicks = 0;
+    StrategySetupDone = 0;
+    (void)RegisterBackgroundJob(&CMainFrame::BackgroundSetup, &CMainFrame::OnSetupJob);
+}
+
+void CMainFrame::Update() {
+    if (!IsStrategyFrameReady()) {
+        loadingTicks += 2;
+        CBushouCutInBanner& banner = GetCutInBanner();
+        if (banner.active) banner.ticks += 2;
+        return;
+    }
+    if (StrategySetupDone == 0) return;
+    StepCitiesPerFrame();
+    StepMarchPerFrame();
+    if (GetPlayStage().viewMode != 1) GetStrategyWinMgr().Step();
+    ViewHolder& views = GetViewHolder();
+    if (views.requested >= 0 && views.requested <= 5) {
+        views.previous = views.current;
+        DestroyViewModule();
+        CreateViewModule(views.requested);
+        views.requested = kViewModuleNone;
+        views.newModule = true;
+    }
+    StepViewModule();
+    if (views.reentry) ReenterViewModule();
+    UpdateWarMode();
+    UpdateStage();
+    UpdateUnitModels();
+    UpdateEffectLayers(kEffectLayersUpdated, kEffectTimeStep);
+}
+
+void CMainFrame::UpdateLate() {
+    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    BuildEffectLayers(kEffectLayersUpdated);
+    UpdateStageLate();
+    StepMarchMarkersLate();
+}
+
+void CMainFrame::Draw() {
+    const frame_services::FrameServices& services = frame_services::GetFrameServices();
+    if (services.flushDrawList != nullptr) services.flushDrawList();
+    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    DrawStage();
+    DrawEffectLayers(kEffectLayersFirst);
+    if (services.flushDrawList != nullptr) services.flushDrawList();
+    DrawEffectLayers(kEffectLayersLast);
+}
+
+void CMainFrame::Leave() {
+    if (CountBackgroundJobs() > 0) {
+        CancelBackgroundJobs();
+        WaitForBackgroundJob(&CMainFrame::BackgroundSetup);
+    }
+    RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
+    ReleaseEventRunnerScenes();
+    ReleaseStageParts();
+    if (CWarMode* warMode = GetWarMode()) {
+        if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();
+        DestroyWarMode();
+    }
+    DestroyUnitModelSystem();
+    ReleasePostEffectManager();
+    ReleaseShadowMapSet();
+    ReleaseRenderEffectData();
+}

@@ -1,0 +1,55 @@
+// The strategy frame: the screen of play on the strategic map and in battle. Entering it
+// registers one background job that builds, on the "BackRead" thread, what the map and the
+// battles need (shadow maps, post effects, unit figures, the battle mode, the stage parts, the
+// map focus and the event runner); until the job is done the frame only counts its loading ticks
+// and keeps the cut-in banner moving. Afterwards its update, late update and draw drive the
+// stage, the camera modules, the battle mode, the unit figures and the effect layers. Leaving it
+// cancels the job and tears all of it down again, whatever part of it was built.
+#pragma once
+
+#include <cstdint>
+
+#include "app/frame.h"
+#include "render/play_render.h"
+
+// Set by the set-up job when it has finished with success; 0 at enter.
+extern std::uint8_t StrategySetupDone;
+
+// The strategy frame's shadow-map set, from the game heap (13456 bytes at a multiple of 16).
+struct CShadowMapSet {
+    static constexpr std::size_t kSize = 13456;
+
+    ShadowMapParts parts;
+    bool ready = false;
+};
+extern CShadowMapSet* g_ShadowMapSet;
+
+// A frame state of 2 ends play on the map for the resume or the setup flow.
+inline constexpr int kFrameLeavePlay = 2;
+
+class CMainFrame final : public CFrame {
+public:
+    [[nodiscard]] bool IsStageFrame() const override { return true; }
+    void RefreshStage() override;
+    void Update() override;
+    void UpdateLate() override;
+    void Draw() override;
+    void Step() override {}
+    [[nodiscard]] bool HasEnded() const override { return state != kFrameRunning; }
+    void Enter() override;
+    void Leave() override;
+
+    // The set-up job and its per-poll callback on the main thread.
+    static void BackgroundSetup();
+    static void OnSetupJob(int jobState, int frameCount);
+
+    // +2 per frame while the set-up runs.
+    int loadingTicks = 0;
+};
+
+// True once the set-up job has left the job table, whatever its result.
+[[nodiscard]] bool IsStrategyFrameReady();
+
+// Test hook: called on the "BackRead" thread before each step (1-7) of the set-up job.
+using StrategySetupStepHook = void (*)(int step);
+void SetStrategySetupStepHook(StrategySetupStepHook hook);

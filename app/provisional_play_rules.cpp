@@ -1,0 +1,49 @@
+// Provisional game rules of play on the strategic map (see provisional_play_rules.h).
+#include "app/provisional_play_rules.h"
+
+#include "data/game.h"
+#include "rules/city_values.h"
+#include "rules/player.h"
+
+int GetUnifyingForce() {
+    int force = -1;
+    for (int city = 0; city < CCity::kCount; ++city) {
+        const int owner = GetCityForceIdById(city);
+        if (owner < 0 || owner >= CForce::kCount) continue;
+        if (force >= 0 && owner != force) return -1;
+        force = owner;
+    }
+    return force;
+}
+
+const char* GetBattleStageName(int /*stage*/, int /*placeKind*/) { return nullptr; }
+
+void StepCitiesPerFrame() {}
+
+bool IsPlayerBushouInButaiById(int butai) {
+    const int player = GetPlayerBushouId();
+    if (player < 0 || butai < 0 || butai >= CButai::kCount) return false;
+    const CButai& unit = GetGameData().butais[static_cast<std::size_t>(butai)];
+    for (unsigned n = 0; n < 3; ++n) {
+        if (unit.GetBushouId(n) == player) return true;
+    }
+    return false;
+}
+
+int PickTopBushou(const std::vector<CBushou*>& list) {
+    const CGame& game = GetGameData();
+    int best = -1;
+    bool bestIsRuler = false;
+    for (const CBushou* officer : list) {
+        if (officer == nullptr) continue;
+        const int id = officer->GetId();
+        if (id < 0 || id >= CBushou::kCount) continue;
+        bool ruler = false;
+        for (const CForce& force : game.forces) ruler = ruler || force.GetRulerId() == id;
+        if (best < 0 || (ruler && !bestIsRuler) || (ruler == bestIsRuler && id < best)) {
+            best = id;
+            bestIsRuler = ruler;
+        }
+    }
+    return best;
+}

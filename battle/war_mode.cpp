@@ -1,0 +1,56 @@
+// The battle mode's controller and the unit figures (provisional; see war_mode.h).
+#include "battle/war_mode.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<CWarMode> g_warMode;
+CWarOperate g_warOperate;
+bool g_unitModels = false;
+
+}  // namespace
+
+CWarMode* GetWarMode() { return g_warMode ? &*g_warMode : nullptr; }
+
+void CreateWarMode() {
+    if (!g_warMode) g_warMode.emplace();
+}
+
+void DestroyWarMode() { g_warMode.reset(); }
+
+void ResetWarMode() {
+    if (!g_warMode) return;
+    const int resets = g_warMode->resets + 1;
+    *g_warMode = CWarMode{};
+    g_warMode->resets = resets;
+}
+
+void UpdateWarMode() {
+    if (!g_warMode || g_warMode->nextState < 0) return;
+    g_warMode->state = g_warMode->nextState;
+    g_warMode->nextState = -1;
+}
+
+bool IsWarModeClosed() { return g_warMode && g_warMode->state == kWarStateClosed; }
+
+CWarField* GetWarField() { return nullptr; }
+
+void ResetBattleAdvice() {}
+
+CWarOperate& GetWarOperate() { return g_warOperate; }
+
+bool CreateUnitModelSystem() {
+    g_unitModels = true;
+    return true;
+}
+
+void DestroyUnitModelSystem() { g_unitModels = false; }
+bool IsUnitModelSystemCreated() { return g_unitModels; }
+void UpdateUnitModels() {}
+
+void ResetWarModeState() {
+    g_warMode.reset();
+    g_warOperate = CWarOperate{};
+    g_unitModels = false;
+}

@@ -1,0 +1,67 @@
+// The battle mode's controller as play on the strategic map drives it, the battle root, the
+// battle input control, the battle advice, and the unit figures' managers.
+//
+// Provisional: until the battle core is built the controller only takes the state it is given
+// (its next state becomes its state on the next update) and no battle root exists. The unit
+// figures have nothing to draw. Main thread, except CreateWarMode and the figure set-up, which
+// the strategy frame's set-up job runs before the frame reads them.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kWarStateNone = 0;
+inline constexpr int kWarStateStart = 1;
+inline constexpr int kWarStateRun = 2;
+inline constexpr int kWarStateLeave = 3;
+inline constexpr int kWarStateClosed = 6;
+
+class CWarMode {
+public:
+    int state = kWarStateNone;
+    int nextState = -1;
+    int stage = -1;
+    std::uint8_t resumed = 0;
+    int resets = 0;
+};
+
+// Null while there is none.
+[[nodiscard]] CWarMode* GetWarMode();
+// Builds the controller (once) in its initial state.
+void CreateWarMode();
+void DestroyWarMode();
+// Back to its initial state, keeping the controller.
+void ResetWarMode();
+// The per-frame step: a requested state becomes the state.
+void UpdateWarMode();
+// True when the controller exists and has closed its battle.
+[[nodiscard]] bool IsWarModeClosed();
+
+// The battle root; none exists until the battle core is built.
+class CWarField {
+public:
+    bool resultPending = false;
+    bool battleView = false;
+};
+[[nodiscard]] CWarField* GetWarField();
+
+// The battle advice object's reset.
+void ResetBattleAdvice();
+
+// The battle input control, on a window layer of the frame while a battle runs.
+class CWarOperate {
+public:
+    bool onLayer = false;
+};
+[[nodiscard]] CWarOperate& GetWarOperate();
+
+// ---------------------------------------------------------------------------------------------
+// The unit figures
+
+// The figure managers; false when their resources cannot be made.
+[[nodiscard]] bool CreateUnitModelSystem();
+void DestroyUnitModelSystem();
+[[nodiscard]] bool IsUnitModelSystemCreated();
+void UpdateUnitModels();
+
+// For tests: no controller, no figures, the input control off its layer.
+void ResetWarModeState();

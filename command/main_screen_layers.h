@@ -1,0 +1,5 @@
+// The five window layers of the main screen (7, 8, 3, 2 and 1), switched on and off together by
+// the player officer's commands and by the start of play.
+#pragma once
+
+void ShowMainScreenLayers(bool on, bool animated);

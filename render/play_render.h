@@ -1,0 +1,75 @@
+// What the strategy frame asks of the render side: the camera modules of the view holder, the
+// effect layers of the render manager, the shadow-map set's parts and the post-effect set-up.
+//
+// Provisional: until the render side is built nothing is drawn, so each call records only what
+// its callers read back. Main thread only, except where the strategy frame's set-up job builds
+// (the shadow-map set, the post effects, the first camera module) before the frame reads them.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------------------
+// The view holder: the current camera module (kinds 0-5) and the requests to change it
+
+inline constexpr int kViewModuleMap = 0;
+inline constexpr int kViewModuleNone = -1;
+
+struct ViewHolder {
+    int current = kViewModuleNone;
+    int requested = kViewModuleNone;
+    int previous = kViewModuleNone;
+    bool newModule = false;
+    bool reentry = false;
+    // What the modules have been told, for the callers that check it.
+    int steps = 0;
+    int battleEntries = 0;
+    int mapReturns = 0;
+};
+
+[[nodiscard]] ViewHolder& GetViewHolder();
+void ResetPlayRender();
+
+// Makes a module of the kind (0-5) current; another kind does nothing.
+void CreateViewModule(int kind);
+void DestroyViewModule();
+// The current module's three per-frame steps (none without a module).
+void StepViewModule();
+// The current module's re-entry step.
+void ReenterViewModule();
+// The battle-entry command and the return to the map.
+void EnterBattleView();
+void ReturnViewToMap();
+
+// ---------------------------------------------------------------------------------------------
+// The render manager's effect layers (a 14-bit mask)
+
+void UpdateEffectLayers(std::uint32_t mask, float timeStep);
+void BuildEffectLayers(std::uint32_t mask);
+void DrawEffectLayers(std::uint32_t mask);
+// The render manager's effect data, released when play on the map ends.
+void ReleaseRenderEffectData();
+
+// ---------------------------------------------------------------------------------------------
+// The shadow-map set's parts: a shadow camera and four shadow-scene coordinators
+
+struct ShadowMapParts {
+    float distance = 10000.0f;
+    bool sceneReady = false;
+    bool texturesReady = false;
+};
+
+// Sets up the scenes and, when there are none yet, the textures; false when it cannot.
+[[nodiscard]] bool PrepareShadowMapParts(ShadowMapParts& parts);
+void ReleaseShadowMapParts(ShadowMapParts& parts);
+
+// ---------------------------------------------------------------------------------------------
+// The post-effect manager's set-up
+
+[[nodiscard]] bool SetupPostEffects();
+
+// Test hook: the set-up steps above fail while set.
+struct PlayRenderFaults {
+    bool shadowMaps = false;
+    bool postEffects = false;
+};
+[[nodiscard]] PlayRenderFaults& GetPlayRenderFaults();

@@ -1,0 +1,57 @@
+// The strategic-map screen as the strategy loop drives it (provisional; see strategy_screen.h).
+#include "screens/strategy_screen.h"
+
+#include "command/main_screen_layers.h"
+
+bool MapIntroPending = false;
+bool FreshStartFlag = false;
+int PlayStartCounter = 0;
+
+namespace {
+
+CStrategyWinMgr g_screen;
+CMainCommandBar g_bar;
+
+}  // namespace
+
+void CStrategyWinMgr::Init() { initialised = true; }
+
+void CStrategyWinMgr::Clear() {
+    initialised = false;
+    handlers = {};
+}
+
+void CStrategyWinMgr::ShowScreen() {
+    shown = true;
+    infoWindowsOpen = true;
+}
+
+void CStrategyWinMgr::HideScreen() {
+    shown = false;
+    infoWindowsOpen = false;
+}
+
+CStrategyWinMgr& GetStrategyWinMgr() { return g_screen; }
+
+void SetOnMapInfoWindowsHeld(bool held) { g_screen.infoWindowsHeld = held; }
+
+CMainCommandBar& GetMainCommandBar() { return g_bar; }
+
+void OpenMainCommandMenu() {}
+void ResumePlayerPlace(int /*locationKind*/) {}
+
+void RunStartOfPlayGuidance(bool heroStoryGame) {
+    ShowMainScreenLayers(true, true);
+    if (heroStoryGame) {
+        FreshStartFlag = false;
+        PlayStartCounter = 0;
+    }
+}
+
+void ResetStrategyScreen() {
+    g_screen = CStrategyWinMgr{};
+    g_bar = CMainCommandBar{};
+    MapIntroPending = false;
+    FreshStartFlag = false;
+    PlayStartCounter = 0;
+}

@@ -1,0 +1,88 @@
+// The strategic-map screen as the strategy loop drives it: the screen object with its clock
+// control and handler slots, the on-map windows, the main command bar, the start-of-play
+// presentation, and the flags that the loop, the screen and the command drivers share.
+//
+// Provisional: until the screen is built it has no windows; each part keeps only the state that
+// its callers read back, and the main command bar is never clicked. Main thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+
+// Set at a fresh start of play; read by the screen object and the main command bar.
+extern bool MapIntroPending;
+// Set by the start of a new game's play; read by the guidance and the command drivers.
+extern bool FreshStartFlag;
+// Counts the starts of play (read by the music choice, the guidance and the battle).
+extern int PlayStartCounter;
+
+// The clock display's speed codes (speed 0-2 as 91-93).
+inline constexpr int kClockCodeFirst = 91;
+
+class CStrategyWinMgr {
+public:
+    using Handler = std::function<void()>;
+    static constexpr int kHandlerSlots = 6;
+
+    // Set-up from the strategy loop's control, and its tear-down.
+    void Init();
+    void Clear();
+    // Shown on window layer 1 with its windows open; hidden and off its layer.
+    void ShowScreen();
+    void HideScreen();
+    void SetMapHudShown(bool shown) { hudShown = shown; }
+    void SetClockSpeed(int code) { clockCode = code; }
+    void CloseInfoWindows() { infoWindowsOpen = false; }
+    void OpenMissionLetterWindow() { missionLetterOpen = true; }
+    // The per-frame step.
+    void Step() { ++steps; }
+
+    bool initialised = false;
+    bool shown = false;
+    bool hudShown = false;
+    bool leaving = false;
+    bool infoPending = false;
+    bool infoWindowsOpen = false;
+    bool infoWindowsHeld = false;
+    bool missionLetterOpen = false;
+    // The clock control: paused, or running at the speed code.
+    bool clockPaused = false;
+    int clockCode = kClockCodeFirst;
+    // Four controls of the screen (the clock and three more) that a battle's end may disable.
+    std::array<bool, 4> controlEnabled{true, true, true, true};
+    std::array<Handler, kHandlerSlots> handlers{};
+    int steps = 0;
+};
+
+[[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();
+
+// The hold flag of every on-map information window.
+void SetOnMapInfoWindowsHeld(bool held);
+
+// The main command bar of the map screen.
+class CMainCommandBar {
+public:
+    void Show(bool on) { shown = on; }
+    // Refreshes what the bar shows when a refresh is allowed.
+    void Refresh() { ++refreshes; }
+    // The per-pass update.
+    void Update() {}
+
+    bool shown = false;
+    bool refreshRequested = false;
+    bool refreshAllowed = true;
+    int refreshes = 0;
+};
+
+[[nodiscard]] CMainCommandBar& GetMainCommandBar();
+
+// Opens and runs the sub-command window of a clicked button of the main bar (none is clicked).
+void OpenMainCommandMenu();
+// Re-opens the screen of the player officer's present place for his location kind.
+void ResumePlayerPlace(int locationKind);
+// The start-of-play presentation of the player's officer: it switches the five main-screen
+// layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
+void RunStartOfPlayGuidance(bool heroStoryGame);
+
+// For tests: the screen, the bar and the flags back to the start.
+void ResetStrategyScreen();

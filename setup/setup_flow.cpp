@@ -1,0 +1,64 @@
+// The setup flow's stand-in (see setup_flow.h). CSetupFlow is declared with the other flows.
+#include "setup/setup_flow.h"
+
+#include "app/app_main.h"
+#include "app/game_steps.h"
+#include "app/shared_services.h"
+#include "data/entry_bushou.h"
+#include "data/game.h"
+#include "data/save_slot.h"
+#include "rules/game_start.h"
+#include "setup/hero_story.h"
+
+namespace {
+
+// A new game that fails twice in a row cannot be played: the flow quits instead of trying for ever.
+constexpr int kFailuresBeforeQuit = 2;
+
+int g_failuresInRow = 0;
+
+}  // namespace
+
+int FindFirstPlayableBushou() {
+    const CGame& game = GetGameData();
+    for (const CBushou& officer : game.bushous) {
+        const int state = officer.GetState();
+        if ((state == 2 || state == 3) && officer.GetId() >= 0) return officer.GetId();
+    }
+    return -1;
+}
+
+bool StartSetupGame(int scenario) {
+    if (!StartNewGame(scenario)) return false;
+    CGame& game = GetGameData();
+    // Until the scenario's start values are set in one call, the number is all a new game needs.
+    game.state.scenarioNo = static_cast<std::uint8_t>(scenario);
+    (void)ApplyEntryBushouToGame();
+    const int player = FindFirstPlayableBushou();
+    if (player < 0) return false;
+    game.player.bushouId = static_cast<std::uint16_t>(player);
+    game.state.randomKey = static_cast<std::uint16_t>(NextRandom(0x10000));
+    SetCurrentHeroScenario(scenario);
+    return true;
+}
+
+void ResetSetupFlow() { g_failuresInRow = 0; }
+
+void CSetupFlow::Run() {
+    if (RunFlowOverride(kFlowSetup, next_)) return;
+    if (IsQuitRequested()) {
+        next_ = kFlowQuit;
+        return;
+    }
+    if (PendingLoadBuffer != nullptr) {
+        next_ = kFlowResume;
+        return;
+    }
+    if (StartSetupGame(0)) {
+        g_failuresInRow = 0;
+        next_ = kFlowMain;
+        return;
+    }
+    ++g_failuresInRow;
+    next_ = g_failuresInRow >= kFailuresBeforeQuit ? kFlowQuit : kFlowSetup;
+}

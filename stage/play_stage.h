@@ -1,0 +1,121 @@
+// What play on the strategic map asks of the map stage: its parts loaded and released, the battle
+// stage request, the camera control with its zoom levels, the map focus and the map balloons.
+//
+// Provisional: until the stage is built there is no land to draw, so each part records only what
+// its callers read back. The parts load, the camera moves at once, and no battle stage exists,
+// so every battle stage request is refused (a test may let them through). Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The battle stage that a battle asks the stage for.
+struct StageBattleRequest {
+    int fieldMap = -1;  // below 29, else -1
+    int season = 0;     // 0-3
+    int variant = -1;   // below 7, else -1
+    int stage = -1;     // battle stage id below 90, else -1
+};
+
+// The three data parts of the stage that the strategy frame loads.
+inline constexpr int kStagePartGround = 0;
+inline constexpr int kStagePartObjects = 1;
+inline constexpr int kStagePartRivers = 2;
+inline constexpr int kStagePartCount = 3;
+
+struct PlayStage {
+    std::array<bool, kStagePartCount> partLoaded{};
+    bool firstStepDone = false;
+    bool roadStreamsRefreshed = false;
+    // Entry 348's size once the stage's effect data is bound to it; 0 when unbound.
+    std::uint32_t effectDataSize = 0;
+    int viewMode = 0;
+    bool mapOverlay = false;
+    bool ambientSePlaying = false;
+    // Battle stage requests: how many came, the last one, and whether they are accepted.
+    int battleRequests = 0;
+    StageBattleRequest lastRequest;
+    bool acceptsBattles = false;
+    // Test hook: the part (0-2) whose load fails, -1 for none.
+    int failingPart = -1;
+};
+
+[[nodiscard]] PlayStage& GetPlayStage();
+// Back to a fresh stage, camera, focus and balloons.
+void ResetPlayStage();
+
+// Loads one data part; false when it cannot.
+[[nodiscard]] bool LoadStagePart(int part);
+// The stage's first step after its parts have loaded.
+void StepStageFirst(float time);
+void RefreshStageRoadStreams();
+// Releases every part (a stage partly loaded too).
+void ReleaseStageParts();
+// Binds the stage's effect data to an archive entry of that size.
+void BindStageEffectData(std::uint32_t size);
+// True when the stage takes the battle stage.
+[[nodiscard]] bool RequestStageBattle(const StageBattleRequest& request);
+void StopStageAmbientSe();
+
+// ---------------------------------------------------------------------------------------------
+// The camera control
+
+inline constexpr std::array<float, 6> kCameraDistances = {3700.0f, 11000.0f, 24000.0f, 48000.0f, 174000.0f, 300000.0f};
+inline constexpr int kZoomWholeMap = 5;
+
+// The zoom level 0-6 of a camera distance: 0 up to 3700.1, level i up to the sum of the i-th and
+// (i-1)-th distance, 6 beyond.
+[[nodiscard]] int GetZoomLevel(float distance);
+
+class CCameraCtrl {
+public:
+    // Moves the camera (at once here) to a distance within that zoom level (0-6).
+    void MoveToZoomLevel(int level);
+    [[nodiscard]] int GetZoomLevel() const;
+    // Two switches of the stage's camera set (battle view, map view).
+    void SetCameraSwitch(int which, int value);
+
+    float distance = 24000.0f;
+    std::array<int, 2> cameraSwitch{};
+};
+
+[[nodiscard]] CCameraCtrl& GetCameraCtrl();
+
+// ---------------------------------------------------------------------------------------------
+// The map focus: where the map camera looks and whether it follows its target
+
+class CMapFocus {
+public:
+    // A city (below 60; -1 none): the camera comes down close to it.
+    void FocusCity(int city, int mode);
+    void FocusPosition(float x, float y, float z);
+    // Waits until the camera has reached the focus (it is there at once here).
+    void WaitCameraMove();
+    void ClearTarget() { hasTarget = false; }
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    int city = -1;
+    bool hasTarget = false;
+    bool active = false;
+    int moves = 0;
+};
+
+[[nodiscard]] CMapFocus& GetMapFocus();
+
+// ---------------------------------------------------------------------------------------------
+// The map balloons
+
+class CBalloonManager {
+public:
+    [[nodiscard]] bool HasPending() const { return pending > 0; }
+    void ClearPending() { pending = 0; }
+    // Closes the twelve balloon windows.
+    void CloseWindows() { windowsOpen = false; }
+
+    int pending = 0;
+    bool windowsOpen = false;
+};
+
+[[nodiscard]] CBalloonManager& GetBalloonManager();

@@ -1,0 +1,302 @@
+// The strategy loop: when the clock may run, when the month driver runs, the question about the
+// player's battles, and a battle stage that refuses the battle.
+#include "app/field_operate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/call_log.h"
+#include "app/finale.h"
+#include "march/target_func.h"
+#include "tests/app/play_fixture.h"
+
+namespace {
+
+using zorel::test::PlayFixture;
+
+int g_passesLeft = 0;
+
+// Each frame counts one pass down; the last one leaves the loop.
+void CountPass() {
+    if (g_passesLeft > 0 && --g_passesLeft == 0) StrategyLoopMode = kLoopLeave;
+}
+
+constexpr int kPlayer = 10;
+constexpr int kRuler = 11;
+constexpr int kEnemy = 40;
+constexpr int kArmy = 5;
+constexpr int kBase = 7;
+
+class StrategyLoopTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        SetUpPlay(false);
+        GetGameData().state.speed = 2;
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        services.updateSound = &CountPass;
+        frame_services::InstallFrameServices(services);
+        BuildWorld();
+    }
+
+    // Two forces: force 1 (corps 2, city 3, ruler 11 and the player) and force 2 (corps 5,
+    // city 4). Army 5 of the player's unit 20 and unit 21 of the ruler fights unit 30 of
+    // officer 40 in battle base 7 on stage 12.
+    static void BuildWorld() {
+        CGame& game = GetGameData();
+        MakePlayer(kPlayer);
+        for (int id : {1, 2}) game.forces[static_cast<std::size_t>(id)].id = static_cast<std::uint8_t>(id);
+        game.forces[1].rulerId = kRuler;
+        game.gundans[2].id = 2;
+        game.gundans[2].forceId = 1;
+        game.gundans[5].id = 5;
+        game.gundans[5].forceId = 2;
+        game.cities[3].gundanId = 2;
+        game.cities[4].gundanId = 5;
+        for (int id : {kPlayer, kRuler, kEnemy}) {
+            CBushou& officer = game.bushous[static_cast<std::size_t>(id)];
+            officer.id = static_cast<std::uint16_t>(id);
+            officer.gundanId = id == kEnemy ? 5 : 2;
+        }
+        for (auto [unit, leader, city] : {std::tuple{20, kPlayer, 3}, std::tuple{21, kRuler, 3}, std::tuple{30, kEnemy, 4}}) {
+            CButai& butai = game.butais[static_cast<std::size_t>(unit)];
+            butai.id = static_cast<std::uint16_t>(unit);
+            butai.bushouId = {static_cast<std::int16_t>(leader), -1, -1};
+            butai.cityId = static_cast<std::uint8_t>(city);
+            butai.troops = 4000;
+        }
+        CGunzei& army = game.gunzeis[kArmy];
+        army.id = kArmy;
+        army.butaiId.fill(0xFFFF);
+        army.butaiId[0] = 20;
+        CBattleBase& base = game.battleBases[kBase];
+        base.id = kBase;
+        base.byteA = 12;
+        for (auto& side : base.butaiId) side.fill(-1);
+        base.butaiId[0][0] = 20;
+        base.butaiId[0][1] = 21;
+        base.butaiId[1][0] = 30;
+        base.commanderId = {kPlayer, kEnemy};
+    }
+
+    // Army 5 in its battle state on a battlefield over battle base 7.
+    static CBattlefield& OpenBattle() {
+        CGunzeiFunc* army = GetGunzeiFunc(kArmy);
+        CGunzeiState state;
+        state.stateIndex = CGunzeiState::kInBattle;
+        EXPECT_TRUE(army->StateStack().Push(state));
+        CBattlefield& battlefield = GetBattlefieldManager().AddBattlefield(kBase);
+        battlefield.members.push_back(army);
+        return battlefield;
+    }
+
+    // Runs the clock's loop for a number of passes at top speed; the clock ticks that passed.
+    static int RunPasses(CFieldOperate& control, int passes) {
+        g_passesLeft = passes;
+        StrategyLoopMode = kLoopRun;
+        const int before = Ticks();
+        control.StrategyLoopTick();
+        return Ticks() - before;
+    }
+    static int Ticks() {
+        const CGame& game = GetGameData();
+        return (game.GetDayCount() * 24 + game.state.hour) * 40 + game.state.tick;
+    }
+
+    static std::vector<std::string> Questions() {
+        std::vector<std::string> asked;
+        for (const std::string& line : TakeMessageLog()) {
+            if (line.rfind("YesNo", 0) == 0) asked.push_back(line);
+        }
+        return asked;
+    }
+};
+
+TEST_F(StrategyLoopTest, TheClockRunsOnlyCloseToTheMapOrInBattleTime) {
+    struct Case {
+        int zoom;
+        int sceneMode;
+        int clockPause;
+        bool runs;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true},  {4, 0, 0, true},  {5, 0, 0, false}, {6, 0, 0, false},
+        {5, 1, 0, false}, {5, 2, 0, true},  {6, 2, 0, true},  {4, 0, 1, false},
+        {4, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " scene " << c.sceneMode << " pause " << c.clockPause);
+        GetGameData().state.dayCount = 3;
+        GetGameData().state.sceneMode = static_cast<std::uint8_t>(c.sceneMode);
+        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        ASSERT_EQ(GetCameraCtrl().GetZoomLevel(), c.zoom);
+        CFieldOperate control;
+        ClockPauseFlag = static_cast<std::uint8_t>(c.clockPause);
+        const int ticks = RunPasses(control, 3);
+        if (c.runs) {
+            EXPECT_GT(ticks, 0);
+        } else {
+            EXPECT_EQ(ticks, 0);
+        }
+    }
+}
+
+TEST_F(StrategyLoopTest, ZoomLevelsFollowTheCameraDistances) {
+    const std::pair<float, int> cases[] = {{0.0f, 0},     {3700.1f, 0},   {3701.0f, 1},   {14700.0f, 1},
+                                           {14701.0f, 2}, {222000.0f, 4}, {474000.0f, 5}, {474001.0f, 6}};
+    for (auto [distance, level] : cases) EXPECT_EQ(GetZoomLevel(distance), level) << distance;
+}
+
+TEST_F(StrategyLoopTest, TheMonthDriverRunsAtHourZeroOfDayThirtyButNotOfDayZero) {
+    GetCameraCtrl().MoveToZoomLevel(2);
+    CFieldOperate control;
+    StartCallLog();
+    EXPECT_GT(RunPasses(control, 2), 0);  // day 0, hour 0 onwards
+    std::vector<std::string> calls = TakeCallLog();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "RunDailyProcessing"), calls.end()) << "hour 0 of day 0 ran";
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Process", 0) == 0; }), 0);
+
+    GetGameData().state.dayCount = 29;
+    GetGameData().state.hour = 23;
+    GetGameData().state.tick = 0;
+    EXPECT_EQ(RunPasses(control, 1), 40);
+    calls = TakeCallLog();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "ProcessOrdinaryMonth");
+    EXPECT_EQ(GetGameData().GetDayCount(), 30);
+    StopCallLog();
+}
+
+TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap) {
+    GetCameraCtrl().MoveToZoomLevel(2);
+    OpenBattle();
+    SetQuestionAnswers({false});
+    StartMessageLog();
+    CFieldOperate control;
+    RunPasses(control, 5);
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u);
+    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), nullptr);
+    EXPECT_EQ(GetGameData().battleBases[kBase].GetCommanderId(0), kRuler) << "the side's best officer leads";
+    EXPECT_EQ(GetPlayStage().battleRequests, 0);
+    EXPECT_NE(GetBattlefieldManager().Battlefields().front()->flags & CBattlefield::kFlagSeenByLoop, 0u);
+}
+
+TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
+    GetCameraCtrl().MoveToZoomLevel(2);
+    CBattlefield& battlefield = OpenBattle();
+    GetGameData().state.stepByte[0] = 1;
+    GetPlayStage().acceptsBattles = true;
+    CreateWarMode();
+    StartMessageLog();
+    CFieldOperate control;
+    RunPasses(control, 3);
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), &battlefield);
+    EXPECT_TRUE(control.battleActive);
+    EXPECT_EQ(ClockPauseFlag, 1);
+    EXPECT_EQ(GetPlayStage().battleRequests, 1) << "asked once";
+    EXPECT_EQ(GetPlayStage().lastRequest.stage, 12);
+    ASSERT_NE(GetWarMode(), nullptr);
+    EXPECT_EQ(GetWarMode()->stage, 12);
+    EXPECT_TRUE(GetWarOperate().onLayer);
+    EXPECT_FALSE(GetStrategyWinMgr().shown) << "the map screen is hidden during the battle";
+
+    // The battle closes with the enemy's side beaten: it is resolved and the map comes back.
+    GetGameData().battleBases[kBase].butaiId[1].fill(-1);
+    GetWarMode()->state = kWarStateClosed;
+    RunPasses(control, 1);
+    EXPECT_FALSE(control.battleActive);
+    EXPECT_EQ(ClockPauseFlag, 0);
+    EXPECT_EQ(battlefield.resolvedSide, 0) << "the second side";
+    EXPECT_NE(battlefield.flags & CBattlefield::kFlagDecided, 0u);
+    EXPECT_TRUE(battlefield.ended);
+    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), nullptr);
+    EXPECT_TRUE(GetStrategyWinMgr().shown);
+    EXPECT_FALSE(IsScreenFadedOut());
+}
+
+TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
+    GetCameraCtrl().MoveToZoomLevel(2);
+    CBattlefield& battlefield = OpenBattle();
+    GetBattlefieldManager().SetPendingPlayerBattle(&battlefield);
+    CreateWarMode();
+    CFieldOperate control;
+    StrategyLoopMode = kLoopRun;
+    control.RegisterMapScreenHandlers();
+    EXPECT_EQ(RunPasses(control, 1), 0) << "no clock while the player's battle is pending";
+    EXPECT_EQ(GetPlayStage().battleRequests, 1);
+    EXPECT_FALSE(control.battleActive);
+    EXPECT_EQ(ClockPauseFlag, 0);
+    EXPECT_FALSE(IsScreenFadedOut());
+    EXPECT_TRUE(GetStrategyWinMgr().shown);
+    EXPECT_TRUE(GetStrategyWinMgr().hudShown);
+    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), nullptr) << "the map fights it out";
+    EXPECT_EQ(GetGameData().battleBases[kBase].GetCommanderId(0), kRuler);
+    EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u) << "its army is not asked again";
+
+    EXPECT_GT(RunPasses(control, 4), 0) << "the clock runs again";
+    EXPECT_EQ(GetPlayStage().battleRequests, 1) << "and the battle is not tried again";
+}
+
+TEST_F(StrategyLoopTest, OneForceHoldingEveryOwnedCityEndsTheGame) {
+    GetCameraCtrl().MoveToZoomLevel(2);
+    GetGameData().cities[4].gundanId = 2;
+    CFieldOperate control;
+    RunPasses(control, 10);
+    EXPECT_EQ(StrategyLoopMode, kLoopEnd);
+    control.StrategyEndTick();
+    EXPECT_EQ(GetLastFinaleForce(), 1);
+    EXPECT_EQ(StrategyLoopMode, kLoopLeave);
+    EXPECT_EQ(GetActiveFrame().state, 2);
+    GetActiveFrame().state = kFrameRunning;
+}
+
+TEST_F(StrategyLoopTest, TheClockButtonSetsTheSpeedAndPausesOrRuns) {
+    CFieldOperate control;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    struct Case {
+        int mode;
+        int code;
+        bool paused;
+        int speed;
+        int modeAfter;
+    };
+    const Case cases[] = {
+        {kLoopRun, 93, true, 2, kLoopPaused}, {kLoopPaused, 92, false, 1, kLoopRun},
+        {kLoopEnd, 91, true, 0, kLoopEnd},    {kLoopPaused, 40, false, 0, kLoopRun},
+    };
+    GetGameData().state.speed = 1;
+    for (const Case& c : cases) {
+        StrategyLoopMode = c.mode;
+        screen.clockCode = c.code;
+        screen.clockPaused = c.paused;
+        control.OnClockButton();
+        EXPECT_EQ(GetGameData().state.speed, c.speed) << c.code;
+        EXPECT_EQ(StrategyLoopMode, c.modeAfter) << c.code;
+    }
+}
+
+TEST_F(StrategyLoopTest, ThePlayerIsBusyInACityOnlyWithSomeActionsThere) {
+    CGame& game = GetGameData();
+    CBushou& player = game.bushous[kPlayer];
+    struct Case {
+        int location;
+        int action;  // -1 none
+        int kind;
+        bool busy;
+    };
+    const Case cases[] = {{2, -1, 0, true},  {2, 3, 19, true},  {2, 3, 20, false}, {2, 3, 21, true},
+                          {2, 3, 24, false}, {2, 3, 29, false}, {2, 3, 30, true},  {1, 3, 21, false}};
+    for (const Case& c : cases) {
+        player.locationKind = static_cast<std::uint8_t>(c.location);
+        player.behaviorId = static_cast<std::int16_t>(c.action);
+        game.bushouBehaviors[3].kind = static_cast<std::uint8_t>(c.kind);
+        EXPECT_EQ(IsPlayerBusyInCity(), c.busy) << c.location << " " << c.action << " " << c.kind;
+    }
+}
+
+}  // namespace

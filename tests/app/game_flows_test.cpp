@@ -1,0 +1,294 @@
+// The top-level flows: the opening and its films, the resume of a loaded game, the main flow's
+// choice of what follows play, and the setup flow's stand-in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/film_playback.h"
+#include "app/main_frame.h"
+#include "app/run_frame.h"
+#include "data/environment.h"
+#include "data/save_stream.h"
+#include "rules/player.h"
+#include "tests/app/play_fixture.h"
+
+namespace {
+
+using zorel::test::PlayFixture;
+using zorel::test::ResetPlayState;
+
+constexpr std::uint32_t kBodySize = 4193280;
+
+std::vector<int> g_films;
+int g_quitAtFilm = -1;
+
+void NoteFilm(int film) {
+    g_films.push_back(film);
+    if (film == g_quitAtFilm) RequestQuit();
+}
+
+class OpeningFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame_services::ResetFrameServices();
+        g_films.clear();
+        g_quitAtFilm = -1;
+        SetFilmHook(&NoteFilm);
+        GetEnvironment().playConfig[CEnvironment::kOpeningSeen] = 0;
+    }
+    void TearDown() override {
+        SetFilmHook(nullptr);
+        GetEnvironment().Screen().filmMode = 0;
+        GetEnvironment().playConfig[CEnvironment::kOpeningSeen] = 0;
+        frame_services::ResetFrameServices();
+    }
+};
+
+TEST_F(OpeningFlowTest, PlaysItsFilmsByTheFilmSettingAndGoesOnToTheSetup) {
+    struct Case {
+        int filmMode;
+        int quitAtFilm;
+        std::vector<int> films;
+        int next;
+    };
+    const Case cases[] = {
+        {0, -1, {0, 34, 1, 2}, kFlowSetup},
+        {1, -1, {0, 34, 1, 2}, kFlowSetup},
+        {2, -1, {}, kFlowSetup},
+        // Quit during a film: the films keep their order and the run ends with quit.
+        {0, 34, {0, 34, 1, 2}, kFlowQuit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filmMode);
+        frame_services::ResetFrameServices();
+        g_films.clear();
+        g_quitAtFilm = c.quitAtFilm;
+        GetEnvironment().Screen().filmMode = static_cast<std::uint8_t>(c.filmMode);
+        GetEnvironment().playConfig[CEnvironment::kOpeningSeen] = 0;
+        COpeningFlow flow;
+        flow.Run();
+        EXPECT_EQ(g_films, c.films);
+        EXPECT_EQ(GetEnvironment().playConfig[CEnvironment::kOpeningSeen], 1) << "seen in every case";
+        EXPECT_EQ(flow.NextFlow(), c.next);
+    }
+}
+
+class ResumeFlowTest : public PlayFixture {
+protected:
+    void SetUp() override { SetUpPlay(false); }
+
+    static void PendBody(int scenario, bool withBuffer, std::uint32_t size) {
+        PendingLoadBuffer = withBuffer ? GameHeapAlloc(16, kBodySize) : nullptr;
+        if (PendingLoadBuffer != nullptr) std::memset(PendingLoadBuffer, 0, kBodySize);
+        PendingLoadSize = size;
+        PendingLoadScenario = scenario;
+    }
+};
+
+TEST_F(ResumeFlowTest, EveryFailureIsReportedFreesTheBodyAndGoesBackToTheSetup) {
+    struct Case {
+        const char* what;
+        int scenario;
+        bool withBuffer;
+        std::uint32_t size;
+    };
+    const Case cases[] = {
+        {"scenario 100 with a body", 100, true, kBodySize},
+        {"scenario 255 with a body", 255, true, kBodySize},
+        {"no body", 0, false, kBodySize},
+        {"size 0", 0, true, 0},
+        // Scenario 0's tables cannot be read without an archive: the body is refused.
+        {"a body that does not restore", 0, true, kBodySize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendBody(c.scenario, c.withBuffer, c.size);
+        SetCurrentHeroScenario(55);
+        LoadedSaveVersion = 9;
+        StartMessageLog();
+        CResumeFlow flow;
+        flow.Run();
+        EXPECT_EQ(flow.NextFlow(), kFlowSetup);
+        EXPECT_EQ(PendingLoadBuffer, nullptr);
+        EXPECT_EQ(PendingLoadSize, 0u);
+        EXPECT_EQ(PendingLoadScenario, -1);
+        EXPECT_EQ(LoadedSaveVersion, 14);
+        EXPECT_FALSE(IsCurrentHeroScenario());
+        const std::vector<std::string> log = TakeMessageLog();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0].rfind("Message", 0), 0u);
+        EXPECT_EQ(log[1], "Close");
+        EXPECT_EQ(GetCurrentFrame(), nullptr) << "the plain frame is popped";
+        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the body is freed";
+    }
+}
+
+TEST_F(ResumeFlowTest, ResetsARunningBattleModeBeforeRestoring) {
+    CreateWarMode();
+    GetWarMode()->state = kWarStateRun;
+    PendBody(0, false, 0);
+    CResumeFlow flow;
+    flow.Run();
+    ASSERT_NE(GetWarMode(), nullptr);
+    EXPECT_EQ(GetWarMode()->state, kWarStateNone);
+    EXPECT_EQ(GetWarMode()->resets, 1);
+}
+
+class DemoFlowTest : public PlayFixture {
+protected:
+    void SetUp() override { SetUpPlay(true); }
+};
+
+TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
+    ASSERT_TRUE(StartSetupGame(0));
+    GetGameData().state.dayCount = 45;
+    PendingLoadBuffer = GameHeapAlloc(16, kBodySize);
+    ASSERT_NE(PendingLoadBuffer, nullptr);
+    ASSERT_TRUE(SaveGameToBuffer(PendingLoadBuffer, kBodySize));
+    PendingLoadSize = kBodySize;
+    PendingLoadScenario = 0;
+    ResetGameData();
+    LoadedSaveVersion = 9;
+
+    CResumeFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowMain);
+    EXPECT_EQ(GetGameData().state.dayCount, 45);
+    EXPECT_EQ(JustLoadedFlag, 1);
+    EXPECT_EQ(PendingLoadBuffer, nullptr);
+    EXPECT_EQ(PendingLoadScenario, -1);
+    EXPECT_EQ(LoadedSaveVersion, 14);
+    EXPECT_FALSE(IsCurrentHeroScenario()) << "scenario 0 is no hero-story scenario";
+}
+
+TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
+    CSetupFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowMain);
+    const CGame& game = GetGameData();
+    EXPECT_EQ(game.state.scenarioNo, 0);
+    const int player = GetPlayerBushouId();
+    ASSERT_GE(player, 0);
+    EXPECT_EQ(player, FindFirstPlayableBushou());
+    const int state = game.bushous[static_cast<std::size_t>(player)].GetState();
+    EXPECT_TRUE(state == 2 || state == 3) << state;
+    for (int id = 0; id < player; ++id) {
+        const int before = game.bushous[static_cast<std::size_t>(id)].GetState();
+        EXPECT_TRUE(before != 2 && before != 3) << "officer " << id << " comes first";
+    }
+}
+
+TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {
+    GetStrategyLoopSettings().runClockAtSpeed = 2;
+    GetStrategyLoopSettings().quitAtDay = 3;
+    EXPECT_EQ(RunGameFlows(), 0);
+    const CGame& game = GetGameData();
+    EXPECT_EQ(game.GetDayCount(), 3);
+    EXPECT_EQ(game.state.hour, 0);
+    EXPECT_EQ(game.state.speed, 2);
+    EXPECT_EQ(game.state.isPlaying, 0);
+    EXPECT_GE(GetPlayerBushouId(), 0);
+    EXPECT_EQ(GetCurrentFrame(), nullptr);
+    EXPECT_EQ(g_ShadowMapSet, nullptr);
+}
+
+class SetupFlowTest : public PlayFixture {
+protected:
+    void SetUp() override { SetUpPlay(false); }
+};
+
+TEST_F(SetupFlowTest, GoesOnWithALoadedGameOrQuitsAfterTwoFailedNewGames) {
+    // Without an archive a new game cannot start: back to the setup once, then quit.
+    CSetupFlow first;
+    first.Run();
+    EXPECT_EQ(first.NextFlow(), kFlowSetup);
+    CSetupFlow second;
+    second.Run();
+    EXPECT_EQ(second.NextFlow(), kFlowQuit);
+
+    ResetSetupFlow();
+    PendingLoadBuffer = GameHeapAlloc(16, 64);
+    CSetupFlow loaded;
+    loaded.Run();
+    EXPECT_EQ(loaded.NextFlow(), kFlowResume);
+    ReleasePendingLoad();
+
+    RequestQuit();
+    CSetupFlow quitting;
+    quitting.Run();
+    EXPECT_EQ(quitting.NextFlow(), kFlowQuit);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main flow
+
+int g_frameStateToSet = 0;
+
+void SetFrameStateOnHour(int /*hour*/) {
+    if (g_frameStateToSet != 0) GetActiveFrame().state = g_frameStateToSet;
+}
+
+class MainFlowTest : public PlayFixture {
+protected:
+    void SetUp() override { SetUpPlay(false); }
+};
+
+TEST_F(MainFlowTest, TheFrameStateChoosesTheNextFlow) {
+    struct Case {
+        int frameState;
+        bool pendingLoad;
+        int next;
+    };
+    const Case cases[] = {
+        {1, false, kFlowOpening}, {3, false, kFlowOpening}, {2, false, kFlowSetup},
+        {2, true, kFlowResume},   {4, false, kFlowQuit},    {7, false, kFlowQuit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameState);
+        ResetPlayState();
+        MakePlayer(10);
+        GetStrategyLoopSettings().runClockAtSpeed = 2;
+        GetStrategyLoopSettings().onHour = &SetFrameStateOnHour;
+        g_frameStateToSet = c.frameState;
+        if (c.pendingLoad) PendingLoadBuffer = GameHeapAlloc(16, 64);
+        CMainFlow flow;
+        flow.Run();
+        EXPECT_EQ(flow.NextFlow(), c.next);
+        EXPECT_EQ(GetCurrentFrame(), nullptr) << "the strategy frame is popped";
+        EXPECT_EQ(g_ShadowMapSet, nullptr) << "and torn down";
+        ReleasePendingLoad();
+    }
+}
+
+TEST_F(MainFlowTest, WithoutAPlayerOfficerTheLoopDoesNotRunAndTheFlowQuits) {
+    CMainFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowQuit) << "frame state 0";
+    EXPECT_EQ(GetGameData().state.dayCount, 0);
+    EXPECT_EQ(GetGameData().state.isPlaying, 1) << "the running flag stays set until the next start";
+}
+
+TEST_F(MainFlowTest, AFailedSetUpLeavesPlayForTheSetup) {
+    MakePlayer(10);
+    SetEventRunnerFails(true);
+    CMainFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowSetup);
+    EXPECT_EQ(GetGameData().state.isPlaying, 0) << "the loop never started";
+}
+
+TEST_F(MainFlowTest, QuitDuringPlayEndsTheFlowsWithQuit) {
+    MakePlayer(10);
+    GetStrategyLoopSettings().runClockAtSpeed = 2;
+    GetStrategyLoopSettings().quitAtDay = 2;
+    CMainFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowQuit);
+    EXPECT_EQ(GetGameData().state.dayCount, 2);
+    EXPECT_EQ(GetGameData().state.hour, 0);
+    EXPECT_EQ(GetGameData().state.isPlaying, 0);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The strategy frame: its background set-up on the "BackRead" thread, the frame state a failed
+// set-up leaves, and the tear-down when the frame is left, also while the set-up still runs.
+#include "app/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/app_main.h"
+#include "app/run_frame.h"
+#include "tests/app/play_fixture.h"
+
+namespace {
+
+using zorel::test::PlayFixture;
+
+// Long enough for any loaded machine; a test that reaches it has failed anyway.
+constexpr auto kPatience = std::chrono::seconds(10);
+
+class MainFrameTest : public PlayFixture {
+protected:
+    void SetUp() override { SetUpPlay(false); }
+
+    // Runs frames until the set-up job has left the table; the last RunFrame result.
+    static int RunUntilReady() {
+        int state = kFrameRunning;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!IsStrategyFrameReady() && std::chrono::steady_clock::now() < deadline) state = RunFrame();
+        return state;
+    }
+    static void ExpectTornDown() {
+        EXPECT_EQ(g_ShadowMapSet, nullptr);
+        EXPECT_EQ(GetWarMode(), nullptr);
+        EXPECT_FALSE(IsUnitModelSystemCreated());
+        EXPECT_EQ(GetPostEffectManager(), nullptr);
+        EXPECT_FALSE(GetPlayStage().partLoaded[kStagePartGround]);
+        EXPECT_FALSE(IsEventRunnerPrepared());
+        EXPECT_FALSE(IsBackgroundJobRegistered(&CMainFrame::BackgroundSetup));
+    }
+};
+
+TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
+    MakePlayer(10);
+    GetCutInBanner().Prepare(10);
+    CMainFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    EXPECT_EQ(StrategySetupDone, 0);
+    EXPECT_EQ(RunUntilReady(), kFrameRunning);
+    EXPECT_EQ(StrategySetupDone, 1);
+    EXPECT_EQ(frame.state, kFrameRunning);
+    ASSERT_NE(g_ShadowMapSet, nullptr);
+    EXPECT_TRUE(g_ShadowMapSet->ready);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g_ShadowMapSet) % 16, 0u);
+    ASSERT_NE(GetWarMode(), nullptr);
+    EXPECT_TRUE(IsUnitModelSystemCreated());
+    EXPECT_TRUE(GetPlayStage().partLoaded[kStagePartRivers]);
+    EXPECT_TRUE(GetPlayStage().roadStreamsRefreshed);
+    EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
+    EXPECT_FALSE(GetCutInBanner().active) << "the banner is reset";
+
+    // The first update after the set-up makes the requested map camera current.
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    EXPECT_EQ(GetViewHolder().current, kViewModuleMap);
+    EXPECT_EQ(GetViewHolder().requested, kViewModuleNone);
+
+    PopFrame(&frame);
+    ExpectTornDown();
+}
+
+TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
+    struct Case {
+        const char* what;
+        void (*fail)();
+    };
+    const Case cases[] = {
+        {"the event runner, the last step", [] { SetEventRunnerFails(true); }},
+        {"the shadow maps", [] { GetPlayRenderFaults().shadowMaps = true; }},
+        {"the post effects", [] { GetPlayRenderFaults().postEffects = true; }},
+        {"a stage part", [] { GetPlayStage().failingPart = kStagePartObjects; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zorel::test::ResetPlayState();
+        c.fail();
+        CMainFrame frame;
+        ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+        EXPECT_EQ(RunUntilReady(), kFrameLeavePlay);
+        EXPECT_EQ(StrategySetupDone, 0);
+        EXPECT_EQ(frame.state, kFrameLeavePlay);
+        PopFrame(&frame);
+        ExpectTornDown();
+        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "a partly built set-up is freed";
+    }
+}
+
+std::atomic<bool> g_blocked{false};
+
+// Holds the set-up in its last step until it is cancelled.
+void BlockLastStep(int step) {
+    if (step != 7) return;
+    g_blocked = true;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!IsBackgroundJobCancelled() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(MainFrameTest, QuitWhileTheSetUpRunsCancelsWaitsAndDestroysTheBattleObjects) {
+    g_blocked = false;
+    SetStrategySetupStepHook(&BlockLastStep);
+    CMainFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!g_blocked && std::chrono::steady_clock::now() < deadline) (void)RunFrame();
+    ASSERT_TRUE(g_blocked.load());
+    EXPECT_GT(frame.loadingTicks, 0) << "the frame counts while it loads";
+    ASSERT_NE(GetWarMode(), nullptr) << "built by the job before its last step";
+    GetWarMode()->state = kWarStateRun;
+
+    RequestQuit();
+    PopFrame(&frame);
+    EXPECT_TRUE(IsBackgroundReaderIdle()) << "the job has returned";
+    EXPECT_EQ(StrategySetupDone, 0);
+    ExpectTornDown();
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The system windows of play on the strategic map (provisional; see play_windows.h).
+#include "ui/play_windows.h"
+
+#include "app/frame_stack.h"
+
+namespace {
+
+constexpr int kNarratorOfficer = 635;
+constexpr int kOfficerCount = 1300;
+
+bool g_fadedOut = false;
+CBushouCutInBanner g_banner;
+bool g_reportOpen = false;
+
+}  // namespace
+
+void SetLayersActive(const LayerSwitch* switches, int count, bool /*animated*/) {
+    if (switches == nullptr) return;
+    frame_services::WindowLayerSet& layers = GetActiveFrame().layers;
+    for (int i = 0; i < count; ++i) {
+        const LayerSwitch& entry = switches[i];
+        if (entry.layer < 0 || entry.layer >= frame_services::kWindowLayerCount) continue;
+        int& counter = layers.disableCounter[static_cast<std::size_t>(entry.layer)];
+        if (!entry.on) {
+            ++counter;
+        } else if (counter > 0) {
+            --counter;
+        }
+    }
+}
+
+void FadeOutScreenAndWait(int /*units*/) { g_fadedOut = true; }
+void FadeInScreenAndWait(int /*units*/) { g_fadedOut = false; }
+bool IsScreenFadedOut() { return g_fadedOut; }
+
+void CBushouCutInBanner::Prepare(int id) {
+    officer = id >= 0 && id < kOfficerCount ? id : kNarratorOfficer;
+    portrait = officer;
+    ticks = 0;
+    active = true;
+}
+
+void CBushouCutInBanner::Reset() {
+    active = false;
+    officer = -1;
+    portrait = -1;
+}
+
+CBushouCutInBanner& GetCutInBanner() { return g_banner; }
+
+void OpenOneReportWindow() { g_reportOpen = true; }
+void CloseOneReportWindow() { g_reportOpen = false; }
+bool IsOneReportWindowOpen() { return g_reportOpen; }
+
+void ResetPlayWindows() {
+    g_fadedOut = false;
+    g_banner = CBushouCutInBanner{};
+    g_reportOpen = false;
+}
