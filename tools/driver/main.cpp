@@ -1,7 +1,9 @@
 // zorel_driver: runs the game without a screen or a player. It starts the program as the game
-// does (the same start-up through the headless back end, on the demo data), starts scenario 0,
-// lets the clock run a number of game days, saves to a slot, reloads that slot, saves the
-// reloaded game again, and prints a short summary of the game and a digest of each saved body.
+// does (the same start-up and the same flows, through the headless back end, on the demo data):
+// the setup starts scenario 0, the strategy loop runs the clock for a number of game days, then
+// the driver saves to a slot and loads it as a player would from the system menu, the resume
+// flow restores the game, and the driver saves the reloaded game again. It prints a short
+// summary of the game and a digest of each saved body.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--home DIR] [--data DIR]
 //
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,19 +37,15 @@
 #include "app/data_archive.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
+#include "app/field_operate.h"
 #include "app/game_steps.h"
-#include "app/hour_handlers.h"
-#include "app/run_frame.h"
+#include "app/main_frame.h"
 #include "app/static_init.h"
 #include "data/game.h"
-#include "data/game_clock.h"
 #include "data/save_slot.h"
-#include "data/save_stream.h"
-#include "data/save_version.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "rules/game_start.h"
 
 namespace {
 
@@ -199,43 +198,11 @@ void PrintSummary(const char* what) {
     std::printf("%s: play time %" PRIu32 " (1/60 s)\n", what, game.state.playTime);
 }
 
-// A new game of scenario 0, begun with its own number and date, as the set-up starts one.
-bool StartScenario() {
-    if (!StartNewGame(0)) return false;
-    CGame& game = GetGameData();
-    game.BeginScenario(game.scenario.GetId(), game.scenario.GetStartYear(), game.scenario.GetStartMonth());
-    return true;
-}
-
-// The clock as the strategy loop runs it while the clock runs: one AdvanceClock a pass, the
-// work of each new hour, then the frame. Stops once hour 0 of the last day has run. Returns the
-// days on which a month driver ran, or false when a frame ended.
-bool RunDays(int days, int speed, std::vector<int>* monthDays) {
-    CGame& game = GetGameData();
-    game.state.speed = static_cast<std::uint8_t>(speed);
-    CPlainFrame frame;
-    if (PushFrame(&frame) != kFrameRunning) return false;
-    game.state.isPlaying = 1;
-    StartCallLog();
-    bool running = true;
-    for (;;) {
-        const int hour = game.AdvanceClock();
-        if (hour < kNoNewHour) {
-            RunClockHour(hour);
-            const std::vector<std::string> calls = TakeCallLog();
-            if (!calls.empty() && calls.front().rfind("Process", 0) == 0) monthDays->push_back(game.GetDayCount());
-        }
-        if (RunFrame() != kFrameRunning) {
-            running = false;
-            break;
-        }
-        if (hour == 0 && game.GetDayCount() >= days) break;
-    }
-    StopCallLog();
-    game.state.isPlaying = 0;
-    PopFrame(&frame);
-    return running;
-}
+// Where the run stands: playing towards the last day, the saved game being reloaded, done.
+enum class Phase { Playing, Reloading, Done };
+Phase g_phase = Phase::Playing;
+std::vector<int> g_monthDays;
+std::uint64_t g_savedDigest = 0;
 
 // Saves to the slot and reads the slot back: the body is left pending for a load. The digest is
 // of the body as it came back from the file.
@@ -252,67 +219,85 @@ bool SaveAndRead(int slot, std::uint64_t* digest) {
     return true;
 }
 
-// The pending body as the running game, on a game data that holds nothing of the game before,
-// as the resume flow does it.
-bool ResumePending() {
-    ResetGameData();
-    const bool loaded = ResumeGame();
-    ReleasePendingLoad();
-    LoadedSaveVersion = 14;
-    return loaded;
+// Ends play on the map as a menu entry does: the loop leaves, and the frame's state tells the
+// main flow what follows (a pending body: the resume; quit otherwise).
+void LeavePlay(int frameState) {
+    StrategyLoopMode = kLoopLeave;
+    if (CFrame* frame = GetCurrentFrame()) frame->state = frameState;
 }
 
-bool RunMainFlow() {
-    const Options& o = g_options;
-    std::vector<int> monthDays;
-    if (!RunDays(o.days, o.speed, &monthDays)) {
-        std::fprintf(stderr, "zorel_driver: the frame ended before day %d\n", o.days);
-        return false;
+// After the work of every new hour in the strategy loop: notes the days on which a month driver
+// ran, and at hour 0 of the last day saves and loads the slot as the player would.
+void OnHour(int hour) {
+    CGame& game = GetGameData();
+    for (const std::string& call : TakeCallLog()) {
+        if (call.rfind("Process", 0) == 0) g_monthDays.push_back(game.GetDayCount());
     }
-    std::printf("ran %d days at speed %d\n", o.days, o.speed);
+    if (g_phase != Phase::Playing || hour != 0 || game.GetDayCount() < g_options.days) return;
+
+    std::printf("ran %d days at speed %d\n", g_options.days, g_options.speed);
     std::printf("month driver ran on days:");
-    for (int day : monthDays) std::printf(" %d", day);
+    for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
     PrintSummary("saved");
-
-    const int slot = o.slot - 1;
-    std::string path;
-    (void)SaveSlotPath(path, slot);
-    std::uint64_t saved = 0;
-    if (!SaveAndRead(slot, &saved)) return false;
-    if (!ResumePending()) {
-        std::fprintf(stderr, "zorel_driver: slot %d does not load\n", o.slot);
-        return false;
+    if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {
+        LeavePlay(kFrameQuit);
+        return;
     }
-    PrintSummary("reloaded");
-    std::uint64_t resaved = 0;
-    if (!SaveAndRead(slot, &resaved)) return false;
-    ReleasePendingLoad();
-
-    std::printf("slot %d: %s\n", o.slot, path.c_str());
-    std::printf("digest of the saved body:    %016" PRIx64 "\n", saved);
-    std::printf("digest of the reloaded save: %016" PRIx64 " (%s)\n", resaved, saved == resaved ? "same" : "differs");
-    return saved == resaved;
+    g_phase = Phase::Reloading;
+    LeavePlay(kFrameLeavePlay);
 }
 
-// The flows, answered for the player: the opening goes on to the setup, the setup starts
-// scenario 0, and the main flow runs the days, saves and reloads, then quits.
-int DriverFlows(int flowIndex) {
+// The saved game is running again: saved once more before any hour of it runs.
+bool SaveReloaded() {
+    const int slot = g_options.slot - 1;
+    PrintSummary("reloaded");
+    std::uint64_t resaved = 0;
+    const bool read = SaveAndRead(slot, &resaved);
+    ReleasePendingLoad();
+    if (!read) return false;
+    std::string path;
+    (void)SaveSlotPath(path, slot);
+    std::printf("slot %d: %s\n", g_options.slot, path.c_str());
+    std::printf("digest of the saved body:    %016" PRIx64 "\n", g_savedDigest);
+    std::printf("digest of the reloaded save: %016" PRIx64 " (%s)\n", resaved,
+                g_savedDigest == resaved ? "same" : "differs");
+    return g_savedDigest == resaved;
+}
+
+int RunOwnFlow(int flowIndex) {
+    std::unique_ptr<CGameflow> flow;
     switch (flowIndex) {
-        case kFlowOpening:
-            return kFlowSetup;
-        case kFlowSetup:
-            if (!StartScenario()) {
-                std::fprintf(stderr, "zorel_driver: scenario 0 does not start\n");
-                return kFlowQuit;
-            }
-            return kFlowMain;
-        case kFlowMain:
-            g_succeeded = RunMainFlow();
-            return kFlowQuit;
-        default:
-            return kFlowQuit;
+        case kFlowOpening: flow = std::make_unique<COpeningFlow>(); break;
+        case kFlowSetup: flow = std::make_unique<CSetupFlow>(); break;
+        case kFlowResume: flow = std::make_unique<CResumeFlow>(); break;
+        case kFlowMain: flow = std::make_unique<CMainFlow>(); break;
+        default: return kFlowQuit;
     }
+    flow->Run();
+    return flow->NextFlow();
+}
+
+// Every flow runs as it does in the game; the driver looks in between: once the reloaded game
+// has been resumed it saves it again, and the run ends.
+int DriverFlows(int flowIndex) {
+    ResetFlowScript();
+    const int next = RunOwnFlow(flowIndex);
+    SetFlowScript(&DriverFlows);
+    if (flowIndex == kFlowResume && g_phase == Phase::Reloading) {
+        g_phase = Phase::Done;
+        if (next != kFlowMain) {
+            std::fprintf(stderr, "zorel_driver: slot %d does not load\n", g_options.slot);
+            return kFlowQuit;
+        }
+        g_succeeded = SaveReloaded();
+        return kFlowQuit;
+    }
+    if (flowIndex == kFlowMain && g_phase == Phase::Playing) {
+        std::fprintf(stderr, "zorel_driver: play ended before day %d\n", g_options.days);
+        return kFlowQuit;
+    }
+    return next;
 }
 
 }  // namespace
@@ -334,9 +319,14 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         CStaticObjectsScope staticObjects;
+        StrategyLoopSettings& loop = GetStrategyLoopSettings();
+        loop.runClockAtSpeed = g_options.speed;
+        loop.onHour = &OnHour;
+        StartCallLog();
         SetFlowScript(&DriverFlows);
         result = AppMain();
         ResetFlowScript();
+        StopCallLog();
     }
     platform::ShutDown();
     platform::SetClockSource(nullptr);
