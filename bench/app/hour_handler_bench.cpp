@@ -7,62 +7,43 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/data_archive.h"
-#include "app/game_heap.h"
 #include "app/hour_handlers.h"
+#include "bench/support/archive_world.h"
 #include "data/game.h"
 #include "data/game_clock.h"
-#include "engine/system/system.h"
 #include "rules/game_start.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
 namespace {
 
-constexpr std::size_t kSystemBlock = 16u << 20;
 constexpr std::size_t kHeapRegion = 64u << 20;
 constexpr int kHoursPerMonth = kDaysPerMonth * kHoursPerDay;
 
-// The demo archive built into a folder of its own, opened with its texts.
-struct DemoWorld {
-    void* block = nullptr;
-    vhgl::CDX9System* system = nullptr;
-    void* region = nullptr;
-    std::string folder;
-
-    bool Build(std::string* error) {
-        block = std::aligned_alloc(64, kSystemBlock);
-        region = std::aligned_alloc(4096, kHeapRegion);
-        if (block == nullptr || region == nullptr) return false;
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system = vhgl::CreateSystem(block, kSystemBlock, &params);
-        if (system == nullptr || !GetGameHeap().Init(region, kHeapRegion)) return false;
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return false;
-        folder = pattern;
-        const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
-        if (!databuild::BuildDemoArchive(demo, folder, error)) return false;
-        SetDataArchiveFolder(folder);
-        return InitDataArchive() && LoadTextTables();
-    }
+// The demo archive in the world's folder, opened with its texts; the game data and the texts
+// are given back before the world goes.
+class DemoWorld {
+public:
+    DemoWorld() = default;
+    DemoWorld(const DemoWorld&) = delete;
+    DemoWorld& operator=(const DemoWorld&) = delete;
     ~DemoWorld() {
         ResetGameData();
         ReleaseTextTables();
-        ShutdownDataArchive();
-        SetDataArchiveFolder(".");
-        GetGameHeap().Detach();
-        if (system != nullptr) system->Release();
-        std::free(region);
-        std::free(block);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
+
+    bool Build(std::string* error) {
+        if (!world_.Build(kHeapRegion)) return false;
+        const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+        return databuild::BuildDemoArchive(demo, world_.Folder(), error) && world_.OpenArchive() && LoadTextTables();
+    }
+
+private:
+    bench::ArchiveWorld world_;
 };
 
 // A new game of scenario 0 at its first hour, the clock at the top speed.

@@ -16,6 +16,7 @@
 #include "app/run_frame.h"
 #include "data/game.h"
 #include "data/game_clock.h"
+#include "tests/app/call_log_fixture.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
 
@@ -31,17 +32,8 @@ struct TracedHour {
     Calls calls;
 };
 
-class ClockTraceTest : public ::testing::Test {
+class ClockTraceTest : public CallLogFixture {
 protected:
-    void SetUp() override {
-        ResetGameData();
-        StartCallLog();
-    }
-    void TearDown() override {
-        StopCallLog();
-        ResetGameData();
-    }
-
     // A new game's clock run pass by pass until hour 0 of `lastDay` has run.
     static std::vector<TracedHour> Run(int lastDay, int speed = 2, int sceneMode = 0, int startMonth = 0) {
         CGame& game = GetGameData();
