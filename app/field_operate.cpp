@@ -102,6 +102,18 @@ void FocusArmy(int army) {
     }
 }
 
+// The main command bar's pass: a requested refresh (when allowed), its update, and the
+// sub-command window of a clicked button.
+void StepMainCommandBar() {
+    CMainCommandBar& bar = GetMainCommandBar();
+    if (bar.refreshRequested) {
+        if (bar.refreshAllowed) bar.Refresh();
+        bar.refreshRequested = false;
+    }
+    bar.Update();
+    OpenMainCommandMenu();
+}
+
 void RunNewHour(int hour) {
     RunClockHour(hour);
     if (g_settings.onHour != nullptr) g_settings.onHour(hour);
@@ -372,13 +384,7 @@ void CFieldOperate::StrategyLoopTick() {
             PlaySituationBgm();
         }
 
-        CMainCommandBar& bar = GetMainCommandBar();
-        if (bar.refreshRequested) {
-            if (bar.refreshAllowed) bar.Refresh();
-            bar.refreshRequested = false;
-        }
-        bar.Update();
-        OpenMainCommandMenu();
+        StepMainCommandBar();
 
         if (IsQuitRequested() || StrategyLoopMode != kLoopRun) break;
         if (RunFrame() != 0) {
@@ -432,13 +438,7 @@ bool CFieldOperate::AskToFight(int army, CBattlefield& battlefield) {
 void CFieldOperate::StrategyPausedTick() {
     while (!IsQuitRequested() && StrategyLoopMode == kLoopPaused) {
         PlaySituationBgm();
-        CMainCommandBar& bar = GetMainCommandBar();
-        if (bar.refreshRequested) {
-            if (bar.refreshAllowed) bar.Refresh();
-            bar.refreshRequested = false;
-        }
-        bar.Update();
-        OpenMainCommandMenu();
+        StepMainCommandBar();
         GetGunzeiManager().Update();
         if (RunFrame() != 0) {
             StrategyLoopMode = kLoopLeave;

@@ -1,5 +1,5 @@
-// The start-up and release tables, and the stand-in steps and flows of the subsystems that are
-// not built yet. Every stand-in below is provisional: it does the least its subsystem promises
+// The start-up and release tables, and the stand-in steps of the subsystems that are not built
+// yet. Every stand-in below is provisional: it does the least its subsystem promises
 // and is replaced by the subsystem's own call when that lands.
 
 #include "app/game_steps.h"
@@ -16,6 +16,7 @@
 #include "data/edit_data.h"
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
+#include "march/provisional_march_state.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
@@ -54,8 +55,11 @@ bool CreateFilterWinMgr() { return true; }
 bool LoadFaceSetChangeTableStep() { return LoadFaceSetChangeTable(); }
 // Provisional: the stage object and its stage data.
 bool InitStageStep() { return true; }
-// Provisional: the map targets, road nodes and armies.
-bool RebuildMarchState() { return true; }
+// The map targets, road nodes and armies.
+bool RebuildMarchStateStep() {
+    RebuildMarchState();
+    return true;
+}
 // Provisional: the tables of scenario 0; the runtime lists and a new game; the just-loaded mark
 // cleared.
 bool LoadScenarioData0() { return true; }
@@ -162,7 +166,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateFilterWinMgr", &CreateFilterWinMgr, true},
     {"LoadFaceSetChangeTable", &LoadFaceSetChangeTableStep, false},
     {"InitStage", &InitStageStep, true},
-    {"RebuildMarchState", &RebuildMarchState, false},
+    {"RebuildMarchState", &RebuildMarchStateStep, false},
     {"LoadScenarioData", &LoadScenarioData0, true},
     {"SetupNewGame", &SetupNewGame, false},
     {"CreateEventManager", &CreateEventManager, false},

@@ -1,5 +1,5 @@
 // The steps of the game's start-up and shutdown, as two tables in their fixed order, and the
-// top-level flows. InitGame runs the start-up table, ShutdownGame the release table; a release
+// top-level flows (their runs are in game_flows.cpp, the setup flow's with the set-up screens). InitGame runs the start-up table, ShutdownGame the release table; a release
 // row acts only when one of the start-up rows it releases has been built (or always, for the
 // rows that are safe at any time), so shutdown after a partial start-up releases exactly what
 // was built.

@@ -14,5 +14,5 @@ void RebuildMarchState() {
     }
     for (std::uint32_t i = 0; i < CPlaceFunc::kCount; ++i) GetPlaceFunc(i)->flags = 0;
     ResetPlaceSaveStates();
-    GetBattlefieldManager().SetPendingPlayerBattle(nullptr);
+    GetBattlefieldManager().Clear();
 }

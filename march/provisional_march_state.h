@@ -4,5 +4,5 @@
 #pragma once
 
 // Every army map object loses its flags and its states, every place its flags and what a save
-// gave it, and the battlefield manager its pending battle of the player's army.
+// gave it, and the battlefield manager its battlefields and the pending battle of the player's army.
 void RebuildMarchState();

@@ -31,8 +31,7 @@ int FindFirstPlayableBushou() {
 bool StartSetupGame(int scenario) {
     if (!StartNewGame(scenario)) return false;
     CGame& game = GetGameData();
-    // Until the scenario's start values are set in one call, the number is all a new game needs.
-    game.state.scenarioNo = static_cast<std::uint8_t>(scenario);
+    game.BeginScenario(scenario, game.scenario.GetStartYear(), game.scenario.GetStartMonth());
     (void)ApplyEntryBushouToGame();
     const int player = FindFirstPlayableBushou();
     if (player < 0) return false;

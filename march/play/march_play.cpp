@@ -14,7 +14,6 @@ CGunzeiManager g_markers;
 
 }  // namespace
 
-void RebuildMarchState() {}
 void StepMarchPerFrame() {}
 void StepMarchMarkersLate() {}
 

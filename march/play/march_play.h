@@ -1,5 +1,5 @@
 // What the flows and the strategy loop ask of the march logic over the game's records: the
-// derived march state rebuilt after a load, the per-frame steps, the army markers, the contact
+// per-frame steps, the army markers, the contact
 // of the player's army with a battle, and a battle's resolution on the map.
 //
 // Provisional: until the march logic lands nothing marches, so the steps do nothing and a side
@@ -12,8 +12,6 @@ class CBattleBase;
 class CBattlefield;
 class CGunzeiFunc;
 
-// Refreshes every active army and place and the derived state of the army table.
-void RebuildMarchState();
 void StepMarchPerFrame();
 void StepMarchMarkersLate();
 

@@ -96,6 +96,7 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
 }
 
 std::atomic<bool> g_blocked{false};
+std::atomic<bool> g_released{false};
 
 // Holds the set-up in its last step until it is cancelled.
 void BlockLastStep(int step) {
@@ -105,10 +106,14 @@ void BlockLastStep(int step) {
     while (!IsBackgroundJobCancelled() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // Slow to give up, so that leaving has to wait for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    g_released = true;
 }
 
 TEST_F(MainFrameTest, QuitWhileTheSetUpRunsCancelsWaitsAndDestroysTheBattleObjects) {
     g_blocked = false;
+    g_released = false;
     SetStrategySetupStepHook(&BlockLastStep);
     CMainFrame frame;
     ASSERT_EQ(PushFrame(&frame), kFrameRunning);
@@ -121,7 +126,7 @@ TEST_F(MainFrameTest, QuitWhileTheSetUpRunsCancelsWaitsAndDestroysTheBattleObjec
 
     RequestQuit();
     PopFrame(&frame);
-    EXPECT_TRUE(IsBackgroundReaderIdle()) << "the job has returned";
+    EXPECT_TRUE(g_released.load()) << "leaving waited for the job";
     EXPECT_EQ(StrategySetupDone, 0);
     ExpectTornDown();
 }

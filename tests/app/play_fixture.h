@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +35,7 @@
 #include "setup/hero_story.h"
 #include "setup/setup_flow.h"
 #include "stage/play_stage.h"
+#include "tests/support/archive_fixture.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
@@ -75,35 +74,24 @@ inline void ResetPlayState() {
     ResetGameData();
 }
 
-class PlayFixture : public ::testing::Test {
+// The archive fixture's system object and game heap (here locked and larger), and the stand-ins
+// and the job table back at their start.
+class PlayFixture : public ArchiveFixture {
 protected:
-    static constexpr std::size_t kSystemBlock = 16 << 20;
-    static constexpr std::size_t kHeapRegion = 48 << 20;
-
     // withDemo: the demo archive is built and opened, and its text tables read.
     void SetUpPlay(bool withDemo) {
-        block_ = std::aligned_alloc(64, kSystemBlock);
-        ASSERT_NE(block_, nullptr);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
-        ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        heapRegionSize_ = 48 << 20;
+        ArchiveFixture::SetUp();
         vhgl::CDX9CriticalSection* lock = system_->CreateCriticalSection();
         ASSERT_NE(lock, nullptr);
         ASSERT_TRUE(GetGameHeap().AdoptLock(lock));
-        startFree_ = GetGameHeap().FreeBytes();
         ResetBackgroundJobTable();
         ResetPlayState();
         ASSERT_TRUE(StartBackgroundReader());
         if (withDemo) {
             const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
-            const std::string folder = TestPath("game");
             std::string error;
-            ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder, &error)) << error;
-            SetDataArchiveFolder(folder);
+            ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
             ASSERT_TRUE(InitDataArchive());
             ASSERT_TRUE(LoadTextTables());
             demo_ = true;
@@ -116,20 +104,9 @@ protected:
         ReleasePostEffectManager();
         ResetPlayState();
         StopMessageLog();
-        if (demo_) {
-            ReleaseTextTables();
-            ShutdownDataArchive();
-            GetDataArchive().ClearSlots();
-            SetDataArchiveFolder(".");
-        }
-        if (GetGameHeap().HasRegion()) {
-            EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "something kept game-heap memory";
-            GetGameHeap().DropLock();
-            GetGameHeap().Detach();
-        }
-        std::free(region_);
-        if (system_ != nullptr) system_->Release();
-        std::free(block_);
+        if (demo_) ReleaseTextTables();
+        if (GetGameHeap().HasRegion()) GetGameHeap().DropLock();
+        ArchiveFixture::TearDown();
     }
 
     // The player's officer, at home in city 3 (the camera comes down to it at the start of play).
@@ -143,10 +120,6 @@ protected:
     }
 
     ScopedManualClock clock_;
-    void* block_ = nullptr;
-    vhgl::CDX9System* system_ = nullptr;
-    void* region_ = nullptr;
-    std::size_t startFree_ = 0;
     bool demo_ = false;
 };
 

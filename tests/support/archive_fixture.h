@@ -31,9 +31,9 @@ protected:
         params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
         system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
         ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, kHeapRegion);
+        region_ = std::aligned_alloc(4096, heapRegionSize_);
         ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        ASSERT_TRUE(GetGameHeap().Init(region_, heapRegionSize_));
         startFree_ = GetGameHeap().FreeBytes();
         folder_ = TestPath("game");
         SetDataArchiveFolder(folder_);
@@ -59,6 +59,8 @@ protected:
     void* block_ = nullptr;
     vhgl::CDX9System* system_ = nullptr;
     void* region_ = nullptr;
+    // The game heap's size; a test base may set another before SetUp.
+    std::size_t heapRegionSize_ = kHeapRegion;
     std::size_t startFree_ = 0;
     std::string folder_;
 };
