@@ -19,7 +19,6 @@
 
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -27,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -103,17 +103,11 @@ std::string FolderOf(const char* path) {
     return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
 }
 
-std::string Absolute(const std::string& path) {
-    if (!path.empty() && path.front() == '/') return path;
-    std::string cwd(4096, '\0');
-    if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
-    cwd.resize(std::strlen(cwd.c_str()));
-    return cwd + "/" + path;
-}
-
 // Points every per-user folder of the platform layer into the given folder.
 bool UseHome(const std::string& folder) {
-    const std::string root = Absolute(folder);
+    std::error_code error;
+    const std::string root = std::filesystem::absolute(folder, error).string();
+    if (error) return false;
     const std::string home = root + "/home";
     const std::string config = root + "/config";
     const std::string runtime = root + "/runtime";
