@@ -4,67 +4,36 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/data_archive.h"
-#include "app/game_heap.h"
+#include "bench/support/archive_world.h"
 #include "bench/support/zp_reference.h"
 #include "engine/io/zp_image.h"
-#include "engine/system/system.h"
 #include "tools/databuild/archive_writer.h"
 
 namespace {
 
 constexpr std::size_t kEntryData = 32u << 20;
-constexpr std::size_t kSystemBlock = 16u << 20;
 constexpr std::size_t kHeapRegion = 48u << 20;
 constexpr int kEntry = 5;
 
-// A system object with its file system, the game heap and an archive in a folder of its own.
-struct World {
-    void* block = nullptr;
-    vhgl::CDX9System* system = nullptr;
-    void* region = nullptr;
-    std::string folder;
-
-    bool Build(const std::string& data, std::string* image) {
-        block = std::aligned_alloc(64, kSystemBlock);
-        region = std::aligned_alloc(4096, kHeapRegion);
-        if (block == nullptr || region == nullptr) return false;
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system = vhgl::CreateSystem(block, kSystemBlock, &params);
-        if (system == nullptr || !GetGameHeap().Init(region, kHeapRegion)) return false;
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return false;
-        folder = pattern;
-        databuild::ArchiveWriter writer;
-        if (!writer.AddCompressed(kEntry, data) || !writer.Write(folder)) return false;
-        if (!databuild::WriteZpImage(data, {}, image)) return false;
-        SetDataArchiveFolder(folder);
-        return InitDataArchive();
-    }
-    ~World() {
-        ShutdownDataArchive();
-        SetDataArchiveFolder(".");
-        GetGameHeap().Detach();
-        if (system != nullptr) system->Release();
-        std::free(region);
-        std::free(block);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
+// The archive of one compressed entry, and the image of the same data in memory.
+bool BuildArchive(bench::ArchiveWorld& world, const std::string& data, std::string* image) {
+    if (!world.Build(kHeapRegion)) return false;
+    databuild::ArchiveWriter writer;
+    if (!writer.AddCompressed(kEntry, data) || !writer.Write(world.Folder())) return false;
+    if (!databuild::WriteZpImage(data, {}, image)) return false;
+    return world.OpenArchive();
+}
 
 void BM_ArchiveCompressedEntry32MiB(benchmark::State& state) {
     const std::string data = bench::MakeCompressibleData(kEntryData, 20240612u);
     std::string imageBytes;
-    World world;
-    if (!world.Build(data, &imageBytes)) {
+    bench::ArchiveWorld world;
+    if (!BuildArchive(world, data, &imageBytes)) {
         state.SkipWithError("cannot build the archive");
         return;
     }

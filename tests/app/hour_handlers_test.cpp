@@ -8,22 +8,15 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "tests/app/call_log_fixture.h"
 #include "data/game.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class HourHandlersTest : public ::testing::Test {
+class HourHandlersTest : public zorel::test::CallLogFixture {
 protected:
-    void SetUp() override {
-        ResetGameData();
-        StartCallLog();
-    }
-    void TearDown() override {
-        StopCallLog();
-        ResetGameData();
-    }
     static Calls Tail() { return {"StepForces", "RunBushouActionSlice", "CheckPlayRecordUnlocks"}; }
     static Calls Hour(std::vector<std::string> own) {
         Calls calls{"UpdateMapArmiesHourly"};

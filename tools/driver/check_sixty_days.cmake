@@ -1,0 +1,18 @@
+# Sixty days of scenario 0 at the top speed: the driver ends with 0, the month driver ran on
+# days 30 and 60 only (not on day 0), and the reloaded game saves to the same bytes.
+file(REMOVE_RECURSE ${HOME_DIR})
+execute_process(COMMAND ${DRIVER} --days 60 --speed 2 --slot 3 --home ${HOME_DIR}
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the driver ended with ${result}")
+endif()
+if(NOT out MATCHES "month driver ran on days: 30 60\n")
+  message(FATAL_ERROR "the month driver did not run on exactly days 30 and 60")
+endif()
+if(NOT out MATCHES "\\(same\\)")
+  message(FATAL_ERROR "the reloaded game does not save to the same bytes")
+endif()
+if(NOT EXISTS ${HOME_DIR}/home/Documents/VarnHolt/Zorel/TC_SAVEDATA/savedata03.zrl)
+  message(FATAL_ERROR "the save is not in the given home folder")
+endif()

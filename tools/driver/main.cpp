@@ -1,0 +1,328 @@
+// zorel_driver: runs the game without a screen or a player. It starts the program as the game
+// does (the same start-up and the same flows, through the headless back end, on the demo data):
+// the setup starts scenario 0, the strategy loop runs the clock for a number of game days, then
+// the driver saves to a slot and loads it as a player would from the system menu, the resume
+// flow restores the game, and the driver saves the reloaded game again. It prints a short
+// summary of the game and a digest of each saved body.
+//
+//   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--home DIR] [--data DIR]
+//
+// --days      game days to run (default 60): the clock stops once hour 0 of day N has run
+// --speed     the clock speed (default 2, the top speed)
+// --slot      the save slot, as numbered in its file name "savedataNN.zrl" (default 1)
+// --home      a folder that stands for the user's home: the per-user folders (documents,
+//             settings, the single-instance lock) are made under it, never in the real ones
+// --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
+//
+// The frames are not paced: waits on the main thread end at once, so a day takes no time.
+// Exit status 0 when everything ran and both digests are the same, 1 otherwise, 2 for bad usage.
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/call_log.h"
+#include "app/data_archive.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
+#include "app/field_operate.h"
+#include "app/game_steps.h"
+#include "app/main_frame.h"
+#include "app/static_init.h"
+#include "data/game.h"
+#include "data/save_slot.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+
+namespace {
+
+struct Options {
+    int days = 60;
+    int speed = 2;
+    int slot = 1;
+    std::string home;
+    std::string data;
+};
+
+Options g_options;
+// Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
+bool g_succeeded = false;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--home DIR] [--data DIR]\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; i += 2) {
+        if (i + 1 >= argc) return false;
+        const char* name = argv[i];
+        const char* value = argv[i + 1];
+        if (std::strcmp(name, "--days") == 0) {
+            if (!ParseNumber(value, 0, 65534, &options->days)) return false;
+        } else if (std::strcmp(name, "--speed") == 0) {
+            if (!ParseNumber(value, 0, 2, &options->speed)) return false;
+        } else if (std::strcmp(name, "--slot") == 0) {
+            if (!ParseNumber(value, 1, kSaveSlotCount, &options->slot)) return false;
+        } else if (std::strcmp(name, "--home") == 0) {
+            options->home = value;
+        } else if (std::strcmp(name, "--data") == 0) {
+            options->data = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FolderOf(const char* path) {
+    const std::string p(path);
+    const std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+// Points every per-user folder of the platform layer into the given folder.
+bool UseHome(const std::string& folder) {
+    std::error_code error;
+    const std::string root = std::filesystem::absolute(folder, error).string();
+    if (error) return false;
+    const std::string home = root + "/home";
+    const std::string config = root + "/config";
+    const std::string runtime = root + "/runtime";
+    if (!platform::CreateFolders(home) || !platform::CreateFolders(config) || !platform::CreateFolders(runtime)) {
+        return false;
+    }
+    // The single-instance lock only lives in a folder that no one else may write to.
+    if (::chmod(runtime.c_str(), 0700) != 0) return false;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    return true;
+}
+
+// The monotonic clock, except that a wait on the main thread returns at once and counts as the
+// time it would have taken: frames keep their length in the clock without taking it in fact.
+class UnpacedClock final : public platform::ClockSource {
+public:
+    UnpacedClock() : main_(std::this_thread::get_id()) {}
+
+    [[nodiscard]] std::int64_t Counter() const override {
+        const std::int64_t skipped = skippedMs_.load() * (platform::kMonotonicFrequency / 1000);
+        return Monotonic() + skipped;
+    }
+    [[nodiscard]] std::int64_t Frequency() const override { return platform::kMonotonicFrequency; }
+    void Sleep(std::uint32_t milliseconds) override {
+        if (std::this_thread::get_id() == main_) {
+            skippedMs_.fetch_add(milliseconds);
+            return;
+        }
+        // The workers keep their real waits.
+        timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    static std::int64_t Monotonic() {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * platform::kMonotonicFrequency + ts.tv_nsec;
+    }
+
+    std::thread::id main_;
+    std::atomic<std::int64_t> skippedMs_{0};
+};
+
+// FNV-1a over the bytes, 64 bits.
+std::uint64_t Digest(const void* bytes, std::uint32_t size) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    for (std::uint32_t i = 0; i < size; ++i) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+void PrintSummary(const char* what) {
+    const CGame& game = GetGameData();
+    std::printf("%s: scenario %d, day %u, hour %u: year %d, month %d, day %d\n", what, game.state.scenarioNo,
+                game.GetDayCount(), game.state.hour, game.GetYear(), game.GetMonth() + 1, game.GetDayOfMonth() + 1);
+    // The records exist for every id; a force is in the game with a ruler, a city with a corps.
+    int forces = 0;
+    for (const CForce& force : game.forces) {
+        if (force.IsValid() && force.rulerId < CBushou::kCount) ++forces;
+    }
+    int cities = 0;
+    for (const CCity& city : game.cities) {
+        if (city.IsValid() && city.gundanId < CGundan::kCount) ++cities;
+    }
+    std::printf("%s: forces %d, cities held %d, towns %zu\n", what, forces, cities, game.townList.Size());
+    int byState[9] = {};
+    for (const CBushou& officer : game.bushous) {
+        if (!officer.IsValid()) continue;
+        ++byState[officer.state <= 7 ? officer.state : 8];
+    }
+    std::printf("%s: officers by state:", what);
+    for (int s = 0; s <= 7; ++s) std::printf(" %d:%d", s, byState[s]);
+    std::printf(" none:%d\n", byState[8]);
+    std::printf("%s: play time %" PRIu32 " (1/60 s)\n", what, game.state.playTime);
+}
+
+// Where the run stands: playing towards the last day, the saved game being reloaded, done.
+enum class Phase { Playing, Reloading, Done };
+Phase g_phase = Phase::Playing;
+std::vector<int> g_monthDays;
+std::uint64_t g_savedDigest = 0;
+
+// Saves to the slot and reads the slot back: the body is left pending for a load. The digest is
+// of the body as it came back from the file.
+bool SaveAndRead(int slot, std::uint64_t* digest) {
+    if (!WriteSaveSlot(slot, nullptr)) {
+        std::fprintf(stderr, "zorel_driver: cannot save to slot %d\n", slot + 1);
+        return false;
+    }
+    if (!ReadSaveSlot(slot) || PendingLoadBuffer == nullptr) {
+        std::fprintf(stderr, "zorel_driver: cannot read slot %d back\n", slot + 1);
+        return false;
+    }
+    *digest = Digest(PendingLoadBuffer, PendingLoadSize);
+    return true;
+}
+
+// Ends play on the map as a menu entry does: the loop leaves, and the frame's state tells the
+// main flow what follows (a pending body: the resume; quit otherwise).
+void LeavePlay(int frameState) {
+    StrategyLoopMode = kLoopLeave;
+    if (CFrame* frame = GetCurrentFrame()) frame->state = frameState;
+}
+
+// After the work of every new hour in the strategy loop: notes the days on which a month driver
+// ran, and at hour 0 of the last day saves and loads the slot as the player would.
+void OnHour(int hour) {
+    CGame& game = GetGameData();
+    for (const std::string& call : TakeCallLog()) {
+        if (call.rfind("Process", 0) == 0) g_monthDays.push_back(game.GetDayCount());
+    }
+    if (g_phase != Phase::Playing || hour != 0 || game.GetDayCount() < g_options.days) return;
+
+    std::printf("ran %d days at speed %d\n", g_options.days, g_options.speed);
+    std::printf("month driver ran on days:");
+    for (int day : g_monthDays) std::printf(" %d", day);
+    std::printf("\n");
+    PrintSummary("saved");
+    if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {
+        LeavePlay(kFrameQuit);
+        return;
+    }
+    g_phase = Phase::Reloading;
+    LeavePlay(kFrameLeavePlay);
+}
+
+// The saved game is running again: saved once more before any hour of it runs.
+bool SaveReloaded() {
+    const int slot = g_options.slot - 1;
+    PrintSummary("reloaded");
+    std::uint64_t resaved = 0;
+    const bool read = SaveAndRead(slot, &resaved);
+    ReleasePendingLoad();
+    if (!read) return false;
+    std::string path;
+    (void)SaveSlotPath(path, slot);
+    std::printf("slot %d: %s\n", g_options.slot, path.c_str());
+    std::printf("digest of the saved body:    %016" PRIx64 "\n", g_savedDigest);
+    std::printf("digest of the reloaded save: %016" PRIx64 " (%s)\n", resaved,
+                g_savedDigest == resaved ? "same" : "differs");
+    return g_savedDigest == resaved;
+}
+
+int RunOwnFlow(int flowIndex) {
+    std::unique_ptr<CGameflow> flow;
+    switch (flowIndex) {
+        case kFlowOpening: flow = std::make_unique<COpeningFlow>(); break;
+        case kFlowSetup: flow = std::make_unique<CSetupFlow>(); break;
+        case kFlowResume: flow = std::make_unique<CResumeFlow>(); break;
+        case kFlowMain: flow = std::make_unique<CMainFlow>(); break;
+        default: return kFlowQuit;
+    }
+    flow->Run();
+    return flow->NextFlow();
+}
+
+// Every flow runs as it does in the game; the driver looks in between: once the reloaded game
+// has been resumed it saves it again, and the run ends.
+int DriverFlows(int flowIndex) {
+    ResetFlowScript();
+    const int next = RunOwnFlow(flowIndex);
+    SetFlowScript(&DriverFlows);
+    if (flowIndex == kFlowResume && g_phase == Phase::Reloading) {
+        g_phase = Phase::Done;
+        if (next != kFlowMain) {
+            std::fprintf(stderr, "zorel_driver: slot %d does not load\n", g_options.slot);
+            return kFlowQuit;
+        }
+        g_succeeded = SaveReloaded();
+        return kFlowQuit;
+    }
+    if (flowIndex == kFlowMain && g_phase == Phase::Playing) {
+        std::fprintf(stderr, "zorel_driver: play ended before day %d\n", g_options.days);
+        return kFlowQuit;
+    }
+    return next;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!ParseOptions(argc, argv, &g_options)) return Usage();
+    if (!g_options.home.empty() && !UseHome(g_options.home)) {
+        std::fprintf(stderr, "zorel_driver: cannot use %s as the home folder\n", g_options.home.c_str());
+        return 1;
+    }
+    SetDataArchiveFolder(g_options.data.empty() ? FolderOf(argv[0]) : g_options.data);
+
+    UnpacedClock clock;
+    platform::SetClockSource(&clock);
+    if (!platform::StartUp()) {
+        std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
+        return 1;
+    }
+    int result = 0;
+    {
+        CStaticObjectsScope staticObjects;
+        StrategyLoopSettings& loop = GetStrategyLoopSettings();
+        loop.runClockAtSpeed = g_options.speed;
+        loop.onHour = &OnHour;
+        StartCallLog();
+        SetFlowScript(&DriverFlows);
+        result = AppMain();
+        ResetFlowScript();
+        StopCallLog();
+    }
+    platform::ShutDown();
+    platform::SetClockSource(nullptr);
+    return result == 0 && g_succeeded ? 0 : 1;
+}
