@@ -13,10 +13,12 @@
 #include "app/render_targets.h"
 #include "app/run_frame.h"
 #include "data/content_tables.h"
+#include "data/scenario_load.h"
 #include "data/edit_data.h"
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
 #include "march/provisional_march_state.h"
+#include "rules/game_start.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
@@ -60,10 +62,15 @@ bool RebuildMarchStateStep() {
     RebuildMarchState();
     return true;
 }
-// Provisional: the tables of scenario 0; the runtime lists and a new game; the just-loaded mark
-// cleared.
-bool LoadScenarioData0() { return true; }
-bool SetupNewGame() { return true; }
+// The tables of scenario 0; then the runtime lists and a whole new game on them, so that every
+// screen finds valid records, with the just-loaded mark cleared.
+bool LoadScenarioData0() { return LoadScenarioData(0); }
+bool SetupNewGameStep() {
+    RebuildRuntimeLists();
+    SetupNewGame();
+    JustLoadedFlag = 0;
+    return true;
+}
 // Provisional: the event manager.
 bool CreateEventManager() { return true; }
 // Provisional: the hero-story progress and the relationship screen.
@@ -168,7 +175,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"InitStage", &InitStageStep, true},
     {"RebuildMarchState", &RebuildMarchStateStep, false},
     {"LoadScenarioData", &LoadScenarioData0, true},
-    {"SetupNewGame", &SetupNewGame, false},
+    {"SetupNewGame", &SetupNewGameStep, false},
     {"CreateEventManager", &CreateEventManager, false},
     {"InitHeroStoryProgress", &InitHeroStoryProgress, true},
     {"InitSocialWnd", &InitSocialWnd, true},
