@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kDeadState = 5;
 constexpr std::uint8_t kNoBondStepMode = 1;
 constexpr std::size_t kOptionByte = 1;
 constexpr std::uint8_t kHistoricOption = 2;
@@ -26,7 +25,7 @@ constexpr int kDaysPerMonth = 30;
 constexpr int kDaysPerYear = 360;
 
 void RefreshKaoSet(const CXLSBinary& table, CBushou& officer) {
-    if (officer.state == kDeadState) return;
+    if (officer.state == kBushouDead) return;
     const int face = EvaluateFaceSetChange(table, officer.id);
     if (face >= 0 && face < CKaoSet::kCount) officer.faceSetId = static_cast<std::int16_t>(face);
 }

@@ -26,9 +26,6 @@ unsigned char JustLoadedFlag = 0;
 
 namespace {
 
-constexpr std::uint8_t kStateServing = 3;
-constexpr std::uint8_t kStateDead = 5;
-constexpr std::uint8_t kStateFree = 2;
 constexpr std::uint8_t kLastWorkingKind = 8;
 constexpr std::uint8_t kKindServingOnly = 6;
 constexpr int kPositionLimit = 20;
@@ -50,8 +47,8 @@ WorkingSet BuildWorkingSet(CGame& game) {
     WorkingSet set;
     set.reserve(CBushou::kCount);
     for (CBushou& officer : game.bushous) {
-        if (officer.state == kStateDead || officer.kind > kLastWorkingKind) continue;
-        if (officer.kind == kKindServingOnly && officer.state != kStateServing) continue;
+        if (officer.state == kBushouDead || officer.kind > kLastWorkingKind) continue;
+        if (officer.kind == kKindServingOnly && officer.state != kBushouServing) continue;
         set.push_back(&officer);
     }
     return set;
@@ -73,7 +70,7 @@ void SetUpOfficerTies(const WorkingSet& set) {
         p->presentCityId = home ? p->cityId : kNoId8;
         p->locationKind = home ? kLocationInCity : kLocationNowhere;
 
-        const bool serving = p->state == kStateServing;
+        const bool serving = p->state == kBushouServing;
         const int force = serving ? GetBushouForceId(p) : -1;
         if (force >= 0) {
             for (CBushou* r : set) {
@@ -183,7 +180,7 @@ void SetupNewGame() {
     // The player's officer comes into the world free; his post code and his city's lists follow.
     CBushou* player = GetPlayerBushou();
     if (player != nullptr && player->state <= 1) {
-        player->state = kStateFree;
+        player->state = kBushouFree;
         const int position = GetBushouPositionIndex(player);
         player->post = position >= 0 && position < kPositionLimit ? static_cast<std::uint8_t>(position) : kNoId8;
         if (player->cityId < CCity::kCount) RebuildCityLists(&game.cities[player->cityId]);
