@@ -13,6 +13,7 @@
 #include "app/hour_handlers.h"
 #include "app/provisional_play_rules.h"
 #include "app/run_frame.h"
+#include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
@@ -265,6 +266,8 @@ void CFieldOperate::OnRelationshipScreen() {
     if (screen.infoPending) screen.CloseInfoWindows();
     screen.infoPending = false;
 }
+
+void CFieldOperate::OnBattleEndQuestion() { ResetBattleRecords(true); }
 
 void CFieldOperate::OnBattleDisplayToggle() {}
 

@@ -61,6 +61,7 @@ public:
     void OnToggleMapOverlay();
     void OnScenarioTasks();
     void OnRelationshipScreen();
+    void OnBattleEndQuestion();
     void OnBattleDisplayToggle();
 
     // 1 from a successful StartWarMode until FinishWarMode.

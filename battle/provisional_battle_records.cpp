@@ -1,12 +1,37 @@
 #include "battle/provisional_battle_records.h"
 
+#include "battle/war_mode.h"
+#include "data/game.h"
+#include "text/message_manager.h"
+#include "ui/message_win.h"
+
 namespace {
+
+constexpr unsigned kMsgEndBattleQuestion = 12860;
+
 ProvisionalBattleRecordCalls g_calls;
+
+bool IsBattleInProgress() {
+    const CWarMode* mode = GetWarMode();
+    return mode != nullptr && (mode->state == kWarStateStart || mode->state == kWarStateRun);
+}
+
 }  // namespace
 
-void ResetBattleRecords(bool force) {
+void ResetBattleRecords(bool ask) {
     ++g_calls.resets;
-    g_calls.lastForce = force;
+    g_calls.lastForce = ask;
+    if (ask) {
+        GetMessageManager().ClearArgs();
+        // No battle root exists yet to go on with its step after the question; the answer is kept.
+        if (RunYesNoBox(GetMessage(kMsgEndBattleQuestion), false) && IsBattleInProgress()) ++g_calls.endConfirmed;
+        return;
+    }
+    if (IsBattleInProgress()) return;
+    CGame& game = GetGameData();
+    for (CBattleButai& unit : game.battleButais) unit.Clear();
+    game.battle.Clear();
+    ++g_calls.cleared;
 }
 
 ProvisionalBattleRecordCalls& GetProvisionalBattleRecordCalls() { return g_calls; }

@@ -11,6 +11,8 @@
 #include "app/app_main.h"
 #include "app/call_log.h"
 #include "app/finale.h"
+#include "battle/provisional_battle_records.h"
+#include "battle/war_mode.h"
 #include "march/target_func.h"
 #include "tests/app/play_fixture.h"
 
@@ -298,6 +300,48 @@ TEST_F(StrategyLoopTest, ThePlayerIsBusyInACityOnlyWithSomeActionsThere) {
         game.bushouBehaviors[3].kind = static_cast<std::uint8_t>(c.kind);
         EXPECT_EQ(IsPlayerBusyInCity(), c.busy) << c.location << " " << c.action << " " << c.kind;
     }
+}
+
+TEST_F(StrategyLoopTest, TheBattleRecordsAreClearedOnlyBetweenBattlesAndTheEndIsAsked) {
+    CGame& game = GetGameData();
+    GetProvisionalBattleRecordCalls() = {};
+    struct Case {
+        int warState;  // -1: no controller
+        bool cleared;
+    };
+    const Case cases[] = {{-1, true}, {kWarStateNone, true}, {kWarStateStart, false}, {kWarStateRun, false},
+                          {kWarStateClosed, true}};
+    for (const Case& c : cases) {
+        ResetWarModeState();
+        if (c.warState >= 0) {
+            CreateWarMode();
+            GetWarMode()->state = c.warState;
+        }
+        game.battleButais[3].id = 3;
+        game.battleButais[3].butaiId = 20;
+        game.battle.id = 0;
+        game.battle.headerValue1 = 12;
+        ResetBattleRecords(false);
+        EXPECT_EQ(game.battleButais[3].butaiId == 20, !c.cleared) << c.warState;
+        EXPECT_EQ(game.battle.headerValue1 == 12, !c.cleared) << c.warState;
+        EXPECT_EQ(game.battleButais[3].id, 3) << "the record keeps its id";
+    }
+
+    // The end-of-battle button asks; only a yes while the battle runs goes on to end it.
+    GetProvisionalBattleRecordCalls() = {};
+    game.battleButais[3].butaiId = 20;
+    CFieldOperate control;
+    StartMessageLog();
+    SetQuestionAnswers({true, false, true});
+    GetWarMode()->state = kWarStateRun;
+    control.OnBattleEndQuestion();
+    control.OnBattleEndQuestion();
+    GetWarMode()->state = kWarStateClosed;
+    control.OnBattleEndQuestion();
+    EXPECT_EQ(Questions().size(), 3u);
+    EXPECT_EQ(GetProvisionalBattleRecordCalls().endConfirmed, 1);
+    EXPECT_EQ(GetProvisionalBattleRecordCalls().cleared, 0) << "asking clears nothing";
+    EXPECT_EQ(game.battleButais[3].butaiId, 20);
 }
 
 }  // namespace
