@@ -17,6 +17,7 @@
 #include "data/edit_data.h"
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
+#include "engine/device/graphics_device.h"
 #include "march/provisional_march_state.h"
 #include "rules/game_start.h"
 #include "text/font_big_glyphs.h"
@@ -118,7 +119,8 @@ bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
 // ---------------------------------------------------------------------------------------------
 // Stand-in release steps (provisional: they have nothing to release yet)
 
-void FinishPendingDeviceWork() {}
+// The device draws its queued batch and drops its shader bindings before anything is released.
+void FinishPendingDeviceWorkStep() { vhgl::FinishPendingDeviceWork(); }
 void ReleaseContentPackTablesStep() {
     FileLayerHooks hooks = GetFileLayerHooks();
     hooks.loadContentTable = nullptr;
@@ -207,7 +209,7 @@ constexpr GameStepMask Rows(Names... names) {
 }
 
 constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
-    {"FinishPendingDeviceWork", &FinishPendingDeviceWork, kReleaseAlways},
+    {"FinishPendingDeviceWork", &FinishPendingDeviceWorkStep, kReleaseAlways},
     {"ReleaseContentPackTables", &ReleaseContentPackTablesStep, Rows("GetContentPackTables")},
     {"ReleaseViewModuleSlot", &ReleaseViewModuleSlot, Rows("CreateViewModuleSlot")},
     {"ReleaseStageRenderSet", &ReleaseStageRenderSet, Rows("CreateStageRenderSet")},

@@ -12,6 +12,7 @@
 #include "app/shared_services.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "engine/device/graphics_device.h"
 #include "events/event_runner.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
@@ -185,6 +186,7 @@ void CMainFrame::Draw() {
 }
 
 void CMainFrame::Leave() {
+    vhgl::FinishPendingDeviceWork();
     if (CountBackgroundJobs() > 0) {
         CancelBackgroundJobs();
         WaitForBackgroundJob(&CMainFrame::BackgroundSetup);
