@@ -48,3 +48,13 @@ int CPlayRecord::GetExtraBushouFlag(unsigned i) const {
     if (i <= 100 && IsAlwaysSeen(kExtraBushouBase + static_cast<int>(i))) return 1;
     return i < kExtraBushouCount ? extraBushouFlag[i] : 0;
 }
+
+bool CPlayRecord::SetUnlocked(unsigned n) {
+    if (n >= kUnlockCount || unlocked[n] != 0) return false;
+    unlocked[n] = 1;
+    for (unsigned i = 1; i < kUnlockCount; ++i) {
+        if (unlocked[i] == 0) return true;
+    }
+    unlocked[0] = 1;
+    return true;
+}

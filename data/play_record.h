@@ -30,6 +30,9 @@ public:
     [[nodiscard]] int GetBushouFlag(unsigned n) const;
     // Unlock flag n (0-42); 0 above.
     [[nodiscard]] int GetUnlocked(unsigned n) const;
+    // Sets unlock flag n once, and flag 0 when flags 1-42 are then all set. False when n is 43 or
+    // more or the flag was set already.
+    bool SetUnlocked(unsigned n);
     // The flag of additional-content officer 850 + i. Some of them are always there; for the
     // others the stored flag (i 0-48), 0 above.
     [[nodiscard]] int GetExtraBushouFlag(unsigned i) const;

@@ -32,17 +32,6 @@ CBushou* PlayerBushou() {
     return id < CBushou::kCount ? &game.bushous[id] : nullptr;
 }
 
-// Provisional, until the officer rules exist: sets unlock flag n once, and flag 0 when flags
-// 1-42 are then all set.
-void UnlockPlayRecord(CPlayRecord& record, unsigned n) {
-    if (n >= CPlayRecord::kUnlockCount || record.unlocked[n] != 0) return;
-    record.unlocked[n] = 1;
-    for (unsigned i = 1; i < CPlayRecord::kUnlockCount; ++i) {
-        if (record.unlocked[i] == 0) return;
-    }
-    record.unlocked[0] = 1;
-}
-
 // Every officer the player's officer knows (and he himself) is marked met; fifty met officers
 // of the world unlock a flag.
 void RecordMetOfficers(CPlayRecord& record) {
@@ -59,7 +48,7 @@ void RecordMetOfficers(CPlayRecord& record) {
     for (std::size_t id = 0; id < CPlayRecord::kBushouCount; ++id) {
         if (game.bushous[id].kind <= kLastWorldKind && record.bushouFlag[id] != 0) ++count;
     }
-    if (count > kManyMetCount) UnlockPlayRecord(record, kManyMetUnlock);
+    if (count > kManyMetCount) (void)record.SetUnlocked(kManyMetUnlock);
 }
 
 bool TransferSections(CEnvironment& environment, CPlayRecord& record, CArchive& archive) {

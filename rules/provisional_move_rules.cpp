@@ -199,14 +199,8 @@ int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {
 }
 
 bool SetPlayRecordUnlock(int n) {
-    if (static_cast<unsigned>(n) >= CPlayRecord::kUnlockCount) return false;
-    CPlayRecord& record = GetPlayRecord();
-    if (record.unlocked[static_cast<std::size_t>(n)] != 0) return false;
-    record.unlocked[static_cast<std::size_t>(n)] = 1;
-    for (std::size_t flag = 1; flag < CPlayRecord::kUnlockCount; ++flag)
-        if (record.unlocked[flag] == 0) return true;
-    record.unlocked[0] = 1;
-    return true;
+    if (n < 0) return false;
+    return GetPlayRecord().SetUnlocked(static_cast<unsigned>(n));
 }
 
 void MoveBushouToGundan(int corpsId, int officerId, int cityId, int state, bool quiet, bool flag) {

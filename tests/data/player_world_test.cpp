@@ -174,6 +174,17 @@ TEST(PlayRecordTest, LayoutFlagsAndTheAlwaysSeenOfficers) {
 // ---------------------------------------------------------------------------------------------
 // Towns, history entries and the social record
 
+TEST(PlayRecordTest, AnUnlockIsSetOnceAndTheLastOneSetsFlagZero) {
+    CPlayRecord record;
+    EXPECT_FALSE(record.SetUnlocked(CPlayRecord::kUnlockCount)) << "beyond the flags";
+    EXPECT_TRUE(record.SetUnlocked(28));
+    EXPECT_FALSE(record.SetUnlocked(28)) << "already set";
+    for (unsigned n = 1; n < CPlayRecord::kUnlockCount - 1; ++n) (void)record.SetUnlocked(n);
+    EXPECT_EQ(record.GetUnlocked(0), 0) << "flag 42 is still missing";
+    EXPECT_TRUE(record.SetUnlocked(CPlayRecord::kUnlockCount - 1));
+    EXPECT_EQ(record.GetUnlocked(0), 1);
+}
+
 TEST_F(ForcesTextTest, TownAccessors) {
     BindTexts({{5716 + 299, "Xinye"}, {6016 + 299, "a small town"}}, {});
     CTown town;
