@@ -82,6 +82,28 @@ public:
             if (ReadBushouId(marked) == id_) marked = kNoId16;
     }
     void CaptureDay() { officer_.SetDayMark(GetGameData().GetDayCount()); }
+    // The closing step of a move into the state: hidden for 0 and 1, in play for 2 and 3, the
+    // capture day for 4, death for 5; nothing for the states entered only through other rules.
+    void Close(int state) {
+        switch (state) {
+            case kBushouNotAppeared:
+            case kBushouWaiting:
+                Hide();
+                break;
+            case kBushouFree:
+            case kBushouServing:
+                Show();
+                break;
+            case kBushouCaptive:
+                CaptureDay();
+                break;
+            case kBushouDead:
+                Death();
+                break;
+            default:
+                break;
+        }
+    }
 
 private:
     void SetItems(std::uint8_t status) {
@@ -101,32 +123,18 @@ void LeaveForDeath(CBushou& officer, bool leaveFlag) {
     (void)SetBushouLocationCity(&officer, ReadCityId(officer.cityId), false, leaveFlag, true);
 }
 
+// The moves of the state table by the state on entry: the state byte, the home city and the
+// cities' lists. The closing step follows from the new state alone (StateMove::Close).
 void MoveFrom0(StateMove& m, int to) {
     switch (to) {
         case kBushouNotAppeared:
             m.SetCity();
-            m.Hide();
             break;
         case kBushouWaiting:
-            m.State(kBushouWaiting);
-            m.SetCity();
-            m.Into(kBushouWaiting);
-            m.Hide();
-            break;
-        case kBushouFree:
-            m.Show();
-            break;
         case kBushouServing:
-            m.State(kBushouServing);
+            m.State(to);
             m.SetCity();
-            m.Into(kBushouServing);
-            m.Show();
-            break;
-        case kBushouCaptive:
-            m.CaptureDay();
-            break;
-        case kBushouDead:
-            m.Death();
+            m.Into(to);
             break;
         default:
             break;
@@ -135,14 +143,10 @@ void MoveFrom0(StateMove& m, int to) {
 
 void MoveFrom1(StateMove& m, int to) {
     switch (to) {
-        case kBushouNotAppeared:
-            m.Hide();
-            break;
         case kBushouWaiting:
             m.Out(kBushouWaiting);
             m.SetCity();
             m.Into(kBushouWaiting);
-            m.Hide();
             break;
         case kBushouFree:
         case kBushouServing:
@@ -150,15 +154,10 @@ void MoveFrom1(StateMove& m, int to) {
             m.Out(kBushouWaiting);
             m.SetCity();
             m.Into(to);
-            m.Show();
-            break;
-        case kBushouCaptive:
-            m.CaptureDay();
             break;
         case kBushouDead:
             m.State(kBushouDead);
             m.Out(kBushouWaiting);
-            m.Death();
             break;
         default:
             break;
@@ -167,15 +166,13 @@ void MoveFrom1(StateMove& m, int to) {
 
 void MoveFrom2(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
     switch (to) {
-        case kBushouNotAppeared:
-            m.Hide();
-            break;
         case kBushouWaiting:
-            m.State(kBushouWaiting);
+        case kBushouServing:
+        case kBushouCaptive:
+            m.State(to);
             m.Out(kBushouFree);
             m.SetCity();
-            m.Into(kBushouWaiting);
-            m.Hide();
+            m.Into(to);
             break;
         case kBushouFree:
             if (m.CityGiven()) {
@@ -183,27 +180,11 @@ void MoveFrom2(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
                 m.SetCity();
                 m.Into(kBushouFree);
             }
-            m.Show();
-            break;
-        case kBushouServing:
-            m.State(kBushouServing);
-            m.Out(kBushouFree);
-            m.SetCity();
-            m.Into(kBushouServing);
-            m.Show();
-            break;
-        case kBushouCaptive:
-            m.State(kBushouCaptive);
-            m.Out(kBushouFree);
-            m.SetCity();
-            m.Into(kBushouCaptive);
-            m.CaptureDay();
             break;
         case kBushouDead:
             LeaveForDeath(officer, leaveFlag);
             m.State(kBushouDead);
             m.Out(kBushouFree);
-            m.Death();
             break;
         default:
             break;
@@ -212,9 +193,6 @@ void MoveFrom2(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
 
 void MoveFrom3(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
     switch (to) {
-        case kBushouNotAppeared:
-            m.Hide();
-            break;
         case kBushouWaiting:
         case kBushouFree:
             m.State(to);
@@ -222,11 +200,6 @@ void MoveFrom3(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
             m.LetterBack();
             m.SetCity();
             m.Into(to);
-            if (to == kBushouWaiting) {
-                m.Hide();
-            } else {
-                m.Show();
-            }
             break;
         case kBushouServing:
             m.Out(kBushouServing);
@@ -236,7 +209,6 @@ void MoveFrom3(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
             }
             m.SetCity();
             m.Into(kBushouServing);
-            m.Show();
             break;
         case kBushouCaptive:
             if (officer.GetLocationKind() == 4) RemoveBushouFromButai(&officer, leaveFlag, true);
@@ -245,7 +217,6 @@ void MoveFrom3(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
             m.LetterBack();
             m.SetCity();
             m.Into(kBushouCaptive);
-            m.CaptureDay();
             break;
         case kBushouDead:
             (void)SetBushouLocationCity(&officer, ReadCityId(officer.cityId), false, leaveFlag,
@@ -253,7 +224,6 @@ void MoveFrom3(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
             m.State(kBushouDead);
             m.Out(kBushouServing);
             m.LetterBack();
-            m.Death();
             break;
         default:
             break;
@@ -262,17 +232,12 @@ void MoveFrom3(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
 
 void MoveFrom4(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
     switch (to) {
-        case kBushouNotAppeared:
-        case kBushouWaiting:
-            m.Hide();
-            break;
         case kBushouFree:
         case kBushouServing:
             m.State(to);
             m.Out(kBushouCaptive);
             m.SetCity();
             m.Into(to);
-            m.Show();
             break;
         case kBushouCaptive:
             if (m.CityGiven()) {
@@ -280,13 +245,11 @@ void MoveFrom4(StateMove& m, CBushou& officer, int to, bool leaveFlag) {
                 m.SetCity();
                 m.Into(kBushouCaptive);
             }
-            m.CaptureDay();
             break;
         case kBushouDead:
             m.Out(kBushouCaptive);
             LeaveForDeath(officer, leaveFlag);
             m.State(kBushouDead);
-            m.Death();
             break;
         default:
             break;
@@ -302,39 +265,6 @@ void MoveFrom5(StateMove& m, int to) {
             m.State(to);
             m.SetCity();
             if (to != kBushouNotAppeared) m.Into(to);
-            if (to <= kBushouWaiting) {
-                m.Hide();
-            } else {
-                m.Show();
-            }
-            break;
-        case kBushouCaptive:
-            m.CaptureDay();
-            break;
-        case kBushouDead:
-            m.Death();
-            break;
-        default:
-            break;
-    }
-}
-
-// States 6, 7 and unreadable ones: only the closing step of the new state.
-void MoveFromOther(StateMove& m, int to) {
-    switch (to) {
-        case kBushouNotAppeared:
-        case kBushouWaiting:
-            m.Hide();
-            break;
-        case kBushouFree:
-        case kBushouServing:
-            m.Show();
-            break;
-        case kBushouCaptive:
-            m.CaptureDay();
-            break;
-        case kBushouDead:
-            m.Death();
             break;
         default:
             break;
@@ -376,9 +306,10 @@ void SetBushouState(CBushou* officer, int newState, int city, bool notice, bool 
             MoveFrom5(move, newState);
             break;
         default:
-            MoveFromOther(move, newState);
+            // States 6, 7 and unreadable ones: only the closing step.
             break;
     }
+    move.Close(newState);
 
     const int post = ReadBushouPost(officer);
     if (newState == kBushouServing && IsPlayerBushouRecord(officer) && city != move.EntryHome() &&
