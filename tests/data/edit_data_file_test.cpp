@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "platform/file_test_hooks.h"
 #include "platform/folders.h"
-#include "tests/data/save_test_world.h"
+#include "tests/data/user_data_file_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -16,32 +16,8 @@ namespace {
 constexpr std::size_t kEntryTagOffset = 16032;
 constexpr std::size_t kEntriesEnd = kEntryTagOffset + 32 + 150 * CEntryBushou::kBodySize;
 
-class EditDataFileTest : public SaveWorldTest {
+class EditDataFileTest : public UserDataFileTest<&EditDataPath, &ResetEditData> {
 protected:
-    void SetUp() override {
-        SaveWorldTest::SetUp();
-        ASSERT_TRUE(platform::CreateUserFolders());
-        ResetEditData();
-    }
-    void TearDown() override {
-        platform::ClearWriteFaultForTest();
-        ResetEditData();
-        SaveWorldTest::TearDown();
-    }
-
-    static std::string Path() {
-        std::string path;
-        EXPECT_TRUE(EditDataPath(path));
-        return path;
-    }
-    static std::string FileBytes(const std::string& path = Path()) {
-        std::string bytes;
-        EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
-        return bytes;
-    }
-    static void PutFile(const std::string& bytes) {
-        ASSERT_TRUE(platform::WriteFileAtomically(Path(), bytes.data(), bytes.size()));
-    }
     // Edits and registered officers that differ from cleared ones.
     static void FillEditData(std::uint8_t seed) {
         EditData& data = GetEditData();

@@ -12,37 +12,13 @@
 #include "platform/file.h"
 #include "platform/file_test_hooks.h"
 #include "platform/folders.h"
-#include "tests/data/save_test_world.h"
+#include "tests/data/user_data_file_fixture.h"
 
 namespace zorel::test {
 namespace {
 
-class SystemDataTest : public SaveWorldTest {
+class SystemDataTest : public UserDataFileTest<&SystemDataPath, &ResetSystemData> {
 protected:
-    void SetUp() override {
-        SaveWorldTest::SetUp();
-        ASSERT_TRUE(platform::CreateUserFolders());
-        ResetSystemData();
-    }
-    void TearDown() override {
-        platform::ClearWriteFaultForTest();
-        ResetSystemData();
-        SaveWorldTest::TearDown();
-    }
-
-    static std::string Path() {
-        std::string path;
-        EXPECT_TRUE(SystemDataPath(path));
-        return path;
-    }
-    static std::string FileBytes(const std::string& path = Path()) {
-        std::string bytes;
-        EXPECT_TRUE(platform::ReadWholeFile(path, bytes));
-        return bytes;
-    }
-    static void PutFile(const std::string& bytes) {
-        ASSERT_TRUE(platform::WriteFileAtomically(Path(), bytes.data(), bytes.size()));
-    }
     // The file as written, restored to its plain image.
     static std::string PlainImage() {
         std::string image = FileBytes();
