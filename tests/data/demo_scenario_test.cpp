@@ -4,41 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/data_archive.h"
-#include "app/game_heap.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
-#include "engine/system/system.h"
-#include "tests/support/test_env.h"
+#include "tests/support/archive_fixture.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
 namespace {
 
-class DemoScenarioTest : public ::testing::Test {
+class DemoScenarioTest : public zorel::test::ArchiveFixture {
 protected:
     void SetUp() override {
-        block_ = std::aligned_alloc(64, kSystemBlock);
-        ASSERT_NE(block_, nullptr);
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-        system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
-        ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        startFree_ = GetGameHeap().FreeBytes();
+        heapRegionSize_ = 32 << 20;
+        ArchiveFixture::SetUp();
         ResetGameData();
         const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
-        const std::string folder = zorel::test::TestPath("game");
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder, &error)) << error;
-        SetDataArchiveFolder(folder);
+        ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(LoadScenarioData(0));
@@ -47,14 +34,7 @@ protected:
     void TearDown() override {
         ResetGameData();
         ReleaseTextTables();
-        ShutdownDataArchive();
-        GetDataArchive().ClearSlots();
-        SetDataArchiveFolder(".");
-        EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the scenario load kept game-heap memory";
-        GetGameHeap().Detach();
-        std::free(region_);
-        if (system_ != nullptr) system_->Release();
-        std::free(block_);
+        ArchiveFixture::TearDown();
     }
 
     static bool InOfficerList(int id) {
@@ -64,13 +44,6 @@ protected:
         }
         return false;
     }
-
-    static constexpr std::size_t kSystemBlock = 16 << 20;
-    static constexpr std::size_t kHeapRegion = 32 << 20;
-    void* block_ = nullptr;
-    vhgl::CDX9System* system_ = nullptr;
-    void* region_ = nullptr;
-    std::size_t startFree_ = 0;
 };
 
 TEST_F(DemoScenarioTest, ForcesRulersAndCorpsAreWhereTheSourcesPutThem) {
