@@ -125,7 +125,7 @@ int RunGameFlows() {
         if (flow == nullptr) return 0;
         if (index == kFlowOpening) g_titleFirstShow = true;
         flow->Run();
-        const int next = flow->NextFlow();
+        const int next = ObserveFlow(index, flow->NextFlow());
         if (index == kFlowOpening) g_titleMenuFocus = 0;
         flow.reset();
         if (IsQuitRequested()) return 0;

@@ -254,6 +254,7 @@ std::vector<std::string> g_log;
 GameStepProbe g_probe = nullptr;
 
 FlowScript g_flowScript = nullptr;
+FlowObserver g_flowObserver = nullptr;
 
 }  // namespace
 
@@ -296,3 +297,7 @@ bool RunFlowOverride(int flowIndex, int& next) {
     next = IsQuitRequested() ? kFlowQuit : g_flowScript(flowIndex);
     return true;
 }
+
+void SetFlowObserver(FlowObserver observer) { g_flowObserver = observer; }
+
+int ObserveFlow(int flowIndex, int next) { return g_flowObserver != nullptr ? g_flowObserver(flowIndex, next) : next; }

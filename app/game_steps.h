@@ -118,3 +118,11 @@ void SetFlowScript(FlowScript script);
 void ResetFlowScript();
 // For the flows' runs: true when a script decided the flow, with the index it named in next.
 [[nodiscard]] bool RunFlowOverride(int flowIndex, int& next);
+
+// A look at the walk over the flows (for tools that drive the game): called after each flow has
+// run with its index and the index it chose; what it returns is the flow that follows. Null (the
+// default) keeps every choice.
+using FlowObserver = int (*)(int flowIndex, int next);
+void SetFlowObserver(FlowObserver observer);
+// The flow that follows flowIndex, given the one it chose.
+[[nodiscard]] int ObserveFlow(int flowIndex, int next);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -202,6 +203,7 @@ protected:
     void SetUp() override { frame_services::ResetFrameServices(); }
     void TearDown() override {
         ResetFlowScript();
+        SetFlowObserver(nullptr);
         frame_services::ResetFrameServices();
     }
 };
@@ -249,6 +251,26 @@ TEST_F(FlowLoopTest, ScriptedFlowsNameQuitOnceQuitIsRequested) {
     flow.Run();
     EXPECT_EQ(flow.NextFlow(), kFlowQuit);
     EXPECT_TRUE(g_ran.empty()) << "the script is not asked once quit is requested";
+}
+
+// Each flow's index and choice as the observer saw them.
+std::vector<std::pair<int, int>> g_observed;
+
+int RedirectSecondSetup(int flowIndex, int next) {
+    g_observed.emplace_back(flowIndex, next);
+    return flowIndex == kFlowSetup && g_observed.size() > 2 ? kFlowQuit : next;
+}
+
+TEST_F(FlowLoopTest, TheObserverSeesEveryChoiceAndMayChangeIt) {
+    g_nexts = {kFlowSetup, kFlowMain, kFlowSetup, kFlowMain};
+    g_ran.clear();
+    g_quitRun = -1;
+    g_observed.clear();
+    SetFlowScript(&Script);
+    SetFlowObserver(&RedirectSecondSetup);
+    EXPECT_EQ(RunGameFlows(), 0);
+    EXPECT_EQ(g_ran, (std::vector<int>{0, 1, 3, 1}));
+    EXPECT_EQ(g_observed, (std::vector<std::pair<int, int>>{{0, 1}, {1, 3}, {3, 1}, {1, 3}}));
 }
 
 TEST(CloseAllowedTest, FollowsTheFlagWhileNothingLoads) {

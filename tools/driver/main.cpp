@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -259,25 +258,9 @@ bool SaveReloaded() {
     return g_savedDigest == resaved;
 }
 
-int RunOwnFlow(int flowIndex) {
-    std::unique_ptr<CGameflow> flow;
-    switch (flowIndex) {
-        case kFlowOpening: flow = std::make_unique<COpeningFlow>(); break;
-        case kFlowSetup: flow = std::make_unique<CSetupFlow>(); break;
-        case kFlowResume: flow = std::make_unique<CResumeFlow>(); break;
-        case kFlowMain: flow = std::make_unique<CMainFlow>(); break;
-        default: return kFlowQuit;
-    }
-    flow->Run();
-    return flow->NextFlow();
-}
-
 // Every flow runs as it does in the game; the driver looks in between: once the reloaded game
 // has been resumed it saves it again, and the run ends.
-int DriverFlows(int flowIndex) {
-    ResetFlowScript();
-    const int next = RunOwnFlow(flowIndex);
-    SetFlowScript(&DriverFlows);
+int DriverFlows(int flowIndex, int next) {
     if (flowIndex == kFlowResume && g_phase == Phase::Reloading) {
         g_phase = Phase::Done;
         if (next != kFlowMain) {
@@ -317,9 +300,9 @@ int main(int argc, char** argv) {
         loop.runClockAtSpeed = g_options.speed;
         loop.onHour = &OnHour;
         StartCallLog();
-        SetFlowScript(&DriverFlows);
+        SetFlowObserver(&DriverFlows);
         result = AppMain();
-        ResetFlowScript();
+        SetFlowObserver(nullptr);
         StopCallLog();
     }
     platform::ShutDown();
