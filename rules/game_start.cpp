@@ -54,6 +54,12 @@ WorkingSet BuildWorkingSet(CGame& game) {
     return set;
 }
 
+// The officer's post byte from the posts and state he holds.
+void StorePositionAsPost(CBushou& officer) {
+    const int position = GetBushouPositionIndex(&officer);
+    officer.post = position >= 0 && position < kPositionLimit ? static_cast<std::uint8_t>(position) : kNoId8;
+}
+
 bool KnowEachOther(const CBushou* a, const CBushou* b) { return a->KnowsBushou(b->id) && b->KnowsBushou(a->id); }
 
 // Kin and ties that make two officers known to each other from the start.
@@ -181,8 +187,7 @@ void SetupNewGame() {
     CBushou* player = GetPlayerBushou();
     if (player != nullptr && player->state <= 1) {
         player->state = kBushouFree;
-        const int position = GetBushouPositionIndex(player);
-        player->post = position >= 0 && position < kPositionLimit ? static_cast<std::uint8_t>(position) : kNoId8;
+        StorePositionAsPost(*player);
         if (player->cityId < CCity::kCount) RebuildCityLists(&game.cities[player->cityId]);
     }
 
@@ -198,10 +203,7 @@ void RebuildBushouLists() {
             if (a != b) UpdateBushouRelationEvents(a, b, false, 0, 0, false);
         }
     }
-    for (CBushou& officer : game.bushous) {
-        const int position = GetBushouPositionIndex(&officer);
-        officer.post = position >= 0 && position < kPositionLimit ? static_cast<std::uint8_t>(position) : kNoId8;
-    }
+    for (CBushou& officer : game.bushous) StorePositionAsPost(officer);
     for (CBushou* officer : set) RecalcBushouIntimacySums(officer);
     RebuildCityCorpsAndForceLists(game);
 }
