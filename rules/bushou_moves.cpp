@@ -52,16 +52,6 @@ void LeaveCaptiveSlots(const CBushou& officer) {
         if (ReadBushouId(slot) == ReadOwnBushouId(&officer)) slot = -1;
 }
 
-void PlaceMapPosition(int place, int* x, int* z) {
-    *x = 0;
-    *z = 0;
-    if (place < 0) return;
-    const CPlaceFunc* p = GetPlaceFunc(static_cast<std::uint32_t>(place));
-    if (p == nullptr) return;
-    *x = static_cast<int>(p->x);
-    *z = static_cast<int>(p->z);
-}
-
 std::vector<CBushou*> LeadersOfUnits(const std::vector<int>& units, int force) {
     std::vector<CBushou*> leaders;
     for (int unitId : units) {
@@ -224,7 +214,7 @@ void RemoveBushouFromButai(CBushou* officer, bool keepUnit, bool notice) {
 
     int x = 0;
     int z = 0;
-    PlaceMapPosition(army == nullptr ? -1 : army->GetPlaceIndex(), &x, &z);
+    GetPlaceMapPosition(army == nullptr ? -1 : army->GetPlaceIndex(), &x, &z);
     (void)StartBushouTravel(officer, x, z, ReadCityId(officer->cityId), kTravelFlag, kTravelExtra);
 
     if (IsPlayerBushouRecord(officer)) {
@@ -339,8 +329,8 @@ std::int64_t GetCityDistanceSquared(const CityOrder& order, int city) {
     int rz = 0;
     int cx = 0;
     int cz = 0;
-    PlaceMapPosition(order.refPlace, &rx, &rz);
-    PlaceMapPosition(static_cast<unsigned>(city) < CCity::kCount ? city : -1, &cx, &cz);
+    GetPlaceMapPosition(order.refPlace, &rx, &rz);
+    GetCityMapPosition(city, &cx, &cz);
     const std::int64_t dx = static_cast<std::int64_t>(cx) - rx;
     const std::int64_t dz = static_cast<std::int64_t>(cz) - rz;
     return dx * dx + dz * dz;

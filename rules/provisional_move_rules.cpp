@@ -162,18 +162,21 @@ int FindButaiBattle(int unitId, int* side) {
     return -1;
 }
 
-void GetCityMapPosition(int cityId, int* x, int* z) {
+void GetPlaceMapPosition(int place, int* x, int* z) {
     int px = 0;
     int pz = 0;
-    if (static_cast<unsigned>(cityId) < CCity::kCount) {
-        const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(cityId));
-        if (place != nullptr) {
-            px = static_cast<int>(place->x);
-            pz = static_cast<int>(place->z);
+    if (place >= 0) {
+        if (const CPlaceFunc* p = GetPlaceFunc(static_cast<std::uint32_t>(place))) {
+            px = static_cast<int>(p->x);
+            pz = static_cast<int>(p->z);
         }
     }
     if (x != nullptr) *x = px;
     if (z != nullptr) *z = pz;
+}
+
+void GetCityMapPosition(int cityId, int* x, int* z) {
+    GetPlaceMapPosition(static_cast<unsigned>(cityId) < CCity::kCount ? cityId : -1, x, z);
 }
 
 int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {
