@@ -25,3 +25,14 @@ function(zorel_add_test)
     PROPERTIES LABELS ${T_LABEL}
     TEST_PREFIX "${T_LABEL}.")
 endfunction()
+
+# Adds the sources of the calling folder (every .cpp but the named ones) to the game library.
+#   zorel_game_folder([EXCLUDE file.cpp ...])
+function(zorel_game_folder)
+  cmake_parse_arguments(F "" "" "EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(name IN LISTS F_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  endforeach()
+  target_sources(game PRIVATE ${sources})
+endfunction()

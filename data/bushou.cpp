@@ -5,7 +5,7 @@
 #include "app/archive.h"
 #include "data/game.h"
 #include "data/kao_set.h"
-#include "rules/bushou_kao.h"
+#include "data/bushou_kao.h"
 #include "text/text_getters.h"
 
 namespace {

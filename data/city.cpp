@@ -7,7 +7,7 @@
 #include "app/archive.h"
 #include "data/record_text.h"
 #include "data/transfer_each.h"
-#include "rules/city_taikyuu.h"
+#include "data/city_taikyuu.h"
 #include "text/text_tables.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "data/chikei.h"
 #include "data/city.h"
 #include "data/city_tech.h"
+#include "data/content_ids.h"
 #include "data/game.h"
 #include "data/id_pair_reader.h"
 #include "data/kao_set.h"
-#include "rules/shared_helpers.h"
 #include "text/message_manager.h"
 
 namespace {

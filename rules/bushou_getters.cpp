@@ -5,7 +5,7 @@
 
 #include "data/game.h"
 #include "rules/bushou_identity.h"
-#include "rules/bushou_kao.h"
+#include "data/bushou_kao.h"
 #include "rules/bushou_relations.h"
 #include "rules/city_values.h"
 #include "rules/provisional_rules.h"

@@ -8,7 +8,7 @@
 
 class CBushou;
 
-// The portrait id (GetBushouKaoId, rules/bushou_kao.h) by officer id; -1 for a bad id.
+// The portrait id (GetBushouKaoId, data/bushou_kao.h) by officer id; -1 for a bad id.
 [[nodiscard]] int GetBushouKaoIdById(std::uint32_t id, int variant);
 
 // Current year - birth year (at most 350) + 1; 0 for null.

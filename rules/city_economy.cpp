@@ -8,7 +8,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_lists.h"
-#include "rules/city_taikyuu.h"
+#include "data/city_taikyuu.h"
 #include "rules/city_values.h"
 #include "rules/provisional_city_rules.h"
 #include "rules/shared_helpers.h"

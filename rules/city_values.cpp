@@ -6,7 +6,7 @@
 #include "data/game.h"
 #include "march/road_graph.h"
 #include "rules/city_lists.h"
-#include "rules/city_taikyuu.h"
+#include "data/city_taikyuu.h"
 #include "rules/provisional_city_rules.h"
 
 namespace {

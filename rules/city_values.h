@@ -3,7 +3,7 @@
 // technology and town sums, the facility and technology tests, and the land-wide figures behind
 // the monthly soldier growth. Every field is taken into its range when read; nothing here
 // changes a record. Record twins give the neutral result for a null city, id twins for an id of
-// 60 or more. The wall and gate count and their ceiling are in rules/city_taikyuu.h.
+// 60 or more. The wall and gate count and their ceiling are in data/city_taikyuu.h.
 #pragma once
 
 #include <cstdint>

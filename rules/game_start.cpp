@@ -16,7 +16,7 @@
 #include "rules/bushou_monthly.h"
 #include "rules/bushou_relations.h"
 #include "rules/city_lists.h"
-#include "rules/city_taikyuu.h"
+#include "data/city_taikyuu.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "rules/provisional_city_rules.h"

@@ -1,7 +1,7 @@
 // One-line helpers that code all over the game shares: the id-range tests of the record kinds,
-// the tests that tell the additional content's scenarios, officers and films, a few clamps of
-// officer values, the single-precision float helpers, the game heap with its category, and the
-// addresses of records of the game data.
+// the tests that tell the additional content's scenarios, officers and films (data/content_ids.h),
+// a few clamps of officer values, the single-precision float helpers, the game heap with its
+// category, and the addresses of records of the game data.
 #pragma once
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/game_heap.h"
+#include "data/content_ids.h"
 #include "data/game.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -21,30 +22,6 @@
 [[nodiscard]] inline constexpr bool IsValidGunzeiId(std::uint32_t id) { return id < 1000; }
 [[nodiscard]] inline constexpr bool IsValidBushouId(std::uint32_t id) { return id < 1300; }
 [[nodiscard]] inline constexpr bool IsValidPlaceId(std::uint32_t id) { return id < 2500; }
-
-// ---------------------------------------------------------------------------------------------
-// The additional content. Its data is loaded like the base data; these tests only tell where
-// an item's data comes from.
-
-// Scenarios whose table is archive entry number + 1338 and whose message set is entry
-// number + 1538, with their name and description from the additional-content table.
-[[nodiscard]] inline constexpr bool IsAdditionalScenarioId(std::uint32_t n) {
-    return (n >= 30 && n <= 32) || (n >= 60 && n <= 62) || (n >= 68 && n <= 70) || (n >= 80 && n <= 82) ||
-           n == 84 || n == 85 || (n >= 87 && n <= 95);
-}
-
-// Officers whose name texts come from the content data (they have no biography text).
-[[nodiscard]] inline constexpr bool IsAdditionalBushouSetId(std::uint32_t id) {
-    return id == 852 || (id >= 860 && id <= 864) || (id >= 867 && id <= 895) || id == 899;
-}
-
-// The row of the additional-content film table for a film: film 18 is row 0, films 23-32 rows
-// 1-10, every other film row 11.
-[[nodiscard]] inline constexpr int GetAdditionalMovieRow(int film) {
-    if (film == 18) return 0;
-    if (film >= 23 && film <= 32) return film - 22;
-    return 11;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Clamps of officer values

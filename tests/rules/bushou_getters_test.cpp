@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/edit_data.h"
-#include "rules/bushou_kao.h"
+#include "data/bushou_kao.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {

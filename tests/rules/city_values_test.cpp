@@ -3,7 +3,7 @@
 #include "rules/city_values.h"
 
 #include "rules/city_lists.h"
-#include "rules/city_taikyuu.h"
+#include "data/city_taikyuu.h"
 #include "tests/rules/city_fixture.h"
 
 namespace {
