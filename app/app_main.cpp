@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/application_services.h"
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
 #include "app/frame_services.h"
@@ -15,9 +14,6 @@
 #include "app/graphics_system.h"
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
-#include "data/game.h"
-#include "text/font_big_glyphs.h"
-#include "text/font_draw_list.h"
 
 namespace {
 
@@ -26,33 +22,6 @@ bool g_titleFirstShow = false;
 int g_titleMenuFocus = 0;
 
 void ReportStartUpFailure(const char* step) { std::fprintf(stderr, "zorel: start-up failed at %s\n", step); }
-
-// The window procedure asks this part whether quit is requested and whether a close may start
-// the quit confirmation. The frame step takes its window message from the application, carries
-// out its pending screen mode, and counts play time in the game data while the strategy loop runs.
-void InstallEntryServices() {
-    application_services::ApplicationServices services = application_services::GetApplicationServices();
-    services.isQuitRequested = &IsQuitRequested;
-    services.isCloseAllowed = &IsCloseAllowed;
-    // Until the pop-up boxes exist the quit confirmation is answered yes at once; the sound
-    // managers it stops do not exist yet either.
-    services.quitConfirm = [] {
-        if (IsCloseAllowed()) RequestQuit();
-    };
-    application_services::InstallApplicationServices(services);
-
-    frame_services::FrameServices frame = frame_services::GetFrameServices();
-    frame.handleOneWindowMessage = [] {
-        if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
-    };
-    frame.applyPendingScreenMode = &ApplyPendingScreenMode;
-    frame.resetGlyphDrawLists = &ResetGlyphDrawLists;
-    frame.pollGlyphLoadJob = [] { PollGlyphLoadJob(true); };
-    frame.loadingJobs[3] = &GlyphLoadJob;
-    frame.playTime = [] { return &GetGameData().state.playTime; };
-    frame.isStrategyLoopRunning = [] { return GetGameData().state.isPlaying != 0; };
-    frame_services::InstallFrameServices(frame);
-}
 
 std::unique_ptr<CGameflow> MakeFlow(int index) {
     switch (index) {
@@ -84,7 +53,6 @@ void HandApplicationToGraphics() {
 }  // namespace
 
 int AppMain() {
-    InstallEntryServices();
     const char* failed = nullptr;
     int result = 0;
     bool secondInstance = false;

@@ -178,7 +178,6 @@ void CApplication::ReadScreenSettings() {
     settings.cgQuality = static_cast<std::uint8_t>(std::min(quality, 2));
     settings.cursorMode = static_cast<std::uint8_t>(std::min(cursorMode, 2));
     settings.filmMode = static_cast<std::uint8_t>(std::min(filmMode, 2));
-    provisional::SetScreenSize(settings.width, settings.height);
 
     WriteSetting(store, kSettingScreenWidth, settings.configuredWidth);
     WriteSetting(store, kSettingScreenHeight, settings.configuredHeight);
@@ -277,7 +276,7 @@ bool CApplication::ResetDevice() {
 
     const bool windowed = GetScreenSettings().screenMode == kScreenModeWindow;
     if (services.resetGraphicsDevice == nullptr ||
-        !services.resetGraphicsDevice(provisional::GetScreenWidth(), provisional::GetScreenHeight(), windowed)) {
+        !services.resetGraphicsDevice(GetScreenWidth(), GetScreenHeight(), windowed)) {
         return false;
     }
 
@@ -338,7 +337,6 @@ void ApplyScreenSettings() {
         settings.screenMode = kScreenModeWindow;
         settings.configuredWidth = settings.width = kScreenDefaultWidth;
         settings.configuredHeight = settings.height = kScreenDefaultHeight;
-        provisional::SetScreenSize(kScreenDefaultWidth, kScreenDefaultHeight);
         (void)application->ResetDevice();
     }
     if (settings.screenMode == kScreenModeWindow) application->ApplyWindowMode();

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
+#include "app/app_main.h"
 #include "app/frame.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/graphics_system.h"
 #include "engine/device/graphics_device.h"
+#include "ui/quit_confirm.h"
 
 namespace application_services {
 
 namespace {
-
-bool StandInQuitRequested() { return frame_services::IsQuitRequested(); }
-
-bool StandInCloseAllowed() { return true; }
 
 int StandInCursorKind() { return GetActiveFrame().layers.cursorKind; }
 
@@ -62,8 +60,9 @@ ApplicationServices g_services = DefaultApplicationServices();
 
 ApplicationServices DefaultApplicationServices() {
     ApplicationServices s;
-    s.isQuitRequested = &StandInQuitRequested;
-    s.isCloseAllowed = &StandInCloseAllowed;
+    s.isQuitRequested = &IsQuitRequested;
+    s.isCloseAllowed = &IsCloseAllowed;
+    s.quitConfirm = &QuitConfirm;
     s.currentCursorKind = &StandInCursorKind;
     s.cursorImage = &StandInCursorImage;
     s.resetGraphicsDevice = &StandInResetDevice;

@@ -37,9 +37,8 @@ struct ApplicationServices {
     void (*silenceSound)() = nullptr;
     void (*applySoundVolumes)() = nullptr;
 
-    // Quit: whether it has been requested (default: the frame step's quit flag); whether a close
-    // of the window may start the quit confirmation now (default: always); the quit
-    // confirmation itself.
+    // Quit: whether it has been requested, whether a close of the window may start the quit
+    // confirmation now, and the quit confirmation itself (defaults: the game's own).
     bool (*isQuitRequested)() = nullptr;
     bool (*isCloseAllowed)() = nullptr;
     void (*quitConfirm)() = nullptr;

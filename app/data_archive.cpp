@@ -9,6 +9,7 @@
 #include "app/archive_pack.h"
 #include "app/background_jobs.h"
 #include "app/game_heap.h"
+#include "data/content_tables.h"
 #include "engine/io/input_stream.h"
 #include "engine/io/zlib_decompressor.h"
 #include "engine/io/zp_image.h"
@@ -443,7 +444,6 @@ bool ReadContentFile(int fileNumber) {
     auto* bytes = static_cast<std::uint8_t*>(GameHeapAlloc(16, size));
     if (bytes == nullptr) return false;
     bool ok = reader.ReadRequest(bytes, 0, size) && CheckPackImage(bytes, size);
-    const FileLayerHooks& hooks = GetFileLayerHooks();
     const std::uint32_t count = ok ? LoadU32(bytes) : 0;
     for (std::uint32_t i = 0; ok && i < count; ++i) {
         const std::uint32_t itemOffset = LoadU32(bytes + 4 + 8 * static_cast<std::size_t>(i));
@@ -471,9 +471,8 @@ bool ReadContentFile(int fileNumber) {
             const std::uint32_t loose = LoadU32(header + kContentHeaderSize + kContentPairSize * e);
             if (loose > static_cast<std::uint32_t>(kLastArchiveEntry - kPackedEntryCount)) ok = false;
         }
-        if (ok && contentNumber >= kFirstContentTable && contentNumber <= kLastContentTable &&
-            hooks.loadContentTable != nullptr) {
-            ok = hooks.loadContentTable(contentNumber, item, itemSize);
+        if (ok && contentNumber >= kFirstContentTable && contentNumber <= kLastContentTable) {
+            ok = LoadCurrentContentTable(contentNumber, item, itemSize);
         }
     }
     GameHeapFree(bytes);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/app_main.h"
 #include "app/background_jobs.h"
 #include "app/worker_threads.h"
 #include "engine/io/file_system.h"
@@ -64,7 +65,7 @@ std::int64_t ElapsedMs(std::int64_t since) {
 void InstallFileLayerHooks(const FileLayerHooks& hooks) { Hooks() = hooks; }
 void ResetFileLayerHooks() { Hooks() = FileLayerHooks{}; }
 const FileLayerHooks& GetFileLayerHooks() { return Hooks(); }
-bool FileLayerQuitRequested() { return Hooks().isQuitRequested != nullptr && Hooks().isQuitRequested(); }
+bool FileLayerQuitRequested() { return IsQuitRequested(); }
 
 // ---------------------------------------------------------------------------------------------
 

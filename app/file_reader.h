@@ -11,24 +11,19 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------------------------
-// Hooks into parts of the game that the file layer reports to. Each keeps only what the file
-// layer relies on; the defaults stand for "no such service yet".
+// Stand-ins for the music manager's count of running archive reads, which it takes under its own
+// lock: raised before and lowered after every counted read. Until the music manager exists both
+// are null and nothing is counted.
 
 struct FileLayerHooks {
-    // The player has asked to quit: read loops give up (default: never).
-    bool (*isQuitRequested)() = nullptr;
-    // Raised before and lowered after every counted read (the music manager's count of running
-    // archive reads, which it takes under its own lock); default: nothing.
     void (*beginCountedRead)() = nullptr;
     void (*endCountedRead)() = nullptr;
-    // An additional-content item with a table (content number 1-491): the item's pack bytes.
-    // Default: accepted and ignored.
-    bool (*loadContentTable)(std::uint32_t contentNumber, const void* item, std::uint32_t size) = nullptr;
 };
 
 void InstallFileLayerHooks(const FileLayerHooks& hooks);
 void ResetFileLayerHooks();
 [[nodiscard]] const FileLayerHooks& GetFileLayerHooks();
+// The player has asked to quit: read loops give up.
 [[nodiscard]] bool FileLayerQuitRequested();
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/application.h"
 #include "engine/device/graphics_device.h"
 
 namespace frame_services {
@@ -52,20 +53,16 @@ std::vector<std::string> TakeFrameCallLog() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The stand-in flag and counters
+// The quit flag
 
 namespace {
 
 bool g_quitRequested = false;
-std::uint32_t g_playTime = 0;
-bool g_strategyLoopRunning = false;
 
 }  // namespace
 
 void RequestQuit() { g_quitRequested = true; }
 bool IsQuitRequested() { return g_quitRequested; }
-std::uint32_t& StandInPlayTime() { return g_playTime; }
-void SetStandInStrategyLoopRunning(bool running) { g_strategyLoopRunning = running; }
 
 // ---------------------------------------------------------------------------------------------
 // The defaults
@@ -74,9 +71,10 @@ FrameServices DefaultFrameServices() {
     FrameServices s;
     s.updateKeyboardState = [] { RecordFrameCall("keyboard state"); };
     s.updateMouseState = [] { RecordFrameCall("mouse state"); };
-    s.resetGlyphDrawLists = [] { RecordFrameCall("reset glyph lists"); };
-    s.pollGlyphLoadJob = [] { RecordFrameCall("poll glyph load"); };
-    s.handleOneWindowMessage = [] { RecordFrameCall("window message"); };
+    s.handleOneWindowMessage = [] {
+        RecordFrameCall("window message");
+        if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
+    };
     s.finishPortraitLoads = [] { RecordFrameCall("portrait loads"); };
     s.finishItemPictureLoads = [] { RecordFrameCall("item picture loads"); };
     s.finishHelpPictureLoads = [] { RecordFrameCall("help picture loads"); };
@@ -94,7 +92,10 @@ FrameServices DefaultFrameServices() {
     s.filterCloseAll = [] { RecordFrameCall("filter close all"); };
     s.showOneTimeTips = [] { RecordFrameCall("one-time tips"); };
     s.updateSound = [] { RecordFrameCall("sound"); };
-    s.applyPendingScreenMode = [] { RecordFrameCall("screen mode"); };
+    s.applyPendingScreenMode = [] {
+        RecordFrameCall("screen mode");
+        ApplyPendingScreenMode();
+    };
     s.flushDrawList = [] { RecordFrameCall("flush 2-D list"); };
     s.resetDrawContext = [] { RecordFrameCall("reset 2-D context"); };
 
@@ -119,10 +120,6 @@ FrameServices DefaultFrameServices() {
             device->SetViewport(x, y, width, height, minZ, maxZ);
         }
     };
-
-    s.isQuitRequested = [] { return g_quitRequested; };
-    s.playTime = [] { return &g_playTime; };
-    s.isStrategyLoopRunning = [] { return g_strategyLoopRunning; };
     return s;
 }
 
@@ -141,8 +138,6 @@ void InstallFrameServices(const FrameServices& services) { Services() = services
 void ResetFrameServices() {
     Services() = DefaultFrameServices();
     g_quitRequested = false;
-    g_playTime = 0;
-    g_strategyLoopRunning = false;
     StopFrameCallLog();
 }
 

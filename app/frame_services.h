@@ -1,13 +1,13 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
-// game exist: the keyboard and mouse states, the glyph draw lists and glyph loads, the window's
-// message handling, the views on a frame's window layers and the frame's own windows (fade,
-// message and narration windows), the still-background and filter window managers, the picture
-// caches, the sound step, one-time tips, the 2-D draw list and context, the application's pending
-// screen mode, the quit flag and the game's play-time counter. The graphics device calls go
-// through here as well (their defaults use the real device) so that tests can watch a scene fail.
+// game exist: the keyboard and mouse states, the views on a frame's window layers and the frame's
+// own windows (fade, message and narration windows), the still-background and filter window
+// managers, the picture caches, the sound step, one-time tips and the 2-D draw list and context.
+// The window's message handling, the application's pending screen mode and the graphics device
+// calls go through here as well (their defaults are the real ones) so that tests can watch a
+// message, a mode change or a scene fail.
 //
 // Each service is one function pointer; a null pointer means that the service does not exist
-// (no keyboard state, no glyph table...), which the frame step skips as the real game does. The
+// (no keyboard state, no views...), which the frame step skips as the real game does. The
 // stand-in defaults do nothing but note their call in the call log, which tests read to check the
 // order of the frame step. Each is replaced by the real service when that lands.
 #pragma once
@@ -52,26 +52,22 @@ struct WindowLayerSet {
 // ---------------------------------------------------------------------------------------------
 // The services
 
-// The four loading jobs that leaving a frame waits for.
-inline constexpr int kLoadingJobCount = 4;
+// The loaders of the three picture caches, which leaving a frame waits for with the glyph loader.
+inline constexpr int kLoadingJobCount = 3;
 
 struct FrameServices {
     // Input states (each null while it does not exist).
     void (*updateKeyboardState)() = nullptr;
     void (*updateMouseState)() = nullptr;
-    // Empties the glyph draw lists; null while there is no glyph table.
-    void (*resetGlyphDrawLists)() = nullptr;
-    // Removes the finished glyph-load job from the job table; null while there is no text renderer.
-    void (*pollGlyphLoadJob)() = nullptr;
-    // Takes at most one message from the thread's queue and translates and dispatches it; null
-    // while there is no application object.
+    // Takes at most one message from the thread's queue and translates and dispatches it.
+    // Default: the application's, nothing without one.
     void (*handleOneWindowMessage)() = nullptr;
 
     // The picture caches complete their finished loads.
     void (*finishPortraitLoads)() = nullptr;
     void (*finishItemPictureLoads)() = nullptr;
     void (*finishHelpPictureLoads)() = nullptr;
-    // The loader jobs of the three picture caches and the glyph loader (null: none).
+    // The loader jobs of the three picture caches (null: none).
     std::array<BackgroundJob, kLoadingJobCount> loadingJobs{};
 
     // The views on a frame's 19 layers: per-frame update (each with its layer's transition
@@ -98,6 +94,7 @@ struct FrameServices {
 
     void (*showOneTimeTips)() = nullptr;
     void (*updateSound)() = nullptr;
+    // Default: the application's pending screen mode.
     void (*applyPendingScreenMode)() = nullptr;
 
     // The 2-D draw list: draw and empty everything queued (key -1); after the frame, the draw
@@ -113,29 +110,19 @@ struct FrameServices {
     // Flushes the pending 2-D batch, then sets the viewport.
     void (*setViewport)(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, float minZ,
                         float maxZ) = nullptr;
-
-    // Quit has been requested.
-    bool (*isQuitRequested)() = nullptr;
-    // The game data's play-time counter (1/60 s) and its strategy-loop flag. The game data
-    // library sits above this one, so it installs these; the defaults are a stand-in counter.
-    std::uint32_t* (*playTime)() = nullptr;
-    bool (*isStrategyLoopRunning)() = nullptr;
 };
 
-// Every service set to its stand-in (the device ones to the real device).
+// Every service set to its stand-in (the message, screen-mode and device ones to the real ones).
 [[nodiscard]] FrameServices DefaultFrameServices();
 [[nodiscard]] const FrameServices& GetFrameServices();
 void InstallFrameServices(const FrameServices& services);
-// Back to the defaults, with the stand-in quit flag, counter and loop flag cleared and the log
-// stopped and emptied.
+// Back to the defaults, with the quit flag cleared and the log stopped and emptied.
 void ResetFrameServices();
 
 // ---------------------------------------------------------------------------------------------
-// The stand-in quit flag and game counters behind the defaults
+// The quit flag of the whole game (set only by the quit confirmation)
 
 void RequestQuit();
 [[nodiscard]] bool IsQuitRequested();
-[[nodiscard]] std::uint32_t& StandInPlayTime();
-void SetStandInStrategyLoopRunning(bool running);
 
 }  // namespace frame_services

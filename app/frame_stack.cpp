@@ -4,6 +4,7 @@
 
 #include "app/background_jobs.h"
 #include "platform/clock.h"
+#include "text/font_big_glyphs.h"
 
 namespace {
 
@@ -28,16 +29,14 @@ void Call(void (*service)(CFrame&), CFrame& frame) {
     if (service != nullptr) service(frame);
 }
 
-bool IsQuitRequested() {
-    auto quit = frame_services::GetFrameServices().isQuitRequested;
-    return quit != nullptr && quit();
-}
+using frame_services::IsQuitRequested;
 
+// The picture caches' loaders and the glyph loader.
 bool AnyLoadingJobRegistered() {
     for (BackgroundJob job : frame_services::GetFrameServices().loadingJobs) {
         if (job != nullptr && IsBackgroundJobRegistered(job)) return true;
     }
-    return false;
+    return IsBackgroundJobRegistered(&GlyphLoadJob);
 }
 
 void WaitForLoadingJobs() {
@@ -51,7 +50,8 @@ void WaitForLoadingJobs() {
         Call(s.finishPortraitLoads);
         Call(s.finishItemPictureLoads);
         Call(s.finishHelpPictureLoads);
-        Call(s.pollGlyphLoadJob);
+        frame_services::RecordFrameCall("poll glyph load");
+        PollGlyphLoadJob(true);
         platform::SleepMs(kLoadWaitStepMs);
     }
 }

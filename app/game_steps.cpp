@@ -88,9 +88,6 @@ bool CreateViewModuleSlot() { return true; }
 // The additional-content tables, made current; the file layer hands them every content item.
 bool GetContentPackTablesStep() {
     (void)GetContentPackTables();
-    FileLayerHooks hooks = GetFileLayerHooks();
-    hooks.loadContentTable = &LoadContentTableHook;
-    InstallFileLayerHooks(hooks);
     return true;
 }
 // The system data and the officer-editor data: their defaults, then their files; a missing
@@ -121,12 +118,7 @@ bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
 
 // The device draws its queued batch and drops its shader bindings before anything is released.
 void FinishPendingDeviceWorkStep() { vhgl::FinishPendingDeviceWork(); }
-void ReleaseContentPackTablesStep() {
-    FileLayerHooks hooks = GetFileLayerHooks();
-    hooks.loadContentTable = nullptr;
-    InstallFileLayerHooks(hooks);
-    ReleaseContentPackTables();
-}
+void ReleaseContentPackTablesStep() { ReleaseContentPackTables(); }
 void ReleaseViewModuleSlot() {}
 void ReleaseStageRenderSet() {}
 void ReleaseDisplayListMgr() {}

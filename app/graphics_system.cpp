@@ -8,6 +8,7 @@
 #include "app/game_heap.h"
 #include "app/memory_blocks.h"
 #include "app/provisional_services.h"
+#include "app/screen_settings.h"
 #include "engine/device/g1t_reader.h"
 #include "engine/device/texture.h"
 #include "platform/gfx/types.h"
@@ -51,7 +52,7 @@ vhgl::S_DX9_GD_DISPLAY_PARAM ClampedPresentation(int width, int height) {
 }
 
 vhgl::S_DX9_GD_DISPLAY_PARAM ScreenPresentation() {
-    return ClampedPresentation(provisional::GetScreenWidth(), provisional::GetScreenHeight());
+    return ClampedPresentation(GetScreenWidth(), GetScreenHeight());
 }
 
 // The render-texture service: one level through the device, or null without one.

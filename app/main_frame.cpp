@@ -3,12 +3,11 @@
 
 #include <new>
 
+#include "app/app_main.h"
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
-#include "app/app_main.h"
-#include "app/provisional_play_rules.h"
 #include "app/shared_services.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
@@ -17,6 +16,7 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "rules/player.h"
+#include "rules/provisional_play_rules.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "ui/play_windows.h"

@@ -2,6 +2,7 @@
 
 #include "app/game_heap.h"
 #include "app/provisional_services.h"
+#include "app/screen_settings.h"
 #include "app/shared_services.h"
 #include "engine/system/resource.h"
 
@@ -32,8 +33,8 @@ bool InitRenderTargetSet() {
 RenderTargetSet* GetRenderTargetSet() { return g_renderTargetSet; }
 
 bool RecreateRenderTargets(RenderTargetSet& set) {
-    const auto width = static_cast<std::uint32_t>(provisional::GetScreenWidth());
-    const auto height = static_cast<std::uint32_t>(provisional::GetScreenHeight());
+    const auto width = static_cast<std::uint32_t>(GetScreenWidth());
+    const auto height = static_cast<std::uint32_t>(GetScreenHeight());
     bool all = true;
     for (std::size_t i = 0; i < set.entries.size(); ++i) {
         const RenderTargetParams& params = kRenderTargetParams[i];

@@ -5,9 +5,13 @@
 #include "app/background_jobs.h"
 #include "app/frame_stack.h"
 #include "app/provisional_services.h"
+#include "app/screen_settings.h"
+#include "data/game.h"
 #include "engine/system/system.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
+#include "text/font_big_glyphs.h"
+#include "text/font_draw_list.h"
 
 namespace {
 
@@ -23,9 +27,16 @@ void Call(void (*service)(CFrame&), CFrame& frame) {
     if (service != nullptr) service(frame);
 }
 
-bool IsQuitRequested() {
-    auto quit = GetFrameServices().isQuitRequested;
-    return quit != nullptr && quit();
+using frame_services::IsQuitRequested;
+
+// The glyph draw lists emptied, and the finished glyph load taken off the job table.
+void ResetGlyphLists() {
+    RecordFrameCall("reset glyph lists");
+    ResetGlyphDrawLists();
+}
+void PollGlyphLoad() {
+    RecordFrameCall("poll glyph load");
+    PollGlyphLoadJob(true);
 }
 
 bool BeginScene(std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) {
@@ -55,20 +66,20 @@ private:
     platform::CriticalSection* lock_;
 };
 
+// The game's play time, while the strategy loop runs.
 void CountPlayTime() {
-    const FrameServices& s = GetFrameServices();
-    if (s.playTime == nullptr || s.isStrategyLoopRunning == nullptr || !s.isStrategyLoopRunning()) return;
-    std::uint32_t* playTime = s.playTime();
-    if (playTime == nullptr) return;
-    *playTime = std::min(std::min(*playTime, kMaxPlayTime) + static_cast<std::uint32_t>(GetFrameTicks()), kMaxPlayTime);
+    GameStateBlock& state = GetGameData().state;
+    if (state.isPlaying == 0) return;
+    state.playTime =
+        std::min(std::min(state.playTime, kMaxPlayTime) + static_cast<std::uint32_t>(GetFrameTicks()), kMaxPlayTime);
 }
 
 }  // namespace
 
 void SetScreenViewport() {
     if (auto viewport = GetFrameServices().setViewport; viewport != nullptr) {
-        viewport(0, 0, static_cast<std::uint32_t>(provisional::GetScreenWidth()),
-                 static_cast<std::uint32_t>(provisional::GetScreenHeight()), 0.0f, 1.0f);
+        viewport(0, 0, static_cast<std::uint32_t>(GetScreenWidth()),
+                 static_cast<std::uint32_t>(GetScreenHeight()), 0.0f, 1.0f);
     }
 }
 
@@ -96,8 +107,8 @@ void UpdateCurrentFrame(CFrame& frame) {
     Call(s.finishPortraitLoads);
     Call(s.finishItemPictureLoads);
     Call(s.finishHelpPictureLoads);
-    Call(s.resetGlyphDrawLists);
-    Call(s.pollGlyphLoadJob);
+    ResetGlyphLists();
+    PollGlyphLoad();
     frame.Update();
     Call(s.updateViews, frame);
     Call(s.showOneTimeTips);
@@ -109,7 +120,7 @@ int RunFrame() {
 
     Call(s.updateKeyboardState);
     Call(s.updateMouseState);
-    Call(s.resetGlyphDrawLists);
+    ResetGlyphLists();
     RecordFrameCall("poll jobs");
     PollBackgroundJobs();
     Call(s.handleOneWindowMessage);

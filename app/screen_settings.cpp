@@ -13,3 +13,7 @@ void ResetScreenSettings() { g_screenSettings = ScreenSettings{}; }
 int ClampScreenWidth(int width) { return std::clamp(width, kScreenMinWidth, kScreenMaxWidth); }
 
 int ClampScreenHeight(int height) { return std::clamp(height, kScreenMinHeight, kScreenMaxHeight); }
+
+int GetScreenWidth() { return ClampScreenWidth(GetScreenSettings().width); }
+
+int GetScreenHeight() { return ClampScreenHeight(GetScreenSettings().height); }

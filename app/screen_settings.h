@@ -35,6 +35,10 @@ void ResetScreenSettings();
 [[nodiscard]] int ClampScreenWidth(int width);
 [[nodiscard]] int ClampScreenHeight(int height);
 
+// The size in effect, clamped to 1024-1920 x 720-1200.
+[[nodiscard]] int GetScreenWidth();
+[[nodiscard]] int GetScreenHeight();
+
 // The names of the settings key's values and the ranges a value must lie in to be used.
 struct SettingsValueRange {
     const char* name;

@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "app/game_heap.h"
+#include "app/provisional_services.h"
 #include "platform/sync.h"
+#include "render/post_effect_manager.h"
+#include "stage/stage.h"
+#include "ui/filter_win_mgr.h"
 
 // ---------------------------------------------------------------------------------------------
 // The shared random generator
@@ -72,11 +76,11 @@ void ReleasePostEffectManager() {
 // The filter window manager's caption
 
 void SetFilterCaption(const char* text) {
-    provisional::FilterWinMgr* manager = provisional::GetFilterWinMgr();
+    CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
     std::size_t length = 0;
     if (text != nullptr) {
-        while (length < provisional::kFilterCaptionLength && text[length] != '\0') ++length;
+        while (length < kFilterCaptionLength && text[length] != '\0') ++length;
         std::memcpy(manager->caption, text, length);
     }
     manager->caption[length] = '\0';
@@ -85,10 +89,10 @@ void SetFilterCaption(const char* text) {
 // ---------------------------------------------------------------------------------------------
 // Stage forwarders
 
-bool SetupStage() { return provisional::GetStage().Setup(); }
-void UpdateStage() { provisional::GetStage().Update(); }
-void UpdateStageLate() { provisional::GetStage().UpdateLate(); }
-void DrawStage() { provisional::GetStage().Draw(); }
-void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix) { provisional::GetStage().Prepare(flag, matrix); }
-bool IsStageReaderBusy() { return provisional::GetStage().IsReaderBusy(); }
-void SetStageSeason(std::uint8_t season) { provisional::GetStage().SetSeason(season); }
+bool SetupStage() { return GetStage().Setup(); }
+void UpdateStage() { GetStage().Update(); }
+void UpdateStageLate() { GetStage().UpdateLate(); }
+void DrawStage() { GetStage().Draw(); }
+void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix) { GetStage().Prepare(flag, matrix); }
+bool IsStageReaderBusy() { return GetStage().IsReaderBusy(); }
+void SetStageSeason(std::uint8_t season) { GetStage().SetSeason(season); }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "app/provisional_services.h"
 #include "engine/system/math_types.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -38,7 +37,7 @@ void UnlockGraphicsSystem();
 // ---------------------------------------------------------------------------------------------
 // The post-effect manager
 
-using CPostEffectManager = provisional::CPostEffectManager;
+class CPostEffectManager;
 
 // Allocates the manager from the game heap, constructs it and keeps it in its global; null when
 // the heap has no room. While one exists it is returned as it is.

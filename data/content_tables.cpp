@@ -191,7 +191,7 @@ void ReleaseContentPackTables() {
     Current() = nullptr;
 }
 
-bool LoadContentTableHook(std::uint32_t number, const void* item, std::uint32_t size) {
+bool LoadCurrentContentTable(std::uint32_t number, const void* item, std::uint32_t size) {
     if (Current() != nullptr) (void)Current()->LoadContentTable(number, item, size);
     return true;
 }

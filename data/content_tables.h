@@ -98,9 +98,9 @@ private:
 // Releases the tables and forgets the current object (the shutdown).
 void ReleaseContentPackTables();
 
-// The load hook of the file layer: the content item goes to the current object, when there is
-// one. A table that cannot be loaded leaves its slot empty and does not stop the file.
-[[nodiscard]] bool LoadContentTableHook(std::uint32_t number, const void* item, std::uint32_t size);
+// A content item that the file layer has read goes to the current object, when there is one. A
+// table that cannot be loaded leaves its slot empty and does not stop the file.
+[[nodiscard]] bool LoadCurrentContentTable(std::uint32_t number, const void* item, std::uint32_t size);
 
 // The sex value of an officer as the face test reads it: from the edit data's registered and
 // additional officers (700-898), else from the officer record.

@@ -17,6 +17,7 @@
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "text/message_sources.h"
+#include "turn/ninmujou_handlers.h"
 #include "ui/message_win.h"
 
 namespace {

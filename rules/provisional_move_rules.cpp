@@ -249,6 +249,5 @@ int GetBushouSuperiorId(int officerId, bool /*flag*/) {
     return -1;
 }
 
-void RunNinmujouHandler(int letterId) { g_calls.ninmujouHandlers.push_back(letterId); }
 
 ProvisionalMoveCalls& GetProvisionalMoveCalls() { return g_calls; }

@@ -1,8 +1,7 @@
 // Provisional: the rules that the officer state, post and move rules call before their own homes
 // exist. Each does the least its callers rely on and goes when the work that owns it lands.
-// Most are officer, city, corps, unit and army rules of this library; MoveBushouToGundan,
-// SetBushouGundan and GetBushouSuperiorId belong to the command rules, and RunNinmujouHandler
-// to the turn processing, which both sit above this library, so their least forms live here.
+// They are officer, city, corps, unit and army rules, and three command rules (MoveBushouToGundan,
+// SetBushouGundan and GetBushouSuperiorId), which live in this folder as well.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +68,7 @@ void GetCityMapPosition(int cityId, int* x, int* z);
 bool SetPlayRecordUnlock(int n);
 
 // ---------------------------------------------------------------------------------------------
-// Command rules (their own library sits above this one)
+// Command rules
 
 // Moves the officer into the corps and the city, with the mission-letter check: a serving
 // officer takes the city with post 12 and then joins the corps (no corps: he becomes free
@@ -82,16 +81,9 @@ void SetBushouGundan(int post, int corpsId, int officerId, bool flag);
 // none or when he is not serving.
 [[nodiscard]] int GetBushouSuperiorId(int officerId, bool flag);
 
-// ---------------------------------------------------------------------------------------------
-// Turn processing (its own library sits above this one)
-
-// Runs the daily handler of the letter's kind at once. Recorded until the handlers land.
-void RunNinmujouHandler(int letterId);
-
 // What the counted stand-ins above were asked, for the tests.
 struct ProvisionalMoveCalls {
     std::vector<int> gunzeiOrders;      // army ids given a standing order
-    std::vector<int> ninmujouHandlers;  // letters whose handler ran
     int forcePolicyResets = 0;
     int gundanPolicyResets = 0;
     int cityPolicyResets = 0;

@@ -69,7 +69,6 @@ protected:
         DestroyApplication();
         application_services::ResetApplicationServices();
         ResetScreenSettings();
-        provisional::SetScreenSize(kScreenDefaultWidth, kScreenDefaultHeight);
         platform::headless::ResetWindowConfig();
         gfxh::ResetConfig();
     }
@@ -177,8 +176,8 @@ TEST_F(ApplicationTest, ReadScreenSettingsFitsTheSizeAndTheMode) {
         EXPECT_EQ(s.width, c.width);
         EXPECT_EQ(s.height, c.height);
         EXPECT_EQ(s.screenMode, c.mode);
-        EXPECT_EQ(provisional::GetScreenWidth(), c.width);
-        EXPECT_EQ(provisional::GetScreenHeight(), c.height);
+        EXPECT_EQ(GetScreenWidth(), c.width);
+        EXPECT_EQ(GetScreenHeight(), c.height);
         // The fitted values are written back as numbers.
         EXPECT_EQ(Stored("SCREEN_W"), static_cast<std::uint32_t>(c.width));
         EXPECT_EQ(Stored("SCREEN_H"), static_cast<std::uint32_t>(c.height));

@@ -158,10 +158,6 @@ protected:
     void SetUp() override {
         FrameFixture::SetUp();
         ResetGameData();
-        frame_services::FrameServices s = frame_services::GetFrameServices();
-        s.playTime = [] { return &GetGameData().state.playTime; };
-        s.isStrategyLoopRunning = [] { return GetGameData().state.isPlaying != 0; };
-        frame_services::InstallFrameServices(s);
     }
     void TearDown() override {
         ResetGameData();

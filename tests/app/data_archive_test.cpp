@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/frame_services.h"
 #include "app/game_heap.h"
+#include "data/content_tables.h"
 #include "engine/io/zp_image.h"
 #include "engine/system/system.h"
 #include "platform/file.h"
@@ -21,6 +23,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/content_table_writer.h"
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/zp_writer.h"
 
@@ -364,16 +367,12 @@ TEST_F(DataArchiveTest, QuitEndsLoadsAtOnce) {
     ASSERT_TRUE(writer.AddStored(1, Text(300)));
     ASSERT_TRUE(writer.AddCompressed(2, Text(5000), {2048, 6, false, -1}));
     Open(writer);
-    static bool quit = false;
-    FileLayerHooks hooks;
-    hooks.isQuitRequested = [] { return quit; };
-    InstallFileLayerHooks(hooks);
-    quit = true;
+    frame_services::RequestQuit();
     zorel::test::ScopedManualClock clock;
     EXPECT_EQ(LoadArchiveEntry(1, nullptr, 0, 0), nullptr);
     EXPECT_EQ(LoadArchiveEntry(2, nullptr, 0, 0), nullptr);
     EXPECT_EQ(clock->SleepCalls(), 0);
-    quit = false;
+    frame_services::ResetFrameServices();
     EXPECT_EQ(Load(1), Text(300));
 }
 
@@ -450,30 +449,22 @@ TEST_F(DataArchiveTest, ALooseEntryThatAppearsLaterIsFound) {
     EXPECT_EQ(size, 0u);
 }
 
-struct ContentCall {
-    std::uint32_t number;
-    std::uint32_t size;
-};
-std::vector<ContentCall> g_contentCalls;
-
-bool RecordContent(std::uint32_t number, const void*, std::uint32_t size) {
-    g_contentCalls.push_back({number, size});
-    return true;
-}
-
 TEST_F(DataArchiveTest, ContentFilesHandTheirTablesOn) {
+    std::string scenario;
+    std::string film;
+    ASSERT_TRUE(databuild::ScenarioTableImage("extra", "", &scenario));
+    ASSERT_TRUE(databuild::MovieTableImage("film", &film));
     databuild::ArchiveWriter writer;
     ASSERT_TRUE(writer.AddStored(1, Text(100)));
-    ASSERT_TRUE(writer.AddContentFile(7, {{5, {1208, 1300}, {"table"}}, {600, {}, {}}, {491, {2715}, {}}}));
+    databuild::ContentItem withLoose = databuild::ContentTableItem(40, scenario);
+    withLoose.looseEntries = {1208, 1300};
+    ASSERT_TRUE(writer.AddContentFile(7, {withLoose, {600, {}, {}}, databuild::ContentTableItem(231, film)}));
     Open(writer);
-    g_contentCalls.clear();
-    FileLayerHooks hooks;
-    hooks.loadContentTable = &RecordContent;
-    InstallFileLayerHooks(hooks);
-    ASSERT_TRUE(ReadContentFile(7));
-    ASSERT_EQ(g_contentCalls.size(), 2u) << "content 600 carries no table";
-    EXPECT_EQ(g_contentCalls[0].number, 5u);
-    EXPECT_EQ(g_contentCalls[1].number, 491u);
+    ContentPackTables& tables = GetContentPackTables();
+    ASSERT_TRUE(ReadContentFile(7)) << "content 600 carries no table and is passed over";
+    EXPECT_STREQ(tables.GetScenarioTitle(9), "extra");
+    EXPECT_STREQ(tables.GetMovieTitle(0), "film");
+    ReleaseContentPackTables();
     EXPECT_FALSE(ReadContentFile(8)) << "no such file";
 
     // A header whose count runs past its item, and an item outside its file.

@@ -140,7 +140,6 @@ TEST_F(FrameStackTest, LeavingAFrameNeverEnteredKeepsTheCountAtZero) {
 // The wait for the loading jobs when a frame is left
 
 void PortraitLoader() {}
-void GlyphLoader() {}
 void OtherJob() {}
 
 int g_pollsBeforeDone = 0;
@@ -166,7 +165,7 @@ TEST_P(LoadWaitTest, WaitsForTheLoadingJobsOnly) {
     const LoadWaitCase& c = GetParam();
     ScopedManualClock clock;
     frame_services::FrameServices services = frame_services::DefaultFrameServices();
-    services.loadingJobs = {PortraitLoader, nullptr, nullptr, GlyphLoader};
+    services.loadingJobs = {PortraitLoader, nullptr, nullptr};
     frame_services::InstallFrameServices(services);
     if (c.quit) frame_services::RequestQuit();
     g_polls = 0;

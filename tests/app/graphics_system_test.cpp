@@ -22,6 +22,7 @@
 #include "app/provisional_services.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "engine/device/texture.h"
 #include "engine/io/file_system_start.h"
 #include "engine/system/system_test_hooks.h"
@@ -126,7 +127,7 @@ protected:
         ResetFrameState();
         provisional::ResetSoundDeviceFactory();
         provisional::ResetGraphicsApplicationInputs();
-        provisional::SetScreenSize(1280, 720);
+        ResetScreenSettings();
         g_watch = Watch{};
         const vhgl::test_hooks::S_FILE_SYSTEM_HOOKS hooks{&WatchedMemorySize, &WatchedStart, &WatchedStop};
         vhgl::test_hooks::SetFileSystemHooks(&hooks);
@@ -148,7 +149,7 @@ protected:
         ResetFrameState();
         provisional::ResetSoundDeviceFactory();
         provisional::ResetGraphicsApplicationInputs();
-        provisional::SetScreenSize(1280, 720);
+        ResetScreenSettings();
         hl::ResetConfig();
         platform::ShutDown();
     }
@@ -403,7 +404,8 @@ TEST_F(GraphicsSystemTest, ResetDeviceKeepsTheWindowFlagOfTheLastGoodReset) {
 }
 
 TEST_F(GraphicsSystemTest, PresentationFollowsTheScreenSizeInEffect) {
-    provisional::SetScreenSize(1600, 900);
+    GetScreenSettings().width = 1600;
+    GetScreenSettings().height = 900;
     ASSERT_TRUE(CGraphicsSystem::Create());
     EXPECT_EQ(Graphics().GetDevice()->DisplayParams().width, 1600u);
     EXPECT_EQ(Graphics().GetDevice()->DisplayParams().height, 900u);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
+#include "data/game.h"
 #include "platform/backend.h"
 #include "platform/sync.h"
 #include "tests/app/frame_test_support.h"
@@ -118,8 +120,8 @@ TEST_F(FrameStepTest, RunsItsStepsInOrder) {
     EXPECT_EQ(g_device.stencil, 3u);
     EXPECT_EQ(g_device.viewport[0], 0u);
     EXPECT_EQ(g_device.viewport[1], 0u);
-    EXPECT_EQ(g_device.viewport[2], static_cast<std::uint32_t>(provisional::GetScreenWidth()));
-    EXPECT_EQ(g_device.viewport[3], static_cast<std::uint32_t>(provisional::GetScreenHeight()));
+    EXPECT_EQ(g_device.viewport[2], static_cast<std::uint32_t>(GetScreenWidth()));
+    EXPECT_EQ(g_device.viewport[3], static_cast<std::uint32_t>(GetScreenHeight()));
     EXPECT_EQ(g_device.minZ, 0.0f);
     EXPECT_EQ(g_device.maxZ, 1.0f);
 }
@@ -144,9 +146,8 @@ TEST_F(FrameStepTest, MissingServicesAreSkipped) {
     frame_services::FrameServices s = frame_services::GetFrameServices();
     s.updateKeyboardState = nullptr;
     s.updateMouseState = nullptr;
-    s.resetGlyphDrawLists = nullptr;
-    s.pollGlyphLoadJob = nullptr;
     s.handleOneWindowMessage = nullptr;
+    s.finishPortraitLoads = nullptr;
     frame_services::InstallFrameServices(s);
     LoggingFrame frame("frame");
     ASSERT_EQ(PushFrame(&frame), 0);
@@ -154,9 +155,10 @@ TEST_F(FrameStepTest, MissingServicesAreSkipped) {
     EXPECT_EQ(RunFrame(), 0);
     const Strings calls = Calls();
     ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "poll jobs");
-    EXPECT_EQ(calls[1], "portrait loads");
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), "poll glyph load"), calls.end());
+    EXPECT_EQ(calls[0], "reset glyph lists");
+    EXPECT_EQ(calls[1], "poll jobs");
+    EXPECT_EQ(calls[2], "item picture loads");
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "window message"), calls.end());
 }
 
 // A scene that cannot begin skips the drawing; the late update then waits for a drawn frame.
@@ -243,15 +245,17 @@ INSTANTIATE_TEST_SUITE_P(Clocks, PacingTest,
 TEST_F(FrameStepTest, QuitTurnsIntoFrameStateFour) {
     LoggingFrame frame("frame");
     ASSERT_EQ(PushFrame(&frame), 0);
-    frame_services::SetStandInStrategyLoopRunning(true);
-    frame_services::StandInPlayTime() = 100;
+    GameStateBlock& state = GetGameData().state;
+    state.isPlaying = 1;
+    state.playTime = 100;
     EXPECT_EQ(RunFrame(), 0);
     frame_services::RequestQuit();
     EXPECT_EQ(RunFrame(), 4);
     EXPECT_EQ(frame.state, 4);
     EXPECT_TRUE(frame.HasEnded());
     // The quitting pass counts no play time.
-    EXPECT_EQ(frame_services::StandInPlayTime(), 102u);
+    EXPECT_EQ(state.playTime, 102u);
+    ResetGameData();
 }
 
 struct PlayTimeCase {
@@ -272,10 +276,12 @@ TEST_P(PlayTimeTest, CountsTwoPerPassUpToTheLimit) {
     LoggingFrame frame("frame");
     ASSERT_EQ(PushFrame(&frame), 0);
     frame.state = c.frameState;
-    frame_services::SetStandInStrategyLoopRunning(c.loopRunning);
-    frame_services::StandInPlayTime() = c.before;
+    GameStateBlock& state = GetGameData().state;
+    state.isPlaying = c.loopRunning ? 1 : 0;
+    state.playTime = c.before;
     for (int i = 0; i < c.passes; ++i) EXPECT_EQ(RunFrame(), c.frameState);
-    EXPECT_EQ(frame_services::StandInPlayTime(), c.after);
+    EXPECT_EQ(state.playTime, c.after);
+    ResetGameData();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,8 +390,8 @@ TEST_F(RealDeviceFrameTest, DrawsAndPresentsThroughTheDevice) {
     for (const hl::CallRecord& call : Calls()) {
         if (call.kind != hl::CallKind::SetViewport) continue;
         screenViewport = screenViewport || (call.args[0] == 0 && call.args[1] == 0 &&
-                                            call.args[2] == static_cast<std::uint32_t>(provisional::GetScreenWidth()) &&
-                                            call.args[3] == static_cast<std::uint32_t>(provisional::GetScreenHeight()));
+                                            call.args[2] == static_cast<std::uint32_t>(GetScreenWidth()) &&
+                                            call.args[3] == static_cast<std::uint32_t>(GetScreenHeight()));
     }
     EXPECT_TRUE(screenViewport);
 

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "app/game_heap.h"
+#include "app/provisional_services.h"
 #include "app/render_targets.h"
+#include "app/screen_settings.h"
 #include "engine/system/resource.h"
 #include "platform/sync.h"
+#include "ui/filter_win_mgr.h"
 
 namespace {
 
@@ -102,9 +105,9 @@ TEST(FilterCaptionTest, CopiesAtMost64Characters) {
     for (const Case& c : cases) {
         SetFilterCaption(longer.c_str());  // a long caption before, so a short one leaves no tail
         SetFilterCaption(c.text);
-        EXPECT_EQ(std::string(provisional::GetFilterWinMgr()->caption), c.expected);
+        EXPECT_EQ(std::string(GetFilterWinMgr()->caption), c.expected);
     }
-    provisional::ResetFilterWinMgr();
+    ResetFilterWinMgr();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,12 +197,13 @@ protected:
         GameHeapTest::SetUp();
         g_device = &device_;
         provisional::InstallGraphicsServices({&device_.lock, &MakeFakeTexture});
-        provisional::SetScreenSize(1600, 900);
+        GetScreenSettings().width = 1600;
+        GetScreenSettings().height = 900;
     }
     void TearDown() override {
         DestroyRenderTargetSet();
         provisional::ResetGraphicsServices();
-        provisional::SetScreenSize(1280, 720);
+        ResetScreenSettings();
         g_device = nullptr;
         EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the set went back to the heap";
         GameHeapTest::TearDown();
@@ -246,7 +250,8 @@ TEST_F(RenderTargetTest, RemakingReleasesAllFiveReferencesLastToFirst) {
         set.entries[4].textures[static_cast<std::size_t>(slot)] =
             &device_.textures.emplace_back(100 + slot, &device_.released);
     }
-    provisional::SetScreenSize(1024, 768);
+    GetScreenSettings().width = 1024;
+    GetScreenSettings().height = 768;
     EXPECT_TRUE(RecreateRenderTargets(set));
     const std::vector<int> expected = {0, 1, 2, 3, 104, 103, 102, 101, 4, 5, 6, 7, 8};
     EXPECT_EQ(device_.released, expected);

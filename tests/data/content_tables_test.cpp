@@ -215,13 +215,13 @@ TEST_F(ContentTablesTest, TheCurrentObjectTakesWhatTheFileLayerHandsOver) {
     const std::string item = databuild::ContentItemImage(40, table);
     ReleaseContentPackTables();
     EXPECT_EQ(CurrentContentPackTables(), nullptr);
-    EXPECT_TRUE(LoadContentTableHook(40, item.data(), static_cast<std::uint32_t>(item.size())));
+    EXPECT_TRUE(LoadCurrentContentTable(40, item.data(), static_cast<std::uint32_t>(item.size())));
 
     ContentPackTables& global = GetContentPackTables();
     EXPECT_EQ(CurrentContentPackTables(), &global);
-    EXPECT_TRUE(LoadContentTableHook(40, item.data(), static_cast<std::uint32_t>(item.size())));
+    EXPECT_TRUE(LoadCurrentContentTable(40, item.data(), static_cast<std::uint32_t>(item.size())));
     EXPECT_STREQ(global.GetScenarioTitle(9), "hooked");
-    EXPECT_TRUE(LoadContentTableHook(40, "bad", 3)) << "a bad item does not stop the file";
+    EXPECT_TRUE(LoadCurrentContentTable(40, "bad", 3)) << "a bad item does not stop the file";
     ReleaseContentPackTables();
     EXPECT_STREQ(global.GetScenarioTitle(9), "");
 }

@@ -10,6 +10,7 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "turn/ninmujou_handlers.h"
 
 namespace zorel::test {
 namespace {
@@ -28,6 +29,7 @@ protected:
         LoadMessages({{13140, "POST"}, {13141, "ARMIES{i0}"}, {13262, "OWN"}, {13263, "HELD"}, {13264, "GROUP"}});
         Rebuild();
         GetProvisionalMoveCalls() = {};
+        RanNinmujouHandlers().clear();
         (void)TakeMessageLog();
     }
     void TearDown() override {
@@ -67,7 +69,7 @@ TEST_F(PostTest, ANewRulerTakesTheCitiesTheOldRulerGovernedAwayFromHome) {
     EXPECT_EQ(world.City(W::kXuchang).GetTaishuId(), W::kCao);
     EXPECT_EQ(world.City(kWancheng).GetTaishuId(), W::kPi);
     EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCaoRen) << "a governor of his own stays";
-    EXPECT_EQ(GetProvisionalMoveCalls().ninmujouHandlers, (std::vector<int>{2200}));
+    EXPECT_EQ(RanNinmujouHandlers(), (std::vector<int>{2200}));
     // The old ruler is the player's officer: his history records the change.
     EXPECT_TRUE(HistoryHas("POST"));
 }

@@ -1,5 +1,5 @@
 // Provisional game rules of play on the strategic map (see provisional_play_rules.h).
-#include "app/provisional_play_rules.h"
+#include "rules/provisional_play_rules.h"
 
 #include "data/game.h"
 #include "rules/city_values.h"

@@ -1,7 +1,7 @@
-// Game rules that play on the strategic map asks for and that the rules do not hold yet: the
-// force that has unified the land, the name of a battle stage, the per-frame city step and the
-// player's officer in a unit. Each does the least its callers rely on and moves to the rules
-// when they have it.
+// Provisional: game rules that play on the strategic map asks for before their own homes exist:
+// the force that has unified the land, the name of a battle stage, the per-frame city step and
+// the player's officer in a unit. Each does the least its callers rely on and goes when the
+// rules that own it land.
 #pragma once
 
 // The force (below 60) that holds every city with an owner; -1 when two forces hold cities or

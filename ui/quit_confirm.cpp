@@ -1,0 +1,7 @@
+#include "ui/quit_confirm.h"
+
+#include "app/app_main.h"
+
+void QuitConfirm() {
+    if (IsCloseAllowed()) RequestQuit();
+}
