@@ -2,6 +2,19 @@
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter)
 
+# Paths into the checkout are written relative to its root, in __FILE__ (and so in assertion and
+# test failure messages) and in debug info, whose compilation folder is the checkout's root too.
+# Objects then do not depend on where the checkout or its build folder lives, and the compiler
+# cache shares them between checkouts. The cache hands the compiler paths relative to the build
+# folder, hence the second map. The compiler tries the maps from the last one given.
+file(RELATIVE_PATH zorel_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/+$" "" zorel_source_from_build "${zorel_source_from_build}")
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+if(zorel_source_from_build)
+  add_compile_options("-ffile-prefix-map=${zorel_source_from_build}/=")
+endif()
+add_compile_options("-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
+
 # The optimised build keeps its assertions.
 set(CMAKE_C_FLAGS_RELEASE "-O2" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2" CACHE STRING "" FORCE)
@@ -36,3 +49,5 @@ function(zorel_game_folder)
   endforeach()
   target_sources(game PRIVATE ${sources})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ZorelLinker.cmake)

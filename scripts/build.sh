@@ -16,5 +16,15 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 dir="$root/build/$flavour"
 
+# Compiles through ccache when it is installed. Its base folder is the checkout, so that the
+# paths it hashes are relative ones and a checkout elsewhere (a fresh clone in CI) reuses the
+# objects of this one; the compile options keep the paths inside the objects relative as well.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root"
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
+fi
+
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
 ninja -C "$dir" "$@"

@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libvorbis-dev libogg-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libfreetype-dev fonts-arphic-uming
+  ccache mold
 )
 
 missing=()

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "rules/game_start.h"
+#include "tests/support/demo_folder.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
@@ -38,7 +38,7 @@ public:
 
     bool Build(std::string* error) {
         if (!world_.Build(kHeapRegion)) return false;
-        const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+        const std::string& demo = zorel::test::DemoFolder();
         return databuild::BuildDemoArchive(demo, world_.Folder(), error) && world_.OpenArchive() && LoadTextTables();
     }
 

@@ -20,6 +20,7 @@
 #include "engine/system/system.h"
 #include "platform/file.h"
 #include "tests/support/bytes.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
@@ -505,7 +506,7 @@ TEST_F(DataArchiveTest, TheWriterKeepsItsFileOpenBetweenRequests) {
 // The demo archive
 
 TEST_F(DataArchiveTest, TheDemoArchiveLoadsEntryByEntry) {
-    const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+    const std::string& demo = zorel::test::DemoFolder();
     std::string error;
     ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder_, &error)) << error;
     ASSERT_TRUE(InitDataArchive());

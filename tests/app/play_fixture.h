@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/background_jobs.h"
@@ -36,6 +35,7 @@
 #include "setup/setup_flow.h"
 #include "stage/play_stage.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
@@ -89,7 +89,7 @@ protected:
         ResetPlayState();
         ASSERT_TRUE(StartBackgroundReader());
         if (withDemo) {
-            const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+            const std::string& demo = zorel::test::DemoFolder();
             std::string error;
             ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
             ASSERT_TRUE(InitDataArchive());

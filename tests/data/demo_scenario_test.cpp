@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "app/data_archive.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_folder.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
@@ -23,7 +23,7 @@ protected:
         heapRegionSize_ = 32 << 20;
         ArchiveFixture::SetUp();
         ResetGameData();
-        const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+        const std::string& demo = zorel::test::DemoFolder();
         std::string error;
         ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "tests/rules/city_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
@@ -278,7 +278,7 @@ protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
         ResetGameData();
-        const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+        const std::string& demo = zorel::test::DemoFolder();
         std::string error;
         ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/headless/gfx_headless.h"
 #include "platform/kernel.h"
 #include "tests/support/bytes.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
@@ -403,7 +403,7 @@ TEST_F(FontCacheTest, ReleaseWaitsForTheJobAndGivesEverythingBack) {
 
 TEST_F(FontCacheTest, TheDemoFontsLoadAndDrawTheDemoTexts) {
     MakeDevice();
-    const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+    const std::string& demo = zorel::test::DemoFolder();
     std::string error;
     ASSERT_TRUE(databuild::BuildDemoArchive(demo, zorel::test::TestPath("game"), &error)) << error;
     ASSERT_TRUE(InitDataArchive());

@@ -1,7 +1,6 @@
 // The message set read from the data archive: the demo set with the demo texts, and switching
 // to the set of a content-pack scenario, which a missing, damaged or oversized set leaves alone.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
-    const std::string demo = (std::filesystem::path(__FILE__).parent_path() / "../../demo").lexically_normal();
+    const std::string& demo = zorel::test::DemoFolder();
     std::string error;
     ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder_, &error)) << error;
     ASSERT_TRUE(InitDataArchive());
