@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "tests/house/layering.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 
 namespace house {
 namespace {
+
+// The fake repository root beside this test, found from the checkout's demo folder.
+std::string Fixture() {
+    return (std::filesystem::path(zorel::test::DemoFolder()) / "../tests/house/fixture").lexically_normal().string();
+}
 
 std::vector<std::string> Lines(const std::vector<LayeringViolation>& violations) {
     std::vector<std::string> lines;
@@ -33,9 +39,9 @@ TEST(Layering, FixtureReportsEachPlantedFaultAndNothingElse) {
         Line("render/map_view.cpp", 3, kGraphicsRule, "GL/gl.h"),
         Line("sound/library/mixer.cpp", 4, kSoundLibraryRule, "sound/sound_entry.h"),
     };
-    EXPECT_EQ(Lines(CheckLayering(ZOREL_LAYERING_FIXTURE)), expected);
+    EXPECT_EQ(Lines(CheckLayering(Fixture())), expected);
     // A root given with a trailing slash names the files the same way.
-    EXPECT_EQ(Lines(CheckLayering(ZOREL_LAYERING_FIXTURE "/")), expected);
+    EXPECT_EQ(Lines(CheckLayering(Fixture() + "/")), expected);
 }
 
 TEST(Layering, WalkReadsSourceFilesAndSkipsBuildGitAndTheFixture) {
