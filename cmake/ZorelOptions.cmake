@@ -26,6 +26,19 @@ if(ZOREL_SANITIZE)
   add_compile_definitions(ZOREL_SANITIZE=1)
 endif()
 
+# The fuzzing build: clang's fuzzing engine with both sanitizers. Every object is instrumented for
+# coverage; only the fuzz programs link the engine (fuzz/CMakeLists.txt).
+option(ZOREL_FUZZ "Build the fuzz programs (clang only)" OFF)
+if(ZOREL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZOREL_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(ZOREL_SANITIZE=1)
+endif()
+
 # Adds a GoogleTest executable whose cases are registered with CTest under a label.
 #   zorel_add_test(NAME name LABEL folder SOURCES a.cpp ... LIBS lib ...)
 function(zorel_add_test)

@@ -1,0 +1,42 @@
+// ".zp" chunked images, as the archive inflates a loose or compressed entry held in memory: the
+// game's path onto the game heap, and the graphics library's decoder into a buffer of its own.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "engine/io/zp_image.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+
+namespace {
+
+constexpr std::size_t kLibraryOutLimit = 8u << 20;
+
+void SetUp() { zorel::fuzz::InitFuzzProcess(); }
+
+int Run(const std::uint8_t* data, std::size_t size) {
+    const zorel::fuzz::GameHeapMark mark;
+    std::uint32_t total = 0;
+    void* decoded = DecompressZpImageNew(data, size, &total);
+    if (decoded != nullptr) {
+        // The whole image is there to read.
+        volatile std::uint8_t last = static_cast<const std::uint8_t*>(decoded)[total - 1];
+        (void)last;
+        GameHeapFree(decoded);
+    }
+    mark.Check();
+
+    auto info = std::make_unique<vhgl::SZpImageInfo>();
+    if (vhgl::ReadZpHeader(data, size, size, info.get()) && info->totalSize <= kLibraryOutLimit) {
+        std::vector<std::uint8_t> out(info->totalSize);
+        std::vector<std::uint8_t> scratch(vhgl::ZpScratchSize(info->pieceSize));
+        (void)vhgl::DecodeZpImage(data, size, out.data(), out.size(), scratch.data(), scratch.size());
+    }
+    return 0;
+}
+
+}  // namespace
+
+ZOREL_FUZZ_TARGET(zp_image, SetUp, Run)
