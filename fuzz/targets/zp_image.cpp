@@ -31,7 +31,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
     auto info = std::make_unique<vhgl::SZpImageInfo>();
     if (vhgl::ReadZpHeader(data, size, size, info.get()) && info->totalSize <= kLibraryOutLimit) {
         std::vector<std::uint8_t> out(info->totalSize);
-        std::vector<std::uint8_t> scratch(vhgl::ZpScratchSize(info->pieceSize));
+        // An empty image's header may name any piece size; only a checked piece needs scratch.
+        std::vector<std::uint8_t> scratch(info->pieceCount == 0 ? 16 : vhgl::ZpScratchSize(info->pieceSize));
         (void)vhgl::DecodeZpImage(data, size, out.data(), out.size(), scratch.data(), scratch.size());
     }
     return 0;
