@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
+#   scripts/deps.sh           the game, its tools, tests and benchmarks
+#   scripts/deps.sh --fuzz    and clang with its sanitizer and fuzzing runtimes
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libfreetype-dev fonts-arphic-uming
   ccache mold
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,11 +18,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh: clang++ is not installed" >&2
-  exit 1
-fi
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --fuzz
 
 dir="$root/build/fuzz"
 args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_FUZZ=ON -DZOREL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
