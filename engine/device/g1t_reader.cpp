@@ -481,6 +481,9 @@ CDX9TexContext* CDX9GraphicsDevice::ReadTextures(const std::uint32_t* offsetTabl
         const bool known = TypeOf(texture.a) <= kTextureTypeVolume;
         const std::uint64_t imageBytes = known ? G1tImageBytes(texture.a) : 0;
         const bool fill = readData && known;
+        // A header alone must not make the device set aside the storage it names: a texture is
+        // made only when the stream still holds all of its image data.
+        if (known && create && imageBytes > stream->Remaining()) return nullptr;
 
         // With an offset table the table tells where the next texture starts: what this one
         // does not read is skipped. Without one, data that is not read is skipped so that the

@@ -9,7 +9,8 @@
 // largest level first.
 //
 // The device reads packs with CDX9GraphicsDevice::LoadTexture and ReadTextures
-// (graphics_device.h).
+// (graphics_device.h). A pack whose texture names more image data than its stream still holds
+// (when the stream can tell, IInputStream::Remaining) is refused before that texture is made.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,8 @@ std::uint32_t IInputStream::Read(void* buffer, std::uint32_t offset, std::uint32
     return done;
 }
 
+std::uint64_t IInputStream::Remaining() const { return kUnknownRemaining; }
+
 CByteArrayInputStream::~CByteArrayInputStream() = default;
 
 bool CByteArrayInputStream::Open(const void* buffer, std::uint32_t offset, std::uint32_t size) {
@@ -65,5 +67,7 @@ std::uint32_t CByteArrayInputStream::Read(void* buffer, std::uint32_t offset, st
     position_ += count;
     return count;
 }
+
+std::uint64_t CByteArrayInputStream::Remaining() const { return size_ - position_; }
 
 }  // namespace vhgl

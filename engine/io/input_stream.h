@@ -22,6 +22,10 @@ public:
     // Reads up to n bytes into buffer + offset and returns how many were read. The base calls
     // ReadByte until n bytes are read or a read fails.
     [[nodiscard]] virtual std::uint32_t Read(void* buffer, std::uint32_t offset, std::uint32_t n);
+    // How many bytes are still there to read, for readers that must not trust a size a header
+    // claims; kUnknownRemaining when the stream cannot tell, which the base answers.
+    static constexpr std::uint64_t kUnknownRemaining = ~std::uint64_t{0};
+    [[nodiscard]] virtual std::uint64_t Remaining() const;
 };
 
 // A stream over a block of memory it does not own. The block must outlive the stream's use.
@@ -38,6 +42,8 @@ public:
     [[nodiscard]] std::uint32_t Skip(std::uint32_t n) override;
     [[nodiscard]] std::uint32_t ReadByte(std::uint8_t* destination) override;
     [[nodiscard]] std::uint32_t Read(void* buffer, std::uint32_t offset, std::uint32_t n) override;
+    // Exactly: size minus position.
+    [[nodiscard]] std::uint64_t Remaining() const override;
 
     [[nodiscard]] std::uint32_t GetSize() const { return size_; }
     [[nodiscard]] std::uint32_t GetPosition() const { return position_; }

@@ -136,6 +136,8 @@ struct Stats {
     std::uint64_t draws = 0;          // successful draws of both kinds
     std::uint64_t primitives = 0;     // primitives of those draws
     std::uint64_t resets = 0;         // successful resets
+    std::uint64_t textures = 0;       // textures made, of every kind
+    std::uint64_t textureBytes = 0;   // texel storage set aside for them
 };
 [[nodiscard]] Stats GetStats(const Device* device);
 

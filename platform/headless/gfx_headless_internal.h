@@ -423,6 +423,8 @@ private:
     void ResetStateLocked();
     void DropBindingsLocked();
     [[nodiscard]] bool CanCreateLocked(Pool pool) const;
+    // Counts a texture just made and the storage of its levels in the stats.
+    void CountTexture(const std::vector<Level>& levels);
     [[nodiscard]] bool CheckTextureSize(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
                                         std::uint32_t levels, std::uint32_t pow2Bit, std::uint32_t* levelCount) const;
     [[nodiscard]] bool CheckTextureUsage(std::uint32_t usage, Format format, Pool pool, bool volume) const;

@@ -383,6 +383,11 @@ bool DeviceImpl::CanCreateLocked(Pool pool) const {
     return !(pool == Pool::Default && IsLostLocked());
 }
 
+void DeviceImpl::CountTexture(const std::vector<Level>& levels) {
+    ++stats_.textures;
+    for (const Level& level : levels) stats_.textureBytes += level.bytes.size();
+}
+
 bool DeviceImpl::CheckTextureSize(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
                                   std::uint32_t levels, std::uint32_t pow2Bit, std::uint32_t* levelCount) const {
     if (width == 0 || height == 0 || depth == 0) return false;
@@ -443,6 +448,7 @@ Texture* DeviceImpl::CreateTexture(std::uint32_t width, std::uint32_t height, st
         return nullptr;
     }
     Register(texture.get());
+    CountTexture(texture->levels_);
     return texture.release();
 }
 
@@ -474,6 +480,7 @@ CubeTexture* DeviceImpl::CreateCubeTexture(std::uint32_t edge, std::uint32_t lev
         return nullptr;
     }
     Register(texture.get());
+    CountTexture(texture->levels_);
     return texture.release();
 }
 
@@ -502,6 +509,7 @@ VolumeTexture* DeviceImpl::CreateVolumeTexture(std::uint32_t width, std::uint32_
         return nullptr;
     }
     Register(texture.get());
+    CountTexture(texture->levels_);
     return texture.release();
 }
 

@@ -765,6 +765,43 @@ INSTANTIATE_TEST_SUITE_P(
                 [](std::string& b, const auto& l) { PatchA(b, l, 1, 0xFF00u, 0xF0u << 8); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A texture header names sizes the pack does not hold the image data of: refused before the
+// device sets aside the storage (a cube of edge 4096 with its mips is over 500 MB, such a volume
+// 2 GiB), and the textures made before it are given back.
+TEST_F(G1tDeviceTest, ImageDataThePackDoesNotHoldMakesNoTexture) {
+    struct Case {
+        const char* name;
+        G1tTexture texture;
+    };
+    // Headers only: no image data at all.
+    auto bare = [](std::uint8_t type, std::uint8_t log2Width, std::uint8_t log2Height, std::uint8_t log2Depth,
+                   std::uint8_t levels) {
+        G1tTexture t;
+        t.type = type;
+        t.format = static_cast<std::uint8_t>(kArgb);
+        t.log2Width = log2Width;
+        t.log2Height = log2Height;
+        t.log2Depth = log2Depth;
+        t.levels = levels;
+        return t;
+    };
+    const G1tTexture cube = bare(databuild::kG1tTextureCube, 12, 0, 0, 4);
+    const G1tTexture volume = bare(databuild::kG1tTextureVolume, 10, 10, 9, 1);
+    G1tTexture shortByOne = Make2D(vhgl::kFormatCodeDxt5, 4, 4, 3, 43);
+    shortByOne.image.pop_back();
+    const Case cases[] = {{"cube of edge 4096", cube}, {"volume of 1024 x 1024 x 512", volume},
+                          {"image one byte short", shortByOne}};
+    const G1tTexture first = Make2D(kArgb, 2, 2, 2, 44);
+    for (const Case& c : cases) {
+        const gfx::headless::Stats before = gfx::headless::GetStats(device_->GetPlatformDevice());
+        EXPECT_EQ(Load(Write(PackOf({first, c.texture}, "0400"))), nullptr) << c.name;
+        const gfx::headless::Stats after = gfx::headless::GetStats(device_->GetPlatformDevice());
+        EXPECT_EQ(after.textures, before.textures + 1) << c.name << ": only the first texture is made";
+        EXPECT_LT(after.textureBytes - before.textureBytes, 1024u) << c.name;
+        EXPECT_EQ(LiveResources(), liveBaseline_) << c.name;
+    }
+}
+
 TEST_F(G1tDeviceTest, FailedCreationReleasesTheTexturesAlreadyMade) {
     gfx::headless::SetFormatSupported(gfx::Format::BlockRgbaA8, false);
     EXPECT_EQ(Load(FullPack()), nullptr);

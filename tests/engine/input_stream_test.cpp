@@ -151,6 +151,24 @@ TEST(ByteArrayInputStreamTest, NullBufferIsRefusedAndLeavesTheStreamAsItWas) {
     EXPECT_EQ(byte, 'b');
 }
 
+// Readers bound what a header claims by what is left; only a stream that knows says so.
+TEST(ByteArrayInputStreamTest, RemainingFollowsReadsAndSkipsToTheEnd) {
+    ExactBlock block("0123456789");
+    CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(block.data.get(), 2, 8));
+    EXPECT_EQ(stream.Remaining(), 8u);
+    char buffer[4] = {};
+    ASSERT_EQ(stream.Read(buffer, 0, 3), 3u);
+    EXPECT_EQ(stream.Remaining(), 5u);
+    EXPECT_EQ(stream.Skip(100), 5u);
+    EXPECT_EQ(stream.Remaining(), 0u);
+    stream.Reset();
+    EXPECT_EQ(stream.Remaining(), 0u);
+
+    OneByteStream unknown("abc");
+    EXPECT_EQ(unknown.Remaining(), IInputStream::kUnknownRemaining);
+}
+
 TEST(ByteArrayInputStreamTest, ResetDetachesAndOpenStartsAgain) {
     ExactBlock block("abc");
     CByteArrayInputStream stream;
