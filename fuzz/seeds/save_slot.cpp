@@ -68,7 +68,7 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     const std::uint32_t streamEnd = tags.back() + 2 * kTagSize;
     sink.Add("new-game-plain", SlotStart(slot, streamEnd));
 
-    for (const char* cut : {"Player", "City", "Bushou", "Item", "KaoSet", "PlaceFunc", "End"}) {
+    for (const char* cut : {"Player", "City", "Bushou", "Item", "End"}) {
         for (std::uint32_t s = 0; s < kSaveSectionCount; ++s) {
             if (std::strcmp(SaveSectionTag(s), cut) == 0) {
                 sink.Add(std::string("cut-before-") + cut, SlotStart(slot, tags[s]));

@@ -9,6 +9,7 @@
 // accepted load is undone before the next input, which therefore meets the same game.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -85,15 +86,33 @@ GameImage TakeImage() {
     return image;
 }
 
-// Every part compared on its own, so that a failure names the part.
-void CheckAsSetUp() {
+// Whether everything the stream writes is as the set-up left it; names the first part that is
+// not.
+bool SameAsSetUp() {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&GetGameData());
-    ZOREL_FUZZ_CHECK(std::memcmp(bytes, g_setUp.gameBytes.data(), sizeof(CGame)) == 0);
-    for (std::uint32_t i = 0; i < g_setUp.places.size(); ++i) {
-        ZOREL_FUZZ_CHECK(*GetPlaceSaveState(i) == g_setUp.places[i]);
+    if (std::memcmp(bytes, g_setUp.gameBytes.data(), sizeof(CGame)) != 0) {
+        std::size_t at = 0;
+        while (bytes[at] == g_setUp.gameBytes[at]) ++at;
+        std::fprintf(stderr, "the game data differs at byte %zu of %zu\n", at, sizeof(CGame));
+        return false;
     }
-    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) ZOREL_FUZZ_CHECK(ArmyStateOf(i) == g_setUp.armies[i]);
-    ZOREL_FUZZ_CHECK(LoadedSaveVersion == g_setUp.loadedVersion);
+    for (std::uint32_t i = 0; i < g_setUp.places.size(); ++i) {
+        if (!(*GetPlaceSaveState(i) == g_setUp.places[i])) {
+            std::fprintf(stderr, "the map state of place %u differs\n", i);
+            return false;
+        }
+    }
+    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
+        if (!(ArmyStateOf(i) == g_setUp.armies[i])) {
+            std::fprintf(stderr, "the map state of army %u differs\n", i);
+            return false;
+        }
+    }
+    if (LoadedSaveVersion != g_setUp.loadedVersion) {
+        std::fprintf(stderr, "the loaded version is %d\n", LoadedSaveVersion);
+        return false;
+    }
+    return true;
 }
 
 // Puts the set-up game back after an accepted load.
@@ -144,9 +163,15 @@ int Run(const std::uint8_t* data, std::size_t size) {
     InitSaveHeader(header);
     if (UnscrambleSaveSlot(area, body) && ReadSaveHeader(header, area) && IsSaveHeaderValid(header) &&
         header.scenarioNo == kScenario) {
-        if (LoadGameFromBuffer(body, kSaveBodySize)) UndoLoad();
+        if (LoadGameFromBuffer(body, kSaveBodySize)) {
+            UndoLoad();
+            // Not the reader's fault but this target's: the next input would meet another game.
+            ZOREL_FUZZ_CHECK(SameAsSetUp() && "the undo of an accepted load");
+            mark.Check();
+            return 0;
+        }
     }
-    CheckAsSetUp();
+    ZOREL_FUZZ_CHECK(SameAsSetUp() && "a refused load");
     mark.Check();
     return 0;
 }
