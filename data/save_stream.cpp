@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <new>
 
 #include "app/archive.h"
 #include "app/game_heap.h"
@@ -121,7 +122,7 @@ bool TransferPatch1(CGame& game, CArchive& archive) {
 // A block of the game heap that goes back when it leaves scope.
 class HeapBlock {
 public:
-    explicit HeapBlock(std::size_t size) : bytes_(GameHeapAlloc(16, size)) {}
+    explicit HeapBlock(std::size_t size, std::size_t alignment = 16) : bytes_(GameHeapAlloc(alignment, size)) {}
     ~HeapBlock() { GameHeapFree(bytes_); }
     HeapBlock(const HeapBlock&) = delete;
     HeapBlock& operator=(const HeapBlock&) = delete;
@@ -129,6 +130,16 @@ public:
 
 private:
     void* bytes_;
+};
+
+// The records that reading the scratch body back cannot put right by itself. An officer's body
+// has the layout of the kind just read from it, so a stream that names an officer registered
+// where the game has him unregistered fills fields that the scratch body, read back in the
+// shorter layout, passes over; and reading a registered officer sets the portraits of whatever
+// face set the stream gives him, while the face sets themselves never travel.
+struct LayoutRecords {
+    std::array<CBushou, CBushou::kCount> bushous;
+    std::array<CKaoSet, CKaoSet::kCount> kaoSets;
 };
 
 bool ReadStream(CGame& game, const void* buffer, std::uint32_t size) {
@@ -175,18 +186,25 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
 
     // What the game holds now, so that a stream that fails part-way can be undone.
     HeapBlock scratch(kSaveBodySize);
-    if (scratch.Get() == nullptr) return false;
+    HeapBlock recordBlock(sizeof(LayoutRecords), alignof(LayoutRecords));
+    if (scratch.Get() == nullptr || recordBlock.Get() == nullptr) return false;
     const std::int32_t loadedVersion = LoadedSaveVersion;
     const std::uint8_t stateVersion = game.state.stateVersion;
     if (!SaveGameToBuffer(scratch.Get(), kSaveBodySize)) return false;
     game.state.stateVersion = stateVersion;
+    auto* records = new (recordBlock.Get()) LayoutRecords{game.bushous, game.kaoSets};
 
-    if (ReadStream(game, buffer, size)) return true;
-
-    // The scratch body was written from this very game a moment ago, so it reads back.
-    [[maybe_unused]] const bool restored = ReadStream(game, scratch.Get(), kSaveBodySize);
-    assert(restored);
-    game.state.stateVersion = stateVersion;
-    LoadedSaveVersion = loadedVersion;
-    return false;
+    const bool loaded = ReadStream(game, buffer, size);
+    if (!loaded) {
+        // The scratch body was written from this very game a moment ago, so it reads back; the
+        // records it cannot put right are copied back over what it read.
+        [[maybe_unused]] const bool restored = ReadStream(game, scratch.Get(), kSaveBodySize);
+        assert(restored);
+        game.bushous = records->bushous;
+        game.kaoSets = records->kaoSets;
+        game.state.stateVersion = stateVersion;
+        LoadedSaveVersion = loadedVersion;
+    }
+    records->~LayoutRecords();
+    return loaded;
 }

@@ -207,6 +207,51 @@ TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Damage, SaveStreamDamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
+// Only a registered officer's body carries his profile, and reading one sets the portraits of his
+// face set. A stream that names an officer registered where the game has him unregistered, and
+// then fails, must leave those fields and the face set as they were: reading the undo copy back
+// takes the shorter body and cannot put them right.
+TEST_F(SaveStreamTest, FailedLoadLeavesTheRegisteredOnlyFieldsAndFaceSets) {
+    constexpr std::size_t kOfficer = 790;
+    constexpr std::size_t kFaceSet = 1090;
+    CBushou& officer = game.bushous[kOfficer];
+    officer.kind = CBushou::kRegisteredKind;
+    officer.sex = 1;
+    officer.faceSetId = static_cast<std::int16_t>(kFaceSet);
+    officer.birthYear = 170;
+    officer.baseAbility = {90, 80, 70, 60};
+    officer.familyHeadId = 12;
+    officer.reputeCode = {1, 2, 3};
+    officer.profileCodeI = 0;
+    game.kaoSets[kFaceSet].portraitId = {1234, 1235};
+    const Bytes saved = SaveBody();
+
+    struct Cut {
+        const char* name;
+        const char* tag;  // the stream ends before this section
+    };
+    for (const Cut& cut : {Cut{"after the officers", "Item"}, Cut{"before the end", "End"}}) {
+        SCOPED_TRACE(cut.name);
+        FreshGame();
+        game.bushous[kOfficer].faceSetId = -1;
+        game.kaoSets[kFaceSet].portraitId = {7, 8};
+        const CBushou before = game.bushous[kOfficer];
+        ASSERT_NE(before.kind, CBushou::kRegisteredKind);
+
+        EXPECT_FALSE(LoadGameFromBuffer(saved.data(), static_cast<std::uint32_t>(OffsetOf(saved, cut.tag))));
+        const CBushou& after = game.bushous[kOfficer];
+        EXPECT_EQ(after.kind, before.kind);
+        EXPECT_EQ(after.sex, before.sex);
+        EXPECT_EQ(after.birthYear, before.birthYear);
+        EXPECT_EQ(after.baseAbility, before.baseAbility);
+        EXPECT_EQ(after.familyHeadId, before.familyHeadId);
+        EXPECT_EQ(after.reputeCode, before.reputeCode);
+        EXPECT_EQ(after.profileCodeI, before.profileCodeI);
+        EXPECT_EQ(game.kaoSets[kFaceSet].portraitId[0], 7);
+        EXPECT_EQ(game.kaoSets[kFaceSet].portraitId[1], 8);
+    }
+}
+
 TEST_F(SaveStreamTest, ShortBuffersFail) {
     FillGame(game, 5);
     const Bytes body = SaveBody();
