@@ -95,6 +95,8 @@ void SetUp() {
     // The game starts the file threads and the background reader with the archive and keeps them
     // until it quits; started here, every input finds them running.
     ZOREL_FUZZ_CHECK(StartFileThreads() && StartBackgroundReader());
+    // Made before the exit handler is registered, the archive outlives it.
+    (void)GetDataArchive();
     std::atexit([] { ShutdownDataArchive(); });
 }
 
@@ -118,7 +120,7 @@ Files WriteArchive(const std::uint8_t* input, std::size_t size) {
         ZOREL_FUZZ_CHECK(WriteFile(ArchiveIndexPath(), at, indexLength));
     } else {
         std::vector<std::uint8_t> index(kFullIndex, 0);
-        std::memcpy(index.data(), at, indexLength < kFullIndex ? indexLength : kFullIndex);
+        if (indexLength != 0) std::memcpy(index.data(), at, indexLength < kFullIndex ? indexLength : kFullIndex);
         ZOREL_FUZZ_CHECK(WriteFile(ArchiveIndexPath(), index.data(), index.size()));
     }
     at += indexLength;
