@@ -101,8 +101,10 @@ struct SWindow {
 };
 
 // The stored record of a piece checks against the header: a raw record holds the piece; a zlib
-// record is no larger than twice the piece size (the inflate buffer holds it).
+// record is no larger than twice the piece size (the inflate buffer holds it) and not empty (no
+// bytes inflate to nothing, and a read of no bytes would mean the whole file to the reader).
 bool StoredSizeFits(const vhgl::SZpPiece& piece, std::uint32_t pieceSize) {
+    if (!piece.raw && piece.storedSize == 0) return false;
     return RoundUpToRecord(piece.storedSize) <= vhgl::ZpScratchSize(pieceSize) && (!piece.raw || piece.storedSize >= piece.size);
 }
 

@@ -346,6 +346,17 @@ TEST_F(DataArchiveTest, CompressedEntriesThatDoNotDecodeFailTheLoad) {
     EXPECT_EQ(LoadArchiveEntry(2, nullptr, 2100, 10), nullptr);
     EXPECT_EQ(Load(2, 0, 100), text.substr(0, 100));
     EXPECT_EQ(Load(2, 4500, 0), text.substr(4500));
+    ShutdownDataArchive();
+    WriteFile(data, goodData);
+
+    // A zlib record of no bytes cannot hold its piece: the load fails at once, without reads
+    // that fail and are retried.
+    Patch(data, 16, ByteWriter().U32(0).Str());
+    ASSERT_TRUE(InitDataArchive());
+    zorel::test::ScopedManualClock clock;
+    EXPECT_EQ(LoadArchiveEntry(2, nullptr, 0, 0), nullptr);
+    EXPECT_EQ(LoadArchiveEntry(2, nullptr, 0, 10), nullptr);
+    EXPECT_EQ(clock->SleptMs(), 0) << "the reads were retried";
 }
 
 TEST_F(DataArchiveTest, AnUnreadableFileFailsAfterAFewTimedRetries) {
