@@ -1,6 +1,6 @@
 // Big fonts with the labels that ask for their glyphs: the demo's (archive entry 1052) with
-// labels of characters the demo texts use, and small packs from the writer whose items are the
-// first glyph keys, one of them damaged.
+// labels of characters the demo texts use, the demo's first pictures in a small pack, and small
+// packs from the writer whose items are the first glyph keys, some of them damaged.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +32,14 @@ std::string Input(const std::string& first, const std::string& second, const std
     return out + entry;
 }
 
+std::uint32_t Word(const std::string& bytes, std::size_t at) {
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
+        word |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
+    }
+    return word;
+}
+
 std::string Code(int glyph) {
     const std::uint16_t code = GlyphCodeAt(glyph);
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -45,6 +53,18 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     const std::string demo = zorel::fuzz::DemoArchiveEntry(1052);
     if (demo.empty()) return false;
     Add(sink, "demo", Input("Zorel", platform::Utf8ToCp950("確定要離開遊戲嗎"), demo));
+    // The demo's first pictures moved to the first keys: a small pack of real items.
+    std::vector<std::string> firsts;
+    const std::uint32_t count = Word(demo, 0);
+    for (std::uint32_t i = 0; i < count && firsts.size() < 8; ++i) {
+        const std::uint32_t offset = Word(demo, 4 + 8 * std::size_t{i});
+        const std::uint32_t size = Word(demo, 8 + 8 * std::size_t{i});
+        if (size != 0 && offset <= demo.size() && size <= demo.size() - offset) firsts.push_back(demo.substr(offset, size));
+    }
+    if (firsts.empty()) return false;
+    std::string labels[2];
+    for (std::size_t key = 0; key < firsts.size(); ++key) labels[key % 2] += Code(static_cast<int>(key));
+    Add(sink, "demo-firsts", Input(labels[0], labels[1], databuild::PackImage(firsts)));
 
     std::map<int, databuild::Coverage> pictures;
     for (int key = 0; key < 4; ++key) pictures[key] = Picture(key);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/data_archive.h"
 #include "app/ui_colors.h"
@@ -21,7 +23,6 @@
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "text/font_layout.h"
-#include "tools/databuild/archive_writer.h"
 #include "ui/prim_font.h"
 
 namespace {
@@ -52,14 +53,21 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(InitGlyphTable());
 }
 
-// An archive whose entry 1052 holds the bytes (none for no bytes), opened.
+// Writes an archive whose one entry, 1052, holds the bytes as they are (no entry at all for no
+// bytes; the data file is never empty), and opens it. Written here rather than by the data
+// builder's writer, which syncs its files: too slow for every input.
 void OpenArchive(const std::uint8_t* data, std::size_t size) {
-    databuild::ArchiveWriter writer;
-    ZOREL_FUZZ_CHECK(writer.AddStored(1, "x"));
+    std::vector<std::uint8_t> index(std::size_t{kPackedEntryCount} * kArchiveRecordSize, 0);
     if (size != 0) {
-        ZOREL_FUZZ_CHECK(writer.AddStored(kBigFontEntry, std::string(reinterpret_cast<const char*>(data), size)));
+        std::uint8_t* record = index.data() + std::size_t{kBigFontEntry} * kArchiveRecordSize;
+        for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        record[16] = 1;
     }
-    ZOREL_FUZZ_CHECK(writer.Write(g_folder) && OpenDataArchive());
+    std::ofstream(g_folder + "/DATA0.ZRL", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+    std::ofstream(g_folder + "/DATA1.ZRL", std::ios::binary | std::ios::trunc)
+        .write(size != 0 ? reinterpret_cast<const char*>(data) : "x", static_cast<std::streamsize>(size != 0 ? size : 1));
+    ZOREL_FUZZ_CHECK(OpenDataArchive());
 }
 
 void CloseArchive() {

@@ -4,7 +4,9 @@
 // The headless graphics device serves the textures.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/data_archive.h"
 #include "app/ui_colors.h"
@@ -17,7 +19,6 @@
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
 #include "text/font_layout.h"
-#include "tools/databuild/archive_writer.h"
 #include "ui/prim_font.h"
 
 namespace {
@@ -53,12 +54,21 @@ void SetUp() {
     }
 }
 
-// An archive whose entry 1051 holds the input (none for an empty input), opened.
+// Writes an archive whose one entry, 1051, holds the bytes as they are (no entry at all for no
+// bytes; the data file is never empty), and opens it. Written here rather than by the data
+// builder's writer, which syncs its files: too slow for every input.
 void OpenArchive(const std::uint8_t* data, std::size_t size) {
-    databuild::ArchiveWriter writer;
-    ZOREL_FUZZ_CHECK(writer.AddStored(1, "x"));
-    if (size != 0) ZOREL_FUZZ_CHECK(writer.AddStored(kFontEntry, std::string(reinterpret_cast<const char*>(data), size)));
-    ZOREL_FUZZ_CHECK(writer.Write(g_folder) && OpenDataArchive());
+    std::vector<std::uint8_t> index(std::size_t{kPackedEntryCount} * kArchiveRecordSize, 0);
+    if (size != 0) {
+        std::uint8_t* record = index.data() + std::size_t{kFontEntry} * kArchiveRecordSize;
+        for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        record[16] = 1;
+    }
+    std::ofstream(g_folder + "/DATA0.ZRL", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+    std::ofstream(g_folder + "/DATA1.ZRL", std::ios::binary | std::ios::trunc)
+        .write(size != 0 ? reinterpret_cast<const char*>(data) : "x", static_cast<std::streamsize>(size != 0 ? size : 1));
+    ZOREL_FUZZ_CHECK(OpenDataArchive());
 }
 
 void CloseArchive() {

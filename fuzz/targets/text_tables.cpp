@@ -14,7 +14,7 @@ void SetUp() { zorel::fuzz::InitFuzzProcess({.dataArchiveFolder = false}); }
 // Every byte of every text up to its NUL, so that a text running out of the copy is seen.
 std::size_t ReadAll(const char* (*get)(int), int count) {
     std::size_t bytes = 0;
-    for (int n = -1; n <= count; ++n) {
+    for (int n = 0; n < count; ++n) {
         const char* text = get(n);
         ZOREL_FUZZ_CHECK(text != nullptr);
         bytes += std::strlen(text);
@@ -22,21 +22,22 @@ std::size_t ReadAll(const char* (*get)(int), int count) {
     return bytes;
 }
 
-const char* SystemByReference(int n) { return GetSystemTextStd(n); }
-
 int Run(const std::uint8_t* data, std::size_t size) {
     const zorel::fuzz::GameHeapMark mark;
     if (AttachTextTables(data, size)) {
         ZOREL_FUZZ_CHECK(AreTextTablesLoaded());
         volatile std::size_t bytes = ReadAll(GetGameText, kGameTextCount) + ReadAll(GetSystemText, kSystemTextCount) +
-                                     ReadAll(GetMapScreenText, kMapScreenTextCount) +
-                                     ReadAll(SystemByReference, kSystemTextCount) +
-                                     ReadAll(GetLimitedSystemText, kSystemTextCount);
+                                     ReadAll(GetMapScreenText, kMapScreenTextCount);
         (void)bytes;
+        // The other forms of the system getter read the same rows.
+        for (int n : {0, 499, 500, 2499, 2500, kSystemTextCount - 1}) {
+            ZOREL_FUZZ_CHECK(GetSystemTextStd(n) == GetSystemText(n));
+            ZOREL_FUZZ_CHECK(GetLimitedSystemText(n) == (n >= 500 && n <= 2499 ? GetSystemText(n) : EmptyText()));
+        }
         // Rows beyond a table's count are never read from it.
-        ZOREL_FUZZ_CHECK(GetGameText(kGameTextCount) == EmptyText() && GetSystemText(-1) == EmptyText() &&
-                         GetMapScreenText(kMapScreenTextCount) == EmptyText() &&
-                         GetLimitedSystemText(499) == EmptyText());
+        for (int n : {-1, kGameTextCount}) ZOREL_FUZZ_CHECK(GetGameText(n) == EmptyText());
+        for (int n : {-1, kSystemTextCount}) ZOREL_FUZZ_CHECK(GetSystemText(n) == EmptyText());
+        for (int n : {-1, kMapScreenTextCount}) ZOREL_FUZZ_CHECK(GetMapScreenText(n) == EmptyText());
         ReleaseTextTables();
     }
     // Refused or released: nothing bound, every row empty.
