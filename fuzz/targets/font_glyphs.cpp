@@ -1,0 +1,110 @@
+// The standard font (archive entry 1051) as the game loads it: the entry read from an archive
+// that holds the input, made into the texture pack whose pages the layout takes, then a text
+// drawn that reaches every page (a glyph of each double-byte page, a single byte, every icon).
+// The headless graphics device serves the textures.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/ui_colors.h"
+#include "engine/device/graphics_device.h"
+#include "engine/system/allocator.h"
+#include "engine/system/system.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+#include "platform/gfx/device.h"
+#include "text/font_draw_list.h"
+#include "text/font_glyph_table.h"
+#include "text/font_layout.h"
+#include "ui/prim_font.h"
+
+namespace {
+
+std::string g_folder;
+std::string g_text;
+
+std::int32_t DeviceBytes() {
+    return vhgl::GetSystem()->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryDevice);
+}
+
+void SetUp() {
+    zorel::fuzz::InitFuzzProcess({.dataArchiveFolder = false});
+    g_folder = zorel::fuzz::FuzzRoot() + "/archive";
+    std::filesystem::create_directories(g_folder);
+    SetDataArchiveFolder(g_folder);
+    platform::gfx::System* native = platform::gfx::CreateHeadlessSystem();
+    ZOREL_FUZZ_CHECK(native != nullptr);
+    vhgl::S_DX9_GD_CREATE_PARAM create;
+    create.nativeGfx = native;
+    vhgl::CDX9GraphicsDevice* device = vhgl::CreateGraphicsDevice(&create, nullptr);
+    ZOREL_FUZZ_CHECK(device != nullptr && device->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    BuildUiColorTable();
+    for (int page = 0; page < kSingleBytePage; ++page) {
+        const std::uint16_t code = GlyphCodeAt(page * kGlyphsPerPage);
+        g_text += static_cast<char>(code >> 8);
+        g_text += static_cast<char>(code & 0xFF);
+    }
+    g_text += "Az\n";
+    for (int icon = 0; icon < kIconCount; ++icon) {
+        g_text += "\x1BP";
+        g_text += static_cast<char>(icon < 10 ? '0' + icon : 'A' + icon - 10);
+    }
+}
+
+// Writes an archive whose one entry, 1051, holds the bytes as they are (no entry at all for no
+// bytes; the data file is never empty), and opens it. Written here rather than by the data
+// builder's writer, which syncs its files: too slow for every input.
+void OpenArchive(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> index(std::size_t{kPackedEntryCount} * kArchiveRecordSize, 0);
+    if (size != 0) {
+        std::uint8_t* record = index.data() + std::size_t{kFontEntry} * kArchiveRecordSize;
+        for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        record[16] = 1;
+    }
+    std::ofstream(g_folder + "/DATA0.ZRL", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+    std::ofstream(g_folder + "/DATA1.ZRL", std::ios::binary | std::ios::trunc)
+        .write(size != 0 ? reinterpret_cast<const char*>(data) : "x", static_cast<std::streamsize>(size != 0 ? size : 1));
+    ZOREL_FUZZ_CHECK(OpenDataArchive());
+}
+
+void CloseArchive() {
+    GetDataArchive().Reader().Close();
+    GetDataArchive().ClearSlots();
+}
+
+int Run(const std::uint8_t* data, std::size_t size) {
+    const zorel::fuzz::GameHeapMark mark;
+    const std::int32_t deviceBytes = DeviceBytes();
+    OpenArchive(data, size);
+    ZOREL_FUZZ_CHECK(InitGlyphTable());
+    CTextLayout* layout = GetTextLayout();
+    ZOREL_FUZZ_CHECK(layout != nullptr);
+    if (!layout->HasPack()) {
+        for (int i = 0; i < kFontPageCount; ++i) ZOREL_FUZZ_CHECK(layout->Page(i) == nullptr);
+    }
+    layout->Init(0.0f, 0.0f, 24.0f, 24.0f, 7, 0);
+    CPrimFont prim;
+    const int records = layout->Draw(&prim, g_text.c_str(), 0.0f);
+    ZOREL_FUZZ_CHECK(records >= 0 && static_cast<std::uint32_t>(records) == prim.recordCount);
+    for (int r = 0; r < records; ++r) {
+        // A glyph's texture is one of the pack's pages (or none without one).
+        const vhgl::S_DX9_GD_TEX_CTX* texture = prim.records[r].texture;
+        bool page = texture == nullptr;
+        for (int i = 0; i < kFontPageCount && !page; ++i) page = texture == layout->Page(i);
+        ZOREL_FUZZ_CHECK(page);
+    }
+    ReleaseGlyphTable();
+    ResetGlyphDrawLists();
+    CloseArchive();
+    ZOREL_FUZZ_CHECK(DeviceBytes() == deviceBytes);
+    mark.Check();
+    return 0;
+}
+
+}  // namespace
+
+ZOREL_FUZZ_TARGET(font_glyphs, SetUp, Run)
