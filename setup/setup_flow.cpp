@@ -16,6 +16,11 @@ namespace {
 constexpr int kFailuresBeforeQuit = 2;
 
 int g_failuresInRow = 0;
+int g_setupScenario = 0;
+int g_newGameKey = -1;
+
+constexpr int kLastScenario = 99;
+constexpr int kLastKey = 0xFFFF;
 
 }  // namespace
 
@@ -36,12 +41,34 @@ bool StartSetupGame(int scenario) {
     const int player = FindFirstPlayableBushou();
     if (player < 0) return false;
     game.player.bushouId = static_cast<std::uint16_t>(player);
-    game.state.randomKey = static_cast<std::uint16_t>(NextRandom(0x10000));
+    // The draw is made either way, so that a chosen key leaves the shared generator where a
+    // drawn one would.
+    const int drawn = NextRandom(0x10000);
+    game.state.randomKey = static_cast<std::uint16_t>(g_newGameKey >= 0 ? g_newGameKey : drawn);
     SetCurrentHeroScenario(scenario);
     return true;
 }
 
-void ResetSetupFlow() { g_failuresInRow = 0; }
+void ResetSetupFlow() {
+    g_failuresInRow = 0;
+    g_setupScenario = 0;
+    g_newGameKey = -1;
+}
+
+bool SetSetupScenario(int scenario) {
+    if (scenario < 0 || scenario > kLastScenario) return false;
+    g_setupScenario = scenario;
+    return true;
+}
+
+bool SetNewGameKey(int key) {
+    if (key < -1 || key > kLastKey) return false;
+    g_newGameKey = key;
+    return true;
+}
+
+int GetSetupScenario() { return g_setupScenario; }
+int GetNewGameKey() { return g_newGameKey; }
 
 void CSetupFlow::Run() {
     if (RunFlowOverride(kFlowSetup, next_)) return;
@@ -53,7 +80,7 @@ void CSetupFlow::Run() {
         next_ = kFlowResume;
         return;
     }
-    if (StartSetupGame(0)) {
+    if (StartSetupGame(g_setupScenario)) {
         g_failuresInRow = 0;
         next_ = kFlowMain;
         return;

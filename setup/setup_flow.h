@@ -1,6 +1,6 @@
 // The setup flow until the title and set-up screens exist: it goes on with a saved game that is
-// waiting to be restored, and otherwise starts a new game of scenario 0 with the first playable
-// officer as the player.
+// waiting to be restored, and otherwise starts a new game of scenario 0 (or the one chosen below)
+// with the first playable officer as the player.
 //
 // Provisional: the title screen, the scenario and officer choices and the options come with the
 // set-up screens, which replace this.
@@ -14,5 +14,14 @@
 // scenario's tables cannot be read or no officer can be played.
 [[nodiscard]] bool StartSetupGame(int scenario);
 
-// For tests: forgets the failures in a row.
+// For tests: forgets the failures in a row and puts the choice below back to its defaults.
 void ResetSetupFlow();
+
+// What the setup flow's new games start with, for tools that run the game without a player: the
+// scenario (0 unless set) and the game's random key, 0-65535, or -1 (the default) for a key drawn
+// from the shared generator as every new game does. StartSetupGame uses the key; the flow uses
+// both. Out-of-range values are refused and leave the choice as it was.
+bool SetSetupScenario(int scenario);
+bool SetNewGameKey(int key);
+[[nodiscard]] int GetSetupScenario();
+[[nodiscard]] int GetNewGameKey();

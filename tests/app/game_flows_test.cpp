@@ -180,6 +180,53 @@ TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
     }
 }
 
+TEST_F(DemoFlowTest, AChosenKeyReplacesTheDrawnOneAndLeavesTheGeneratorInStep) {
+    constexpr std::uint32_t kSeed = 12345;
+    SetRandomSeed(kSeed);
+    ASSERT_TRUE(StartSetupGame(0));
+    const std::uint16_t drawn = GetGameData().state.randomKey;
+    const std::uint32_t seedAfterDraw = GetRandomSeed();
+
+    const std::uint16_t chosen = drawn == 7 ? 8 : 7;
+    ASSERT_TRUE(SetNewGameKey(chosen));
+    SetRandomSeed(kSeed);
+    ASSERT_TRUE(StartSetupGame(0));
+    EXPECT_EQ(GetGameData().state.randomKey, chosen);
+    EXPECT_EQ(GetRandomSeed(), seedAfterDraw) << "the shared generator moves as it does for a drawn key";
+
+    ASSERT_TRUE(SetNewGameKey(-1));
+    SetRandomSeed(kSeed);
+    ASSERT_TRUE(StartSetupGame(0));
+    EXPECT_EQ(GetGameData().state.randomKey, drawn);
+}
+
+TEST_F(DemoFlowTest, TheChosenScenarioIsTheOneTheSetupStarts) {
+    // The demo data has no scenario 99: the flow fails as for any scenario it cannot read.
+    ASSERT_TRUE(SetSetupScenario(99));
+    CSetupFlow missing;
+    missing.Run();
+    EXPECT_EQ(missing.NextFlow(), kFlowSetup);
+
+    ResetSetupFlow();
+    EXPECT_EQ(GetSetupScenario(), 0);
+    EXPECT_EQ(GetNewGameKey(), -1);
+    CSetupFlow demo;
+    demo.Run();
+    EXPECT_EQ(demo.NextFlow(), kFlowMain);
+    EXPECT_EQ(GetGameData().state.scenarioNo, 0);
+}
+
+TEST(SetupChoiceTest, RefusesValuesOutOfRangeAndKeepsTheChoice) {
+    ResetSetupFlow();
+    ASSERT_TRUE(SetSetupScenario(5));
+    ASSERT_TRUE(SetNewGameKey(0xFFFF));
+    for (int scenario : {-1, 100}) EXPECT_FALSE(SetSetupScenario(scenario)) << scenario;
+    for (int key : {-2, 0x10000}) EXPECT_FALSE(SetNewGameKey(key)) << key;
+    EXPECT_EQ(GetSetupScenario(), 5);
+    EXPECT_EQ(GetNewGameKey(), 0xFFFF);
+    ResetSetupFlow();
+}
+
 TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {
     GetStrategyLoopSettings().runClockAtSpeed = 2;
     GetStrategyLoopSettings().quitAtDay = 3;
