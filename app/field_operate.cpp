@@ -403,6 +403,7 @@ void CFieldOperate::StrategyLoopTick() {
         if (IsWarModeClosed()) (void)FinishWarMode();
         const int winner = GetUnifyingForce();
         if (winner >= 0 && winner < CForce::kCount) StrategyLoopMode = kLoopEnd;
+        if (g_settings.afterPass != nullptr) g_settings.afterPass();
     }
 }
 

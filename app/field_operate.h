@@ -103,6 +103,11 @@ struct StrategyLoopSettings {
     int quitAtDay = -1;
     // Called after the handler of every new hour, with the hour (null: none).
     void (*onHour)(int hour) = nullptr;
+    // Called at the end of every pass of the running clock, once its frame has run and the
+    // battles and the end of the game have been looked at (null: none). What the game holds then
+    // is what the player could save from a menu; a leave asked for here ends the loop before the
+    // clock moves again.
+    void (*afterPass)() = nullptr;
 };
 
 [[nodiscard]] StrategyLoopSettings& GetStrategyLoopSettings();

@@ -309,6 +309,55 @@ TEST_F(MainFlowTest, TheFrameStateChoosesTheNextFlow) {
     }
 }
 
+// What the game held at the handler of hour 0 of day 1 and at the end of that pass.
+struct PassSnapshot {
+    bool hourSeen = false;
+    bool passSeen = false;
+    std::uint32_t playTimeAtHour = 0;
+    std::uint32_t playTime = 0;
+    std::uint16_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint16_t tick = 0;
+};
+PassSnapshot g_pass;
+
+void NoteHourZeroOfDayOne(int hour) {
+    const CGame& game = GetGameData();
+    if (hour != 0 || game.GetDayCount() != 1 || g_pass.hourSeen) return;
+    g_pass.hourSeen = true;
+    g_pass.playTimeAtHour = game.state.playTime;
+}
+
+void LeaveAfterThatPass() {
+    if (!g_pass.hourSeen || g_pass.passSeen) return;
+    g_pass.passSeen = true;
+    const CGame& game = GetGameData();
+    g_pass.playTime = game.state.playTime;
+    g_pass.day = game.GetDayCount();
+    g_pass.hour = game.state.hour;
+    g_pass.tick = game.state.tick;
+    StrategyLoopMode = kLoopLeave;
+    GetActiveFrame().state = kFrameLeavePlay;
+}
+
+TEST_F(MainFlowTest, TheEndOfAPassHasCountedItsFrameAndALeaveThereStopsTheClock) {
+    MakePlayer(10);
+    GetStrategyLoopSettings().runClockAtSpeed = 2;
+    GetStrategyLoopSettings().onHour = &NoteHourZeroOfDayOne;
+    GetStrategyLoopSettings().afterPass = &LeaveAfterThatPass;
+    g_pass = PassSnapshot{};
+    CMainFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowSetup);
+    ASSERT_TRUE(g_pass.passSeen);
+    EXPECT_EQ(g_pass.playTime, g_pass.playTimeAtHour + GetFrameTicks()) << "the frame of the pass is counted";
+    const CGame& game = GetGameData();
+    EXPECT_EQ(game.GetDayCount(), g_pass.day);
+    EXPECT_EQ(game.state.hour, g_pass.hour);
+    EXPECT_EQ(game.state.tick, g_pass.tick) << "no pass runs after the leave";
+    EXPECT_EQ(game.state.playTime, g_pass.playTime);
+}
+
 TEST_F(MainFlowTest, WithoutAPlayerOfficerTheLoopDoesNotRunAndTheFlowQuits) {
     CMainFlow flow;
     flow.Run();
