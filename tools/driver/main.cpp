@@ -1,24 +1,38 @@
 // zorel_driver: runs the game without a screen or a player. It starts the program as the game
 // does (the same start-up and the same flows, through the headless back end, on the demo data):
-// the setup starts scenario 0, the strategy loop runs the clock for a number of game days, then
-// the driver saves to a slot and loads it as a player would from the system menu, the resume
-// flow restores the game, and the driver saves the reloaded game again. It prints a short
-// summary of the game and a digest of each saved body.
+// the setup starts a new game of the scenario, the strategy loop runs the clock for a number of
+// game days, then the driver saves to a slot and loads it as a player would from the system menu,
+// the resume flow restores the game, and the driver saves the reloaded game again. It prints a
+// short summary of the game, a digest of each saved body (the first is the digest of the final
+// game state), the CPU time per game year and the memory used.
 //
-//   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--home DIR] [--data DIR]
+//   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
+//                [--home DIR] [--data DIR]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
 // --slot      the save slot, as numbered in its file name "savedataNN.zrl" (default 1)
+// --scenario  the scenario of the new game, 0-99 (default 0)
+// --key       the new game's random key, 0-65535 (default: drawn, as a new game does), so that
+//             a run repeats exactly
+// --save-at   also saves on day K (1 to N-1), loads that slot through the resume flow and plays
+//             on to day N: the final digest is then that of the unbroken run. The save is made
+//             once the pass of the loop that ran hour 0 of day K has ended, as a player's save
+//             from a menu is; the save of the last day is made within its pass, as it always was.
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
 //
-// The frames are not paced: waits on the main thread end at once, so a day takes no time.
+// The frames are not paced: waits on the main thread end at once, so a day takes no time. The
+// CPU time per game year is that of the whole process while the clock runs, from the first hour
+// handled to the last, without the start-up and without the saves and reloads; the peak memory
+// is the most the process ever held, the memory at the end what it held before the last save.
 // Exit status 0 when everything ran and both digests are the same, 1 otherwise, 2 for bad usage.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -45,6 +59,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "setup/setup_flow.h"
 
 namespace {
 
@@ -52,6 +67,9 @@ struct Options {
     int days = 60;
     int speed = 2;
     int slot = 1;
+    int scenario = 0;
+    int key = -1;
+    int saveAt = -1;
     std::string home;
     std::string data;
 };
@@ -62,7 +80,8 @@ bool g_succeeded = false;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--home DIR] [--data DIR]\n");
+                 "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
+                 "                    [--save-at K] [--home DIR] [--data DIR]\n");
     return 2;
 }
 
@@ -85,6 +104,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 2, &options->speed)) return false;
         } else if (std::strcmp(name, "--slot") == 0) {
             if (!ParseNumber(value, 1, kSaveSlotCount, &options->slot)) return false;
+        } else if (std::strcmp(name, "--scenario") == 0) {
+            if (!ParseNumber(value, 0, 99, &options->scenario)) return false;
+        } else if (std::strcmp(name, "--key") == 0) {
+            if (!ParseNumber(value, 0, 0xFFFF, &options->key)) return false;
+        } else if (std::strcmp(name, "--save-at") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->saveAt)) return false;
         } else if (std::strcmp(name, "--home") == 0) {
             options->home = value;
         } else if (std::strcmp(name, "--data") == 0) {
@@ -93,7 +118,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             return false;
         }
     }
-    return true;
+    // The save on the way comes before the last day.
+    return options->saveAt < options->days;
 }
 
 std::string FolderOf(const char* path) {
@@ -191,11 +217,72 @@ void PrintSummary(const char* what) {
     std::printf("%s: play time %" PRIu32 " (1/60 s)\n", what, game.state.playTime);
 }
 
-// Where the run stands: playing towards the last day, the saved game being reloaded, done.
-enum class Phase { Playing, Reloading, Done };
+// The CPU time of the whole process, in seconds.
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// What the process holds now and the most it ever held, in KiB.
+long ResidentKib() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakResidentKib() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
+// The CPU time over the stretches of play in which the clock runs: a stretch opens at the first
+// hour handled after the start or a reload and closes before a save, so that neither start-up
+// nor the saves count. The game hours are counted from the first hour of a stretch to its last.
+class PlayMeter {
+public:
+    void OnHour(int absoluteHour) {
+        if (!open_) {
+            open_ = true;
+            firstHour_ = absoluteHour;
+            startCpu_ = ProcessCpuSeconds();
+        }
+        lastHour_ = absoluteHour;
+    }
+    void Close() {
+        if (!open_) return;
+        open_ = false;
+        cpu_ += ProcessCpuSeconds() - startCpu_;
+        hours_ += lastHour_ - firstHour_;
+    }
+    [[nodiscard]] double Cpu() const { return cpu_; }
+    [[nodiscard]] long Hours() const { return hours_; }
+
+private:
+    bool open_ = false;
+    int firstHour_ = 0;
+    int lastHour_ = 0;
+    double startCpu_ = 0;
+    double cpu_ = 0;
+    long hours_ = 0;
+};
+
+constexpr long kHoursPerYear = 24L * 30 * 12;
+
+// Where the run stands: playing towards the last day (or towards the save on the way), the game
+// saved on the way being reloaded, the saved game of the last day being reloaded, done.
+enum class Phase { Playing, ReloadingOnTheWay, Reloading, Done };
 Phase g_phase = Phase::Playing;
+bool g_saveOnTheWayDue = false;
+bool g_savedOnTheWay = false;
 std::vector<int> g_monthDays;
 std::uint64_t g_savedDigest = 0;
+PlayMeter g_meter;
+long g_residentAtEnd = 0;
 
 // Saves to the slot and reads the slot back: the body is left pending for a load. The digest is
 // of the body as it came back from the file.
@@ -219,15 +306,41 @@ void LeavePlay(int frameState) {
     if (CFrame* frame = GetCurrentFrame()) frame->state = frameState;
 }
 
+// At the end of the pass of hour 0 of the day of the save on the way: saves and loads the slot as
+// the player would.
+void SaveOnTheWay() {
+    g_saveOnTheWayDue = false;
+    g_meter.Close();
+    g_savedOnTheWay = true;
+    std::uint64_t digest = 0;
+    if (!SaveAndRead(g_options.slot - 1, &digest)) {
+        LeavePlay(kFrameQuit);
+        return;
+    }
+    std::printf("saved on day %d: digest %016" PRIx64 "\n", g_options.saveAt, digest);
+    g_phase = Phase::ReloadingOnTheWay;
+    LeavePlay(kFrameLeavePlay);
+}
+
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
-// ran, and at hour 0 of the last day saves and loads the slot as the player would.
+// ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
+// the day of the save on the way has that save made at the end of the pass.
 void OnHour(int hour) {
     CGame& game = GetGameData();
     for (const std::string& call : TakeCallLog()) {
         if (call.rfind("Process", 0) == 0) g_monthDays.push_back(game.GetDayCount());
     }
-    if (g_phase != Phase::Playing || hour != 0 || game.GetDayCount() < g_options.days) return;
+    if (g_phase != Phase::Playing) return;
+    g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
+    if (hour != 0) return;
+    if (g_options.saveAt >= 0 && !g_savedOnTheWay && game.GetDayCount() >= g_options.saveAt) {
+        g_saveOnTheWayDue = true;
+        return;
+    }
+    if (game.GetDayCount() < g_options.days) return;
 
+    g_meter.Close();
+    g_residentAtEnd = ResidentKib();
     std::printf("ran %d days at speed %d\n", g_options.days, g_options.speed);
     std::printf("month driver ran on days:");
     for (int day : g_monthDays) std::printf(" %d", day);
@@ -239,6 +352,19 @@ void OnHour(int hour) {
     }
     g_phase = Phase::Reloading;
     LeavePlay(kFrameLeavePlay);
+}
+
+void AfterPass() {
+    if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
+}
+
+void PrintMeasures() {
+    if (g_meter.Hours() > 0) {
+        std::printf("cpu per game year: %.3f s (%.3f s over %ld game hours)\n",
+                    g_meter.Cpu() * static_cast<double>(kHoursPerYear) / static_cast<double>(g_meter.Hours()),
+                    g_meter.Cpu(), g_meter.Hours());
+    }
+    std::printf("memory: peak %ld KiB, at the end %ld KiB\n", PeakResidentKib(), g_residentAtEnd);
 }
 
 // The saved game is running again: saved once more before any hour of it runs.
@@ -255,18 +381,33 @@ bool SaveReloaded() {
     std::printf("digest of the saved body:    %016" PRIx64 "\n", g_savedDigest);
     std::printf("digest of the reloaded save: %016" PRIx64 " (%s)\n", resaved,
                 g_savedDigest == resaved ? "same" : "differs");
+    std::printf("digest of the final game state: %016" PRIx64 "\n", g_savedDigest);
+    PrintMeasures();
     return g_savedDigest == resaved;
 }
 
-// Every flow runs as it does in the game; the driver looks in between: once the reloaded game
-// has been resumed it saves it again, and the run ends.
+// Every flow runs as it does in the game; the driver looks in between: a new game that cannot
+// start ends the run, the game saved on the way plays on once it has been resumed, and once the
+// game saved on the last day has been resumed it is saved again and the run ends.
 int DriverFlows(int flowIndex, int next) {
-    if (flowIndex == kFlowResume && g_phase == Phase::Reloading) {
-        g_phase = Phase::Done;
+    if (flowIndex == kFlowSetup && g_phase == Phase::Playing && next != kFlowMain && next != kFlowResume &&
+        next != kFlowQuit) {
+        std::fprintf(stderr, "zorel_driver: scenario %d cannot be started: the data does not have it or it does not read\n",
+                     g_options.scenario);
+        return kFlowQuit;
+    }
+    if (flowIndex == kFlowResume && (g_phase == Phase::ReloadingOnTheWay || g_phase == Phase::Reloading)) {
         if (next != kFlowMain) {
+            g_phase = Phase::Done;
             std::fprintf(stderr, "zorel_driver: slot %d does not load\n", g_options.slot);
             return kFlowQuit;
         }
+        if (g_phase == Phase::ReloadingOnTheWay) {
+            g_phase = Phase::Playing;
+            PrintSummary("resumed");
+            return next;
+        }
+        g_phase = Phase::Done;
         g_succeeded = SaveReloaded();
         return kFlowQuit;
     }
@@ -299,6 +440,9 @@ int main(int argc, char** argv) {
         StrategyLoopSettings& loop = GetStrategyLoopSettings();
         loop.runClockAtSpeed = g_options.speed;
         loop.onHour = &OnHour;
+        loop.afterPass = &AfterPass;
+        (void)SetSetupScenario(g_options.scenario);
+        (void)SetNewGameKey(g_options.key);
         StartCallLog();
         SetFlowObserver(&DriverFlows);
         result = AppMain();

@@ -1,0 +1,45 @@
+# A run with a given key repeats exactly, and a run that saves on the way, reloads the slot and
+# plays on ends in the same game as the unbroken run: all three print the same final digest. The
+# last month driver runs after the reload. A scenario that the data does not have ends the run
+# with a message.
+function(run_driver name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --days 70 --key 7 --slot 4 --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${name}:\n${out}${err}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}")
+  endif()
+  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run prints no final digest")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+  if(NOT out MATCHES "cpu per game year: [0-9.]+ s" OR NOT out MATCHES "memory: peak [1-9][0-9]* KiB, at the end [1-9][0-9]* KiB")
+    message(FATAL_ERROR "the ${name} run prints no CPU time per game year or no memory")
+  endif()
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+run_driver(first)
+run_driver(again)
+run_driver(reloaded --save-at 45)
+
+if(NOT again_digest STREQUAL first_digest)
+  message(FATAL_ERROR "the same key gives another game: ${first_digest} then ${again_digest}")
+endif()
+if(NOT reloaded_digest STREQUAL first_digest)
+  message(FATAL_ERROR "saving on day 45 and reloading gives another game: ${reloaded_digest}, not ${first_digest}")
+endif()
+if(NOT reloaded_out MATCHES "saved on day 45: digest [0-9a-f]+\nresumed: scenario 0, day 45, hour 0")
+  message(FATAL_ERROR "the run did not save on day 45 and resume there")
+endif()
+if(NOT reloaded_out MATCHES "month driver ran on days: 30 60\n")
+  message(FATAL_ERROR "the month driver did not run on exactly days 30 and 60 around the reload")
+endif()
+
+file(REMOVE_RECURSE ${HOME_DIR}/missing)
+execute_process(COMMAND ${DRIVER} --scenario 99 --days 5 --home ${HOME_DIR}/missing
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 1 OR NOT err MATCHES "scenario 99 cannot be started")
+  message(FATAL_ERROR "a scenario the data does not have: status ${result}, ${out}${err}")
+endif()
