@@ -26,7 +26,8 @@
 // The frames are not paced: waits on the main thread end at once, so a day takes no time. The
 // CPU time per game year is that of the whole process while the clock runs, from the first hour
 // handled to the last, without the start-up and without the saves and reloads; the peak memory
-// is the most the process ever held, the memory at the end what it held before the last save.
+// is the most the process ever held, the memory at the end what it held before the last save;
+// the memory after each whole game year is printed on the way.
 // Exit status 0 when everything ran and both digests are the same, 1 otherwise, 2 for bad usage.
 
 #include <sys/resource.h>
@@ -271,7 +272,8 @@ private:
     long hours_ = 0;
 };
 
-constexpr long kHoursPerYear = 24L * 30 * 12;
+constexpr int kDaysPerYear = 30 * 12;
+constexpr long kHoursPerYear = 24L * kDaysPerYear;
 
 // Where the run stands: playing towards the last day (or towards the save on the way), the game
 // saved on the way being reloaded, the saved game of the last day being reloaded, done.
@@ -333,6 +335,9 @@ void OnHour(int hour) {
     if (g_phase != Phase::Playing) return;
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
+    if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
+        std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
+    }
     if (g_options.saveAt >= 0 && !g_savedOnTheWay && game.GetDayCount() >= g_options.saveAt) {
         g_saveOnTheWayDue = true;
         return;
