@@ -76,6 +76,19 @@ bool CArchive::Reserve(std::uint32_t size) {
 // The value's low `size` bytes, least significant first in the stream unless swapped.
 std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
     if (!Reserve(size)) return 0;
+    // Where the stream's order is the machine's, the bytes are copied as they stand.
+    const bool sameOrder = IsSwapped() == (std::endian::native == std::endian::big);
+    if (sameOrder && std::endian::native == std::endian::little) {
+        if (writable_ != nullptr) {
+            std::memcpy(writable_ + position_, &bits, size);
+        } else {
+            std::uint32_t value = 0;
+            std::memcpy(&value, buffer_ + position_, size);
+            bits = value;
+        }
+        position_ += size;
+        return size;
+    }
     const bool swapped = IsSwapped();
     if (writable_ != nullptr) {
         std::uint8_t* out = writable_ + position_;
