@@ -1,5 +1,6 @@
 #include "app/archive.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -75,6 +76,19 @@ bool CArchive::Reserve(std::uint32_t size) {
 // The value's low `size` bytes, least significant first in the stream unless swapped.
 std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
     if (!Reserve(size)) return 0;
+    // Where the stream's order is the machine's, the bytes are copied as they stand.
+    const bool sameOrder = IsSwapped() == (std::endian::native == std::endian::big);
+    if (sameOrder && std::endian::native == std::endian::little) {
+        if (writable_ != nullptr) {
+            std::memcpy(writable_ + position_, &bits, size);
+        } else {
+            std::uint32_t value = 0;
+            std::memcpy(&value, buffer_ + position_, size);
+            bits = value;
+        }
+        position_ += size;
+        return size;
+    }
     const bool swapped = IsSwapped();
     if (writable_ != nullptr) {
         std::uint8_t* out = writable_ + position_;
@@ -146,6 +160,62 @@ std::uint32_t CArchive::Transfer32(float& value) {
     return moved;
 }
 
+std::uint32_t CArchive::TransferRun(void* values, std::uint32_t count, std::uint32_t width) {
+    const std::uint64_t total = std::uint64_t{count} * width;
+    if (total > Remaining() || !Reserve(static_cast<std::uint32_t>(total))) {
+        failed_ = true;
+        return 0;
+    }
+    const auto size = static_cast<std::uint32_t>(total);
+    if (size == 0) return 0;
+    auto* fields = static_cast<std::uint8_t*>(values);
+    // The fields hold their values in the machine's order; the stream holds them least
+    // significant byte first, or most significant first when swapped.
+    const bool sameOrder = IsSwapped() == (std::endian::native == std::endian::big);
+    if (width == 1 || sameOrder) {
+        if (writable_ != nullptr) {
+            std::memcpy(writable_ + position_, fields, size);
+        } else {
+            std::memcpy(fields, buffer_ + position_, size);
+        }
+    } else {
+        const std::uint8_t* from = writable_ != nullptr ? fields : buffer_ + position_;
+        std::uint8_t* to = writable_ != nullptr ? writable_ + position_ : fields;
+        for (std::uint32_t i = 0; i < size; i += width) {
+            for (std::uint32_t b = 0; b < width; ++b) to[i + b] = from[i + width - 1 - b];
+        }
+    }
+    position_ += size;
+    return size;
+}
+
+std::uint32_t CArchive::TransferRun8(std::uint8_t* values, std::uint32_t count) { return TransferRun(values, count, 1); }
+
+std::uint32_t CArchive::TransferRun8(std::int8_t* values, std::uint32_t count) { return TransferRun(values, count, 1); }
+
+std::uint32_t CArchive::TransferRun8(char* values, std::uint32_t count) { return TransferRun(values, count, 1); }
+
+std::uint32_t CArchive::TransferRun16(std::uint16_t* values, std::uint32_t count) {
+    return TransferRun(values, count, 2);
+}
+
+std::uint32_t CArchive::TransferRun16(std::int16_t* values, std::uint32_t count) {
+    return TransferRun(values, count, 2);
+}
+
+std::uint32_t CArchive::TransferRun32(std::uint32_t* values, std::uint32_t count) {
+    return TransferRun(values, count, 4);
+}
+
+std::uint32_t CArchive::TransferRun32(std::int32_t* values, std::uint32_t count) {
+    return TransferRun(values, count, 4);
+}
+
+std::uint32_t CArchive::TransferRun32(float* values, std::uint32_t count) {
+    static_assert(sizeof(float) == 4, "32-bit floats");
+    return TransferRun(values, count, 4);
+}
+
 void AlignArchive(CArchive& archive) {
     const std::uint32_t offset = archive.Position() % kSectionAlignment;
     if (offset == 0) return;
@@ -155,10 +225,8 @@ void AlignArchive(CArchive& archive) {
         archive.Fail();
         return;
     }
-    for (std::uint32_t i = 0; i < skip; ++i) {
-        std::uint8_t zero = 0;
-        archive.Transfer8(zero);
-    }
+    std::array<std::uint8_t, kSectionAlignment> zeros{};
+    archive.TransferRun8(zeros.data(), skip);
 }
 
 bool TransferSectionTag(CArchive& archive, const char* name) {

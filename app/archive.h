@@ -9,6 +9,8 @@
 // section tag of a failed archive never matches.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Direction and byte order. Modes 0 and 2 write; 1 and 3 read; 2 and 3 keep the most
@@ -66,10 +68,26 @@ public:
     std::uint32_t Transfer32(std::int32_t& value);
     std::uint32_t Transfer32(float& value);
 
+    // Move `count` values of one width between consecutive fields and the cursor in one step,
+    // with the same bytes in the stream as that many single transfers; return the bytes moved,
+    // or 0 when the archive refuses. A run either moves whole or not at all: one that would pass
+    // the capacity moves nothing and fails the archive. A count of 0 moves nothing and succeeds
+    // on an archive that is open and has not failed.
+    std::uint32_t TransferRun8(std::uint8_t* values, std::uint32_t count);
+    std::uint32_t TransferRun8(std::int8_t* values, std::uint32_t count);
+    std::uint32_t TransferRun8(char* values, std::uint32_t count);
+    std::uint32_t TransferRun16(std::uint16_t* values, std::uint32_t count);
+    std::uint32_t TransferRun16(std::int16_t* values, std::uint32_t count);
+    std::uint32_t TransferRun32(std::uint32_t* values, std::uint32_t count);
+    std::uint32_t TransferRun32(std::int32_t* values, std::uint32_t count);
+    std::uint32_t TransferRun32(float* values, std::uint32_t count);
+
 private:
     // True when `size` more bytes fit; otherwise fails the archive.
     bool Reserve(std::uint32_t size);
     std::uint32_t TransferBits(std::uint32_t& bits, std::uint32_t size);
+    // A run of `count` values of `width` bytes each at `values`.
+    std::uint32_t TransferRun(void* values, std::uint32_t count, std::uint32_t width);
     void Reset();
 
     std::uint8_t* writable_ = nullptr;    // the buffer in the writing modes, else null
@@ -90,3 +108,17 @@ void AlignArchive(CArchive& archive);
 // more characters (nothing moves), for a tag that does not match, and for a failed archive.
 // In the swapped modes the stream holds the whole block in reverse byte order.
 [[nodiscard]] bool TransferSectionTag(CArchive& archive, const char* name);
+
+// Every element of a fixed array of 8-, 16- or 32-bit fields, from index 0, as one run.
+template <typename T, std::size_t N>
+std::uint32_t TransferRun(CArchive& archive, std::array<T, N>& values) {
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "a field of 8, 16 or 32 bits");
+    static_assert(N <= 0xFFFFFFFFu / sizeof(T), "a run the stream can hold");
+    if constexpr (sizeof(T) == 1) {
+        return archive.TransferRun8(values.data(), static_cast<std::uint32_t>(N));
+    } else if constexpr (sizeof(T) == 2) {
+        return archive.TransferRun16(values.data(), static_cast<std::uint32_t>(N));
+    } else {
+        return archive.TransferRun32(values.data(), static_cast<std::uint32_t>(N));
+    }
+}

@@ -21,7 +21,7 @@ bool ReadBehaviorPlanScenarioRecord(CArchive& archive, int id, CBehaviorPlan& re
     record.Clear();
     archive.Transfer8(record.planKind);
     archive.Transfer16(record.planValue);
-    for (std::uint8_t& value : record.planByte) archive.Transfer8(value);
+    TransferRun(archive, record.planByte);
     archive.Transfer8(record.planCode);
     return record.SerializeExtra(archive) && !archive.Failed();
 }

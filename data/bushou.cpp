@@ -42,12 +42,13 @@ bool Writes(const CArchive& archive) {
 
 template <typename T, std::size_t N>
 void Transfer8(CArchive& archive, std::array<T, N>& values) {
-    for (T& value : values) archive.Transfer8(value);
+    static_assert(sizeof(T) == 1);
+    TransferRun(archive, values);
 }
 
 template <std::size_t N>
 void Transfer16(CArchive& archive, std::array<std::int16_t, N>& values) {
-    for (std::int16_t& value : values) archive.Transfer16(value);
+    TransferRun(archive, values);
 }
 
 // A face id of a registered officer as read from a save: a value with its top bit set reads as

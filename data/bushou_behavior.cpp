@@ -25,9 +25,9 @@ bool CBushouBehavior::Serialize(CArchive& archive) {
     archive.Transfer8(kind);
     archive.Transfer16(startDay);
     archive.Transfer16(dueDay);
-    for (std::uint8_t& value : paramByte) archive.Transfer8(value);
-    for (std::int16_t& value : bushouId) archive.Transfer16(value);
-    for (std::int16_t& value : paramWord) archive.Transfer16(value);
+    TransferRun(archive, paramByte);
+    TransferRun(archive, bushouId);
+    TransferRun(archive, paramWord);
     archive.Transfer8(paramFlag);
     return SerializeExtra(archive);
 }

@@ -15,7 +15,7 @@ void CBushouCustom::Clear() {
 
 bool CBushouCustom::Serialize(CArchive& archive) {
     archive.Transfer16(faceId);
-    for (std::uint8_t& value : customByte) archive.Transfer8(value);
+    TransferRun(archive, customByte);
     return SerializeExtra(archive);
 }
 

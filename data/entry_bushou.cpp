@@ -79,10 +79,10 @@ bool CEntryBushou::Serialize(CArchive& archive) {
     archive.Transfer8(birthplace);
     archive.Transfer16(birthYear);
     archive.Transfer16(thirdYear);
-    for (std::uint8_t& value : ability) archive.Transfer8(value);
-    for (std::uint8_t& value : aptitude) archive.Transfer8(value);
+    TransferRun(archive, ability);
+    TransferRun(archive, aptitude);
     archive.Transfer16(tacticId);
-    for (std::uint8_t& value : skillLevel) archive.Transfer8(value);
+    TransferRun(archive, skillLevel);
     archive.Transfer8(skillId);
     archive.Transfer8(juushinSkillId);
     archive.Transfer16(familyHeadId);
@@ -93,10 +93,10 @@ bool CEntryBushou::Serialize(CArchive& archive) {
     archive.Transfer16(linkedId4);
     archive.Transfer8(profileCodeE);
     archive.Transfer8(profileCodeF);
-    for (std::uint8_t& value : profileSwitch) archive.Transfer8(value);
+    TransferRun(archive, profileSwitch);
     archive.Transfer8(profileCodeG);
     archive.Transfer8(profileCodeH);
-    for (std::uint8_t& value : reputeCode) archive.Transfer8(value);
+    TransferRun(archive, reputeCode);
     archive.Transfer16(compatibilityModelId);
     return SerializeExtra(archive);
 }

@@ -1,5 +1,5 @@
-// Moving arrays of fields through an archive, element by element from index 0, each element
-// with the primitive of its width.
+// Moving arrays of fields through an archive: every element from index 0 with the width of its
+// type, the whole array in one run.
 #pragma once
 
 #include <array>
@@ -8,39 +8,9 @@
 
 #include "app/archive.h"
 
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<std::uint8_t, N>& values) {
-    for (std::uint8_t& value : values) archive.Transfer8(value);
-}
-
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<std::int8_t, N>& values) {
-    for (std::int8_t& value : values) archive.Transfer8(value);
-}
-
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<char, N>& values) {
-    for (char& value : values) archive.Transfer8(value);
-}
-
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<std::uint16_t, N>& values) {
-    for (std::uint16_t& value : values) archive.Transfer16(value);
-}
-
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<std::int16_t, N>& values) {
-    for (std::int16_t& value : values) archive.Transfer16(value);
-}
-
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<std::int32_t, N>& values) {
-    for (std::int32_t& value : values) archive.Transfer32(value);
-}
-
-template <std::size_t N>
-void TransferFields(CArchive& archive, std::array<std::uint32_t, N>& values) {
-    for (std::uint32_t& value : values) archive.Transfer32(value);
+template <typename T, std::size_t N>
+void TransferFields(CArchive& archive, std::array<T, N>& values) {
+    TransferRun(archive, values);
 }
 
 // True in the writing modes (0 and 2).

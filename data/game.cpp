@@ -8,14 +8,9 @@
 
 namespace {
 
-template <std::size_t N>
-void Transfer(CArchive& archive, std::array<std::uint8_t, N>& values) {
-    for (std::uint8_t& value : values) archive.Transfer8(value);
-}
-
-template <std::size_t N>
-void Transfer(CArchive& archive, std::array<std::uint16_t, N>& values) {
-    for (std::uint16_t& value : values) archive.Transfer16(value);
+template <typename T, std::size_t N>
+void Transfer(CArchive& archive, std::array<T, N>& values) {
+    TransferRun(archive, values);
 }
 
 bool IsWriting(const CArchive& archive) {

@@ -22,6 +22,6 @@ int CKaoSet::GetPortraitId(int variant) const {
 bool ReadKaoSetScenarioRecord(CArchive& archive, int id, CKaoSet& record) {
     record.id = static_cast<std::uint16_t>(id);
     record.Clear();
-    for (std::int16_t& portrait : record.portraitId) archive.Transfer16(portrait);
+    TransferRun(archive, record.portraitId);
     return record.SerializeExtra(archive) && !archive.Failed();
 }

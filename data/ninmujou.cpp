@@ -31,14 +31,14 @@ void CNinmujou::Clear() {
 
 bool CNinmujou::Serialize(CArchive& archive) {
     archive.Transfer8(letterKind);
-    for (std::int16_t& value : targetWord) archive.Transfer16(value);
+    TransferRun(archive, targetWord);
     archive.Transfer32(letterValue);
     archive.Transfer16(letterWordA);
-    for (std::int16_t& value : goalWord) archive.Transfer16(value);
+    TransferRun(archive, goalWord);
     archive.Transfer8(letterByte);
     archive.Transfer16(letterWordB);
     archive.Transfer8(letterFlag);
-    for (std::int16_t& value : bushouId) archive.Transfer16(value);
+    TransferRun(archive, bushouId);
     return SerializeExtra(archive);
 }
 

@@ -182,7 +182,7 @@ bool TransferSaveHeader(SSaveSlotHeader& h, CArchive& archive) {
     archive.Transfer16(h.age);
     archive.Transfer16(h.serviceYears);
     archive.Transfer16(h.inBattle);
-    for (std::int16_t& color : h.cityColor) archive.Transfer16(color);
+    TransferRun(archive, h.cityColor);
     archive.Transfer16(h.year);
     archive.Transfer16(h.month);
     archive.Transfer16(h.day);

@@ -1,9 +1,7 @@
 #include "data/save_stream.h"
 
 #include <array>
-#include <cassert>
 #include <cstring>
-#include <new>
 
 #include "app/archive.h"
 #include "app/game_heap.h"
@@ -132,15 +130,11 @@ private:
     void* bytes_;
 };
 
-// The records that reading the scratch body back cannot put right by itself. An officer's body
-// has the layout of the kind just read from it, so a stream that names an officer registered
-// where the game has him unregistered fills fields that the scratch body, read back in the
-// shorter layout, passes over; and reading a registered officer sets the portraits of whatever
-// face set the stream gives him, while the face sets themselves never travel.
-struct LayoutRecords {
-    std::array<CBushou, CBushou::kCount> bushous;
-    std::array<CKaoSet, CKaoSet::kCount> kaoSets;
-};
+// A byte copy of the game data, to be put back whole. Every record is plain data held in place
+// (fixed arrays and values, the virtual table pointer of its class, references to the map
+// objects in static storage; nothing it owns elsewhere), and the copy goes back over the very
+// same objects, so the bytes are all of it.
+void CopyGameBytes(void* to, const void* from) { std::memcpy(to, from, sizeof(CGame)); }
 
 bool ReadStream(CGame& game, const void* buffer, std::uint32_t size) {
     CArchive archive;
@@ -184,27 +178,19 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
     if (buffer == nullptr) return false;
     CGame& game = GetGameData();
 
-    // What the game holds now, so that a stream that fails part-way can be undone.
-    HeapBlock scratch(kSaveBodySize);
-    HeapBlock recordBlock(sizeof(LayoutRecords), alignof(LayoutRecords));
-    if (scratch.Get() == nullptr || recordBlock.Get() == nullptr) return false;
+    // Everything a stream writes, as it is now, so that a stream that fails part-way can be
+    // undone: the game data, the map sections' states and the loaded version.
+    HeapBlock kept(sizeof(CGame), alignof(CGame) > 16 ? alignof(CGame) : 16);
+    if (kept.Get() == nullptr) return false;
+    CopyGameBytes(kept.Get(), &game);
+    KeepMapSaveStates();
     const std::int32_t loadedVersion = LoadedSaveVersion;
-    const std::uint8_t stateVersion = game.state.stateVersion;
-    if (!SaveGameToBuffer(scratch.Get(), kSaveBodySize)) return false;
-    game.state.stateVersion = stateVersion;
-    auto* records = new (recordBlock.Get()) LayoutRecords{game.bushous, game.kaoSets};
 
     const bool loaded = ReadStream(game, buffer, size);
     if (!loaded) {
-        // The scratch body was written from this very game a moment ago, so it reads back; the
-        // records it cannot put right are copied back over what it read.
-        [[maybe_unused]] const bool restored = ReadStream(game, scratch.Get(), kSaveBodySize);
-        assert(restored);
-        game.bushous = records->bushous;
-        game.kaoSets = records->kaoSets;
-        game.state.stateVersion = stateVersion;
+        CopyGameBytes(&game, kept.Get());
+        RestoreMapSaveStates();
         LoadedSaveVersion = loadedVersion;
     }
-    records->~LayoutRecords();
     return loaded;
 }

@@ -29,8 +29,7 @@ inline constexpr const char* kPatch1Tag = "Patch1";
 [[nodiscard]] bool SaveGameToBuffer(void* buffer, std::uint32_t size);
 // Reads a stream into the game data as it stands (nothing is cleared first, so what the stream
 // does not carry keeps its value). A load that fails part-way leaves the game data exactly as it
-// was before the call: the game is written into a scratch body first and read back from it, and
-// the officer and face-set records, whose bodies a stream can change beyond what the scratch body
-// reads back, are copied and put back whole. False also when that scratch room cannot be had; the
-// game data is then not touched.
+// was before the call: a byte copy of the game data and a copy of the map sections' states are
+// taken first and put back on failure. False also when the room for that copy cannot be had;
+// the game data is then not touched.
 [[nodiscard]] bool LoadGameFromBuffer(const void* buffer, std::uint32_t size);

@@ -8,13 +8,15 @@
 #include <cstdint>
 
 inline constexpr std::uint32_t kScrambleSeed = 0x5A4F5245u;
+inline constexpr std::uint32_t kScrambleMultiplier = 1664525u;
+inline constexpr std::uint32_t kScrambleIncrement = 1013904223u;
 
 // The byte stream: a 32-bit linear congruential generator, each step giving its top byte.
 class ScrambleStream {
 public:
     explicit ScrambleStream(std::uint32_t seed = kScrambleSeed) : state_(seed) {}
     [[nodiscard]] std::uint8_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
+        state_ = state_ * kScrambleMultiplier + kScrambleIncrement;
         return static_cast<std::uint8_t>(state_ >> 24);
     }
 

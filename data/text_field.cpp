@@ -1,9 +1,15 @@
 #include "data/text_field.h"
 
+#include <cstdint>
+
 #include "app/archive.h"
 #include "text/big5_text.h"
 
 void TransferTextField(CArchive& archive, char* field, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) archive.Transfer8(field[i]);
+    if (size > UINT32_MAX) {
+        archive.Fail();
+        return;
+    }
+    archive.TransferRun8(field, static_cast<std::uint32_t>(size));
     if (archive.IsReading()) TerminateBig5Field(field, size);
 }

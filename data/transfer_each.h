@@ -1,5 +1,5 @@
-// Moves every element of a fixed array through an archive, from index 0, each with the
-// transfer of its width.
+// Moves every element of a fixed array through an archive, from index 0, each with the width of
+// its type, the whole array in one run.
 #pragma once
 
 #include <array>
@@ -10,16 +10,7 @@
 
 template <typename T, std::size_t N>
 void TransferEach(CArchive& archive, std::array<T, N>& values) {
-    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "a field of 8, 16 or 32 bits");
-    for (T& value : values) {
-        if constexpr (sizeof(T) == 1) {
-            archive.Transfer8(value);
-        } else if constexpr (sizeof(T) == 2) {
-            archive.Transfer16(value);
-        } else {
-            archive.Transfer32(value);
-        }
-    }
+    TransferRun(archive, values);
 }
 
 // True in the two writing modes.

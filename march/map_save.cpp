@@ -13,6 +13,22 @@ std::array<PlaceSaveState, CPlaceFunc::kCount>& PlaceStates() {
     return states;
 }
 
+// What KeepMapSaveStates copies of one army.
+struct ArmySaveState {
+    std::uint32_t flags = 0;
+    CGunzeiStateStack states;
+};
+
+struct MapSaveCopy {
+    std::array<PlaceSaveState, CPlaceFunc::kCount> places;
+    std::array<ArmySaveState, CGunzeiFunc::kCount> armies;
+};
+
+MapSaveCopy& KeptCopy() {
+    static MapSaveCopy copy;
+    return copy;
+}
+
 bool TransferPlace(CArchive& archive, PlaceSaveState& place) {
     std::uint32_t count = static_cast<std::uint32_t>(place.armies.size());
     archive.Transfer32(count);
@@ -43,6 +59,26 @@ PlaceSaveState* GetPlaceSaveState(std::uint32_t index) {
 
 void ResetPlaceSaveStates() {
     for (PlaceSaveState& place : PlaceStates()) place = PlaceSaveState{};
+}
+
+void KeepMapSaveStates() {
+    MapSaveCopy& copy = KeptCopy();
+    copy.places = PlaceStates();
+    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
+        const CGunzeiFunc* army = GetGunzeiFunc(i);
+        copy.armies[i].flags = army->flags;
+        copy.armies[i].states = army->StateStack();
+    }
+}
+
+void RestoreMapSaveStates() {
+    const MapSaveCopy& copy = KeptCopy();
+    PlaceStates() = copy.places;
+    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
+        CGunzeiFunc* army = GetGunzeiFunc(i);
+        army->flags = copy.armies[i].flags;
+        army->StateStack() = copy.armies[i].states;
+    }
 }
 
 bool SerializePlaceFuncs(CArchive& archive) {

@@ -24,6 +24,13 @@ struct PlaceSaveState {
 // Every place's saved state back to empty (new games and tests).
 void ResetPlaceSaveStates();
 
+// A copy of everything that reading the map sections can change (every place's saved state, and
+// every army's flag word and state stack), taken before a load so that a load that fails part-way
+// can put it back. One copy is kept; taking it again replaces it.
+void KeepMapSaveStates();
+// Puts the kept copy back.
+void RestoreMapSaveStates();
+
 // "PlaceFunc": for each of the 2500 places in index order, a 32-bit count and that many 16-bit
 // army indexes, then the 32-bit value and the 16-bit value. Reading refuses a count beyond the
 // 1000 armies or the bytes left, and an index that names no army.

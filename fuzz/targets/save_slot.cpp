@@ -6,15 +6,14 @@
 //
 // A refused load must leave everything the stream writes exactly as it was: every byte of the
 // game data, the places' and the armies' map states and the version of the loaded save. An
-// accepted load is undone before the next input, which therefore meets the same game.
+// accepted load is undone before the next input, by putting back the image of all of these taken
+// after the set-up, so that the next input meets the same game.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "app/archive.h"
 #include "app/data_archive.h"
 #include "data/game.h"
 #include "data/save_header.h"
@@ -51,17 +50,7 @@ struct GameImage {
     std::int32_t loadedVersion = 0;
 };
 
-// What undoing an accepted load needs: the set-up game as a save body, and the records whose
-// bodies follow what the stream says of them (see LoadGameFromBuffer).
-struct Undo {
-    std::vector<std::uint8_t> body;
-    std::array<CBushou, CBushou::kCount> bushous;
-    std::array<CKaoSet, CKaoSet::kCount> kaoSets;
-    std::uint8_t stateVersion = 0;
-};
-
 GameImage g_setUp;
-std::unique_ptr<Undo> g_undo;
 // The slot as it would be read from its file; reused by every input.
 std::vector<std::uint8_t> g_slot;
 
@@ -115,15 +104,19 @@ bool SameAsSetUp() {
     return true;
 }
 
-// Puts the set-up game back after an accepted load.
+// Puts the set-up image back after an accepted load.
 void UndoLoad() {
-    CGame& game = GetGameData();
-    CArchive archive;
-    ZOREL_FUZZ_CHECK(archive.OpenReadOnly(ArchiveMode::Read, kSaveBodySize, g_undo->body.data()));
-    ZOREL_FUZZ_CHECK(SerializeGame(game, archive));
-    game.bushous = g_undo->bushous;
-    game.kaoSets = g_undo->kaoSets;
-    game.state.stateVersion = g_undo->stateVersion;
+    std::memcpy(static_cast<void*>(&GetGameData()), g_setUp.gameBytes.data(), sizeof(CGame));
+    for (std::uint32_t i = 0; i < g_setUp.places.size(); ++i) *GetPlaceSaveState(i) = g_setUp.places[i];
+    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
+        CGunzeiFunc* army = GetGunzeiFunc(i);
+        const ArmyMapState& kept = g_setUp.armies[i];
+        army->flags = kept.flags;
+        CGunzeiStateStack& stack = army->StateStack();
+        stack.Reset();
+        for (std::uint32_t n = 0; n < kept.count; ++n) ZOREL_FUZZ_CHECK(stack.Push(kept.states[n]));
+        for (std::uint32_t n = 0; n < CGunzeiStateStack::kCapacity; ++n) *stack.GetState(n) = kept.states[n];
+    }
     LoadedSaveVersion = g_setUp.loadedVersion;
 }
 
@@ -137,15 +130,6 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(LoadScenarioData(kScenario));
     LoadedSaveVersion = kCurrentSaveVersion;
 
-    CGame& game = GetGameData();
-    g_undo = std::make_unique<Undo>();
-    g_undo->body.assign(kSaveBodySize, 0);
-    const std::uint8_t stateVersion = game.state.stateVersion;
-    ZOREL_FUZZ_CHECK(SaveGameToBuffer(g_undo->body.data(), kSaveBodySize));
-    game.state.stateVersion = stateVersion;
-    g_undo->bushous = game.bushous;
-    g_undo->kaoSets = game.kaoSets;
-    g_undo->stateVersion = stateVersion;
     g_setUp = TakeImage();
     g_slot.assign(kSaveSlotFileSize, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -185,6 +186,60 @@ TEST(ArchiveTest, SignedAndFloatFieldsTravelAsTheirBitPatterns) {
     EXPECT_EQ(s16, -1);
     EXPECT_EQ(s32, -0x12345678);
     EXPECT_EQ(real, -1.5f);
+}
+
+// A run of values moves the very bytes that as many single transfers move, in every mode, also
+// from a position that is not a multiple of the width.
+template <typename T>
+void CheckRunMatchesSingles(const std::array<T, 5>& values) {
+    constexpr std::uint32_t kWidth = sizeof(T);
+    const auto single = [](CArchive& archive, T& value) {
+        if constexpr (kWidth == 1) {
+            return archive.Transfer8(value);
+        } else if constexpr (kWidth == 2) {
+            return archive.Transfer16(value);
+        } else {
+            return archive.Transfer32(value);
+        }
+    };
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(std::to_string(kWidth) + (swapped ? "-byte swapped" : "-byte plain"));
+        const std::uint32_t size = 1 + kWidth * 5;
+        ExactBlock bySingles(size, 0xEE);
+        ExactBlock byRun(size, 0xEE);
+        CArchive one;
+        CArchive run;
+        ASSERT_TRUE(one.Open(swapped ? ArchiveMode::WriteSwapped : ArchiveMode::Write, size, bySingles.data.get()));
+        ASSERT_TRUE(run.Open(swapped ? ArchiveMode::WriteSwapped : ArchiveMode::Write, size, byRun.data.get()));
+        std::uint8_t lead = 0x42;
+        one.Transfer8(lead);
+        run.Transfer8(lead);
+        std::array<T, 5> written = values;
+        for (T& value : written) single(one, value);
+        EXPECT_EQ(TransferRun(run, written), kWidth * 5);
+        EXPECT_EQ(run.Position(), size);
+        EXPECT_EQ(byRun.Str(), bySingles.Str());
+        EXPECT_EQ(written, values) << "writing leaves the fields alone";
+
+        CArchive reader;
+        ASSERT_TRUE(reader.Open(swapped ? ArchiveMode::ReadSwapped : ArchiveMode::Read, size, byRun.data.get()));
+        reader.Transfer8(lead);
+        std::array<T, 5> read{};
+        EXPECT_EQ(TransferRun(reader, read), kWidth * 5);
+        EXPECT_EQ(read, values);
+        EXPECT_FALSE(reader.Failed());
+    }
+}
+
+TEST(ArchiveTest, RunsMoveTheSameBytesAsSingleTransfers) {
+    CheckRunMatchesSingles<std::uint8_t>({0x01, 0x80, 0xFF, 0x7F, 0x00});
+    CheckRunMatchesSingles<std::int8_t>({-1, -128, 127, 0, 5});
+    CheckRunMatchesSingles<char>({'\xB0', 'a', '\0', '\x7F', '\xFF'});
+    CheckRunMatchesSingles<std::uint16_t>({0x1234, 0xFF00, 0x00FF, 0, 0xFFFF});
+    CheckRunMatchesSingles<std::int16_t>({-1, -0x8000, 0x7FFF, 0x0102, 0});
+    CheckRunMatchesSingles<std::uint32_t>({0x12345678u, 0xFF000000u, 0x000000FFu, 0, 0xFFFFFFFFu});
+    CheckRunMatchesSingles<std::int32_t>({-1, -0x12345678, 0x7FFFFFFF, 0x01020304, 0});
+    CheckRunMatchesSingles<float>({-1.5f, 0.0f, 3.25f, -0.0f, 1e30f});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,6 +436,42 @@ TEST(ArchiveTest, TransfersPastTheCapacityFailAndTheFailureSticks) {
         EXPECT_FALSE(archive.Failed());
         EXPECT_EQ(archive.Transfer32(four), 4u);
     }
+}
+
+// A run is all or nothing: one that does not fit moves none of its values, even those that would
+// fit, and fails the archive; a failed or closed archive refuses even an empty run.
+TEST(ArchiveTest, ARunPastTheCapacityMovesNothing) {
+    for (const ArchiveMode mode :
+         {ArchiveMode::Write, ArchiveMode::Read, ArchiveMode::WriteSwapped, ArchiveMode::ReadSwapped}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ExactBlock block(9, 0x33);
+        CArchive archive;
+        ASSERT_TRUE(archive.Open(mode, block.Size(), block.data.get()));
+        std::uint8_t lead = 0x11;
+        archive.Transfer8(lead);
+        std::array<std::uint16_t, 4> fits = {1, 2, 3, 4};
+        std::array<std::uint16_t, 5> tooLong = {5, 6, 7, 8, 9};
+        std::array<std::uint16_t, 0> empty{};
+        EXPECT_EQ(TransferRun(archive, empty), 0u);
+        EXPECT_FALSE(archive.Failed()) << "an empty run on a sound archive";
+        const std::string bytes = block.Str();
+        EXPECT_EQ(TransferRun(archive, tooLong), 0u);
+        EXPECT_TRUE(archive.Failed());
+        EXPECT_EQ(archive.Position(), 1u);
+        EXPECT_EQ(tooLong, (std::array<std::uint16_t, 5>{5, 6, 7, 8, 9}));
+        EXPECT_EQ(block.Str(), bytes);
+        EXPECT_EQ(TransferRun(archive, fits), 0u) << "the failure sticks";
+        EXPECT_EQ(fits, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
+
+        ASSERT_TRUE(archive.Open(mode, block.Size(), block.data.get()));
+        archive.Transfer8(lead);
+        EXPECT_EQ(TransferRun(archive, fits), 8u);
+        EXPECT_EQ(archive.Remaining(), 0u);
+    }
+    CArchive closed;
+    std::array<std::uint8_t, 0> empty{};
+    EXPECT_EQ(TransferRun(closed, empty), 0u);
+    EXPECT_TRUE(closed.Failed());
 }
 
 TEST(ArchiveTest, TagsAndAlignmentPastTheCapacityFailWithoutMoving) {

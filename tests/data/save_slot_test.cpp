@@ -78,6 +78,30 @@ TEST_F(SaveSlotTest, WriteReadWriteGivesTheSameFile) {
     EXPECT_EQ(FileBytes(3), first);
 }
 
+// Scrambling works on whole words, but the file must hold what adding the stream byte by byte
+// gives: every byte value (so every carry a word could pass on), every length around the block
+// of bytes done at once, and parts that do not start on a word.
+TEST(ScramblerTest, WordsGiveTheBytesOfTheStreamAddedOneByOne) {
+    const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 33, 255, kSaveHeaderAreaSize, kSaveBodySize};
+    for (const std::size_t length : lengths) {
+        for (const std::size_t start : {std::size_t{0}, std::size_t{3}}) {
+            SCOPED_TRACE(::testing::Message() << length << " bytes from offset " << start);
+            Bytes bytes(start + length);
+            for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
+            Bytes expected = bytes;
+            ScrambleStream stream;
+            for (std::size_t i = start; i < expected.size(); ++i) {
+                expected[i] = static_cast<std::uint8_t>(expected[i] + stream.Next());
+            }
+            const Bytes plain = bytes;
+            ScrambleBytes(bytes.data() + start, length);
+            ASSERT_EQ(bytes, expected);
+            UnscrambleBytes(bytes.data() + start, length);
+            ASSERT_EQ(bytes, plain);
+        }
+    }
+}
+
 TEST_F(SaveSlotTest, PlainAndScrambledPartsAllLoad) {
     FillGame(game, 12);
     ASSERT_TRUE(WriteSaveSlot(0, "mix"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -196,8 +197,12 @@ TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
     game.state.stateVersion = 9;
     const Bytes before = SaveBody();
     game.state.stateVersion = 9;
+    // Every byte, also of what no save carries.
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&game);
+    const Bytes rawBefore(raw, raw + sizeof(CGame));
 
     EXPECT_FALSE(LoadGameFromBuffer(stream.data(), kSaveBodySize));
+    EXPECT_TRUE(std::equal(rawBefore.begin(), rawBefore.end(), raw));
     EXPECT_EQ(LoadedSaveVersion, 13);
     EXPECT_EQ(game.state.stateVersion, 9);
     EXPECT_EQ(game.state.dayCount, 420);
@@ -209,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, SaveStreamDamageTest, ::testing::ValuesIn(kDama
 
 // Only a registered officer's body carries his profile, and reading one sets the portraits of his
 // face set. A stream that names an officer registered where the game has him unregistered, and
-// then fails, must leave those fields and the face set as they were: reading the undo copy back
-// takes the shorter body and cannot put them right.
+// then fails, must leave those fields and the face set as they were, although the game's own
+// layout of that officer is the shorter one.
 TEST_F(SaveStreamTest, FailedLoadLeavesTheRegisteredOnlyFieldsAndFaceSets) {
     constexpr std::size_t kOfficer = 790;
     constexpr std::size_t kFaceSet = 1090;
