@@ -301,6 +301,7 @@ DeviceImpl::DeviceImpl(std::uint32_t adapter, DeviceType type, std::uint32_t beh
       windowWidth_(config.windowWidth),
       windowHeight_(config.windowHeight),
       params_(params) {
+    logEnabled_ = config.logCalls;
     caps_.adapter = adapter;
     caps_.deviceType = type;
 }
@@ -759,6 +760,12 @@ void SetDesktopMode(const DisplayMode& mode) {
     hl::Global& g = hl::TheGlobal();
     std::lock_guard lock(g.mutex);
     g.config.desktopMode = mode;
+}
+
+void SetCallLogForNewDevices(bool on) {
+    hl::Global& g = hl::TheGlobal();
+    std::lock_guard lock(g.mutex);
+    g.config.logCalls = on;
 }
 
 void SetFormatSupported(Format format, bool supported) {

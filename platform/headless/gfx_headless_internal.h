@@ -411,7 +411,7 @@ public:
     void MakeResettableLocked();
 
     std::vector<CallRecord> calls_;
-    bool logEnabled_ = true;
+    bool logEnabled_ = false;
     Stats stats_;
     CursorState cursor_;
 

@@ -286,6 +286,24 @@ TEST_F(GfxStateTest, CallLogRecordsEveryChangeWithItsArguments) {
     EXPECT_TRUE(hl::Calls(Dev()).empty());
 }
 
+// A device that runs for hours keeps no record of its frames unless asked to.
+TEST_F(GfxStateTest, CallLogIsOffUnlessTurnedOn) {
+    hl::ResetConfig();
+    ASSERT_NE(MakeDevice(), nullptr);
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFF102030u, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(Dev()->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_TRUE(hl::Calls(Dev()).empty());
+
+    hl::SetCallLogEnabled(Dev(), true);
+    ASSERT_EQ(Dev()->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(hl::CallCount(Dev(), hl::CallKind::Present), 1u);
+
+    hl::SetCallLogForNewDevices(true);
+    ASSERT_NE(MakeDevice(), nullptr);
+    ASSERT_EQ(Dev()->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(hl::CallCount(Dev(), hl::CallKind::Present), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Targets and clears
 
