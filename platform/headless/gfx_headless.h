@@ -1,6 +1,7 @@
 // The headless graphics device: what tests and tools use in place of a real one. It keeps every
-// state and resource in memory, checks each call as a real device would, keeps real pixel memory
-// for every surface (so a clear can be read back) and, when a test asks for it, logs the calls
+// state and resource in memory, checks each call as a real device would, keeps pixel memory for
+// every surface (made when first locked, copied or read back, so a clear can be read back; until
+// then a clear of a whole surface is only remembered) and, when a test asks for it, logs the calls
 // that change state or draw.
 //
 // Tests configure the adapter (caps, display modes, formats), provoke failures and device loss,
