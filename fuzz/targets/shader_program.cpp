@@ -41,6 +41,8 @@ void SetUp() {
     const vhgl::S_DX9_GD_CREATE_PARAM create;
     g_device = vhgl::CreateGraphicsDevice(&create, nullptr);
     ZOREL_FUZZ_CHECK(g_device != nullptr && g_device->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    // The checks read the calls the device logs.
+    hl::SetCallLogEnabled(g_device->GetPlatformDevice(), true);
     for (std::uint32_t k = 0; k < kValueWords; ++k) {
         g_floats[k] = static_cast<float>(k) * 0.5f - 3.0f;
         g_ints[k] = static_cast<std::int32_t>(k % 7) - 2;

@@ -301,6 +301,7 @@ DeviceImpl::DeviceImpl(std::uint32_t adapter, DeviceType type, std::uint32_t beh
       windowWidth_(config.windowWidth),
       windowHeight_(config.windowHeight),
       params_(params) {
+    logEnabled_ = config.logCalls;
     caps_.adapter = adapter;
     caps_.deviceType = type;
 }
@@ -761,6 +762,12 @@ void SetDesktopMode(const DisplayMode& mode) {
     g.config.desktopMode = mode;
 }
 
+void SetCallLogForNewDevices(bool on) {
+    hl::Global& g = hl::TheGlobal();
+    std::lock_guard lock(g.mutex);
+    g.config.logCalls = on;
+}
+
 void SetFormatSupported(Format format, bool supported) {
     hl::Global& g = hl::TheGlobal();
     std::lock_guard lock(g.mutex);
@@ -849,8 +856,8 @@ namespace {
 
 // The texel's bytes of a surface, or null when (x, y) is outside; under the device's lock.
 const std::uint8_t* TexelLocked(const hl::SurfaceImpl* s, std::uint32_t x, std::uint32_t y) {
-    const hl::Level& level = *s->level_;
-    if (x >= level.width || y >= level.height) return nullptr;
+    hl::Level& level = *s->level_;
+    if (x >= level.width || y >= level.height || !hl::MakePixels(&level)) return nullptr;
     if (IsBlockCompressed(s->format_)) {
         return level.bytes.data() + static_cast<std::size_t>(y / 4) * level.pitch + FormatRowBytes(s->format_, x / 4 * 4);
     }

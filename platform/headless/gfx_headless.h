@@ -1,6 +1,8 @@
 // The headless graphics device: what tests and tools use in place of a real one. It keeps every
-// state and resource in memory, checks each call as a real device would, keeps real pixel memory
-// for every surface (so a clear can be read back) and logs the calls that change state or draw.
+// state and resource in memory, checks each call as a real device would, keeps pixel memory for
+// every surface (made when first locked, copied or read back, so a clear can be read back; until
+// then a clear of a whole surface is only remembered) and, when a test asks for it, logs the calls
+// that change state or draw.
 //
 // Tests configure the adapter (caps, display modes, formats), provoke failures and device loss,
 // read the call log and read pixels back through this header. The configuration is global for
@@ -38,6 +40,9 @@ struct Config {
     std::uint32_t pitchAlignment = 4;
     // The most samples a render-target format offers (MultisampleType value; 0 or 1: none).
     std::uint32_t maxMultisample = 4;
+    // Whether devices made from now on log their calls (see Calls). Off: a device that runs for
+    // hours must not keep a record of every frame. Tests that read the log turn it on.
+    bool logCalls = false;
 };
 
 void ResetConfig();
@@ -49,6 +54,7 @@ void SetDisplayModes(const std::vector<DisplayMode>& modes);
 void SetDesktopMode(const DisplayMode& mode);
 // An unsupported format fails every format check and every creation with it.
 void SetFormatSupported(Format format, bool supported);
+void SetCallLogForNewDevices(bool on);
 
 // Failures a test can provoke; each stays on until switched off (or ResetConfig).
 enum class Failure : std::uint8_t {
@@ -76,7 +82,8 @@ void LoseDevice(Device* device);
 // A lost device becomes resettable: TestCooperativeLevel answers DeviceNotReset.
 void MakeResettable(Device* device);
 
-// The calls that change state or draw, in the order made, failed ones included.
+// The calls that change state or draw, in the order made, failed ones included, while the
+// device's log is on.
 enum class CallKind : std::uint8_t {
     SetRenderState,         // args: state, value
     SetSamplerState,        // sampler, state, value
@@ -125,7 +132,7 @@ struct CallRecord {
 [[nodiscard]] std::vector<CallRecord> Calls(const Device* device);
 [[nodiscard]] std::size_t CallCount(const Device* device, CallKind kind);
 void ClearCalls(Device* device);
-// On by default.
+// Starts or stops one device's log; a device starts with Config::logCalls.
 void SetCallLogEnabled(Device* device, bool enabled);
 
 // What the device counted since it was made (Reset keeps them).

@@ -577,6 +577,15 @@ void DeviceImpl::ClearSurfaceLocked(SurfaceImpl* surface, const Rect& area, bool
     const Format format = surface->format_;
     const bool whole = color || (depth && (HasStencil(format) ? stencil : format != Format::D24X8));
     if (whole && !color) EncodeDepthStencil(format, depth, z, stencil, s, texel);
+    // A clear of every texel is kept as the texel until someone needs the bytes (a locked level
+    // shows its bytes to the caller, so it is written at once).
+    if (whole && !level.locked && r == WholeOf(level)) {
+        level.filled = true;
+        level.fillSize = static_cast<std::uint8_t>(bytes);
+        std::memcpy(level.fill.data(), texel, bytes);
+        return;
+    }
+    if (!MakePixels(&level)) return;
     const auto left = static_cast<std::uint32_t>(r.left);
     const auto top = static_cast<std::uint32_t>(r.top);
     if (whole) {
@@ -755,6 +764,7 @@ Result DeviceImpl::StretchRect(Surface* source, const Rect* sourceRect, Surface*
     if (!InsideOf(s, from) || !InsideOf(d, to)) return log(Result::InvalidCall);
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::Ok);
+    if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
 
     const auto sw = static_cast<std::uint64_t>(s.right - s.left);
     const auto sh = static_cast<std::uint64_t>(s.bottom - s.top);
@@ -798,6 +808,7 @@ Result DeviceImpl::GetRenderTargetData(Surface* renderTarget, Surface* dest) {
     }
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::DeviceLost);
+    if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
     const std::uint32_t row = FormatRowBytes(src->format_, from.width);
     for (std::uint32_t y = 0; y < from.height; ++y) {
         std::memcpy(to.bytes.data() + static_cast<std::size_t>(y) * to.pitch,
@@ -817,11 +828,12 @@ Result DeviceImpl::SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, S
     };
     SurfaceImpl* s = Checked<SurfaceImpl>(image);
     if (s == nullptr || s->format_ != Format::A8R8G8B8 || s->level_->locked) return log(Result::InvalidCall);
-    const Level& level = *s->level_;
+    Level& level = *s->level_;
     if (level.width > 256 || level.height > 256 || hotX >= level.width || hotY >= level.height) {
         return log(Result::InvalidCall);
     }
     if (Failing(Failure::Cursor)) return log(Result::Failed);
+    if (!MakePixels(&level)) return log(Result::OutOfVideoMemory);
     cursor_.set = true;
     cursor_.hotX = hotX;
     cursor_.hotY = hotY;

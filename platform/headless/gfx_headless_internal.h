@@ -88,19 +88,32 @@ public:
 };
 
 // One level (or cube face level) of pixel memory.
+//
+// The memory is made when something first needs the bytes (a lock, a copy, a cursor image, a
+// read back); until then every byte is 0. A clear of the whole level is kept as its texel until
+// the bytes are needed, so a target that is cleared every frame and never read costs nothing.
 struct Level {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t depth = 1;
     std::uint32_t pitch = 0;       // bytes per row (of blocks)
     std::uint32_t slicePitch = 0;  // bytes per slice
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // empty, or all the level's bytes
+    // A clear of every texel not yet written into bytes: each texel's fillSize bytes become fill
+    // (the bytes past the texels of a row keep what they hold).
+    bool filled = false;
+    std::uint8_t fillSize = 0;
+    std::array<std::uint8_t, 16> fill{};
     bool locked = false;
+
+    [[nodiscard]] std::size_t Size() const { return static_cast<std::size_t>(slicePitch) * depth; }
 };
 
-// Builds the level's sizes and memory.
+// Sets the level's sizes; its memory is made when needed.
 void InitLevel(Level* level, Format format, std::uint32_t width, std::uint32_t height, std::uint32_t depth,
                std::uint32_t pitchAlignment);
+// Makes the level's memory and writes a pending clear into it; false when memory is refused.
+[[nodiscard]] bool MakePixels(Level* level);
 
 class SurfaceImpl final : public Object<Surface> {
 public:
@@ -411,7 +424,7 @@ public:
     void MakeResettableLocked();
 
     std::vector<CallRecord> calls_;
-    bool logEnabled_ = true;
+    bool logEnabled_ = false;
     Stats stats_;
     CursorState cursor_;
 

@@ -123,8 +123,32 @@ void InitLevel(Level* level, Format format, std::uint32_t width, std::uint32_t h
     if (!IsBlockCompressed(format) && pitchAlignment > 1) pitch = (pitch + pitchAlignment - 1) & ~(pitchAlignment - 1);
     level->pitch = pitch;
     level->slicePitch = pitch * FormatRowCount(format, height);
-    level->bytes.assign(static_cast<std::size_t>(level->slicePitch) * depth, 0);
+    level->bytes.clear();
+    level->bytes.shrink_to_fit();
+    level->filled = false;
     level->locked = false;
+}
+
+bool MakePixels(Level* level) {
+    if (level->bytes.empty()) {
+        try {
+            level->bytes.assign(level->Size(), 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    if (!level->filled) return true;
+    level->filled = false;
+    // Only plain formats are cleared: a row of texels per pitch, height rows a slice.
+    const std::size_t span = std::size_t{level->fillSize} * level->width;
+    for (std::uint32_t z = 0; z < level->depth; ++z) {
+        std::uint8_t* slice = level->bytes.data() + static_cast<std::size_t>(z) * level->slicePitch;
+        for (std::size_t at = 0; at < span; at += level->fillSize) std::memcpy(slice + at, level->fill.data(), level->fillSize);
+        for (std::uint32_t y = 1; y < level->height; ++y) {
+            std::memcpy(slice + static_cast<std::size_t>(y) * level->pitch, slice, span);
+        }
+    }
+    return true;
 }
 
 Result LockLevelLocked(DeviceImpl* device, ObjectBase* resource, Level* level, Format format, bool dynamic,
@@ -139,6 +163,7 @@ Result LockLevelLocked(DeviceImpl* device, ObjectBase* resource, Level* level, F
     if (!RectOffset(*level, format, rect, &offset)) return Result::InvalidCall;
     if (resource->owner_->lost_) return Result::DeviceLost;
     if (Failing(Failure::Lock)) return Result::Failed;
+    if (!MakePixels(level)) return Result::OutOfVideoMemory;
     level->locked = true;
     locked->bits = level->bytes.data() + offset;
     locked->pitch = static_cast<std::int32_t>(level->pitch);
@@ -287,6 +312,7 @@ Result VolumeTextureImpl::LockBox(std::uint32_t level, LockedBox* locked, const 
     }
     if (lost_) return Result::DeviceLost;
     if (Failing(Failure::Lock)) return Result::Failed;
+    if (!MakePixels(&l)) return Result::OutOfVideoMemory;
     l.locked = true;
     locked->bits = l.bytes.data() + offset;
     locked->rowPitch = static_cast<std::int32_t>(l.pitch);
@@ -385,7 +411,7 @@ bool DeviceImpl::CanCreateLocked(Pool pool) const {
 
 void DeviceImpl::CountTexture(const std::vector<Level>& levels) {
     ++stats_.textures;
-    for (const Level& level : levels) stats_.textureBytes += level.bytes.size();
+    for (const Level& level : levels) stats_.textureBytes += level.Size();
 }
 
 bool DeviceImpl::CheckTextureSize(std::uint32_t width, std::uint32_t height, std::uint32_t depth,

@@ -124,6 +124,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(platform::StartUp());
         hl::ResetConfig();
+        hl::SetCallLogForNewDevices(true);  // some tests read the device's calls
         ResetFrameState();
         provisional::ResetSoundDeviceFactory();
         provisional::ResetGraphicsApplicationInputs();
@@ -400,6 +401,7 @@ TEST_F(GraphicsSystemTest, ResetDeviceKeepsTheWindowFlagOfTheLastGoodReset) {
         }
         DestroyGraphicsSystem();
         hl::ResetConfig();
+        hl::SetCallLogForNewDevices(true);
     }
 }
 

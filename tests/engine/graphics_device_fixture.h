@@ -43,6 +43,7 @@ protected:
 
     void SetUp() override {
         hl::ResetConfig();
+        hl::SetCallLogForNewDevices(true);
         block_ = std::aligned_alloc(64, kBlockSize);
         vhgl::S_SYSTEM_PARAMS params;
         params.fileSystem = {{0, 0, 0, 0, 0, 0}};

@@ -286,6 +286,24 @@ TEST_F(GfxStateTest, CallLogRecordsEveryChangeWithItsArguments) {
     EXPECT_TRUE(hl::Calls(Dev()).empty());
 }
 
+// A device that runs for hours keeps no record of its frames unless asked to.
+TEST_F(GfxStateTest, CallLogIsOffUnlessTurnedOn) {
+    hl::ResetConfig();
+    ASSERT_NE(MakeDevice(), nullptr);
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFF102030u, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(Dev()->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_TRUE(hl::Calls(Dev()).empty());
+
+    hl::SetCallLogEnabled(Dev(), true);
+    ASSERT_EQ(Dev()->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(hl::CallCount(Dev(), hl::CallKind::Present), 1u);
+
+    hl::SetCallLogForNewDevices(true);
+    ASSERT_NE(MakeDevice(), nullptr);
+    ASSERT_EQ(Dev()->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(hl::CallCount(Dev(), hl::CallKind::Present), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Targets and clears
 
@@ -384,6 +402,55 @@ TEST_F(GfxTargetTest, ClearReachesEveryBoundTargetInItsOwnFormat) {
         ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0x80FF8000u, 1.0f, 0), Result::Ok);
         EXPECT_EQ(Pixel(rt.Get(), 3, 3), c.readBack) << static_cast<int>(c.format);
     }
+}
+
+// A clear of a whole target is kept until the bytes are needed: what a lock sees afterwards is
+// what an immediate clear would have left, the bytes past each row's texels included, and a
+// clear of a locked target reaches the memory the caller holds.
+TEST_F(GfxTargetTest, WholeClearsReadBackAsIfWrittenAtOnce) {
+    Ref<Surface> rt = Ref<Surface>::Adopt(Dev()->CreateRenderTarget(3, 2, Format::R5G6B5, MultisampleType::None, 0, true));
+    ASSERT_TRUE(rt);
+    ASSERT_EQ(Dev()->SetRenderTarget(0, rt.Get()), Result::Ok);
+    const auto lockRow = [&](std::uint32_t y, std::uint8_t* row) {  // the whole pitch of one row
+        LockedRect locked;
+        ASSERT_EQ(rt->LockRect(&locked, nullptr, 0), Result::Ok);
+        ASSERT_EQ(locked.pitch, 8);  // 6 bytes of texels, rounded up to 4
+        std::memcpy(row, static_cast<const std::uint8_t*>(locked.bits) + y * 8, 8);
+        ASSERT_EQ(rt->UnlockRect(), Result::Ok);
+    };
+    std::uint8_t row[8] = {};
+    lockRow(1, row);
+    EXPECT_EQ(std::vector<std::uint8_t>(row, row + 8), std::vector<std::uint8_t>(8, 0)) << "new memory is 0";
+
+    // Bytes past the texels written through a lock stay through later clears.
+    LockedRect locked;
+    ASSERT_EQ(rt->LockRect(&locked, nullptr, 0), Result::Ok);
+    std::memset(locked.bits, 0x5A, 16);
+    ASSERT_EQ(rt->UnlockRect(), Result::Ok);
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFF0000FFu, 1.0f, 0), Result::Ok);  // 0x001F
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFFFF0000u, 1.0f, 0), Result::Ok);  // 0xF800
+    lockRow(1, row);
+    const std::vector<std::uint8_t> cleared{0x00, 0xF8, 0x00, 0xF8, 0x00, 0xF8, 0x5A, 0x5A};
+    EXPECT_EQ(std::vector<std::uint8_t>(row, row + 8), cleared);
+
+    // A part cleared after a whole clear lands on it.
+    const Rect middle{1, 0, 2, 2};
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFF00FF00u, 1.0f, 0), Result::Ok);  // 0x07E0
+    ASSERT_EQ(Dev()->Clear(1, &middle, kClearTarget, 0xFF0000FFu, 1.0f, 0), Result::Ok);
+    EXPECT_EQ(Pixel(rt.Get(), 0, 1), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(rt.Get(), 1, 1), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(rt.Get(), 2, 0), 0xFF00FF00u);
+
+    ASSERT_EQ(rt->LockRect(&locked, nullptr, 0), Result::Ok);
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFFFF0000u, 1.0f, 0), Result::Ok);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(locked.bits)[9], 0xF8) << "the locked memory is cleared";
+    ASSERT_EQ(rt->UnlockRect(), Result::Ok);
+
+    // A target copied from while its clear is still pending gives the cleared texels.
+    Ref<Surface> copy = Target(3, 2, Format::R5G6B5);
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFF0000FFu, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(Dev()->StretchRect(rt.Get(), nullptr, copy.Get(), nullptr, TextureFilter::Point), Result::Ok);
+    EXPECT_EQ(Pixel(copy.Get(), 2, 1), 0xFF0000FFu);
 }
 
 TEST_F(GfxTargetTest, DepthAndStencilClears) {

@@ -172,6 +172,7 @@ TEST(ShaderProgramTest, LyingContainersAreRefused) {
         {"text past the end", [](std::string& b) { PatchU32(b, 40, GetU32(b, 40) + 1); }},
     };
     hl::ResetConfig();
+    hl::SetCallLogForNewDevices(true);
     Ref<System> system = Ref<System>::Adopt(CreateHeadlessSystem());
     PresentParameters params;
     Ref<Device> device = Ref<Device>::Adopt(

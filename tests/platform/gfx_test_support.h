@@ -1,5 +1,5 @@
-// A small fixture for the graphics device tests: the headless configuration back at its defaults,
-// a system object and a windowed device made the way the game makes its own.
+// A small fixture for the graphics device tests: the headless configuration back at its defaults
+// (with the call log on), a system object and a windowed device made the way the game makes its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@ class GfxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::gfx::headless::ResetConfig();
+        // The device tests read the call log.
+        platform::gfx::headless::SetCallLogForNewDevices(true);
         system_ = platform::gfx::Ref<platform::gfx::System>::Adopt(platform::gfx::CreateHeadlessSystem());
         ASSERT_TRUE(system_);
     }
