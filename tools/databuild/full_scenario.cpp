@@ -598,7 +598,7 @@ private:
         int taken = 0;
         for (std::size_t id = 0; id < officers_.size() && taken < 14; ++id) {
             Officer& o = officers_[id];
-            if (o.state != kServing || Holds(static_cast<int>(id)) || !draw_.Chance(3)) continue;
+            if (o.state != kServing || Holds(static_cast<int>(id)) || !draw_.Chance(10)) continue;
             const int city = o.city;
             if (Residents(city) <= 3) continue;
             std::vector<int> held;
