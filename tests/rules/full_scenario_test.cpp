@@ -108,6 +108,14 @@ TEST_F(FullScenarioTest, TheWorldIsFullSize) {
     }
     EXPECT_GT(strong, 0);
     EXPECT_GT(weak, strong);
+
+    // Families span three generations.
+    int grandchildren = 0;
+    for (const CBushou& b : game.bushous) {
+        const CBushou* father = b.IsValid() ? Officer(b.fatherId) : nullptr;
+        grandchildren += father != nullptr && Officer(father->fatherId) != nullptr;
+    }
+    EXPECT_GT(grandchildren, 0);
 }
 
 TEST_F(FullScenarioTest, ANewGameStartsWithPostsOwnersAndKinInPlace) {
@@ -136,6 +144,14 @@ TEST_F(FullScenarioTest, ANewGameStartsWithPostsOwnersAndKinInPlace) {
                  if (father != nullptr && std::string(GetBushouFamilyName(b.id)) != GetBushouFamilyName(father->id) &&
                      b.id > 32 && father->id > 32)
                      out << " family name of " << b.id;
+             }
+         }},
+        {"family heads head their own family",
+         [&](std::ostream& out) {
+             for (const CBushou& b : game.bushous) {
+                 const CBushou* head = b.IsValid() ? Officer(b.familyHeadId) : nullptr;
+                 if (b.IsValid() && b.familyHeadId >= 0 && (head == nullptr || head->familyHeadId != head->id))
+                     out << " " << b.id;
              }
          }},
         {"spouses name each other",

@@ -349,19 +349,36 @@ private:
         for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<std::size_t>(draw_.Below(static_cast<int>(i)))]);
     }
 
+    // An unmarried grown son of an earlier family, to found a branch of it; none at times.
+    int BranchHead() {
+        if (officers_.empty() || !draw_.Chance(35)) return kNoOne;
+        const int start = draw_.Below(static_cast<int>(officers_.size()));
+        for (std::size_t k = 0; k < officers_.size(); ++k) {
+            const std::size_t i = (static_cast<std::size_t>(start) + k) % officers_.size();
+            const Officer& o = officers_[i];
+            if (o.father >= 0 && o.sex == 0 && o.spouse < 0 && o.birth <= 172) return static_cast<int>(i);
+        }
+        return kNoOne;
+    }
+
     // Families: a head, often a wife, and their children, until every officer slot is filled.
+    // Some heads are sons of earlier families, so there are grandfathers, uncles and cousins.
     void MakeOfficers() {
         const int officers = static_cast<int>(ids_.size());
         while (static_cast<int>(officers_.size()) < officers) {
-            const int surname = draw_.Skewed(static_cast<int>(t_.surnames.size()));
-            const int head = Add(0, draw_.Range(118, 170), surname, kNoOne, kNoOne);
-            officers_[static_cast<std::size_t>(head)].house = head;
+            int head = BranchHead();
+            if (head < 0) {
+                head = Add(0, draw_.Range(118, 170), draw_.Skewed(static_cast<int>(t_.surnames.size())), kNoOne, kNoOne);
+                officers_[static_cast<std::size_t>(head)].house = head;
+            }
+            const int surname = officers_[static_cast<std::size_t>(head)].surname;
+            const int house = officers_[static_cast<std::size_t>(head)].house;
             int wife = kNoOne;
             if (draw_.Chance(60) && static_cast<int>(officers_.size()) < officers) {
                 const int birth = std::min(officers_[static_cast<std::size_t>(head)].birth + draw_.Range(-2, 9), 176);
                 wife = Add(1, birth, draw_.Skewed(static_cast<int>(t_.surnames.size())), kNoOne, kNoOne);
                 officers_[static_cast<std::size_t>(wife)].spouse = head;
-                officers_[static_cast<std::size_t>(wife)].house = head;
+                officers_[static_cast<std::size_t>(wife)].house = house;
                 officers_[static_cast<std::size_t>(head)].spouse = wife;
             }
             const int children = draw_.Range(0, 4);
@@ -374,11 +391,12 @@ private:
                     if (age >= 16 && age <= 42) mother = wife;
                 }
                 const int child = Add(draw_.Chance(18) ? 1 : 0, birth, surname, head, mother);
-                officers_[static_cast<std::size_t>(child)].house = head;
+                officers_[static_cast<std::size_t>(child)].house = house;
             }
         }
         for (Officer& o : officers_) {
-            o.death = o.birth + draw_.Range(38, 82);
+            // Fathers live to see their youngest born.
+            o.death = o.birth + draw_.Range(44, 82);
             if (o.death < kStartYear) {
                 o.state = kDead;
             } else if (o.Age() < kComingOfAge) {
@@ -425,7 +443,7 @@ private:
         int totalSize = 0;
         for (const Force& f : forces_) totalSize += static_cast<int>(f.cities.size());
         for (std::size_t id = 0; id < officers_.size(); ++id) {
-            if (officers_[id].house != static_cast<int>(id) || draw_.Chance(22)) continue;
+            if (officers_[id].house != static_cast<int>(id) || draw_.Chance(15)) continue;
             int pick = draw_.Below(totalSize);
             for (std::size_t f = 0; f < forces_.size(); ++f) {
                 pick -= static_cast<int>(forces_[f].cities.size());
@@ -438,7 +456,7 @@ private:
         for (std::size_t id = 0; id < officers_.size(); ++id) {
             Officer& o = officers_[id];
             const int force = houseForce[static_cast<std::size_t>(o.house)];
-            if (o.state == kFree && force >= 0 && draw_.Chance(o.sex == 1 ? 25 : 88)) {
+            if (o.state == kFree && force >= 0 && draw_.Chance(o.sex == 1 ? 35 : 92)) {
                 Serve(static_cast<int>(id), force, PickCity(force));
             } else {
                 // Kin that do not serve live near the family, the rest anywhere.
@@ -595,10 +613,14 @@ private:
 
     // Officers taken in battle, held in a city of another force.
     void TakeCaptives() {
+        std::vector<int> order(officers_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        Shuffle(order);
         int taken = 0;
-        for (std::size_t id = 0; id < officers_.size() && taken < 14; ++id) {
-            Officer& o = officers_[id];
-            if (o.state != kServing || Holds(static_cast<int>(id)) || !draw_.Chance(10)) continue;
+        for (int id : order) {
+            if (taken >= 14) break;
+            Officer& o = At(id);
+            if (o.state != kServing || Holds(id)) continue;
             const int city = o.city;
             if (Residents(city) <= 3) continue;
             std::vector<int> held;
@@ -824,6 +846,13 @@ private:
     }
 
     void WriteOfficers(std::string& s, std::map<int, std::string>& texts) {
+        // The blood members of each house (wives keep their own family); a house of two or more
+        // names its founder as the family head.
+        std::vector<int> blood(officers_.size());
+        for (std::size_t i = 0; i < officers_.size(); ++i) {
+            const Officer& o = officers_[i];
+            if (o.father >= 0 || o.house == static_cast<int>(i)) ++blood[static_cast<std::size_t>(o.house)];
+        }
         for (std::size_t i = 0; i < officers_.size(); ++i) {
             const Officer& o = officers_[i];
             const int id = Id(static_cast<int>(i));
@@ -838,6 +867,8 @@ private:
             if (o.mother >= 0) s += " motherId=" + std::to_string(Id(o.mother));
             if (o.spouse >= 0) s += " spouseId=" + std::to_string(Id(o.spouse));
             if (o.sworn >= 0) s += " swornGroupId=" + std::to_string(Id(o.sworn));
+            if (blood[static_cast<std::size_t>(o.house)] >= 2 && (o.father >= 0 || o.house == static_cast<int>(i)))
+                s += " familyHeadId=" + std::to_string(Id(o.house));
             if (o.corps >= 0) s += " gundanId=" + std::to_string(o.corps);
             if (o.city >= 0) s += " cityId=" + std::to_string(o.city);
             if (o.merit > 0) s += " merit=" + std::to_string(o.merit);
