@@ -79,14 +79,15 @@ TEST_F(DemoScenarioTest, CitiesTownsAndGatesAreNamedAndPlaced) {
     EXPECT_EQ(game.cityList.Size(), 60u);
     EXPECT_EQ(game.forceList.Size(), 60u);
     EXPECT_EQ(game.corpsList.Size(), 120u);
-    for (int c = 0; c < 12; ++c) EXPECT_STRNE(GetCityName(c), "") << "city " << c;
-    EXPECT_STREQ(GetCityName(12), "");
+    // Names are shared by every scenario, and the full-size one names all 60 cities.
+    for (int c = 0; c < 60; ++c) EXPECT_STRNE(GetCityName(c), "") << "city " << c;
     EXPECT_EQ(game.cities[0].kin, 3000);
     EXPECT_EQ(game.cities[5].taishuId, 9);
     EXPECT_EQ(game.cities[11].gundanId, kNoId8) << "the city that no force holds";
     EXPECT_EQ(game.cities[12].kin, 0);
-    // Towns are in use while they have a name.
-    EXPECT_EQ(game.townList.Size(), 6u);
+    // Towns are in use while they have a name; this scenario places six of them in its cities.
+    EXPECT_EQ(game.townList.Size(), 300u);
+    EXPECT_EQ(std::count_if(game.towns.begin(), game.towns.end(), [](const CTown& t) { return t.cityId < CCity::kCount; }), 6);
     EXPECT_EQ(game.towns[3].cityId, 6);
     EXPECT_EQ(game.gates[0].forceId, 0);
     EXPECT_EQ(game.gates[0].maxDurability, 3000);

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/font_entries.h"
+#include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/text_writer.h"
@@ -18,11 +19,13 @@ bool ReadSource(const std::string& demoFolder, const std::string& name, std::str
     return false;
 }
 
-// texts <game texts> <system texts> <map screen texts>: the text container.
+// texts <game texts> <system texts> <map screen texts> [<full scenario tables>]: the text
+// container. The names that the full-size scenario invents fill the game text rows that the
+// game text source leaves empty.
 bool BuildTexts(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                 std::string* error) {
-    if (args.size() != 3) {
-        *error = "texts <game texts> <system texts> <map screen texts>";
+    if (args.size() != 3 && args.size() != 4) {
+        *error = "texts <game texts> <system texts> <map screen texts> [<full scenario tables>]";
         return false;
     }
     std::vector<std::string> tables[3];
@@ -33,6 +36,20 @@ bool BuildTexts(const std::string& demoFolder, const std::vector<std::string>& a
         if (!ParseTextSource(source, &tables[i], &why)) {
             *error = args[static_cast<std::size_t>(i)] + ": " + why;
             return false;
+        }
+        if (i == 0 && args.size() == 4) {
+            std::string source4;
+            if (!ReadSource(demoFolder, args[3], &source4, error)) return false;
+            FullScenario invented;
+            if (!InventFullScenario(source4, &invented, &why)) {
+                *error = args[3] + ": " + why;
+                return false;
+            }
+            for (const auto& [row, text] : invented.texts) {
+                const auto at = static_cast<std::size_t>(row);
+                if (tables[0].size() <= at) tables[0].resize(at + 1);
+                if (tables[0][at].empty()) tables[0][at] = text;
+            }
         }
         // The sources are UTF-8; the game keeps code page 950.
         for (std::size_t row = 0; row < tables[i].size(); ++row) {
@@ -87,6 +104,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"big_glyphs", BuildBigGlyphs},
         {"messages", BuildMessages},
         {"scenario", BuildScenarioEntry},
+        {"full_scenario", BuildFullScenarioEntry},
     };
     return kinds;
 }
