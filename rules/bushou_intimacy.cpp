@@ -219,6 +219,127 @@ void UpdateBushouRelationEvents(CBushou* p, const CBushou* q, bool notice, int b
     }
 }
 
+namespace {
+
+// What the relation pass reads of one officer, read once.
+struct RelationFacts {
+    CBushou* record = nullptr;
+    int id = -1;
+    int sworn = -1;
+    int father = -1;
+    int mother = -1;
+    int foe = -1;
+    std::array<int, 3> spouse{};
+    int force = -1;
+    bool ruler = false;
+    std::array<int, 3> repute{};
+    std::array<int, 3> weight{};
+    // The bond slots that hold a bond, in slot order: partner and bond record.
+    int bondCount = 0;
+    std::array<std::array<int, 2>, 6> bonds{};
+};
+
+RelationFacts ReadRelationFacts(CBushou* officer) {
+    RelationFacts f;
+    f.record = officer;
+    f.id = ReadOwnBushouId(officer);
+    f.sworn = ReadBushouId(officer->swornGroupId);
+    f.father = ReadBushouId(officer->fatherId);
+    f.mother = ReadBushouId(officer->motherId);
+    f.foe = ReadBushouId(officer->linkedId4);
+    for (std::size_t k = 0; k < f.spouse.size(); ++k) f.spouse[k] = ReadBushouId(officer->spouseId[k]);
+    f.force = GetBushouForceId(officer);
+    f.ruler = IsBushouRuler(officer);
+    for (std::size_t k = 0; k < f.repute.size(); ++k) {
+        f.repute[k] = std::clamp<int>(officer->repute[k], -kReputeMax, kReputeMax);
+        f.weight[k] = officer->reputeCode[k] < kReputeCodeCount ? officer->reputeCode[k] : -1;
+    }
+    for (std::size_t slot = 0; slot < officer->kizunaId.size(); ++slot) {
+        if (officer->kizunaId[slot] >= CKizuna::kCount) continue;
+        f.bonds[static_cast<std::size_t>(f.bondCount++)] = {ReadBushouId(officer->kizunaPartnerId[slot]),
+                                                             officer->kizunaId[slot]};
+    }
+    return f;
+}
+
+bool InForceRange(int id) { return id >= 0 && id < CForce::kCount; }
+
+bool Holds(const std::array<int, 3>& ids, int id) { return ids[0] == id || ids[1] == id || ids[2] == id; }
+
+}  // namespace
+
+void UpdateRelationMarksAmong(std::span<CBushou* const> officers) {
+    const CGame& game = GetGameData();
+    std::vector<RelationFacts> facts;
+    facts.reserve(officers.size());
+    for (CBushou* officer : officers) facts.push_back(ReadRelationFacts(officer));
+
+    // Which forces stand against each other, and the factor of each bond record.
+    std::vector<std::uint8_t> hostile(static_cast<std::size_t>(CForce::kCount) * CForce::kCount);
+    for (int a = 0; a < CForce::kCount; ++a) {
+        for (int b = 0; b < CForce::kCount; ++b)
+            hostile[static_cast<std::size_t>(a * CForce::kCount + b)] = AreForcesHostile(a, b, false, true) ? 1 : 0;
+    }
+    std::array<int, CKizuna::kCount> bondFactor{};
+    for (int k = 0; k < CKizuna::kCount; ++k) {
+        const CKizuna& bond = game.kizunas[static_cast<std::size_t>(k)];
+        if (bond.bondState == 0 && bond.bondGrade == 0) {
+            bondFactor[static_cast<std::size_t>(k)] = kFactorLowBond;
+        } else if ((bond.bondState == 0 && bond.bondGrade >= 1 && bond.bondGrade <= 4) || bond.bondState == 1 ||
+                   bond.bondState == 2) {
+            bondFactor[static_cast<std::size_t>(k)] = kFactorBond;
+        } else {
+            bondFactor[static_cast<std::size_t>(k)] = kFactorNoBond;
+        }
+    }
+    const int player = ReadBushouId(game.player.bushouId);
+
+    for (const RelationFacts& p : facts) {
+        for (const RelationFacts& q : facts) {
+            if (p.record == q.record || !InRelationRange(q.id)) continue;  // out of range: no mark to set
+            // The player's pairs read his own bond table and an officer without an id reads as
+            // nobody: both go the long way.
+            if (p.id < 0 || p.id == player || q.id == player) {
+                UpdateBushouRelationEvents(p.record, q.record, false, 0, 0, false);
+                continue;
+            }
+            std::int8_t& mark = p.record->intimacyMark[static_cast<std::size_t>(q.id)];
+            if ((p.sworn >= 0 && p.sworn == q.sworn) || Holds(q.spouse, p.id) || Holds(p.spouse, q.id) ||
+                p.father == q.id || p.mother == q.id || q.father == p.id || q.mother == p.id) {
+                mark = kMarkMax;
+                continue;
+            }
+            if (p.foe == q.id) {
+                mark = kMarkMin;
+                continue;
+            }
+            // A force id out of range counts as hostile, as AreForcesHostile has it.
+            const bool against = !InForceRange(p.force) || !InForceRange(q.force) ||
+                                 hostile[static_cast<std::size_t>(p.force * CForce::kCount + q.force)] != 0;
+            int divisor = 1;
+            if (p.ruler && q.ruler && against) {
+                divisor = 4;
+            } else if (p.force >= 0 && q.force >= 0) {
+                divisor = against ? 2 : 1;
+            }
+            int terms = 0;
+            for (std::size_t k = 0; k < q.repute.size(); ++k) {
+                const int rep = q.repute[k];
+                terms += rep * p.weight[k] / (rep > 0 ? divisor : 1);
+            }
+            int j = std::clamp(RawToward(*p.record, q.id) + terms / kReputeDivisor, kMarkMin, kMarkMax);
+            int factor = kFactorNoBond;
+            for (int n = 0; n < p.bondCount; ++n) {
+                if (p.bonds[static_cast<std::size_t>(n)][0] != q.id) continue;
+                j = std::max(j, kBondFloor);
+                if (p.id != q.id) factor = bondFactor[static_cast<std::size_t>(p.bonds[static_cast<std::size_t>(n)][1])];
+                break;
+            }
+            mark = static_cast<std::int8_t>(std::min(j, factor));
+        }
+    }
+}
+
 int GetRelationFactor(const CBushou* a, const CBushou* b) {
     const int idA = ReadOwnBushouId(a);
     const int idB = ReadOwnBushouId(b);
@@ -232,23 +353,20 @@ int GetRelationFactor(const CBushou* a, const CBushou* b) {
     return kFactorNoBond;
 }
 
-void RecalcBushouIntimacySums(CBushou* officer) {
-    const int id = ReadOwnBushouId(officer);
-    if (id < 0) return;
+namespace {
+
+// Whether the land's feeling toward an officer counts this officer's raw intimacy.
+bool FeelingCounts(const CBushou& other) {
+    const int state = ReadBushouState(&other);
+    return state == kBushouFree || state == kBushouServing || state == kBushouCaptive || state == kBushouState6;
+}
+
+// The standing total of the officer, given the sum of how strongly the land feels about him.
+void StoreStandingTotal(CBushou* officer, long felt) {
     const CGame& game = GetGameData();
     long total = 0;
     for (std::int16_t rep : officer->repute) total += std::abs(std::clamp<int>(rep, -kReputeMax, kReputeMax));
-    if (InRelationRange(id)) {
-        long felt = 0;
-        for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
-            const CBushou& other = game.bushous[n];
-            const int state = ReadBushouState(&other);
-            if (state != kBushouFree && state != kBushouServing && state != kBushouCaptive && state != kBushouState6)
-                continue;
-            felt += std::abs(RawToward(other, id));
-        }
-        total += felt / 10;
-    }
+    total += felt / 10;
     const int skill = GetBushouSkillValue(officer, kStandingSkill);
     if (skill > 0) total += static_cast<long>(skill) * kIntimacySkill9Factor;
     if (officer->post == kPostRuler) {
@@ -263,6 +381,40 @@ void RecalcBushouIntimacySums(CBushou* officer) {
             total += kSpecialOfficerWorth;
     }
     officer->intimacyTotal = static_cast<std::uint16_t>(std::clamp<long>(total, 0, kTotalMax));
+}
+
+}  // namespace
+
+void RecalcBushouIntimacySums(CBushou* officer) {
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0) return;
+    const CGame& game = GetGameData();
+    long felt = 0;
+    if (InRelationRange(id)) {
+        for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
+            const CBushou& other = game.bushous[n];
+            if (FeelingCounts(other)) felt += std::abs(RawToward(other, id));
+        }
+    }
+    StoreStandingTotal(officer, felt);
+}
+
+void RecalcBushouIntimacySumsOf(std::span<CBushou* const> officers) {
+    // Row by row: each counted officer's raw values go into the sums of all officers at once.
+    const CGame& game = GetGameData();
+    std::vector<long> felt(static_cast<std::size_t>(CBushou::kRelationCount), 0);
+    for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
+        const CBushou& other = game.bushous[n];
+        if (!FeelingCounts(other)) continue;
+        for (std::size_t id = 0; id < felt.size(); ++id) {
+            felt[id] += std::abs(std::clamp<int>(other.intimacy[id], kRawMin, kRawMax));
+        }
+    }
+    for (CBushou* officer : officers) {
+        const int id = ReadOwnBushouId(officer);
+        if (id < 0) continue;
+        StoreStandingTotal(officer, InRelationRange(id) ? felt[static_cast<std::size_t>(id)] : 0);
+    }
 }
 
 bool IsPlayerTimerActiveA(const CBushou* officer) { return IsPlayerTimerActive(officer, false); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class CBushou;
 
@@ -40,12 +41,20 @@ void ChangeBushouIntimacy(CBushou* a, CBushou* b, int kind, bool both, bool noti
 // Recomputes p's relation mark toward q; tells the player when q is his officer.
 void UpdateBushouRelationEvents(CBushou* p, const CBushou* q, bool notice, int bonusKind, int extra, bool capNotice);
 
+// The relation pass of a whole set of officers: every officer's mark toward every other officer
+// of the set, as UpdateBushouRelationEvents (without notices) gives it pair by pair, worked out
+// once per officer instead of once per pair.
+void UpdateRelationMarksAmong(std::span<CBushou* const> officers);
+
 // The highest relation mark the two can reach: 80, 90 or 100 by the bond between them.
 [[nodiscard]] int GetRelationFactor(const CBushou* a, const CBushou* b);
 
 // The officer's standing total (0-65535): his reputations, how strongly the land feels about
 // him, his skill 9 and, for a ruler, his cities and treasures.
 void RecalcBushouIntimacySums(CBushou* officer);
+// RecalcBushouIntimacySums for each of the officers, with the land's feeling toward each officer
+// summed in one walk over the officers.
+void RecalcBushouIntimacySumsOf(std::span<CBushou* const> officers);
 // What RecalcBushouIntimacySums adds for each point of skill 9.
 inline constexpr int kIntimacySkill9Factor = 100;
 

@@ -198,13 +198,9 @@ void SetupNewGame() {
 void RebuildBushouLists() {
     CGame& game = GetGameData();
     const WorkingSet set = BuildWorkingSet(game);
-    for (CBushou* a : set) {
-        for (const CBushou* b : set) {
-            if (a != b) UpdateBushouRelationEvents(a, b, false, 0, 0, false);
-        }
-    }
+    UpdateRelationMarksAmong(set);
     for (CBushou& officer : game.bushous) StorePositionAsPost(officer);
-    for (CBushou* officer : set) RecalcBushouIntimacySums(officer);
+    RecalcBushouIntimacySumsOf(set);
     RebuildCityCorpsAndForceLists(game);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,119 @@ TEST_F(IntimacyTest, PlayersTimerAddsToHisOwnRises) {
     Rec(W::kXun)->intimacy[W::kDian] = 0;
     ChangeBushouIntimacy(Rec(W::kXun), Rec(W::kDian), kIntimacyPlain, false, false, 0, 0, false);
     EXPECT_EQ(Rec(W::kXun)->GetIntimacyRaw(W::kDian), 2);
+}
+
+// The relation pass over a whole set and the standing totals of a set against the pair-by-pair
+// update and the one-officer total, on a world of every size of tie: kin both ways, sworn
+// groups, grudges, bonds of every factor (and bond records out of range), hostile and allied
+// rulers, officers without a force, the player with his own bond table, ids out of range and a
+// repeated id.
+TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
+    TestWorld world;
+    world.BuildStandardScenario();
+    CGame& game = world.Game();
+    std::mt19937 draw(20240611);
+    const auto pick = [&draw](int low, int high) {
+        return low + static_cast<int>(draw() % static_cast<unsigned>(high - low + 1));
+    };
+    const auto someId = [&pick]() -> std::int16_t {
+        const int roll = pick(0, 9);
+        if (roll == 0) return -1;
+        if (roll == 1) return static_cast<std::int16_t>(pick(1300, 1400));
+        return static_cast<std::int16_t>(pick(0, 1299));
+    };
+    for (CKizuna& bond : game.kizunas) {
+        bond.bondState = static_cast<std::uint8_t>(pick(0, 3));
+        bond.bondGrade = static_cast<std::uint8_t>(pick(0, 5));
+    }
+    game.forces[W::kWei].diploValue1[W::kShu] = static_cast<std::uint8_t>(pick(0, 1));
+    for (int n = 0; n < CBushou::kRelationCount; ++n) {
+        game.player.kizunaWithPlayer[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(pick(0, 9) == 0 ? pick(0, 120) : 255);
+    }
+    world.SetPlayer(W::kXun);
+
+    std::vector<CBushou*> set;
+    for (int n = 0; n < CBushou::kCount; ++n) {
+        CBushou& p = world.Officer(n);
+        if (n > W::kCaoSong) {
+            p.gundanId = static_cast<std::uint8_t>(pick(0, 4) == 0 ? 255 : pick(0, 4));  // 3 and 4 have no force
+            p.fatherId = someId();
+            p.motherId = pick(0, 3) == 0 ? p.fatherId : someId();
+            for (std::int16_t& spouse : p.spouseId) spouse = pick(0, 2) == 0 ? someId() : -1;
+            p.swornGroupId = static_cast<std::int16_t>(pick(0, 3) == 0 ? pick(0, 30) : -1);
+            p.linkedId4 = pick(0, 4) == 0 ? someId() : -1;
+            for (std::size_t slot = 0; slot < p.kizunaId.size(); ++slot) {
+                p.kizunaPartnerId[slot] = someId();
+                p.kizunaId[slot] = static_cast<std::uint8_t>(pick(0, 120));
+            }
+        }
+        p.repute = {static_cast<std::int16_t>(pick(-6000, 6000)), static_cast<std::int16_t>(pick(-6000, 6000)),
+                    static_cast<std::int16_t>(pick(-6000, 6000))};
+        p.reputeCode = {static_cast<std::uint8_t>(pick(0, 6)), static_cast<std::uint8_t>(pick(0, 6)),
+                        static_cast<std::uint8_t>(pick(0, 6))};
+        for (std::int8_t& raw : p.intimacy) raw = static_cast<std::int8_t>(pick(-128, 127));
+        for (std::int8_t& mark : p.intimacyMark) mark = static_cast<std::int8_t>(pick(-100, 100));
+        p.intimacyTotal = 7;
+        // The set: the officers of the first 300 ids and some beyond the relation tables.
+        if (n < 300 || n >= 1250) set.push_back(&p);
+    }
+    // Ties the draws seldom make: a married pair, a child of each side, a grudge toward a kinsman.
+    world.Officer(200).spouseId[0] = 201;
+    world.Officer(202).fatherId = 200;
+    world.Officer(203).motherId = 201;
+    world.Officer(204).linkedId4 = 202;
+    world.Officer(205).kizunaPartnerId[3] = 206;
+    world.Officer(205).kizunaId[3] = 12;
+    world.Officer(290).id = 1350;   // an id out of range
+    CBushou& twin = world.Officer(291);  // the same id as another officer, with a bond toward him
+    twin.id = 150;
+    twin.fatherId = twin.motherId = twin.swornGroupId = twin.linkedId4 = -1;
+    twin.spouseId = {-1, -1, -1};
+    twin.kizunaPartnerId[0] = 150;
+    twin.kizunaId[0] = 13;
+    twin.intimacy[150] = 127;
+    game.kizunas[13].bondState = 1;
+    world.Officer(292).state = 9;   // a state that counts as none
+
+    struct Result {
+        std::vector<std::int8_t> marks;
+        std::vector<std::uint16_t> totals;
+    };
+    const auto take = [&game] {
+        Result r;
+        for (const CBushou& p : game.bushous) {
+            r.marks.insert(r.marks.end(), p.intimacyMark.begin(), p.intimacyMark.end());
+            r.totals.push_back(p.intimacyTotal);
+        }
+        return r;
+    };
+    const auto restore = [&game](const Result& r) {
+        for (std::size_t n = 0; n < game.bushous.size(); ++n) {
+            std::copy_n(r.marks.begin() + static_cast<std::ptrdiff_t>(n * CBushou::kRelationCount),
+                        CBushou::kRelationCount, game.bushous[n].intimacyMark.begin());
+            game.bushous[n].intimacyTotal = r.totals[n];
+        }
+    };
+    const Result before = take();
+    for (CBushou* p : set) {
+        for (CBushou* q : set)
+            if (p != q) UpdateBushouRelationEvents(p, q, false, 0, 0, false);
+    }
+    for (CBushou* p : set) RecalcBushouIntimacySums(p);
+    const Result expected = take();
+    ASSERT_NE(expected.marks, before.marks);
+
+    restore(before);
+    UpdateRelationMarksAmong(set);
+    RecalcBushouIntimacySumsOf(set);
+    const Result got = take();
+    for (std::size_t n = 0; n < game.bushous.size(); ++n) {
+        for (int q = 0; q < CBushou::kRelationCount; ++q) {
+            const std::size_t at = n * CBushou::kRelationCount + static_cast<std::size_t>(q);
+            ASSERT_EQ(got.marks[at], expected.marks[at]) << "mark of " << n << " toward " << q;
+        }
+        EXPECT_EQ(got.totals[n], expected.totals[n]) << "standing total of " << n;
+    }
 }
 
 }  // namespace
