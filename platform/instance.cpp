@@ -23,6 +23,8 @@ constexpr char kFrontRequest[] = "zorel:front\n";
 constexpr int kFrontRequestBytes = static_cast<int>(sizeof kFrontRequest - 1);
 // A connection that has not sent its whole request by then is dropped.
 constexpr std::int64_t kPendingTimeoutMs = 2000;
+// The socket is looked at no more often than this: a frame that comes sooner makes no system call.
+constexpr std::int64_t kPollIntervalMs = 250;
 // Connections taken per poll, so one frame never does unbounded work.
 constexpr int kMaxAcceptsPerPoll = 16;
 // A second instance retries a missing or refusing socket this often, 20 ms apart: the first
@@ -253,6 +255,7 @@ void SingleInstance::Release() {
     CloseFd(folderFd_);
     socketName_.clear();
     requests_ = 0;
+    nextPollMs_ = 0;
 }
 
 bool SingleInstance::TakeFrontRequest() {
@@ -270,6 +273,8 @@ void SingleInstance::ClosePending(int index) {
 void SingleInstance::Poll() {
     if (listenFd_ < 0) return;
     const std::int64_t now = MonotonicMs();
+    if (now < nextPollMs_) return;
+    nextPollMs_ = now + kPollIntervalMs;
     for (int i = 0; i < kMaxPending; ++i) {
         if (pending_[i].fd >= 0 && now >= pending_[i].deadlineMs) ClosePending(i);
     }

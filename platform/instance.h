@@ -3,7 +3,9 @@
 // The first instance holds an exclusive flock on a lock file in a per-user folder for as long as it
 // lives (the system drops the lock when the process ends, however it ends). A later start finds the
 // lock taken, asks the running instance through a Unix-domain socket beside the lock to come to the
-// front, and ends. The running instance polls TakeFrontRequest() once per frame.
+// front, and ends. The running instance calls TakeFrontRequest() once per frame; it looks at the
+// socket at most every 250 ms (the first call after Acquire looks at once), so most frames cost
+// no system call.
 //
 // The folder is platform::RuntimeFolder() ($XDG_RUNTIME_DIR) when it is set and is a directory owned
 // by the user that no one else may write to; otherwise <base>/zorel-<uid> with base /tmp, created with
@@ -44,7 +46,8 @@ public:
     [[nodiscard]] bool IsHeld() const { return lockFd_ >= 0; }
 
     // Non-blocking; true once for every front request that another instance of the same user sent
-    // since the last call that returned true. Always false when nothing is held.
+    // since the last call that returned true, seen at the latest 250 ms after it came. Always
+    // false when nothing is held.
     [[nodiscard]] bool TakeFrontRequest();
 
 private:
@@ -64,6 +67,7 @@ private:
     std::string socketName_;  // file name of the socket inside the folder
     Pending pending_[kMaxPending];
     int requests_ = 0;
+    std::int64_t nextPollMs_ = 0;  // monotonic ms before which Poll does not look
 };
 
 // The lock name made safe as a file name: every byte outside [A-Za-z0-9_.-] becomes '_', cut to 64
