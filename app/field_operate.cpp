@@ -104,6 +104,20 @@ void FocusArmy(int army) {
     }
 }
 
+// The armies taking part in a battlefield, by index, each once: only they can be in contact with
+// an enemy, so the walk of a frame costs the battles there are, not every army slot.
+std::vector<int> ArmiesOnBattlefields(const CBattlefieldManager& manager) {
+    std::vector<int> armies;
+    for (const auto& battlefield : manager.Battlefields()) {
+        for (const CTargetFunc* member : battlefield->members) {
+            if (member != nullptr && GetGunzeiFunc(member->GetIndex()) == member) armies.push_back(member->GetIndex());
+        }
+    }
+    std::sort(armies.begin(), armies.end());
+    armies.erase(std::unique(armies.begin(), armies.end()), armies.end());
+    return armies;
+}
+
 // The main command bar's pass: a requested refresh (when allowed), its update, and the
 // sub-command window of a clicked button.
 void StepMainCommandBar() {
@@ -415,7 +429,7 @@ void CFieldOperate::DetectPlayerBattle() {
         StartWarForBattleBase(pending->battleBase);
         return;
     }
-    for (int army = 0; army < CGunzeiFunc::kCount; ++army) {
+    for (const int army : ArmiesOnBattlefields(manager)) {
         CGunzeiFunc* target = GetGunzeiFunc(static_cast<std::uint32_t>(army));
         if (target == nullptr || (target->flags & kGunzeiFlagAsked) != 0 || !IsPlayerArmyInContact(*target)) continue;
         bool fight = true;

@@ -188,6 +188,38 @@ TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap)
     EXPECT_NE(GetBattlefieldManager().Battlefields().front()->flags & CBattlefield::kFlagSeenByLoop, 0u);
 }
 
+TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
+    GetCameraCtrl().MoveToZoomLevel(2);
+    OpenBattle();
+    // Army 9 also carries the player's unit; it is on the first battlefield, beside a place, and
+    // on the second one again, before army 5.
+    constexpr int kLaterArmy = 9;
+    CGunzei& record = GetGameData().gunzeis[kLaterArmy];
+    record.id = kLaterArmy;
+    record.butaiId.fill(0xFFFF);
+    record.butaiId[0] = 20;
+    CGunzeiFunc* later = GetGunzeiFunc(kLaterArmy);
+    CGunzeiState state;
+    state.stateIndex = CGunzeiState::kInBattle;
+    ASSERT_TRUE(later->StateStack().Push(state));
+    CBattlefieldManager& manager = GetBattlefieldManager();
+    CBattlefield& first = *manager.Battlefields().front();
+    first.members.insert(first.members.begin(), later);
+    first.members.insert(first.members.begin(), GetPlaceFunc(3));
+    manager.AddBattlefield(kBase).members = {later, GetGunzeiFunc(kArmy)};
+
+    SetQuestionAnswers({false, false, false});
+    StartMessageLog();
+    CFieldOperate control;
+    RunPasses(control, 1);
+    EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u) << "the lower index first";
+    EXPECT_EQ(later->flags & kGunzeiFlagAsked, 0u);
+    RunPasses(control, 1);
+    EXPECT_NE(later->flags & kGunzeiFlagAsked, 0u);
+    RunPasses(control, 3);
+    EXPECT_EQ(Questions().size(), 2u) << "each army once, the place never";
+}
+
 TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     GetCameraCtrl().MoveToZoomLevel(2);
     CBattlefield& battlefield = OpenBattle();
