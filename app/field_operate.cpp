@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "app/app_main.h"
@@ -56,6 +60,20 @@ constexpr int kEventsAtPlayStart = 16;
 constexpr std::size_t kEventBattleFlag = 0;
 
 StrategyLoopSettings g_settings;
+
+// When the program's objects were set up, for the start-up time that ZOREL_REPORT_FIRST_TICK asks
+// for: the time and processor time from start-up to the first pass of the strategy loop.
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+bool g_firstTickReported = false;
+
+void ReportFirstTick() {
+    if (g_firstTickReported || std::getenv("ZOREL_REPORT_FIRST_TICK") == nullptr) return;
+    g_firstTickReported = true;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - g_programStart;
+    const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::fprintf(stderr, "zorel: first strategy tick after %.3f s (processor %.3f s)\n", wall.count(), cpu);
+    std::fflush(stderr);
+}
 
 bool IsMainWindowMinimised() {
     const CApplication* application = GetApplication();
@@ -369,6 +387,7 @@ void CFieldOperate::Run() {
     }
 
     GetMapFocus().active = true;
+    ReportFirstTick();
     while (!IsQuitRequested() && StrategyLoopMode >= kLoopRun && StrategyLoopMode < kLoopLeave) {
         if (StrategyLoopMode == kLoopRun) {
             StrategyLoopTick();
