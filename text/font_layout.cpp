@@ -254,7 +254,13 @@ CTextLayout::~CTextLayout() {
 }
 
 const vhgl::S_DX9_GD_TEX_CTX* CTextLayout::Page(int i) const {
+    LoadPendingPack();
     return i >= 0 && i < kFontPageCount ? pages_[i] : nullptr;
+}
+
+bool CTextLayout::HasPack() const {
+    LoadPendingPack();
+    return pack_ != nullptr;
 }
 
 void CTextLayout::SetPack(vhgl::CDX9TexContext* pack) {
@@ -266,9 +272,27 @@ void CTextLayout::SetPack(vhgl::CDX9TexContext* pack) {
 }
 
 void CTextLayout::ReleasePack() {
+    packPending_ = false;
     if (pack_ != nullptr) pack_->Release();
     pack_ = nullptr;
     std::fill(std::begin(pages_), std::end(pages_), nullptr);
+}
+
+void CTextLayout::LoadPackWhenNeeded() {
+    if (pack_ == nullptr) packPending_ = true;
+}
+
+void CTextLayout::LoadPendingPack() const {
+    if (!packPending_) return;
+    packPending_ = false;
+    const std::uint32_t size = GetArchiveEntrySize(kFontEntry);
+    void* image = size != 0 ? LoadArchiveEntry(kFontEntry, nullptr, 0, 0) : nullptr;
+    vhgl::CDX9TexContext* pack = image != nullptr ? LoadTexturePackFromMemory(image, size) : nullptr;
+    GameHeapFree(image);
+    pack_ = pack;
+    for (int i = 0; i < kFontPageCount; ++i) {
+        pages_[i] = pack != nullptr ? pack->GetEntry(static_cast<std::uint32_t>(i)) : nullptr;
+    }
 }
 
 void CTextLayout::SetSpecialGlyphs(std::uint16_t space, std::uint16_t fallback) {
@@ -281,12 +305,7 @@ CTextLayout* GetTextLayout() { return g_layoutBuilt ? &TheLayout() : nullptr; }
 bool InitGlyphTable() {
     CTextLayout& layout = TheLayout();
     g_layoutBuilt = true;
-    if (!layout.HasPack()) {
-        const std::uint32_t size = GetArchiveEntrySize(kFontEntry);
-        void* image = size != 0 ? LoadArchiveEntry(kFontEntry, nullptr, 0, 0) : nullptr;
-        layout.SetPack(image != nullptr ? LoadTexturePackFromMemory(image, size) : nullptr);
-        GameHeapFree(image);
-    }
+    layout.LoadPackWhenNeeded();
     layout.SetSpecialGlyphs(GlyphIndexOf(kSpaceGlyphCode, nullptr), GlyphIndexOf(kFallbackGlyphCode, nullptr));
     return CreateTextDrawList();
 }

@@ -74,12 +74,16 @@ public:
     // The same layout with glyph j of the text drawn from big-glyph cache slot firstSlot + j.
     int DrawBig(CPrimFont* primitive, const char* text, int firstSlot, float maxWidth);
 
-    // The font pack's pages (null for a page the pack does not have).
+    // The font pack's pages (null for a page the pack does not have). A pack that InitGlyphTable
+    // left to load is loaded by the first of these two calls.
     [[nodiscard]] const vhgl::S_DX9_GD_TEX_CTX* Page(int i) const;
-    [[nodiscard]] bool HasPack() const { return pack_ != nullptr; }
+    [[nodiscard]] bool HasPack() const;
     // Takes the pack (one reference) and its pages; a null pack leaves every page null.
     void SetPack(vhgl::CDX9TexContext* pack);
+    // Drops the pack, and a pack still to be loaded.
     void ReleasePack();
+    // The pack is loaded from the archive when a page is first asked for.
+    void LoadPackWhenNeeded();
 
     [[nodiscard]] std::uint16_t SpaceGlyph() const { return spaceGlyph_; }
     [[nodiscard]] std::uint16_t FallbackGlyph() const { return fallbackGlyph_; }
@@ -124,8 +128,12 @@ private:
     template <class Fill>
     int DrawRecords(CPrimFont* primitive, const char* text, float maxWidth, bool iconsAreGlyphs, Fill fill);
 
-    vhgl::CDX9TexContext* pack_ = nullptr;
-    const vhgl::S_DX9_GD_TEX_CTX* pages_[kFontPageCount] = {};
+    void LoadPendingPack() const;
+
+    // The pack is read on first use, by the const lookups as well.
+    mutable bool packPending_ = false;
+    mutable vhgl::CDX9TexContext* pack_ = nullptr;
+    mutable const vhgl::S_DX9_GD_TEX_CTX* pages_[kFontPageCount] = {};
     int iconSubstitutes_[2] = {0, 1};
     std::uint16_t spaceGlyph_ = 0;
     std::uint16_t fallbackGlyph_ = 0;
@@ -135,9 +143,9 @@ private:
 // The one layout and standard font, or null before InitGlyphTable.
 [[nodiscard]] CTextLayout* GetTextLayout();
 
-// Builds the standard font once and loads its pack from entry 1051 (a pack that cannot be made
-// leaves every page null), looks up the space and fallback glyphs, then builds and empties the
-// text draw list. False only when the draw list cannot be had.
+// Builds the standard font once, with its pack to be loaded from entry 1051 when a page is first
+// asked for (a pack that cannot be made leaves every page null), looks up the space and fallback
+// glyphs, then builds and empties the text draw list. False only when the draw list cannot be had.
 [[nodiscard]] bool InitGlyphTable();
 // Drops the font pack (shutdown, tests); the layout object stays.
 void ReleaseGlyphTable();

@@ -198,6 +198,39 @@ TEST_F(FontCacheTest, TheFontPackGivesItsPagesToTheLayout) {
     EXPECT_FLOAT_EQ(prim.records[3].u0, (fallback % 64) / 64.0f);
 }
 
+TEST_F(FontCacheTest, TheFontPackIsReadWhenAPageIsFirstAskedFor) {
+    MakeDevice();
+    const auto packOfCell = [](int cell) {
+        databuild::FontPagesSource source;
+        source.cell = cell;
+        source.glyphs[0] = Picture(cell, 3);
+        std::string image;
+        EXPECT_TRUE(databuild::FontPackImage(source, &image));
+        return image;
+    };
+    const auto reopen = [this](const std::string& image) {
+        ShutdownDataArchive();
+        GetDataArchive().ClearSlots();
+        Open({{kFontEntry, image}});
+    };
+    // The archive changes between the start-up and the first page: the page is the later pack's.
+    Open({{kFontEntry, packOfCell(4)}});
+    ASSERT_TRUE(InitGlyphTable());
+    reopen(packOfCell(8));
+    ASSERT_NE(GetTextLayout()->Page(0), nullptr);
+    EXPECT_EQ(GetTextLayout()->Page(0)->width, 8 * 64);
+    // Once loaded it stays, through a second start-up too.
+    reopen(packOfCell(4));
+    ASSERT_TRUE(InitGlyphTable());
+    EXPECT_EQ(GetTextLayout()->Page(0)->width, 8 * 64);
+    // A pack released before its first page is never read.
+    ReleaseGlyphTable();
+    ASSERT_TRUE(InitGlyphTable());
+    ReleaseGlyphTable();
+    EXPECT_FALSE(GetTextLayout()->HasPack());
+    EXPECT_EQ(GetTextLayout()->Page(0), nullptr);
+}
+
 TEST_F(FontCacheTest, AFontEntryThatIsNotAPackLeavesEveryPageNull) {
     MakeDevice();
     std::string shortPack;
