@@ -39,8 +39,12 @@ bool ReadSetting(const platform::SettingsStore& store, const SettingsValueRange&
     return true;
 }
 
+// Each write rewrites the key's file safely (with its flushes to the disk), so a value the key
+// already holds is left alone.
 void WriteSetting(platform::SettingsStore& store, const SettingsValueRange& range, std::uint32_t value) {
     if (!store.IsOpen() || value < range.low || value > range.high) return;
+    std::uint32_t stored = 0;
+    if (store.QueryNumber(range.name, stored) == platform::SettingResult::Ok && stored == value) return;
     (void)store.SetNumber(range.name, value);
 }
 

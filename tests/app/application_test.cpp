@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -206,6 +209,40 @@ TEST_F(ApplicationTest, ReadScreenSettingsTakesTheOtherValuesInTheirRanges) {
     EXPECT_EQ(Stored("CG_QUALITY"), 0u);
     EXPECT_EQ(Stored("CURSOR_MODE"), 2u);
     EXPECT_EQ(Stored("MOVIE_MODE"), 2u);
+}
+
+TEST_F(ApplicationTest, ReadScreenSettingsLeavesAKeyThatHoldsItsValuesUnwritten) {
+    gfxh::SetDisplayModes({Mode(1280, 720)});
+    SetScreen(1920, 1080, {0, 0, 1920, 1040});
+    {
+        platform::SettingsStore store = OpenKey();
+        for (auto [name, value] : {std::pair{"SCREEN_W", 1280u}, std::pair{"SCREEN_H", 720u}, std::pair{"SCREEN_MODE", 0u},
+                                   std::pair{"CG_QUALITY", 1u}, std::pair{"CURSOR_MODE", 0u}, std::pair{"MOVIE_MODE", 0u}}) {
+            ASSERT_TRUE(store.SetNumber(name, value));
+        }
+    }
+    // A comment of the file's own lasts only until the file is written again.
+    const std::string file = platform::SettingsFilePath(platform::kSystemConfigKey);
+    std::ofstream(file, std::ios::app) << "# by hand\n";
+    const auto commentKept = [&file] {
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("# by hand") != std::string::npos;
+    };
+    CApplication application;
+    application.ReadScreenSettings();
+    EXPECT_EQ(GetScreenSettings().cgQuality, 1);
+    EXPECT_TRUE(commentKept()) << "the key was written again";
+
+    // A value out of its range is written over with the one in use.
+    {
+        platform::SettingsStore store = OpenKey();
+        ASSERT_TRUE(store.SetNumber("CG_QUALITY", 3));
+    }
+    std::ofstream(file, std::ios::app) << "# by hand\n";
+    application.ReadScreenSettings();
+    EXPECT_EQ(Stored("CG_QUALITY"), 1u);
+    EXPECT_FALSE(commentKept());
 }
 
 TEST_F(ApplicationTest, DisplayModeAvailability) {
