@@ -55,7 +55,8 @@ void RebuildCityLists(CCity* city) {
     for (std::size_t n = CCity::kServingOfficers; n <= CCity::kWaitingOfficers; ++n) city->officerLists[n].Clear();
     const CGame& game = GetGameData();
     for (const CBushou& officer : game.bushous) {
-        if (!officer.IsValid() || officer.cityId != city->id) continue;
+        // The city first: whether the record is in use is a lookup of his name.
+        if (officer.cityId != city->id || !officer.IsValid()) continue;
         switch (officer.state) {
             case 3: AddId(city->officerLists[CCity::kServingOfficers], officer.id); break;
             case 4: AddId(city->officerLists[CCity::kCaptiveOfficers], officer.id); break;
