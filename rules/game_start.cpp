@@ -1,6 +1,7 @@
 #include "rules/game_start.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "rules/player.h"
 #include "rules/provisional_city_rules.h"
 #include "rules/provisional_start_rules.h"
+#include "rules/record_ids.h"
 
 unsigned char JustLoadedFlag = 0;
 
@@ -62,33 +64,66 @@ void StorePositionAsPost(CBushou& officer) {
 
 bool KnowEachOther(const CBushou* a, const CBushou* b) { return a->KnowsBushou(b->id) && b->KnowsBushou(a->id); }
 
-// Kin and ties that make two officers known to each other from the start.
-bool AreTiedAtStart(const CBushou* p, const CBushou* r) {
-    return IsFatherOf(r, p) || IsMotherOf(r, p) || IsSpouseOf(r, p) || IsSpouseOf(p, r) || IsSameSwornGroup(p, r) ||
-           IsSibling(p, r);
+// What the ties at the start read of an officer, read once: his own id, his kin as ids (-1 for
+// none) and his force.
+struct TieFacts {
+    int id = -1;
+    int father = -1;
+    int mother = -1;
+    int sworn = -1;
+    std::array<int, 3> spouse{};
+    int force = -1;
+};
+
+TieFacts ReadTieFacts(const CBushou* officer) {
+    TieFacts f;
+    f.id = ReadOwnBushouId(officer);
+    f.father = ReadBushouId(officer->fatherId);
+    f.mother = ReadBushouId(officer->motherId);
+    f.sworn = ReadBushouId(officer->swornGroupId);
+    for (std::size_t k = 0; k < f.spouse.size(); ++k) f.spouse[k] = ReadBushouId(officer->spouseId[k]);
+    f.force = GetBushouForceId(officer);
+    return f;
+}
+
+bool Holds(const std::array<int, 3>& ids, int id) { return ids[0] == id || ids[1] == id || ids[2] == id; }
+
+// Kin and ties that make two officers known to each other from the start: r is p's father,
+// mother or spouse, p is r's spouse, or they are sworn brothers or siblings.
+bool AreTiedAtStart(const TieFacts& p, const TieFacts& r) {
+    return (r.id >= 0 && (p.father == r.id || p.mother == r.id || Holds(p.spouse, r.id))) ||
+           (p.id >= 0 && Holds(r.spouse, p.id)) || (p.sworn >= 0 && p.sworn == r.sworn) ||
+           (p.father >= 0 && p.father == r.father) || (p.mother >= 0 && p.mother == r.mother);
 }
 
 // Where each officer stands, whom he knows through his force and his kin, and how close he feels
-// to the others of his force.
+// to the others of his force. Nothing here moves an officer's kin or force, so they are read once.
 void SetUpOfficerTies(const WorkingSet& set) {
-    for (CBushou* p : set) {
+    std::vector<TieFacts> facts;
+    facts.reserve(set.size());
+    for (const CBushou* officer : set) facts.push_back(ReadTieFacts(officer));
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        CBushou* p = set[i];
         const bool home = p->cityId < CCity::kCount;
         p->presentCityId = home ? p->cityId : kNoId8;
         p->locationKind = home ? kLocationInCity : kLocationNowhere;
 
         const bool serving = p->state == kBushouServing;
-        const int force = serving ? GetBushouForceId(p) : -1;
+        const int force = serving ? facts[i].force : -1;
         if (force >= 0) {
-            for (CBushou* r : set) {
-                if (r != p && GetBushouForceId(r) == force && !KnowEachOther(p, r)) MarkBushouRecordsAcquainted(p, r);
+            for (std::size_t k = 0; k < set.size(); ++k) {
+                CBushou* r = set[k];
+                if (r != p && facts[k].force == force && !KnowEachOther(p, r)) MarkBushouRecordsAcquainted(p, r);
             }
         }
-        for (CBushou* r : set) {
-            if (r != p && !KnowEachOther(p, r) && AreTiedAtStart(p, r)) MarkBushouRecordsAcquainted(p, r);
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            CBushou* r = set[k];
+            if (r != p && !KnowEachOther(p, r) && AreTiedAtStart(facts[i], facts[k])) MarkBushouRecordsAcquainted(p, r);
         }
         if (force < 0) continue;
-        for (CBushou* j : set) {
-            if (j == p || GetBushouForceId(j) != force) continue;
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            CBushou* j = set[k];
+            if (j == p || facts[k].force != force) continue;
             if (j->id >= CBushou::kRelationCount || p->GetIntimacyRaw(j->id) == 0) {
                 ChangeBushouIntimacy(p, j, kIntimacyRise5, false, false, 0, kSetupIntimacy, false);
             }

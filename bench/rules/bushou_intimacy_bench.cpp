@@ -80,4 +80,35 @@ void BM_RebuildBushouLists(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildBushouLists)->Unit(benchmark::kMillisecond);
 
+// The world above with 60 forces of two corps each: 1000 officers serve them, the others are free.
+void BuildForcesWorld() {
+    BuildWorld();
+    CGame& game = GetGameData();
+    for (std::size_t f = 0; f < CForce::kCount; ++f) {
+        game.forces[f].id = static_cast<std::uint8_t>(f);
+        game.forces[f].rulerId = static_cast<std::uint16_t>(f);
+    }
+    for (std::size_t c = 0; c < 2 * CForce::kCount; ++c) {
+        game.gundans[c].id = static_cast<std::uint8_t>(c);
+        game.gundans[c].forceId = static_cast<std::uint8_t>(c % CForce::kCount);
+    }
+    for (std::size_t n = 0; n < 1000; ++n) {
+        CBushou& officer = game.bushous[n];
+        officer.state = 3;
+        officer.gundanId = static_cast<std::uint8_t>(n % (2 * CForce::kCount));
+        officer.cityId = static_cast<std::uint8_t>(n % CCity::kCount);
+    }
+}
+
+void BM_SetupNewGameWithForces(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildForcesWorld();
+        state.ResumeTiming();
+        SetupNewGame();
+        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
+    }
+}
+BENCHMARK(BM_SetupNewGameWithForces)->Unit(benchmark::kMillisecond);
+
 }  // namespace
