@@ -109,16 +109,32 @@ IntimacyDelta WorkOutDelta(const CBushou* p, const CBushou* q, int kind, int bon
     return out;
 }
 
-void ChangeOneWay(CBushou* p, CBushou* q, int kind, bool notice, int bonusKind, int amount, bool capNotice) {
+void StoreStandingTotal(CBushou* officer, long felt);
+
+// The index of the record among the game's officers, -1 for a record outside them.
+int RowOf(const CBushou* officer) {
+    const auto& all = GetGameData().bushous;
+    if (officer < all.data() || officer >= all.data() + all.size()) return -1;
+    return static_cast<int>(officer - all.data());
+}
+
+void ChangeOneWay(CBushou* p, CBushou* q, int kind, bool notice, int bonusKind, int amount, bool capNotice,
+                  IntimacyFeltSums* sums) {
     if (IsPlayerBushouRecord(q)) UpdateBushouRelationEvents(p, q, false, 0, 0, false);
     const IntimacyDelta d = WorkOutDelta(p, q, kind, bonusKind, amount);
     const int qId = ReadOwnBushouId(q);
     if (InRelationRange(qId)) {
-        const int now = std::clamp(RawToward(*p, qId) + d.delta, kRawMin, kRawMax);
+        const int old = RawToward(*p, qId);
+        const int now = std::clamp(old + d.delta, kRawMin, kRawMax);
         p->intimacy[static_cast<std::size_t>(qId)] = static_cast<std::int8_t>(now);
+        if (sums != nullptr) sums->Moved(RowOf(p), qId, old, now);
     }
     UpdateBushouRelationEvents(p, q, notice, bonusKind, d.extra, capNotice);
-    RecalcBushouIntimacySums(p);
+    if (sums == nullptr) {
+        RecalcBushouIntimacySums(p);
+    } else if (const int id = ReadOwnBushouId(p); id >= 0) {
+        StoreStandingTotal(p, InRelationRange(id) ? sums->Toward(id) : 0);
+    }
 }
 
 bool IsPlayerTimerActive(const CBushou* officer, bool stampB) {
@@ -145,10 +161,10 @@ int GetCompatibilityDistance(const CBushou* p, const CBushou* q) {
 }
 
 void ChangeBushouIntimacy(CBushou* a, CBushou* b, int kind, bool both, bool notice, int bonusKind, int amount,
-                          bool capNotice) {
+                          bool capNotice, IntimacyFeltSums* sums) {
     if (a == nullptr || b == nullptr || ReadOwnBushouId(a) == ReadOwnBushouId(b)) return;
-    ChangeOneWay(a, b, kind, notice, bonusKind, amount, capNotice);
-    if (both) ChangeOneWay(b, a, kind, notice, bonusKind, amount, capNotice);
+    ChangeOneWay(a, b, kind, notice, bonusKind, amount, capNotice, sums);
+    if (both) ChangeOneWay(b, a, kind, notice, bonusKind, amount, capNotice, sums);
 }
 
 void UpdateBushouRelationEvents(CBushou* p, const CBushou* q, bool notice, int bonusKind, int extra, bool capNotice) {
@@ -385,6 +401,23 @@ void StoreStandingTotal(CBushou* officer, long felt) {
 
 }  // namespace
 
+IntimacyFeltSums::IntimacyFeltSums() : felt_(static_cast<std::size_t>(CBushou::kRelationCount), 0) {
+    const CGame& game = GetGameData();
+    for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
+        const CBushou& other = game.bushous[n];
+        if (!FeelingCounts(other)) continue;
+        for (std::size_t id = 0; id < felt_.size(); ++id) {
+            felt_[id] += std::abs(std::clamp<int>(other.intimacy[id], kRawMin, kRawMax));
+        }
+    }
+}
+
+void IntimacyFeltSums::Moved(int row, int id, int old, int now) {
+    if (row < 0 || row >= CBushou::kRelationCount || !InRelationRange(id)) return;
+    if (!FeelingCounts(GetGameData().bushous[static_cast<std::size_t>(row)])) return;
+    felt_[static_cast<std::size_t>(id)] += std::abs(now) - std::abs(old);
+}
+
 void RecalcBushouIntimacySums(CBushou* officer) {
     const int id = ReadOwnBushouId(officer);
     if (id < 0) return;
@@ -401,19 +434,11 @@ void RecalcBushouIntimacySums(CBushou* officer) {
 
 void RecalcBushouIntimacySumsOf(std::span<CBushou* const> officers) {
     // Row by row: each counted officer's raw values go into the sums of all officers at once.
-    const CGame& game = GetGameData();
-    std::vector<long> felt(static_cast<std::size_t>(CBushou::kRelationCount), 0);
-    for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
-        const CBushou& other = game.bushous[n];
-        if (!FeelingCounts(other)) continue;
-        for (std::size_t id = 0; id < felt.size(); ++id) {
-            felt[id] += std::abs(std::clamp<int>(other.intimacy[id], kRawMin, kRawMax));
-        }
-    }
+    const IntimacyFeltSums felt;
     for (CBushou* officer : officers) {
         const int id = ReadOwnBushouId(officer);
         if (id < 0) continue;
-        StoreStandingTotal(officer, InRelationRange(id) ? felt[static_cast<std::size_t>(id)] : 0);
+        StoreStandingTotal(officer, InRelationRange(id) ? felt.Toward(id) : 0);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class CBushou;
 
@@ -33,10 +34,27 @@ inline constexpr int kIntimacyBonusFall = 2;
 // The distance 0-74 of the two officers on the circle of compatibility; 0 for a null record.
 [[nodiscard]] int GetCompatibilityDistance(const CBushou* p, const CBushou* q);
 
+// How strongly the land feels about each officer (the sum that RecalcBushouIntimacySums takes of
+// the others' raw intimacy toward him), summed once and then kept up to date by the changes made
+// through it: for a run of changes in which nothing else moves raw intimacy or officers' states.
+class IntimacyFeltSums {
+public:
+    // Sums the game as it stands.
+    IntimacyFeltSums();
+    // The sum toward the officer of this id (0-999).
+    [[nodiscard]] long Toward(int id) const { return felt_[static_cast<std::size_t>(id)]; }
+    // The raw intimacy of the officer at this index of the game's records changed from old to now.
+    void Moved(int row, int id, int old, int now);
+
+private:
+    std::vector<long> felt_;
+};
+
 // Moves a's raw intimacy toward b (and with both, b's toward a) by a kind of change; a nonzero
 // amount replaces the kind's base. The marks follow and the player hears of what concerns him.
+// Given sums, the standing totals are taken from them (and the change kept in them).
 void ChangeBushouIntimacy(CBushou* a, CBushou* b, int kind, bool both, bool notice, int bonusKind, int amount,
-                          bool capNotice);
+                          bool capNotice, IntimacyFeltSums* sums = nullptr);
 
 // Recomputes p's relation mark toward q; tells the player when q is his officer.
 void UpdateBushouRelationEvents(CBushou* p, const CBushou* q, bool notice, int bonusKind, int extra, bool capNotice);

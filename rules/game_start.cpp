@@ -97,8 +97,11 @@ bool AreTiedAtStart(const TieFacts& p, const TieFacts& r) {
 }
 
 // Where each officer stands, whom he knows through his force and his kin, and how close he feels
-// to the others of his force. Nothing here moves an officer's kin or force, so they are read once.
+// to the others of his force. Nothing here moves an officer's kin, force or state, nor raw
+// intimacy but through the changes below: the kin and forces are read once, and the land's
+// feelings that each change's standing total needs are summed once and kept.
 void SetUpOfficerTies(const WorkingSet& set) {
+    IntimacyFeltSums felt;
     std::vector<TieFacts> facts;
     facts.reserve(set.size());
     for (const CBushou* officer : set) facts.push_back(ReadTieFacts(officer));
@@ -125,7 +128,7 @@ void SetUpOfficerTies(const WorkingSet& set) {
             CBushou* j = set[k];
             if (j == p || facts[k].force != force) continue;
             if (j->id >= CBushou::kRelationCount || p->GetIntimacyRaw(j->id) == 0) {
-                ChangeBushouIntimacy(p, j, kIntimacyRise5, false, false, 0, kSetupIntimacy, false);
+                ChangeBushouIntimacy(p, j, kIntimacyRise5, false, false, 0, kSetupIntimacy, false, &felt);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -409,6 +410,52 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
         }
         EXPECT_EQ(got.totals[n], expected.totals[n]) << "standing total of " << n;
     }
+}
+
+// Changes made through kept sums leave the same standing totals as changes that sum afresh each
+// time: toward officers of every state, from officers beyond the relation tables, toward ids out
+// of range, from the player and with both ways.
+TEST(RelationPassTest, ChangesThroughKeptSumsGiveTheTotalsOfFreshSums) {
+    struct Run {
+        std::vector<std::uint16_t> totals;
+        std::vector<std::int8_t> raw;
+    };
+    const auto run = [](bool kept) {
+        TestWorld world;
+        world.BuildStandardScenario();
+        world.SetPlayer(W::kXun);
+        CGame& game = world.Game();
+        std::mt19937 draw(77);
+        const auto pick = [&draw](int low, int high) {
+            return low + static_cast<int>(draw() % static_cast<unsigned>(high - low + 1));
+        };
+        for (int n = 0; n < CBushou::kCount; ++n) {
+            CBushou& p = world.Officer(n);
+            if (n > W::kCaoSong) p.state = static_cast<std::uint8_t>(pick(0, 9));
+            for (std::int8_t& raw : p.intimacy) raw = static_cast<std::int8_t>(pick(-128, 127));
+            p.compatibility = static_cast<std::uint8_t>(pick(0, 149));
+        }
+        world.Officer(1200).id = 500;   // a row beyond the tables with the id of one inside them
+        world.Officer(600).id = 1350;   // an id out of range
+        std::optional<IntimacyFeltSums> sums;
+        if (kept) sums.emplace();
+        for (int i = 0; i < 400; ++i) {
+            CBushou* a = &world.Officer(i < 5 ? W::kXun : pick(0, CBushou::kCount - 1));
+            CBushou* b = &world.Officer(i % 7 == 0 ? 1200 : i % 11 == 0 ? 600 : pick(0, CBushou::kCount - 1));
+            ChangeBushouIntimacy(a, b, pick(0, 8), pick(0, 1) == 1, false, pick(0, 2), pick(-1, 1) * pick(0, 60),
+                                 false, kept ? &*sums : nullptr);
+        }
+        Run r;
+        for (const CBushou& p : game.bushous) {
+            r.totals.push_back(p.intimacyTotal);
+            r.raw.insert(r.raw.end(), p.intimacy.begin(), p.intimacy.end());
+        }
+        return r;
+    };
+    const Run fresh = run(false);
+    const Run kept = run(true);
+    ASSERT_EQ(kept.raw, fresh.raw);
+    for (std::size_t n = 0; n < fresh.totals.size(); ++n) EXPECT_EQ(kept.totals[n], fresh.totals[n]) << n;
 }
 
 }  // namespace
