@@ -43,7 +43,13 @@ __attribute__((no_sanitize_address)) void Store(std::uint8_t* base, std::uint32_
 
 // The tree's order of nodes from the root down: a fixed scramble of the node number, so the shape
 // is the same for the same sequence of calls.
-std::uint32_t Priority(std::uint32_t node) { return node * 0x9E3779B1u; }
+std::uint32_t Priority(std::uint32_t node) {
+    node ^= node >> 16;
+    node *= 0x7FEB352Du;
+    node ^= node >> 15;
+    node *= 0x846CA68Bu;
+    return node ^ (node >> 16);
+}
 
 constexpr std::size_t RoundUp(std::size_t bytes, std::size_t to) { return (bytes + to - 1) / to * to; }
 

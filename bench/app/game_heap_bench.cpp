@@ -4,7 +4,7 @@
 // game gives it. Every step frees what a slot held (if anything) and puts a new block into it; the
 // argument is the number of slots, so the number of blocks alive at once (the run keeps about a
 // dozen; the larger counts show how the pair holds up as the heap fills and fragments). Both sides
-// run the same precomputed sequence in the same iteration.
+// run the same precomputed sequence in the same iteration, after one untimed pass each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,12 +84,8 @@ void BM_GameHeapVsMalloc(benchmark::State& state) {
     const std::size_t empty = heap.FreeBytes();
     std::vector<void*> slots(slotCount, nullptr);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{};
-    Clock::duration theirsTime{};
-    for (auto _ : state) {
-        std::size_t failed = 0;
-        const Clock::time_point start = Clock::now();
+    std::size_t failed = 0;
+    auto runOurs = [&] {
         for (const Step& s : steps) {
             void*& slot = slots[s.slot];
             GameHeapFree(slot);
@@ -104,7 +100,8 @@ void BM_GameHeapVsMalloc(benchmark::State& state) {
             GameHeapFree(slot);
             slot = nullptr;
         }
-        const Clock::time_point middle = Clock::now();
+    };
+    auto runTheirs = [&] {
         for (const Step& s : steps) {
             void*& slot = slots[s.slot];
             std::free(slot);
@@ -119,6 +116,20 @@ void BM_GameHeapVsMalloc(benchmark::State& state) {
             std::free(slot);
             slot = nullptr;
         }
+    };
+    // One untimed pass of each first: the pages either side touches for the first time are paid
+    // once in a run, not with every pair.
+    runOurs();
+    runTheirs();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{};
+    Clock::duration theirsTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        runOurs();
+        const Clock::time_point middle = Clock::now();
+        runTheirs();
         const Clock::time_point end = Clock::now();
         oursTime += middle - start;
         theirsTime += end - middle;
