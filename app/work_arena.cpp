@@ -168,26 +168,6 @@ void CWorkArena::Refresh(std::uint32_t node) {
     n.largest = largest;
 }
 
-void CWorkArena::SplitTree(std::uint32_t tree, std::uint32_t offset, std::uint32_t* below, std::uint32_t* rest) {
-    if (tree == 0) {
-        *below = 0;
-        *rest = 0;
-        return;
-    }
-    if (nodes_[tree].offset < offset) {
-        std::uint32_t right = 0;
-        SplitTree(nodes_[tree].right, offset, &right, rest);
-        nodes_[tree].right = right;
-        *below = tree;
-    } else {
-        std::uint32_t left = 0;
-        SplitTree(nodes_[tree].left, offset, below, &left);
-        nodes_[tree].left = left;
-        *rest = tree;
-    }
-    Refresh(tree);
-}
-
 std::uint32_t CWorkArena::MergeTrees(std::uint32_t low, std::uint32_t high) {
     if (low == 0) return high;
     if (high == 0) return low;
@@ -202,29 +182,63 @@ std::uint32_t CWorkArena::MergeTrees(std::uint32_t low, std::uint32_t high) {
 }
 
 void CWorkArena::IndexInsert(std::uint32_t offset, std::uint32_t size) {
-    std::uint32_t below = 0;
-    std::uint32_t rest = 0;
-    SplitTree(root_, offset, &below, &rest);
-    root_ = MergeTrees(MergeTrees(below, NewNode(offset, size)), rest);
+    root_ = InsertIn(root_, NewNode(offset, size));
     ++freeCount_;
 }
 
-std::uint32_t CWorkArena::IndexErase(std::uint32_t offset) {
-    std::uint32_t below = 0;
-    std::uint32_t rest = 0;
-    std::uint32_t node = 0;
-    std::uint32_t above = 0;
-    SplitTree(root_, offset, &below, &rest);
-    SplitTree(rest, offset + 1, &node, &above);
-    std::uint32_t size = 0;
-    if (node != 0) {
-        size = nodes_[node].size;
-        nodes_[node].left = spareNode_;
-        spareNode_ = node;
-        --freeCount_;
+// Down to the new node's place as a leaf, then up again, turning it above every parent whose
+// order is lower.
+std::uint32_t CWorkArena::InsertIn(std::uint32_t tree, std::uint32_t node) {
+    if (tree == 0) return node;
+    FreeNode& t = nodes_[tree];
+    if (nodes_[node].offset < t.offset) {
+        t.left = InsertIn(t.left, node);
+        if (Priority(t.left) > Priority(tree)) {
+            const std::uint32_t top = t.left;
+            t.left = nodes_[top].right;
+            nodes_[top].right = tree;
+            Refresh(tree);
+            Refresh(top);
+            return top;
+        }
+    } else {
+        t.right = InsertIn(t.right, node);
+        if (Priority(t.right) > Priority(tree)) {
+            const std::uint32_t top = t.right;
+            t.right = nodes_[top].left;
+            nodes_[top].left = tree;
+            Refresh(tree);
+            Refresh(top);
+            return top;
+        }
     }
-    root_ = MergeTrees(below, above);
+    Refresh(tree);
+    return tree;
+}
+
+std::uint32_t CWorkArena::IndexErase(std::uint32_t offset) {
+    std::uint32_t size = 0;
+    root_ = EraseIn(root_, offset, &size);
     return size;
+}
+
+std::uint32_t CWorkArena::EraseIn(std::uint32_t tree, std::uint32_t offset, std::uint32_t* size) {
+    if (tree == 0) return 0;
+    FreeNode& t = nodes_[tree];
+    if (offset < t.offset) {
+        t.left = EraseIn(t.left, offset, size);
+    } else if (offset > t.offset) {
+        t.right = EraseIn(t.right, offset, size);
+    } else {
+        *size = t.size;
+        const std::uint32_t rest = MergeTrees(t.left, t.right);
+        t.left = spareNode_;
+        spareNode_ = tree;
+        --freeCount_;
+        return rest;
+    }
+    Refresh(tree);
+    return tree;
 }
 
 std::uint32_t CWorkArena::IndexMove(std::uint32_t offset, std::uint32_t newOffset, std::int64_t change) {

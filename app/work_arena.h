@@ -122,11 +122,12 @@ private:
     void UnmapIndex();
     [[nodiscard]] std::uint32_t NewNode(std::uint32_t offset, std::uint32_t size);
     void Refresh(std::uint32_t node);
-    void SplitTree(std::uint32_t tree, std::uint32_t offset, std::uint32_t* below, std::uint32_t* rest);
     [[nodiscard]] std::uint32_t MergeTrees(std::uint32_t low, std::uint32_t high);
     void IndexInsert(std::uint32_t offset, std::uint32_t size);
+    [[nodiscard]] std::uint32_t InsertIn(std::uint32_t tree, std::uint32_t node);
     // Takes the free block at offset out; its size.
     std::uint32_t IndexErase(std::uint32_t offset);
+    [[nodiscard]] std::uint32_t EraseIn(std::uint32_t tree, std::uint32_t offset, std::uint32_t* size);
     // Moves the free block at offset to newOffset and changes its size by change; its new size.
     // No other free block may lie between the two offsets.
     std::uint32_t IndexMove(std::uint32_t offset, std::uint32_t newOffset, std::int64_t change);
