@@ -14,6 +14,13 @@
 // bytes before the end of the region, and the highest header ("last") is always the free
 // remainder at the top.
 //
+// Beside the region, in pages of its own that are committed as they are touched, the arena keeps an
+// index: the free blocks in address order, each with its size and the largest size in its
+// subtree, so that the first fit is found without walking the headers; and one bit per 16 bytes
+// marking the header of every block in use, so that a free finds its block without a walk and
+// never trusts bytes inside a payload. The index changes no placement: blocks go exactly where
+// the walk over the headers would put them.
+//
 // Sanitizer builds (ZOREL_SANITIZE) keep every byte of the region poisoned except the payloads
 // handed out, exactly as long as they were asked for, so overruns, reads of headers and uses
 // after free inside the arena are caught like those of the run time's own heap.
@@ -46,7 +53,7 @@ public:
     // they stay uncommitted until touched), one free block covers it, rover and last are that
     // block. A size that is not a multiple of 16 is rounded down. False, and no region
     // afterwards, for a region that is null or not 16-byte aligned, or a size below 32 bytes or
-    // above kMaxRegionSize.
+    // above kMaxRegionSize, or when the system gives no address space for the index.
     [[nodiscard]] bool Init(void* region, std::size_t size, bool regionIsZero = false);
     // Forgets the region (its contents are left as they are); later allocations return null.
     void Detach();
@@ -85,8 +92,9 @@ public:
     [[nodiscard]] bool InspectBlock(std::uint32_t offset, BlockView* view) const;
     // The header of the block in use that handed out address; kNoBlock when there is none.
     [[nodiscard]] std::uint32_t FindBlock(const void* address) const;
-    // Walks the whole list and checks every invariant above, and that the free blocks add up to
-    // the free bytes. True for an arena without a region.
+    // Walks the whole list and checks every invariant above, that the free blocks add up to the
+    // free bytes, and that the index holds exactly the free blocks with their sizes and marks
+    // exactly the blocks in use. True for an arena without a region.
     [[nodiscard]] bool CheckConsistency() const;
 
     // Base and size change only in Init and Detach; the others are read under the lock.
@@ -100,7 +108,39 @@ public:
 private:
     class Guard;
 
-    [[nodiscard]] std::uint32_t FirstFit(std::uint32_t from, std::uint32_t to, std::uint32_t n) const;
+    // A free block in the index: a node of a tree ordered by offset whose shape follows a fixed
+    // hash of the node's number, so that it stays balanced whatever the order of the blocks.
+    struct FreeNode {
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint32_t largest;  // the largest size in this node's subtree
+        std::uint32_t left;     // node numbers; 0 is "none"
+        std::uint32_t right;
+    };
+
+    [[nodiscard]] bool MapIndex();
+    void UnmapIndex();
+    [[nodiscard]] std::uint32_t NewNode(std::uint32_t offset, std::uint32_t size);
+    void Refresh(std::uint32_t node);
+    [[nodiscard]] std::uint32_t MergeTrees(std::uint32_t low, std::uint32_t high);
+    void IndexInsert(std::uint32_t offset, std::uint32_t size);
+    [[nodiscard]] std::uint32_t InsertIn(std::uint32_t tree, std::uint32_t node);
+    // Takes the free block at offset out; its size.
+    std::uint32_t IndexErase(std::uint32_t offset);
+    [[nodiscard]] std::uint32_t EraseIn(std::uint32_t tree, std::uint32_t offset, std::uint32_t* size);
+    // Moves the free block at offset to newOffset and changes its size by change; its new size.
+    // No other free block may lie between the two offsets.
+    std::uint32_t IndexMove(std::uint32_t offset, std::uint32_t newOffset, std::int64_t change);
+    std::uint32_t MoveIn(std::uint32_t tree, std::uint32_t offset, std::uint32_t newOffset, std::int64_t change);
+    // The node of the lowest-addressed free block at or above from that is larger than need; 0 if
+    // none.
+    [[nodiscard]] std::uint32_t IndexFirstFit(std::uint32_t from, std::uint64_t need) const;
+    [[nodiscard]] std::uint32_t FirstFitIn(std::uint32_t tree, std::uint32_t from, std::uint64_t need) const;
+    [[nodiscard]] std::uint32_t IndexSizeOf(std::uint32_t offset) const;
+    [[nodiscard]] bool InUse(std::uint32_t offset) const;
+    void MarkInUse(std::uint32_t offset, bool inUse);
+    // The header of the block in use that handed out target, found through the marks.
+    [[nodiscard]] std::uint32_t LiveBlockOf(std::uint32_t target) const;
 
     std::atomic<vhgl::CDX9CriticalSection*> lock_{nullptr};
     std::uint8_t* base_ = nullptr;
@@ -108,4 +148,14 @@ private:
     std::uint32_t rover_ = kNoBlock;
     std::uint32_t last_ = kNoBlock;
     std::size_t freeBytes_ = 0;
+
+    void* index_ = nullptr;
+    std::size_t indexBytes_ = 0;
+    FreeNode* nodes_ = nullptr;       // node 0 stands for the empty tree (largest 0)
+    std::uint64_t* inUse_ = nullptr;  // bit k: a block in use has its header at offset 16 k
+    std::uint32_t nodeCapacity_ = 0;
+    std::uint32_t nodeTop_ = 1;       // nodes below this have been handed out at least once
+    std::uint32_t spareNode_ = 0;     // a chain of nodes given back, linked through left
+    std::uint32_t root_ = 0;
+    std::uint32_t freeCount_ = 0;
 };

@@ -294,6 +294,9 @@ TEST_F(ArenaTest, FreeingWhatTheArenaDidNotHandOutDoesNothing) {
     auto* p = static_cast<std::uint8_t*>(arena_.ArenaAllocAligned(64, 100));
     ASSERT_NE(p, nullptr);
     std::uint8_t outside[32] = {};
+    // Data that reads as a header handing out the address behind it.
+    const std::uint32_t forged[4] = {arena_.FindBlock(p), kNone, Offset(p) + 16, 64};
+    std::memcpy(p, forged, sizeof forged);
     const std::size_t freeBytes = arena_.FreeBytes();
     struct Case {
         const char* name;
@@ -301,7 +304,7 @@ TEST_F(ArenaTest, FreeingWhatTheArenaDidNotHandOutDoesNothing) {
     };
     const Case cases[] = {
         {"null", nullptr},
-        {"inside the data", p + 16},
+        {"inside the data, behind bytes that read as a header", p + 16},
         {"the block's header", buffer_ + arena_.FindBlock(p)},
         {"the unmoved address", buffer_ + arena_.FindBlock(p) + 16},
         {"the region's base", buffer_},
@@ -361,6 +364,185 @@ TEST_F(ArenaTest, RandomUseKeepsTheListSoundAndTheDataIntact) {
     for (const Live& block : live) arena_.ArenaFree(block.p);
     EXPECT_EQ(arena_.FreeBytes(), (1u << 18) - 16);
     EXPECT_EQ(List().size(), 1u);
+}
+
+// A plain model of the placement: the block list as a vector in address order, searched block by
+// block from the rover up and then from the base, split and merged by the rules in the header.
+class FirstFitModel {
+public:
+    struct Block {
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint32_t handedOut;  // 0 while free
+    };
+
+    explicit FirstFitModel(std::size_t region) {
+        blocks_.push_back({0, static_cast<std::uint32_t>(region - 16), 0});
+        freeBytes_ = region - 16;
+    }
+
+    // The offset handed out for the request, or 0 when it is refused. The region's base is
+    // 4096-aligned, so an offset's alignment is the address's for the alignments used here.
+    std::uint32_t Alloc(std::uint32_t alignment, std::uint32_t size) {
+        const std::uint32_t n = (size + alignment + 30) & ~15u;
+        if (freeBytes_ < n) return 0;
+        std::size_t pick = Find(rover_, ~0u, n);
+        if (pick == blocks_.size()) pick = Find(0, rover_, n);
+        if (pick == blocks_.size()) return 0;
+        Block& block = blocks_[pick];
+        const Block rest{block.offset + n, block.size - n, 0};
+        block.size = n;
+        block.handedOut = (block.offset + 16 + alignment - 1) & ~(alignment - 1);
+        const std::uint32_t handedOut = block.handedOut;
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(pick) + 1, rest);
+        rover_ = rest.offset;
+        freeBytes_ -= n;
+        return handedOut;
+    }
+
+    void Free(std::uint32_t handedOut) {
+        auto it = std::find_if(blocks_.begin(), blocks_.end(),
+                               [handedOut](const Block& b) { return b.handedOut == handedOut; });
+        if (handedOut == 0 || it == blocks_.end()) return;
+        it->handedOut = 0;
+        freeBytes_ += it->size;
+        if (it + 1 != blocks_.end() && (it + 1)->handedOut == 0) {
+            it->size += (it + 1)->size;
+            blocks_.erase(it + 1);
+        }
+        if (it != blocks_.begin() && (it - 1)->handedOut == 0) {
+            (it - 1)->size += it->size;
+            it = blocks_.erase(it) - 1;
+        }
+        rover_ = std::min(rover_, it->offset);
+    }
+
+    [[nodiscard]] const std::vector<Block>& Blocks() const { return blocks_; }
+    [[nodiscard]] std::uint32_t Rover() const { return rover_; }
+    [[nodiscard]] std::size_t FreeBytes() const { return freeBytes_; }
+
+private:
+    [[nodiscard]] std::size_t Find(std::uint32_t from, std::uint32_t to, std::uint32_t n) const {
+        for (std::size_t i = 0; i < blocks_.size(); ++i) {
+            const Block& b = blocks_[i];
+            if (b.offset >= from && b.offset < to && b.handedOut == 0 && b.size > n + 16) return i;
+        }
+        return blocks_.size();
+    }
+
+    std::vector<Block> blocks_;
+    std::uint32_t rover_ = 0;
+    std::size_t freeBytes_ = 0;
+};
+
+// One step of a pattern: an allocation into a slot (freeing what it held first), or a free of
+// what a slot holds.
+struct Step {
+    bool alloc;
+    std::uint32_t slot;
+    std::uint32_t alignment;
+    std::uint32_t size;
+};
+
+// count allocations into slots from first on, of size, size + stride, size + 2 stride and so on.
+std::vector<Step> Allocs(std::uint32_t first, std::uint32_t count, std::uint32_t size, std::int32_t stride = 0) {
+    std::vector<Step> steps;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        steps.push_back({true, first + i, 16, static_cast<std::uint32_t>(static_cast<std::int32_t>(size) + static_cast<std::int32_t>(i) * stride)});
+    }
+    return steps;
+}
+
+// Frees of the slots from first on, every one or every other.
+std::vector<Step> Frees(std::uint32_t first, std::uint32_t count, std::uint32_t every = 1) {
+    std::vector<Step> steps;
+    for (std::uint32_t i = 0; i < count; i += every) steps.push_back({false, first + i, 16, 0});
+    return steps;
+}
+
+std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> steps;
+    for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+
+std::vector<Step> RandomSteps(unsigned seed, std::uint32_t count, std::uint32_t slots, std::uint32_t maxSize,
+                              bool aligned) {
+    std::mt19937 random(seed);
+    std::vector<Step> steps;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t alignment = aligned ? 1u << (random() % 9) : 16;
+        steps.push_back({random() % 3 != 0, static_cast<std::uint32_t>(random() % slots), alignment,
+                         1 + static_cast<std::uint32_t>(random() % maxSize)});
+    }
+    return steps;
+}
+
+// Patterns of allocations and frees: every address the arena hands out, and its whole block list
+// and rover after every step, are the model's.
+TEST_F(ArenaTest, PlacementIsTheFirstFitOfThePlainModel) {
+    struct Case {
+        const char* name;
+        std::size_t region;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"fill, free every other, fill the holes", 1 << 16,
+         Join({Allocs(0, 100, 200), Frees(0, 100, 2), Allocs(100, 60, 100)})},
+        // Holes that grow towards the top: a request goes to the lowest hole that holds it, not
+        // the one that fits it best.
+        {"growing holes, growing requests", 1 << 18,
+         Join({Allocs(0, 40, 64, 64), Frees(0, 40, 2), Allocs(40, 20, 40, 128)})},
+        {"shrinking holes, growing requests", 1 << 18,
+         Join({Allocs(0, 40, 2600, -64), Frees(0, 40, 2), Allocs(40, 20, 40, 128)})},
+        {"free from the top down, then refill", 1 << 16,
+         Join({Allocs(0, 50, 300), Frees(0, 50), Allocs(50, 50, 300)})},
+        {"requests only the holes below the rover hold", 1 << 14,
+         Join({Allocs(0, 8, 1000), Frees(1, 1), Frees(5, 1), Allocs(8, 2, 900), Allocs(10, 3, 500)})},
+        // 4080 free bytes: 4064 + 16 does not fit, 4048 + 16 does, and leaves the smallest block.
+        {"edges of fitting", 4096,
+         Join({Allocs(0, 1, 4064 - 32), Allocs(1, 1, 4048 - 32), Allocs(2, 1, 1), Frees(1, 1),
+               Allocs(3, 1, 4048 - 32)})},
+        {"fill until refused, then empty", 1 << 15, Join({Allocs(0, 200, 500), Frees(0, 200)})},
+        {"random small blocks, one slot in three freed", 1 << 18, RandomSteps(7, 3000, 300, 700, false)},
+        {"random aligned blocks", 1 << 18, RandomSteps(8, 3000, 200, 2000, true)},
+        {"random large blocks in a crowded region", 1 << 20, RandomSteps(9, 2000, 64, 40000, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitArena(c.region);
+        FirstFitModel model(c.region);
+        std::vector<std::uint8_t*> slots(1000, nullptr);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            SCOPED_TRACE(::testing::Message() << "step " << i);
+            if (slots[s.slot] != nullptr) {
+                model.Free(Offset(slots[s.slot]));
+                arena_.ArenaFree(slots[s.slot]);
+                slots[s.slot] = nullptr;
+            }
+            if (s.alloc) {
+                const std::uint32_t expected = model.Alloc(s.alignment, s.size);
+                auto* p = static_cast<std::uint8_t*>(arena_.ArenaAllocAligned(s.alignment, s.size));
+                ASSERT_EQ(p == nullptr ? 0u : Offset(p), expected);
+                slots[s.slot] = p;
+            }
+            ASSERT_EQ(arena_.Rover(), model.Rover());
+            ASSERT_EQ(arena_.FreeBytes(), model.FreeBytes());
+            const auto list = List();
+            ASSERT_EQ(list.size(), model.Blocks().size());
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                const auto& want = model.Blocks()[k];
+                ASSERT_EQ(list[k].offset, want.offset) << "block " << k;
+                ASSERT_EQ(list[k].size, want.size) << "block " << k;
+                ASSERT_EQ(list[k].handedOut, want.handedOut) << "block " << k;
+            }
+            ASSERT_TRUE(arena_.CheckConsistency());
+        }
+        for (std::uint8_t* p : slots) arena_.ArenaFree(p);
+        EXPECT_EQ(arena_.FreeBytes(), c.region - 16);
+        EXPECT_EQ(List().size(), 1u);
+    }
 }
 
 #ifdef ZOREL_TEST_ARENA_POISONING
