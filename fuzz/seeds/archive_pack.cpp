@@ -9,6 +9,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "fuzz/seed_writer.h"
+#include "fuzz/seeds/demo_archive_entry.h"
 #include "fuzz/support/fuzz_env.h"
 #include "tools/databuild/archive_writer.h"
 
@@ -50,23 +51,10 @@ void AddPack(zorel::fuzz::SeedSink& sink, const std::string& label, const std::u
 }
 
 void AddDemoPacks(zorel::fuzz::SeedSink& sink) {
-    const std::string before = GetDataArchiveFolder();
-    SetDataArchiveFolder(sink.DataFolder());
-    if (OpenDataArchive()) {
-        for (int entry = 0; entry < kPackedEntryCount; ++entry) {
-            if (!ArchiveEntryExists(entry)) continue;
-            std::uint32_t size = 0;
-            auto* bytes = static_cast<std::uint8_t*>(LoadArchiveData(entry, &size));
-            if (bytes == nullptr) continue;
-            AddPack(sink, "demo-entry" + std::to_string(entry), bytes, size, 2);
-            GameHeapFree(bytes);
-        }
-    }
-    GetDataArchive().Reader().Close();
-    GetDataArchive().ClearSlots();
-    SetDataArchiveFolder(before);
-    const std::vector<std::uint8_t> content = zorel::fuzz::ReadWholeFile(sink.DataFolder() + "/res/000001.bin");
-    AddPack(sink, "demo-content-file", content.data(), content.size(), 2);
+    zorel::fuzz::ForEachDemoEntry(sink.DataFolder(), [&sink](const std::string& label, const std::uint8_t* bytes,
+                                                            std::size_t size) {
+        AddPack(sink, label, bytes, size, 2);
+    });
 }
 
 bool Write(zorel::fuzz::SeedSink& sink) {

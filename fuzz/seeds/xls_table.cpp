@@ -10,6 +10,7 @@
 #include "app/game_heap.h"
 #include "app/xls_binary.h"
 #include "fuzz/seed_writer.h"
+#include "fuzz/seeds/demo_archive_entry.h"
 #include "fuzz/support/fuzz_env.h"
 #include "tools/databuild/xls_writer.h"
 
@@ -40,23 +41,10 @@ void AddTables(zorel::fuzz::SeedSink& sink, const std::string& label, const std:
 }
 
 void AddDemoTables(zorel::fuzz::SeedSink& sink) {
-    const std::string before = GetDataArchiveFolder();
-    SetDataArchiveFolder(sink.DataFolder());
-    if (OpenDataArchive()) {
-        for (int entry = 0; entry < kPackedEntryCount; ++entry) {
-            if (!ArchiveEntryExists(entry)) continue;
-            std::uint32_t size = 0;
-            auto* bytes = static_cast<std::uint8_t*>(LoadArchiveData(entry, &size));
-            if (bytes == nullptr) continue;
-            AddTables(sink, "demo-entry" + std::to_string(entry), bytes, size, 3);
-            GameHeapFree(bytes);
-        }
-    }
-    GetDataArchive().Reader().Close();
-    GetDataArchive().ClearSlots();
-    SetDataArchiveFolder(before);
-    const std::vector<std::uint8_t> content = zorel::fuzz::ReadWholeFile(sink.DataFolder() + "/res/000001.bin");
-    AddTables(sink, "demo-content-file", content.data(), content.size(), 3);
+    zorel::fuzz::ForEachDemoEntry(sink.DataFolder(), [&sink](const std::string& label, const std::uint8_t* bytes,
+                                                            std::size_t size) {
+        AddTables(sink, label, bytes, size, 3);
+    });
 }
 
 bool AddWritten(zorel::fuzz::SeedSink& sink, const char* label, const databuild::XlsWriter& writer,

@@ -7,20 +7,18 @@
 // one keeps nothing; every item lies inside the image; the index-only route and the whole load
 // accept exactly what the check accepts, and give the image's own count, sizes and item bytes;
 // no read of the archive fails; the game heap ends as it began.
-#include <time.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/archive_pack.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_archive.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/clock.h"
 
@@ -33,25 +31,6 @@ constexpr std::uint32_t kLoadedItems = 32;
 
 std::vector<std::uint8_t> g_index;
 
-// The monotonic clock, where sleeping is only giving up the time slice. The archive's files do
-// not change under it, so a read that fails is a request the pack's checks should have refused:
-// the pause before its retry ends the process.
-class NoRetryClock final : public platform::ClockSource {
-public:
-    [[nodiscard]] std::int64_t Counter() const override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<std::int64_t>(now.tv_sec) * platform::kMonotonicFrequency + now.tv_nsec;
-    }
-    [[nodiscard]] std::int64_t Frequency() const override { return platform::kMonotonicFrequency; }
-    void Sleep(std::uint32_t milliseconds) override {
-        ZOREL_FUZZ_CHECK(milliseconds == 0);  // a failed read about to be retried
-        std::this_thread::yield();
-    }
-};
-
-NoRetryClock g_clock;
-
 std::uint32_t Word(const std::uint8_t* data, std::size_t at) { return zorel::fuzz::InputWord(data, at + 4, at); }
 
 void SetUp() {
@@ -59,17 +38,10 @@ void SetUp() {
     const std::string folder = zorel::fuzz::FuzzRoot() + "/pack";
     std::filesystem::create_directories(folder);
     SetDataArchiveFolder(folder);
-    platform::SetClockSource(&g_clock);
+    platform::SetClockSource(&zorel::fuzz::NoRetryClock());
     // The record of the entry; its size is the input's.
     g_index.assign(static_cast<std::size_t>(kPackedEntryCount) * kArchiveRecordSize, 0);
     g_index[kEntry * kArchiveRecordSize + 16] = 1;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ZOREL_FUZZ_CHECK(file != nullptr);
-    const bool written = size == 0 || std::fwrite(bytes, 1, size, file) == size;
-    ZOREL_FUZZ_CHECK(std::fclose(file) == 0 && written);
 }
 
 void Touch(const void* bytes, std::size_t size) {
@@ -102,19 +74,13 @@ void ReadAdopted(std::uint8_t* data, std::size_t size, bool checks) {
     ZOREL_FUZZ_CHECK(pack.Bytes() == nullptr && pack.GetCount() == 0);
 }
 
-// The next input opens the archive afresh.
-void CloseArchive() {
-    GetDataArchive().Reader().Close();
-    GetDataArchive().ClearSlots();
-}
-
 // The same pack as an archive entry.
 void ReadFromArchive(const std::uint8_t* data, std::size_t size, bool checks) {
     for (std::size_t i = 0; i < 4; ++i) {
         g_index[kEntry * kArchiveRecordSize + 8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     }
-    WriteFile(ArchiveIndexPath(), g_index.data(), g_index.size());
-    WriteFile(ArchiveDataPath(), data, size);
+    ZOREL_FUZZ_CHECK(zorel::fuzz::WriteWholeFile(ArchiveIndexPath(), g_index.data(), g_index.size()));
+    ZOREL_FUZZ_CHECK(zorel::fuzz::WriteWholeFile(ArchiveDataPath(), data, size));
     ZOREL_FUZZ_CHECK(OpenDataArchive());
 
     CArchivePack whole;
@@ -134,7 +100,7 @@ void ReadFromArchive(const std::uint8_t* data, std::size_t size, bool checks) {
     ZOREL_FUZZ_CHECK(opened == checks);
     if (!opened) {
         ZOREL_FUZZ_CHECK(index.Bytes() == nullptr && index.GetCount() == 0 && index.LoadItem(0, nullptr) == nullptr);
-        CloseArchive();
+        zorel::fuzz::CloseFuzzArchive();
         return;
     }
     const std::uint32_t count = index.GetCount();
@@ -161,7 +127,7 @@ void ReadFromArchive(const std::uint8_t* data, std::size_t size, bool checks) {
     }
     ZOREL_FUZZ_CHECK(index.LoadItem(count, nullptr) == nullptr);
     index.Release();
-    CloseArchive();
+    zorel::fuzz::CloseFuzzArchive();
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

@@ -18,15 +18,12 @@
 // load is freed and the game heap ends as it began. The files do not change under the archive,
 // so a read that fails is a request that the index and image checks should have refused: the
 // pause before a retry ends the process.
-#include <time.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/background_jobs.h"
@@ -36,6 +33,7 @@
 #include "app/work_arena.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_archive.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/clock.h"
 
@@ -56,31 +54,6 @@ constexpr std::uint64_t kLoadBudget = 48u << 20;
 
 std::string g_folder;
 
-// The monotonic clock, where sleeping is only giving up the time slice: the waits for the file
-// reader do that; a read retried after a pause is a fault.
-class NoRetryClock final : public platform::ClockSource {
-public:
-    [[nodiscard]] std::int64_t Counter() const override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<std::int64_t>(now.tv_sec) * platform::kMonotonicFrequency + now.tv_nsec;
-    }
-    [[nodiscard]] std::int64_t Frequency() const override { return platform::kMonotonicFrequency; }
-    void Sleep(std::uint32_t milliseconds) override {
-        ZOREL_FUZZ_CHECK(milliseconds == 0);  // a failed read about to be retried
-        std::this_thread::yield();
-    }
-};
-
-NoRetryClock g_clock;
-
-bool WriteFile(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool ok = size == 0 || std::fwrite(bytes, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
-
 void RemoveFile(const std::string& path) { (void)std::remove(path.c_str()); }
 
 void SetUp() {
@@ -91,7 +64,7 @@ void SetUp() {
     g_folder = zorel::fuzz::FuzzRoot() + "/archive";
     std::filesystem::create_directories(g_folder + "/res");
     SetDataArchiveFolder(g_folder);
-    platform::SetClockSource(&g_clock);
+    platform::SetClockSource(&zorel::fuzz::NoRetryClock());
     // The game starts the file threads and the background reader with the archive and keeps them
     // until it quits; started here, every input finds them running.
     ZOREL_FUZZ_CHECK(StartFileThreads() && StartBackgroundReader());
@@ -117,15 +90,15 @@ Files WriteArchive(const std::uint8_t* input, std::size_t size) {
     if (looseLength > body - indexLength) looseLength = body - indexLength;
 
     if ((indexWord & kIndexAsGiven) != 0) {
-        ZOREL_FUZZ_CHECK(WriteFile(ArchiveIndexPath(), at, indexLength));
+        ZOREL_FUZZ_CHECK(zorel::fuzz::WriteWholeFile(ArchiveIndexPath(), at, indexLength));
     } else {
         std::vector<std::uint8_t> index(kFullIndex, 0);
         if (indexLength != 0) std::memcpy(index.data(), at, indexLength < kFullIndex ? indexLength : kFullIndex);
-        ZOREL_FUZZ_CHECK(WriteFile(ArchiveIndexPath(), index.data(), index.size()));
+        ZOREL_FUZZ_CHECK(zorel::fuzz::WriteWholeFile(ArchiveIndexPath(), index.data(), index.size()));
     }
     at += indexLength;
     if (looseLength != 0) {
-        ZOREL_FUZZ_CHECK(WriteFile(LooseEntryPath(kLooseEntry), at, looseLength));
+        ZOREL_FUZZ_CHECK(zorel::fuzz::WriteWholeFile(LooseEntryPath(kLooseEntry), at, looseLength));
     } else {
         RemoveFile(LooseEntryPath(kLooseEntry));
     }
@@ -138,7 +111,7 @@ Files WriteArchive(const std::uint8_t* input, std::size_t size) {
         files.data = nullptr;
         files.dataSize = 0;
     } else {
-        ZOREL_FUZZ_CHECK(WriteFile(ArchiveDataPath(), files.data, files.dataSize));
+        ZOREL_FUZZ_CHECK(zorel::fuzz::WriteWholeFile(ArchiveDataPath(), files.data, files.dataSize));
         files.dataFile = true;
     }
     return files;

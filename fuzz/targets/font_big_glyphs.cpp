@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_archive.h"
+#include "fuzz/support/fuzz_device.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/device.h"
 #include "text/font_big_glyphs.h"
@@ -31,48 +32,16 @@ constexpr std::size_t kLabelBytes = 20;
 constexpr std::size_t kLabels = 2;
 constexpr std::size_t kBlock = kLabels * kLabelBytes;
 
-std::string g_folder;
-
-std::int32_t DeviceBytes() {
-    return vhgl::GetSystem()->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryDevice);
-}
 
 void SetUp() {
     zorel::fuzz::InitFuzzProcess({.dataArchiveFolder = false});
-    g_folder = zorel::fuzz::FuzzRoot() + "/archive";
-    std::filesystem::create_directories(g_folder);
-    SetDataArchiveFolder(g_folder);
-    platform::gfx::System* native = platform::gfx::CreateHeadlessSystem();
-    ZOREL_FUZZ_CHECK(native != nullptr);
-    vhgl::S_DX9_GD_CREATE_PARAM create;
-    create.nativeGfx = native;
-    vhgl::CDX9GraphicsDevice* device = vhgl::CreateGraphicsDevice(&create, nullptr);
-    ZOREL_FUZZ_CHECK(device != nullptr && device->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    const std::string folder = zorel::fuzz::FuzzRoot() + "/archive";
+    std::filesystem::create_directories(folder);
+    SetDataArchiveFolder(folder);
+    (void)zorel::fuzz::CreateFuzzGraphicsDevice();
     BuildUiColorTable();
     // The layout the labels are drawn with, without the standard font's pages.
     ZOREL_FUZZ_CHECK(InitGlyphTable());
-}
-
-// Writes an archive whose one entry, 1052, holds the bytes as they are (no entry at all for no
-// bytes; the data file is never empty), and opens it. Written here rather than by the data
-// builder's writer, which syncs its files: too slow for every input.
-void OpenArchive(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::uint8_t> index(std::size_t{kPackedEntryCount} * kArchiveRecordSize, 0);
-    if (size != 0) {
-        std::uint8_t* record = index.data() + std::size_t{kBigFontEntry} * kArchiveRecordSize;
-        for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-        record[16] = 1;
-    }
-    std::ofstream(g_folder + "/DATA0.ZRL", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
-    std::ofstream(g_folder + "/DATA1.ZRL", std::ios::binary | std::ios::trunc)
-        .write(size != 0 ? reinterpret_cast<const char*>(data) : "x", static_cast<std::streamsize>(size != 0 ? size : 1));
-    ZOREL_FUZZ_CHECK(OpenDataArchive());
-}
-
-void CloseArchive() {
-    GetDataArchive().Reader().Close();
-    GetDataArchive().ClearSlots();
 }
 
 // Every label asks for its glyphs; the number of glyphs drawn.
@@ -88,13 +57,13 @@ int RequestLabels(const char (&labels)[kLabels][kLabelBytes + 1]) {
 
 int Run(const std::uint8_t* data, std::size_t size) {
     const zorel::fuzz::GameHeapMark mark;
-    const std::int32_t deviceBytes = DeviceBytes();
+    const std::int32_t deviceBytes = zorel::fuzz::DeviceMemoryBytes();
     char labels[kLabels][kLabelBytes + 1] = {};
     for (std::size_t i = 0; i < kLabels; ++i) {
         const std::size_t at = i * kLabelBytes;
         if (at < size) std::memcpy(labels[i], data + at, std::min(kLabelBytes, size - at));
     }
-    OpenArchive(size > kBlock ? data + kBlock : nullptr, size > kBlock ? size - kBlock : 0);
+    zorel::fuzz::OpenOneEntryArchive(kBigFontEntry, size > kBlock ? data + kBlock : nullptr, size > kBlock ? size - kBlock : 0);
     ResetGlyphDrawLists();
     if (InitTextRenderer()) {
         (void)RequestLabels(labels);
@@ -109,8 +78,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
     }
     ZOREL_FUZZ_CHECK(!IsTextRendererReady() && BigGlyphSlotTexture(0, nullptr) == nullptr);
     ResetGlyphDrawLists();
-    CloseArchive();
-    ZOREL_FUZZ_CHECK(DeviceBytes() == deviceBytes);
+    zorel::fuzz::CloseFuzzArchive();
+    ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == deviceBytes);
     mark.Check();
     return 0;
 }

@@ -4,7 +4,6 @@
 // The headless graphics device serves the textures.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_archive.h"
+#include "fuzz/support/fuzz_device.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/device.h"
 #include "text/font_draw_list.h"
@@ -23,24 +24,14 @@
 
 namespace {
 
-std::string g_folder;
 std::string g_text;
-
-std::int32_t DeviceBytes() {
-    return vhgl::GetSystem()->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryDevice);
-}
 
 void SetUp() {
     zorel::fuzz::InitFuzzProcess({.dataArchiveFolder = false});
-    g_folder = zorel::fuzz::FuzzRoot() + "/archive";
-    std::filesystem::create_directories(g_folder);
-    SetDataArchiveFolder(g_folder);
-    platform::gfx::System* native = platform::gfx::CreateHeadlessSystem();
-    ZOREL_FUZZ_CHECK(native != nullptr);
-    vhgl::S_DX9_GD_CREATE_PARAM create;
-    create.nativeGfx = native;
-    vhgl::CDX9GraphicsDevice* device = vhgl::CreateGraphicsDevice(&create, nullptr);
-    ZOREL_FUZZ_CHECK(device != nullptr && device->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    const std::string folder = zorel::fuzz::FuzzRoot() + "/archive";
+    std::filesystem::create_directories(folder);
+    SetDataArchiveFolder(folder);
+    (void)zorel::fuzz::CreateFuzzGraphicsDevice();
     BuildUiColorTable();
     for (int page = 0; page < kSingleBytePage; ++page) {
         const std::uint16_t code = GlyphCodeAt(page * kGlyphsPerPage);
@@ -54,32 +45,10 @@ void SetUp() {
     }
 }
 
-// Writes an archive whose one entry, 1051, holds the bytes as they are (no entry at all for no
-// bytes; the data file is never empty), and opens it. Written here rather than by the data
-// builder's writer, which syncs its files: too slow for every input.
-void OpenArchive(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::uint8_t> index(std::size_t{kPackedEntryCount} * kArchiveRecordSize, 0);
-    if (size != 0) {
-        std::uint8_t* record = index.data() + std::size_t{kFontEntry} * kArchiveRecordSize;
-        for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-        record[16] = 1;
-    }
-    std::ofstream(g_folder + "/DATA0.ZRL", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
-    std::ofstream(g_folder + "/DATA1.ZRL", std::ios::binary | std::ios::trunc)
-        .write(size != 0 ? reinterpret_cast<const char*>(data) : "x", static_cast<std::streamsize>(size != 0 ? size : 1));
-    ZOREL_FUZZ_CHECK(OpenDataArchive());
-}
-
-void CloseArchive() {
-    GetDataArchive().Reader().Close();
-    GetDataArchive().ClearSlots();
-}
-
 int Run(const std::uint8_t* data, std::size_t size) {
     const zorel::fuzz::GameHeapMark mark;
-    const std::int32_t deviceBytes = DeviceBytes();
-    OpenArchive(data, size);
+    const std::int32_t deviceBytes = zorel::fuzz::DeviceMemoryBytes();
+    zorel::fuzz::OpenOneEntryArchive(kFontEntry, data, size);
     ZOREL_FUZZ_CHECK(InitGlyphTable());
     CTextLayout* layout = GetTextLayout();
     ZOREL_FUZZ_CHECK(layout != nullptr);
@@ -99,8 +68,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
     }
     ReleaseGlyphTable();
     ResetGlyphDrawLists();
-    CloseArchive();
-    ZOREL_FUZZ_CHECK(DeviceBytes() == deviceBytes);
+    zorel::fuzz::CloseFuzzArchive();
+    ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == deviceBytes);
     mark.Check();
     return 0;
 }

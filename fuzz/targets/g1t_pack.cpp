@@ -18,6 +18,7 @@
 #include "engine/device/texture_context.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_device.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
@@ -53,9 +54,7 @@ databuild::G1tTexture Shape(std::uint8_t type, std::uint32_t code, std::uint8_t 
 
 void SetUp() {
     zorel::fuzz::InitFuzzProcess();
-    const vhgl::S_DX9_GD_CREATE_PARAM create;
-    g_device = vhgl::CreateGraphicsDevice(&create, nullptr);
-    ZOREL_FUZZ_CHECK(g_device != nullptr && g_device->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    g_device = zorel::fuzz::CreateFuzzGraphicsDevice();
     g_glyphTexture = g_device->CreateTexture(128, 128, 1, vhgl::kFormatCodeDxt5, 0);
     ZOREL_FUZZ_CHECK(g_glyphTexture != nullptr);
     databuild::G1tPack pack;
@@ -73,10 +72,6 @@ std::uint32_t LiveResources() {
     const gfx::Device* native = g_device->GetPlatformDevice();
     return gfx::headless::LiveResourceCount(native, gfx::Pool::Managed) +
            gfx::headless::LiveResourceCount(native, gfx::Pool::Default);
-}
-
-std::int32_t DeviceMemory() {
-    return vhgl::GetSystem()->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryDevice);
 }
 
 std::uint64_t StorageMade() { return gfx::headless::GetStats(g_device->GetPlatformDevice()).textureBytes; }
@@ -140,7 +135,7 @@ void Refill(const std::uint8_t* data, std::size_t size, std::uint32_t n, vhgl::S
 int Run(const std::uint8_t* data, std::size_t size) {
     const zorel::fuzz::GameHeapMark mark;
     const std::uint32_t live = LiveResources();
-    const std::int32_t memory = DeviceMemory();
+    const std::int32_t memory = zorel::fuzz::DeviceMemoryBytes();
     const std::uint64_t storage = StorageMade();
 
     if (vhgl::CDX9TexContext* pack = LoadTexturePackFromMemory(data, size); pack != nullptr) {
@@ -164,7 +159,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
         pack->Release();
     }
     ZOREL_FUZZ_CHECK(LiveResources() == live);
-    ZOREL_FUZZ_CHECK(DeviceMemory() == memory);
+    ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == memory);
     const std::uint64_t afterLoad = StorageMade();
     ZOREL_FUZZ_CHECK(afterLoad - storage <= StorageAllowed(size));
 

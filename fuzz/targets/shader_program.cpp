@@ -16,6 +16,7 @@
 #include "engine/device/shader_object.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_device.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/shader_program.h"
@@ -38,9 +39,7 @@ gfx::Matrix4 g_matrices[kValueWords / 16];
 
 void SetUp() {
     zorel::fuzz::InitFuzzProcess();
-    const vhgl::S_DX9_GD_CREATE_PARAM create;
-    g_device = vhgl::CreateGraphicsDevice(&create, nullptr);
-    ZOREL_FUZZ_CHECK(g_device != nullptr && g_device->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    g_device = zorel::fuzz::CreateFuzzGraphicsDevice();
     // The checks read the calls the device logs.
     hl::SetCallLogEnabled(g_device->GetPlatformDevice(), true);
     for (std::uint32_t k = 0; k < kValueWords; ++k) {
@@ -58,10 +57,6 @@ void SetUp() {
 std::uint32_t LiveResources() {
     const gfx::Device* native = g_device->GetPlatformDevice();
     return hl::LiveResourceCount(native, gfx::Pool::Managed) + hl::LiveResourceCount(native, gfx::Pool::Default);
-}
-
-std::int32_t DeviceMemory() {
-    return vhgl::GetSystem()->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryDevice);
 }
 
 bool SameConstant(const gfx::ShaderConstant& a, const gfx::ShaderConstant& b) {
@@ -149,7 +144,7 @@ void WriteConstants(const gfx::ConstantTable* table) {
 
 int Run(const std::uint8_t* data, std::size_t size) {
     const std::uint32_t live = LiveResources();
-    const std::int32_t memory = DeviceMemory();
+    const std::int32_t memory = zorel::fuzz::DeviceMemoryBytes();
 
     gfx::ShaderProgram program;
     program.text = "left from before";
@@ -192,7 +187,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
     }
     hl::ClearCalls(g_device->GetPlatformDevice());
     ZOREL_FUZZ_CHECK(LiveResources() == live);
-    ZOREL_FUZZ_CHECK(DeviceMemory() == memory);
+    ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == memory);
     return 0;
 }
 
