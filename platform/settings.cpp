@@ -90,7 +90,10 @@ void AppendQuoted(std::string& out, std::string_view bytes) {
 
 std::string Serialize(std::string_view keyPath, const ValueMap& values) {
     std::string text;
-    text.append("# Settings of the key HKEY_CURRENT_USER\\").append(keyPath).append(", written by zorel.\n");
+    // The file's own name (the key's last piece) says what it holds: "System Config" and so on.
+    const std::size_t cut = keyPath.find_last_of('\\');
+    const std::string_view title = cut == std::string_view::npos ? keyPath : keyPath.substr(cut + 1);
+    text.append("# zorel settings: ").append(title).append(". Written by the game; edit them while it is closed.\n");
     text.append("# One value a line: NAME = number 0-4294967295, or NAME = string \"bytes\" (\\\" \\\\ \\xNN).\n");
     for (const auto& [key, value] : values) {
         if (IsPlainName(value.name)) {

@@ -188,7 +188,10 @@ TEST(Settings, TheFileIsPlainTextOneValueALine) {
     ASSERT_TRUE(store.SetNumber("CG_QUALITY", 1));
     EXPECT_EQ(ValueLines(ConfigFile()),
               (std::vector<std::string>{"CG_QUALITY = number 1", "SCREEN_W = number 1280", "TITLE = string \"Zorel\""}));
-    EXPECT_EQ(Slurp(ConfigFile()).rfind("# ", 0), 0u);  // starts with a comment naming the key
+    // It starts with a comment that tells a player what the file is, in the game's own words.
+    const std::string text = Slurp(ConfigFile());
+    const std::string firstLine = text.substr(0, text.find('\n'));
+    EXPECT_EQ(firstLine, "# zorel settings: System Config. Written by the game; edit them while it is closed.");
 }
 
 TEST(Settings, AWrongTypeIsReportedAndTheOutputKept) {
