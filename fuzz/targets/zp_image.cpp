@@ -34,7 +34,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
         // An empty image's header may name any piece size; only a checked piece needs scratch.
         std::vector<std::uint8_t> scratch(info->pieceCount == 0 ? 16 : vhgl::ZpScratchSize(info->pieceSize));
         const bool ok = vhgl::DecodeZpImage(data, size, out.data(), out.size(), scratch.data(), scratch.size());
-        // The game's path only fails beside a good decode for want of memory, or for an empty image.
+        // Where the game's path decoded, this one agrees byte for byte (the game's path may fail
+        // alone: for want of memory, or for an image of no bytes).
         if (decoded != nullptr) {
             ZOREL_FUZZ_CHECK(ok && total == out.size() && std::memcmp(decoded, out.data(), total) == 0);
         }
