@@ -10,7 +10,6 @@
 #include "app/background_jobs.h"
 #include "app/game_heap.h"
 #include "data/content_tables.h"
-#include "engine/io/input_stream.h"
 #include "engine/io/zlib_decompressor.h"
 #include "engine/io/zp_image.h"
 #include "engine/system/system.h"
@@ -100,32 +99,6 @@ struct SWindow {
     std::uint64_t length = 0;
 };
 
-// The stored record of a piece checks against the header: a raw record holds the piece; a zlib
-// record is no larger than twice the piece size (the inflate buffer holds it) and not empty (no
-// bytes inflate to nothing, and a read of no bytes would mean the whole file to the reader).
-bool StoredSizeFits(const vhgl::SZpPiece& piece, std::uint32_t pieceSize) {
-    if (!piece.raw && piece.storedSize == 0) return false;
-    return RoundUpToRecord(piece.storedSize) <= vhgl::ZpScratchSize(pieceSize) && (!piece.raw || piece.storedSize >= piece.size);
-}
-
-// Decodes one piece's record into out (piece.size bytes). A zlib record must inflate to exactly
-// the piece and fill its stored size up to the record padding.
-bool DecodePiece(const std::uint8_t* record, const vhgl::SZpPiece& piece, std::uint8_t* out,
-                 vhgl::CZlibDecompressor& decompressor, CScratch& work) {
-    if (piece.raw) {
-        std::memcpy(out, record, piece.size);
-        return true;
-    }
-    vhgl::CByteArrayInputStream stream;
-    if (!stream.Open(record, 0, piece.storedSize)) return false;
-    std::uint32_t produced = piece.size;
-    std::uint32_t consumed = 0;
-    const auto workSize = static_cast<std::uint32_t>(work.Size());
-    if (!decompressor.DecompressChunk(out, &produced, &stream, &consumed, work.Bytes(), workSize)) return false;
-    return produced == piece.size && consumed <= piece.storedSize &&
-           piece.storedSize <= RoundUpToRecord(consumed);
-}
-
 // Decodes piece k into the window, through the piece buffer when the window holds only part of it.
 bool DecodeIntoWindow(const std::uint8_t* record, const vhgl::SZpImageInfo& info, std::uint32_t k,
                       const SWindow& window, vhgl::CZlibDecompressor& decompressor, CScratch& work,
@@ -135,10 +108,13 @@ bool DecodeIntoWindow(const std::uint8_t* record, const vhgl::SZpImageInfo& info
     const std::uint64_t end = start + p.size;
     const std::uint64_t windowEnd = window.from + window.length;
     if (start >= window.from && end <= windowEnd) {
-        return DecodePiece(record, p, window.destination + (start - window.from), decompressor, work);
+        return vhgl::DecodeZpPiece(record, p, info.pieceSize, window.destination + (start - window.from), decompressor,
+                                   work.Bytes(), work.Size());
     }
     if (piece.Bytes() == nullptr && !piece.Take(info.pieceSize, 128, 16)) return false;
-    if (!DecodePiece(record, p, piece.Bytes(), decompressor, work)) return false;
+    if (!vhgl::DecodeZpPiece(record, p, info.pieceSize, piece.Bytes(), decompressor, work.Bytes(), work.Size())) {
+        return false;
+    }
     const std::uint64_t copyFrom = start > window.from ? start : window.from;
     const std::uint64_t copyTo = end < windowEnd ? end : windowEnd;
     std::memcpy(window.destination + (copyFrom - window.from), piece.Bytes() + (copyFrom - start), copyTo - copyFrom);
@@ -355,18 +331,7 @@ bool DecompressZpImage(const void* image, std::size_t imageSize, void* destinati
     if (destination == nullptr) return false;
     CScratch work;
     if (!work.Take(vhgl::ZpScratchSize(info->pieceSize), 128, 16)) return false;
-    vhgl::CZlibDecompressor decompressor(info->pieceSize);
-    const auto* bytes = static_cast<const std::uint8_t*>(image);
-    auto* out = static_cast<std::uint8_t*>(destination);
-    for (std::uint32_t k = 0; k < info->pieceCount; ++k) {
-        const vhgl::SZpPiece& piece = info->pieces[k];
-        if (!StoredSizeFits(piece, info->pieceSize)) return false;
-        if (!DecodePiece(bytes + piece.offset, piece, out + static_cast<std::size_t>(k) * info->pieceSize,
-                         decompressor, work)) {
-            return false;
-        }
-    }
-    return true;
+    return vhgl::DecodeZpPieces(*info, image, destination, capacity, work.Bytes(), work.Size());
 }
 
 void* DecompressZpImageNew(const void* image, std::size_t imageSize, std::uint32_t* total) {
@@ -402,7 +367,7 @@ bool LoadChunkedImage(void* destination, CFileReader& reader, std::uint64_t offs
     PieceRange(*info, window, &first, &last);
     std::uint64_t largest = 0;
     for (std::uint32_t k = first; k <= last; ++k) {
-        if (!StoredSizeFits(info->pieces[k], info->pieceSize)) return false;
+        if (!vhgl::ZpRecordFits(info->pieces[k], info->pieceSize)) return false;
         if (info->pieces[k].storedSize > largest) largest = info->pieces[k].storedSize;
     }
     // Two read buffers taken together, the inflate buffer and, for a window that cuts a piece,

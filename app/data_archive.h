@@ -92,8 +92,9 @@ void ShutdownDataArchive();
 // images decompressed into a new block; *size gets its size. Null on failure.
 [[nodiscard]] void* LoadArchiveData(int entry, std::uint32_t* size);
 
-// Decodes a ".zp" image held in memory into destination (capacity bytes). False for an image
-// that does not check or decode.
+// Decodes a ".zp" image held in memory into destination (capacity bytes) with the graphics
+// library's decoder (engine/io/zp_image.h), over a scratch taken from the system allocator or,
+// when it refuses, the game heap. False for an image that does not check or decode.
 [[nodiscard]] bool DecompressZpImage(const void* image, std::size_t imageSize, void* destination,
                                      std::size_t capacity);
 // A new game-heap block of the image's total size holding the decoded image; *total gets the

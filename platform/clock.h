@@ -1,5 +1,5 @@
 // The performance counter, its frequency and sleeping, through a replaceable clock source.
-// Part of the kernel stand-in (platform/kernel.h includes this header).
+// One of the kernel stand-in's headers (platform/kernel.h includes it).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Waitable kernel objects: auto- and manual-reset events and counting semaphores, a wait for
-// any of several of them, and recursive critical sections. Part of the kernel stand-in
-// (platform/kernel.h includes this header).
+// any of several of them, and recursive critical sections. One of the kernel stand-in's
+// headers (platform/kernel.h includes it).
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,5 @@
-// Decoding a large ".zp" image with the scratch-only decoder, against zlib's own one-call
-// uncompress of the same chunks.
+// Decoding a large ".zp" image with the scratch-only decoder that the game's loaders use, against
+// zlib's own one-call uncompress of the same chunks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -72,38 +72,57 @@ std::size_t ZpScratchSize(std::uint32_t pieceSize) {
     return static_cast<std::size_t>(scaled > doubled ? scaled : doubled);
 }
 
+bool ZpRecordFits(const SZpPiece& piece, std::uint32_t pieceSize) {
+    if (!piece.raw && piece.storedSize == 0) return false;
+    if (piece.raw && piece.storedSize < piece.size) return false;
+    return RoundUpToRecord(piece.storedSize) <= ZpScratchSize(pieceSize);
+}
+
+bool DecodeZpPiece(const void* record, const SZpPiece& piece, std::uint32_t pieceSize, void* out,
+                   CZlibDecompressor& decompressor, void* scratch, std::size_t scratchSize) {
+    if (record == nullptr || out == nullptr || !ZpRecordFits(piece, pieceSize)) return false;
+    if (piece.raw) {
+        std::memcpy(out, record, piece.size);
+        return true;
+    }
+    CByteArrayInputStream stream;
+    if (!stream.Open(record, 0, piece.storedSize)) return false;
+    const std::uint32_t scratchLimit = scratchSize > std::numeric_limits<std::uint32_t>::max()
+                                           ? std::numeric_limits<std::uint32_t>::max()
+                                           : static_cast<std::uint32_t>(scratchSize);
+    std::uint32_t produced = piece.size;
+    std::uint32_t consumed = 0;
+    if (!decompressor.DecompressChunk(out, &produced, &stream, &consumed, scratch, scratchLimit)) return false;
+    // A chunk that ends early (or an end marker in place of a chunk) would leave part of the
+    // piece unwritten; a record longer than its chunk and padding holds bytes that belong to no
+    // piece.
+    return produced == piece.size && consumed <= piece.storedSize && piece.storedSize <= RoundUpToRecord(consumed);
+}
+
+bool DecodeZpPieces(const SZpImageInfo& info, const void* image, void* out, std::size_t outCapacity,
+                    void* scratch, std::size_t scratchSize) {
+    if (info.totalSize > outCapacity) return false;
+    if (info.pieceCount == 0) return true;
+    if (image == nullptr || out == nullptr) return false;
+    const auto* imageBytes = static_cast<const std::uint8_t*>(image);
+    auto* outBytes = static_cast<std::uint8_t*>(out);
+    CZlibDecompressor decompressor(info.pieceSize);
+    for (std::uint32_t i = 0; i < info.pieceCount; ++i) {
+        const SZpPiece& piece = info.pieces[i];
+        if (!DecodeZpPiece(imageBytes + piece.offset, piece, info.pieceSize,
+                           outBytes + static_cast<std::size_t>(i) * info.pieceSize, decompressor, scratch,
+                           scratchSize)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DecodeZpImage(const void* image, std::size_t size, void* out, std::size_t outCapacity, void* scratch,
                    std::size_t scratchSize) {
     SZpImageInfo info;
     if (!ReadZpHeader(image, size, size, &info)) return false;
-    if (info.totalSize > outCapacity) return false;
-    if (info.pieceCount == 0) return true;
-    if (out == nullptr) return false;
-
-    const auto* imageBytes = static_cast<const std::uint8_t*>(image);
-    auto* outBytes = static_cast<std::uint8_t*>(out);
-    const std::uint32_t scratchLimit = scratchSize > std::numeric_limits<std::uint32_t>::max()
-                                           ? std::numeric_limits<std::uint32_t>::max()
-                                           : static_cast<std::uint32_t>(scratchSize);
-    CZlibDecompressor decompressor(info.pieceSize);
-    CByteArrayInputStream stream;
-    for (std::uint32_t i = 0; i < info.pieceCount; ++i) {
-        const SZpPiece& piece = info.pieces[i];
-        const std::uint8_t* record = imageBytes + piece.offset;
-        std::uint8_t* target = outBytes + static_cast<std::size_t>(i) * info.pieceSize;
-        if (piece.raw) {
-            std::memcpy(target, record, piece.size);
-            continue;
-        }
-        if (!stream.Open(record, 0, piece.storedSize)) return false;
-        std::uint32_t produced = piece.size;
-        std::uint32_t consumed = 0;
-        if (!decompressor.DecompressChunk(target, &produced, &stream, &consumed, scratch, scratchLimit)) return false;
-        // A chunk that ends early (or an end marker in place of a chunk) would leave part of the
-        // output unwritten.
-        if (produced != piece.size) return false;
-    }
-    return true;
+    return DecodeZpPieces(info, image, out, outCapacity, scratch, scratchSize);
 }
 
 }  // namespace vhgl

@@ -16,6 +16,8 @@
 
 namespace vhgl {
 
+class CZlibDecompressor;
+
 inline constexpr std::uint32_t kZpHeaderSize = 2048;
 inline constexpr std::uint32_t kZpMaxPieces = 508;
 inline constexpr std::uint32_t kZpRecordAlignment = 128;
@@ -51,9 +53,27 @@ struct SZpImageInfo {
 // pieceSize x 12 / 10 + 10240 and twice the piece size.
 [[nodiscard]] std::size_t ZpScratchSize(std::uint32_t pieceSize);
 
+// Whether a piece's record can be decoded with the loaders' scratch of that piece size: the record,
+// padded to its 128-byte boundary, fits the scratch (so loaders that read records into buffers of
+// that size never read more), a raw record holds its whole piece, and a zlib record is not empty.
+[[nodiscard]] bool ZpRecordFits(const SZpPiece& piece, std::uint32_t pieceSize);
+
+// Decodes one piece of a checked header from its record (piece.storedSize bytes) into out
+// (piece.size bytes): a raw record is copied; a zlib record is one chunk that must inflate to
+// exactly the piece and fill its stored size up to the record padding. The decompressor's chunk
+// size is the image's piece size; scratch holds the chunk and the inflate state. False for a
+// record that ZpRecordFits refuses or that does not decode so; out may then hold partial data.
+[[nodiscard]] bool DecodeZpPiece(const void* record, const SZpPiece& piece, std::uint32_t pieceSize, void* out,
+                                 CZlibDecompressor& decompressor, void* scratch, std::size_t scratchSize);
+
+// Decodes every piece of an image whose header info was read for exactly these image bytes into
+// out (which needs the total size). False as DecodeZpImage.
+[[nodiscard]] bool DecodeZpPieces(const SZpImageInfo& info, const void* image, void* out, std::size_t outCapacity,
+                                  void* scratch, std::size_t scratchSize);
+
 // Decodes a whole image held in memory into out (which needs the total size), using scratch
 // for the compressed chunks and the inflate state. False for a bad header, a too small output or
-// scratch, or a piece that does not decode to exactly its size; out may then hold partial data.
+// scratch, or a piece that DecodeZpPiece refuses; out may then hold partial data.
 [[nodiscard]] bool DecodeZpImage(const void* image, std::size_t size, void* out, std::size_t outCapacity,
                                  void* scratch, std::size_t scratchSize);
 

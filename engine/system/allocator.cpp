@@ -73,7 +73,8 @@ bool CMemoryAllocator::Layout(const void* base, std::size_t size, int alignmentS
     const std::uintptr_t first = AlignUp(start + tableBytes, alignment) - start;
     if (first > size) return false;
     std::size_t bytes = (size - static_cast<std::size_t>(first)) & ~static_cast<std::size_t>(alignment - 1);
-    // The table, the padding and one block header must fit (the Part leaves this unchecked).
+    // The table, the padding and one block header must fit: a smaller block has no room for the
+    // first block's header, and the heap would write past its end.
     if (bytes < static_cast<std::size_t>(header)) return false;
     // Offsets and sizes are 32-bit: the heap must be describable by a signed payload size.
     if (bytes > static_cast<std::size_t>(kMaxHeapSize)) return false;
@@ -256,7 +257,7 @@ void* CMemoryAllocator::Alloc(std::int32_t size, S_ALLOC_TAG tag) {
     const std::int64_t need = headerSize_ + rounded;
     if (!SettleHighestClass()) return nullptr;
     // First fit in the highest non-empty class; only when that list has no fit, first fit in the
-    // lower classes, from the highest down (the Part stopped after the first list).
+    // lower classes, from the highest down, so a request fails only when no free block can hold it.
     for (int cls = highestClass_; cls >= 0; --cls) {
         for (std::uint32_t block = ListHead(cls); block != kNullOffset; block = Word(block, kListNext)) {
             const std::int32_t payload = PayloadField(block);

@@ -11,7 +11,7 @@
 //      in use: tag word 1;
 //   4. free: offset of the next block in its class list (kNullOffset at the tail);
 //      in use: tag word 2.
-// Every "address" the Part stores inside the heap is kept as a 32-bit offset from the heap base,
+// Every "address" stored inside the heap is kept as a 32-bit offset from the heap base,
 // so headers stay 16 bytes on a 64-bit build. Offset 0 is the table's own place and never a block
 // header, so 0 serves as null. The free-list table holds one such offset per class.
 #pragma once

@@ -137,7 +137,8 @@ std::vector<RawBlock> CheckStructure(const CMemoryAllocator& heap) {
     return blocks;
 }
 
-// Whether a free block of the walk could serve an aligned request by the Part's fit rule.
+// Whether a free block of the walk could serve an aligned request by the heap's fit rule: the
+// payload must hold a header and the rounded size after the gap up to the alignment.
 bool AlignedFits(const CMemoryAllocator& heap, const RawBlock& b, std::int64_t rounded, std::int64_t alignment) {
     if (!b.Free() || b.payload < rounded) return false;
     const auto header = static_cast<std::uintptr_t>(heap.GetHeaderSize());
@@ -157,7 +158,7 @@ std::int64_t Rounded(std::int32_t size, std::int32_t alignment) {
 void* TakeRest(CMemoryAllocator& heap) { return heap.Alloc(heap.GetLargestFreeSize(), kTag); }
 
 // ---------------------------------------------------------------------------------------------
-// The Part's edge cases (and the mended ones), as one table.
+// The heap's edge cases, as one table.
 
 struct EdgeCase {
     const char* name;
@@ -214,7 +215,7 @@ const std::vector<EdgeCase>& EdgeCases() {
              EXPECT_EQ(rest->payload, 16);
          }},
         {"a request that fits only a free block in a lower class than the highest non-empty one "
-         "succeeds (mended: the Part failed it)",
+         "succeeds",
          [] {
              // Payload starts modulo 64: H at 16 (payload 64, class 4), L at 0 (payload 48, class 3).
              Heap h(4096);
@@ -336,7 +337,7 @@ const std::vector<EdgeCase>& EdgeCases() {
              EXPECT_EQ(h.heap.AllocAligned(16, 64, kTag), nullptr);
              CheckStructure(h.heap);
          }},
-        {"a negative size is refused; a double free is ignored (mended)",
+        {"a negative size is refused; a double free is ignored",
          [] {
              Heap h(4096);
              ASSERT_TRUE(h.ok);
@@ -352,7 +353,7 @@ const std::vector<EdgeCase>& EdgeCases() {
              EXPECT_EQ(h.heap.GetUsedSize(), 32);
              (void)b;
          }},
-        {"InitHeap refuses a block too small for the table and one header (mended)",
+        {"InitHeap refuses a block too small for the table and one header",
          [] {
              // 16 classes: table 64 bytes at a 64-aligned base, then one 16-byte header.
              Block block(256);

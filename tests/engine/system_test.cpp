@@ -211,7 +211,7 @@ TEST_F(SystemTest, ABlockTooSmallIsRefused) {
     EXPECT_EQ(vhgl::CreateSystem(nullptr, 1 << 20, &params), nullptr);
     EXPECT_EQ(vhgl::GetSystem(), nullptr);
     // Larger than the object but short of the free-list table (64 bytes) and one header (16):
-    // refused (mended; the Part accepted it and wrote past the block).
+    // refused, since the heap would write past the block.
     for (std::size_t extra = 1; extra < 80; ++extra) {
         EXPECT_EQ(vhgl::CreateSystem(block.data, object + extra, &params), nullptr) << extra;
         EXPECT_EQ(vhgl::GetSystem(), nullptr);
@@ -376,7 +376,7 @@ TEST_F(SystemTest, PriorityTableAndClamping) {
     EXPECT_EQ(vhgl::GetThreadPriorityForIndex(3), 0);
     EXPECT_EQ(vhgl::GetThreadPriorityForIndex(6), 15);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(vhgl::GetThreadPriorityForIndex(i), vhgl::kThreadPriorityTable[static_cast<std::size_t>(i)]);
-    // Outside 0-6: clamped, never read past the table (mended).
+    // Outside 0-6: clamped, never read past the table.
     EXPECT_EQ(vhgl::GetThreadPriorityForIndex(-1), -15);
     EXPECT_EQ(vhgl::GetThreadPriorityForIndex(-1000), -15);
     EXPECT_EQ(vhgl::GetThreadPriorityForIndex(7), 15);

@@ -464,6 +464,23 @@ const DamageCase kDamageCases[] = {
      },
      false},
     {"shorter_than_the_header", Options(), [](std::string& s) { s.resize(vhgl::kZpHeaderSize - 1); }, false},
+    // The header holds, but a record does not match its piece.
+    {"zlib_record_longer_than_its_chunk_and_padding",
+     Options(),
+     [](std::string& s) {
+         StoreU32(s, StoredAt(2), LoadU32(s, StoredAt(2)) + 200);
+         s.append(200, '\0');
+     },
+     true},
+    {"raw_record_beyond_the_loaders_scratch",
+     Options(true),
+     [](std::string& s) {
+         const std::uint32_t stored = static_cast<std::uint32_t>(vhgl::ZpScratchSize(kPiece)) + 1;
+         const std::uint32_t grow = stored - LoadU32(s, StoredAt(2));
+         StoreU32(s, StoredAt(2), stored);
+         s.append(grow, '\0');
+     },
+     true},
 };
 
 class ZpDamageTest : public ::testing::TestWithParam<DamageCase> {};
