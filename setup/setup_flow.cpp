@@ -3,10 +3,10 @@
 
 #include "app/app_main.h"
 #include "app/game_steps.h"
-#include "app/shared_services.h"
 #include "data/entry_bushou.h"
 #include "data/game.h"
 #include "data/save_slot.h"
+#include "engine/system/system.h"
 #include "rules/game_start.h"
 #include "setup/hero_story.h"
 
@@ -23,6 +23,8 @@ constexpr int kLastScenario = 99;
 constexpr int kLastKey = 0xFFFF;
 
 }  // namespace
+
+std::uint16_t DrawNewGameKey() { return static_cast<std::uint16_t>(vhgl::GetSystemTicks() & 0xFFFFu); }
 
 int FindFirstPlayableBushou() {
     const CGame& game = GetGameData();
@@ -41,10 +43,8 @@ bool StartSetupGame(int scenario) {
     const int player = FindFirstPlayableBushou();
     if (player < 0) return false;
     game.player.bushouId = static_cast<std::uint16_t>(player);
-    // The draw is made either way, so that a chosen key leaves the shared generator where a
-    // drawn one would.
-    const int drawn = NextRandom(0x10000);
-    game.state.randomKey = static_cast<std::uint16_t>(g_newGameKey >= 0 ? g_newGameKey : drawn);
+    // The game's random key: the low 16 bits of the tick counter, unless a key was chosen.
+    game.state.randomKey = g_newGameKey >= 0 ? static_cast<std::uint16_t>(g_newGameKey) : DrawNewGameKey();
     SetCurrentHeroScenario(scenario);
     return true;
 }

@@ -6,9 +6,14 @@
 // set-up screens, which replace this.
 #pragma once
 
+#include <cstdint>
+
 // The first officer (lowest id) who is in play: free (state 2) or serving a force (state 3);
 // -1 when there is none.
 [[nodiscard]] int FindFirstPlayableBushou();
+
+// A new game's random key: the low 16 bits of the system's tick counter.
+[[nodiscard]] std::uint16_t DrawNewGameKey();
 
 // A new game of scenario n with the first playable officer as the player; false when the
 // scenario's tables cannot be read or no officer can be played.
@@ -19,7 +24,7 @@ void ResetSetupFlow();
 
 // What the setup flow's new games start with, for tools that run the game without a player: the
 // scenario (0 unless set) and the game's random key, 0-65535, or -1 (the default) for a key drawn
-// from the shared generator as every new game does. StartSetupGame uses the key; the flow uses
+// from the ticks as every new game does. StartSetupGame uses the key; the flow uses
 // both. Out-of-range values are refused and leave the choice as it was.
 bool SetSetupScenario(int scenario);
 bool SetNewGameKey(int key);

@@ -193,29 +193,29 @@ void CBaseMsgMgr::Push(std::int32_t value) {
 
 std::int32_t CBaseMsgMgr::Pop() { return depth_ > 0 ? stack_[--depth_] : -1; }
 
-void CBaseMsgMgr::Seek(std::uint32_t id) {
-    std::uint32_t page = id / kPageSpan;
-    std::uint32_t index = id;
-    if (page >= pageCount_) {
-        error_ = true;  // a page the set does not have
-        return;
-    }
-    if (page != 0) {
-        page_ = page;
-        index = id % kPageSpan;
-    }
+bool CBaseMsgMgr::Locate(std::uint32_t id, std::uint32_t* pos) const {
+    const std::uint32_t page = id / kPageSpan;
+    if (page >= pageCount_) return false;  // a page the set does not have
+    const std::uint32_t index = page != 0 ? id % kPageSpan : id;
     const auto* bytes = static_cast<const std::uint8_t*>(pack_.GetItem(page));
     const std::uint32_t size = pack_.GetItemSize(page);
-    if (index >= LoadU32(bytes)) {
-        error_ = true;
-        return;
-    }
+    if (index >= LoadU32(bytes)) return false;
     const std::uint32_t start = LoadU32(bytes + 4 + 4 * index);
-    if (start >= size) {
-        error_ = true;  // a start outside its page
-        return;
-    }
-    pos_ = start + (page != 0 ? size0_ : 0);
+    if (start >= size) return false;  // a start outside its page
+    *pos = start + (page != 0 ? size0_ : 0);
+    return true;
+}
+
+bool CBaseMsgMgr::HasMessage(std::uint32_t id) const {
+    std::uint32_t pos = 0;
+    return Locate(id, &pos);
+}
+
+void CBaseMsgMgr::Seek(std::uint32_t id) {
+    const std::uint32_t page = id / kPageSpan;
+    // A message of another page makes that page the current one, found or not.
+    if (page != 0 && page < pageCount_) page_ = page;
+    if (!Locate(id, &pos_)) error_ = true;
 }
 
 const char* CBaseMsgMgr::GetText(std::uint32_t id) {

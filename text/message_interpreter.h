@@ -62,6 +62,8 @@ public:
     [[nodiscard]] std::size_t SetCapacity() const { return capacity_; }
     [[nodiscard]] void* SetBuffer() const { return buffer_; }
     [[nodiscard]] std::uint32_t PageCount() const { return pageCount_; }
+    // Whether the set in force holds message id: its page exists and the page has the id.
+    [[nodiscard]] bool HasMessage(std::uint32_t id) const;
 
 protected:
     // The next byte of the program, or -1 (and the run stops) at the end of the page.
@@ -87,6 +89,8 @@ private:
     [[nodiscard]] std::uint32_t ReadWord();
     void Push(std::int32_t value);
     std::int32_t Pop();
+    // The read position of message id; false when the set has no such message.
+    [[nodiscard]] bool Locate(std::uint32_t id, std::uint32_t* pos) const;
     void Seek(std::uint32_t id);
     void Run();
     void ResetRun();

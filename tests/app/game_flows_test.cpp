@@ -13,6 +13,7 @@
 #include "data/save_stream.h"
 #include "rules/player.h"
 #include "tests/app/play_fixture.h"
+#include "tests/support/manual_clock.h"
 
 namespace {
 
@@ -180,24 +181,37 @@ TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
     }
 }
 
-TEST_F(DemoFlowTest, AChosenKeyReplacesTheDrawnOneAndLeavesTheGeneratorInStep) {
+TEST(NewGameKeyTest, IsTheLowSixteenBitsOfTheTicks) {
+    zorel::test::ScopedManualClock clock(zorel::test::ManualClock::kDefaultFrequency, 0x7FFF1234);
+    struct Case {
+        std::int64_t advance;
+        std::uint16_t key;
+    };
+    const Case cases[] = {{0, 0x1234}, {1, 0x1235}, {0xEDCA, 0xFFFF}, {1, 0x0000}, {0x10000, 0x0000}};
+    for (const Case& c : cases) {
+        clock->Advance(c.advance);
+        EXPECT_EQ(DrawNewGameKey(), c.key) << "ticks " << clock->Counter();
+    }
+}
+
+TEST_F(DemoFlowTest, ANewGameTakesItsKeyFromTheTicksUnlessOneIsChosen) {
     constexpr std::uint32_t kSeed = 12345;
-    SetRandomSeed(kSeed);
-    ASSERT_TRUE(StartSetupGame(0));
-    const std::uint16_t drawn = GetGameData().state.randomKey;
+    constexpr std::int64_t kTicks = 0x50000;
+    const auto start = [this](std::int64_t ticks) {
+        clock_->Advance(ticks - clock_->Counter());
+        SetRandomSeed(kSeed);
+        EXPECT_TRUE(StartSetupGame(0));
+        return GetGameData().state.randomKey;
+    };
+    EXPECT_EQ(start(kTicks + 0x1234), 0x1234);
     const std::uint32_t seedAfterDraw = GetRandomSeed();
+    EXPECT_EQ(start(kTicks * 2 + 0xBEEF), 0xBEEF) << "another moment, another key";
 
-    const std::uint16_t chosen = drawn == 7 ? 8 : 7;
-    ASSERT_TRUE(SetNewGameKey(chosen));
-    SetRandomSeed(kSeed);
-    ASSERT_TRUE(StartSetupGame(0));
-    EXPECT_EQ(GetGameData().state.randomKey, chosen);
-    EXPECT_EQ(GetRandomSeed(), seedAfterDraw) << "the shared generator moves as it does for a drawn key";
-
+    ASSERT_TRUE(SetNewGameKey(7));
+    EXPECT_EQ(start(kTicks * 3 + 0x1234), 7);
+    EXPECT_EQ(GetRandomSeed(), seedAfterDraw) << "a chosen key leaves the shared generator as a drawn one does";
     ASSERT_TRUE(SetNewGameKey(-1));
-    SetRandomSeed(kSeed);
-    ASSERT_TRUE(StartSetupGame(0));
-    EXPECT_EQ(GetGameData().state.randomKey, drawn);
+    EXPECT_EQ(start(kTicks * 4 + 0x4321), 0x4321);
 }
 
 TEST_F(DemoFlowTest, TheChosenScenarioIsTheOneTheSetupStarts) {

@@ -102,11 +102,18 @@ TEST_F(HourHandlersTest, HoursTwoThreeAndFiveKeepTheCities) {
     city.id = 4;
     city.fushouhei = 40;
     city.heiJinkou = 100;
+    city.troopPool[0] = 500;
+    city.troopPoolTimer[0] = 1;
+    RunClockHour(1);
+    EXPECT_EQ(city.heiJinkou, 100) << "returning troops arrive at hour 2";
+    EXPECT_EQ(city.troopPoolTimer[0], 1);
     RunClockHour(2);
+    EXPECT_EQ(city.heiJinkou, 600);
+    EXPECT_EQ(city.troopPool[0], 0);
     EXPECT_EQ(city.fushouhei, 40) << "the wounded recover at hour 3";
     RunClockHour(3);
     EXPECT_EQ(city.fushouhei, 0);
-    EXPECT_EQ(city.heiJinkou, 140);
+    EXPECT_EQ(city.heiJinkou, 640);
 
     CGate& gate = game.gates[1];
     gate.id = 1;

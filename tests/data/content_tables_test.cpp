@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/game_heap.h"
+#include "data/edit_data.h"
+#include "data/game.h"
 #include "text/text_getters.h"
 #include "tools/databuild/content_table_writer.h"
 
@@ -194,6 +196,48 @@ TEST_F(ContentTablesTest, FaceAvailability) {
         EXPECT_EQ(tables.IsKaoUsableBy(c.table, c.officer, c.sex), c.usable)
             << "table " << c.table << ", officer " << c.officer << ", sex " << c.sex;
     }
+}
+
+// Without a sex given, the test reads the officer's own: his record, or for the registered and
+// additional officers the edit data's entry (whose record may say otherwise).
+TEST_F(ContentTablesTest, FaceAvailabilityReadsTheOfficersOwnSex) {
+    databuild::KaoTableRow sexZeroOnly;
+    sexZeroOnly.flagA = 1;
+    LoadKao(0, sexZeroOnly);
+    databuild::KaoTableRow otherSexOnly;
+    otherSexOnly.flagB = 1;
+    LoadKao(1, otherSexOnly);
+
+    ResetGameData();
+    ResetEditData();
+    CGame& game = GetGameData();
+    EditData& edit = GetEditData();
+    struct Case {
+        int officer;
+        int recordSex;
+        int entrySex;  // -1: the entry is left as it is
+    };
+    const Case cases[] = {
+        {15, 0, -1}, {16, 1, -1}, {1299, 1, -1}, {720, 1, 0}, {721, 0, 1}, {850, 1, 0}, {898, 0, 1},
+    };
+    for (const Case& c : cases) {
+        game.bushous[static_cast<std::size_t>(c.officer)].sex = static_cast<std::uint8_t>(c.recordSex);
+        if (c.entrySex < 0) continue;
+        CEntryBushou& entry = c.officer < CEntryBushou::kFirstContentId
+                                  ? edit.entries[static_cast<std::size_t>(c.officer - CEntryBushou::kFirstRegisteredId)]
+                                  : edit.contentEntries[static_cast<std::size_t>(c.officer - CEntryBushou::kFirstContentId)];
+        entry.sex = static_cast<std::uint8_t>(c.entrySex);
+    }
+    for (const Case& c : cases) {
+        const int sex = c.entrySex < 0 ? c.recordSex : c.entrySex;
+        EXPECT_EQ(GetOfficerSexForFaces(c.officer), sex) << c.officer;
+        EXPECT_EQ(tables.IsKaoUsableBy(0, c.officer), sex == 0) << "sex-0 face, officer " << c.officer;
+        EXPECT_EQ(tables.IsKaoUsableBy(1, c.officer), sex != 0) << "other-sex face, officer " << c.officer;
+    }
+    EXPECT_EQ(GetOfficerSexForFaces(1300), 0);
+    EXPECT_EQ(GetOfficerSexForFaces(-1), 0);
+    ResetGameData();
+    ResetEditData();
 }
 
 TEST_F(ContentTablesTest, ReleaseEmptiesEverySlotAndReloadReplaces) {

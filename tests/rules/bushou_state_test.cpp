@@ -17,6 +17,7 @@ constexpr int kOfficer = 50;
 constexpr int kItem = 5;
 constexpr int kLetter = 600;  // a force letter, of a kind the letter check never cancels
 constexpr int kKeptKind = 52;
+constexpr int kEndedByACityChange = 0;  // a letter kind that needs its carrier to stay in his city
 constexpr int kDay = 77;
 constexpr int kNowhere = -1;
 // The post code of each state, as the post rule stores it after a state change.
@@ -43,6 +44,11 @@ protected:
     void FinishAsPostRule(CBushou& b) {
         b.post = static_cast<std::uint8_t>(kStateCode[b.state]);
         b.gundanId = b.state == 3 ? static_cast<std::uint8_t>(W::kWeiMain) : kNoId8;
+    }
+    // Every byte of the game data.
+    std::vector<std::uint8_t> GameBytes() {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&world.Game());
+        return {bytes, bytes + sizeof(CGame)};
     }
     // The city list that holds him (state list index) and its city; -1 when none.
     std::pair<int, int> Listed() {
@@ -151,9 +157,21 @@ TEST_F(StateTest, EveryMoveOfTheTable) {
     }
 }
 
-TEST_F(StateTest, ANullRecordDoesNothing) {
+TEST_F(StateTest, ANullRecordOrAnIdBeyondTheOfficersChangesNothing) {
+    CBushou& b = Prepare(3);
+    world.GiveLetter(kLetter, kEndedByACityChange, {kOfficer});
+    const std::vector<std::uint8_t> before = GameBytes();
     SetBushouState(nullptr, 3, C, true, false);
-    SetBushouStateById(1300, 3, C, true, false);
+    SetBushouStateById(CBushou::kCount, 3, C, true, false);
+    SetBushouStateById(0xFFFFFFFFu, 2, C, true, false);
+    EXPECT_EQ(GameBytes(), before);
+    EXPECT_EQ(Listed(), (std::pair{int{CCity::kServingOfficers}, S}));
+
+    // An id below 1300 names his record.
+    SetBushouStateById(kOfficer, 2, C, false, false);
+    EXPECT_EQ(int{b.state}, 2);
+    EXPECT_EQ(Listed(), (std::pair{int{CCity::kFreeOfficers}, C}));
+    FinishAsPostRule(b);
 }
 
 TEST_F(StateTest, AMoveWithinItsStateNeedsACity) {
@@ -185,6 +203,8 @@ TEST_F(StateTest, AServingOfficerChangingCityKeepsOnlyLettersBeyondTheCities) {
         {12, C, false},      // a city letter stays behind
         {12, S, true},       // staying in his city keeps it
         {12, 60, true},      // so does giving no city
+        {539, C, false},     // the last city letter
+        {540, C, true},      // the first force letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
@@ -195,15 +215,64 @@ TEST_F(StateTest, AServingOfficerChangingCityKeepsOnlyLettersBeyondTheCities) {
         world.GiveLetter(c.letter, kKeptKind, {kOfficer});
         SetBushouState(&b, 3, c.city, false, false);
         EXPECT_EQ(b.GetNinmujouId(), c.kept ? c.letter : -1) << c.city;
+        world.Game().ninmujous[static_cast<std::size_t>(c.letter)].Clear();
+        b.ninmujouId = -1;
     }
 }
 
+// The mission-letter check runs before every move, also one that changes nothing else: a change
+// of city ends a letter of a kind that needs his city, and a force letter, which the move itself
+// never takes back, goes with it.
+TEST_F(StateTest, TheLetterCheckRunsBeforeEveryMove) {
+    struct Case {
+        int to;
+        int city;
+        bool kept;
+    };
+    const Case cases[] = {
+        {3, C, false},   // to another city in service
+        {3, S, true},    // his own city: nothing breaks
+        {3, 60, true},   // no city given: he stays
+        {0, C, false},   // a move that leaves his state and lists as they are
+        {6, C, false},
+        {7, C, false},
+        {7, S, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("to " + std::to_string(c.to) + ", city " + std::to_string(c.city));
+        world.BuildStandardScenario();
+        CBushou& b = Prepare(3);
+        world.GiveLetter(kLetter, kEndedByACityChange, {kOfficer});
+        SetBushouState(&b, c.to, c.city, false, false);
+        EXPECT_EQ(b.GetNinmujouId(), c.kept ? kLetter : -1);
+        EXPECT_EQ(world.Game().ninmujous[kLetter].GetBushouId(0), c.kept ? kOfficer : -1);
+        FinishAsPostRule(b);
+        EXPECT_TRUE(WorldIsConsistent(world.Game()));
+    }
+}
+
+// A move into state 6 or 7 runs the letter check and nothing else, whatever his state.
 TEST_F(StateTest, TheMovesOfSixAndSevenOnlyRunTheLetterCheck) {
-    CBushou& b = Prepare(3);
-    SetBushouState(&b, 6, C, false, false);
-    EXPECT_EQ(int{b.state}, 3);
-    EXPECT_EQ(b.GetCityId(), S);
-    EXPECT_EQ(Listed(), (std::pair{int{CCity::kServingOfficers}, S}));
+    for (const int from : {1, 2, 3, 4}) {
+        for (const int to : {6, 7}) {
+            SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+            world.BuildStandardScenario();
+            CBushou& b = Prepare(from);
+            const int home = b.GetCityId();
+            const int list = ListOf(from);
+            if (from == 3) world.GiveLetter(kLetter, kEndedByACityChange, {kOfficer});
+            SetBushouState(&b, to, C, false, false);
+            EXPECT_EQ(int{b.state}, from);
+            EXPECT_EQ(b.GetCityId(), home);
+            EXPECT_EQ(Listed(), (std::pair{list, home}));
+            EXPECT_EQ(int{world.Game().items[kItem].holdState}, 2) << "no closing step";
+            EXPECT_EQ(b.GetDayMark(), 0);
+            EXPECT_EQ(world.Game().GetRelationMark(0), kOfficer);
+            // Only a serving officer's letters are checked; his ends with the change of city.
+            EXPECT_EQ(b.GetNinmujouId(), from == 3 ? -1 : kLetter);
+            EXPECT_TRUE(WorldIsConsistent(world.Game()));
+        }
+    }
 }
 
 TEST_F(StateTest, ThePlayerTakingChargeOfACityTakesItsValues) {

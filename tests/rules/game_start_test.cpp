@@ -228,6 +228,17 @@ TEST_F(GameSetupTest, StartDateSpecialOfficerAndOptionsComeFromTheScenario) {
     }
 }
 
+// The scenario gives each town shares of its near cities; a new game holds shares of forces.
+TEST_F(GameSetupTest, ANewGameGivesTheTownsTheirForcesShares) {
+    CTown& town = world.Game().towns[7];
+    town.scenarioCityId = {W::kXuchang, W::kXinye, W::kChenliu, 0xFF};
+    town.share = {40, 20, 30, 0};
+    town.shareCityId = {0xFF, 0xFF, 0xFF, 0xFF};
+    SetupNewGame();
+    EXPECT_EQ(town.shareCityId, (std::array<std::uint8_t, 4>{W::kWei, W::kShu, 0xFF, 0xFF}));
+    EXPECT_EQ(town.share, (std::array<std::uint8_t, 4>{70, 20, 0, 0}));
+}
+
 TEST_F(GameSetupTest, TheRelationPassLeavesOutKindNineAndKindSixOutOfService) {
     world.AddFree(60, W::kLuoyang);
     Rec(60)->kind = 9;

@@ -59,6 +59,14 @@ TEST_F(MessageInterpreterTest, CallsJumpsAndPages) {
     EXPECT_EQ(Text(2), "a");
     EXPECT_EQ(Text(4), "") << "beyond the page's messages";
     EXPECT_EQ(Text(20000), "") << "a page the set does not have";
+
+    // The same ids as the set knows them; an id between two named ones holds an empty message.
+    const CMessageManager& m = GetMessageManager();
+    for (std::uint32_t id : {0u, 3u, 10000u, 10001u, 10002u}) EXPECT_TRUE(m.HasMessage(id)) << id;
+    for (std::uint32_t id : {4u, 10003u, 20000u, 0xFFFFFFFFu}) EXPECT_FALSE(m.HasMessage(id)) << id;
+    EXPECT_EQ(Text(10001), "");
+    ReleaseMessageSet();
+    EXPECT_FALSE(GetMessageManager().HasMessage(0)) << "no set";
 }
 
 TEST_F(MessageInterpreterTest, TheResultOfEachMessage) {

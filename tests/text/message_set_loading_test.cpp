@@ -8,6 +8,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "platform/codepage.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "text/message_manager.h"
@@ -61,6 +62,13 @@ TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
     m.SetStringArg("AB", 0);
     EXPECT_EQ(std::string(GetMessage(4)), "\033CJ\xA1\x69" "AB\xA1\x6A\033C0");
     EXPECT_NE(std::string(GetMessage(10000)), "");
+    // The question of what to do next keeps its sentence after the officer's name.
+    const std::string sentence = platform::Utf8ToCp950("請選擇下一步行動。");
+    m.ClearArgs();
+    EXPECT_EQ(std::string(GetMessage(10001)), sentence);
+    m.SetBushouArg(0, 0);
+    EXPECT_EQ(std::string(GetMessage(10001)),
+              "\033CJ\033EK\xC1\xFA\xAF\x50\033R" + platform::Utf8ToCp950("，") + sentence);
     // Every demo message builds, with and without arguments.
     m.ClearArgs();
     for (std::uint32_t id : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 10000u, 10001u}) (void)GetMessage(id);

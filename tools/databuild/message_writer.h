@@ -16,6 +16,9 @@
 // i s o f g a u c t r p b: integer, string, officer, force, corps, army, unit, city, item,
 // short-range id, place, bond; the selector one character, or #HH), or a function
 // fn.F(EXPR, ...) with F one character or #HH. Every program ends with END.
+//
+// {end} is the same END: after an {if} whose condition held, it ends the message (or returns to
+// the calling one). "{if C}A{end}B" gives A or B, never A followed by B.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,13 @@
 //                  [c<n>=<city>] [f<n>=<force>]
 //
 // The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program).
-// Texts given as arguments are UTF-8; the message is shown as UTF-8.
+// Texts given as arguments are UTF-8; the message is shown as UTF-8. Numbers are decimal.
+//
+// Exit status: 0 when the message was printed, 1 when the data cannot be read or the message set
+// has no message of that id, 2 for a command line that cannot be used.
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +80,16 @@ bool SplitArgument(const char* arg, char* kind, int* slot, const char** value) {
     return true;
 }
 
+// A whole decimal number that fits an int, with an optional sign.
+bool ParseInt(const char* text, int* value) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
 std::string FolderOf(const char* path) {
     const std::string p(path);
     const std::size_t slash = p.rfind('/');
@@ -92,8 +107,12 @@ int main(int argc, char** argv) {
     }
     if (i >= argc) return Usage();
     char* end = nullptr;
-    const long id = std::strtol(argv[i], &end, 10);
-    if (end == argv[i] || *end != '\0' || id < 0) return Usage();
+    errno = 0;
+    const unsigned long long id = std::strtoull(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || argv[i][0] == '-' || errno == ERANGE || id > 0xFFFFFFFFull) {
+        std::fprintf(stderr, "zorel_msgprint: the message id must be a number 0-4294967295, not \"%s\"\n", argv[i]);
+        return 2;
+    }
     ++i;
 
     void* block = std::aligned_alloc(64, kSystemBlock);
@@ -122,7 +141,12 @@ int main(int argc, char** argv) {
                 result = Usage();
                 break;
             }
-            const int number = std::atoi(value);
+            int number = 0;
+            if (kind != 's' && !ParseInt(value, &number)) {
+                std::fprintf(stderr, "zorel_msgprint: %s: \"%s\" is not a number\n", argv[i], value);
+                result = 2;
+                break;
+            }
             switch (kind) {
                 case 'i': messages.SetNumberArg(number, slot); break;
                 case 's':
@@ -135,9 +159,13 @@ int main(int argc, char** argv) {
                 default: result = Usage(); break;
             }
         }
+        if (result == 0 && !messages.HasMessage(static_cast<std::uint32_t>(id))) {
+            std::fprintf(stderr, "zorel_msgprint: the message set in %s has no message %llu\n", folder.c_str(), id);
+            result = 1;
+        }
         if (result == 0) {
             const char* text = GetMessage(static_cast<std::uint32_t>(id));
-            std::printf("message %ld: %s\n", id, Shown(text).c_str());
+            std::printf("message %llu: %s\n", id, Shown(text).c_str());
             BuildUiColorTable();
             if (InitGlyphTable()) {
                 CTextLayout* layout = GetTextLayout();
