@@ -99,6 +99,34 @@ struct SWindow {
     std::uint64_t length = 0;
 };
 
+// The most bytes one deflate stream can give for each byte it takes (a run of 258 bytes coded in
+// two bits); a zlib record that claims more than that cannot hold its piece.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+// Every piece of a checked header can come from its record: a header that claims more than the
+// stored image can give is refused before anything is allocated for it.
+bool PiecesCanHoldTheirSize(const vhgl::SZpImageInfo& info) {
+    for (std::uint32_t k = 0; k < info.pieceCount; ++k) {
+        const vhgl::SZpPiece& piece = info.pieces[k];
+        if (!vhgl::ZpRecordFits(piece, info.pieceSize)) return false;
+        if (!piece.raw && piece.size > static_cast<std::uint64_t>(piece.storedSize) * kMaxInflateRatio) return false;
+    }
+    return true;
+}
+
+// Reads and checks the header of the compressed image at offset of the reader's file: it must
+// describe an image of expectedTotal bytes whose pieces fit in the file and can come from
+// their records.
+bool CheckChunkedImageHeader(CFileReader& reader, std::uint64_t offset, std::uint32_t expectedTotal) {
+    std::uint8_t header[vhgl::kZpHeaderSize];
+    if (!reader.ReadRequest(header, offset, sizeof header)) return false;
+    const std::uint64_t fileSize = reader.FileSize();
+    if (offset > fileSize) return false;
+    auto info = std::make_unique<vhgl::SZpImageInfo>();
+    if (!vhgl::ReadZpHeader(header, sizeof header, fileSize - offset, info.get())) return false;
+    return info->totalSize == expectedTotal && PiecesCanHoldTheirSize(*info);
+}
+
 // Decodes piece k into the window, through the piece buffer when the window holds only part of it.
 bool DecodeIntoWindow(const std::uint8_t* record, const vhgl::SZpImageInfo& info, std::uint32_t k,
                       const SWindow& window, vhgl::CZlibDecompressor& decompressor, CScratch& work,
@@ -276,6 +304,14 @@ void* ReadArchiveEntry(int entry, void* buffer, std::uint64_t offset, std::uint6
     std::uint64_t length = total - offset;
     if (size != 0 && size < length) length = size;
 
+    const SArchiveSlot& slot = archive.Slot(entry);
+    // The index's size of a compressed entry is only a claim: its image's header is read and
+    // checked before the heap is asked for that much.
+    if (buffer == nullptr && entry < kPackedEntryCount && slot.compressed &&
+        !CheckChunkedImageHeader(archive.Reader(), slot.offset, slot.size)) {
+        return nullptr;
+    }
+
     void* made = nullptr;
     auto* destination = static_cast<std::uint8_t*>(buffer);
     if (destination == nullptr) {
@@ -284,7 +320,6 @@ void* ReadArchiveEntry(int entry, void* buffer, std::uint64_t offset, std::uint6
         if (destination == nullptr) return nullptr;
     }
     bool ok = false;
-    const SArchiveSlot& slot = archive.Slot(entry);
     if (entry >= kPackedEntryCount) {
         CWINDlcReader reader;
         const std::string path = LooseEntryPath(entry);
@@ -338,7 +373,7 @@ void* DecompressZpImageNew(const void* image, std::size_t imageSize, std::uint32
     if (total != nullptr) *total = 0;
     auto info = std::make_unique<vhgl::SZpImageInfo>();
     if (image == nullptr || !vhgl::ReadZpHeader(image, imageSize, imageSize, info.get())) return nullptr;
-    if (info->totalSize == 0) return nullptr;
+    if (info->totalSize == 0 || !PiecesCanHoldTheirSize(*info)) return nullptr;
     void* out = GameHeapAlloc(16, info->totalSize);
     if (out == nullptr) return nullptr;
     if (!DecompressZpImage(image, imageSize, out, info->totalSize)) {

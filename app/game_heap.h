@@ -17,6 +17,10 @@
 // A block of size bytes at a multiple of alignment from the game heap, or null (size 0, no room,
 // or the heap has no region yet).
 [[nodiscard]] void* GameHeapAlloc(std::size_t alignment, std::size_t size);
+// The largest size GameHeapAlloc has been asked for since the last reset, granted or not (a
+// check for tests that a reader does not ask for what a file only claims).
+[[nodiscard]] std::size_t GameHeapLargestRequest();
+void ResetGameHeapLargestRequest();
 // Gives a block back to the game heap; null or an address the heap did not hand out does nothing.
 void GameHeapFree(void* address);
 // Frees only a non-null address.

@@ -91,7 +91,8 @@ bool GetContentPackTablesStep() {
     return true;
 }
 // The system data and the officer-editor data: their defaults, then their files; a missing
-// file is written with the defaults, one that cannot be used is kept beside first.
+// file is written with the defaults, a damaged one is kept beside first, and one that cannot be
+// read is left alone while the defaults serve this run.
 bool ResetSystemDataStep() {
     ResetSystemData();
     return true;

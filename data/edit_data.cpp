@@ -93,7 +93,8 @@ bool SaveEditData() {
     if (!archive.Open(ArchiveMode::Write, kEditDataSize, image.Get())) return false;
     if (!SerializeEditData(GetEditData(), archive)) return false;
     std::string path;
-    if (!EditDataPath(path)) return false;
+    if (!EditDataPath(path) || IsUserFileHeld(path)) return false;
+    (void)platform::RemoveStaleTemporaries(path);
     return platform::WriteFileAtomically(path, image.Get(), kEditDataSize);
 }
 
@@ -118,8 +119,7 @@ bool LoadEditData() { return ReadEditDataFile() == UserFileRead::Loaded; }
 
 bool LoadEditDataAtStartUp() {
     const UserFileRead read = ReadEditDataFile();
-    if (read == UserFileRead::Loaded) return true;
     std::string path;
-    if (!EditDataPath(path) || !MayWriteDefaults(read, path)) return false;
-    return SaveEditData();
+    if (read != UserFileRead::Loaded && !EditDataPath(path)) return false;
+    return SettleUserFileAtStartUp(read, path, &SaveEditData);
 }

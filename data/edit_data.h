@@ -49,7 +49,8 @@ void ResetEditData();
 // The file in the save folder; false without a user folder.
 [[nodiscard]] bool EditDataPath(std::string& path);
 
-// Writes the editor data; true when the whole file was written. The old file stays otherwise.
+// Writes the editor data; true when the whole file was written. The old file stays otherwise,
+// and a file that start-up could not use and left in place is not written.
 [[nodiscard]] bool SaveEditData();
 
 // Reads the file into the editor data; true when it was read and accepted. A file that is
@@ -59,7 +60,8 @@ void ResetEditData();
 // The same, telling why a read was not accepted.
 [[nodiscard]] UserFileRead ReadEditDataFile();
 
-// Start-up: reads the file; when there is none, writes one with the cleared records, and when
-// the one there cannot be used, keeps it beside as "editdata.zrl.bak" before writing them. True
-// when the editor data was read or written.
+// Start-up: reads the file; when there is none, writes one with the cleared records; when its
+// bytes are wrong, keeps it beside (as "editdata.zrl.bak", or the next free numbered name)
+// before writing them; when it cannot be read, leaves it and keeps the cleared records in memory.
+// False only without a user folder or when the records could not be written.
 bool LoadEditDataAtStartUp();

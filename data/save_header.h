@@ -85,6 +85,7 @@ struct SaveHeaderOfficer {
     std::int32_t money = 0;
     std::uint16_t age = 0;
     std::uint16_t serviceYears = 0;
+    std::array<char, 10> forceTitleText{};  // where forceTitle points, at most 9 bytes
 };
 
 // Zeros, then version 14 and none in the scenario, force, officer, face, post and city colours.

@@ -1,5 +1,6 @@
 #include "data/save_slot.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -125,31 +126,51 @@ bool WriteSaveSlot(int slot, const char* comment) {
     if (!WriteSaveHeader(header, area)) return false;
     if (!SaveGameToBuffer(body, kSaveBodySize)) return false;
     ScrambleSaveSlot(area, body);
+    (void)platform::RemoveStaleTemporaries(path);
     return platform::WriteFileAtomically(path, file.Get(), kSaveSlotFileSize);
 }
 
-bool ReadSaveSlot(int slot) {
+bool SaveHeaderAreaChecksumMatches(const void* area) {
+    const auto* bytes = static_cast<const std::uint8_t*>(area);
+    constexpr std::size_t kChecksumOffset = 20;
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < kSaveHeaderSize; ++i) {
+        if (i != kChecksumOffset && i != kChecksumOffset + 1) sum = static_cast<std::uint16_t>(sum + bytes[i]);
+    }
+    const auto stored = static_cast<std::uint16_t>(bytes[kChecksumOffset] | bytes[kChecksumOffset + 1] << 8);
+    return stored == sum;
+}
+
+SaveSlotRead ReadSaveSlotFile(int slot) {
     std::string path;
-    if (!SaveSlotPath(path, slot)) return false;
+    if (!SaveSlotPath(path, slot)) return SaveSlotRead::Missing;
     HeapBlock area(kSaveHeaderAreaSize);
     HeapBlock body(kSaveBodySize);
-    if (area.Get() == nullptr || body.Get() == nullptr) return false;
+    if (area.Get() == nullptr || body.Get() == nullptr) return SaveSlotRead::NoMemory;
 
     platform::File file;
-    if (!file.Open(path, platform::OpenMode::Read)) return false;
-    const bool complete = ReadExactly(file, area.Get(), kSaveHeaderAreaSize) && ReadExactly(file, body.Get(), kSaveBodySize);
+    if (!file.Open(path, platform::OpenMode::Read)) {
+        return errno == ENOENT ? SaveSlotRead::Missing : SaveSlotRead::Unreadable;
+    }
+    const std::int64_t gotHeader = file.Read(area.Get(), kSaveHeaderAreaSize);
+    const std::int64_t gotBody = gotHeader == kSaveHeaderAreaSize ? file.Read(body.Get(), kSaveBodySize) : 0;
     file.Close();
-    if (!complete || !UnscrambleSaveSlot(area.Get(), body.Get())) return false;
+    if (gotHeader < 0 || gotBody < 0) return SaveSlotRead::Unreadable;
+    if (gotHeader != kSaveHeaderAreaSize || gotBody != kSaveBodySize) return SaveSlotRead::Short;
+    if (!UnscrambleSaveSlot(area.Get(), body.Get())) return SaveSlotRead::Damaged;
     SSaveSlotHeader header;
     InitSaveHeader(header);
-    if (!ReadSaveHeader(header, area.Get()) || !IsSaveHeaderValid(header)) return false;
+    if (!ReadSaveHeader(header, area.Get()) || !IsSaveHeaderValid(header)) return SaveSlotRead::Damaged;
+    if (!SaveHeaderAreaChecksumMatches(area.Get())) return SaveSlotRead::BadChecksum;
 
     ReleasePendingLoad();
     PendingLoadScenario = header.scenarioNo;
     PendingLoadBuffer = body.Take();
     PendingLoadSize = kSaveBodySize;
-    return true;
+    return SaveSlotRead::Loaded;
 }
+
+bool ReadSaveSlot(int slot) { return ReadSaveSlotFile(slot) == SaveSlotRead::Loaded; }
 
 int ScanSaveSlots() {
     int count = 0;

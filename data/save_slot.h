@@ -38,8 +38,23 @@ bool ScrambleSaveSlot(void* headerArea, void* body);
 // Saves the running game into the slot with the player's comment (null: none). True only when
 // the whole file was written; otherwise the slot's previous file is left as it was.
 [[nodiscard]] bool WriteSaveSlot(int slot, const char* comment);
-// Reads a slot whole and, when both parts are complete and right, leaves its body pending for
-// the resume flow. Nothing pending changes on failure.
+// What reading a slot came to.
+enum class SaveSlotRead {
+    Loaded,          // both parts complete and right: the body is pending
+    Missing,         // no slot file, or no such slot or user folder
+    Unreadable,      // the file is there but could not be opened or read
+    Short,           // fewer bytes than a slot holds
+    Damaged,         // the magic or the body's first tag is wrong even after restoring
+    BadChecksum,     // the header's checksum does not match its bytes
+    NoMemory,        // the game heap had no room for the file
+};
+// A slot's bytes as they lie in the file (scrambled or plain): the header area's checksum
+// matches its 788 header bytes. `area` is the restored 1024-byte header area.
+[[nodiscard]] bool SaveHeaderAreaChecksumMatches(const void* area);
+// Reads a slot whole and, when both parts are complete and right and the header's checksum
+// matches, leaves its body pending for the resume flow. Nothing pending changes on failure.
+[[nodiscard]] SaveSlotRead ReadSaveSlotFile(int slot);
+// The same, as the load flow asks it: true when the body is pending.
 [[nodiscard]] bool ReadSaveSlot(int slot);
 // The number of slots whose header is valid.
 [[nodiscard]] int ScanSaveSlots();

@@ -6,6 +6,7 @@
 #include "app/archive.h"
 #include "app/game_heap.h"
 #include "data/game.h"
+#include "data/save_check.h"
 #include "data/save_version.h"
 #include "march/map_save.h"
 
@@ -186,7 +187,8 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
     KeepMapSaveStates();
     const std::int32_t loadedVersion = LoadedSaveVersion;
 
-    const bool loaded = ReadStream(game, buffer, size);
+    // A stream whose records name records that do not exist is refused like a damaged one.
+    const bool loaded = ReadStream(game, buffer, size) && CheckLoadedGame(game);
     if (!loaded) {
         CopyGameBytes(&game, kept.Get());
         RestoreMapSaveStates();

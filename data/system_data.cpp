@@ -108,8 +108,9 @@ bool SaveSystemData(bool update) {
     if (!archive.Open(ArchiveMode::Write, kSystemDataSize, image.Get())) return false;
     if (!SerializeSystemData(GetEnvironment(), archive)) return false;
     std::string path;
-    if (!SystemDataPath(path)) return false;
+    if (!SystemDataPath(path) || IsUserFileHeld(path)) return false;
     ScrambleSystemData(image.Get());
+    (void)platform::RemoveStaleTemporaries(path);
     return platform::WriteFileAtomically(path, image.Get(), kSystemDataSize);
 }
 
@@ -129,9 +130,9 @@ UserFileRead ReadSystemDataFile() {
 bool LoadSystemData() { return ReadSystemDataFile() == UserFileRead::Loaded; }
 
 bool LoadSystemDataAtStartUp() {
+    RemoveStaleUserFileTemporaries();
     const UserFileRead read = ReadSystemDataFile();
-    if (read == UserFileRead::Loaded) return true;
     std::string path;
-    if (!SystemDataPath(path) || !MayWriteDefaults(read, path)) return false;
-    return SaveSystemData(false);
+    if (read != UserFileRead::Loaded && !SystemDataPath(path)) return false;
+    return SettleUserFileAtStartUp(read, path, [] { return SaveSystemData(false); });
 }

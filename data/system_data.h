@@ -38,7 +38,8 @@ void ScrambleSystemData(void* image);
 
 // Writes the options and the play record. With `update` set and a player's officer in the game,
 // the officers he has met go into the play record first (and fifty of them met unlock flag 39).
-// True when the whole file was written; the old file stays otherwise.
+// True when the whole file was written; the old file stays otherwise. A file that start-up could
+// not use and left in place is not written.
 [[nodiscard]] bool SaveSystemData(bool update);
 
 // Reads the file into the options and the play record; true when it was read and accepted.
@@ -48,7 +49,9 @@ void ScrambleSystemData(void* image);
 // The same, telling why a read was not accepted.
 [[nodiscard]] UserFileRead ReadSystemDataFile();
 
-// Start-up: reads the file; when there is none, writes one with the defaults, and when the one
-// there cannot be used, keeps it beside as "sysdata.zrl.bak" before writing the defaults. True
-// when the system data was read or written.
+// Start-up: first removes what killed saves left in the user folder, then reads the file; when
+// there is none, writes one with the defaults; when its bytes are wrong, keeps it beside (as
+// "sysdata.zrl.bak", or the next free numbered name) before writing the defaults; when it cannot
+// be read, leaves it and keeps the defaults in memory. A reset says so (ReportUserFileReset).
+// False only without a user folder or when the defaults could not be written.
 bool LoadSystemDataAtStartUp();

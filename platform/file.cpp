@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -200,6 +203,55 @@ bool CreateTemporary(const std::string& folder, const std::string& name, std::st
     return false;
 }
 
+
+// The file a path names once every symbolic link on its last piece is followed (a link may
+// name another); the path itself when it is no link. False (ELOOP) for a chain that does not end.
+bool FollowLinks(const std::string& path, std::string& out) {
+    out = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(out.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char target[4096];
+        const ssize_t length = ::readlink(out.c_str(), target, sizeof target - 1);
+        if (length < 0) return false;
+        target[length] = '\0';
+        if (target[0] == '/') {
+            out = target;
+        } else {
+            const std::size_t slash = out.find_last_of('/');
+            out = slash == std::string::npos ? std::string(target) : out.substr(0, slash + 1) + target;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The writer's process id when `entry` is a temporary name that CreateTemporary made for a
+// target called `name`: "." + name + ".tmp-" + three hexadecimal numbers joined by '-'.
+bool TemporaryWriter(const std::string& entry, const std::string& name, unsigned long& pid) {
+    const std::string stem = "." + name.substr(0, kTemporaryNameKeep) + ".tmp-";
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) return false;
+    int numbers = 0;
+    bool inNumber = false;
+    std::string first;
+    for (std::size_t i = stem.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        if (hex) {
+            if (!inNumber) ++numbers;
+            inNumber = true;
+            if (numbers == 1) first += c;
+        } else if (c == '-' && inNumber && numbers < 3) {
+            inNumber = false;
+        } else {
+            return false;
+        }
+    }
+    if (numbers != 3 || !inNumber || first.size() > 15) return false;
+    pid = std::strtoul(first.c_str(), nullptr, 16);
+    return true;
+}
+
 }  // namespace
 
 // --- File --------------------------------------------------------------------------------------
@@ -360,13 +412,15 @@ std::string JoinPath(std::string_view a, std::string_view b) {
 
 // --- whole files -----------------------------------------------------------------------------------
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t bytes) {
+bool WriteFileAtomically(const std::string& requested, const void* data, std::size_t bytes) {
     const PendingFault fault = TakeWriteFault();
-    if (path.empty() || (bytes > 0 && data == nullptr) ||
+    if (requested.empty() || (bytes > 0 && data == nullptr) ||
         bytes > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) {
         errno = EINVAL;
         return false;
     }
+    std::string path;
+    if (!FollowLinks(requested, path)) return false;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -426,6 +480,32 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         ::close(folderFd);
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& requested) {
+    std::string path;
+    if (requested.empty() || !FollowLinks(requested, path)) return 0;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const auto self = static_cast<unsigned long>(::getpid());
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        unsigned long pid = 0;
+        if (!TemporaryWriter(entry->d_name, name, pid)) continue;
+        const bool writerGone = pid != self && (pid == 0 || pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) ||
+                                                (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+        if (pid != self && !writerGone) continue;
+        const std::string temporary = JoinPath(folder, entry->d_name);
+        struct stat st {};
+        if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(temporary.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {

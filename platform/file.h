@@ -92,9 +92,15 @@ enum class FolderAccess : std::uint8_t {
 
 // Writes a whole file through a temporary file beside it that is renamed over the target,
 // so that a reader sees either the old content or the new one, never a torn file. The new file
-// keeps the permission bits of the file it replaces. On failure the old file is left intact and
-// the temporary file is removed.
+// keeps the permission bits of the file it replaces. A path that is a symbolic link is written
+// through to the file it names (the temporary lies beside that file), so the link stays a link.
+// On failure the old file is left intact and the temporary file is removed.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* data, std::size_t bytes);
+// Removes the temporary files that WriteFileAtomically calls for this path (the file a link
+// names, as there) left behind when their process died mid-write: only regular files with the
+// temporary's own name pattern, written by a process that no longer runs or by this one (the
+// caller is then the one writer of the path). Returns how many it removed.
+int RemoveStaleTemporaries(const std::string& path);
 // Reads a whole file; false when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& out);
 

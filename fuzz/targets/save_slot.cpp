@@ -1,5 +1,5 @@
 // A save slot, loaded the way the resume flow loads one: the slot's parts restored from their
-// scrambling, the header checked, then the body read into the game that the scenario's tables
+// scrambling, the header and its checksum checked, then the body read into the game that the scenario's tables
 // have just been read into. The input is the slot file: the 1024-byte header area, then the body;
 // a shorter input is the start of a slot whose tail is zeros, a longer one is cut at the slot's
 // size.
@@ -146,7 +146,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
     SSaveSlotHeader header;
     InitSaveHeader(header);
     if (UnscrambleSaveSlot(area, body) && ReadSaveHeader(header, area) && IsSaveHeaderValid(header) &&
-        header.scenarioNo == kScenario) {
+        SaveHeaderAreaChecksumMatches(area) && header.scenarioNo == kScenario) {
         if (LoadGameFromBuffer(body, kSaveBodySize)) {
             UndoLoad();
             // Not the reader's fault but this target's: the next input would meet another game.

@@ -359,6 +359,48 @@ TEST_F(DataArchiveTest, CompressedEntriesThatDoNotDecodeFailTheLoad) {
     EXPECT_EQ(clock->SleptMs(), 0) << "the reads were retried";
 }
 
+// An index and an image header that claim 508 pieces of 1 MiB (532676608 bytes) over records of
+// 128 bytes each: no record can inflate to its piece, so the claim is refused before the heap is
+// asked for it. A header that does not describe the file is refused as early.
+TEST_F(DataArchiveTest, AClaimedSizeTheImageCannotHoldIsNotAskedOfTheHeap) {
+    constexpr std::uint32_t kPieces = 508;
+    constexpr std::uint32_t kPiece = 1u << 20;
+    constexpr std::uint32_t kClaim = kPieces * kPiece;
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddCompressed(2, Text(5000), {2048, 6, false, -1}));
+    ASSERT_TRUE(writer.Write(folder_));
+    const std::string index = folder_ + "/DATA0.ZRL";
+    const std::string data = folder_ + "/DATA1.ZRL";
+    ByteWriter header;
+    header.U32(0).U32(kClaim).U32(kPiece).U32(kPieces);
+    for (std::uint32_t k = 0; k < kPieces; ++k) header.U32(128);
+    std::string image = header.Str();
+    image.resize(2048 + static_cast<std::size_t>(kPieces) * 128, '\x78');
+    vhgl::SZpImageInfo info;
+    ASSERT_TRUE(vhgl::ReadZpHeader(image.data(), image.size(), image.size(), &info)) << "the header itself checks";
+    struct Case {
+        const char* name;
+        std::uint32_t indexSize;
+        std::uint32_t headerTotal;
+    };
+    const Case cases[] = {
+        {"pieces their records cannot hold", kClaim, kClaim},
+        {"an index size the header does not give", kClaim, 5000},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = image;
+        bytes.replace(4, 4, ByteWriter().U32(c.headerTotal).Str());
+        WriteFile(data, bytes);
+        Patch(index, 64 + 8, ByteWriter().U32(c.indexSize).Str());
+        ASSERT_TRUE(InitDataArchive()) << c.name;
+        ResetGameHeapLargestRequest();
+        EXPECT_EQ(LoadArchiveEntry(2, nullptr, 0, 0), nullptr) << c.name;
+        EXPECT_EQ(LoadArchiveEntry(2, nullptr, kPiece, 10), nullptr) << c.name;
+        EXPECT_LT(GameHeapLargestRequest(), std::size_t{1} << 20) << c.name << ": the heap was asked for the claim";
+        ShutdownDataArchive();
+    }
+}
+
 TEST_F(DataArchiveTest, AnUnreadableFileFailsAfterAFewTimedRetries) {
     databuild::ArchiveWriter writer;
     ASSERT_TRUE(writer.AddStored(1, Text(3000)));

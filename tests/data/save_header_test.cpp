@@ -81,6 +81,77 @@ TEST_F(SaveHeaderTest, BuiltFromAGameWithoutPlayerOfficer) {
     EXPECT_EQ(HeaderArea(back), area);
 }
 
+// A small world: force 3 (colour 7) holds city 2 through corps 5; the player's officer 20 serves
+// that corps as its governor, at home in city 2; city 4 belongs to a corps without a force.
+TEST_F(SaveHeaderTest, BuiltFromAGameWithAPlayerOfficerNamesHimAndHisForce) {
+    FillGame(game, 5);
+    game.state.startYear = 200;
+    game.state.startMonth = 0;
+    game.state.dayCount = 0;
+    game.scenario.codeA = 1;
+    CForce& force = game.forces[3];
+    force.colorId = 7;
+    force.titleCode = 60;  // no title text: the ruler's name
+    force.rulerId = 20;
+    game.gundans[5].forceId = 3;
+    game.gundans[6].forceId = 0xFF;
+    game.cities[2].gundanId = 5;
+    game.cities[4].gundanId = 6;
+    CBushou& officer = game.bushous[20];
+    officer.ClearWithId(20);
+    officer.state = 3;
+    officer.gundanId = 5;
+    officer.cityId = 2;
+    officer.locationKind = 4;
+    officer.gunzeiOrButaiId = 77;
+    officer.post = 8;
+    officer.birthYear = 170;
+    officer.serviceStartYear = 195;
+    game.player.bushouId = 20;
+    game.player.money = 600000;
+
+    SSaveSlotHeader header;
+    BuildSaveHeader(header, nullptr);
+    EXPECT_EQ(header.officerId, 20);
+    EXPECT_EQ(header.forceId, 3);
+    EXPECT_EQ(header.forceColor, 7);
+    EXPECT_EQ(header.officerCity, 2);
+    EXPECT_EQ(header.officerLocation, 4);
+    EXPECT_EQ(header.officerArmyOrUnit, 77);
+    EXPECT_EQ(header.post, 8);
+    EXPECT_EQ(header.money, 500000);
+    EXPECT_EQ(header.age, 31);
+    EXPECT_EQ(header.serviceYears, 6);
+    EXPECT_EQ(header.scenarioMode, 1);
+    EXPECT_EQ(header.cityColor[2], 7);
+    EXPECT_EQ(header.cityColor[4], -1) << "a corps without a force";
+    EXPECT_EQ(header.cityColor[0], -1);
+
+    // Out-of-range ids read as none; an age switch hides the age.
+    game.scenario.codeA = 2;
+    game.scenario.ageSwitch = 1;
+    officer.gundanId = 200;
+    officer.cityId = 60;
+    officer.locationKind = 7;
+    officer.post = 20;
+    officer.state = 2;
+    BuildSaveHeader(header, nullptr);
+    EXPECT_EQ(header.officerId, 20);
+    EXPECT_EQ(header.forceId, -1);
+    EXPECT_EQ(header.forceColor, -1);
+    EXPECT_EQ(header.officerCity, -1);
+    EXPECT_EQ(header.officerLocation, -1);
+    EXPECT_EQ(header.post, -1);
+    EXPECT_EQ(header.age, 0);
+    EXPECT_EQ(header.serviceYears, 0);
+    EXPECT_EQ(header.scenarioMode, -1);
+
+    game.player.bushouId = 1300;
+    BuildSaveHeader(header, nullptr);
+    EXPECT_EQ(header.officerId, -1);
+    EXPECT_EQ(header.money, 0);
+}
+
 TEST_F(SaveHeaderTest, TextsThatFillTheirFieldAreTerminated) {
     SSaveSlotHeader header;
     InitSaveHeader(header);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/application.h"
@@ -15,6 +16,7 @@
 #include "platform/file_test_hooks.h"
 #include "platform/folders.h"
 #include "tests/data/save_test_world.h"
+#include "tests/support/test_env.h"
 
 namespace zorel::test {
 namespace {
@@ -160,24 +162,69 @@ TEST_F(SaveSlotTest, DamagedAndMissingFilesAreRefusedAndNothingPendingChanges) {
     struct Case {
         const char* name;
         std::string bytes;
+        SaveSlotRead result;
     };
     std::string badMagic = good;
     badMagic[0] ^= 0x01;
     std::string badBody = good;
     badBody[kSaveHeaderAreaSize + 32] ^= 0x01;
+    // A changed byte of the comment, in a scrambled and in a plain header: the magic is right,
+    // the checksum no longer matches.
+    std::string badSum = good;
+    badSum[40] ^= 0x01;
+    std::string plainBadSum = good;
+    UnscrambleBytes(plainBadSum.data(), kSaveHeaderAreaSize);
+    plainBadSum[700] ^= 0x10;
+    std::string plainBadStoredSum = good;
+    UnscrambleBytes(plainBadStoredSum.data(), kSaveHeaderAreaSize);
+    plainBadStoredSum[21] ^= 0x01;
     const Case cases[] = {
-        {"short", good.substr(0, good.size() - 1)},
-        {"header only", good.substr(0, kSaveHeaderAreaSize)},
-        {"magic", badMagic},
-        {"first tag", badBody},
+        {"short", good.substr(0, good.size() - 1), SaveSlotRead::Short},
+        {"header only", good.substr(0, kSaveHeaderAreaSize), SaveSlotRead::Short},
+        {"magic", badMagic, SaveSlotRead::Damaged},
+        {"first tag", badBody, SaveSlotRead::Damaged},
+        {"checksum", badSum, SaveSlotRead::BadChecksum},
+        {"checksum of a plain header", plainBadSum, SaveSlotRead::BadChecksum},
+        {"stored checksum", plainBadStoredSum, SaveSlotRead::BadChecksum},
     };
     for (const Case& c : cases) {
         PutFile(6, c.bytes);
+        EXPECT_EQ(ReadSaveSlotFile(6), c.result) << c.name;
         EXPECT_FALSE(ReadSaveSlot(6)) << c.name;
         EXPECT_EQ(PendingLoadBuffer, pending) << c.name;
         EXPECT_EQ(PendingLoadScenario, 14) << c.name;
     }
     EXPECT_TRUE(ProbeSaveSlot(6, &header)) << "the probe reads only the header";
+    EXPECT_EQ(ReadSaveSlotFile(5), SaveSlotRead::Missing);
+    PutFile(6, good);
+    EXPECT_EQ(ReadSaveSlotFile(6), SaveSlotRead::Loaded);
+}
+
+// A slot file that is a symbolic link: the save goes through to the file it names, and the link
+// stays a link.
+TEST_F(SaveSlotTest, ASlotThatIsALinkIsWrittenThroughToItsTarget) {
+    const std::string target = TestPath("elsewhere/slot.zrl");
+    ASSERT_TRUE(platform::CreateFolders(TestPath("elsewhere")));
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old", 3));
+    ASSERT_EQ(::symlink(target.c_str(), Path(3).c_str()), 0);
+    FillGame(game, 21);
+    ASSERT_TRUE(WriteSaveSlot(3, "linked"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path(3).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes.size(), kSaveSlotFileSize);
+    SSaveSlotHeader header;
+    ASSERT_TRUE(ProbeSaveSlot(3, &header));
+    EXPECT_STREQ(header.comment.data(), "linked");
+    // A second save through the link, and the link still names the same file.
+    ASSERT_TRUE(WriteSaveSlot(3, "again"));
+    char named[4096] = {};
+    ASSERT_GT(::readlink(Path(3).c_str(), named, sizeof named - 1), 0);
+    EXPECT_EQ(std::string(named), target);
+    ASSERT_TRUE(ProbeSaveSlot(3, &header));
+    EXPECT_STREQ(header.comment.data(), "again");
 }
 
 TEST_F(SaveSlotTest, InterruptedSavesLeaveThePreviousSlot) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/archive.h"
+#include "data/save_check.h"
 #include "tests/data/save_test_world.h"
 
 namespace zorel::test {
@@ -153,10 +154,38 @@ TEST_F(SaveStreamTest, BodyWithoutPatch1LoadsWithBothValuesZero) {
     EXPECT_EQ(game.state.dayCount, 403);
 }
 
+// The check of a loaded stream takes every id up to the last record of its kind and none, and
+// names the first field it refuses.
+TEST_F(SaveStreamTest, LoadedIdsUpToTheLastRecordAndNonePassTheCheck) {
+    FillGame(game, 6);
+    game.bushous[12].gundanId = 119;
+    game.bushous[12].spouseId[2] = 1299;
+    game.bushous[13].spouseId[0] = -1;
+    game.cities[59].taishuId = 1299;
+    game.gunzeis[999].butaiId[9] = 999;
+    game.state.jishouCount = 2000;
+    game.state.jishouNewest = -1;
+    game.battleHouseKinds[3].id = kNoId8;
+    const Bytes body = SaveBody();
+    FreshGame();
+    ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+    EXPECT_EQ(game.bushous[12].gundanId, 119);
+
+    std::string fault;
+    EXPECT_TRUE(CheckLoadedGame(game, &fault));
+    game.bushous[12].gundanId = 120;
+    game.cities[2].gundanId = 200;
+    EXPECT_FALSE(CheckLoadedGame(game, &fault));
+    EXPECT_EQ(fault, "officer 12: corps 120");
+}
+
 // A damaged stream fails, and the game is exactly what it was before the load.
 struct DamageCase {
     const char* name;
     void (*damage)(Bytes& body);
+    // A record value the writer puts into the stream as it stands, for fields whose place in
+    // the stream is easier named than counted; null when the bytes alone are damaged.
+    void (*record)(CGame& game) = nullptr;
 };
 
 void ChangeTag(Bytes& body, const char* tag) { body[OffsetOf(body, tag)] ^= 0x20; }
@@ -182,14 +211,32 @@ const DamageCase kDamageCases[] = {
          b[at] = 11;
      }},
     {"BattlefieldCount", [](Bytes& b) { b[OffsetOf(b, "Battlefield") + 32] = 1; }},
+    // Records that name records that do not exist, and counts out of their range.
+    {"OfficerCorpsOutOfRange", nullptr, [](CGame& g) { g.bushous[12].gundanId = 120; }},
+    {"OfficerSpouseOutOfRange", nullptr, [](CGame& g) { g.bushous[1299].spouseId[2] = 1300; }},
+    {"OfficerStateOutOfRange", nullptr, [](CGame& g) { g.bushous[0].state = 8; }},
+    {"CityGovernorOutOfRange", nullptr, [](CGame& g) { g.cities[59].taishuId = 1400; }},
+    {"CorpsForceOutOfRange", nullptr, [](CGame& g) { g.gundans[7].forceId = 60; }},
+    {"ForceRulerOutOfRange", nullptr, [](CGame& g) { g.forces[2].rulerId = 0xFFFE; }},
+    {"ArmyUnitOutOfRange", nullptr, [](CGame& g) { g.gunzeis[999].butaiId[9] = 1000; }},
+    {"UnitArmyOutOfRange", nullptr, [](CGame& g) { g.butais[5].gunzeiId = -2; }},
+    {"ItemOwnerOutOfRange", nullptr, [](CGame& g) { g.items[399].ownerId = 1300; }},
+    {"LetterOfficerOutOfRange", nullptr, [](CGame& g) { g.ninmujous[3159].bushouId[0] = 5000; }},
+    {"TownCityOutOfRange", nullptr, [](CGame& g) { g.towns[4].cityId = 60; }},
+    {"PlayerOfficerOutOfRange", nullptr, [](CGame& g) { g.player.bushouId = 1300; }},
+    {"HistoryCountAboveCapacity", nullptr, [](CGame& g) { g.state.jishouCount = 2001; }},
+    {"NewestHistoryEntryOutOfRange", nullptr, [](CGame& g) { g.state.jishouNewest = 2000; }},
+    {"HourOutOfRange", nullptr, [](CGame& g) { g.state.hour = 24; }},
+    {"BuildingKindWithAnotherId", nullptr, [](CGame& g) { g.battleHouseKinds[3].id = 7; }},
 };
 
 class SaveStreamDamageTest : public SaveWorldTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
     FillGame(game, 10);
+    if (GetParam().record != nullptr) GetParam().record(game);
     Bytes stream = SaveBody();
-    GetParam().damage(stream);
+    if (GetParam().damage != nullptr) GetParam().damage(stream);
 
     FreshGame();
     FillGame(game, 20);

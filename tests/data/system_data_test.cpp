@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "app/application.h"
@@ -171,12 +172,13 @@ TEST_F(SystemDataTest, StartUpKeepsADamagedFileBeside) {
     std::string damagedSection = PlainImage();
     damagedSection[609] ^= 0x20;
     const std::string cases[] = {whole.substr(0, kSystemDataSize - 1), damagedSection};
-    for (const std::string& bytes : cases) {
+    for (unsigned i = 0; i < std::size(cases); ++i) {
+        const std::string& bytes = cases[i];
         SCOPED_TRACE(bytes.size());
         PutFile(bytes);
         ResetSystemData();
         EXPECT_TRUE(LoadSystemDataAtStartUp());
-        EXPECT_EQ(FileBytes(DamagedFileBackupPath(Path())), bytes) << "the damaged file is kept";
+        EXPECT_EQ(FileBytes(DamagedFileBackupPath(Path(), i)), bytes) << "the damaged file is kept";
         ASSERT_TRUE(LoadSystemData()) << "a file with the defaults took its place";
         ExpectDefaults();
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/user_data_file.h"
 #include "platform/file.h"
 #include "platform/file_test_hooks.h"
 #include "platform/folders.h"
@@ -19,10 +20,14 @@ protected:
     void SetUp() override {
         SaveWorldTest::SetUp();
         ASSERT_TRUE(platform::CreateUserFolders());
+        ReleaseUserFileHolds();
+        (void)TakeUserFileNotices();
         ResetData();
     }
     void TearDown() override {
         platform::ClearWriteFaultForTest();
+        ReleaseUserFileHolds();
+        (void)TakeUserFileNotices();
         ResetData();
         SaveWorldTest::TearDown();
     }

@@ -1,7 +1,9 @@
 // zorel_slotinfo: prints the summary header of a save slot file and where each section of its
-// body begins.
+// body begins. Exits 0 for a slot the game would load, 1 for a damaged one (a header or body
+// that does not restore, or a header checksum that does not match), 2 for a wrong call.
 //
 //   zorel_slotinfo <slot file>
+//   zorel_slotinfo --help
 
 #include <cinttypes>
 #include <cstdio>
@@ -37,9 +39,15 @@ bool TagAt(const std::uint8_t* block, const char* tag) {
     return true;
 }
 
-void PrintHeader(const SSaveSlotHeader& h) {
+constexpr const char* kUsage =
+    "usage: zorel_slotinfo <slot file>\n"
+    "Prints the summary header of a save slot (savedataNN.zrl) and where each section of its body\n"
+    "begins. Exit status: 0 the slot loads, 1 it is damaged (or its header checksum does not\n"
+    "match), 2 a wrong call.\n";
+
+void PrintHeader(const SSaveSlotHeader& h, bool checksumMatches) {
     std::printf("magic            %s\n", h.magic.data());
-    std::printf("checksum         0x%04x (computed 0x%04x)\n", h.checksum, SaveHeaderChecksum(h));
+    std::printf("checksum         0x%04x%s\n", h.checksum, checksumMatches ? "" : " (does not match the header: damaged)");
     std::printf("version          %" PRId32 "%s\n", h.version, IsSaveHeaderLoadable(h) ? "" : " (not loadable)");
     std::printf("comment          %s\n", Shown(h.comment.data()).c_str());
     std::printf("options         ");
@@ -80,8 +88,12 @@ void PrintSections(const std::uint8_t* body) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zorel_slotinfo <slot file>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::string file;
@@ -97,17 +109,19 @@ int main(int argc, char** argv) {
     std::uint8_t* body = bytes + kSaveHeaderAreaSize;
     const bool headerRight = UnscrambleSaveSlot(bytes, nullptr);
     const bool bodyRight = UnscrambleSaveSlot(nullptr, body);
+    const bool checksumRight = headerRight && SaveHeaderAreaChecksumMatches(bytes);
     if (!headerRight) {
         std::printf("header           damaged (no magic even after restoring)\n");
     } else {
         SSaveSlotHeader header;
         InitSaveHeader(header);
-        if (ReadSaveHeader(header, bytes)) PrintHeader(header);
+        if (ReadSaveHeader(header, bytes)) PrintHeader(header, checksumRight);
+        if (!checksumRight) std::fprintf(stderr, "%s: the header checksum does not match\n", argv[1]);
     }
     if (!bodyRight) {
         std::printf("body             damaged (no first tag even after restoring)\n");
     } else {
         PrintSections(body);
     }
-    return headerRight && bodyRight ? 0 : 1;
+    return headerRight && checksumRight && bodyRight ? 0 : 1;
 }
