@@ -13,6 +13,7 @@
 #include "app/render_targets.h"
 #include "app/run_frame.h"
 #include "data/content_tables.h"
+#include "data/game.h"
 #include "data/scenario_load.h"
 #include "data/edit_data.h"
 #include "data/kao_set_change.h"
@@ -126,7 +127,6 @@ void ClearViewTechniques() {}
 void ReleaseViewSet() {}
 void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
-void ReleaseGameRuntime() {}
 void ReleaseStageResources() {}
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
 void ReleaseFilterAndStillBg() {}

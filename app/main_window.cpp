@@ -89,9 +89,8 @@ bool CApplication::CreateMainWindow() {
     PumpMessages();
 
     frameExtras_ = window_->Extras();
-    const ScreenSettings& settings = GetScreenSettings();
-    const int width = ClampScreenWidth(settings.configuredWidth) + frameExtras_.Width();
-    const int height = ClampScreenHeight(settings.configuredHeight) + frameExtras_.Height();
+    const int width = GetWindowWidth() + frameExtras_.Width();
+    const int height = GetWindowHeight() + frameExtras_.Height();
 
     // The screen without the task bar when it is docked at the left, top or right edge and the
     // window fits beside it; a task bar at the bottom is left as it is.
@@ -134,9 +133,8 @@ void CApplication::ApplyWindowStyle() {
 
 void CApplication::ApplyWindowMode() {
     if (window_ == nullptr) return;
-    const ScreenSettings& settings = GetScreenSettings();
-    const int clientWidth = ClampScreenWidth(settings.configuredWidth);
-    const int clientHeight = ClampScreenHeight(settings.configuredHeight);
+    const int clientWidth = GetWindowWidth();
+    const int clientHeight = GetWindowHeight();
     const bool full = IsFullScreen();
     if (full) {
         window_->SetPlacement(RectAt(0, 0, clientWidth, clientHeight), false);
