@@ -128,6 +128,7 @@ void ReleaseViewSet() {}
 void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
 void ReleaseStageResources() {}
+void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
 void ReleaseFilterAndStillBg() {}
 void DestroyMessageSet() { ReleaseMessageSet(); }
@@ -210,7 +211,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},
     {"ReleaseRenderManager", &ReleaseRenderManager, Rows("InitRenderManager")},
     {"ReleaseEventManager", &ReleaseEventManager, Rows("CreateEventManager")},
-    {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
+    {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},
     {"ReleaseStageResources", &ReleaseStageResources, Rows("InitStage")},
     {"ReleaseFaceSetChangeTable", &ReleaseFaceSetChangeTableStep, Rows("LoadFaceSetChangeTable")},
     {"ReleaseFilterAndStillBg", &ReleaseFilterAndStillBg, Rows("CreateStillBgWinMgr", "CreateFilterWinMgr")},
@@ -224,7 +225,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleasePrim2DContext", &ReleasePrim2DContext, Rows("CreatePrim2DContext")},
     {"ShutdownDataArchive", &ShutdownDataArchiveStep, Rows("InitDataArchive")},
     {"ReleaseInputStates", &ReleaseInputStates, Rows("CreateInputStates")},
-    {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
+    {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},
 }};
 
 // Every row named, with a function, and every release row releasing something that exists.

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/input.h"
+#include "platform/sdl/video_driver.h"
 
 namespace platform {
 namespace sdl {
@@ -400,3 +401,8 @@ ScreenInfo Window::Screen() {
 }
 
 }  // namespace platform
+
+std::string platform::sdl::CurrentVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? std::string(driver) : std::string();
+}
