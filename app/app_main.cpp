@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/application.h"
+#include "app/application_services.h"
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
 #include "app/frame_services.h"
@@ -14,14 +17,31 @@
 #include "app/graphics_system.h"
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
+#include "platform/process.h"
 
 namespace {
 
 bool g_closeAllowed = true;
 bool g_titleFirstShow = false;
 int g_titleMenuFocus = 0;
+bool g_endedAsSecondInstance = false;
 
-void ReportStartUpFailure(const char* step) { std::fprintf(stderr, "zorel: start-up failed at %s\n", step); }
+// Start-up and the requests to end that come before the game can end.
+struct EndRequests {
+    bool startingUp = false;
+    bool subsystemsBuilt = false;  // InitGame has succeeded
+    bool pending = false;
+    bool polling = false;
+};
+EndRequests g_end;
+
+void ReportStartUpFailure(const char* step, const std::string& why) {
+    if (why.empty()) {
+        std::fprintf(stderr, "zorel: start-up failed at %s\n", step);
+    } else {
+        std::fprintf(stderr, "zorel: start-up failed at %s: %s\n", step, why.c_str());
+    }
+}
 
 std::unique_ptr<CGameflow> MakeFlow(int index) {
     switch (index) {
@@ -54,8 +74,11 @@ void HandApplicationToGraphics() {
 
 int AppMain() {
     const char* failed = nullptr;
+    std::string why;
     int result = 0;
     bool secondInstance = false;
+    g_end = EndRequests{};
+    g_end.startingUp = true;
     if (!CreateApplication()) {
         // A second start has brought the running game to the front: not a failure.
         secondInstance = AnotherInstanceRuns();
@@ -69,21 +92,51 @@ int AppMain() {
         (void)InitBlockAllocators(GetMemoryBlocks().blocks[2]);
         ApplyScreenSettings();
         if (InitGame()) {
+            g_end.subsystemsBuilt = true;
+            PollEndRequests();
             result = RunGameFlows();
         } else {
             failed = GetInitGameFailure();
+            // The data archive says which of its files it missed, and where it looked.
+            if (std::string_view(failed) == "InitDataArchive") why = GetDataArchiveFailure();
         }
     }
+    g_end = EndRequests{};
     ShutdownGame();
     ReleaseBlockAllocators();
     DestroyGraphicsSystem();
     FreeMemoryBlocks();
     DestroyApplication();
+    g_endedAsSecondInstance = secondInstance;
     if (failed != nullptr) {
-        ReportStartUpFailure(failed);
+        ReportStartUpFailure(failed, why);
         return 1;
     }
     return result;
+}
+
+bool EndedAsSecondInstance() { return g_endedAsSecondInstance; }
+
+bool IsStartingUp() { return g_end.startingUp; }
+void RememberEndRequest() { g_end.pending = true; }
+bool IsEndRequestPending() { return g_end.pending; }
+
+void PollEndRequests() {
+    // The pump below calls back here.
+    if (g_end.polling) return;
+    g_end.polling = true;
+    if (platform::TakeEndSignal()) g_end.pending = true;
+    if (g_end.startingUp && g_end.subsystemsBuilt && !IsArchiveLoadBusy() && !IsBackgroundJobRunning()) {
+        // A close still queued from start-up belongs to it.
+        if (CApplication* application = GetApplication()) application->PumpMessages();
+        g_end.startingUp = false;
+    }
+    if (g_end.pending && !g_end.startingUp && !IsQuitRequested() && IsCloseAllowed()) {
+        g_end.pending = false;
+        if (auto silence = application_services::GetApplicationServices().silenceSound) silence();
+        RequestQuit();
+    }
+    g_end.polling = false;
 }
 
 int RunGameFlows() {

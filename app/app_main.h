@@ -5,8 +5,23 @@
 
 // The whole life of the application. 0 when it ran and ended normally, and for a second start
 // while the game runs (the running one is brought to the front); when start-up fails, one line
-// naming the failing step goes to standard error and the result is 1.
+// naming the failing step (and, for the data archive, the file and the folder) goes to standard
+// error and the result is 1.
 [[nodiscard]] int AppMain();
+// The last AppMain ended at once because another instance of the game runs.
+[[nodiscard]] bool EndedAsSecondInstance();
+
+// Requests to end the game that come before it can end: an end signal (Ctrl-C, SIGTERM) at any
+// time, and a close of the window while the game is starting (from the start of AppMain until
+// its subsystems stand and no load or job of theirs runs any more). Each is remembered; once the
+// game has started and closing is allowed (IsCloseAllowed), sound is silenced and quit is
+// requested, so that the game ends through its normal shutdown.
+[[nodiscard]] bool IsStartingUp();
+void RememberEndRequest();
+[[nodiscard]] bool IsEndRequestPending();
+// Takes in an end signal, ends start-up when its time has come and carries out a remembered
+// request when it may. Called by the window's message pumps (once per frame) and by AppMain.
+void PollEndRequests();
 
 // Starts the game subsystems in their fixed order; false at the first failing step that stops
 // start-up (GetInitGameFailure names it).

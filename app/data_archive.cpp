@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -25,6 +26,23 @@ constexpr std::uint32_t kContentHeaderSize = 8;
 std::string& BaseFolder() {
     static std::string folder = ".";
     return folder;
+}
+
+// Why the archive did not open, for the start-up failure line.
+std::string& FailureText() {
+    static std::string text;
+    return text;
+}
+
+void NoteFailure(const char* file, const char* what) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(BaseFolder(), error);
+    if (error) folder = BaseFolder();
+    const std::string path = platform::JoinPath(BaseFolder(), file);
+    const bool exists = std::filesystem::exists(path, error);
+    std::string where = folder.lexically_normal().string();
+    if (where.size() > 1 && where.back() == '/') where.pop_back();
+    FailureText() = exists ? std::string(file) + " in " + where + " " + what : std::string(file) + " is missing from " + where;
 }
 
 std::atomic<bool>& BusyFlag() {
@@ -214,10 +232,13 @@ bool InitDataArchive() {
     if (!OpenDataArchive()) return false;
     if (!StartFileThreads() || !StartBackgroundReader()) {
         ShutdownDataArchive();
+        FailureText() = "the file threads cannot start";
         return false;
     }
     return true;
 }
+
+const std::string& GetDataArchiveFailure() { return FailureText(); }
 
 void ShutdownDataArchive() {
     StopBackgroundReader();
@@ -228,14 +249,19 @@ void ShutdownDataArchive() {
 bool OpenDataArchive() {
     CDataArchive& archive = GetDataArchive();
     archive.ClearSlots();
+    FailureText().clear();
     CFileReader& reader = archive.Reader();
     const std::string path = ArchiveDataPath();
     reader.SetPath(path.c_str());
     reader.SetCounted(true);
-    if (!reader.Open()) return false;
+    if (!reader.Open()) {
+        NoteFailure("DATA1.ZRL", "cannot be read");
+        return false;
+    }
     if (!ReadArchiveIndex()) {
         reader.Close();
         archive.ClearSlots();
+        NoteFailure("DATA0.ZRL", "is not an index of DATA1.ZRL");
         return false;
     }
     return true;

@@ -54,7 +54,8 @@ private:
     SArchiveSlot slots_[kArchiveEntryCount];
 };
 
-// The folder holding the archive and "res" ("." until set; tests use their own folder).
+// The folder holding the archive and "res" ("." until set: the game sets the folder of its
+// executable, tools the one they are given, tests their own).
 void SetDataArchiveFolder(const std::string& folder);
 [[nodiscard]] const std::string& GetDataArchiveFolder();
 // The paths of the archive's files below the base folder.
@@ -66,6 +67,9 @@ void SetDataArchiveFolder(const std::string& folder);
 // OpenDataArchive, then the file threads and the background job thread. False when the archive
 // cannot be opened (nothing is left running).
 [[nodiscard]] bool InitDataArchive();
+// Why the last OpenDataArchive or InitDataArchive failed, naming the file and the folder
+// ("DATA1.ZRL is missing from /games/zorel"); empty after one that succeeded.
+[[nodiscard]] const std::string& GetDataArchiveFailure();
 // Stops the background job thread, the writer and the reader; closes "DATA1.ZRL".
 void ShutdownDataArchive();
 // Clears the slots, points the archive's reader at the data file (a counted read) and reads the

@@ -13,6 +13,7 @@
 #include "app/render_targets.h"
 #include "app/run_frame.h"
 #include "data/content_tables.h"
+#include "data/game.h"
 #include "data/scenario_load.h"
 #include "data/edit_data.h"
 #include "data/kao_set_change.h"
@@ -127,8 +128,8 @@ void ClearViewTechniques() {}
 void ReleaseViewSet() {}
 void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
-void ReleaseGameRuntime() {}
 void ReleaseStageResources() {}
+void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
 void ReleaseFilterAndStillBg() {}
 void DestroyMessageSet() { ReleaseMessageSet(); }
@@ -211,7 +212,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},
     {"ReleaseRenderManager", &ReleaseRenderManager, Rows("InitRenderManager")},
     {"ReleaseEventManager", &ReleaseEventManager, Rows("CreateEventManager")},
-    {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
+    {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},
     {"ReleaseStageResources", &ReleaseStageResources, Rows("InitStage")},
     {"ReleaseFaceSetChangeTable", &ReleaseFaceSetChangeTableStep, Rows("LoadFaceSetChangeTable")},
     {"ReleaseFilterAndStillBg", &ReleaseFilterAndStillBg, Rows("CreateStillBgWinMgr", "CreateFilterWinMgr")},
@@ -225,7 +226,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleasePrim2DContext", &ReleasePrim2DContext, Rows("CreatePrim2DContext")},
     {"ShutdownDataArchive", &ShutdownDataArchiveStep, Rows("InitDataArchive")},
     {"ReleaseInputStates", &ReleaseInputStates, Rows("CreateInputStates")},
-    {"ReleaseGameRuntime", &ReleaseGameRuntime, kReleaseAlways},
+    {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},
 }};
 
 // Every row named, with a function, and every release row releasing something that exists.

@@ -1,8 +1,11 @@
 // The main window: its creation and placement, the window and full-screen styles, the cursors and
 // the window procedure.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "app/app_main.h"
 #include "app/application.h"
 #include "app/application_services.h"
 #include "app/screen_settings.h"
@@ -45,6 +48,7 @@ void CApplication::ServeFrontRequests() {
 
 void CApplication::PumpMessages() {
     ServeFrontRequests();
+    PollEndRequests();
     Message message;
     while (window_ != nullptr && window_->Peek(&message, platform::PeekMode::Remove)) {
         window_->Translate(message);
@@ -54,6 +58,7 @@ void CApplication::PumpMessages() {
 
 bool CApplication::HandleOneMessage() {
     ServeFrontRequests();
+    PollEndRequests();
     Message message;
     if (window_ == nullptr || !window_->Peek(&message, platform::PeekMode::Remove)) return false;
     window_->Translate(message);
@@ -81,6 +86,11 @@ bool CApplication::CreateMainWindow() {
         desc.procedure = [this](Window& window, const Message& message) { (void)WindowProc(window, message); };
         window_ = Window::Create(desc);
         if (window_ == nullptr) return false;
+        // The game runs on, but whoever started it sees nothing: say why.
+        if (const std::string display = window_->UnreachedDisplay(); !display.empty()) {
+            std::fprintf(stderr, "zorel: the display %s does not answer: running offscreen, nothing is shown\n",
+                         display.c_str());
+        }
     }
     PumpMessages();
     cursorsLoaded_ = true;
@@ -89,9 +99,8 @@ bool CApplication::CreateMainWindow() {
     PumpMessages();
 
     frameExtras_ = window_->Extras();
-    const ScreenSettings& settings = GetScreenSettings();
-    const int width = ClampScreenWidth(settings.configuredWidth) + frameExtras_.Width();
-    const int height = ClampScreenHeight(settings.configuredHeight) + frameExtras_.Height();
+    const int width = GetWindowWidth() + frameExtras_.Width();
+    const int height = GetWindowHeight() + frameExtras_.Height();
 
     // The screen without the task bar when it is docked at the left, top or right edge and the
     // window fits beside it; a task bar at the bottom is left as it is.
@@ -134,9 +143,8 @@ void CApplication::ApplyWindowStyle() {
 
 void CApplication::ApplyWindowMode() {
     if (window_ == nullptr) return;
-    const ScreenSettings& settings = GetScreenSettings();
-    const int clientWidth = ClampScreenWidth(settings.configuredWidth);
-    const int clientHeight = ClampScreenHeight(settings.configuredHeight);
+    const int clientWidth = GetWindowWidth();
+    const int clientHeight = GetWindowHeight();
     const bool full = IsFullScreen();
     if (full) {
         window_->SetPlacement(RectAt(0, 0, clientWidth, clientHeight), false);
@@ -271,8 +279,11 @@ int CApplication::WindowProc(Window& window, const Message& message) {
             // The back end keeps the bare client area black; the device draws over it.
             break;
         case MessageKind::Close:
-            // A close never destroys the window: the quit confirmation decides.
-            if (!IsQuitRequestedNow() && closeAllowed) {
+            // A close never destroys the window: the quit confirmation decides. One that comes
+            // while the game is still starting is kept and ends the game once it has started.
+            if (IsStartingUp()) {
+                RememberEndRequest();
+            } else if (!IsQuitRequestedNow() && closeAllowed) {
                 auto confirm = GetApplicationServices().quitConfirm;
                 if (confirm != nullptr) confirm();
             }

@@ -1,6 +1,6 @@
 // The screen settings the game keeps for itself and mirrors in the settings key: the configured
 // window size, the size in effect, the screen mode, the picture quality, the cursor mode and the
-// film mode. One record for the process; the settings object adopts it when it lands.
+// film mode. One record for the process, kept by the settings object (CEnvironment).
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,8 @@ struct ScreenSettings {
     std::uint8_t filmMode = 0;                    // 0-2
 };
 
-// The one record (defaults until the settings are read).
+// The one record, the settings object's (defaults until the settings are read); builds the
+// settings object on first use.
 [[nodiscard]] ScreenSettings& GetScreenSettings();
 // Back to the defaults.
 void ResetScreenSettings();
@@ -35,7 +36,14 @@ void ResetScreenSettings();
 [[nodiscard]] int ClampScreenWidth(int width);
 [[nodiscard]] int ClampScreenHeight(int height);
 
-// The size in effect, clamped to 1024-1920 x 720-1200.
+// The configured size (the settings behind "SCREEN_W" and "SCREEN_H", changed by the settings
+// screens), clamped to 1024-1920 x 720-1200: the bare window's paint and the window's size
+// before a mode change.
+[[nodiscard]] int GetWindowWidth();
+[[nodiscard]] int GetWindowHeight();
+// The size in effect (fixed at start-up from the setting and the display check, changed only by
+// an applied mode change), clamped the same way: every window, sprite and view lays itself out
+// against it.
 [[nodiscard]] int GetScreenWidth();
 [[nodiscard]] int GetScreenHeight();
 

@@ -1,7 +1,13 @@
 #include "app/static_init.h"
 
+#include <new>
+
 #include "app/background_jobs.h"
+#include "app/frame.h"
 #include "app/ui_colors.h"
+#include "data/scenario.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
 
 // ---------------------------------------------------------------------------------------------
 // Derived battle constants
@@ -21,16 +27,142 @@ void BuildDerivedBattleConstants() {
 void ResetDerivedBattleConstants() { g_derivedBattleConstants = DerivedBattleConstants{}; }
 
 // ---------------------------------------------------------------------------------------------
+// Constants copied into their owners' objects
+
+namespace {
+
+TroopCountColors g_troopCountColors;
+std::array<float, kClothParameters.size()> g_clothParameters{};
+std::array<PostEffectFunctorCreator, kPostEffectFunctorNames.size()> g_postEffectFunctorCreators{};
+
+void BuildTroopCountColors() {
+    for (std::size_t i = 0; i < kBattleTroopCountColors.size(); ++i) {
+        g_troopCountColors.battle[i] = MakeLinearColor(kBattleTroopCountColors[i]);
+    }
+    for (std::size_t i = 0; i < kArmyTroopCountColors.size(); ++i) {
+        g_troopCountColors.army[i] = MakeLinearColor(kArmyTroopCountColors[i]);
+    }
+}
+void ResetTroopCountColors() { g_troopCountColors = TroopCountColors{}; }
+
+void BuildClothParameters() { g_clothParameters = kClothParameters; }
+void ResetClothParameters() { g_clothParameters.fill(0.0f); }
+
+void BuildPostEffectFunctorCreators(std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {HashName(kPostEffectFunctorNames[i]), 0};
+}
+void ResetPostEffectFunctorCreators(std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {};
+}
+void BuildFirstPostEffectFunctorCreators() { BuildPostEffectFunctorCreators(0, 1); }
+void ResetFirstPostEffectFunctorCreators() { ResetPostEffectFunctorCreators(0, 1); }
+void BuildFurtherPostEffectFunctorCreators() { BuildPostEffectFunctorCreators(2, kPostEffectFunctorNames.size() - 1); }
+void ResetFurtherPostEffectFunctorCreators() { ResetPostEffectFunctorCreators(2, kPostEffectFunctorNames.size() - 1); }
+
+// The plain frame exists before anything asks for the current frame; its clear colour is black
+// stored linear.
+void BuildDefaultFrame() { (void)GetDefaultFrame(); }
+void BuildPlainFrameClearColor() {
+    const UiColor c = MakeLinearColor(kPlainFrameClearColor);
+    SetPlainFrameClearColor(static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+                            static_cast<std::uint32_t>(c.g) << 8 | c.b);
+}
+
+// The one message manager, empty: no message set is loaded before the start-up loads one.
+void BuildMessageManager() { (void)GetMessageManager(); }
+
+// The officer editor's six scenario objects, built in place and destroyed at exit.
+alignas(CScenario) unsigned char g_editorScenarioStorage[kEditorScenarioCount * sizeof(CScenario)];
+bool g_editorScenariosBuilt = false;
+
+CScenario* EditorScenarioAt(std::size_t i) {
+    return std::launder(reinterpret_cast<CScenario*>(g_editorScenarioStorage + i * sizeof(CScenario)));
+}
+void BuildEditorScenarios() {
+    if (g_editorScenariosBuilt) return;
+    for (std::size_t i = 0; i < kEditorScenarioCount; ++i) new (g_editorScenarioStorage + i * sizeof(CScenario)) CScenario();
+    g_editorScenariosBuilt = true;
+}
+void DestroyEditorScenarios() {
+    if (!g_editorScenariosBuilt) return;
+    for (std::size_t i = kEditorScenarioCount; i-- > 0;) EditorScenarioAt(i)->~CScenario();
+    g_editorScenariosBuilt = false;
+}
+
+// Provisional: the rows of parts that are not in the game yet keep their place in the order;
+// each owner's construction (and its exit step) takes the place of this one when it lands.
+void OwnerNotInTheGameYet() {}
+
+}  // namespace
+
+const TroopCountColors& GetTroopCountColors() { return g_troopCountColors; }
+const std::array<float, 5>& GetClothParameterBlock() { return g_clothParameters; }
+const std::array<PostEffectFunctorCreator, 14>& GetPostEffectFunctorCreators() { return g_postEffectFunctorCreators; }
+CScenario* GetEditorScenarios() { return g_editorScenariosBuilt ? EditorScenarioAt(0) : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
 // The game's rows
 
 namespace {
 
-// One line per row of the start-up steps, in step order. The rows of the parts that are not in
-// the game yet join here when those parts land.
+// One line per row of the start-up steps, in step order. The steps that only copy the shared
+// zero triple into a record of an owner that is not named, the empty map and the growable array
+// of unnamed owners (257, 258), the run time's error categories and lock set (266-268, 318) and
+// the engine's default allocator (9: the engine builds it with its system object) have no row.
+constexpr auto kNotYet = &OwnerNotInTheGameYet;
 constexpr StaticInitStep kGameSteps[] = {
+    {1, 1, "the message manager, empty", &BuildMessageManager, nullptr},
+    {2, 2, "the text-table holder, not loaded; its views and buffer released at exit", nullptr, &ReleaseTextTables},
+    {4, 4, "60 empty lists of the game rules", kNotYet, nullptr},
+    {5, 5, "a cleared record and block of the march logic", kNotYet, nullptr},
+    {10, 12, "the story events' three archive pack views, empty", kNotYet, nullptr},
+    {13, 13, "the story-event still picture control and the event scenes' five face slots", kNotYet, nullptr},
+    {14, 14, "the event scenes' texture-context pointer", kNotYet, nullptr},
     {15, 15, "the background jobs' worker, stopped at exit", nullptr, &StopBackgroundReader},
+    {16, 16, "the plain frame, the default frame", &BuildDefaultFrame, nullptr},
+    {17, 17, "the plain frame's clear colour", &BuildPlainFrameClearColor, nullptr},
     {19, 19, "the interface colour table", &BuildUiColorTable, nullptr},
+    {21, 21, "the strategic-map screen object", kNotYet, nullptr},
+    {22, 22, "the static animated window of the left-hand variant", kNotYet, nullptr},
+    {23, 26, "the new-game set-up objects", kNotYet, nullptr},
+    {28, 28, "the request prototype of an effect from an animal unit", kNotYet, nullptr},
+    {29, 171, "143 timed request prototypes", kNotYet, nullptr},
+    {172, 172, "34 timing records", kNotYet, nullptr},
+    {173, 174, "two timing records from the five-word constant", kNotYet, nullptr},
+    {175, 176, "the start values of the debate scene's managers", kNotYet, nullptr},
+    {177, 242, "66 further timed request prototypes", kNotYet, nullptr},
+    {243, 243, "46 timing records", kNotYet, nullptr},
+    {244, 245, "two more timing records from the five-word constant", kNotYet, nullptr},
+    {246, 247, "the start values of the one-on-one match framework and the debate windows", kNotYet, nullptr},
+    {250, 251, "the first two post-effect functor creators", &BuildFirstPostEffectFunctorCreators,
+     &ResetFirstPostEffectFunctorCreators},
+    {253, 253, "the display-list manager's 64 free slots", kNotYet, nullptr},
+    {256, 256, "a record of the map stage", kNotYet, nullptr},
+    {259, 260, "the two static balloon windows of the map", kNotYet, nullptr},
+    {261, 263, "the march logic's lists", kNotYet, nullptr},
+    {264, 265, "the allocators of the march logic and the map stage", kNotYet, nullptr},
+    {269, 269, "a cleared record of the map stage", kNotYet, nullptr},
+    {270, 270, "the static key-guide control", kNotYet, nullptr},
+    {271, 273, "three empty maps of the development and military dialogs", kNotYet, nullptr},
+    {275, 277, "the start values of the portrait, menu and number-input caches", kNotYet, nullptr},
+    {278, 280, "the relationship screen's three arrays of per-officer objects", kNotYet, nullptr},
+    {281, 284, "the relationship screen's four empty lists", kNotYet, nullptr},
+    {285, 285, "the relationship screen's camera control and state", kNotYet, nullptr},
+    {286, 286, "the officer editor's six scenario objects", &BuildEditorScenarios, &DestroyEditorScenarios},
+    {287, 287, "an empty list of the strategic-map screen", kNotYet, nullptr},
+    {288, 288, "the start values of the screen-layout anchors", kNotYet, nullptr},
+    {289, 289, "the battle figures' cloth-object holder, emptied", kNotYet, nullptr},
+    {292, 292, "the start values of the memory-block code", kNotYet, nullptr},
+    {293, 293, "an empty list of the development and military dialogs", kNotYet, nullptr},
     {295, 297, "the derived battle constants", &BuildDerivedBattleConstants, nullptr},
+    {298, 298, "the battle AI's 300 records", kNotYet, nullptr},
+    {299, 299, "the battle AI's 50 planning objects", kNotYet, nullptr},
+    {300, 301, "the troop-count colours", &BuildTroopCountColors, &ResetTroopCountColors},
+    {302, 302, "the cloth constants", &BuildClothParameters, &ResetClothParameters},
+    {303, 304, "the effect collision handler's two lazy functoid objects", kNotYet, nullptr},
+    {305, 316, "the twelve further post-effect functor creators", &BuildFurtherPostEffectFunctorCreators,
+     &ResetFurtherPostEffectFunctorCreators},
+    {317, 317, "the G-buffer accumulation options", kNotYet, nullptr},
 };
 static_assert(AreStepNumbersInOrder(kGameSteps));
 

@@ -156,6 +156,27 @@ inline constexpr std::array<const char*, 14> kPostEffectFunctorNames = {
     "PostEffectFunctorSwitchTex",
 };
 
+// What the rows of those constants have filled (all zero outside the registry's life): the
+// troop-count colours stored linear, the cloth simulation's parameter block, and each post-effect
+// functor creator's record (its name's hash and a second field 0), until their owners take them.
+struct TroopCountColors {
+    std::array<UiColor, kBattleTroopCountColors.size()> battle{};
+    std::array<UiColor, kArmyTroopCountColors.size()> army{};
+};
+[[nodiscard]] const TroopCountColors& GetTroopCountColors();
+[[nodiscard]] const std::array<float, kClothParameters.size()>& GetClothParameterBlock();
+struct PostEffectFunctorCreator {
+    std::uint32_t nameHash = 0;
+    std::uint32_t second = 0;
+    friend bool operator==(const PostEffectFunctorCreator&, const PostEffectFunctorCreator&) = default;
+};
+[[nodiscard]] const std::array<PostEffectFunctorCreator, kPostEffectFunctorNames.size()>& GetPostEffectFunctorCreators();
+
+// The officer editor's six scenario objects (step 286); null outside the registry's life.
+inline constexpr std::size_t kEditorScenarioCount = 6;
+class CScenario;
+[[nodiscard]] CScenario* GetEditorScenarios();
+
 // The 31-based multiplicative hash of a name's bytes that each creator stores; 0 for no name.
 [[nodiscard]] constexpr std::uint32_t HashName(const char* name) {
     std::uint32_t hash = 0;

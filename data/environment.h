@@ -35,9 +35,10 @@ public:
     CEnvironment(const CEnvironment&) = delete;
     CEnvironment& operator=(const CEnvironment&) = delete;
 
-    // The screen values of the system block.
-    [[nodiscard]] ScreenSettings& Screen() { return GetScreenSettings(); }
-    [[nodiscard]] const ScreenSettings& Screen() const { return GetScreenSettings(); }
+    // The screen values of the system block: the one record of the screen size and mode that
+    // the application, the settings screens and the size getters (app/screen_settings.h) share.
+    [[nodiscard]] ScreenSettings& Screen() { return screen_; }
+    [[nodiscard]] const ScreenSettings& Screen() const { return screen_; }
 
     // Every play option back to its default.
     void ResetPlayConfig();
@@ -48,6 +49,9 @@ public:
     // The rest of the system block, kept zero.
     std::array<std::uint8_t, kSystemReservedSize> systemReserved{};
     std::array<std::uint8_t, kPlayConfigSize> playConfig{};
+
+private:
+    ScreenSettings screen_;
 };
 
 // The one settings object, built on first use and destroyed at exit.

@@ -129,6 +129,9 @@ public:
     [[nodiscard]] virtual FrameExtras Extras(std::uint32_t style) const = 0;
     // The window goes (Destroy, or the window object itself).
     virtual void Close() = 0;
+    // The display the environment names ("DISPLAY=:1") when it did not answer and the window
+    // stands offscreen in its place, where nothing is shown; empty otherwise.
+    [[nodiscard]] virtual std::string UnreachedDisplay() const { return {}; }
 };
 
 class Window {
@@ -195,6 +198,10 @@ public:
     // is not over it now.
     bool TrackMouseLeave();
     [[nodiscard]] bool IsMouseInside() const;
+
+    // The display the environment names when it did not answer and the window stands offscreen
+    // instead ("DISPLAY=:1"); empty when the window is on a display (or never meant to be).
+    [[nodiscard]] std::string UnreachedDisplay() const { return native_ != nullptr ? native_->UnreachedDisplay() : std::string(); }
 
     // The back end's part.
     [[nodiscard]] WindowNative* NativePart() const { return native_.get(); }

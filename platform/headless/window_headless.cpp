@@ -1,6 +1,7 @@
 #include "platform/headless/window_headless.h"
 
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -18,6 +19,7 @@ Global& TheGlobal() {
 
 class HeadlessWindowNative final : public WindowNative {
 public:
+    explicit HeadlessWindowNative(std::string unreachedDisplay) : unreachedDisplay_(std::move(unreachedDisplay)) {}
     void ApplyPlacement(const Window&) override {}
     void ApplyShow(const Window&) override {}
     void ApplyTitle(const Window&) override {}
@@ -29,15 +31,20 @@ public:
         return headless::GetWindowConfig().captionFrame;
     }
     void Close() override {}
+    std::string UnreachedDisplay() const override { return unreachedDisplay_; }
 
     std::uint32_t frontRequests = 0;
+
+private:
+    std::string unreachedDisplay_;
 };
 
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
-    if (headless::GetWindowConfig().failCreate) return nullptr;
-    return Make(desc, std::make_unique<HeadlessWindowNative>());
+    const headless::WindowConfig config = headless::GetWindowConfig();
+    if (config.failCreate) return nullptr;
+    return Make(desc, std::make_unique<HeadlessWindowNative>(config.unreachedDisplay));
 }
 
 ScreenInfo Window::Screen() { return headless::GetWindowConfig().screen; }

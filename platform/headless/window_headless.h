@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
@@ -15,6 +16,8 @@ struct WindowConfig {
     // The frame of a window with a caption; a popup has none.
     FrameExtras captionFrame{3, 26, 3, 3};
     bool failCreate = false;  // Window::Create gives null
+    // What the windows made from now on answer to UnreachedDisplay.
+    std::string unreachedDisplay;
 };
 
 void ResetWindowConfig();

@@ -9,7 +9,9 @@ bool g_up = false;
 
 bool StartUp() {
     if (g_up) return true;
-    // The window, input and audio come up with their own subsystems when they are opened.
+    // The window, input and audio come up with their own subsystems when they are opened. The
+    // end signals are the program's own (platform/process.h), not turned into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
     g_up = true;
     return true;

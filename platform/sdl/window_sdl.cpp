@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/input.h"
+#include "platform/sdl/video_driver.h"
 
 namespace platform {
 namespace sdl {
@@ -57,6 +58,7 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoUp_ = true;
+        NoteOffscreenFallback();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -153,7 +155,25 @@ public:
 
     [[nodiscard]] SDL_Window* Handle() const { return window_; }
 
+    std::string UnreachedDisplay() const override { return unreachedDisplay_; }
+
 private:
+    // SDL takes its offscreen driver when no display driver starts, unless a driver was named:
+    // a display the environment names that did not answer is kept to be told.
+    void NoteOffscreenFallback() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || SDL_strcmp(driver, "offscreen") != 0) return;
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (asked != nullptr && asked[0] != '\0') return;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = SDL_getenv(name);
+            if (value != nullptr && value[0] != '\0') {
+                unreachedDisplay_ = std::string(name) + "=" + value;
+                return;
+            }
+        }
+    }
+
     // The outer rectangle the system's client rectangle stands for.
     WindowRect OuterFromSystem(const Window& window) const {
         int x = 0;
@@ -219,6 +239,7 @@ private:
         }
     }
 
+    std::string unreachedDisplay_;
     SDL_Window* window_ = nullptr;
     std::uint32_t id_ = 0;
     bool videoUp_ = false;
@@ -380,3 +401,8 @@ ScreenInfo Window::Screen() {
 }
 
 }  // namespace platform
+
+std::string platform::sdl::CurrentVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? std::string(driver) : std::string();
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_main.h"
+#include "app/background_jobs.h"
 #include "app/frame_services.h"
 #include "app/game_heap.h"
 #include "data/content_tables.h"
@@ -269,6 +272,74 @@ TEST_F(DataArchiveTest, StoredAndCompressedEntriesLoadWholeAndInWindows) {
     std::string buffer(8, '#');
     EXPECT_EQ(LoadArchiveEntry(2, buffer.data(), 2046, 4), buffer.data());
     EXPECT_EQ(buffer, compressed.substr(2046, 4) + "####");
+}
+
+// A stored entry is read in pieces of at most 1 MiB, each from its own place in the data file.
+std::atomic<int> g_countedReads{0};
+
+TEST_F(DataArchiveTest, StoredEntriesOverAMebibyteAreReadPieceByPiece) {
+    constexpr std::size_t kPiece = kStoredPieceSize;
+    const std::string big = Noise(2 * kPiece + 300001, 5);
+    databuild::ArchiveWriter writer;
+    // Another entry first, so that the big one does not begin the data file.
+    ASSERT_TRUE(writer.AddStored(1, Noise(4099, 2)));
+    ASSERT_TRUE(writer.AddStored(2, big));
+    Open(writer);
+    ASSERT_NE(GetDataArchive().Slot(2).offset, 0u);
+    FileLayerHooks hooks;
+    hooks.beginCountedRead = [] { g_countedReads.fetch_add(1); };
+    hooks.endCountedRead = [] {};
+    InstallFileLayerHooks(hooks);
+
+    struct Case {
+        std::uint64_t offset;
+        std::uint64_t size;  // 0: to the end
+        int reads;
+    };
+    for (const Case c : {Case{0, 0, 3}, Case{7, 0, 3}, Case{kPiece + 3, 0, 2}, Case{5, kPiece, 1},
+                         Case{5, kPiece + 1, 2}, Case{kPiece - 1, kPiece + 2, 2}, Case{2 * kPiece + 17, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.offset << "+" << c.size);
+        g_countedReads = 0;
+        const std::string got = Load(2, c.offset, c.size);
+        const std::size_t n = c.size == 0 ? std::string::npos : static_cast<std::size_t>(c.size);
+        EXPECT_TRUE(got == big.substr(c.offset, n)) << "the bytes differ";
+        EXPECT_EQ(g_countedReads.load(), c.reads);
+    }
+}
+
+// Closing the window is held off while an archive entry loads and while a background job runs.
+std::atomic<int> g_closeAllowedDuringRead{-1};
+std::atomic<bool> g_jobMayEnd{false};
+
+void WaitingJob() {
+    while (!g_jobMayEnd.load()) std::this_thread::yield();
+}
+
+TEST_F(DataArchiveTest, CloseIsHeldOffWhileAnEntryLoadsOrAJobRuns) {
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(1, Text(300)));
+    Open(writer);
+    ASSERT_TRUE(IsCloseAllowed());
+
+    FileLayerHooks hooks;
+    hooks.beginCountedRead = [] { g_closeAllowedDuringRead = IsCloseAllowed() ? 1 : 0; };
+    hooks.endCountedRead = [] {};
+    InstallFileLayerHooks(hooks);
+    EXPECT_EQ(Load(1), Text(300));
+    EXPECT_EQ(g_closeAllowedDuringRead.load(), 0);
+    EXPECT_TRUE(IsCloseAllowed());
+
+    g_jobMayEnd = false;
+    ASSERT_TRUE(RegisterBackgroundJob(&WaitingJob, nullptr));
+    PollBackgroundJobs();
+    ASSERT_TRUE(IsBackgroundJobRunning());
+    EXPECT_FALSE(IsCloseAllowed());
+    g_jobMayEnd = true;
+    WaitForBackgroundJob(&WaitingJob);
+    PollBackgroundJobs();
+    EXPECT_TRUE(IsCloseAllowed());
+    RemoveBackgroundJob(&WaitingJob);
+    EXPECT_EQ(CountBackgroundJobs(), 0);
 }
 
 TEST_F(DataArchiveTest, ARequestAtOrBeyondTheEndGivesNothing) {

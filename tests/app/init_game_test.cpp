@@ -11,6 +11,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
+#include "data/game.h"
 
 namespace {
 
@@ -98,6 +99,37 @@ TEST_F(InitGameTest, FullStartRunsEveryStepAndShutdownReleasesEverythingOnce) {
     ShutdownGame();
     EXPECT_EQ(TakeGameStepLog(),
               (Names{"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseGameRuntime"}));
+}
+
+TEST_F(InitGameTest, ShutdownEmptiesTheRuntimeListsAndTheArmies) {
+    CGame& game = GetGameData();
+    ASSERT_TRUE(game.cityList.Add(3));
+    ASSERT_TRUE(game.gateList.Add(1));
+    ASSERT_TRUE(game.townList.Add(7));
+    ASSERT_TRUE(game.forceList.Add(2));
+    ASSERT_TRUE(game.corpsList.Add(4));
+    ASSERT_TRUE(game.officerList.Add(120));
+    ASSERT_TRUE(game.itemList.Add(9));
+    ASSERT_TRUE(game.heikaList.Add(0));
+    ASSERT_TRUE(game.tacticsList.Add(5));
+    ASSERT_TRUE(game.questList.Add(6));
+    game.gunzeis.front().leaderId = 11;
+    game.gunzeis.back().leaderId = 12;
+
+    ASSERT_TRUE(InitGame());
+    ShutdownGame();
+
+    EXPECT_TRUE(game.cityList.Empty());
+    EXPECT_TRUE(game.gateList.Empty());
+    EXPECT_TRUE(game.townList.Empty());
+    EXPECT_TRUE(game.forceList.Empty());
+    EXPECT_TRUE(game.corpsList.Empty());
+    EXPECT_TRUE(game.officerList.Empty());
+    EXPECT_TRUE(game.itemList.Empty());
+    EXPECT_TRUE(game.heikaList.Empty());
+    EXPECT_TRUE(game.tacticsList.Empty());
+    EXPECT_TRUE(game.questList.Empty());
+    for (const CGunzei& gunzei : game.gunzeis) ASSERT_EQ(gunzei.leaderId, kNoId16);
 }
 
 TEST_F(InitGameTest, AFailingStoppingStepEndsStartUpThere) {

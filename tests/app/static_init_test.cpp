@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/ui_colors.h"
 
 namespace {
@@ -112,19 +113,48 @@ TEST_F(GameStepsTest, TheTableIsInStepOrderAndHoldsTheBuiltRows) {
     EXPECT_EQ(GetStaticInitRegistry().Steps().data(), steps.data());
     std::vector<std::pair<int, int>> ranges;
     for (const StaticInitStep& step : steps) ranges.emplace_back(step.first, step.last);
-    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{15, 15}, {19, 19}, {295, 297}}));
+    // Every row the start-up names an owner for; the zero triples of unnamed owners (3, 6-8, 18,
+    // 20, 27, 248-249, 252, 254-255, 269 excepted, 274, 290-291, 294), the unnamed map and array
+    // (257, 258), the run time's own (266-268, 318) and the engine's allocator (9) have none.
+    const std::vector<std::pair<int, int>> expected = {
+        {1, 1},     {2, 2},     {4, 4},     {5, 5},     {10, 12},   {13, 13},   {14, 14},   {15, 15},
+        {16, 16},   {17, 17},   {19, 19},   {21, 21},   {22, 22},   {23, 26},   {28, 28},   {29, 171},
+        {172, 172}, {173, 174}, {175, 176}, {177, 242}, {243, 243}, {244, 245}, {246, 247}, {250, 251},
+        {253, 253}, {256, 256}, {259, 260}, {261, 263}, {264, 265}, {269, 269}, {270, 270}, {271, 273},
+        {275, 277}, {278, 280}, {281, 284}, {285, 285}, {286, 286}, {287, 287}, {288, 288}, {289, 289},
+        {292, 292}, {293, 293}, {295, 297}, {298, 298}, {299, 299}, {300, 301}, {302, 302}, {303, 304},
+        {305, 316}, {317, 317},
+    };
+    EXPECT_EQ(ranges, expected);
 }
 
 TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
     EXPECT_EQ(g_UiColorTable[6], (UiColor{}));
     EXPECT_EQ(GetDerivedBattleConstants().product, 0);
+    EXPECT_EQ(GetEditorScenarios(), nullptr);
+    SetPlainFrameClearColor(0x12345678u);
     {
         CStaticObjectsScope scope;
         EXPECT_TRUE(GetStaticInitRegistry().IsConstructed());
         EXPECT_EQ(g_UiColorTable[6], (UiColor{255, 178, 13, 255}));
         EXPECT_EQ(GetDerivedBattleConstants().product, 48);
+        EXPECT_EQ(GetPlainFrameClearColor(), 0xFF000000u);
+        EXPECT_NE(GetEditorScenarios(), nullptr);
+        // Linear: sRGB 248, 240, 0 and 125, 251, 128; the army's grey 115 stores as 44.
+        EXPECT_EQ(GetTroopCountColors().battle[1], (UiColor{239, 223, 0, 255}));
+        EXPECT_EQ(GetTroopCountColors().battle[2], (UiColor{53, 246, 55, 255}));
+        EXPECT_EQ(GetTroopCountColors().army[3], (UiColor{44, 44, 44, 255}));
+        EXPECT_EQ(GetClothParameterBlock(), kClothParameters);
+        const auto& creators = GetPostEffectFunctorCreators();
+        for (std::size_t i = 0; i < creators.size(); ++i) {
+            EXPECT_EQ(creators[i], (PostEffectFunctorCreator{HashName(kPostEffectFunctorNames[i]), 0})) << i;
+        }
     }
     EXPECT_FALSE(GetStaticInitRegistry().IsConstructed());
+    EXPECT_EQ(GetEditorScenarios(), nullptr);
+    EXPECT_EQ(GetTroopCountColors().army[0], (UiColor{}));
+    EXPECT_EQ(GetClothParameterBlock()[0], 0.0f);
+    EXPECT_EQ(GetPostEffectFunctorCreators()[13], (PostEffectFunctorCreator{}));
     ASSERT_TRUE(RunStaticInitialisers());
     EXPECT_TRUE(GetStaticInitRegistry().IsConstructed());
 }

@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -112,6 +115,58 @@ TEST_F(SdlTest, ClearOfAnotherTargetLeavesTheWindowAlone) {
     ASSERT_EQ(device_->SetRenderTarget(0, target.Get()), gfx::Result::Ok);
     ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF00FF00u, 1.0f, 0), gfx::Result::Ok);
     EXPECT_EQ(Pixel(1, 1), 0xFF000000u);
+}
+
+// An environment variable set for the scope, and put back as it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Without a driver named, SDL falls back on its offscreen driver when the display named does not
+// answer; the window tells which display it missed. A driver asked for by name is no fall-back.
+TEST(SdlDisplayTest, ADisplayThatDoesNotAnswerIsNamed) {
+    struct Case {
+        const char* driver;
+        const char* expected;
+    };
+    for (const Case c : {Case{nullptr, "DISPLAY=:9173"}, Case{"offscreen", ""}}) {
+        SCOPED_TRACE(c.driver != nullptr ? c.driver : "no driver named");
+        ScopedEnv display("DISPLAY", ":9173");
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        ASSERT_TRUE(StartUp());
+        WindowDesc desc;
+        desc.style = kWindowStylePopup;
+        desc.rect = {0, 0, 32, 32};
+        std::unique_ptr<Window> window = Window::Create(desc);
+        const bool offscreen = window != nullptr && sdl::CurrentVideoDriver() == "offscreen";
+        const std::string unreached = offscreen ? window->UnreachedDisplay() : std::string();
+        window.reset();
+        ShutDown();
+        if (!offscreen) GTEST_SKIP() << "another video driver started here";
+        EXPECT_EQ(unreached, c.expected);
+    }
 }
 
 }  // namespace

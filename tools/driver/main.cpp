@@ -60,6 +60,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/process.h"
 #include "setup/setup_flow.h"
 
 namespace {
@@ -121,12 +122,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     }
     // The save on the way comes before the last day.
     return options->saveAt < options->days;
-}
-
-std::string FolderOf(const char* path) {
-    const std::string p(path);
-    const std::size_t slash = p.rfind('/');
-    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
 }
 
 // Points every per-user folder of the platform layer into the given folder.
@@ -431,7 +426,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_driver: cannot use %s as the home folder\n", g_options.home.c_str());
         return 1;
     }
-    SetDataArchiveFolder(g_options.data.empty() ? FolderOf(argv[0]) : g_options.data);
+    // The demo data set lies beside the executable unless another folder is named.
+    const std::string beside = platform::ExecutableFolder();
+    SetDataArchiveFolder(!g_options.data.empty() ? g_options.data : beside.empty() ? std::string(".") : beside);
 
     UnpacedClock clock;
     platform::SetClockSource(&clock);
@@ -456,5 +453,9 @@ int main(int argc, char** argv) {
     }
     platform::ShutDown();
     platform::SetClockSource(nullptr);
+    if (EndedAsSecondInstance()) {
+        std::fprintf(stderr, "zorel_driver: another instance of the game runs (it holds the single-instance lock)\n");
+        return 1;
+    }
     return result == 0 && g_succeeded ? 0 : 1;
 }
