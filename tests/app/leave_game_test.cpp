@@ -48,6 +48,13 @@ protected:
     ScopedManualClock clock_{ManualClock::kDefaultFrequency, 1'000'000};
 };
 
+TEST_F(LeaveGameTest, HeroStoryScenariosAre50To95) {
+    for (const auto& [scenario, want] : {std::pair{49, false}, {50, true}, {95, true}, {96, false}, {100, false}})
+        EXPECT_EQ(IsHeroScenario(scenario), want) << scenario;
+    EXPECT_FALSE(SetCurrentHeroScenario(99));
+    EXPECT_EQ(GetCurrentHeroScenario(), -1);
+}
+
 TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
     struct Case {
         int scenario;

@@ -169,6 +169,7 @@ TEST_F(TownTest, ThePartsCases) {
 }
 
 TEST_F(TownTest, GettersOfTheOwningForce) {
+    EXPECT_EQ(GetRouteLengthFromCityToPlace(W::kXuchang, 60), 0) << "no road graph";
     world.Force(W::kShu).colorId = 7;
     MakeTown(5, 0, {W::kXinye, W::kXuchang, -1, -1}, {{kEmpty, kEmpty, kEmpty, kEmpty}}, W::kXinye);
     EXPECT_EQ(GetTownHomeCityIdById(5), W::kXinye);
@@ -221,6 +222,11 @@ TEST_F(TownTest, RandomChangesKeepTheShares) {
     BuildRoads();
     ASSERT_LT(GetRouteLengthFromCityToPlace(W::kPuyang, 60), GetRouteLengthFromCityToPlace(W::kChenliu, 60));
     ASSERT_LT(GetRouteLengthFromCityToPlace(W::kChenliu, 60), GetRouteLengthFromCityToPlace(W::kXuchang, 60));
+    EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kPuyang), 900);
+    EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kLuoyang), 0) << "no road";
+    EXPECT_EQ(GetCityOfPlace(W::kPuyang), W::kPuyang);
+    EXPECT_EQ(GetCityOfPlace(60), -1) << "a town's node is no city's";
+    EXPECT_EQ(GetCityOfPlace(2500), -1);
     // Force 2 holds no city.
     for (int t = 0; t < 8; ++t)
         MakeTown(t, t % 6, {W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye}, {{{W::kWei, 0}, {W::kShu, 0}, {2, 0}, {W::kShu, 0}}},
