@@ -353,6 +353,7 @@ TEST(TownSetupTest, TheNewGameConvertsTheShares) {
         SetupNewGame();
         EXPECT_EQ(town.shareCityId, (std::array<std::uint8_t, 4>{W::kWei, W::kShu, 0xFF, 0xFF}));
         EXPECT_EQ(town.share, (std::array<std::uint8_t, 4>{90, 30, 0, 0}));
+        EXPECT_TRUE(WorldIsConsistent(world.Game()));
     }
     ReleaseTextTables();
     GetGameHeap().Detach();
