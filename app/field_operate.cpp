@@ -29,6 +29,7 @@
 #include "render/play_render.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
+#include "rules/force_names.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"

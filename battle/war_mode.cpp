@@ -1,7 +1,10 @@
 // The battle mode's controller and the unit figures (provisional; see war_mode.h).
 #include "battle/war_mode.h"
 
+#include <cstddef>
 #include <optional>
+
+#include "data/game.h"
 
 namespace {
 
@@ -33,6 +36,25 @@ void UpdateWarMode() {
 }
 
 bool IsWarModeClosed() { return g_warMode && g_warMode->state == kWarStateClosed; }
+
+bool IsWarRunning() { return g_warMode && g_warMode->state == kWarStateRun; }
+
+bool IsCityInRunningBattle(int cityId) {
+    constexpr int kSides = 2;
+    constexpr unsigned kSideSlots = 10;
+    if (!IsWarRunning() || cityId < 0 || cityId >= CCity::kCount) return false;
+    const int base = g_warMode->battleBase;
+    if (base < 0 || base >= CBattleBase::kCount) return false;
+    const CGame& game = GetGameData();
+    for (int side = 0; side < kSides; ++side) {
+        for (unsigned n = 0; n < kSideSlots; ++n) {
+            const int unit = game.battleBases[static_cast<std::size_t>(base)].GetSideButaiId(side, n);
+            if (unit >= 0 && unit < CButai::kCount && game.butais[static_cast<std::size_t>(unit)].cityId == cityId)
+                return true;
+        }
+    }
+    return false;
+}
 
 CWarField* GetWarField() { return nullptr; }
 

@@ -22,6 +22,8 @@ public:
     int stage = -1;
     std::uint8_t resumed = 0;
     int resets = 0;
+    // The battle base (below 500) whose battle runs; -1 none.
+    int battleBase = -1;
 };
 
 // Null while there is none.
@@ -35,6 +37,12 @@ void ResetWarMode();
 void UpdateWarMode();
 // True when the controller exists and has closed its battle.
 [[nodiscard]] bool IsWarModeClosed();
+
+// True while the controller exists and a battle runs (state 2).
+[[nodiscard]] bool IsWarRunning();
+// While a battle runs: one of the units of the two rosters of its battle base belongs to the
+// city (the unit's city byte). False otherwise and for a bad city.
+[[nodiscard]] bool IsCityInRunningBattle(int cityId);
 
 // The battle root; none exists until the battle core is built.
 class CWarField {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/game.h"
+#include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "data/game.h"
+#include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
 #include "rules/bushou_skills.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
+#include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/random.h"
@@ -271,9 +273,10 @@ RelationFacts ReadRelationFacts(CBushou* officer) {
         f.weight[k] = officer->reputeCode[k] < kReputeCodeCount ? officer->reputeCode[k] : -1;
     }
     for (std::size_t slot = 0; slot < officer->kizunaId.size(); ++slot) {
-        if (officer->kizunaId[slot] >= CKizuna::kCount) continue;
-        f.bonds[static_cast<std::size_t>(f.bondCount++)] = {ReadBushouId(officer->kizunaPartnerId[slot]),
-                                                             officer->kizunaId[slot]};
+        const int partner = ReadBushouId(officer->kizunaPartnerId[slot]);
+        if (partner < 0) continue;
+        const int kind = officer->kizunaId[slot] < CKizuna::kCount ? officer->kizunaId[slot] : -1;
+        f.bonds[static_cast<std::size_t>(f.bondCount++)] = {partner, kind};
     }
     return f;
 }
@@ -309,6 +312,7 @@ void UpdateRelationMarksAmong(std::span<CBushou* const> officers) {
         }
     }
     const int player = ReadBushouId(game.player.bushouId);
+    const int siblingLevel = GetKizunaLevel(kKizunaSibling);
 
     for (const RelationFacts& p : facts) {
         for (const RelationFacts& q : facts) {
@@ -344,12 +348,21 @@ void UpdateRelationMarksAmong(std::span<CBushou* const> officers) {
                 terms += rep * p.weight[k] / (rep > 0 ? divisor : 1);
             }
             int j = std::clamp(RawToward(*p.record, q.id) + terms / kReputeDivisor, kMarkMin, kMarkMax);
+            // The bond that ties p to q, as GetBushouKizunaId finds it: the last of p's slots
+            // that names q, given way to the siblings' kind of a level at least its own (the
+            // other family kinds have already set the mark); none toward an officer whose
+            // linked officer p is.
+            int bond = -1;
+            if (q.foe != p.id) {
+                for (int n = 0; n < p.bondCount; ++n)
+                    if (p.bonds[static_cast<std::size_t>(n)][0] == q.id) bond = p.bonds[static_cast<std::size_t>(n)][1];
+                const bool siblings = (p.father >= 0 && p.father == q.father) || (p.mother >= 0 && p.mother == q.mother);
+                if (siblings && (bond < 0 || GetKizunaLevel(bond) <= siblingLevel)) bond = kKizunaSibling;
+            }
             int factor = kFactorNoBond;
-            for (int n = 0; n < p.bondCount; ++n) {
-                if (p.bonds[static_cast<std::size_t>(n)][0] != q.id) continue;
+            if (bond >= 0 && p.id != q.id) {
                 j = std::max(j, kBondFloor);
-                if (p.id != q.id) factor = bondFactor[static_cast<std::size_t>(p.bonds[static_cast<std::size_t>(n)][1])];
-                break;
+                factor = bondFactor[static_cast<std::size_t>(bond)];
             }
             mark = static_cast<std::int8_t>(std::min(j, factor));
         }

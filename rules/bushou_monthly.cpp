@@ -7,6 +7,7 @@
 #include "data/game.h"
 #include "data/kao_set_change.h"
 #include "rules/address_forms.h"
+#include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"

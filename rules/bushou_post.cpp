@@ -11,6 +11,7 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_state.h"
 #include "rules/city_values.h"
+#include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"

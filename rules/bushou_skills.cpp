@@ -6,6 +6,7 @@
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
+#include "rules/history.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"

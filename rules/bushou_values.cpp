@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "data/game.h"
+#include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_skills.h"
+#include "rules/force_names.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"

@@ -8,6 +8,7 @@
 #include "rules/city_lists.h"
 #include "data/city_taikyuu.h"
 #include "rules/provisional_city_rules.h"
+#include "rules/town.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ int TownSum(const CCity* city, int effectKind, long long cap) {
     for (const std::uint16_t t : nearTowns) {
         if (t >= CTown::kCount) continue;
         const CTown& town = game.towns[t];
-        if (town.cityId != city->id || town.scenarioCode >= CTownKind::kCount) continue;
-        const CTownKind& kind = game.townKinds[town.scenarioCode];
-        if (kind.codeA != effectKind) continue;
-        total += std::clamp<long long>(static_cast<std::int32_t>(kind.valueA), 0, 300000);
+        if (town.cityId != city->id) continue;
+        const TownKindEffect effect = GetTownKindEffect(town.scenarioCode);
+        if (effect.effectKind != effectKind) continue;
+        total += effect.effectValue;
     }
     return ClampInt(total, 0, cap);
 }

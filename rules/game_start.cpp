@@ -23,6 +23,7 @@
 #include "rules/provisional_city_rules.h"
 #include "rules/provisional_start_rules.h"
 #include "rules/record_ids.h"
+#include "rules/town.h"
 
 unsigned char JustLoadedFlag = 0;
 
@@ -230,7 +231,7 @@ void SetupNewGame() {
     }
 
     s.option = game.scenario.bytesB;
-    RebuildTownForceInfluence();
+    InitTownForceShares();
 }
 
 void RebuildBushouLists() {

@@ -11,6 +11,7 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_post.h"
 #include "rules/bushou_state.h"
+#include "rules/history.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 
@@ -160,23 +161,6 @@ int FindButaiBattle(int unitId, int* side) {
         }
     }
     return -1;
-}
-
-void GetPlaceMapPosition(int place, int* x, int* z) {
-    int px = 0;
-    int pz = 0;
-    if (place >= 0) {
-        if (const CPlaceFunc* p = GetPlaceFunc(static_cast<std::uint32_t>(place))) {
-            px = static_cast<int>(p->x);
-            pz = static_cast<int>(p->z);
-        }
-    }
-    if (x != nullptr) *x = px;
-    if (z != nullptr) *z = pz;
-}
-
-void GetCityMapPosition(int cityId, int* x, int* z) {
-    GetPlaceMapPosition(static_cast<unsigned>(cityId) < CCity::kCount ? cityId : -1, x, z);
 }
 
 int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {

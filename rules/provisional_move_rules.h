@@ -52,10 +52,6 @@ void DestroyButai(int unitId, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Cities on the map
 
-// The map position of a map place (a city's place has the city's index); 0 and 0 for none.
-void GetPlaceMapPosition(int place, int* x, int* z);
-// The city's map position from its map place; 0 and 0 for a bad id.
-void GetCityMapPosition(int cityId, int* x, int* z);
 // The city of the corps' force, other than the excluded one, nearest to the position by straight
 // distance (the lower id on a tie); -1 when none or for a bad corps.
 [[nodiscard]] int FindNearestForceCity(int corpsId, int excludedCity, int x, int z);

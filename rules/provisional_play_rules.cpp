@@ -5,17 +5,6 @@
 #include "rules/city_values.h"
 #include "rules/player.h"
 
-int GetUnifyingForce() {
-    int force = -1;
-    for (int city = 0; city < CCity::kCount; ++city) {
-        const int owner = GetCityForceIdById(city);
-        if (owner < 0 || owner >= CForce::kCount) continue;
-        if (force >= 0 && owner != force) return -1;
-        force = owner;
-    }
-    return force;
-}
-
 const char* GetBattleStageName(int /*stage*/, int /*placeKind*/) { return nullptr; }
 
 void StepCitiesPerFrame() {}

@@ -1,12 +1,8 @@
 // Provisional: game rules that play on the strategic map asks for before their own homes exist:
-// the force that has unified the land, the name of a battle stage, the per-frame city step and
-// the player's officer in a unit. Each does the least its callers rely on and goes when the
+// the name of a battle stage, the per-frame city step and the player's officer in a unit. Each does the least its callers rely on and goes when the
 // rules that own it land.
 #pragma once
 
-// The force (below 60) that holds every city with an owner; -1 when two forces hold cities or
-// no city has an owner.
-[[nodiscard]] int GetUnifyingForce();
 // The name of the place of a battle stage (below 90) of the place kind (1 city, 0 field, 2 gate);
 // null while there are no stage names.
 [[nodiscard]] const char* GetBattleStageName(int stage, int placeKind);

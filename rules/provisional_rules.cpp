@@ -7,14 +7,13 @@
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/bonds.h"
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
 #include "text/text_getters.h"
 
 namespace {
 
-constexpr int kNoBond = -1;
-constexpr std::uint8_t kLastTitleCode = 42;
 constexpr int kLastingAgreement = 6;
 constexpr int kBondSlots = 6;
 
@@ -43,25 +42,6 @@ void WriteBond(CBushou& a, int partner, int kizunaId) {
 
 }  // namespace
 
-int GetBushouKizunaId(const CBushou* a, const CBushou* b) {
-    const int idA = ReadOwnBushouId(a);
-    const int idB = ReadOwnBushouId(b);
-    if (idA < 0 || idB < 0) return kNoBond;
-    for (std::size_t slot = 0; slot < a->kizunaId.size(); ++slot) {
-        if (ReadBushouId(a->kizunaPartnerId[slot]) == idB && a->kizunaId[slot] < CKizuna::kCount)
-            return a->kizunaId[slot];
-    }
-    const CPlayer& player = GetGameData().player;
-    if (IsPlayerBushou(static_cast<std::uint32_t>(idB))) return player.GetKizunaWithPlayer(static_cast<unsigned>(idA));
-    if (IsPlayerBushou(static_cast<std::uint32_t>(idA))) return player.GetKizunaWithPlayer(static_cast<unsigned>(idB));
-    return kNoBond;
-}
-
-int GetBushouKizunaIdById(std::uint32_t a, std::uint32_t b) {
-    if (a >= CBushou::kCount || b >= CBushou::kCount) return kNoBond;
-    return GetBushouKizunaId(FindBushou(static_cast<int>(a)), FindBushou(static_cast<int>(b)));
-}
-
 bool FindBushouInGunzei(const CGunzei* army, int officerId) {
     if (army == nullptr || static_cast<unsigned>(officerId) >= CBushou::kCount) return false;
     for (std::uint16_t unitId : army->butaiId) {
@@ -81,26 +61,6 @@ int ProvisionalGetGunzeiCurrentPlace(int armyId) {
 int ProvisionalGetRouteLengthFromArmyToCity(int /*armyId*/, int /*cityId*/) { return 0; }
 int ProvisionalGetRouteLengthBetweenCities(int /*cityA*/, int /*cityB*/) { return 0; }
 
-void GetForceName(char* buffer, std::size_t size, const CForce* force) {
-    if (buffer == nullptr || size == 0) return;
-    std::memset(buffer, 0, size);
-    if (force == nullptr) return;
-    const char* name = nullptr;
-    if (force->titleCode <= kLastTitleCode) {
-        name = GetKokugouName(force->titleCode);
-    } else {
-        const int ruler = ReadBushouId(force->rulerId);
-        if (ruler >= 0) name = GetBushouName(ruler);
-    }
-    (void)CopyBig5Text(buffer, size, name, size - 1);
-}
-
-void GetForceNameById(char* buffer, std::size_t size, int forceId) {
-    if (buffer != nullptr && size != 0) std::memset(buffer, 0, size);
-    if (static_cast<unsigned>(forceId) >= CForce::kCount) return;
-    GetForceName(buffer, size, FindForce(forceId));
-}
-
 bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBadId) {
     if (static_cast<unsigned>(forceA) >= CForce::kCount || static_cast<unsigned>(forceB) >= CForce::kCount)
         return resultForBadId;
@@ -110,36 +70,6 @@ bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBa
     const int t = lastingOnly ? kLastingAgreement : 0;
     const unsigned other = static_cast<unsigned>(forceB);
     return a->GetDiploValue1(other) <= t && a->GetDiploValue2(other) <= t;
-}
-
-int AddJishouEntry(int day, int colorId, const char* title, const char* text, int x, int z) {
-    CGame& game = GetGameData();
-    const int index = game.NextJishouIndex();
-    (void)game.CountJishouEntry();
-    CJishou& entry = game.jishous[static_cast<std::size_t>(index)];
-    entry.Clear();
-    if (day >= 0 && day <= 0xFFFF) entry.day = static_cast<std::uint16_t>(day);
-    entry.colorId = colorId >= 0 && colorId < CForceColor::kCount ? static_cast<std::uint8_t>(colorId) : kNoId8;
-    entry.SetTitle(title);
-    entry.SetText(text);
-    entry.entryCode = 0;
-    entry.entryValueA = x;
-    entry.entryValueB = z;
-    entry.entryFlag = 1;
-    return index;
-}
-
-int AddBushouJishouEntry(int day, int officerId, const char* text, int x, int z) {
-    const int id = officerId >= 0 ? officerId : -1;
-    const std::uint32_t uid = static_cast<std::uint32_t>(id);
-    char title[CJishou::kTitleSize] = {};
-    GetForceNameById(title, sizeof title, GetBushouForceIdById(uid));
-    return AddJishouEntry(day, GetBushouForceColorById(uid), title, text, x, z);
-}
-
-void GetBushouCityMapPosition(const CBushou* /*officer*/, int* x, int* z) {
-    if (x != nullptr) *x = 0;
-    if (z != nullptr) *z = 0;
 }
 
 const char* ProvisionalGetBushouColumnHeader(int column) {
@@ -171,6 +101,11 @@ void FormBushouKizuna(CBushou* a, CBushou* b, int kizunaId) {
     if (idA < 0 || idB < 0 || idA == idB || static_cast<unsigned>(kizunaId) >= CKizuna::kCount) return;
     WriteBond(*a, idB, kizunaId);
     WriteBond(*b, idA, kizunaId);
+    // The player's officer keeps his bonds in the player record's regard bytes.
+    CPlayer& player = GetGameData().player;
+    const int other = IsPlayerBushouRecord(a) ? idB : IsPlayerBushouRecord(b) ? idA : -1;
+    if (other >= 0 && static_cast<std::size_t>(other) < player.kizunaWithPlayer.size())
+        player.kizunaWithPlayer[static_cast<std::size_t>(other)] = static_cast<std::uint8_t>(kizunaId);
 }
 
 void TryFormBushouKizuna(CBushou* a, CBushou* b, int kizunaId) {

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr int kFirstHeroScenario = 50;
-constexpr int kLastHeroScenario = 99;
+constexpr int kLastHeroScenario = 95;
 
 int g_current = -1;
 
@@ -11,5 +11,8 @@ int g_current = -1;
 
 bool IsHeroScenario(int scenario) { return scenario >= kFirstHeroScenario && scenario <= kLastHeroScenario; }
 bool IsCurrentHeroScenario() { return g_current >= 0; }
-void SetCurrentHeroScenario(int scenario) { g_current = IsHeroScenario(scenario) ? scenario : -1; }
+bool SetCurrentHeroScenario(int scenario) {
+    g_current = IsHeroScenario(scenario) ? scenario : -1;
+    return g_current >= 0;
+}
 int GetCurrentHeroScenario() { return g_current; }

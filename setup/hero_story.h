@@ -2,10 +2,11 @@
 // scenario being played.
 #pragma once
 
-// Scenarios 50-99 are hero-story scenarios.
+// Scenarios 50-95 are hero-story scenarios.
 [[nodiscard]] bool IsHeroScenario(int scenario);
 // A hero-story game is being played.
 [[nodiscard]] bool IsCurrentHeroScenario();
-// The number when it is a hero-story scenario, else -1.
-void SetCurrentHeroScenario(int scenario);
+// Clears the pending hero-story scenario, then makes the number the pending one when it is a
+// hero-story scenario (so -1 leaves none). Returns whether it was one.
+bool SetCurrentHeroScenario(int scenario);
 [[nodiscard]] int GetCurrentHeroScenario();

@@ -32,6 +32,10 @@ void PlayBgm(int track, float) { Record("Bgm %d", track); }
 
 void StopBgm(int fadeMs) { Record("StopBgm %d", fadeMs); }
 
+void StopSeCategory(int category, int mode, int fadeMs) {
+    Record("StopSeCategory %d %d %d", category, mode, fadeMs);
+}
+
 void StartSoundLog() {
     g_log.clear();
     g_logging = true;

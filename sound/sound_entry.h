@@ -15,9 +15,12 @@ void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* message
 void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId);
 void PlayBgm(int track, float volume);
 void StopBgm(int fadeMs);
+// Stops every sound effect of the category (0-9) with the stop mode, fading over fadeMs.
+void StopSeCategory(int category, int mode, int fadeMs);
 
 // ---------------------------------------------------------------------------------------------
-// Test hooks: the calls in the order they came, as "Se 7", "Voice 12 30 -1", "Bgm 3", "StopBgm 200".
+// Test hooks: the calls in the order they came, as "Se 7", "Voice 12 30 -1", "Bgm 3", "StopBgm 200",
+// "StopSeCategory 3 2 500".
 
 void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();

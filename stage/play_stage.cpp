@@ -1,7 +1,13 @@
 // The map stage's parts for play on the strategic map (provisional; see play_stage.h).
 #include "stage/play_stage.h"
 
+#include <string>
+
+#include "app/call_log.h"
+
 namespace {
+
+constexpr int kCityCount = 60;
 
 // The zoom level from which a focused city is seen.
 constexpr int kCityZoomLevel = 2;
@@ -10,12 +16,14 @@ PlayStage g_stage;
 CCameraCtrl g_camera;
 CMapFocus g_focus;
 CBalloonManager g_balloons;
+int g_cameraFlag = 0;
 
 }  // namespace
 
 PlayStage& GetPlayStage() { return g_stage; }
 
 void ResetPlayStage() {
+    g_cameraFlag = 0;
     g_stage = PlayStage{};
     g_camera = CCameraCtrl{};
     g_focus = CMapFocus{};
@@ -94,5 +102,33 @@ void CMapFocus::FocusPosition(float px, float py, float pz) {
 void CMapFocus::WaitCameraMove() {}
 
 CMapFocus& GetMapFocus() { return g_focus; }
+
+int& MapCameraFlag() { return g_cameraFlag; }
+
+void SaveMapCamera(int* city, MapCameraState* state, int* flag) {
+    if (state != nullptr) *state = MapCameraState{g_camera.distance, g_focus.x, g_focus.y, g_focus.z, g_focus.hasTarget};
+    if (city != nullptr) *city = g_focus.city >= 0 && g_focus.city < kCityCount ? g_focus.city : -1;
+    if (flag != nullptr) *flag = g_cameraFlag;
+    g_cameraFlag = 0;
+    RecordCall("SaveMapCamera");
+}
+
+void RestoreMapCamera(const MapCameraState& state, int city, int flag) {
+    g_focus.city = city >= 0 && city < kCityCount ? city : -1;
+    g_camera.distance = state.distance;
+    g_focus.x = state.x;
+    g_focus.y = state.y;
+    g_focus.z = state.z;
+    g_focus.hasTarget = state.hasTarget;
+    g_cameraFlag = flag;
+    RecordCall("RestoreMapCamera " + std::to_string(g_focus.city));
+}
+
+void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY) {
+    constexpr float kGridUnit = 0.48828125f;
+    if (x != nullptr) *x = gridX * kGridUnit;
+    if (y != nullptr) *y = 0.0f;
+    if (z != nullptr) *z = gridY * kGridUnit;
+}
 
 CBalloonManager& GetBalloonManager() { return g_balloons; }

@@ -104,6 +104,29 @@ public:
 
 [[nodiscard]] CMapFocus& GetMapFocus();
 
+// What SaveMapCamera keeps for RestoreMapCamera: the camera distance and the focus position.
+struct MapCameraState {
+    float distance = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    bool hasTarget = false;
+};
+
+// Copies the map camera into *state, writes the focused city (-1 none) into *city and the
+// map's camera flag into *flag, and clears that flag. Null outputs are passed over. Notes
+// "SaveMapCamera" in the call log.
+void SaveMapCamera(int* city, MapCameraState* state, int* flag);
+// Focuses the city again (0-59; else no city), copies the camera back and restores the flag.
+// Notes "RestoreMapCamera <city>" in the call log.
+void RestoreMapCamera(const MapCameraState& state, int city, int flag);
+// The map's camera flag that SaveMapCamera clears.
+[[nodiscard]] int& MapCameraFlag();
+
+// The world position of a grid point: x and z are the point times 0.48828125; y is the ground
+// (0 until the stage gives heights).
+void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY);
+
 // ---------------------------------------------------------------------------------------------
 // The map balloons
 

@@ -62,6 +62,21 @@ std::size_t TerminateBig5Field(char* field, std::size_t size) {
     return n;
 }
 
+std::size_t GetWholeCharacterBytes(const char* text, std::size_t limit) {
+    if (text == nullptr) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    std::size_t at = 0;
+    while (at < limit && p[at] != 0) {
+        if (!IsBig5LeadByte(p[at])) {
+            ++at;
+            continue;
+        }
+        if (at + 1 >= limit || p[at + 1] == 0) break;
+        at += 2;
+    }
+    return at;
+}
+
 int GetTextLength(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
 int MeasureTextColumns(const char* text) {

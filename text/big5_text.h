@@ -8,6 +8,11 @@
 // The lead bytes of the game's double-byte characters: 0xA1-0xFA.
 [[nodiscard]] constexpr bool IsBig5LeadByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xFA; }
 
+// The bytes of text up to its end or the limit that hold whole characters: a lead byte (0xA1-
+// 0xFA) takes the next byte with it, and one at the limit or before the terminator ends the
+// text. 0 for null.
+[[nodiscard]] std::size_t GetWholeCharacterBytes(const char* text, std::size_t limit);
+
 // Copies at most maxBytes bytes of src into dst (capacity dstSize, at least 1) and terminates
 // it; a double-byte character that does not fit whole is left out, so the copy never ends in a
 // lone lead byte. A null src copies nothing. Returns the bytes copied.

@@ -1,5 +1,6 @@
 #include "text/font_big_glyphs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "platform/gfx/device.h"
 #include "platform/kernel.h"
 #include "platform/sync.h"
+#include "text/big5_text.h"
 #include "text/font_glyph_table.h"
 #include "text/font_layout.h"
 
@@ -98,15 +100,10 @@ bool WantLabel(const char* text, int first, int count) {
 int Request(char* buffer, std::size_t bufferSize, std::size_t maxBytes, int first, int count, CPrimFont* primitive,
             const char* text, float maxWidth) {
     if (!Renderer().ready) return 0;
+    if (bufferSize == 0) return 0;
     // The kept text ends at a character boundary.
-    const auto* src = reinterpret_cast<const std::uint8_t*>(text != nullptr ? text : "");
-    std::size_t n = 0;
-    while (src[n] != 0 && n < maxBytes && n + 1 < bufferSize) {
-        const bool lead = src[n] >= 0xA1 && src[n] <= 0xFA;
-        if (lead && (src[n + 1] == 0 || n + 2 > maxBytes || n + 2 >= bufferSize)) break;
-        n += lead ? 2 : 1;
-    }
-    std::memcpy(buffer, src, n);
+    const std::size_t n = GetWholeCharacterBytes(text, std::min(maxBytes, bufferSize - 1));
+    if (n > 0) std::memcpy(buffer, text, n);
     buffer[n] = '\0';
     if (!WantLabel(buffer, first, count)) return 0;
     return DrawBigText(primitive, buffer, first, maxWidth);
@@ -187,7 +184,7 @@ int NextGlyphKey(const char** cursor, int* width) {
             p += argument ? 3 : 2;
             continue;
         }
-        if (b >= 0xA1 && b <= 0xFA) {
+        if (IsBig5LeadByte(b)) {
             if (p[1] == 0) {  // a lone lead byte ends the text
                 ++p;
                 break;

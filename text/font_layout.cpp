@@ -1,6 +1,7 @@
 #include "text/font_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/archive_pack.h"
@@ -9,6 +10,7 @@
 #include "app/ui_colors.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
+#include "text/big5_text.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
@@ -45,8 +47,6 @@ bool InSet(const std::uint16_t (&set)[N], std::uint32_t code) {
     return std::find(std::begin(set), std::end(set), code) != std::end(set);
 }
 
-bool IsLeadByte(std::uint8_t b) { return b >= 0xA1 && b <= 0xFA; }
-
 int DecodeArgument(std::uint8_t b) {
     if (b >= '0' && b <= '9') return b - '0';
     if (b >= 'A' && b <= 'Z') return b - 'A' + 10;
@@ -65,20 +65,6 @@ std::uint32_t ColourValue(int index) {
     return value;
 }
 
-// The bytes of the text up to its end, where a lead byte without its second byte ends it too.
-std::size_t TextBytes(const char* text) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(text);
-    std::size_t n = 0;
-    while (p[n] != 0) {
-        if (IsLeadByte(p[n])) {
-            if (p[n + 1] == 0) break;
-            n += 2;
-        } else {
-            ++n;
-        }
-    }
-    return n;
-}
 
 enum class EPlaced { DoubleByte, SingleByte, Icon };
 
@@ -129,7 +115,7 @@ int Walk(const CTextLayout& layout, const char* text, const SWalk& how, STextSiz
     while (*p != 0) {
         std::uint32_t code = *p;
         int length = 1;
-        if (IsLeadByte(*p)) {
+        if (IsBig5LeadByte(*p)) {
             if (p[1] == 0) break;  // a lone lead byte ends the text
             code = std::uint32_t{p[0]} << 8 | p[1];
             length = 2;
@@ -410,7 +396,7 @@ void FillRecord(const CTextLayout& layout, const SPlaced& g, SGlyphRecord* r) {
 
 // A copy of the text (up to its last whole character) in the frame's byte partition.
 const char* CopyForFrame(const char* text) {
-    const std::size_t n = TextBytes(text);
+    const std::size_t n = GetWholeCharacterBytes(text, SIZE_MAX);
     char* copy = AllocTextBytes(n + 1);
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, text, n);

@@ -29,6 +29,12 @@ void CMessageWin::ShowSpeakerMessage(int officer, const char* text, int, int, in
     Record("Speaker " + std::to_string(officer) + " " + Text(text));
 }
 
+void CMessageWin::ShowMessageWait(const char* text, int) { Record("Wait " + Text(text)); }
+
+void CMessageWin::ShowItemMessage(int item, const char* text) {
+    Record("Item " + std::to_string(item) + " " + Text(text));
+}
+
 bool CMessageWin::AskYesNo(const char* text) {
     Record("Ask " + Text(text));
     return NextAnswer();

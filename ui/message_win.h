@@ -13,6 +13,10 @@ public:
     // A text with the officer as speaker (face slot, frame and face variant as the window lays
     // them out); waits.
     void ShowSpeakerMessage(int officer, const char* text, int faceSlot = 0, int frame = 0, int faceVariant = 0);
+    // A text with the speakers already set and the page marker; waits.
+    void ShowMessageWait(const char* text, int value = 0);
+    // A text under the item's picture (an item id below 400; else no picture); waits.
+    void ShowItemMessage(int item, const char* text);
     // A text with yes and no buttons; true for yes.
     [[nodiscard]] bool AskYesNo(const char* text);
     // Closes the window; with clear its speakers are cleared too.
@@ -27,7 +31,7 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 // Test hooks. The log holds "Message <text>", "Speaker <officer> <text>", "Ask <text>",
-// "YesNo <text>", "Close"; the texts are the game's own bytes.
+// "YesNo <text>", "Wait <text>", "Item <item> <text>", "Close"; the texts are the game's own bytes.
 
 void StartMessageLog();
 [[nodiscard]] std::vector<std::string> TakeMessageLog();

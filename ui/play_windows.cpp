@@ -1,6 +1,9 @@
 // The system windows of play on the strategic map (provisional; see play_windows.h).
 #include "ui/play_windows.h"
 
+#include <string>
+
+#include "app/call_log.h"
 #include "app/frame_stack.h"
 
 namespace {
@@ -29,7 +32,10 @@ void SetLayersActive(const LayerSwitch* switches, int count, bool /*animated*/) 
     }
 }
 
-void FadeOutScreenAndWait(int /*units*/) { g_fadedOut = true; }
+void FadeOutScreenAndWait(int units) {
+    g_fadedOut = true;
+    RecordCall("FadeOut " + std::to_string(units));
+}
 void FadeInScreenAndWait(int /*units*/) { g_fadedOut = false; }
 bool IsScreenFadedOut() { return g_fadedOut; }
 

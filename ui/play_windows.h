@@ -17,7 +17,7 @@ struct LayerSwitch {
 void SetLayersActive(const LayerSwitch* switches, int count, bool animated);
 
 // The screen fade of the current frame over a duration in time units (0: at once); both wait
-// until the fade has ended.
+// until the fade has ended. The fade out notes "FadeOut <units>" in the call log.
 void FadeOutScreenAndWait(int units);
 void FadeInScreenAndWait(int units);
 // The screen is dark.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/xls_binary.h"
+#include "rules/bonds.h"
 #include "rules/provisional_rules.h"
 #include "tests/rules/test_world.h"
 #include "tools/databuild/officer_rows.h"

@@ -18,6 +18,7 @@
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
 #include "rules/provisional_start_rules.h"
+#include "rules/town.h"
 #include "tests/rules/city_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
@@ -276,7 +277,7 @@ TEST_F(GameSetupTest, TownInfluenceIsSummedByTheForceOfEachLinkedCity) {
     CTown& other = world.Game().towns[1];
     other.scenarioCityId = {0xFF, W::kXinye, 0xFF, 0xFF};
     other.share = {50, 120, 50, 50};
-    RebuildTownForceInfluence();
+    InitTownForceShares();
     EXPECT_EQ(town.shareCityId, (std::array<std::uint8_t, 4>{W::kWei, W::kShu, 0xFF, 0xFF}));
     EXPECT_EQ(town.share, (std::array<std::uint8_t, 4>{100, 30, 0, 0}));
     EXPECT_EQ(other.shareCityId, (std::array<std::uint8_t, 4>{W::kShu, 0xFF, 0xFF, 0xFF}));

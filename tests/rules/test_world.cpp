@@ -372,6 +372,14 @@ void TestWorld::BuildStandardScenario() {
         CheckHolder(game, problems, "corps", corps, g.leaderId, force, corps, -1);
         for (std::uint16_t j : g.juushinId) CheckHolder(game, problems, "corps", corps, j, force, corps, -1);
     }
+    // A town belongs to one of its near cities or to none.
+    for (const CTown& t : game.towns) {
+        const int owner = Read8(t.cityId, CCity::kCount);
+        if (owner < 0) continue;
+        bool near = false;
+        for (std::uint8_t c : t.scenarioCityId) near = near || Read8(c, CCity::kCount) == owner;
+        if (!near) problems.Add("town ", t.id, " belongs to city ", owner, ", which is none of its near cities");
+    }
     for (const CCity& c : game.cities) {
         const int city = Read8(c.id, CCity::kCount);
         if (city < 0) continue;

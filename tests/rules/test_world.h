@@ -145,7 +145,8 @@ private:
 // city is held by a corps of that force and his post byte is a serving post; an officer outside
 // service holds no post and has no corps and his post byte is his state's code; every city's
 // officer lists hold exactly its officers of states 3, 4, 2 and 1; no dead officer is marked;
-// officers and the letters they carry name each other.
+// officers and the letters they carry name each other; a town belongs to one of its near cities
+// or to none.
 [[nodiscard]] ::testing::AssertionResult WorldIsConsistent(const CGame& game);
 
 // A test over the standard scenario whose world must still be consistent when the test ends.

@@ -51,4 +51,21 @@ TEST(TerminateBig5Field, FieldsWithoutTerminator) {
     EXPECT_STREQ(shortField, "a");
 }
 
+TEST(GetWholeCharacterBytes, StopsBeforeAHalfCharacter) {
+    struct Case {
+        const char* text;
+        std::size_t limit;
+        std::size_t want;
+    } cases[] = {
+        {"ab\xA4\x40", 10, 4},  // ASCII then one character
+        {"ab\xA4\x40", 3, 2},   // the character does not fit whole
+        {"ab\xA4", 10, 2},       // a lone lead byte ends the text
+        {"\x1B" "C1\xA4\x40x", 5, 5},
+        {"\x80\xFB", 10, 2},    // bytes outside the lead range stand alone
+        {"", 10, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetWholeCharacterBytes(c.text, c.limit), c.want) << c.text;
+    EXPECT_EQ(GetWholeCharacterBytes(nullptr, 10), 0u);
+}
+
 }  // namespace

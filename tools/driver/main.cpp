@@ -3,7 +3,7 @@
 // the setup starts a new game of the scenario, the strategy loop runs the clock for a number of
 // game days, then the driver saves to a slot and loads it as a player would from the system menu,
 // the resume flow restores the game, and the driver saves the reloaded game again. It prints a
-// short summary of the game, a digest of each saved body (the first is the digest of the final
+// short summary of the game, the newest entries of its event history, a digest of each saved body (the first is the digest of the final
 // game state), the CPU time per game year and the memory used.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
@@ -59,11 +59,16 @@
 #include "data/save_slot.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/process.h"
+#include "rules/history.h"
 #include "setup/setup_flow.h"
 
 namespace {
+
+// The newest history entries that the driver prints.
+constexpr int kHistoryShown = 10;
 
 struct Options {
     int days = 60;
@@ -213,6 +218,33 @@ void PrintSummary(const char* what) {
     std::printf("%s: play time %" PRIu32 " (1/60 s)\n", what, game.state.playTime);
 }
 
+// An entry's text as the terminal shows it: the markup's escape byte as "\e", the rest from
+// code page 950.
+std::string ShownText(const char* text) {
+    std::string shown;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\x1b') {
+            shown += "\\e";
+        } else {
+            shown += *p;
+        }
+    }
+    return platform::Cp950ToUtf8(shown);
+}
+
+// The newest entries of the event history, newest first: day, title and text.
+void PrintHistory(const char* what, int most) {
+    const CGame& game = GetGameData();
+    std::printf("%s: history entries %d\n", what, game.state.jishouCount);
+    for (int n = 0; n < most; ++n) {
+        const int index = GetJishouIndex(n);
+        if (index < 0) break;
+        const CJishou& entry = game.jishous[static_cast<std::size_t>(index)];
+        std::printf("%s: history day %u [%s] %s\n", what, entry.day, ShownText(entry.title.data()).c_str(),
+                    ShownText(entry.text.data()).c_str());
+    }
+}
+
 // The CPU time of the whole process, in seconds.
 double ProcessCpuSeconds() {
     timespec ts{};
@@ -346,6 +378,7 @@ void OnHour(int hour) {
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
     PrintSummary("saved");
+    PrintHistory("saved", kHistoryShown);
     if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {
         LeavePlay(kFrameQuit);
         return;

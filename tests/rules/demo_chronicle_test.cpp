@@ -1,0 +1,105 @@
+// The demo scenario's towns, items, bonds and messages, as a new game of it has them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/data_archive.h"
+#include "data/game.h"
+#include "data/save_slot.h"
+#include "rules/bonds.h"
+#include "rules/city_values.h"
+#include "rules/game_start.h"
+#include "rules/item.h"
+#include "rules/town.h"
+#include "tests/rules/test_world.h"
+#include "tests/support/archive_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "text/message_manager.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
+#include "tools/databuild/archive_writer.h"
+
+namespace zorel::test {
+namespace {
+
+class DemoChronicleTest : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        ResetGameData();
+        std::string error;
+        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(LoadTextTables());
+        ASSERT_TRUE(LoadMessageSet());
+        ASSERT_TRUE(StartNewGame(0));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(WorldIsConsistent(GetGameData()));
+        ReleasePendingLoad();
+        ResetGameData();
+        ReleaseMessageSet();
+        ReleaseTextTables();
+        ArchiveFixture::TearDown();
+    }
+};
+
+TEST_F(DemoChronicleTest, TownsOfEveryEffectKindLieBetweenTwoForces) {
+    const CGame& game = GetGameData();
+    std::set<int> kinds;
+    for (const CTown& town : game.towns) {
+        if (town.cityId >= CCity::kCount) continue;
+        const TownKindEffect effect = GetTownKindEffect(town.scenarioCode);
+        kinds.insert(effect.effectKind);
+        std::set<int> forces;
+        for (std::uint8_t c : town.scenarioCityId)
+            if (c < CCity::kCount) forces.insert(GetCityForceIdById(c));
+        EXPECT_EQ(forces.size(), 2u) << "town " << town.id;
+        // The new game gave the shares to the forces, the owner's force holding the most.
+        EXPECT_GE(GetTownForceShare(&town, GetTownForceId(&town)), 50) << "town " << town.id;
+        EXPECT_EQ(GetTownForceShare(&town, GetTownForceId(&town)) + town.share[1], 100) << "town " << town.id;
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(DemoChronicleTest, ItemsAndBonds) {
+    const CGame& game = GetGameData();
+    std::set<int> kinds;
+    bool bound = false;
+    for (const CItem& item : game.items) {
+        if (item.itemKind < 24) kinds.insert(item.itemKind);
+        bound = bound || item.codeD != 0;
+    }
+    EXPECT_TRUE(kinds.count(0) && kinds.count(22) && kinds.count(23));
+    EXPECT_TRUE(bound);
+    std::set<int> levels;
+    for (int k = 0; k < CKizuna::kCount; ++k)
+        if (GetKizunaLevel(k) >= 0) levels.insert(GetKizunaLevel(k));
+    EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(GetBushouKizunaIdById(2, 5), kKizunaSibling) << "two sons of the first ruler";
+    EXPECT_EQ(GetBushouKizunaIdById(0, 2), kKizunaParent);
+    EXPECT_EQ(GetBushouKizunaIdById(4, 6), kKizunaSworn) << "the sworn group before their formed bond";
+}
+
+TEST_F(DemoChronicleTest, TheMessagesShowTheirArguments) {
+    CMessageManager& m = GetMessageManager();
+    for (std::uint32_t id : {13049u, 13050u, 13051u, 13052u, 13053u, 13054u, 13055u, 13056u}) {
+        m.ClearArgs();
+        m.SetBushouArgs(0, 4, -1, -1, -1);
+        m.SetItemArgs(0);
+        EXPECT_NE(std::string(GetMessage(id)).find(GetItemName(0)), std::string::npos) << id;
+    }
+    for (std::uint32_t id = 13124; id <= 13139; ++id) {
+        m.ClearArgs();
+        m.SetCityArg(0, 0);
+        m.SetPlaceArg(60);
+        EXPECT_NE(std::string(GetMessage(id)).find(GetCityName(0)), std::string::npos) << id;
+        if (id == 13129 || id == 13139) {
+            EXPECT_LE(std::string(GetMessage(id)).size(), 62u) << "fits a history entry";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
