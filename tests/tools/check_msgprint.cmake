@@ -1,8 +1,11 @@
 # zorel_msgprint on the demo data: what it refuses, with its exit status and one line on standard
 # error, and what it still prints. Each case: arguments (space-separated), status, a pattern of its
 # standard error ("" for none) and of its standard output.
+# An id inside a page's range that the source does not name holds an empty program (the set has it),
+# so the unknown ids here lie past the end of their page or past the last page.
 set(cases
-  "12345|1|has no message 12345\n$|^$"
+  "19999|1|has no message 19999\n$|^$"
+  "99999|1|has no message 99999\n$|^$"
   "7|1|has no message 7\n$|^$"
   "0 i0=abc|2|i0=abc: \"abc\" is not a number\n$|^$"
   "0 o0=|2|o0=: \"\" is not a number\n$|^$"
