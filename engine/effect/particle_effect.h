@@ -64,7 +64,7 @@ enum class ParticleList { kEmitters = 0, kBursts = 1, kElements = 2, kFields = 3
 
 class CParticleEffect final : public CEffect {
 public:
-    CParticleEffect(CEffectContainer* container) : CEffect(kParticleEffectKind, container) {}
+    explicit CParticleEffect(CEffectContainer* container) : CEffect(kParticleEffectKind, container) {}
     CParticleEffect(const CParticleEffect&) = default;
 
     ~CParticleEffect() override;
