@@ -40,21 +40,28 @@ BlockAllocatorState& BlockAllocators() {
 
 }  // namespace
 
+static_assert(kMemoryBlockOffsets[1] == kMemoryBlockOffsets[0] + kMemoryBlockSizes[0]);
+static_assert(kMemoryBlockOffsets[2] == kMemoryBlockOffsets[1] + kMemoryBlockSizes[1]);
+static_assert(kMemoryBlockOffsets[3] == kMemoryBlockOffsets[2] + kMemoryBlockSizes[2]);
+static_assert(kMemoryBlocksTotal == kMemoryBlockOffsets[3] + kMemoryBlockSizes[3]);
+static_assert(kMemoryBlocksTotal < (std::size_t{1} << 31), "the blocks must lie within one 2 GiB range");
+
 bool MemoryBlocks::Reserve() {
+    if (mapping == nullptr) {
+        mapping = ReserveBlock(kMemoryBlocksTotal);
+        if (mapping == nullptr) return false;
+    }
     for (int i = 0; i < kMemoryBlockCount; ++i) {
-        if (blocks[i] != nullptr) continue;
-        blocks[i] = ReserveBlock(kMemoryBlockSizes[i]);
-        if (blocks[i] == nullptr) return false;
+        if (blocks[i] == nullptr) blocks[i] = static_cast<char*>(mapping) + kMemoryBlockOffsets[i];
     }
     lastSize = kMemoryBlockSizes[kMemoryBlockCount - 1];
     return true;
 }
 
 void MemoryBlocks::Free() {
-    for (int i = kMemoryBlockCount - 1; i >= 0; --i) {
-        if (blocks[i] != nullptr) ReleaseBlock(blocks[i], kMemoryBlockSizes[i]);
-        blocks[i] = nullptr;
-    }
+    if (mapping != nullptr) ReleaseBlock(mapping, kMemoryBlocksTotal);
+    mapping = nullptr;
+    blocks = {};
     lastSize = 0;
 }
 

@@ -5,7 +5,9 @@
 //   block 2,  15 MiB: the block allocator for long-lived loaded data images (text tables, glyph
 //                     pages, item pictures, the stage's streamed data);
 //   block 3, 340 MiB: the game heap.
-// Each block is address space whose pages are committed when first touched.
+// The four lie back to back, in this order, inside one reservation of address space whose pages
+// are committed when first touched, so that any two addresses of the engine's allocators lie
+// well within 2 GiB of each other (the effects keep 32-bit self-relative offsets between them).
 #pragma once
 
 #include <array>
@@ -19,15 +21,22 @@ inline constexpr int kMemoryBlockCount = 4;
 inline constexpr std::array<std::size_t, kMemoryBlockCount> kMemoryBlockSizes = {
     0x7800000, 0x100000, 0xF00000, 0x15400000};
 
+// Where each block starts inside the reservation, and the reservation's size.
+inline constexpr std::array<std::size_t, kMemoryBlockCount> kMemoryBlockOffsets = {
+    0, 0x7800000, 0x7900000, 0x8800000};
+inline constexpr std::size_t kMemoryBlocksTotal = 0x8800000 + 0x15400000;
+
 struct MemoryBlocks {
     std::array<void*, kMemoryBlockCount> blocks{};
+    // The one reservation that holds the blocks (null while there is none).
+    void* mapping = nullptr;
     // The size of block 3 as reserved (0 while it is missing).
     std::size_t lastSize = 0;
 
-    // Reserves every block still missing, in the order 0, 1, 2, 3, and records block 3's size.
-    // False when a block cannot be reserved (the blocks reserved so far are kept).
+    // Makes the reservation when there is none, points every missing block at its place in it and
+    // records block 3's size. False, with nothing reserved, when the reservation cannot be made.
     [[nodiscard]] bool Reserve();
-    // Gives back block 3, 2, 1, then 0, each when present, and clears the pointers.
+    // Gives the reservation back as one and clears the pointers.
     void Free();
     [[nodiscard]] bool IsComplete() const;
 };

@@ -1,6 +1,7 @@
 #include "engine/system/matrix.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vhgl {
 
@@ -22,6 +23,49 @@ S_VECTOR3 Vec3Normalize(const S_VECTOR3& v) {
     const float length = Vec3Length(v);
     if (length == 0.0f) return v;
     return Vec3Scale(v, 1.0f / length);
+}
+
+void Vec3Normalize(S_VECTOR4& out, const S_VECTOR4& in) {
+    const float length = std::sqrt(in.x * in.x + in.y * in.y + in.z * in.z);
+    const float f = length == 0.0f ? 1.0f : 1.0f / length;
+    out = {in.x * f, in.y * f, in.z * f, in.w};
+}
+
+void SinCos(float angle, float* sine, float* cosine) {
+    if (!std::isfinite(angle)) {
+        *sine = *cosine = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    // Far angles are first brought into one turn in double precision, where the quarter-turn
+    // count below cannot overflow.
+    if (std::fabs(angle) > 1.0e6f) angle = static_cast<float>(std::remainder(angle, 6.283185307179586));
+    constexpr float kTwoOverPi = 0.63661977f;
+    // pi / 2 in two parts, so that angle - k pi / 2 keeps its low bits.
+    constexpr float kHalfPiHigh = 1.5703125f;
+    constexpr float kHalfPiLow = 4.8382679e-4f;
+    const float k = std::nearbyint(angle * kTwoOverPi);
+    const float r = (angle - k * kHalfPiHigh) - k * kHalfPiLow;
+    const float r2 = r * r;
+    const float s = r + r * r2 * (-1.6666667e-1f + r2 * (8.3333333e-3f + r2 * (-1.9841270e-4f + r2 * 2.7557319e-6f)));
+    const float c = 1.0f + r2 * (-0.5f + r2 * (4.1666667e-2f + r2 * (-1.3888889e-3f + r2 * 2.4801587e-5f)));
+    switch (static_cast<long long>(k) & 3) {
+        case 0:
+            *sine = s;
+            *cosine = c;
+            break;
+        case 1:
+            *sine = c;
+            *cosine = -s;
+            break;
+        case 2:
+            *sine = -s;
+            *cosine = -c;
+            break;
+        default:
+            *sine = -c;
+            *cosine = s;
+            break;
+    }
 }
 
 S_MATRIX MatrixIdentity() {
@@ -112,6 +156,61 @@ bool MatrixInverse(S_MATRIX& out, const S_MATRIX& in, float* determinant) {
     r.m[3][3] = (a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0]) * f;
     out = r;
     return true;
+}
+
+namespace {
+
+// The cofactors of the upper 3 x 3 part of three rows of four floats, transposed (the adjugate),
+// and its determinant expanded along row 0.
+struct Adjugate {
+    float m[3][3];
+    float determinant;
+};
+
+Adjugate AdjugateOf(const float* rows) {
+    auto a = [rows](int i, int j) { return rows[i * 4 + j]; };
+    Adjugate r{};
+    r.m[0][0] = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+    r.m[1][0] = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
+    r.m[2][0] = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
+    r.m[0][1] = a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2);
+    r.m[1][1] = a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0);
+    r.m[2][1] = a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1);
+    r.m[0][2] = a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1);
+    r.m[1][2] = a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2);
+    r.m[2][2] = a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0);
+    r.determinant = a(0, 0) * r.m[0][0] + a(0, 1) * r.m[1][0] + a(0, 2) * r.m[2][0];
+    return r;
+}
+
+}  // namespace
+
+S_MATRIX& InvertAffine(S_MATRIX& out, const S_MATRIX& in) {
+    const Adjugate k = AdjugateOf(&in.m[0][0]);
+    if (k.determinant == 0.0f) return out;
+    const float f = 1.0f / k.determinant;
+    const float t[3] = {in.m[3][0], in.m[3][1], in.m[3][2]};
+    S_MATRIX r{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) r.m[i][j] = k.m[i][j] * f;
+    }
+    for (int j = 0; j < 3; ++j) r.m[3][j] = -(t[0] * r.m[0][j] + t[1] * r.m[1][j] + t[2] * r.m[2][j]);
+    r.m[3][3] = 1.0f;
+    out = r;
+    return out;
+}
+
+S_MATRIX& InvertBasis(S_MATRIX& out, const float* basisRows) {
+    const Adjugate k = AdjugateOf(basisRows);
+    if (k.determinant == 0.0f) return out;
+    const float f = 1.0f / k.determinant;
+    S_MATRIX r{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) r.m[i][j] = k.m[i][j] * f;
+    }
+    r.m[3][3] = 1.0f;
+    out = r;
+    return out;
 }
 
 namespace {

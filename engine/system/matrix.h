@@ -19,6 +19,13 @@ namespace vhgl {
 [[nodiscard]] float Vec3Length(const S_VECTOR3& v);
 // The vector divided by its length; a zero vector stays zero.
 [[nodiscard]] S_VECTOR3 Vec3Normalize(const S_VECTOR3& v);
+// The four-float form: x, y and z divided by their length, w copied; out may be in. A zero x, y, z
+// stays zero, as above.
+void Vec3Normalize(S_VECTOR4& out, const S_VECTOR4& in);
+
+// Sine and cosine by reduction to a quarter turn and short polynomials (a few units in the last
+// place of std::sin and std::cos over the angles effects use). An angle of 0 gives exactly 0 and 1.
+void SinCos(float angle, float* sine, float* cosine);
 
 // --- matrices --------------------------------------------------------------------------------
 
@@ -30,6 +37,15 @@ namespace vhgl {
 // The general inverse. False, with out unchanged, when the determinant is exactly 0. The
 // determinant is stored through the pointer when one is given, also on failure.
 [[nodiscard]] bool MatrixInverse(S_MATRIX& out, const S_MATRIX& in, float* determinant = nullptr);
+// The inverse of an affine matrix: the upper 3 x 3 part by its adjugate over the determinant, the
+// fourth column (0, 0, 0, 1), the translation row -t x (the new 3 x 3 part). The fourth column of
+// `in` is not read. A determinant of exactly 0 returns out as it was; a NaN one is not 0 and is
+// written. out may be in.
+S_MATRIX& InvertAffine(S_MATRIX& out, const S_MATRIX& in);
+// The inverse of a basis read as three rows of four floats (the fourth of each unread), written as
+// a whole matrix without translation: rows 0-2 the inverse 3 x 3 part with a fourth 0, row 3
+// (0, 0, 0, 1). A determinant of exactly 0 returns out unwritten. out may hold the source.
+S_MATRIX& InvertBasis(S_MATRIX& out, const float* basisRows);
 
 // Left-handed view: z = normalize(at - eye), x = normalize(cross(up, z)), y = cross(z, x); the
 // eye goes to the origin and `at` onto +z.

@@ -108,6 +108,14 @@ S_QUATERNION& QuaternionMultiply(S_QUATERNION& out, const S_QUATERNION& first, c
     return out;
 }
 
+S_MATRIX& MatrixFromDirection(S_MATRIX& out, const S_VECTOR4& direction, const S_VECTOR4& up) {
+    const S_VECTOR3 z = Vec3Normalize(S_VECTOR3{direction.x, direction.y, direction.z});
+    const S_VECTOR3 x = Vec3Normalize(Vec3Cross(S_VECTOR3{up.x, up.y, up.z}, z));
+    const S_VECTOR3 y = Vec3Cross(z, x);
+    out = S_MATRIX{{{x.x, x.y, x.z, 0.0f}, {y.x, y.y, y.z, 0.0f}, {z.x, z.y, z.z, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
+    return out;
+}
+
 void WidenFlatBox(S_BOX& box) {
     if (box.low.x == box.high.x) box.low.x -= kFlatBoxWidening;
     if (box.low.y == box.high.y) box.low.y -= kFlatBoxWidening;

@@ -32,6 +32,11 @@ S_MATRIX& MatrixFromQuaternionTranslation(S_MATRIX& out, const S_QUATERNION& q, 
 // the parts of first and second). As a rotation it applies `second`, then `first`.
 S_QUATERNION& QuaternionMultiply(S_QUATERNION& out, const S_QUATERNION& first, const S_QUATERNION& second);
 
+// The rotation whose z row is the normalised direction, whose x row is up x direction normalised
+// and whose y row is z x x; fourth column and translation row as in the identity. Only x, y, z of
+// the inputs are read.
+S_MATRIX& MatrixFromDirection(S_MATRIX& out, const S_VECTOR4& direction, const S_VECTOR4& up);
+
 // On every axis where the low corner equals the high one, lowers the low corner by 10000 x 2^-23
 // so that the box keeps some thickness.
 void WidenFlatBox(S_BOX& box);

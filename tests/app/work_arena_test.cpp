@@ -651,6 +651,28 @@ TEST_F(GameHeapTest, ReservingLaysTheGameHeapOverBlockThreeWithoutCommittingIt) 
     EXPECT_EQ(GameHeapAlloc(16, 100), nullptr) << "the heap left with its block";
 }
 
+TEST_F(GameHeapTest, TheFourBlocksLieInOneReservationWithinThirtyTwoBitOffsets) {
+    ASSERT_TRUE(ReserveMemoryBlocks());
+    const MemoryBlocks& blocks = GetMemoryBlocks();
+    ASSERT_NE(blocks.mapping, nullptr);
+    const auto base = reinterpret_cast<std::uintptr_t>(blocks.mapping);
+    for (int i = 0; i < kMemoryBlockCount; ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.blocks[i]), base + kMemoryBlockOffsets[i]) << i;
+    }
+    // From the first byte of any block to the last byte of any other, the distance fits a signed
+    // 32-bit offset.
+    for (int i = 0; i < kMemoryBlockCount; ++i) {
+        for (int j = 0; j < kMemoryBlockCount; ++j) {
+            const auto from = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(blocks.blocks[i]));
+            const auto to = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(blocks.blocks[j]) +
+                                                      kMemoryBlockSizes[j] - 1);
+            EXPECT_LE(std::abs(to - from), std::int64_t{INT32_MAX}) << i << " " << j;
+        }
+    }
+    FreeMemoryBlocks();
+    EXPECT_EQ(blocks.mapping, nullptr);
+}
+
 struct Counted {
     static inline int constructed = 0;
     static inline int destroyed = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "tools/databuild/effect_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
@@ -105,6 +106,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"messages", BuildMessages},
         {"scenario", BuildScenarioEntry},
         {"full_scenario", BuildFullScenarioEntry},
+        {"effects", BuildEffectsEntry},
     };
     return kinds;
 }

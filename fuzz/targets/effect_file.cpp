@@ -1,0 +1,74 @@
+// G1FX effect files read from memory as the effect system reads a prototype (LoadEffectFile over
+// the system's default allocator and one block pool), then played as the render manager plays
+// them: an instance started, stepped, faded, given parameters and part messages, and released.
+//
+// Every input leaves the allocator with the blocks it had: a refused file releases everything it
+// built, and a loaded one gives it all back with its last reference.
+#include <cstdint>
+
+#include "engine/effect/block_pool.h"
+#include "engine/effect/effect_object.h"
+#include "engine/io/input_stream.h"
+#include "engine/system/allocator.h"
+#include "engine/system/system.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+
+namespace {
+
+vhgl::S_EFFECT_BLOCK* g_pool = nullptr;
+
+void SetUp() {
+    zorel::fuzz::InitFuzzProcess();
+    g_pool = vhgl::CreateBlockPool(nullptr, 0x200000);
+    ZOREL_FUZZ_CHECK(g_pool != nullptr);
+}
+
+void Play(vhgl::CEffectObject* object) {
+    const std::uint32_t count = object->GetContainerCount();
+    for (std::uint32_t c = 0; c < count; ++c) {
+        vhgl::CEffectContainer* container = object->GetContainer(c);
+        container->Restart();
+        container->SetActive(true);
+    }
+    for (int frame = 0; frame < 8; ++frame) {
+        for (std::uint32_t c = 0; c < count; ++c) {
+            vhgl::CEffectContainer* container = object->GetContainer(c);
+            container->SetParameter(1, 0.5f);
+            container->Advance(0.25f);
+            if (frame == 3) container->FadeOut();
+            if (frame == 5) container->SetFadeLevel(0.5f);
+            if (frame == 6 && container->effectCount > 0) container->SendPartMessage(0, 0xFF, 1, 2, nullptr);
+            (void)container->IsFinished();
+        }
+    }
+    (void)object->IsFinished();
+    for (std::uint32_t c = 0; c < count; ++c) {
+        object->GetContainer(c)->SetActive(false);
+        object->GetContainer(c)->Restart();
+    }
+}
+
+int Run(const std::uint8_t* data, std::size_t size) {
+    vhgl::IMemoryAllocator* allocator = vhgl::GetDefaultAllocator();
+    const std::int32_t blocks = allocator->GetUsedBlockCount();
+    vhgl::CByteArrayInputStream stream;
+    if (size <= UINT32_MAX && stream.Open(data, 0, static_cast<std::uint32_t>(size))) {
+        if (vhgl::CEffectObject* prototype = vhgl::LoadEffectFile(&stream, nullptr, g_pool); prototype != nullptr) {
+            ZOREL_FUZZ_CHECK(prototype->GetRefCount() == 1 && (prototype->flags & ~0x1A0u) <= 0xF);
+            vhgl::CEffectObject* instance = vhgl::Instantiate(prototype, nullptr, g_pool);
+            (void)prototype->Release();
+            if (instance != nullptr) {
+                Play(instance);
+                (void)instance->Release();
+            }
+        }
+    }
+    ZOREL_FUZZ_CHECK(allocator->GetUsedBlockCount() == blocks);
+    ZOREL_FUZZ_CHECK(g_pool->splits == 0 && g_pool->freeBytes == 0x200000);
+    return 0;
+}
+
+}  // namespace
+
+ZOREL_FUZZ_TARGET(effect_file, SetUp, Run)

@@ -1,0 +1,96 @@
+// The demo's effect source form: what each line sets, and the lines it refuses with their number.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/databuild/effect_source.h"
+
+namespace {
+
+using databuild::G1fxFile;
+
+TEST(EffectSource, LinesSetTheContainerOrTheEffectTheyFollow) {
+    const std::string source =
+        "# two effects\n"
+        "effect\n"
+        "flags 3\n"
+        "container\n"
+        "  translate 1 2 3\n"
+        "  delay 0.5\n"
+        "  end 6\n"
+        "  particles\n"
+        "    translate 0 4 0\n"
+        "    delay 0.25   # the effect's own\n"
+        "    fade exponential 1.5\n"
+        "    warm-up 4 0.1\n"
+        "effect\n"
+        "container\n";
+    std::vector<G1fxFile> effects;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseEffectSource(source, &effects, &error)) << error;
+    ASSERT_EQ(effects.size(), 2u);
+    const G1fxFile& first = effects[0];
+    EXPECT_EQ(first.flags, 3);
+    ASSERT_EQ(first.containers.size(), 1u);
+    const auto& container = first.containers[0];
+    EXPECT_EQ(container.matrix[12], 1.0f);
+    EXPECT_EQ(container.matrix[14], 3.0f);
+    EXPECT_EQ(container.timing.startDelay, 0.5f);
+    EXPECT_EQ(container.timing.endTime, 6.0f);
+    ASSERT_EQ(container.effects.size(), 1u);
+    const auto& effect = container.effects[0];
+    EXPECT_EQ(effect.matrix[13], 4.0f);
+    EXPECT_EQ(effect.timing.startDelay, 0.25f);
+    EXPECT_EQ(effect.timing.endTime, -1.0f);
+    ASSERT_EQ(effect.block.size(), databuild::kParticleHeaderSize);
+    EXPECT_EQ(effect.block[42], 2) << "exponential fade mode";
+    EXPECT_EQ(effect.block[64], 4) << "warm-up steps";
+    EXPECT_TRUE(effects[1].containers[0].effects.empty());
+}
+
+TEST(EffectSource, RefusedLinesNameTheirLine) {
+    const struct {
+        const char* source;
+        const char* error;
+    } cases[] = {
+        {"container\n", "line 1: \"effect\" must come first"},
+        {"effect\ndelay 1\n", "line 2: \"delay\" outside a container"},
+        {"effect\ncontainer\nfade linear 1\n", "line 3: unknown line \"fade\""},
+        {"effect\ncontainer\nparticles\nfade sudden 1\n", "line 4: fade none|linear|exponential <seconds above 0>"},
+        {"effect\ncontainer\nparticles\nfade linear 0\n", "line 4: fade none|linear|exponential <seconds above 0>"},
+        {"effect\ncontainer\ntranslate 1 2\n", "line 3: translate <x> <y> <z>"},
+        {"effect\ncontainer\nparticles\nwarm-up 5000 0.1\n", "line 4: warm-up <steps 0-1000> <seconds a step>"},
+        {"# nothing\n", "no effect"},
+    };
+    for (const auto& c : cases) {
+        std::vector<G1fxFile> effects;
+        std::string error;
+        EXPECT_FALSE(databuild::ParseEffectSource(c.source, &effects, &error)) << c.source;
+        EXPECT_EQ(error, c.error) << c.source;
+    }
+}
+
+TEST(BlockAssembler, ReferencesAreSelfRelativeAndUnplacedLabelsRefused) {
+    databuild::BlockAssembler a;
+    const auto ahead = a.NewLabel();
+    const auto behind = a.NewLabel();
+    a.Place(behind);
+    a.U32(7);
+    a.OffsetTo(ahead);   // at 4
+    a.OffsetTo(behind);  // at 8
+    a.AlignTo(16);
+    a.Place(ahead);
+    std::string bytes;
+    ASSERT_TRUE(a.Finish(&bytes));
+    ASSERT_EQ(bytes.size(), 16u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 12);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 0xF8);  // -8
+    EXPECT_EQ(static_cast<unsigned char>(bytes[11]), 0xFF);
+
+    databuild::BlockAssembler b;
+    b.OffsetTo(b.NewLabel());
+    EXPECT_FALSE(b.Finish(&bytes));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "tools/databuild/g1fx_writer.h"
+
+#include <cstring>
+
+namespace databuild {
+
+namespace {
+
+void Le32(std::string* out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void Le16(std::string* out, std::uint16_t v) {
+    out->push_back(static_cast<char>(v & 0xFF));
+    out->push_back(static_cast<char>(v >> 8));
+}
+
+void Float(std::string* out, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Le32(out, bits);
+}
+
+void Matrix(std::string* out, const Matrix16& m) {
+    for (float v : m) Float(out, v);
+}
+
+void Timing(std::string* out, const G1fxTiming& t) {
+    Float(out, t.time);
+    Float(out, t.startDelay);
+    Float(out, t.endTime);
+    Le32(out, t.state);
+}
+
+}  // namespace
+
+bool WriteG1fx(const G1fxFile& file, std::string* out, G1fxLayout* layout) {
+    if (file.version.size() != 4 || file.dataOffset < kG1fxHeaderSize) return false;
+    std::string bytes = "XF1G" + file.version;
+    Le32(&bytes, file.word8);
+    Le16(&bytes, file.word12);
+    Le16(&bytes, file.flags);
+    Le32(&bytes, static_cast<std::uint32_t>(file.containers.size()));
+    Le32(&bytes, file.dataOffset);
+    bytes.append(file.dataOffset - kG1fxHeaderSize, '\0');
+    G1fxLayout where;
+    for (const G1fxContainer& container : file.containers) {
+        where.containers.push_back(bytes.size());
+        where.effects.emplace_back();
+        where.blocks.emplace_back();
+        Matrix(&bytes, container.matrix);
+        Timing(&bytes, container.timing);
+        Le32(&bytes, static_cast<std::uint32_t>(container.effects.size()));
+        for (const G1fxEffect& effect : container.effects) {
+            where.effects.back().push_back(bytes.size());
+            Le32(&bytes, static_cast<std::uint32_t>(effect.kind));
+            Matrix(&bytes, effect.matrix);
+            Timing(&bytes, effect.timing);
+            where.blocks.back().push_back(bytes.size());
+            bytes += effect.block;
+        }
+    }
+    *out = std::move(bytes);
+    if (layout != nullptr) *layout = std::move(where);
+    return true;
+}
+
+BlockAssembler::Label BlockAssembler::NewLabel() {
+    labels_.push_back(-1);
+    return static_cast<Label>(labels_.size() - 1);
+}
+
+void BlockAssembler::Place(Label label) { labels_.at(static_cast<std::size_t>(label)) = static_cast<std::ptrdiff_t>(bytes_.size()); }
+
+void BlockAssembler::U16(std::uint16_t v) { Le16(&bytes_, v); }
+
+void BlockAssembler::U32(std::uint32_t v) { Le32(&bytes_, v); }
+
+void BlockAssembler::F32(float v) { Float(&bytes_, v); }
+
+void BlockAssembler::Bytes(const std::string& bytes) { bytes_ += bytes; }
+
+void BlockAssembler::AlignTo(std::size_t alignment) {
+    while (bytes_.size() % alignment != 0) bytes_.push_back('\0');
+}
+
+void BlockAssembler::OffsetTo(Label label) {
+    references_.emplace_back(bytes_.size(), label);
+    Le32(&bytes_, 0);
+}
+
+bool BlockAssembler::Finish(std::string* out) const {
+    std::string bytes = bytes_;
+    for (const auto& [at, label] : references_) {
+        const std::ptrdiff_t target = labels_.at(static_cast<std::size_t>(label));
+        if (target < 0) return false;
+        const auto offset = static_cast<std::uint32_t>(static_cast<std::int32_t>(target - static_cast<std::ptrdiff_t>(at)));
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    }
+    *out = std::move(bytes);
+    return true;
+}
+
+bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
+    BlockAssembler a;
+    std::array<BlockAssembler::Label, 4> tables{};
+    for (auto& t : tables) t = a.NewLabel();
+    a.U32(0);  // the size, filled in below
+    a.U32(block.word4);
+    for (const auto& list : block.lists) a.U32(static_cast<std::uint32_t>(list.size()));
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (block.lists[i].empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(tables[i]);
+        }
+    }
+    a.U16(block.fading);
+    a.U16(block.fadeMode);
+    a.F32(block.fadeDuration);
+    a.F32(block.fadeTime);
+    a.F32(block.fadeLevel);
+    a.U32(0);  // the owning effect: eight bytes, filled at load
+    a.U32(0);
+    a.U32(block.warmUpSteps);
+    a.F32(block.warmUpStep);
+    std::array<std::vector<BlockAssembler::Label>, 4> items;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (block.lists[i].empty()) continue;
+        a.Place(tables[i]);
+        for (std::size_t k = 0; k < block.lists[i].size(); ++k) {
+            items[i].push_back(a.NewLabel());
+            a.OffsetTo(items[i].back());
+        }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t k = 0; k < block.lists[i].size(); ++k) {
+            a.AlignTo(8);
+            a.Place(items[i][k]);
+            a.Bytes(block.lists[i][k]);
+        }
+    }
+    a.AlignTo(8);
+    std::string bytes;
+    if (!a.Finish(&bytes)) return false;
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    *out = std::move(bytes);
+    return true;
+}
+
+}  // namespace databuild
