@@ -132,17 +132,23 @@ bool PiecesCanHoldTheirSize(const vhgl::SZpImageInfo& info) {
     return true;
 }
 
-// Reads and checks the header of the compressed image at offset of the reader's file: it must
-// describe an image of expectedTotal bytes whose pieces fit in the file and can come from
-// their records.
-bool CheckChunkedImageHeader(CFileReader& reader, std::uint64_t offset, std::uint32_t expectedTotal) {
+// Reads the header of the compressed image at offset of the reader's file into info; false when
+// it cannot be read or does not describe pieces that fit in the file.
+bool ReadChunkedImageHeader(CFileReader& reader, std::uint64_t offset, vhgl::SZpImageInfo* info) {
     std::uint8_t header[vhgl::kZpHeaderSize];
     if (!reader.ReadRequest(header, offset, sizeof header)) return false;
     const std::uint64_t fileSize = reader.FileSize();
     if (offset > fileSize) return false;
+    return vhgl::ReadZpHeader(header, sizeof header, fileSize - offset, info);
+}
+
+// Reads and checks the header of the compressed image at offset of the reader's file: it must
+// describe an image of expectedTotal bytes whose pieces fit in the file and can come from
+// their records.
+bool CheckChunkedImageHeader(CFileReader& reader, std::uint64_t offset, std::uint32_t expectedTotal) {
     auto info = std::make_unique<vhgl::SZpImageInfo>();
-    if (!vhgl::ReadZpHeader(header, sizeof header, fileSize - offset, info.get())) return false;
-    return info->totalSize == expectedTotal && PiecesCanHoldTheirSize(*info);
+    return ReadChunkedImageHeader(reader, offset, info.get()) && info->totalSize == expectedTotal &&
+           PiecesCanHoldTheirSize(*info);
 }
 
 // Decodes piece k into the window, through the piece buffer when the window holds only part of it.
@@ -413,12 +419,8 @@ void* DecompressZpImageNew(const void* image, std::size_t imageSize, std::uint32
 bool LoadChunkedImage(void* destination, CFileReader& reader, std::uint64_t offset, std::uint32_t expectedTotal,
                       std::uint64_t from, std::uint64_t length) {
     if (destination == nullptr || length == 0) return false;
-    std::uint8_t header[vhgl::kZpHeaderSize];
-    if (!reader.ReadRequest(header, offset, sizeof header)) return false;
-    const std::uint64_t fileSize = reader.FileSize();
-    if (offset > fileSize) return false;
     auto info = std::make_unique<vhgl::SZpImageInfo>();
-    if (!vhgl::ReadZpHeader(header, sizeof header, fileSize - offset, info.get())) return false;
+    if (!ReadChunkedImageHeader(reader, offset, info.get())) return false;
     if (expectedTotal != kArchiveUnknown && info->totalSize != expectedTotal) return false;
     if (from > info->totalSize || length > info->totalSize - from) return false;
 
