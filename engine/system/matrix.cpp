@@ -31,6 +31,30 @@ void Vec3Normalize(S_VECTOR4& out, const S_VECTOR4& in) {
     out = {in.x * f, in.y * f, in.z * f, in.w};
 }
 
+float FastCos(float angle) {
+    if (angle == 0.0f) return 1.0f;
+    constexpr float kPi = 3.1415927f;
+    constexpr float kHalfPi = kPi / 2.0f;
+    constexpr float kTwoPi = 2.0f * kPi;
+    // One turn off at a time by remainder, so that a far angle costs no more than a near one.
+    float a = std::fabs(angle);
+    if (a >= kTwoPi) a = std::fmod(a, kTwoPi);
+    const bool secondHalf = a >= kPi;
+    const float c = secondHalf ? a - kPi : a;
+    const bool secondQuarter = c >= kHalfPi;
+    const float b = secondQuarter ? kPi - c : c;
+    float r;
+    if (b >= 0.9083185f) {
+        const float t = kHalfPi - b;
+        const float t2 = t * t;
+        r = t - t * t2 / 6.0f + t * t2 * t2 / 120.0f;
+    } else {
+        const float s = b * b;
+        r = 1.0f - s / 2.0f + s * s / 24.0f - s * s * s / 720.0f;
+    }
+    return secondHalf != secondQuarter ? -r : r;
+}
+
 void SinCos(float angle, float* sine, float* cosine) {
     if (!std::isfinite(angle)) {
         *sine = *cosine = std::numeric_limits<float>::quiet_NaN();

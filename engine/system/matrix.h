@@ -26,6 +26,10 @@ void Vec3Normalize(S_VECTOR4& out, const S_VECTOR4& in);
 // Sine and cosine by reduction to a quarter turn and short polynomials (a few units in the last
 // place of std::sin and std::cos over the angles effects use). An angle of 0 gives exactly 0 and 1.
 void SinCos(float angle, float* sine, float* cosine);
+// Cosine by reduction to a quarter turn and the short series the map and effect code were tuned
+// with (about 1e-4 off std::cos at worst). An angle of 0 gives exactly 1; infinities and NaN give
+// NaN.
+[[nodiscard]] float FastCos(float angle);
 
 // --- matrices --------------------------------------------------------------------------------
 

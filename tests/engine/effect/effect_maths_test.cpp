@@ -146,6 +146,16 @@ TEST(SinCos, ZeroIsExactAndTheRestWithinTolerance) {
     EXPECT_LE(s * s + c * c, 1.0f + 1e-5f);
 }
 
+TEST(FastCos, ExactAtZeroNearTheLibraryCosineElsewhere) {
+    EXPECT_EQ(vhgl::FastCos(0.0f), 1.0f);
+    EXPECT_NEAR(vhgl::FastCos(3.1415927f), -1.0f, 1e-6f);
+    // Each quarter turn, both sides of the point where the series change, negative and far angles.
+    for (float a = -30.0f; a <= 30.0f; a += 0.0071f) ASSERT_NEAR(vhgl::FastCos(a), std::cos(a), 2e-4f) << a;
+    for (float a : {0.9083184f, 0.9083186f, 1.5707964f, 4.712389f}) EXPECT_NEAR(vhgl::FastCos(a), std::cos(a), 2e-4f) << a;
+    EXPECT_NEAR(vhgl::FastCos(1.0e9f), std::cos(std::fmod(1.0e9f, 6.2831855f)), 2e-4f);
+    EXPECT_TRUE(std::isnan(vhgl::FastCos(std::numeric_limits<float>::infinity())));
+}
+
 TEST(MatrixFromDirection, RowsAreOrthonormalWithZAlongTheDirection) {
     const S_VECTOR4 up{0.0f, 1.0f, 0.0f, 0.0f};
     const S_VECTOR4 directions[] = {{0.0f, 0.0f, 5.0f, 0.0f}, {1.0f, 2.0f, 3.0f, 7.0f}, {-4.0f, 0.5f, 0.0f, 0.0f}};
