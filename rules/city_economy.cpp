@@ -71,7 +71,7 @@ int GetCityBushouScoreSum(const CCity* city) {
         } else if (IsBushouRuler(&officer) || GetBushouForceId(&officer) < 0) {
             sum -= 1;
         } else {
-            sum += GetKaikyuuSeniorityScore(StandInKaikyuuByKouseki(officer.GetMerit()));
+            sum += GetKaikyuuSeniorityScore(GetKaikyuuByKouseki(officer.GetMerit()));
         }
     }
     return sum;

@@ -5,14 +5,6 @@
 #include "data/game.h"
 #include "march/road_graph.h"
 
-int StandInKaikyuuByKouseki(int merit) {
-    const CGame& game = GetGameData();
-    for (std::size_t k = 0; k < CKaikyuu::kCount; ++k) {
-        if (merit >= std::min<int>(game.kaikyuus[k].meritThreshold, 60000)) return static_cast<int>(k);
-    }
-    return -1;
-}
-
 int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city) {
     if (list != nullptr) list->clear();
     if (city == nullptr) return 0;

@@ -12,10 +12,6 @@ class CCity;
 class CGundan;
 struct CGraphNode;
 
-// The rank class 0-8 of a merit value: the first class whose threshold (at most 60000) the merit
-// reaches; -1 when it reaches none.
-[[nodiscard]] int StandInKaikyuuByKouseki(int merit);
-
 // Fills the list (emptied first) with the units that march in an army and whose city is this
 // one, in unit id order; returns their number. 0 for a null city.
 int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city);
