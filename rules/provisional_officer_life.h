@@ -1,0 +1,26 @@
+// Provisional: the force rules that an officer's death hands on to (the end of a force, the
+// succession of its ruler and of the player's officer, the end of the coalition) and the player's
+// status scene, before their own homes exist. Each does the least its callers rely on and
+// records the call; the work that builds the real rule takes it out of here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The force has no serving officer left (corps: the corps of the death). Recorded only.
+void DestroyForceById(int forceId, int corpsId);
+// The force's next ruler after the dead one (successor -1: the rule chooses). Recorded only: the
+// force stays without a ruler until the succession rule lands.
+void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notice);
+// The player's side of the death of the player's officer. Recorded only.
+void SucceedPlayerBushou(bool flag);
+// The coalition's target force falls to the killer's force. Recorded only.
+void ConcludeCoalitionVictory(int killerId);
+// The coalition ends: both of its force ids become none.
+void DissolveCoalition(bool notice);
+// The status-change scene of the player's officer in the city. Recorded only.
+void PlayPlayerStatusScene(int cityId);
+
+// The calls in order, as "DestroyForce 1 2", "SucceedForceRuler 0 10 -1 1", "SucceedPlayer 0",
+// "CoalitionVictory 12", "DissolveCoalition 0", "StatusScene 3".
+[[nodiscard]] std::vector<std::string>& GetProvisionalOfficerLifeLog();
