@@ -1,6 +1,7 @@
 #include "rules/bushou_merit.h"
 
 #include <algorithm>
+#include <string>
 
 #include "command/main_screen_layers.h"
 #include "data/game.h"
@@ -148,10 +149,11 @@ void AddEntry(const Change& c, int homeCity, int entryId, int number, const char
     m.SetBushouArg(c.id, 0);
     m.SetNumberArg(number, 0);
     if (text != nullptr) m.SetStringArg(text, 0);
+    const std::string entry = GetMessage(static_cast<std::uint32_t>(entryId));
     int x = 0;
     int z = 0;
     GetCityMapPosition(homeCity, &x, &z);
-    AddBushouJishouEntry(GetGameData().GetDayCount(), c.id, GetMessage(static_cast<std::uint32_t>(entryId)), x, z);
+    AddBushouJishouEntry(GetGameData().GetDayCount(), c.id, entry.c_str(), x, z);
 }
 
 void WriteHistory(const Change& c, int homeCity, bool onChange, bool onPromotion) {
