@@ -9,8 +9,9 @@
 
 // The force has no serving officer left (corps: the corps of the death). Recorded only.
 void DestroyForceById(int forceId, int corpsId);
-// The force's next ruler after the dead one (successor -1: the rule chooses). Recorded only: the
-// force stays without a ruler until the succession rule lands.
+// The force's next ruler after the dead one (successor -1: the rule chooses). Until the succession
+// rule lands the dead ruler only gives up the force (his post change then gives up the corps he
+// leads and the city he governs), and the force stays without a ruler.
 void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notice);
 // The player's side of the death of the player's officer. Recorded only.
 void SucceedPlayerBushou(bool flag);
