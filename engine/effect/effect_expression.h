@@ -116,9 +116,12 @@ enum class ExprType { kScalar, kVector, kMatrix, kPair, kStatement, kObject };
 // table, every word, skip and inline literal inside [begin, end), counts and skips agree with the
 // expressions they cover, bound counts are 1-8, counts of repeated items and octaves at least 1,
 // literal wrap periods above 0, nesting at most 256 deep and reads of a binding frame inside it.
-// The words it covers are stored through `words` when given.
+// The words it covers are stored through `words` when given. With a contextBytes of 0 or more the
+// context is taken as a plain record of that many bytes, as a binding frame is: reads past it,
+// and links and addresses that lead out of it, are refused too.
 [[nodiscard]] bool CheckExpression(ExprType type, const std::uint8_t* begin, const std::uint8_t* end,
-                                   const void* expression, std::uint32_t* words = nullptr);
+                                   const void* expression, std::uint32_t* words = nullptr,
+                                   std::int64_t contextBytes = -1);
 // A parameter record at `record`: its header inside [begin, end) and its expression checked.
 [[nodiscard]] bool CheckParameterRecord(ExprType type, const std::uint8_t* begin, const std::uint8_t* end,
                                         const void* record);

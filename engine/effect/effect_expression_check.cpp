@@ -216,7 +216,7 @@ int ExpressionOpcodeCount(ExprType type) {
 const char* ExpressionOperands(ExprType type, std::uint32_t opcode) { return RawOperands(type, opcode); }
 
 bool CheckExpression(ExprType type, const std::uint8_t* begin, const std::uint8_t* end, const void* expression,
-                     std::uint32_t* words) {
+                     std::uint32_t* words, std::int64_t contextBytes) {
     const auto* start = static_cast<const std::uint8_t*>(expression);
     if (begin == nullptr || end < begin || start < begin || start > end ||
         reinterpret_cast<std::uintptr_t>(start) % 4 != 0) {
@@ -224,7 +224,7 @@ bool CheckExpression(ExprType type, const std::uint8_t* begin, const std::uint8_
     }
     const auto* cursor = reinterpret_cast<const std::uint32_t*>(start);
     StreamWalk walk(begin, end);
-    if (!walk.Expression(type, cursor, kNoFrame, 0)) return false;
+    if (!walk.Expression(type, cursor, contextBytes < 0 ? kNoFrame : contextBytes, 0)) return false;
     if (words != nullptr) *words = static_cast<std::uint32_t>(cursor - reinterpret_cast<const std::uint32_t*>(start));
     return true;
 }
