@@ -182,22 +182,11 @@ float OpIfNotNegative(ExprCursor& c, ExprContext x) {
     if (a < 0.0f) return 0.0f;
     return EvalScalar(body, x);
 }
-// Selections: the caller's cursor goes past the whole construct at once; a private cursor walks
-// the entries and evaluates the first whose limit is above the value, else the default.
 template <bool kLimitExpressions>
 float OpSelect(ExprCursor& c, ExprContext x) {
     const float a = EvalScalar(c, x);
-    const std::uint32_t n = Word(c);
-    const std::uint32_t total = Word(c);
-    ExprCursor entry = c;
-    c += total;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const float limit = kLimitExpressions ? EvalScalar(entry, x) : Literal(entry);
-        const std::uint32_t length = Word(entry);
-        if (limit > a) return EvalScalar(entry, x);
-        entry += length;
-    }
-    return EvalScalar(entry, x);
+    ExprCursor value = SelectedValue<kLimitExpressions>(c, x, a);
+    return EvalScalar(value, x);
 }
 float OpCurve(ExprCursor& c, ExprContext x) {
     const float a = EvalScalar(c, x);
@@ -358,16 +347,12 @@ float EvaluateScalar(const void* expression, const void* context) {
 
 void EvaluateVector(const void* expression, const void* context, S_VECTOR4& out) {
     ExprCursor cursor = static_cast<ExprCursor>(expression);
-    float buffer[4];
-    Copy4(buffer, EvalVector(cursor, static_cast<ExprContext>(context), buffer));
-    out = {buffer[0], buffer[1], buffer[2], buffer[3]};
+    (void)EvalVector(cursor, static_cast<ExprContext>(context), &out.x);
 }
 
 void EvaluateMatrix(const void* expression, const void* context, S_MATRIX& out) {
     ExprCursor cursor = static_cast<ExprCursor>(expression);
-    float buffer[16];
-    Copy16(buffer, EvalMatrix(cursor, static_cast<ExprContext>(context), buffer));
-    std::memcpy(&out, buffer, sizeof out);
+    (void)EvalMatrix(cursor, static_cast<ExprContext>(context), &out.m[0][0]);
 }
 
 S_EXPRESSION_REGISTERS& ExpressionRegisters() { return *reinterpret_cast<S_EXPRESSION_REGISTERS*>(Registers()); }

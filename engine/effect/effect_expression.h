@@ -56,7 +56,10 @@ void EvalPair(ExprCursor& cursor, ExprContext context, float* cosine, float* sin
 void EvalStatement(ExprCursor& cursor, ExprContext context);
 [[nodiscard]] const std::uint8_t* EvalObject(ExprCursor& cursor, ExprContext context);
 
-// The stand-alone forms for owners: the expression starting at `expression`, its result copied.
+// The stand-alone forms for owners: the expression starting at `expression`. Vectors and
+// matrices are evaluated into `out` and the returned address is not read, so an expression whose
+// outermost operation yields a reference (a variable, inline data, a register) leaves `out` as it
+// was: streams wrap those in the copy operation.
 [[nodiscard]] float EvaluateScalar(const void* expression, const void* context);
 void EvaluateVector(const void* expression, const void* context, S_VECTOR4& out);
 void EvaluateMatrix(const void* expression, const void* context, S_MATRIX& out);
@@ -110,6 +113,8 @@ enum class ExprType { kScalar, kVector, kMatrix, kPair, kStatement, kObject };
 // times; L is a skip length that the next operand fills exactly, t one that the rest of the
 // expression fills exactly. Null for an opcode outside its table.
 [[nodiscard]] const char* ExpressionOperands(ExprType type, std::uint32_t opcode);
+// The type of a nested-expression letter of those operands; false for the other letters.
+[[nodiscard]] bool ExpressionOperandType(char letter, ExprType* type);
 [[nodiscard]] int ExpressionOpcodeCount(ExprType type);
 
 // Walks the expression at `expression` without evaluating it. True when every opcode lies in its

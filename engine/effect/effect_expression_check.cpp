@@ -11,11 +11,7 @@ namespace vhgl {
 
 namespace {
 
-// Besides the letters of ExpressionOperands, used here only: B the scalar body of a binding,
-// evaluated against the frame of bound values; p a literal wrap period; O and X a context offset
-// read as a vector or a matrix; r and q a context offset that the next operand is evaluated
-// against, through a self-relative value or a stored pointer; g a stored pointer read as the
-// result; a an address in the context; e a self-relative value turned into an address.
+// The operand letters are those described at ExpressionOperands, in the tables' order.
 constexpr std::array<const char*, kScalarOpcodeCount> kScalarOperands = {
     "f",  "o",  "ff", "Sfu", "Sfu", "SB", "b{S}B", "S", "SS", "Sp", "SS", "Sf", "SS", "SS", "Sf", "SS",
     "n{S}", "n{S}", "S", "S", "nS{f}", "S", "S", "S", "S", "S", "S", "SLS", "SNt{fLS}S", "SNt{SLS}S",
@@ -53,7 +49,7 @@ const char* RawOperands(ExprType type, std::uint32_t opcode) {
     return nullptr;
 }
 
-bool ExpressionLetter(char c, ExprType* type) {
+bool NestedLetter(char c, ExprType* type) {
     switch (c) {
         case 'S':
         case 'B': *type = ExprType::kScalar; return true;
@@ -105,7 +101,7 @@ private:
         for (std::size_t i = 0; i < sig.size(); ++i) {
             const char c = sig[i];
             ExprType type{};
-            if (ExpressionLetter(c, &type)) {
+            if (NestedLetter(c, &type)) {
                 const std::int64_t context = c == 'B' ? kBindingFrameBytes : nextFrame;
                 if (!Expression(type, cursor, context, depth + 1)) return false;
                 nextFrame = frame;
@@ -214,6 +210,8 @@ int ExpressionOpcodeCount(ExprType type) {
 }
 
 const char* ExpressionOperands(ExprType type, std::uint32_t opcode) { return RawOperands(type, opcode); }
+
+bool ExpressionOperandType(char letter, ExprType* type) { return NestedLetter(letter, type); }
 
 bool CheckExpression(ExprType type, const std::uint8_t* begin, const std::uint8_t* end, const void* expression,
                      std::uint32_t* words, std::int64_t contextBytes) {

@@ -266,17 +266,8 @@ const float* VCylinder(ExprCursor& c, ExprContext x, float* out) {
 template <bool kLimitExpressions, const float* (*kEval)(ExprCursor&, ExprContext, float*)>
 const float* Select(ExprCursor& c, ExprContext x, float* out) {
     const float a = EvalScalar(c, x);
-    const std::uint32_t n = Word(c);
-    const std::uint32_t total = Word(c);
-    ExprCursor entry = c;
-    c += total;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const float limit = kLimitExpressions ? EvalScalar(entry, x) : Literal(entry);
-        const std::uint32_t length = Word(entry);
-        if (limit > a) return kEval(entry, x, out);
-        entry += length;
-    }
-    return kEval(entry, x, out);
+    ExprCursor value = SelectedValue<kLimitExpressions>(c, x, a);
+    return kEval(value, x, out);
 }
 template <int kIndex>
 const float* VRegister(ExprCursor&, ExprContext, float*) {

@@ -48,6 +48,24 @@ inline void Copy16(float* out, const float* in) {
     if (out != in) std::memcpy(out, in, 64);
 }
 
+// A selection after its value A: the count and total are read, the caller's cursor is set past the
+// whole construct, and a private cursor walks the entries (each a limit, a length and a value
+// expression) to the first whose limit is above A; the cursor of that value, or of the default.
+template <bool kLimitExpressions>
+ExprCursor SelectedValue(ExprCursor& cursor, ExprContext context, float a) {
+    const std::uint32_t n = Word(cursor);
+    const std::uint32_t total = Word(cursor);
+    ExprCursor entry = cursor;
+    cursor += total;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const float limit = kLimitExpressions ? EvalScalar(entry, context) : Literal(entry);
+        const std::uint32_t length = Word(entry);
+        if (limit > a) return entry;
+        entry += length;
+    }
+    return entry;
+}
+
 // The register file, V0-V3 then M0 and M1.
 float* Registers();
 

@@ -35,19 +35,6 @@ constexpr std::array<const char*, vhgl::kStatementOpcodeCount> kStatementNames =
 };
 constexpr std::array<const char*, vhgl::kObjectOpcodeCount> kObjectNames = {"field", "addr", "rel", "ptr", "link"};
 
-bool NestedType(char c, ExprType* type) {
-    switch (c) {
-        case 'S':
-        case 'B': *type = ExprType::kScalar; return true;
-        case 'V': *type = ExprType::kVector; return true;
-        case 'M': *type = ExprType::kMatrix; return true;
-        case 'P': *type = ExprType::kPair; return true;
-        case 'T': *type = ExprType::kStatement; return true;
-        case 'R': *type = ExprType::kObject; return true;
-        default: return false;
-    }
-}
-
 bool IsCount(char c) { return c == 'N' || c == 'n' || c == 'b'; }
 bool IsImplicit(char c) { return IsCount(c) || c == 'L' || c == 't'; }
 
@@ -142,7 +129,7 @@ private:
                 continue;
             }
             ExprType type{};
-            if (NestedType(c, &type)) {
+            if (vhgl::ExpressionOperandType(c, &type)) {
                 if (!Expression(type, depth + 1, error)) return false;
                 if (skipSlot != SIZE_MAX) {
                     (*out_)[skipSlot] = static_cast<std::uint32_t>(out_->size() - skipSlot - 1);

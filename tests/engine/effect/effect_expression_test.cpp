@@ -422,6 +422,18 @@ TEST_F(ExpressionTest, TheEvaluatorsCasesWordForWord) {
     EXPECT_EQ(matrix[7], -5.0f);
     EXPECT_EQ(matrix[10], 1.0f);
     EXPECT_EQ(matrix[15], 1.0f);
+
+    // The owners' forms read their buffer: an outermost reference leaves it as it was.
+    vhgl::S_VECTOR4 v{9, 9, 9, 9};
+    vhgl::EvaluateVector(Assemble(ExprType::kVector, "var 16").data(), context_, v);
+    EXPECT_EQ(v.x, 9.0f);
+    vhgl::EvaluateVector(Assemble(ExprType::kVector, "copy(var 16)").data(), context_, v);
+    EXPECT_EQ(v.z, 3.0f);
+    vhgl::S_MATRIX m = vhgl::MatrixIdentity();
+    vhgl::EvaluateMatrix(Assemble(ExprType::kMatrix, "var 64").data(), context_, m);
+    EXPECT_EQ(m.m[3][0], 0.0f);
+    vhgl::EvaluateMatrix(Assemble(ExprType::kMatrix, "mul(var 64, var 64)").data(), context_, m);
+    EXPECT_EQ(m.m[3][0], 2.0f);
 }
 
 TEST_F(ExpressionTest, WrapsEndByTheLoopOrByTheRemainder) {
