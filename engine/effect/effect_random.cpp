@@ -301,6 +301,8 @@ void ResetEffectRandom() {
     std::memset(g_gradientTable, 0, sizeof g_gradientTable);
 }
 
+void SetEffectRandomState(std::uint32_t state) { g_randomState = state; }
+
 }  // namespace test_hooks
 
 }  // namespace vhgl

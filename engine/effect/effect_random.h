@@ -59,6 +59,8 @@ namespace test_hooks {
 // Back to the state of a fresh process: generator state 1, both tables empty and unfilled. The
 // lock is not touched.
 void ResetEffectRandom();
+// The generator's state, for sequences that start from a given one.
+void SetEffectRandomState(std::uint32_t state);
 }  // namespace test_hooks
 
 }  // namespace vhgl

@@ -68,9 +68,16 @@ bool CheckParticleBlockLayout(const std::uint8_t* block, std::uint32_t size) {
 
 bool CheckParticleBlock(const std::uint8_t* block, std::uint32_t size) {
     if (!CheckParticleBlockLayout(block, size)) return false;
-    // No item kind has its operations in the library yet: a block must bring none.
+    // Every item by its kind's own check (which refuses while the kind has no operations).
+    const S_PARTICLE_ITEM_OPS& ops = ParticleItemOps();
     for (int list = 0; list < 4; ++list) {
-        if (ReadWord(block + 8 + 4 * list) != 0) return false;
+        const std::uint32_t count = ReadWord(block + 8 + 4 * list);
+        const std::int64_t table = 24 + 4 * list + std::int64_t{ReadOffset(block + 24 + 4 * list)};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::int64_t entry = table + 4 * std::int64_t{i};
+            const std::int64_t item = entry + ReadOffset(block + entry);
+            if (!ops.checkItem(list, block, size, static_cast<std::uint32_t>(item))) return false;
+        }
     }
     return true;
 }

@@ -58,8 +58,8 @@ enum class ParticleList { kEmitters = 0, kBursts = 1, kElements = 2, kFields = 3
 // item start inside the block and aligned (tables to 4 bytes, items to 8), and every element and
 // field instance with its size and kind words inside the block and its size reaching no further.
 [[nodiscard]] bool CheckParticleBlockLayout(const std::uint8_t* block, std::uint32_t size);
-// What a loaded block must pass before use: the layout, and only items of the kinds that the
-// library knows so far (none yet: every list empty).
+// What a loaded block must pass before use: the layout, and every item passing its kind's check
+// (S_PARTICLE_ITEM_OPS::checkItem: the kind known, its expression streams sound).
 [[nodiscard]] bool CheckParticleBlock(const std::uint8_t* block, std::uint32_t size);
 
 class CParticleEffect final : public CEffect {

@@ -18,12 +18,14 @@ void NoCount(S_PARTICLE_BLOCK*, Item, std::int32_t*, std::int32_t*) {}
 bool PoolMade(S_PARTICLE_BLOCK*, Item, S_EFFECT_BLOCK*, IMemoryAllocator*) { return true; }
 void NoPool(S_PARTICLE_BLOCK*, Item, IMemoryAllocator*) {}
 void NoUpdate(S_PARTICLE_BLOCK*, Item, float, int) {}
+bool UnknownKind(int, const std::uint8_t*, std::uint32_t, std::uint32_t) { return false; }
 
 constexpr S_PARTICLE_ITEM_OPS kEmptyOps = {
     Nothing, NothingDt, NothingDt, NothingEmit, No, NoAnswer,
     Nothing, NothingRequest, NoAnswer,
     NoMeshes, NoDraw, NoCount, NoAnswer, Nothing, Nothing, PoolMade, NoPool, Nothing, NoUpdate, No, No,
     Nothing, NothingDt, NoAnswer,
+    UnknownKind,
 };
 
 S_PARTICLE_ITEM_OPS g_ops = kEmptyOps;

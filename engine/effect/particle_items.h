@@ -45,10 +45,14 @@ struct S_PARTICLE_ITEM_OPS {
     void (*resetFieldInstance)(S_PARTICLE_BLOCK* block, Item item);
     void (*stepField)(S_PARTICLE_BLOCK* block, Item item, float dt);
     int (*fieldMessage)(S_PARTICLE_BLOCK* block, Item item, std::uint32_t code, EffectArgument argument, int extra);
+    // The load check of one item of a list (0-3, block order) at its offset in a block whose layout
+    // has passed: its kind known and every expression stream it holds sound (CheckParameterRecord).
+    // Refuses while the list's kind has no operations.
+    bool (*checkItem)(int list, const std::uint8_t* block, std::uint32_t size, std::uint32_t item);
 };
 
 [[nodiscard]] const S_PARTICLE_ITEM_OPS& ParticleItemOps();
-// The entries that do nothing (false, 0; a pool set-up that succeeds).
+// The entries that do nothing (false, 0; a pool set-up that succeeds; an item check that refuses).
 [[nodiscard]] const S_PARTICLE_ITEM_OPS& EmptyParticleItemOps();
 
 namespace test_hooks {

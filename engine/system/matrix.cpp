@@ -55,6 +55,39 @@ float FastCos(float angle) {
     return secondHalf != secondQuarter ? -r : r;
 }
 
+float SinApprox(float angle) {
+    if (angle == 0.0f) return 0.0f;
+    constexpr float kTurn = 6.2831855f;
+    constexpr float kPi = 3.1415927f;
+    constexpr float kHalfPi = 1.5707964f;
+    float a = std::fabs(angle);
+    while (a >= kTurn) {
+        const float next = a - kTurn;
+        if (next == a) {
+            a = std::fmod(a, kTurn);
+            break;
+        }
+        a = next;
+    }
+    if (std::isnan(a)) return a;
+    bool negative = angle < 0.0f;
+    if (a >= kPi) {
+        a -= kPi;
+        negative = !negative;
+    }
+    if (a > kHalfPi) a = kPi - a;
+    float r;
+    if (a < 0.6683185f) {
+        const float s = a * a;
+        r = a - a * s / 6.0f + a * s * s / 120.0f;
+    } else {
+        const float t = kHalfPi - a;
+        const float s = t * t;
+        r = 1.0f - s / 2.0f + s * s / 24.0f - s * s * s / 720.0f;
+    }
+    return negative ? -r : r;
+}
+
 void SinCos(float angle, float* sine, float* cosine) {
     if (!std::isfinite(angle)) {
         *sine = *cosine = std::numeric_limits<float>::quiet_NaN();

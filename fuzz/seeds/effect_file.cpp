@@ -1,12 +1,15 @@
 // G1FX effect files: the demo data's effects (archive entry 1070, a pack of files) and files from
 // the writer: several containers and effects, a data offset with a gap, no containers, and blocks
-// with fades, warm-up and item lists.
+// with fades, warm-up and item lists, among them burst items holding parameter records whose
+// expression streams come from the builder's assembler.
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz/seed_writer.h"
 #include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/fx_expression.h"
 #include "tools/databuild/g1fx_writer.h"
 
 namespace {
@@ -35,6 +38,29 @@ bool Add(zorel::fuzz::SeedSink& sink, const std::string& label, const G1fxFile& 
     std::string bytes;
     if (!databuild::WriteG1fx(file, &bytes)) return false;
     sink.Add(label, bytes.data(), bytes.size());
+    return true;
+}
+
+// A burst item: its size, a count of parameter records and a self-relative link to each, then the
+// records one after the other.
+bool RecordsItem(const std::vector<const char*>& texts, std::string* item) {
+    std::vector<std::vector<std::uint32_t>> records;
+    for (const char* text : texts) {
+        std::vector<std::uint32_t> record;
+        std::string error;
+        if (!databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, text, &record, &error)) return false;
+        records.push_back(std::move(record));
+    }
+    std::vector<std::uint32_t> words = {0, static_cast<std::uint32_t>(records.size())};
+    std::size_t at = 2 + records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        words.push_back(static_cast<std::uint32_t>(4 * (at - words.size())));
+        at += records[i].size();
+    }
+    for (const auto& record : records) words.insert(words.end(), record.begin(), record.end());
+    if (words.size() % 2 != 0) words.push_back(0);
+    words[0] = static_cast<std::uint32_t>(4 * words.size());
+    item->assign(reinterpret_cast<const char*>(words.data()), 4 * words.size());
     return true;
 }
 
@@ -80,7 +106,20 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     G1fxFile withItems;
     withItems.containers = {G1fxContainer{}};
     withItems.containers[0].effects = {Particles(items)};
-    return Add(sink, "block-with-items", withItems);
+    if (!Add(sink, "block-with-items", withItems)) return false;
+
+    ParticleBlock expressions;
+    std::string item;
+    if (!RecordsItem({"mul(var 12, rand(6.0, 1.0))", "select(var 0, 1.0, 5.0, 2.0, 6.0, 7.0)",
+                      "ifpos(var 0, bind(1.0, 2.0, sub(var 0, var 4)))", "len(copy(data[1 2 3 4]))"},
+                     &item)) {
+        return false;
+    }
+    expressions.lists[1] = {item};
+    G1fxFile withExpressions;
+    withExpressions.containers = {G1fxContainer{}};
+    withExpressions.containers[0].effects = {Particles(expressions)};
+    return Add(sink, "block-with-expressions", withExpressions);
 }
 
 }  // namespace

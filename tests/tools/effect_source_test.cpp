@@ -1,4 +1,5 @@
 // The demo's effect source form: what each line sets, and the lines it refuses with their number.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,39 @@ TEST(EffectSource, RefusedLinesNameTheirLine) {
         std::vector<G1fxFile> effects;
         std::string error;
         EXPECT_FALSE(databuild::ParseEffectSource(c.source, &effects, &error)) << c.source;
+        EXPECT_EQ(error, c.error) << c.source;
+    }
+}
+
+TEST(EffectSource, NamedExpressionsAreAssembledAndChecked) {
+    const std::string source =
+        "expression rate scalar mul(var 12, rand(6.0, 1.0))   # before any effect\n"
+        "effect\n"
+        "container\n"
+        "expression spin pair angle 0.5\n";
+    std::vector<G1fxFile> effects;
+    std::vector<databuild::EffectExpression> expressions;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseEffectSource(source, &effects, &error, &expressions)) << error;
+    ASSERT_EQ(expressions.size(), 2u);
+    EXPECT_EQ(expressions[0].name, "rate");
+    EXPECT_EQ(expressions[0].text, "mul(var 12, rand(6.0, 1.0))");
+    EXPECT_EQ(expressions[0].words.size(), 6u);
+    EXPECT_EQ(expressions[1].type, vhgl::ExprType::kPair);
+    EXPECT_EQ(expressions[1].words, (std::vector<std::uint32_t>{1, 0, 0x3F000000}));
+
+    const struct {
+        const char* source;
+        const char* error;
+    } refused[] = {
+        {"expression a scalar\n", "line 1: expression <name> <type> <expression>"},
+        {"expression a colour 1.0\n", "line 1: expression types: scalar, vector, matrix, pair"},
+        {"expression a scalar add(1.0)\n", "line 1: a: add: 1 operands do not fit"},
+        {"expression a scalar wrapc(var 0, 0.0)\n", "line 1: a: the engine would refuse this stream"},
+        {"expression a scalar 1.0\nexpression a scalar 2.0\n", "line 2: a second expression named a"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(databuild::ParseEffectSource(c.source, &effects, &error, &expressions)) << c.source;
         EXPECT_EQ(error, c.error) << c.source;
     }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/file.h"
+#include "tools/databuild/fx_expression.h"
 #include "tools/databuild/archive_writer.h"
 
 namespace databuild {
@@ -29,8 +30,10 @@ bool Whole(const std::string& word, unsigned long* out) {
 
 }  // namespace
 
-bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects, std::string* error) {
+bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects, std::string* error,
+                       std::vector<EffectExpression>* expressions) {
     std::vector<G1fxFile> files;
+    std::vector<EffectExpression> named;
     std::vector<std::vector<std::vector<Effect>>> particles;  // by file, container
     std::istringstream lines(source);
     std::string line;
@@ -47,6 +50,32 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
         for (std::string word; in >> word;) w.push_back(word);
         if (w.empty()) continue;
         const std::string& key = w[0];
+        if (key == "expression") {
+            if (w.size() < 4) return fail("expression <name> <type> <expression>");
+            EffectExpression e;
+            e.name = w[1];
+            if (!ExpressionTypeNamed(w[2], &e.type) || e.type == vhgl::ExprType::kStatement ||
+                e.type == vhgl::ExprType::kObject) {
+                return fail("expression types: scalar, vector, matrix, pair");
+            }
+            for (const EffectExpression& other : named) {
+                if (other.name == e.name) return fail("a second expression named " + e.name);
+            }
+            std::istringstream words(line);
+            std::string skipped;
+            words >> skipped >> skipped >> skipped;
+            std::getline(words, e.text);
+            e.text.erase(0, e.text.find_first_not_of(" \t"));
+            e.text.erase(e.text.find_last_not_of(" \t\r") + 1);
+            std::string why;
+            if (!AssembleExpression(e.type, e.text, &e.words, &why)) return fail(e.name + ": " + why);
+            const auto* begin = reinterpret_cast<const std::uint8_t*>(e.words.data());
+            if (!vhgl::CheckExpression(e.type, begin, begin + 4 * e.words.size(), e.words.data())) {
+                return fail(e.name + ": the engine would refuse this stream");
+            }
+            named.push_back(std::move(e));
+            continue;
+        }
         if (key == "effect" && w.size() == 1) {
             files.emplace_back();
             particles.emplace_back();
@@ -133,6 +162,7 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
         }
     }
     *effects = std::move(files);
+    if (expressions != nullptr) *expressions = std::move(named);
     return true;
 }
 

@@ -18,13 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/effect_expression.h"
 #include "tools/databuild/g1fx_writer.h"
 
 namespace databuild {
 
-// The effects of a source with their particle blocks written; false with the line and the reason
-// in *error.
-[[nodiscard]] bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects, std::string* error);
+struct EffectExpression {
+    std::string name;
+    vhgl::ExprType type = vhgl::ExprType::kScalar;
+    std::string text;
+    std::vector<std::uint32_t> words;  // the stream, then its inline data
+};
+
+// The effects of a source with their particle blocks written, and its named expressions when
+// asked for; false with the line and the reason in *error.
+[[nodiscard]] bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects, std::string* error,
+                                     std::vector<EffectExpression>* expressions = nullptr);
 
 // effects <source> ...: a pack of the G1FX files of the sources' effects, in order.
 [[nodiscard]] bool BuildEffectsEntry(const std::string& demoFolder, const std::vector<std::string>& args,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/effect/effect_expression.h"
 #include "engine/effect/effect_random.h"
 #include "engine/system/system.h"
 
@@ -27,11 +28,13 @@ protected:
         system_ = vhgl::CreateSystem(block_, kArenaSize, &params);
         ASSERT_NE(system_, nullptr);
         vhgl::test_hooks::ResetEffectRandom();
+        vhgl::test_hooks::ResetExpressionRegisters();
         usedBlocks_ = Arena()->GetUsedBlockCount();
     }
 
     void TearDown() override {
         vhgl::test_hooks::ResetEffectRandom();
+        vhgl::test_hooks::ResetExpressionRegisters();
         if (system_ != nullptr) {
             EXPECT_EQ(Arena()->GetUsedBlockCount(), usedBlocks_) << "memory left in the arena";
             system_->Release();

@@ -156,6 +156,44 @@ TEST(FastCos, ExactAtZeroNearTheLibraryCosineElsewhere) {
     EXPECT_TRUE(std::isnan(vhgl::FastCos(std::numeric_limits<float>::infinity())));
 }
 
+TEST(SinApprox, ExactAtZeroNearTheLibrarySineElsewhere) {
+    EXPECT_EQ(vhgl::SinApprox(0.0f), 0.0f);
+    EXPECT_EQ(vhgl::SinApprox(-0.0f), 0.0f);
+    // Both sides of the point where the series change, each quarter turn, whole turns off by steps.
+    for (float a : {0.6683184f, 0.6683186f, 1.5707964f, 3.1415927f, 4.712389f, 20.0f, -20.0f}) {
+        EXPECT_NEAR(vhgl::SinApprox(a), std::sin(a), 2e-5f) << a;
+    }
+    // So far out that a turn taken off changes nothing: the remainder, not an endless loop.
+    EXPECT_NEAR(vhgl::SinApprox(1.0e9f), std::sin(std::fmod(1.0e9f, 6.2831855f)), 2e-5f);
+    EXPECT_NEAR(vhgl::SinApprox(-1.0e9f), -std::sin(std::fmod(1.0e9f, 6.2831855f)), 2e-5f);
+    EXPECT_TRUE(std::isnan(vhgl::SinApprox(std::numeric_limits<float>::infinity())));
+    EXPECT_TRUE(std::isnan(vhgl::SinApprox(std::numeric_limits<float>::quiet_NaN())));
+}
+
+// The three engine series over four turns either way, each within the bound of its polynomials:
+// SinCos's seventh and eighth orders, SinApprox's fifth-order sine and sixth-order cosine below and
+// above 0.6683185 rad, FastCos's orders above and below 0.9083185 rad.
+TEST(EngineSines, SweepOverFourTurnsWithinEachBound) {
+    constexpr float kSinCosBound = 4e-7f;
+    constexpr float kSinApproxBound = 2e-5f;
+    constexpr float kFastCosBound = 2e-4f;
+    float s = 1.0f;
+    float c = 0.0f;
+    vhgl::SinCos(0.0f, &s, &c);
+    EXPECT_EQ(s, 0.0f);
+    EXPECT_EQ(c, 1.0f);
+    EXPECT_EQ(vhgl::FastCos(0.0f), 1.0f);
+    EXPECT_EQ(vhgl::SinApprox(0.0f), 0.0f);
+    const float limit = 4.0f * 3.14159265f;
+    for (float a = -limit; a <= limit; a += 0.00391f) {
+        vhgl::SinCos(a, &s, &c);
+        ASSERT_NEAR(s, std::sin(a), kSinCosBound) << a;
+        ASSERT_NEAR(c, std::cos(a), kSinCosBound) << a;
+        ASSERT_NEAR(vhgl::SinApprox(a), std::sin(a), kSinApproxBound) << a;
+        ASSERT_NEAR(vhgl::FastCos(a), std::cos(a), kFastCosBound) << a;
+    }
+}
+
 TEST(MatrixFromDirection, RowsAreOrthonormalWithZAlongTheDirection) {
     const S_VECTOR4 up{0.0f, 1.0f, 0.0f, 0.0f};
     const S_VECTOR4 directions[] = {{0.0f, 0.0f, 5.0f, 0.0f}, {1.0f, 2.0f, 3.0f, 7.0f}, {-4.0f, 0.5f, 0.0f, 0.0f}};
