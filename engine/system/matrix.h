@@ -30,6 +30,11 @@ void SinCos(float angle, float* sine, float* cosine);
 // with (about 1e-4 off std::cos at worst). An angle of 0 gives exactly 1; infinities and NaN give
 // NaN.
 [[nodiscard]] float FastCos(float angle);
+// Sine by reduction to a quarter turn and the short series the scenery and sound code use (within
+// about 1e-3 of std::sin). An angle of 0 gives exactly 0; infinities and NaN give NaN.
+[[nodiscard]] float SinApprox(float angle);
+// True when none of the four floats is an infinity or a NaN.
+[[nodiscard]] bool IsFiniteVec4(const S_VECTOR4& v);
 
 // --- matrices --------------------------------------------------------------------------------
 
