@@ -182,6 +182,18 @@ struct Delay {
     }
 };
 
+// The coefficient a of the one-pole low-pass y = (1 - a) x + a y' whose gain at w radians per
+// sample is `wanted` (below 1), by halving the interval.
+float OnePoleFor(float wanted, float w) {
+    float low = 0.0f, high = 0.999f;
+    for (int i = 0; i < 40; ++i) {
+        const float a = 0.5f * (low + high);
+        const float gain = (1.0f - a) / std::sqrt(1.0f - 2.0f * a * std::cos(w) + a * a);
+        (gain > wanted ? low : high) = a;
+    }
+    return 0.5f * (low + high);
+}
+
 // Comb delays in milliseconds at full density, and the diffusers' delays per side.
 constexpr float kCombMs[4] = {29.7f, 37.1f, 41.1f, 43.7f};
 constexpr float kDiffuserMs[2][2] = {{5.0f, 1.7f}, {5.3f, 1.9f}};
@@ -229,7 +241,8 @@ public:
                     line.Write(v + g * out);
                     v = out;
                 }
-                const float reverberated = (early + v) * parameters_.roomGain;
+                tone_[side] = (early + v) * (1.0f - toneCoefficient_) + tone_[side] * toneCoefficient_;
+                const float reverberated = tone_[side] * parameters_.roomGain;
                 const float dry = silent ? 0.0f : frame[side];
                 frame[side] = dry * (1.0f - wet) + reverberated * wet;
             }
@@ -274,20 +287,18 @@ private:
         diffusion_ = 0.7f * std::clamp(parameters_.diffusion, 0.0f, 1.0f);
         // Above the reference frequency the loop loses more, so the decay there is ratio times as
         // long; a ratio of 1 or more keeps every frequency alike.
+        const float w = 2.0f * 3.14159265f * std::clamp(parameters_.hfReference, 20.0f, rate * 0.49f) / rate;
         dampCoefficient_ = 0.0f;
         const float ratio = std::clamp(parameters_.decayHfRatio, 0.1f, 2.0f);
         if (ratio < 1.0f) {
             const float loop = kCombMs[0] * density * 0.001f;
             const float wanted = std::pow(10.0f, -3.0f * loop / (decay * ratio)) / std::pow(10.0f, -3.0f * loop / decay);
-            const float w = 2.0f * 3.14159265f * std::clamp(parameters_.hfReference, 20.0f, rate * 0.49f) / rate;
-            float low = 0.0f, high = 0.999f;
-            for (int i = 0; i < 40; ++i) {
-                const float a = 0.5f * (low + high);
-                const float gain = (1.0f - a) / std::sqrt(1.0f - 2.0f * a * std::cos(w) + a * a);
-                (gain > wanted ? low : high) = a;
-            }
-            dampCoefficient_ = 0.5f * (low + high);
+            dampCoefficient_ = OnePoleFor(wanted, w);
         }
+        // The room's own high-frequency loss on the whole reverberated signal.
+        const float roomHf = std::clamp(parameters_.roomHfGain, 0.0f, 1.0f);
+        toneCoefficient_ = roomHf < 1.0f ? OnePoleFor(std::max(roomHf, 0.001f), w) : 0.0f;
+        tone_[0] = tone_[1] = 0.0f;
     }
 
     ReverbParameters parameters_;
@@ -300,6 +311,8 @@ private:
     Delay diffusers_[2][2];
     float diffusion_ = 0.7f;
     float dampCoefficient_ = 0.0f;
+    float tone_[2] = {};
+    float toneCoefficient_ = 0.0f;
 };
 
 }  // namespace

@@ -264,6 +264,24 @@ TEST(AudioEngine, PcmOfEveryWidthDecodesToTheSameLevels) {
         EXPECT_EQ(e.Run(1)[7], 0.5f) << c.bits;
         voice->DestroyVoice();
     }
+    // The extensible form plays as the format its sub-type names.
+    WaveFormatExtensible extensible;
+    extensible.format = MakePcmFormat(1, kMixRate, 16);
+    extensible.format.tag = kFormatExtensible;
+    extensible.format.extraSize = kExtensibleExtraSize;
+    extensible.validBitsPerSample = 16;
+    extensible.channelMask = 0x4;
+    extensible.subFormat = SubFormatForTag(kFormatPcm);
+    SourceVoice* wide = nullptr;
+    ASSERT_EQ(e.engine->CreateSourceVoice(&wide, &extensible.format), kOk);
+    const std::vector<std::int16_t> quarter(kPassFrames, 8192);
+    AudioBuffer buffer;
+    buffer.audioBytes = static_cast<std::uint32_t>(quarter.size() * 2);
+    buffer.audioData = reinterpret_cast<const std::uint8_t*>(quarter.data());
+    ASSERT_EQ(wide->SubmitSourceBuffer(&buffer), kOk);
+    ASSERT_EQ(wide->Start(), kOk);
+    EXPECT_EQ(e.Run(1)[9], 0.25f);
+    wide->DestroyVoice();
     WaveFormat odd = MakePcmFormat(1, kMixRate, 12);
     SourceVoice* voice = nullptr;
     EXPECT_EQ(e.engine->CreateSourceVoice(&voice, &odd), kErrorInvalidArgument);

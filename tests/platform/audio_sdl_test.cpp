@@ -49,10 +49,15 @@ TEST(AudioSdl, AToneIsFoundInTheFileTheDiskDriverWrites) {
     ASSERT_EQ(voice->SubmitSourceBuffer(&buffer), kOk);
     ASSERT_EQ(voice->Start(), kOk);
     ASSERT_EQ(engine->StartEngine(), kOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The driver writes in real time; wait until half a second is there (a loaded machine may be
+    // slower, and may leave gaps where the device ran dry).
     PerformanceData data;
-    engine->GetPerformanceData(&data);
-    EXPECT_GT(data.passesRendered, 5u);
+    for (int waited = 0; waited < 100; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        engine->GetPerformanceData(&data);
+        if (data.passesRendered >= 60) break;
+    }
+    EXPECT_GE(data.passesRendered, 60u);
     engine->StopEngine();
     voice->DestroyVoice();
     master->DestroyVoice();
@@ -61,20 +66,24 @@ TEST(AudioSdl, AToneIsFoundInTheFileTheDiskDriverWrites) {
 
     const std::vector<float> written = ReadFloats(path);
     std::remove(path.c_str());
-    ASSERT_GE(written.size(), std::size_t{4800 * 2});
-    // The left channel: find the tone's level and its rate of sign changes.
+    // The left channel: a stretch of 50 ms with no silence in it (the tone is never exactly 0
+    // after its first sample), its level and its rate of sign changes.
+    constexpr std::size_t kFrames = 2400;
+    std::size_t start = 0;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < written.size() && run < kFrames; i += 2) {
+        run = written[i] == 0.0f ? 0 : run + 1;
+        if (run == 1) start = i;
+    }
+    ASSERT_EQ(run, kFrames) << "no 50 ms of tone among " << written.size() / 2 << " frames";
     float peak = 0.0f;
     int crossings = 0;
-    std::size_t start = 0;
-    while (start < written.size() && written[start] == 0.0f) start += 2;
-    const std::size_t end = std::min(written.size(), start + 2 * 4800);
-    for (std::size_t i = start + 2; i < end; i += 2) {
+    for (std::size_t i = start + 2; i < start + 2 * kFrames; i += 2) {
         peak = std::max(peak, std::fabs(written[i]));
         if ((written[i] >= 0.0f) != (written[i - 2] >= 0.0f)) ++crossings;
     }
-    ASSERT_EQ(end - start, std::size_t{2 * 4800}) << "too little sound written";
     EXPECT_NEAR(peak, 0.5f, 0.01f);
-    EXPECT_NEAR(crossings, 200, 4);  // 1000 Hz for 0.1 s
+    EXPECT_NEAR(crossings, 100, 3);  // 1000 Hz for 50 ms
 }
 
 TEST(AudioSdl, NoDeviceMakesCreationFailCleanly) {
