@@ -89,6 +89,12 @@ void SetCurrentThreadPriority(int index);
 // Gives up the rest of the calling thread's time slice.
 void YieldThread();
 
+// Threads of this kernel that were started and have not returned from their function.
+[[nodiscard]] std::size_t RunningThreadCount();
+// Waits, up to timeoutMs of real time, until every running thread but `others` of them sleeps in
+// a wait (sync.h): the threads have settled after a step. False when the time ran out.
+[[nodiscard]] bool WaitUntilThreadsBlocked(std::size_t others, std::uint32_t timeoutMs);
+
 struct ProcessorFeatures {
     bool mmx = false;
     bool sse = false;

@@ -28,7 +28,19 @@ struct WaitRecord {
     std::mutex mutex;
     std::condition_variable wake;
     std::ptrdiff_t outcome = kWaiting;  // guarded by mutex: the index taken, or kWaiting/kAbandoned
+    bool counted = false;               // guarded by mutex: counted in g_blockedThreads
 };
+
+// Threads asleep in a wait now. A sleeper is counted under its record's lock and uncounted by
+// whoever ends its wait (a releasing object or its own time-out), so the count never shows a
+// thread that has already been released.
+std::atomic<std::size_t> g_blockedThreads{0};
+
+void Uncount(WaitRecord& record) {
+    if (!record.counted) return;
+    record.counted = false;
+    g_blockedThreads.fetch_sub(1);
+}
 
 }  // namespace
 
@@ -82,6 +94,7 @@ public:
             std::lock_guard lock(record.mutex);
             if (record.outcome != kWaiting) continue;  // released by another object, or gone
             record.outcome = static_cast<std::ptrdiff_t>(node.index);
+            Uncount(record);
             TakeLocked(object);
             record.wake.notify_one();
         }
@@ -131,7 +144,9 @@ public:
         {
             std::unique_lock lock(record.mutex);
             const auto released = [&record] { return record.outcome != kWaiting; };
-            if (anyQueued) {
+            if (anyQueued && !released()) {
+                record.counted = true;
+                g_blockedThreads.fetch_add(1);
                 if (timeoutMs == kInfinite) {
                     record.wake.wait(lock, released);
                 } else {
@@ -139,6 +154,7 @@ public:
                 }
             }
             if (record.outcome == kWaiting) record.outcome = kAbandoned;
+            Uncount(record);
             outcome = record.outcome;
         }
 
@@ -174,6 +190,8 @@ std::size_t Waitable::WaiterCount() const {
 }
 
 void Waitable::ReleaseWaitersLocked() { WaitEngine::ReleaseWaiters(*this); }
+
+std::size_t BlockedThreadCount() { return g_blockedThreads.load(); }
 
 WaitAnyResult WaitForAny(std::span<Waitable* const> objects, std::uint32_t timeoutMs) {
     return WaitEngine::WaitFor(objects, timeoutMs);

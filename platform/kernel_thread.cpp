@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 
@@ -100,6 +101,10 @@ namespace {
 
 using Phase = ThreadState::Phase;
 
+// Threads started and whose function has not returned (counted from Start, so that a thread
+// just let go counts before it has run).
+std::atomic<std::size_t> g_runningThreads{0};
+
 void* ThreadEntry(void* raw) {
     // The thread shares its state with the object, which may be destroyed while it runs.
     const std::unique_ptr<std::shared_ptr<ThreadState>> holder(static_cast<std::shared_ptr<ThreadState>*>(raw));
@@ -113,6 +118,7 @@ void* ThreadEntry(void* raw) {
         if (state.phase == Phase::Cancelled) return nullptr;
     }
     const std::uint32_t code = state.function(state.argument);
+    g_runningThreads.fetch_sub(1);
     state.exitCode.store(code);
     state.finished.Set();
     return nullptr;
@@ -189,6 +195,7 @@ bool Thread::Start() {
     std::lock_guard lock(state_->gateMutex);
     if (state_->phase != Phase::Suspended) return false;
     state_->phase = Phase::Running;
+    g_runningThreads.fetch_add(1);
     state_->gate.notify_all();
     return true;
 }
@@ -235,6 +242,18 @@ void SetCurrentThreadName(std::string_view name) { (void)pthread_setname_np(pthr
 void SetCurrentThreadPriority(int index) { ApplyPriority(CurrentThreadId(), ClampPriority(index)); }
 
 void YieldThread() { sched_yield(); }
+
+std::size_t RunningThreadCount() { return g_runningThreads.load(); }
+
+bool WaitUntilThreadsBlocked(std::size_t others, std::uint32_t timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::size_t running = RunningThreadCount();
+        if (BlockedThreadCount() + others >= running) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 ProcessorFeatures QueryProcessorFeatures() {
     static const ProcessorFeatures features = [] {

@@ -110,6 +110,10 @@ private:
     return WaitForAny(std::span<Waitable* const>(objects.begin(), objects.size()), timeoutMs);
 }
 
+// How many threads sleep in a wait of these objects at this moment (a thread released by an
+// object no longer counts, even before it has woken). Tests use it to see threads settle.
+[[nodiscard]] std::size_t BlockedThreadCount();
+
 // A lock that the owning thread may enter again; it must leave as often as it entered.
 class CriticalSection {
 public:

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libvorbis-dev libogg-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri
+  libavcodec-dev libavutil-dev
   libfreetype-dev fonts-arphic-uming
   ccache mold
 )

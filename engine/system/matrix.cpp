@@ -1,6 +1,8 @@
 #include "engine/system/matrix.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace vhgl {
@@ -55,37 +57,34 @@ float FastCos(float angle) {
     return secondHalf != secondQuarter ? -r : r;
 }
 
-float SinApprox(float angle) {
-    if (angle == 0.0f) return 0.0f;
-    constexpr float kTurn = 6.2831855f;
+float SinApprox(float x) {
+    if (x == 0.0f) return 0.0f;
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
     constexpr float kPi = 3.1415927f;
     constexpr float kHalfPi = 1.5707964f;
-    float a = std::fabs(angle);
-    while (a >= kTurn) {
-        const float next = a - kTurn;
-        if (next == a) {
-            a = std::fmod(a, kTurn);
-            break;
-        }
-        a = next;
+    constexpr float kTwoPi = 6.2831855f;
+    float a = std::fabs(x);
+    // Whole turns off one at a time; far angles, where that would take long or stop changing the
+    // value, by remainder.
+    if (a >= kTwoPi * 1024.0f) a = std::fmod(a, kTwoPi);
+    while (a >= kTwoPi) a -= kTwoPi;
+    const bool secondHalf = a >= kPi;
+    float b = secondHalf ? a - kPi : a;
+    if (b >= kHalfPi) b = kPi - b;
+    const bool negative = (x < 0.0f) != secondHalf;
+    if (b >= std::bit_cast<float>(std::uint32_t{0x3F2B16EC})) {
+        const float c = (kHalfPi - b) * (kHalfPi - b);
+        if (!negative) return ((c * c + 360.0f) * (30.0f - c) - 10080.0f) * 0.0013888889f;
+        return ((c * c + 360.0f) * (c - 30.0f) + 10080.0f) * 0.0013888889f;
     }
-    if (std::isnan(a)) return a;
-    bool negative = angle < 0.0f;
-    if (a >= kPi) {
-        a -= kPi;
-        negative = !negative;
-    }
-    if (a > kHalfPi) a = kPi - a;
-    float r;
-    if (a < 0.6683185f) {
-        const float s = a * a;
-        r = a - a * s / 6.0f + a * s * s / 120.0f;
-    } else {
-        const float t = kHalfPi - a;
-        const float s = t * t;
-        r = 1.0f - s / 2.0f + s * s / 24.0f - s * s * s / 720.0f;
-    }
-    return negative ? -r : r;
+    const float c = b * b;
+    if (!negative) return (c * c + (6.0f - c) * 20.0f) * b * 0.008333334f;
+    return ((c - 6.0f) * 20.0f - c * c) * b * 0.008333334f;
+}
+
+bool IsFiniteVec4(const S_VECTOR4& v) {
+    const auto finite = [](float f) { return (std::bit_cast<std::uint32_t>(f) & 0x7F800000u) != 0x7F800000u; };
+    return finite(v.x) && finite(v.y) && finite(v.z) && finite(v.w);
 }
 
 void SinCos(float angle, float* sine, float* cosine) {

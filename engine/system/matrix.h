@@ -30,11 +30,11 @@ void SinCos(float angle, float* sine, float* cosine);
 // with (about 1e-4 off std::cos at worst). An angle of 0 gives exactly 1; infinities and NaN give
 // NaN.
 [[nodiscard]] float FastCos(float angle);
-// Sine by reduction to a quarter turn, whole turns taken off one at a time, and short series (about
-// 1e-5 off std::sin at worst). An angle of 0 gives exactly 0. An angle so far out that taking a
-// turn off changes nothing, an infinity or NaN, is reduced by remainder instead (NaN for the last
-// two).
+// Sine by reduction to a quarter turn and the short series the scenery and sound code use (within
+// about 1e-3 of std::sin). An angle of 0 gives exactly 0; infinities and NaN give NaN.
 [[nodiscard]] float SinApprox(float angle);
+// True when none of the four floats is an infinity or a NaN.
+[[nodiscard]] bool IsFiniteVec4(const S_VECTOR4& v);
 
 // --- matrices --------------------------------------------------------------------------------
 

@@ -581,3 +581,42 @@ TEST(KernelProcessor, FeaturesAreConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A test steps a thread and waits until it sleeps again: the kernel counts the threads that
+// are started and those asleep in its waits.
+TEST(KernelThreads, SettledWhenEveryStartedThreadSleepsInAWait) {
+    struct Shared {
+        platform::Event go{platform::ResetMode::Auto};
+        platform::Event quit{platform::ResetMode::Manual};
+        std::atomic<int> steps{0};
+    } shared;
+    const auto body = [](void* raw) -> std::uint32_t {
+        auto& s = *static_cast<Shared*>(raw);
+        for (;;) {
+            const platform::WaitAnyResult r = platform::WaitForAny({&s.go, &s.quit}, platform::kInfinite);
+            if (r.index == 1) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            s.steps.fetch_add(1);
+        }
+    };
+    const std::size_t before = platform::RunningThreadCount();
+    platform::Thread thread;
+    ASSERT_TRUE(thread.Create(body, &shared, 0, "Stepped"));
+    ASSERT_TRUE(thread.Start());
+    EXPECT_EQ(platform::RunningThreadCount(), before + 1);
+    for (int i = 1; i <= 3; ++i) {
+        shared.go.Set();
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        EXPECT_EQ(shared.steps.load(), i);  // the step is done once the thread sleeps again
+    }
+    // A thread that does not sleep makes the wait run out.
+    shared.go.Set();
+    EXPECT_FALSE(platform::WaitUntilThreadsBlocked(0, 1));
+    shared.quit.Set();
+    ASSERT_EQ(thread.Join(5000), platform::WaitResult::Signalled);
+    EXPECT_EQ(platform::RunningThreadCount(), before);
+}
+
+}  // namespace

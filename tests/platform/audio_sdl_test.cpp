@@ -1,0 +1,97 @@
+// The sdl audio back end without a sound card: SDL's disk driver writes what the device plays
+// into a file, where the tone must be found. With no driver at all, creation fails cleanly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace {
+
+using namespace platform::audio;
+
+std::vector<float> ReadFloats(const std::string& path) {
+    std::vector<float> out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return out;
+    float buffer[1024];
+    std::size_t n;
+    while ((n = std::fread(buffer, sizeof(float), 1024, file)) > 0) out.insert(out.end(), buffer, buffer + n);
+    std::fclose(file);
+    return out;
+}
+
+TEST(AudioSdl, AToneIsFoundInTheFileTheDiskDriverWrites) {
+    const std::string path = testing::TempDir() + "zorel_audio_" + std::to_string(::getpid()) + ".raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    Engine* engine = nullptr;
+    ASSERT_EQ(CreateEngine(&engine), kOk);
+    MasteringVoice* master = nullptr;
+    ASSERT_EQ(engine->CreateMasteringVoice(&master, 2), kOk);
+    const WaveFormat format = MakeFloatFormat(1, kMixRate);
+    SourceVoice* voice = nullptr;
+    ASSERT_EQ(engine->CreateSourceVoice(&voice, &format), kOk);
+    std::vector<float> tone(kMixRate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * i / kMixRate));
+    AudioBuffer buffer;
+    buffer.audioBytes = static_cast<std::uint32_t>(tone.size() * sizeof(float));
+    buffer.audioData = reinterpret_cast<const std::uint8_t*>(tone.data());
+    buffer.loopCount = kLoopInfinite;
+    ASSERT_EQ(voice->SubmitSourceBuffer(&buffer), kOk);
+    ASSERT_EQ(voice->Start(), kOk);
+    ASSERT_EQ(engine->StartEngine(), kOk);
+    // The driver writes in real time; wait until half a second is there (a loaded machine may be
+    // slower, and may leave gaps where the device ran dry).
+    PerformanceData data;
+    for (int waited = 0; waited < 100; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        engine->GetPerformanceData(&data);
+        if (data.passesRendered >= 60) break;
+    }
+    EXPECT_GE(data.passesRendered, 60u);
+    engine->StopEngine();
+    voice->DestroyVoice();
+    master->DestroyVoice();
+    engine->Release();
+    ::unsetenv("SDL_AUDIODRIVER");
+
+    const std::vector<float> written = ReadFloats(path);
+    std::remove(path.c_str());
+    // The left channel: a stretch of 50 ms with no silence in it (the tone is never exactly 0
+    // after its first sample), its level and its rate of sign changes.
+    constexpr std::size_t kFrames = 2400;
+    std::size_t start = 0;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < written.size() && run < kFrames; i += 2) {
+        run = written[i] == 0.0f ? 0 : run + 1;
+        if (run == 1) start = i;
+    }
+    ASSERT_EQ(run, kFrames) << "no 50 ms of tone among " << written.size() / 2 << " frames";
+    float peak = 0.0f;
+    int crossings = 0;
+    for (std::size_t i = start + 2; i < start + 2 * kFrames; i += 2) {
+        peak = std::max(peak, std::fabs(written[i]));
+        if ((written[i] >= 0.0f) != (written[i - 2] >= 0.0f)) ++crossings;
+    }
+    EXPECT_NEAR(peak, 0.5f, 0.01f);
+    EXPECT_NEAR(crossings, 100, 3);  // 1000 Hz for 50 ms
+}
+
+TEST(AudioSdl, NoDeviceMakesCreationFailCleanly) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Engine* engine = nullptr;
+    EXPECT_EQ(CreateEngine(&engine), kErrorNotFound);
+    EXPECT_EQ(engine, nullptr);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
