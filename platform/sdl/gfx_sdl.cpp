@@ -7,6 +7,7 @@
 
 #include "platform/headless/gfx_headless_internal.h"
 #include "platform/sdl/gl_device.h"
+#include "platform/sdl/gl_limits.h"
 #include "platform/sdl/window_sdl.h"
 
 namespace platform::gfx {
@@ -20,7 +21,13 @@ hl::DeviceImpl* MakeGlDevice(std::uint32_t adapter, DeviceType type, std::uint32
     if (native == nullptr) return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(native);
     if (context == nullptr) return nullptr;
-    return new GlDevice(adapter, type, behaviour, config, params, native, context);
+    GlLimits limits;
+    if (!DriverLimits(&limits)) {
+        limits = ReadLimits();
+        RememberLimits(limits);
+    }
+    SDL_GL_MakeCurrent(native, context);
+    return new GlDevice(adapter, type, behaviour, config, params, native, context, limits);
 }
 
 // The headless system with the device made on the window, whose client size a windowed device
@@ -47,16 +54,33 @@ public:
                            DisplayMode* mode) const override {
         return inner_->EnumAdapterMode(adapter, format, index, mode);
     }
+    // The configuration's answers, within what the driver can do once it can be asked.
     Result GetDeviceCaps(std::uint32_t adapter, DeviceType type, Caps* caps) const override {
-        return inner_->GetDeviceCaps(adapter, type, caps);
+        const Result result = inner_->GetDeviceCaps(adapter, type, caps);
+        GlLimits limits;
+        if (Succeeded(result) && DriverLimits(&limits)) *caps = CapsWithin(*caps, limits);
+        return result;
     }
     Result CheckDeviceFormat(std::uint32_t adapter, DeviceType type, Format adapterFormat, std::uint32_t usage,
                              ResourceType resource, Format format) const override {
-        return inner_->CheckDeviceFormat(adapter, type, adapterFormat, usage, resource, format);
+        const Result result = inner_->CheckDeviceFormat(adapter, type, adapterFormat, usage, resource, format);
+        GlLimits limits;
+        if (Succeeded(result) && (usage & kUsageRenderTarget) != 0 && DriverLimits(&limits) &&
+            !Renderable(limits, format)) {
+            return Result::NotAvailable;
+        }
+        return result;
     }
     Result CheckDeviceMultisampleType(std::uint32_t adapter, DeviceType type, Format format, bool windowed,
                                       MultisampleType multisample, std::uint32_t* qualityLevels) const override {
-        return inner_->CheckDeviceMultisampleType(adapter, type, format, windowed, multisample, qualityLevels);
+        const Result result =
+            inner_->CheckDeviceMultisampleType(adapter, type, format, windowed, multisample, qualityLevels);
+        GlLimits limits;
+        if (Succeeded(result) && DriverLimits(&limits) && static_cast<std::uint32_t>(multisample) > limits.maxSamples) {
+            if (qualityLevels != nullptr) *qualityLevels = 0;
+            return Result::NotAvailable;
+        }
+        return result;
     }
     Device* CreateDevice(std::uint32_t adapter, DeviceType type, Window* focusWindow, std::uint32_t behaviour,
                          PresentParameters* params) override {
@@ -83,6 +107,11 @@ private:
 bool ReadBackBufferPixel(Device* device, std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {
     auto* gl = dynamic_cast<GlDevice*>(device);
     return gl != nullptr && gl->ReadBackBuffer(x, y, argb);
+}
+
+bool ReadWindowPixel(Device* device, std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl != nullptr && gl->ReadWindow(x, y, argb);
 }
 
 bool ReadSurfaceColor(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {

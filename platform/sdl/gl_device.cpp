@@ -50,8 +50,9 @@ std::uint32_t LevelIndex(const T* texture, const hl::Level* level) {
 }  // namespace
 
 GlDevice::GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behaviour, const hl::Config& config,
-                   const PresentParameters& params, SDL_Window* window, void* context)
-    : DeviceImpl(adapter, type, behaviour, config, params), window_(window), context_(context) {
+                   const PresentParameters& params, SDL_Window* window, void* context, const GlLimits& limits)
+    : DeviceImpl(adapter, type, behaviour, config, params), window_(window), context_(context), limits_(limits) {
+    caps_ = CapsWithin(caps_, limits_);
     boundTextures_.fill(kNoName);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -63,6 +64,13 @@ GlDevice::~GlDevice() {
     // The context takes every name it made with it.
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_DeleteContext(context_);
+}
+
+Result GlDevice::Reset(PresentParameters* params) {
+    const Result result = DeviceImpl::Reset(params);
+    std::lock_guard lock(mutex_);
+    caps_ = CapsWithin(caps_, limits_);
+    return result;
 }
 
 bool GlDevice::CurrentLocked() {
@@ -429,6 +437,25 @@ bool GlDevice::ReadStencil(Surface* surface, std::uint32_t x, std::uint32_t y, s
 bool GlDevice::ReadBackBuffer(std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {
     std::lock_guard lock(mutex_);
     return !backBuffers_.empty() && ReadColorLocked(backBuffers_[0], x, y, argb);
+}
+
+bool GlDevice::ReadWindow(std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {
+    std::lock_guard lock(mutex_);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (argb == nullptr || x >= static_cast<std::uint32_t>(width) || y >= static_cast<std::uint32_t>(height) ||
+        !CurrentLocked()) {
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    GLubyte rgba[4] = {};
+    glReadPixels(static_cast<GLint>(x), height - 1 - static_cast<GLint>(y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadBuffer(GL_BACK);
+    *argb = 0xFF000000u | (static_cast<std::uint32_t>(rgba[0]) << 16) | (static_cast<std::uint32_t>(rgba[1]) << 8) |
+            rgba[2];
+    return true;
 }
 
 }  // namespace platform::gfx::sdl

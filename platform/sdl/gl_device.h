@@ -18,6 +18,7 @@
 #include "platform/headless/gfx_headless_internal.h"
 #include "platform/sdl/gl.h"
 #include "platform/sdl/gl_fixed.h"
+#include "platform/sdl/gl_limits.h"
 #include "platform/sdl/gl_states.h"
 
 struct SDL_Window;
@@ -56,8 +57,11 @@ struct GlFramebufferKey {
 class GlDevice final : public hl::DeviceImpl {
 public:
     GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behaviour, const hl::Config& config,
-             const PresentParameters& params, SDL_Window* window, void* context);
+             const PresentParameters& params, SDL_Window* window, void* context, const GlLimits& limits);
     ~GlDevice() override;
+
+    // A reset takes the configuration's caps again, within the driver's limits.
+    Result Reset(PresentParameters* params) override;
 
     // Test reads of any surface the device draws into (x, y from the top left).
     [[nodiscard]] bool ReadColor(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
@@ -65,6 +69,8 @@ public:
     [[nodiscard]] bool ReadStencil(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* stencil);
     // The back buffer shown by the last present, as the device drew it.
     [[nodiscard]] bool ReadBackBuffer(std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+    // The window as the last present left it (x, y from the top left of its drawable).
+    [[nodiscard]] bool ReadWindow(std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
 
 protected:
     void ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
@@ -128,6 +134,7 @@ private:
 
     SDL_Window* window_;
     void* context_;
+    GlLimits limits_;
     GLuint boundDraw_ = kNoFramebuffer;  // the framebuffer bound for drawing, as far as known
     int swapInterval_ = -1;
     std::unordered_map<const hl::ObjectBase*, GlImage> images_;

@@ -213,6 +213,78 @@ TEST_F(GlDeviceTest, ResetAndLossRedrawTheFrame) {
     EXPECT_FALSE(gfx::sdl::ReadBackBufferPixel(device_.Get(), 40, 0, &argb));
 }
 
+// The caps come from the driver, and a render-target format passes the check exactly when a target
+// of it can be made and drawn into.
+TEST_F(GlDeviceTest, CapsAndChecksFollowTheDriver) {
+    MakeDevices();
+    gfx::Caps fromSystem;
+    gfx::Caps fromDevice;
+    ASSERT_EQ(system_->GetDeviceCaps(0, gfx::DeviceType::Hardware, &fromSystem), Result::Ok);
+    ASSERT_EQ(device_->GetDeviceCaps(&fromDevice), Result::Ok);
+    EXPECT_EQ(fromSystem.maxTextureWidth, fromDevice.maxTextureWidth);
+    EXPECT_EQ(fromSystem.numSimultaneousRenderTargets, fromDevice.numSimultaneousRenderTargets);
+    EXPECT_GE(fromDevice.maxTextureWidth, 2048u);
+    EXPECT_EQ(fromDevice.numSimultaneousRenderTargets, 4u);  // every OpenGL 3.3 driver draws into 8
+    EXPECT_EQ(fromDevice.vertexShaderVersion, gfx::VertexProgramVersion(3, 0));
+    EXPECT_EQ(fromDevice.pixelShaderVersion, gfx::PixelProgramVersion(3, 0));
+    EXPECT_NE(fromDevice.primitiveMiscCaps & gfx::kMiscIndependentWriteMasks, 0u);
+    EXPECT_NE(fromDevice.primitiveMiscCaps & gfx::kMiscSeparateAlphaBlend, 0u);
+
+    for (std::uint32_t n = 1; n <= static_cast<std::uint32_t>(gfx::Format::BlockRgbaA8); ++n) {
+        const auto format = static_cast<gfx::Format>(n);
+        if (gfx::IsDepthFormat(format)) continue;
+        SCOPED_TRACE(n);
+        const bool offered = system_->CheckDeviceFormat(0, gfx::DeviceType::Hardware, gfx::Format::X8R8G8B8,
+                                                        gfx::kUsageRenderTarget, gfx::ResourceType::Surface,
+                                                        format) == Result::Ok;
+        Ref<gfx::Surface> target = Ref<gfx::Surface>::Adopt(
+            device_->CreateRenderTarget(2, 2, format, gfx::MultisampleType::None, 0, false));
+        bool drawn = false;
+        if (target && device_->SetRenderTarget(0, target.Get()) == Result::Ok &&
+            device_->Clear(0, nullptr, gfx::kClearTarget, 0xFFFFFFFFu, 1.0f, 0) == Result::Ok) {
+            std::uint32_t argb = 0;
+            drawn = gfx::sdl::ReadSurfaceColor(target.Get(), 1, 1, &argb) && (argb & 0x00FFFFFFu) != 0;
+        }
+        EXPECT_EQ(offered, drawn);
+    }
+    for (gfx::MultisampleType samples : {gfx::MultisampleType::Samples2, gfx::MultisampleType::Samples4}) {
+        EXPECT_EQ(system_->CheckDeviceMultisampleType(0, gfx::DeviceType::Hardware, gfx::Format::A8R8G8B8, true,
+                                                      samples, nullptr),
+                  Result::Ok);
+    }
+}
+
+std::uint32_t WindowPixel(gfx::Device* device, std::uint32_t x, std::uint32_t y) {
+    std::uint32_t argb = 0;
+    EXPECT_TRUE(gfx::sdl::ReadWindowPixel(device, x, y, &argb)) << x << ", " << y;
+    return argb;
+}
+
+// The whole back buffer fills the window; a source and a destination rectangle show that part
+// there, top row on top, and leave the rest of the window as it was.
+TEST_F(GlDeviceTest, PresentShowsTheRectanglesAsked) {
+    gfx::PresentParameters params;
+    params.swapEffect = gfx::SwapEffect::Copy;
+    MakeDevices(params);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+    const Rect top{0, 0, kSize, 8};
+    ASSERT_EQ(device_->Clear(1, &top, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 2), kRed);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 20), kGrey);
+
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    const Rect corner{0, 0, 16, 16};
+    ASSERT_EQ(device_->Clear(1, &corner, gfx::kClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    const Rect source{0, 0, 16, 16};
+    const Rect dest{40, 40, 56, 56};
+    ASSERT_EQ(device_->Present(&source, &dest, nullptr), Result::Ok);
+    EXPECT_EQ(WindowPixel(device_.Get(), 40, 40), kGreen);
+    EXPECT_EQ(WindowPixel(device_.Get(), 55, 55), kGreen);
+    EXPECT_NE(WindowPixel(device_.Get(), 56, 56), kGreen);
+    EXPECT_NE(WindowPixel(device_.Get(), 39, 39), kGreen);
+}
+
 // Frames keep neither a call log nor host copies of the targets they clear.
 TEST_F(GlDeviceTest, FramesKeepNoLogAndNoHostPixels) {
     MakeDevices();

@@ -2,8 +2,10 @@
 // alpha, depth and stencil tests, culling, fill and shade modes, and buffer locks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "gl_scene.h"
@@ -557,6 +559,66 @@ TEST_F(GlDrawTest, StageZeroModes) {
         ASSERT_TRUE(gfx::sdl::ReadSurfaceColor(target.Get(), static_cast<std::uint32_t>(n) * 4, 0, &actual));
         EXPECT_TRUE(Near(actual, modes[n].expected)) << "mode " << n << std::hex << ": expected 0x"
                                                      << modes[n].expected << ", got 0x" << actual;
+    }
+}
+
+// Textures and vertex buffers made and filled on a loader thread while frames go on stay in their
+// host copies until the drawing thread first uses them, and then draw right.
+TEST_F(GlDrawTest, ResourcesMadeOnALoaderThreadDrawRight) {
+    constexpr std::uint32_t kPairs = 25;
+    const auto colorOf = [](std::uint32_t i) { return 0xFF000000u | (i * 10u) << 16 | (255u - i * 10u); };
+    const auto placeOf = [](std::uint32_t i) { return static_cast<float>(i % 8) * 8; };
+    std::vector<Ref<gfx::Texture>> textures(kPairs);
+    std::vector<Ref<gfx::VertexBuffer>> buffers(kPairs);
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+    std::thread loader([&] {
+        for (std::uint32_t i = 0; i < kPairs && !failed; ++i) {
+            textures[i] = Ref<gfx::Texture>::Adopt(
+                device_->CreateTexture(2, 2, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed));
+            gfx::LockedRect locked;
+            if (!textures[i] || textures[i]->LockRect(0, &locked, nullptr, 0) != Result::Ok) {
+                failed = true;
+                break;
+            }
+            for (std::uint32_t y = 0; y < 2; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+                row[0] = row[1] = colorOf(i);
+            }
+            failed = failed || textures[i]->UnlockRect(0) != Result::Ok;
+            const float x = placeOf(i);
+            const float y = static_cast<float>(i / 8) * 8;
+            const std::vector<ScreenVertex> rect = Rect(x, y, x + 4, y + 4, 0xFFFFFFFFu);
+            const auto size = static_cast<std::uint32_t>(rect.size() * sizeof(ScreenVertex));
+            buffers[i] = Ref<gfx::VertexBuffer>::Adopt(device_->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
+            void* data = nullptr;
+            if (!buffers[i] || buffers[i]->Lock(0, 0, &data, 0) != Result::Ok) {
+                failed = true;
+                break;
+            }
+            std::memcpy(data, rect.data(), size);
+            failed = failed || buffers[i]->Unlock() != Result::Ok;
+        }
+        done = true;
+    });
+    while (!done) {
+        Show();
+        Begin();
+    }
+    loader.join();
+    ASSERT_FALSE(failed);
+    for (std::uint32_t i = 0; i < kPairs; ++i) {
+        ASSERT_EQ(device_->SetTexture(0, textures[i].Get()), Result::Ok);
+        ASSERT_EQ(device_->SetStreamSource(0, buffers[i].Get(), 0, sizeof(ScreenVertex)), Result::Ok);
+        ASSERT_EQ(device_->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2), Result::Ok);
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), Result::Ok);
+    Show();
+    for (std::uint32_t i = 0; i < kPairs; ++i) {
+        const auto x = static_cast<std::uint32_t>(placeOf(i));
+        const std::uint32_t y = i / 8 * 8;
+        EXPECT_EQ(BackPixel(x + 1, y + 1), colorOf(i)) << i;
+        EXPECT_EQ(BackPixel(x + 5, y + 1), kGrey) << i;
     }
 }
 
