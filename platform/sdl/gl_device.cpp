@@ -42,6 +42,35 @@ void SetUpTexture(GLenum target, const GlFormat& f, std::uint32_t levels) {
     if (!f.depth) glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
 }
 
+// A texture with every level (of every face: levels run face by face, perFace each) made.
+bool MakeTexture(GLenum target, Format format, const std::vector<hl::Level>& levels, std::uint32_t perFace,
+                 GlImage* image) {
+    const GlFormat f = GlFormatOf(format);
+    if (f.internal == 0 || levels.empty() || perFace == 0) return false;
+    image->target = target;
+    image->format = format;
+    image->width = levels[0].width;
+    image->height = levels[0].height;
+    glGenTextures(1, &image->name);
+    glBindTexture(target, image->name);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto w = static_cast<GLsizei>(levels[i].width);
+        const auto h = static_cast<GLsizei>(levels[i].height);
+        const auto internal = static_cast<GLint>(f.internal);
+        if (target == GL_TEXTURE_3D) {
+            glTexImage3D(target, static_cast<GLint>(i), internal, w, h, static_cast<GLsizei>(levels[i].depth), 0,
+                         f.format, f.type, nullptr);
+        } else if (target == GL_TEXTURE_CUBE_MAP) {
+            glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i / perFace),
+                         static_cast<GLint>(i % perFace), internal, w, h, 0, f.format, f.type, nullptr);
+        } else {
+            glTexImage2D(target, static_cast<GLint>(i), internal, w, h, 0, f.format, f.type, nullptr);
+        }
+    }
+    SetUpTexture(target, f, target == GL_TEXTURE_CUBE_MAP ? perFace : static_cast<std::uint32_t>(levels.size()));
+    return true;
+}
+
 template <typename T>
 std::uint32_t LevelIndex(const T* texture, const hl::Level* level) {
     return static_cast<std::uint32_t>(level - texture->levels_.data());
@@ -168,59 +197,17 @@ GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
         }
         case hl::ObjectKind::Texture: {
             auto* t = static_cast<hl::TextureImpl*>(object);
-            const GlFormat f = GlFormatOf(t->format_);
-            if (f.internal == 0 || t->levels_.empty()) return nullptr;
-            image.format = t->format_;
-            image.width = t->levels_[0].width;
-            image.height = t->levels_[0].height;
-            glGenTextures(1, &image.name);
-            glBindTexture(GL_TEXTURE_2D, image.name);
-            for (std::size_t i = 0; i < t->levels_.size(); ++i) {
-                const hl::Level& l = t->levels_[i];
-                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(f.internal),
-                             static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), 0, f.format, f.type,
-                             nullptr);
-            }
-            SetUpTexture(GL_TEXTURE_2D, f, static_cast<std::uint32_t>(t->levels_.size()));
+            if (!MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, &image)) return nullptr;
             break;
         }
         case hl::ObjectKind::CubeTexture: {
             auto* t = static_cast<hl::CubeTextureImpl*>(object);
-            const GlFormat f = GlFormatOf(t->format_);
-            if (f.internal == 0 || t->levels_.empty() || t->levelCount_ == 0) return nullptr;
-            image.target = GL_TEXTURE_CUBE_MAP;
-            image.format = t->format_;
-            image.width = t->levels_[0].width;
-            image.height = t->levels_[0].height;
-            glGenTextures(1, &image.name);
-            glBindTexture(GL_TEXTURE_CUBE_MAP, image.name);
-            for (std::size_t i = 0; i < t->levels_.size(); ++i) {
-                const hl::Level& l = t->levels_[i];
-                const auto face = static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i / t->levelCount_);
-                glTexImage2D(face, static_cast<GLint>(i % t->levelCount_), static_cast<GLint>(f.internal),
-                             static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), 0, f.format, f.type,
-                             nullptr);
-            }
-            SetUpTexture(GL_TEXTURE_CUBE_MAP, f, t->levelCount_);
+            if (!MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, &image)) return nullptr;
             break;
         }
         case hl::ObjectKind::VolumeTexture: {
             auto* t = static_cast<hl::VolumeTextureImpl*>(object);
-            const GlFormat f = GlFormatOf(t->format_);
-            if (f.internal == 0 || t->levels_.empty()) return nullptr;
-            image.target = GL_TEXTURE_3D;
-            image.format = t->format_;
-            image.width = t->levels_[0].width;
-            image.height = t->levels_[0].height;
-            glGenTextures(1, &image.name);
-            glBindTexture(GL_TEXTURE_3D, image.name);
-            for (std::size_t i = 0; i < t->levels_.size(); ++i) {
-                const hl::Level& l = t->levels_[i];
-                glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(i), static_cast<GLint>(f.internal),
-                             static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height),
-                             static_cast<GLsizei>(l.depth), 0, f.format, f.type, nullptr);
-            }
-            SetUpTexture(GL_TEXTURE_3D, f, static_cast<std::uint32_t>(t->levels_.size()));
+            if (!MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, &image)) return nullptr;
             break;
         }
         default:

@@ -29,6 +29,18 @@ struct ScreenVertex {
 };
 static_assert(sizeof(ScreenVertex) == 28);
 
+// A managed buffer holding the vertices; null when it cannot be made or filled.
+Ref<gfx::VertexBuffer> FilledBuffer(gfx::Device* device, const std::vector<ScreenVertex>& vertices) {
+    const auto size = static_cast<std::uint32_t>(vertices.size() * sizeof(ScreenVertex));
+    Ref<gfx::VertexBuffer> buffer =
+        Ref<gfx::VertexBuffer>::Adopt(device->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
+    void* data = nullptr;
+    if (!buffer || buffer->Lock(0, 0, &data, 0) != Result::Ok) return nullptr;
+    std::memcpy(data, vertices.data(), size);
+    if (buffer->Unlock() != Result::Ok) return nullptr;
+    return buffer;
+}
+
 class GlDrawTest : public GlSceneTest {
 protected:
     void SetUp() override {
@@ -70,14 +82,8 @@ protected:
 
     // Draws the vertices as the given primitives from a buffer of their own.
     void Draw(gfx::PrimitiveType type, const std::vector<ScreenVertex>& vertices, std::uint32_t primitives) {
-        const auto size = static_cast<std::uint32_t>(vertices.size() * sizeof(ScreenVertex));
-        Ref<gfx::VertexBuffer> buffer =
-            Ref<gfx::VertexBuffer>::Adopt(device_->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
+        Ref<gfx::VertexBuffer> buffer = FilledBuffer(device_.Get(), vertices);
         ASSERT_TRUE(buffer);
-        void* data = nullptr;
-        ASSERT_EQ(buffer->Lock(0, 0, &data, 0), Result::Ok);
-        std::memcpy(data, vertices.data(), size);
-        ASSERT_EQ(buffer->Unlock(), Result::Ok);
         ASSERT_EQ(device_->SetStreamSource(0, buffer.Get(), 0, sizeof(ScreenVertex)), Result::Ok);
         ASSERT_EQ(device_->DrawPrimitive(type, 0, primitives), Result::Ok);
     }
@@ -455,12 +461,8 @@ TEST_F(GlDrawTest, BufferLocksDrawWhatWasWritten) {
     ASSERT_EQ(buffer->Unlock(), Result::Ok);
     ASSERT_EQ(device_->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2), Result::Ok);
 
-    Ref<gfx::VertexBuffer> readable =
-        Ref<gfx::VertexBuffer>::Adopt(device_->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
+    Ref<gfx::VertexBuffer> readable = FilledBuffer(device_.Get(), Rect(30, 0, 38, 8, 0xFFFFFF00u));
     ASSERT_TRUE(readable);
-    ASSERT_EQ(readable->Lock(0, 0, &data, 0), Result::Ok);
-    std::memcpy(data, Rect(30, 0, 38, 8, 0xFFFFFF00u).data(), size);
-    ASSERT_EQ(readable->Unlock(), Result::Ok);
     ASSERT_EQ(readable->Lock(0, 0, &data, gfx::kLockReadOnly), Result::Ok);
     EXPECT_EQ(static_cast<const ScreenVertex*>(data)[0].color, 0xFFFFFF00u);
     ASSERT_EQ(readable->Unlock(), Result::Ok);
@@ -479,15 +481,10 @@ TEST_F(GlDrawTest, IndexedDrawsWithABaseVertex) {
     vertices.resize(2);
     const std::vector<ScreenVertex> quad = Rect(8, 8, 16, 16, 0xFF00FFFFu);
     vertices.insert(vertices.end(), {quad[0], quad[1], quad[2], quad[5]});
-    const auto size = static_cast<std::uint32_t>(vertices.size() * sizeof(ScreenVertex));
-    Ref<gfx::VertexBuffer> buffer =
-        Ref<gfx::VertexBuffer>::Adopt(device_->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
+    Ref<gfx::VertexBuffer> buffer = FilledBuffer(device_.Get(), vertices);
     ASSERT_TRUE(buffer);
-    void* data = nullptr;
-    ASSERT_EQ(buffer->Lock(0, 0, &data, 0), Result::Ok);
-    std::memcpy(data, vertices.data(), size);
-    ASSERT_EQ(buffer->Unlock(), Result::Ok);
     ASSERT_EQ(device_->SetStreamSource(0, buffer.Get(), 0, sizeof(ScreenVertex)), Result::Ok);
+    void* data = nullptr;
     for (gfx::IndexFormat format : {gfx::IndexFormat::Index16, gfx::IndexFormat::Index32}) {
         SCOPED_TRACE(static_cast<int>(format));
         const bool wide = format == gfx::IndexFormat::Index32;
@@ -588,16 +585,8 @@ TEST_F(GlDrawTest, ResourcesMadeOnALoaderThreadDrawRight) {
             failed = failed || textures[i]->UnlockRect(0) != Result::Ok;
             const float x = placeOf(i);
             const float y = static_cast<float>(i / 8) * 8;
-            const std::vector<ScreenVertex> rect = Rect(x, y, x + 4, y + 4, 0xFFFFFFFFu);
-            const auto size = static_cast<std::uint32_t>(rect.size() * sizeof(ScreenVertex));
-            buffers[i] = Ref<gfx::VertexBuffer>::Adopt(device_->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
-            void* data = nullptr;
-            if (!buffers[i] || buffers[i]->Lock(0, 0, &data, 0) != Result::Ok) {
-                failed = true;
-                break;
-            }
-            std::memcpy(data, rect.data(), size);
-            failed = failed || buffers[i]->Unlock() != Result::Ok;
+            buffers[i] = FilledBuffer(device_.Get(), Rect(x, y, x + 4, y + 4, 0xFFFFFFFFu));
+            failed = failed || !buffers[i];
         }
         done = true;
     });
