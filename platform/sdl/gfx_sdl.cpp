@@ -21,12 +21,12 @@ hl::DeviceImpl* MakeGlDevice(std::uint32_t adapter, DeviceType type, std::uint32
     if (native == nullptr) return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(native);
     if (context == nullptr) return nullptr;
+    // The device's own context tells the limits when nothing asked the system for them yet.
     GlLimits limits;
-    if (!DriverLimits(&limits)) {
+    if (!KnownLimits(&limits)) {
         limits = ReadLimits();
         RememberLimits(limits);
     }
-    SDL_GL_MakeCurrent(native, context);
     return new GlDevice(adapter, type, behaviour, config, params, native, context, limits);
 }
 

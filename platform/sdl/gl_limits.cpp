@@ -80,14 +80,14 @@ void RememberLimits(const GlLimits& limits) {
     g_known = true;
 }
 
+bool KnownLimits(GlLimits* limits) {
+    std::lock_guard lock(g_mutex);
+    if (g_known) *limits = g_limits;
+    return g_known;
+}
+
 bool DriverLimits(GlLimits* limits) {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_known) {
-            *limits = g_limits;
-            return true;
-        }
-    }
+    if (KnownLimits(limits)) return true;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     // A hidden window of its own, so that the device window's context is left as it is.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();

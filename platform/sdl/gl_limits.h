@@ -26,6 +26,8 @@ struct GlLimits {
 // The limits of the driver: read on a hidden window of its own the first time, once the video
 // subsystem is up; false before that (or when no context can be made).
 [[nodiscard]] bool DriverLimits(GlLimits* limits);
+// The limits once read, without reading them; false before.
+[[nodiscard]] bool KnownLimits(GlLimits* limits);
 // Remembers limits read from a device's context, for the system's answers.
 void RememberLimits(const GlLimits& limits);
 
