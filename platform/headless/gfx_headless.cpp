@@ -256,6 +256,7 @@ void DeviceImpl::UnholdLocked(ObjectBase* object) {
 void DeviceImpl::CollectLocked(ObjectBase* object) {
     if (object->refs_ != 0 || object->holds_ != 0 || object->deviceOwned_) return;
     objects_.erase(object);
+    ForgetLocked(object);
     delete object;
 }
 
@@ -352,11 +353,13 @@ bool DeviceImpl::BuildBackBuffersLocked() {
 void DeviceImpl::DestroyBackBuffersLocked() {
     for (SurfaceImpl* surface : backBuffers_) {
         objects_.erase(surface);
+        ForgetLocked(surface);
         delete surface;
     }
     backBuffers_.clear();
     if (autoDepth_ != nullptr) {
         objects_.erase(autoDepth_);
+        ForgetLocked(autoDepth_);
         delete autoDepth_;
         autoDepth_ = nullptr;
     }
@@ -528,6 +531,7 @@ Result DeviceImpl::Present(const Rect* source, const Rect* dest, Window* destWin
         }
     }
     if (loss_ != LossState::Ok) return log(Result::DeviceLost);
+    PresentLocked(source, dest);
     ++stats_.presents;
     stats_.lastPresentInterval = params_.presentInterval;
     return log(Result::Ok);
@@ -843,6 +847,27 @@ std::uint32_t LiveResourceCount(const Device* device, Pool pool) {
     return static_cast<std::uint32_t>(std::count_if(d->objects_.begin(), d->objects_.end(), [pool](const hl::ObjectBase* o) {
         return o->kind_ != hl::ObjectKind::Other && o->pool_ == pool && o->refs_ > 0;
     }));
+}
+
+std::uint64_t HostPixelBytes(const Device* device, Pool pool) {
+    hl::DeviceImpl* d = hl::AsImpl(device);
+    if (d == nullptr) return 0;
+    std::lock_guard lock(d->mutex_);
+    std::uint64_t bytes = 0;
+    const auto add = [&bytes](const std::vector<hl::Level>& levels) {
+        for (const hl::Level& level : levels) bytes += level.bytes.size();
+    };
+    for (const hl::ObjectBase* o : d->objects_) {
+        if (o->pool_ != pool) continue;
+        switch (o->kind_) {
+            case hl::ObjectKind::Surface: bytes += static_cast<const hl::SurfaceImpl*>(o)->own_.bytes.size(); break;
+            case hl::ObjectKind::Texture: add(static_cast<const hl::TextureImpl*>(o)->levels_); break;
+            case hl::ObjectKind::CubeTexture: add(static_cast<const hl::CubeTextureImpl*>(o)->levels_); break;
+            case hl::ObjectKind::VolumeTexture: add(static_cast<const hl::VolumeTextureImpl*>(o)->levels_); break;
+            default: break;
+        }
+    }
+    return bytes;
 }
 
 CursorState GetCursor(const Device* device) {

@@ -151,6 +151,9 @@ struct Stats {
 // The resources made by the device that the caller still holds, of that pool (back buffers count
 // while the caller holds one).
 [[nodiscard]] std::uint32_t LiveResourceCount(const Device* device, Pool pool);
+// The bytes of pixel memory the device keeps on the host for the resources of that pool (back
+// buffers and the automatic depth surface count as default-pool ones).
+[[nodiscard]] std::uint64_t HostPixelBytes(const Device* device, Pool pool);
 
 struct CursorState {
     bool set = false;  // SetCursorProperties succeeded at least once

@@ -611,7 +611,6 @@ Result DeviceImpl::Clear(std::uint32_t count, const Rect* rects, std::uint32_t f
         LogLocked(CallKind::Clear, result, nullptr, count, flags, color, F(depth), stencil);
         return result;
     };
-    const bool target = (flags & kClearTarget) != 0;
     const bool clearDepth = (flags & kClearDepth) != 0;
     const bool clearStencil = (flags & kClearStencil) != 0;
     if (flags == 0 || (flags & ~(kClearTarget | kClearDepth | kClearStencil)) != 0) return log(Result::InvalidCall);
@@ -630,16 +629,23 @@ Result DeviceImpl::Clear(std::uint32_t count, const Rect* rects, std::uint32_t f
     const std::uint32_t areas = count == 0 ? 1 : count;
     for (std::uint32_t i = 0; i < areas; ++i) {
         const Rect area = rects != nullptr ? Intersect(base, rects[i]) : base;
-        if (target) {
-            for (SurfaceImpl* rt : renderTargets_) {
-                if (rt != nullptr) ClearSurfaceLocked(rt, area, true, color, false, 0.0f, false, 0);
-            }
-        }
-        if (clearDepth || clearStencil) {
-            ClearSurfaceLocked(depthSurface_, area, false, 0, clearDepth, depth, clearStencil, stencil);
-        }
+        if (area.right > area.left && area.bottom > area.top) ClearAreaLocked(area, flags, color, depth, stencil);
     }
     return log(Result::Ok);
+}
+
+void DeviceImpl::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
+                                 std::uint32_t stencil) {
+    if ((flags & kClearTarget) != 0) {
+        for (SurfaceImpl* rt : renderTargets_) {
+            if (rt != nullptr) ClearSurfaceLocked(rt, area, true, color, false, 0.0f, false, 0);
+        }
+    }
+    const bool clearDepth = (flags & kClearDepth) != 0;
+    const bool clearStencil = (flags & kClearStencil) != 0;
+    if (clearDepth || clearStencil) {
+        ClearSurfaceLocked(depthSurface_, area, false, 0, clearDepth, depth, clearStencil, stencil);
+    }
 }
 
 Result DeviceImpl::CheckDrawLocked(PrimitiveType type, std::uint32_t primitiveCount, std::uint32_t* vertexCount) const {
@@ -692,6 +698,14 @@ Result DeviceImpl::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, 
             return log(Result::InvalidCall);
         }
     }
+    if (!IsLostLocked()) {
+        DrawCall call;
+        call.type = type;
+        call.startVertex = startVertex;
+        call.primitiveCount = primitiveCount;
+        call.elements = vertices;
+        DrawLocked(call);
+    }
     ++stats_.draws;
     stats_.primitives += primitiveCount;
     return log(Result::Ok);
@@ -733,6 +747,19 @@ Result DeviceImpl::DrawIndexedPrimitive(PrimitiveType type, std::int32_t baseVer
         const bool ok = perInstance ? StreamHolds(binding, extent, 0, instances)
                                     : StreamHolds(binding, extent, 0, static_cast<std::uint64_t>(largest) + 1);
         if (!ok) return log(Result::InvalidCall);
+    }
+    if (!IsLostLocked()) {
+        DrawCall call;
+        call.type = type;
+        call.indexed = true;
+        call.baseVertex = baseVertex;
+        call.minIndex = minIndex;
+        call.vertexCount = vertexCount;
+        call.startIndex = startIndex;
+        call.primitiveCount = primitiveCount;
+        call.elements = indexCount;
+        call.instances = instances;
+        DrawLocked(call);
     }
     ++stats_.draws;
     stats_.primitives += primitiveCount;

@@ -105,6 +105,8 @@ struct Level {
     std::uint8_t fillSize = 0;
     std::array<std::uint8_t, 16> fill{};
     bool locked = false;
+    // Counts the unlocks, so that a back end that keeps the texels elsewhere knows when to copy.
+    std::uint32_t revision = 0;
 
     [[nodiscard]] std::size_t Size() const { return static_cast<std::size_t>(slicePitch) * depth; }
 };
@@ -215,6 +217,7 @@ public:
     std::uint32_t fvf_ = 0;
     std::vector<std::uint8_t> bytes_;
     bool locked_ = false;
+    std::uint32_t revision_ = 0;  // counts the unlocks
 };
 
 class IndexBufferImpl final : public Object<IndexBuffer> {
@@ -232,6 +235,7 @@ public:
     std::uint32_t usage_ = 0;
     std::vector<std::uint8_t> bytes_;
     bool locked_ = false;
+    std::uint32_t revision_ = 0;  // counts the unlocks
 };
 
 class DeclarationImpl final : public Object<VertexDeclaration> {
@@ -272,6 +276,20 @@ struct StreamBinding {
     std::uint32_t offset = 0;
     std::uint32_t stride = 0;
     std::uint32_t frequency = 1;
+};
+
+// A draw that passed its checks.
+struct DrawCall {
+    PrimitiveType type = PrimitiveType::TriangleList;
+    bool indexed = false;
+    std::uint32_t startVertex = 0;  // DrawPrimitive
+    std::int32_t baseVertex = 0;    // DrawIndexedPrimitive, with the four below
+    std::uint32_t minIndex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t startIndex = 0;
+    std::uint32_t primitiveCount = 0;
+    std::uint32_t elements = 0;   // the vertices (or indices) the primitives take
+    std::uint32_t instances = 1;  // indexed draws with instanced streams
 };
 
 // Everything Reset brings back to its start.
@@ -428,6 +446,23 @@ public:
     Stats stats_;
     CursorState cursor_;
 
+protected:
+    // ---- where the pixels go (under mutex_). The headless device keeps them in its levels; a back
+    // end that draws elsewhere puts its own drawing here and keeps the checks and states above.
+    // One area of a clear that passed its checks, cut to the viewport (and the scissor rectangle).
+    virtual void ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
+                                 std::uint32_t stencil);
+    // A present that passed its checks, on a device that is not lost.
+    virtual void PresentLocked(const Rect* source, const Rect* dest) {
+        (void)source;
+        (void)dest;
+    }
+    // A draw that passed its checks, on a device that is not lost.
+    virtual void DrawLocked(const DrawCall& call) { (void)call; }
+    // An object of the device (a top-level one: a standalone surface, a texture, a buffer, ...)
+    // just before it is deleted, while the device lives.
+    virtual void ForgetLocked(ObjectBase* object) { (void)object; }
+
 private:
     friend std::uint32_t ReleaseObject(ObjectBase* object);
 
@@ -457,6 +492,7 @@ private:
     template <typename T>
     [[nodiscard]] T* Checked(RefCounted* object) const;
 
+protected:
     std::uint32_t adapter_;
     DeviceType type_;
     std::uint32_t behaviour_;

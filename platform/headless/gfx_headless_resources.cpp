@@ -197,6 +197,7 @@ Result SurfaceImpl::UnlockRect() {
     std::lock_guard lock(device_->mutex_);
     if (!level_->locked) return Result::InvalidCall;
     level_->locked = false;
+    ++level_->revision;
     return Result::Ok;
 }
 
@@ -234,6 +235,7 @@ Result TextureImpl::UnlockRect(std::uint32_t level) {
     std::lock_guard lock(device_->mutex_);
     if (!levels_[level].locked) return Result::InvalidCall;
     levels_[level].locked = false;
+    ++levels_[level].revision;
     return Result::Ok;
 }
 
@@ -273,6 +275,7 @@ Result CubeTextureImpl::UnlockRect(CubeFace face, std::uint32_t level) {
     Level& l = levels_[f * levelCount_ + level];
     if (!l.locked) return Result::InvalidCall;
     l.locked = false;
+    ++l.revision;
     return Result::Ok;
 }
 
@@ -325,6 +328,7 @@ Result VolumeTextureImpl::UnlockBox(std::uint32_t level) {
     std::lock_guard lock(device_->mutex_);
     if (!levels_[level].locked) return Result::InvalidCall;
     levels_[level].locked = false;
+    ++levels_[level].revision;
     return Result::Ok;
 }
 
@@ -355,6 +359,7 @@ Result VertexBufferImpl::Unlock() {
     std::lock_guard lock(device_->mutex_);
     if (!locked_) return Result::InvalidCall;
     locked_ = false;
+    ++revision_;
     return Result::Ok;
 }
 
@@ -382,6 +387,7 @@ Result IndexBufferImpl::Unlock() {
     std::lock_guard lock(device_->mutex_);
     if (!locked_) return Result::InvalidCall;
     locked_ = false;
+    ++revision_;
     return Result::Ok;
 }
 

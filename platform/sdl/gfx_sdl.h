@@ -8,8 +8,16 @@
 
 namespace platform::gfx::sdl {
 
-// Reads one pixel of the device's OpenGL back buffer (x, y from the top left) as A8R8G8B8.
-// False for another kind of device or a position outside the buffer.
+// Reads one pixel of the device's first back buffer as drawn (x, y from the top left) as
+// A8R8G8B8; after a present, what it showed. False for another kind of device or a position
+// outside the buffer.
 [[nodiscard]] bool ReadBackBufferPixel(Device* device, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+// The device window as the last present left it, opaque (x, y from the top left).
+[[nodiscard]] bool ReadWindowPixel(Device* device, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+// The same for any surface of such a device that it draws into: a colour as A8R8G8B8 (channels the
+// format lacks read 0, alpha 255), the depth in 0..1, the stencil.
+[[nodiscard]] bool ReadSurfaceColor(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+[[nodiscard]] bool ReadSurfaceDepth(Surface* surface, std::uint32_t x, std::uint32_t y, float* depth);
+[[nodiscard]] bool ReadSurfaceStencil(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* stencil);
 
 }  // namespace platform::gfx::sdl

@@ -95,11 +95,8 @@ TEST_F(SdlTest, ClearReachesTheBackBufferAndPresentSwaps) {
     EXPECT_EQ(Pixel(5, kHeight - 3), 0xFF336699u);
     EXPECT_EQ(Pixel(30, 3), 0xFF336699u);
 
-    // The device's own memory saw the same clears.
-    Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
-    std::uint32_t kept = 0;
-    ASSERT_TRUE(gfx::headless::ReadColor(back.Get(), 5, 3, &kept));
-    EXPECT_EQ(kept, 0xFFFF0000u);
+    // The back buffer lives in OpenGL alone: no host copy of it.
+    EXPECT_EQ(gfx::headless::HostPixelBytes(device_.Get(), gfx::Pool::Default), 0u);
 
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr), gfx::Result::Ok);
     EXPECT_EQ(gfx::headless::GetStats(device_.Get()).presents, 1u);

@@ -1,0 +1,157 @@
+// Inside the windowed back end: the graphics device drawn with OpenGL.
+//
+// The headless device underneath keeps every state, binding and resource and checks every call;
+// this one puts the pixels into OpenGL instead of memory. Every surface and texture the device
+// draws into or reads is an OpenGL image made when it is first used, on the drawing thread (the
+// thread that clears, draws and presents): a resource made on a loader thread stays in its host
+// copy until then, and one released anywhere gives its OpenGL names back at the next drawing call.
+//
+// Targets are kept in the device's row order (row 0 first), so what the device draws lies upside
+// down in OpenGL's terms; Present turns the back buffer over once when it shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/headless/gfx_headless_internal.h"
+#include "platform/sdl/gl.h"
+#include "platform/sdl/gl_fixed.h"
+#include "platform/sdl/gl_limits.h"
+#include "platform/sdl/gl_states.h"
+
+struct SDL_Window;
+
+namespace platform::gfx::sdl {
+
+// The OpenGL side of one standalone surface or texture.
+struct GlImage {
+    GLenum target = GL_TEXTURE_2D;  // GL_RENDERBUFFER for a surface with samples
+    GLuint name = 0;
+    GLuint resolved = 0;  // a surface with samples: the texture it resolves into
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    Format format = Format::Unknown;
+    GLsizei samples = 0;
+    GLint baseLevel = 0;                  // the most detailed level sampled
+    std::vector<std::uint32_t> revisions;  // per level: the host copy's revision that is up
+};
+
+// Where a surface lies in its image.
+struct GlAttachment {
+    GLuint name = 0;
+    bool renderbuffer = false;
+    GLint level = 0;
+    GLenum face = GL_TEXTURE_2D;  // a cube face for cube levels
+    bool operator==(const GlAttachment&) const = default;
+};
+
+struct GlFramebufferKey {
+    std::array<GlAttachment, kMaxRenderTargets> colour{};
+    GlAttachment depth;
+    bool depthHasStencil = false;
+    bool operator==(const GlFramebufferKey&) const = default;
+};
+
+class GlDevice final : public hl::DeviceImpl {
+public:
+    GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behaviour, const hl::Config& config,
+             const PresentParameters& params, SDL_Window* window, void* context, const GlLimits& limits);
+    ~GlDevice() override;
+
+    // A reset takes the configuration's caps again, within the driver's limits.
+    Result Reset(PresentParameters* params) override;
+
+    // Test reads of any surface the device draws into (x, y from the top left).
+    [[nodiscard]] bool ReadColor(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+    [[nodiscard]] bool ReadDepth(Surface* surface, std::uint32_t x, std::uint32_t y, float* depth);
+    [[nodiscard]] bool ReadStencil(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* stencil);
+    // The back buffer shown by the last present, as the device drew it.
+    [[nodiscard]] bool ReadBackBuffer(std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+    // The window as the last present left it (x, y from the top left of its drawable).
+    [[nodiscard]] bool ReadWindow(std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+
+protected:
+    void ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
+                         std::uint32_t stencil) override;
+    void PresentLocked(const Rect* source, const Rect* dest) override;
+    void ForgetLocked(hl::ObjectBase* object) override;
+    void DrawLocked(const hl::DrawCall& call) override;
+
+private:
+    // Makes the context current on the calling thread and gives back what was released; false
+    // when it cannot be made current.
+    [[nodiscard]] bool CurrentLocked();
+    [[nodiscard]] GlImage* ImageLocked(hl::ObjectBase* object);
+    [[nodiscard]] bool SurfaceAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);
+    // A surface with samples resolved into its texture; the surface's own attachment otherwise.
+    [[nodiscard]] bool ReadableAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);
+    [[nodiscard]] GLuint FramebufferLocked(const GlFramebufferKey& key);
+    // Binds the framebuffer of the bound targets and depth surface for drawing.
+    [[nodiscard]] bool BindTargetsLocked();
+    [[nodiscard]] hl::SurfaceImpl* OwnSurface(Surface* surface) const;
+    [[nodiscard]] bool BindReadLocked(hl::SurfaceImpl* surface, std::uint32_t x, std::uint32_t y);
+
+    struct FixedProgram {
+        FixedVertexKey vertex;
+        FixedPixelKey pixel;
+        GLuint program = 0;  // 0: it did not link
+        GLint transform = -1;
+        GLint screen = -1;
+        GLint alphaRef = -1;
+        GLint factor = -1;
+    };
+    struct GlBuffer {
+        GLuint name = 0;
+        std::uint32_t revision = 0;  // the host copy's revision that is up
+    };
+    struct AppliedSampler {
+        bool known = false;
+        std::array<std::uint32_t, kSamplerStateIdCount> values{};
+    };
+
+    // ---- draws (gl_draw.cpp)
+    void ApplyStatesLocked();
+    [[nodiscard]] const FixedProgram* FixedProgramLocked();
+    void SetFixedUniformsLocked(const FixedProgram& program);
+    // Brings every level whose host copy changed up to OpenGL.
+    void UploadLocked(hl::ObjectBase* texture, GlImage* image);
+    void BindTexturesLocked();
+    [[nodiscard]] GLuint WhiteTextureLocked();
+    void ApplySamplerLocked(std::uint32_t stage);
+    GlBuffer* BufferLocked(hl::ObjectBase* object, const std::vector<std::uint8_t>& bytes, std::uint32_t revision,
+                           GLenum target);
+    [[nodiscard]] bool BindStreamsLocked(bool indexed);
+
+    [[nodiscard]] bool ReadColorLocked(hl::SurfaceImpl* surface, std::uint32_t x, std::uint32_t y,
+                                       std::uint32_t* argb);
+
+    static constexpr GLuint kNoFramebuffer = 0xFFFFFFFFu;
+    static constexpr GLuint kNoName = 0xFFFFFFFFu;
+    // The texture unit uploads bind to, past the samplers.
+    static constexpr std::uint32_t kUploadUnit = kMaxSamplers;
+
+    SDL_Window* window_;
+    void* context_;
+    GlLimits limits_;
+    GLuint boundDraw_ = kNoFramebuffer;  // the framebuffer bound for drawing, as far as known
+    int swapInterval_ = -1;
+    std::unordered_map<const hl::ObjectBase*, GlImage> images_;
+    std::vector<std::pair<GlFramebufferKey, GLuint>> framebuffers_;
+    GlStates states_;
+    std::vector<FixedProgram> fixedPrograms_;
+    std::unordered_map<const hl::ObjectBase*, GlBuffer> buffers_;
+    GLuint vertexArray_ = 0;
+    std::uint32_t enabledAttribs_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::array<GLuint, kMaxSamplers + 1> boundTextures_{};
+    std::array<GLuint, kMaxSamplers> samplers_{};
+    std::array<AppliedSampler, kMaxSamplers> appliedSamplers_{};
+    std::vector<GLuint> deadBuffers_;
+    std::vector<GLuint> deadTextures_;
+    std::vector<GLuint> deadRenderbuffers_;
+    std::vector<GLuint> deadFramebuffers_;
+};
+
+}  // namespace platform::gfx::sdl

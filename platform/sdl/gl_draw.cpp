@@ -1,0 +1,494 @@
+// The OpenGL device's draws: the states of the device turned into OpenGL's, the streams, the
+// textures of the fixed path and the draw itself.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/gl_blocks.h"
+#include "platform/sdl/gl_device.h"
+#include "platform/sdl/gl_formats.h"
+
+namespace platform::gfx::sdl {
+namespace {
+
+std::uint32_t Rs(const hl::DeviceState& s, RenderState state) {
+    return s.renderStates[static_cast<std::uint32_t>(state)];
+}
+
+GLenum CompareOf(std::uint32_t func) {
+    switch (static_cast<CompareFunc>(func)) {
+        case CompareFunc::Never: return GL_NEVER;
+        case CompareFunc::Less: return GL_LESS;
+        case CompareFunc::Equal: return GL_EQUAL;
+        case CompareFunc::LessEqual: return GL_LEQUAL;
+        case CompareFunc::Greater: return GL_GREATER;
+        case CompareFunc::NotEqual: return GL_NOTEQUAL;
+        case CompareFunc::GreaterEqual: return GL_GEQUAL;
+        default: return GL_ALWAYS;
+    }
+}
+
+GLenum StencilOpOf(std::uint32_t op) {
+    switch (static_cast<StencilOp>(op)) {
+        case StencilOp::Zero: return GL_ZERO;
+        case StencilOp::Replace: return GL_REPLACE;
+        case StencilOp::IncrementSaturate: return GL_INCR;
+        case StencilOp::DecrementSaturate: return GL_DECR;
+        case StencilOp::Invert: return GL_INVERT;
+        case StencilOp::Increment: return GL_INCR_WRAP;
+        case StencilOp::Decrement: return GL_DECR_WRAP;
+        default: return GL_KEEP;
+    }
+}
+
+GLenum BlendFactorOf(std::uint32_t factor) {
+    switch (static_cast<BlendFactor>(factor)) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DestAlpha: return GL_DST_ALPHA;
+        case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::DestColor: return GL_DST_COLOR;
+        case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::BlendFactor: return GL_CONSTANT_COLOR;
+        case BlendFactor::InvBlendFactor: return GL_ONE_MINUS_CONSTANT_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLenum BlendOpOf(std::uint32_t op) {
+    switch (static_cast<BlendOp>(op)) {
+        case BlendOp::Subtract: return GL_FUNC_SUBTRACT;
+        case BlendOp::ReverseSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+        case BlendOp::Min: return GL_MIN;
+        case BlendOp::Max: return GL_MAX;
+        default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum PrimitiveOf(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::PointList: return GL_POINTS;
+        case PrimitiveType::LineList: return GL_LINES;
+        case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+        case PrimitiveType::TriangleList: return GL_TRIANGLES;
+        case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+GLenum AddressOf(std::uint32_t address) {
+    switch (static_cast<TextureAddress>(address)) {
+        case TextureAddress::Mirror: return GL_MIRRORED_REPEAT;
+        case TextureAddress::Clamp: return GL_CLAMP_TO_EDGE;
+        case TextureAddress::Border: return GL_CLAMP_TO_BORDER;
+        case TextureAddress::MirrorOnce: return GL_MIRROR_CLAMP_TO_EDGE;
+        default: return GL_REPEAT;
+    }
+}
+
+struct AttribFormat {
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLboolean normalized = GL_FALSE;
+};
+
+AttribFormat AttribFormatOf(ElementType type) {
+    switch (type) {
+        case ElementType::Float1: return {1, GL_FLOAT, GL_FALSE};
+        case ElementType::Float2: return {2, GL_FLOAT, GL_FALSE};
+        case ElementType::Float3: return {3, GL_FLOAT, GL_FALSE};
+        case ElementType::Float4: return {4, GL_FLOAT, GL_FALSE};
+        case ElementType::ColorArgb: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
+        case ElementType::UByte4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
+        case ElementType::Short2: return {2, GL_SHORT, GL_FALSE};
+        case ElementType::Short4: return {4, GL_SHORT, GL_FALSE};
+        case ElementType::UByte4Norm: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+        case ElementType::Short2Norm: return {2, GL_SHORT, GL_TRUE};
+        case ElementType::Short4Norm: return {4, GL_SHORT, GL_TRUE};
+        case ElementType::UShort2Norm: return {2, GL_UNSIGNED_SHORT, GL_TRUE};
+        case ElementType::UShort4Norm: return {4, GL_UNSIGNED_SHORT, GL_TRUE};
+        case ElementType::UDec3: return {4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE};
+        case ElementType::Dec3Norm: return {4, GL_INT_2_10_10_10_REV, GL_TRUE};
+        case ElementType::Half2: return {2, GL_HALF_FLOAT, GL_FALSE};
+        case ElementType::Half4: return {4, GL_HALF_FLOAT, GL_FALSE};
+        case ElementType::Unused: break;
+    }
+    return {};
+}
+
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = sum;
+        }
+    }
+    return r;
+}
+
+// The value an input reads when no element of the declaration feeds it.
+void SetDefaultAttribute(GLuint location) {
+    if (location == kAttribColor0) {
+        glVertexAttrib4f(location, 1.0f, 1.0f, 1.0f, 1.0f);
+    } else {
+        glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
+}  // namespace
+
+void GlDevice::ApplyStatesLocked() {
+    const hl::DeviceState& s = state_;
+    const Viewport& v = s.viewport;
+    states_.Viewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
+                     static_cast<GLsizei>(v.height));
+    states_.DepthRange(v.minZ, v.maxZ);
+
+    const bool scissor = Rs(s, RenderState::ScissorTestEnable) != 0;
+    states_.Switch(GlSwitch::ScissorTest, scissor);
+    if (scissor) {
+        states_.Scissor(s.scissor.left, s.scissor.top, s.scissor.right - s.scissor.left,
+                        s.scissor.bottom - s.scissor.top);
+    }
+
+    states_.Switch(GlSwitch::Blend, Rs(s, RenderState::AlphaBlendEnable) != 0);
+    GlBlend blend;
+    blend.srcRgb = BlendFactorOf(Rs(s, RenderState::SrcBlend));
+    blend.dstRgb = BlendFactorOf(Rs(s, RenderState::DestBlend));
+    blend.opRgb = BlendOpOf(Rs(s, RenderState::BlendOp));
+    if (Rs(s, RenderState::SeparateAlphaBlendEnable) != 0) {
+        blend.srcAlpha = BlendFactorOf(Rs(s, RenderState::SrcBlendAlpha));
+        blend.dstAlpha = BlendFactorOf(Rs(s, RenderState::DestBlendAlpha));
+        blend.opAlpha = BlendOpOf(Rs(s, RenderState::BlendOpAlpha));
+    } else {
+        blend.srcAlpha = blend.srcRgb;
+        blend.dstAlpha = blend.dstRgb;
+        blend.opAlpha = blend.opRgb;
+    }
+    states_.Blend(blend);
+    states_.BlendColor(Rs(s, RenderState::BlendFactor));
+
+    // Each target its own write mask; without independent masks every target takes target 0's.
+    const bool independent = (caps_.primitiveMiscCaps & kMiscIndependentWriteMasks) != 0;
+    const RenderState masks[] = {RenderState::ColorWriteEnable, RenderState::ColorWriteEnable1,
+                                 RenderState::ColorWriteEnable2, RenderState::ColorWriteEnable3};
+    for (std::uint32_t i = 0; i < kMaxRenderTargets; ++i) {
+        states_.ColorMask(i, Rs(s, independent ? masks[i] : masks[0]) & 0xF);
+    }
+
+    const bool depth = depthSurface_ != nullptr && Rs(s, RenderState::DepthEnable) != 0;
+    states_.Switch(GlSwitch::DepthTest, depth);
+    states_.DepthFunc(CompareOf(Rs(s, RenderState::DepthFunc)));
+    states_.DepthMask(Rs(s, RenderState::DepthWriteEnable) != 0);
+
+    const float bias = BitsFloat(Rs(s, RenderState::DepthBias));
+    const float slope = BitsFloat(Rs(s, RenderState::SlopeScaleDepthBias));
+    const bool offset = depth && (bias != 0.0f || slope != 0.0f);
+    states_.Switch(GlSwitch::PolygonOffsetFill, offset);
+    states_.Switch(GlSwitch::PolygonOffsetLine, offset);
+    states_.Switch(GlSwitch::PolygonOffsetPoint, offset);
+    if (offset) {
+        // The bias is in depth units; OpenGL counts steps of the depth buffer.
+        const float steps = depthSurface_->format_ == Format::D16 ? 65536.0f : 16777216.0f;
+        states_.PolygonOffset(slope, bias * steps);
+    }
+
+    const bool stencil = depthSurface_ != nullptr && HasStencil(depthSurface_->format_) &&
+                         Rs(s, RenderState::StencilEnable) != 0;
+    states_.Switch(GlSwitch::StencilTest, stencil);
+    if (stencil) {
+        GlStencilSide front;
+        front.func = CompareOf(Rs(s, RenderState::StencilFunc));
+        front.ref = static_cast<GLint>(Rs(s, RenderState::StencilRef) & 0xFF);
+        front.mask = Rs(s, RenderState::StencilMask);
+        front.fail = StencilOpOf(Rs(s, RenderState::StencilFail));
+        front.depthFail = StencilOpOf(Rs(s, RenderState::StencilDepthFail));
+        front.pass = StencilOpOf(Rs(s, RenderState::StencilPass));
+        GlStencilSide back = front;
+        if (Rs(s, RenderState::TwoSidedStencilMode) != 0) {
+            back.func = CompareOf(Rs(s, RenderState::BackStencilFunc));
+            back.fail = StencilOpOf(Rs(s, RenderState::BackStencilFail));
+            back.depthFail = StencilOpOf(Rs(s, RenderState::BackStencilDepthFail));
+            back.pass = StencilOpOf(Rs(s, RenderState::BackStencilPass));
+        }
+        states_.Stencil(front, back);
+        states_.StencilWriteMask(Rs(s, RenderState::StencilWriteMask), Rs(s, RenderState::StencilWriteMask));
+    }
+
+    // What is clockwise on the screen is front-facing in the targets' row order, so culling the
+    // clockwise triangles culls OpenGL's front faces.
+    const auto cull = static_cast<CullMode>(Rs(s, RenderState::CullMode));
+    states_.Switch(GlSwitch::CullFace, cull != CullMode::None);
+    if (cull != CullMode::None) states_.CullFace(cull == CullMode::Clockwise ? GL_FRONT : GL_BACK);
+    switch (static_cast<FillMode>(Rs(s, RenderState::FillMode))) {
+        case FillMode::Point: states_.PolygonMode(GL_POINT); break;
+        case FillMode::Wireframe: states_.PolygonMode(GL_LINE); break;
+        default: states_.PolygonMode(GL_FILL); break;
+    }
+}
+
+const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
+    const hl::DeviceState& s = state_;
+    FixedVertexKey vertex;
+    for (const VertexElement& e : declaration_->elements_) {
+        if (e.usage == ElementUsage::PositionTransformed) vertex.pretransformed = true;
+    }
+    vertex.flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
+    FixedPixelKey pixel;
+    const auto& stage = s.stageStates[0];
+    pixel.colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
+    pixel.colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);
+    pixel.colorArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg2)]);
+    pixel.alphaOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaOp)]);
+    pixel.alphaArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg1)]);
+    pixel.alphaArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg2)]);
+    if (Rs(s, RenderState::AlphaTestEnable) != 0) {
+        pixel.alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
+    }
+    pixel.flat = vertex.flat;
+    for (const FixedProgram& p : fixedPrograms_) {
+        if (p.vertex == vertex && p.pixel == pixel) return p.program != 0 ? &p : nullptr;
+    }
+    FixedProgram p;
+    p.vertex = vertex;
+    p.pixel = pixel;
+    p.program = LinkProgram(FixedVertexSource(vertex), FixedPixelSource(pixel));
+    if (p.program != 0) {
+        p.transform = glGetUniformLocation(p.program, kUniformTransform);
+        p.screen = glGetUniformLocation(p.program, kUniformScreen);
+        p.alphaRef = glGetUniformLocation(p.program, kUniformAlphaRef);
+        p.factor = glGetUniformLocation(p.program, kUniformFactor);
+        states_.UseProgram(p.program);
+        glUniform1i(glGetUniformLocation(p.program, kUniformSampler0), 0);
+    }
+    fixedPrograms_.push_back(p);
+    return p.program != 0 ? &fixedPrograms_.back() : nullptr;
+}
+
+void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
+    const hl::DeviceState& s = state_;
+    states_.UseProgram(p.program);
+    const Viewport& v = s.viewport;
+    const float w = v.width > 0 ? static_cast<float>(v.width) : 1.0f;
+    const float h = v.height > 0 ? static_cast<float>(v.height) : 1.0f;
+    if (p.vertex.pretransformed) {
+        glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
+    } else {
+        glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
+        const Matrix4 m = Multiply(Multiply(s.world[0], s.view), s.projection);
+        // The device's row-vector matrix read by columns is the column-vector one.
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
+    }
+    glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
+    const std::uint32_t f = Rs(s, RenderState::TextureFactor);
+    glUniform4f(p.factor, static_cast<float>((f >> 16) & 0xFF) / 255.0f, static_cast<float>((f >> 8) & 0xFF) / 255.0f,
+                static_cast<float>(f & 0xFF) / 255.0f, static_cast<float>((f >> 24) & 0xFF) / 255.0f);
+}
+
+void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
+    std::vector<hl::Level>* levels = nullptr;
+    std::uint32_t perFace = 0;
+    Format format = image->format;
+    switch (texture->kind_) {
+        case hl::ObjectKind::Texture: levels = &static_cast<hl::TextureImpl*>(texture)->levels_; break;
+        case hl::ObjectKind::CubeTexture:
+            levels = &static_cast<hl::CubeTextureImpl*>(texture)->levels_;
+            perFace = static_cast<hl::CubeTextureImpl*>(texture)->levelCount_;
+            break;
+        case hl::ObjectKind::VolumeTexture: levels = &static_cast<hl::VolumeTextureImpl*>(texture)->levels_; break;
+        default: return;
+    }
+    if (image->revisions.size() != levels->size()) image->revisions.assign(levels->size(), 0);
+    const GlFormat f = GlFormatOf(format);
+    const std::uint32_t texelBytes = FormatBitsPerTexel(format) / 8;
+    std::vector<std::uint8_t> expanded;
+    for (std::size_t i = 0; i < levels->size(); ++i) {
+        hl::Level& level = (*levels)[i];
+        if (level.revision == image->revisions[i] || level.locked || f.internal == 0) continue;
+        if (level.bytes.empty() && !level.filled) continue;
+        if (!hl::MakePixels(&level)) continue;
+        image->revisions[i] = level.revision;
+        const void* texels = level.bytes.data();
+        GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
+        if (f.decodeOnUpload) {
+            if (image->target == GL_TEXTURE_3D ||
+                !ExpandBlocks(format, level.bytes.data(), level.pitch, level.width, level.height, &expanded)) {
+                continue;
+            }
+            texels = expanded.data();
+        }
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+        glBindTexture(image->target, image->name);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        const auto w = static_cast<GLsizei>(level.width);
+        const auto h = static_cast<GLsizei>(level.height);
+        if (image->target == GL_TEXTURE_3D) {
+            glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, static_cast<GLint>(level.slicePitch / level.pitch));
+            glTexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(i), 0, 0, 0, w, h, static_cast<GLsizei>(level.depth),
+                            f.format, f.type, texels);
+            glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, 0);
+        } else if (image->target == GL_TEXTURE_CUBE_MAP) {
+            glTexSubImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i / perFace),
+                            static_cast<GLint>(i % perFace), 0, 0, w, h, f.format, f.type, texels);
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, w, h, f.format, f.type, texels);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // Video memory alone keeps a default-pool level once it is up.
+        if (texture->pool_ == Pool::Default) {
+            level.bytes.clear();
+            level.bytes.shrink_to_fit();
+        }
+    }
+    boundTextures_[kUploadUnit] = kNoName;
+}
+
+void GlDevice::BindTexturesLocked() {
+    // The fixed path samples stage 0 alone; without a 2-D texture there it reads white.
+    GLuint name = WhiteTextureLocked();
+    hl::ObjectBase* texture = textures_[0];
+    if (texture != nullptr && texture->kind_ == hl::ObjectKind::Texture) {
+        if (GlImage* image = ImageLocked(texture)) {
+            UploadLocked(texture, image);
+            name = image->name;
+            const auto& sampler = state_.samplerStates[0];
+            const std::uint32_t levels = static_cast<std::uint32_t>(static_cast<hl::TextureImpl*>(texture)->levels_.size());
+            const auto base = static_cast<GLint>(
+                std::min(sampler[static_cast<std::uint32_t>(SamplerState::MaxMipLevel)], levels - 1));
+            if (image->baseLevel != base) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, image->name);
+                boundTextures_[0] = image->name;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+                image->baseLevel = base;
+            }
+        }
+    }
+    if (boundTextures_[0] != name) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTextures_[0] = name;
+    }
+    ApplySamplerLocked(0);
+}
+
+GLuint GlDevice::WhiteTextureLocked() {
+    if (whiteTexture_ == 0) {
+        const GLubyte white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture_);
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        boundTextures_[kUploadUnit] = kNoName;
+    }
+    return whiteTexture_;
+}
+
+void GlDevice::ApplySamplerLocked(std::uint32_t stage) {
+    if (samplers_[stage] == 0) glGenSamplers(1, &samplers_[stage]);
+    const auto& wanted = state_.samplerStates[stage];
+    auto& applied = appliedSamplers_[stage];
+    if (applied.known && applied.values == wanted) return;
+    const GLuint sampler = samplers_[stage];
+    const auto v = [&wanted](SamplerState s) { return wanted[static_cast<std::uint32_t>(s)]; };
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressOf(v(SamplerState::AddressU))));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressOf(v(SamplerState::AddressV))));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, static_cast<GLint>(AddressOf(v(SamplerState::AddressW))));
+    const std::uint32_t border = v(SamplerState::BorderColor);
+    const GLfloat borderColor[4] = {static_cast<float>((border >> 16) & 0xFF) / 255.0f,
+                                    static_cast<float>((border >> 8) & 0xFF) / 255.0f,
+                                    static_cast<float>(border & 0xFF) / 255.0f,
+                                    static_cast<float>((border >> 24) & 0xFF) / 255.0f};
+    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+    const auto mag = static_cast<TextureFilter>(v(SamplerState::MagFilter));
+    const auto min = static_cast<TextureFilter>(v(SamplerState::MinFilter));
+    const auto mip = static_cast<TextureFilter>(v(SamplerState::MipFilter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, mag == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
+    const bool linear = min != TextureFilter::Point;
+    GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == TextureFilter::Point) minFilter = linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (mip == TextureFilter::Linear || mip == TextureFilter::Anisotropic) {
+        minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    }
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, BitsFloat(v(SamplerState::MipMapLodBias)));
+    glBindSampler(stage, sampler);
+    applied.known = true;
+    applied.values = wanted;
+}
+
+GlDevice::GlBuffer* GlDevice::BufferLocked(hl::ObjectBase* object, const std::vector<std::uint8_t>& bytes,
+                                           std::uint32_t revision, GLenum target) {
+    GlBuffer& buffer = buffers_[object];
+    if (buffer.name == 0) {
+        glGenBuffers(1, &buffer.name);
+        buffer.revision = revision - 1;
+    }
+    glBindBuffer(target, buffer.name);
+    if (buffer.revision != revision) {
+        // A new store each time, so that a draw still reading the old one never waits for it.
+        glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+        buffer.revision = revision;
+    }
+    return &buffer;
+}
+
+bool GlDevice::BindStreamsLocked(bool indexed) {
+    if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    std::uint32_t used = 0;
+    for (const VertexElement& e : declaration_->elements_) {
+        GLuint location = 0;
+        if (!AttributeOf(static_cast<std::uint8_t>(e.usage), e.usageIndex, &location)) continue;
+        const hl::StreamBinding& stream = streams_[e.stream];
+        if (stream.buffer == nullptr) return false;
+        BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
+        const AttribFormat f = AttribFormatOf(e.type);
+        glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(stream.stride),
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + e.offset)));
+        glVertexAttribDivisor(location, (stream.frequency & kStreamInstanceData) != 0 ? 1 : 0);
+        used |= 1u << location;
+    }
+    for (GLuint location = 0; location < kAttribCount; ++location) {
+        const bool on = (used & (1u << location)) != 0;
+        const bool was = (enabledAttribs_ & (1u << location)) != 0;
+        if (on && !was) glEnableVertexAttribArray(location);
+        if (!on && was) glDisableVertexAttribArray(location);
+        if (!on) SetDefaultAttribute(location);
+    }
+    enabledAttribs_ = used;
+    if (indexed) BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER);
+    return true;
+}
+
+void GlDevice::DrawLocked(const hl::DrawCall& call) {
+    if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked() || !BindTargetsLocked()) return;
+    // Programs of the container come with their own path; the fixed one stands in without them.
+    if (vertexShader_ != nullptr || pixelShader_ != nullptr) return;
+    ApplyStatesLocked();
+    const FixedProgram* program = FixedProgramLocked();
+    if (program == nullptr) return;
+    SetFixedUniformsLocked(*program);
+    BindTexturesLocked();
+    if (!BindStreamsLocked(call.indexed)) return;
+    const GLenum mode = PrimitiveOf(call.type);
+    const auto count = static_cast<GLsizei>(call.elements);
+    if (!call.indexed) {
+        glDrawArrays(mode, static_cast<GLint>(call.startVertex), count);
+        return;
+    }
+    const bool wide = indices_->format_ == IndexFormat::Index32;
+    const auto* first = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.startIndex) * (wide ? 4 : 2));
+    glDrawElementsInstancedBaseVertex(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, first,
+                                      static_cast<GLsizei>(call.instances), call.baseVertex);
+}
+
+}  // namespace platform::gfx::sdl

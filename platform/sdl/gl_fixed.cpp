@@ -1,0 +1,172 @@
+#include "platform/sdl/gl_fixed.h"
+
+#include "platform/gfx/types.h"
+
+namespace platform::gfx::sdl {
+namespace {
+
+// The stage-0 argument as a GLSL expression.
+std::string Argument(std::uint8_t arg, bool alpha) {
+    std::string value;
+    switch (arg & 0x0F) {
+        case kStageArgTexture: value = "tex"; break;
+        case kStageArgFactor: value = "zFactor"; break;
+        default: value = "diffuse"; break;  // diffuse, and the current value at stage 0
+    }
+    if ((arg & kStageArgAlphaReplicate) != 0) value = "vec4(" + value + ".a)";
+    if ((arg & kStageArgComplement) != 0) value = "(vec4(1.0) - " + value + ")";
+    return alpha ? value + ".a" : value + ".rgb";
+}
+
+// One operation of stage 0; a disabled colour operation passes the diffuse colour and alpha on.
+std::string Operation(std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2, bool alpha) {
+    const std::string a = Argument(arg1, alpha);
+    const std::string b = Argument(arg2, alpha);
+    const std::string one = alpha ? "1.0" : "vec3(1.0)";
+    switch (static_cast<TextureOp>(op)) {
+        case TextureOp::SelectArg1: return a;
+        case TextureOp::SelectArg2: return b;
+        case TextureOp::Modulate: return a + " * " + b;
+        case TextureOp::Modulate2x: return "min(" + a + " * " + b + " * 2.0, " + one + ")";
+        case TextureOp::Modulate4x: return "min(" + a + " * " + b + " * 4.0, " + one + ")";
+        case TextureOp::Add: return "min(" + a + " + " + b + ", " + one + ")";
+        case TextureOp::AddSigned: return "clamp(" + a + " + " + b + " - 0.5, 0.0, 1.0)";
+        case TextureOp::Subtract: return "max(" + a + " - " + b + ", 0.0)";
+        case TextureOp::BlendDiffuseAlpha: return "mix(" + b + ", " + a + ", diffuse.a)";
+        case TextureOp::BlendTextureAlpha: return "mix(" + b + ", " + a + ", tex.a)";
+        case TextureOp::BlendFactorAlpha: return "mix(" + b + ", " + a + ", zFactor.a)";
+        default: return alpha ? "diffuse.a" : "diffuse.rgb";
+    }
+}
+
+std::string Comparison(std::uint8_t func) {
+    switch (static_cast<CompareFunc>(func)) {
+        case CompareFunc::Never: return "false";
+        case CompareFunc::Less: return "alpha < zAlphaRef";
+        case CompareFunc::Equal: return "alpha == zAlphaRef";
+        case CompareFunc::LessEqual: return "alpha <= zAlphaRef";
+        case CompareFunc::Greater: return "alpha > zAlphaRef";
+        case CompareFunc::NotEqual: return "alpha != zAlphaRef";
+        case CompareFunc::GreaterEqual: return "alpha >= zAlphaRef";
+        default: return "true";
+    }
+}
+
+GLuint Compile(GLenum stage, const std::string& source) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool AttributeOf(std::uint8_t usage, std::uint8_t usageIndex, GLuint* location) {
+    GLuint at = 0;
+    switch (static_cast<ElementUsage>(usage)) {
+        case ElementUsage::Position:
+        case ElementUsage::PositionTransformed: at = kAttribPosition; break;
+        case ElementUsage::BlendWeight: at = kAttribBlendWeight; break;
+        case ElementUsage::BlendIndices: at = kAttribBlendIndices; break;
+        case ElementUsage::Normal: at = kAttribNormal; break;
+        case ElementUsage::PointSize: at = kAttribPointSize; break;
+        case ElementUsage::Color:
+            if (usageIndex > 1) return false;
+            *location = kAttribColor0 + usageIndex;
+            return true;
+        case ElementUsage::TexCoord:
+            if (usageIndex > 7) return false;
+            *location = kAttribTexCoord0 + usageIndex;
+            return true;
+        case ElementUsage::Tangent: at = kAttribTangent; break;
+        default: return false;
+    }
+    if (usageIndex != 0) return false;
+    *location = at;
+    return true;
+}
+
+std::string FixedVertexSource(const FixedVertexKey& key) {
+    std::string s = "#version 330 core\n";
+    s += "layout(location = 0) in vec4 zPosition;\n";
+    s += "layout(location = 5) in vec4 zColor0;\n";
+    s += "layout(location = 7) in vec4 zTexCoord0;\n";
+    s += "uniform mat4 zTransform;\n";
+    // Pre-transformed: (2 / width, 2 / height, x, y) of the viewport. Transformed: (1 / width,
+    // 1 / height) of the viewport, the half pixel that puts pixel centres on integers.
+    s += "uniform vec4 zScreen;\n";
+    s += key.flat ? "flat out vec4 vColor;\n" : "out vec4 vColor;\n";
+    s += "out vec2 vTexCoord;\n";
+    s += "void main() {\n";
+    if (key.pretransformed) {
+        // Screen positions with the pixel centres on integers, in the targets' row order; w
+        // holds the reciprocal of the depth for perspective.
+        s += "    float w = zPosition.w > 0.0 ? 1.0 / zPosition.w : 1.0;\n";
+        s += "    vec2 xy = (zPosition.xy + 0.5 - zScreen.zw) * zScreen.xy - 1.0;\n";
+        s += "    gl_Position = vec4(xy * w, (zPosition.z * 2.0 - 1.0) * w, w);\n";
+    } else {
+        // Clip space turned over for the targets' row order, half a pixel up and left, depth
+        // 0..1 made -1..1.
+        s += "    vec4 p = zTransform * vec4(zPosition.xyz, 1.0);\n";
+        s += "    gl_Position = vec4(p.x + p.w * zScreen.x, -p.y + p.w * zScreen.y, p.z * 2.0 - p.w, p.w);\n";
+    }
+    s += "    vColor = zColor0;\n";
+    s += "    vTexCoord = zTexCoord0.xy;\n";
+    s += "}\n";
+    return s;
+}
+
+std::string FixedPixelSource(const FixedPixelKey& key) {
+    std::string s = "#version 330 core\n";
+    s += key.flat ? "flat in vec4 vColor;\n" : "in vec4 vColor;\n";
+    s += "in vec2 vTexCoord;\n";
+    s += "uniform sampler2D zSampler0;\n";
+    s += "uniform vec4 zFactor;\n";
+    s += "uniform float zAlphaRef;\n";
+    s += "layout(location = 0) out vec4 zColor;\n";
+    s += "void main() {\n";
+    s += "    vec4 diffuse = vColor;\n";
+    s += "    vec4 tex = texture(zSampler0, vTexCoord);\n";
+    const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
+    s += "    vec3 rgb = " + (disabled ? std::string("diffuse.rgb") : Operation(key.colorOp, key.colorArg1, key.colorArg2, false)) + ";\n";
+    s += "    float a = " + (disabled ? std::string("diffuse.a") : Operation(key.alphaOp, key.alphaArg1, key.alphaArg2, true)) + ";\n";
+    if (key.alphaFunc != 0) {
+        // The test compares the alpha as the 0-255 value the target would hold.
+        s += "    float alpha = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n";
+        s += "    if (!(" + Comparison(key.alphaFunc) + ")) discard;\n";
+    }
+    s += "    zColor = vec4(rgb, a);\n";
+    s += "}\n";
+    return s;
+}
+
+GLuint LinkProgram(const std::string& vertex, const std::string& pixel) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, pixel) : 0;
+    if (fs == 0) {
+        if (vs != 0) glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace platform::gfx::sdl

@@ -1,0 +1,313 @@
+// The OpenGL device's clears, targets, presents, resets and losses, read back after Present.
+#include <gtest/gtest.h>
+
+#include "gl_scene.h"
+#include "platform/headless/gfx_headless.h"
+#include "platform/sdl/gfx_sdl.h"
+
+namespace platform::gltest {
+namespace {
+
+using gfx::Rect;
+using gfx::Result;
+
+constexpr std::uint32_t kGrey = 0xFF404040u;
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr std::uint32_t kBlue = 0xFF0000FFu;
+
+void ClearGrey(gfx::Device* d) { ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok); }
+
+void MakeTargets(gfx::Device* d, SceneTargets* t, gfx::Format format) {
+    for (std::uint32_t i = 1; i < gfx::kMaxRenderTargets; ++i) {
+        t->colour[i] = Ref<gfx::Surface>::Adopt(
+            d->CreateRenderTarget(kSize, kSize, format, gfx::MultisampleType::None, 0, false));
+        ASSERT_TRUE(t->colour[i]);
+        ASSERT_EQ(d->SetRenderTarget(i, t->colour[i].Get()), Result::Ok);
+    }
+}
+
+void MakeDepth(gfx::Device* d, SceneTargets* t) {
+    t->depth = Ref<gfx::Surface>::Adopt(
+        d->CreateDepthStencilSurface(kSize, kSize, gfx::Format::D24S8, gfx::MultisampleType::None, 0, false));
+    ASSERT_TRUE(t->depth);
+    ASSERT_EQ(d->SetDepthStencilSurface(t->depth.Get()), Result::Ok);
+}
+
+std::vector<Probe> Corners(Where where, std::uint32_t left, std::uint32_t top, std::uint32_t right,
+                           std::uint32_t bottom) {
+    // Inside each corner of [left, right) x [top, bottom) and just outside it.
+    std::vector<Probe> probes{{where, left, top}, {where, right - 1, top}, {where, left, bottom - 1},
+                              {where, right - 1, bottom - 1}};
+    if (left > 0) probes.push_back({where, left - 1, top});
+    if (top > 0) probes.push_back({where, left, top - 1});
+    if (right < kSize) probes.push_back({where, right, bottom - 1});
+    if (bottom < kSize) probes.push_back({where, right - 1, bottom});
+    return probes;
+}
+
+const SceneCase kClearScenes[] = {
+    {"whole", [](gfx::Device* d, SceneTargets*) { ClearGrey(d); }, Corners(Where::Back, 0, 0, kSize, kSize)},
+    {"viewport",
+     [](gfx::Device* d, SceneTargets*) {
+         ClearGrey(d);
+         ASSERT_EQ(d->SetViewport(gfx::Viewport{8, 4, 16, 20, 0.0f, 1.0f}), Result::Ok);
+         ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+     },
+     Corners(Where::Back, 8, 4, 24, 24)},
+    {"rectangles cut by the viewport",
+     [](gfx::Device* d, SceneTargets*) {
+         ClearGrey(d);
+         ASSERT_EQ(d->SetViewport(gfx::Viewport{10, 10, 40, 40, 0.0f, 1.0f}), Result::Ok);
+         const Rect rects[] = {{0, 0, 20, 20}, {30, 40, 60, 64}};
+         ASSERT_EQ(d->Clear(2, rects, gfx::kClearTarget, kGreen, 1.0f, 0), Result::Ok);
+     },
+     [] {
+         std::vector<Probe> p = Corners(Where::Back, 10, 10, 20, 20);
+         const std::vector<Probe> second = Corners(Where::Back, 30, 40, 50, 50);
+         p.insert(p.end(), second.begin(), second.end());
+         return p;
+     }()},
+    {"scissor on",
+     [](gfx::Device* d, SceneTargets*) {
+         ClearGrey(d);
+         ASSERT_EQ(d->SetScissorRect(Rect{20, 30, 40, 36}), Result::Ok);
+         ASSERT_EQ(d->SetRenderState(gfx::RenderState::ScissorTestEnable, 1), Result::Ok);
+         ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+         ASSERT_EQ(d->SetRenderState(gfx::RenderState::ScissorTestEnable, 0), Result::Ok);
+     },
+     Corners(Where::Back, 20, 30, 40, 36)},
+    {"scissor off",
+     [](gfx::Device* d, SceneTargets*) {
+         ClearGrey(d);
+         ASSERT_EQ(d->SetScissorRect(Rect{20, 30, 40, 36}), Result::Ok);
+         ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+     },
+     Corners(Where::Back, 0, 0, kSize, kSize)},
+    {"scissor and viewport",
+     [](gfx::Device* d, SceneTargets*) {
+         ClearGrey(d);
+         ASSERT_EQ(d->SetViewport(gfx::Viewport{0, 0, 32, 32, 0.0f, 1.0f}), Result::Ok);
+         ASSERT_EQ(d->SetScissorRect(Rect{16, 16, 48, 48}), Result::Ok);
+         ASSERT_EQ(d->SetRenderState(gfx::RenderState::ScissorTestEnable, 1), Result::Ok);
+         ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, 0x80FF8000u, 1.0f, 0), Result::Ok);
+     },
+     Corners(Where::Back, 16, 16, 32, 32)},
+    {"four targets",
+     [](gfx::Device* d, SceneTargets* t) {
+         MakeTargets(d, t, gfx::Format::A8R8G8B8);
+         const Rect area{4, 4, 12, 12};
+         ASSERT_EQ(d->Clear(1, &area, gfx::kClearTarget, 0x7F102030u, 1.0f, 0), Result::Ok);
+     },
+     [] {
+         std::vector<Probe> p;
+         for (Where w : {Where::Back, Where::Target1, Where::Target2, Where::Target3}) {
+             const std::vector<Probe> c = Corners(w, 4, 4, 12, 12);
+             p.insert(p.end(), c.begin(), c.end());
+         }
+         return p;
+     }()},
+    {"target formats",
+     [](gfx::Device* d, SceneTargets* t) {
+         const gfx::Format formats[] = {gfx::Format::X8R8G8B8, gfx::Format::A8B8G8R8, gfx::Format::A2R10G10B10};
+         for (std::uint32_t i = 1; i < gfx::kMaxRenderTargets; ++i) {
+             t->colour[i] = Ref<gfx::Surface>::Adopt(
+                 d->CreateRenderTarget(kSize, kSize, formats[i - 1], gfx::MultisampleType::None, 0, false));
+             ASSERT_TRUE(t->colour[i]);
+             ASSERT_EQ(d->SetRenderTarget(i, t->colour[i].Get()), Result::Ok);
+         }
+         ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, 0x00FFFF00u, 1.0f, 0), Result::Ok);
+     },
+     {{Where::Back, 3, 3}, {Where::Target1, 3, 3, 0xFFFFFF00u}, {Where::Target2, 3, 3, 0x00FFFF00u},
+      {Where::Target3, 3, 3, 0x00FFFF00u}}},
+    {"depth and stencil",
+     [](gfx::Device* d, SceneTargets* t) {
+         MakeDepth(d, t);
+         ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 1.0f, 0), Result::Ok);
+         const Rect area{8, 8, 24, 24};
+         ASSERT_EQ(d->Clear(1, &area, gfx::kClearDepth, 0, 0.25f, 0), Result::Ok);
+         const Rect other{16, 16, 40, 40};
+         ASSERT_EQ(d->Clear(1, &other, gfx::kClearStencil, 0, 0.0f, 7), Result::Ok);
+     },
+     {{Where::Depth, 8, 8, 16384}, {Where::Depth, 23, 23, 16384}, {Where::Depth, 24, 24, 65535},
+      {Where::Depth, 8, 8}, {Where::Depth, 30, 30}, {Where::Stencil, 16, 16, 7}, {Where::Stencil, 39, 39, 7},
+      {Where::Stencil, 15, 15, 0}, {Where::Stencil, 40, 40}}},
+};
+
+class GlClearTest : public GlSceneTest, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(GlClearTest, ReadsBackAsDrawn) {
+    MakeDevices();
+    RunScene(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GlClearTest, ::testing::ValuesIn(kClearScenes),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+using GlDeviceTest = GlSceneTest;
+
+TEST_F(GlDeviceTest, SampledTargetsResolve) {
+    MakeDevices();
+    for (gfx::MultisampleType samples : {gfx::MultisampleType::Samples2, gfx::MultisampleType::Samples4}) {
+        SCOPED_TRACE(static_cast<int>(samples));
+        Ref<gfx::Surface> target =
+            Ref<gfx::Surface>::Adopt(device_->CreateRenderTarget(16, 16, gfx::Format::A8R8G8B8, samples, 0, false));
+        ASSERT_TRUE(target);
+        ASSERT_EQ(device_->SetRenderTarget(0, target.Get()), Result::Ok);
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF123456u, 1.0f, 0), Result::Ok);
+        std::uint32_t argb = 0;
+        ASSERT_TRUE(gfx::sdl::ReadSurfaceColor(target.Get(), 15, 15, &argb));
+        EXPECT_EQ(argb, 0xFF123456u);
+    }
+}
+
+TEST_F(GlDeviceTest, SampledBackBufferShows) {
+    gfx::PresentParameters params;
+    params.multisample = gfx::MultisampleType::Samples4;
+    MakeDevices(params);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF654321u, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(BackPixel(kSize - 1, 0), 0xFF654321u);
+}
+
+// The device draws with the back buffer's new size after a reset, and a frame drawn after a
+// provoked loss and its reset equals the frame before it.
+TEST_F(GlDeviceTest, ResetAndLossRedrawTheFrame) {
+    MakeDevices();
+    const auto frame = [this] {
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+        const Rect area{2, 3, 9, 7};
+        ASSERT_EQ(device_->Clear(1, &area, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    };
+    frame();
+    const std::vector<std::uint32_t> before = BackPicture();
+    ASSERT_FALSE(before.empty());
+
+    gfx::headless::LoseDevice(device_.Get());
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::DeviceLost);
+    EXPECT_EQ(device_->TestCooperativeLevel(), Result::DeviceLost);
+    gfx::headless::MakeResettable(device_.Get());
+    ASSERT_EQ(device_->TestCooperativeLevel(), Result::DeviceNotReset);
+    gfx::PresentParameters params;
+    ASSERT_EQ(device_->GetPresentParameters(&params), Result::Ok);
+    ASSERT_EQ(device_->Reset(&params), Result::Ok);
+    frame();
+    const std::vector<std::uint32_t> after = BackPicture();
+    EXPECT_EQ(after, before);
+    if (after != before) WriteMismatch("loss", kSize, kSize, before, after);
+
+    params.backBufferWidth = 40;
+    params.backBufferHeight = 24;
+    ASSERT_EQ(device_->Reset(&params), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(BackPixel(39, 23), kBlue);
+    std::uint32_t argb = 0;
+    EXPECT_FALSE(gfx::sdl::ReadBackBufferPixel(device_.Get(), 40, 0, &argb));
+}
+
+// The caps come from the driver, and a render-target format passes the check exactly when a target
+// of it can be made and drawn into.
+TEST_F(GlDeviceTest, CapsAndChecksFollowTheDriver) {
+    MakeDevices();
+    gfx::Caps fromSystem;
+    gfx::Caps fromDevice;
+    ASSERT_EQ(system_->GetDeviceCaps(0, gfx::DeviceType::Hardware, &fromSystem), Result::Ok);
+    ASSERT_EQ(device_->GetDeviceCaps(&fromDevice), Result::Ok);
+    EXPECT_EQ(fromSystem.maxTextureWidth, fromDevice.maxTextureWidth);
+    EXPECT_EQ(fromSystem.numSimultaneousRenderTargets, fromDevice.numSimultaneousRenderTargets);
+    EXPECT_GE(fromDevice.maxTextureWidth, 2048u);
+    EXPECT_EQ(fromDevice.numSimultaneousRenderTargets, 4u);  // every OpenGL 3.3 driver draws into 8
+    EXPECT_EQ(fromDevice.vertexShaderVersion, gfx::VertexProgramVersion(3, 0));
+    EXPECT_EQ(fromDevice.pixelShaderVersion, gfx::PixelProgramVersion(3, 0));
+    EXPECT_NE(fromDevice.primitiveMiscCaps & gfx::kMiscIndependentWriteMasks, 0u);
+    EXPECT_NE(fromDevice.primitiveMiscCaps & gfx::kMiscSeparateAlphaBlend, 0u);
+
+    for (std::uint32_t n = 1; n <= static_cast<std::uint32_t>(gfx::Format::BlockRgbaA8); ++n) {
+        const auto format = static_cast<gfx::Format>(n);
+        if (gfx::IsDepthFormat(format)) continue;
+        SCOPED_TRACE(n);
+        const bool offered = system_->CheckDeviceFormat(0, gfx::DeviceType::Hardware, gfx::Format::X8R8G8B8,
+                                                        gfx::kUsageRenderTarget, gfx::ResourceType::Surface,
+                                                        format) == Result::Ok;
+        Ref<gfx::Surface> target = Ref<gfx::Surface>::Adopt(
+            device_->CreateRenderTarget(2, 2, format, gfx::MultisampleType::None, 0, false));
+        bool drawn = false;
+        if (target && device_->SetRenderTarget(0, target.Get()) == Result::Ok &&
+            device_->Clear(0, nullptr, gfx::kClearTarget, 0xFFFFFFFFu, 1.0f, 0) == Result::Ok) {
+            std::uint32_t argb = 0;
+            drawn = gfx::sdl::ReadSurfaceColor(target.Get(), 1, 1, &argb) && (argb & 0x00FFFFFFu) != 0;
+        }
+        EXPECT_EQ(offered, drawn);
+    }
+    for (gfx::MultisampleType samples : {gfx::MultisampleType::Samples2, gfx::MultisampleType::Samples4}) {
+        EXPECT_EQ(system_->CheckDeviceMultisampleType(0, gfx::DeviceType::Hardware, gfx::Format::A8R8G8B8, true,
+                                                      samples, nullptr),
+                  Result::Ok);
+    }
+}
+
+std::uint32_t WindowPixel(gfx::Device* device, std::uint32_t x, std::uint32_t y) {
+    std::uint32_t argb = 0;
+    EXPECT_TRUE(gfx::sdl::ReadWindowPixel(device, x, y, &argb)) << x << ", " << y;
+    return argb;
+}
+
+// The whole back buffer fills the window; a source and a destination rectangle show that part
+// there, top row on top, and leave the rest of the window as it was.
+TEST_F(GlDeviceTest, PresentShowsTheRectanglesAsked) {
+    gfx::PresentParameters params;
+    params.swapEffect = gfx::SwapEffect::Copy;
+    MakeDevices(params);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+    const Rect top{0, 0, kSize, 8};
+    ASSERT_EQ(device_->Clear(1, &top, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 2), kRed);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 20), kGrey);
+
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    const Rect corner{0, 0, 16, 16};
+    ASSERT_EQ(device_->Clear(1, &corner, gfx::kClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    const Rect source{0, 0, 16, 16};
+    const Rect dest{40, 40, 56, 56};
+    ASSERT_EQ(device_->Present(&source, &dest, nullptr), Result::Ok);
+    EXPECT_EQ(WindowPixel(device_.Get(), 40, 40), kGreen);
+    EXPECT_EQ(WindowPixel(device_.Get(), 55, 55), kGreen);
+    EXPECT_NE(WindowPixel(device_.Get(), 56, 56), kGreen);
+    EXPECT_NE(WindowPixel(device_.Get(), 39, 39), kGreen);
+}
+
+// Frames keep neither a call log nor host copies of the targets they clear.
+TEST_F(GlDeviceTest, FramesKeepNoLogAndNoHostPixels) {
+    MakeDevices();
+    Ref<gfx::Surface> target = Ref<gfx::Surface>::Adopt(
+        device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+    ASSERT_TRUE(target);
+    Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+    const Rect part{1, 1, 5, 5};
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(device_->SetRenderTarget(0, target.Get()), Result::Ok);
+        ASSERT_EQ(device_->Clear(1, &part, gfx::kClearTarget, 0xFF000000u | static_cast<std::uint32_t>(i), 1.0f, 0),
+                  Result::Ok);
+        ASSERT_EQ(device_->SetRenderTarget(0, back.Get()), Result::Ok);
+        ASSERT_EQ(device_->BeginScene(), Result::Ok);
+        ASSERT_EQ(device_->Clear(1, &part, gfx::kClearTarget, kGreen, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->EndScene(), Result::Ok);
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    }
+    EXPECT_TRUE(gfx::headless::Calls(device_.Get()).empty());
+    EXPECT_EQ(gfx::headless::HostPixelBytes(device_.Get(), gfx::Pool::Default), 0u);
+    EXPECT_EQ(gfx::headless::GetStats(device_.Get()).presents, 10000u);
+    EXPECT_EQ(BackPixel(1, 1), kGreen);
+}
+
+}  // namespace
+}  // namespace platform::gltest

@@ -1,0 +1,198 @@
+// Textures sampled by the OpenGL device: every texel format expanded as the device expands it,
+// the address modes, the most detailed level and the level bias.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gl_draw_fixture.h"
+#include "platform/sdl/gfx_sdl.h"
+
+namespace platform::gltest {
+namespace {
+
+class GlTextureTest : public GlDrawTest {
+protected:
+    void SetUp() override {
+        GlDrawTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The texture's colour and alpha alone, into a target that keeps the alpha.
+        target_ = Ref<gfx::Surface>::Adopt(
+            device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+        ASSERT_TRUE(target_);
+        ASSERT_EQ(device_->SetRenderTarget(0, target_.Get()), Result::Ok);
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->SetTextureStageState(0, gfx::StageState::ColorOp, gfx::StateValue(gfx::TextureOp::SelectArg1)),
+                  Result::Ok);
+        Set(RenderState::CullMode, gfx::StateValue(gfx::CullMode::None));
+    }
+
+    // A managed texture whose every level is filled with its own texel bytes (a block for block
+    // formats).
+    Ref<gfx::Texture> Filled(std::uint32_t size, gfx::Format format, const std::vector<std::vector<std::uint8_t>>& levels) {
+        Ref<gfx::Texture> texture = Ref<gfx::Texture>::Adopt(device_->CreateTexture(
+            size, size, static_cast<std::uint32_t>(levels.size()), 0, format, gfx::Pool::Managed));
+        EXPECT_TRUE(texture);
+        if (!texture) return texture;
+        for (std::uint32_t l = 0; l < levels.size(); ++l) {
+            gfx::LockedRect locked;
+            EXPECT_EQ(texture->LockRect(l, &locked, nullptr, 0), Result::Ok);
+            const std::uint32_t edge = std::max(size >> l, 1u);
+            const bool blocks = gfx::IsBlockCompressed(format);
+            const std::uint32_t rows = blocks ? (edge + 3) / 4 : edge;
+            const std::uint32_t across = blocks ? (edge + 3) / 4 : edge;
+            for (std::uint32_t y = 0; y < rows; ++y) {
+                auto* row = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::size_t>(y) * locked.pitch;
+                for (std::uint32_t x = 0; x < across; ++x) {
+                    std::memcpy(row + x * levels[l].size(), levels[l].data(), levels[l].size());
+                }
+            }
+            EXPECT_EQ(texture->UnlockRect(l), Result::Ok);
+        }
+        return texture;
+    }
+
+    std::uint32_t TargetPixel(std::uint32_t x, std::uint32_t y) {
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(target_.Get(), x, y, &argb));
+        return argb;
+    }
+
+    Ref<gfx::Surface> target_;
+};
+
+struct FormatCase {
+    gfx::Format format;
+    std::vector<std::uint8_t> texel;  // a whole block for block formats
+    std::uint32_t expected;           // as sampled: missing colours and alpha read 1, A8 (0, 0, 0, a)
+};
+
+TEST_F(GlTextureTest, EveryFormatSamplesAsItsExpansion) {
+    const std::vector<std::uint8_t> redBlock{0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};  // red and blue, all red
+    std::vector<std::uint8_t> explicitAlpha(8, 0x88);
+    explicitAlpha.insert(explicitAlpha.end(), redBlock.begin(), redBlock.end());
+    std::vector<std::uint8_t> interpolatedAlpha{0x80, 0x00, 0, 0, 0, 0, 0, 0};
+    interpolatedAlpha.insert(interpolatedAlpha.end(), redBlock.begin(), redBlock.end());
+    const FormatCase cases[] = {
+        {gfx::Format::A8R8G8B8, {0x40, 0x80, 0xC0, 0x20}, 0x20C08040u},
+        {gfx::Format::X8R8G8B8, {0x40, 0x80, 0xC0, 0x20}, 0xFFC08040u},
+        {gfx::Format::A8B8G8R8, {0xC0, 0x80, 0x40, 0x20}, 0x20C08040u},
+        {gfx::Format::X8B8G8R8, {0xC0, 0x80, 0x40, 0x20}, 0xFFC08040u},
+        {gfx::Format::A2R10G10B10, {0x00, 0x00, 0xF8, 0x7F}, 0x55FF8000u},
+        {gfx::Format::A2B10G10R10, {0xFF, 0x03, 0x08, 0x40}, 0x55FF8000u},
+        {gfx::Format::G16R16, {0xFF, 0xFF, 0x00, 0x80}, 0xFFFF80FFu},
+        {gfx::Format::R5G6B5, {0x00, 0xFC}, 0xFFFF8200u},
+        {gfx::Format::X1R5G5B5, {0x00, 0x7E}, 0xFFFF8400u},
+        {gfx::Format::A1R5G5B5, {0x00, 0x7E}, 0x00FF8400u},
+        {gfx::Format::A4R4G4B4, {0x80, 0x8F}, 0x88FF8800u},
+        {gfx::Format::A8, {0x80}, 0x80000000u},
+        {gfx::Format::L8, {0x80}, 0xFF808080u},
+        {gfx::Format::A8L8, {0x80, 0x40}, 0x40808080u},
+        {gfx::Format::A16B16G16R16, {0xFF, 0xFF, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF}, 0xFFFF8000u},
+        {gfx::Format::R16F, {0x00, 0x38}, 0xFF80FFFFu},
+        {gfx::Format::G16R16F, {0x00, 0x38, 0x00, 0x34}, 0xFF8040FFu},
+        {gfx::Format::A16B16G16R16F, {0x00, 0x38, 0x00, 0x34, 0x00, 0x00, 0x00, 0x3C}, 0xFF804000u},
+        {gfx::Format::R32F, {0x00, 0x00, 0x00, 0x3F}, 0xFF80FFFFu},
+        {gfx::Format::G32R32F, {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E}, 0xFF8040FFu},
+        {gfx::Format::A32B32G32R32F,
+         {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F},
+         0xFF804000u},
+        {gfx::Format::BlockRgb1, redBlock, 0xFFFF0000u},
+        {gfx::Format::BlockRgbaA4, explicitAlpha, 0x88FF0000u},
+        {gfx::Format::BlockRgbaA8, interpolatedAlpha, 0x80FF0000u},
+    };
+    std::vector<Ref<gfx::Texture>> textures;
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        textures.push_back(Filled(4, cases[n].format, {cases[n].texel}));
+        ASSERT_TRUE(textures.back());
+        ASSERT_EQ(device_->SetTexture(0, textures.back().Get()), Result::Ok);
+        const float x = static_cast<float>(n % 8) * 8;
+        const float y = static_cast<float>(n / 8) * 8;
+        DrawRect(x, y, x + 4, y + 4, 0xFFFFFFFFu);
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), Result::Ok);
+    Show();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const std::uint32_t actual = TargetPixel(static_cast<std::uint32_t>(n % 8) * 8 + 1,
+                                                 static_cast<std::uint32_t>(n / 8) * 8 + 2);
+        EXPECT_TRUE(Near(actual, cases[n].expected)) << "format " << static_cast<int>(cases[n].format) << std::hex
+                                                     << ": expected 0x" << cases[n].expected << ", got 0x" << actual;
+    }
+}
+
+// A red and a green texel across eight pixels whose coordinates run from -1 to 3.
+TEST_F(GlTextureTest, AddressModes) {
+    constexpr std::uint32_t R = 0xFFFF0000u;
+    constexpr std::uint32_t G = 0xFF00FF00u;
+    constexpr std::uint32_t B = 0xFF0000FFu;
+    Ref<gfx::Texture> texture =
+        Ref<gfx::Texture>::Adopt(device_->CreateTexture(2, 1, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed));
+    ASSERT_TRUE(texture);
+    gfx::LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
+    static_cast<std::uint32_t*>(locked.bits)[0] = R;
+    static_cast<std::uint32_t*>(locked.bits)[1] = G;
+    ASSERT_EQ(texture->UnlockRect(0), Result::Ok);
+    ASSERT_EQ(device_->SetTexture(0, texture.Get()), Result::Ok);
+    ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::BorderColor, B), Result::Ok);
+    struct Case {
+        gfx::TextureAddress mode;
+        std::uint32_t expected[8];
+    };
+    const Case cases[] = {
+        {gfx::TextureAddress::Wrap, {R, G, R, G, R, G, R, G}},
+        {gfx::TextureAddress::Mirror, {G, R, R, G, G, R, R, G}},
+        {gfx::TextureAddress::Clamp, {R, R, R, G, G, G, G, G}},
+        {gfx::TextureAddress::Border, {B, B, R, G, B, B, B, B}},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::AddressU, gfx::StateValue(cases[n].mode)),
+                  Result::Ok);
+        std::vector<ScreenVertex> rect = Rect(0, static_cast<float>(n) * 2, 8, static_cast<float>(n) * 2 + 1, 0xFFFFFFFFu);
+        for (ScreenVertex& v : rect) v.u = v.u * 4.0f - 1.0f;
+        Draw(gfx::PrimitiveType::TriangleList, rect, 2);
+    }
+    Show();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        for (std::uint32_t x = 0; x < 8; ++x) {
+            EXPECT_EQ(TargetPixel(x, static_cast<std::uint32_t>(n) * 2), cases[n].expected[x])
+                << "mode " << static_cast<int>(cases[n].mode) << ", pixel " << x;
+        }
+    }
+}
+
+// Level 0 red, 1 green, 2 blue: the most detailed level sampled and the level bias choose.
+TEST_F(GlTextureTest, MostDetailedLevelAndLevelBias) {
+    Ref<gfx::Texture> texture = Filled(
+        4, gfx::Format::A8R8G8B8, {{0x00, 0x00, 0xFF, 0xFF}, {0x00, 0xFF, 0x00, 0xFF}, {0xFF, 0x00, 0x00, 0xFF}});
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(device_->SetTexture(0, texture.Get()), Result::Ok);
+    ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MipFilter, gfx::StateValue(gfx::TextureFilter::Point)),
+              Result::Ok);
+    struct Case {
+        std::uint32_t maxMipLevel;
+        float bias;
+        float size;  // of the rectangle the whole texture covers
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 4, 0xFFFF0000u}, {1, 0.0f, 4, 0xFF00FF00u}, {2, 0.0f, 4, 0xFF0000FFu},
+        {0, 1.0f, 4, 0xFF00FF00u}, {0, 0.0f, 2, 0xFF00FF00u}, {0, -1.0f, 2, 0xFFFF0000u},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MaxMipLevel, cases[n].maxMipLevel), Result::Ok);
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MipMapLodBias, gfx::FloatBits(cases[n].bias)),
+                  Result::Ok);
+        const float x = static_cast<float>(n) * 8;
+        DrawRect(x, 0, x + cases[n].size, cases[n].size, 0xFFFFFFFFu);
+        // Each draw samples with the states it was drawn with.
+        ASSERT_EQ(device_->EndScene(), Result::Ok);
+        ASSERT_EQ(device_->BeginScene(), Result::Ok);
+    }
+    Show();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        EXPECT_EQ(TargetPixel(static_cast<std::uint32_t>(n) * 8, 0), cases[n].expected) << "case " << n;
+    }
+}
+
+}  // namespace
+}  // namespace platform::gltest
