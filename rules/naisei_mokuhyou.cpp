@@ -67,6 +67,9 @@ bool CanReleaseBushouFromNinmu(int* reason, int a, int b) {
     const int letter = static_cast<std::uint16_t>(officer->ninmujouId);
     if (letter >= CNinmujou::kCount) return true;
     const int kind = GetGameData().ninmujous[static_cast<std::size_t>(letter)].letterKind;
+    // Only a standing objective holds an officer at his work: without one he may always go.
+    const int objective = GetBushouMokuhyou(officer).kind;
+    if (objective != kDomestic && objective != kArmament) return true;
     if (kind <= 2 && CanDoNaiseiUnderMokuhyou(reason, b, kind, -1)) {
         if (reason != nullptr) *reason = 0;
         return false;

@@ -51,6 +51,7 @@ protected:
     void UseLetter(int letterId, int kind = 50) {
         CNinmujou& n = world.Game().ninmujous[static_cast<std::size_t>(letterId)];
         n.id = static_cast<std::uint16_t>(letterId);
+        n.Clear();
         n.letterKind = static_cast<std::uint8_t>(kind);
     }
     // Puts the player's battle in progress (or ends it).
