@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "command/provisional_naisei_commands.h"
 #include "rules/naisei_mokuhyou.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
@@ -168,6 +169,79 @@ TEST_F(PostsTest, CanTakeNinmuByObjectiveAndNextMissionDay) {
     EXPECT_EQ(reason, 2);
     EXPECT_TRUE(CanBushouTakeNinmu(&reason, W::kZhang, 0, 0));
     EXPECT_FALSE(CanBushouTakeNinmu(&reason, W::kZhang, 60, 0));
+}
+
+
+TEST_F(PostsTest, ItemOfferOnAVisit) {
+    int reason = 9;
+    EXPECT_FALSE(CanOfferItemOnVisit(&reason)) << "no player's officer";
+    world.SetPlayer(W::kZhang);
+    CItem& item = world.Game().items[6];
+    item.id = 6;
+    item.Clear();
+    item.itemKind = 3;
+    item.ownerId = W::kZhang;
+    item.holdState = 1;
+    EXPECT_FALSE(CanOfferItemOnVisit(&reason)) << "not on a visit";
+    EXPECT_EQ(reason, 12123);
+    world.Officer(W::kZhang).SetLocationKind(2);
+    EXPECT_TRUE(CanOfferItemOnVisit(&reason));
+    EXPECT_EQ(reason, -1);
+    SetVisitExchangePending(true);
+    EXPECT_FALSE(CanOfferItemOnVisit(&reason)) << "an exchange is pending";
+    SetVisitExchangePending(false);
+    item.itemKind = 23;
+    EXPECT_FALSE(CanOfferItemOnVisit(&reason));
+    EXPECT_EQ(reason, 12123);
+    item.itemKind = 3;
+    world.Game().state.commandCounter[7] = 1 << 5;
+    EXPECT_FALSE(CanOfferItemOnVisit(&reason));
+    EXPECT_EQ(reason, 12528);
+}
+
+TEST_F(PostsTest, LetterCandidatesRewardsAndSpeakers) {
+    std::vector<CBushou*> list;
+    ListNinmujouCandidates(list, W::kWei, 12);  // family 1
+    // Cao heads everything (family 1 allowed, but the ruler takes all); the post-12 officers may
+    // take no letter; Lu is a captive.
+    for (const CBushou* o : list) EXPECT_LE(o->post, 11) << o->id;
+    EXPECT_FALSE(list.empty());
+    ListNinmujouCandidates(list, 60, 12);
+    EXPECT_TRUE(list.empty());
+
+    SetAbilities(W::kDian, 50, 50, 95, 50);
+    EXPECT_EQ(FindBestNinmujouCandidate(W::kLi, 0), W::kDian) << "the ablest of the force and corps posts";
+    EXPECT_EQ(FindBestNinmujouCandidate(W::kWander, 0), -1);
+
+    world.GiveLetter(2800, 0, {W::kLi});
+    const int merit = Rec(W::kLi)->GetMerit();
+    RewardNinmujouAssignee(2800, 1, 101);
+    EXPECT_EQ(Rec(W::kLi)->GetMerit(), merit + 50);
+    RewardNinmujouAssignee(2800, 0, 101);
+    EXPECT_EQ(Rec(W::kLi)->GetMerit(), merit + 50) << "a failed letter";
+    world.GiveLetter(2801, 0, {W::kCao});
+    RewardNinmujouAssignee(2801, 2, 100);
+    EXPECT_EQ(Rec(W::kCao)->GetMerit(), 0) << "no reward for a ruler";
+
+    world.SetPlayer(W::kLi);
+    EXPECT_TRUE(AreBushouApart(W::kCao, W::kPi)) << "neither is the player's officer";
+    EXPECT_FALSE(AreBushouApart(W::kLi, W::kCaoRen));
+    EXPECT_TRUE(AreBushouApart(W::kLi, W::kCao));
+    EXPECT_EQ(ChooseSpeakingBushou(W::kCao, W::kGuan, 20, 0), W::kLi);
+    EXPECT_EQ(ChooseSpeakingBushou(W::kCao, W::kGuan, 20, 9), W::kGuan);
+    // Cao Ren governs Chenliu with the player beside him: his first key retainer, Li, joins.
+    ListCommandParticipants(list, W::kCaoRen, true, 20, W::kLi);
+    EXPECT_EQ(list, (std::vector<CBushou*>{Rec(W::kCaoRen), Rec(W::kLi), Rec(W::kLi)}))
+        << "family 2 names the first key retainer in both places";
+    list.clear();
+    ListCommandParticipants(list, W::kLi, true, 20, W::kCaoRen);
+    EXPECT_EQ(list, std::vector<CBushou*>{Rec(W::kLi)}) << "not a head";
+    SetAbilities(W::kLi, 50, 50, 70, 50);
+    EXPECT_EQ(ChooseSpeakingBushou(W::kCaoRen, W::kLi, 20, 3), W::kLi) << "the ablest speaks";
+    SetAbilities(W::kCaoRen, 50, 50, 80, 50);
+    EXPECT_EQ(ChooseSpeakingBushou(W::kCaoRen, W::kLi, 20, 3), W::kCaoRen);
+    SetAbilities(W::kCaoRen, 50, 50, 70, 50);
+    EXPECT_EQ(ChooseSpeakingBushou(W::kCaoRen, W::kLi, 20, 3), W::kLi) << "on a tie the player's officer";
 }
 
 // The council objective's truth table: Xinye's own objective binds its officers. Guan governs
