@@ -172,6 +172,25 @@ TEST_F(PostsTest, CanTakeNinmuByObjectiveAndNextMissionDay) {
 }
 
 
+TEST_F(PostsTest, ReceivingALetterUnderThePlayer) {
+    // The player's officer Guan governs Xinye; Zhang serves there under him without a post.
+    world.SetPlayer(W::kGuan);
+    EXPECT_TRUE(CanBushouReceiveNinmujou(W::kZhang));
+    SetPlayerNextLetterDay(3, 4);
+    EXPECT_FALSE(CanBushouReceiveNinmujou(W::kZhang)) << "the post-12 seat's next-letter day has not come";
+    world.SetDay(4);
+    EXPECT_TRUE(CanBushouReceiveNinmujou(W::kZhang));
+    world.Officer(W::kZhang).SetPresentCityId(W::kXuchang);
+    EXPECT_FALSE(CanBushouReceiveNinmujou(W::kZhang)) << "away from his home city";
+    world.Officer(W::kZhang).SetPresentCityId(W::kXinye);
+    world.GiveLetter(2900, 20, {W::kZhang});
+    EXPECT_FALSE(IsBushouAvailableForOrders(W::kZhang));
+    EXPECT_FALSE(CanBushouReceiveNinmujou(W::kZhang)) << "a post-12 officer on a mission";
+    EXPECT_FALSE(CanBushouReceiveNinmujou(W::kGuan)) << "the player's officer";
+    EXPECT_FALSE(CanBushouReceiveNinmujou(W::kWander)) << "no force";
+    EXPECT_TRUE(CanBushouReceiveNinmujou(W::kLiu)) << "a head is not held by the player's days";
+}
+
 TEST_F(PostsTest, ItemOfferOnAVisit) {
     int reason = 9;
     EXPECT_FALSE(CanOfferItemOnVisit(&reason)) << "no player's officer";
