@@ -156,8 +156,8 @@ bool CanVisitBushou(int* reason, int visitor, int visited) {
     if (visitor != player) return true;
     const int force = GetBushouForceId(from);
     if (to->KnowsBushou(visitor) || GetBushouSkillValue(from, kVisitSkill) != 0 ||
-        (force >= 0 && force == GetBushouForceId(to)) || IsBushouKin(from, to) || IsPlayerTimerActiveC(to) ||
-        IsPlayerTimerActiveD(to))
+        (force >= 0 && force == GetBushouForceId(to)) || IsBushouKin(from, to) || ProvisionalIsPlayerTimerActiveC(to) ||
+        ProvisionalIsPlayerTimerActiveD(to))
         return true;
     const int level = GetBushouRelationLevel(to, from);
     if (level >= 2 && level <= 4) {

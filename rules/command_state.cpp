@@ -91,11 +91,11 @@ void SetPlayerNextLetterDay(int seat, int day) {
             static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
-bool IsPlayerTimerActiveC(const CBushou* officer) { return TimerActive(officer, false); }
-bool IsPlayerTimerActiveD(const CBushou* officer) { return TimerActive(officer, true); }
-bool IsPlayerTimerActiveCById(std::uint32_t id) {
-    return id < CBushou::kCount && IsPlayerTimerActiveC(FindBushou(static_cast<int>(id)));
+bool ProvisionalIsPlayerTimerActiveC(const CBushou* officer) { return TimerActive(officer, false); }
+bool ProvisionalIsPlayerTimerActiveD(const CBushou* officer) { return TimerActive(officer, true); }
+bool ProvisionalIsPlayerTimerActiveCById(std::uint32_t id) {
+    return id < CBushou::kCount && ProvisionalIsPlayerTimerActiveC(FindBushou(static_cast<int>(id)));
 }
-bool IsPlayerTimerActiveDById(std::uint32_t id) {
-    return id < CBushou::kCount && IsPlayerTimerActiveD(FindBushou(static_cast<int>(id)));
+bool ProvisionalIsPlayerTimerActiveDById(std::uint32_t id) {
+    return id < CBushou::kCount && ProvisionalIsPlayerTimerActiveD(FindBushou(static_cast<int>(id)));
 }

@@ -77,7 +77,7 @@ int GetNaiseiHelpChance(int requester, int asked, int city, int* available) {
     const int bond = GetBushouKizunaId(x, y);
     if (IsSameSwornGroup(x, y) || IsParentOrChild(x, y) || IsSpouseOf(x, y) ||
         GetPostClass(ReadBushouPost(x)) < GetPostClass(ReadBushouPost(y)) ||
-        (IsPlayerBushouRecord(x) && (IsPlayerTimerActiveA(y) || IsPlayerTimerActiveC(y) || IsPlayerTimerActiveD(y))) ||
+        (IsPlayerBushouRecord(x) && (IsPlayerTimerActiveA(y) || ProvisionalIsPlayerTimerActiveC(y) || ProvisionalIsPlayerTimerActiveD(y))) ||
         (bond >= 0 && bond < CKizuna::kCount))
         return 100;
     return std::clamp(y->GetIntimacy(requester) - 10, 50, 100);
@@ -197,8 +197,8 @@ void ShowNaiseiHelpAccepted(int requester, int asked) {
     int text = kMsgAccepted;
     if (requester == GetPlayerBushouId()) {
         const CBushou* y = FindBushou(asked);
-        if (IsPlayerTimerActiveD(y)) text = kMsgAcceptedD;
-        else if (IsPlayerTimerActiveC(y)) text = kMsgAcceptedC;
+        if (ProvisionalIsPlayerTimerActiveD(y)) text = kMsgAcceptedD;
+        else if (ProvisionalIsPlayerTimerActiveC(y)) text = kMsgAcceptedC;
         else if (IsPlayerTimerActiveA(y)) text = kMsgAcceptedA;
     }
     ShowAnswer(requester, asked, text, kVoiceAccepted);
