@@ -18,6 +18,7 @@
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "platform/process.h"
+#include "ui/provisional_system_menu.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ int RunGameFlows() {
         std::unique_ptr<CGameflow> flow = MakeFlow(index);
         if (flow == nullptr) return 0;
         if (index == kFlowOpening) g_titleFirstShow = true;
+        SetComputerControlOn(false);
         flow->Run();
         const int next = ObserveFlow(index, flow->NextFlow());
         if (index == kFlowOpening) g_titleMenuFocus = 0;

@@ -12,6 +12,7 @@
 #include "rules/bushou_state.h"
 #include "rules/city_values.h"
 #include "rules/history.h"
+#include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"

@@ -215,23 +215,4 @@ void SetBushouGundan(int /*post*/, int corpsId, int officerId, bool /*flag*/) {
     officer->gundanId = FindGundan(corpsId) == nullptr ? kNoId8 : static_cast<std::uint8_t>(corpsId);
 }
 
-int GetBushouSuperiorId(int officerId, bool /*flag*/) {
-    const CBushou* officer = FindBushou(officerId);
-    if (officer == nullptr || ReadBushouState(officer) != kBushouServing) return -1;
-    const int post = ReadBushouPost(officer);
-    if (post <= kPostRuler) return -1;
-    const CCity* home = FindBushouHomeCity(officer);
-    const CGundan* corps = FindBushouGundan(officer);
-    const CForce* force = FindBushouForce(officer);
-    const int candidates[3] = {
-        post >= kPostCityJuushin0 && home != nullptr ? ReadBushouId(home->taishuId) : -1,
-        post >= kPostGundanJuushin0 && corps != nullptr ? ReadBushouId(corps->leaderId) : -1,
-        force != nullptr ? ReadBushouId(force->rulerId) : -1,
-    };
-    for (int candidate : candidates)
-        if (candidate >= 0 && candidate != officerId) return candidate;
-    return -1;
-}
-
-
 ProvisionalMoveCalls& GetProvisionalMoveCalls() { return g_calls; }

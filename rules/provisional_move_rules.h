@@ -1,7 +1,7 @@
 // Provisional: the rules that the officer state, post and move rules call before their own homes
 // exist. Each does the least its callers rely on and goes when the work that owns it lands.
-// They are officer, city, corps, unit and army rules, and three command rules (MoveBushouToGundan,
-// SetBushouGundan and GetBushouSuperiorId), which live in this folder as well.
+// They are officer, city, corps, unit and army rules, and two command rules (MoveBushouToGundan
+// and SetBushouGundan), which live in this folder as well.
 #pragma once
 
 #include <cstdint>
@@ -72,10 +72,6 @@ bool SetPlayRecordUnlock(int n);
 void MoveBushouToGundan(int corpsId, int officerId, int cityId, int state, bool quiet, bool flag);
 // With no corps takes the officer out of his corps; with one puts him in it.
 void SetBushouGundan(int post, int corpsId, int officerId, bool flag);
-// His superior by post: the governor of his home city for the city's key retainers and those
-// without a post, the corps leader above that, the ruler above that; never himself; -1 when
-// none or when he is not serving.
-[[nodiscard]] int GetBushouSuperiorId(int officerId, bool flag);
 
 // What the counted stand-ins above were asked, for the tests.
 struct ProvisionalMoveCalls {

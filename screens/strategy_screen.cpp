@@ -2,6 +2,7 @@
 #include "screens/strategy_screen.h"
 
 #include "command/main_screen_layers.h"
+#include "data/game.h"
 
 bool MapIntroPending = false;
 bool FreshStartFlag = false;
@@ -46,6 +47,14 @@ void RunStartOfPlayGuidance(bool heroStoryGame) {
         FreshStartFlag = false;
         PlayStartCounter = 0;
     }
+}
+
+bool AreBushouCitiesSet(int officerA, int officerB) {
+    const CGame& game = GetGameData();
+    const auto cityByte = [&game](int id) {
+        return static_cast<unsigned>(id) < CBushou::kCount ? game.bushous[static_cast<std::size_t>(id)].cityId : 0xFF;
+    };
+    return cityByte(officerA) != 0 && cityByte(officerB) != 0;
 }
 
 void ResetStrategyScreen() {

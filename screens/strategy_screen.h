@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 
 // Set at a fresh start of play; read by the screen object and the main command bar.
@@ -18,6 +19,20 @@ extern int PlayStartCounter;
 
 // The clock display's speed codes (speed 0-2 as 91-93).
 inline constexpr int kClockCodeFirst = 91;
+
+// The guide that points the cursor from one control to another. Until the screen has controls
+// it keeps the last pair of targets it was given (a control id and a panel index).
+class CCursorGuide {
+public:
+    void SetTargets(int fromControl, int toPanel) {
+        from = fromControl;
+        to = toPanel;
+        ++calls;
+    }
+    int from = -1;
+    int to = -1;
+    int calls = 0;
+};
 
 class CStrategyWinMgr {
 public:
@@ -52,6 +67,17 @@ public:
     std::array<bool, 4> controlEnabled{true, true, true, true};
     std::array<Handler, kHandlerSlots> handlers{};
     int steps = 0;
+    // The information panels (0-10) and the one that has the focus; a panel is visible while its
+    // window is shown.
+    static constexpr int kPanelCount = 11;
+    [[nodiscard]] bool IsPanelVisible(int panel) const {
+        return panel >= 0 && panel < kPanelCount && panelVisible[static_cast<std::size_t>(panel)];
+    }
+    std::array<bool, kPanelCount> panelVisible{};
+    int focusedPanel = 0;
+    // The current frame's focused control, the guide's starting point.
+    int focusedControl = -1;
+    CCursorGuide cursorGuide;
 };
 
 [[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();
@@ -83,6 +109,9 @@ void ResumePlayerPlace(int locationKind);
 // The start-of-play presentation of the player's officer: it switches the five main-screen
 // layers on again; in a hero-story game it also clears FreshStartFlag and the start counter.
 void RunStartOfPlayGuidance(bool heroStoryGame);
+
+// The pairing test of a command's participants: neither officer's city byte is 0.
+[[nodiscard]] bool AreBushouCitiesSet(int officerA, int officerB);
 
 // For tests: the screen, the bar and the flags back to the start.
 void ResetStrategyScreen();

@@ -20,16 +20,14 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "app/ui_colors.h"
-#include "engine/system/system.h"
 #include "platform/codepage.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "tools/tool_startup.h"
 
 namespace {
 
-constexpr std::size_t kSystemBlock = 16 << 20;
-constexpr std::size_t kHeapRegion = 64 << 20;
 constexpr float kGlyphSize = 24.0f;
 
 int Usage() {
@@ -90,16 +88,10 @@ bool ParseInt(const char* text, int* value) {
     return true;
 }
 
-std::string FolderOf(const char* path) {
-    const std::string p(path);
-    const std::size_t slash = p.rfind('/');
-    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = FolderOf(argv[0]);
+    std::string folder = tools::FolderOf(argv[0]);
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
         folder = argv[i + 1];
@@ -115,12 +107,8 @@ int main(int argc, char** argv) {
     }
     ++i;
 
-    void* block = std::aligned_alloc(64, kSystemBlock);
-    void* region = std::aligned_alloc(4096, kHeapRegion);
-    vhgl::S_SYSTEM_PARAMS params;
-    params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
-    vhgl::CDX9System* system = block != nullptr ? vhgl::CreateSystem(block, kSystemBlock, &params) : nullptr;
-    if (system == nullptr || region == nullptr || !GetGameHeap().Init(region, kHeapRegion)) {
+    tools::ToolMemory memory;
+    if (!memory.Reserve()) {
         std::fprintf(stderr, "zorel_msgprint: no memory\n");
         return 1;
     }
@@ -182,8 +170,6 @@ int main(int argc, char** argv) {
     ReleaseTextTables();
     ShutdownDataArchive();
     GetGameHeap().Detach();
-    system->Release();
-    std::free(region);
-    std::free(block);
+    memory.Release();
     return result;
 }

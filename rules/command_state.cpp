@@ -1,0 +1,101 @@
+#include "rules/command_state.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "data/game.h"
+#include "rules/bushou_relations.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+// Where the records keep these values.
+constexpr std::size_t kGameLevelOption = 0;    // the first set-up option
+constexpr std::size_t kFreeMissionByte = 0;    // of the game's spare bytes
+constexpr std::size_t kDeputyWord = 0;         // of the game's spare words
+constexpr int kRuleFlagCount = 100;
+constexpr int kLevelMax = 2;
+constexpr int kForceStateMax = 4;
+constexpr int kNoticeFlags = 9;
+constexpr int kLetterSeats = 4;
+
+bool TimerActive(const CBushou* officer, bool stampD) {
+    const int id = ReadOwnBushouId(officer);
+    const CBushou* player = GetPlayerBushou();
+    if (id < 0 || player == nullptr || officer == player || id == GetPlayerBushouId()) return false;
+    const CGame& game = GetGameData();
+    const unsigned uid = static_cast<unsigned>(id);
+    const int stamp = stampD ? game.player.GetDayStampD(uid) : game.player.GetDayStampC(uid);
+    if (game.GetDayCount() >= stamp) return false;
+    return !IsFoeLinked(officer, player) && !IsFoeLinked(player, officer);
+}
+
+}  // namespace
+
+int GetGameLevel() { return std::min<int>(GetGameData().state.option[kGameLevelOption], kLevelMax); }
+
+bool IsGameRuleFlagSet(int n) {
+    if (n < 0 || n >= kRuleFlagCount) return false;
+    return (GetGameData().state.scenarioFlagBits[static_cast<std::size_t>(n / 8)] >> (n % 8) & 1) != 0;
+}
+
+bool IsCommandLocked(int byteIndex, int bit) {
+    const auto& bytes = GetGameData().state.commandCounter;
+    if (byteIndex < 0 || static_cast<std::size_t>(byteIndex) >= bytes.size() || bit < 0 || bit > 7) return false;
+    return (bytes[static_cast<std::size_t>(byteIndex)] >> bit & 1) != 0;
+}
+
+bool IsFreeMissionOn() { return GetGameData().state.miscBytes[kFreeMissionByte] != 0; }
+void SetFreeMissionOn(bool on) { GetGameData().state.miscBytes[kFreeMissionByte] = on ? 1 : 0; }
+
+int GetDeputyBushouId() { return ReadBushouId(GetGameData().state.miscWords[kDeputyWord]); }
+void SetDeputyBushouId(int officerId) {
+    GetGameData().state.miscWords[kDeputyWord] =
+        static_cast<std::uint16_t>(ReadRecordId(officerId, CBushou::kCount) < 0 ? 0xFFFF : officerId);
+}
+
+int GetPlayerForceState(int forceId) {
+    if (ReadRecordId(forceId, CForce::kCount) < 0) return -1;
+    const int v = GetGameData().player.cityLevel[static_cast<std::size_t>(forceId)];
+    return v <= kForceStateMax ? v : -1;
+}
+void SetPlayerForceState(int forceId, int state) {
+    if (ReadRecordId(forceId, CForce::kCount) < 0 || state < 0 || state > kForceStateMax) return;
+    GetGameData().player.cityLevel[static_cast<std::size_t>(forceId)] = static_cast<std::uint8_t>(state);
+}
+
+bool IsPlayerNoticeFlagSet(int n) {
+    return n >= 0 && n < kNoticeFlags && GetGameData().player.playerCodes[static_cast<std::size_t>(n)] != 0;
+}
+void SetPlayerNoticeFlag(int n, bool on) {
+    if (n >= 0 && n < kNoticeFlags) GetGameData().player.playerCodes[static_cast<std::size_t>(n)] = on ? 1 : 0;
+}
+bool IsAnyPlayerNoticeFlagSet() {
+    for (int n = 0; n < kNoticeFlags; ++n)
+        if (IsPlayerNoticeFlagSet(n)) return true;
+    return false;
+}
+
+int GetPlayerNextMissionDay() { return GetGameData().player.playerWordC; }
+void SetPlayerNextMissionDay(int day) {
+    GetGameData().player.playerWordC = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
+}
+
+int GetPlayerNextLetterDay(int seat) {
+    return seat >= 0 && seat < kLetterSeats ? GetGameData().player.playerWordsD[static_cast<std::size_t>(seat)] : 0;
+}
+void SetPlayerNextLetterDay(int seat, int day) {
+    if (seat >= 0 && seat < kLetterSeats)
+        GetGameData().player.playerWordsD[static_cast<std::size_t>(seat)] =
+            static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
+}
+
+bool ProvisionalIsPlayerTimerActiveC(const CBushou* officer) { return TimerActive(officer, false); }
+bool ProvisionalIsPlayerTimerActiveD(const CBushou* officer) { return TimerActive(officer, true); }
+bool ProvisionalIsPlayerTimerActiveCById(std::uint32_t id) {
+    return id < CBushou::kCount && ProvisionalIsPlayerTimerActiveC(FindBushou(static_cast<int>(id)));
+}
+bool ProvisionalIsPlayerTimerActiveDById(std::uint32_t id) {
+    return id < CBushou::kCount && ProvisionalIsPlayerTimerActiveD(FindBushou(static_cast<int>(id)));
+}

@@ -1,0 +1,48 @@
+// The fields of the game and player records that the command rules read and write, by their
+// meaning: the game level, the story events' rule flags, command locks and free-mission switch,
+// the deputy who commands for the player in his battle, and the player's standing toward each
+// force, his notice flags, his next-mission day and the next-letter days of his seats.
+//
+// The records keep these in general-purpose fields; this file is the one place that says which.
+#pragma once
+
+#include <cstdint>
+
+class CBushou;
+
+// The game level 0-2 (larger values count as 2).
+[[nodiscard]] int GetGameLevel();
+// Rule flag n (0-99) of the story events; flags 0-4 stop the computer forces from developing
+// commerce, agriculture, culture, training and public support.
+[[nodiscard]] bool IsGameRuleFlagSet(int n);
+// Bit b of command-lock byte n: a player-officer command locked by a story event.
+[[nodiscard]] bool IsCommandLocked(int byteIndex, int bit);
+// The story events' switch that lets the player's officer take any mission.
+[[nodiscard]] bool IsFreeMissionOn();
+void SetFreeMissionOn(bool on);
+// The officer who commands for the player while the player's battle runs; -1 when none.
+[[nodiscard]] int GetDeputyBushouId();
+void SetDeputyBushouId(int officerId);
+
+// The player's standing (0-4) toward force f; -1 for a bad force or a stored value above 4.
+[[nodiscard]] int GetPlayerForceState(int forceId);
+void SetPlayerForceState(int forceId, int state);
+// Notice flag n (0-8) of the player record.
+[[nodiscard]] bool IsPlayerNoticeFlagSet(int n);
+void SetPlayerNoticeFlag(int n, bool on);
+[[nodiscard]] bool IsAnyPlayerNoticeFlagSet();
+// The day from which the player's officer may take a new mission.
+[[nodiscard]] int GetPlayerNextMissionDay();
+void SetPlayerNextMissionDay(int day);
+// The next-letter day of the player's seat: 0 the first, 1 the second, 2 the third key-retainer
+// seat, 3 post 12; 0 for another seat.
+[[nodiscard]] int GetPlayerNextLetterDay(int seat);
+void SetPlayerNextLetterDay(int seat, int day);
+
+// Provisional: the player's favour timers C and D toward the officer, as timers A and B: another
+// officer below 1000, not a foe either way, whose day stamp lies after today. They go when the
+// officer rules' own timers C and D are here.
+[[nodiscard]] bool ProvisionalIsPlayerTimerActiveC(const CBushou* officer);
+[[nodiscard]] bool ProvisionalIsPlayerTimerActiveCById(std::uint32_t id);
+[[nodiscard]] bool ProvisionalIsPlayerTimerActiveD(const CBushou* officer);
+[[nodiscard]] bool ProvisionalIsPlayerTimerActiveDById(std::uint32_t id);

@@ -1,0 +1,52 @@
+// What the command-line tools over the game's data do first: the engine's system object and the
+// game heap in blocks of their own (kept for the whole run), and the folder a program lies in
+// (where the demo data set is built).
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "app/game_heap.h"
+#include "engine/system/system.h"
+
+namespace tools {
+
+inline constexpr std::size_t kToolSystemBlock = 16 << 20;
+inline constexpr std::size_t kToolHeapRegion = 64 << 20;
+
+// The engine's system object and the game heap's region for a tool's run. Reserve is false when
+// the memory cannot be had; Release frees them (after the heap is detached).
+class ToolMemory {
+public:
+    [[nodiscard]] bool Reserve() {
+        block_ = std::aligned_alloc(64, kToolSystemBlock);
+        region_ = std::aligned_alloc(4096, kToolHeapRegion);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+        system_ = block_ != nullptr ? vhgl::CreateSystem(block_, kToolSystemBlock, &params) : nullptr;
+        return system_ != nullptr && region_ != nullptr && GetGameHeap().Init(region_, kToolHeapRegion);
+    }
+    void Release() {
+        if (system_ != nullptr) system_->Release();
+        std::free(region_);
+        std::free(block_);
+        system_ = nullptr;
+        region_ = nullptr;
+        block_ = nullptr;
+    }
+
+private:
+    void* block_ = nullptr;
+    void* region_ = nullptr;
+    vhgl::CDX9System* system_ = nullptr;
+};
+
+// The folder of a path; "." when it names none.
+[[nodiscard]] inline std::string FolderOf(const char* path) {
+    const std::string p = path;
+    const std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+}  // namespace tools

@@ -1,0 +1,8 @@
+#include "ui/provisional_system_menu.h"
+
+namespace {
+bool g_computerControl = false;
+}  // namespace
+
+bool IsComputerControlOn() { return g_computerControl; }
+void SetComputerControlOn(bool on) { g_computerControl = on; }
