@@ -9,6 +9,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_skills.h"
+#include "rules/bushou_work.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/force_members.h"
@@ -185,7 +186,7 @@ int LeadingOfficer(const CCity* city) {
         const int post = ReadBushouPost(o);
         if (IsPlayerBushouRecord(o) && (post == 0 || post == 4 || post == 8 || (post >= 1 && post <= 11 && post % 2 == 1)))
             return id;
-        const int score = GetBushouCityCommandScore(id, city->id);
+        const int score = GetBushouCommandScoreById(static_cast<std::uint32_t>(id), city->id);
         if (best < 0 || score > bestScore || (score == bestScore && id < best)) {
             best = id;
             bestScore = score;

@@ -8,6 +8,7 @@
 #include "rules/address_forms.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_renown.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
 #include "rules/city_values.h"
@@ -156,8 +157,8 @@ bool CanVisitBushou(int* reason, int visitor, int visited) {
     if (visitor != player) return true;
     const int force = GetBushouForceId(from);
     if (to->KnowsBushou(visitor) || GetBushouSkillValue(from, kVisitSkill) != 0 ||
-        (force >= 0 && force == GetBushouForceId(to)) || IsBushouKin(from, to) || ProvisionalIsPlayerTimerActiveC(to) ||
-        ProvisionalIsPlayerTimerActiveD(to))
+        (force >= 0 && force == GetBushouForceId(to)) || IsBushouKin(from, to) || IsPlayerTimerActiveC(to) ||
+        IsPlayerTimerActiveD(to))
         return true;
     const int level = GetBushouRelationLevel(to, from);
     if (level >= 2 && level <= 4) {

@@ -20,17 +20,6 @@ constexpr int kForceStateMax = 4;
 constexpr int kNoticeFlags = 9;
 constexpr int kLetterSeats = 4;
 
-bool TimerActive(const CBushou* officer, bool stampD) {
-    const int id = ReadOwnBushouId(officer);
-    const CBushou* player = GetPlayerBushou();
-    if (id < 0 || player == nullptr || officer == player || id == GetPlayerBushouId()) return false;
-    const CGame& game = GetGameData();
-    const unsigned uid = static_cast<unsigned>(id);
-    const int stamp = stampD ? game.player.GetDayStampD(uid) : game.player.GetDayStampC(uid);
-    if (game.GetDayCount() >= stamp) return false;
-    return !IsFoeLinked(officer, player) && !IsFoeLinked(player, officer);
-}
-
 }  // namespace
 
 int GetGameLevel() { return std::min<int>(GetGameData().state.option[kGameLevelOption], kLevelMax); }
@@ -91,11 +80,3 @@ void SetPlayerNextLetterDay(int seat, int day) {
             static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
-bool ProvisionalIsPlayerTimerActiveC(const CBushou* officer) { return TimerActive(officer, false); }
-bool ProvisionalIsPlayerTimerActiveD(const CBushou* officer) { return TimerActive(officer, true); }
-bool ProvisionalIsPlayerTimerActiveCById(std::uint32_t id) {
-    return id < CBushou::kCount && ProvisionalIsPlayerTimerActiveC(FindBushou(static_cast<int>(id)));
-}
-bool ProvisionalIsPlayerTimerActiveDById(std::uint32_t id) {
-    return id < CBushou::kCount && ProvisionalIsPlayerTimerActiveD(FindBushou(static_cast<int>(id)));
-}

@@ -39,10 +39,3 @@ void SetPlayerNextMissionDay(int day);
 [[nodiscard]] int GetPlayerNextLetterDay(int seat);
 void SetPlayerNextLetterDay(int seat, int day);
 
-// Provisional: the player's favour timers C and D toward the officer, as timers A and B: another
-// officer below 1000, not a foe either way, whose day stamp lies after today. They go when the
-// officer rules' own timers C and D are here.
-[[nodiscard]] bool ProvisionalIsPlayerTimerActiveC(const CBushou* officer);
-[[nodiscard]] bool ProvisionalIsPlayerTimerActiveCById(std::uint32_t id);
-[[nodiscard]] bool ProvisionalIsPlayerTimerActiveD(const CBushou* officer);
-[[nodiscard]] bool ProvisionalIsPlayerTimerActiveDById(std::uint32_t id);

@@ -13,6 +13,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_lookups.h"
 #include "rules/bushou_relations.h"
+#include "rules/bushou_renown.h"
 #include "rules/command_state.h"
 #include "rules/naisei_gain.h"
 #include "rules/player.h"
@@ -77,7 +78,7 @@ int GetNaiseiHelpChance(int requester, int asked, int city, int* available) {
     const int bond = GetBushouKizunaId(x, y);
     if (IsSameSwornGroup(x, y) || IsParentOrChild(x, y) || IsSpouseOf(x, y) ||
         GetPostClass(ReadBushouPost(x)) < GetPostClass(ReadBushouPost(y)) ||
-        (IsPlayerBushouRecord(x) && (IsPlayerTimerActiveA(y) || ProvisionalIsPlayerTimerActiveC(y) || ProvisionalIsPlayerTimerActiveD(y))) ||
+        (IsPlayerBushouRecord(x) && (IsPlayerTimerActiveA(y) || IsPlayerTimerActiveC(y) || IsPlayerTimerActiveD(y))) ||
         (bond >= 0 && bond < CKizuna::kCount))
         return 100;
     return std::clamp(y->GetIntimacy(requester) - 10, 50, 100);
@@ -197,8 +198,8 @@ void ShowNaiseiHelpAccepted(int requester, int asked) {
     int text = kMsgAccepted;
     if (requester == GetPlayerBushouId()) {
         const CBushou* y = FindBushou(asked);
-        if (ProvisionalIsPlayerTimerActiveD(y)) text = kMsgAcceptedD;
-        else if (ProvisionalIsPlayerTimerActiveC(y)) text = kMsgAcceptedC;
+        if (IsPlayerTimerActiveD(y)) text = kMsgAcceptedD;
+        else if (IsPlayerTimerActiveC(y)) text = kMsgAcceptedC;
         else if (IsPlayerTimerActiveA(y)) text = kMsgAcceptedA;
     }
     ShowAnswer(requester, asked, text, kVoiceAccepted);

@@ -4,6 +4,7 @@
 
 #include "data/game.h"
 #include "rules/bushou_identity.h"
+#include "rules/council_policy.h"
 #include "rules/provisional_command_rules.h"
 #include "rules/record_ids.h"
 
@@ -31,20 +32,20 @@ bool CanDoNaiseiUnderMokuhyou(int* reason, int officerId, int t, int k) {
     if (reason != nullptr) *reason = -1;
     const CBushou* officer = FindBushou(officerId);
     if (officer == nullptr || t < 0 || t >= kKindLimit) return false;
-    const SBushouMokuhyou m = GetBushouMokuhyou(officer);
+    const CouncilPolicy m = GetBushouPolicy(officer);
     if (m.kind != kDomestic && m.kind != kArmament) return true;
     const int position = GetBushouPositionIndex(officer);
     if (IsFree(position)) return true;
     bool allowed = true;
     if (m.kind == kDomestic) {
         int q[3];
-        for (int i = 0; i < 3; ++i) q[i] = GetNaiseiMokuhyouShortfall(i, m.scope, m.scopeId);
+        for (int i = 0; i < 3; ++i) q[i] = GetNaiseiMokuhyouShortfall(i, m.ownerKind, m.ownerId);
         const bool allMet = q[0] == 0 && q[1] == 0 && q[2] == 0;
         if (t <= 2) allowed = q[t] > 0 || allMet;
         else if (t == kTraining || t == kSupport) allowed = IsThird(position) || allMet;
     } else {
         int w[4];
-        for (int i = 0; i < 4; ++i) w[i] = GetGunbiMokuhyouShortfall(i, m.scope, m.scopeId);
+        for (int i = 0; i < 4; ++i) w[i] = GetGunbiMokuhyouShortfall(i, m.ownerKind, m.ownerId);
         if (t <= 2) {
             allowed = IsSecond(position) || (w[0] == 0 && w[1] == 0 && w[2] == 0 && w[3] == 0);
         } else if (t == kSupport) {
@@ -68,7 +69,7 @@ bool CanReleaseBushouFromNinmu(int* reason, int a, int b) {
     if (letter >= CNinmujou::kCount) return true;
     const int kind = GetGameData().ninmujous[static_cast<std::size_t>(letter)].letterKind;
     // Only a standing objective holds an officer at his work: without one he may always go.
-    const int objective = GetBushouMokuhyou(officer).kind;
+    const int objective = GetBushouPolicy(officer).kind;
     if (objective != kDomestic && objective != kArmament) return true;
     if (kind <= 2 && CanDoNaiseiUnderMokuhyou(reason, b, kind, -1)) {
         if (reason != nullptr) *reason = 0;

@@ -7,6 +7,7 @@
 #include "command/provisional_naisei_commands.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_merit.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -340,7 +341,7 @@ void RewardNinmujouAssignee(int letterId, int result, int merit) {
 }
 
 void GiveBushouKouseki(int officerId, int merit, int option) {
-    ProvisionalAddBushouKouseki(Officer(officerId), merit, option, true, true, true, true);
+    AddBushouKouseki(Officer(officerId), merit, option != 0, true, true, true, true);
 }
 
 void ListNinmujouCandidates(std::vector<CBushou*>& list, int forceId, int letterKind) {
