@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "engine/device/graphics_device.h"
+#include "ui/prims/draw_context.h"
 
 namespace frame_services {
 
@@ -96,8 +97,14 @@ FrameServices DefaultFrameServices() {
         RecordFrameCall("screen mode");
         ApplyPendingScreenMode();
     };
-    s.flushDrawList = [] { RecordFrameCall("flush 2-D list"); };
-    s.resetDrawContext = [] { RecordFrameCall("reset 2-D context"); };
+    s.flushDrawList = [] {
+        RecordFrameCall("flush 2-D list");
+        FlushPrim2DList();
+    };
+    s.resetDrawContext = [] {
+        RecordFrameCall("reset 2-D context");
+        ResetPrim2DContext();
+    };
 
     s.deviceExists = [] { return vhgl::GetGraphicsDevice() != nullptr; };
     s.beginScene = [](std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) {

@@ -25,6 +25,8 @@
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/rsc_station.h"
 
 namespace {
 
@@ -33,15 +35,11 @@ namespace {
 
 // Provisional: the keyboard state, the mouse state and its device over the client area.
 bool CreateInputStates() { return true; }
-// Provisional: the 2-D draw context.
-bool CreatePrim2DContext() { return true; }
 // The text tables of entry 1049.
 bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
 bool InitGlyphTableStep() { return InitGlyphTable(); }
 bool InitTextRendererStep() { return InitTextRenderer(); }
-// Provisional: the ten sprite-atlas stations.
-bool CreateRscStations() { return true; }
 // Provisional: the sound managers and their sound data.
 bool InitSoundManagers() { return true; }
 bool LoadSoundData() { return true; }
@@ -135,13 +133,11 @@ void ReleaseFilterAndStillBg() {}
 void DestroyMessageSet() { ReleaseMessageSet(); }
 void ReleasePictureCaches() {}
 void ShutdownSoundManagers() {}
-void ReleaseRscStations() {}
 void ReleaseTextSystem() {
     ReleaseTextRenderer();
     ReleaseGlyphTable();
     ReleaseTextTables();
 }
-void ReleasePrim2DContext() {}
 void ReleaseInputStates() {}
 
 void ReleaseRenderTargetsStep() { DestroyRenderTargetSet(); }

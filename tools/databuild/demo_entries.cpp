@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "tools/databuild/atlas_entries.h"
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
@@ -107,6 +108,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"scenario", BuildScenarioEntry},
         {"full_scenario", BuildFullScenarioEntry},
         {"effects", BuildEffectsEntry},
+        {"atlas_station", BuildAtlasStation},
     };
     return kinds;
 }
