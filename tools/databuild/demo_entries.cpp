@@ -8,6 +8,7 @@
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/scenario_source.h"
+#include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/text_writer.h"
 
 namespace databuild {
@@ -109,6 +110,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"full_scenario", BuildFullScenarioEntry},
         {"effects", BuildEffectsEntry},
         {"atlas_station", BuildAtlasStation},
+        {"shader_pack", BuildShaderPack},
     };
     return kinds;
 }

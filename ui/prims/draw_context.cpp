@@ -102,6 +102,11 @@ void Prim2DContext::LoadShaders() {
     const std::uint32_t size = GetArchiveEntrySize(kShaderPackEntry);
     void* pack = size != 0 ? LoadArchiveEntry(kShaderPackEntry, nullptr, 0, 0) : nullptr;
     if (pack == nullptr) return;
+    MakeShaders(pack, size);
+    GameHeapFree(pack);
+}
+
+void Prim2DContext::MakeShaders(const void* pack, std::size_t size) {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     SShaderPackSlot slots[kShaderPackPrograms];
     if (device != nullptr && ReadShaderPack(pack, size, slots)) {
@@ -126,7 +131,6 @@ void Prim2DContext::LoadShaders() {
         gaussBlurDir_ = ConstantHandle(pixelShaders_[6], "gauss_blur_dir");
         gaussBlurKeisuu_ = ConstantHandle(pixelShaders_[6], "gauss_blur_keisuu");
     }
-    GameHeapFree(pack);
 }
 
 void Prim2DContext::Release() {

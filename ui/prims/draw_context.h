@@ -79,6 +79,8 @@ public:
     void Init();
     // Loads entry 1 and makes the shaders of every good slot; nothing without the entry.
     void LoadShaders();
+    // The shaders of every good slot of a shader pack held in memory (the ones before released).
+    void MakeShaders(const void* pack, std::size_t size);
     // Frees the heap's blocks, gives its block back and releases the shaders.
     void Release();
 
