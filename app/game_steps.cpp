@@ -217,7 +217,9 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
      Rows("CreatePortraitCache", "CreateItemPictureCache", "CreateHelpPictureCache")},
     {"ReleaseRenderTargets", &ReleaseRenderTargetsStep, Rows("InitRenderTargetSet")},
     {"ShutdownSoundManagers", &ShutdownSoundManagers, Rows("InitSoundManagers", "LoadSoundData")},
-    {"ReleaseRscStations", &ReleaseRscStations, Rows("CreateRscStations")},
+    // Always: a failed start keeps the stations loaded before the failing one (nothing without a
+    // table).
+    {"ReleaseRscStations", &ReleaseRscStations, kReleaseAlways},
     {"ReleaseTextSystem", &ReleaseTextSystem, Rows("InitTextRenderer", "InitGlyphTable", "LoadTextTables")},
     {"ReleasePrim2DContext", &ReleasePrim2DContext, Rows("CreatePrim2DContext")},
     {"ShutdownDataArchive", &ShutdownDataArchiveStep, Rows("InitDataArchive")},
