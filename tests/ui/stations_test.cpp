@@ -18,6 +18,7 @@
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
+#include "ui/texture_pack.h"
 
 namespace {
 
@@ -242,6 +243,25 @@ TEST_F(StationLoadTest, AMissingEntryStopsAtItsStationAndKeepsTheOnesBefore) {
     ASSERT_NE(g_RscStationTable->stations[6], nullptr);
     EXPECT_EQ(g_RscStationTable->stations[6]->Pack(), nullptr) << "45_hanyou is made without a pack";
     for (int slot = 7; slot < kRscStationCount; ++slot) EXPECT_EQ(g_RscStationTable->stations[slot], nullptr);
+}
+
+TEST_F(StationLoadTest, APackFromTheArchiveAndFromAnEmptyOrMissingEntry) {
+    databuild::ArchiveWriter writer;
+    databuild::AtlasStation one;
+    one.textures.push_back({16, 8});
+    std::string image;
+    ASSERT_TRUE(databuild::AtlasStationImage(one, false, &image));
+    ASSERT_TRUE(writer.AddCompressed(1053, image));
+    ASSERT_TRUE(writer.AddStored(1054, std::string()));
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    vhgl::CDX9TexContext* pack = LoadTexturePackFromArchive(1053);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->GetCount(), 1u);
+    pack->Release();
+    EXPECT_EQ(LoadTexturePackFromArchive(1054), nullptr) << "an empty entry";
+    EXPECT_EQ(LoadTexturePackFromArchive(1055), nullptr) << "a missing entry";
+    // The fixture checks that every buffer went back to the game heap.
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ struct SShaderPackSlot {
 };
 // Checks every offset and program container of a shader pack; false when the pack's own table does
 // not fit (every slot empty then).
-bool ReadShaderPack(const void* bytes, std::size_t size, SShaderPackSlot (&slots)[kShaderPackPrograms]);
+[[nodiscard]] bool ReadShaderPack(const void* bytes, std::size_t size, SShaderPackSlot (&slots)[kShaderPackPrograms]);
 
 struct SDrawListEntry {
     CPrim* first = nullptr;  // null: drawn (or the end of the list)

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/device/texture_context.h"
 #include "ui/texture_pack.h"
@@ -59,18 +58,9 @@ void CRscStationBase::ReleasePack() {
 }
 
 bool CRscStationBase::LoadFromEntry(int entry) {
-    void* buffer = LoadArchiveEntry(entry, nullptr, 0, 0);
-    if (buffer == nullptr) return false;
-    const std::uint32_t size = GetArchiveEntrySize(entry);
-    if (size == 0) {
-        GameHeapFree(buffer);
-        return false;
-    }
-    vhgl::CDX9TexContext* pack = LoadTexturePackFromMemory(buffer, size);
-    GameHeapFree(buffer);
     ReleasePack();
-    pack_ = pack;
-    return pack != nullptr;
+    pack_ = LoadTexturePackFromArchive(entry);
+    return pack_ != nullptr;
 }
 
 }  // namespace RscStationStuff
