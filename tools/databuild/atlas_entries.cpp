@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <map>
 #include <optional>
 
 #include "platform/file.h"
@@ -33,7 +32,7 @@ std::uint32_t Darker(std::uint32_t argb) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-// The digits of the game's font at two sizes.
+// The digits of the game's font, 16 pixels high (smaller ones are not legible).
 class Digits {
 public:
     explicit Digits(bool wanted) {
@@ -41,12 +40,10 @@ public:
         const std::string font = FindCjkFont();
         std::string error;
         if (font.empty() || !raster_.Open(font, &error)) return;
-        for (std::uint32_t cell : {8u, 16u}) {
-            for (int d = 0; d < 10; ++d) {
-                Coverage c;
-                if (!raster_.Render(static_cast<std::uint32_t>('0' + d), cell, false, &c)) return;
-                glyphs_[cell][d] = std::move(c);
-            }
+        for (int d = 0; d < 10; ++d) {
+            Coverage c;
+            if (!raster_.Render(static_cast<std::uint32_t>('0' + d), kCell, false, &c)) return;
+            glyphs_[static_cast<std::size_t>(d)] = std::move(c);
         }
         ready_ = true;
     }
@@ -57,18 +54,13 @@ public:
         if (!ready_) return;
         const std::string text = std::to_string(number);
         const auto n = static_cast<std::uint32_t>(text.size());
-        std::uint32_t cell = 0;
-        if (height >= 20 && width >= n * 9 + 4) {
-            cell = 16;
-        } else if (height >= 10 && width >= n * 5 + 2) {
-            cell = 8;
-        }
-        if (cell == 0) return;
+        if (height < 20 || width < n * 9 + 4) return;
+        const std::uint32_t cell = kCell;
         const std::uint32_t advance = cell / 2 + 1;
         std::uint32_t px = x + (width - n * advance) / 2;
         const std::uint32_t py = y + (height - cell) / 2;
         for (char ch : text) {
-            const Coverage& g = glyphs_.at(cell)[static_cast<std::size_t>(ch - '0')];
+            const Coverage& g = glyphs_[static_cast<std::size_t>(ch - '0')];
             for (std::uint32_t gy = 0; gy < g.height && gy < cell; ++gy) {
                 for (std::uint32_t gx = 0; gx < g.width && gx < advance; ++gx) {
                     const std::uint8_t a = g.alpha[gy * g.width + gx];
@@ -81,8 +73,9 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kCell = 16;
     GlyphRasteriser raster_;
-    std::map<std::uint32_t, std::array<Coverage, 10>> glyphs_;
+    std::array<Coverage, 10> glyphs_;
     bool ready_ = false;
 };
 
