@@ -5,7 +5,6 @@
 
 #include "app/application.h"
 #include "engine/device/graphics_device.h"
-#include "ui/prims/draw_context.h"
 
 namespace frame_services {
 
@@ -96,14 +95,6 @@ FrameServices DefaultFrameServices() {
     s.applyPendingScreenMode = [] {
         RecordFrameCall("screen mode");
         ApplyPendingScreenMode();
-    };
-    s.flushDrawList = [] {
-        RecordFrameCall("flush 2-D list");
-        FlushPrim2DList();
-    };
-    s.resetDrawContext = [] {
-        RecordFrameCall("reset 2-D context");
-        ResetPrim2DContext();
     };
 
     s.deviceExists = [] { return vhgl::GetGraphicsDevice() != nullptr; };

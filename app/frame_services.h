@@ -1,8 +1,7 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
 // game exist: the keyboard and mouse states, the views on a frame's window layers and the frame's
 // own windows (fade, message and narration windows), the still-background and filter window
-// managers, the picture caches, the sound step and one-time tips. The 2-D draw list's flush and
-// reset go through here as well (their defaults are the real ones).
+// managers, the picture caches, the sound step and one-time tips.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
@@ -97,11 +96,6 @@ struct FrameServices {
     void (*updateSound)() = nullptr;
     // Default: the application's pending screen mode.
     void (*applyPendingScreenMode)() = nullptr;
-
-    // The 2-D draw list: draw everything queued under key -1; after the frame, the draw list
-    // emptied and its state cache cleared. Defaults: the 2-D draw context's.
-    void (*flushDrawList)() = nullptr;
-    void (*resetDrawContext)() = nullptr;
 
     // The graphics device. Defaults: the process-wide device (nothing, and no scene, without one).
     bool (*deviceExists)() = nullptr;

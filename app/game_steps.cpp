@@ -35,6 +35,10 @@ namespace {
 
 // Provisional: the keyboard state, the mouse state and its device over the client area.
 bool CreateInputStates() { return true; }
+// The 2-D draw context and the sprite stations (steps of this file, so that the tables' checks
+// see them).
+bool CreatePrim2DContextStep() { return CreatePrim2DContext(); }
+bool CreateRscStationsStep() { return CreateRscStations(); }
 // The text tables of entry 1049.
 bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
@@ -139,6 +143,8 @@ void ReleaseTextSystem() {
     ReleaseTextTables();
 }
 void ReleaseInputStates() {}
+void ReleaseRscStationsStep() { ReleaseRscStations(); }
+void ReleasePrim2DContextStep() { ReleasePrim2DContext(); }
 
 void ReleaseRenderTargetsStep() { DestroyRenderTargetSet(); }
 void ShutdownDataArchiveStep() { ShutdownDataArchive(); }
@@ -149,11 +155,11 @@ void ShutdownDataArchiveStep() { ShutdownDataArchive(); }
 constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateInputStates", &CreateInputStates, false},
     {"InitDataArchive", &InitDataArchiveStep, true},
-    {"CreatePrim2DContext", &CreatePrim2DContext, false},
+    {"CreatePrim2DContext", &CreatePrim2DContextStep, false},
     {"LoadTextTables", &LoadTextTablesStep, true},
     {"InitGlyphTable", &InitGlyphTableStep, true},
     {"InitTextRenderer", &InitTextRendererStep, true},
-    {"CreateRscStations", &CreateRscStations, true},
+    {"CreateRscStations", &CreateRscStationsStep, true},
     {"InitSoundManagers", &InitSoundManagers, true},
     {"LoadSoundData", &LoadSoundData, false},
     {"InitRenderTargetSet", &InitRenderTargetSetStep, false},
@@ -219,9 +225,9 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ShutdownSoundManagers", &ShutdownSoundManagers, Rows("InitSoundManagers", "LoadSoundData")},
     // Always: a failed start keeps the stations loaded before the failing one (nothing without a
     // table).
-    {"ReleaseRscStations", &ReleaseRscStations, kReleaseAlways},
+    {"ReleaseRscStations", &ReleaseRscStationsStep, kReleaseAlways},
     {"ReleaseTextSystem", &ReleaseTextSystem, Rows("InitTextRenderer", "InitGlyphTable", "LoadTextTables")},
-    {"ReleasePrim2DContext", &ReleasePrim2DContext, Rows("CreatePrim2DContext")},
+    {"ReleasePrim2DContext", &ReleasePrim2DContextStep, Rows("CreatePrim2DContext")},
     {"ShutdownDataArchive", &ShutdownDataArchiveStep, Rows("InitDataArchive")},
     {"ReleaseInputStates", &ReleaseInputStates, Rows("CreateInputStates")},
     {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},

@@ -177,14 +177,13 @@ void CMainFrame::UpdateLate() {
 }
 
 void CMainFrame::Draw() {
-    const frame_services::FrameServices& services = frame_services::GetFrameServices();
-    if (services.flushDrawList != nullptr) services.flushDrawList();
+    FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     DrawStage();
     DrawEffectLayers(kEffectLayersFirst);
     // The effect prims of the flush draw their layers at their place; the rest come after it.
     g_EffectLayersDrawn = 0;
-    if (services.flushDrawList != nullptr) services.flushDrawList();
+    FlushFrameDrawList();
     for (std::uint32_t layer : kEffectLayersAfterFlush) {
         if ((g_EffectLayersDrawn & layer) == 0) DrawEffectLayers(layer);
     }

@@ -1,4 +1,4 @@
-// The sprite stations: the id lookup, the program's rectangle tables against the Part's counts and
+// The sprite stations: the id lookup, the program's rectangle tables against the stations' counts and
 // rows, loading the ten stations from the archive (and a missing one), and the setters.
 #include <gtest/gtest.h>
 
