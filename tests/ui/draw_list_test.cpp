@@ -216,6 +216,25 @@ TEST_F(DrawListTest, TheTransformConstantsMoveScaleAndFadeAboutTheScreenCentre) 
     device_->End2D();
 }
 
+TEST_F(DrawListTest, PixelIndexesSelectTheDeviceModeAndAMissingShaderDrawsAsIndexZero) {
+    ASSERT_TRUE(device_->Begin2D());
+    const struct {
+        std::uint32_t index, mode;
+    } cases[] = {{0, 3}, {1, 4}, {2, 1}, {3, 0}, {8, 5}, {12, 5}, {13, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        context_->SetPixelIndex(device_, c.index);
+        EXPECT_EQ(device_->States().textureStageMode, c.mode) << "13 and above change only the cache";
+        EXPECT_EQ(context_->CachedPixelIndex(), c.index);
+    }
+    EXPECT_EQ(device_->Get2DPixelShader(), context_->PixelShader(8));
+    Prim2DContext bare;  // no shader pack
+    bare.SetPixelIndex(device_, 9);
+    EXPECT_EQ(device_->States().textureStageMode, 3u);
+    EXPECT_EQ(device_->Get2DPixelShader(), nullptr);
+    device_->End2D();
+}
+
 TEST_F(DrawListTest, TheShaderPackFillsItsSlotsAndHandles) {
     for (int i = 0; i < kPrim2DPixelShaders; ++i) EXPECT_NE(context_->PixelShader(i), nullptr) << i;
     EXPECT_NE(context_->AlphaMaskParam(), 0u);

@@ -245,7 +245,9 @@ void Prim2DContext::SetPixelIndex(vhgl::CDX9GraphicsDevice* device, std::uint32_
     if (index < 4) {
         device->SetTextureStageMode(kPixelModes[index], nullptr);
     } else if (index < kNoPixelIndex) {
-        device->SetTextureStageMode(kPixelModeShader, pixelShaders_[index - 4]);
+        // A shader the pack did not give draws as pixel index 0.
+        vhgl::CDX9HLPixelShader* shader = pixelShaders_[index - 4];
+        device->SetTextureStageMode(shader != nullptr ? kPixelModeShader : kPixelModes[0], shader);
     }
     pixelIndex_ = index;
 }
