@@ -1,5 +1,7 @@
 #include "app/frame.h"
 
+#include "ui/prims/draw_context.h"
+
 namespace {
 
 std::uint32_t g_plainFrameClearColor = kFrameClearBlack;
@@ -11,9 +13,12 @@ void SetPlainFrameClearColor(std::uint32_t argb) { g_plainFrameClearColor = argb
 
 std::uint32_t CPlainFrame::GetClearColor() const { return g_plainFrameClearColor; }
 
-void CPlainFrame::Draw() {
-    if (auto flush = frame_services::GetFrameServices().flushDrawList; flush != nullptr) flush();
+void FlushFrameDrawList() {
+    frame_services::RecordFrameCall("flush 2-D list");
+    FlushPrim2DList();
 }
+
+void CPlainFrame::Draw() { FlushFrameDrawList(); }
 
 CPlainFrame& GetDefaultFrame() {
     static CPlainFrame frame;

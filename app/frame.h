@@ -78,3 +78,6 @@ void SetPlainFrameClearColor(std::uint32_t argb);
 
 // The one default frame, built before the game starts.
 [[nodiscard]] CPlainFrame& GetDefaultFrame();
+
+// The frames' flush of the 2-D draw list (key -1, depth mode 0), noted in the frame call log.
+void FlushFrameDrawList();

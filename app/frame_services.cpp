@@ -96,8 +96,6 @@ FrameServices DefaultFrameServices() {
         RecordFrameCall("screen mode");
         ApplyPendingScreenMode();
     };
-    s.flushDrawList = [] { RecordFrameCall("flush 2-D list"); };
-    s.resetDrawContext = [] { RecordFrameCall("reset 2-D context"); };
 
     s.deviceExists = [] { return vhgl::GetGraphicsDevice() != nullptr; };
     s.beginScene = [](std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) {

@@ -1,7 +1,7 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
 // game exist: the keyboard and mouse states, the views on a frame's window layers and the frame's
 // own windows (fade, message and narration windows), the still-background and filter window
-// managers, the picture caches, the sound step, one-time tips and the 2-D draw list and context.
+// managers, the picture caches, the sound step and one-time tips.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
@@ -96,11 +96,6 @@ struct FrameServices {
     void (*updateSound)() = nullptr;
     // Default: the application's pending screen mode.
     void (*applyPendingScreenMode)() = nullptr;
-
-    // The 2-D draw list: draw and empty everything queued (key -1); after the frame, the draw
-    // list emptied and the drawing state back to the defaults.
-    void (*flushDrawList)() = nullptr;
-    void (*resetDrawContext)() = nullptr;
 
     // The graphics device. Defaults: the process-wide device (nothing, and no scene, without one).
     bool (*deviceExists)() = nullptr;

@@ -25,6 +25,8 @@
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/rsc_station.h"
 
 namespace {
 
@@ -33,15 +35,15 @@ namespace {
 
 // Provisional: the keyboard state, the mouse state and its device over the client area.
 bool CreateInputStates() { return true; }
-// Provisional: the 2-D draw context.
-bool CreatePrim2DContext() { return true; }
+// The 2-D draw context and the sprite stations (steps of this file, so that the tables' checks
+// see them).
+bool CreatePrim2DContextStep() { return CreatePrim2DContext(); }
+bool CreateRscStationsStep() { return CreateRscStations(); }
 // The text tables of entry 1049.
 bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
 bool InitGlyphTableStep() { return InitGlyphTable(); }
 bool InitTextRendererStep() { return InitTextRenderer(); }
-// Provisional: the ten sprite-atlas stations.
-bool CreateRscStations() { return true; }
 // Provisional: the sound managers and their sound data.
 bool InitSoundManagers() { return true; }
 bool LoadSoundData() { return true; }
@@ -135,14 +137,14 @@ void ReleaseFilterAndStillBg() {}
 void DestroyMessageSet() { ReleaseMessageSet(); }
 void ReleasePictureCaches() {}
 void ShutdownSoundManagers() {}
-void ReleaseRscStations() {}
 void ReleaseTextSystem() {
     ReleaseTextRenderer();
     ReleaseGlyphTable();
     ReleaseTextTables();
 }
-void ReleasePrim2DContext() {}
 void ReleaseInputStates() {}
+void ReleaseRscStationsStep() { ReleaseRscStations(); }
+void ReleasePrim2DContextStep() { ReleasePrim2DContext(); }
 
 void ReleaseRenderTargetsStep() { DestroyRenderTargetSet(); }
 void ShutdownDataArchiveStep() { ShutdownDataArchive(); }
@@ -153,11 +155,11 @@ void ShutdownDataArchiveStep() { ShutdownDataArchive(); }
 constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateInputStates", &CreateInputStates, false},
     {"InitDataArchive", &InitDataArchiveStep, true},
-    {"CreatePrim2DContext", &CreatePrim2DContext, false},
+    {"CreatePrim2DContext", &CreatePrim2DContextStep, false},
     {"LoadTextTables", &LoadTextTablesStep, true},
     {"InitGlyphTable", &InitGlyphTableStep, true},
     {"InitTextRenderer", &InitTextRendererStep, true},
-    {"CreateRscStations", &CreateRscStations, true},
+    {"CreateRscStations", &CreateRscStationsStep, true},
     {"InitSoundManagers", &InitSoundManagers, true},
     {"LoadSoundData", &LoadSoundData, false},
     {"InitRenderTargetSet", &InitRenderTargetSetStep, false},
@@ -221,9 +223,11 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
      Rows("CreatePortraitCache", "CreateItemPictureCache", "CreateHelpPictureCache")},
     {"ReleaseRenderTargets", &ReleaseRenderTargetsStep, Rows("InitRenderTargetSet")},
     {"ShutdownSoundManagers", &ShutdownSoundManagers, Rows("InitSoundManagers", "LoadSoundData")},
-    {"ReleaseRscStations", &ReleaseRscStations, Rows("CreateRscStations")},
+    // Always: a failed start keeps the stations loaded before the failing one (nothing without a
+    // table).
+    {"ReleaseRscStations", &ReleaseRscStationsStep, kReleaseAlways},
     {"ReleaseTextSystem", &ReleaseTextSystem, Rows("InitTextRenderer", "InitGlyphTable", "LoadTextTables")},
-    {"ReleasePrim2DContext", &ReleasePrim2DContext, Rows("CreatePrim2DContext")},
+    {"ReleasePrim2DContext", &ReleasePrim2DContextStep, Rows("CreatePrim2DContext")},
     {"ShutdownDataArchive", &ShutdownDataArchiveStep, Rows("InitDataArchive")},
     {"ReleaseInputStates", &ReleaseInputStates, Rows("CreateInputStates")},
     {"ReleaseGameRuntime", &ReleaseGameRuntimeStep, kReleaseAlways},

@@ -20,6 +20,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "ui/play_windows.h"
+#include "ui/prims/prim_special.h"
 
 std::uint8_t StrategySetupDone = 0;
 CShadowMapSet* g_ShadowMapSet = nullptr;
@@ -30,7 +31,7 @@ namespace {
 constexpr std::uint32_t kEffectLayersUpdated = 0x3f71;
 constexpr std::uint32_t kEffectLayersFirst = 0x21;
 // The effect layers drawn after the 2-D list (6, 8, 9, 10, 13).
-constexpr std::uint32_t kEffectLayersLast = 0x40 | 0x100 | 0x200 | 0x400 | 0x2000;
+constexpr std::uint32_t kEffectLayersAfterFlush[] = {0x40, 0x100, 0x200, 0x400, 0x2000};
 constexpr float kEffectTimeStep = 0.032f;
 
 // The archive entry that the stage's effect data is bound to.
@@ -176,13 +177,16 @@ void CMainFrame::UpdateLate() {
 }
 
 void CMainFrame::Draw() {
-    const frame_services::FrameServices& services = frame_services::GetFrameServices();
-    if (services.flushDrawList != nullptr) services.flushDrawList();
+    FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     DrawStage();
     DrawEffectLayers(kEffectLayersFirst);
-    if (services.flushDrawList != nullptr) services.flushDrawList();
-    DrawEffectLayers(kEffectLayersLast);
+    // The effect prims of the flush draw their layers at their place; the rest come after it.
+    g_EffectLayersDrawn = 0;
+    FlushFrameDrawList();
+    for (std::uint32_t layer : kEffectLayersAfterFlush) {
+        if ((g_EffectLayersDrawn & layer) == 0) DrawEffectLayers(layer);
+    }
 }
 
 void CMainFrame::Leave() {

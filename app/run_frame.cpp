@@ -12,6 +12,7 @@
 #include "platform/sync.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
+#include "ui/prims/draw_context.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ int RunFrame() {
             SetScreenViewport();
             frame.Draw();
             Call(s.drawViews, frame);
-            Call(s.flushDrawList);
+            FlushFrameDrawList();
             frame.drawn = false;
             Call(s.endScene);
         }
@@ -148,7 +149,9 @@ int RunFrame() {
     PaceFrame(frame.pacing, GetFrameTicks());
     if (IsQuitRequested()) frame.state = kFrameQuit;
     if (frame.state == kFrameRunning) CountPlayTime();
-    Call(s.resetDrawContext);
+    // Whatever is left undrawn goes with the frame.
+    RecordFrameCall("reset 2-D context");
+    ResetPrim2DContext();
     return frame.state;
 }
 

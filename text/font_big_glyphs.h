@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-struct CPrimFont;
+class CPrimFont;
 
 namespace vhgl {
 struct S_DX9_GD_TEX_CTX;

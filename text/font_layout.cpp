@@ -14,7 +14,8 @@
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
-#include "ui/prim_font.h"
+#include "ui/prims/prim.h"
+#include "ui/prims/prim_stretch.h"
 #include "ui/texture_pack.h"
 
 namespace {
@@ -409,9 +410,9 @@ const char* CopyForFrame(const char* text) {
 template <class Fill>
 int CTextLayout::DrawRecords(CPrimFont* primitive, const char* text, float maxWidth, bool iconsAreGlyphs, Fill fill) {
     if (primitive == nullptr) return 0;
-    primitive->flags = (primitive->flags & ~kPrimModeMask) | (modeBits & 3u) << kPrimModeShift;
+    primitive->SetEffect(modeBits & 3u);
     primitive->records = nullptr;
-    primitive->recordCount = 0;
+    primitive->count = 0;
     primitive->text = nullptr;
     STextSize size;
     const int count = Prepare(text, maxWidth, iconsAreGlyphs, &size);
@@ -430,7 +431,7 @@ int CTextLayout::DrawRecords(CPrimFont* primitive, const char* text, float maxWi
          },
          &textColour, &edgeColour);
     primitive->records = records;
-    primitive->recordCount = static_cast<std::uint32_t>(written);
+    primitive->count = static_cast<std::uint32_t>(written);
     primitive->text = copy;
     Finish();
     return written;
@@ -454,32 +455,39 @@ int CTextLayout::DrawBig(CPrimFont* primitive, const char* text, int firstSlot, 
     });
 }
 
-int CTextLayout::DrawToPrims(CPrimQuadBase* prims, std::size_t capacity, const char* text, float maxWidth) {
+int CTextLayout::DrawToPrims(CPrim* prims, std::size_t capacity, const char* text, float maxWidth) {
     if (prims == nullptr || capacity == 0) return 0;
-    const std::uint32_t form = prims[0].flags & kPrimFormMask;
-    if (form != kPrimFormSingleColour && form != kPrimFormCornerColours) return 0;
-    const std::uint32_t flags = (prims[0].flags & ~kPrimModeMask) | (modeBits & 3u) << kPrimModeShift;
-    auto* single = form == kPrimFormSingleColour ? static_cast<CPrimQuad*>(prims) : nullptr;
-    auto* corners = form == kPrimFormCornerColours ? static_cast<CPrimQuadCorners*>(prims) : nullptr;
+    const std::uint32_t kind = prims[0].Kind();
+    if (kind != kPrimKindSprite && kind != kPrimKindQuad) return 0;
+    auto* sprites = kind == kPrimKindSprite ? static_cast<CPrimSprt*>(prims) : nullptr;
+    auto* quads = kind == kPrimKindQuad ? static_cast<CPrimQuad*>(prims) : nullptr;
+    const std::uint32_t effect = modeBits & 3u;
     std::size_t written = 0;
     const auto put = [&](const SGlyphRecord& r, bool icon) {
         if (written >= capacity) return;
-        CPrimQuadBase& q = single != nullptr ? static_cast<CPrimQuadBase&>(single[written])
-                                             : static_cast<CPrimQuadBase&>(corners[written]);
-        q.flags = icon ? flags & ~kPrimModeMask : flags;
-        q.texture = r.texture;
-        q.SetRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-        q.u0 = r.u0;
-        q.v0 = r.v0;
-        q.u1 = r.u1;
-        q.v1 = r.v1;
+        CPrim& p = sprites != nullptr ? static_cast<CPrim&>(sprites[written]) : static_cast<CPrim&>(quads[written]);
+        p.header = prims[0].header;
+        p.SetEffect(icon ? 0u : effect);
+        p.SetBox(SPrimPoint{r.x0, r.y0}, SPrimPoint{r.x1 - r.x0, r.y1 - r.y0});
         const std::uint32_t edge = icon ? 0u : r.edgeColour;
-        if (single != nullptr) {
-            single[written].colour = r.textColour;
-            single[written].edgeColour = edge;
+        if (sprites != nullptr) {
+            CPrimSprt& q = sprites[written];
+            q.texture = r.texture;
+            q.uvLeft = r.u0;
+            q.uvTop = r.v0;
+            q.uvRight = r.u1;
+            q.uvBottom = r.v1;
+            q.colour = r.textColour;
+            q.effectColour = edge;
         } else {
-            std::fill(std::begin(corners[written].colours), std::end(corners[written].colours), r.textColour);
-            std::fill(std::begin(corners[written].edgeColours), std::end(corners[written].edgeColours), edge);
+            CPrimQuad& q = quads[written];
+            q.texture = r.texture;
+            q.uvs[0] = SPrimPoint{r.u0, r.v0};
+            q.uvs[1] = SPrimPoint{r.u1, r.v0};
+            q.uvs[2] = SPrimPoint{r.u0, r.v1};
+            q.uvs[3] = SPrimPoint{r.u1, r.v1};
+            std::fill(std::begin(q.colours), std::end(q.colours), r.textColour);
+            std::fill(std::begin(q.effectColours), std::end(q.effectColours), edge);
         }
         ++written;
     };

@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
-struct CPrimFont;
-struct CPrimQuadBase;
+class CPrim;
+class CPrimFont;
 
 namespace vhgl {
 class CDX9TexContext;
@@ -67,10 +67,10 @@ public:
     // origin moves by the anchor. Returns the records written; 0, and nothing drawn, for an empty
     // text or when the frame's draw list has no room.
     int Draw(CPrimFont* primitive, const char* text, float maxWidth);
-    // The same layout written as quad primitives into prims (capacity entries, all of the form
-    // that the first one's flags name: CPrimQuad or CPrimQuadCorners). Returns the primitives
-    // written; nothing for another form.
-    int DrawToPrims(CPrimQuadBase* prims, std::size_t capacity, const char* text, float maxWidth);
+    // The same layout written as prims, one per glyph, into an array of capacity prims of the
+    // kind that the first one's header names: sprites (one colour) or quads (a colour per
+    // corner). Returns the prims written; nothing for another kind.
+    int DrawToPrims(CPrim* prims, std::size_t capacity, const char* text, float maxWidth);
     // The same layout with glyph j of the text drawn from big-glyph cache slot firstSlot + j.
     int DrawBig(CPrimFont* primitive, const char* text, int firstSlot, float maxWidth);
 
@@ -111,7 +111,7 @@ public:
     int defaultEdgeColour = 0;
     int textColour = 0;
     int edgeColour = 0;
-    std::uint32_t modeBits = 0;  // two bits, into bits 24-25 of the primitive's flags
+    std::uint32_t modeBits = 0;  // two bits: the prims' effect
     int anchor = kAnchorTopLeft;
     std::uint8_t wrap = 0;
     float extra = 16.0f;  // passed on to the drawing side

@@ -1,4 +1,4 @@
-// Texture packs read from a G1T image held in memory.
+// Texture packs read from a G1T image held in memory or stored in the data archive.
 #pragma once
 
 #include <cstddef>
@@ -11,3 +11,6 @@ class CDX9TexContext;
 // the graphics device's pack reader. Null without a device, for a null or empty image, one
 // beyond 4 GiB or one the reader refuses. The image may be freed afterwards.
 [[nodiscard]] vhgl::CDX9TexContext* LoadTexturePackFromMemory(const void* image, std::size_t size);
+// The pack of a data-archive entry's G1T image; null for a missing or empty entry or an image the
+// reader refuses. The entry's bytes are freed before it returns.
+[[nodiscard]] vhgl::CDX9TexContext* LoadTexturePackFromArchive(int entry);

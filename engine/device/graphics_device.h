@@ -399,6 +399,8 @@ struct S_DX9_RENDER_STATE {
 
     // Applies every field through the device's cached setters; nothing for a null device.
     void Apply(CDX9GraphicsDevice* device) const;
+    // Takes every field from the device's current cached states; nothing for a null device.
+    void Assign(const CDX9GraphicsDevice* device);
 };
 
 // ---------------------------------------------------------------------------------------------

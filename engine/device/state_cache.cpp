@@ -608,22 +608,29 @@ void CDX9GraphicsDevice::SetScissorRect(const S_DX9_SURFACE_RECT& rect) {
 
 bool CDX9GraphicsDevice::SetPixelShaderFloat(std::uint32_t handle, float value) {
     if (pixelShader_ == nullptr || pixelShader_->constantTable == nullptr) return false;
+    // A constant change is a state change: what is batched is drawn with the old value.
+    FlushIfLocked();
     return pixelShader_->constantTable->SetFloat(pixelShader_->device, handle, value);
 }
 
 bool CDX9GraphicsDevice::SetPixelShaderBoolArray(std::uint32_t handle, const std::int32_t* values,
                                                  std::uint32_t count) {
     if (pixelShader_ == nullptr || pixelShader_->constantTable == nullptr) return false;
+    // A constant change is a state change: what is batched is drawn with the old value.
+    FlushIfLocked();
     return pixelShader_->constantTable->SetBoolArray(pixelShader_->device, handle, values, count);
 }
 
 bool CDX9GraphicsDevice::SetPixelShaderVector(std::uint32_t handle, const S_VECTOR4& value) {
     if (pixelShader_ == nullptr || pixelShader_->constantTable == nullptr) return false;
+    // A constant change is a state change: what is batched is drawn with the old value.
+    FlushIfLocked();
     return pixelShader_->constantTable->SetVector(pixelShader_->device, handle, ToVector4(value));
 }
 
 bool CDX9GraphicsDevice::SetVertexShaderMatrix(std::uint32_t handle, const S_MATRIX& value) {
     if (vertexShader_ == nullptr || vertexShader_->constantTable == nullptr) return false;
+    FlushIfLocked();
     return vertexShader_->constantTable->SetMatrix(vertexShader_->device, handle, ToMatrix4(value));
 }
 
@@ -632,6 +639,7 @@ bool CDX9GraphicsDevice::SetVertexShaderVectorArray(std::uint32_t handle, const 
     if (vertexShader_ == nullptr || vertexShader_->constantTable == nullptr || values == nullptr) return false;
     gfx::Vector4 converted[256];
     if (count > 256) return false;
+    FlushIfLocked();
     for (std::uint32_t i = 0; i < count; ++i) converted[i] = ToVector4(values[i]);
     return vertexShader_->constantTable->SetVectorArray(vertexShader_->device, handle, converted, count);
 }
@@ -765,6 +773,36 @@ void S_DX9_RENDER_STATE::Apply(CDX9GraphicsDevice* device) const {
     device->SetDepthWrite(depthWrite);
     device->SetScissorTestEnable(scissorTest);
     device->states_.extra = extra;
+}
+
+void S_DX9_RENDER_STATE::Assign(const CDX9GraphicsDevice* device) {
+    if (device == nullptr) return;
+    const S_DX9_STATE_CACHE& s = device->states_;
+    cullMode = s.cullMode;
+    fillMode = s.fillMode;
+    shadeMode = s.shadeMode;
+    blendWord = s.blendWord;
+    stencilFunc = s.stencilFunc;
+    stencilRef = s.stencilRef;
+    stencilMask = s.stencilMask;
+    stencilFail = s.stencilFail;
+    stencilDepthFail = s.stencilDepthFail;
+    stencilPass = s.stencilPass;
+    stencilWriteMask = s.stencilWriteMask;
+    alphaFunc = s.alphaFunc;
+    alphaRef = s.alphaRef;
+    depthFunc = s.depthFunc;
+    for (std::uint32_t t = 0; t < 4; ++t) {
+        alphaBlend[t] = s.alphaBlend[t];
+        colorWrite[t] = s.colorWrite[t];
+        alphaWrite[t] = s.alphaWrite[t];
+    }
+    stencilEnable = s.stencilEnable;
+    alphaTestEnable = s.alphaTestEnable;
+    depthTest = s.depthTest;
+    depthWrite = s.depthWrite;
+    scissorTest = s.scissorTest;
+    extra = s.extra;
 }
 
 }  // namespace vhgl

@@ -24,7 +24,7 @@
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "text/font_layout.h"
-#include "ui/prim_font.h"
+#include "ui/prims/prim_stretch.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
 #include "text/font_layout.h"
-#include "ui/prim_font.h"
+#include "ui/prims/prim_stretch.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
     layout->Init(0.0f, 0.0f, 24.0f, 24.0f, 7, 0);
     CPrimFont prim;
     const int records = layout->Draw(&prim, g_text.c_str(), 0.0f);
-    ZOREL_FUZZ_CHECK(records >= 0 && static_cast<std::uint32_t>(records) == prim.recordCount);
+    ZOREL_FUZZ_CHECK(records >= 0 && static_cast<std::uint32_t>(records) == prim.count);
     for (int r = 0; r < records; ++r) {
         // A glyph's texture is one of the pack's pages (or none without one).
         const vhgl::S_DX9_GD_TEX_CTX* texture = prim.records[r].texture;

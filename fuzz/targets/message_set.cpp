@@ -23,7 +23,7 @@
 #include "text/message_manager.h"
 #include "text/message_sources.h"
 #include "text/text_tables.h"
-#include "ui/prim_font.h"
+#include "ui/prims/prim_stretch.h"
 
 namespace {
 

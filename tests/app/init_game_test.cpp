@@ -98,7 +98,7 @@ TEST_F(InitGameTest, FullStartRunsEveryStepAndShutdownReleasesEverythingOnce) {
     // A second shutdown finds nothing left but the steps that are safe at any time.
     ShutdownGame();
     EXPECT_EQ(TakeGameStepLog(),
-              (Names{"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseGameRuntime"}));
+              (Names{"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseRscStations", "ReleaseGameRuntime"}));
 }
 
 TEST_F(InitGameTest, ShutdownEmptiesTheRuntimeListsAndTheArmies) {
@@ -161,9 +161,11 @@ struct PartialCase {
 
 TEST_F(InitGameTest, ShutdownAfterAPartialStartReleasesExactlyWhatWasBuilt) {
     const PartialCase cases[] = {
-        {"InitDataArchive", {"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseInputStates", "ReleaseGameRuntime"}},
+        {"InitDataArchive",
+         {"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseRscStations", "ReleaseInputStates",
+          "ReleaseGameRuntime"}},
         {"InitGlyphTable",
-         {"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseTextSystem", "ReleasePrim2DContext",
+         {"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseRscStations", "ReleaseTextSystem", "ReleasePrim2DContext",
           "ShutdownDataArchive", "ReleaseInputStates", "ReleaseGameRuntime"}},
         // The item cache fails: the portrait cache stands and is released, as is the render-target set.
         {"CreateItemPictureCache",

@@ -31,7 +31,7 @@
 #include "tools/databuild/font_writer.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/zp_writer.h"
-#include "ui/prim_font.h"
+#include "ui/prims/prim_stretch.h"
 
 namespace {
 

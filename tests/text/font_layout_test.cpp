@@ -12,7 +12,7 @@
 #include "app/ui_colors.h"
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
-#include "ui/prim_font.h"
+#include "ui/prims/prim_stretch.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ protected:
     std::vector<SGlyphRecord> Draw(const std::string& text, float maxWidth = 0.0f) {
         CPrimFont prim;
         const int n = layout_->Draw(&prim, text.c_str(), maxWidth);
-        EXPECT_EQ(static_cast<std::uint32_t>(n), prim.recordCount);
-        return std::vector<SGlyphRecord>(prim.records, prim.records + prim.recordCount);
+        EXPECT_EQ(static_cast<std::uint32_t>(n), prim.count);
+        return std::vector<SGlyphRecord>(prim.records, prim.records + prim.count);
     }
 
     CTextLayout* layout_ = nullptr;
@@ -304,16 +304,17 @@ TEST_F(TextLayoutTest, AWideTextShrinksToTheMaxWidth) {
 
 TEST_F(TextLayoutTest, EmptyTextsAndFullPartitionsDrawNothing) {
     CPrimFont prim;
-    prim.flags = 0x80;
+    prim.SetHidden(true);
+    const std::uint32_t header = prim.header;
     layout_->modeBits = 2;
     EXPECT_EQ(layout_->Draw(&prim, "", 0.0f), 0);
-    EXPECT_EQ(prim.flags, 0x80u | 2u << 24);
+    EXPECT_EQ(prim.header, (header & ~(3u << 24)) | 2u << 24) << "the mode bits are the effect";
     EXPECT_EQ(layout_->Draw(&prim, nullptr, 0.0f), 0);
     EXPECT_EQ(layout_->Draw(&prim, "\x1B" "C1", 0.0f), 0);
     // 3000 glyphs need more than a record partition holds.
     const std::string long_text(3000, 'a');
     EXPECT_EQ(layout_->Draw(&prim, long_text.c_str(), 0.0f), 0);
-    EXPECT_EQ(prim.recordCount, 0u);
+    EXPECT_EQ(prim.count, 0u);
     EXPECT_EQ(prim.records, nullptr);
     // 2730 fit, once.
     const std::string fits(kRecordsPerPartition, 'a');
@@ -346,32 +347,32 @@ TEST(TextDrawList, AllocationsRoundUpAndStartAtTheBaseAfterAReset) {
 }
 
 TEST_F(TextLayoutTest, QuadPrimitivesInBothForms) {
-    CPrimQuad single[4];
-    single[0].flags = kPrimFormSingleColour;
+    CPrimSprt single[4];
+    const std::uint32_t header = single[0].header;
     layout_->Init(0.0f, 0.0f, 24.0f, 24.0f, 2, 3);
     layout_->modeBits = 1;
     EXPECT_EQ(layout_->DrawToPrims(single, 4, "A\x1BP1\x1BM3" "B", 0.0f), 3);
     EXPECT_EQ(single[0].colour, Colour(2));
-    EXPECT_EQ(single[0].edgeColour, Colour(3));
-    EXPECT_EQ(single[0].flags, 1u << 24);
-    EXPECT_FLOAT_EQ(single[0].width, 24.0f);
-    EXPECT_EQ(single[1].edgeColour, 0u);  // icons have no edge and no mode bits
-    EXPECT_EQ(single[1].flags, 0u);
-    EXPECT_FLOAT_EQ(single[2].x, 18.0f + 24.0f + 24.0f);
+    EXPECT_EQ(single[0].effectColour, Colour(3));
+    EXPECT_EQ(single[0].Effect(), 1u);
+    EXPECT_FLOAT_EQ(single[0].right - single[0].left, 24.0f);
+    EXPECT_EQ(single[1].effectColour, 0u);  // icons have no edge and no mode bits
+    EXPECT_EQ(single[1].header, header);
+    EXPECT_FLOAT_EQ(single[2].left, 18.0f + 24.0f + 24.0f);
 
-    CPrimQuadCorners corners[2];
-    corners[0].flags = kPrimFormCornerColours;
+    CPrimQuad corners[2];
     layout_->Init(0.0f, 0.0f, 24.0f, 24.0f, 2, 3);
     EXPECT_EQ(layout_->DrawToPrims(corners, 2, "ABC", 0.0f), 2);  // no more than the array holds
     for (std::uint32_t c : corners[1].colours) EXPECT_EQ(c, Colour(2));
+    EXPECT_FLOAT_EQ(corners[1].corners[3].x - corners[1].corners[0].x, corners[0].corners[3].x - corners[0].corners[0].x);
 
-    // A text without glyphs still gives one primitive; another form gives none.
+    // A text without glyphs still gives one primitive; another kind gives none.
     layout_->Init(0.0f, 0.0f, 24.0f, 24.0f, 2, 3);
     EXPECT_EQ(layout_->DrawToPrims(single, 4, "", 0.0f), 1);
-    EXPECT_FLOAT_EQ(single[0].u0, 0.0f);
-    EXPECT_FLOAT_EQ(single[0].u1, 1.0f / 16.0f);
-    single[0].flags = 5;
-    EXPECT_EQ(layout_->DrawToPrims(single, 4, "A", 0.0f), 0);
+    EXPECT_FLOAT_EQ(single[0].uvLeft, 0.0f);
+    EXPECT_FLOAT_EQ(single[0].uvRight, 1.0f / 16.0f);
+    CPrimFont font;
+    EXPECT_EQ(layout_->DrawToPrims(&font, 1, "A", 0.0f), 0);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "tools/databuild/atlas_entries.h"
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/scenario_source.h"
+#include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/text_writer.h"
 
 namespace databuild {
@@ -107,6 +109,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"scenario", BuildScenarioEntry},
         {"full_scenario", BuildFullScenarioEntry},
         {"effects", BuildEffectsEntry},
+        {"atlas_station", BuildAtlasStation},
+        {"shader_pack", BuildShaderPack},
     };
     return kinds;
 }

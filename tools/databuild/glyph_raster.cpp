@@ -73,8 +73,11 @@ bool GlyphRasteriser::Render(std::uint32_t codePoint, std::uint32_t cell, bool c
         for (unsigned column = 0; column < bitmap.width; ++column) {
             const int x = left + static_cast<int>(column);
             if (x < 0 || x >= static_cast<int>(cell)) continue;
+            const std::uint8_t* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            // Small sizes may come from the font's own bitmaps, one bit per pixel.
             out->alpha[std::size_t(y) * cell + std::size_t(x)] =
-                bitmap.buffer[static_cast<std::ptrdiff_t>(row) * bitmap.pitch + column];
+                bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (((line[column / 8] >> (7 - column % 8)) & 1u) != 0 ? 255 : 0)
+                                                        : line[column];
         }
     }
     return true;

@@ -1,0 +1,60 @@
+// Writes the program's sprite rectangle tables from the atlas manifest:
+//   zorel_atlasgen <manifest> <header out> <source out>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/databuild/atlas_manifest.h"
+
+namespace {
+
+bool WriteIfChanged(const std::string& path, const std::string& text) {
+    std::ifstream old(path, std::ios::binary);
+    std::stringstream current;
+    current << old.rdbuf();
+    if (old && current.str() == text) return true;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: zorel_atlasgen <manifest> <header out> <source out>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<databuild::AtlasStation> stations;
+    std::string error;
+    if (!in || !databuild::ReadAtlasManifest(text.str(), &stations, &error)) {
+        std::fprintf(stderr, "zorel_atlasgen: %s: %s\n", argv[1], error.empty() ? "cannot read" : error.c_str());
+        return 1;
+    }
+    std::string header =
+        "// Made by zorel_atlasgen from the atlas manifest; do not edit.\n#pragma once\n\n"
+        "#include \"ui/sprites/rsc_station.h\"\n\n";
+    std::string source = "// Made by zorel_atlasgen from the atlas manifest; do not edit.\n#include \"ui/sprites/rsc_rects.h\"\n";
+    for (const databuild::AtlasStation& s : stations) {
+        const std::string decl =
+            "const SRscSpriteRect kRscRects" + s.code + "[" + std::to_string(s.rows.size()) + "]";
+        header += "extern " + decl + ";\n";
+        source += "\n" + decl + " = {\n";
+        for (const databuild::AtlasRow& r : s.rows) {
+            source += "    {" + std::to_string(r.texture) + ", " + std::to_string(r.local) + ", " + std::to_string(r.x) +
+                      ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " + std::to_string(r.height) +
+                      ", " + std::to_string(r.atlasWidth) + ", " + std::to_string(r.atlasHeight) + "},\n";
+        }
+        source += "};\n";
+    }
+    if (!WriteIfChanged(argv[2], header) || !WriteIfChanged(argv[3], source)) {
+        std::fprintf(stderr, "zorel_atlasgen: cannot write the tables\n");
+        return 1;
+    }
+    return 0;
+}

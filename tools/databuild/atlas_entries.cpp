@@ -1,0 +1,151 @@
+#include "tools/databuild/atlas_entries.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "platform/file.h"
+#include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/glyph_raster.h"
+
+namespace databuild {
+
+namespace {
+
+constexpr std::uint8_t kFormatA8R8G8B8 = 1;
+constexpr std::uint32_t kGround = 0x60202020u;  // ARGB
+
+// Cell colours, ARGB: plain, legible and apart from each other.
+constexpr std::array<std::uint32_t, 8> kCellColours = {0xFF3C6E9Eu, 0xFF4E8F4Au, 0xFF9E5A3Cu, 0xFF7A4E9Au,
+                                                        0xFF8E8A3Au, 0xFF3A8A86u, 0xFF9A3E5Eu, 0xFF6A6A6Au};
+
+std::uint8_t Log2(std::uint32_t v) {
+    std::uint8_t n = 0;
+    while ((1u << n) < v) ++n;
+    return n;
+}
+
+std::uint32_t Darker(std::uint32_t argb) {
+    const std::uint32_t r = ((argb >> 16) & 0xFF) / 2;
+    const std::uint32_t g = ((argb >> 8) & 0xFF) / 2;
+    const std::uint32_t b = (argb & 0xFF) / 2;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// The digits of the game's font, 16 pixels high (smaller ones are not legible).
+class Digits {
+public:
+    explicit Digits(bool wanted) {
+        if (!wanted) return;
+        const std::string font = FindCjkFont();
+        std::string error;
+        if (font.empty() || !raster_.Open(font, &error)) return;
+        for (int d = 0; d < 10; ++d) {
+            Coverage c;
+            if (!raster_.Render(static_cast<std::uint32_t>('0' + d), kCell, false, &c)) return;
+            glyphs_[static_cast<std::size_t>(d)] = std::move(c);
+        }
+        ready_ = true;
+    }
+
+    // Draws the number at (x, y) when it fits in width x height.
+    void Draw(std::vector<std::uint32_t>& pixels, std::uint32_t stride, int number, std::uint32_t x, std::uint32_t y,
+              std::uint32_t width, std::uint32_t height) const {
+        if (!ready_) return;
+        const std::string text = std::to_string(number);
+        const auto n = static_cast<std::uint32_t>(text.size());
+        if (height < 20 || width < n * 9 + 4) return;
+        const std::uint32_t cell = kCell;
+        const std::uint32_t advance = cell / 2 + 1;
+        std::uint32_t px = x + (width - n * advance) / 2;
+        const std::uint32_t py = y + (height - cell) / 2;
+        for (char ch : text) {
+            const Coverage& g = glyphs_[static_cast<std::size_t>(ch - '0')];
+            for (std::uint32_t gy = 0; gy < g.height && gy < cell; ++gy) {
+                for (std::uint32_t gx = 0; gx < g.width && gx < advance; ++gx) {
+                    const std::uint8_t a = g.alpha[gy * g.width + gx];
+                    if (a < 96) continue;
+                    pixels[(py + gy) * stride + px + gx] = 0xFFF4F0E0u;
+                }
+            }
+            px += advance;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kCell = 16;
+    GlyphRasteriser raster_;
+    std::array<Coverage, 10> glyphs_;
+    bool ready_ = false;
+};
+
+}  // namespace
+
+bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::string* image) {
+    const Digits digits(withNumbers);
+    G1tPack pack;
+    for (std::size_t t = 0; t < station.textures.size(); ++t) {
+        const AtlasTexture& texture = station.textures[t];
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(texture.width) * texture.height, kGround);
+        for (const AtlasRow& r : station.rows) {
+            if (r.texture != t) continue;
+            const std::uint32_t fill = kCellColours[(static_cast<std::size_t>(r.local) * 5 + t) % kCellColours.size()];
+            const std::uint32_t frame = Darker(fill);
+            for (std::uint32_t y = 0; y < r.height; ++y) {
+                for (std::uint32_t x = 0; x < r.width; ++x) {
+                    const bool edge = x == 0 || y == 0 || x + 1 == r.width || y + 1 == r.height;
+                    pixels[(r.y + y) * texture.width + r.x + x] = edge ? frame : fill;
+                }
+            }
+            if (r.width > 2 && r.height > 2) {
+                digits.Draw(pixels, texture.width, station.firstId + r.local, r.x + 1u, r.y + 1u, r.width - 2u,
+                            r.height - 2u);
+            }
+        }
+        G1tTexture g;
+        g.format = kFormatA8R8G8B8;
+        g.levels = 1;
+        g.log2Width = Log2(texture.width);
+        g.log2Height = Log2(texture.height);
+        g.mipFilter = 0;
+        g.image.resize(pixels.size() * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint32_t p = pixels[i];
+            const char bytes[4] = {static_cast<char>(p & 0xFF), static_cast<char>((p >> 8) & 0xFF),
+                                   static_cast<char>((p >> 16) & 0xFF), static_cast<char>(p >> 24)};
+            std::memcpy(&g.image[i * 4], bytes, 4);
+        }
+        pack.textures.push_back(std::move(g));
+    }
+    return WriteG1t(pack, image);
+}
+
+bool BuildAtlasStation(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                       std::string* error) {
+    if (args.size() != 2) {
+        *error = "atlas_station <manifest> <station code>";
+        return false;
+    }
+    std::string text;
+    const std::string path = platform::JoinPath(demoFolder, args[0]);
+    if (!platform::ReadWholeFile(path, text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<AtlasStation> stations;
+    std::string why;
+    if (!ReadAtlasManifest(text, &stations, &why)) {
+        *error = args[0] + ": " + why;
+        return false;
+    }
+    for (const AtlasStation& station : stations) {
+        if (station.code != args[1]) continue;
+        if (AtlasStationImage(station, true, bytes)) return true;
+        *error = "cannot build the atlas of station " + args[1];
+        return false;
+    }
+    *error = args[0] + ": no station " + args[1];
+    return false;
+}
+
+}  // namespace databuild

@@ -1,0 +1,51 @@
+// The atlas manifest (demo/atlas/stations.txt): the ten sprite stations of the interface, each
+// with its archive entry, its first sprite number and its textures with the rectangles laid on
+// them. From it the build makes the program's rectangle tables (tools/atlasgen) and the data
+// builder draws the atlases (the atlas_station entries).
+//
+// Lines (# starts a comment):
+//   station <code> <entry> <first id> <entry name>   a station; the codes name its table
+//   texture <width> <height>                         a texture of the station (powers of two)
+//   sprite <x> <y> <width> <height>                  one rectangle on the last texture
+//   grid <count> <x> <y> <width> <height> <step x> <step y> <per row>
+//                                                    count rectangles of one size, row by row
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+struct AtlasRow {
+    std::uint16_t texture = 0;
+    std::uint16_t local = 0;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint16_t atlasWidth = 0;
+    std::uint16_t atlasHeight = 0;
+};
+
+struct AtlasTexture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+struct AtlasStation {
+    std::string code;
+    int entry = 0;
+    int firstId = 0;
+    std::string name;
+    std::vector<AtlasTexture> textures;
+    std::vector<AtlasRow> rows;
+};
+
+// Reads the manifest. False (and the line and reason in *error) for an unknown line, a texture
+// size that is not a power of two from 1 to 4096, a rectangle outside its texture or before any
+// texture, or a station whose first id does not follow the previous station's last.
+[[nodiscard]] bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stations,
+                                     std::string* error);
+
+}  // namespace databuild
