@@ -10,7 +10,6 @@ class CBushou;
 class CButai;
 class CCity;
 class CGundan;
-struct CGraphNode;
 
 // The rank class 0-8 of a merit value: the first class whose threshold (at most 60000) the merit
 // reaches; -1 when it reaches none.
@@ -22,7 +21,3 @@ int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city);
 
 // Empties the corps' city list and appends, in city order, every city whose corps it is.
 void RebuildGundanCityList(CGundan* gundan);
-
-// The city of a road-graph node: its own city for node ids below 60, else the city of the place
-// it stands at (a city place's city, a town place's owning city); null when none.
-[[nodiscard]] CCity* GetNodeCity(const CGraphNode* node);

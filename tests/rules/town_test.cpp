@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         DestroyWarMode();
-        GetNodeManager().Reset(0);
+        zorel::test::ClearRoadGraph();
         RulesMessageTest::TearDown();
     }
     static bool OwnerIsANearCity(const CTown& town) {
@@ -184,38 +184,25 @@ TEST_F(TownTest, GettersOfTheOwningForce) {
 // A road graph in which Puyang lies nearest to every town of the cities of Wei, then Chenliu,
 // then Xuchang.
 void BuildRoads() {
-    CNodeManager& graph = GetNodeManager();
-    graph.Reset(360);
-    auto place = [&](int n, float x, float y) {
-        CGraphNode* node = graph.GetNodeAt(static_cast<std::size_t>(n));
-        node->id = static_cast<std::uint16_t>(n);
-        node->placeIndex = static_cast<std::uint16_t>(n);
-        node->x = x;
-        node->y = y;
+    std::string source;
+    auto place = [&](int n, int x, int z) {
+        source += "target " + std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(z) + "\n";
+        source += "city " + std::to_string(n) + " 65535\n";  // the node's city is its place's
     };
-    auto link = [&](int a, int b) {
-        for (int from : {a, b}) {
-            CGraphNode* node = graph.GetNodeAt(static_cast<std::size_t>(from));
-            for (std::uint16_t& slot : node->linkNode) {
-                if (slot == CGraphNode::kNone) {
-                    slot = static_cast<std::uint16_t>(from == a ? b : a);
-                    break;
-                }
-            }
-        }
-    };
+    auto link = [&](int a, int b) { source += "road " + std::to_string(a) + " " + std::to_string(b) + "\n"; };
     place(W::kXuchang, 0, 0);
     place(W::kChenliu, 600, 0);
     place(W::kPuyang, 900, 0);
     place(W::kXinye, 0, 900);
     // The towns lie in a row beyond Puyang.
     for (int t = 0; t < 8; ++t) {
-        place(60 + t, 1000 + 10 * static_cast<float>(t), 0);
+        place(60 + t, 1000 + 10 * t, 0);
         link(t == 0 ? W::kPuyang : 59 + t, 60 + t);
     }
     link(W::kXinye, 67);
     link(W::kXuchang, W::kChenliu);
     link(W::kChenliu, W::kPuyang);
+    zorel::test::LoadRoadGraph(source);
 }
 
 TEST_F(TownTest, RandomChangesKeepTheShares) {
@@ -225,7 +212,10 @@ TEST_F(TownTest, RandomChangesKeepTheShares) {
     EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kPuyang), 900);
     EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kLuoyang), 0) << "no road";
     EXPECT_EQ(GetCityOfPlace(W::kPuyang), W::kPuyang);
-    EXPECT_EQ(GetCityOfPlace(60), -1) << "a town's node is no city's";
+    world.Game().towns[0].cityId = W::kChenliu;
+    EXPECT_EQ(GetCityOfPlace(60), W::kChenliu) << "a town's node is its town's city's";
+    world.Game().towns[0].cityId = 0xFF;
+    EXPECT_EQ(GetCityOfPlace(60), -1);
     EXPECT_EQ(GetCityOfPlace(2500), -1);
     // Force 2 holds no city.
     for (int t = 0; t < 8; ++t)
