@@ -13,6 +13,7 @@
 #include "data/gate.h"
 #include "data/gunzei.h"
 #include "data/town.h"
+#include "march/army_tree.h"
 #include "march/battlefield.h"
 #include "march/road_graph.h"
 #include "march/road_walk.h"
@@ -91,6 +92,36 @@ void CTargetFunc::ForgetArmy(const CGunzeiFunc* army) {
     Drop(hostileContacts, army);
     Drop(friendlyContacts, army);
 }
+
+void CTargetFunc::FindContacts() {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    GetPosition(&x, &z);
+    const std::int32_t radius = GetSearchRadius();
+    const auto& found = GetGunzeiTreeManager().QueryBox(x, z, radius + 128, this);
+    for (const auto* r = found.First(); r != nullptr; r = r->next) {
+        if (r->object->IsPlace()) continue;
+        auto* army = static_cast<CGunzeiFunc*>(r->object);
+        const CGunzei* record = army->GetRecord();
+        if (record != nullptr && record->mode != 0) continue;
+        std::int32_t ax = 0;
+        std::int32_t az = 0;
+        army->GetPosition(&ax, &az);
+        const std::int64_t dx = static_cast<std::int64_t>(ax) - x;
+        const std::int64_t dz = static_cast<std::int64_t>(az) - z;
+        const std::int64_t reach = static_cast<std::int64_t>(radius) + army->GetContactRadius();
+        if (dx * dx + dz * dz >= reach * reach) continue;
+        if (IsActive() && army->IsActive() && AreForcesHostile(ForceIdOf(GetForce()), ForceIdOf(army->GetForce()), false, false)) {
+            hostileContacts.push_back(army);
+        } else if (!Contains(friendlyContacts, army)) {
+            friendlyContacts.push_back(army);
+        }
+    }
+}
+
+void CTargetFunc::AddToArmyTree() { (void)GetGunzeiTreeManager().Insert(this); }
+
+void CTargetFunc::RemoveFromArmyTree() { GetGunzeiTreeManager().Remove(this); }
 
 void CTargetFunc::BeginHour() {
     friendlyContacts.clear();

@@ -69,7 +69,11 @@ public:
     [[nodiscard]] virtual CCity* GetCity() const = 0;
     // The hour's contact lists begin empty (a place keeps its hostile contacts).
     virtual void BeginHour();
-    virtual void FindContacts() {}
+    // The armies near the target from the army tree, sorted into the two contact lists.
+    virtual void FindContacts();
+    // Files the target in the army tree and takes it out again.
+    void AddToArmyTree();
+    void RemoveFromArmyTree();
     virtual void DecideHour() {}
     virtual void MoveHour() {}
     virtual void EndHour() {}

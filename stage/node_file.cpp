@@ -1,10 +1,15 @@
 #include "stage/node_file.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "app/archive.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
+#include "march/army_tree.h"
+#include "march/map_army_index.h"
+#include "march/path_finder.h"
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "march/target_func.h"
@@ -74,6 +79,18 @@ bool ReadRoadSection(CArchive& archive) {
     return true;
 }
 
+// The stage's set-up allocator: one block for the map army index and the army tree.
+struct StageBlock {
+    static constexpr std::size_t kSize = 1 << 20;
+    StageBlock() : memory(new (std::nothrow) std::uint8_t[kSize]) {
+        if (memory != nullptr && !allocator.InitHeap(memory.get(), kSize, 4, 4, 16)) memory.reset();
+    }
+    ~StageBlock() { allocator.DetachHeap(); }
+    [[nodiscard]] bool Ready() const { return memory != nullptr; }
+    std::unique_ptr<std::uint8_t[]> memory;
+    vhgl::CMemoryAllocator allocator;
+};
+
 }  // namespace
 
 bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graphRead) {
@@ -91,6 +108,7 @@ bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graph
     if (!read) GetRouteAll().Reset();
     if (read) read = ReadNodeCityTable(archive);
     if (graphRead != nullptr) *graphRead = read;
+    (void)SetUpPathFinders();
     return true;
 }
 
@@ -105,8 +123,21 @@ bool LoadStageNodeFile() {
 }
 
 void ReleaseStageNodeFile() {
+    ReleasePathFinders();
     GetNodeManager().Release();
     GetRouteAll().Reset();
+}
+
+bool SetUpStageIndexes() {
+    static StageBlock block;
+    if (!block.Ready()) return false;
+    block.allocator.Reset();
+    return GetGunzeiMapIndex().Init(&block.allocator) && GetGunzeiTreeManager().Init(&block.allocator);
+}
+
+void ReleaseStageIndexes() {
+    GetGunzeiTreeManager().Release();
+    GetGunzeiMapIndex().Release();
 }
 
 void SetUpMarchOnStage() {
@@ -118,4 +149,5 @@ void SetUpMarchOnStage() {
     CNodeManager& graph = GetNodeManager();
     graph.PrepareGraph();
     graph.LinkRoutes();
+    BuildCityHopTables();
 }

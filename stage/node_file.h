@@ -21,6 +21,10 @@ inline constexpr int kStageNodeFileEntry = 316;
 [[nodiscard]] bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graphRead = nullptr);
 // The graph, the routes and the path finders released.
 void ReleaseStageNodeFile();
+// The map army index and the army tree over the stage's set-up block (once at start-up);
+// false when either cannot be set up.
+[[nodiscard]] bool SetUpStageIndexes();
+void ReleaseStageIndexes();
 // The march's set-up on the stage: places 0-459 bound to their nodes, then the graph's lengths,
 // its road links and the city hop tables.
 void SetUpMarchOnStage();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,11 +186,20 @@ TEST_F(TownTest, GettersOfTheOwningForce) {
 // then Xuchang.
 void BuildRoads() {
     std::string source;
+    std::map<int, std::pair<int, int>> at;
     auto place = [&](int n, int x, int z) {
         source += "target " + std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(z) + "\n";
         source += "city " + std::to_string(n) + " 65535\n";  // the node's city is its place's
+        at[n] = {x, z};
     };
-    auto link = [&](int a, int b) { source += "road " + std::to_string(a) + " " + std::to_string(b) + "\n"; };
+    // Each road has a point in its middle (placed after the nodes, so named and listed last).
+    std::string roads;
+    auto link = [&](int a, int b) {
+        const std::string point = "p" + std::to_string(a) + "_" + std::to_string(b);
+        source += "point " + point + " " + std::to_string((at[a].first + at[b].first) / 2) + " " +
+                  std::to_string((at[a].second + at[b].second) / 2) + "\n";
+        roads += "road " + std::to_string(a) + " " + point + " " + std::to_string(b) + "\n";
+    };
     place(W::kXuchang, 0, 0);
     place(W::kChenliu, 600, 0);
     place(W::kPuyang, 900, 0);
@@ -202,14 +212,15 @@ void BuildRoads() {
     link(W::kXinye, 67);
     link(W::kXuchang, W::kChenliu);
     link(W::kChenliu, W::kPuyang);
-    zorel::test::LoadRoadGraph(source);
+    zorel::test::LoadRoadGraph(source + roads);
 }
 
 TEST_F(TownTest, RandomChangesKeepTheShares) {
     BuildRoads();
     ASSERT_LT(GetRouteLengthFromCityToPlace(W::kPuyang, 60), GetRouteLengthFromCityToPlace(W::kChenliu, 60));
     ASSERT_LT(GetRouteLengthFromCityToPlace(W::kChenliu, 60), GetRouteLengthFromCityToPlace(W::kXuchang, 60));
-    EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kPuyang), 900);
+    EXPECT_EQ(GetRouteLengthFromCityToPlace(W::kXuchang, W::kPuyang), 900);
+    EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kPuyang), 1) << "in days";
     EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kLuoyang), 0) << "no road";
     EXPECT_EQ(GetCityOfPlace(W::kPuyang), W::kPuyang);
     world.Game().towns[0].cityId = W::kChenliu;

@@ -6,6 +6,7 @@
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
+#include "tools/databuild/node_file_writer.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/text_writer.h"
 
@@ -107,6 +108,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"scenario", BuildScenarioEntry},
         {"full_scenario", BuildFullScenarioEntry},
         {"effects", BuildEffectsEntry},
+        {"node", BuildNodeEntry},
     };
     return kinds;
 }
