@@ -300,6 +300,39 @@ std::uint32_t CountPathTargetNodes(const CNodePath& path) {
     return count;
 }
 
+void ListPathTargetNodes(const CNodePath& path, std::vector<CNode*>* list) {
+    list->clear();
+    for (CNode* e : Elements(path)) {
+        if (e->IsTargetNode()) list->push_back(e);
+    }
+}
+
+bool IsOnPathOrBehind(const CNodePath& path, const CNode* element) {
+    const std::vector<CNode*> e = Elements(path);
+    if (std::find(e.begin(), e.end(), element) != e.end()) return true;
+    if (e.size() < 2 || e.back()->IsTargetNode()) return false;
+    const CNode* previous = e[e.size() - 2];
+    const CNode* at = e.back();
+    bool found = false;
+    for (unsigned s = 0; s < at->GetMaxNeighbours() && !found; ++s) {
+        if (at->GetNeighbour(s) == nullptr || at->GetNeighbour(s) == previous) continue;
+        WalkRoad(at, s, [&](CNode* p) {
+            found = p == element;
+            return !found;
+        });
+    }
+    return found;
+}
+
+bool PathMeetsArmy(const CNodePath& path, const CGunzeiFunc* army, bool stopAtFirstTarget) {
+    if (army == nullptr) return false;
+    for (const CNode* e : Elements(path)) {
+        if (e == army->currentNode || (army->nextNode != nullptr && e == army->nextNode)) return true;
+        if (stopAtFirstTarget && e->IsTargetNode()) return false;
+    }
+    return false;
+}
+
 std::int32_t GetPathLength(const CNodePath& path) {
     const std::vector<CNode*> e = Elements(path);
     std::int32_t sum = 0;

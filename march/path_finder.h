@@ -17,6 +17,7 @@
 
 class CCity;
 class CForce;
+class CGunzeiFunc;
 class CNode;
 class CRouteData;
 class CTargetFunc;
@@ -159,6 +160,14 @@ void CompactPath(const CNode* start, CNodePath* path, const CNode* goal);
 // Re-expands the first legs of a path read back.
 void RestorePath(CNodePath* path);
 [[nodiscard]] std::uint32_t CountPathTargetNodes(const CNodePath& path);
+// The path's target nodes in order (the list emptied first).
+void ListPathTargetNodes(const CNodePath& path, std::vector<CNode*>* list);
+// The element is on the path, or on the road that goes on from a path ending on a road point,
+// away from the element before it, up to the next target node.
+[[nodiscard]] bool IsOnPathOrBehind(const CNodePath& path, const CNode* element);
+// The path holds the army's current element or the next one of its own route (with
+// stopAtFirstTarget, only up to and including the path's first target node).
+[[nodiscard]] bool PathMeetsArmy(const CNodePath& path, const CGunzeiFunc* army, bool stopAtFirstTarget);
 [[nodiscard]] std::int32_t GetPathLength(const CNodePath& path);
 
 // Restrictions of links and nodes for a force.

@@ -75,6 +75,22 @@ TEST_F(PathFinderTest, TiesStartAsGoalAndAFullPool) {
         << "the tie goes to the road whose node came first";
     EXPECT_EQ(GetPathLength(path), 4 * 707);
 
+    std::vector<CNode*> targets;
+    ListPathTargetNodes(path, &targets);
+    EXPECT_EQ(targets, (std::vector<CNode*>{GetNode(0), GetNode(1), GetNode(3)}));
+    // A path that stops on a road point: what lies further along that road is behind it.
+    CNodePath part;
+    ASSERT_TRUE(part.Append(GetNode(0)) && part.Append(FindNodeByElementIndex(4)));
+    EXPECT_TRUE(IsOnPathOrBehind(part, GetNode(1)));
+    EXPECT_FALSE(IsOnPathOrBehind(part, GetNode(2)));
+    GetGameData().gunzeis[8].id = 8;
+    CGunzeiFunc* army = GetGunzeiFunc(8);
+    army->currentNode = GetNode(3);
+    EXPECT_TRUE(PathMeetsArmy(path, army, false));
+    EXPECT_FALSE(PathMeetsArmy(path, army, true)) << "only up to the first target node";
+    army->currentNode = nullptr;
+    part.Release();
+
     EXPECT_EQ(finder.FindPath(GetNode(2), GetNode(2), &path), 0);
     EXPECT_EQ(Ids(path), (std::vector<std::uint16_t>{2}));
 
