@@ -1,13 +1,17 @@
 #include "march/map_math.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "march/road_graph.h"
 #include "march/target_func.h"
 
-std::int32_t IntVectorLength(SIntVector v) { return StraightLength(v.x, v.z); }
+std::int32_t IntVectorLength(SIntVector v) {
+    const std::int64_t length = StraightLength(v.x, v.z);
+    return length > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(length);
+}
 
 void ScaleIntVector(SIntVector* out, SIntVector v, std::int32_t numerator, std::int32_t denominator) {
     if (numerator == 0 || denominator == 0) {

@@ -20,7 +20,7 @@ constexpr std::uint32_t kCityCount = 60;
 constexpr std::uint32_t kBoundPlaces = 460;
 
 // The integer square root of the graph: doubling, then Newton steps from above.
-std::int32_t IntSqrt(std::int64_t s) {
+std::int64_t IntSqrt(std::int64_t s) {
     if (s <= 0) return 0;
     std::int64_t g = 1;
     std::int64_t f = s;
@@ -33,7 +33,7 @@ std::int32_t IntSqrt(std::int64_t s) {
         if (next >= g) break;
         g = next;
     }
-    return static_cast<std::int32_t>(g);
+    return g;
 }
 
 template <class T>
@@ -61,9 +61,13 @@ std::int64_t SquaredDistance(std::int32_t x0, std::int32_t z0, std::int32_t x1, 
 
 }  // namespace
 
-std::int32_t StraightLength(std::int32_t dx, std::int32_t dz) {
-    std::int64_t ax = dx < 0 ? -static_cast<std::int64_t>(dx) : dx;
-    std::int64_t az = dz < 0 ? -static_cast<std::int64_t>(dz) : dz;
+std::int64_t StraightLength(const CNode& a, const CNode& b) {
+    return StraightLength(static_cast<std::int64_t>(b.x) - a.x, static_cast<std::int64_t>(b.z) - a.z);
+}
+
+std::int64_t StraightLength(std::int64_t dx, std::int64_t dz) {
+    std::int64_t ax = dx < 0 ? -dx : dx;
+    std::int64_t az = dz < 0 ? -dz : dz;
     int halvings = 0;
     while (ax > 32766 || az > 32766) {
         ax >>= 1;
@@ -102,7 +106,7 @@ void CNode::ComputeLengths() {
     for (unsigned i = 0; i < GetMaxNeighbours(); ++i) {
         const CNode* n = GetNeighbour(i);
         if (n == nullptr) continue;
-        SetLinkLength(i, static_cast<std::uint16_t>(StraightLength(n->x - x, n->z - z)));
+        SetLinkLength(i, static_cast<std::uint16_t>(StraightLength(*this, *n)));
     }
 }
 
@@ -152,7 +156,7 @@ void CTargetNode::ComputeLengths() {
             }
             if (next == nullptr) break;
             // The points' own lengths come after the target nodes', so the hop is measured here.
-            sum += static_cast<std::uint16_t>(StraightLength(next->x - q->x, next->z - q->z));
+            sum += static_cast<std::uint16_t>(StraightLength(*q, *next));
             previous = q;
             q = next;
         }
@@ -435,8 +439,8 @@ CTargetNode* FindNodeInDirection(std::int32_t x, std::int32_t z, float bearing, 
     for (const auto* n = graph.TargetTree().Query(fx - fr, fz - fr, fx + fr, fz + fr).First(); n != nullptr; n = n->next) {
         const std::int64_t d = SquaredDistance(x, z, n->object->x, n->object->z);
         if (d <= 10 || d >= bestDistance) continue;
-        const float dx = static_cast<float>(n->object->x - x);
-        float dz = static_cast<float>(n->object->z - z);
+        const auto dx = static_cast<float>(static_cast<std::int64_t>(n->object->x) - x);
+        auto dz = static_cast<float>(static_cast<std::int64_t>(n->object->z) - z);
         if (dz == 0.0f) dz = 1.0f;
         float angle = dx != 0.0f ? std::atan(dz / dx) : (dz > 0.0f ? kPi / 2.0f : -kPi / 2.0f);
         if (dx < 0.0f) angle += kPi;

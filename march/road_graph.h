@@ -238,7 +238,9 @@ private:
 // (radians) and farther than the square root of 10.
 [[nodiscard]] CTargetNode* FindNodeInDirection(std::int32_t x, std::int32_t z, float bearing, std::int32_t r);
 // The straight length of the difference of two positions, in the integer form the graph uses.
-[[nodiscard]] std::int32_t StraightLength(std::int32_t dx, std::int32_t dz);
+[[nodiscard]] std::int64_t StraightLength(std::int64_t dx, std::int64_t dz);
+// The same between two nodes.
+[[nodiscard]] std::int64_t StraightLength(const CNode& a, const CNode& b);
 // Reads the node-city table at the archive's cursor: a 32-bit count, then per entry a 32-bit
 // node id and a 16-bit city id; each entry whose node exists sets that node's city. A count that
 // the bytes left cannot hold fails the archive before any entry is read. True when the archive

@@ -82,10 +82,10 @@ void CTargetFunc::GetBounds(float out[4], std::int32_t margin) const {
     std::int32_t x = 0;
     std::int32_t z = 0;
     GetPosition(&x, &z);
-    out[0] = static_cast<float>(x - margin);
-    out[1] = static_cast<float>(z - margin);
-    out[2] = static_cast<float>(x + margin);
-    out[3] = static_cast<float>(z + margin);
+    out[0] = static_cast<float>(static_cast<std::int64_t>(x) - margin);
+    out[1] = static_cast<float>(static_cast<std::int64_t>(z) - margin);
+    out[2] = static_cast<float>(static_cast<std::int64_t>(x) + margin);
+    out[3] = static_cast<float>(static_cast<std::int64_t>(z) + margin);
 }
 
 void CTargetFunc::ForgetArmy(const CGunzeiFunc* army) {
