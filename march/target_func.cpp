@@ -33,16 +33,24 @@ constexpr std::uint32_t kGateBase = 360;
 constexpr std::uint32_t kOtherBase = 380;
 constexpr std::uint32_t kBoundLimit = 460;
 
-template <class T, std::size_t... I>
-std::array<T, sizeof...(I)> MakeTable(std::index_sequence<I...>) {
-    return {T(static_cast<std::uint16_t>(I))...};
-}
+}  // namespace
 
-// Each object at its own index, built on first use.
+// Each object at its own index.
+template <class T>
+struct TargetTable {
+    TargetTable() {
+        for (std::size_t i = 0; i < T::kCount; ++i) items[i].index_ = static_cast<std::uint16_t>(i);
+    }
+    std::array<T, T::kCount> items;
+};
+
+namespace {
+
+// Built on first use.
 template <class T>
 std::array<T, T::kCount>& Table() {
-    static std::array<T, T::kCount> table = MakeTable<T>(std::make_index_sequence<T::kCount>());
-    return table;
+    static TargetTable<T> table;
+    return table.items;
 }
 
 CForce* ForceById(int id) {

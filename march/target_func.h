@@ -21,6 +21,8 @@ class CNode;
 class CPlaceFunc;
 class CRouteData;
 class CTown;
+template <class T>
+struct TargetTable;
 
 using ArmyContactList = std::vector<CGunzeiFunc*>;
 
@@ -87,6 +89,10 @@ protected:
     explicit CTargetFunc(std::uint16_t index) : index_(index) {}
 
 private:
+    // The fixed tables give each element its index.
+    template <class T>
+    friend struct TargetTable;
+
     std::uint16_t index_ = kNoIndex;
 };
 
