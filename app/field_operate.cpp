@@ -119,7 +119,11 @@ void FocusArmy(int army) {
     const CGunzei& record = GetGameData().gunzeis[static_cast<std::size_t>(army)];
     const int place = record.GetPlaceIndex();
     if (const CPlaceFunc* target = place >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(place)) : nullptr) {
-        GetMapFocus().FocusPosition(target->x, target->y, target->z);
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        target->GetWorldPosition(&x, &y, &z);
+        GetMapFocus().FocusPosition(x, y, z);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/device/graphics_device.h"
 #include "march/provisional_march_state.h"
 #include "rules/game_start.h"
+#include "stage/node_file.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
@@ -59,8 +60,9 @@ bool CreateStillBgWinMgr() { return true; }
 bool CreateFilterWinMgr() { return true; }
 // Provisional: the face-set change table.
 bool LoadFaceSetChangeTableStep() { return LoadFaceSetChangeTable(); }
-// Provisional: the stage object and its stage data.
-bool InitStageStep() { return true; }
+// The stage's static data: the road graph of the node file (entry 316), the map army index and
+// the army tree.
+bool InitStageStep() { return LoadStageNodeFile() && SetUpStageIndexes(); }
 // The map targets, road nodes and armies.
 bool RebuildMarchStateStep() {
     RebuildMarchState();

@@ -76,7 +76,11 @@ void PlaceMapFocus() {
     if (GetPlayerBushou() == nullptr) return;
     const int city = GetPlayerCityId();
     if (const CPlaceFunc* place = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr) {
-        focus.FocusPosition(place->x, place->y, place->z);
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        place->GetWorldPosition(&x, &y, &z);
+        focus.FocusPosition(x, y, z);
     }
 }
 

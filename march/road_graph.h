@@ -1,41 +1,248 @@
-// Provisional: the road graph as the city rules need it until the march logic lands. Entry n of
-// the node table is the node of place index n; a node names its place and the nodes that its
-// up to four roads lead to. Nothing finds paths over it yet.
+// The road graph of the strategic map: target nodes (every city, town and gate and further
+// junctions: the points an army can go to) and plain road points that shape the roads between
+// them. It is read once from the stage's node file at start-up into one fixed memory block and
+// lives in the one CNodeManager. Every node has an element index (target nodes first, in file
+// order, then the road points) and a node id of its own; a target node of id 0-459 stands for
+// the place of the same index.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
-struct CGraphNode {
-    static constexpr std::uint16_t kNone = 0xFFFF;
-    static constexpr std::size_t kLinkCount = 4;
+#include "engine/system/allocator.h"
+#include "march/indexed_list_pool.h"
+#include "march/linear_quad_tree.h"
+#include "march/target_ref.h"
 
-    std::uint16_t id = kNone;          // a city's node has the city id
-    std::uint16_t placeIndex = kNone;  // the place the node stands at; none for a road point
-    float x = 0.0f;
-    float y = 0.0f;
-    // The node indexes at the far ends of the node's roads; none for an empty slot.
-    std::array<std::uint16_t, kLinkCount> linkNode{kNone, kNone, kNone, kNone};
+class CArchive;
+class CCity;
+class CForce;
+class CGunzeiFunc;
+class CPlaceFunc;
+class CRouteData;
+
+// A node record as the node file holds it (20 bytes).
+struct SNodeRecord {
+    static constexpr std::uint32_t kSize = 20;
+    static constexpr std::uint16_t kNoNeighbour = 0xFFFF;
+
+    std::uint16_t id = 0;
+    std::uint8_t unused = 0;
+    std::uint8_t kind = 0;
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    std::uint16_t neighbours[4] = {kNoNeighbour, kNoNeighbour, kNoNeighbour, kNoNeighbour};
+
+    // Reading and writing alike. True when the archive has not failed.
+    [[nodiscard]] bool Serialize(CArchive& archive);
+};
+
+class CNode {
+public:
+    static constexpr std::uint16_t kNoLength = 0xFFFF;
+    static constexpr std::uint32_t kMaxIdCount = 2500;
+
+    CNode() = default;
+    CNode(const CNode&) = delete;
+    CNode& operator=(const CNode&) = delete;
+    virtual ~CNode() = default;
+
+    // Id, kind and position from the record, and each present neighbour (the record's element
+    // indexes, taken in order) from the element table.
+    void ReadRecord(const SNodeRecord& record, CNode* const* elements);
+    // The straight length to every direct neighbour.
+    virtual void ComputeLengths();
+    [[nodiscard]] virtual bool IsTargetNode() const = 0;
+    [[nodiscard]] virtual CNode* GetNeighbour(unsigned i) const = 0;
+    // The road link the node lies on (see CTargetNode for a target node's answer).
+    [[nodiscard]] virtual CRouteData* GetRoute(const CNode* other = nullptr) const;
+    [[nodiscard]] virtual bool IsTargetInUse() const { return false; }
+    [[nodiscard]] virtual bool IsCityNode() const { return false; }
+    [[nodiscard]] virtual bool IsTownNode() const { return false; }
+    [[nodiscard]] virtual bool IsGateNode() const { return false; }
+    [[nodiscard]] virtual bool IsPlace380Node() const { return false; }
+    [[nodiscard]] virtual CPlaceFunc* GetTarget() const { return nullptr; }
+    [[nodiscard]] virtual std::uint16_t GetLinkLength(unsigned i) const = 0;
+    virtual void SetNeighbour(unsigned i, CNode* node) = 0;
+    virtual void SetLinkLength(unsigned i, std::uint16_t length) = 0;
+    [[nodiscard]] virtual unsigned GetMaxNeighbours() const = 0;
+
+    std::uint16_t id = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t neighbourCount = 0;
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    CRouteData* route = nullptr;
+};
+
+class CNoneTargetNode final : public CNode {
+public:
+    static constexpr unsigned kMaxNeighbours = 2;
+
+    // Clears the neighbours and lengths, reads the record and clears the road link.
+    void Init(const SNodeRecord& record, CNode* const* elements);
+    [[nodiscard]] bool IsTargetNode() const override { return false; }
+    [[nodiscard]] CNode* GetNeighbour(unsigned i) const override { return i < kMaxNeighbours ? neighbours_[i] : nullptr; }
+    [[nodiscard]] std::uint16_t GetLinkLength(unsigned i) const override {
+        return i < kMaxNeighbours ? lengths_[i] : kNoLength;
+    }
+    void SetNeighbour(unsigned i, CNode* node) override {
+        if (i < kMaxNeighbours) neighbours_[i] = node;
+    }
+    void SetLinkLength(unsigned i, std::uint16_t length) override {
+        if (i < kMaxNeighbours) lengths_[i] = length;
+    }
+    [[nodiscard]] unsigned GetMaxNeighbours() const override { return kMaxNeighbours; }
+
+private:
+    CNode* neighbours_[kMaxNeighbours] = {};
+    std::uint16_t lengths_[kMaxNeighbours] = {kNoLength, kNoLength};
+};
+
+class CTargetNode final : public CNode {
+public:
+    static constexpr unsigned kMaxNeighbours = 4;
+
+    ~CTargetNode() override { target.Clear(); }
+    // Clears neighbours, lengths, next targets and route lengths, then reads the record.
+    void Init(const SNodeRecord& record, CNode* const* elements);
+    // The straight lengths, then the next target and route length of each direction.
+    void ComputeLengths() override;
+    [[nodiscard]] bool IsTargetNode() const override { return true; }
+    [[nodiscard]] CNode* GetNeighbour(unsigned i) const override { return i < kMaxNeighbours ? neighbours_[i] : nullptr; }
+    // With no other node (or itself) its own link; towards a plain point that point's link;
+    // towards a target node the link of the neighbour in the direction leading there, or null.
+    [[nodiscard]] CRouteData* GetRoute(const CNode* other = nullptr) const override;
+    [[nodiscard]] bool IsTargetInUse() const override;
+    [[nodiscard]] bool IsCityNode() const override;
+    [[nodiscard]] bool IsTownNode() const override;
+    [[nodiscard]] bool IsGateNode() const override;
+    [[nodiscard]] bool IsPlace380Node() const override;
+    // Ids 0-459: the place of that index; else the place the target reference names.
+    [[nodiscard]] CPlaceFunc* GetTarget() const override;
+    [[nodiscard]] std::uint16_t GetLinkLength(unsigned i) const override {
+        return i < kMaxNeighbours ? lengths_[i] : kNoLength;
+    }
+    void SetNeighbour(unsigned i, CNode* node) override {
+        if (i < kMaxNeighbours) neighbours_[i] = node;
+    }
+    void SetLinkLength(unsigned i, std::uint16_t length) override {
+        if (i < kMaxNeighbours) lengths_[i] = length;
+    }
+    [[nodiscard]] unsigned GetMaxNeighbours() const override { return kMaxNeighbours; }
+
+    // The target node reached by following direction i along the road; null for a dead end.
+    [[nodiscard]] CTargetNode* GetNextTarget(unsigned i) const { return i < kMaxNeighbours ? nextTargets_[i] : nullptr; }
+    // The road length to the next target of direction i in tens of world units (at least 1);
+    // 0xFFFF for a direction without neighbour.
+    [[nodiscard]] std::uint16_t GetRouteLength(unsigned i) const { return i < kMaxNeighbours ? routeLengths_[i] : kNoLength; }
+
+    STargetRef target;
+    std::int16_t city = 0;
+
+private:
+    CNode* neighbours_[kMaxNeighbours] = {};
+    std::uint16_t lengths_[kMaxNeighbours] = {kNoLength, kNoLength, kNoLength, kNoLength};
+    CTargetNode* nextTargets_[kMaxNeighbours] = {};
+    std::uint16_t routeLengths_[kMaxNeighbours] = {kNoLength, kNoLength, kNoLength, kNoLength};
 };
 
 class CNodeManager {
 public:
-    static constexpr std::size_t kMaxNodes = 2500;
+    // The node memory block and its allocator layout.
+    static constexpr std::size_t kBlockSize = 1835008;
+    static constexpr std::uint32_t kArmyEntries = 1000;
+    static constexpr std::uint32_t kTreeEntries = 2500;
+    static constexpr float kMapWidth = 737280.0f;
+    static constexpr float kMapDepth = 573440.0f;
 
-    // Entries 0 to count - 1 are in use.
-    [[nodiscard]] std::size_t GetNodeCount() const { return count_; }
-    // Makes the first count entries (at most 2500) the table, each reset to an empty node.
-    void Reset(std::size_t count);
-    // The entry at index n; null at or above the count.
-    [[nodiscard]] CGraphNode* GetNodeAt(std::size_t n);
+    CNodeManager() = default;
+    CNodeManager(const CNodeManager&) = delete;
+    CNodeManager& operator=(const CNodeManager&) = delete;
+    ~CNodeManager();
+
+    // Reads the graph section (the counts and both runs of node records) from the archive, at
+    // the cursor after the magic and the version, into the node block (taken on first load).
+    // False, with the graph left empty, when an allocation fails or the file breaks the graph's
+    // rules: records past the end of the entry, a neighbour index not below the element count,
+    // a road point with more than two neighbours or a target node with more than four, a target
+    // node id of 2500 or more or one given twice.
+    [[nodiscard]] bool Load(CArchive& archive);
+    // Empties the quad tree and the army lists, frees every table and the block.
+    void Release();
+    // The straight lengths, next targets and route lengths of every node.
+    void PrepareGraph();
+    // Gives the road points of every road between two target nodes, and each target node with a
+    // plain neighbour, their road links.
+    void LinkRoutes();
+
+    [[nodiscard]] bool IsLoaded() const { return elements_ != nullptr; }
+    [[nodiscard]] std::uint32_t GetElementCount() const { return elementCount_; }
+    [[nodiscard]] std::uint32_t GetTargetCount() const { return targetCount_; }
+    [[nodiscard]] std::uint32_t GetPointCount() const { return pointCount_; }
+    [[nodiscard]] CTargetNode* GetTargetNodeAt(std::uint32_t i) const { return i < targetCount_ ? &targets_[i] : nullptr; }
+    [[nodiscard]] CNoneTargetNode* GetPointAt(std::uint32_t i) const { return i < pointCount_ ? &points_[i] : nullptr; }
+    // The element at an index below the element count; null otherwise.
+    [[nodiscard]] CNode* GetElement(std::uint32_t index) const { return index < elementCount_ ? elements_[index] : nullptr; }
+    [[nodiscard]] CNode* GetNodeById(std::uint32_t id) const;
+    [[nodiscard]] std::uint32_t GetElementIndex(const CNode* node) const;
+
+    // The armies standing on each element (one list per element index).
+    [[nodiscard]] CIndexedListPool<CGunzeiFunc*>& ArmiesPerElement() { return armies_; }
+    [[nodiscard]] CGeneralLinerQuadTree<CTargetNode>& TargetTree() { return tree_; }
 
 private:
-    std::array<CGraphNode, kMaxNodes> nodes_{};
-    std::size_t count_ = 0;
+    [[nodiscard]] bool LoadGraph(CArchive& archive);
+
+    void* block_ = nullptr;
+    vhgl::CMemoryAllocator allocator_;
+    std::uint32_t elementCount_ = 0;
+    std::uint32_t targetCount_ = 0;
+    std::uint32_t pointCount_ = 0;
+    CNode** elements_ = nullptr;
+    CTargetNode* targets_ = nullptr;
+    CNoneTargetNode* points_ = nullptr;
+    CNode** byId_ = nullptr;
+    CIndexedListPool<CGunzeiFunc*> armies_;
+    CGeneralLinerQuadTree<CTargetNode> tree_;
 };
 
 // The one road graph, built empty on first use.
 [[nodiscard]] CNodeManager& GetNodeManager();
-// The node of a place index; null at or above 2500 or the node count.
-[[nodiscard]] CGraphNode* GetNode(std::uint32_t placeIndex);
+// The node with the id; null for an id above 2499 or one that no node has.
+[[nodiscard]] CNode* GetNode(std::uint32_t id);
+// The end nodes of a road link, by its end ids; null for an id of 2500 or more or one no node has.
+[[nodiscard]] CNode* GetLinkNodeA(const CRouteData* route);
+[[nodiscard]] CNode* GetLinkNodeB(const CRouteData* route);
+// The element index of a node; 0 for null.
+[[nodiscard]] std::uint32_t GetNodeElementIndex(const CNode* node);
+// The node at an element index; an index not below the element count gives element 0 (null
+// while no graph is loaded).
+[[nodiscard]] CNode* GetNodeByElementIndex(std::uint32_t index);
+// The node at an element index; null for an index not below the element count.
+[[nodiscard]] CNode* FindNodeByElementIndex(std::uint32_t index);
+// A node pointer as a 32-bit element index, 0xFFFFFFFF for null. Reading 0xFFFFFFFF leaves the
+// pointer as it was; an index that names no element reads as null (a damaged save must not put
+// armies at the first element). True when the archive has not failed.
+[[nodiscard]] bool SerializeNodeRef(CArchive& archive, CNode*& node);
+// The city record of a target node: its own city when 0-59, else the city of its target; null
+// otherwise and for road points.
+[[nodiscard]] CCity* GetNodeCity(const CNode* node);
+// The force owning the node's target when its owner counts (cities, places from 360 up, towns on
+// the map); null otherwise.
+[[nodiscard]] CForce* GetNodeOwnerForce(const CNode* node);
+// The nearest target node to the point among all (first of equals); null when there are none.
+[[nodiscard]] CTargetNode* FindNearestNode(std::int32_t x, std::int32_t z);
+// The nearest target node within r of the point, among the quad tree's candidates.
+[[nodiscard]] CTargetNode* FindNearestNodeInRadius(std::int32_t x, std::int32_t z, std::int32_t r);
+// The nearest target node within r of the point that lies within 60 degrees of the bearing
+// (radians) and farther than the square root of 10.
+[[nodiscard]] CTargetNode* FindNodeInDirection(std::int32_t x, std::int32_t z, float bearing, std::int32_t r);
+// The straight length of the difference of two positions, in the integer form the graph uses.
+[[nodiscard]] std::int64_t StraightLength(std::int64_t dx, std::int64_t dz);
+// The same between two nodes.
+[[nodiscard]] std::int64_t StraightLength(const CNode& a, const CNode& b);
+// Reads the node-city table at the archive's cursor: a 32-bit count, then per entry a 32-bit
+// node id and a 16-bit city id; each entry whose node exists sets that node's city. A count that
+// the bytes left cannot hold fails the archive before any entry is read. True when the archive
+// has not failed.
+[[nodiscard]] bool ReadNodeCityTable(CArchive& archive);

@@ -111,10 +111,7 @@ void GetCityPosition(const CCity* city, int* x, int* z) {
     int px = 0;
     int pz = 0;
     const CPlaceFunc* place = city != nullptr ? GetPlaceFunc(city->id) : nullptr;
-    if (place != nullptr) {
-        px = static_cast<int>(place->x);
-        pz = static_cast<int>(place->z);
-    }
+    if (place != nullptr) place->GetPosition(&px, &pz);
     if (x != nullptr) *x = px;
     if (z != nullptr) *z = pz;
 }

@@ -76,9 +76,10 @@ void RebuildCityNodeLists() {
     CGame& game = GetGameData();
     for (CCity& city : game.cities) city.officerLists[kCityAreaPlaceList].Clear();
     CNodeManager& nodes = GetNodeManager();
-    for (std::size_t n = 0; n < nodes.GetNodeCount(); ++n) {
-        CCity* city = GetNodeCity(nodes.GetNodeAt(n));
-        if (city != nullptr) AddId(city->officerLists[kCityAreaPlaceList], static_cast<std::uint16_t>(n));
+    for (std::uint32_t n = 0; n < nodes.GetTargetCount(); ++n) {
+        const CTargetNode* node = nodes.GetTargetNodeAt(n);
+        CCity* city = GetNodeCity(node);
+        if (city != nullptr) AddId(city->officerLists[kCityAreaPlaceList], node->id);
     }
 }
 

@@ -284,11 +284,13 @@ bool HasCityTech(const CCity* city, int techId) {
 }
 
 bool IsCityNodeLinkedTo(const CCity* city, int nodeIndex) {
-    if (city == nullptr || static_cast<unsigned>(nodeIndex) >= CNodeManager::kMaxNodes) return false;
-    const CGraphNode* node = GetNode(city->id);
-    if (node == nullptr) return false;
-    for (const std::uint16_t link : node->linkNode) {
-        if (link == nodeIndex) return true;
+    if (city == nullptr || static_cast<unsigned>(nodeIndex) >= CNode::kMaxIdCount) return false;
+    const CNode* node = GetNode(city->id);
+    if (node == nullptr || !node->IsTargetNode()) return false;
+    const auto* target = static_cast<const CTargetNode*>(node);
+    for (unsigned i = 0; i < target->neighbourCount; ++i) {
+        const CTargetNode* next = target->GetNextTarget(i);
+        if (next != nullptr && next->id == nodeIndex) return true;
     }
     return false;
 }

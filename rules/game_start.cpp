@@ -21,7 +21,7 @@
 #include "rules/force_members.h"
 #include "rules/player.h"
 #include "rules/provisional_city_rules.h"
-#include "rules/provisional_start_rules.h"
+#include "march/path_finder.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
 

@@ -64,10 +64,7 @@ void GetPlaceMapPosition(int place, int* x, int* z) {
     int px = 0;
     int pz = 0;
     if (place >= 0) {
-        if (const CPlaceFunc* p = GetPlaceFunc(static_cast<std::uint32_t>(place))) {
-            px = static_cast<int>(p->x);
-            pz = static_cast<int>(p->z);
-        }
+        if (const CPlaceFunc* p = GetPlaceFunc(static_cast<std::uint32_t>(place))) p->GetPosition(&px, &pz);
     }
     SetOut(x, px);
     SetOut(z, pz);

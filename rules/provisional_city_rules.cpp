@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/game.h"
-#include "march/road_graph.h"
 
 int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city) {
     if (list != nullptr) list->clear();
@@ -25,15 +24,3 @@ void RebuildGundanCityList(CGundan* gundan) {
     }
 }
 
-CCity* GetNodeCity(const CGraphNode* node) {
-    if (node == nullptr) return nullptr;
-    CGame& game = GetGameData();
-    if (node->id < CCity::kCount) return &game.cities[node->id];
-    const std::uint16_t place = node->placeIndex;
-    if (place < CCity::kCount) return &game.cities[place];
-    if (place >= 60 && place < 60 + CTown::kCount) {
-        const std::uint8_t owner = game.towns[place - 60u].cityId;
-        if (owner < CCity::kCount) return &game.cities[owner];
-    }
-    return nullptr;
-}

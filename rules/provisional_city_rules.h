@@ -10,7 +10,6 @@ class CBushou;
 class CButai;
 class CCity;
 class CGundan;
-struct CGraphNode;
 
 // Fills the list (emptied first) with the units that march in an army and whose city is this
 // one, in unit id order; returns their number. 0 for a null city.
@@ -18,7 +17,3 @@ int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city);
 
 // Empties the corps' city list and appends, in city order, every city whose corps it is.
 void RebuildGundanCityList(CGundan* gundan);
-
-// The city of a road-graph node: its own city for node ids below 60, else the city of the place
-// it stands at (a city place's city, a town place's owning city); null when none.
-[[nodiscard]] CCity* GetNodeCity(const CGraphNode* node);

@@ -11,6 +11,7 @@
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
 #include "text/text_getters.h"
+#include "stage/map_routes.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ int ProvisionalGetGunzeiCurrentPlace(int armyId) {
     return army == nullptr ? -1 : army->GetPlaceIndex();
 }
 
-int ProvisionalGetRouteLengthFromArmyToCity(int /*armyId*/, int /*cityId*/) { return 0; }
-int ProvisionalGetRouteLengthBetweenCities(int /*cityA*/, int /*cityB*/) { return 0; }
+int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId) { return GetRouteLengthFromArmyToCity(armyId, cityId); }
+int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB) { return GetRouteLengthBetweenCities(cityA, cityB); }
 
 bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBadId) {
     if (static_cast<unsigned>(forceA) >= CForce::kCount || static_cast<unsigned>(forceB) >= CForce::kCount)

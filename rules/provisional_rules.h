@@ -16,7 +16,8 @@ class CGunzei;
 // The road graph does not yet tell the node or link it stands on between places.
 [[nodiscard]] int ProvisionalGetGunzeiCurrentPlace(int armyId);
 
-// Road route lengths over the map's road graph; 0 until the map stage measures them.
+// Road route lengths over the map's road graph in days (the map stage's own, under the names
+// the officer rules call them by); 0 when there is no route.
 [[nodiscard]] int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId);
 [[nodiscard]] int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB);
 

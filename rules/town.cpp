@@ -387,7 +387,9 @@ void FocusMapOnPlace(int place, MapCameraSave* save) {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    if (const CGraphNode* node = GetNode(static_cast<std::uint32_t>(place))) GridToWorldPosition(&x, &y, &z, node->x, node->y);
+    if (const CNode* node = GetNode(static_cast<std::uint32_t>(place))) {
+        GridToWorldPosition(&x, &y, &z, static_cast<float>(node->x), static_cast<float>(node->z));
+    }
     CMapFocus& focus = GetMapFocus();
     focus.FocusPosition(x, y, z);
     focus.WaitCameraMove();

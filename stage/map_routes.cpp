@@ -1,77 +1,84 @@
-// Route lengths over the road graph (provisional; see map_routes.h).
 #include "stage/map_routes.h"
 
-#include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <limits>
-#include <queue>
-#include <utility>
-#include <vector>
 
+#include "data/city.h"
+#include "march/node_path.h"
+#include "march/path_finder.h"
 #include "march/road_graph.h"
+#include "march/target_func.h"
 
 namespace {
 
 constexpr int kCityCount = 60;
-constexpr std::uint32_t kPlaceCount = 2500;
+constexpr int kArmyCount = 1000;
+constexpr int kPlaceCount = 2500;
 
-double LinkLength(const CGraphNode& a, const CGraphNode& b) {
-    const double dx = static_cast<double>(a.x) - b.x;
-    const double dy = static_cast<double>(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
+STargetRef NodeRef(int id) {
+    return id >= 0 && id < kPlaceCount ? STargetRef::Node(GetNode(static_cast<std::uint32_t>(id))) : STargetRef();
 }
 
-// The shortest road distance between two node indexes; negative when there is no route.
-double ShortestRoute(std::size_t from, std::size_t to) {
-    CNodeManager& graph = GetNodeManager();
-    const std::size_t count = graph.GetNodeCount();
-    if (from >= count || to >= count) return -1.0;
-    std::vector<double> best(count, std::numeric_limits<double>::infinity());
-    using Entry = std::pair<double, std::size_t>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    best[from] = 0.0;
-    open.emplace(0.0, from);
-    while (!open.empty()) {
-        const auto [distance, node] = open.top();
-        open.pop();
-        if (node == to) return distance;
-        if (distance > best[node]) continue;
-        const CGraphNode& here = *graph.GetNodeAt(node);
-        for (std::uint16_t next : here.linkNode) {
-            if (next == CGraphNode::kNone || next >= count) continue;
-            const double through = distance + LinkLength(here, *graph.GetNodeAt(next));
-            if (through < best[next]) {
-                best[next] = through;
-                open.emplace(through, next);
-            }
-        }
+STargetRef ArmyRef(int army) {
+    return army >= 0 && army < kArmyCount ? STargetRef::Army(GetGunzeiFunc(static_cast<std::uint32_t>(army))) : STargetRef();
+}
+
+// The common frame: both references, a temporary path, the search, 0 for none.
+int Days(const STargetRef& from, const STargetRef& to, int speed) {
+    if (from.IsNone() || to.IsNone()) return 0;
+    SRouteOptions options;
+    if (speed == INT_MAX) {
+        options.travellingParty = true;
+    } else {
+        ConstructNodePathFinder().SetCallerSpeed(speed);
     }
-    return -1.0;
+    CNodePath path;
+    const int days = GetRouteDaysTo(&path, from, to, options);
+    return days < 0 ? 0 : days;
 }
 
-int RouteLength(std::size_t from, std::size_t to) {
-    const double length = ShortestRoute(from, to);
-    return length <= 0.0 ? 0 : static_cast<int>(std::lround(length));
+int ArmyDays(int army, const STargetRef& to) {
+    const STargetRef from = ArmyRef(army);
+    if (from.IsNone() || !from.IsValid()) return 0;
+    return Days(from, to, from.GetArmy()->speed);
 }
 
 }  // namespace
 
-int GetRouteLengthFromCityToPlace(int cityId, int place) {
-    if (cityId < 0 || cityId >= kCityCount || place < 0 || static_cast<std::uint32_t>(place) >= kPlaceCount) return 0;
-    return RouteLength(static_cast<std::size_t>(cityId), static_cast<std::size_t>(place));
-}
+int GetRouteLengthBetweenNodes(int nodeA, int nodeB, int speed) { return Days(NodeRef(nodeA), NodeRef(nodeB), speed); }
 
 int GetRouteLengthBetweenCities(int cityA, int cityB) {
     if (cityA < 0 || cityA >= kCityCount || cityB < 0 || cityB >= kCityCount) return 0;
-    return RouteLength(static_cast<std::size_t>(cityA), static_cast<std::size_t>(cityB));
+    return GetRouteLengthBetweenNodes(cityA, cityB, INT_MAX);
+}
+
+int GetRouteLengthFromCityToArmy(int cityId, int armyId, int speed) {
+    if (cityId < 0 || cityId >= kCityCount) return 0;
+    return Days(NodeRef(cityId), ArmyRef(armyId), speed);
+}
+
+int GetRouteLengthFromArmy(int armyId, int node) { return ArmyDays(armyId, NodeRef(node)); }
+
+int GetRouteLengthFromArmyToCity(int armyId, int cityId) {
+    if (cityId < 0 || cityId >= kCityCount) return 0;
+    return ArmyDays(armyId, NodeRef(cityId));
+}
+
+int GetRouteLengthBetweenArmies(int armyA, int armyB) { return ArmyDays(armyA, ArmyRef(armyB)); }
+
+int GetRouteLengthFromCityToPlace(int cityId, int place) {
+    if (cityId < 0 || cityId >= kCityCount || place < 0 || place >= kPlaceCount) return 0;
+    const CNode* from = GetNode(static_cast<std::uint32_t>(cityId));
+    const CNode* to = GetNode(static_cast<std::uint32_t>(place));
+    if (from == nullptr || to == nullptr) return 0;
+    CNodePathFinder& finder = ConstructNodePathFinder();
+    finder.SetOptions(kPathKeepTargets, nullptr, nullptr, 0);
+    CNodePath path;
+    const int length = finder.FindPath(from, to, &path);
+    return length < 0 ? 0 : length;
 }
 
 int GetCityOfPlace(int place) {
-    if (place < 0 || static_cast<std::uint32_t>(place) >= kPlaceCount) return -1;
-    if (place < kCityCount) return place;
-    const CGraphNode* node = GetNode(static_cast<std::uint32_t>(place));
-    if (node == nullptr || node->id >= kCityCount) return -1;
-    return node->id;
+    if (place < 0 || place >= kPlaceCount) return -1;
+    const CCity* city = GetNodeCity(GetNode(static_cast<std::uint32_t>(place)));
+    return city != nullptr && city->id < kCityCount ? city->id : -1;
 }

@@ -1,16 +1,23 @@
-// Route lengths over the road graph as the map stage measures them, and the city that owns a
-// place of the map.
-//
-// Provisional: until the stage measures its roads, a road's length is the straight distance
-// between its two end nodes, and a route the shortest chain of roads between two nodes. Main
-// thread only.
+// Route lengths over the road graph as the map stage answers them: each question runs the node
+// path search between two target references on a temporary path. Lengths in days are whole days
+// rounded up (0 when there is no route or an argument is out of range); the road distance is in
+// world units. Main thread only.
 #pragma once
 
-// The length of the road path from the city's node to the place's node, rounded to whole units;
-// 0 when there is no route, for bad ids or while the road graph is not built.
-[[nodiscard]] int GetRouteLengthFromCityToPlace(int cityId, int place);
-// The same between the nodes of two cities.
+#include <climits>
+
+// Days from node A to node B (node ids). A speed of INT_MAX marches at the fast rate with the
+// search's own speed; any other speed (ten-thousandths) is used for this search at the normal
+// rate.
+[[nodiscard]] int GetRouteLengthBetweenNodes(int nodeA, int nodeB, int speed = INT_MAX);
 [[nodiscard]] int GetRouteLengthBetweenCities(int cityA, int cityB);
-// The city (below 60) that owns the graph node of the place: a city's own place, or the city
-// that a node names; -1 when none or for a place of 2500 or more.
+[[nodiscard]] int GetRouteLengthFromCityToArmy(int cityId, int armyId, int speed = INT_MAX);
+// From an army at its own speed, at the fast rate while it is a travelling party.
+[[nodiscard]] int GetRouteLengthFromArmy(int armyId, int node);
+[[nodiscard]] int GetRouteLengthFromArmyToCity(int armyId, int cityId);
+[[nodiscard]] int GetRouteLengthBetweenArmies(int armyA, int armyB);
+// The road length in world units of the route from the city's node to the place's node; 0 when
+// there is none.
+[[nodiscard]] int GetRouteLengthFromCityToPlace(int cityId, int place);
+// The city (below 60) that owns the place's graph node; -1 when none or for 2500 or more.
 [[nodiscard]] int GetCityOfPlace(int place);

@@ -2,7 +2,12 @@
 
 #include <memory>
 
-bool CStage::Setup() { return true; }
+#include "stage/node_file.h"
+
+bool CStage::Setup() {
+    SetUpMarchOnStage();
+    return true;
+}
 void CStage::Update() {}
 void CStage::UpdateLate() {}
 void CStage::Draw() {}

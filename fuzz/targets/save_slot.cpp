@@ -26,7 +26,7 @@
 #include "march/map_save.h"
 #include "march/provisional_march_state.h"
 #include "march/target_func.h"
-#include "rules/provisional_start_rules.h"
+#include "march/path_finder.h"
 #include "text/text_tables.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "march/target_func.h"
 #include "rules/provisional_move_rules.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -26,12 +27,18 @@ protected:
         GetProvisionalMoveCalls() = {};
         GetProvisionalBattleRecordCalls() = {};
         // The cities lie on a line: Xuchang 0, Chenliu 10, Puyang 50, Xinye 5, Luoyang 30.
-        const float x[5] = {0, 10, 50, 5, 30};
-        for (std::uint32_t city = 0; city < 5; ++city) GetPlaceFunc(city)->x = x[city];
+        LoadCities(false);
     }
     void TearDown() override {
-        for (std::uint32_t city = 0; city < 5; ++city) GetPlaceFunc(city)->x = 0;
+        zorel::test::ClearRoadGraph();
         RulesMessageTest::TearDown();
+    }
+
+    // The city nodes on their line (with city 5 at 10 when asked).
+    static void LoadCities(bool withCity5) {
+        std::string source = "target 0 0 0\ntarget 1 10 0\ntarget 2 50 0\ntarget 3 5 0\ntarget 4 30 0\n";
+        if (withCity5) source += "target 5 10 0\n";
+        zorel::test::LoadRoadGraph(source);
     }
 
     // Unit 3 of Xuchang marching in army 4, led by the first of the officers.
@@ -248,7 +255,7 @@ TEST_F(MovesTest, ChangingForceIntoAGivenCityOrOutOfService) {
 
 TEST_F(MovesTest, CitiesAreOrderedCorpsForceDistanceId) {
     world.AddCity(5, W::kWeiMain);
-    GetPlaceFunc(5)->x = 10;
+    LoadCities(true);
     const CityOrder order{W::kWei, W::kWeiEast, W::kXuchang};
     struct Case {
         int a;
@@ -266,7 +273,6 @@ TEST_F(MovesTest, CitiesAreOrderedCorpsForceDistanceId) {
     };
     for (const Case& c : cases) EXPECT_EQ(CityReturnOrder(order, c.a, c.b), c.before) << c.a << " " << c.b;
     EXPECT_EQ(GetCityDistanceSquared(order, W::kPuyang), 2500);
-    GetPlaceFunc(5)->x = 0;
 }
 
 TEST_F(MovesTest, ACityLostToAnotherForceSendsItsOfficersToTheNearestCity) {

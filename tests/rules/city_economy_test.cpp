@@ -4,6 +4,7 @@
 
 #include "rules/city_lists.h"
 #include "tests/rules/city_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ TEST_F(CityEconomy, FoodCostWithTheDiscountSkill) {
 }
 
 TEST_F(CityEconomy, CityPositionOfItsPlace) {
-    GetPlaceFunc(7)->x = 1234.9f;
-    GetPlaceFunc(7)->z = -56.7f;
+    zorel::test::LoadRoadGraph("target 7 1234 -56\n");
     int x = 1;
     int z = 1;
     GetCityPositionById(7, &x, &z);
@@ -104,6 +104,7 @@ TEST_F(CityEconomy, CityPositionOfItsPlace) {
     GetCityPositionById(60, &x, &z);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(z, 0);
+    zorel::test::ClearRoadGraph();
 }
 
 TEST_F(CityEconomy, ReturningTroopsArriveWhenTheirCountdownEnds) {

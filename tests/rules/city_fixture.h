@@ -15,6 +15,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/city_lists.h"
+#include "tests/support/road_graph_fixture.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
@@ -56,9 +57,8 @@ protected:
         for (std::uint32_t n = 0; n < CPlaceFunc::kCount; ++n) {
             CPlaceFunc* place = GetPlaceFunc(n);
             place->flags = 0;
-            place->x = place->y = place->z = 0.0f;
         }
-        GetNodeManager().Reset(0);
+        zorel::test::ClearRoadGraph();
         RebuildCityJuushinSkillLists();
     }
 

@@ -64,12 +64,10 @@ TEST_F(CityLists, OfficersByState) {
 }
 
 TEST_F(CityLists, AreaPlacesFromTheRoadGraph) {
-    CNodeManager& nodes = GetNodeManager();
-    nodes.Reset(70);
-    nodes.GetNodeAt(2)->id = 2;            // city 2's own node
-    nodes.GetNodeAt(61)->placeIndex = 61;  // town 1, owned by city 2
-    nodes.GetNodeAt(62)->placeIndex = 62;  // town 2, owned by no city
-    nodes.GetNodeAt(65)->placeIndex = 9;   // a node standing at city 9
+    // City 2's own node, town 1's (owned by city 2), town 2's (owned by no city), and a node
+    // that the node-city table puts in city 9.
+    zorel::test::LoadRoadGraph("target 2 0 0\ntarget 61 10 0\ntarget 62 20 0\ntarget 65 30 0\n"
+                               "city 2 65535\ncity 61 65535\ncity 62 65535\ncity 65 9\n");
     Game().towns[1].cityId = 2;
     City(2).officerLists[kCityAreaPlaceList].Clear();
     static_cast<void>(City(7).officerLists[kCityAreaPlaceList].Add(44));  // left over from before
@@ -77,6 +75,7 @@ TEST_F(CityLists, AreaPlacesFromTheRoadGraph) {
     EXPECT_EQ(Ids(City(2).officerLists[kCityAreaPlaceList]), (std::vector<int>{2, 61}));
     EXPECT_EQ(Ids(City(9).officerLists[kCityAreaPlaceList]), (std::vector<int>{65}));
     EXPECT_TRUE(City(7).officerLists[kCityAreaPlaceList].Empty());
+    zorel::test::ClearRoadGraph();
 }
 
 class JuushinSkills : public zorel::test::CityRulesTest {

@@ -192,13 +192,15 @@ TEST_F(CityValues, FacilitiesAreBuiltSlots) {
 }
 
 TEST_F(CityValues, NodeLinks) {
-    GetNodeManager().Reset(100);
-    GetNodeManager().GetNodeAt(13)->linkNode = {70, 14, CGraphNode::kNone, CGraphNode::kNone};
+    zorel::test::LoadRoadGraph("target 13 0 0\ntarget 70 100 0\ntarget 14 0 100\ntarget 15 0 300\npoint a 0 200\n"
+                               "road 13 70\nroad 13 14\nroad 14 a 15\n");
     EXPECT_TRUE(IsCityNodeLinkedTo(&City(13), 70));
     EXPECT_TRUE(IsCityNodeLinkedTo(&City(13), 14));
     EXPECT_FALSE(IsCityNodeLinkedTo(&City(13), 15));
     EXPECT_FALSE(IsCityNodeLinkedTo(&City(13), 0xFFFF));
-    EXPECT_FALSE(IsCityNodeLinkedTo(&City(14), 13));
+    EXPECT_TRUE(IsCityNodeLinkedTo(&City(14), 15)) << "along a road of plain points";
+    EXPECT_FALSE(IsCityNodeLinkedTo(&City(15), 13));
+    zorel::test::ClearRoadGraph();
 }
 
 TEST_F(CityValues, TotalTroopsWithFieldUnits) {

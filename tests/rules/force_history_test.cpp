@@ -13,6 +13,7 @@
 #include "march/target_func.h"
 #include "rules/force_names.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/road_graph_fixture.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
@@ -21,24 +22,18 @@ namespace {
 
 using W = World;
 
-// Places of the standard world's cities on the map, put back to the origin afterwards.
+// Places of the standard world's cities on the map, taken off it afterwards.
 class MapPlaces {
 public:
-    void Put(int place, float x, float z) {
-        CPlaceFunc* p = GetPlaceFunc(static_cast<std::uint32_t>(place));
-        p->x = x;
-        p->z = z;
-        used_.push_back(place);
+    // The place's node at (x, z) in a graph of the places put so far.
+    void Put(int place, int x, int z) {
+        source_ += "target " + std::to_string(place) + " " + std::to_string(x) + " " + std::to_string(z) + "\n";
+        zorel::test::LoadRoadGraph(source_);
     }
-    ~MapPlaces() {
-        for (int place : used_) {
-            GetPlaceFunc(static_cast<std::uint32_t>(place))->x = 0.0f;
-            GetPlaceFunc(static_cast<std::uint32_t>(place))->z = 0.0f;
-        }
-    }
+    ~MapPlaces() { zorel::test::ClearRoadGraph(); }
 
 private:
-    std::vector<int> used_;
+    std::string source_;
 };
 
 class HistoryTest : public RulesWorldTest {
@@ -107,13 +102,13 @@ TEST_F(HistoryTest, ForceEntriesTakeTheForcesColour) {
 
 TEST_F(HistoryTest, MapPositionsComeFromThePlaces) {
     MapPlaces places;
-    places.Put(W::kXuchang, 100.9f, -200.9f);
-    places.Put(W::kChenliu, 300.0f, 400.0f);
+    places.Put(W::kXuchang, 100, -200);
+    places.Put(W::kChenliu, 300, 400);
     int x = 1;
     int z = 1;
     GetPlaceMapPosition(W::kXuchang, &x, &z);
     EXPECT_EQ(x, 100);
-    EXPECT_EQ(z, -200) << "truncated toward zero";
+    EXPECT_EQ(z, -200);
     GetCityMapPosition(W::kXuchang, &x, &z);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(z, -200);

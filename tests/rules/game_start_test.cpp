@@ -17,7 +17,7 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
-#include "rules/provisional_start_rules.h"
+#include "march/path_finder.h"
 #include "rules/town.h"
 #include "tests/rules/city_fixture.h"
 #include "tests/rules/test_world.h"

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         DestroyWarMode();
-        GetNodeManager().Reset(0);
+        zorel::test::ClearRoadGraph();
         RulesMessageTest::TearDown();
     }
     static bool OwnerIsANearCity(const CTown& town) {
@@ -184,25 +185,20 @@ TEST_F(TownTest, GettersOfTheOwningForce) {
 // A road graph in which Puyang lies nearest to every town of the cities of Wei, then Chenliu,
 // then Xuchang.
 void BuildRoads() {
-    CNodeManager& graph = GetNodeManager();
-    graph.Reset(360);
-    auto place = [&](int n, float x, float y) {
-        CGraphNode* node = graph.GetNodeAt(static_cast<std::size_t>(n));
-        node->id = static_cast<std::uint16_t>(n);
-        node->placeIndex = static_cast<std::uint16_t>(n);
-        node->x = x;
-        node->y = y;
+    std::string source;
+    std::map<int, std::pair<int, int>> at;
+    auto place = [&](int n, int x, int z) {
+        source += "target " + std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(z) + "\n";
+        source += "city " + std::to_string(n) + " 65535\n";  // the node's city is its place's
+        at[n] = {x, z};
     };
+    // Each road has a point in its middle (placed after the nodes, so named and listed last).
+    std::string roads;
     auto link = [&](int a, int b) {
-        for (int from : {a, b}) {
-            CGraphNode* node = graph.GetNodeAt(static_cast<std::size_t>(from));
-            for (std::uint16_t& slot : node->linkNode) {
-                if (slot == CGraphNode::kNone) {
-                    slot = static_cast<std::uint16_t>(from == a ? b : a);
-                    break;
-                }
-            }
-        }
+        const std::string point = "p" + std::to_string(a) + "_" + std::to_string(b);
+        source += "point " + point + " " + std::to_string((at[a].first + at[b].first) / 2) + " " +
+                  std::to_string((at[a].second + at[b].second) / 2) + "\n";
+        roads += "road " + std::to_string(a) + " " + point + " " + std::to_string(b) + "\n";
     };
     place(W::kXuchang, 0, 0);
     place(W::kChenliu, 600, 0);
@@ -210,22 +206,27 @@ void BuildRoads() {
     place(W::kXinye, 0, 900);
     // The towns lie in a row beyond Puyang.
     for (int t = 0; t < 8; ++t) {
-        place(60 + t, 1000 + 10 * static_cast<float>(t), 0);
+        place(60 + t, 1000 + 10 * t, 0);
         link(t == 0 ? W::kPuyang : 59 + t, 60 + t);
     }
     link(W::kXinye, 67);
     link(W::kXuchang, W::kChenliu);
     link(W::kChenliu, W::kPuyang);
+    zorel::test::LoadRoadGraph(source + roads);
 }
 
 TEST_F(TownTest, RandomChangesKeepTheShares) {
     BuildRoads();
     ASSERT_LT(GetRouteLengthFromCityToPlace(W::kPuyang, 60), GetRouteLengthFromCityToPlace(W::kChenliu, 60));
     ASSERT_LT(GetRouteLengthFromCityToPlace(W::kChenliu, 60), GetRouteLengthFromCityToPlace(W::kXuchang, 60));
-    EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kPuyang), 900);
+    EXPECT_EQ(GetRouteLengthFromCityToPlace(W::kXuchang, W::kPuyang), 900);
+    EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kPuyang), 1) << "in days";
     EXPECT_EQ(GetRouteLengthBetweenCities(W::kXuchang, W::kLuoyang), 0) << "no road";
     EXPECT_EQ(GetCityOfPlace(W::kPuyang), W::kPuyang);
-    EXPECT_EQ(GetCityOfPlace(60), -1) << "a town's node is no city's";
+    world.Game().towns[0].cityId = W::kChenliu;
+    EXPECT_EQ(GetCityOfPlace(60), W::kChenliu) << "a town's node is its town's city's";
+    world.Game().towns[0].cityId = 0xFF;
+    EXPECT_EQ(GetCityOfPlace(60), -1);
     EXPECT_EQ(GetCityOfPlace(2500), -1);
     // Force 2 holds no city.
     for (int t = 0; t < 8; ++t)

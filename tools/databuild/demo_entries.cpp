@@ -7,6 +7,7 @@
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
+#include "tools/databuild/node_file_writer.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/text_writer.h"
@@ -111,6 +112,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"effects", BuildEffectsEntry},
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
+        {"node", BuildNodeEntry},
     };
     return kinds;
 }

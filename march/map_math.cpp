@@ -1,0 +1,128 @@
+#include "march/map_math.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "march/road_graph.h"
+#include "march/target_func.h"
+
+std::int32_t IntVectorLength(SIntVector v) {
+    const std::int64_t length = StraightLength(v.x, v.z);
+    return length > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(length);
+}
+
+void ScaleIntVector(SIntVector* out, SIntVector v, std::int32_t numerator, std::int32_t denominator) {
+    if (numerator == 0 || denominator == 0) {
+        *out = {numerator, 0};
+        return;
+    }
+    const SIntVector scaled{static_cast<std::int32_t>(static_cast<std::int64_t>(v.x) * numerator / denominator),
+                            static_cast<std::int32_t>(static_cast<std::int64_t>(v.z) * numerator / denominator)};
+    if (scaled.x != 0 || scaled.z != 0) {
+        *out = scaled;
+        return;
+    }
+    const std::int64_t xx = static_cast<std::int64_t>(v.x) * v.x;
+    const std::int64_t zz = static_cast<std::int64_t>(v.z) * v.z;
+    if (xx > zz && v.x != 0) {
+        *out = {1, 0};
+    } else if (v.z != 0) {
+        *out = {0, 1};
+    }
+}
+
+SIntVector NormalizeIntVector(SIntVector v) {
+    SIntVector out{};
+    ScaleIntVector(&out, v, kDirectionLength, IntVectorLength(v));
+    return out;
+}
+
+SIntVector DirectionBetween(SIntVector a, SIntVector b) {
+    if (a == b) return {kDirectionLength, 0};
+    return NormalizeIntVector({b.x - a.x, b.z - a.z});
+}
+
+std::int64_t DotOfDirections(SIntVector u, SIntVector v) {
+    const SIntVector a = NormalizeIntVector(u);
+    const SIntVector b = NormalizeIntVector(v);
+    return static_cast<std::int64_t>(a.x) * b.x + static_cast<std::int64_t>(a.z) * b.z;
+}
+
+int DirectionSector(SIntVector v) {
+    constexpr std::int64_t kBounds[] = {-3732, -1000, -268, 268, 1000, 3732, 2147483647};
+    std::int64_t slope = 0;
+    if (v.x == 0) {
+        slope = v.z > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    } else {
+        slope = static_cast<std::int64_t>(v.z) * 1000 / v.x;
+    }
+    int i = 0;
+    while (i < 6 && slope > kBounds[i]) ++i;
+    return v.x >= 0 ? i : (i + 6) % 12;
+}
+
+SIntVector RotateIntVector(SIntVector a, SIntVector b) {
+    return {static_cast<std::int32_t>((static_cast<std::int64_t>(b.x) * a.x - static_cast<std::int64_t>(b.z) * a.z) / 32768),
+            static_cast<std::int32_t>((static_cast<std::int64_t>(a.x) * b.z + static_cast<std::int64_t>(b.x) * a.z) / 32768)};
+}
+
+bool IsWithinReach(const CTargetFunc* a, const CTargetFunc* b, std::int32_t reachA, std::int32_t reachB) {
+    if (a == nullptr || b == nullptr) return false;
+    std::int32_t ax = 0, az = 0, bx = 0, bz = 0;
+    a->GetPosition(&ax, &az);
+    b->GetPosition(&bx, &bz);
+    const std::int64_t dx = static_cast<std::int64_t>(bx) - ax;
+    const std::int64_t dz = static_cast<std::int64_t>(bz) - az;
+    const std::int64_t reach = static_cast<std::int64_t>(reachA) + reachB;
+    return dx * dx + dz * dz < reach * reach;
+}
+
+std::uint16_t FloatToHalf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    const std::uint16_t sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    const std::uint32_t mantissa = bits & 0x7FFFFF;
+    // 65536 and above (an exponent of 16 or more), infinities and NaN: infinity.
+    if (exponent >= 127 + 16) return static_cast<std::uint16_t>(sign | 0x7C00u);
+    if (exponent >= 127 - 14) {
+        return static_cast<std::uint16_t>(sign | ((exponent - 127 + 15) << 10) | (mantissa >> 13));
+    }
+    if (exponent < 127 - 24) return sign;
+    // Subnormal: the mantissa with its leading one, shifted down.
+    const std::uint32_t shift = (127 - 14) - exponent;
+    return static_cast<std::uint16_t>(sign | (((mantissa | 0x800000u) >> 13) >> shift));
+}
+
+void AddArmyToNodeList(const CNode* node, CGunzeiFunc* army) {
+    if (node == nullptr) return;
+    CNodeManager& graph = GetNodeManager();
+    (void)graph.ArmiesPerElement().AddTail(graph.GetElementIndex(node), army);
+}
+
+void RemoveArmyFromNodeList(const CNode* node, CGunzeiFunc* army) {
+    if (node == nullptr) return;
+    CNodeManager& graph = GetNodeManager();
+    (void)graph.ArmiesPerElement().RemoveValue(graph.GetElementIndex(node), army);
+}
+
+std::int16_t SBlinkOscillator::Step(std::int16_t step) {
+    std::int32_t v = value;
+    if (!falling) {
+        v += step;
+        if (v >= maximum) {
+            v = 2 * maximum - v;
+            falling = true;
+        }
+    } else {
+        v -= step;
+        if (v <= 0) {
+            v = -v;
+            falling = false;
+        }
+    }
+    value = static_cast<std::int16_t>(v);
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, 0, maximum));
+}

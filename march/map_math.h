@@ -1,0 +1,49 @@
+// Integer vector arithmetic of the march in fixed point (lengths, directions, rotations,
+// sectors), half-float packing and the blink oscillator of the army figures. Positions are
+// signed 32-bit world units (x, z); a direction has length 32768; distances are compared as
+// 64-bit squares.
+#pragma once
+
+#include <cstdint>
+
+class CGunzeiFunc;
+class CNode;
+class CTargetFunc;
+
+struct SIntVector {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    friend bool operator==(const SIntVector&, const SIntVector&) = default;
+};
+
+inline constexpr std::int32_t kDirectionLength = 32768;
+
+[[nodiscard]] std::int32_t IntVectorLength(SIntVector v);
+// Each component times numerator / denominator (see the rules for zero results).
+void ScaleIntVector(SIntVector* out, SIntVector v, std::int32_t numerator, std::int32_t denominator);
+[[nodiscard]] SIntVector NormalizeIntVector(SIntVector v);
+// From a to b, normalised; (32768, 0) when they are equal.
+[[nodiscard]] SIntVector DirectionBetween(SIntVector a, SIntVector b);
+[[nodiscard]] std::int64_t DotOfDirections(SIntVector u, SIntVector v);
+// The sector 0-11 of a direction.
+[[nodiscard]] int DirectionSector(SIntVector v);
+// a times the direction b as complex numbers.
+[[nodiscard]] SIntVector RotateIntVector(SIntVector a, SIntVector b);
+// The two targets' positions lie nearer than reachA + reachB.
+[[nodiscard]] bool IsWithinReach(const CTargetFunc* a, const CTargetFunc* b, std::int32_t reachA, std::int32_t reachB);
+// IEEE 754 binary16 of the float, rounded toward zero.
+[[nodiscard]] std::uint16_t FloatToHalf(float value);
+
+// The armies standing on each graph element.
+void AddArmyToNodeList(const CNode* node, CGunzeiFunc* army);
+void RemoveArmyFromNodeList(const CNode* node, CGunzeiFunc* army);
+
+struct SBlinkOscillator {
+    std::int16_t value = 0;
+    std::int16_t maximum = 0;
+    bool falling = false;
+
+    // Moves the value by the step, turning back at the maximum and at 0; the value clamped to
+    // 0 .. maximum.
+    std::int16_t Step(std::int16_t step);
+};

@@ -1,3 +1,0 @@
-#include "rules/provisional_start_rules.h"
-
-void ResetNodePathFinder() {}

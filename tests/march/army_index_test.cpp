@@ -1,0 +1,143 @@
+// The army quad tree and the map army index: who is near whom, the halt slots of armies standing
+// together at a node, and the cities near an army.
+#include "march/map_army_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "data/game.h"
+#include "march/army_tree.h"
+#include "march/road_graph.h"
+#include "march/target_func.h"
+#include "tests/support/road_graph_fixture.h"
+
+namespace {
+
+class ArmyIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetGameData().Clear();
+        ASSERT_TRUE(allocator_.InitHeap(block_.data(), block_.size(), 4, 4, 16));
+        ASSERT_TRUE(GetGunzeiMapIndex().Init(&allocator_));
+        ASSERT_TRUE(GetGunzeiTreeManager().Init(&allocator_));
+        CGame& game = GetGameData();
+        for (std::uint8_t f = 0; f < 4; ++f) {
+            game.forces[f].id = f;
+            game.forces[f].rulerId = f;
+        }
+    }
+    void TearDown() override {
+        GetGunzeiTreeManager().Release();
+        GetGunzeiMapIndex().Release();
+        EXPECT_EQ(allocator_.GetUsedBlockCount(), 0);
+        allocator_.DetachHeap();
+        GetGameData().Clear();
+        ResetMapTargets();
+        zorel::test::ClearRoadGraph();
+    }
+    static CGunzeiFunc* Army(std::uint16_t i, std::uint8_t force, std::int32_t x, std::int32_t z) {
+        GetGameData().gunzeis[i].id = i;
+        CGunzeiFunc* army = GetGunzeiFunc(i);
+        army->forceId = force;
+        army->x = x;
+        army->z = z;
+        return army;
+    }
+    static void Ally(int a, int b) {
+        GetGameData().forces[static_cast<std::size_t>(a)].diploValue1[static_cast<std::size_t>(b)] = 5;
+        GetGameData().forces[static_cast<std::size_t>(b)].diploValue1[static_cast<std::size_t>(a)] = 5;
+    }
+
+    std::vector<std::uint8_t> block_ = std::vector<std::uint8_t>(1 << 20);
+    vhgl::CMemoryAllocator allocator_;
+};
+
+std::vector<const CTargetFunc*> Found(const CQuadTreeResultList<CTargetFunc>& list) {
+    std::vector<const CTargetFunc*> out;
+    for (const auto* r = list.First(); r != nullptr; r = r->next) out.push_back(r->object);
+    return out;
+}
+
+TEST_F(ArmyIndexTest, TheArmyTreeLeavesOutTheAsker) {
+    CGunzeiFunc* a = Army(1, 0, 100000, 100000);
+    CGunzeiFunc* b = Army(2, 1, 101000, 100000);
+    CGunzeiFunc* far = Army(3, 1, 700000, 300000);
+    CGunzeiFunc* centre = Army(4, 1, 382451, 195860);  // its box straddles the centre lines
+    CGunzeiTreeManager& tree = GetGunzeiTreeManager();
+    for (CGunzeiFunc* army : {a, b, far, centre}) ASSERT_TRUE(tree.Insert(army));
+    EXPECT_EQ(centre->treeCell, 0u);
+    EXPECT_EQ(Found(QueryGunzeiNear(tree, a, 2000)), (std::vector<const CTargetFunc*>{b, centre}));
+    EXPECT_EQ(Found(QueryGunzeiNear(tree, far, 2000)), (std::vector<const CTargetFunc*>{centre}));
+    EXPECT_TRUE(Found(QueryGunzeiNear(tree, nullptr, 2000)).empty());
+    // The army moves next to the far one; its cell follows at the hour's update.
+    a->x = 699000;
+    a->z = 300000;
+    tree.UpdateArmyCells();
+    EXPECT_EQ(Found(QueryGunzeiNear(tree, far, 2000)), (std::vector<const CTargetFunc*>{a, centre}));
+    tree.Remove(a);
+    tree.Remove(a);  // not filed: nothing
+    EXPECT_EQ(Found(QueryGunzeiNear(tree, far, 2000)), (std::vector<const CTargetFunc*>{centre}));
+
+    // The result list holds 3200 at most; the rest is not returned.
+    CQuadTreeResultList<CTargetFunc> results;
+    ASSERT_TRUE(results.SetUp(CGunzeiTreeManager::kResults, &allocator_));
+    for (std::uint32_t i = 0; i < CGunzeiTreeManager::kResults; ++i) ASSERT_TRUE(results.Append(a));
+    EXPECT_FALSE(results.Append(a));
+    EXPECT_EQ(results.Count(), 3200u);
+    results.Release();
+}
+
+TEST_F(ArmyIndexTest, HaltSlotsSplitTheSidesAtANode) {
+    Ally(0, 2);
+    CGunzeiMapIndex& index = GetGunzeiMapIndex();
+    constexpr std::uint32_t kNode = 40;
+    CGunzeiFunc* ally1 = Army(30, 0, 0, 0);
+    CGunzeiFunc* ally2 = Army(31, 2, 0, 0);
+    CGunzeiFunc* enemy = Army(32, 1, 0, 0);
+    for (CGunzeiFunc* a : {ally1, ally2, enemy}) ASSERT_TRUE(index.HaltLists().AddTail(kNode, a));
+    index.AssignHaltSlots(kNode);
+    // Higher army indexes lead the order: the enemy first, then the allies on the other side.
+    EXPECT_EQ(enemy->haltSlot, 0);
+    EXPECT_EQ(ally2->haltSlot, 0);
+    EXPECT_EQ(ally1->haltSlot, 1);
+    EXPECT_NE(enemy->flags & CGunzeiFunc::kHaltLeader, 0u);
+    EXPECT_NE(ally2->flags & CGunzeiFunc::kHaltLeader, 0u);
+    EXPECT_EQ(ally1->flags & CGunzeiFunc::kHaltLeader, 0u);
+
+    // A third party at peace with everyone stands outside the conflict.
+    for (int f : {0, 1, 2}) Ally(3, f);
+    CGunzeiFunc* third = Army(20, 3, 0, 0);
+    ASSERT_TRUE(index.HaltLists().AddTail(kNode, third));
+    index.AssignHaltSlots(kNode);
+    EXPECT_EQ(third->haltSlot, 0xF0);
+    EXPECT_EQ(CountGunzeiAtNode(third, kNode), 1) << "only those with its marking";
+    EXPECT_EQ(CountGunzeiAtNode(nullptr, kNode), 4);
+
+    // One leaves: the rest close the gap.
+    ASSERT_TRUE(index.HaltLists().RemoveValue(kNode, ally2));
+    index.AssignHaltSlots(kNode);
+    EXPECT_EQ(ally1->haltSlot, 0);
+    EXPECT_NE(ally1->flags & CGunzeiFunc::kHaltLeader, 0u);
+}
+
+TEST_F(ArmyIndexTest, CitiesWithinReach) {
+    ASSERT_TRUE(zorel::test::LoadRoadGraph("target 4 100000 100000\n"));
+    CGunzeiFunc* army = Army(9, 0, 100000 + 2047, 100000);
+    army->currentNode = GetNode(4);
+    EXPECT_EQ(FindNearGunzeiCity(army, army->x, army->z), GetNode(4));
+    EXPECT_EQ(FindNearCityOrGatePlace(army), GetPlaceFunc(4));
+    army->x = 100000 + 2048;
+    EXPECT_EQ(FindNearGunzeiCity(army, army->x, army->z), nullptr);
+    EXPECT_EQ(FindNearCityOrGatePlace(army), nullptr);
+    // Near the node, it registers there once.
+    army->x = 100500;
+    GetGunzeiMapIndex().RegisterNearNodes(army, true);
+    GetGunzeiMapIndex().RegisterNearNodes(army, true);
+    EXPECT_EQ(GetGunzeiMapIndex().NearLists().Count(4), 1u);
+    GetGunzeiMapIndex().UnregisterNearNodes(army);
+    EXPECT_EQ(GetGunzeiMapIndex().NearLists().Count(4), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The stage's node file ("NGTS", "0010"): the road graph's target nodes and road points, an
+// empty road-curve network, the road links and the node-city table.
+//
+// Its source form, one statement a line ('#' starts a comment):
+//   target <id> <x> <z> [kind=<k>]    a target node with its node id (a place index below 460)
+//   point <name> <x> <z>              a plain road point
+//   road <a> <b> ... [flags=<f>]      a road through the named nodes in order (target ids or
+//                                     point names); each pair becomes neighbours, in the order
+//                                     the roads are given. A road from a target node to a
+//                                     target node gets a road link (its flags byte 0x02 closed
+//                                     to the player's force, 0x10 closed); one that ends in a
+//                                     point is a dead end and gets none.
+//   city <node id> <city id>          an entry of the node-city table
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+struct NodeFileNode {
+    std::uint16_t id = 0;
+    std::uint8_t kind = 0;
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    std::vector<std::uint16_t> neighbours;  // element indexes, at most four
+};
+
+struct NodeFileRoute {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    std::uint16_t nodeA = 0xFFFF;
+    std::uint16_t nodeB = 0xFFFF;
+    std::uint32_t value = 0;
+    std::uint8_t bytes[3] = {0, 0, 0};
+};
+
+struct NodeFile {
+    std::vector<NodeFileNode> targets;  // element indexes 0 .. T - 1
+    std::vector<NodeFileNode> points;   // element indexes T .. T + P - 1
+    std::vector<NodeFileRoute> routes;
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> nodeCity;
+};
+
+// The file's bytes.
+[[nodiscard]] std::string NodeFileImage(const NodeFile& file);
+// The graph of a source; false with the line and the reason in *error.
+[[nodiscard]] bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* error);
+// node <source>: the node file of a source in the form above.
+[[nodiscard]] bool BuildNodeEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                  std::string* bytes, std::string* error);
+
+}  // namespace databuild
