@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "tools/databuild/block_encoder.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/glyph_raster.h"
 
@@ -103,17 +104,24 @@ bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::strin
             }
         }
         G1tTexture g;
-        g.format = kFormatA8R8G8B8;
         g.levels = 1;
         g.log2Width = Log2(texture.width);
         g.log2Height = Log2(texture.height);
         g.mipFilter = 0;
-        g.image.resize(pixels.size() * 4);
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            const std::uint32_t p = pixels[i];
-            const char bytes[4] = {static_cast<char>(p & 0xFF), static_cast<char>((p >> 8) & 0xFF),
-                                   static_cast<char>((p >> 16) & 0xFF), static_cast<char>(p >> 24)};
-            std::memcpy(&g.image[i * 4], bytes, 4);
+        if (texture.width >= 4 && texture.height >= 4) {
+            // Stored in blocks, a quarter of the texels' bytes: the game loads every atlas at start.
+            g.format = kFormatBlockAlpha8;
+            g.image = EncodeAlphaBlocks(pixels, texture.width, texture.height);
+        } else {
+            // Narrower than a block.
+            g.format = kFormatA8R8G8B8;
+            g.image.resize(pixels.size() * 4);
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                const std::uint32_t p = pixels[i];
+                const char bytes[4] = {static_cast<char>(p & 0xFF), static_cast<char>((p >> 8) & 0xFF),
+                                       static_cast<char>((p >> 16) & 0xFF), static_cast<char>(p >> 24)};
+                std::memcpy(&g.image[i * 4], bytes, 4);
+            }
         }
         pack.textures.push_back(std::move(g));
     }

@@ -10,7 +10,8 @@
 
 namespace databuild {
 
-// The G1T image of one station: one A8R8G8B8 texture per manifest texture. The numbers are left
+// The G1T image of one station: one texture per manifest texture, block-compressed with
+// interpolated alpha (A8R8G8B8 when a side is below a block's 4 texels). The numbers are left
 // out when no font for them can be had (withNumbers false, or none installed).
 [[nodiscard]] bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::string* image);
 
