@@ -20,7 +20,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "ui/play_windows.h"
-#include "ui/prims/prim_special.h"
+#include "ui/prims/prim_modifiers.h"
 
 std::uint8_t StrategySetupDone = 0;
 CShadowMapSet* g_ShadowMapSet = nullptr;

@@ -34,7 +34,7 @@ void WalkRoad(const CNode* from, unsigned direction, F&& visit);
 inline constexpr std::uint32_t kRoadChainLimit = 1536;
 // The node itself when it is a target node, else the end of its shortest walk; null when none.
 [[nodiscard]] CNode* FindNearestTargetNode(CNode* node);
-// The target nodes next to a node along its roads (see the Part): every one in direction order,
+// The target nodes next to a node along its roads: every one in direction order,
 // or, with single, only the nearest.
 void ListNextTargets(const CNode* node, NodeList* out, bool single);
 // The ends of a plain point's road that an army can reach without passing hostile armies (with

@@ -8,7 +8,7 @@
 #include "prim_fixture.h"
 #include "render/render_manager.h"
 #include "text/font_draw_list.h"
-#include "ui/prims/prim_special.h"
+#include "ui/prims/prim_modifiers.h"
 #include "ui/prims/prim_stretch.h"
 
 namespace {

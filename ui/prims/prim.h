@@ -4,7 +4,7 @@
 // the prim that follows it, so that a range is drawn by walking it. This file holds the base with
 // its header word, the sprite, the quad, the triangle, the line, the filled box and the box
 // outline, and the setters that put a sprite rectangle of an atlas on a prim. prim_stretch.h and
-// prim_special.h add the stretch, font and special prims.
+// prim_modifiers.h add the stretch, font and special prims.
 //
 // Prims own nothing: a queued prim must stay alive and in place until the end of the frame.
 // Colours are 32 bits with red in the lowest byte and alpha in the highest; depths are clamped to

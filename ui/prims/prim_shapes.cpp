@@ -5,7 +5,7 @@
 #include "engine/device/texture_context.h"
 #include "ui/prims/draw_context.h"
 #include "ui/prims/prim.h"
-#include "ui/prims/prim_special.h"
+#include "ui/prims/prim_modifiers.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/rsc_station.h"
 

@@ -1,4 +1,4 @@
-#include "ui/prims/prim_special.h"
+#include "ui/prims/prim_modifiers.h"
 
 #include <cmath>
 #include <numbers>
