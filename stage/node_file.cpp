@@ -105,8 +105,12 @@ bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graph
     GetRouteAll().Reset();
     bool read = GetNodeManager().Load(archive);
     if (read) read = ReadRoadSection(archive);
-    if (!read) GetRouteAll().Reset();
     if (read) read = ReadNodeCityTable(archive);
+    // A file refused at any step leaves neither its graph nor its routes behind.
+    if (!read) {
+        GetNodeManager().Release();
+        GetRouteAll().Reset();
+    }
     if (graphRead != nullptr) *graphRead = read;
     (void)SetUpPathFinders();
     return true;

@@ -23,7 +23,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
     // The block exactly as large as the bytes given, so that a read past it is seen.
     const std::size_t bytes = size - 8;
     std::vector<std::uint32_t> block((bytes + 3) / 4);
-    std::memcpy(block.data(), data + 8, bytes);
+    if (bytes != 0) std::memcpy(block.data(), data + 8, bytes);
     const auto* begin = reinterpret_cast<const std::uint8_t*>(block.data());
     const std::uint8_t* end = begin + bytes;
     std::uint32_t words = 0;

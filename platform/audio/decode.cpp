@@ -2,12 +2,15 @@
 #include "platform/audio/decode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::audio::detail {
 
 namespace {
 
+// The largest step a channel keeps: eight steps still fit an int far from its end.
+constexpr std::int64_t kAdpcmDeltaLimit = std::int64_t{1} << 24;
 constexpr int kAdpcmAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
 
 std::int16_t ReadInt16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
@@ -95,11 +98,13 @@ bool DecodeAdpcmBlock(const std::uint8_t* block, std::uint32_t blockAlign, std::
         const std::uint32_t c = i % channels;
         const int code = (i & 1) == 0 ? nibbles[i / 2] >> 4 : nibbles[i / 2] & 0x0F;
         const int signedCode = code >= 8 ? code - 16 : code;
-        const int predicted = (s1[c] * c1[c] + s2[c] * c2[c]) / 256;
-        const int sample = std::clamp(predicted + signedCode * delta[c], -32768, 32767);
+        const std::int64_t predicted = (std::int64_t{s1[c]} * c1[c] + std::int64_t{s2[c]} * c2[c]) / 256;
+        const int sample = static_cast<int>(std::clamp<std::int64_t>(predicted + std::int64_t{signedCode} * delta[c], -32768, 32767));
         s2[c] = s1[c];
         s1[c] = sample;
-        delta[c] = std::max(16, kAdpcmAdaptation[code] * delta[c] / 256);
+        // The step grows by at most three times a sample; held where the next step cannot
+        // overflow (a damaged block would otherwise grow it without end).
+        delta[c] = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{kAdpcmAdaptation[code]} * delta[c] / 256, 16, kAdpcmDeltaLimit));
         out[2 * channels + i] = static_cast<float>(sample) * (1.0f / 32768.0f);
     }
     return true;
