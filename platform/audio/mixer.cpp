@@ -112,6 +112,14 @@ Result Mixer::CreateSourceVoice(SourceVoice** voice, const WaveFormat* format, s
     SourceVoice* result = shell.get();
     core->owner = std::move(shell);
 
+    const Result r = AddVoice(std::move(core), sends, chain);
+    if (!Failed(r)) *voice = result;
+    return r;
+}
+
+// Joins a new source or submix voice to the graph, with its sends and effect chain; on a failure
+// the voice is dropped and nothing of it stays.
+Result Mixer::AddVoice(std::unique_ptr<VoiceCore> core, const SendList* sends, const EffectChain* chain) {
     std::lock_guard lock(renderMutex_);
     if (master_ == nullptr) return kErrorInvalidCall;
     std::vector<VoiceCore*> destinations;
@@ -129,7 +137,6 @@ Result Mixer::CreateSourceVoice(SourceVoice** voice, const WaveFormat* format, s
     core->sequence = static_cast<std::uint32_t>(voices_.size() == 0 ? 0 : voices_.back()->sequence + 1);
     voices_.push_back(std::move(core));
     SortVoices();
-    *voice = result;
     return kOk;
 }
 
@@ -156,25 +163,9 @@ Result Mixer::CreateSubmixVoice(SubmixVoice** voice, std::uint32_t channels, std
     SubmixVoice* result = shell.get();
     core->owner = std::move(shell);
 
-    std::lock_guard lock(renderMutex_);
-    if (master_ == nullptr) return kErrorInvalidCall;
-    std::vector<VoiceCore*> destinations;
-    if (const Result r = CheckSends(*core, sends, destinations); Failed(r)) return r;
-    std::vector<EffectSlot> slots;
-    if (const Result r = BuildChain(*core, chain, slots); Failed(r)) return r;
-    core->effects = std::move(slots);
-    for (VoiceCore* destination : destinations) {
-        Send send;
-        send.destination = destination;
-        send.clientMatrix = DefaultMatrix(core->channels, destination->channels);
-        send.mixMatrix = send.clientMatrix;
-        core->sends.push_back(std::move(send));
-    }
-    core->sequence = static_cast<std::uint32_t>(voices_.size() == 0 ? 0 : voices_.back()->sequence + 1);
-    voices_.push_back(std::move(core));
-    SortVoices();
-    *voice = result;
-    return kOk;
+    const Result r = AddVoice(std::move(core), sends, chain);
+    if (!Failed(r)) *voice = result;
+    return r;
 }
 
 Result Mixer::CreateMasteringVoice(MasteringVoice** voice, std::uint32_t channels, std::uint32_t rate,

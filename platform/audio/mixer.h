@@ -110,6 +110,7 @@ private:
     void QueueLocked(VoiceCore& voice, std::uint32_t operationSet, std::function<void()> apply);
     void ApplyReadyOperations();
     [[nodiscard]] VoiceCore* FindVoice(const Voice* voice);
+    [[nodiscard]] Result AddVoice(std::unique_ptr<VoiceCore> core, const SendList* sends, const EffectChain* chain);
     [[nodiscard]] Result CheckSends(const VoiceCore& voice, const SendList* sends, std::vector<VoiceCore*>& out);
     [[nodiscard]] Result BuildChain(const VoiceCore& voice, const EffectChain* chain, std::vector<EffectSlot>& out);
     void RenderSource(VoiceCore& voice);
