@@ -19,7 +19,7 @@ using namespace cloth;
 
 S_CLOTH_GLOBAL_SETTINGS g_ClothGlobalSettings;
 
-void SetClothGlobalLimits(const float (&limits)[5]) {
+void SetClothGlobalLimits(const float* limits) {
     g_ClothGlobalSettings.teleportLimit = limits[0];
     g_ClothGlobalSettings.angularTeleportLimit = limits[1];
     g_ClothGlobalSettings.softening = limits[2];

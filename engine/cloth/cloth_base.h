@@ -43,21 +43,22 @@ inline constexpr float kClothSoftening = 51840000.0f;
 inline constexpr float kClothAngularSoftening = 15791.368f;
 inline constexpr float kClothSpeedLimitDefault = 3.5530581f;
 
-// Library-wide settings: the global wind, copies of the limits and three switches (all off).
+// Library-wide settings: the global wind, copies of the limits (zero until the program's start-up
+// copies the defaults in) and three switches (all off).
 struct S_CLOTH_GLOBAL_SETTINGS {
     S_VECTOR4 wind{0.0f, 0.0f, 0.0f, 0.0f};
-    float teleportLimit = kClothTeleportLimit;
-    float angularTeleportLimit = kClothAngularTeleportLimit;
-    float softening = kClothSoftening;
-    float angularSoftening = kClothAngularSoftening;
-    float speedLimit = kClothSpeedLimitDefault;
+    float teleportLimit = 0.0f;
+    float angularTeleportLimit = 0.0f;
+    float softening = 0.0f;
+    float angularSoftening = 0.0f;
+    float speedLimit = 0.0f;
     std::uint32_t useGlobalTeleportLimits = 0;
     std::uint32_t useGlobalSoftening = 0;
     std::uint32_t useGlobalSpeedLimit = 0;
 };
 extern S_CLOTH_GLOBAL_SETTINGS g_ClothGlobalSettings;
 // Copies the four limits and the speed limit into the global settings (the game's start-up).
-void SetClothGlobalLimits(const float (&limits)[5]);
+void SetClothGlobalLimits(const float* limits);
 
 // One collider of a cloth: its definition (96 bytes in the model data), the model carrying its
 // node, whether it is enabled, and its matrix in root space at the last step.
