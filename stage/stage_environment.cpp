@@ -27,7 +27,7 @@ CStageEnvironment& GetStageEnvironment() {
 void ResetStageEnvironment() { EnvironmentHolder().reset(); }
 
 void InitStageEnvironmentSet(SStageSunParams& set) {
-    set = SStageSunParams{{{2.9f, 2.6f, 2.1f, 1.0f}, {3.2f, 2.6f, 2.1f, 1.0f}, {1.5f, 1.5f, 1.3f, 1.0f}}, {2.0f, 12.0f, 35.0f}, 10.0f, {0x10000, 257}};
+    set = SStageSunParams{{{2.9f, 2.6f, 2.1f, 1.0f}, {3.2f, 2.6f, 2.1f, 1.0f}, {1.5f, 1.5f, 1.3f, 1.0f}}, {2.0f, 12.0f, 35.0f}, 10.0f, {0, 0, 1}, {0, 1, 1}, {0, 0}};
 }
 
 void ClearStageEnvironmentRecord(SStageLocalFog& record) { record = SStageLocalFog{}; }

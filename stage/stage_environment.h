@@ -8,14 +8,15 @@
 #include <array>
 #include <cstdint>
 
-// One set's sun: three colours, three sizes and the elevation (degrees); then the show flags of
-// the three sun sprites in the main pass and in the reflection pass, one byte each in that order,
-// kept as two words.
+// One set's sun: three colours, three sizes and the elevation (degrees); then whether each of the
+// three sun sprites shows in the main pass and in the reflection pass, a byte each.
 struct alignas(16) SStageSunParams {
     float color[3][4];
     float size[3];
     float elevation;
-    std::uint32_t showFlags[2];
+    std::uint8_t showMain[3];
+    std::uint8_t showReflection[3];
+    std::uint8_t spare[2];
 };
 static_assert(sizeof(SStageSunParams) == 80);
 
@@ -44,8 +45,8 @@ public:
 void ResetStageEnvironment();
 
 // A set's defaults: colours (2.9, 2.6, 2.1, 1.0), (3.2, 2.6, 2.1, 1.0), (1.5, 1.5, 1.3, 1.0), sizes
-// 2, 12 and 35, elevation 10; the words 0x10000 and 257 (the main pass shows sprite 2, the
-// reflection pass sprites 1 and 2).
+// 2, 12 and 35, elevation 10; the main pass shows sprite 2, the reflection pass sprites 1 and 2
+// (the flag bytes and the spare pair read as the two words 0x10000 and 257).
 void InitStageEnvironmentSet(SStageSunParams& set);
 // All zero.
 void ClearStageEnvironmentRecord(SStageLocalFog& record);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -39,8 +40,11 @@ TEST(StageEnvironment, EverySetAndRecordStartsAtItsDefault) {
         EXPECT_EQ(set.color[2][2], 1.3f);
         EXPECT_EQ(set.size[2], 35.0f);
         EXPECT_EQ(set.elevation, 10.0f);
-        EXPECT_EQ(set.showFlags[0], 0x10000u);
-        EXPECT_EQ(set.showFlags[1], 257u);
+        // The flags and the spare pair: the two words 0x10000 and 257.
+        std::uint32_t words[2];
+        std::memcpy(words, reinterpret_cast<const unsigned char*>(&set) + offsetof(SStageSunParams, showMain), sizeof words);
+        EXPECT_EQ(words[0], 0x10000u);
+        EXPECT_EQ(words[1], 257u);
     }
     for (const auto& season : environment.localFog) {
         for (const SStageLocalFog& record : season) {
