@@ -208,7 +208,10 @@ void CChainClothObject::Step(float dt, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
         contacts = shapes != nullptr ? static_cast<S_CLOTH_CONTACT*>(PushClothScratch(*set, n * sizeof(S_CLOTH_CONTACT))) : nullptr;
         if (contacts != nullptr) {
             ++pushes;
-            UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k, snapshot);
+            // Every constraint iteration runs a collision pass, and each pass steps the shapes:
+            // they are prepared for all passes, so that the last lands on the frame's pose
+            // instead of running past it.
+            UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k * std::max(params.iterations, 1u), snapshot);
         }
     }
     if (colliding && contacts == nullptr) {
@@ -268,8 +271,13 @@ void CChainClothObject::Step(float dt, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
                 if (sweep == nullptr) continue;
                 for (std::uint32_t i = 0; i < taking; ++i) sweep(contacts[i], links[i].previous, links[i].position, params.slide, shape);
             }
+            // As the particle pass does: the link ends on the contact point and its previous
+            // position is the point less the response's motion (left where it was, the link would
+            // end inside the shape).
             for (std::uint32_t i = 0; i < taking; ++i) {
-                if (contacts[i].point.w != 0.0f) links[i].position = Point(Sub(contacts[i].point, contacts[i].displacement));
+                if (contacts[i].point.w == 0.0f) continue;
+                links[i].previous = Sub(contacts[i].point, contacts[i].displacement);
+                links[i].position = Point(contacts[i].point);
             }
         }
         ++stepsRun;

@@ -262,7 +262,10 @@ void CSkinnedClothObject::Step(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* 
                                      : nullptr;
         if (contacts != nullptr) {
             ++pushes;
-            UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k, snapshot);
+            // Every constraint iteration runs a collision pass, and each pass steps the shapes:
+            // they are prepared for all passes, so that the last lands on the frame's pose
+            // instead of running past it.
+            UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k * std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kParams + kIterations) * HeadAt<std::uint32_t>(record->head, kRangeCount), 1u), snapshot);
         }
     }
     if (colliding && contacts == nullptr) {
