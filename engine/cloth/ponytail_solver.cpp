@@ -33,6 +33,14 @@ JointTorque JointLaw(const S_MATRIX& relative, float wx, float wy, float wz, con
     return {tx, Add(Scale(Row(child.frame, 1), ty), Scale(Row(child.frame, 2), tz))};
 }
 
+// A chain pinned at both ends has one constraint more than free tips: while its chords lie on one
+// line the rows are singular and the solve gives NaN. A ten-thousandth of each diagonal keeps
+// them solvable and changes a bent chain's corrections by as little.
+void SoftenPinnedRows(S_TRIDIAGONAL_ROW* rows, std::uint32_t n, bool pinned) {
+    if (!pinned) return;
+    for (std::uint32_t i = 0; i < n; ++i) rows[i].b *= 1.0001f;
+}
+
 S_VECTOR4 TipOf(const S_PONYTAIL_SEGMENT& s) { return Add(Row(s.frame, 3), Scale(Row(s.frame, 0), s.length)); }
 
 }  // namespace
@@ -187,6 +195,7 @@ void CPonytailObject::CorrectLengths(float h, S_PONYTAIL_FORCE* u, S_TRIDIAGONAL
         const float c = i + 1 < n ? -Dot3(u[i].force, u[i + 1].force) * s.inverseArea : 0.0f;
         rows[i] = S_TRIDIAGONAL_ROW{a, b, c, (u[i].torque - s.rest) * rh};
     }
+    SoftenPinnedRows(rows, n, pinned);
     SolveTridiagonal(rows, n);
     ApplyChainCorrections(rows, u, false);
 }
@@ -290,6 +299,7 @@ void CPonytailObject::RemoveAxialVelocities(S_TRIDIAGONAL_ROW* rows) {
         }
         rows[i] = S_TRIDIAGONAL_ROW{a, b, c, r};
     }
+    SoftenPinnedRows(rows, n, pinned);
     SolveTridiagonal(rows, n);
     ApplyChainCorrections(rows, nullptr, true);
 }

@@ -46,6 +46,7 @@ struct RigCase {
     zorel::test::RigKinds kinds;
     bool chain;
     float ballX;  // where the sphere crosses the rig
+    bool pinnedTip = false;
 };
 
 class ClothRigTest : public zorel::test::ClothArenaTest, public ::testing::WithParamInterface<RigCase> {
@@ -158,6 +159,7 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
 TEST_P(ClothRigTest, ThreeHundredFramesOnTheClothChannel) {
     const RigCase& rc = GetParam();
     ClothRig rig(rc.kinds);
+    if (rc.pinnedTip) zorel::test::Put<std::int32_t>(rig.ponytail.head, 4, ClothRig::kAttach);
     vhgl::CClothModelObject figure;
     figure.AttachWithCloth(nullptr, &rig.data, nullptr, nullptr, nullptr, 0, true, false);
     ASSERT_NE(figure.clothSet, nullptr);
@@ -244,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ClothRigTest,
                                            RigCase{"ponytail", {false, true, false, false}, false, 0},
                                            RigCase{"verlet", {false, false, true, false}, false, 10},
                                            RigCase{"skinned", {false, false, false, true}, false, 10},
+                                           RigCase{"ponytail_pinned_tip", {false, true, false, false}, false, 0, true},
                                            RigCase{"chain", {false, true, false, false}, true, 0}),
                          [](const ::testing::TestParamInfo<RigCase>& info) { return info.param.name; });
 

@@ -119,6 +119,14 @@ public:
         return p;
     }
 
+    // Adds a second skeleton set that lacks one node.
+    void AddSetWithout(int node) {
+        shortMap_ = map_;
+        shortMap_[node] = -1;
+        sets_[1] = vhgl::S_MODEL_SKELETON_SET{kNodes, shortMap_.data(), kNodes, bind_.data(), 0, nullptr};
+        data.skeletonSetCount = 2;
+    }
+
     vhgl::CModelData data;
     // The sheet's arrays (a test may change them before the cloth is built).
     std::vector<vhgl::S_VECTOR4> rest;
@@ -323,7 +331,8 @@ public:
 private:
     std::array<std::int16_t, kNodes> map_{};
     std::array<vhgl::S_BIND_POSE_RECORD, kNodes> bind_{};
-    std::array<vhgl::S_MODEL_SKELETON_SET, 1> sets_{};
+    std::array<std::int16_t, kNodes> shortMap_{};
+    std::array<vhgl::S_MODEL_SKELETON_SET, 2> sets_{};
     std::array<std::uint8_t, vhgl::kColliderDefinitionSize> collider_{};
     vhgl::S_COLLIDER_GROUP group_{};
     std::array<std::uint32_t, 4> boneList_{};
