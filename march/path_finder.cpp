@@ -154,6 +154,12 @@ void CNodePath::RemoveLast() {
     if (tail != CIndexedListPool<CNode*>::kNone) PathPool().Remove(static_cast<std::uint32_t>(listId_), tail);
 }
 
+void CNodePath::RemoveFirst() {
+    if (listId_ < 0) return;
+    const std::int32_t head = PathPool().Head(static_cast<std::uint32_t>(listId_));
+    if (head != CIndexedListPool<CNode*>::kNone) PathPool().Remove(static_cast<std::uint32_t>(listId_), head);
+}
+
 bool CNodePath::Serialize(CArchive& archive) {
     CIndexedListPool<CNode*>& pool = PathPool();
     if (!pool.IsSetUp()) {
@@ -327,7 +333,7 @@ bool IsOnPathOrBehind(const CNodePath& path, const CNode* element) {
 bool PathMeetsArmy(const CNodePath& path, const CGunzeiFunc* army, bool stopAtFirstTarget) {
     if (army == nullptr) return false;
     for (const CNode* e : Elements(path)) {
-        if (e == army->currentNode || (army->nextNode != nullptr && e == army->nextNode)) return true;
+        if (e == army->GetCurrentNode() || e == army->GetNextNode()) return true;
         if (stopAtFirstTarget && e->IsTargetNode()) return false;
     }
     return false;

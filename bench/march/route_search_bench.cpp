@@ -33,7 +33,7 @@ bool LoadSource(const std::string& source) {
     if (!ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &read)) {
         return false;
     }
-    SetUpMarchOnStage();
+    LoadStageObjects();
     return read;
 }
 

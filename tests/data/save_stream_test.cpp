@@ -98,8 +98,9 @@ TEST_F(SaveStreamTest, WriteReadWriteGivesTheSameBytes) {
     EXPECT_EQ(game.state.randomKey, 0xBEEF ^ 7);
     EXPECT_EQ(game.algoTypes[2].valueB, 23);
     EXPECT_EQ(game.player.patchWordB, 0x2222 + 7);
-    EXPECT_EQ(GetPlaceSaveState(8)->value, 0xC0FFEE07u);
-    ASSERT_EQ(GetGunzeiFunc(12)->StateStack().Count(), 1u);
+    EXPECT_EQ(GetPlaceFunc(8)->flags, 0xC0FFEE07u);
+    EXPECT_EQ(GetPlaceFunc(8)->hostileContacts, (ArmyContactList{GetGunzeiFunc(7), nullptr, GetGunzeiFunc(999)}));
+    ASSERT_EQ(GetGunzeiFunc(12)->StateStack().Count(), 2u);
     EXPECT_EQ(GetGunzeiFunc(12)->GetCurrentStateTarget().Object(), GetPlaceFunc(67));
     EXPECT_EQ(SaveBody(), first);
 }
