@@ -104,10 +104,13 @@ void CGunzeiFunc::Reset() {
     record.states.Reset();
     hostileContacts.clear();
     friendlyContacts.clear();
+    // A record that never marched keeps its fields as the scenario or the save gave them.
+    if (IsActive()) {
+        GunzeiX(record) = GunzeiZ(record) = -1;
+        GunzeiHeadingX(record) = GunzeiHeadingZ(record) = -1;
+        GunzeiCurrentNode(record) = 0xFFFF;
+    }
     flags = 0;
-    GunzeiX(record) = GunzeiZ(record) = -1;
-    GunzeiHeadingX(record) = GunzeiHeadingZ(record) = -1;
-    GunzeiCurrentNode(record) = 0xFFFF;
     currentTarget.Clear();
     pendingTarget.Clear();
     obstacle.Clear();

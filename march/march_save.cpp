@@ -45,7 +45,7 @@ bool TransferPlace(CArchive& archive, CPlaceFunc& place) {
 void RebuildArmy(CGunzeiFunc& army, bool reading) {
     army.hourStart = army.Position();
     if (!reading) return;
-    if (army.IsActive()) {
+    if (army.IsActive() && army.GetCurrentNode() != nullptr) {
         CNode* node = army.GetCurrentNode();
         RemoveArmyFromNodeList(node, &army);
         army.SetCurrentNode(node);

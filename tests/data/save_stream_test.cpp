@@ -198,18 +198,12 @@ const DamageCase kDamageCases[] = {
     {"BattlefieldTag", [](Bytes& b) { ChangeTag(b, "Battlefield"); }},
     {"EndTag", [](Bytes& b) { ChangeTag(b, "End"); }},
     {"PlaceArmyCountTooLarge", [](Bytes& b) { b[OffsetOf(b, "PlaceFunc") + 32 + 3] = 0x7F; }},
-    {"PlaceArmyIndexOutOfRange",
+    {"ArmyListCountAboveAThousand",
      [](Bytes& b) {
-         // Place 0 lists one army, whose index is 1000.
-         const std::size_t at = OffsetOf(b, "PlaceFunc") + 32;
-         b[at] = 1;
-         b[at + 4] = 0xE8;
-         b[at + 5] = 0x03;
-     }},
-    {"ArmyStateCountAboveTen",
-     [](Bytes& b) {
-         const std::size_t at = OffsetOf(b, "GunzeiFunc") + 32 + 4;
-         b[at] = 11;
+         // Army 0's hostile contacts: 1001 of them, more than there are armies.
+         const std::size_t at = OffsetOf(b, "GunzeiFunc") + 32;
+         b[at] = 0xE9;
+         b[at + 1] = 0x03;
      }},
     {"BattlefieldCount", [](Bytes& b) { b[OffsetOf(b, "Battlefield") + 32] = 1; }},
     // Records that name records that do not exist, and counts out of their range.

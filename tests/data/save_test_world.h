@@ -55,7 +55,7 @@ inline void FillGame(CGame& game, std::uint16_t seed) {
     place->flags = 0xC0FFEE00u + seed;
     place->nodeIndex = static_cast<std::int16_t>(seed);
     CGunzeiFunc* army = GetGunzeiFunc(5 + seed % 100);
-    army->flags = 0x40u | seed;
+    army->flags = 0x840u | seed;
     CGunzeiState state;
     state.target = STargetRef::Place(GetPlaceFunc(60 + seed % 300));
     state.param = static_cast<std::uint16_t>(seed);

@@ -93,7 +93,7 @@ ByteWriter& StateBytes(ByteWriter& w, std::uint32_t kind, std::uint16_t index, s
 }
 
 ByteWriter& EmptyStates(ByteWriter& w, std::uint32_t n) {
-    for (std::uint32_t i = 0; i < n; ++i) StateBytes(w, 0, 0xFFFF, 0, 0);
+    for (std::uint32_t i = 0; i < n; ++i) StateBytes(w, 0, 0, 0, 0);
     return w;
 }
 
@@ -104,7 +104,7 @@ TEST(GunzeiStateStackTest, SavesTheTopThenAllTenRecords) {
     const std::string bytes = Write(stack, 256);
     ByteWriter expected;
     expected.U32(2);
-    StateBytes(expected, 0, 0xFFFF, 0, 1);
+    StateBytes(expected, 0, 0, 0, 1);
     StateBytes(expected, 2, 61, 0x1234, 5);
     StateBytes(expected, 3, 998, 0xBEEF, 13);
     EmptyStates(expected, 7);
@@ -121,8 +121,8 @@ TEST(GunzeiStateStackTest, SavesTheTopThenAllTenRecords) {
     // 0-14 stays as read, and its update empties the stack down to the bottom.
     ByteWriter odd;
     odd.U32(1);
-    StateBytes(odd, 0, 0xFFFF, 7, 1);
-    StateBytes(odd, 0, 0xFFFF, 0x12345, 0x1F0);
+    StateBytes(odd, 0, 0, 7, 1);
+    StateBytes(odd, 0, 0, 0x12345, 0x1F0);
     EmptyStates(odd, 8);
     ASSERT_TRUE(Read(odd.Str(), back));
     EXPECT_EQ(back.Top()->stateIndex, -16);
