@@ -195,6 +195,12 @@ void RebuildMarchState() {
         if (index.IsSetUp()) index.UnregisterNearNodes(army);
         army->Reset();
     }
+    if (index.IsSetUp()) {
+        // With every army reset these only empty the link, halt and city lists.
+        index.RegisterOnLinks();
+        index.RegisterHalted();
+        index.RegisterInCities();
+    }
     for (std::uint32_t i = 0; i < CPlaceFunc::kCount; ++i) {
         CPlaceFunc* place = GetPlaceFunc(i);
         place->nodeIndex = -1;

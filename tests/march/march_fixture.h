@@ -37,7 +37,23 @@ protected:
         GetGunzeiMapIndex().Release();
         allocator_.DetachHeap();
         ClearRoadGraph();
+        ClearRecords();
         GetGameData().Clear();
+    }
+
+    // The records outlive a test: every case starts from empty ones and leaves them so.
+    static void ClearRecords() {
+        CGame& game = GetGameData();
+        auto clear = [](auto& records) {
+            for (auto& r : records) r.Clear();
+        };
+        clear(game.gunzeis);
+        clear(game.bushous);
+        clear(game.butais);
+        clear(game.forces);
+        clear(game.gundans);
+        clear(game.cities);
+        clear(game.heikas);
     }
 
     void Build(const std::string& graph) {
@@ -47,6 +63,7 @@ protected:
         ASSERT_TRUE(GetGunzeiTreeManager().Init(&allocator_));
         RebuildMarchState();
         CGame& game = GetGameData();
+        ClearRecords();
         for (std::uint8_t f = 0; f < 3; ++f) {
             game.forces[f].id = f;
             game.forces[f].rulerId = f;
@@ -60,6 +77,7 @@ protected:
         ASSERT_TRUE(LoadRoadGraph(graph));
     }
 
+public:
     // An officer of the force, in a unit of his own (officer and unit ids 100 + army).
     static CGunzei* Record(std::uint16_t army, std::uint8_t force, bool withUnit = true) {
         CGame& game = GetGameData();
@@ -101,6 +119,8 @@ protected:
         GetGameData().forces[static_cast<std::size_t>(b)].diploValue1[static_cast<std::size_t>(a)] = 5;
     }
     static std::int64_t Distance(SIntVector a, SIntVector b) { return StraightLength(b.x - a.x, b.z - a.z); }
+
+protected:
 
     std::vector<std::uint8_t> block_ = std::vector<std::uint8_t>(1 << 20);
     vhgl::CMemoryAllocator allocator_;
