@@ -204,6 +204,9 @@ bool CNodePath::Serialize(CArchive& archive) {
         archive.Fail();
         return false;
     }
+    // The path takes its saved list id again where it is free, so that the game saved once more
+    // writes the same bytes; a path saved with a list keeps it even when it is empty.
+    if (id >= 0) listId_ = pool.TakeListId(id);
     for (std::uint32_t i = 0; i < count; ++i) {
         CNode* node = nullptr;
         if (!SerializeNodeRef(archive, node)) {

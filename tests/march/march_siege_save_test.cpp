@@ -160,20 +160,8 @@ TEST_F(MarchTest, EmptyEntriesAndASaveReadBack) {
     for (int h = 0; h < 5; ++h) UpdateMapArmiesHourly();
     GetPlaceFunc(1)->hostileContacts.push_back(nullptr);
     GetPlaceFunc(7)->wallDamage = 77;
-    // The records' paths keep their elements but take the pool's list ids afresh, so the
-    // sections are compared byte for byte and the paths element by element.
-    auto paths = [] {
-        std::vector<std::vector<CNode*>> all;
-        for (const CGunzei& record : GetGameData().gunzeis) {
-            std::vector<CNode*> nodes;
-            for (std::uint32_t i = 0; i < record.path.Count(); ++i) nodes.push_back(record.path.At(i));
-            all.push_back(nodes);
-        }
-        return all;
-    };
+    // The records' paths take their saved list ids again: the whole image comes back.
     const std::string first = WriteMarch(true);
-    const std::string sections = WriteMarch(false);
-    const auto routes = paths();
     const SIntVector at = marching->Position();
     ASSERT_TRUE(ReadMarch(first));
     EXPECT_EQ(GetPlaceFunc(7)->wallDamage, 77) << "the reset leaves the wall damage";
@@ -183,16 +171,14 @@ TEST_F(MarchTest, EmptyEntriesAndASaveReadBack) {
     GetGunzeiMapIndex().HaltLists().ForEach(1, [&](CGunzeiFunc* a) { haltList.push_back(a); });
     EXPECT_EQ(haltList, (std::vector<CGunzeiFunc*>{halted}));
     EXPECT_EQ(GetPlaceFunc(1)->hostileContacts.back(), nullptr) << "a null contact comes back null";
-    EXPECT_EQ(FirstDifference(WriteMarch(false), sections), std::string::npos);
-    EXPECT_EQ(paths(), routes);
+    EXPECT_EQ(FirstDifference(WriteMarch(true), first), std::string::npos);
 
     // A hundred frames with the map hidden change nothing that is saved.
     SetUpMarchOnStage();
     SetMarchMapShown(false);
     for (int f = 0; f < 100; ++f) UpdateMarchFrame();
     SetMarchMapShown(true);
-    EXPECT_EQ(FirstDifference(WriteMarch(false), sections), std::string::npos);
-    EXPECT_EQ(paths(), routes);
+    EXPECT_EQ(FirstDifference(WriteMarch(true), first), std::string::npos);
 }
 
 TEST_F(MarchTest, DamagedSectionsAreRefused) {
