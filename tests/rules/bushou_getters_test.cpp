@@ -287,6 +287,20 @@ TEST_F(GettersTest, ArmyAndPlace) {
     EXPECT_EQ(GetBushouRouteLengthToHome(nullptr), 0);
 }
 
+TEST_F(GettersTest, AnArmyOnTheMarch) {
+    // An army formed round an officer and launched on the map: the officer is found in it, and
+    // no map place holds it off the road graph.
+    world.AddArmy(41, W::kZhang);
+    CGunzeiFunc* army = world.LaunchArmy(41, 5000, 7000);
+    ASSERT_NE(army, nullptr);
+    EXPECT_TRUE(army->IsActive());
+    EXPECT_EQ(army->Position(), (SIntVector{5000, 7000}));
+    EXPECT_EQ(GetBushouGunzeiIdById(W::kZhang), 41);
+    EXPECT_EQ(GetBushouCurrentCityIdById(W::kZhang), -1);
+    EXPECT_EQ(world.LaunchArmy(41, 0, 0), army) << "a second launch moves nothing";
+    EXPECT_EQ(army->Position(), (SIntVector{5000, 7000}));
+}
+
 TEST_F(GettersTest, AuxId) {
     Rec(W::kGuan)->auxId = 17;
     EXPECT_TRUE(IsBushouAuxId(Rec(W::kGuan), 17));

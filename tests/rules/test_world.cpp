@@ -6,6 +6,8 @@
 #include <string>
 
 #include "data/edit_data.h"
+#include "march/army_launch.h"
+#include "march/march_save.h"
 
 namespace zorel::test {
 namespace {
@@ -134,8 +136,34 @@ TestWorld::TestWorld() : game_(GetGameData()) {
 }
 
 TestWorld::~TestWorld() {
+    RebuildMarchState();
     ResetGameData();
     ResetEditData();
+}
+
+CGunzei& TestWorld::AddArmy(int armyId, int leaderId, int troops) {
+    const auto army = static_cast<std::uint16_t>(armyId);
+    CGunzei& record = game_.gunzeis[army];
+    record.Clear();
+    record.id = army;
+    record.leaderId = static_cast<std::uint16_t>(leaderId);
+    record.butaiId[0] = army;
+    CButai& unit = game_.butais[army];
+    unit.Clear();
+    unit.id = army;
+    unit.gunzeiId = static_cast<std::int16_t>(army);
+    unit.heikaId = 0;
+    unit.troops = static_cast<std::uint16_t>(troops);
+    unit.bushouId = {static_cast<std::int16_t>(leaderId), -1, -1};
+    CBushou& leader = Officer(leaderId);
+    leader.locationKind = 4;
+    leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
+    leader.presentCityId = 0xFF;
+    return record;
+}
+
+CGunzeiFunc* TestWorld::LaunchArmy(int armyId, std::int32_t x, std::int32_t z) {
+    return LaunchGunzei(&game_.gunzeis[static_cast<std::size_t>(armyId)], x, z);
 }
 
 void TestWorld::SetYear(int year) {
