@@ -21,6 +21,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "stage/node_file.h"
+#include "tests/support/march_armies.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ constexpr int kArmies = 1000;
 constexpr int kForces = 10;
 constexpr int kHours = 48;
 constexpr double kFrameSeconds = 1.0 / 30.0;
-
-void ClearRecords() {
-    CGame& game = GetGameData();
-    auto clear = [](auto& records) {
-        for (auto& r : records) r.Clear();
-    };
-    clear(game.gunzeis);
-    clear(game.bushous);
-    clear(game.butais);
-    clear(game.forces);
-    clear(game.gundans);
-    clear(game.heikas);
-}
 
 // Forces 0-9 with a corps each, army n led by officer 100 + n with unit n.
 void MakeArmies() {
@@ -61,21 +49,8 @@ void MakeArmies() {
     const std::uint32_t targets = GetNodeManager().GetTargetCount();
     for (int n = 0; n < kArmies; ++n) {
         const auto army = static_cast<std::uint16_t>(n);
-        const auto officer = static_cast<std::uint16_t>(100 + n);
-        CGunzei& record = game.gunzeis[army];
-        record.id = army;
-        CBushou& leader = game.bushous[officer];
-        leader.id = officer;
-        leader.gundanId = static_cast<std::uint8_t>(n % kForces);
-        leader.locationKind = 4;
-        record.leaderId = officer;
-        CButai& unit = game.butais[army];
-        unit.id = army;
-        unit.gunzeiId = static_cast<std::int16_t>(army);
-        unit.heikaId = 0;
-        unit.troops = 1000;
-        unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
-        record.butaiId[0] = army;
+        CGunzei& record = zorel::test::FormMarchArmy(army, static_cast<std::uint16_t>(100 + n), army,
+                                                     static_cast<std::uint8_t>(n % kForces));
         const std::uint32_t from = next(targets);
         std::uint32_t to = next(targets);
         if (to == from) to = (to + 1) % targets;
@@ -97,7 +72,7 @@ void BM_MarchHourThousandArmies(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         GetGameData().Clear();
-        ClearRecords();
+        zorel::test::ClearMarchRecords();
         RebuildMarchState();
         if (!LoadNodeSource(FullSizeMapSource())) {
             state.SkipWithError("cannot build the full-size map");
@@ -116,7 +91,7 @@ void BM_MarchHourThousandArmies(benchmark::State& state) {
     RebuildMarchState();
     ReleaseStageNodeFile();
     LoadStageObjects();
-    ClearRecords();
+    zorel::test::ClearMarchRecords();
     GetGunzeiTreeManager().Release();
     GetGunzeiMapIndex().Release();
     allocator.DetachHeap();

@@ -12,6 +12,7 @@
 #include "march/march_save.h"
 #include "march/target_func.h"
 #include "stage/node_file.h"
+#include "tests/support/march_armies.h"
 
 namespace zorel::fuzz {
 
@@ -35,20 +36,7 @@ inline bool SetUpMarchWorld() {
     game.heikas[0].codeC = 100;
     for (std::uint16_t army = 1; army <= 4; ++army) {
         const auto officer = static_cast<std::uint16_t>(100 + army);
-        CGunzei& record = game.gunzeis[army];
-        record.id = army;
-        record.leaderId = officer;
-        record.butaiId[0] = officer;
-        CBushou& leader = game.bushous[officer];
-        leader.id = officer;
-        leader.gundanId = static_cast<std::uint8_t>(army % 3);
-        leader.locationKind = 4;
-        CButai& unit = game.butais[officer];
-        unit.id = officer;
-        unit.gunzeiId = static_cast<std::int16_t>(army);
-        unit.heikaId = 0;
-        unit.troops = 1000;
-        unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
+        (void)zorel::test::FormMarchArmy(army, officer, officer, static_cast<std::uint8_t>(army % 3));
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "march/march_save.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "tests/support/march_armies.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
@@ -42,19 +43,7 @@ protected:
     }
 
     // The records outlive a test: every case starts from empty ones and leaves them so.
-    static void ClearRecords() {
-        CGame& game = GetGameData();
-        auto clear = [](auto& records) {
-            for (auto& r : records) r.Clear();
-        };
-        clear(game.gunzeis);
-        clear(game.bushous);
-        clear(game.butais);
-        clear(game.forces);
-        clear(game.gundans);
-        clear(game.cities);
-        clear(game.heikas);
-    }
+    static void ClearRecords() { ClearMarchRecords(); }
 
     void Build(const std::string& graph) {
         GetGameData().Clear();
@@ -80,23 +69,11 @@ protected:
 public:
     // An officer of the force, in a unit of his own (officer and unit ids 100 + army).
     static CGunzei* Record(std::uint16_t army, std::uint8_t force, bool withUnit = true) {
-        CGame& game = GetGameData();
-        CGunzei& record = game.gunzeis[army];
-        record.id = army;
-        const std::uint16_t officer = static_cast<std::uint16_t>(100 + army);
-        CBushou& leader = game.bushous[officer];
-        leader.id = officer;
-        leader.gundanId = force;
-        leader.locationKind = 4;
-        record.leaderId = officer;
-        if (withUnit) {
-            CButai& unit = game.butais[officer];
-            unit.id = officer;
-            unit.gunzeiId = static_cast<std::int16_t>(army);
-            unit.heikaId = 0;
-            unit.troops = 1000;
-            unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
-            record.butaiId[0] = officer;
+        const auto officer = static_cast<std::uint16_t>(100 + army);
+        CGunzei& record = FormMarchArmy(army, officer, officer, force);
+        if (!withUnit) {
+            GetGameData().butais[officer].Clear();
+            record.butaiId[0] = kNoId16;
         }
         return &record;
     }

@@ -8,6 +8,7 @@
 #include "data/edit_data.h"
 #include "march/army_launch.h"
 #include "march/march_save.h"
+#include "tests/support/march_armies.h"
 
 namespace zorel::test {
 namespace {
@@ -143,20 +144,11 @@ TestWorld::~TestWorld() {
 
 CGunzei& TestWorld::AddArmy(int armyId, int leaderId, int troops) {
     const auto army = static_cast<std::uint16_t>(armyId);
-    CGunzei& record = game_.gunzeis[army];
-    record.Clear();
-    record.id = army;
-    record.leaderId = static_cast<std::uint16_t>(leaderId);
-    record.butaiId[0] = army;
-    CButai& unit = game_.butais[army];
-    unit.Clear();
-    unit.id = army;
-    unit.gunzeiId = static_cast<std::int16_t>(army);
-    unit.heikaId = 0;
-    unit.troops = static_cast<std::uint16_t>(troops);
-    unit.bushouId = {static_cast<std::int16_t>(leaderId), -1, -1};
+    game_.gunzeis[army].Clear();
+    game_.butais[army].Clear();
     CBushou& leader = Officer(leaderId);
-    leader.locationKind = 4;
+    CGunzei& record = FormMarchArmy(army, static_cast<std::uint16_t>(leaderId), army, leader.gundanId,
+                                    static_cast<std::uint16_t>(troops));
     leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
     leader.presentCityId = 0xFF;
     return record;
