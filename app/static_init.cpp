@@ -49,7 +49,7 @@ void BuildClothParameters() { g_clothParameters = kClothParameters; }
 void ResetClothParameters() { g_clothParameters.fill(0.0f); }
 
 void BuildPostEffectFunctorCreators(std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {HashName(kPostEffectFunctorNames[i]), 0};
+    for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {vhgl::HashName(kPostEffectFunctorNames[i]), 0};
 }
 void ResetPostEffectFunctorCreators(std::size_t first, std::size_t last) {
     for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {};
