@@ -40,11 +40,11 @@ bool Bind(S_BINDING_TABLE& table, const S_SHADER_PARAMETER_BLOCK& block, std::ui
             if (constants->GetConstantDesc(slot.handle, &d, &n) && n == 1) {
                 code = (static_cast<std::uint32_t>(d.registerSet) << 12 | d.registerIndex) & 0xFFFF;
             }
+            // Our constant tables count a single value as one element; the table keeps 0 for it.
             gfx::ConstantDesc second;
             n = 1;
-            const std::uint32_t elements = constants->GetConstantDesc(slot.handle, &second, &n) && n == 1
-                                               ? second.elements
-                                               : 0;
+            std::uint32_t elements = constants->GetConstantDesc(slot.handle, &second, &n) && n == 1 ? second.elements : 0;
+            if (elements == 1) elements = 0;
             slot.code = code | (elements & 0xFFFF) << 16;
         } else {
             slot.code = kNoRegisterCode;
