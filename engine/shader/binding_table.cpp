@@ -25,12 +25,14 @@ bool Bind(S_BINDING_TABLE& table, const S_SHADER_PARAMETER_BLOCK& block, std::ui
     for (std::uint32_t i = 0; i < block.count; ++i, mask >>= 1) {
         // Parameters past 63 have no mask bit.
         if (i >= 64) mask = 0;
-        const S_SHADER_PARAMETER& p = block.parameters[i];
-        if ((pixel ? p.pixelSlot : p.vertexSlot) < 0 || (mask & 1) == 0) continue;
+        // Visibility by the declaration, so that the common block binds by the mask it is given
+        // whatever mask it holds at the time.
         const S_PARAMETER_DESC* desc = FindParameterDesc(block.declarations, i);
+        const std::uint8_t stage = pixel ? kParameterPixelStage : kParameterVertexStage;
+        if (desc == nullptr || (desc->stages & stage) == 0 || (mask & 1) == 0) continue;
         if (s >= table.slotCount) return false;
         S_BINDING_SLOT& slot = table.slots[s];
-        slot.handle = constants == nullptr || desc == nullptr || desc->name == nullptr
+        slot.handle = constants == nullptr || desc->name == nullptr
                           ? 0
                           : constants->GetConstantByName(0, desc->name);
         if (slot.handle != 0) {

@@ -147,10 +147,6 @@ int FindParameterByHandle(const S_SHADER_PARAMETER_BLOCK& block, int handle, con
     return FindParameter(block.declarations, name);
 }
 
-std::size_t ParameterBlockBytes(std::uint32_t count) {
-    return sizeof(S_SHADER_PARAMETER_BLOCK) + std::size_t{count} * sizeof(S_SHADER_PARAMETER);
-}
-
 S_SHADER_PARAMETER_BLOCK* InitParameterBlock(void* memory, std::size_t size, const S_PARAMETER_RANGE* head) {
     const std::uint32_t count = ChainParameterCount(head);
     if (memory == nullptr || size < ParameterBlockBytes(count) ||

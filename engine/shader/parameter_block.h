@@ -108,7 +108,9 @@ struct S_SHADER_PARAMETER_BLOCK {
 };
 
 // Bytes a block of `count` parameters needs.
-[[nodiscard]] std::size_t ParameterBlockBytes(std::uint32_t count);
+[[nodiscard]] constexpr std::size_t ParameterBlockBytes(std::uint32_t count) {
+    return sizeof(S_SHADER_PARAMETER_BLOCK) + std::size_t{count} * sizeof(S_SHADER_PARAMETER);
+}
 // Builds a block in `memory` (`size` bytes, 8-byte aligned) for the chain. Null when the memory
 // is too small or misaligned.
 [[nodiscard]] S_SHADER_PARAMETER_BLOCK* InitParameterBlock(void* memory, std::size_t size,
