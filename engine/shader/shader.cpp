@@ -332,19 +332,26 @@ bool CShader::LoadAllPrograms() {
     return ok;
 }
 
+void CShader::RefreshPassSamplers(std::uint32_t pass) {
+    if (file == nullptr || pass >= file->PassCount()) return;
+    const std::uint32_t table = file->PassEntry(passEntries + pass).samplerTable;
+    if (table == samplerTable) return;
+    samplerTable = table;
+    BuildSamplerNames();
+    ResetSamplerRegisters();
+    BindTextures(samplerRegisters);
+    state |= kShaderSamplerRegisters;
+}
+
 void CShader::RefreshVariant() {
     if ((state & kShaderPassEntries) == 0 || file == nullptr) return;
     state &= ~kShaderPassEntries;
     passEntries = file->GetPassEntry(chosen);
-    const std::uint32_t pass = currentPass > 0 ? static_cast<std::uint32_t>(currentPass) : 0;
-    const std::uint32_t table = file->PassCount() != 0 ? file->PassEntry(passEntries + pass).samplerTable : 0;
-    if (table != samplerTable) {
-        samplerTable = table;
-        BuildSamplerNames();
-        ResetSamplerRegisters();
-        BindTextures(samplerRegisters);
-        state |= kShaderSamplerRegisters;
-    }
+    RefreshPassSamplers(currentPass > 0 ? static_cast<std::uint32_t>(currentPass) : 0);
+}
+
+void CShader::MarkAllTexturesDirty() {
+    for (std::uint32_t i = 0; i < 16; ++i) textures[i] = kTextureUnchanged;
 }
 
 bool CShader::LoadPassPrograms() {
@@ -401,16 +408,7 @@ void CShader::Deactivate() {
 std::uint32_t CShader::GetPassCount() const { return file != nullptr ? file->PassCount() : 0; }
 
 bool CShader::BeginPass(std::uint32_t pass) {
-    if (file != nullptr && pass < file->PassCount()) {
-        const std::uint32_t table = file->PassEntry(passEntries + pass).samplerTable;
-        if (table != samplerTable) {
-            samplerTable = table;
-            BuildSamplerNames();
-            ResetSamplerRegisters();
-            BindTextures(samplerRegisters);
-            state |= kShaderSamplerRegisters;
-        }
-    }
+    RefreshPassSamplers(pass);
     const bool ok = ApplyPass(pass);
     if (ok) currentPass = static_cast<std::int32_t>(pass);
     return ok;

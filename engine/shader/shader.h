@@ -67,6 +67,10 @@ struct S_SAMPLER_REGISTERS {
 // The entry of a code, or null when it has none (a lookup then reads stage 16, register 8).
 [[nodiscard]] S_SAMPLER_REGISTER* SamplerRegisterEntry(S_SAMPLER_REGISTER* half, std::int32_t code);
 
+// Whether two records draw alike: counts, environment map, the first entry's encoding kind, and
+// entry by entry the source, both sampler codes and both blend modes.
+[[nodiscard]] bool CompareMaterialRecords(const S_MATERIAL_RECORD& record, const S_MATERIAL_RECORD& held);
+
 // A shader parameter of a model: its handle word (an earlier search's handle, replaced by
 // ResolveMaterialParameters) and its name.
 struct S_MATERIAL_PARAMETER {
@@ -155,6 +159,11 @@ public:
     bool LoadPassPrograms();
     bool ApplyPass(std::uint32_t pass);
     void RefreshVariant();
+    // When pass entry `pass`'s sampler table is not the shader's: takes it, rebuilds the names,
+    // resets the sampler registers and binds them again (state bit 0x100).
+    void RefreshPassSamplers(std::uint32_t pass);
+    // Every texture element back to "unchanged".
+    void MarkAllTexturesDirty();
     bool ResolveTechnique();
     [[nodiscard]] std::uint32_t VertexSlotCount() const;
     [[nodiscard]] std::uint32_t PixelSlotCount() const;

@@ -86,6 +86,18 @@ bool Active(const S_SHADER_PARAMETER_BLOCK& block, std::uint32_t index) { return
 
 CShaderStateManager* PeekShaderStateManager() { return g_manager; }
 
+void ResetShaderStateManager() {
+    if (g_manager != nullptr) g_manager->OnLastRelease();
+}
+
+void WritePaletteMatrix(float (*palette)[4], std::uint32_t index, const S_MATRIX& m) {
+    if (index >= 128) return;
+    for (int c = 0; c < 3; ++c) {
+        float* row = palette[3 * index + static_cast<std::uint32_t>(c)];
+        for (int r = 0; r < 4; ++r) row[r] = m.m[r][c];
+    }
+}
+
 CShaderStateManager* GetShaderStateManager(CDX9GraphicsDevice* device, IMemoryAllocator* allocator) {
     platform::CriticalSection& lock = GetGlobalResourceLock();
     lock.Enter();
@@ -584,10 +596,7 @@ void CShaderStateManager::SetShadowPlane() {
 
 void CShaderStateManager::SetShaderMatrixParameter(std::uint32_t index, const S_MATRIX& m) {
     if (index >= 128) return;
-    for (int c = 0; c < 3; ++c) {
-        float* row = mL2W_[3 * index + static_cast<std::uint32_t>(c)];
-        for (int r = 0; r < 4; ++r) row[r] = m.m[r][c];
-    }
+    WritePaletteMatrix(mL2W_, index, m);
     MarkShaderConstantsDirty(Transform(), kmL2W, 3 * index, 3);
 }
 
@@ -690,13 +699,12 @@ void CShaderStateManager::UpdateDerivedMatrices() {
         MarkShaderConstantsDirty(Common(), kmL2P, 0, 1);
     }
     if (l2wt && world) {
-        S_MATRIX rotation = m;
-        rotation.m[3][0] = rotation.m[3][1] = rotation.m[3][2] = 0.0f;
+        // The inverse of the upper 3 x 3 part; left as it was when that part is singular.
         S_MATRIX inverse;
-        if (MatrixInverse(inverse, rotation)) {
-            std::memcpy(mL2WT_, &inverse, 64);
-            MarkShaderConstantsDirty(Common(), kmL2WT, 0, 3);
-        }
+        std::memcpy(&inverse, mL2WT_, 64);
+        InvertBasis(inverse, &m.m[0][0]);
+        std::memcpy(mL2WT_, &inverse, 64);
+        MarkShaderConstantsDirty(Common(), kmL2WT, 0, 3);
     }
 }
 

@@ -180,5 +180,11 @@ private:
 [[nodiscard]] CShaderStateManager* GetShaderStateManager(CDX9GraphicsDevice* device, IMemoryAllocator* allocator);
 // The process-wide manager without a reference, or null.
 [[nodiscard]] CShaderStateManager* PeekShaderStateManager();
+// Tests: destroys the process-wide manager whatever its references, so that a test that kept one
+// leaves the next a fresh start.
+void ResetShaderStateManager();
+// Palette entry `index` of a staging area of 384 float4 as the three columns of the matrix's
+// upper 4 x 3: (m00, m10, m20, m30), (m01, ...), (m02, ...). Nothing is marked.
+void WritePaletteMatrix(float (*palette)[4], std::uint32_t index, const S_MATRIX& matrix);
 
 }  // namespace vhgl

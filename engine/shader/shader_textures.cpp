@@ -28,9 +28,9 @@ std::uint32_t ShadowMaps(std::uint32_t kind) {
     return 1;
 }
 
-// Material records that draw alike: counts, environment map, encoding kind, and per entry the
-// source, both sampler codes and both blend modes.
-bool SameMaterialLayout(const S_MATERIAL_RECORD& a, const S_MATERIAL_RECORD& b) {
+}  // namespace
+
+bool CompareMaterialRecords(const S_MATERIAL_RECORD& a, const S_MATERIAL_RECORD& b) {
     if (a.textureCount != b.textureCount || a.stageCount != b.stageCount || a.environmentMap != b.environmentMap ||
         a.textures[0].samplerCodeB != b.textures[0].samplerCodeB) {
         return false;
@@ -45,6 +45,8 @@ bool SameMaterialLayout(const S_MATERIAL_RECORD& a, const S_MATERIAL_RECORD& b) 
     }
     return true;
 }
+
+namespace {
 
 const S_DX9_GD_TEX_CTX* ListTexture(const CDX9TexContext* list, std::uint32_t index) {
     return list == nullptr ? nullptr : list->GetEntry(index);
@@ -107,7 +109,7 @@ void CShader::ResetSamplerRegisters() {
 
 bool CShader::SetMaterial(const S_MATERIAL_RECORD& record, CDX9TexContext* list, std::uint32_t indexBase) {
     if (HasSeveral(kDimensionTexture) && (state & kShaderMaterialMismatch) == 0 &&
-        !SameMaterialLayout(record, material)) {
+        !CompareMaterialRecords(record, material)) {
         state |= kShaderMaterialMismatch;
     }
     material = record;

@@ -34,6 +34,7 @@ protected:
         for (vhgl::CShaderFile* file : files_) file->Release();
         if (manager_ != nullptr) manager_->Release();
         EXPECT_EQ(vhgl::PeekShaderStateManager(), nullptr) << "a shader kept the manager";
+        vhgl::ResetShaderStateManager();
         GraphicsDeviceTest::TearDown();
     }
 
