@@ -237,9 +237,7 @@ std::uint32_t CShaderFile::DimensionCount(std::uint32_t dimension) const {
 }
 
 S_SHADER_ENVIRONMENT CShaderFile::Environment(std::uint32_t index) const {
-    S_SHADER_ENVIRONMENT e;
-    std::memcpy(&e, At(Word(vshl::kEnvironmentTable) + std::size_t{index} * sizeof e), sizeof e);
-    return e;
+    return Entry<S_SHADER_ENVIRONMENT>(vshl::kEnvironmentTable, index);
 }
 
 std::uint32_t CShaderFile::Feature(std::uint32_t index) const {
@@ -247,27 +245,19 @@ std::uint32_t CShaderFile::Feature(std::uint32_t index) const {
 }
 
 S_SHADER_SKINNING CShaderFile::Skinning(std::uint32_t index) const {
-    S_SHADER_SKINNING e;
-    std::memcpy(&e, At(Word(vshl::kSkinningTable) + std::size_t{index} * sizeof e), sizeof e);
-    return e;
+    return Entry<S_SHADER_SKINNING>(vshl::kSkinningTable, index);
 }
 
 S_SHADER_MATERIAL CShaderFile::Material(std::uint32_t index) const {
-    S_SHADER_MATERIAL e;
-    std::memcpy(&e, At(Word(vshl::kMaterialTable) + std::size_t{index} * sizeof e), sizeof e);
-    return e;
+    return Entry<S_SHADER_MATERIAL>(vshl::kMaterialTable, index);
 }
 
 S_SHADER_TEXTURE_LAYOUT CShaderFile::TextureLayout(std::uint32_t index) const {
-    S_SHADER_TEXTURE_LAYOUT e;
-    std::memcpy(&e, At(Word(vshl::kTextureTable) + std::size_t{index} * sizeof e), sizeof e);
-    return e;
+    return Entry<S_SHADER_TEXTURE_LAYOUT>(vshl::kTextureTable, index);
 }
 
 S_SHADER_CODE CShaderFile::Code(std::uint32_t index) const {
-    S_SHADER_CODE e;
-    std::memcpy(&e, At(Word(vshl::kCodeTable) + std::size_t{index} * sizeof e), sizeof e);
-    return e;
+    return Entry<S_SHADER_CODE>(vshl::kCodeTable, index);
 }
 
 const std::uint8_t* CShaderFile::TechniqueBlock(std::uint32_t technique) const {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/system/resource.h"
 
@@ -169,6 +170,13 @@ private:
     ~CShaderFile() override;
 
     [[nodiscard]] const std::uint8_t* At(std::size_t offset) const { return main_ + offset; }
+    // One fixed-size record of the table whose offset lies at tableField.
+    template <typename T>
+    [[nodiscard]] T Entry(std::size_t tableField, std::uint32_t index) const {
+        T e;
+        std::memcpy(&e, At(Word(tableField) + std::size_t{index} * sizeof e), sizeof e);
+        return e;
+    }
     [[nodiscard]] const std::uint8_t* Program(std::size_t tableField, std::uint32_t index, std::uint32_t* size) const;
 
     IMemoryAllocator* allocator_ = nullptr;

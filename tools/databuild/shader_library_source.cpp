@@ -85,22 +85,16 @@ bool AddConstant(std::vector<std::string> w, const std::vector<std::string>& var
     } else if (type == "matrix") {
         c = MatrixConstant(w[1], cursor->float4, gfx::ConstantClass::MatrixRows, 4, 4, static_cast<std::uint16_t>(elements));
         cursor->float4 = static_cast<std::uint16_t>(cursor->float4 + 4 * elements);
-    } else if (type == "int") {
-        c.registerSet = gfx::RegisterSet::Int4;
+    } else if (type == "int" || type == "bool") {
+        const bool isInt = type == "int";
+        std::uint16_t& next = isInt ? cursor->int4 : cursor->boolean;
+        c.registerSet = isInt ? gfx::RegisterSet::Int4 : gfx::RegisterSet::Bool;
         c.constantClass = gfx::ConstantClass::Scalar;
-        c.type = gfx::ConstantType::Int;
+        c.type = isInt ? gfx::ConstantType::Int : gfx::ConstantType::Bool;
         c.columns = 1;
-        c.registerIndex = cursor->int4;
+        c.registerIndex = next;
         c.registerCount = static_cast<std::uint16_t>(elements);
-        cursor->int4 = static_cast<std::uint16_t>(cursor->int4 + elements);
-    } else if (type == "bool") {
-        c.registerSet = gfx::RegisterSet::Bool;
-        c.constantClass = gfx::ConstantClass::Scalar;
-        c.type = gfx::ConstantType::Bool;
-        c.columns = 1;
-        c.registerIndex = cursor->boolean;
-        c.registerCount = static_cast<std::uint16_t>(elements);
-        cursor->boolean = static_cast<std::uint16_t>(cursor->boolean + elements);
+        next = static_cast<std::uint16_t>(next + elements);
     } else {
         *error = "unknown constant type " + type;
         return false;
