@@ -70,7 +70,8 @@ TEST(VorbisReader, TheHeaderSaysWhetherAndWhereToLoop) {
         bool standard;
     };
     const Case cases[] = {{0, 1000, 19000, false}, {kStreamHeadNoLoop, 1000, 0, false},
-                          {kStreamHeadStandardLayout, 0, 20000, true}, {kStreamHeadNoLoop | kStreamHeadStandardLayout, 5, 0, true}};
+                          {kStreamHeadStandardLayout, 0, 20000, true}, {kStreamHeadNoLoop | kStreamHeadStandardLayout, 5, 0, true},
+                          {0, 20000, 0, false}};  // a loop start at the end leaves nothing to loop
     for (const Case& c : cases) {
         MemoryStream stream(databuild::WriteVovsStream(ogg, {c.loopStart, 0, c.flags, 0}));
         CVhslVorbisStrReader reader(nullptr, 0);

@@ -208,6 +208,22 @@ TEST(WavReader, FormatsThatCannotPlayAreRefused) {
     EXPECT_EQ(reader.Open(nullptr, 0, 0), kReaderFail);
 }
 
+TEST(WavReader, ADataChunkLongerThanTheFilePlaysWhatIsThere) {
+    std::vector<std::uint8_t> wave = PlainWave(1000);
+    wave.resize(wave.size() - 501);  // 749 whole frames and half of one left
+    MemoryStream memory(wave);
+    CVhslWavStrReader reader(nullptr, 0);
+    ASSERT_EQ(reader.Open(&memory.file, 0, 0), platform::audio::kOk);
+    EXPECT_EQ(reader.TotalFrames(), 749u);
+    ASSERT_EQ(reader.Start(0, kKeepLoopStart), platform::audio::kOk);
+    RecordingVoice voice;
+    SStrBufferRecord record;
+    ASSERT_EQ(reader.SubmitWhole(&voice, &record), platform::audio::kOk);
+    EXPECT_EQ(voice.submitted[0].bytes.size(), 749u * 2u);
+    ASSERT_EQ(reader.Start(0, kKeepLoopStart), platform::audio::kOk);
+    EXPECT_EQ(FrameNumbers(DrainFrames(reader, voice, 160, 0)), Range(0, 749));
+}
+
 TEST(WavReader, AMemoryStreamGoesAsOneBuffer) {
     MemoryStream memory(PlainWave(1000));
     CVhslWavStrReader reader(nullptr, 0);

@@ -154,7 +154,8 @@ TEST(WmaReader, UnplayableFormatsAndSizesAreRefused) {
         std::uint32_t value;
         int width;
     };
-    const Case cases[] = {{"tag 1", 20, 1, 2}, {"7 channels", 22, 7, 2}, {"999 Hz", 24, 999, 4}, {"block align 1", 32, 1, 2}};
+    const Case cases[] = {{"tag 1", 20, 1, 2}, {"7 channels", 22, 7, 2}, {"999 Hz", 24, 999, 4}, {"block align 1", 32, 1, 2},
+                          {"bits 0", 34, 0, 2}};
     const std::vector<std::uint8_t> file = File();
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bad = file;
