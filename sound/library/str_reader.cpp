@@ -16,6 +16,14 @@ std::uint16_t ReadLe16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
+bool ReadStreamAt(CVhslStrFile& file, std::uint64_t at, void* to, std::uint32_t bytes) {
+    return file.Read(to, bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at >> 32), nullptr) == 0;
+}
+
+bool IsRiffHead(const std::uint8_t* head, const char* form) {
+    return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, form, 4) == 0 && ReadLe32(head + 4) > 4;
+}
+
 void ParseFormatChunk(const std::uint8_t* bytes, std::uint32_t size, WaveFormatExtensible& out) {
     std::uint8_t raw[40] = {};
     std::memcpy(raw, bytes, std::min<std::uint32_t>(size, sizeof raw));
@@ -33,6 +41,16 @@ void ParseFormatChunk(const std::uint8_t* bytes, std::uint32_t size, WaveFormatE
     out.subFormat.data2 = ReadLe16(raw + 28);
     out.subFormat.data3 = ReadLe16(raw + 30);
     std::memcpy(out.subFormat.data4, raw + 32, 8);
+}
+
+Result ReadFormatChunk(CVhslStrFile& file, std::uint64_t base, const SRiffChunk& chunk, bool& seen,
+                       WaveFormatExtensible& out) {
+    if (seen || chunk.size > 40) return kReaderFail;
+    std::uint8_t bytes[40] = {};
+    if (!ReadStreamAt(file, base + chunk.body, bytes, chunk.size)) return kReaderFail;
+    ParseFormatChunk(bytes, chunk.size, out);
+    seen = true;
+    return kRiffNextChunk;
 }
 
 CVhslStrReaderBase::CVhslStrReaderBase(std::uint8_t* decodingBuffer, std::uint32_t decodingBufferSize)
@@ -258,6 +276,29 @@ std::int64_t CVhslStrReaderBase::ReadRaw(std::uint8_t* to, std::uint32_t bytes) 
 
 bool CVhslStrReaderBase::ReadDirect(std::uint8_t* to, std::uint32_t bytes) {
     return ReadRaw(to, bytes) == std::int64_t{bytes};
+}
+
+Result CVhslStrReaderBase::SubmitWholeData(SourceVoice* voice, SStrBufferRecord* record, const WmaBuffer* wma) {
+    if (m_file == nullptr || !m_file->IsMemory() || voice == nullptr) return kFalse;
+    if (record == nullptr || m_startFrame >= m_totalFrames) return kReaderFail;
+    AudioBuffer whole;
+    whole.flags = kEndOfStream;
+    whole.audioBytes = m_dataSize;
+    whole.audioData = m_file->AddressAt(static_cast<std::uint32_t>(m_dataOffset), static_cast<std::uint32_t>(m_dataOffset >> 32));
+    whole.playBegin = m_startFrame;
+    whole.playLength = m_totalFrames - m_startFrame;
+    whole.context = record;
+    record->inUse = 1;
+    record->end = kBufferIsLast;
+    record->frames = m_totalFrames - m_startFrame;
+    record->position = m_totalFrames;
+    record->wmaDecodedBytes = 0;
+    if (Failed(voice->SubmitSourceBuffer(&whole, wma))) {
+        record->inUse = 0;
+        return kReaderFail;
+    }
+    m_position = m_totalFrames;
+    return kOk;
 }
 
 Result CVhslStrReaderBase::SubmitFrames(SourceVoice* voice, std::uint8_t* buffer, std::uint32_t capacity,

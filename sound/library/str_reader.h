@@ -138,6 +138,9 @@ protected:
     // The submission of plain sample frames that the WAV and Ogg-Vorbis readers share.
     [[nodiscard]] Result SubmitFrames(platform::audio::SourceVoice* voice, std::uint8_t* buffer,
                                       std::uint32_t capacity, SStrBufferRecord* record, std::int32_t* loopCounter);
+    // One buffer of the whole data of a memory file, from the start frame to the end.
+    [[nodiscard]] Result SubmitWholeData(platform::audio::SourceVoice* voice, SStrBufferRecord* record,
+                                         const platform::audio::WmaBuffer* wma);
     [[nodiscard]] std::uint32_t AvailableLocked() const;
     [[nodiscard]] std::uint32_t RingBytes() const;
 
@@ -174,10 +177,58 @@ private:
     std::uint32_t m_moreWantedSignals = 0;
 };
 
+// Reads bytes of a stream file at a 64-bit offset; false unless all of them arrived.
+[[nodiscard]] bool ReadStreamAt(CVhslStrFile& file, std::uint64_t at, void* to, std::uint32_t bytes);
+
+// One chunk of a RIFF stream: its identifier, size and where its body starts (from the stream's
+// start).
+struct SRiffChunk {
+    char id[4];
+    std::uint32_t size;
+    std::uint64_t body;
+};
+// What a chunk visitor answers: go on, stop (the data chunk was found), or fail with a result.
+inline constexpr Result kRiffNextChunk = 1;
+inline constexpr Result kRiffStop = 0;
+
+// Checks the 12-byte head ("RIFF", a size above 4, the form) of the stream at `base`, then hands
+// every chunk inside the RIFF size to `visit` (padded to even sizes) until it stops or fails.
+// kReaderFail when a read fails, kReaderNotThisFormat for another head.
+template <class Visit>
+[[nodiscard]] Result ScanRiffChunks(CVhslStrFile& file, std::uint64_t base, const char (&form)[5], Visit visit);
+
+// Reads a "fmt " chunk (one at the most, of 40 bytes at the most) into the format record:
+// kRiffNextChunk, or kReaderFail.
+[[nodiscard]] Result ReadFormatChunk(CVhslStrFile& file, std::uint64_t base, const SRiffChunk& chunk, bool& seen,
+                                     platform::audio::WaveFormatExtensible& out);
+
 // Reads a little-endian word of a byte record.
 [[nodiscard]] std::uint32_t ReadLe32(const std::uint8_t* p);
 [[nodiscard]] std::uint16_t ReadLe16(const std::uint8_t* p);
 // Fills the format record from the bytes of a "fmt " chunk (at most 40).
 void ParseFormatChunk(const std::uint8_t* bytes, std::uint32_t size, platform::audio::WaveFormatExtensible& out);
+
+// Whether the 12 bytes are a RIFF head of the form with a size above 4.
+[[nodiscard]] bool IsRiffHead(const std::uint8_t* head, const char* form);
+
+template <class Visit>
+Result ScanRiffChunks(CVhslStrFile& file, std::uint64_t base, const char (&form)[5], Visit visit) {
+    std::uint8_t head[12];
+    if (!ReadStreamAt(file, base, head, sizeof head)) return kReaderFail;
+    if (!IsRiffHead(head, form)) return kReaderNotThisFormat;
+    const std::uint64_t riffEnd = 8 + std::uint64_t{ReadLe32(head + 4)};
+    for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
+        std::uint8_t bytes[8];
+        if (!ReadStreamAt(file, base + at, bytes, sizeof bytes)) return kReaderFail;
+        SRiffChunk chunk{{static_cast<char>(bytes[0]), static_cast<char>(bytes[1]), static_cast<char>(bytes[2]),
+                          static_cast<char>(bytes[3])},
+                         ReadLe32(bytes + 4),
+                         at + 8};
+        const Result answer = visit(chunk);
+        if (answer != kRiffNextChunk) return answer;
+        at = chunk.body + chunk.size + (chunk.size & 1u);
+    }
+    return kRiffStop;
+}
 
 }  // namespace vhsl

@@ -15,11 +15,6 @@ bool IsStandardSubFormat(const Guid& id, std::uint32_t tag) {
            std::memcmp(id.data4, kSubFormatTail, sizeof kSubFormatTail) == 0;
 }
 
-// Reads bytes at a position relative to the stream's start.
-bool ReadAt(CVhslStrFile& file, std::uint64_t at, void* to, std::uint32_t bytes) {
-    return file.Read(to, bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at >> 32), nullptr) == 0;
-}
-
 }  // namespace
 
 bool IsWaveStream(const std::uint8_t* bytes, std::size_t size) {
@@ -52,42 +47,27 @@ Result CVhslWavStrReader::Open(CVhslStrFile* file, std::uint32_t offsetLow, std:
     Close();
     if (!AttachFile(file)) return kReaderFail;
     const std::uint64_t base = (std::uint64_t{offsetHigh} << 32) | offsetLow;
-    std::uint8_t head[12];
-    if (!ReadAt(*file, base, head, sizeof head)) return kReaderFail;
-    if (!IsWaveStream(head, sizeof head)) return kReaderNotThisFormat;
-    const std::uint64_t riffSize = ReadLe32(head + 4);
-    if (riffSize <= 4) return kReaderNotThisFormat;
-
-    const std::uint64_t riffEnd = 8 + riffSize;
     bool haveFormat = false;
     bool haveSampler = false;
     bool haveData = false;
     std::uint8_t sampler[60] = {};
     std::uint64_t dataAt = 0;
     std::uint32_t dataSize = 0;
-    for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
-        std::uint8_t chunk[8];
-        if (!ReadAt(*file, base + at, chunk, sizeof chunk)) return kReaderFail;
-        const std::uint32_t size = ReadLe32(chunk + 4);
-        const std::uint64_t body = at + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (haveFormat || size > 40) return kReaderFail;
-            std::uint8_t bytes[40] = {};
-            if (!ReadAt(*file, base + body, bytes, size)) return kReaderFail;
-            ParseFormatChunk(bytes, size, m_format);
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "smpl", 4) == 0) {
-            if (haveSampler || size < 60) return kReaderFail;
-            if (!ReadAt(*file, base + body, sampler, sizeof sampler)) return kReaderFail;
+    const Result scanned = ScanRiffChunks(*file, base, "WAVE", [&](const SRiffChunk& chunk) -> Result {
+        if (std::memcmp(chunk.id, "fmt ", 4) == 0) return ReadFormatChunk(*file, base, chunk, haveFormat, m_format);
+        if (std::memcmp(chunk.id, "smpl", 4) == 0) {
+            if (haveSampler || chunk.size < 60) return kReaderFail;
+            if (!ReadStreamAt(*file, base + chunk.body, sampler, sizeof sampler)) return kReaderFail;
             haveSampler = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            dataAt = body;
-            dataSize = size;
+        } else if (std::memcmp(chunk.id, "data", 4) == 0) {
+            dataAt = chunk.body;
+            dataSize = chunk.size;
             haveData = true;
-            break;
+            return kRiffStop;
         }
-        at = body + size + (size & 1u);
-    }
+        return kRiffNextChunk;
+    });
+    if (scanned != kRiffStop) return scanned;
     if (!haveFormat || !haveData) return kReaderFail;
     if (!IsPlayablePcmFormat(m_format)) return kReaderUnsupported;
 
@@ -155,27 +135,7 @@ Result CVhslWavStrReader::Submit(SourceVoice* voice, std::uint8_t* buffer, std::
 }
 
 Result CVhslWavStrReader::SubmitWhole(SourceVoice* voice, SStrBufferRecord* record) {
-    if (m_file == nullptr || !m_file->IsMemory()) return kFalse;
-    if (voice == nullptr) return kFalse;
-    if (record == nullptr || m_startFrame >= m_totalFrames) return kReaderFail;
-    AudioBuffer whole;
-    whole.flags = kEndOfStream;
-    whole.audioBytes = m_dataSize;
-    whole.audioData = m_file->AddressAt(static_cast<std::uint32_t>(m_dataOffset), static_cast<std::uint32_t>(m_dataOffset >> 32));
-    whole.playBegin = m_startFrame;
-    whole.playLength = m_totalFrames - m_startFrame;
-    whole.context = record;
-    record->inUse = 1;
-    record->end = kBufferIsLast;
-    record->frames = m_totalFrames - m_startFrame;
-    record->position = m_totalFrames;
-    record->wmaDecodedBytes = 0;
-    if (Failed(voice->SubmitSourceBuffer(&whole))) {
-        record->inUse = 0;
-        return kReaderFail;
-    }
-    m_position = m_totalFrames;
-    return kOk;
+    return SubmitWholeData(voice, record, nullptr);
 }
 
 std::int64_t CVhslWavStrReader::FillRing(std::uint8_t* to, std::uint32_t bytes) {

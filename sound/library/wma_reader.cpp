@@ -8,10 +8,6 @@ using namespace platform::audio;
 
 namespace {
 
-bool ReadAt(CVhslStrFile& file, std::uint64_t at, void* to, std::uint32_t bytes) {
-    return file.Read(to, bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at >> 32), nullptr) == 0;
-}
-
 bool IsWmaTag(std::uint32_t tag) {
     return tag == kFormatWma2 || tag == kFormatWma3;
 }
@@ -30,13 +26,6 @@ Result CVhslWmaStrReader::Open(CVhslStrFile* file, std::uint32_t offsetLow, std:
     Close();
     if (!AttachFile(file)) return kReaderFail;
     const std::uint64_t base = (std::uint64_t{offsetHigh} << 32) | offsetLow;
-    std::uint8_t head[12];
-    if (!ReadAt(*file, base, head, sizeof head)) return kReaderFail;
-    if (!IsWmaStream(head, sizeof head)) return kReaderNotThisFormat;
-    const std::uint64_t riffSize = ReadLe32(head + 4);
-    if (riffSize <= 4) return kReaderNotThisFormat;
-
-    const std::uint64_t riffEnd = 8 + riffSize;
     bool haveFormat = false;
     bool haveTable = false;
     bool haveData = false;
@@ -44,30 +33,22 @@ Result CVhslWmaStrReader::Open(CVhslStrFile* file, std::uint32_t offsetLow, std:
     std::uint32_t tableSize = 0;
     std::uint64_t dataAt = 0;
     std::uint32_t dataSize = 0;
-    for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
-        std::uint8_t chunk[8];
-        if (!ReadAt(*file, base + at, chunk, sizeof chunk)) return kReaderFail;
-        const std::uint32_t size = ReadLe32(chunk + 4);
-        const std::uint64_t body = at + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (haveFormat || size > 40) return kReaderFail;
-            std::uint8_t bytes[40] = {};
-            if (!ReadAt(*file, base + body, bytes, size)) return kReaderFail;
-            ParseFormatChunk(bytes, size, m_format);
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "dpds", 4) == 0) {
-            if (haveTable || size < 4 || size % 4 != 0) return kReaderFail;
-            tableAt = body;
-            tableSize = size;
+    const Result scanned = ScanRiffChunks(*file, base, "XWMA", [&](const SRiffChunk& chunk) -> Result {
+        if (std::memcmp(chunk.id, "fmt ", 4) == 0) return ReadFormatChunk(*file, base, chunk, haveFormat, m_format);
+        if (std::memcmp(chunk.id, "dpds", 4) == 0) {
+            if (haveTable || chunk.size < 4 || chunk.size % 4 != 0) return kReaderFail;
+            tableAt = chunk.body;
+            tableSize = chunk.size;
             haveTable = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            dataAt = body;
-            dataSize = size;
+        } else if (std::memcmp(chunk.id, "data", 4) == 0) {
+            dataAt = chunk.body;
+            dataSize = chunk.size;
             haveData = true;
-            break;
+            return kRiffStop;
         }
-        at = body + size + (size & 1u);
-    }
+        return kRiffNextChunk;
+    });
+    if (scanned != kRiffStop) return scanned;
     if (!haveFormat || !haveTable || !haveData) return kReaderFail;
 
     const WaveFormat& f = m_format.format;
@@ -88,12 +69,12 @@ Result CVhslWmaStrReader::Open(CVhslStrFile* file, std::uint32_t offsetLow, std:
     std::uint32_t lastCount = 0;
     if (file->IsMemory()) {
         m_ownTable.resize(m_packetCount);
-        if (!ReadAt(*file, base + tableAt, m_ownTable.data(), tableSize)) return kReaderFail;
+        if (!ReadStreamAt(*file, base + tableAt, m_ownTable.data(), tableSize)) return kReaderFail;
         for (std::uint32_t& word : m_ownTable) word = ReadLe32(reinterpret_cast<const std::uint8_t*>(&word));
         m_seekTable = m_ownTable.data();
     } else if (m_decodingBuffer != nullptr) {
         if (tableSize >= m_decodingBufferSize) return kReaderFail;
-        if (!ReadAt(*file, base + tableAt, m_decodingBuffer, tableSize)) return kReaderFail;
+        if (!ReadStreamAt(*file, base + tableAt, m_decodingBuffer, tableSize)) return kReaderFail;
         auto* words = reinterpret_cast<std::uint32_t*>(m_decodingBuffer);
         for (std::uint32_t i = 0; i < m_packetCount; ++i) words[i] = ReadLe32(m_decodingBuffer + 4 * i);
         m_seekTable = words;
@@ -102,7 +83,7 @@ Result CVhslWmaStrReader::Open(CVhslStrFile* file, std::uint32_t offsetLow, std:
         lastCount = m_seekTable[m_packetCount - 1];
     } else {
         std::uint8_t word[4];
-        if (!ReadAt(*file, base + tableAt + tableSize - 4, word, sizeof word)) return kReaderFail;
+        if (!ReadStreamAt(*file, base + tableAt + tableSize - 4, word, sizeof word)) return kReaderFail;
         lastCount = ReadLe32(word);
     }
     m_totalFrames = lastCount / BytesPerFrame();
@@ -184,7 +165,7 @@ Result CVhslWmaStrReader::Submit(SourceVoice* voice, std::uint8_t* buffer, std::
         data = m_file->AddressAt(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at >> 32));
         if (data == nullptr) {
             // A disk stream whose thread was stopped reads the packet itself.
-            if (!ReadAt(*m_file, at, buffer, packetBytes)) return kReaderFail;
+            if (!ReadStreamAt(*m_file, at, buffer, packetBytes)) return kReaderFail;
             data = buffer;
         }
     }
@@ -213,28 +194,11 @@ Result CVhslWmaStrReader::Submit(SourceVoice* voice, std::uint8_t* buffer, std::
 
 Result CVhslWmaStrReader::SubmitWhole(SourceVoice* voice, SStrBufferRecord* record) {
     if (m_file == nullptr || !m_file->IsMemory()) return kFalse;
-    if (voice == nullptr) return kFalse;
-    if (m_seekTable == nullptr || record == nullptr || m_startFrame >= m_totalFrames) return kReaderFail;
-    AudioBuffer whole;
-    whole.flags = kEndOfStream;
-    whole.audioBytes = m_dataSize;
-    whole.audioData = m_file->AddressAt(static_cast<std::uint32_t>(m_dataOffset), static_cast<std::uint32_t>(m_dataOffset >> 32));
-    whole.playBegin = m_startFrame;
-    whole.playLength = m_totalFrames - m_startFrame;
-    whole.context = record;
-    record->inUse = 1;
-    record->end = kBufferIsLast;
-    record->frames = m_totalFrames - m_startFrame;
-    record->position = m_totalFrames;
-    record->wmaDecodedBytes = 0;
+    if (m_seekTable == nullptr) return kReaderFail;
     const WmaBuffer description{m_seekTable, m_packetCount};
-    if (Failed(voice->SubmitSourceBuffer(&whole, &description))) {
-        record->inUse = 0;
-        return kReaderFail;
-    }
-    m_position = m_totalFrames;
-    m_packet = m_packetCount;
-    return kOk;
+    const Result submitted = SubmitWholeData(voice, record, &description);
+    if (submitted == kOk) m_packet = m_packetCount;
+    return submitted;
 }
 
 std::int64_t CVhslWmaStrReader::FillRing(std::uint8_t* to, std::uint32_t bytes) {

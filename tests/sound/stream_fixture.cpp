@@ -16,6 +16,10 @@ DiskStream::DiskStream(const std::string& name, const std::vector<std::uint8_t>&
     EXPECT_EQ(file.OpenFile(path.c_str(), nullptr), 0);
 }
 
+void PutLe(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 bool WaitForReaders() {
     return platform::WaitUntilThreadsBlocked(0, 5000);
 }

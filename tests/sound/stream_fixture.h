@@ -80,6 +80,9 @@ struct DiskStream {
     DiskStream(const std::string& name, const std::vector<std::uint8_t>& data);
 };
 
+// Overwrites `width` bytes at the offset with a little-endian value (a fixture's damaged field).
+void PutLe(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int width);
+
 // Waits until the reader threads have settled (every thread blocked), at most five seconds.
 [[nodiscard]] bool WaitForReaders();
 

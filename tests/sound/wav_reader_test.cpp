@@ -192,7 +192,7 @@ TEST(WavReader, FormatsThatCannotPlayAreRefused) {
     const std::vector<std::uint8_t> wave = PlainWave(1000);
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bad = wave;
-        for (int i = 0; i < c.width; ++i) bad[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        zorel::test::PutLe(bad, c.offset, c.value, c.width);
         MemoryStream memory(bad);
         CVhslWavStrReader reader(nullptr, 0);
         EXPECT_EQ(reader.Open(&memory.file, 0, 0), kReaderUnsupported) << c.name;

@@ -159,7 +159,7 @@ TEST(WmaReader, UnplayableFormatsAndSizesAreRefused) {
     const std::vector<std::uint8_t> file = File();
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bad = file;
-        for (int i = 0; i < c.width; ++i) bad[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        zorel::test::PutLe(bad, c.offset, c.value, c.width);
         MemoryStream memory(bad);
         CVhslWmaStrReader reader(nullptr, 0);
         EXPECT_EQ(reader.Open(&memory.file, 0, 0), kReaderUnsupported) << c.name;
