@@ -85,7 +85,8 @@ TEST(VorbisReader, TheHeaderSaysWhetherAndWhereToLoop) {
 }
 
 TEST(VorbisReader, ChannelMasksAndGroups) {
-    const std::vector<std::uint8_t> six = Ogg(4800, 6, 48000);
+    // At 32 kHz: the system encoder keeps a block of its six-channel set-up at 44.1 and 48 kHz.
+    const std::vector<std::uint8_t> six = Ogg(3200, 6, 32000);
     MemoryStream plainSix(six);
     CVhslVorbisStrReader reader(nullptr, 0);
     ASSERT_EQ(reader.Open(&plainSix.file, 0, 0), platform::audio::kOk);

@@ -48,7 +48,8 @@ struct WaveSpec {
 [[nodiscard]] std::vector<std::uint8_t> WriteWaveStream(const WaveSpec& spec, const std::vector<std::uint8_t>& data);
 
 // A plain Ogg-Vorbis stream of the samples, with the comments ("LOOP=44100", ...); quality -0.1
-// to 1.0. Empty when the encoder refuses the channels or rate.
+// to 1.0. Empty when the encoder refuses the channels or rate. (The system's encoder keeps one
+// block of its set-up for six channels at 44.1 and 48 kHz: fixtures of six channels use 32 kHz.)
 [[nodiscard]] std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, std::uint16_t channels,
                                                         std::uint32_t rate, const std::vector<std::string>& comments,
                                                         float quality = 0.4f);
