@@ -13,7 +13,7 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         const platform::audio::WmaStream stream = databuild::EncodeWmaStream(
             databuild::MakeTone(6000, channels, 44100, 440.0, 0.5), channels, 44100, 64000);
         if (stream.packets.empty()) return false;
-        sink.Add(channels == 1 ? "mono" : "stereo", databuild::WriteXwmaStream(stream));
+        sink.Add(channels == 1 ? "mono" : "stereo", databuild::WriteXwmaStream(stream, 6000));
     }
     return true;
 }

@@ -21,15 +21,17 @@ using zorel::test::MemoryStream;
 using zorel::test::RecordingVoice;
 
 constexpr std::uint32_t kPacketFrames = 2048;
+// One second: the last packet is not whole.
+constexpr std::uint32_t kSourceFrames = 48000;
 
 const WmaStream& Stream() {
     static const WmaStream stream =
-        databuild::EncodeWmaStream(databuild::MakeTone(24 * kPacketFrames, 2, 48000, 440.0, 0.5), 2, 48000, 128000);
+        databuild::EncodeWmaStream(databuild::MakeTone(kSourceFrames, 2, 48000, 440.0, 0.5), 2, 48000, 128000);
     return stream;
 }
 
 std::vector<std::uint8_t> File() {
-    return databuild::WriteXwmaStream(Stream());
+    return databuild::WriteXwmaStream(Stream(), kSourceFrames);
 }
 
 class EndCounter final : public VoiceCallback {
@@ -52,8 +54,7 @@ TEST(WmaReader, AStreamPlaysToItsEndOnTheMixer) {
     ASSERT_EQ(reader.Open(&memory.file, 0, 0), kOk);
     const std::uint32_t packets = reader.PacketCount();
     EXPECT_EQ(packets, Stream().cumulativeBytes.size());
-    EXPECT_EQ(reader.TotalFrames(), Stream().cumulativeBytes.back() / 4);
-    EXPECT_GE(reader.TotalFrames(), 24 * kPacketFrames);
+    EXPECT_EQ(reader.TotalFrames(), kSourceFrames);
     ASSERT_EQ(reader.Start(0, kKeepLoopStart), kOk);
 
     HeadlessEngine* engine = nullptr;
@@ -127,7 +128,7 @@ TEST(WmaReader, TheSeekTableAndTheRingNeedTheirRoom) {
     CVhslWmaStrReader noBuffer(nullptr, 0);
     ASSERT_EQ(noBuffer.Open(&disk.file, 0, 0), kOk);
     EXPECT_FALSE(noBuffer.HasSeekTable());
-    EXPECT_EQ(noBuffer.TotalFrames(), Stream().cumulativeBytes.back() / 4);
+    EXPECT_EQ(noBuffer.TotalFrames(), kSourceFrames);
     for (std::uint32_t at : {0u, 1000u, 20000u}) EXPECT_EQ(noBuffer.Start(at, kKeepLoopStart), kReaderFail);
 
     const std::uint32_t packetBytes = Stream().format.blockAlign;

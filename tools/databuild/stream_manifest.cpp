@@ -127,7 +127,7 @@ bool Write(const Line& line, const std::vector<float>& sound, std::vector<std::u
     } else if (line.form == "xwma") {
         const platform::audio::WmaStream stream = EncodeWmaStream(ToPcm16(sound), channels, line.rate, line.bitRate);
         if (stream.packets.empty()) return false;
-        out = WriteXwmaStream(stream);
+        out = WriteXwmaStream(stream, line.frames);
     } else {
         return false;
     }

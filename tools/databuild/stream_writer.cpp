@@ -257,8 +257,14 @@ std::vector<std::uint8_t> WriteVovsStream(const std::vector<std::uint8_t>& ogg, 
     return out;
 }
 
-std::vector<std::uint8_t> WriteXwmaStream(const platform::audio::WmaStream& stream) {
+std::vector<std::uint8_t> WriteXwmaStream(const platform::audio::WmaStream& stream, std::uint32_t sourceFrames) {
     const platform::audio::WaveFormat& f = stream.format;
+    std::vector<std::uint32_t> counts = stream.cumulativeBytes;
+    const std::uint64_t sourceBytes = std::uint64_t{sourceFrames} * 2 * f.channels;
+    const std::uint32_t before = counts.size() > 1 ? counts[counts.size() - 2] : 0;
+    if (!counts.empty() && sourceBytes > before && sourceBytes < counts.back()) {
+        counts.back() = static_cast<std::uint32_t>(sourceBytes);
+    }
     std::vector<std::uint8_t> format;
     Put16(format, f.tag);
     Put16(format, f.channels);
@@ -268,7 +274,7 @@ std::vector<std::uint8_t> WriteXwmaStream(const platform::audio::WmaStream& stre
     Put16(format, f.bitsPerSample);
     Put16(format, 0);
     std::vector<std::uint8_t> table;
-    for (std::uint32_t count : stream.cumulativeBytes) Put32(table, count);
+    for (std::uint32_t count : counts) Put32(table, count);
     std::vector<std::uint8_t> chunks;
     PutChunk(chunks, "fmt ", format);
     PutChunk(chunks, "dpds", table);

@@ -66,7 +66,9 @@ struct StreamHeadSpec {
 [[nodiscard]] std::vector<std::uint8_t> WriteVovsStream(const std::vector<std::uint8_t>& ogg, const StreamHeadSpec& head);
 
 // A RIFF xWMA file of the stream: "fmt ", "dpds" (the decoded bytes up to each packet's end) and
-// "data" (the packets).
-[[nodiscard]] std::vector<std::uint8_t> WriteXwmaStream(const platform::audio::WmaStream& stream);
+// "data" (the packets). With the length of the sound it was encoded from, the last packet's count
+// ends there, so that the stream plays exactly that long rather than to the last whole packet.
+[[nodiscard]] std::vector<std::uint8_t> WriteXwmaStream(const platform::audio::WmaStream& stream,
+                                                        std::uint32_t sourceFrames = 0);
 
 }  // namespace databuild
