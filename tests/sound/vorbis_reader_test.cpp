@@ -123,6 +123,7 @@ TEST(VorbisReader, ChannelMasksAndGroups) {
         } else {
             EXPECT_EQ(opened, kReaderFail);
         }
+        reader.Close();  // a refused open keeps its file until the close
     }
 }
 
@@ -197,6 +198,7 @@ TEST(VorbisReader, StreamsThatAreNotOggAreRefused) {
     RecordingVoice voice;
     SStrBufferRecord record;
     EXPECT_EQ(reader.SubmitWhole(&voice, &record), platform::audio::kFalse);
+    reader.Close();
 }
 
 }  // namespace

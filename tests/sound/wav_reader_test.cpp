@@ -128,6 +128,7 @@ TEST(WavReader, TheSamplerLoopAsTheFileStatesIt) {
     for (auto [start, end] : {std::pair{1000u, 1000u}, std::pair{600u, 599u}, std::pair{10u, 1001u}}) {
         MemoryStream bad(LoopedWave(1000, start, end, false));
         EXPECT_EQ(reader.Open(&bad.file, 0, 0), kReaderUnsupported) << start << "-" << end;
+        reader.Close();  // a refused open keeps its file until the close
     }
 }
 
@@ -206,6 +207,7 @@ TEST(WavReader, FormatsThatCannotPlayAreRefused) {
     MemoryStream cut(std::vector<std::uint8_t>(wave.begin(), wave.begin() + 36));
     EXPECT_EQ(reader.Open(&cut.file, 0, 0), kReaderFail);
     EXPECT_EQ(reader.Open(nullptr, 0, 0), kReaderFail);
+    EXPECT_FALSE(cut.file.IsReferenced());
 }
 
 TEST(WavReader, ADataChunkLongerThanTheFilePlaysWhatIsThere) {

@@ -177,6 +177,9 @@ TEST(WmaReader, UnplayableFormatsAndSizesAreRefused) {
     cut.resize(cut.size() - 10);
     MemoryStream shortFile(cut);
     EXPECT_EQ(reader.Open(&shortFile.file, 0, 0), kReaderFail);
+    EXPECT_TRUE(shortFile.file.IsReferenced());  // until the close
+    reader.Close();
+    EXPECT_FALSE(shortFile.file.IsReferenced());
 }
 
 }  // namespace
