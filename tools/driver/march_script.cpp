@@ -34,7 +34,10 @@ bool Launch(const MarchLaunch& launch) {
     unit.heikaId = 0;
     unit.troops = static_cast<std::uint16_t>(launch.troops);
     unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
-    game.bushous[officer].locationKind = 4;
+    CBushou& leader = game.bushous[officer];
+    leader.locationKind = 4;
+    leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
+    leader.presentCityId = 0xFF;
     CNode* from = GetNode(static_cast<std::uint32_t>(launch.node));
     const STargetRef target = launch.towardPlace ? STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(launch.target)))
                                                  : STargetRef::Node(GetNode(static_cast<std::uint32_t>(launch.target)));
