@@ -455,7 +455,7 @@ void CFieldOperate::DetectPlayerBattle() {
     }
     for (const int army : ArmiesOnBattlefields(manager)) {
         CGunzeiFunc* target = GetGunzeiFunc(static_cast<std::uint32_t>(army));
-        if (target == nullptr || (target->flags & kGunzeiFlagAsked) != 0 || !IsPlayerArmyInContact(*target)) continue;
+        if (target == nullptr || (target->flags & kGunzeiFlagAsked) != 0 || !target->IsPlayerUnitInBattlefield()) continue;
         bool fight = true;
         if (GetGameData().state.stepByte[kEventBattleFlag] == 0) {
             FocusArmy(army);
@@ -466,7 +466,7 @@ void CFieldOperate::DetectPlayerBattle() {
             }
         }
         if (fight) {
-            MakePlayerBattlePending(*target);
+            target->MarkBattleForWarMode();
             if (const CBattlefield* pending = manager.GetPendingPlayerBattle()) StartWarForBattleBase(pending->battleBase);
         }
         target->flags |= kGunzeiFlagAsked;

@@ -19,7 +19,7 @@
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
-#include "march/provisional_march_state.h"
+#include "march/march_save.h"
 #include "rules/game_start.h"
 #include "stage/node_file.h"
 #include "text/font_big_glyphs.h"
