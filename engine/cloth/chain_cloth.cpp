@@ -200,19 +200,12 @@ void CChainClothObject::Step(float dt, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
     S_CLOTH_COLLISION_SHAPE* shapes = nullptr;
     S_CLOTH_CONTACT* contacts = nullptr;
     std::uint32_t pushes = 0;
-    if (colliding) {
-        KindLock guard(lock);
-        shapes = static_cast<S_CLOTH_COLLISION_SHAPE*>(
-            PushClothScratch(*set, colliderCount * static_cast<std::uint32_t>(sizeof(S_CLOTH_COLLISION_SHAPE))));
-        if (shapes != nullptr) ++pushes;
-        contacts = shapes != nullptr ? static_cast<S_CLOTH_CONTACT*>(PushClothScratch(*set, n * sizeof(S_CLOTH_CONTACT))) : nullptr;
-        if (contacts != nullptr) {
-            ++pushes;
-            // Every constraint iteration runs a collision pass, and each pass steps the shapes:
-            // they are prepared for all passes, so that the last lands on the frame's pose
-            // instead of running past it.
-            UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k * std::max(params.iterations, 1u), snapshot);
-        }
+    void* contactMemory = nullptr;
+    // Every constraint iteration runs a collision pass, and each pass steps the shapes: they are
+    // prepared for all passes, so that the last lands on the frame's pose instead of running past.
+    if (colliding && PushCollisionScratch(*this, n, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h,
+                                          k * std::max(params.iterations, 1u), snapshot, shapes, contactMemory, pushes)) {
+        contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
     }
     if (colliding && contacts == nullptr) {
         for (std::uint32_t i = 0; i < pushes; ++i) PopClothScratch(*set);
@@ -260,14 +253,7 @@ void CChainClothObject::Step(float dt, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
                 S_CLOTH_COLLISION_SHAPE& shape = shapes[c];
                 if (shape.enable < 0.0f) continue;
                 StepCollisionShape(shape);
-                void (*sweep)(S_CLOTH_CONTACT&, const S_VECTOR4&, const S_VECTOR4&, float, const S_CLOTH_COLLISION_SHAPE&) = nullptr;
-                switch (shape.kind) {
-                    case kShapeSphere: sweep = &SweepSphere; break;
-                    case kShapeCylinder: sweep = &SweepCylinder; break;
-                    case kShapeHalfSpace: sweep = &SweepHalfSpace; break;
-                    case kShapeInnerSphere: sweep = &SweepInnerSphere; break;
-                    default: break;
-                }
+                const SweepRoutine sweep = SweepRoutineOf(shape.kind);
                 if (sweep == nullptr) continue;
                 for (std::uint32_t i = 0; i < taking; ++i) sweep(contacts[i], links[i].previous, links[i].position, params.slide, shape);
             }
@@ -314,14 +300,7 @@ void CChainClothObject::Reset(const S_CLOTH_NODE_SNAPSHOT* snapshot, bool scaleW
                 S_CLOTH_COLLISION_SHAPE& shape = shapes[c];
                 if (shape.enable < 0.0f) continue;
                 StepCollisionShape(shape);
-                void (*push)(S_VECTOR4&, const S_VECTOR4&, const S_CLOTH_COLLISION_SHAPE&) = nullptr;
-                switch (shape.kind) {
-                    case kShapeSphere: push = &PushOutSphere; break;
-                    case kShapeCylinder: push = &PushOutCylinder; break;
-                    case kShapeHalfSpace: push = &PushOutHalfSpace; break;
-                    case kShapeInnerSphere: push = &PushOutInnerSphere; break;
-                    default: break;
-                }
+                const PushOutRoutine push = PushOutRoutineOf(shape.kind);
                 if (push == nullptr) continue;
                 for (std::uint32_t i = 0; i + 1 < n; ++i) {
                     S_VECTOR4 pivot = Row(links[i + 1].frame, 3);

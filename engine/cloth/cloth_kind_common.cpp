@@ -7,6 +7,7 @@
 #include "engine/cloth/cloth_helpers.h"
 #include "engine/cloth/cloth_scratch.h"
 #include "engine/cloth/cloth_set.h"
+#include "engine/cloth/cloth_shapes.h"
 #include "engine/cloth/cloth_vector.h"
 #include "engine/scene/provisional_model.h"
 #include "engine/system/allocator.h"
@@ -253,6 +254,21 @@ void IntegrateGridParticle(const S_GRID_STEP& s, S_VECTOR4& x, S_VECTOR4& xp, co
 }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+bool PushCollisionScratch(CClothBaseObject& cloth, std::uint32_t count, std::uint32_t size, float totalTime,
+                          std::uint32_t subSteps, const S_CLOTH_NODE_SNAPSHOT* snapshot, S_CLOTH_COLLISION_SHAPE*& shapes,
+                          void*& contacts, std::uint32_t& pushes) {
+    KindLock guard(cloth.lock);
+    shapes = static_cast<S_CLOTH_COLLISION_SHAPE*>(
+        PushClothScratch(*cloth.set, cloth.colliderCount * static_cast<std::uint32_t>(sizeof(S_CLOTH_COLLISION_SHAPE))));
+    if (shapes == nullptr) return false;
+    ++pushes;
+    contacts = PushClothScratch(*cloth.set, count * size);
+    if (contacts == nullptr) return false;
+    ++pushes;
+    cloth.UpdateColliderStates(cloth.colliderCount, shapes, totalTime, subSteps, snapshot);
+    return true;
+}
 
 S_MATRIX RigidInverse(const S_MATRIX& f) {
     S_MATRIX out = MatrixIdentity();

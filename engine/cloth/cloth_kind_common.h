@@ -124,6 +124,13 @@ void BlendTowardRestDirection(S_VECTOR4* x, std::int32_t q, std::int32_t p, cons
                                           float tiltMin, float tiltMax, float swingCorrection, float tiltCorrection);
 [[nodiscard]] float Clamp01(float v);
 
+// The shape records of the cloth's colliders and count contact records of size bytes each, pushed
+// on the set's scratch and prepared under the cloth's lock for subSteps over totalTime. pushes
+// counts the pushes made (the caller pops as many). False when the scratch could not hold them.
+[[nodiscard]] bool PushCollisionScratch(CClothBaseObject& cloth, std::uint32_t count, std::uint32_t size, float totalTime,
+                                        std::uint32_t subSteps, const S_CLOTH_NODE_SNAPSHOT* snapshot,
+                                        S_CLOTH_COLLISION_SHAPE*& shapes, void*& contacts, std::uint32_t& pushes);
+
 // The inverse of a rigid frame: the rotation transposed, the translation -(t . x, t . y, t . z).
 [[nodiscard]] S_MATRIX RigidInverse(const S_MATRIX& frame);
 // Rows 1 and 2 turned by the shortest arc from row 0 onto the unit direction, which becomes row 0.

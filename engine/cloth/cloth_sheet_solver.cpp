@@ -192,17 +192,13 @@ void CClothObject::SubSteps(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* sna
     S_CLOTH_CONTACT* contacts = nullptr;
     S_VECTOR4* forces = nullptr;
     std::uint32_t pushes = 0;
+    void* contactMemory = nullptr;
     if (colliding) {
-        shapes = static_cast<S_CLOTH_COLLISION_SHAPE*>(
-            PushClothScratch(*set, shapeCount * static_cast<std::uint32_t>(sizeof(S_CLOTH_COLLISION_SHAPE))));
-        if (shapes == nullptr) return;
-        ++pushes;
-        contacts = static_cast<S_CLOTH_CONTACT*>(PushClothScratch(*set, count * sizeof(S_CLOTH_CONTACT)));
-        forces = reinterpret_cast<S_VECTOR4*>(contacts);
-        if (contacts != nullptr) {
-            ++pushes;
-            KindLock guard(lock);
-            UpdateColliderStates(shapeCount, shapes, static_cast<float>(k) * h, k, snapshot);
+        // The force buffer shares the contact records' memory.
+        if (PushCollisionScratch(*this, count, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h, k, snapshot, shapes,
+                                 contactMemory, pushes)) {
+            contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
+            forces = static_cast<S_VECTOR4*>(contactMemory);
         }
     } else {
         forces = static_cast<S_VECTOR4*>(PushClothScratch(*set, count * 16u));

@@ -276,14 +276,7 @@ void CPonytailObject::ProjectOutOfShapes(std::uint32_t shapeCount, S_CLOTH_COLLI
         S_CLOTH_COLLISION_SHAPE& shape = shapes[s];
         if (shape.enable < 0.0f) continue;
         StepCollisionShape(shape);
-        void (*push)(S_VECTOR4&, const S_VECTOR4&, const S_CLOTH_COLLISION_SHAPE&) = nullptr;
-        switch (shape.kind) {
-            case kShapeSphere: push = &PushOutSphere; break;
-            case kShapeCylinder: push = &PushOutCylinder; break;
-            case kShapeHalfSpace: push = &PushOutHalfSpace; break;
-            case kShapeInnerSphere: push = &PushOutInnerSphere; break;
-            default: break;
-        }
+        const PushOutRoutine push = PushOutRoutineOf(shape.kind);
         if (push == nullptr) continue;
         for (std::uint32_t i = 1; i < segmentCount; ++i) {
             S_VECTOR4 origin = Row(segments[i].frame, 3);

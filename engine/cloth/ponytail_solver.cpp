@@ -232,15 +232,7 @@ void CPonytailObject::Collide(float h, std::uint32_t shapeCount, S_CLOTH_COLLISI
         S_CLOTH_COLLISION_SHAPE& shape = shapes[k];
         if (shape.enable < 0.0f) continue;
         StepCollisionShape(shape);
-        void (*sweep)(S_CLOTH_CONTACT&, const S_VECTOR4&, const S_VECTOR4&, float, const S_CLOTH_COLLISION_SHAPE&) =
-            nullptr;
-        switch (shape.kind) {
-            case kShapeSphere: sweep = &SweepSphere; break;
-            case kShapeCylinder: sweep = &SweepCylinder; break;
-            case kShapeHalfSpace: sweep = &SweepHalfSpace; break;
-            case kShapeInnerSphere: sweep = &SweepInnerSphere; break;
-            default: break;
-        }
+        const SweepRoutine sweep = SweepRoutineOf(shape.kind);
         if (sweep == nullptr) continue;
         for (std::uint32_t i = 0; i < taking; ++i) {
             sweep(contacts[i], current(i), Row(segments[i].inverse, 3), slide, shape);
@@ -335,19 +327,13 @@ void CPonytailObject::Simulate(float dt, const S_CLOTH_NODE_SNAPSHOT* snapshot) 
     S_CLOTH_CONTACT* contacts = nullptr;
     S_PONYTAIL_FORCE* forces = nullptr;
     std::uint32_t pushes = 0;
+    void* contactMemory = nullptr;
     if (colliding) {
-        KindLock guard(lock);
-        shapes = static_cast<S_CLOTH_COLLISION_SHAPE*>(
-            PushClothScratch(*set, colliderCount * static_cast<std::uint32_t>(sizeof(S_CLOTH_COLLISION_SHAPE))));
-        if (shapes != nullptr) {
-            ++pushes;
-            contacts = static_cast<S_CLOTH_CONTACT*>(
-                PushClothScratch(*set, n * static_cast<std::uint32_t>(std::max(sizeof(S_CLOTH_CONTACT), sizeof(S_PONYTAIL_FORCE)))));
-            if (contacts != nullptr) {
-                ++pushes;
-                forces = reinterpret_cast<S_PONYTAIL_FORCE*>(contacts);
-                UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k, snapshot);
-            }
+        // The force accumulators share the contact records' memory.
+        if (PushCollisionScratch(*this, n, static_cast<std::uint32_t>(std::max(sizeof(S_CLOTH_CONTACT), sizeof(S_PONYTAIL_FORCE))),
+                                 static_cast<float>(k) * h, k, snapshot, shapes, contactMemory, pushes)) {
+            contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
+            forces = static_cast<S_PONYTAIL_FORCE*>(contactMemory);
         }
     } else {
         forces = static_cast<S_PONYTAIL_FORCE*>(PushClothScratch(*set, n * sizeof(S_PONYTAIL_FORCE)));

@@ -203,20 +203,12 @@ void CVerletClothObject::Simulate(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHO
     S_CLOTH_COLLISION_SHAPE* shapes = nullptr;
     S_CLOTH_CONTACT* contacts = nullptr;
     std::uint32_t pushes = 0;
-    if (colliding) {
-        KindLock guard(lock);
-        shapes = static_cast<S_CLOTH_COLLISION_SHAPE*>(
-            PushClothScratch(*set, colliderCount * static_cast<std::uint32_t>(sizeof(S_CLOTH_COLLISION_SHAPE))));
-        if (shapes != nullptr) ++pushes;
-        contacts = shapes != nullptr ? static_cast<S_CLOTH_CONTACT*>(PushClothScratch(*set, count * sizeof(S_CLOTH_CONTACT)))
-                                     : nullptr;
-        if (contacts != nullptr) {
-            ++pushes;
-            // Every constraint iteration runs a collision pass, and each pass steps the shapes:
-            // they are prepared for all passes, so that the last lands on the frame's pose
-            // instead of running past it.
-            UpdateColliderStates(colliderCount, shapes, static_cast<float>(k) * h, k * std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kIterations), 1u), snapshot);
-        }
+    void* contactMemory = nullptr;
+    // Every constraint iteration runs a collision pass, and each pass steps the shapes: they are
+    // prepared for all passes, so that the last lands on the frame's pose instead of running past.
+    if (colliding && PushCollisionScratch(*this, count, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h,
+                                          k * std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kIterations), 1u), snapshot, shapes, contactMemory, pushes)) {
+        contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
     }
     if (colliding && contacts == nullptr) {
         for (std::uint32_t i = 0; i < pushes; ++i) PopClothScratch(*set);
