@@ -206,8 +206,9 @@ void CVerletClothObject::Simulate(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHO
     void* contactMemory = nullptr;
     // Every constraint iteration runs a collision pass, and each pass steps the shapes: they are
     // prepared for all passes, so that the last lands on the frame's pose instead of running past.
-    if (colliding && PushCollisionScratch(*this, count, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h,
-                                          k * std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kIterations), 1u), snapshot, shapes, contactMemory, pushes)) {
+    const std::uint32_t passes = std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kIterations), 1u);
+    if (colliding && PushCollisionScratch(*this, count, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h, k * passes,
+                                          snapshot, shapes, contactMemory, pushes)) {
         contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
     }
     if (colliding && contacts == nullptr) {
