@@ -448,6 +448,40 @@ TEST_F(ClothKindsTest, ZeroLengthLinksPushAlongXAndTheResettingFlagSkipsTheLimit
     EXPECT_EQ(k.flags & vhgl::kClothResetPending, 0u);
 }
 
+TEST_F(ClothKindsTest, AFiveSecondFrameAndAWarmUpStepOfZeroReturnForEveryKind) {
+    struct Case {
+        std::string name;
+        zorel::test::RigKinds kinds;
+        std::uint32_t most;  // sub-steps of the long frame
+    };
+    const Case cases[] = {
+        {"sheet", {true, false, false, false}, 4},
+        {"ponytail", {false, true, false, false}, 4},
+        {"verlet", {false, false, true, false}, 1},
+        {"skinned", {false, false, false, true}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClothRig rig(c.kinds);
+        Put<float>(rig.sheet.head, 80, 0.0f);
+        Put<float>(rig.ponytail.head, 60, 0.0f);
+        Put<float>(rig.verlet.head, 84, 0.0f);
+        Put<float>(rig.skinned.head, 48 + 64, 0.0f);
+        Figure f(rig);
+        const auto steps = [&]() -> std::uint32_t {
+            if (c.kinds.sheet) return f.Sheet().stepsRun;
+            if (c.kinds.ponytail) return f.Ponytail().stepsRun;
+            if (c.kinds.verlet) return f.Verlet().stepsRun;
+            return f.Skinned().stepsRun;
+        };
+        f.Step(1.0f / 30);  // the reset, its warm-up skipped
+        const std::uint32_t before = steps();
+        EXPECT_LE(before, 1u);
+        f.Step(5.0f);
+        EXPECT_EQ(steps() - before, c.most);
+    }
+}
+
 // --- chain cloths -------------------------------------------------------------------------------
 
 class ChainClothTest : public ClothKindsTest {
