@@ -41,6 +41,7 @@
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
+#include "ui/toolkit/window_layers.h"
 #include "ui/play_windows.h"
 
 int StrategyLoopMode = kLoopPaused;
@@ -84,9 +85,7 @@ bool IsMainWindowMinimised() {
 
 // The input state and disable counter of all 19 layers of the current frame back to 0.
 void ResetWindowLayers() {
-    frame_services::WindowLayerSet& layers = GetActiveFrame().layers;
-    layers.layerState.fill(0);
-    layers.disableCounter.fill(0);
+    GetWindowLayers().ResetLayerStates();
 }
 
 // The place kind of a battle stage: 1 a city, 0 the field, 2 a gate, -1 none.
@@ -499,8 +498,9 @@ void CFieldOperate::StrategyEndTick() {
     for (int city = 0; city < kCityCount && winner < 0; ++city) winner = GetCityForceIdById(city);
     ResetWindowLayers();
     GetGunzeiManager().endFlag = true;
-    const std::array<LayerSwitch, 6> layers = {{{9, false}, {7, false}, {8, false}, {3, false}, {2, false}, {1, false}}};
-    SetLayersActive(layers.data(), static_cast<int>(layers.size()), true);
+    const std::array<SLayerSwitch, 6> layers = {
+        {{9, false, false}, {7, false, false}, {8, false, false}, {3, false, false}, {2, false, false}, {1, false, false}}};
+    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
     SetOnMapInfoWindowsHeld(true);
     RunFinale(winner);
     StrategyLoopMode = kLoopLeave;
@@ -547,7 +547,7 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
     CBalloonManager& balloons = GetBalloonManager();
     if (balloons.HasPending()) {
         balloons.ClearPending();
-        balloons.CloseWindows();
+        balloons.CloseAll();
     }
     GetMapFocus().ClearTarget();
     if (!RequestStageBattle(request)) return false;
