@@ -194,7 +194,9 @@ void CMouseState::Update() {
         return;
     }
 
-    bool ok = device_->Poll();
+    // A poll that finds nothing new is still a good one: only a failing device drops the bits.
+    const bool fresh = device_->Poll();
+    bool ok = !device_->PollFailed();
     bool valid = true;
     const int cx = host.window != nullptr ? host.window->CursorX() : 0;
     const int cy = host.window != nullptr ? host.window->CursorY() : 0;
@@ -255,7 +257,7 @@ void CMouseState::Update() {
         }
     }
     held = down;
-    wheel = device_->GetState().wheel;
+    wheel = fresh ? device_->GetState().wheel : 0;
 }
 
 bool CMouseState::IsClick(int mask) const {
