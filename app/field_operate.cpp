@@ -16,6 +16,7 @@
 #include "app/frame_stack.h"
 #include "app/hour_handlers.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
@@ -243,11 +244,24 @@ bool IsPlayerBusyInCity() {
 // The control
 
 CFieldOperate::CFieldOperate() {
+    x = 0;
+    y = 0;
+    width = GetScreenWidth();
+    height = GetScreenHeight();
+    layer = kLayer;
     ClockPauseFlag = 0;
     GetStrategyWinMgr().Init();
 }
 
-CFieldOperate::~CFieldOperate() { GetStrategyWinMgr().Clear(); }
+CFieldOperate::~CFieldOperate() {
+    GetWindowLayers().RemoveView(this);
+    GetStrategyWinMgr().Clear();
+}
+
+void CFieldOperate::Input() {
+    CCmnControl* captured = GetWindowLayers().activated;
+    if (captured != nullptr && captured != this) captured->Input();
+}
 
 void RunFieldOperate() {
     CFieldOperate control;
@@ -320,6 +334,7 @@ void CFieldOperate::Run() {
     const bool resumed = JustLoadedFlag != 0;
     JustLoadedFlag = 0;
     OpenOneReportWindow();
+    GetWindowLayers().AddView(this);
     onLayer = true;
     ResetWindowLayers();
     RegisterMapScreenHandlers();
@@ -406,6 +421,7 @@ void CFieldOperate::Run() {
     screen.HideScreen();
     screen.SetMapHudShown(false);
     rightWindowOpen = false;
+    GetWindowLayers().RemoveView(this);
     onLayer = false;
     CloseOneReportWindow();
     game.state.isPlaying = 0;
@@ -425,6 +441,7 @@ void CFieldOperate::StrategyLoopTick() {
             PlaySituationBgm();
         }
 
+        GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
 
         if (IsQuitRequested() || StrategyLoopMode != kLoopRun) break;
@@ -480,6 +497,7 @@ bool CFieldOperate::AskToFight(int army, CBattlefield& battlefield) {
 void CFieldOperate::StrategyPausedTick() {
     while (!IsQuitRequested() && StrategyLoopMode == kLoopPaused) {
         PlaySituationBgm();
+        GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
         GetGunzeiManager().Update();
         if (RunFrame() != 0) {
