@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,12 +17,12 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
-#include "engine/system/system.h"
 #include "platform/headless/input_feed.h"
 #include "platform/headless/window_headless.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/engine/input_fixture.h"
 #include "tests/support/manual_clock.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -57,19 +56,12 @@ inline std::ostream& operator<<(std::ostream& out, const PassTrace& t) {
 // A frame that does nothing of its own.
 class HarnessFrame : public CPlainFrame {};
 
-class ToolkitHarness : public ::testing::Test {
+class ToolkitHarness : public InputDeviceTest {
 protected:
-    static constexpr std::size_t kBlockSize = 256 * 1024;
-
     void SetUp() override {
         ResetFrameState();
         ResetScreenSettings();
-        platform::HeadlessInput::Reset();
-        block_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, kBlockSize));
-        vhgl::S_SYSTEM_PARAMS params;
-        params.fileSystem = {{0, 0, 0, 0, 0, 0}};
-        system_ = vhgl::CreateSystem(block_, kBlockSize, &params);
-        ASSERT_NE(system_, nullptr);
+        InputDeviceTest::SetUp();
 
         platform::WindowDesc desc;
         desc.className = "toolkit";
@@ -98,9 +90,7 @@ protected:
         SetInputHostSource(nullptr);
         g_harness = nullptr;
         window_.reset();
-        if (system_ != nullptr) system_->Release();
-        std::free(block_);
-        platform::HeadlessInput::Reset();
+        InputDeviceTest::TearDown();
         ResetFrameState();
         ResetScreenSettings();
     }
@@ -163,9 +153,6 @@ private:
 
     static inline ToolkitHarness* g_harness = nullptr;
     std::unique_ptr<platform::Window> window_;
-    platform::InputSystem input_;
-    vhgl::CDX9System* system_ = nullptr;
-    std::uint8_t* block_ = nullptr;
     int buttons_ = 0;
     bool inside_ = true;
 };
