@@ -45,6 +45,10 @@ TEST(LayoutAnchors, FollowTheScreenSize) {
         {"social menu and legend", 1280, 720, [] { return SAnchor{GetSocialMenuWinAnchor().y, GetSocialLegendAnchor().y}; },
          {74, 78}},
         {"match enemy info at 1366", 1366, 768, GetMatchEnemyInfoAnchor, {1366 - 34 - 272, 19 + 24}},
+        {"dialog at 1366", 1366, 768, [] { return GetDialogAnchor(600, 400); }, {383, 222}},
+        {"wide selection at 1366", 1366, 768, [] { return GetSelectWinAnchor(true); }, {547, 700}},
+        {"match player parameters at 1366", 1366, 768, GetMatchPlayerParamAnchor, {134, 528}},
+        {"battle minimap at 1366", 1366, 768, GetBattleMinimapWinAnchor, {1187, 620}},
         {"a dialog taller than the screen below the band is not clamped", 1280, 720,
          [] { return GetDialogAnchor(600, 700); }, {340, 48}},
     };
