@@ -1,12 +1,12 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
-// game exist: the frame's own windows (fade, message and narration windows), the still-background and filter window
-// managers, the picture caches, the sound step and one-time tips.
+// game exist: the frame's own windows (fade, message and narration windows), the still-background
+// and filter window managers, the picture caches, the sound step and one-time tips.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
 //
 // Each service is one function pointer; a null pointer means that the service does not exist
-// (no keyboard state, no views...), which the frame step skips as the real game does. The
+// (no picture caches, no sound...), which the frame step skips as the real game does. The
 // stand-in defaults do nothing but note their call in the call log, which tests read to check the
 // order of the frame step. Each is replaced by the real service when that lands.
 #pragma once
