@@ -122,6 +122,10 @@ void WidenFlatBox(S_BOX& box) {
     if (box.low.z == box.high.z) box.low.z -= kFlatBoxWidening;
 }
 
+void SetIdentityQuaternion(S_QUATERNION* out) {
+    if (out != nullptr) *out = S_QUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
 }  // namespace vhgl
 
 namespace vhgl {

@@ -9,6 +9,9 @@
 
 namespace vhgl {
 
+// Writes the identity (0, 0, 0, 1); nothing for null.
+void SetIdentityQuaternion(S_QUATERNION* out);
+
 // The shortest-arc rotation taking unit vector `from` onto unit vector `to`. The identity when the
 // vectors (nearly) coincide; a half turn about an axis perpendicular to `from` when they are
 // (nearly) opposite.
