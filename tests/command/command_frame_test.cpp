@@ -29,7 +29,9 @@ TEST(CommandLockTableTest, LocksNameTheirByteAndBit) {
     for (const Case& c : cases) {
         EXPECT_EQ(CommandLockByte(c.lock), c.byte) << c.lock;
         EXPECT_EQ(CommandLockBit(c.lock), c.bit) << c.lock;
-        if (c.subCommand >= 0) EXPECT_EQ(FindCommandLockOfSubCommand(c.subCommand), c.lock);
+        if (c.subCommand >= 0) {
+            EXPECT_EQ(FindCommandLockOfSubCommand(c.subCommand), c.lock);
+        }
     }
     EXPECT_EQ(kCommandLocks.size(), 39u);
     EXPECT_EQ(FindCommandLockOfSubCommand(241), -1);
@@ -44,7 +46,7 @@ protected:
         LoadMessages({{12528, "LOCKED"},
                       {10530, "BUSY"},
                       {10529, "NOLETTER"},
-                      {13100, std::string(62, 'a') + "\xA4\x40" + "b"},
+                      {13100, std::string(62, 'a') + "\xE4\xB8\x80" + "b"},
                       {13101, "HELLO"}});
         StartCallLog();
         ResetCommandLayerCounts();
