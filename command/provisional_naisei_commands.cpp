@@ -20,10 +20,6 @@ void Record(const char* driver, const CCmdNaiseiParam& p) {
 
 void CCmdNaiseiParam::Refresh() { ListEligibleBushouInCity(actor, eligible, city, troopKind >= 0 ? 1 : 0, false); }
 
-void CCmdShougyouExec::Run(const CCmdShougyouParam& param) { Record("CCmdShougyouExec::Run", param); }
-void CCmdNougyouExec::Run(const CCmdNougyouParam& param) { Record("CCmdNougyouExec::Run", param); }
-void CCmdBunkaExec::Run(const CCmdBunkaParam& param) { Record("CCmdBunkaExec::Run", param); }
-void CCmdMinshinExec::Run(const CCmdMinshinParam& param) { Record("CCmdMinshinExec::Run", param); }
 void CCmdKunrenExec::Run(const CCmdKunrenParam& param) { Record("CCmdKunrenExec::Run", param); }
 
 bool IsVisitExchangePending() { return g_exchangePending; }

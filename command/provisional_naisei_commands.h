@@ -1,14 +1,14 @@
-// Provisional: the candidate objects and drivers of the development commands (commerce,
-// agriculture, culture, public support and training) as the computer forces fill and run them,
-// and the visit's exchange flag. Until the command drivers are built a driver records what it
-// was given in the call log ("CCmdShougyouExec::Run actor city assigned") and applies nothing.
+// Provisional: the candidate object and driver of the training command as the computer forces
+// fill and run it, and the visit's exchange flag. Until the training driver is built it records
+// what it was given in the call log ("CCmdKunrenExec::Run actor city assigned kind") and applies
+// nothing.
 #pragma once
 
 #include <vector>
 
 class CBushou;
 
-// The candidate object of one development command.
+// The candidate object of the training command.
 struct CCmdNaiseiParam {
     int actor = -1;        // the officer who orders the work
     int city = -1;
@@ -21,24 +21,8 @@ struct CCmdNaiseiParam {
     void Refresh();
 };
 
-struct CCmdShougyouParam : CCmdNaiseiParam {};
-struct CCmdNougyouParam : CCmdNaiseiParam {};
-struct CCmdBunkaParam : CCmdNaiseiParam {};
-struct CCmdMinshinParam : CCmdNaiseiParam {};
 struct CCmdKunrenParam : CCmdNaiseiParam {};
 
-struct CCmdShougyouExec {
-    static void Run(const CCmdShougyouParam& param);
-};
-struct CCmdNougyouExec {
-    static void Run(const CCmdNougyouParam& param);
-};
-struct CCmdBunkaExec {
-    static void Run(const CCmdBunkaParam& param);
-};
-struct CCmdMinshinExec {
-    static void Run(const CCmdMinshinParam& param);
-};
 struct CCmdKunrenExec {
     static void Run(const CCmdKunrenParam& param);
 };

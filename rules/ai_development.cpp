@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "command/development_commands.h"
 #include "command/provisional_naisei_commands.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
@@ -176,6 +177,25 @@ void RunDevelopment(int officerId, int cityId, const std::vector<CBushou*>& assi
     Exec::Run(copy);
 }
 
+// The development orders: the computer's candidate names the city, its one worker and level 0.
+template <class Param>
+void RunDevelopmentOrder(int officerId, int cityId, const std::vector<CBushou*>& assigned) {
+    if (assigned.size() != 1 || FindBushou(officerId) == nullptr || FindCity(cityId) == nullptr) return;
+    const int worker = ReadOwnBushouId(assigned.front());
+    if (worker < 0) return;
+    Param param;
+    param.actor = officerId;
+    param.city = cityId;
+    param.cities.push_back(FindCity(cityId));
+    param.SetChosenOfficer(worker);
+    param.level = 0;
+    param.Refresh();
+    Param copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    (void)copy.Run();
+}
+
 // The city's leading officer for its training.
 int LeadingOfficer(const CCity* city) {
     int best = -1;
@@ -244,10 +264,10 @@ bool IsCityKunrenDue(int cityId, int troopKind) {
     });
 }
 
-void RunAiShougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdShougyouParam, CCmdShougyouExec>(o, c, a, -1); }
-void RunAiNougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdNougyouParam, CCmdNougyouExec>(o, c, a, -1); }
-void RunAiBunka(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdBunkaParam, CCmdBunkaExec>(o, c, a, -1); }
-void RunAiMinshin(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdMinshinParam, CCmdMinshinExec>(o, c, a, -1); }
+void RunAiShougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdShougyouParam>(o, c, a); }
+void RunAiNougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdNougyouParam>(o, c, a); }
+void RunAiBunka(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdBunkaParam>(o, c, a); }
+void RunAiMinshin(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdMinshinParam>(o, c, a); }
 
 void RunAiKunren(int officerId, int cityId, const std::vector<CBushou*>& assigned, int troopKind) {
     const CCity* city = FindCity(cityId);

@@ -149,7 +149,11 @@ TEST_F(AiDevelopmentTest, DevelopmentRunsWithExactlyOneWorker) {
     RunAiNougyou(W::kGuan, W::kXinye, {});
     RunAiBunka(W::kGuan, 60, {Rec(W::kZhang)});
     RunAiKunren(W::kGuan, W::kXinye, {Rec(W::kZhang)}, 1);
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"CCmdShougyouExec::Run 21 3 22", "CCmdKunrenExec::Run 21 3 22 1"}));
+    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"NotifyNinmujouChanged 27", "CCmdKunrenExec::Run 21 3 22 1"}));
+    const CNinmujou& letter = world.Game().ninmujous[27];
+    EXPECT_EQ(letter.letterKind, 0) << "the commerce order's letter, Guan's";
+    EXPECT_EQ(letter.bushouId[0], W::kZhang);
+    EXPECT_EQ(world.Officer(W::kZhang).ninmujouId, 27);
     CCity& xinye = world.City(W::kXinye);
     xinye.yariJukuren = 3000;
     xinye.kibaJukuren = 3000;
