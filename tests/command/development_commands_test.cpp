@@ -148,6 +148,26 @@ TEST_F(FarmingOrderTest, ThePlayerAsHeadRefusesAProposalAndPausesThatPostClass) 
     EXPECT_EQ(GetCommandLayerCounts().shows, 1);
 }
 
+TEST_F(FarmingOrderTest, AProposalFromAfarReachesThePlayersHeadByMessenger) {
+    world.SetPlayer(W::kCaoRen);
+    world.Officer(W::kCaoRen).locationKind = 0;  // not at home: the messenger 971 carries it
+    world.Officer(W::kLi).SetPresentCityId(W::kXuchang);
+    Answer({true});
+    EXPECT_TRUE(RunOrder(W::kLi, W::kLi));
+    EXPECT_EQ(TakeCallLog().front(), "Dialog CCmdNougyouDlgBase") << "the head's review";
+    const std::vector<std::string> said = Speakers();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[0], "Speaker 971 M10574");
+    EXPECT_EQ(said[1], "Speaker 14 M10576");
+    const std::vector<std::string> sounds = TakeSoundLog();
+    ASSERT_GE(sounds.size(), 3u);
+    EXPECT_EQ(sounds[0], "Voice 113 971 14");
+    EXPECT_EQ(sounds[1], "Se 8");
+    EXPECT_EQ(sounds[2], "Voice 128 14 971");
+    world.Officer(W::kLi).SetPresentCityId(W::kChenliu);
+    world.Officer(W::kCaoRen).locationKind = 1;
+}
+
 TEST_F(FarmingOrderTest, ThePlayerAsWorkerRefusesTheHeadsOrder) {
     world.SetPlayer(W::kLi);
     Answer({false});
