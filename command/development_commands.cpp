@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "command/command_frame.h"
@@ -50,6 +51,21 @@ bool IsPlayer(int id) { return id >= 0 && IsPlayerBushou(static_cast<std::uint32
 int Today() { return GetGameData().state.dayCount; }
 
 CMessageManager& Args() { return GetMessageManager(); }
+
+// Officer slots 0.. and city slot 0 (the others keep what they held), then the words of the speaker.
+class CSayer {
+public:
+    explicit CSayer(int city) : city_(city) {}
+    void operator()(int speaker, int message, std::initializer_list<int> officers) const {
+        int slot = 0;
+        for (const int officer : officers) Args().SetBushouArg(officer, slot++);
+        Args().SetCityArg(city_, 0);
+        SayCommandMessage(speaker, message);
+    }
+
+private:
+    int city_;
+};
 
 void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 
@@ -283,22 +299,16 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
     const bool ph = IsPlayer(h);
     const bool apart = AreBushouApart(a, h);
     CMessageManager& args = Args();
+    const CSayer Say(city);
     if (!apart && (pa || ph)) {
         Voice(command_voice::kInPerson, a, h);
-        args.SetBushouArg(a, 0);
-        args.SetBushouArg(h, 1);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(a, m);
+        Say(a, m, {a, h});
         CloseCommandMessages();
         MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(h));
     } else if (apart && ph) {
         const int e = EnvoyFor(h, a, w);
         EnvoyVoice(e, h);
-        args.SetBushouArg(e, 0);
-        args.SetBushouArg(h, 1);
-        args.SetBushouArg(a, 2);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(e, m + 1);
+        Say(e, m + 1, {e, h, a});
         CloseCommandMessages();
         if (InService(e)) MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(h));
     }
@@ -327,24 +337,13 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
         PlayCommandSe(kSeApproval);
         if (!apart) {
             Voice(command_voice::kApproves, h, a);
-            args.SetBushouArg(h, 0);
-            args.SetBushouArg(a, 1);
-            args.SetCityArg(city, 0);
-            SayCommandMessage(h, m + 2);
+            Say(h, m + 2, {h, a});
         } else if (ph) {
             Voice(command_voice::kApproves, h, kMessengerBushou);
-            args.SetBushouArg(h, 0);
-            args.SetBushouArg(kMessengerBushou, 1);
-            args.SetBushouArg(a, 2);
-            args.SetCityArg(city, 0);
-            SayCommandMessage(h, m + 3);
+            Say(h, m + 3, {h, kMessengerBushou, a});
         } else {
             const int e = EnvoyFor(h, a, w);
-            args.SetBushouArg(e, 0);
-            args.SetBushouArg(a, 1);
-            args.SetBushouArg(h, 2);
-            args.SetCityArg(city, 0);
-            SayCommandMessage(e, m + 4);
+            Say(e, m + 4, {e, a, h});
             if (e != kMessengerBushou) MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(e));
         }
         CloseCommandMessages();
@@ -355,27 +354,15 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
     PlayCommandSe(kSeRefusal);
     if (!apart) {
         Voice(command_voice::kRefuses, h, a);
-        args.SetBushouArg(h, 0);
-        args.SetBushouArg(a, 1);
-        args.SetBushouArg(GetPlayerBushouId(), 2);
-        args.SetCityArg(city, 0);
         args.SetNumberArg(reason, 0);
-        SayCommandMessage(h, m + 5);
+        Say(h, m + 5, {h, a, GetPlayerBushouId()});
     } else if (ph) {
         Voice(command_voice::kRefuses, h, kMessengerBushou);
-        args.SetBushouArg(h, 0);
-        args.SetBushouArg(kMessengerBushou, 1);
-        args.SetBushouArg(a, 2);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(h, m + 6);
+        Say(h, m + 6, {h, kMessengerBushou, a});
     } else {
         const int e = EnvoyFor(h, a, w);
-        args.SetBushouArg(e, 0);
-        args.SetBushouArg(a, 1);
-        args.SetBushouArg(h, 2);
-        args.SetCityArg(city, 0);
         args.SetNumberArg(reason, 0);
-        SayCommandMessage(e, m + 7);
+        Say(e, m + 7, {e, a, h});
         if (e != kMessengerBushou) MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(e));
     }
     CloseCommandMessages();
@@ -399,21 +386,15 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
     const bool z = pw && playerHead;
     const bool apart = AreBushouApart(h, w);
     CMessageManager& args = Args();
+    const CSayer Say(city);
     if (!apart && (x || y)) {
         Voice(command_voice::kInPerson, h, w);
-        args.SetBushouArg(h, 0);
-        args.SetBushouArg(w, 1);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(h, m);
+        Say(h, m, {h, w});
         CloseCommandMessages();
         MarkBushouPairAcquainted(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     } else if (apart && x) {
         Voice(command_voice::kOrderBrought, kMessengerBushou, w);
-        args.SetBushouArg(kMessengerBushou, 0);
-        args.SetBushouArg(w, 1);
-        args.SetBushouArg(h, 2);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(kMessengerBushou, m + 1);
+        Say(kMessengerBushou, m + 1, {kMessengerBushou, w, h});
         CloseCommandMessages();
     }
 
@@ -428,10 +409,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
     if (accepted) {
         if (z || (!apart && (x || y))) {
             Voice(command_voice::kAccepts, w, h);
-            args.SetBushouArg(w, 0);
-            args.SetBushouArg(h, 1);
-            args.SetCityArg(city, 0);
-            SayCommandMessage(w, m + 2);
+            Say(w, m + 2, {w, h});
         } else if (apart && y) {
             args.SetBushouArg(h, 0);
             args.SetBushouArg(w, 2);
@@ -439,11 +417,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
             SayCommandMessage(kMessengerBushou, m + 3);
         } else if (apart && x) {
             Voice(command_voice::kAccepts, w, kMessengerBushou);
-            args.SetBushouArg(w, 0);
-            args.SetBushouArg(kMessengerBushou, 1);
-            args.SetBushouArg(h, 2);
-            args.SetCityArg(city, 0);
-            SayCommandMessage(w, m + 4);
+            Say(w, m + 4, {w, kMessengerBushou, h});
         }
         CloseCommandMessages();
         return true;
@@ -451,29 +425,15 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
 
     if (!apart && (x || y)) {
         Voice(command_voice::kRefuses, w, h);
-        args.SetBushouArg(w, 0);
-        args.SetBushouArg(h, 1);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(w, m + 5);
+        Say(w, m + 5, {w, h});
     } else if (apart && y) {
-        args.SetBushouArg(kMessengerBushou, 0);
-        args.SetBushouArg(h, 1);
-        args.SetBushouArg(w, 2);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(kMessengerBushou, m + 6);
+        Say(kMessengerBushou, m + 6, {kMessengerBushou, h, w});
     } else if (apart && x) {
         Voice(command_voice::kRefuses, w, kMessengerBushou);
-        args.SetBushouArg(w, 0);
-        args.SetBushouArg(kMessengerBushou, 1);
-        args.SetBushouArg(h, 2);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(w, m + 7);
+        Say(w, m + 7, {w, kMessengerBushou, h});
     }
     if (!apart && (x || y)) {
-        args.SetBushouArg(h, 0);
-        args.SetBushouArg(w, 1);
-        args.SetCityArg(city, 0);
-        SayCommandMessage(h, m + 8);
+        Say(h, m + 8, {h, w});
     }
     CloseCommandMessages();
     ChangeBushouIntimacy(Officer(h), Officer(w), kIntimacyFall1, false, true, 0, 0, false);
