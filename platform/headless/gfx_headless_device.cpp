@@ -465,6 +465,7 @@ Result DeviceImpl::SetConstantsLocked(CallKind kind, std::vector<float>* floats,
             std::memcpy(ints->data() + static_cast<std::size_t>(first) * width, values, n * sizeof(std::int32_t));
         }
         std::memcpy(shown, values, std::min<std::size_t>(n, 4) * 4);
+        ConstantsWrittenLocked(kind, first, registers);
     }
     LogLocked(kind, result, nullptr, first, registers, shown[0], shown[1], shown[2], shown[3]);
     return result;

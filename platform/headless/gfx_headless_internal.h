@@ -462,6 +462,12 @@ protected:
     // An object of the device (a top-level one: a standalone surface, a texture, a buffer, ...)
     // just before it is deleted, while the device lives.
     virtual void ForgetLocked(ObjectBase* object) { (void)object; }
+    // Program registers just written: the call that wrote them and the first and count.
+    virtual void ConstantsWrittenLocked(CallKind kind, std::uint32_t first, std::uint32_t registers) {
+        (void)kind;
+        (void)first;
+        (void)registers;
+    }
 
 private:
     friend std::uint32_t ReleaseObject(ObjectBase* object);

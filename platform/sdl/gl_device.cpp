@@ -83,6 +83,7 @@ GlDevice::GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behavio
     : DeviceImpl(adapter, type, behaviour, config, params), window_(window), context_(context), limits_(limits) {
     caps_ = CapsWithin(caps_, limits_);
     boundTextures_.fill(kNoName);
+    boundTargets_.fill(GL_TEXTURE_2D);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Flat shading takes the first vertex's colour, as the device does.
@@ -99,6 +100,10 @@ Result GlDevice::Reset(PresentParameters* params) {
     const Result result = DeviceImpl::Reset(params);
     std::lock_guard lock(mutex_);
     caps_ = CapsWithin(caps_, limits_);
+    // The reset cleared every register.
+    for (std::uint32_t f = 0; f < kGlFileCount; ++f) {
+        dirtyFiles_[f] = RegisterRange{0, GlFileRegisters(static_cast<GlFile>(f))};
+    }
     return result;
 }
 
@@ -119,6 +124,14 @@ bool GlDevice::CurrentLocked() {
         glDeleteBuffers(static_cast<GLsizei>(deadBuffers_.size()), deadBuffers_.data());
         deadBuffers_.clear();
     }
+    if (!deadPrograms_.empty()) {
+        // A name given back may come again for another program: forget which one is in use.
+        states_.UseProgram(0);
+        for (const GLuint program : deadPrograms_) glDeleteProgram(program);
+        deadPrograms_.clear();
+    }
+    for (const GLuint shader : deadShaders_) glDeleteShader(shader);
+    deadShaders_.clear();
     if (!deadRenderbuffers_.empty()) {
         glDeleteRenderbuffers(static_cast<GLsizei>(deadRenderbuffers_.size()), deadRenderbuffers_.data());
         deadRenderbuffers_.clear();
@@ -127,6 +140,21 @@ bool GlDevice::CurrentLocked() {
 }
 
 void GlDevice::ForgetLocked(hl::ObjectBase* object) {
+    if (const auto shader = shaders_.find(object); shader != shaders_.end()) {
+        for (const GLuint stage : shader->second.stage) {
+            if (stage != 0) deadShaders_.push_back(stage);
+        }
+        shaders_.erase(shader);
+        for (auto it = linked_.begin(); it != linked_.end();) {
+            if (it->vertex == object || it->pixel == object) {
+                if (it->fixed.program != 0) deadPrograms_.push_back(it->fixed.program);
+                it = linked_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return;
+    }
     if (const auto buffer = buffers_.find(object); buffer != buffers_.end()) {
         deadBuffers_.push_back(buffer->second.name);
         buffers_.erase(buffer);

@@ -234,25 +234,29 @@ void GlDevice::ApplyStatesLocked() {
     }
 }
 
-const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
+void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) const {
     const hl::DeviceState& s = state_;
-    FixedVertexKey vertex;
     for (const VertexElement& e : declaration_->elements_) {
-        if (e.usage == ElementUsage::PositionTransformed) vertex.pretransformed = true;
+        if (e.usage == ElementUsage::PositionTransformed) vertex->pretransformed = true;
     }
-    vertex.flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
-    FixedPixelKey pixel;
+    vertex->flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
     const auto& stage = s.stageStates[0];
-    pixel.colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
-    pixel.colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);
-    pixel.colorArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg2)]);
-    pixel.alphaOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaOp)]);
-    pixel.alphaArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg1)]);
-    pixel.alphaArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg2)]);
+    pixel->colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
+    pixel->colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);
+    pixel->colorArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg2)]);
+    pixel->alphaOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaOp)]);
+    pixel->alphaArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg1)]);
+    pixel->alphaArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg2)]);
     if (Rs(s, RenderState::AlphaTestEnable) != 0) {
-        pixel.alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
+        pixel->alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
     }
-    pixel.flat = vertex.flat;
+    pixel->flat = vertex->flat;
+}
+
+const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
+    FixedVertexKey vertex;
+    FixedPixelKey pixel;
+    FixedKeysLocked(&vertex, &pixel);
     for (const FixedProgram& p : fixedPrograms_) {
         if (p.vertex == vertex && p.pixel == pixel) return p.program != 0 ? &p : nullptr;
     }
@@ -350,32 +354,51 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
     boundTextures_[kUploadUnit] = kNoName;
 }
 
+GLuint GlDevice::TextureNameLocked(std::uint32_t unit, GLenum target) {
+    hl::ObjectBase* texture = textures_[unit];
+    if (texture == nullptr) return 0;
+    std::uint32_t levels = 0;
+    switch (texture->kind_) {
+        case hl::ObjectKind::Texture:
+            levels = static_cast<std::uint32_t>(static_cast<hl::TextureImpl*>(texture)->levels_.size());
+            break;
+        case hl::ObjectKind::CubeTexture: levels = static_cast<hl::CubeTextureImpl*>(texture)->levelCount_; break;
+        case hl::ObjectKind::VolumeTexture:
+            levels = static_cast<hl::VolumeTextureImpl*>(texture)->levels_.size();
+            break;
+        default: return 0;
+    }
+    GlImage* image = ImageLocked(texture);
+    if (image == nullptr || image->target != target || levels == 0) return 0;
+    UploadLocked(texture, image);
+    // MAXMIPLEVEL names the most detailed level sampled.
+    const auto& sampler = state_.samplerStates[unit];
+    const auto base =
+        static_cast<GLint>(std::min(sampler[static_cast<std::uint32_t>(SamplerState::MaxMipLevel)], levels - 1));
+    if (image->baseLevel != base) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(target, image->name);
+        boundTextures_[unit] = image->name;
+        boundTargets_[unit] = target;
+        glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, base);
+        image->baseLevel = base;
+    }
+    return image->name;
+}
+
+void GlDevice::BindUnitLocked(std::uint32_t unit, GLuint name, GLenum target) {
+    if (boundTextures_[unit] == name && boundTargets_[unit] == target) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(target, name);
+    boundTextures_[unit] = name;
+    boundTargets_[unit] = target;
+}
+
 void GlDevice::BindTexturesLocked() {
     // The fixed path samples stage 0 alone; without a 2-D texture there it reads white.
-    GLuint name = WhiteTextureLocked();
-    hl::ObjectBase* texture = textures_[0];
-    if (texture != nullptr && texture->kind_ == hl::ObjectKind::Texture) {
-        if (GlImage* image = ImageLocked(texture)) {
-            UploadLocked(texture, image);
-            name = image->name;
-            const auto& sampler = state_.samplerStates[0];
-            const std::uint32_t levels = static_cast<std::uint32_t>(static_cast<hl::TextureImpl*>(texture)->levels_.size());
-            const auto base = static_cast<GLint>(
-                std::min(sampler[static_cast<std::uint32_t>(SamplerState::MaxMipLevel)], levels - 1));
-            if (image->baseLevel != base) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, image->name);
-                boundTextures_[0] = image->name;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
-                image->baseLevel = base;
-            }
-        }
-    }
-    if (boundTextures_[0] != name) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTextures_[0] = name;
-    }
+    GLuint name = TextureNameLocked(0, GL_TEXTURE_2D);
+    if (name == 0) name = WhiteTextureLocked();
+    BindUnitLocked(0, name, GL_TEXTURE_2D);
     ApplySamplerLocked(0);
 }
 
@@ -392,12 +415,18 @@ GLuint GlDevice::WhiteTextureLocked() {
     return whiteTexture_;
 }
 
-void GlDevice::ApplySamplerLocked(std::uint32_t stage) {
+void GlDevice::ApplySamplerLocked(std::uint32_t stage, bool compare) {
     if (samplers_[stage] == 0) glGenSamplers(1, &samplers_[stage]);
     const auto& wanted = state_.samplerStates[stage];
     auto& applied = appliedSamplers_[stage];
-    if (applied.known && applied.values == wanted) return;
     const GLuint sampler = samplers_[stage];
+    if (!applied.known || applied.compare != compare) {
+        // Depth comparison passes where the coordinate's depth is at most the texel's.
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        applied.compare = compare;
+    }
+    if (applied.known && applied.values == wanted) return;
     const auto v = [&wanted](SamplerState s) { return wanted[static_cast<std::uint32_t>(s)]; };
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressOf(v(SamplerState::AddressU))));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressOf(v(SamplerState::AddressV))));
@@ -471,13 +500,26 @@ bool GlDevice::BindStreamsLocked(bool indexed) {
 
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked() || !BindTargetsLocked()) return;
-    // Programs of the container come with their own path; the fixed one stands in without them.
-    if (vertexShader_ != nullptr || pixelShader_ != nullptr) return;
     ApplyStatesLocked();
-    const FixedProgram* program = FixedProgramLocked();
-    if (program == nullptr) return;
-    SetFixedUniformsLocked(*program);
-    BindTexturesLocked();
+    if (vertexShader_ != nullptr || pixelShader_ != nullptr) {
+        // A program pair, the fixed path standing in for a missing side.
+        const LinkedProgram* program = LinkedProgramLocked();
+        if (program == nullptr) return;
+        SetFixedUniformsLocked(program->fixed);
+        UploadRegistersLocked();
+        UploadSystemLocked(vertexShader_ != nullptr);
+        if (pixelShader_ == nullptr) BindTexturesLocked();
+        BindProgramTexturesLocked(*program);
+    } else {
+        const FixedProgram* program = FixedProgramLocked();
+        if (program == nullptr) return;
+        states_.Switch(GlSwitch::ProgramPointSize, false);
+        for (std::uint32_t i = 0; i < kMaxClipPlanes; ++i) {
+            states_.Switch(static_cast<GlSwitch>(static_cast<std::uint32_t>(GlSwitch::ClipDistance0) + i), false);
+        }
+        SetFixedUniformsLocked(*program);
+        BindTexturesLocked();
+    }
     if (!BindStreamsLocked(call.indexed)) return;
     const GLenum mode = PrimitiveOf(call.type);
     const auto count = static_cast<GLsizei>(call.elements);

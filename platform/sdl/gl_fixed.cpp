@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_fixed.h"
 
+#include "platform/gfx/shader_program_gl.h"
 #include "platform/gfx/types.h"
 
 namespace platform::gfx::sdl {
@@ -52,43 +53,11 @@ std::string Comparison(std::uint8_t func) {
     }
 }
 
-GLuint Compile(GLenum stage, const std::string& source) {
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool AttributeOf(std::uint8_t usage, std::uint8_t usageIndex, GLuint* location) {
-    GLuint at = 0;
-    switch (static_cast<ElementUsage>(usage)) {
-        case ElementUsage::Position:
-        case ElementUsage::PositionTransformed: at = kAttribPosition; break;
-        case ElementUsage::BlendWeight: at = kAttribBlendWeight; break;
-        case ElementUsage::BlendIndices: at = kAttribBlendIndices; break;
-        case ElementUsage::Normal: at = kAttribNormal; break;
-        case ElementUsage::PointSize: at = kAttribPointSize; break;
-        case ElementUsage::Color:
-            if (usageIndex > 1) return false;
-            *location = kAttribColor0 + usageIndex;
-            return true;
-        case ElementUsage::TexCoord:
-            if (usageIndex > 7) return false;
-            *location = kAttribTexCoord0 + usageIndex;
-            return true;
-        case ElementUsage::Tangent: at = kAttribTangent; break;
-        default: return false;
-    }
-    if (usageIndex != 0) return false;
+    std::uint32_t at = 0;
+    if (!GlAttributeOf(static_cast<ElementUsage>(usage), usageIndex, &at)) return false;
     *location = at;
     return true;
 }
@@ -102,9 +71,10 @@ std::string FixedVertexSource(const FixedVertexKey& key) {
     // Pre-transformed: (2 / width, 2 / height, x, y) of the viewport. Transformed: (1 / width,
     // 1 / height) of the viewport, the half pixel that puts pixel centres on integers.
     s += "uniform vec4 zScreen;\n";
-    s += key.flat ? "flat out vec4 vColor;\n" : "out vec4 vColor;\n";
-    s += "out vec2 vTexCoord;\n";
+    // The outputs every program shares, so that this path links with any pixel program.
+    s += GlStageInterface(ShaderStage::Vertex, key.flat);
     s += "void main() {\n";
+    s += GlStageDefaults();
     if (key.pretransformed) {
         // Screen positions with the pixel centres on integers, in the targets' row order; w
         // holds the reciprocal of the depth for perspective.
@@ -117,23 +87,22 @@ std::string FixedVertexSource(const FixedVertexKey& key) {
         s += "    vec4 p = zTransform * vec4(zPosition.xyz, 1.0);\n";
         s += "    gl_Position = vec4(p.x + p.w * zScreen.x, -p.y + p.w * zScreen.y, p.z * 2.0 - p.w, p.w);\n";
     }
-    s += "    vColor = zColor0;\n";
-    s += "    vTexCoord = zTexCoord0.xy;\n";
+    s += "    v_color0 = zColor0;\n";
+    s += "    v_texcoord0 = zTexCoord0;\n";
     s += "}\n";
     return s;
 }
 
 std::string FixedPixelSource(const FixedPixelKey& key) {
     std::string s = "#version 330 core\n";
-    s += key.flat ? "flat in vec4 vColor;\n" : "in vec4 vColor;\n";
-    s += "in vec2 vTexCoord;\n";
+    s += GlStageInterface(ShaderStage::Pixel, key.flat);
     s += "uniform sampler2D zSampler0;\n";
     s += "uniform vec4 zFactor;\n";
     s += "uniform float zAlphaRef;\n";
     s += "layout(location = 0) out vec4 zColor;\n";
     s += "void main() {\n";
-    s += "    vec4 diffuse = vColor;\n";
-    s += "    vec4 tex = texture(zSampler0, vTexCoord);\n";
+    s += "    vec4 diffuse = v_color0;\n";
+    s += "    vec4 tex = texture(zSampler0, v_texcoord0.xy);\n";
     const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
     s += "    vec3 rgb = " + (disabled ? std::string("diffuse.rgb") : Operation(key.colorOp, key.colorArg1, key.colorArg2, false)) + ";\n";
     s += "    float a = " + (disabled ? std::string("diffuse.a") : Operation(key.alphaOp, key.alphaArg1, key.alphaArg2, true)) + ";\n";
@@ -147,25 +116,42 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
     return s;
 }
 
-GLuint LinkProgram(const std::string& vertex, const std::string& pixel) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, pixel) : 0;
-    if (fs == 0) {
-        if (vs != 0) glDeleteShader(vs);
+GLuint CompileShader(GLenum stage, const std::string& source) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
         return 0;
     }
+    return shader;
+}
+
+GLuint LinkShaders(GLuint vertex, GLuint pixel) {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDetachShader(program, vertex);
+    glDetachShader(program, pixel);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         glDeleteProgram(program);
         return 0;
     }
+    return program;
+}
+
+GLuint LinkProgram(const std::string& vertex, const std::string& pixel) {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, pixel) : 0;
+    const GLuint program = fs != 0 ? LinkShaders(vs, fs) : 0;
+    if (vs != 0) glDeleteShader(vs);
+    if (fs != 0) glDeleteShader(fs);
     return program;
 }
 

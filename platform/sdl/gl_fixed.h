@@ -54,6 +54,10 @@ inline constexpr const char* kUniformAlphaRef = "zAlphaRef";
 inline constexpr const char* kUniformFactor = "zFactor";
 inline constexpr const char* kUniformSampler0 = "zSampler0";
 
+// One stage compiled; 0 when it does not compile.
+[[nodiscard]] GLuint CompileShader(GLenum stage, const std::string& source);
+// The two stages linked (they stay the caller's); 0 when they do not link.
+[[nodiscard]] GLuint LinkShaders(GLuint vertex, GLuint pixel);
 // Compiles and links; 0 when either stage fails.
 [[nodiscard]] GLuint LinkProgram(const std::string& vertex, const std::string& pixel);
 
