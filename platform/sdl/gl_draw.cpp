@@ -322,10 +322,17 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         const void* texels = level.bytes.data();
         GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
         if (f.decodeOnUpload) {
-            if (image->target == GL_TEXTURE_3D ||
-                !ExpandBlocks(format, level.bytes.data(), level.pitch, level.width, level.height, &expanded)) {
-                continue;
+            // Block formats go up expanded, slice by slice for volumes.
+            expanded.clear();
+            std::vector<std::uint8_t> slice;
+            bool ok = true;
+            const std::uint32_t slices = image->target == GL_TEXTURE_3D ? level.depth : 1;
+            for (std::uint32_t z = 0; z < slices && ok; ++z) {
+                ok = ExpandBlocks(format, level.bytes.data() + static_cast<std::size_t>(z) * level.slicePitch,
+                                  level.pitch, level.width, level.height, &slice);
+                expanded.insert(expanded.end(), slice.begin(), slice.end());
             }
+            if (!ok) continue;
             texels = expanded.data();
         }
         glActiveTexture(GL_TEXTURE0 + kUploadUnit);
@@ -334,7 +341,8 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         const auto w = static_cast<GLsizei>(level.width);
         const auto h = static_cast<GLsizei>(level.height);
         if (image->target == GL_TEXTURE_3D) {
-            glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, static_cast<GLint>(level.slicePitch / level.pitch));
+            glPixelStorei(GL_UNPACK_IMAGE_HEIGHT,
+                          f.decodeOnUpload ? 0 : static_cast<GLint>(level.slicePitch / level.pitch));
             glTexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(i), 0, 0, 0, w, h, static_cast<GLsizei>(level.depth),
                             f.format, f.type, texels);
             glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, 0);
