@@ -43,9 +43,12 @@ void SetUpTexture(GLenum target, const GlFormat& f, std::uint32_t levels) {
 }
 
 // A texture with every level (of every face: levels run face by face, perFace each) made.
+// srgb: eight-bit colour is kept as sRGB that samplers decode only when asked.
 bool MakeTexture(GLenum target, Format format, const std::vector<hl::Level>& levels, std::uint32_t perFace,
-                 GlImage* image) {
-    const GlFormat f = GlFormatOf(format);
+                 bool srgb, GlImage* image) {
+    GlFormat f = GlFormatOf(format);
+    srgb = srgb && f.internal == GL_RGBA8;
+    if (srgb) f.internal = GL_SRGB8_ALPHA8;
     if (f.internal == 0 || levels.empty() || perFace == 0) return false;
     image->target = target;
     image->format = format;
@@ -68,6 +71,7 @@ bool MakeTexture(GLenum target, Format format, const std::vector<hl::Level>& lev
         }
     }
     SetUpTexture(target, f, target == GL_TEXTURE_CUBE_MAP ? perFace : static_cast<std::uint32_t>(levels.size()));
+    if (srgb) glTexParameteri(target, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
     return true;
 }
 
@@ -187,6 +191,11 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
     images_.erase(found);
 }
 
+bool GlDevice::SrgbCapable(std::uint32_t usage) const {
+    // Targets stay plain: what is drawn into them and read back keeps its bytes on every driver.
+    return limits_.srgbDecode && (usage & (kUsageRenderTarget | kUsageDepthStencil)) == 0;
+}
+
 GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
     if (const auto found = images_.find(object); found != images_.end()) return &found->second;
     // New textures are bound on the unit of uploads, which no sampler reads.
@@ -225,17 +234,20 @@ GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
         }
         case hl::ObjectKind::Texture: {
             auto* t = static_cast<hl::TextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, &image)) return nullptr;
+            if (!MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), &image)) return nullptr;
             break;
         }
         case hl::ObjectKind::CubeTexture: {
             auto* t = static_cast<hl::CubeTextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, &image)) return nullptr;
+            if (!MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, SrgbCapable(t->usage_),
+                             &image)) {
+                return nullptr;
+            }
             break;
         }
         case hl::ObjectKind::VolumeTexture: {
             auto* t = static_cast<hl::VolumeTextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, &image)) return nullptr;
+            if (!MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), &image)) return nullptr;
             break;
         }
         default:

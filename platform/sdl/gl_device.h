@@ -90,6 +90,8 @@ private:
     // when it cannot be made current.
     [[nodiscard]] bool CurrentLocked();
     [[nodiscard]] GlImage* ImageLocked(hl::ObjectBase* object);
+    // A texture of that usage keeps eight-bit colour as sRGB that samplers decode when asked.
+    [[nodiscard]] bool SrgbCapable(std::uint32_t usage) const;
     [[nodiscard]] bool SurfaceAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);
     // A surface with samples resolved into its texture; the surface's own attachment otherwise.
     [[nodiscard]] bool ReadableAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);

@@ -457,6 +457,11 @@ void GlDevice::ApplySamplerLocked(std::uint32_t stage, bool compare) {
     }
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
     glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, BitsFloat(v(SamplerState::MipMapLodBias)));
+    if (limits_.srgbDecode) {
+        // Decoded before filtering, as the texture unit does it.
+        glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
+                            v(SamplerState::SrgbTexture) != 0 ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT);
+    }
     glBindSampler(stage, sampler);
     applied.known = true;
     applied.values = wanted;

@@ -3,10 +3,12 @@
 // sRGB write, and programs that do not compile.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <thread>
 
 #include "gl_program_fixture.h"
+#include "platform/sdl/gfx_sdl.h"
 
 namespace platform::gltest {
 namespace {
@@ -214,6 +216,137 @@ TEST_F(GlProgramTest, AlphaTestAndSrgbWriteInTheEpilogue) {
         EXPECT_TRUE(Near(BackPixel(static_cast<std::uint32_t>(8 * i + 1), 1), cases[i].expected))
             << cases[i].name << ": " << std::hex << BackPixel(static_cast<std::uint32_t>(8 * i + 1), 1);
     }
+}
+
+TEST_F(GlProgramTest, FourTargetsEachWithItsWriteMask) {
+    UseScreenProgram();
+    std::array<Ref<gfx::Surface>, gfx::kMaxRenderTargets> targets;
+    for (std::uint32_t i = 1; i < gfx::kMaxRenderTargets; ++i) {
+        targets[i] = Ref<gfx::Surface>::Adopt(
+            device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+        ASSERT_TRUE(targets[i]);
+        ASSERT_EQ(device_->SetRenderTarget(i, targets[i].Get()), Result::Ok);
+    }
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0x80404040u, 1.0f, 0), Result::Ok);
+    Ref<gfx::PixelShader> pixel = Pixel(
+        "void main() {\n"
+        "    o_color0 = vec4(1.0, 0.0, 0.0, 1.0);\n"
+        "    o_color1 = vec4(1.0, 1.0, 0.0, 1.0);\n"
+        "    o_color2 = vec4(0.0, 1.0, 1.0, 0.0);\n"
+        "    o_color3 = vec4(1.0);\n"
+        "}\n");
+    ASSERT_TRUE(pixel);
+    ASSERT_EQ(device_->SetPixelShader(pixel.Get()), Result::Ok);
+    Set(RenderState::ColorWriteEnable, gfx::kColorWriteRed | gfx::kColorWriteGreen | gfx::kColorWriteBlue |
+                                           gfx::kColorWriteAlpha);
+    Set(RenderState::ColorWriteEnable1, gfx::kColorWriteRed);
+    Set(RenderState::ColorWriteEnable2, gfx::kColorWriteGreen | gfx::kColorWriteAlpha);
+    Set(RenderState::ColorWriteEnable3, 0);
+    DrawRect(4, 4, 12, 12, 0xFFFFFFFFu);
+    Show();
+    EXPECT_EQ(BackPixel(5, 5), 0xFFFF0000u);
+    const std::uint32_t expected[] = {0, 0x80FF4040u, 0x0040FF40u, 0x80404040u};
+    for (std::uint32_t i = 1; i < gfx::kMaxRenderTargets; ++i) {
+        std::uint32_t argb = 0;
+        ASSERT_TRUE(gfx::sdl::ReadSurfaceColor(targets[i].Get(), 5, 5, &argb));
+        EXPECT_EQ(argb, expected[i]) << "target " << i;
+        ASSERT_TRUE(gfx::sdl::ReadSurfaceColor(targets[i].Get(), 20, 20, &argb));
+        EXPECT_EQ(argb, 0x80404040u) << "target " << i << " outside";
+    }
+}
+
+// A 10 x 10 grid of quads from one quad and a stream of 100 instances, each with its place and
+// colour.
+TEST_F(GlProgramTest, AHundredInstancedQuadsInTheirColours) {
+    const gfx::VertexElement elements[] = {
+        {0, 0, gfx::ElementType::Float2, 0, gfx::ElementUsage::Position, 0},
+        {1, 0, gfx::ElementType::Float2, 0, gfx::ElementUsage::TexCoord, 1},
+        {1, 8, gfx::ElementType::ColorArgb, 0, gfx::ElementUsage::Color, 0}};
+    Ref<gfx::VertexDeclaration> declaration =
+        Ref<gfx::VertexDeclaration>::Adopt(device_->CreateVertexDeclaration(elements, 3));
+    ASSERT_TRUE(declaration);
+    ASSERT_EQ(device_->SetVertexDeclaration(declaration.Get()), Result::Ok);
+    // Corners in pixels: the quad covers 4 x 4 pixels at the instance's place.
+    Ref<gfx::VertexShader> vertex = Vertex(
+        "void main() {\n"
+        "    vec2 p = a_position.xy * 4.0 + a_texcoord1.xy - 0.5;\n"
+        "    gl_Position = vec4(p.x * 2.0 / 64.0 - 1.0, 1.0 - p.y * 2.0 / 64.0, 0.5, 1.0);\n"
+        "    v_color0 = a_color0;\n"
+        "}\n");
+    Ref<gfx::PixelShader> pixel = Pixel(kColourText);
+    ASSERT_TRUE(vertex && pixel);
+    ASSERT_EQ(device_->SetVertexShader(vertex.Get()), Result::Ok);
+    ASSERT_EQ(device_->SetPixelShader(pixel.Get()), Result::Ok);
+    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    struct Instance {
+        float x, y;
+        std::uint32_t colour;
+    };
+    std::vector<Instance> instances;
+    const auto colour = [](std::uint32_t i) { return 0xFF000000u | (i * 2u) << 16 | (255u - i * 2u) << 8 | (i % 3u) * 100u; };
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        instances.push_back({static_cast<float>(i % 10) * 6.0f + 2.0f, static_cast<float>(i / 10) * 6.0f + 2.0f, colour(i)});
+    }
+    const auto buffer = [this](const void* data, std::uint32_t size) {
+        Ref<gfx::VertexBuffer> b = Ref<gfx::VertexBuffer>::Adopt(device_->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
+        void* bits = nullptr;
+        EXPECT_TRUE(b && b->Lock(0, 0, &bits, 0) == Result::Ok);
+        if (!b) return b;
+        std::memcpy(bits, data, size);
+        EXPECT_EQ(b->Unlock(), Result::Ok);
+        return b;
+    };
+    Ref<gfx::VertexBuffer> quad = buffer(corners, sizeof corners);
+    Ref<gfx::VertexBuffer> each = buffer(instances.data(), static_cast<std::uint32_t>(instances.size() * sizeof(Instance)));
+    Ref<gfx::IndexBuffer> indices =
+        Ref<gfx::IndexBuffer>::Adopt(device_->CreateIndexBuffer(12, 0, gfx::IndexFormat::Index16, gfx::Pool::Managed));
+    ASSERT_TRUE(quad && each && indices);
+    void* bits = nullptr;
+    ASSERT_EQ(indices->Lock(0, 0, &bits, 0), Result::Ok);
+    const std::uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(bits, order, sizeof order);
+    ASSERT_EQ(indices->Unlock(), Result::Ok);
+    ASSERT_EQ(device_->SetStreamSource(0, quad.Get(), 0, 8), Result::Ok);
+    ASSERT_EQ(device_->SetStreamSource(1, each.Get(), 0, sizeof(Instance)), Result::Ok);
+    ASSERT_EQ(device_->SetStreamSourceFreq(0, gfx::kStreamIndexedData | 100), Result::Ok);
+    ASSERT_EQ(device_->SetStreamSourceFreq(1, gfx::kStreamInstanceData | 1), Result::Ok);
+    ASSERT_EQ(device_->SetIndices(indices.Get()), Result::Ok);
+    Set(RenderState::CullMode, gfx::StateValue(gfx::CullMode::None));
+    ASSERT_EQ(device_->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
+    Show();
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        const std::uint32_t x = (i % 10) * 6 + 2;
+        const std::uint32_t y = (i / 10) * 6 + 2;
+        EXPECT_EQ(BackPixel(x, y), colour(i)) << i;
+        EXPECT_EQ(BackPixel(x + 3, y + 3), colour(i)) << i;
+        EXPECT_EQ(BackPixel(x + 4, y + 4), kGrey) << i;
+    }
+}
+
+// With a vertex program the planes are in clip space: (-1, 0, 0, 0) keeps the left half of the
+// target, (0, 1, 0, 0) its upper half.
+TEST_F(GlProgramTest, ClipPlanesInClipSpace) {
+    UseScreenProgram();
+    Ref<gfx::PixelShader> pixel = Pixel(kColourText);
+    ASSERT_TRUE(pixel);
+    ASSERT_EQ(device_->SetPixelShader(pixel.Get()), Result::Ok);
+    const float keepLeft[4] = {-1, 0, 0, 0};
+    const float keepTop[4] = {0, 1, 0, 0};
+    ASSERT_EQ(device_->SetClipPlane(0, keepLeft), Result::Ok);
+    ASSERT_EQ(device_->SetClipPlane(3, keepTop), Result::Ok);
+    Set(RenderState::ClipPlaneEnable, 1u << 0);
+    DrawRect(0, 0, kSize, kSize / 2, 0xFFFF0000u);
+    Set(RenderState::ClipPlaneEnable, (1u << 0) | (1u << 3));
+    DrawRect(0, kSize / 2, kSize, kSize, 0xFF00FF00u);
+    Set(RenderState::ClipPlaneEnable, 0);
+    DrawRect(0, 60, kSize, kSize, 0xFF0000FFu);
+    Show();
+    EXPECT_EQ(BackPixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(BackPixel(40, 10), kGrey);
+    // The lower half lies below the clip-space x axis: the second plane drops it all.
+    EXPECT_EQ(BackPixel(10, 40), kGrey);
+    EXPECT_EQ(BackPixel(40, 40), kGrey);
+    EXPECT_EQ(BackPixel(40, 62), 0xFF0000FFu);
 }
 
 TEST_F(GlProgramTest, AProgramThatDoesNotCompileIsNull) {

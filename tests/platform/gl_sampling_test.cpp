@@ -216,5 +216,44 @@ TEST_F(GlSamplingTest, DepthComparison) {
     EXPECT_EQ(TargetPixel(48, 40), 0xFFFFFFFFu);      // 0.75 <= 1
 }
 
+// sRGB reads decode each texel before filtering: half way between 0x80 and 0 is half of 0x80's
+// linear value, not the decode of 0x40.
+TEST_F(GlSamplingTest, SrgbReadsDecodeBeforeFiltering) {
+    Ref<gfx::Texture> pair =
+        Ref<gfx::Texture>::Adopt(device_->CreateTexture(2, 1, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed));
+    ASSERT_TRUE(pair);
+    gfx::LockedRect locked;
+    ASSERT_EQ(pair->LockRect(0, &locked, nullptr, 0), Result::Ok);
+    const std::uint32_t texels[2] = {0xFF808080u, 0xFF000000u};
+    std::memcpy(locked.bits, texels, sizeof texels);
+    ASSERT_EQ(pair->UnlockRect(0), Result::Ok);
+    UsePixel("uniform sampler2D s0;\nvoid main() { o_color0 = texture(s0, zF[0].xy); }\n");
+    ASSERT_EQ(device_->SetTexture(0, pair.Get()), Result::Ok);
+    struct Case {
+        bool srgb;
+        bool linear;
+        float u;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {false, false, 0.25f, 0xFF808080u},
+        {true, false, 0.25f, 0xFF373737u},
+        {true, true, 0.5f, 0xFF1C1C1Cu},
+        {false, true, 0.5f, 0xFF404040u},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::SrgbTexture, c.srgb ? 1 : 0), Result::Ok);
+        const auto filter = gfx::StateValue(c.linear ? gfx::TextureFilter::Linear : gfx::TextureFilter::Point);
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MagFilter, filter), Result::Ok);
+        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MinFilter, filter), Result::Ok);
+        DrawCell(i, gfx::Vector4{c.u, 0.5f, 0, 0});
+    }
+    Show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(Near(CellPixel(i), cases[i].expected)) << i << std::hex << ": 0x" << CellPixel(i);
+    }
+}
+
 }  // namespace
 }  // namespace platform::gltest
