@@ -17,7 +17,23 @@ constexpr const char* kSystemBlock =
     "    vec4 zClipPlane[6];\n"
     "    vec4 zPoint;\n"
     "    ivec4 zPixel;\n"
-    "};\n";
+    "    vec4 zFog;\n"
+    "    vec4 zFogColor;\n"
+    "    ivec4 zFogMode;\n"
+    "};\n"
+    "float zFogFactor(int mode, float d) {\n"
+    "    if (mode == 1) return exp(-zFog.z * d);\n"
+    "    if (mode == 2) return exp(-(zFog.z * d) * (zFog.z * d));\n"
+    "    if (mode == 3) return zFog.y != zFog.x ? (zFog.y - d) / (zFog.y - zFog.x) : 1.0;\n"
+    "    return 1.0;\n"
+    "}\n"
+    "vec3 zEncodeSrgb(vec3 c) {\n"
+    "    c = clamp(c, 0.0, 1.0);\n"
+    "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));\n"
+    "}\n";
+
+constexpr const char* kVaryings[] = {"color0",    "color1",    "texcoord0", "texcoord1", "texcoord2",
+                                     "texcoord3", "texcoord4", "texcoord5", "texcoord6", "texcoord7"};
 
 struct FileNames {
     const char* block;     // the block of the named constants
@@ -145,12 +161,9 @@ bool FileBlocks(const ShaderProgram& program, RegisterSet set, std::string* out,
 
 void PixelEpilogue(std::string* s) {
     *s += "#undef main\n";
-    *s += "vec3 zEncodeSrgb(vec3 c) {\n"
-          "    c = clamp(c, 0.0, 1.0);\n"
-          "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));\n"
-          "}\n";
-    *s += "void main() {\n"
-          "    o_color0 = vec4(0.0); o_color1 = vec4(0.0); o_color2 = vec4(0.0); o_color3 = vec4(0.0);\n"
+    *s += "void main() {\n";
+    *s += GlPixelInputs();
+    *s += "    o_color0 = vec4(0.0); o_color1 = vec4(0.0); o_color2 = vec4(0.0); o_color3 = vec4(0.0);\n"
           "    zProgramMain();\n"
           "    if (zPixel.x != 0) {\n"
           "        float alpha = floor(clamp(o_color0.a, 0.0, 1.0) * 255.0 + 0.5);\n"
@@ -230,12 +243,30 @@ bool GlAttributeOf(ElementUsage usage, std::uint8_t usageIndex, std::uint32_t* l
     return true;
 }
 
+std::string GlSystemSource() { return kSystemBlock; }
+
 std::string GlStageInterface(ShaderStage side, bool flat) {
-    const std::string dir = side == ShaderStage::Vertex ? "out" : "in";
-    const std::string colour = (flat ? "flat " : "") + dir;
-    std::string s = colour + " vec4 v_color0;\n" + colour + " vec4 v_color1;\n";
-    for (int i = 0; i < 8; ++i) s += dir + " vec4 v_texcoord" + std::to_string(i) + ";\n";
-    s += dir + " float v_fog;\n";
+    // The stages meet at zVary_ names; the vertex side writes them as v_ names, the pixel side
+    // reads copies under the v_ names.
+    const bool vertex = side == ShaderStage::Vertex;
+    const std::string dir = vertex ? "out" : "in";
+    std::string s;
+    for (std::size_t i = 0; i < std::size(kVaryings); ++i) {
+        const std::string name = kVaryings[i];
+        s += (flat && i < 2 ? "flat " : "") + dir + " vec4 zVary_" + name + ";\n";
+        s += vertex ? "#define v_" + name + " zVary_" + name + "\n" : "vec4 v_" + name + ";\n";
+    }
+    s += dir + " float zVary_fog;\n";
+    s += vertex ? "#define v_fog zVary_fog\n" : "float v_fog;\n";
+    return s;
+}
+
+std::string GlPixelInputs() {
+    std::string s = "    v_color0 = zVary_color0; v_color1 = zVary_color1; v_fog = zVary_fog;\n";
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        s += "    v_texcoord" + n + " = zPixel.w != 0 ? vec4(gl_PointCoord, 0.0, 1.0) : zVary_texcoord" + n + ";\n";
+    }
     return s;
 }
 

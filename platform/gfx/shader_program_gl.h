@@ -43,14 +43,21 @@ inline constexpr GlBlock kGlBlocks[] = {
     {"ZSystem", kGlSystemBinding},
 };
 
-// The system block (std140), shared by every program.
+// The system block (std140), shared by every program and the fixed path.
 struct GlSystemBlock {
     float viewport[4] = {};           // 1 / width, 1 / height of the viewport
-    float clipPlanes[6][4] = {};      // clip space
+    float clipPlanes[6][4] = {};      // clip space with a vertex program, world space without
     float point[4] = {1, 1, 64, 0};   // size, smallest, largest
-    std::int32_t pixel[4] = {};       // alpha function (0: no test), alpha reference, sRGB write
+    std::int32_t pixel[4] = {};       // alpha function (0: no test), alpha reference, sRGB write,
+                                      // point sprites (texture coordinates across each point)
+    float fog[4] = {};                // start, end, density, table mode (the fixed path's)
+    float fogColor[4] = {};
+    std::int32_t fogMode[4] = {};     // enabled, vertex mode, range fog
 };
-static_assert(sizeof(GlSystemBlock) == 144);
+static_assert(sizeof(GlSystemBlock) == 192);
+
+// The system block's declaration and the fog formula (zFogFactor(mode, distance)).
+[[nodiscard]] std::string GlSystemSource();
 
 // The vertex inputs by location: the input of an element's usage and index (see
 // GlAttributeOf), the same in the programs and the fixed path.
@@ -60,10 +67,13 @@ inline constexpr std::uint32_t kGlAttribCount = 16;
 [[nodiscard]] bool GlAttributeOf(ElementUsage usage, std::uint8_t usageIndex, std::uint32_t* location);
 
 // The declarations of what passes between the stages, on the vertex side (outputs) or the pixel
-// side (inputs); colours flat or not.
+// side (inputs, read through copies); colours flat or not.
 [[nodiscard]] std::string GlStageInterface(ShaderStage side, bool flat);
 // Statements giving the vertex side's outputs their starting values.
 [[nodiscard]] std::string GlStageDefaults();
+// Statements filling the pixel side's copies of its inputs (point sprites replace the texture
+// coordinates).
+[[nodiscard]] std::string GlPixelInputs();
 
 // The full source of the program, colours flat or not. False, with a reason, when the constant
 // table cannot be declared (constants that overlap, run past their file or have a layout GLSL

@@ -92,6 +92,9 @@ GlDevice::GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behavio
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Flat shading takes the first vertex's colour, as the device does.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Point sprites run their texture coordinates from the top of the point down, in the
+    // targets' row order.
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
 }
 
 GlDevice::~GlDevice() {

@@ -106,6 +106,8 @@ private:
         FixedPixelKey pixel;
         GLuint program = 0;  // 0: it did not link
         GLint transform = -1;
+        GLint world = -1;
+        GLint worldView = -1;
         GLint screen = -1;
         GLint alphaRef = -1;
         GLint factor = -1;
@@ -164,7 +166,9 @@ private:
     void SetUpLinkedLocked(LinkedProgram* linked);
     // The register files and the system block brought up to date for a program draw.
     void UploadRegistersLocked();
-    void UploadSystemLocked(bool vertexProgram);
+    void UploadSystemLocked(PrimitiveType type);
+    // Locations and block bindings of a program just linked.
+    void FindUniformsLocked(FixedProgram* program);
     void BindProgramTexturesLocked(const LinkedProgram& program);
 
     [[nodiscard]] bool ReadColorLocked(hl::SurfaceImpl* surface, std::uint32_t x, std::uint32_t y,

@@ -238,6 +238,7 @@ void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) con
     const hl::DeviceState& s = state_;
     for (const VertexElement& e : declaration_->elements_) {
         if (e.usage == ElementUsage::PositionTransformed) vertex->pretransformed = true;
+        if (e.usage == ElementUsage::PointSize && e.usageIndex == 0) vertex->pointSize = true;
     }
     vertex->flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
     const auto& stage = s.stageStates[0];
@@ -265,11 +266,7 @@ const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
     p.pixel = pixel;
     p.program = LinkProgram(FixedVertexSource(vertex), FixedPixelSource(pixel));
     if (p.program != 0) {
-        p.transform = glGetUniformLocation(p.program, kUniformTransform);
-        p.screen = glGetUniformLocation(p.program, kUniformScreen);
-        p.alphaRef = glGetUniformLocation(p.program, kUniformAlphaRef);
-        p.factor = glGetUniformLocation(p.program, kUniformFactor);
-        states_.UseProgram(p.program);
+        FindUniformsLocked(&p);
         glUniform1i(glGetUniformLocation(p.program, kUniformSampler0), 0);
     }
     fixedPrograms_.push_back(p);
@@ -286,9 +283,12 @@ void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
         glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
     } else {
         glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
-        const Matrix4 m = Multiply(Multiply(s.world[0], s.view), s.projection);
+        const Matrix4 worldView = Multiply(s.world[0], s.view);
+        const Matrix4 m = Multiply(worldView, s.projection);
         // The device's row-vector matrix read by columns is the column-vector one.
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
+        glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
+        glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
     }
     glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
     const std::uint32_t f = Rs(s, RenderState::TextureFactor);
@@ -520,17 +520,14 @@ void GlDevice::DrawLocked(const hl::DrawCall& call) {
         if (program == nullptr) return;
         SetFixedUniformsLocked(program->fixed);
         UploadRegistersLocked();
-        UploadSystemLocked(vertexShader_ != nullptr);
+        UploadSystemLocked(call.type);
         if (pixelShader_ == nullptr) BindTexturesLocked();
         BindProgramTexturesLocked(*program);
     } else {
         const FixedProgram* program = FixedProgramLocked();
         if (program == nullptr) return;
-        states_.Switch(GlSwitch::ProgramPointSize, false);
-        for (std::uint32_t i = 0; i < kMaxClipPlanes; ++i) {
-            states_.Switch(static_cast<GlSwitch>(static_cast<std::uint32_t>(GlSwitch::ClipDistance0) + i), false);
-        }
         SetFixedUniformsLocked(*program);
+        UploadSystemLocked(call.type);
         BindTexturesLocked();
     }
     if (!BindStreamsLocked(call.indexed)) return;

@@ -65,9 +65,15 @@ bool AttributeOf(std::uint8_t usage, std::uint8_t usageIndex, GLuint* location) 
 std::string FixedVertexSource(const FixedVertexKey& key) {
     std::string s = "#version 330 core\n";
     s += "layout(location = 0) in vec4 zPosition;\n";
+    s += "layout(location = 4) in vec4 zPointSize;\n";
     s += "layout(location = 5) in vec4 zColor0;\n";
+    s += "layout(location = 6) in vec4 zColor1;\n";
     s += "layout(location = 7) in vec4 zTexCoord0;\n";
     s += "uniform mat4 zTransform;\n";
+    s += "uniform mat4 zWorld;\n";
+    s += "uniform mat4 zWorldView;\n";
+    s += GlSystemSource();
+    s += "out float gl_ClipDistance[6];\n";
     // Pre-transformed: (2 / width, 2 / height, x, y) of the viewport. Transformed: (1 / width,
     // 1 / height) of the viewport, the half pixel that puts pixel centres on integers.
     s += "uniform vec4 zScreen;\n";
@@ -87,20 +93,37 @@ std::string FixedVertexSource(const FixedVertexKey& key) {
         s += "    vec4 p = zTransform * vec4(zPosition.xyz, 1.0);\n";
         s += "    gl_Position = vec4(p.x + p.w * zScreen.x, -p.y + p.w * zScreen.y, p.z * 2.0 - p.w, p.w);\n";
     }
+    if (key.pretransformed) {
+        // Screen positions are neither clipped by the planes nor fogged but by their specular alpha.
+        s += "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = 1.0;\n";
+        s += "    v_fog = zColor1.a;\n";
+    } else {
+        // The planes are in world space; vertex fog by the depth (or distance) from the eye.
+        s += "    vec4 world = zWorld * vec4(zPosition.xyz, 1.0);\n";
+        s += "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(world, zClipPlane[i]);\n";
+        s += "    vec4 eye = zWorldView * vec4(zPosition.xyz, 1.0);\n";
+        s += "    float d = zFogMode.z != 0 ? length(eye.xyz) : eye.z;\n";
+        s += "    v_fog = zFogMode.y != 0 ? zFogFactor(zFogMode.y, d) : zColor1.a;\n";
+    }
     s += "    v_color0 = zColor0;\n";
+    s += "    v_color1 = zColor1;\n";
     s += "    v_texcoord0 = zTexCoord0;\n";
+    s += std::string("    gl_PointSize = clamp(") + (key.pointSize ? "zPointSize.x" : "zPoint.x") +
+         ", zPoint.y, zPoint.z);\n";
     s += "}\n";
     return s;
 }
 
 std::string FixedPixelSource(const FixedPixelKey& key) {
     std::string s = "#version 330 core\n";
+    s += GlSystemSource();
     s += GlStageInterface(ShaderStage::Pixel, key.flat);
     s += "uniform sampler2D zSampler0;\n";
     s += "uniform vec4 zFactor;\n";
     s += "uniform float zAlphaRef;\n";
     s += "layout(location = 0) out vec4 zColor;\n";
     s += "void main() {\n";
+    s += GlPixelInputs();
     s += "    vec4 diffuse = v_color0;\n";
     s += "    vec4 tex = texture(zSampler0, v_texcoord0.xy);\n";
     const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
@@ -111,6 +134,12 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
         s += "    float alpha = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n";
         s += "    if (!(" + Comparison(key.alphaFunc) + ")) discard;\n";
     }
+    // Fog from the table by depth, or the vertex's; then the sRGB write.
+    s += "    if (zFogMode.x != 0) {\n";
+    s += "        float f = zFog.w != 0.0 ? zFogFactor(int(zFog.w), gl_FragCoord.z) : v_fog;\n";
+    s += "        rgb = mix(zFogColor.rgb, rgb, clamp(f, 0.0, 1.0));\n";
+    s += "    }\n";
+    s += "    if (zPixel.z != 0) rgb = zEncodeSrgb(rgb);\n";
     s += "    zColor = vec4(rgb, a);\n";
     s += "}\n";
     return s;

@@ -143,18 +143,24 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked() {
     return linked.fixed.program != 0 ? &linked_.back() : nullptr;
 }
 
-void GlDevice::SetUpLinkedLocked(LinkedProgram* linked) {
-    const GLuint program = linked->fixed.program;
+void GlDevice::FindUniformsLocked(FixedProgram* fixed) {
+    const GLuint program = fixed->program;
     for (const GlBlock& block : kGlBlocks) {
         const GLuint index = glGetUniformBlockIndex(program, block.name);
         if (index != GL_INVALID_INDEX) glUniformBlockBinding(program, index, block.binding);
     }
-    FixedProgram& fixed = linked->fixed;
-    fixed.transform = glGetUniformLocation(program, kUniformTransform);
-    fixed.screen = glGetUniformLocation(program, kUniformScreen);
-    fixed.alphaRef = glGetUniformLocation(program, kUniformAlphaRef);
-    fixed.factor = glGetUniformLocation(program, kUniformFactor);
+    fixed->transform = glGetUniformLocation(program, kUniformTransform);
+    fixed->world = glGetUniformLocation(program, kUniformWorld);
+    fixed->worldView = glGetUniformLocation(program, kUniformWorldView);
+    fixed->screen = glGetUniformLocation(program, kUniformScreen);
+    fixed->alphaRef = glGetUniformLocation(program, kUniformAlphaRef);
+    fixed->factor = glGetUniformLocation(program, kUniformFactor);
     states_.UseProgram(program);
+}
+
+void GlDevice::SetUpLinkedLocked(LinkedProgram* linked) {
+    const GLuint program = linked->fixed.program;
+    FindUniformsLocked(&linked->fixed);
     const ShaderProgram* vertex = vertexShader_ != nullptr ? &vertexShader_->program_ : nullptr;
     const ShaderProgram* pixel = pixelShader_ != nullptr ? &pixelShader_->program_ : nullptr;
     GLint count = 0;
@@ -226,13 +232,15 @@ void GlDevice::UploadRegistersLocked() {
     }
 }
 
-void GlDevice::UploadSystemLocked(bool vertexProgram) {
+void GlDevice::UploadSystemLocked(PrimitiveType type) {
     const hl::DeviceState& s = state_;
+    const bool vertexProgram = vertexShader_ != nullptr;
     GlSystemBlock block;
     block.viewport[0] = s.viewport.width > 0 ? 1.0f / static_cast<float>(s.viewport.width) : 1.0f;
     block.viewport[1] = s.viewport.height > 0 ? 1.0f / static_cast<float>(s.viewport.height) : 1.0f;
-    // With a vertex program the planes are in clip space.
-    const std::uint32_t planes = vertexProgram ? Rs(s, RenderState::ClipPlaneEnable) : 0;
+    // With a vertex program the planes are in clip space, else in world space; screen positions
+    // of the fixed path are not clipped by them.
+    const std::uint32_t planes = Rs(s, RenderState::ClipPlaneEnable);
     for (std::uint32_t i = 0; i < kMaxClipPlanes; ++i) {
         const bool on = (planes & (1u << i)) != 0 && i < limits_.clipDistances;
         states_.Switch(static_cast<GlSwitch>(static_cast<std::uint32_t>(GlSwitch::ClipDistance0) + i), on);
@@ -241,12 +249,30 @@ void GlDevice::UploadSystemLocked(bool vertexProgram) {
     block.point[0] = StateFloat(s, RenderState::PointSize);
     block.point[1] = StateFloat(s, RenderState::PointSizeMin);
     block.point[2] = std::min(StateFloat(s, RenderState::PointSizeMax), limits_.maxPointSize);
-    states_.Switch(GlSwitch::ProgramPointSize, vertexProgram);
+    // Every vertex side writes its point size.
+    states_.Switch(GlSwitch::ProgramPointSize, true);
     if (Rs(s, RenderState::AlphaTestEnable) != 0) {
         block.pixel[0] = static_cast<std::int32_t>(Rs(s, RenderState::AlphaFunc));
         block.pixel[1] = static_cast<std::int32_t>(Rs(s, RenderState::AlphaRef) & 0xFF);
     }
     block.pixel[2] = Rs(s, RenderState::SrgbWriteEnable) != 0 ? 1 : 0;
+    block.pixel[3] = Rs(s, RenderState::PointSpriteEnable) != 0 && type == PrimitiveType::PointList ? 1 : 0;
+    // Fog: the fixed pixel path's alone.
+    if (Rs(s, RenderState::FogEnable) != 0 && pixelShader_ == nullptr) {
+        block.fogMode[0] = 1;
+        // Vertex fog from the fixed vertex path (a vertex program writes its own).
+        block.fogMode[1] = vertexProgram ? 0 : static_cast<std::int32_t>(Rs(s, RenderState::FogVertexMode));
+        block.fogMode[2] = Rs(s, RenderState::RangeFogEnable) != 0 ? 1 : 0;
+        block.fog[0] = StateFloat(s, RenderState::FogStart);
+        block.fog[1] = StateFloat(s, RenderState::FogEnd);
+        block.fog[2] = StateFloat(s, RenderState::FogDensity);
+        block.fog[3] = static_cast<float>(Rs(s, RenderState::FogTableMode));
+        const std::uint32_t c = Rs(s, RenderState::FogColor);
+        block.fogColor[0] = static_cast<float>((c >> 16) & 0xFF) / 255.0f;
+        block.fogColor[1] = static_cast<float>((c >> 8) & 0xFF) / 255.0f;
+        block.fogColor[2] = static_cast<float>(c & 0xFF) / 255.0f;
+        block.fogColor[3] = static_cast<float>((c >> 24) & 0xFF) / 255.0f;
+    }
     if (systemBuffer_ == 0) {
         glGenBuffers(1, &systemBuffer_);
         glBindBuffer(GL_UNIFORM_BUFFER, systemBuffer_);
