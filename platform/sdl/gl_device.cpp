@@ -147,6 +147,8 @@ bool GlDevice::CurrentLocked() {
 }
 
 void GlDevice::ForgetLocked(hl::ObjectBase* object) {
+    // A buffer or declaration made later at the same place must set the inputs up again.
+    appliedStreams_ = AppliedStreams{};
     if (const auto shader = shaders_.find(object); shader != shaders_.end()) {
         for (const GLuint stage : shader->second.stage) {
             if (stage != 0) deadShaders_.push_back(stage);

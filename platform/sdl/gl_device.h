@@ -137,6 +137,23 @@ private:
         std::uint32_t shadowUnits = 0;  // bit n: ... with depth comparison
         std::array<GLenum, kMaxSamplers> unitTargets{};
     };
+    // What the vertex inputs were last set up from.
+    struct AppliedStreams {
+        const hl::DeclarationImpl* declaration = nullptr;
+        std::array<hl::StreamBinding, kMaxStreams> streams{};
+        std::array<GLuint, kMaxStreams> names{};
+        bool operator==(const AppliedStreams& o) const {
+            if (declaration != o.declaration || names != o.names) return false;
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                const hl::StreamBinding& a = streams[i];
+                const hl::StreamBinding& b = o.streams[i];
+                if (a.buffer != b.buffer || a.offset != b.offset || a.stride != b.stride || a.frequency != b.frequency) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
     struct RegisterRange {
         std::uint32_t first = 0xFFFFFFFFu;
         std::uint32_t end = 0;
@@ -191,6 +208,8 @@ private:
     std::unordered_map<const hl::ObjectBase*, GlBuffer> buffers_;
     GLuint vertexArray_ = 0;
     std::uint32_t enabledAttribs_ = 0;
+    bool defaultsSet_ = false;
+    AppliedStreams appliedStreams_;
     GLuint whiteTexture_ = 0;
     std::array<GLuint, kMaxSamplers + 1> boundTextures_{};
     std::array<GLenum, kMaxSamplers + 1> boundTargets_{};

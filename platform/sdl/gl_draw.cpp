@@ -486,27 +486,41 @@ GlDevice::GlBuffer* GlDevice::BufferLocked(hl::ObjectBase* object, const std::ve
 bool GlDevice::BindStreamsLocked(bool indexed) {
     if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    std::uint32_t used = 0;
+    // The inputs stay as they are while the declaration, the streams and their buffers do.
+    AppliedStreams wanted;
+    wanted.declaration = declaration_;
     for (const VertexElement& e : declaration_->elements_) {
-        GLuint location = 0;
-        if (!AttributeOf(static_cast<std::uint8_t>(e.usage), e.usageIndex, &location)) continue;
         const hl::StreamBinding& stream = streams_[e.stream];
         if (stream.buffer == nullptr) return false;
-        BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
-        const AttribFormat f = AttribFormatOf(e.type);
-        glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(stream.stride),
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + e.offset)));
-        glVertexAttribDivisor(location, (stream.frequency & kStreamInstanceData) != 0 ? 1 : 0);
-        used |= 1u << location;
+        GlBuffer* buffer = BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
+        wanted.streams[e.stream] = stream;
+        wanted.names[e.stream] = buffer->name;
     }
-    for (GLuint location = 0; location < kAttribCount; ++location) {
-        const bool on = (used & (1u << location)) != 0;
-        const bool was = (enabledAttribs_ & (1u << location)) != 0;
-        if (on && !was) glEnableVertexAttribArray(location);
-        if (!on && was) glDisableVertexAttribArray(location);
-        if (!on) SetDefaultAttribute(location);
+    if (!(wanted == appliedStreams_)) {
+        std::uint32_t used = 0;
+        for (const VertexElement& e : declaration_->elements_) {
+            GLuint location = 0;
+            if (!AttributeOf(static_cast<std::uint8_t>(e.usage), e.usageIndex, &location)) continue;
+            const hl::StreamBinding& stream = streams_[e.stream];
+            glBindBuffer(GL_ARRAY_BUFFER, wanted.names[e.stream]);
+            const AttribFormat f = AttribFormatOf(e.type);
+            glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(stream.stride),
+                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + e.offset)));
+            glVertexAttribDivisor(location, (stream.frequency & kStreamInstanceData) != 0 ? 1 : 0);
+            used |= 1u << location;
+        }
+        for (GLuint location = 0; location < kAttribCount; ++location) {
+            const bool on = (used & (1u << location)) != 0;
+            const bool was = (enabledAttribs_ & (1u << location)) != 0;
+            if (on && !was) glEnableVertexAttribArray(location);
+            if (!on && was) glDisableVertexAttribArray(location);
+            // An input no element feeds reads its default, set once as it goes unfed.
+            if (!on && (was || !defaultsSet_)) SetDefaultAttribute(location);
+        }
+        defaultsSet_ = true;
+        enabledAttribs_ = used;
+        appliedStreams_ = wanted;
     }
-    enabledAttribs_ = used;
     if (indexed) BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER);
     return true;
 }
