@@ -1,0 +1,281 @@
+// The engine's 2-D drawing on the OpenGL device, read back after Present: every 2-D primitive,
+// each texture-stage mode, each stream-set type, and the shader pack's programs as the 2-D path
+// binds them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/device/draw2d.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/shader_object.h"
+#include "engine/device/texture.h"
+#include "engine/system/system.h"
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/sdl/gfx_sdl.h"
+#include "platform/window.h"
+#include "tools/databuild/shader_pack_writer.h"
+#include "tools/databuild/shader_program_writer.h"
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+constexpr std::uint32_t kSize = 64;
+constexpr std::uint32_t kGrey = 0xFF404040u;
+
+// The engine's colour words hold red in their low byte.
+constexpr std::uint32_t Abgr(std::uint32_t argb) {
+    return (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+}
+
+class Draw2DGlTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
+
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_TRUE(platform::StartUp());
+        platform::WindowDesc desc;
+        desc.className = "main";
+        desc.title = "engine";
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, static_cast<std::int32_t>(kSize), static_cast<std::int32_t>(kSize)};
+        window_ = platform::Window::Create(desc);
+        ASSERT_NE(window_, nullptr);
+        block_ = std::aligned_alloc(64, kBlockSize);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0, 0, 0, 0, 0, 0}};
+        system_ = vhgl::CreateSystem(block_, kBlockSize, &params);
+        ASSERT_NE(system_, nullptr);
+        platformSystem_ = gfx::CreateSystem();
+        ASSERT_NE(platformSystem_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem_;
+        create.focusWindow = window_.get();
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = kSize;
+        display.height = kSize;
+        display.backBufferCount = 1;
+        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
+        display.depthFormat = vhgl::kFormatCodeD24S8;
+        display.presentInterval = 0;
+        display.kind = 9;
+        display.depthWidth = kSize;
+        display.depthHeight = kSize;
+        display.reserved = 1;
+        display.srgb = 0;  // plain writes: the probes are the colours drawn
+        ASSERT_TRUE(device_->ApplyDisplayParams(display, true));
+        // The engine's clear flags are the device's times eight, its colours red first.
+        ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8, Abgr(kGrey), 1.0f, 0));
+    }
+
+    void TearDown() override {
+        texture_.Reset();
+        if (device_ != nullptr) {
+            if (device_->IsInScene()) device_->EndScene();
+            device_->Release();
+        }
+        if (platformSystem_ != nullptr) platformSystem_->Release();
+        if (system_ != nullptr) system_->Release();
+        std::free(block_);
+        window_.reset();
+        platform::ShutDown();
+    }
+
+    void Show() {
+        device_->FlushPrimitiveBatch();
+        device_->EndScene();
+        device_->Present(nullptr);
+    }
+    std::uint32_t Pixel(std::uint32_t x, std::uint32_t y) {
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(gfx::sdl::ReadBackBufferPixel(device_->GetPlatformDevice(), x, y, &argb)) << x << ", " << y;
+        return argb;
+    }
+    // A 1 x 1 texture of the colour on stage 0.
+    void UseTexture(std::uint32_t argb) {
+        gfx::Device* d = device_->GetPlatformDevice();
+        texture_ = gfx::Ref<gfx::Texture>::Adopt(d->CreateTexture(1, 1, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed));
+        ASSERT_TRUE(texture_);
+        gfx::LockedRect locked;
+        ASSERT_EQ(texture_->LockRect(0, &locked, nullptr, 0), gfx::Result::Ok);
+        std::memcpy(locked.bits, &argb, 4);
+        ASSERT_EQ(texture_->UnlockRect(0), gfx::Result::Ok);
+        entry_.platformTexture = texture_.Get();
+        entry_.width = 1;
+        entry_.height = 1;
+        entry_.depth = 1;
+        device_->SetTexture(0, &entry_);
+    }
+
+    void* block_ = nullptr;
+    std::unique_ptr<platform::Window> window_;
+    vhgl::CDX9System* system_ = nullptr;
+    gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+    gfx::Ref<gfx::Texture> texture_;
+    vhgl::S_DX9_GD_TEX_CTX entry_{};
+};
+
+TEST_F(Draw2DGlTest, EveryPrimitiveCoversItsPixels) {
+    device_->SetTextureStageMode(0, nullptr);
+    ASSERT_TRUE(device_->Begin2D());
+    device_->DrawRect2D({4, 4, 12, 12}, {0, 0, 1, 1}, Abgr(0xFFFF0000u), 0.5f);
+    device_->DrawRect2DInt({20, 4, 24, 8}, {0, 0, 1, 1}, Abgr(0xFF00FF00u), 0.5f);
+    const float triangle[6] = {4, 20, 20, 20, 4, 36};
+    const float uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const std::uint32_t blue[4] = {Abgr(0xFF0000FFu), Abgr(0xFF0000FFu), Abgr(0xFF0000FFu), Abgr(0xFF0000FFu)};
+    device_->DrawTriangle2D(triangle, uv, blue, 0.5f);
+    const float quad[8] = {40, 20, 48, 20, 40, 28, 48, 28};
+    const std::uint32_t yellow[4] = {Abgr(0xFFFFFF00u), Abgr(0xFFFFFF00u), Abgr(0xFFFFFF00u), Abgr(0xFFFFFF00u)};
+    device_->DrawQuad2D(quad, uv, yellow, 0.5f);
+    device_->DrawLine2D(4, 50, 30, 50, Abgr(0xFFFFFFFFu), 0.0f);
+    device_->End2D();
+    Show();
+    EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(11, 11), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(12, 11), kGrey);
+    EXPECT_EQ(Pixel(3, 4), kGrey);
+    EXPECT_EQ(Pixel(20, 4), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(23, 7), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(24, 7), kGrey);
+    EXPECT_EQ(Pixel(5, 21), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(18, 34), kGrey);
+    EXPECT_EQ(Pixel(40, 20), 0xFFFFFF00u);
+    EXPECT_EQ(Pixel(47, 27), 0xFFFFFF00u);
+    EXPECT_EQ(Pixel(48, 27), kGrey);
+    EXPECT_EQ(Pixel(10, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(10, 51), kGrey);
+}
+
+// A texel of 0x80 grey and alpha 0x80 under a vertex colour of 0x60 red, 0x40 alpha, over grey
+// without blending: modes 0-4 pick and scale as their stage operations say.
+TEST_F(Draw2DGlTest, TextureStageModes) {
+    UseTexture(0x80808080u);
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0x40600000u},  // the vertex colour and alpha alone
+        {1, 0x40300000u},  // colour: texture x vertex
+        {2, 0x40600000u},  // twice that
+        {3, 0x20300000u},  // and the alpha too
+        {4, 0x40600000u},
+    };
+    ASSERT_TRUE(device_->Begin2D());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        device_->SetTextureStageMode(cases[i].mode, nullptr);
+        const float x = static_cast<float>(8 * i);
+        device_->DrawRect2D({x, 0, x + 4, 4}, {0, 0, 1, 1}, Abgr(0x40600000u), 0.5f);
+    }
+    device_->End2D();
+    Show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::uint32_t got = Pixel(static_cast<std::uint32_t>(8 * i + 1), 1);
+        bool near = true;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = static_cast<int>(got >> shift & 0xFF) - static_cast<int>(cases[i].expected >> shift & 0xFF);
+            near = near && d >= -1 && d <= 1;
+        }
+        EXPECT_TRUE(near) << "mode " << cases[i].mode << std::hex << ": 0x" << got;
+    }
+}
+
+TEST_F(Draw2DGlTest, StreamSetsOfEveryType) {
+    device_->SetTextureStageMode(0, nullptr);
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"quad list", vhgl::k2DQuadList, 0xFFFF0000u},
+        {"quad strip", vhgl::k2DQuadStrip, 0xFF00FF00u},
+        {"triangle list", 3, 0xFF0000FFu},
+        {"line strip", 2, 0xFFFFFFFFu},
+    };
+    ASSERT_TRUE(device_->Begin2D());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        vhgl::CDX92DStreamset* set = device_->Create2DStreamset(c.type, 16, 0);
+        ASSERT_NE(set, nullptr) << c.name;
+        ASSERT_TRUE(set->Lock(0));
+        const float x = static_cast<float>(16 * i);
+        const std::uint32_t colour = Abgr(c.colour);
+        std::uint32_t count = 0;
+        if (c.type == 2) {
+            set->PushVertex(x, 4, 0, 0, colour, 0);
+            set->PushVertex(x + 8, 4, 0, 0, colour, 0);
+            count = 2;
+        } else if (c.type == 3) {
+            set->PushVertex(x, 0, 0, 0, colour, 0.5f);
+            set->PushVertex(x + 8, 0, 0, 0, colour, 0.5f);
+            set->PushVertex(x, 8, 0, 0, colour, 0.5f);
+            count = 3;
+        } else {
+            // A quad list goes round its corners; a strip zigzags.
+            const bool list = c.type == vhgl::k2DQuadList;
+            set->PushVertex(x, 0, 0, 0, colour, 0.5f);
+            set->PushVertex(x + 8, 0, 0, 0, colour, 0.5f);
+            set->PushVertex(list ? x + 8 : x, 8, 0, 0, colour, 0.5f);
+            set->PushVertex(list ? x : x + 8, 8, 0, 0, colour, 0.5f);
+            count = 4;
+        }
+        set->Unlock();
+        device_->Draw2DStreamset(set, 0, count);
+        set->Release();
+    }
+    device_->End2D();
+    Show();
+    // A point in each triangle of the quads.
+    EXPECT_EQ(Pixel(6, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(1, 6), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(22, 1), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(17, 6), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(33, 1), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(38, 7), kGrey);
+    EXPECT_EQ(Pixel(50, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(50, 6), kGrey);
+}
+
+// The shader pack's transform program and its modulate program through the 2-D path's bindings.
+TEST_F(Draw2DGlTest, ThePackProgramsDrawThroughTheTwoDPath) {
+    const auto programs = databuild::DemoShaderPrograms();
+    std::string vertexBytes;
+    std::string pixelBytes;
+    ASSERT_TRUE(databuild::WriteShaderProgram(*programs[0], &vertexBytes));
+    ASSERT_TRUE(databuild::WriteShaderProgram(*programs[2], &pixelBytes));
+    vhgl::CDX9HLVertexShader* vertex = device_->CreateVertexShader(vertexBytes.data(), vertexBytes.size());
+    vhgl::CDX9HLPixelShader* pixel = device_->CreatePixelShader(pixelBytes.data(), pixelBytes.size());
+    ASSERT_NE(vertex, nullptr);
+    ASSERT_NE(pixel, nullptr);
+    UseTexture(0xFF8080FFu);
+    ASSERT_TRUE(device_->Begin2D());
+    device_->Set2DVertexShader(vertex);
+    device_->SetTextureStageMode(vhgl::kStageModePixelShader, pixel);
+    vhgl::S_MATRIX mat{};
+    for (int i = 0; i < 4; ++i) mat.m[i][i] = 1.0f;
+    const vhgl::S_VECTOR4 size{2.0f / kSize, -2.0f / kSize, -1.0f, 1.0f};
+    gfx::ConstantTable* table = vertex->GetConstantTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(device_->SetVertexShaderVectorArray(table->GetConstantByName(0, "ScreenSize"), &size, 1));
+    ASSERT_TRUE(device_->SetVertexShaderMatrix(table->GetConstantByName(0, "mat"), mat));
+    device_->DrawRect2D({8, 8, 16, 16}, {0, 0, 1, 1}, Abgr(0xFFFFFF00u), 0.5f);
+    device_->Set2DVertexShader(nullptr);
+    device_->SetTextureStageMode(0, nullptr);
+    device_->End2D();
+    Show();
+    EXPECT_EQ(Pixel(8, 8), 0xFF808000u);
+    EXPECT_EQ(Pixel(15, 15), 0xFF808000u);
+    EXPECT_EQ(Pixel(16, 15), kGrey);
+    vertex->Release();
+    pixel->Release();
+}
+
+}  // namespace
