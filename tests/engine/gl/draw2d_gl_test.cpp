@@ -1,12 +1,14 @@
-// The engine's 2-D drawing on the OpenGL device, read back after Present: every 2-D primitive,
-// each texture-stage mode, each stream-set type, and the shader pack's programs as the 2-D path
-// binds them.
+// The engine's drawing on the OpenGL device, read back after Present: every 2-D primitive, each
+// texture-stage mode, each stream-set type, the shader pack's programs as the 2-D path binds them,
+// and the debug plane and sphere against their projection worked out here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "engine/device/debug_figure.h"
 #include "engine/device/draw2d.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/shader_object.h"
@@ -276,6 +278,131 @@ TEST_F(Draw2DGlTest, ThePackProgramsDrawThroughTheTwoDPath) {
     EXPECT_EQ(Pixel(16, 15), kGrey);
     vertex->Release();
     pixel->Release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Debug figures
+
+gfx::Matrix4 Product(const gfx::Matrix4& a, const gfx::Matrix4& b) {
+    gfx::Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            r.m[i][j] = 0;
+            for (int k = 0; k < 4; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
+        }
+    }
+    return r;
+}
+
+// A point through the row-vector matrix to the pixel grid (pixel centres on integers).
+void Project(const gfx::Matrix4& m, float x, float y, float z, float* px, float* py) {
+    const float v[4] = {x, y, z, 1};
+    float q[4] = {};
+    for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 4; ++k) q[j] += v[k] * m.m[k][j];
+    }
+    *px = (q[0] / q[3] + 1.0f) * kSize / 2.0f;
+    *py = (1.0f - q[1] / q[3]) * kSize / 2.0f;
+}
+
+class FigureGlTest : public Draw2DGlTest {
+protected:
+    void Transforms(const gfx::Matrix4& world, const gfx::Matrix4& view, const gfx::Matrix4& projection) {
+        gfx::Device* d = device_->GetPlatformDevice();
+        ASSERT_EQ(d->SetTransform(gfx::TransformKind::World, world), gfx::Result::Ok);
+        ASSERT_EQ(d->SetTransform(gfx::TransformKind::View, view), gfx::Result::Ok);
+        ASSERT_EQ(d->SetTransform(gfx::TransformKind::Projection, projection), gfx::Result::Ok);
+        ASSERT_EQ(d->SetRenderState(gfx::RenderState::Lighting, 0), gfx::Result::Ok);
+        device_->SetCullMode(gfx::StateValue(gfx::CullMode::None));
+        device_->SetDepthTest(0);
+        device_->SetTextureStageMode(0, nullptr);
+    }
+    // Every pixel clearly inside is the colour, every one clearly outside the grey; the count of
+    // those that are not.
+    template <typename Inside>
+    int Mismatches(Inside inside, std::uint32_t colour) {
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                const int where = inside(static_cast<float>(x), static_cast<float>(y));  // 1 in, -1 out, 0 edge
+                const std::uint32_t got = Pixel(x, y);
+                if ((where > 0 && got != colour) || (where < 0 && got != kGrey)) ++wrong;
+            }
+        }
+        return wrong;
+    }
+};
+
+// A 2 x 4 plane turned 30 degrees about y, five units ahead of a 60-degree perspective.
+TEST_F(FigureGlTest, ThePlaneCoversItsProjection) {
+    const float c = std::cos(0.5236f);
+    const float s = std::sin(0.5236f);
+    gfx::Matrix4 world = gfx::IdentityMatrix();
+    world.m[0][0] = c;
+    world.m[0][2] = -s;
+    world.m[2][0] = s;
+    world.m[2][2] = c;
+    gfx::Matrix4 view = gfx::IdentityMatrix();
+    view.m[3][2] = 5.0f;
+    gfx::Matrix4 projection{};
+    const float scale = 1.0f / std::tan(0.5236f);
+    projection.m[0][0] = scale;
+    projection.m[1][1] = scale;
+    projection.m[2][2] = 100.0f / 99.0f;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -100.0f / 99.0f;
+    Transforms(world, view, projection);
+    vhgl::CFigurePlane* plane = vhgl::CreateFigurePlane(device_, nullptr, 0xFF0000FFu, 2.0f, 4.0f, nullptr);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_TRUE(plane->Draw());
+    Show();
+    const gfx::Matrix4 all = Product(Product(world, view), projection);
+    float corners[4][2];
+    const float at[4][2] = {{-1, 2}, {1, 2}, {1, -2}, {-1, -2}};
+    for (int i = 0; i < 4; ++i) Project(all, at[i][0], at[i][1], 0, &corners[i][0], &corners[i][1]);
+    // Inside the projected quadrilateral by more than a pixel on every side, or outside one side
+    // by more than a pixel.
+    const auto inside = [&corners](float x, float y) {
+        float least = 1e9f;
+        float sign = 0;
+        for (int i = 0; i < 4; ++i) {
+            const float* a = corners[i];
+            const float* b = corners[(i + 1) % 4];
+            const float ex = b[0] - a[0];
+            const float ey = b[1] - a[1];
+            const float d = (ex * (y - a[1]) - ey * (x - a[0])) / std::sqrt(ex * ex + ey * ey);
+            if (sign == 0) sign = d >= 0 ? 1.0f : -1.0f;
+            least = std::min(least, d * sign);
+        }
+        return least > 1.0f ? 1 : least < -1.0f ? -1 : 0;
+    };
+    EXPECT_EQ(Mismatches(inside, 0xFFFF0000u), 0);
+    EXPECT_EQ(Pixel(32, 32), 0xFFFF0000u);
+    plane->Release();
+}
+
+// A sphere of radius 1 under a projection of half a unit to the screen's half: a disc of 16 pixels
+// about the centre.
+TEST_F(FigureGlTest, TheSphereCoversItsProjectedDisc) {
+    gfx::Matrix4 projection = gfx::IdentityMatrix();
+    projection.m[0][0] = 0.5f;
+    projection.m[1][1] = 0.5f;
+    projection.m[2][2] = 0.1f;
+    projection.m[3][2] = 0.5f;
+    Transforms(gfx::IdentityMatrix(), gfx::IdentityMatrix(), projection);
+    vhgl::CFigureSphere* sphere = vhgl::CreateFigureSphere(device_, nullptr, 0xFF00FF00u, 1.0f, 36, 18, nullptr);
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->Draw());
+    Show();
+    float cx = 0;
+    float cy = 0;
+    Project(projection, 0, 0, 0, &cx, &cy);
+    const auto inside = [cx, cy](float x, float y) {
+        const float r = std::hypot(x - cx, y - cy);
+        return r < 15.0f ? 1 : r > 17.0f ? -1 : 0;
+    };
+    EXPECT_EQ(Mismatches(inside, 0xFF00FF00u), 0);
+    sphere->Release();
 }
 
 }  // namespace
