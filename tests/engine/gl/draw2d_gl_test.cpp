@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/device/debug_figure.h"
 #include "engine/device/draw2d.h"
@@ -16,6 +17,7 @@
 #include "engine/system/system.h"
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
 #include "tools/databuild/shader_pack_writer.h"
@@ -32,6 +34,13 @@ constexpr std::uint32_t kGrey = 0xFF404040u;
 constexpr std::uint32_t Abgr(std::uint32_t argb) {
     return (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
 }
+
+struct CountingResolver final : vhgl::IDX9DeviceLostResolver {
+    void OnDeviceLost(vhgl::CDX9GraphicsDevice*) override { ++lost; }
+    void OnDeviceReset(vhgl::CDX9GraphicsDevice*) override { ++reset; }
+    int lost = 0;
+    int reset = 0;
+};
 
 class Draw2DGlTest : public ::testing::Test {
 protected:
@@ -57,9 +66,10 @@ protected:
         vhgl::S_DX9_GD_CREATE_PARAM create;
         create.nativeGfx = platformSystem_;
         create.focusWindow = window_.get();
+        create.present.resolver = &resolver_;
         device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
         ASSERT_NE(device_, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        vhgl::S_DX9_GD_DISPLAY_PARAM& display = display_;
         display.width = kSize;
         display.height = kSize;
         display.backBufferCount = 1;
@@ -115,7 +125,25 @@ protected:
         device_->SetTexture(0, &entry_);
     }
 
+    // Every pixel of the back buffer, rows from the top.
+    std::vector<std::uint32_t> Picture() {
+        std::vector<std::uint32_t> picture;
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) picture.push_back(Pixel(x, y));
+        }
+        return picture;
+    }
+    void DrawFrame() {
+        ASSERT_TRUE(device_->Begin2D());
+        device_->SetTextureStageMode(0, nullptr);
+        device_->DrawRect2D({2, 3, 20, 9}, {0, 0, 1, 1}, Abgr(0xFFFF0000u), 0.5f);
+        device_->DrawRect2D({30, 30, 60, 40}, {0, 0, 1, 1}, Abgr(0x8000FF00u), 0.5f);
+        device_->End2D();
+    }
+
     void* block_ = nullptr;
+    CountingResolver resolver_;
+    vhgl::S_DX9_GD_DISPLAY_PARAM display_;
     std::unique_ptr<platform::Window> window_;
     vhgl::CDX9System* system_ = nullptr;
     gfx::System* platformSystem_ = nullptr;
@@ -278,6 +306,58 @@ TEST_F(Draw2DGlTest, ThePackProgramsDrawThroughTheTwoDPath) {
     EXPECT_EQ(Pixel(16, 15), kGrey);
     vertex->Release();
     pixel->Release();
+}
+
+TEST_F(Draw2DGlTest, ALossRedrawsTheFrameWithTheResolverAroundTheReset) {
+    DrawFrame();
+    Show();
+    const std::vector<std::uint32_t> before = Picture();
+    gfx::Device* platformDevice = device_->GetPlatformDevice();
+    gfx::headless::LoseDevice(platformDevice);
+    // Frames while the device is lost draw nothing and reset nothing.
+    if (device_->BeginScene(gfx::kClearTarget * 8, Abgr(kGrey), 1.0f, 0)) {
+        DrawFrame();
+        device_->EndScene();
+    }
+    device_->Present(nullptr);
+    EXPECT_EQ(resolver_.lost, 0);
+    gfx::headless::MakeResettable(platformDevice);
+    device_->Present(nullptr);
+    EXPECT_EQ(resolver_.lost, 1);
+    EXPECT_EQ(resolver_.reset, 1);
+    ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8, Abgr(kGrey), 1.0f, 0));
+    DrawFrame();
+    Show();
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(Draw2DGlTest, From1280x720To1024x768TheFrameRedrawsAtTheNewSize) {
+    device_->EndScene();
+    struct Size {
+        std::uint32_t width, height;
+    };
+    for (const Size size : {Size{1280, 720}, Size{1024, 768}}) {
+        SCOPED_TRACE(size.width);
+        vhgl::S_DX9_GD_DISPLAY_PARAM settings = display_;
+        settings.width = settings.depthWidth = size.width;
+        settings.height = settings.depthHeight = size.height;
+        ASSERT_TRUE(device_->Reset(settings, false));
+        ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8, Abgr(kGrey), 1.0f, 0));
+        ASSERT_TRUE(device_->Begin2D());
+        device_->SetTextureStageMode(0, nullptr);
+        const auto w = static_cast<float>(size.width);
+        const auto h = static_cast<float>(size.height);
+        device_->DrawRect2D({w - 10, h - 10, w, h}, {0, 0, 1, 1}, Abgr(0xFF0000FFu), 0.5f);
+        device_->End2D();
+        Show();
+        EXPECT_EQ(Pixel(size.width - 1, size.height - 1), 0xFF0000FFu);
+        EXPECT_EQ(Pixel(size.width - 11, size.height - 1), kGrey);
+        std::uint32_t argb = 0;
+        EXPECT_FALSE(gfx::sdl::ReadBackBufferPixel(device_->GetPlatformDevice(), size.width, 0, &argb));
+        EXPECT_FALSE(gfx::sdl::ReadBackBufferPixel(device_->GetPlatformDevice(), 0, size.height, &argb));
+    }
+    EXPECT_EQ(resolver_.lost, 2);
+    EXPECT_EQ(resolver_.reset, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
