@@ -177,6 +177,10 @@ private:
     [[nodiscard]] bool BindStreamsLocked(bool indexed);
 
     // ---- programs (gl_programs.cpp)
+    // A shader just made, compiled when this is the drawing thread: released and null when it
+    // does not compile.
+    template <typename Impl, typename Shader>
+    [[nodiscard]] Shader* CompiledOrNull(Shader* shader);
     // Compiles the shader's stage for the shade mode once; 0 when it does not compile.
     [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat);
     [[nodiscard]] const LinkedProgram* LinkedProgramLocked();

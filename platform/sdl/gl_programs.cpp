@@ -65,10 +65,10 @@ float StateFloat(const hl::DeviceState& s, RenderState state) { return BitsFloat
 
 }  // namespace
 
-VertexShader* GlDevice::CreateVertexShader(const void* program, std::size_t size) {
-    VertexShader* shader = DeviceImpl::CreateVertexShader(program, size);
+template <typename Impl, typename Shader>
+Shader* GlDevice::CompiledOrNull(Shader* shader) {
     if (shader == nullptr || SDL_GL_GetCurrentContext() != context_) return shader;
-    auto* impl = static_cast<hl::VertexShaderImpl*>(shader);
+    auto* impl = static_cast<Impl*>(shader);
     bool compiled = false;
     {
         std::lock_guard lock(mutex_);
@@ -79,18 +79,12 @@ VertexShader* GlDevice::CreateVertexShader(const void* program, std::size_t size
     return nullptr;
 }
 
+VertexShader* GlDevice::CreateVertexShader(const void* program, std::size_t size) {
+    return CompiledOrNull<hl::VertexShaderImpl>(DeviceImpl::CreateVertexShader(program, size));
+}
+
 PixelShader* GlDevice::CreatePixelShader(const void* program, std::size_t size) {
-    PixelShader* shader = DeviceImpl::CreatePixelShader(program, size);
-    if (shader == nullptr || SDL_GL_GetCurrentContext() != context_) return shader;
-    auto* impl = static_cast<hl::PixelShaderImpl*>(shader);
-    bool compiled = false;
-    {
-        std::lock_guard lock(mutex_);
-        compiled = CurrentLocked() && ShaderStageLocked(impl, impl->program_, false) != 0;
-    }
-    if (compiled) return shader;
-    shader->Release();
-    return nullptr;
+    return CompiledOrNull<hl::PixelShaderImpl>(DeviceImpl::CreatePixelShader(program, size));
 }
 
 void GlDevice::ConstantsWrittenLocked(hl::CallKind kind, std::uint32_t first, std::uint32_t registers) {

@@ -18,19 +18,11 @@ protected:
         GlProgramTest::SetUp();
         if (HasFatalFailure()) return;
         // The sample's colour and alpha alone, into a target that keeps the alpha.
-        target_ = Ref<gfx::Surface>::Adopt(
-            device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
-        ASSERT_TRUE(target_);
-        ASSERT_EQ(device_->SetRenderTarget(0, target_.Get()), Result::Ok);
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0, 1.0f, 0), Result::Ok);
+        UseAlphaTarget();
+        if (HasFatalFailure()) return;
         UseScreenProgram();
     }
 
-    std::uint32_t TargetPixel(std::uint32_t x, std::uint32_t y) {
-        std::uint32_t argb = 0;
-        EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(target_.Get(), x, y, &argb));
-        return argb;
-    }
     void UsePixel(const std::string& text, const std::vector<gfx::ShaderConstant>& constants = {}) {
         pixel_ = Pixel(text, constants);
         ASSERT_TRUE(pixel_);
@@ -47,7 +39,6 @@ protected:
         return TargetPixel(static_cast<std::uint32_t>(n % 8) * 8 + 1, static_cast<std::uint32_t>(n / 8) * 8 + 2);
     }
 
-    Ref<gfx::Surface> target_;
     Ref<gfx::PixelShader> pixel_;
 };
 

@@ -17,11 +17,8 @@ protected:
         GlDrawTest::SetUp();
         if (HasFatalFailure()) return;
         // The texture's colour and alpha alone, into a target that keeps the alpha.
-        target_ = Ref<gfx::Surface>::Adopt(
-            device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
-        ASSERT_TRUE(target_);
-        ASSERT_EQ(device_->SetRenderTarget(0, target_.Get()), Result::Ok);
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0, 1.0f, 0), Result::Ok);
+        UseAlphaTarget();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(device_->SetTextureStageState(0, gfx::StageState::ColorOp, gfx::StateValue(gfx::TextureOp::SelectArg1)),
                   Result::Ok);
         Set(RenderState::CullMode, gfx::StateValue(gfx::CullMode::None));
@@ -52,13 +49,6 @@ protected:
         return texture;
     }
 
-    std::uint32_t TargetPixel(std::uint32_t x, std::uint32_t y) {
-        std::uint32_t argb = 0;
-        EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(target_.Get(), x, y, &argb));
-        return argb;
-    }
-
-    Ref<gfx::Surface> target_;
 };
 
 TEST_F(GlTextureTest, EveryFormatSamplesAsItsExpansion) {
