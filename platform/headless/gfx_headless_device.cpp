@@ -792,6 +792,7 @@ Result DeviceImpl::StretchRect(Surface* source, const Rect* sourceRect, Surface*
     if (!InsideOf(s, from) || !InsideOf(d, to)) return log(Result::InvalidCall);
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::Ok);
+    if (StretchLocked(src, s, dst, d, filter)) return log(Result::Ok);
     if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
 
     const auto sw = static_cast<std::uint64_t>(s.right - s.left);
@@ -836,6 +837,7 @@ Result DeviceImpl::GetRenderTargetData(Surface* renderTarget, Surface* dest) {
     }
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::DeviceLost);
+    if (ReadTargetLocked(src, dst)) return log(Result::Ok);
     if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
     const std::uint32_t row = FormatRowBytes(src->format_, from.width);
     for (std::uint32_t y = 0; y < from.height; ++y) {

@@ -468,6 +468,24 @@ protected:
         (void)first;
         (void)registers;
     }
+    // A stretch that passed its checks, on a device that is not lost: true when the back end
+    // copied the pixels itself, false to copy the levels here.
+    virtual bool StretchLocked(SurfaceImpl* source, const Rect& from, SurfaceImpl* dest, const Rect& to,
+                               TextureFilter filter) {
+        (void)source;
+        (void)from;
+        (void)dest;
+        (void)to;
+        (void)filter;
+        return false;
+    }
+    // A target's pixels asked into a system-memory surface of its size and format: true when the
+    // back end wrote the destination's level itself.
+    virtual bool ReadTargetLocked(SurfaceImpl* target, SurfaceImpl* dest) {
+        (void)target;
+        (void)dest;
+        return false;
+    }
 
 private:
     friend std::uint32_t ReleaseObject(ObjectBase* object);

@@ -411,6 +411,47 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
     SDL_GL_SwapWindow(window_);
 }
 
+bool GlDevice::StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
+                             TextureFilter filter) {
+    if (!CurrentLocked()) return false;
+    // A plain surface's pixels live in its level; they go up before the copy.
+    if ((source->usage_ & kUsageRenderTarget) == 0) {
+        GlImage* image = ImageLocked(source);
+        if (image == nullptr) return false;
+        UploadLocked(source, image);
+    }
+    GlFramebufferKey read;
+    GlFramebufferKey draw;
+    if (!ReadableAttachmentLocked(source, &read.colour[0]) || !SurfaceAttachmentLocked(dest, &draw.colour[0])) {
+        return false;
+    }
+    const GLuint readName = FramebufferLocked(read);
+    const GLuint drawName = FramebufferLocked(draw);
+    if (readName == 0 || drawName == 0) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readName);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawName);
+    boundDraw_ = drawName;
+    states_.Switch(GlSwitch::ScissorTest, false);
+    states_.WriteEverything();
+    // Both keep the device's row order, so the rectangles go in as they stand.
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                      GL_COLOR_BUFFER_BIT, filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    return true;
+}
+
+bool GlDevice::ReadTargetLocked(hl::SurfaceImpl* target, hl::SurfaceImpl* dest) {
+    const GlFormat f = GlFormatOf(target->format_);
+    if (f.internal == 0 || f.decodeOnUpload || f.depth || !BindReadLocked(target, 0, 0)) return false;
+    hl::Level& to = *dest->level_;
+    if (!hl::MakePixels(&to)) return false;
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(to.pitch / (FormatBitsPerTexel(target->format_) / 8)));
+    glReadPixels(0, 0, static_cast<GLsizei>(to.width), static_cast<GLsizei>(to.height), f.format, f.type,
+                 to.bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    ++to.revision;
+    return true;
+}
+
 hl::SurfaceImpl* GlDevice::OwnSurface(Surface* surface) const {
     auto* s = dynamic_cast<hl::SurfaceImpl*>(surface);
     return s != nullptr && s->device_ == this ? s : nullptr;

@@ -84,6 +84,9 @@ protected:
     void ForgetLocked(hl::ObjectBase* object) override;
     void DrawLocked(const hl::DrawCall& call) override;
     void ConstantsWrittenLocked(headless::CallKind kind, std::uint32_t first, std::uint32_t registers) override;
+    bool StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
+                       TextureFilter filter) override;
+    bool ReadTargetLocked(hl::SurfaceImpl* target, hl::SurfaceImpl* dest) override;
 
 private:
     // Makes the context current on the calling thread and gives back what was released; false

@@ -2,6 +2,7 @@
 // textures of the fixed path and the draw itself.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/sdl/gl_blocks.h"
 #include "platform/sdl/gl_device.h"
@@ -297,24 +298,25 @@ void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
 }
 
 void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
-    std::vector<hl::Level>* levels = nullptr;
+    std::span<hl::Level> levels;
     std::uint32_t perFace = 0;
     Format format = image->format;
     switch (texture->kind_) {
-        case hl::ObjectKind::Texture: levels = &static_cast<hl::TextureImpl*>(texture)->levels_; break;
+        case hl::ObjectKind::Surface: levels = {static_cast<hl::SurfaceImpl*>(texture)->level_, 1}; break;
+        case hl::ObjectKind::Texture: levels = static_cast<hl::TextureImpl*>(texture)->levels_; break;
         case hl::ObjectKind::CubeTexture:
-            levels = &static_cast<hl::CubeTextureImpl*>(texture)->levels_;
+            levels = static_cast<hl::CubeTextureImpl*>(texture)->levels_;
             perFace = static_cast<hl::CubeTextureImpl*>(texture)->levelCount_;
             break;
-        case hl::ObjectKind::VolumeTexture: levels = &static_cast<hl::VolumeTextureImpl*>(texture)->levels_; break;
+        case hl::ObjectKind::VolumeTexture: levels = static_cast<hl::VolumeTextureImpl*>(texture)->levels_; break;
         default: return;
     }
-    if (image->revisions.size() != levels->size()) image->revisions.assign(levels->size(), 0);
+    if (image->revisions.size() != levels.size()) image->revisions.assign(levels.size(), 0);
     const GlFormat f = GlFormatOf(format);
     const std::uint32_t texelBytes = FormatBitsPerTexel(format) / 8;
     std::vector<std::uint8_t> expanded;
-    for (std::size_t i = 0; i < levels->size(); ++i) {
-        hl::Level& level = (*levels)[i];
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        hl::Level& level = levels[i];
         if (level.revision == image->revisions[i] || level.locked || f.internal == 0) continue;
         if (level.bytes.empty() && !level.filled) continue;
         if (!hl::MakePixels(&level)) continue;
@@ -353,8 +355,9 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
             glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, w, h, f.format, f.type, texels);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        // Video memory alone keeps a default-pool level once it is up.
-        if (texture->pool_ == Pool::Default) {
+        // Video memory alone keeps a default-pool texture level once it is up; a plain surface
+        // keeps its bytes for the next lock.
+        if (texture->pool_ == Pool::Default && texture->kind_ != hl::ObjectKind::Surface) {
             level.bytes.clear();
             level.bytes.shrink_to_fit();
         }
