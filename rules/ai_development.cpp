@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "command/development_commands.h"
-#include "command/provisional_naisei_commands.h"
+#include "command/training_commands.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -160,23 +160,6 @@ int Quota(Dev d, int cityId, int troopKind) {
     return 0;
 }
 
-template <class Param, class Exec>
-void RunDevelopment(int officerId, int cityId, const std::vector<CBushou*>& assigned, int troopKind) {
-    if (assigned.size() != 1 || FindBushou(officerId) == nullptr || FindCity(cityId) == nullptr) return;
-    const int worker = ReadOwnBushouId(assigned.front());
-    if (worker < 0) return;
-    Param param;
-    param.actor = officerId;
-    param.city = cityId;
-    param.assigned = worker;
-    param.assignedList = assigned;
-    param.troopKind = troopKind;
-    param.Refresh();
-    Param copy = param;
-    copy.withDialog = false;
-    Exec::Run(copy);
-}
-
 // The development orders: the computer's candidate names the city, its one worker and level 0.
 template <class Param>
 void RunDevelopmentOrder(int officerId, int cityId, const std::vector<CBushou*>& assigned) {
@@ -289,7 +272,19 @@ void RunAiKunren(int officerId, int cityId, const std::vector<CBushou*>& assigne
         }
         if (kind < 0) return;
     }
-    RunDevelopment<CCmdKunrenParam, CCmdKunrenExec>(officerId, cityId, assigned, kind);
+    const int worker = ReadOwnBushouId(assigned.front());
+    if (worker < 0) return;
+    CCmdKunrenParam param;
+    param.actor = officerId;
+    param.city = cityId;
+    param.cities.push_back(FindCity(cityId));
+    param.officer = worker;
+    param.troopKind = kind;
+    param.targetIndex = 0;
+    param.Refresh();
+    CCmdKunrenExec copy;
+    copy.CopyFrom(param);
+    (void)copy.Run();
 }
 
 int GetCityShougyouQuota(int cityId) { return Quota(Dev::kShougyou, cityId, 0); }
