@@ -140,6 +140,23 @@ void SayCommandMessage(int speaker, int messageId) {
 
 void CloseCommandMessages() { GetMessageWin().CloseMessage(true); }
 
+bool IsCommandPlayer(int officerId) {
+    return officerId >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(officerId));
+}
+
+void PausePlayerProposalsFrom(int officerId) {
+    const CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return;
+    constexpr int kPost12 = 12;
+    constexpr int kPause = 90;
+    const int post = ReadBushouPost(officer);
+    int seat = -1;
+    if (post == kPost12) seat = 3;
+    else if (post >= 1 && post <= 11 && post % 4 != 0) seat = post % 4 - 1;
+    const int day = GetGameData().state.dayCount + kPause;
+    if (seat >= 0 && day <= 65535) SetPlayerNextLetterDay(seat, day);
+}
+
 void PlayCommandSe(int seId) {
     if (frame_services::IsQuitRequested()) return;
     PlaySe(seId);

@@ -144,5 +144,11 @@ inline constexpr int kSeRefusal = 10;
 // A message with its slots already filled, shown with the officer as speaker.
 void SayCommandMessage(int speaker, int messageId);
 void CloseCommandMessages();
+// The player's officer, by id (false for ids out of range).
+[[nodiscard]] bool IsCommandPlayer(int officerId);
+// The player as head refused the officer's proposal: proposals from that officer's post class
+// (the first, second or third key-retainer seat, or post 12) pause for 90 days; nothing for
+// another post, or when the day would pass 65535.
+void PausePlayerProposalsFrom(int officerId);
 // Sound effect 8 or 10 at full volume; nothing once quit has been requested.
 void PlayCommandSe(int seId);

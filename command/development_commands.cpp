@@ -30,24 +30,13 @@ constexpr int kNoLetter = CNinmujou::kCount;
 constexpr int kLevelAmount = 40;
 constexpr int kMinshinLevelAmount = 10;
 constexpr int kPost12 = 12;
-constexpr int kHeadRefusalPause = 90;
 constexpr int kOrderRefusalPause = 30;
-constexpr int kDayMax = 65535;
 constexpr int kInService = 3;
 // The officer-list columns the eligible list is sorted by.
 constexpr int kColumnReading = 6;
 constexpr int kColumnTotalGain = 154;
 constexpr int kColumnCost = 152;
 
-CBushou* Officer(int id) {
-    if (ReadRecordId(id, CBushou::kCount) < 0) return nullptr;
-    return &GetGameData().bushous[static_cast<std::size_t>(id)];
-}
-CCity* City(int id) {
-    if (ReadRecordId(id, CCity::kCount) < 0) return nullptr;
-    return &GetGameData().cities[static_cast<std::size_t>(id)];
-}
-bool IsPlayer(int id) { return id >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(id)); }
 int Today() { return GetGameData().state.dayCount; }
 
 CMessageManager& Args() { return GetMessageManager(); }
@@ -77,18 +66,8 @@ void EnvoyVoice(int envoy, int second) {
 }
 
 bool InService(int id) {
-    const CBushou* officer = Officer(id);
+    const CBushou* officer = FindBushou(id);
     return officer != nullptr && officer->state == kInService;
-}
-
-// The proposal-pause seat of an officer's post: the three key-retainer seats and post 12.
-int PauseSeat(int officerId) {
-    const CBushou* officer = Officer(officerId);
-    if (officer == nullptr) return -1;
-    const int post = ReadBushouPost(officer);
-    if (post == kPost12) return 3;
-    if (post >= 1 && post <= 11 && post % 4 != 0) return post % 4 - 1;
-    return -1;
 }
 
 }  // namespace
@@ -113,7 +92,7 @@ void CCmdDevelopmentParam::Reset() {
 
 void CCmdDevelopmentParam::SetChosenOfficer(int officerId) {
     chosen.clear();
-    if (CBushou* officer = Officer(officerId)) chosen.push_back(officer);
+    if (CBushou* officer = FindBushou(officerId)) chosen.push_back(officer);
 }
 
 void CCmdDevelopmentParam::SortCandidates() {
@@ -146,7 +125,7 @@ int CCmdDevelopmentParam::GroupGain() const {
 }
 
 int CCmdDevelopmentParam::CurrentValue(bool forRoom) const {
-    const CCity* c = City(city);
+    const CCity* c = FindCity(city);
     if (c == nullptr) return 0;
     switch (order_) {
     case EDevelopmentOrder::kCommerce:
@@ -181,7 +160,7 @@ void CCmdDevelopmentParam::Refresh() {
         chosen.clear();
         eligible.clear();
         for (int slot = 0; slot < CNinmujou::kSlotCount; ++slot) {
-            CBushou* officer = Officer(letter.GetBushouId(slot));
+            CBushou* officer = FindBushou(letter.GetBushouId(slot));
             if (officer == nullptr) break;
             chosen.push_back(officer);
             eligible.push_back(officer);
@@ -193,7 +172,7 @@ void CCmdDevelopmentParam::Refresh() {
         dialogStep = 3;
         fixed = 1;
     } else {
-        if (Officer(actor) == nullptr) {
+        if (FindBushou(actor) == nullptr) {
             Reset();
             return;
         }
@@ -201,13 +180,13 @@ void CCmdDevelopmentParam::Refresh() {
         gain = GroupGain();
         postKind = IsBushouHeadPost(actor, false);
         std::vector<CCity*> one;
-        if (CCity* c = City(city)) one.push_back(c);
+        if (CCity* c = FindCity(city)) one.push_back(c);
         std::vector<CBushou*> list;
         const SDevelopmentOrder& o = GetDevelopmentOrder(order_);
         ListEligibleBushouInCities(actor, list, one, o.eligibleFamily, true);
         eligible.AssignFrom(list);
     }
-    const bool validCity = City(city) != nullptr;
+    const bool validCity = FindCity(city) != nullptr;
     if (level >= 0 && validCity) {
         const int perLevel = order_ == EDevelopmentOrder::kPopularSupport ? kMinshinLevelAmount : kLevelAmount;
         amount = std::min((level + 1) * perLevel, Ceiling() - CurrentValue(false));
@@ -220,17 +199,17 @@ void CCmdDevelopmentParam::Refresh() {
     totalGain = steps * gain;
     cost = steps * kDevelopmentUnitCost;
     if (order_ == EDevelopmentOrder::kPopularSupport) {
-        const CCity* c = City(city);
+        const CCity* c = FindCity(city);
         affordableSteps = c == nullptr ? 0 : std::clamp(c->kin, 0, CCity::kStockMax) / kDevelopmentUnitCost;
     }
     SortCandidates();
     const int player = GetPlayerBushouId();
-    ownPlainOfficer = player >= 0 && player == actor && ReadBushouPost(Officer(player)) == kPost12 ? 1 : 0;
+    ownPlainOfficer = player >= 0 && player == actor && ReadBushouPost(FindBushou(player)) == kPost12 ? 1 : 0;
     room = validCity ? Ceiling() - CurrentValue(true) : 0;
 }
 
 void CCmdDevelopmentParam::Init() {
-    if (!IsPlayer(actor)) {
+    if (!IsCommandPlayer(actor)) {
         dialogStep = 3;
         fixed = 1;
     }
@@ -275,9 +254,9 @@ const char* CCmdDevelopmentParam::DialogName() const {
 
 bool CCmdDevelopmentParam::Run() {
     const int w = Worker();
-    const bool pa = IsPlayer(actor);
-    const bool ph = IsPlayer(superior);
-    const bool pw = IsPlayer(w);
+    const bool pa = IsCommandPlayer(actor);
+    const bool ph = IsCommandPlayer(superior);
+    const bool pw = IsCommandPlayer(w);
     CCommandRun run;
     if (pa || ph || pw) run.HideLayers();
     if (fixed == 0) dialogStep = cityCount == 1 ? 1 : 0;
@@ -295,8 +274,8 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
     const int a = actor;
     const int h = superior;
     const int w = Worker();
-    const bool pa = IsPlayer(a);
-    const bool ph = IsPlayer(h);
+    const bool pa = IsCommandPlayer(a);
+    const bool ph = IsCommandPlayer(h);
     const bool apart = AreBushouApart(a, h);
     CMessageManager& args = Args();
     const CSayer Say(city);
@@ -317,7 +296,7 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
     int reason = 0;
     if (pa) {
         reason = -1;
-        if (Officer(a) == nullptr) {
+        if (FindBushou(a) == nullptr) {
             approved = false;
         } else if (IsPlayerProposalApprovalOn()) {
             approved = true;
@@ -347,7 +326,7 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
             if (e != kMessengerBushou) MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(e));
         }
         CloseCommandMessages();
-        ChangeBushouIntimacy(Officer(a), Officer(h), kIntimacyRise1, true, true, 0, 0, false);
+        ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
         return true;
     }
 
@@ -366,11 +345,7 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
         if (e != kMessengerBushou) MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(e));
     }
     CloseCommandMessages();
-    if (ph) {
-        const int seat = PauseSeat(a);
-        const int day = Today() + kHeadRefusalPause;
-        if (seat >= 0 && day <= kDayMax) SetPlayerNextLetterDay(seat, day);
-    }
+    if (ph) PausePlayerProposalsFrom(a);
     return false;
 }
 
@@ -378,9 +353,9 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
     const int m = GetDevelopmentOrder(order_).firstFollowUpMessage;
     const int h = superior;
     const int w = Worker();
-    const bool pa = IsPlayer(actor);
-    const bool pw = IsPlayer(w);
-    const bool playerHead = IsPlayer(h);
+    const bool pa = IsCommandPlayer(actor);
+    const bool pw = IsCommandPlayer(w);
+    const bool playerHead = IsCommandPlayer(h);
     const bool x = pw && !playerHead;
     const bool y = playerHead && !pw;
     const bool z = pw && playerHead;
@@ -403,7 +378,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
         dialogStep = 3;
         accepted = run.RunDialog(DialogName(), this);
     } else if (pa) {
-        accepted = Officer(h) != nullptr && Officer(w) != nullptr;
+        accepted = FindBushou(h) != nullptr && FindBushou(w) != nullptr;
     }
 
     if (accepted) {
@@ -436,7 +411,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
         Say(h, m + 8, {h, w});
     }
     CloseCommandMessages();
-    ChangeBushouIntimacy(Officer(h), Officer(w), kIntimacyFall1, false, true, 0, 0, false);
+    ChangeBushouIntimacy(FindBushou(h), FindBushou(w), kIntimacyFall1, false, true, 0, 0, false);
     if (pw) SetPlayerNextMissionDay(Today() + kOrderRefusalPause);
     return false;
 }
@@ -459,7 +434,7 @@ void CCmdDevelopmentParam::IssueLetter() {
         fields.worker = w;
         WriteDevelopmentLetter(GetGameData().ninmujous[static_cast<std::size_t>(letter)], order_, fields);
     }
-    if (CBushou* worker = Officer(w)) {
+    if (CBushou* worker = FindBushou(w)) {
         worker->ninmujouId = static_cast<std::int16_t>(letter >= 0 && letter < kNoLetter ? letter : -1);
         if (IsPlayerBushouRecord(worker)) ProvisionalUpdateMainLineNavi();
     }

@@ -33,7 +33,6 @@ constexpr int kLock = command_lock::kTraining;
 constexpr int kTrainingMax = 3000;
 constexpr int kTargetStep = 20;
 constexpr int kPost12 = 12;
-constexpr int kHeadRefusalPause = 90;
 constexpr int kOrderRefusalPause = 30;
 constexpr int kDayMax = 65535;
 constexpr int kWordMax = 32767;
@@ -42,16 +41,7 @@ constexpr int kTrainingPlan = 19;
 constexpr int kTrainingFacility = 22;
 constexpr int kMsgNoCity = 10711;
 
-CBushou* Officer(int id) {
-    if (ReadRecordId(id, CBushou::kCount) < 0) return nullptr;
-    return &GetGameData().bushous[static_cast<std::size_t>(id)];
-}
-CCity* City(int id) {
-    if (ReadRecordId(id, CCity::kCount) < 0) return nullptr;
-    return &GetGameData().cities[static_cast<std::size_t>(id)];
-}
-bool IsPlayer(int id) { return id >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(id)); }
-bool Valid(int id) { return Officer(id) != nullptr; }
+bool Valid(int id) { return FindBushou(id) != nullptr; }
 int Today() { return GetGameData().state.dayCount; }
 void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 void Acquaint(int a, int b) { MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)); }
@@ -59,7 +49,7 @@ bool IsKeyRetainer(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRet
 bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 
 int Room(int cityId, int troopKind) {
-    if (City(cityId) == nullptr) return 0;
+    if (FindCity(cityId) == nullptr) return 0;
     return std::max(0, kTrainingMax - GetCityJukurenById(cityId, troopKind));
 }
 
@@ -92,7 +82,7 @@ void CCmdKunrenParam::Reset() {
 
 void CCmdKunrenParam::RefreshMode() {
     std::vector<CBushou*> list;
-    if (CBushou* o = Officer(officer)) list.push_back(o);
+    if (CBushou* o = FindBushou(officer)) list.push_back(o);
     mode = GetCommandParamMode(actor, superior, GetPlayerBushouId(), list, IsBushouHeadPost(actor, false) != 1,
                                kLetterKind);
 }
@@ -104,13 +94,13 @@ void CCmdKunrenParam::Refresh() {
     }
     superior = GetBushouSuperiorId(actor, false);
     RefreshMode();
-    if (IsPlayer(actor)) {
+    if (IsCommandPlayer(actor)) {
         if (cities.size() == 1 && cities[0] != nullptr) {
             city = ReadCityId(cities[0]->id);
             if (step == 0) step = 1;
         }
         std::vector<CCity*> over;
-        if (CCity* c = City(city)) {
+        if (CCity* c = FindCity(city)) {
             over.push_back(c);
         } else {
             over = cities.ToVector();
@@ -121,19 +111,19 @@ void CCmdKunrenParam::Refresh() {
     } else {
         const int gain = GetKunrenUnitGain(officer, troopKind, city);
         // A gain of 0 cannot be divided by: the computer's order is dropped.
-        if (City(city) == nullptr || !Valid(officer) || gain <= 0) {
+        if (FindCity(city) == nullptr || !Valid(officer) || gain <= 0) {
             Reset();
             return;
         }
         const int target = kTargetStep * (targetIndex + 1);
         const int most = std::min(Room(city, troopKind), target);
-        const int affordable = std::clamp(City(city)->kin, 0, CCity::kStockMax) / kDevelopmentUnitCost;
+        const int affordable = std::clamp(FindCity(city)->kin, 0, CCity::kStockMax) / kDevelopmentUnitCost;
         amount = std::min(most, gain * std::min(affordable, most / gain + 1));
         step = 4;
         fixed = 1;
     }
     const int player = GetPlayerBushouId();
-    ownWork = player >= 0 && player == actor && ReadBushouPost(Officer(player)) == kPost12 ? 1 : 0;
+    ownWork = player >= 0 && player == actor && ReadBushouPost(FindBushou(player)) == kPost12 ? 1 : 0;
 }
 
 void CCmdKunrenParam::SortCandidates() {
@@ -285,7 +275,7 @@ void CCmdKunrenParam::Apply() {
             Voice(command_voice::kApproves, h, apart ? kMessengerBushou : a);
             if (apart) ShowMessage({h, kMessengerBushou, a}, 10728, 0);
             else ShowMessage({h, a}, 10727, 0);
-            ChangeBushouIntimacy(Officer(a), Officer(h), kIntimacyRise1, true, true, 0, 0, false);
+            ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
             IssueLetter();
         } else {
             Voice(command_voice::kRefuses, h, apart ? kMessengerBushou : a);
@@ -326,7 +316,7 @@ void CCmdKunrenParam::Apply() {
             if (!IsReservedSpeaker(e)) Acquaint(e, a);
         }
         if (approved) {
-            ChangeBushouIntimacy(Officer(a), Officer(h), kIntimacyRise1, true, true, 0, 0, false);
+            ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
             IssueLetter();
         }
         return;
@@ -346,7 +336,7 @@ void CCmdKunrenParam::Apply() {
                 ShowMessage({p, h}, 10738, 0);
                 ShowMessage({h, p}, 10740, 0);
             }
-            ChangeBushouIntimacy(Officer(h), Officer(p), kIntimacyFall1, false, true, 0, 0, false);
+            ChangeBushouIntimacy(FindBushou(h), FindBushou(p), kIntimacyFall1, false, true, 0, 0, false);
             SetPlayerNextMissionDay(Today() + kOrderRefusalPause);
         }
         return;
@@ -380,7 +370,7 @@ void CCmdKunrenParam::Apply() {
             } else {
                 ShowMessage({kMessengerBushou, h, w}, 10745, 0);
             }
-            ChangeBushouIntimacy(Officer(h), Officer(w), kIntimacyFall1, false, true, 0, 0, false);
+            ChangeBushouIntimacy(FindBushou(h), FindBushou(w), kIntimacyFall1, false, true, 0, 0, false);
         }
         return;
     }
@@ -398,22 +388,13 @@ void CCmdKunrenParam::Apply() {
     }
 }
 
-void CCmdKunrenParam::PauseProposals() {
-    const CBushou* a = Officer(actor);
-    if (a == nullptr) return;
-    const int post = ReadBushouPost(a);
-    int seat = -1;
-    if (post == kPost12) seat = 3;
-    else if (post >= 1 && post <= 11 && post % 4 != 0) seat = post % 4 - 1;
-    const int day = Today() + kHeadRefusalPause;
-    if (seat >= 0 && day <= kDayMax) SetPlayerNextLetterDay(seat, day);
-}
+void CCmdKunrenParam::PauseProposals() { PausePlayerProposalsFrom(actor); }
 
 void CCmdKunrenParam::IssueLetter() {
     const int l = FindBushouNinmujou(actor);
     const bool hasLetter = l >= 0 && l < CNinmujou::kCount;
     const int units = GetUnits();
-    const int paid = PayDevelopmentCost(city, GetCost(), IsPlayer(officer));
+    const int paid = PayDevelopmentCost(city, GetCost(), IsCommandPlayer(officer));
     if (hasLetter) {
         CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(l)];
         n.letterKind = kLetterKind;
@@ -429,7 +410,7 @@ void CCmdKunrenParam::IssueLetter() {
         n.letterWordB = static_cast<std::int16_t>(ReadRecordId(actor, CBushou::kCount));
         n.bushouId[0] = static_cast<std::int16_t>(ReadRecordId(officer, CBushou::kCount));
     }
-    if (CBushou* trainer = Officer(officer)) {
+    if (CBushou* trainer = FindBushou(officer)) {
         trainer->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
         if (IsPlayerBushouRecord(trainer)) ProvisionalUpdateMainLineNavi();
     }
