@@ -9,6 +9,7 @@
 
 #include "command/command_frame.h"
 #include "command/development_commands.h"
+#include "command/training_commands.h"
 #include "data/game.h"
 
 namespace {
@@ -32,6 +33,7 @@ void BuildLand() {
         city.gundanId = 0;
         city.kin = 5000;
         const bool full = c + 1 < kCities;
+        city.yariJukuren = city.kibaJukuren = city.yumiJukuren = full ? 3000 : 0;
         city.shougyou = city.nougyou = city.bunka = full ? 9999 : 0;
         city.minshin = full ? 5000 : 0;
         city.taishuId = kRuler;
@@ -62,6 +64,7 @@ void BM_CanExecuteFullSet(benchmark::State& state) {
         available += CCmdNougyouExec::CanExecute(kRuler, reason) ? 1 : 0;
         available += CCmdBunkaExec::CanExecute(kRuler, reason) ? 1 : 0;
         available += CCmdMinshinExec::CanExecute(kRuler, reason) ? 1 : 0;
+        available += CCmdKunrenExec::CanExecute(kRuler, reason) ? 1 : 0;
         benchmark::DoNotOptimize(reason);
     }
     state.counters["available"] = available;
