@@ -17,10 +17,9 @@ thread_local int t_depth = 0;
 
 }  // namespace
 
-void SetLockOrderRecording(bool on) {
-    if (on) g_violations.store(0);
-    g_recording.store(on);
-}
+void SetLockOrderRecording(bool on) { g_recording.store(on); }
+
+void ResetLockOrderViolations() { g_violations.store(0); }
 
 std::uint32_t LockOrderViolations() { return g_violations.load(); }
 

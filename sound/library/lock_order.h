@@ -13,14 +13,16 @@ enum class LockRank : std::uint8_t {
     CoreCall = 1,      // the device core's call lock
     CoreState = 2,     // the device core's state lock
     Player = 3,        // a player's lock
-    Engine = 4,        // a stream engine's lock
-    StreamCommand = 5, // a streaming voice's command lock
-    StreamPosition = 6,
+    PlayerLife = 4,    // a player's creation and destruction lock
+    Engine = 5,        // a stream engine's lock
+    StreamCommand = 6, // a streaming voice's command lock
+    StreamPosition = 7,
 };
 
 void SetLockOrderRecording(bool on);
-// Inverted pairs seen since recording was last turned on.
+// Inverted pairs seen while recording, since the last reset.
 [[nodiscard]] std::uint32_t LockOrderViolations();
+void ResetLockOrderViolations();
 
 class COrderedLock {
 public:

@@ -149,10 +149,8 @@ int CStreamEngine::Post(const SStreamCommandBlock& block, bool wait, const SEmit
         platform::YieldThread();
     }
     m_flags &= ~kEngineError;
-    if ((block.flags & kEngineStart) != 0) {
-        m_startInFlight = 3;
-        if (block.file != nullptr) block.file->AddRef();
-    }
+    // The block's file reference (a start's) passes to the engine with it.
+    if ((block.flags & kEngineStart) != 0) m_startInFlight = 3;
     if (emitter != nullptr) {
         m_emitter = *emitter;
         CalculateEmitter3D(m_core->Listener(), m_emitter);
@@ -606,6 +604,11 @@ void CStreamEngine::GetInfo(SStreamEngineInfo* info) {
 std::uint32_t CStreamEngine::StateFlags() {
     COrderedGuard guard(m_lock);
     return m_flags;
+}
+
+std::uint32_t CStreamEngine::State() {
+    COrderedGuard guard(m_lock);
+    return m_flags | m_startInFlight;
 }
 
 std::uint32_t CStreamEngine::StartInFlight() {

@@ -105,7 +105,7 @@ struct SStreamStopRecord {
 
 struct SStreamCommandBlock {
     std::uint32_t flags = 0;
-    CVhslStrFile* file = nullptr;  // counted while the block carries a start
+    CVhslStrFile* file = nullptr;  // a start's counted reference travels with the block
     std::uint64_t offset = 0;
     SStreamStartRecord start;
     SGroupVolume pairStorage[kChannelGroups];
@@ -159,6 +159,8 @@ public:
 
     [[nodiscard]] std::uint32_t StateFlags();
     [[nodiscard]] std::uint32_t StartInFlight();
+    // The state flags with the start in flight.
+    [[nodiscard]] std::uint32_t State();
     // What tests look at.
     [[nodiscard]] float PauseGain();
     [[nodiscard]] float FadeValue();

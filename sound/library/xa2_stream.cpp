@@ -295,7 +295,12 @@ Result CVhslXA2Stream::RunStart() {
     setup.callback = &m_context;
     setup.kind = start.outputKind;
     setup.levelMeter = (m_flags & kStreamLevelMeter) != 0;
-    if (const Result r = m_output.CreateStreamVoice(m_core, setup); Failed(r)) return r;
+    // The voice is made outside the command lock: making it takes the core's state lock, which
+    // goes before this one.
+    m_commandLock.Leave();
+    const Result created = m_output.CreateStreamVoice(m_core, setup);
+    m_commandLock.Enter();
+    if (Failed(created)) return created;
     pa::SourceVoice* voice = m_output.Voice();
     (void)voice->SetVolume(start.volume);
     (void)voice->SetFrequencyRatio(start.frequencyRatio);

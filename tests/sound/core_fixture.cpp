@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/kernel.h"
+#include "sound/library/lock_order.h"
 
 namespace soundtest {
 
@@ -64,6 +65,15 @@ private:
     DeviceShape m_shape;
     std::atomic<std::uint32_t> m_references{1};
 };
+
+// Every acquisition of the library's locks in this run is checked against their order.
+class LockOrderEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { vhsl::SetLockOrderRecording(true); }
+    void TearDown() override { EXPECT_EQ(vhsl::LockOrderViolations(), 0u) << "inverted lock pairs"; }
+};
+[[maybe_unused]] ::testing::Environment* const g_lockOrder =
+    ::testing::AddGlobalTestEnvironment(new LockOrderEnvironment);
 
 DeviceShape g_shape;
 ShapedEngine* g_engine = nullptr;

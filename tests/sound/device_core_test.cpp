@@ -228,7 +228,6 @@ TEST(DeviceCore, RegistrationSlotsAndCommitSelection) {
 }
 
 TEST(DeviceCore, MusicDucksUnderSpeechAndRecoversAfterTheHold) {
-    vhsl::SetLockOrderRecording(true);
     CoreFixture fixture(Params(2, 1));
     ASSERT_EQ(fixture.CreateResult(), 0);
     vhsl::CVhslDeviceCore* core = fixture.Core();
@@ -271,14 +270,13 @@ TEST(DeviceCore, MusicDucksUnderSpeechAndRecoversAfterTheHold) {
     EXPECT_TRUE(std::signbit(core->DetectorOutput()));
     step(200);
     EXPECT_NEAR(fixture.Peaks()[0], minus6, 0.01f);
-    EXPECT_EQ(vhsl::LockOrderViolations(), 0u);
-    vhsl::SetLockOrderRecording(false);
 }
 
 TEST(LockOrder, CountsAnInvertedPair) {
     vhsl::COrderedLock call(vhsl::LockRank::CoreCall);
     vhsl::COrderedLock state(vhsl::LockRank::CoreState);
-    vhsl::SetLockOrderRecording(true);
+    // Recording is on for the whole run (core_fixture.cpp); the tests before were clean.
+    ASSERT_EQ(vhsl::LockOrderViolations(), 0u);
     {
         vhsl::COrderedGuard a(call);
         vhsl::COrderedGuard b(state);
@@ -290,7 +288,7 @@ TEST(LockOrder, CountsAnInvertedPair) {
         vhsl::COrderedGuard a(call);
     }
     EXPECT_EQ(vhsl::LockOrderViolations(), 1u);
-    vhsl::SetLockOrderRecording(false);
+    vhsl::ResetLockOrderViolations();
 }
 
 }  // namespace

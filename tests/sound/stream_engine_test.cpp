@@ -54,6 +54,7 @@ struct EngineBench {
         SStreamCommandBlock block;
         block.flags = vhsl::kEngineStart;
         block.file = &memory.file;
+        memory.file.AddRef();  // the owner's reference goes with the block
         block.start.fadeIn = fadeIn;
         return block;
     }
@@ -144,6 +145,7 @@ TEST(StreamEngine, AQuitGivesBackTheFileOfAPendingStart) {
         EngineBench bench;
         const std::uint32_t before = bench.memory.file.ReferenceCount();
         ASSERT_EQ(bench.engine.Post(bench.StartBlock(0), true, nullptr), 0);
+        EXPECT_GE(bench.memory.file.ReferenceCount(), before);
         bench.engine.ShutDown();
         EXPECT_EQ(bench.memory.file.ReferenceCount(), before);
         EXPECT_EQ(bench.engine.StartInFlight(), 0u);
@@ -154,7 +156,9 @@ TEST(StreamEngine, AStartOfANonStreamFailsWithTheErrorFlag) {
     EngineBench bench;
     zorel::test::MemoryStream junk(std::vector<std::uint8_t>(300, 0x55));
     SStreamCommandBlock block = bench.StartBlock(0);
+    (void)bench.memory.file.Release();
     block.file = &junk.file;
+    junk.file.AddRef();
     bench.Post(block);
     EXPECT_EQ(bench.engine.StateFlags(), vhsl::kEngineError);
     EXPECT_EQ(junk.file.ReferenceCount(), 0u);
