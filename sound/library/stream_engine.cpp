@@ -165,6 +165,22 @@ int CStreamEngine::Post(const SStreamCommandBlock& block, bool wait, const SEmit
     return kVhslOk;
 }
 
+void CStreamEngine::RefreshEmitter(const SEmitter3D& emitter) {
+    for (;;) {
+        m_lock.Enter();
+        if (m_slot.flags == 0) break;
+        m_lock.Leave();
+        platform::YieldThread();
+    }
+    m_emitter = emitter;
+    CalculateEmitter3D(m_core->Listener(), m_emitter);
+    m_3d = true;
+    ApplyGain();
+    ApplyPitch();
+    ApplyPan(0.0f);
+    m_lock.Leave();
+}
+
 // --- the thread ----------------------------------------------------------------------------------
 
 std::uint32_t CStreamEngine::ThreadMain(void* self) {

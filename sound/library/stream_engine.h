@@ -156,6 +156,8 @@ public:
     // 0 posted (or nothing to post), 1 when the slot is still taken and the post does not wait.
     int Post(const SStreamCommandBlock& block, bool wait, const SEmitter3D* emitter);
     void GetInfo(SStreamEngineInfo* info);
+    // A 3-D engine's new emitter: its gain, pitch and pan follow (after the slot is free).
+    void RefreshEmitter(const SEmitter3D& emitter);
 
     [[nodiscard]] std::uint32_t StateFlags();
     [[nodiscard]] std::uint32_t StartInFlight();
