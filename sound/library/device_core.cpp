@@ -423,8 +423,10 @@ void CVhslDeviceCore::TearDownEngine() {
 
 // --- routing and registration ------------------------------------------------------------------
 
+// Routing and the engine are read without the state lock: a streaming voice asks for them on its
+// command thread while a commit may hold that lock and wait for the voice's engine. What they
+// read is set up before any player registers and stays until the core shuts down.
 void CVhslDeviceCore::GetOutputSends(std::uint32_t code, SVhslSends* out) {
-    COrderedGuard state(m_stateLock);
     *out = SVhslSends{};
     if (m_mastering == nullptr) return;
     const auto add = [&](pa::Voice* voice) { out->sends[out->count++] = pa::SendDescriptor{0, voice}; };
@@ -445,7 +447,6 @@ void CVhslDeviceCore::GetOutputSends(std::uint32_t code, SVhslSends* out) {
 }
 
 pa::Engine* CVhslDeviceCore::AcquireEngine() {
-    COrderedGuard state(m_stateLock);
     if (m_engine == nullptr || m_mastering == nullptr) return nullptr;
     m_engine->AddRef();
     return m_engine;
