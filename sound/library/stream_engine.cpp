@@ -228,7 +228,9 @@ void CStreamEngine::Loop() {
         } else if (wake.result == platform::WaitResult::Signalled) {
             HandleVoiceEvent();
         }
-        running = RampPass(Now());
+        m_rampTime = Now();
+        running = RampPass(m_rampTime);
+        m_rampsRunning = running;
         if (quit) return;
     }
 }
@@ -645,6 +647,11 @@ float CStreamEngine::FadeValue() {
 float CStreamEngine::FadeDuration() {
     COrderedGuard guard(m_lock);
     return m_fade.duration;
+}
+
+bool CStreamEngine::RampsCaughtUp() {
+    COrderedGuard guard(m_lock);
+    return !m_rampsRunning || m_rampTime == Now();
 }
 
 float CStreamEngine::TotalGain() {

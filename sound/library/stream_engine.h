@@ -168,6 +168,8 @@ public:
     [[nodiscard]] float FadeValue();
     [[nodiscard]] float FadeDuration();
     [[nodiscard]] float TotalGain();
+    // Whether the thread has run its ramps at the library's current time, or has none running.
+    [[nodiscard]] bool RampsCaughtUp();
     [[nodiscard]] CVhslXA2Stream& Voice() { return m_voice; }
 
 private:
@@ -215,6 +217,8 @@ private:
     std::uint32_t m_startInFlight = 0;
     std::uint8_t m_defaultCategory = 0;
     float m_pan = 0.0f;
+    std::uint64_t m_rampTime = 0;
+    bool m_rampsRunning = false;
 };
 
 }  // namespace vhsl

@@ -149,14 +149,7 @@ int CVoicePlayer::Play(std::uint32_t mask, CVhslStrFile* file, std::uint64_t off
                    record->cutoff, record->category, start)) {
         return kVhslBadArgument;
     }
-    if (!file->IsOpen() || !file->IsMemory()) return kVhslBadArgument;
-    COrderedGuard guard(m_lock);
-    SVhslChannelRecord* chosen = ChooseChannel(mask);
-    if (chosen == nullptr) return kVhslBadArgument;
-    Append(chosen);
-    const std::uint32_t made = chosen->RequestStart(file, offset, start, record->pan);
-    if (handle != nullptr) *handle = made;
-    return kVhslOk;
+    return PlayOn(mask, file, offset, start, record->pan, nullptr, handle);
 }
 
 int CVoicePlayer::Play3D(std::uint32_t mask, CVhslStrFile* file, std::uint64_t offset,
@@ -173,12 +166,18 @@ int CVoicePlayer::Play3D(std::uint32_t mask, CVhslStrFile* file, std::uint64_t o
                    record->cutoff, record->category, start)) {
         return kVhslBadArgument;
     }
+    return PlayOn(mask, file, offset, start, 0.0f, &v, handle);
+}
+
+int CVoicePlayer::PlayOn(std::uint32_t mask, CVhslStrFile* file, std::uint64_t offset, const SVoiceStartRecord& start,
+                         float pan, const SVoice3D* values, std::uint32_t* handle) {
     if (!file->IsOpen() || !file->IsMemory()) return kVhslBadArgument;
     COrderedGuard guard(m_lock);
     SVhslChannelRecord* chosen = ChooseChannel(mask);
     if (chosen == nullptr) return kVhslBadArgument;
     Append(chosen);
-    const std::uint32_t made = chosen->RequestStart3D(file, offset, start, v);
+    const std::uint32_t made = values != nullptr ? chosen->RequestStart3D(file, offset, start, *values)
+                                                 : chosen->RequestStart(file, offset, start, pan);
     if (handle != nullptr) *handle = made;
     return kVhslOk;
 }

@@ -89,6 +89,8 @@ private:
     ~CVoicePlayer();
     void CleanUp();
     [[nodiscard]] SVhslChannelRecord* ChooseChannel(std::uint32_t mask);
+    int PlayOn(std::uint32_t mask, CVhslStrFile* file, std::uint64_t offset, const SVoiceStartRecord& start, float pan,
+               const SVoice3D* values, std::uint32_t* handle);
     void Unlink(SVhslChannelRecord* record);
     void Append(SVhslChannelRecord* record);
     [[nodiscard]] std::uint32_t MaskOf(std::uint32_t mask) const;

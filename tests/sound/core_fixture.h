@@ -4,12 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio.h"
 #include "sound/library/device_core.h"
+#include "tools/databuild/stream_writer.h"
 
 namespace soundtest {
+
+// A 16-bit mono WAVE stream at 48 kHz whose samples hold one value (its high byte).
+[[nodiscard]] std::vector<std::uint8_t> ConstantWave(std::uint32_t frames, std::uint8_t high,
+                                                     std::optional<databuild::WaveLoop> loop = std::nullopt);
 
 struct DeviceShape {
     std::uint32_t channels = 2;

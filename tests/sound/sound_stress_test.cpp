@@ -23,12 +23,8 @@ using soundtest::CoreFixture;
 constexpr int kSteps = 5000;  // per thread
 
 std::vector<std::uint8_t> Clip(std::uint32_t frames, bool loops) {
-    databuild::WaveSpec spec;
-    spec.rate = 48000;
-    if (loops) spec.loop = databuild::WaveLoop{frames / 4, frames - 1, false};
-    std::vector<std::uint8_t> data(std::size_t{frames} * 2);
-    for (std::size_t i = 0; i < data.size(); i += 2) data[i + 1] = static_cast<std::uint8_t>(0x08 + i % 7);
-    return databuild::WriteWaveStream(spec, data);
+    return soundtest::ConstantWave(frames, 0x0C,
+                                   loops ? std::optional(databuild::WaveLoop{frames / 4, frames - 1, false}) : std::nullopt);
 }
 
 TEST(SoundStress, RandomRequestsFromTwoThreadsThenACleanShutdown) {

@@ -18,13 +18,7 @@ using soundtest::CoreFixture;
 using vhsl::CStreamEngine;
 using vhsl::SStreamCommandBlock;
 
-std::vector<std::uint8_t> LongTone(std::uint32_t seconds) {
-    databuild::WaveSpec spec;
-    spec.rate = 48000;
-    std::vector<std::uint8_t> data(std::size_t{seconds} * 48000 * 2);
-    for (std::size_t i = 0; i < data.size(); i += 2) data[i + 1] = 0x20;
-    return databuild::WriteWaveStream(spec, data);
-}
+std::vector<std::uint8_t> LongTone(std::uint32_t seconds) { return soundtest::ConstantWave(seconds * 48000, 0x20); }
 
 struct EngineBench {
     CoreFixture fixture{{0, 0, 2, 0, 1}};
@@ -43,7 +37,8 @@ struct EngineBench {
         Settle();
     }
     void Settle() {
-        platform::SleepMs(12);  // the engine looks at its ramps every 5 ms
+        // The engine looks at its ramps every 5 ms of real time.
+        for (int i = 0; i < 400 && !engine.RampsCaughtUp(); ++i) platform::SleepMs(5);
         ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
     }
     void Passes(std::uint32_t count) {

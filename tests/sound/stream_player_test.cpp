@@ -17,13 +17,7 @@ namespace pa = platform::audio;
 using soundtest::CoreFixture;
 using vhsl::CStreamPlayer;
 
-std::vector<std::uint8_t> LongTone() {
-    databuild::WaveSpec spec;
-    spec.rate = 48000;
-    std::vector<std::uint8_t> data(std::size_t{48000} * 2 * 30);
-    for (std::size_t i = 0; i < data.size(); i += 2) data[i + 1] = 0x20;
-    return databuild::WriteWaveStream(spec, data);
-}
+std::vector<std::uint8_t> LongTone() { return soundtest::ConstantWave(48000 * 30, 0x20); }
 
 struct PlayerBench {
     CoreFixture fixture{{0, 0, 2, 0, 1}};
@@ -46,7 +40,7 @@ struct PlayerBench {
     }
     void Passes(std::uint32_t count) {
         fixture.Run(count);
-        platform::SleepMs(12);
+        for (int i = 0; i < 400 && !player->Engine().RampsCaughtUp(); ++i) platform::SleepMs(5);
         ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
     }
     int Play(std::uint32_t flags = 0) {

@@ -16,13 +16,7 @@ namespace pa = platform::audio;
 using soundtest::CoreFixture;
 using vhsl::CVoicePlayer;
 
-std::vector<std::uint8_t> Speech() {
-    databuild::WaveSpec spec;
-    spec.rate = 48000;
-    std::vector<std::uint8_t> data(std::size_t{48000} * 2 * 20);
-    for (std::size_t i = 0; i < data.size(); i += 2) data[i + 1] = 0x10;
-    return databuild::WriteWaveStream(spec, data);
-}
+std::vector<std::uint8_t> Speech() { return soundtest::ConstantWave(48000 * 20, 0x10); }
 
 struct VoiceBench {
     CoreFixture fixture{{0, 0, 2, 0, 1}};

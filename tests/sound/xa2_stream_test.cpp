@@ -19,12 +19,7 @@ using soundtest::CoreFixture;
 using vhsl::CVhslXA2Stream;
 
 std::vector<std::uint8_t> Tone(std::uint32_t frames, std::optional<databuild::WaveLoop> loop = std::nullopt) {
-    databuild::WaveSpec spec;
-    spec.rate = 48000;
-    spec.loop = loop;
-    std::vector<std::uint8_t> data(std::size_t{frames} * 2);
-    for (std::size_t i = 0; i < data.size(); i += 2) data[i + 1] = 0x20;  // a constant 0.25
-    return databuild::WriteWaveStream(spec, data);
+    return soundtest::ConstantWave(frames, 0x20, loop);  // a constant 0.25
 }
 
 struct Events {
@@ -77,8 +72,17 @@ struct StreamBench {
     // next look at the position.
     void Passes(std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) fixture.Run(1);
-        platform::SleepMs(25);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        // Until the stream's thread has looked at the voice since (it does every 10 ms): the
+        // position it keeps holds still over a few of its looks.
+        std::uint64_t before = ~std::uint64_t{0};
+        for (int i = 0; i < 200; ++i) {
+            platform::SleepMs(25);
+            ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+            std::uint64_t played = 0;
+            stream.GetPositionPair(nullptr, &played);
+            if (played == before) break;
+            before = played;
+        }
     }
     [[nodiscard]] bool WaitForState(std::uint32_t state) {
         for (int i = 0; i < 400; ++i) {
