@@ -137,7 +137,13 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
         for (std::size_t k = 0; k < block.lists[i].size(); ++k) {
             a.AlignTo(8);
             a.Place(items[i][k]);
-            a.Bytes(block.lists[i][k]);
+            std::string item = block.lists[i][k];
+            // An element's owner reference (its word at 0x18) leads back to the block's start.
+            if (i == 2 && item.size() >= 0x20) {
+                const auto owner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + 0x18));
+                for (int b = 0; b < 4; ++b) item[0x18 + static_cast<std::size_t>(b)] = static_cast<char>((owner >> (8 * b)) & 0xFF);
+            }
+            a.Bytes(item);
         }
     }
     a.AlignTo(8);
