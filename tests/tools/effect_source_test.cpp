@@ -1,5 +1,6 @@
 // The demo's effect source form: what each line sets, and the lines it refuses with their number.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,35 @@ TEST(EffectSource, LinesSetTheContainerOrTheEffectTheyFollow) {
     EXPECT_TRUE(effects[1].containers[0].effects.empty());
 }
 
+TEST(EffectSource, ElementsTakeTheirLinesUpToTheNextElement) {
+    const std::string source =
+        "expression turn scalar mulc(var 108, 2.0)\n"
+        "effect\n"
+        "container\n"
+        "  particles\n"
+        "    element billboard\n"
+        "      element-flags 0x120\n"
+        "      pages 2 8\n"
+        "      template f32 0x34 1.5\n"
+        "      attribute 39 0x70\n"
+        "      layer 3\n"
+        "      frames 1 8 0 0 0.5 1  0.5 0 1 1\n"
+        "      wrap 8 0x33\n"
+        "      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1\n"
+        "      pulses 5 0x74 0x6C 0 0  0.5 1\n"
+        "      compute 4 0x3C turn\n"
+        "    element parameter-b\n"
+        "    delay 0.5\n";
+    std::vector<G1fxFile> effects;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseEffectSource(source, &effects, &error)) << error;
+    const std::string& block = effects[0].containers[0].effects[0].block;
+    std::uint32_t elements = 0;
+    std::memcpy(&elements, block.data() + 16, 4);
+    EXPECT_EQ(elements, 2u);
+    EXPECT_EQ(effects[0].containers[0].effects[0].timing.startDelay, 0.5f) << "the effect's own line";
+}
+
 TEST(EffectSource, RefusedLinesNameTheirLine) {
     const struct {
         const char* source;
@@ -58,6 +88,13 @@ TEST(EffectSource, RefusedLinesNameTheirLine) {
         {"container\n", "line 1: \"effect\" must come first"},
         {"effect\ndelay 1\n", "line 2: \"delay\" outside a container"},
         {"effect\ncontainer\nfade linear 1\n", "line 3: unknown line \"fade\""},
+        {"effect\ncontainer\nparticles\nelement trail\n", "line 4: element billboard|rotated|quad|parameter-a|parameter-b"},
+        {"effect\ncontainer\nparticles\nelement quad\nshine 1\n", "line 5: unknown element line \"shine\""},
+        {"effect\ncontainer\nparticles\nelement quad\ncompute 4 0x40 none\n",
+         "line 5: no expression named none before this line"},
+        {"effect\ncontainer\nparticles\nelement quad\nwrap 8 0x33\n", "a wrapper holds no operator"},
+        {"effect\ncontainer\nparticles\nelement quad\nattribute 5 0xB0\n",
+         "the game would refuse a particle block of effect 1, container 1"},
         {"effect\ncontainer\nparticles\nfade sudden 1\n", "line 4: fade none|linear|exponential <seconds above 0>"},
         {"effect\ncontainer\nparticles\nfade linear 0\n", "line 4: fade none|linear|exponential <seconds above 0>"},
         {"effect\ncontainer\ntranslate 1 2\n", "line 3: translate <x> <y> <z>"},

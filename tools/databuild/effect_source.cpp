@@ -1,19 +1,28 @@
 #include "tools/databuild/effect_source.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/file.h"
-#include "tools/databuild/fx_expression.h"
+#include "engine/effect/particle_effect.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/element_writer.h"
+#include "tools/databuild/fx_expression.h"
 
 namespace databuild {
 
 namespace {
 
+struct Element {
+    ElementItem item;
+    std::vector<std::string> wrappers;  // wrapper heads waiting for the operator they hold
+};
+
 struct Effect {
     G1fxEffect record;
     ParticleBlock block;
+    std::vector<Element> elements;
 };
 
 bool Number(const std::string& word, float* out) {
@@ -26,6 +35,188 @@ bool Whole(const std::string& word, unsigned long* out) {
     char* end = nullptr;
     *out = std::strtoul(word.c_str(), &end, 0);
     return !word.empty() && word[0] != '-' && end != nullptr && *end == '\0';
+}
+
+bool Numbers(const std::vector<std::string>& w, std::size_t from, std::vector<float>* out) {
+    for (std::size_t i = from; i < w.size(); ++i) {
+        float v = 0;
+        if (!Number(w[i], &v)) return false;
+        out->push_back(v);
+    }
+    return true;
+}
+
+bool Offset(const std::string& word, std::int32_t* out) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 0);
+    if (word.empty() || end == nullptr || *end != '\0' || v < -1 || v > 0xFFFF) return false;
+    *out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool Offsets(const std::vector<std::string>& w, std::size_t from, std::size_t count, std::vector<std::int32_t>* out) {
+    if (w.size() < from + count) return false;
+    for (std::size_t i = from; i < from + count; ++i) {
+        std::int32_t v = 0;
+        if (!Offset(w[i], &v)) return false;
+        out->push_back(v);
+    }
+    return true;
+}
+
+bool ElementKindNamed(const std::string& name, std::uint32_t* kind) {
+    static const char* const kNames[] = {"billboard", "rotated", "quad"};
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        if (name == kNames[k]) {
+            *kind = k;
+            return true;
+        }
+    }
+    if (name == "parameter-a" || name == "parameter-b") {
+        *kind = name == "parameter-a" ? 10 : 11;
+        return true;
+    }
+    return false;
+}
+
+void PutTemplate(std::string* t, std::size_t at, const void* value, std::size_t width) {
+    if (t->size() < at + width) t->resize(at + width, '\0');
+    std::memcpy(t->data() + at, value, width);
+}
+
+// One line inside an element; false with the reason in *why.
+bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vector<EffectExpression>& named,
+                 std::string* why) {
+    const std::string& key = w[0];
+    ElementItem& item = e.item;
+    unsigned long v = 0;
+    std::string op;
+    if (key == "element-flags" || key == "layer") {
+        if (w.size() != 2 || !Whole(w[1], &v) || v > 0xFFFFFFFFul) return *why = key + " <bits>", false;
+        (key == "layer" ? item.layerFlags : item.flags) = static_cast<std::uint32_t>(v);
+        return true;
+    }
+    if (key == "pages") {
+        unsigned long columns = 0;
+        if (w.size() != 3 || !Whole(w[1], &v) || !Whole(w[2], &columns) || v * columns > 0xFFFF) {
+            return *why = "pages <rows> <columns>", false;
+        }
+        item.rows = static_cast<std::uint32_t>(v);
+        item.columns = static_cast<std::uint32_t>(columns);
+        return true;
+    }
+    if (key == "record") {
+        if (w.size() != 2 || !Whole(w[1], &v) || v < 32 || v > 4096 || v % 8 != 0) {
+            return *why = "record <bytes, 32-4096, a multiple of 8>", false;
+        }
+        item.particleTemplate.resize(v, '\0');
+        return true;
+    }
+    if (key == "template") {
+        unsigned long at = 0;
+        if (w.size() != 4 || !Whole(w[2], &at) || at < 32 || at > 4092) {
+            return *why = "template u8|u16|u32|f32 <offset from 32> <value>", false;
+        }
+        if (w[1] == "f32") {
+            float f = 0;
+            if (!Number(w[3], &f)) return *why = "template f32 <offset> <number>", false;
+            PutTemplate(&item.particleTemplate, at, &f, 4);
+            return true;
+        }
+        const std::size_t width = w[1] == "u8" ? 1 : w[1] == "u16" ? 2 : w[1] == "u32" ? 4 : 0;
+        if (width == 0 || !Whole(w[3], &v) || (width < 4 && v >> (8 * width) != 0)) {
+            return *why = "template u8|u16|u32|f32 <offset> <value>", false;
+        }
+        const auto word = static_cast<std::uint32_t>(v);
+        PutTemplate(&item.particleTemplate, at, &word, width);
+        return true;
+    }
+    if (key == "attribute") {
+        std::int32_t offset = 0;
+        if (w.size() != 3 || !Whole(w[1], &v) || v >= kElementAttributeSlots || !Offset(w[2], &offset)) {
+            return *why = "attribute <slot 0-75> <offset or -1>", false;
+        }
+        item.attributes[v] = offset;
+        return true;
+    }
+    if (key == "frames") {
+        // frames <mode> <speed> rectangles...; mode 4: frames 4 <scroll u> <scroll v> rectangles...
+        std::vector<float> numbers;
+        if (w.size() < 3 || !Whole(w[1], &v) || v > 4 || !Numbers(w, 2, &numbers)) {
+            return *why = "frames <mode 0-4> <speed> <left top right bottom>...", false;
+        }
+        const std::size_t head = v == 4 ? 2 : 1;
+        if (numbers.size() < head + 4 || (numbers.size() - head) % 4 != 0) {
+            return *why = "frames: at least one rectangle of four numbers", false;
+        }
+        std::vector<std::array<float, 4>> rects;
+        for (std::size_t i = head; i < numbers.size(); i += 4) {
+            rects.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]});
+        }
+        item.frames = v == 4 ? TextureFrames(4, 0.0f, rects, static_cast<std::int16_t>(numbers[0]),
+                                             static_cast<std::int16_t>(numbers[1]))
+                             : TextureFrames(static_cast<std::uint32_t>(v), numbers[0], rects);
+        return true;
+    }
+    std::vector<std::int32_t> o;
+    if (key == "wrap") {
+        // wrap <kind> <dest>: the next operator is held by this wrapper.
+        if (w.size() != 3 || !Whole(w[1], &v) || v > 28 || !Offsets(w, 2, 1, &o)) {
+            return *why = "wrap <kind> <dest>", false;
+        }
+        e.wrappers.push_back(WrapperOperator(static_cast<std::uint32_t>(v), o[0], ""));
+        return true;
+    }
+    if (key == "animate") {
+        // animate <kind> <dest> <source> <life> <extra> <period> <animator kind> <parameters>...
+        std::vector<float> p;
+        unsigned long animator = 0;
+        if (w.size() < 8 || !Whole(w[1], &v) || v > 12 || !Offsets(w, 2, 3, &o) || !Offset(w[5], &o.emplace_back()) ||
+            !Whole(w[7], &animator) || animator > 11 || !Numbers(w, 8, &p) || p.size() > 7) {
+            return *why = "animate <kind> <dest> <source> <life> <extra> <period> <animator 0-11> <up to 7 numbers>", false;
+        }
+        float period = 0;
+        (void)Number(w[6], &period);
+        op = AnimatorOperator(static_cast<std::uint32_t>(v), o[0], o[1], o[2], o[3], period,
+                              AnimatorBytes(static_cast<std::uint8_t>(animator), p));
+    } else if (key == "pulses") {
+        // pulses <kind> <dest> <source> <life> <period> (<time> <value>)...
+        std::vector<float> p;
+        float period = 0;
+        if (w.size() < 6 || !Whole(w[1], &v) || !Offsets(w, 2, 3, &o) || !Number(w[5], &period) ||
+            !Numbers(w, 6, &p) || p.size() % 2 != 0) {
+            return *why = "pulses <kind> <dest> <source> <life> <period> <time value>...", false;
+        }
+        std::vector<std::pair<float, float>> pairs;
+        for (std::size_t i = 0; i < p.size(); i += 2) pairs.emplace_back(p[i], p[i + 1]);
+        op = PulseOperator(static_cast<std::uint32_t>(v), o[0], o[1], o[2], period, pairs);
+    } else if (key == "compute") {
+        // compute <kind> <dest> <expression name>
+        if (w.size() != 4 || !Whole(w[1], &v) || !Offsets(w, 2, 1, &o)) {
+            return *why = "compute <kind> <dest> <expression name>", false;
+        }
+        const EffectExpression* found = nullptr;
+        for (const EffectExpression& x : named) {
+            if (x.name == w[3]) found = &x;
+        }
+        if (found == nullptr) return *why = "no expression named " + w[3] + " before this line", false;
+        op = ExpressionOperator(static_cast<std::uint32_t>(v), o[0], found->type == vhgl::ExprType::kMatrix ? 2 : 0,
+                                found->words);
+    } else if (key == "faded-alpha") {
+        if (w.size() != 2 || !Offsets(w, 1, 1, &o)) return *why = "faded-alpha <dest>", false;
+        op = FadedAlphaOperator(o[0]);
+    } else {
+        return *why = "unknown element line \"" + key + "\"", false;
+    }
+    while (!e.wrappers.empty()) {
+        std::string wrapper = e.wrappers.back();
+        e.wrappers.pop_back();
+        wrapper.resize(16);
+        op = WrapperOperator(wrapper[4] & 0xFF, 0, op);
+        std::memcpy(op.data() + 8, wrapper.data() + 8, 4);
+    }
+    item.operators.push_back(std::move(op));
+    return true;
 }
 
 }  // namespace
@@ -101,6 +292,22 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             continue;
         }
         Effect* effect = inContainer.empty() ? nullptr : &inContainer.back();
+        if (key == "element" && effect != nullptr) {
+            Element e;
+            if (w.size() != 2 || !ElementKindNamed(w[1], &e.item.kind)) {
+                return fail("element billboard|rotated|quad|parameter-a|parameter-b");
+            }
+            e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : 0x80, '\0');
+            if (e.item.kind >= 10) e.item.rows = 0;
+            effect->elements.push_back(std::move(e));
+            continue;
+        }
+        if (effect != nullptr && !effect->elements.empty() && key != "translate" && key != "delay" && key != "end" &&
+            key != "state" && key != "fade" && key != "warm-up") {
+            std::string why;
+            if (!ElementLine(effect->elements.back(), w, named, &why)) return fail(why);
+            continue;
+        }
         Matrix16& matrix = effect != nullptr ? effect->record.matrix : file.containers.back().matrix;
         G1fxTiming& timing = effect != nullptr ? effect->record.timing : file.containers.back().timing;
         if (key == "translate") {
@@ -153,8 +360,28 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
     for (std::size_t f = 0; f < files.size(); ++f) {
         for (std::size_t c = 0; c < files[f].containers.size(); ++c) {
             for (Effect& e : particles[f][c]) {
+                for (const Element& element : e.elements) {
+                    if (!element.wrappers.empty()) {
+                        *error = "a wrapper holds no operator";
+                        return false;
+                    }
+                    std::string bytes;
+                    if (!WriteElementItem(element.item, &bytes)) {
+                        *error = "an element's record is shorter than 32 bytes";
+                        return false;
+                    }
+                    e.block.lists[2].push_back(std::move(bytes));
+                }
                 if (!WriteParticleBlock(e.block, &e.record.block)) {
                     *error = "cannot write a particle block";
+                    return false;
+                }
+                // What the game would refuse is refused here.
+                const auto* image = reinterpret_cast<const std::uint8_t*>(e.record.block.data());
+                if (!e.elements.empty() &&
+                    !vhgl::CheckParticleBlock(image, static_cast<std::uint32_t>(e.record.block.size()))) {
+                    *error = "the game would refuse a particle block of effect " + std::to_string(f + 1) +
+                             ", container " + std::to_string(c + 1);
                     return false;
                 }
                 files[f].containers[c].effects.push_back(std::move(e.record));
