@@ -68,6 +68,7 @@ bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPER
     const Shape shape = kShapes[kind];
     const bool wrapper = shape == Shape::kByteWrapper || shape == Shape::kAngleWrapper ||
                          shape == Shape::kMoveWrapper || shape == Shape::kSubRecord || shape == Shape::kLinked;
+    if ((shape == Shape::kSubRecord || shape == Shape::kLinked) && !scope.links) return false;
     if (wrapper) {
         switch (shape) {
             case Shape::kByteWrapper:
@@ -240,7 +241,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     }
     std::int64_t table = 0;
     if (!TableInside(block, size, operatorField, operatorCount, &table)) return false;
-    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha)};
+    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false};
     for (std::uint32_t i = 0; i < operatorCount; ++i) {
         const std::int64_t entry = table + 4 * std::int64_t{i};
         const std::int64_t op = entry + ReadI32(block + entry);

@@ -67,6 +67,9 @@ struct S_OPERATOR_SCOPE {
     std::uint32_t destBytes;
     std::uint32_t sourceBytes;
     std::int32_t alphaOffset = -1;  // kind 27 is refused without one
+    // Whether the kinds that follow a link stored in the destination (24, 25, 28) may be used: not
+    // in a particle, whose stored words come from the file's template.
+    bool links = true;
 };
 
 // An operator of `available` bytes at `op`: its kind, size and payload, every offset it reads or

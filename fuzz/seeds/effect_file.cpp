@@ -1,7 +1,8 @@
 // G1FX effect files: the demo data's effects (archive entry 1070, a pack of files) and files from
 // the writer: several containers and effects, a data offset with a gap, no containers, and blocks
 // with fades, warm-up and item lists, among them burst items holding parameter records whose
-// expression streams come from the builder's assembler.
+// expression streams come from the builder's assembler, and elements of every built kind with
+// operators of each shape and texture frames of each mode.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "fuzz/seed_writer.h"
 #include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/element_writer.h"
 #include "tools/databuild/fx_expression.h"
 #include "tools/databuild/g1fx_writer.h"
 
@@ -62,6 +64,53 @@ bool RecordsItem(const std::vector<const char*>& texts, std::string* item) {
     words[0] = static_cast<std::uint32_t>(4 * words.size());
     item->assign(reinterpret_cast<const char*>(words.data()), 4 * words.size());
     return true;
+}
+
+// Elements of kinds 0-2, 10 and 11: templates, attribute offsets, operators and frames.
+bool AddElements(zorel::fuzz::SeedSink& sink) {
+    using databuild::AnimatorBytes;
+    using databuild::AnimatorOperator;
+    std::vector<std::uint32_t> scalar, matrix;
+    std::string error;
+    if (!databuild::AssembleExpression(vhgl::ExprType::kScalar, "mulc(var 108, 2.0)", &scalar, &error) ||
+        !databuild::AssembleExpression(vhgl::ExprType::kMatrix, "copy(data[0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0])",
+                                       &matrix, &error)) {
+        return false;
+    }
+    ParticleBlock block;
+    for (std::uint32_t kind : {0u, 1u, 2u, 10u, 11u}) {
+        databuild::ElementItem e;
+        e.kind = kind;
+        e.flags = 0x120;
+        e.rows = kind >= 10 ? 0 : 2;
+        e.particleTemplate.assign(kind == 2 ? 0xC0 : 0x80, '\0');
+        e.particleTemplate[0x2A] = 23;
+        e.particleTemplate[6] = 7;
+        e.attributes[39] = kind == 2 ? 0xA0 : 0x70;
+        e.layerFlags = 0xB;
+        if (kind < 10) {
+            const std::int32_t age = kind == 2 ? 0x9C : 0x6C;
+            const std::int32_t life = kind == 2 ? 0x98 : 0x68;
+            e.operators = {
+                AnimatorOperator(1, 0x34, age, life, 0, 0.0f, AnimatorBytes(0, {0, 1, 1, 2})),
+                AnimatorOperator(11, 0x38, age, 0, 0x34, 1.0f, AnimatorBytes(4, {0, 1, 0.5f, 2, 1, 0, 3})),
+                databuild::WrapperOperator(8, 0x33, AnimatorOperator(1, e.attributes[39], age, life, 0, 0.0f,
+                                                                     AnimatorBytes(2, {0, 1, 1, -1}))),
+                databuild::PulseOperator(15, 0x74 + (kind == 2 ? 0x30 : 0), age, 0, 1.0f, {{0.1f, 1}, {0.6f, 2}}),
+                databuild::WrapperOperator(13, 0, databuild::ExpressionOperator(4, 0x3C, 0, scalar)),
+                databuild::ExpressionOperator(20, 0x40, 2, matrix),
+                databuild::FadedAlphaOperator(0x33),
+            };
+            e.frames = databuild::TextureFrames(kind + 1, 2.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
+        }
+        std::string item;
+        if (!databuild::WriteElementItem(e, &item)) return false;
+        block.lists[2].push_back(item);
+    }
+    G1fxFile file;
+    file.containers = {G1fxContainer{}};
+    file.containers[0].effects = {Particles(block)};
+    return Add(sink, "block-with-elements", file);
 }
 
 bool Write(zorel::fuzz::SeedSink& sink) {
@@ -119,7 +168,8 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     G1fxFile withExpressions;
     withExpressions.containers = {G1fxContainer{}};
     withExpressions.containers[0].effects = {Particles(expressions)};
-    return Add(sink, "block-with-expressions", withExpressions);
+    if (!Add(sink, "block-with-expressions", withExpressions)) return false;
+    return AddElements(sink);
 }
 
 }  // namespace

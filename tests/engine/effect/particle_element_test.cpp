@@ -99,6 +99,9 @@ TEST_F(ElementTest, TheLoadCheckTakesOnlyWhatTheElementCodeCanRun) {
              op[16] = 64;
              e.operators = {op};
          }},
+        {"an operator that follows a link stored in the particle", [](databuild::ElementItem& e) {
+             e.operators = {databuild::WrapperOperator(24, 0x74, databuild::PulseOperator(5, 0, 0x6C, 0, 0.0f, {}))};
+         }},
         {"faded alpha without an alpha float", [](databuild::ElementItem& e) {
              e.attributes[39] = -1;
              e.operators = {databuild::FadedAlphaOperator(0x33)};
