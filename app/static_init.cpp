@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/ui_colors.h"
 #include "data/scenario.h"
+#include "engine/cloth/cloth_base.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 
@@ -45,8 +46,15 @@ void BuildTroopCountColors() {
 }
 void ResetTroopCountColors() { g_troopCountColors = TroopCountColors{}; }
 
-void BuildClothParameters() { g_clothParameters = kClothParameters; }
-void ResetClothParameters() { g_clothParameters.fill(0.0f); }
+// The block and the graphics library's cloth settings.
+void BuildClothParameters() {
+    g_clothParameters = kClothParameters;
+    vhgl::SetClothGlobalLimits(kClothParameters.data());
+}
+void ResetClothParameters() {
+    g_clothParameters.fill(0.0f);
+    vhgl::SetClothGlobalLimits(g_clothParameters.data());
+}
 
 void BuildPostEffectFunctorCreators(std::size_t first, std::size_t last) {
     for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {HashName(kPostEffectFunctorNames[i]), 0};

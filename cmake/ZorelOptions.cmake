@@ -26,6 +26,14 @@ if(ZOREL_SANITIZE)
   add_compile_definitions(ZOREL_SANITIZE=1)
 endif()
 
+# The thread-checking build (ThreadSanitizer), for the worker channels' stress runs. It cannot be
+# combined with ZOREL_SANITIZE.
+option(ZOREL_TSAN "Build with ThreadSanitizer" OFF)
+if(ZOREL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzzing build: clang's fuzzing engine with both sanitizers. Every object is instrumented for
 # coverage; only the fuzz programs link the engine (fuzz/CMakeLists.txt).
 option(ZOREL_FUZZ "Build the fuzz programs (clang only)" OFF)

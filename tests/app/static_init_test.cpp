@@ -1,5 +1,6 @@
 // The steps before the entry: the registry's order, the colour table and the constants.
 #include "app/static_init.h"
+#include "engine/cloth/cloth_base.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,8 @@ TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
         EXPECT_EQ(GetTroopCountColors().battle[2], (UiColor{53, 246, 55, 255}));
         EXPECT_EQ(GetTroopCountColors().army[3], (UiColor{44, 44, 44, 255}));
         EXPECT_EQ(GetClothParameterBlock(), kClothParameters);
+        EXPECT_EQ(vhgl::g_ClothGlobalSettings.teleportLimit, kClothParameters[0]);
+        EXPECT_EQ(vhgl::g_ClothGlobalSettings.speedLimit, kClothParameters[4]);
         const auto& creators = GetPostEffectFunctorCreators();
         for (std::size_t i = 0; i < creators.size(); ++i) {
             EXPECT_EQ(creators[i], (PostEffectFunctorCreator{HashName(kPostEffectFunctorNames[i]), 0})) << i;
@@ -154,6 +157,7 @@ TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
     EXPECT_EQ(GetEditorScenarios(), nullptr);
     EXPECT_EQ(GetTroopCountColors().army[0], (UiColor{}));
     EXPECT_EQ(GetClothParameterBlock()[0], 0.0f);
+    EXPECT_EQ(vhgl::g_ClothGlobalSettings.angularSoftening, 0.0f);
     EXPECT_EQ(GetPostEffectFunctorCreators()[13], (PostEffectFunctorCreator{}));
     ASSERT_TRUE(RunStaticInitialisers());
     EXPECT_TRUE(GetStaticInitRegistry().IsConstructed());

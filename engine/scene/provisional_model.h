@@ -1,0 +1,163 @@
+// Model data and model objects as far as the cloth and the worker channels use them, until the
+// models on screen are built: the model data's skeleton sets, collider groups and cloth tables,
+// the model object's node matrices behind the attachment slots, and the model operations that the
+// model-object channel runs, which only count their calls.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/scene/model_attachment.h"
+#include "engine/scene/model_cloth_records.h"
+#include "engine/system/math_types.h"
+#include "engine/system/resource.h"
+
+namespace vhgl {
+
+// One bone of a skeleton set's bind pose (48 bytes).
+struct S_BIND_POSE_RECORD {
+    float scale[3];
+    std::int32_t parent;
+    float rotation[4];
+    float translation[3];
+    float unused;
+};
+static_assert(sizeof(S_BIND_POSE_RECORD) == 48);
+
+// An entry of a skeleton set's list: kind 1 names a cloth that may run on the set.
+struct S_SKELETON_SET_ENTRY {
+    std::uint16_t kind;
+    std::uint16_t id;
+};
+
+// A skeleton set: the node-to-slot map (-1: the set has no bone for the node), the bind pose of
+// its bones and its entry list.
+struct S_MODEL_SKELETON_SET {
+    std::uint16_t mapLength = 0;
+    const std::int16_t* map = nullptr;
+    std::uint32_t nodeCount = 0;
+    const S_BIND_POSE_RECORD* bindPose = nullptr;
+    std::uint32_t entryCount = 0;
+    const S_SKELETON_SET_ENTRY* entries = nullptr;
+};
+
+// The model data (reference counted). Its tables point into memory its builder owns; the last
+// release destroys nothing.
+class CModelData : public CSafeResource {
+public:
+    CModelData() { SetRefCount(1); }
+    void OnLastRelease() override {}
+
+    std::uint32_t skeletonSetCount = 0;
+    const S_MODEL_SKELETON_SET* skeletonSets = nullptr;
+    std::uint32_t colliderGroupCount = 0;
+    const S_COLLIDER_GROUP* colliderGroups = nullptr;
+    S_MODEL_RECORD_TABLE<S_CLOTH_SHEET_RECORD> sheets;
+    S_MODEL_RECORD_TABLE<S_PONYTAIL_RECORD> ponytails;
+    S_MODEL_RECORD_TABLE<S_VERLET_CLOTH_RECORD> verlets;
+    S_MODEL_RECORD_TABLE<S_SKINNED_CLOTH_RECORD> skinned;
+
+    // The skeleton set, or null outside the model's sets.
+    [[nodiscard]] const S_MODEL_SKELETON_SET* SkeletonSet(std::uint32_t index) const {
+        return index < skeletonSetCount ? &skeletonSets[index] : nullptr;
+    }
+};
+
+// One node set of a model object: its skeleton set, model data and node matrices (one per bone
+// slot; the entry just before the array answers for nodes the map does not have).
+struct S_MODEL_NODE_SET {
+    std::uint32_t skeletonSet = 0;
+    CModelData* modelData = nullptr;
+    S_MATRIX* nodeMatrices = nullptr;
+};
+// What a model object is attached to: its own node set, then the second (for example a mount).
+struct S_MODEL_ATTACH_STATE {
+    S_MODEL_NODE_SET first;
+    S_MODEL_NODE_SET second;
+};
+
+// A node index with the high bit set names a node of the second node set.
+inline constexpr std::uint32_t kSecondNodeSetBit = 0x80000000u;
+
+// The model object as an attachment: node matrices through the skeleton set's node map.
+class CModelObject : public IModelAttachment {
+public:
+    CModelObject() = default;
+    ~CModelObject() override;
+
+    void GetNodeWorldMatrix(int node, S_MATRIX* out) override;
+    void GetNodeInverseMatrix(int node, S_MATRIX* out) override;
+    void MultiplyByNodeMatrix(int node, S_MATRIX* out, const S_MATRIX* in) override;
+    // The rest matrix composed from the bind pose of the node and its ancestors.
+    void GetNodeMatrix(int node, S_MATRIX* out) override;
+    [[nodiscard]] S_MATRIX* GetNodeMatrixPointer(int node) override;
+    // Releases the model data (both node sets).
+    void ReleaseResources() override;
+
+    // Attaches model data (reference counted; the old one released). The texture context and the
+    // resources are not kept by this stand-in.
+    void Attach(CModelData* data, void* textureContext, void* resource, void* secondResource);
+
+    S_MODEL_ATTACH_STATE attach;
+    std::uint8_t updatePath = 0;
+    std::uint8_t paletteBytes[2] = {0, 0};
+    void* paletteTarget = nullptr;
+    void* attachments = nullptr;
+    std::int32_t secondWord = 0;
+};
+
+// The model operations the model-object channel runs, in opcode order (see the channel). This
+// stand-in counts each call; a test may also watch them.
+enum class EModelOperation : std::uint8_t {
+    SampleMotionToNodes,
+    SampleBlendedMotionToNodes,
+    ApplyMotionMatricesToNodes,
+    SampleMotionChannelToNodes,
+    ApplyMotionRecordToNodes,
+    GetModelNodeMatrices,
+    UpdateSkeleton,
+    UpdateSkeletonWithRoot,
+    MultiplyNodeMatrices,
+    PrepareDrawPalette,
+    ApplyPoseToNodes,
+    ApplyPoseBToNodes,
+    TransformListedNodes,
+    UpdateModelAttachments,
+    SampleMotionToPose,
+    SampleMotionToPose2,
+    BlendMotionToPose,
+    BlendMotionToPose2,
+    SampleMotionChannelToPose,
+    ApplyMotionToPose,
+    CopyRestPoseToPose,
+    SetListedPoseTransforms,
+    BlendMotionToPoseB,
+    ApplyMotionToPoseB,
+    CopyRestPoseToPoseB,
+    CalcDrawMatrixPalette,
+    Count
+};
+inline constexpr std::size_t kModelOperationCount = static_cast<std::size_t>(EModelOperation::Count);
+
+// A pose view over a work area of 48-byte node transforms.
+struct S_POSE_VIEW {
+    const CModelData* modelData = nullptr;
+    std::uint32_t skeletonSet = 0;
+    void* workArea = nullptr;
+};
+void InitPoseView(S_POSE_VIEW& view, const CModelData* data, std::uint32_t skeletonSet, void* workArea);
+
+// Called (when set) with every operation run: the operation, the model object and the first
+// operand word handed to it (0 for none).
+using ModelOperationObserver = void (*)(EModelOperation operation, const CModelObject& model, std::uint64_t first);
+void SetModelOperationObserver(ModelOperationObserver observer);
+// How often each operation has run since the last reset.
+[[nodiscard]] std::uint64_t GetModelOperationCount(EModelOperation operation);
+void ResetModelOperationCounts();
+// Counts the call (and tells the observer). Every operation of the model-object channel and the
+// cloth channel's palette step comes through here.
+void RunModelOperation(EModelOperation operation, CModelObject& model, std::uint64_t first);
+
+}  // namespace vhgl

@@ -1,0 +1,52 @@
+// The objects that stand on the land map: the buildings (a pool of 500) and the cities (70), held
+// by the stage.
+//
+// Provisional until the stage's objects are built: each keeps the common fields of a placed
+// object with their values after construction, and nothing reads them from the stage file yet.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/system/math_types.h"
+
+class CArtificialObject {
+public:
+    static constexpr std::uint16_t kNoPlace = 0x8000;
+
+    // Bit 0 in use, 1 visible this frame, 2 drawn grey, 3 drawn as an instance, 4 to be drawn this
+    // frame, 5 never culled.
+    std::uint8_t flags = 0;
+    // The building kind or the city id.
+    std::uint8_t kind = 0;
+    // Heading in steps of 2 degrees.
+    std::uint8_t rotation = 0;
+    std::uint8_t colorRow = 0;
+    // Detail level 0 (near) to 3 (far).
+    std::int32_t lodLevel = 0;
+    // Position in steps of 7.8125 world units.
+    std::uint16_t gridX = 0;
+    std::uint16_t gridZ = 0;
+    float height = 0.0f;
+    float scale = 1.0f;
+    vhgl::S_VECTOR4 boundsMin{0.0f, 0.0f, 0.0f, 1.0f};
+    vhgl::S_VECTOR4 boundsMax{0.0f, 0.0f, 0.0f, 1.0f};
+    // The map place the object belongs to; kNoPlace for none.
+    std::uint16_t placeIndex = kNoPlace;
+    std::uint8_t state = 0;
+};
+
+class CBuildingObject : public CArtificialObject {
+public:
+    static constexpr std::uint32_t kCount = 500;
+};
+
+class CCityObject : public CArtificialObject {
+public:
+    static constexpr std::uint32_t kCount = 70;
+};
+
+// Building object `index` of the stage's pool; null for 500 or more. The stage is built on first
+// use.
+[[nodiscard]] CBuildingObject* GetBuildingObject(std::uint32_t index);
+// City object `index` of the stage's 70; null for 70 or more.
+[[nodiscard]] CCityObject* GetCityObject(std::uint32_t index);

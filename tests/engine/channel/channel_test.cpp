@@ -1,0 +1,282 @@
+// The model-object channel and the cloth channel: the opcode table, kicks, the cloth workers, and
+// a stress run of three model-object channels sharing one cloth channel.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/channel/channel_records.h"
+#include "engine/channel/channel_wait.h"
+#include "engine/channel/cloth_channel.h"
+#include "engine/channel/model_object_channel.h"
+#include "engine/cloth/cloth_set.h"
+#include "platform/kernel.h"
+#include "tests/engine/cloth/cloth_fixture.h"
+
+namespace {
+
+using vhgl::CommandWord;
+using vhgl::EModelOperation;
+using vhgl::S_MODEL_OBJECT_RECORD;
+using zorel::test::SyntheticModel;
+
+vhgl::S_MODEL_OBJECT_CHANNEL_BUDGET Budget(std::uint32_t records, std::uint32_t words) {
+    vhgl::S_MODEL_OBJECT_CHANNEL_BUDGET budget;
+    budget.counts[0] = records;
+    budget.counts[8] = words;  // weight 1
+    return budget;
+}
+
+class ChannelTest : public zorel::test::ClothArenaTest {
+protected:
+    void SetUp() override {
+        ClothArenaTest::SetUp();
+        zorel::test::InstallCountingKinds();
+        threadsBefore_ = platform::RunningThreadCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(platform::RunningThreadCount(), threadsBefore_) << "a worker outlived its channel";
+        ClothArenaTest::TearDown();
+    }
+    [[nodiscard]] S_MODEL_OBJECT_RECORD Head(SyntheticModel& model, std::initializer_list<std::uint8_t> opcodes) {
+        S_MODEL_OBJECT_RECORD head;
+        head.modelData = &model.data;
+        head.nodeMatrices = model.Nodes();
+        std::copy(opcodes.begin(), opcodes.end(), head.opcodes);
+        return head;
+    }
+    std::size_t threadsBefore_ = 0;
+};
+
+std::uint64_t TotalOperations() {
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < vhgl::kModelOperationCount; ++i) n += vhgl::GetModelOperationCount(static_cast<EModelOperation>(i));
+    return n;
+}
+
+TEST_F(ChannelTest, EveryOpcodeReadsItsOperandsAndRecordsEndAfterEight) {
+    EXPECT_EQ(vhgl::kModelObjectOperandCounts,
+              (std::array<std::uint8_t, 31>{0, 7, 6, 5, 3, 2, 0, 2, 3, 2, 2, 0, 0, 2, 4, 1, 2, 1, 2, 5, 4, 3, 4, 3, 2,
+                                            0, 2, 2, 3, 2, 0}));
+    vhgl::CModelObjectChannel* channel = vhgl::CreateModelObjectChannel(Budget(4, 64), nullptr, {}, nullptr);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(std::string(channel->Head().tag, 4), "OM00");
+    EXPECT_EQ(channel->Head().started.load(), 1u);
+    SyntheticModel model(0, 0, 0, 0);
+    std::vector<std::uint8_t> bytes(sizeof(S_MODEL_OBJECT_RECORD) + 8 * 8 * sizeof(CommandWord), 0);
+    // Opcodes 13-15 need a cloth set or channel, 18 and 27 a pose buffer: their null operands do
+    // nothing but are read all the same.
+    for (std::uint32_t op = 0; op < 40; ++op) {
+        S_MODEL_OBJECT_RECORD head = Head(model, {static_cast<std::uint8_t>(op), 6});
+        std::memcpy(bytes.data(), &head, sizeof head);
+        const std::uint8_t* next = channel->RunModelObjectCommands(bytes.data());
+        const std::uint32_t words = op == 0 ? 0 : vhgl::OperandCountOf(static_cast<std::uint8_t>(op));
+        EXPECT_EQ(next - bytes.data(), static_cast<std::ptrdiff_t>(sizeof head + 8 * words)) << op;
+        EXPECT_EQ(words, op < 31 ? vhgl::kModelObjectOperandCounts[op] : 0u) << op;
+    }
+    // Opcode 0 ended its record before the 6; every other opcode let the 6 run (and 6 ran twice).
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::GetModelNodeMatrices), 40u);
+    vhgl::ResetModelOperationCounts();
+    S_MODEL_OBJECT_RECORD eight = Head(model, {6, 6, 6, 6, 6, 6, 6, 6});
+    std::memcpy(bytes.data(), &eight, sizeof eight);
+    EXPECT_EQ(channel->RunModelObjectCommands(bytes.data()) - bytes.data(), static_cast<std::ptrdiff_t>(sizeof eight));
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::GetModelNodeMatrices), 8u);
+    EXPECT_EQ(TotalOperations(), 8u);
+    channel->Release();
+}
+
+TEST_F(ChannelTest, AppendsThatDoNotFitOrDoNotMatchTheirOpcodesFail) {
+    vhgl::CModelObjectChannel* channel = vhgl::CreateModelObjectChannel(Budget(2, 4), nullptr, {}, nullptr);
+    ASSERT_NE(channel, nullptr);
+    SyntheticModel model(0, 0, 0, 0);
+    const CommandWord two[2] = {1, 2};
+    EXPECT_FALSE(channel->AppendRecord(Head(model, {7}), std::span<const CommandWord>(two, 1)));
+    EXPECT_TRUE(channel->AppendRecord(Head(model, {7}), two));
+    EXPECT_TRUE(channel->AppendRecord(Head(model, {7}), two));
+    // 2 x 48 + 4 x 8 bytes: a third record does not fit.
+    EXPECT_FALSE(channel->AppendRecord(Head(model, {6}), {}));
+    EXPECT_EQ(channel->GetQueuedRecords(), 2u);
+    channel->Kick();
+    EXPECT_TRUE(channel->AppendRecord(Head(model, {6}), {}));
+    channel->Kick();
+    channel->Kick();
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::UpdateSkeleton), 2u);
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::GetModelNodeMatrices), 1u);
+    channel->Release();
+}
+
+TEST_F(ChannelTest, AKickOfAnEmptyBufferFlipsWithoutWakingTheWorker) {
+    vhgl::CModelObjectChannel* channel = vhgl::CreateModelObjectChannel(Budget(4, 16), nullptr, {}, nullptr);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->Head().current.load(), 0u);
+    channel->Kick();
+    EXPECT_EQ(channel->Head().current.load(), 1u);
+    // A woken worker that finds an empty buffer ends: it must still be waiting.
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 2000));
+    EXPECT_EQ(channel->Head().thread->GetExitCode(), vhgl::kThreadStillActive);
+    SyntheticModel model(0, 0, 0, 0);
+    ASSERT_TRUE(channel->AppendRecord(Head(model, {6}), {}));
+    channel->Kick();
+    channel->Kick();
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::GetModelNodeMatrices), 1u);
+    EXPECT_EQ(channel->Head().thread->GetExitCode(), vhgl::kThreadStillActive);
+    channel->Release();
+}
+
+// The skeleton-set index of each record the single cloth worker stepped, in order.
+std::vector<std::uint16_t> g_stepOrder;
+
+TEST_F(ChannelTest, OneClothWorkerRunsJobsInPostingOrderAndAPaletteOnlyWhenAsked) {
+    vhgl::S_CLOTH_CHANNEL_DESC desc;
+    desc.workerCount = 1;
+    vhgl::CClothChannel* cloth = vhgl::CreateClothChannel(nullptr, 16, 4, desc);
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_EQ(cloth->GetWorkerCount(), 1u);
+    EXPECT_EQ(cloth->Queue().capacity, 16u);
+    SyntheticModel model(1, 0, 0, 0);
+    constexpr int kJobs = 12;
+    std::vector<vhgl::CClothModelObject> figures(kJobs);
+    std::vector<S_MODEL_OBJECT_RECORD> records(kJobs);
+    g_stepOrder.clear();
+    vhgl::SetClothKindOps(vhgl::EClothKind::Sheet,
+                          {&zorel::test::CreateCountingCloth<vhgl::EClothKind::Sheet>,
+                           [](vhgl::CClothBaseObject& c, float, vhgl::S_CLOTH_NODE_SNAPSHOT*) {
+                               g_stepOrder.push_back(static_cast<std::uint16_t>(c.rootNode));
+                           },
+                           nullptr, nullptr});
+    for (int i = 0; i < kJobs; ++i) {
+        figures[i].AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+        ASSERT_NE(figures[i].clothSet, nullptr);
+        figures[i].clothSet->sheets[0]->rootNode = i;
+        records[i] = Head(model, {13});
+    }
+    platform::Event done(platform::ResetMode::Auto);
+    vhgl::S_CLOTH_JOB_COUNTER pending;
+    pending.done = &done;
+    int target = 0;
+    for (int i = 0; i < kJobs; ++i) {
+        cloth->PostClothJob(figures[i].clothSet, 1.0f / 30, &pending, &records[i], i % 2 == 0 ? &target : nullptr);
+    }
+    while (pending.count.load() != 0) vhgl::WaitForChannelEvent(done, "test");
+    ASSERT_EQ(g_stepOrder.size(), static_cast<std::size_t>(kJobs));
+    for (int i = 0; i < kJobs; ++i) EXPECT_EQ(g_stepOrder[i], i);
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), static_cast<std::uint64_t>(kJobs / 2));
+    for (auto& f : figures) f.ReleaseResources();
+    cloth->Release();
+}
+
+TEST_F(ChannelTest, DestroyingTheChannelWhileWorkersWaitEndsEveryThread) {
+    vhgl::S_CLOTH_CHANNEL_DESC desc;
+    vhgl::CClothChannel* cloth = vhgl::CreateClothChannel(nullptr, 8000, 8000, desc);
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->GetWorkerCount(), 4u);
+    EXPECT_EQ(cloth->Worker(0).scratch.capacity, 65536u);
+    // One worker has run a job and waits again; three never ran.
+    SyntheticModel model(1, 0, 0, 0);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+    S_MODEL_OBJECT_RECORD record = Head(model, {13});
+    platform::Event done(platform::ResetMode::Auto);
+    vhgl::S_CLOTH_JOB_COUNTER pending;
+    pending.done = &done;
+    cloth->PostClothJob(figure.clothSet, 1.0f / 30, &pending, &record, nullptr);
+    while (pending.count.load() != 0) vhgl::WaitForChannelEvent(done, "test");
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 2000));
+    EXPECT_EQ(platform::RunningThreadCount(), threadsBefore_ + 4);
+    cloth->Release();
+    EXPECT_EQ(platform::RunningThreadCount(), threadsBefore_);
+    figure.ReleaseResources();
+}
+
+// Three model-object channels share one cloth channel of four workers over 10000 frames of
+// random records; every record and cloth job runs once (each job steps every cloth of its set) and nothing is left pending.
+TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
+    constexpr int kFrames = 10000;
+    constexpr int kFigures = 9;
+    vhgl::CClothChannel* cloth = vhgl::CreateClothChannel(nullptr, 8000, 8000, {});
+    ASSERT_NE(cloth, nullptr);
+    vhgl::CModelObjectChannel* channels[3] = {};
+    vhgl::S_MODEL_OBJECT_CHANNEL_DESC desc;
+    desc.stackSize = 0x8000;
+    for (auto& c : channels) {
+        c = vhgl::CreateModelObjectChannel(Budget(kFigures, kFigures * 8 * 7), cloth, desc, nullptr);
+        ASSERT_NE(c, nullptr);
+    }
+    EXPECT_EQ(cloth->GetRefCount(), 4);
+    std::vector<std::unique_ptr<SyntheticModel>> models;
+    std::vector<vhgl::CClothModelObject> figures(kFigures);
+    std::vector<std::array<std::uint8_t, 48 * SyntheticModel::kBones>> poses(kFigures);
+    for (int i = 0; i < kFigures; ++i) {
+        models.push_back(std::make_unique<SyntheticModel>(i % 3 == 0 ? 0u : 1u, i % 3 == 2 ? 1u : 0u, 0u, 0u));
+        figures[i].attach.first.nodeMatrices = models[i]->Nodes();
+        figures[i].AttachWithCloth(nullptr, &models[i]->data, nullptr, nullptr, nullptr, 0, true, false);
+    }
+    std::mt19937 random(20260401);
+    std::uint64_t records = 0;
+    std::uint64_t operations = 0;
+    std::uint64_t clothSteps = 0;
+    std::uint64_t palettes = 0;
+    int paletteTarget = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (int i = 0; i < kFigures; ++i) {
+            vhgl::CModelObjectChannel* least = *std::min_element(
+                std::begin(channels), std::end(channels),
+                [](auto* a, auto* b) { return a->GetQueuedBytes() < b->GetQueuedBytes(); });
+            vhgl::S_CLOTH_SET* set = figures[i].clothSet;
+            if (set != nullptr) {
+                vhgl::CaptureClothSnapshots(*set);
+                vhgl::FlipClothOutputs(*set, true);
+            }
+            S_MODEL_OBJECT_RECORD head = Head(*models[i], {6});
+            std::vector<CommandWord> words;
+            const int count = 1 + static_cast<int>(random() % 7);
+            bool posted = false;
+            for (int k = 1; k <= count; ++k) {
+                auto op = static_cast<std::uint8_t>(1 + random() % 34);
+                // One cloth job per set and frame, as the figure code posts them.
+                const bool posts = op == 13 || op == 14;
+                if ((posts || op == 15) && (set == nullptr || (posts && posted))) op = 6;
+                posted = posted || op == 13 || op == 14;
+                head.opcodes[k] = op;
+                const std::uint32_t n = vhgl::OperandCountOf(op);
+                const std::size_t first = words.size();
+                for (std::uint32_t w = 0; w < n; ++w) words.push_back(random());
+                if (op == 13 || op == 15) words[first] = vhgl::WordFromPointer(set);
+                if (op == 14) {
+                    words[first] = (random() & 1) != 0 ? vhgl::WordFromPointer(&paletteTarget) : 0;
+                    words[first + 2] = vhgl::WordFromPointer(set);
+                    palettes += words[first] != 0 ? 1 : 0;
+                }
+                if (op == 18 || op == 27) words[first + 1] = vhgl::WordFromPointer(poses[i].data());
+                if (op == 13 || op == 14) clothSteps += set->sheetCount + set->ponytailCount;
+                const bool runs = op <= 30 && op != 13 && op != 14 && op != 15 && op != 18 && op != 27;
+                operations += runs ? 1 : 0;
+            }
+            ++operations;  // the leading 6
+            ASSERT_TRUE(least->AppendRecord(head, words)) << frame;
+            ++records;
+            if (i == kFigures / 5) {
+                for (auto* c : channels) c->Kick();
+            }
+        }
+        // The end of the frame starts the last records and waits for all work.
+        for (auto* c : channels) c->Kick();
+        for (auto* c : channels) c->Kick();
+    }
+    for (auto* c : channels) EXPECT_EQ(c->GetPendingClothJobs(), 0);
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::GetModelNodeMatrices) > 0, true);
+    EXPECT_EQ(TotalOperations() - vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), operations);
+    EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), palettes);
+    EXPECT_EQ(zorel::test::g_countingSteps.load(), clothSteps);
+    EXPECT_EQ(cloth->GetRunningCount(), 0);
+    EXPECT_GT(records, 0u);
+    for (auto* c : channels) c->Release();
+    EXPECT_EQ(cloth->GetRefCount(), 1);
+    cloth->Release();
+    for (auto& f : figures) f.ReleaseResources();
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The cloth set: its factory, the operations on every cloth, the dispatchers and the scratch stack.
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "engine/cloth/cloth_base.h"
+#include "engine/cloth/cloth_scratch.h"
+#include "engine/cloth/cloth_set.h"
+#include "tests/engine/cloth/cloth_fixture.h"
+
+namespace {
+
+using vhgl::EClothKind;
+using zorel::test::CountingCloth;
+using zorel::test::SyntheticModel;
+
+class ClothSetTest : public zorel::test::ClothArenaTest {
+protected:
+    void SetUp() override {
+        ClothArenaTest::SetUp();
+        zorel::test::InstallCountingKinds();
+    }
+    static CountingCloth& At(vhgl::CClothBaseObject** list, std::uint32_t i) { return static_cast<CountingCloth&>(*list[i]); }
+};
+
+TEST_F(ClothSetTest, NoRecordsNoSetAndSlotSixOnlyReleasesTheModel) {
+    SyntheticModel bare(0, 0, 0, 0);
+    {
+        vhgl::CClothModelObject figure;
+        figure.AttachWithCloth(nullptr, &bare.data, nullptr, nullptr, nullptr, 0, true, true);
+        EXPECT_EQ(figure.clothSet, nullptr);
+        EXPECT_EQ(bare.data.GetRefCount(), 2);
+        figure.ReleaseResources();
+        EXPECT_EQ(bare.data.GetRefCount(), 1);
+        EXPECT_EQ(figure.attach.first.modelData, nullptr);
+    }
+    // Kinds without creators (the default) leave null entries that every loop skips.
+    vhgl::ResetClothKindOps();
+    SyntheticModel dressed(2, 1, 1, 1);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &dressed.data, nullptr, nullptr, nullptr, 0, true, true);
+    ASSERT_NE(figure.clothSet, nullptr);
+    EXPECT_EQ(figure.clothSet->sheetCount, 2u);
+    EXPECT_EQ(figure.clothSet->sheets[0], nullptr);
+    vhgl::StepClothSetDirect(*figure.clothSet, 1.0f / 30);
+    vhgl::RequestClothReset(*figure.clothSet);
+    figure.ReleaseResources();
+    EXPECT_EQ(figure.clothSet, nullptr);
+}
+
+TEST_F(ClothSetTest, ASheetOnNoSkeletonSetNeverSteps) {
+    SyntheticModel model(2, 0, 2, 0);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, true);
+    ASSERT_NE(figure.clothSet, nullptr);
+    vhgl::S_CLOTH_SET& set = *figure.clothSet;
+    // Set 0 lists sheet 0 and Verlet cloth 0 (id 10000); set 1 lists nothing.
+    EXPECT_EQ(At(set.sheets, 0).disabledMask, 0b10u);
+    EXPECT_EQ(At(set.sheets, 1).disabledMask, 0b11u);
+    EXPECT_EQ(At(set.verlets, 0).disabledMask, 0b10u);
+    EXPECT_EQ(At(set.verlets, 1).disabledMask, 0b11u);
+    vhgl::StepClothSetDirect(set, 1.0f / 30);
+    EXPECT_EQ(At(set.sheets, 0).steps, 1u);
+    EXPECT_EQ(At(set.sheets, 1).steps, 0u);
+    EXPECT_EQ(At(set.verlets, 0).steps, 1u);
+    EXPECT_EQ(At(set.verlets, 1).steps, 0u);
+    vhgl::StepClothSetWithSnapshots(set, 1, 1.0f / 30);
+    EXPECT_EQ(zorel::test::g_countingSteps.load(), 2u);
+    // Without the lists every cloth runs everywhere.
+    figure.ReleaseResources();
+    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+    EXPECT_EQ(At(figure.clothSet->sheets, 1).disabledMask, 0u);
+}
+
+TEST_F(ClothSetTest, OnlySheetsAndVerletClothsFlip) {
+    SyntheticModel model(1, 1, 1, 1);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+    vhgl::S_CLOTH_SET& set = *figure.clothSet;
+    vhgl::FlipClothOutputs(set, true);
+    EXPECT_EQ(At(set.sheets, 0).flips, 1u);
+    EXPECT_TRUE(At(set.sheets, 0).published);
+    EXPECT_EQ(At(set.verlets, 0).flips, 1u);
+    EXPECT_EQ(At(set.ponytails, 0).flips, 0u);
+    EXPECT_EQ(At(set.skinned, 0).flips, 0u);
+    EXPECT_EQ(set.chainCount, 0u);
+}
+
+TEST_F(ClothSetTest, TheSameDataKeepsTheSetAndOtherDataRebuildsIt) {
+    SyntheticModel first(1, 0, 0, 0);
+    SyntheticModel second(0, 1, 0, 0);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &first.data, nullptr, nullptr, nullptr, 0, true, true);
+    vhgl::S_CLOTH_SET* set = figure.clothSet;
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->liveCount, 1);
+    figure.AttachWithCloth(nullptr, &first.data, nullptr, nullptr, nullptr, 0, true, true);
+    EXPECT_EQ(figure.clothSet, set);
+    EXPECT_EQ(first.data.GetRefCount(), 3);  // the builder's, the model's and the cloth's
+    figure.AttachWithCloth(nullptr, &second.data, nullptr, nullptr, nullptr, 0, true, true);
+    ASSERT_NE(figure.clothSet, nullptr);
+    EXPECT_EQ(figure.clothSet->ponytailCount, 1u);
+    EXPECT_EQ(first.data.GetRefCount(), 1);
+}
+
+TEST_F(ClothSetTest, SetWideFlagsAndValuesReachEveryCloth) {
+    SyntheticModel model(1, 1, 1, 1);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+    vhgl::S_CLOTH_SET& set = *figure.clothSet;
+    CountingCloth* all[] = {&At(set.sheets, 0), &At(set.ponytails, 0), &At(set.verlets, 0), &At(set.skinned, 0)};
+    for (CountingCloth* c : all) c->flags = 0;
+    vhgl::SetClothTeleportTest(set, true);
+    vhgl::RequestClothReset(set);
+    vhgl::RequestClothAdoptRoot(set, 0.5f);
+    vhgl::SetClothWind(set, 1, 2, 3);
+    for (CountingCloth* c : all) {
+        EXPECT_EQ(c->flags, vhgl::kClothTeleportTest | vhgl::kClothResetPending | vhgl::kClothAdoptRoot);
+        EXPECT_EQ(c->timeScale, 0.5f);
+        EXPECT_EQ(c->wind.z, 3.0f);
+        EXPECT_EQ(c->wind.w, 0.0f);
+    }
+    vhgl::SetClothTeleportTest(set, false);
+    EXPECT_EQ(all[0]->flags & vhgl::kClothTeleportTest, 0u);
+    // A second node set resets the cloth; the same one again changes nothing.
+    SyntheticModel mount(0, 0, 0, 0);
+    figure.attach.second.modelData = &mount.data;
+    all[0]->flags = 0;
+    vhgl::SetClothSecondModelData(set);
+    EXPECT_EQ(all[0]->secondModelData, &mount.data);
+    EXPECT_EQ(all[0]->flags, vhgl::kClothResetPending);
+    vhgl::ClearClothSecondModelData(set);
+    EXPECT_EQ(all[0]->secondModelData, nullptr);
+    EXPECT_EQ(mount.data.GetRefCount(), 1);
+    figure.attach.second.modelData = nullptr;
+}
+
+TEST_F(ClothSetTest, ScratchPushesNestAndAPushThatDoesNotFitFails) {
+    vhgl::S_CLOTH_SCRATCH scratch;
+    vhgl::AddScratchReference(scratch);
+    ASSERT_TRUE(vhgl::SetScratchAllocator(scratch, Arena(), 256));
+    void* a = vhgl::PushScratch(scratch, 20);
+    ASSERT_EQ(a, scratch.buffer);
+    void* b = vhgl::PushScratch(scratch, 100);
+    EXPECT_EQ(static_cast<std::uint8_t*>(b) - static_cast<std::uint8_t*>(a), 48);
+    EXPECT_EQ(vhgl::PushScratch(scratch, 200), nullptr);  // 208 + 16 past the 256 bytes
+    const std::uint8_t* before = scratch.top;
+    vhgl::PopScratch(scratch);
+    EXPECT_EQ(scratch.top, b);
+    EXPECT_NE(scratch.top, before);
+    vhgl::PopScratch(scratch);
+    EXPECT_EQ(scratch.top, scratch.buffer);
+    EXPECT_EQ(vhgl::PushScratch(scratch, 240), scratch.buffer);
+    // Growing keeps at least the minimum; a switch to a set's scratch grows it to the old one's.
+    vhgl::S_CLOTH_SCRATCH empty;
+    empty.allocator = Arena();
+    ASSERT_TRUE(vhgl::ReserveScratch(empty, 100));
+    EXPECT_EQ(empty.capacity, vhgl::kClothScratchMinimum);
+    vhgl::AddScratchReference(empty);
+    vhgl::ReleaseScratchReference(empty);
+    EXPECT_EQ(empty.buffer, nullptr);
+    vhgl::ReleaseScratchReference(scratch);
+    EXPECT_EQ(scratch.buffer, nullptr);
+}
+
+TEST_F(ClothSetTest, SwitchingScratchMovesTheReferenceAndGrowsTheNewOne) {
+    SyntheticModel model(1, 0, 0, 0);
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+    vhgl::S_CLOTH_SET& set = *figure.clothSet;
+    vhgl::S_CLOTH_SCRATCH& shared = vhgl::GetSharedClothScratch();
+    ASSERT_EQ(set.scratch, &shared);
+    EXPECT_EQ(shared.references.load(), 1);
+    const std::uint32_t capacity = shared.capacity;
+    vhgl::S_CLOTH_SCRATCH own;
+    vhgl::SwitchClothScratch(set, &own);
+    EXPECT_EQ(set.scratch, &own);
+    EXPECT_EQ(own.allocator, Arena());
+    EXPECT_EQ(own.capacity, capacity);
+    EXPECT_EQ(shared.buffer, nullptr);  // its last reference went with the set
+    EXPECT_EQ(own.references.load(), 1);
+    EXPECT_EQ(shared.references.load(), 0);
+    vhgl::SwitchClothScratch(set, nullptr);
+    EXPECT_EQ(own.buffer, nullptr);
+    EXPECT_EQ(set.scratch, &shared);
+}
+
+}  // namespace
