@@ -106,19 +106,13 @@ void StepLayerParticle(E* e, P particle, float dt) {
 
 void StepAllLayer(E* e, float dt, int) {
     const StepFn step = ElementFuncs(e).stepParticle;
-    for (S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
-        e->pageCursor = page;
-        S_PAGE_RECORD* next = nullptr;
-        for (S_PAGE_RECORD* record = page->LiveHead(); record != nullptr; record = next) {
-            next = record->next;
-            auto* particle = reinterpret_cast<P>(record);
-            if ((Flags(particle) & kParticleAlive) != 0) {
-                step(e, particle, dt);
-            } else {
-                KillParticle(e, page, particle);
-            }
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
+        if ((Flags(particle) & kParticleAlive) != 0) {
+            step(e, particle, dt);
+        } else {
+            KillParticle(e, page, particle);
         }
-    }
+    });
 }
 
 // --- culling --------------------------------------------------------------------------------
@@ -185,20 +179,14 @@ void CullLayer(E* e, IEffectEngine* displayList, S_EFFECT_CAMERA* camera) {
     const float p00 = camera->projection.m[0][0];
     const float p11 = camera->projection.m[1][1];
     const bool killOutside = (e->layer.layerFlags & kLayerCullKill) != 0;
-    for (S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
-        e->pageCursor = page;
-        S_PAGE_RECORD* next = nullptr;
-        for (S_PAGE_RECORD* record = page->LiveHead(); record != nullptr; record = next) {
-            next = record->next;
-            auto* particle = reinterpret_cast<P>(record);
-            float key = 0.0f;
-            if (kTest(particle, cull, p00, p11, &key)) {
-                if ((Flags(particle) & kParticleDrawable) != 0) displayList->Register(particle + kDrawItem, key, 0);
-            } else if (killOutside) {
-                KillParticle(e, page, particle);
-            }
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
+        float key = 0.0f;
+        if (kTest(particle, cull, p00, p11, &key)) {
+            if ((Flags(particle) & kParticleDrawable) != 0) displayList->Register(particle + kDrawItem, key, 0);
+        } else if (killOutside) {
+            KillParticle(e, page, particle);
         }
-    }
+    });
 }
 
 // --- binding --------------------------------------------------------------------------------
@@ -224,19 +212,12 @@ void BindLayer(E* e) {
 void DropOrphans(E* e) {
     const std::int32_t offset = e->Attribute(kSlotFrameRef);
     if (offset < 0) return;
-    for (S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
-        e->pageCursor = page;
-        S_PAGE_RECORD* next = nullptr;
-        for (S_PAGE_RECORD* record = page->LiveHead(); record != nullptr; record = next) {
-            next = record->next;
-            auto* particle = reinterpret_cast<P>(record);
-            const S_ATTACH_FRAME* frame = nullptr;
-            std::memcpy(&frame, particle + offset, sizeof frame);
-            // A particle born outside any frame has no frame to outlive.
-            if (frame == nullptr) continue;
-            if (frame->builder < 0 || frame->builder >= 2) KillParticle(e, page, particle);
-        }
-    }
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
+        const S_ATTACH_FRAME* frame = nullptr;
+        std::memcpy(&frame, particle + offset, sizeof frame);
+        // A particle born outside any frame has no frame to outlive.
+        if (frame != nullptr && (frame->builder < 0 || frame->builder >= 2)) KillParticle(e, page, particle);
+    });
 }
 
 void NoReselect(E*) {}

@@ -42,9 +42,7 @@ void Put(std::uint8_t* at, T v) {
 
 template <typename Fn>
 void ForEachLive(E* e, Fn fn) {
-    for (S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
-        for (S_PAGE_RECORD* r = page->LiveHead(); r != nullptr; r = r->next) fn(reinterpret_cast<std::uint8_t*>(r));
-    }
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE*, std::uint8_t* particle) { fn(particle); });
 }
 
 S_EFFECT_VALUE& Cell(EffectArgument argument) { return *reinterpret_cast<S_EFFECT_VALUE*>(argument); }

@@ -59,30 +59,23 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     while (a.Size() < 0x158) a.U32(0);
     a.U32(0xFFFFFFFFu);  // not registered
     while (a.Size() < 0x200) a.U32(0);
+    // The drawing kinds' tail starts with the frame animation; then, for every kind, no motion
+    // controller, the operators and the layer flags.
     if (drawing) {
         if (e.frames.empty()) {
             a.U32(0);
         } else {
             a.OffsetTo(frames);
         }
-        a.U32(0);  // no motion controller
-        a.U32(static_cast<std::uint32_t>(e.operators.size()));
-        if (e.operators.empty()) {
-            a.U32(0);
-        } else {
-            a.OffsetTo(table);
-        }
-        a.U32(e.layerFlags);
-    } else {
-        a.U32(0);
-        a.U32(static_cast<std::uint32_t>(e.operators.size()));
-        if (e.operators.empty()) {
-            a.U32(0);
-        } else {
-            a.OffsetTo(table);
-        }
-        a.U32(e.layerFlags);
     }
+    a.U32(0);
+    a.U32(static_cast<std::uint32_t>(e.operators.size()));
+    if (e.operators.empty()) {
+        a.U32(0);
+    } else {
+        a.OffsetTo(table);
+    }
+    a.U32(e.layerFlags);
     while (a.Size() < (drawing ? kDrawingSize : kParameterSize)) a.U32(0);
     a.AlignTo(8);
     a.Place(tmpl);

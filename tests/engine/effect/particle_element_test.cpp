@@ -9,6 +9,7 @@
 
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/effect_draw_list.h"
+#include "engine/effect/effect_random.h"
 #include "engine/effect/element_kinds.h"
 #include "tests/engine/effect/element_fixture.h"
 
@@ -272,6 +273,25 @@ TEST_F(ElementTest, ABirthFrameGetsItsReferenceBackWhicheverWayTheParticleDies) 
     EXPECT_EQ(frame.refCount, 1u);
     EXPECT_EQ(Live(e), 1);
     frame.builder = 1;
+}
+
+TEST_F(ElementTest, ASpawnStepsTheParticleOnceAndGivesItItsShuffleValue) {
+    databuild::ElementItem item = Billboard();
+    item.attributes[57] = 0x7C;
+    S_EFFECT_ELEMENT* e = One(item);
+    ASSERT_NE(e, nullptr);
+    std::vector<std::uint32_t> shuffles;
+    for (int i = 0; i < 3; ++i) {
+        std::uint8_t* p = vhgl::SpawnParticle(e, nullptr, nullptr, nullptr, 0, 0.25f);
+        ASSERT_NE(p, nullptr);
+        shuffles.push_back(Get<std::uint32_t>(p, 0x7C));
+        EXPECT_EQ(Get<float>(p, 0x6C), 0.25f) << "stepped once by the spawn's time";
+    }
+    // Records are taken from the front of the free list: slots 0, 1, 2.
+    EXPECT_EQ(shuffles, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(vhgl::Permute(0)),
+                                                   static_cast<std::uint32_t>(vhgl::Permute(1)),
+                                                   static_cast<std::uint32_t>(vhgl::Permute(2))}));
+    EXPECT_EQ(Live(e), 3);
 }
 
 TEST_F(ElementTest, TheHostIsTakenBeforeTheOldOneIsDropped) {
