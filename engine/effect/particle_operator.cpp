@@ -5,6 +5,7 @@
 
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
+#include "engine/effect/emitter_shape.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/value_animator.h"
 #include "engine/system/matrix.h"
@@ -229,6 +230,12 @@ std::uint8_t* SubRecord(const Op* op, Bytes d) {
     return d + op->dest + offset;
 }
 void ApplyOnSubRecord(Op* op, Bytes d, CBytes s, float dt) { ApplyNested(op, SubRecord(op, d), s, dt); }
+// The sub-record is an emitter shape whose derived parameters follow the one just changed.
+void ApplyOnShape(Op* op, Bytes d, CBytes s, float dt) {
+    auto* shape = reinterpret_cast<S_EMITTER_SHAPE*>(SubRecord(op, d));
+    ApplyNested(op, reinterpret_cast<Bytes>(shape), s, dt);
+    if (shape->kind < kShapeKindCount) g_EmitterShapeOps[shape->kind].precompute(shape);
+}
 std::uint8_t* LinkedRecord(const Op* op, CBytes d) {
     std::uint8_t* linked = nullptr;
     std::memcpy(&linked, d + op->dest, sizeof linked);
@@ -317,8 +324,7 @@ constexpr S_OPERATOR_OPS g_ParticleOperatorOps[kOperatorKindCount] = {
     {ApplyMoveAlongRow<1>, NestedLive, PrepareNested, UnprepareNested, NoElement},                        // 22
     {ApplyMoveAlongRow<2>, NestedLive, PrepareNested, UnprepareNested, NoElement},                        // 23
     {ApplyOnSubRecord, NestedLiveOnSubRecord, PrepareNested, UnprepareNested, NoElement},                 // 24
-    // The shape's own set-up after the step comes with the emitter shapes.
-    {ApplyOnSubRecord, NestedLiveOnSubRecord, PrepareNested, UnprepareNested, NoElement},                 // 25
+    {ApplyOnShape, NestedLiveOnSubRecord, PrepareNested, UnprepareNested, NoElement},                     // 25
     {ApplyVectorFlow, Live, PrepareOwnExpression, Nothing, NoElement},                                    // 26
     {ApplyFadedAlpha, NotLive, Nothing, Nothing, KeepElement},                                            // 27
     {ApplyOnLinkedRecord, NestedLiveOnLinkedRecord, PrepareNested, UnprepareNested, NoElement},           // 28
