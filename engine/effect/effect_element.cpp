@@ -15,6 +15,7 @@
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/self_offset.h"
 #include "engine/effect/texture_frames.h"
+#include "engine/effect/volume_test.h"
 
 namespace vhgl {
 
@@ -41,6 +42,15 @@ std::uint8_t* S_EFFECT_ELEMENT::Operator(std::uint32_t i) const {
     const std::int32_t& tableField = IsSingleLayer() ? layer.operators : group.operators;
     const std::int32_t* table = FollowOffset<const std::int32_t>(tableField);
     return FollowOffset<std::uint8_t>(table[i]);
+}
+
+S_VOLUME_TEST* S_EFFECT_ELEMENT::VolumeTest() const {
+    return IsSingleLayer() ? FollowOffset<S_VOLUME_TEST>(layer.volumeTest) : FollowOffset<S_VOLUME_TEST>(group.volumeTest);
+}
+
+const CEffectContainer* S_EFFECT_ELEMENT::Container() const {
+    const S_PARTICLE_BLOCK* block = Owner();
+    return block != nullptr && block->effect != nullptr ? block->effect->owner : nullptr;
 }
 
 S_TEXTURE_FRAMES* S_EFFECT_ELEMENT::FrameAnimation() const {
@@ -94,7 +104,7 @@ void StepLayerParticle(E* e, P particle, float dt) {
         KillParticle(e, particle);
         return;
     }
-    // Motion controllers and volume tests are refused at load until they exist.
+    // Motion controllers are refused at load until they exist.
     if (const S_TEXTURE_FRAMES* frames = e->FrameAnimation()) {
         auto* state = reinterpret_cast<S_FRAME_STATE*>(particle + kLayout.frameBlock);
         const S_FRAME_MODE_OPS& ops = FrameModeOps(frames);
@@ -102,9 +112,13 @@ void StepLayerParticle(E* e, P particle, float dt) {
         ops.frameRect(frames, reinterpret_cast<S_FRAME_RECT*>(particle + kTextureRect), FrameIndexOf(state->current),
                       state->age);
     }
+    if (S_VOLUME_TEST* test = e->VolumeTest()) ApplyVolumeTest(test, e, particle);
 }
 
-void StepAllLayer(E* e, float dt, int) {
+void StepAllLayer(E* e, float dt, int frameFlag) {
+    if (S_VOLUME_TEST* test = e->VolumeTest(); test != nullptr && frameFlag != 0) {
+        StepVolumeTestFrame(test, e->Container(), dt);
+    }
     const StepFn step = ElementFuncs(e).stepParticle;
     WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
         if ((Flags(particle) & kParticleAlive) != 0) {
@@ -202,8 +216,9 @@ void BindOperators(E* e) {
 
 void BindLayer(E* e) {
     ResetTextureFrames(e->FrameAnimation());
-    // Motion controllers and volume tests are refused at load until they exist; the attachment
-    // descriptor's reset and the hooks do nothing.
+    // Motion controllers are refused at load until they exist.
+    if (S_VOLUME_TEST* test = e->VolumeTest()) InitVolumeTest(test, e->Container());
+    // The attachment descriptor's reset and the hooks do nothing.
     BindOperators(e);
 }
 
@@ -278,7 +293,9 @@ void DestroyPool(E* e, IMemoryAllocator*) {
 }
 
 void NoDrawCallback(E*, void*) {}
-void UpdateVolumeTestFrame(E*, float) {}  // volume tests are refused at load until they exist
+void UpdateVolumeTestFrame(E* e, float dt) {
+    if (S_VOLUME_TEST* test = e->VolumeTest()) StepVolumeTestFrame(test, e->Container(), dt);
+}
 void NoMeshes(E*, CEffectMeshContainer*) {}
 
 void ClearRuntime(E* e) {

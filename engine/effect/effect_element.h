@@ -17,6 +17,7 @@ struct S_PARTICLE_BLOCK;
 struct S_PARTICLE_PAGE;
 struct S_TEXTURE_FRAMES;
 struct S_ATTACH_FRAME;
+struct S_VOLUME_TEST;
 class IEffectEngine;
 
 inline constexpr int kElementKindCount = 12;
@@ -148,6 +149,9 @@ struct S_EFFECT_ELEMENT {
     // Operator i of the kind's operator list.
     [[nodiscard]] std::uint8_t* Operator(std::uint32_t i) const;
     [[nodiscard]] S_TEXTURE_FRAMES* FrameAnimation() const;
+    [[nodiscard]] S_VOLUME_TEST* VolumeTest() const;
+    // The container of the effect that owns the element's block.
+    [[nodiscard]] const CEffectContainer* Container() const;
 };
 static_assert(offsetof(S_EFFECT_ELEMENT, attributeOffsets) == 0x20);
 static_assert(offsetof(S_EFFECT_ELEMENT, registrySlot) == 0x158);

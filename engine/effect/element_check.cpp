@@ -7,6 +7,7 @@
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/texture_frames.h"
 #include "engine/effect/value_animator.h"
+#include "engine/effect/volume_test.h"
 
 namespace vhgl {
 
@@ -228,8 +229,16 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
             const std::int64_t at = tail + frames;
             if (at < 0 || at % 4 != 0 || at >= size || !CheckTextureFrames(block + at, size - at)) return false;
         }
-        // Motion controllers, volume tests and attachment descriptors come with their own parts.
-        if (ReadI32(e + 0x204) != 0 || ReadI32(e + 0x21C) != 0 || ReadI32(e + 0x220) != 0) return false;
+        // Motion controllers and attachment descriptors come with their own parts.
+        if (ReadI32(e + 0x204) != 0 || ReadI32(e + 0x220) != 0) return false;
+        if (const std::int32_t test = ReadI32(e + 0x21C); test != 0) {
+            const std::int64_t at = tail + 0x1C + test;
+            // The test reads the particle's position.
+            if (at < 0 || at % 8 != 0 || at >= size || !CheckVolumeTest(block + at, size - at) ||
+                ReadI32(e + 0x20 + 4 * kSlotAttachmentPosition) < 0) {
+                return false;
+            }
+        }
         std::int64_t hooks = 0;
         if (!TableInside(block, size, tail + 0x18, ReadU32(e + 0x214), &hooks)) return false;
         operatorCount = ReadU32(e + 0x208);

@@ -102,6 +102,11 @@ bool AddElements(zorel::fuzz::SeedSink& sink) {
                 databuild::FadedAlphaOperator(0x33),
             };
             e.frames = databuild::TextureFrames(kind + 1, 2.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
+            e.attributes[6] = 0x50;
+            e.attributes[57] = 0x7C;
+            e.volumeTest = databuild::VolumeTestRecord(
+                kind + 2, kind, {0x111, 0, 0, 0, 1}, databuild::kIdentity16,
+                databuild::ShapeRecord(kind == 1 ? 1 : 0, databuild::kIdentity16, {0.5f, 4, -3, 3, 0, 3}));
         }
         std::string item;
         if (!databuild::WriteElementItem(e, &item)) return false;

@@ -158,6 +158,18 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
                              : TextureFrames(static_cast<std::uint32_t>(v), numbers[0], rects);
         return true;
     }
+    if (key == "volume-test") {
+        // volume-test <kind 0-4> <step mask> <shape kind 0-10> <the shape's parameters>...
+        unsigned long mask = 0, shape = 0;
+        std::vector<float> p;
+        if (w.size() < 4 || !Whole(w[1], &v) || v > 4 || !Whole(w[2], &mask) || mask > 0xFFFFFFFFul ||
+            !Whole(w[3], &shape) || shape > 10 || !Numbers(w, 4, &p) || p.size() > 11) {
+            return *why = "volume-test <kind 0-4> <step mask> <shape kind 0-10> <parameters>...", false;
+        }
+        item.volumeTest = VolumeTestRecord(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(mask), {},
+                                           kIdentity16, ShapeRecord(static_cast<std::uint32_t>(shape), kIdentity16, p));
+        return true;
+    }
     std::vector<std::int32_t> o;
     if (key == "wrap") {
         // wrap <kind> <dest>: the next operator is held by this wrapper.

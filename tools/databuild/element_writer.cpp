@@ -45,6 +45,7 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     const auto tmpl = a.NewLabel();
     const auto table = a.NewLabel();
     const auto frames = a.NewLabel();
+    const auto volume = a.NewLabel();
     std::vector<BlockAssembler::Label> ops;
     for (std::size_t i = 0; i < e.operators.size(); ++i) ops.push_back(a.NewLabel());
     a.U32(static_cast<std::uint32_t>(drawing ? kDrawingSize : kParameterSize));
@@ -76,6 +77,15 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.OffsetTo(table);
     }
     a.U32(e.layerFlags);
+    if (drawing) {
+        a.U32(0);  // no hooks
+        a.U32(0);
+        if (e.volumeTest.empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(volume);
+        }
+    }
     while (a.Size() < (drawing ? kDrawingSize : kParameterSize)) a.U32(0);
     a.AlignTo(8);
     a.Place(tmpl);
@@ -98,6 +108,11 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.AlignTo(8);
         a.Place(frames);
         a.Bytes(e.frames);
+    }
+    if (!e.volumeTest.empty()) {
+        a.AlignTo(8);
+        a.Place(volume);
+        a.Bytes(e.volumeTest);
     }
     a.AlignTo(8);
     return a.Finish(out);
@@ -178,6 +193,48 @@ std::string TextureFrames(std::uint32_t mode, float speed, const std::vector<std
     for (const auto& f : frames) {
         for (const float v : f) PutF(&s, v);
     }
+    return s;
+}
+
+std::string ShapeRecord(std::uint32_t kind, const std::array<float, 16>& matrix, const std::vector<float>& parameters) {
+    static constexpr int kParams[12] = {11, 3, 8, 7, 7, 2, 4, 7, 3, 1, 0, 0};
+    const std::size_t count = kind < 12 ? static_cast<std::size_t>(kParams[kind]) : parameters.size();
+    std::string s;
+    Put32(&s, 0);
+    Put32(&s, kind);
+    Put32(&s, 0);  // the operations, bound at reset
+    Put32(&s, 0);
+    for (const float v : matrix) PutF(&s, v);
+    if (kind == 11) {
+        Pad(&s, 152);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) PutF(&s, i < parameters.size() ? parameters[i] : 0.0f);
+    }
+    const auto size = static_cast<std::uint32_t>(s.size());
+    for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::string VolumeTestRecord(std::uint32_t kind, std::uint32_t stepMask, const VolumeTestFrame& frame,
+                             const std::array<float, 16>& frameToTest, const std::string& shape) {
+    std::string s;
+    Put32(&s, 0);
+    Put32(&s, kind);
+    Put32(&s, stepMask);
+    Put32(&s, 0);
+    // The frame: size, builder 0 and its mode word, no references yet; its matrices and hosts are
+    // filled at run time.
+    Put32(&s, 240);
+    Put32(&s, static_cast<std::uint32_t>(frame.modeWord) << 16);
+    Pad(&s, 16 + 224);
+    Put32(&s, static_cast<std::uint32_t>(frame.hostSlotA));
+    Put32(&s, static_cast<std::uint32_t>(frame.nodeA));
+    Put32(&s, static_cast<std::uint32_t>(frame.hostSlotB));
+    Put32(&s, static_cast<std::uint32_t>(frame.nodeB));
+    for (const float v : frameToTest) PutF(&s, v);
+    Pad(&s, 384);
+    s += shape;
+    SetSize(&s);
     return s;
 }
 

@@ -28,6 +28,7 @@ struct ElementItem {
     std::uint32_t layerFlags = 0;
     std::vector<std::string> operators;  // each a whole operator (see the helpers below)
     std::string frames;                  // a texture frame record, empty for none
+    std::string volumeTest;              // a volume test record, empty for none (drawing kinds)
 };
 
 // The item bytes; false for a template shorter than 32 bytes.
@@ -49,5 +50,18 @@ struct ElementItem {
 // A texture frame record: mode, speed (or the two scroll speeds for mode 4) and the frames.
 [[nodiscard]] std::string TextureFrames(std::uint32_t mode, float speed, const std::vector<std::array<float, 4>>& frames,
                                         std::int16_t scrollU = 0, std::int16_t scrollV = 0);
+
+// An emitter shape: its kind, its matrix and the author's parameters (the derived ones are zero
+// until the engine computes them); kind 11 gets its sources' record, empty.
+[[nodiscard]] std::string ShapeRecord(std::uint32_t kind, const std::array<float, 16>& matrix,
+                                      const std::vector<float>& parameters);
+// A volume test of a kind with its step mask, a two-node frame of the given mode word, host slots
+// and nodes, the frame-to-test matrix and the shape.
+struct VolumeTestFrame {
+    std::uint16_t modeWord = 0;
+    std::int32_t hostSlotA = -1, nodeA = 0, hostSlotB = -1, nodeB = 0;
+};
+[[nodiscard]] std::string VolumeTestRecord(std::uint32_t kind, std::uint32_t stepMask, const VolumeTestFrame& frame,
+                                           const std::array<float, 16>& frameToTest, const std::string& shape);
 
 }  // namespace databuild
