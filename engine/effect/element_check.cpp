@@ -32,6 +32,10 @@ bool Inside(std::int64_t offset, std::int64_t width, std::int64_t bytes, std::in
     return offset >= 0 && offset + width <= bytes && offset % align == 0;
 }
 
+bool Overlaps(std::int64_t a, std::int64_t aWidth, std::int64_t b, std::int64_t bWidth) {
+    return a < b + bWidth && b < a + aWidth;
+}
+
 enum class Shape { kAnimator, kAnimatorOverLife, kScaled, kScaledOverLife, kScalar, kPulses, kScaledPulses,
                    kByteWrapper, kAngleWrapper, kLooping, kLoopingOverLife, kRelative, kRelativeOverLife,
                    kLoopingPulses, kScaledLoopingPulses, kVector, kMatrix, kMatrixRate, kMoveWrapper, kSubRecord,
@@ -67,17 +71,22 @@ bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPER
     const std::int64_t dest = ReadI32(op + 8);
     const std::int64_t d = scope.destBytes;
     const Shape shape = kShapes[kind];
+    // The bytes the operator writes lie inside the destination and off the guarded reference.
+    const auto writes = [&](std::int64_t width, std::int64_t align) {
+        return Inside(dest, width, d, align) &&
+               (scope.guardedOffset < 0 || !Overlaps(dest, width, scope.guardedOffset, 8));
+    };
     const bool wrapper = shape == Shape::kByteWrapper || shape == Shape::kAngleWrapper ||
                          shape == Shape::kMoveWrapper || shape == Shape::kSubRecord || shape == Shape::kLinked;
     if ((shape == Shape::kSubRecord || shape == Shape::kLinked) && !scope.links) return false;
     if (wrapper) {
         switch (shape) {
             case Shape::kByteWrapper:
-                return Inside(dest, 1, d, 1) && CheckNested(op, size, scope, depth, true);
+                return writes(1, 1) && CheckNested(op, size, scope, depth, true);
             case Shape::kAngleWrapper:
                 return CheckNested(op, size, scope, depth, true);
             case Shape::kMoveWrapper:
-                return Inside(dest, 64, d) && CheckNested(op, size, scope, depth, true);
+                return writes(64, 4) && CheckNested(op, size, scope, depth, true);
             case Shape::kSubRecord:
                 // The sub-record is found at run time; its operator is held to the record's bounds.
                 return Inside(dest, 4, d) && CheckNested(op, size, scope, depth, false);
@@ -101,7 +110,7 @@ bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPER
     const auto expression = [&](ExprType type) {
         return CheckExpression(type, op, op + size, op + 28, nullptr, scope.sourceBytes);
     };
-    const bool value = Inside(dest, 4, d);
+    const bool value = writes(4, 4);
     switch (shape) {
         case Shape::kAnimator:
         case Shape::kLooping:
@@ -124,14 +133,14 @@ bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPER
         case Shape::kScaledLoopingPulses:
             return value && time && Inside(life, 4, d) && pulses();
         case Shape::kVector:
-            return Inside(dest, 16, d) && expression(ExprType::kVector);
+            return writes(16, 4) && expression(ExprType::kVector);
         case Shape::kMatrix:
         case Shape::kMatrixRate:
-            return Inside(dest, 64, d) && expression(ExprType::kMatrix);
+            return writes(64, 4) && expression(ExprType::kMatrix);
         case Shape::kVectorFlow:
-            return Inside(dest, 16, d) && expression(ExprType::kMatrix);
+            return writes(16, 4) && expression(ExprType::kMatrix);
         case Shape::kFadedAlpha:
-            return Inside(dest, 1, d, 1) && Inside(scope.alphaOffset, 4, d);
+            return writes(1, 1) && Inside(scope.alphaOffset, 4, d);
         default:
             return false;
     }
@@ -212,12 +221,20 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         const std::int64_t at = std::int64_t{item} + 0x1C + program;
         if (at < 0 || at % 4 != 0 || at + 4 > size || at + 4 + 4 * std::int64_t{ReadU32(block + at)} > size) return false;
     }
-    // Attribute offsets inside the record or -1.
+    // Attribute offsets inside the record or -1. The particle's reference to its birth frame is a
+    // pointer the kill follows: no other field lies on it and the template holds none.
+    const std::int32_t frameRef = ReadI32(e + 0x20 + 4 * kSlotFrameRef);
     for (int slot = 0; slot < kAttributeSlotCount; ++slot) {
         const std::int32_t offset = ReadI32(e + 0x20 + 4 * slot);
         if (offset == -1) continue;
         const std::int64_t width = AttributeWidth(slot);
         if (!Inside(offset, width, recordSize, width == 8 ? 8 : 4)) return false;
+        if (slot != kSlotFrameRef && frameRef >= 0 && Overlaps(offset, width, frameRef, 8)) return false;
+    }
+    if (frameRef >= 0) {
+        for (int i = 0; i < 8; ++i) {
+            if (block[tmpl + frameRef + i] != 0) return false;
+        }
     }
     // The tail.
     const std::int64_t tail = std::int64_t{item} + 0x200;
@@ -250,7 +267,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     }
     std::int64_t table = 0;
     if (!TableInside(block, size, operatorField, operatorCount, &table)) return false;
-    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false};
+    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false, frameRef};
     for (std::uint32_t i = 0; i < operatorCount; ++i) {
         const std::int64_t entry = table + 4 * std::int64_t{i};
         const std::int64_t op = entry + ReadI32(block + entry);

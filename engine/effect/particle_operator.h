@@ -70,6 +70,8 @@ struct S_OPERATOR_SCOPE {
     // Whether the kinds that follow a link stored in the destination (24, 25, 28) may be used: not
     // in a particle, whose stored words come from the file's template.
     bool links = true;
+    // Eight bytes no operator may write: a particle's reference to its birth frame (-1 none).
+    std::int32_t guardedOffset = -1;
 };
 
 // An operator of `available` bytes at `op`: its kind, size and payload, every offset it reads or

@@ -112,7 +112,9 @@ std::uint8_t* SpawnParticle(S_EFFECT_ELEMENT* e, const void*, const S_MATRIX*, c
     std::uint8_t* particle = TakeParticle(e);
     if (particle == nullptr) return nullptr;
     // The birth program runs here once the attribute programs exist; until then the particle stays
-    // as its template made it.
+    // as its template made it, born in no frame: a record from the pool may still hold the frame
+    // of a particle that lived there before, which its kill would give a unit back.
+    if (std::uint8_t* slot = FrameRefSlot(e, particle)) std::memset(slot, 0, sizeof(void*));
     const std::int32_t shuffle = e->Attribute(kSlotShuffle);
     if (shuffle >= 0) WriteU32(particle + shuffle, 0);
     ElementFuncs(e).stepParticle(e, particle, t);

@@ -103,6 +103,11 @@ TEST_F(ElementTest, TheLoadCheckTakesOnlyWhatTheElementCodeCanRun) {
         {"an operator that follows a link stored in the particle", [](databuild::ElementItem& e) {
              e.operators = {databuild::WrapperOperator(24, 0x74, databuild::PulseOperator(5, 0, 0x6C, 0, 0.0f, {}))};
          }},
+        {"a field on the birth frame's reference", [](databuild::ElementItem& e) { e.attributes[57] = 0x7C; }},
+        {"a birth frame in the template", [](databuild::ElementItem& e) { e.particleTemplate[0x78] = 1; }},
+        {"an operator writing the birth frame's reference", [](databuild::ElementItem& e) {
+             e.operators = {databuild::PulseOperator(5, 0x7C, 0x6C, 0, 0.0f, {})};
+         }},
         {"faded alpha without an alpha float", [](databuild::ElementItem& e) {
              e.attributes[39] = -1;
              e.operators = {databuild::FadedAlphaOperator(0x33)};
@@ -277,14 +282,14 @@ TEST_F(ElementTest, ABirthFrameGetsItsReferenceBackWhicheverWayTheParticleDies) 
 
 TEST_F(ElementTest, ASpawnStepsTheParticleOnceAndGivesItItsShuffleValue) {
     databuild::ElementItem item = Billboard();
-    item.attributes[57] = 0x7C;
+    item.attributes[57] = 0x74;
     S_EFFECT_ELEMENT* e = One(item);
     ASSERT_NE(e, nullptr);
     std::vector<std::uint32_t> shuffles;
     for (int i = 0; i < 3; ++i) {
         std::uint8_t* p = vhgl::SpawnParticle(e, nullptr, nullptr, nullptr, 0, 0.25f);
         ASSERT_NE(p, nullptr);
-        shuffles.push_back(Get<std::uint32_t>(p, 0x7C));
+        shuffles.push_back(Get<std::uint32_t>(p, 0x74));
         EXPECT_EQ(Get<float>(p, 0x6C), 0.25f) << "stepped once by the spawn's time";
     }
     // Records are taken from the front of the free list: slots 0, 1, 2.
@@ -292,6 +297,20 @@ TEST_F(ElementTest, ASpawnStepsTheParticleOnceAndGivesItItsShuffleValue) {
                                                    static_cast<std::uint32_t>(vhgl::Permute(1)),
                                                    static_cast<std::uint32_t>(vhgl::Permute(2))}));
     EXPECT_EQ(Live(e), 3);
+
+    // A record given back still holds its frame; a spawn there is born in none.
+    vhgl::S_ATTACH_FRAME frame{};
+    frame.refCount = 1;
+    std::uint8_t* p = Place(e, 0, 0, 0);
+    vhgl::S_ATTACH_FRAME* f = &frame;
+    std::memcpy(p + zorel::test::kBillboardFrameRef, &f, sizeof f);
+    ++frame.refCount;
+    vhgl::KillParticle(e, p);
+    EXPECT_EQ(frame.refCount, 1u);
+    std::uint8_t* again = vhgl::SpawnParticle(e, nullptr, nullptr, nullptr, 0, 0.0f);
+    ASSERT_EQ(again, p);
+    vhgl::KillParticle(e, again);
+    EXPECT_EQ(frame.refCount, 1u) << "no unit given back for a frame it was not born in";
 }
 
 TEST_F(ElementTest, TheHostIsTakenBeforeTheOldOneIsDropped) {

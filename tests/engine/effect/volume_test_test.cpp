@@ -22,7 +22,7 @@ protected:
     S_EFFECT_ELEMENT* WithTest(std::uint32_t kind, std::uint32_t mask, const std::string& shape) {
         databuild::ElementItem item = Billboard();
         item.attributes[6] = 0x50;   // the position the test reads
-        item.attributes[57] = 0x7C;  // the step counter
+        item.attributes[57] = 0x74;  // the step counter
         item.volumeTest = databuild::VolumeTestRecord(kind, mask, {}, kIdentity, shape);
         return One(item);
     }
@@ -48,8 +48,8 @@ TEST_F(VolumeTest, TheStepMaskThinsTheTestOut) {
     ASSERT_NE(e, nullptr);
     std::uint8_t* a = Place(e, 1.5f, 0, 0);
     std::uint8_t* b = Place(e, 1.5f, 0, 0);
-    Set<std::uint32_t>(a, 0x7C, 1);
-    Set<std::uint32_t>(b, 0x7C, 0);
+    Set<std::uint32_t>(a, 0x74, 1);
+    Set<std::uint32_t>(b, 0x74, 0);
     int firstA = 0, firstB = 0;
     for (int step = 1; step <= 8; ++step) {
         FlagsOf(a) |= vhgl::kParticleMarked;
@@ -60,7 +60,7 @@ TEST_F(VolumeTest, TheStepMaskThinsTheTestOut) {
     }
     EXPECT_EQ(firstA, 4) << "counter 1: tested in its 4th, 8th ... step";
     EXPECT_EQ(firstB, 1);
-    EXPECT_EQ(Get<std::uint32_t>(b, 0x7C), 8u);
+    EXPECT_EQ(Get<std::uint32_t>(b, 0x74), 8u);
 }
 
 TEST_F(VolumeTest, FlagKindsTouchOneBitAndKindThreeRestartsLeaversOnce) {
