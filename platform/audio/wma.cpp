@@ -126,8 +126,11 @@ Result DecodeWma(const WaveFormat& format, const std::uint8_t* data, std::uint32
         return kErrorDecoder;
     }
     const std::size_t wanted = std::size_t{cumulativeBytes[packetCount - 1]} / (2 * channels) * channels;
-    // A stream that decodes to less than its table promises, by more than a packet, is damaged.
-    const std::size_t perPacket = packetCount > 0 ? wanted / packetCount : 0;
+    // A stream that decodes to less than its table promises, by more than a packet, is damaged. A
+    // packet is what the packets decoded to on average, or at least one frame of the codec: never
+    // what the table claims, or a buffer of one packet could ask for any amount of silence.
+    const std::size_t codecFrame = static_cast<std::size_t>(context->frame_size > 0 ? context->frame_size : 2048);
+    const std::size_t perPacket = std::max(frames.size() / packetCount, codecFrame * channels);
     if (frames.size() + perPacket < wanted) return kErrorDecoder;
     frames.resize(wanted, 0.0f);
     return kOk;
