@@ -57,7 +57,7 @@ void ResetClothParameters() {
 }
 
 void BuildPostEffectFunctorCreators(std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {HashName(kPostEffectFunctorNames[i]), 0};
+    for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {vhgl::HashName(kPostEffectFunctorNames[i]), 0};
 }
 void ResetPostEffectFunctorCreators(std::size_t first, std::size_t last) {
     for (std::size_t i = first; i <= last; ++i) g_postEffectFunctorCreators[i] = {};

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "app/ui_colors.h"
+#include "engine/shader/shader_hash.h"
 
 // ---------------------------------------------------------------------------------------------
 // The registry
@@ -177,10 +178,3 @@ inline constexpr std::size_t kEditorScenarioCount = 6;
 class CScenario;
 [[nodiscard]] CScenario* GetEditorScenarios();
 
-// The 31-based multiplicative hash of a name's bytes that each creator stores; 0 for no name.
-[[nodiscard]] constexpr std::uint32_t HashName(const char* name) {
-    std::uint32_t hash = 0;
-    if (name == nullptr) return hash;
-    for (; *name != '\0'; ++name) hash = hash * 31u + static_cast<std::uint8_t>(*name);
-    return hash;
-}

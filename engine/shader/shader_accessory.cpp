@@ -17,15 +17,6 @@ const std::uint8_t* Bytes(const void* record) { return static_cast<const std::ui
 
 }  // namespace
 
-std::uint32_t HashAccessoryName(const char* name) {
-    std::uint32_t h = 0;
-    if (name == nullptr) return h;
-    for (const char* p = name; *p != '\0'; ++p) {
-        h = h * 27u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(*p)));
-    }
-    return h;
-}
-
 std::uint32_t AccessoryRecordHash(const void* record) { return record == nullptr ? 0 : LoadLe32(record); }
 
 std::uint32_t AccessoryRecordFlags(const void* record) { return record == nullptr ? 0 : LoadLe32(Bytes(record) + 4); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/shader/parameter_block.h"
+#include "engine/shader/shader_hash.h"
 
 namespace vhgl {
 
@@ -20,8 +21,6 @@ class IMemoryAllocator;
 
 inline constexpr std::uint32_t kAccessoryRequired = 0x2;
 
-// h = h x 27 + byte over the name's bytes taken as signed chars, modulo 2^32; 0 for the empty name.
-[[nodiscard]] std::uint32_t HashAccessoryName(const char* name);
 
 // The fields of a record.
 [[nodiscard]] std::uint32_t AccessoryRecordHash(const void* record);

@@ -150,7 +150,7 @@ TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
         EXPECT_EQ(vhgl::g_ClothGlobalSettings.speedLimit, kClothParameters[4]);
         const auto& creators = GetPostEffectFunctorCreators();
         for (std::size_t i = 0; i < creators.size(); ++i) {
-            EXPECT_EQ(creators[i], (PostEffectFunctorCreator{HashName(kPostEffectFunctorNames[i]), 0})) << i;
+            EXPECT_EQ(creators[i], (PostEffectFunctorCreator{vhgl::HashName(kPostEffectFunctorNames[i]), 0})) << i;
         }
     }
     EXPECT_FALSE(GetStaticInitRegistry().IsConstructed());
@@ -266,23 +266,6 @@ TEST(StaticConstantsTest, FunctorNamesInConstructionOrder) {
         ASSERT_NE(kPostEffectFunctorNames[i], nullptr);
         EXPECT_STREQ(kPostEffectFunctorNames[i], expected[i]) << i;
     }
-}
-
-TEST(StaticConstantsTest, HashNameIsThe31BasedHashOfTheBytes) {
-    EXPECT_EQ(HashName(nullptr), 0u);
-    EXPECT_EQ(HashName(""), 0u);
-    EXPECT_EQ(HashName("a"), 97u);
-    EXPECT_EQ(HashName("ab"), 97u * 31u + 98u);
-    // A long name wraps: the sum of byte x 31^(position from the end), modulo 2^32.
-    const char* name = kPostEffectFunctorNames[5];
-    std::uint64_t sum = 0;
-    std::uint64_t power = 1;
-    for (std::size_t i = std::strlen(name); i-- > 0;) {
-        sum = (sum + static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) * power) & 0xFFFFFFFFu;
-        power = (power * 31u) & 0xFFFFFFFFu;
-    }
-    EXPECT_EQ(HashName(name), static_cast<std::uint32_t>(sum));
-    static_assert(HashName("PostEffectFunctorSetVP") != 0);
 }
 
 TEST(StaticConstantsTest, ColoursAndClothParametersAsGiven) {

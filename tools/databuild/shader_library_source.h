@@ -1,0 +1,29 @@
+// The demo's shader library source form (demo/shaders/material.txt describes it) and the
+// programs it names: GLSL bodies in demo/shaders/ whose "//@" lines list the constants they read.
+// A program is its file with "#define WORD 1" lines for its variant words in front; the builder
+// numbers the constants' registers in the order listed. The library's common mask is taken from
+// the common parameters the programs read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/shader_program.h"
+#include "tools/databuild/shader_library_writer.h"
+
+namespace databuild {
+
+// The program of a "//@"-annotated GLSL body for those variant words; false with the reason.
+[[nodiscard]] bool MakeLibraryProgram(const std::string& text, platform::gfx::ShaderStage stage,
+                                      const std::vector<std::string>& words, platform::gfx::ShaderProgram* program,
+                                      std::string* error);
+
+// Reads a library source; program files are read from `folder`. False with the line and the
+// reason in *error.
+[[nodiscard]] bool ParseShaderLibrarySource(const std::string& source, const std::string& folder,
+                                            ShaderLibrarySource* library, std::string* error);
+
+// The demo material library (demo/shaders/material.txt under the demo folder), written whole.
+[[nodiscard]] bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+
+}  // namespace databuild
