@@ -171,16 +171,25 @@ void SetVelocity(S_ATTACH_FRAME* f, const S_MATRIX& oldWorld, float dt) {
 
 S_MATRIX MatrixRotationAxisSinCos(const S_VECTOR3& axis, float s, float c) {
     const float x = axis.x, y = axis.y, z = axis.z, t = 1.0f - c;
+    // An axis that is not of unit length is made so inside the products: the quadratic terms by
+    // 1/length squared, those scaled by the sine by 1/length.
+    float q = 1.0f, l = 1.0f;
+    const float lengthSquared = x * x + y * y + z * z;
+    if ((lengthSquared < 0.99998808f || lengthSquared > 1.0000119f) && lengthSquared > 0.0f) {
+        q = 1.0f / lengthSquared;
+        l = 1.0f / std::sqrt(lengthSquared);
+    }
+    const float ts = t * q, ss = s * l;
     S_MATRIX m = MatrixIdentity();
-    m.m[0][0] = x * x * t + c;
-    m.m[0][1] = x * y * t + z * s;
-    m.m[0][2] = x * z * t - y * s;
-    m.m[1][0] = x * y * t - z * s;
-    m.m[1][1] = y * y * t + c;
-    m.m[1][2] = y * z * t + x * s;
-    m.m[2][0] = x * z * t + y * s;
-    m.m[2][1] = y * z * t - x * s;
-    m.m[2][2] = z * z * t + c;
+    m.m[0][0] = x * x * ts + c;
+    m.m[0][1] = x * y * ts + z * ss;
+    m.m[0][2] = x * z * ts - y * ss;
+    m.m[1][0] = x * y * ts - z * ss;
+    m.m[1][1] = y * y * ts + c;
+    m.m[1][2] = y * z * ts + x * ss;
+    m.m[2][0] = x * z * ts + y * ss;
+    m.m[2][1] = y * z * ts - x * ss;
+    m.m[2][2] = z * z * ts + c;
     return m;
 }
 

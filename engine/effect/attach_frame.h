@@ -50,7 +50,8 @@ void SetAttachMatrix(S_ATTACH_FRAME* frame, const S_MATRIX* matrix, float dt);
 // An owner's step: refresh the hosts, and when nothing changed update with dt.
 void StepAttachFrame(S_ATTACH_FRAME* frame, const CEffectContainer* container, float dt);
 
-// The axis-angle rotation for row vectors from a unit axis, sine and cosine.
+// The axis-angle rotation for row vectors from an axis (made unit length when it is not), sine
+// and cosine.
 [[nodiscard]] S_MATRIX MatrixRotationAxisSinCos(const S_VECTOR3& axis, float sine, float cosine);
 
 }  // namespace vhgl
