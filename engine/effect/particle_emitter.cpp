@@ -151,17 +151,23 @@ void RestartEmitter(S_PARTICLE_EMITTER* e) {
 }
 
 int HandleEmitterMessage(S_PARTICLE_EMITTER* e, std::uint32_t code, EffectArgument argument) {
-    auto* cell = reinterpret_cast<S_EFFECT_VALUE*>(argument);
-    switch (code & 0xFF) {
-        case 1:
-            RestartEmitter(e);
-            return 0;
+    const std::uint32_t selector = code & 0xFF;
+    if (selector == 1) {
+        RestartEmitter(e);
+        return 0;
+    }
+    auto* message = reinterpret_cast<std::uint8_t*>(argument);
+    if (message == nullptr) return 0;
+    // Messages 14 and 15 address their parameter block through their first word.
+    void* block = nullptr;
+    if (selector == 14 || selector == 15) std::memcpy(&block, message, sizeof block);
+    switch (selector) {
         case 5:
-            if (cell != nullptr && cell->value.pointer != nullptr)
-                EmitFromMessage(e, *static_cast<const S_EMIT_REQUEST*>(cell->value.pointer));
+            EmitFromMessage(e, *reinterpret_cast<const S_EMIT_REQUEST*>(message));
             return 0;
         case 6: {
-            if (cell == nullptr || cell->id != 16) return 0;
+            auto* cell = reinterpret_cast<S_EFFECT_VALUE*>(message);
+            if (cell->id != 16) return 0;
             std::int32_t value = 0;
             ReadValueAsInt32(*cell, &value);
             e->patternOffset = value;
@@ -169,12 +175,10 @@ int HandleEmitterMessage(S_PARTICLE_EMITTER* e, std::uint32_t code, EffectArgume
             return value;
         }
         case 14:
-            if (cell != nullptr && cell->value.pointer != nullptr)
-                WriteParameters(e, *static_cast<const S_EMITTER_PARAMETERS*>(cell->value.pointer));
+            if (block != nullptr) WriteParameters(e, *static_cast<const S_EMITTER_PARAMETERS*>(block));
             return 0;
         case 15:
-            if (cell != nullptr && cell->value.pointer != nullptr)
-                ReadParameters(e, static_cast<S_EMITTER_PARAMETERS*>(const_cast<void*>(cell->value.pointer)));
+            if (block != nullptr) ReadParameters(e, static_cast<S_EMITTER_PARAMETERS*>(block));
             return 0;
         default:
             return 0;

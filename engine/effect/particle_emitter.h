@@ -72,8 +72,9 @@ static_assert(sizeof(S_PARTICLE_EMITTER) == 160);
 // placement expression when there is one.
 void EmitBurst(S_PARTICLE_EMITTER* emitter, const S_MATRIX& placement, const S_VECTOR4& position,
                const S_VECTOR4& baseVelocity, const void* context, std::uintptr_t spawnArgument, float spawnTime);
-// Codes 1 restart, 5 emit, 6 pattern offset (id 16), 14 write and 15 read the simple parameters;
-// the argument is the message's value cell.
+// Codes 1 restart, 5 emit (the argument addresses the request), 6 pattern offset (a value cell
+// of id 16), 14 write and 15 read the simple parameters (the argument's first word addresses the
+// parameter block).
 int HandleEmitterMessage(S_PARTICLE_EMITTER* emitter, std::uint32_t code, EffectArgument argument);
 void RestartEmitter(S_PARTICLE_EMITTER* emitter);
 
@@ -116,6 +117,11 @@ struct S_SIMPLE_SUMMARY {
     float range;
 };
 void ReadSimpleParameter(const void* record, S_SIMPLE_SUMMARY* out);
+
+// The load check of the burst emitter at `item` of a block whose layout has passed: its records
+// sound and lying in the bytes between it and the next table or item, no burst running, its
+// target (when it has one) an element of the block.
+[[nodiscard]] bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint32_t item);
 
 // The block of messages 14 and 15.
 struct S_EMITTER_PARAMETERS {

@@ -1,6 +1,7 @@
 #include "engine/effect/particle_items.h"
 
 #include "engine/effect/effect_element.h"
+#include "engine/effect/particle_emitter.h"
 
 namespace vhgl {
 
@@ -29,6 +30,18 @@ constexpr S_PARTICLE_ITEM_OPS kEmptyOps = {
     Nothing, NothingDt, NoAnswer,
     UnknownKind,
 };
+
+// --- burst emitters ---------------------------------------------------------------------------
+
+S_PARTICLE_EMITTER* AsEmitter(Item item) { return reinterpret_cast<S_PARTICLE_EMITTER*>(item); }
+
+void EmitterRestart(S_PARTICLE_BLOCK*, Item item) { RestartEmitter(AsEmitter(item)); }
+void EmitterRequest(S_PARTICLE_BLOCK*, Item item, EffectArgument request) {
+    if (request != 0) EmitFromMessage(AsEmitter(item), *reinterpret_cast<const S_EMIT_REQUEST*>(request));
+}
+int EmitterMessage(S_PARTICLE_BLOCK*, Item item, std::uint32_t code, EffectArgument argument, int) {
+    return HandleEmitterMessage(AsEmitter(item), code, argument);
+}
 
 // --- elements ---------------------------------------------------------------------------------
 
@@ -67,11 +80,15 @@ bool ElementAttached(S_PARTICLE_BLOCK*, Item item) {
     return ElementFuncs(AsElement(item)).hasAttachments(AsElement(item));
 }
 bool CheckItem(int list, const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+    if (list == 1) return CheckBurstEmitter(block, size, item);
     return list == 2 && CheckElement(block, size, item);
 }
 
 constexpr S_PARTICLE_ITEM_OPS LibraryOps() {
     S_PARTICLE_ITEM_OPS ops = kEmptyOps;
+    ops.restartEmitter = EmitterRestart;
+    ops.emitFromMessage = EmitterRequest;
+    ops.emitterMessage = EmitterMessage;
     ops.setMeshContainer = ElementMeshes;
     ops.cullAndSubmit = ElementCull;
     ops.countParticles = ElementCount;

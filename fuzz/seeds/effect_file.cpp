@@ -11,6 +11,7 @@
 #include "fuzz/seed_writer.h"
 #include "fuzz/seeds/demo_archive_entry.h"
 #include "tools/databuild/element_writer.h"
+#include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
 #include "tools/databuild/g1fx_writer.h"
 
@@ -111,6 +112,29 @@ bool AddElements(zorel::fuzz::SeedSink& sink) {
         std::string item;
         if (!databuild::WriteElementItem(e, &item)) return false;
         block.lists[2].push_back(item);
+    }
+    // Burst emitters into the first and third elements: one with every parameter and shape, one
+    // placing its particles along a line.
+    databuild::BurstEmitterItem full;
+    full.targetElement = 0;
+    full.flags = 0x13;
+    full.count = "rand(2.5, 1.0)";
+    full.frameRange = 3;
+    full.velocityInheritance = 0.5f;
+    for (std::uint32_t field = 64; field <= 104; field += 4) full.scalars[field] = "mul(var 32, lit 0.5)";
+    full.scalars[52] = "lit 0.7";
+    full.scalars[60] = "lit 2.0";
+    for (std::uint32_t field : {44u, 48u, 56u}) {
+        full.shapes[field] = databuild::ShapeRecord(field / 4 - 10, databuild::kIdentity16, {1.0f, 0.5f, 0.25f});
+    }
+    databuild::BurstEmitterItem line;
+    line.targetElement = 2;
+    line.count = "lit 4.0";
+    line.placement = "translate(identity, vec(var 156, var 152, 0, 0))";
+    for (const auto* e : {&full, &line}) {
+        std::string item, error;
+        if (!databuild::WriteBurstEmitter(*e, &item, &error)) return false;
+        block.lists[1].push_back(item);
     }
     G1fxFile file;
     file.containers = {G1fxContainer{}};

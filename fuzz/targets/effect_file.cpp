@@ -12,6 +12,7 @@
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/particle_effect.h"
+#include "engine/effect/particle_emitter.h"
 #include "engine/effect/effect_object.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
@@ -50,6 +51,25 @@ void PlaceParticles(vhgl::CEffectContainer* container) {
     }
 }
 
+// Bursts asked for by message from every particle effect's burst emitters, their simple
+// parameters read and written back.
+void EmitBursts(vhgl::CEffectContainer* container) {
+    static const float kAt[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 1, 2, 1};
+    for (std::uint32_t i = 0; i < container->effectCount; ++i) {
+        if (container->effects[i]->kind != vhgl::kParticleEffectKind) continue;
+        auto* effect = static_cast<vhgl::CParticleEffect*>(container->effects[i]);
+        for (const std::uint8_t flags : {1, 2 | 4, 1 | 8}) {
+            const vhgl::S_EMIT_REQUEST request{2, flags, {}, kAt, kAt};
+            effect->MessageOp5(reinterpret_cast<vhgl::EffectArgument>(&request));
+        }
+        vhgl::S_EMITTER_PARAMETERS parameters{};
+        void* message = &parameters;
+        const auto argument = reinterpret_cast<vhgl::EffectArgument>(&message);
+        (void)effect->HandleMessage(0xFF00920F, argument, 0);
+        (void)effect->HandleMessage(0xFF00920E, argument, 0);
+    }
+}
+
 void Play(vhgl::CEffectObject* object) {
     CountingList list;
     vhgl::S_EFFECT_CAMERA camera{};
@@ -70,6 +90,7 @@ void Play(vhgl::CEffectObject* object) {
             container->SetParameter(1, 0.5f);
             container->Advance(0.25f);
             container->RegisterDraw(&list, &camera);
+            if (frame == 2) EmitBursts(container);
             if (frame == 3) container->FadeOut();
             if (frame == 5) container->SetFadeLevel(0.5f);
             if (frame == 6 && container->effectCount > 0) container->SendPartMessage(0, 0xFF, 1, 2, nullptr);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,9 @@
 #include "engine/effect/particle_emitter.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/effect/element_fixture.h"
+#include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
+#include "tools/databuild/g1fx_writer.h"
 
 namespace {
 
@@ -96,7 +100,10 @@ protected:
         vhgl::EmitBurst(Emitter(), m, S_VECTOR4{0, 0, 0, 1}, S_VECTOR4{}, nullptr, 0, 0.0f);
         return Live(e);
     }
-    static vhgl::EffectArgument Cell(vhgl::S_EFFECT_VALUE& cell) { return reinterpret_cast<vhgl::EffectArgument>(&cell); }
+    template <typename T>
+    static vhgl::EffectArgument Arg(T& message) {
+        return reinterpret_cast<vhgl::EffectArgument>(&message);
+    }
 
     std::uint8_t* buffer_ = nullptr;
     std::size_t used_ = 0;
@@ -208,10 +215,10 @@ TEST_F(EmitterTest, PatternAndFrameDrawsStepTheGeneratorOnlyWithARange) {
     vhgl::S_EFFECT_VALUE cell;
     cell.id = 3;
     cell.value.integer = 5;
-    (void)vhgl::HandleEmitterMessage(Emitter(), 6, Cell(cell));
+    (void)vhgl::HandleEmitterMessage(Emitter(), 6, Arg(cell));
     EXPECT_EQ(Emitter()->patternOffset, 2);
     cell.id = 16;
-    EXPECT_EQ(vhgl::HandleEmitterMessage(Emitter(), 6, Cell(cell)), 5);
+    EXPECT_EQ(vhgl::HandleEmitterMessage(Emitter(), 6, Arg(cell)), 5);
     EXPECT_EQ(Emitter()->patternOffset, 5);
     EXPECT_EQ(Emitter()->patternRange, 0u);
     EXPECT_EQ(vhgl::GetPatternIndex(Emitter()), 45);
@@ -230,16 +237,15 @@ TEST_F(EmitterTest, ParameterMessagesWriteAndReadTheSimpleForms) {
     block.entries[0] = {1, {}, 8.0f, 0.0f};
     block.entries[4] = {1, {}, 6.0f, 2.0f};
     block.entries[5] = {1, {}, 9.0f, 0.0f};
-    vhgl::S_EFFECT_VALUE cell;
-    cell.value.pointer = &block;
-    (void)vhgl::HandleEmitterMessage(Emitter(), 14, Cell(cell));
+    void* message = &block;
+    (void)vhgl::HandleEmitterMessage(Emitter(), 14, Arg(message));
     EXPECT_EQ(Emitter()->flags, 0x26u);
     const float* m = vhgl::GetConstantMatrixLiteral(placement);
     EXPECT_EQ(std::memcmp(m, &kIdentity, sizeof(S_MATRIX)), 0);
 
     vhgl::S_EMITTER_PARAMETERS read{};
-    cell.value.pointer = &read;
-    (void)vhgl::HandleEmitterMessage(Emitter(), 15, Cell(cell));
+    message = &read;
+    (void)vhgl::HandleEmitterMessage(Emitter(), 15, Arg(message));
     EXPECT_EQ(read.mode, 6u);
     EXPECT_EQ(read.hasMatrix, 1);
     EXPECT_EQ(read.entries[0].present, 1);
@@ -253,11 +259,11 @@ TEST_F(EmitterTest, ParameterMessagesWriteAndReadTheSimpleForms) {
     S_PARTICLE_EMITTER& e = *Emitter();
     std::uint8_t* moving = Parameter(e.placement, ExprType::kMatrix, "translate(identity, vec(var 156, 0, 0, 0))");
     const std::vector<std::uint8_t> before(moving, moving + 64);
-    cell.value.pointer = &block;
-    (void)vhgl::HandleEmitterMessage(Emitter(), 14, Cell(cell));
+    message = &block;
+    (void)vhgl::HandleEmitterMessage(Emitter(), 14, Arg(message));
     EXPECT_EQ(std::memcmp(before.data(), moving, before.size()), 0);
-    cell.value.pointer = &read;
-    (void)vhgl::HandleEmitterMessage(Emitter(), 15, Cell(cell));
+    message = &read;
+    (void)vhgl::HandleEmitterMessage(Emitter(), 15, Arg(message));
     EXPECT_EQ(read.hasMatrix, 0);
     EXPECT_EQ(std::memcmp(&read.matrix, &kIdentity, sizeof(S_MATRIX)), 0);
 }
@@ -293,9 +299,7 @@ TEST_F(EmitterTest, MessageBurstsFollowTheRequestFlags) {
         vhgl::S_MATRIX frame = vhgl::MatrixIdentity();
         std::memcpy(frame.m[3], at, sizeof at);
         const vhgl::S_EMIT_REQUEST request{2, c.flags, {}, (c.flags & 2) != 0 ? static_cast<const void*>(&frame) : at, b};
-        vhgl::S_EFFECT_VALUE cell;
-        cell.value.pointer = &request;
-        (void)vhgl::HandleEmitterMessage(Emitter(), 5, Cell(cell));
+        (void)vhgl::HandleEmitterMessage(Emitter(), 5, Arg(request));
         EXPECT_EQ(Live(e), c.live);
         EXPECT_EQ(Emitter()->direction, direction);
         EXPECT_EQ(Emitter()->context, nullptr);
@@ -341,6 +345,120 @@ TEST(EmitterContext, AMessageContextIsStartedAndAtRest) {
     EXPECT_EQ(c.childCount, 0u);
     EXPECT_EQ(c.block, 0);
     EXPECT_EQ(c.tail[3], 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks with burst emitters before their elements, as the builder writes them.
+class EmitterFileTest : public zorel::test::ElementTest {
+protected:
+    // The effect, or null when the load check refuses it; `patch` edits the block's bytes.
+    vhgl::CParticleEffect* LoadWith(const std::vector<databuild::BurstEmitterItem>& emitters,
+                                    const std::function<void(std::string& block, std::size_t emitter)>& patch = {}) {
+        databuild::ParticleBlock block;
+        for (const auto& e : emitters) {
+            std::string item, error;
+            EXPECT_TRUE(databuild::WriteBurstEmitter(e, &item, &error)) << error;
+            block.lists[1].push_back(item);
+        }
+        databuild::ElementItem element = zorel::test::Billboard();
+        element.flags |= vhgl::kElementGrowFromPool;
+        std::string elementBytes;
+        EXPECT_TRUE(databuild::WriteElementItem(element, &elementBytes));
+        block.lists[2].push_back(elementBytes);
+        std::string blockBytes;
+        EXPECT_TRUE(databuild::WriteParticleBlock(block, &blockBytes));
+        if (patch) {
+            // The first emitter follows the header and the two one-entry tables, 8-aligned.
+            patch(blockBytes, 80);
+        }
+        std::string bytes = EffectBytes({});
+        bytes.resize(80);
+        bytes += blockBytes;
+        vhgl::CByteArrayInputStream stream;
+        EXPECT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+        vhgl::CParticleEffect* effect = vhgl::CreateParticleEffect(&stream, Arena(), &container_, pool_);
+        if (effect != nullptr) effects_.push_back(effect);
+        return effect;
+    }
+    static databuild::BurstEmitterItem Sparks() {
+        databuild::BurstEmitterItem e;
+        e.targetElement = 0;
+        e.count = "lit 3.0";
+        e.scalars[76] = "mul(var 32, lit 2.0)";
+        const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        e.shapes[44] = databuild::ShapeRecord(1, identity, {1.0f, 0.5f, 0.0f});
+        return e;
+    }
+    static std::int32_t Live(vhgl::CParticleEffect* effect) {
+        std::int32_t live = 0, bytes = 0;
+        vhgl::CountParticles(ElementOf(effect, 0), &live, &bytes);
+        return live;
+    }
+};
+
+TEST_F(EmitterFileTest, ALoadedBurstEmitterAnswersItsMessages) {
+    vhgl::CParticleEffect* effect = LoadWith({Sparks()});
+    ASSERT_NE(effect, nullptr);
+    effect->ResetBlock();
+    auto* emitter = reinterpret_cast<S_PARTICLE_EMITTER*>(
+        vhgl::ParticleListItem(effect->block, vhgl::ParticleList::kBursts, 0));
+    EXPECT_EQ(vhgl::RecordAt(emitter->target), reinterpret_cast<std::uint8_t*>(ElementOf(effect, 0)));
+    EXPECT_NE(emitter->flags & vhgl::kEmitterStarted, 0u);
+    const float at[4] = {1, 2, 3, 1};
+    const vhgl::S_EMIT_REQUEST request{2, 1, {}, at, nullptr};
+    effect->MessageOp5(reinterpret_cast<vhgl::EffectArgument>(&request));
+    EXPECT_EQ(Live(effect), 6);
+    (void)effect->HandleMessage(0x9205, reinterpret_cast<vhgl::EffectArgument>(&request), 0);
+    EXPECT_EQ(Live(effect), 12);
+    // The rate reads the message context's variable at 32 (1.0).
+    vhgl::S_CONTINUOUS_EMITTER context{};
+    vhgl::InitEmitterContext(&context);
+    emitter->context = &context;
+    EXPECT_EQ(vhgl::GetRate(emitter), 2.0f);
+    emitter->context = nullptr;
+}
+
+TEST_F(EmitterFileTest, TheLoadCheckRefusesUnsoundEmitters) {
+    using Patch = std::function<void(std::string&, std::size_t)>;
+    auto word = [](std::size_t field, std::int32_t value) -> Patch {
+        return [=](std::string& b, std::size_t e) { std::memcpy(&b[e + field], &value, 4); };
+    };
+    // The shape's word moved four bytes off its record.
+    const Patch shiftShape = [](std::string& b, std::size_t e) {
+        std::int32_t v = 0;
+        std::memcpy(&v, &b[e + 44], 4);
+        v += 4;
+        std::memcpy(&b[e + 44], &v, 4);
+    };
+    const struct {
+        const char* what;
+        databuild::BurstEmitterItem emitter;
+        Patch patch;
+    } cases[] = {
+        {"no count", Sparks(), word(36, 0)},
+        {"a target that is no element", Sparks(), word(32, -32)},
+        {"a count record inside the emitter itself", Sparks(), word(36, 8)},
+        {"a count record beyond the emitter's bytes", Sparks(), word(36, 0x4000)},
+        {"a burst left running", Sparks(), word(144, 0x100)},
+        {"a pattern resource from the file", Sparks(), word(108, 200)},
+        {"a misaligned shape", Sparks(), shiftShape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(LoadWith({c.emitter}), nullptr) << "the unpatched emitter loads";
+        EXPECT_EQ(LoadWith({c.emitter}, c.patch), nullptr);
+    }
+    databuild::BurstEmitterItem far = Sparks();
+    far.scalars[64] = "var 416";  // past the context
+    EXPECT_EQ(LoadWith({far}), nullptr);
+    databuild::BurstEmitterItem placement = Sparks();
+    placement.placement = "translate(identity, vec(var 156, 0, 0, 0))";
+    EXPECT_NE(LoadWith({placement}), nullptr);
+    placement.placement = "translate(identity, vec(var 160, 0, 0, 0))";  // past the emitter
+    EXPECT_EQ(LoadWith({placement}), nullptr);
 }
 
 }  // namespace
