@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t kExpressionStart = 12;  // past the parameter record's three header words
 constexpr float kSmallestAngle = 1.1920929e-5f;
+constexpr int kMostInBurst = 0x10000;
 
 const std::uint8_t* Expression(const std::int32_t& word) {
     const std::uint8_t* record = RecordAt(word);
@@ -107,10 +108,11 @@ void EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, con
     e->context = context;
     e->baseVelocity = v;
     const float x = Scalar(e, e->count);
-    // Stochastic rounding: the fraction decides, against one draw, whether one more is made.
+    // Stochastic rounding: the fraction decides, against one draw, whether one more is made. A
+    // count from the data is held to what one burst may make, so a wild one cannot stall the step.
     int n = 0;
-    if (std::isfinite(x)) n = x >= 2.1e9f ? 2100000000 : x <= -2.1e9f ? -2100000000 : static_cast<int>(x);
-    if (x - static_cast<float>(n) > EffectRandom()) ++n;
+    if (std::isfinite(x)) n = x >= kMostInBurst ? kMostInBurst : x <= 0.0f ? 0 : static_cast<int>(x);
+    if (x - static_cast<float>(n) > EffectRandom() && n < kMostInBurst) ++n;
     auto* target = reinterpret_cast<S_EFFECT_ELEMENT*>(RecordAt(e->target));
     const std::uint8_t* placement = Expression(e->placement);
     if (target != nullptr) {

@@ -68,14 +68,20 @@ TEST(EffectSource, ElementsTakeTheirLinesUpToTheNextElement) {
         "      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1\n"
         "      pulses 5 0x74 0x6C 0 0  0.5 1\n"
         "      compute 4 0x3C turn\n"
+        "    burst 1\n"
+        "      count three\n"
+        "      param rate turn\n"
+        "      shape direction 1 1 0.5 0\n"
         "    element parameter-b\n"
         "    delay 0.5\n";
     std::vector<G1fxFile> effects;
     std::string error;
-    ASSERT_TRUE(databuild::ParseEffectSource(source, &effects, &error)) << error;
+    ASSERT_TRUE(databuild::ParseEffectSource("expression three scalar lit 3.0\n" + source, &effects, &error)) << error;
     const std::string& block = effects[0].containers[0].effects[0].block;
-    std::uint32_t elements = 0;
+    std::uint32_t bursts = 0, elements = 0;
+    std::memcpy(&bursts, block.data() + 12, 4);
     std::memcpy(&elements, block.data() + 16, 4);
+    EXPECT_EQ(bursts, 1u);
     EXPECT_EQ(elements, 2u);
     EXPECT_EQ(effects[0].containers[0].effects[0].timing.startDelay, 0.5f) << "the effect's own line";
 }
@@ -100,6 +106,14 @@ TEST(EffectSource, RefusedLinesNameTheirLine) {
         {"effect\ncontainer\ntranslate 1 2\n", "line 3: translate <x> <y> <z>"},
         {"effect\ncontainer\nparticles\nwarm-up 5000 0.1\n", "line 4: warm-up <steps 0-1000> <seconds a step>"},
         {"# nothing\n", "no effect"},
+        {"effect\ncontainer\nparticles\nelement quad\nburst 2\n",
+         "a burst emitter into element 2, which its effect does not have"},
+        {"effect\ncontainer\nparticles\nburst 1\nlayer 3\n", "line 5: unknown burst line \"layer\""},
+        {"expression m matrix identity\neffect\ncontainer\nparticles\nburst 1\ncount m\n", "line 6: m is not a scalar"},
+        {"effect\ncontainer\nparticles\nburst 1\nshape sideways 1\n",
+         "line 5: shape direction|axis|offset <kind 0-10> <parameters>..."},
+        {"expression r scalar var 500\neffect\ncontainer\nparticles\nelement quad\nburst 1\ncount r\n",
+         "the game would refuse a particle block of effect 1, container 1"},
     };
     for (const auto& c : cases) {
         std::vector<G1fxFile> effects;

@@ -8,6 +8,7 @@
 #include "engine/effect/particle_effect.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/element_writer.h"
+#include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
 
 namespace databuild {
@@ -23,6 +24,8 @@ struct Effect {
     G1fxEffect record;
     ParticleBlock block;
     std::vector<Element> elements;
+    std::vector<BurstEmitterItem> bursts;
+    bool inBurst = false;  // the lines go to the last burst emitter, not the last element
 };
 
 bool Number(const std::string& word, float* out) {
@@ -77,6 +80,14 @@ bool ElementKindNamed(const std::string& name, std::uint32_t* kind) {
         return true;
     }
     return false;
+}
+
+const EffectExpression* Named(const std::vector<EffectExpression>& named, const std::string& name) {
+    const EffectExpression* found = nullptr;
+    for (const EffectExpression& x : named) {
+        if (x.name == name) found = &x;
+    }
+    return found;
 }
 
 void PutTemplate(std::string* t, std::size_t at, const void* value, std::size_t width) {
@@ -207,10 +218,7 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
         if (w.size() != 4 || !Whole(w[1], &v) || !Offsets(w, 2, 1, &o)) {
             return *why = "compute <kind> <dest> <expression name>", false;
         }
-        const EffectExpression* found = nullptr;
-        for (const EffectExpression& x : named) {
-            if (x.name == w[3]) found = &x;
-        }
+        const EffectExpression* found = Named(named, w[3]);
         if (found == nullptr) return *why = "no expression named " + w[3] + " before this line", false;
         op = ExpressionOperator(static_cast<std::uint32_t>(v), o[0], found->type == vhgl::ExprType::kMatrix ? 2 : 0,
                                 found->words);
@@ -228,6 +236,60 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
         std::memcpy(op.data() + 8, wrapper.data() + 8, 4);
     }
     item.operators.push_back(std::move(op));
+    return true;
+}
+
+// One line inside a burst emitter; false with the reason in *why.
+bool BurstLine(BurstEmitterItem& b, const std::vector<std::string>& w, const std::vector<EffectExpression>& named,
+               std::string* why) {
+    static const char* const kScalars[] = {"angle", "offset-scale", "a",   "b",     "c",    "rate", "d",
+                                           "e",     "f",            "red", "green", "blue", "alpha"};
+    static const std::uint32_t kScalarFields[] = {52, 60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 100, 104};
+    const std::string& key = w[0];
+    unsigned long v = 0;
+    if (key == "burst-flags") {
+        if (w.size() != 2 || !Whole(w[1], &v) || v > 0x1F) return *why = "burst-flags <bits 0-0x1F>", false;
+        b.flags = static_cast<std::uint32_t>(v);
+        return true;
+    }
+    if (key == "inherit") {
+        if (w.size() != 2 || !Number(w[1], &b.velocityInheritance)) return *why = "inherit <factor>", false;
+        return true;
+    }
+    if (key == "shape") {
+        // shape direction|axis|offset <kind 0-10> <parameters>...
+        static const char* const kShapes[] = {"direction", "axis", "offset"};
+        static const std::uint32_t kShapeFields[] = {44, 48, 56};
+        std::vector<float> p;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (w.size() >= 3 && w[1] == kShapes[i] && Whole(w[2], &v) && v <= 10 && Numbers(w, 3, &p) &&
+                p.size() <= 11) {
+                b.shapes[kShapeFields[i]] = ShapeRecord(static_cast<std::uint32_t>(v), kIdentity16, p);
+                return true;
+            }
+        }
+        return *why = "shape direction|axis|offset <kind 0-10> <parameters>...", false;
+    }
+    if (key != "count" && key != "placement" && key != "param") return *why = "unknown burst line \"" + key + "\"", false;
+    const bool param = key == "param";
+    if (w.size() != (param ? 3u : 2u)) return *why = key + (param ? " <parameter> <expression name>" : " <expression name>"), false;
+    const EffectExpression* x = Named(named, w.back());
+    if (x == nullptr) return *why = "no expression named " + w.back() + " before this line", false;
+    const vhgl::ExprType type = key == "placement" ? vhgl::ExprType::kMatrix : vhgl::ExprType::kScalar;
+    if (x->type != type) return *why = w.back() + " is not a " + (param || key == "count" ? "scalar" : "matrix"), false;
+    if (key == "count") {
+        b.count = x->text;
+    } else if (key == "placement") {
+        b.placement = x->text;
+    } else {
+        for (std::size_t i = 0; i < std::size(kScalars); ++i) {
+            if (w[1] == kScalars[i]) {
+                b.scalars[kScalarFields[i]] = x->text;
+                return true;
+            }
+        }
+        return *why = "param angle|offset-scale|a-f|rate|red|green|blue|alpha <expression name>", false;
+    }
     return true;
 }
 
@@ -312,6 +374,22 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : 0x80, '\0');
             if (e.item.kind >= 10) e.item.rows = 0;
             effect->elements.push_back(std::move(e));
+            effect->inBurst = false;
+            continue;
+        }
+        if (key == "burst" && effect != nullptr) {
+            unsigned long target = 0;
+            if (w.size() != 2 || !Whole(w[1], &target) || target == 0 || target > 1000) {
+                return fail("burst <the number of its element, 1 for the first>");
+            }
+            effect->bursts.emplace_back().targetElement = static_cast<int>(target) - 1;
+            effect->inBurst = true;
+            continue;
+        }
+        if (effect != nullptr && effect->inBurst && key != "translate" && key != "delay" && key != "end" &&
+            key != "state" && key != "fade" && key != "warm-up") {
+            std::string why;
+            if (!BurstLine(effect->bursts.back(), w, named, &why)) return fail(why);
             continue;
         }
         if (effect != nullptr && !effect->elements.empty() && key != "translate" && key != "delay" && key != "end" &&
@@ -384,13 +462,26 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
                     }
                     e.block.lists[2].push_back(std::move(bytes));
                 }
+                for (const BurstEmitterItem& burst : e.bursts) {
+                    std::string bytes, why;
+                    if (static_cast<std::size_t>(burst.targetElement) >= e.elements.size()) {
+                        *error = "a burst emitter into element " + std::to_string(burst.targetElement + 1) +
+                                 ", which its effect does not have";
+                        return false;
+                    }
+                    if (!WriteBurstEmitter(burst, &bytes, &why)) {
+                        *error = "a burst emitter: " + why;
+                        return false;
+                    }
+                    e.block.lists[1].push_back(std::move(bytes));
+                }
                 if (!WriteParticleBlock(e.block, &e.record.block)) {
                     *error = "cannot write a particle block";
                     return false;
                 }
                 // What the game would refuse is refused here.
                 const auto* image = reinterpret_cast<const std::uint8_t*>(e.record.block.data());
-                if (!e.elements.empty() &&
+                if ((!e.elements.empty() || !e.bursts.empty()) &&
                     !vhgl::CheckParticleBlock(image, static_cast<std::uint32_t>(e.record.block.size()))) {
                     *error = "the game would refuse a particle block of effect " + std::to_string(f + 1) +
                              ", container " + std::to_string(c + 1);

@@ -31,6 +31,16 @@
 //         volume-test 4 0 1 8 4 8
 //                               a volume test: its kind, step mask, shape kind and the shape's
 //                               parameters (placed where the effect is)
+//       burst 1                 a burst emitter into the effect's first element; the lines below
+//                               it up to the next element or burst are its own:
+//         count NAME            its count, a named scalar expression (1 otherwise)
+//         placement NAME        a named matrix expression placing each particle of a burst
+//         param rate NAME       a scalar parameter: angle, offset-scale, a-f, rate, red, green,
+//                               blue or alpha
+//         shape direction 1 1 0.5 0
+//                               a shape (direction, axis or offset): its kind and parameters
+//         burst-flags 0x10      its flags (bits 0-3 mode, 0x10 inherit the frame's velocity)
+//         inherit 0.5           the share of that velocity
 //
 // Indentation is free; words are separated by blanks.
 #pragma once

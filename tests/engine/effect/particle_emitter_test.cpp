@@ -148,6 +148,10 @@ TEST_F(EmitterTest, APlacementSeesTheCountAndEachIndex) {
     EXPECT_EQ(Emitter()->burstCount, 4.0f);
     EXPECT_EQ(Emitter()->burstIndex, 3.0f);
     EXPECT_EQ(Emitter()->directionScale, 1.0f);
+    // A wild count makes no more than one burst may.
+    Scalar(Emitter()->count, "lit 1.0e9");
+    (void)Burst(e);
+    EXPECT_EQ(Emitter()->burstCount, 65536.0f);
 }
 
 TEST_F(EmitterTest, SmallAnglesTurnNothingAndLongAxesAreUnitOnes) {
