@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "engine/effect/attach_frame.h"
+#include "engine/effect/attribute_program.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/element_kinds.h"
@@ -236,7 +237,7 @@ void DropOrphans(E* e) {
 }
 
 void NoReselect(E*) {}
-void RestartParticle(E*, P) {}  // the restart program runs here once the attribute programs exist
+void RestartParticle(E* e, P particle) { RunRestartProgram(AttributeProgramOf(e), e, particle); }
 void MarkParticle(E*, P particle) { reinterpret_cast<S_PAGE_RECORD*>(particle)->state |= kParticleMarked; }
 
 bool IsAlive(E* e) {

@@ -53,6 +53,9 @@ inline constexpr std::uint32_t kLayerAlphaKill = 2;
 inline constexpr std::uint32_t kLayerCullKill = 8;
 inline constexpr std::uint32_t kLayerOrphanTest = 0x10;
 
+// A particle's first bytes are the pool's (links and flags); its fields start after them.
+inline constexpr std::uint32_t kParticleHead = 0x20;
+
 // Particle flags (the u16 at byte 6).
 inline constexpr std::uint16_t kParticleMarked = 1;
 inline constexpr std::uint16_t kParticleDrawable = 2;

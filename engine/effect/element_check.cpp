@@ -2,6 +2,7 @@
 // through offsets of the file lies inside the block or inside the particle record.
 #include <cstring>
 
+#include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/particle_operator.h"
@@ -235,6 +236,13 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         for (int i = 0; i < 8; ++i) {
             if (block[tmpl + frameRef + i] != 0) return false;
         }
+    }
+    // The program's entries, against the fields they write.
+    if (const std::int32_t program = ReadI32(e + 0x1C); program != 0) {
+        const std::int64_t at = std::int64_t{item} + 0x1C + program;
+        std::int32_t offsets[kAttributeSlotCount];
+        std::memcpy(offsets, e + 0x20, sizeof offsets);
+        if (!CheckAttributeProgram(block + at + 4, ReadU32(block + at), offsets, recordSize)) return false;
     }
     // The tail.
     const std::int64_t tail = std::int64_t{item} + 0x200;

@@ -19,6 +19,9 @@ constexpr std::size_t kExpressionStart = 12;  // past the parameter record's thr
 constexpr float kSmallestAngle = 1.1920929e-5f;
 constexpr int kMostInBurst = 0x10000;
 
+void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
+                   S_ATTACH_FRAME* spawnFrame);
+
 const std::uint8_t* Expression(const std::int32_t& word) {
     const std::uint8_t* record = RecordAt(word);
     return record != nullptr ? record + kExpressionStart : nullptr;
@@ -205,12 +208,18 @@ void EmitFromMessage(S_PARTICLE_EMITTER* e, const S_EMIT_REQUEST& request) {
         } else {
             S_VECTOR4 q{};
             std::memcpy(&q, (request.flags & 4) != 0 ? b : b + 48, sizeof q);
-            EmitAtFrame(e, frame, q, &context);
+            // The message's context lives only for this call: particles are born in no frame,
+            // so none keeps a reference to it.
+            EmitAtFrameIn(e, frame, q, &context, nullptr);
         }
     }
 }
 
-void EmitAtFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c) {
+namespace {
+
+// A burst at a frame whose particles are born in `spawnFrame`.
+void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
+                   S_ATTACH_FRAME* spawnFrame) {
     const std::int32_t saved = e->direction;
     S_EMITTER_SHAPE point{};
     if (saved != 0) {
@@ -228,8 +237,14 @@ void EmitAtFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& 
         const float k = e->velocityInheritance;
         w = {w.x * k, w.y * k, w.z * k, w.w};
     }
-    EmitBurst(e, frame, RowThree(frame), w, c, reinterpret_cast<std::uintptr_t>(&c->frame), 0.0f);
+    EmitBurst(e, frame, RowThree(frame), w, c, reinterpret_cast<std::uintptr_t>(spawnFrame), 0.0f);
     e->direction = saved;
+}
+
+}  // namespace
+
+void EmitAtFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c) {
+    EmitAtFrameIn(e, frame, q, c, &c->frame);
 }
 
 void EmitAtRecordFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const std::uint8_t* record,

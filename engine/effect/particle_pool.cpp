@@ -5,6 +5,7 @@
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_element.h"
+#include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_random.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/system/system.h"
@@ -107,14 +108,16 @@ std::uint8_t* TakeParticle(S_EFFECT_ELEMENT* e) {
     return reinterpret_cast<std::uint8_t*>(record);
 }
 
-std::uint8_t* SpawnParticle(S_EFFECT_ELEMENT* e, const void*, const S_MATRIX*, const S_VECTOR4*, std::uintptr_t,
-                            float t) {
+std::uint8_t* SpawnParticle(S_EFFECT_ELEMENT* e, const void* emitter, const S_MATRIX* placement,
+                            const S_VECTOR4* position, std::uintptr_t spawnArgument, float t) {
     std::uint8_t* particle = TakeParticle(e);
     if (particle == nullptr) return nullptr;
-    // The birth program runs here once the attribute programs exist; until then the particle stays
-    // as its template made it, born in no frame: a record from the pool may still hold the frame
-    // of a particle that lived there before, which its kill would give a unit back.
+    // The template's fields (its birth-frame slot holds none), then the birth program.
+    std::memcpy(particle + kParticleHead, e->Template() + kParticleHead, e->RecordSize() - kParticleHead);
     if (std::uint8_t* slot = FrameRefSlot(e, particle)) std::memset(slot, 0, sizeof(void*));
+    const S_SPAWN_REQUEST request{static_cast<const S_PARTICLE_EMITTER*>(emitter), placement, position,
+                                  reinterpret_cast<S_ATTACH_FRAME*>(spawnArgument)};
+    RunBirthProgram(AttributeProgramOf(e), e, particle, request);
     const std::int32_t shuffle = e->Attribute(kSlotShuffle);
     if (shuffle >= 0) WriteU32(particle + shuffle, 0);
     ElementFuncs(e).stepParticle(e, particle, t);

@@ -68,6 +68,8 @@ TEST(EffectSource, ElementsTakeTheirLinesUpToTheNextElement) {
         "      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1\n"
         "      pulses 5 0x74 0x6C 0 0  0.5 1\n"
         "      compute 4 0x3C turn\n"
+        "      attribute 1 0x30\n"
+        "      program 10 3 11 3\n"
         "    burst 1\n"
         "      count three\n"
         "      param rate turn\n"
@@ -106,6 +108,9 @@ TEST(EffectSource, RefusedLinesNameTheirLine) {
         {"effect\ncontainer\ntranslate 1 2\n", "line 3: translate <x> <y> <z>"},
         {"effect\ncontainer\nparticles\nwarm-up 5000 0.1\n", "line 4: warm-up <steps 0-1000> <seconds a step>"},
         {"# nothing\n", "no effect"},
+        {"effect\ncontainer\nparticles\nelement quad\nprogram 20 0\n", "line 5: program <kind 0-19> <argument 0-75>..."},
+        {"effect\ncontainer\nparticles\nelement quad\nprogram 5 2\n",
+         "the game would refuse a particle block of effect 1, container 1"},
         {"effect\ncontainer\nparticles\nelement quad\nburst 2\n",
          "a burst emitter into element 2, which its effect does not have"},
         {"effect\ncontainer\nparticles\nburst 1\nlayer 3\n", "line 5: unknown burst line \"layer\""},

@@ -169,6 +169,19 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
                              : TextureFrames(static_cast<std::uint32_t>(v), numbers[0], rects);
         return true;
     }
+    if (key == "program") {
+        // program (<kind> <argument>)...: the attribute program's entries, in order.
+        if (w.size() < 3 || w.size() % 2 != 1) return *why = "program <kind> <argument>...", false;
+        item.program.clear();
+        for (std::size_t i = 1; i < w.size(); i += 2) {
+            unsigned long kind = 0, argument = 0;
+            if (!Whole(w[i], &kind) || kind > 19 || !Whole(w[i + 1], &argument) || argument > 75) {
+                return *why = "program <kind 0-19> <argument 0-75>...", false;
+            }
+            item.program.emplace_back(static_cast<std::int16_t>(kind), static_cast<std::int16_t>(argument));
+        }
+        return true;
+    }
     if (key == "volume-test") {
         // volume-test <kind 0-4> <step mask> <shape kind 0-10> <the shape's parameters>...
         unsigned long mask = 0, shape = 0;

@@ -28,6 +28,7 @@
 //         compute 4 0x40 NAME   an expression operator of a named expression given before it
 //         faded-alpha 0x33      the alpha byte from the alpha float and the fade level
 //         wrap 8 0x33           the next operator is held by a wrapper of this kind and dest
+//         program 10 3 5 1      the attribute program: (kind, argument) pairs run at birth
 //         volume-test 4 0 1 8 4 8
 //                               a volume test: its kind, step mask, shape kind and the shape's
 //                               parameters (placed where the effect is)

@@ -46,6 +46,7 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     const auto table = a.NewLabel();
     const auto frames = a.NewLabel();
     const auto volume = a.NewLabel();
+    const auto program = a.NewLabel();
     std::vector<BlockAssembler::Label> ops;
     for (std::size_t i = 0; i < e.operators.size(); ++i) ops.push_back(a.NewLabel());
     a.U32(static_cast<std::uint32_t>(drawing ? kDrawingSize : kParameterSize));
@@ -55,7 +56,11 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     a.U32(e.columns);
     a.OffsetTo(tmpl);
     a.U32(0);  // the owner, filled in by the block writer
-    a.U32(0);  // no attribute program
+    if (e.program.empty()) {
+        a.U32(0);  // no attribute program
+    } else {
+        a.OffsetTo(program);
+    }
     for (const std::int32_t offset : e.attributes) a.U32(static_cast<std::uint32_t>(offset));
     while (a.Size() < 0x158) a.U32(0);
     a.U32(0xFFFFFFFFu);  // not registered
@@ -113,6 +118,14 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.AlignTo(8);
         a.Place(volume);
         a.Bytes(e.volumeTest);
+    }
+    if (!e.program.empty()) {
+        a.Place(program);
+        a.U32(static_cast<std::uint32_t>(e.program.size()));
+        for (const auto& [kind, argument] : e.program) {
+            a.U16(static_cast<std::uint16_t>(kind));
+            a.U16(static_cast<std::uint16_t>(argument));
+        }
     }
     a.AlignTo(8);
     return a.Finish(out);

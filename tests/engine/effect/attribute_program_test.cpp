@@ -1,0 +1,186 @@
+// Attribute programs: the colour conversions, the partner table, the birth and restart orders of
+// the kinds that exist, frames taken at birth, and the load check of programs.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/effect/attach_frame.h"
+#include "engine/effect/attribute_program.h"
+#include "engine/effect/continuous_emitter.h"
+#include "engine/effect/particle_emitter.h"
+#include "engine/system/matrix.h"
+#include "tests/engine/effect/element_fixture.h"
+#include "tools/databuild/fx_expression.h"
+
+namespace {
+
+using vhgl::S_MATRIX;
+
+TEST(AttributeProgram, ColourBytesAndChannelFloatsConvertBothWays) {
+    const struct {
+        std::uint8_t byte;
+        float value;
+    } toFloat[] = {{0, 0.0f}, {1, 17.0f / 4096}, {128, 2057.0f / 4096}, {255, 1.0f}};
+    for (const auto& c : toFloat) EXPECT_EQ(vhgl::ColourByteToFloat(c.byte), c.value) << int{c.byte};
+    const struct {
+        float value;
+        std::uint8_t byte;
+    } toByte[] = {{2057.0f / 4096, 128}, {1.0f, 255}, {1.2f, 255}, {-0.1f, 0}, {0.001f, 0},
+                  {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 255}};
+    for (const auto& c : toByte) EXPECT_EQ(vhgl::ColourFloatToByte(c.value), c.byte) << c.value;
+}
+
+TEST(AttributeProgram, PartnersPairBothWaysAndSomeOnlyOneWay) {
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{7, 19}, {9, 20}, {17, 26}, {28, 43}, {41, 56},
+                                                               {63, 68}, {67, 72}}) {
+        EXPECT_EQ(vhgl::PartnerField(a), b);
+        EXPECT_EQ(vhgl::PartnerField(b), a);
+    }
+    EXPECT_EQ(vhgl::PartnerField(8), 7);
+    EXPECT_EQ(vhgl::PartnerField(13), 12);
+    EXPECT_EQ(vhgl::PartnerField(61), 48);
+    EXPECT_EQ(vhgl::PartnerField(62), 49);
+    for (const int none : {0, 6, 12, 18, 27, 42, 57, 60, 73, 75, 76, -1}) EXPECT_EQ(vhgl::PartnerField(none), -1) << none;
+}
+
+// A billboard of 0x180-byte particles with the program's fields.
+class ProgramTest : public zorel::test::ElementTest {
+protected:
+    static constexpr std::int32_t kRed = 0x80, kA = 0x84, kOne = 0x88, kB = 0x8C, kRotation = 0x90,
+                                  kSecond = 0xD0, kInverse = 0x110, kFrame = 0x158;
+    static databuild::ElementItem Item(std::vector<std::pair<std::int16_t, std::int16_t>> program) {
+        databuild::ElementItem item = zorel::test::Billboard();
+        item.particleTemplate = zorel::test::ParticleTemplate(0x180);
+        item.attributes[27] = kFrame;
+        item.attributes[1] = 0x30;
+        item.attributes[36] = kRed;
+        item.attributes[28] = kA;
+        item.attributes[41] = kOne;
+        item.attributes[4] = kB;
+        item.attributes[7] = kRotation;
+        item.attributes[19] = kSecond;
+        item.attributes[8] = kInverse;
+        item.attributes[43] = 0x40;
+        item.program = std::move(program);
+        return item;
+    }
+    // An emitter whose parameters A and B are constants, in a buffer of its own.
+    vhgl::S_PARTICLE_EMITTER* Emitter() {
+        buffer_.assign(4096, 0);
+        auto* e = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer_.data());
+        std::size_t used = sizeof(vhgl::S_PARTICLE_EMITTER);
+        for (const auto& [word, text] : {std::pair{&e->paramA, "lit 4.5"}, std::pair{&e->paramB, "lit -2.0"}}) {
+            std::vector<std::uint32_t> record;
+            std::string error;
+            EXPECT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, text, &record, &error));
+            std::memcpy(buffer_.data() + used, record.data(), 4 * record.size());
+            *word = static_cast<std::int32_t>(buffer_.data() + used - reinterpret_cast<std::uint8_t*>(word));
+            used += 4 * record.size();
+        }
+        return e;
+    }
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(4096);
+};
+
+TEST_F(ProgramTest, BirthRunsInListOrderAndRestartInReverse) {
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({{10, 0}, {5, 1}, {5, 0}, {5, 5}, {13, 19}, {13, 7}, {12, 8}}));
+    ASSERT_NE(e, nullptr);
+    S_MATRIX turn = vhgl::MatrixRotationAxis({0.0f, 0.0f, 1.0f}, 0.5f);
+    turn.m[3][0] = 3.0f;
+    turn.m[3][1] = -1.0f;
+    std::memcpy(e->Template() + kRotation, &turn, sizeof turn);
+    std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<float>(p, kRed), vhgl::ColourByteToFloat(0x80)) << "the red byte of 0xC8804020";
+    EXPECT_EQ(Get<float>(p, kA), 4.5f);
+    EXPECT_EQ(Get<float>(p, kB), -2.0f);
+    EXPECT_EQ(Get<float>(p, kOne), 1.0f);
+    EXPECT_EQ(std::memcmp(p + kRotation, &turn, sizeof turn), 0);
+    EXPECT_EQ(std::memcmp(p + kSecond, &turn, sizeof turn), 0);
+    const S_MATRIX inverse = Get<S_MATRIX>(p, kInverse);
+    const S_MATRIX product = vhgl::MatrixMultiply(turn, inverse);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product.m[i / 4][i % 4], i % 5 == 0 ? 1.0f : 0.0f, 1e-6f) << i;
+
+    // The restart runs (12, 8), (13, 7), (13, 19), ...: field 7 takes 19's value first.
+    const S_MATRIX other = vhgl::MatrixRotationAxis({1.0f, 0.0f, 0.0f}, 1.0f);
+    Set(p, kSecond, other);
+    Set(p, kRed, 1.2f);
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(std::memcmp(p + kRotation, &other, sizeof other), 0);
+    EXPECT_EQ(std::memcmp(p + kSecond, &other, sizeof other), 0);
+    EXPECT_EQ(p[0x30 + 2], 255) << "the red float written back";
+    EXPECT_EQ(Get<float>(p, kA), 4.5f) << "a scalar entry has no restart";
+    vhgl::KillParticle(e, p);
+}
+
+TEST_F(ProgramTest, AnEmptyProgramLeavesTheTemplatesValues) {
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({}));
+    ASSERT_NE(e, nullptr);
+    Set(e->Template(), kA, 7.0f);
+    std::uint8_t* p = vhgl::SpawnParticle(e, nullptr, nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<float>(p, kA), 7.0f);
+    EXPECT_EQ(std::memcmp(p + 0x20, e->Template() + 0x20, 0x34 - 0x20), 0);
+}
+
+TEST_F(ProgramTest, ParticlesBornInAFrameHoldItUntilTheyDie) {
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({{4, 0}}));
+    ASSERT_NE(e, nullptr);
+    std::vector<std::uint8_t> buffer(1u << 16);
+    auto* emitter = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer.data());
+    std::vector<std::uint32_t> record;
+    std::string error;
+    ASSERT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, "lit 3.0", &record, &error));
+    std::memcpy(buffer.data() + 256, record.data(), 4 * record.size());
+    emitter->count = 256 - 36;
+    const std::ptrdiff_t reach = reinterpret_cast<std::uint8_t*>(e) - reinterpret_cast<std::uint8_t*>(&emitter->target);
+    if (std::llabs(reach) >= (1ll << 31)) GTEST_SKIP() << "the element lies out of a record word's reach";
+    emitter->target = static_cast<std::int32_t>(reach);
+    vhgl::S_CONTINUOUS_EMITTER context{};
+    vhgl::InitEmitterContext(&context);
+    const S_MATRIX at = vhgl::MatrixIdentity();
+    vhgl::EmitAtFrame(emitter, at, vhgl::S_VECTOR4{0, 0, 0, 1}, &context);
+    EXPECT_EQ(context.frame.refCount, 3u);
+    // A burst asked for by message has a context of its own for the call: its particles are
+    // born in no frame.
+    const float point[4] = {0, 0, 0, 1};
+    const vhgl::S_EMIT_REQUEST request{1, 1 | 4, {}, point, point};
+    vhgl::EmitFromMessage(emitter, request);
+    EXPECT_EQ(Live(e), 6);
+    vhgl::RestartElement(e);
+    EXPECT_EQ(context.frame.refCount, 3u) << "a restart drops no frames";
+}
+
+TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
+    EXPECT_NE(Load({Item({{0, 10}, {1, 15}, {2, 2}, {4, 0}, {5, 1}, {10, 3}, {11, 3}, {13, 19}, {17, 0}, {19, 4}})}),
+              nullptr);
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::int16_t, std::int16_t>> program;
+        int field = -1;
+        std::int32_t offset = -1;
+    } cases[] = {
+        {"a kind past the table", {{20, 0}}},
+        {"a negative kind", {{-1, 0}}},
+        {"an argument past its kind's table", {{5, 8}}},
+        {"an initialiser past its table", {{0, 11}}},
+        {"a field the particles lack", {{5, 2}}},
+        {"a copy without a partner", {{13, 5}}},
+        {"a copy reaching over the frame's reference", {{13, 28}}, 28, kFrame - 0x3C},
+        {"a write into the pool's head", {{5, 1}}, 28, 0x10},
+        {"a frame kept where there is no slot", {{4, 0}}, 27, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        databuild::ElementItem item = Item(c.program);
+        if (c.field >= 0) item.attributes[static_cast<std::size_t>(c.field)] = c.offset;
+        EXPECT_EQ(Load({item}), nullptr);
+    }
+}
+
+}  // namespace
