@@ -225,7 +225,9 @@ extern const S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount];
 // A free particle made live (flags 7) in the first page that has one, a new page made when all
 // are full and a growth bit allows it; null when none can be had.
 [[nodiscard]] std::uint8_t* TakeParticle(S_EFFECT_ELEMENT* element);
-// A particle for an emitter: taken, its shuffle value set, stepped once by t.
+// A particle for an emitter: taken, filled from the template, given its first values by the
+// element's birth program (the spawn argument is the frame it is born in, or 0), its shuffle value
+// set, stepped once by t.
 [[nodiscard]] std::uint8_t* SpawnParticle(S_EFFECT_ELEMENT* element, const void* emitter, const S_MATRIX* placement,
                                           const S_VECTOR4* position, std::uintptr_t spawnArgument, float t);
 // The kill sequence: the birth frame's reference given back, the attachment removed, the record
