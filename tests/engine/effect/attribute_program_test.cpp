@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,12 +132,16 @@ TEST_F(ProgramTest, AnEmptyProgramLeavesTheTemplatesValues) {
 TEST_F(ProgramTest, ParticlesBornInAFrameHoldItUntilTheyDie) {
     vhgl::S_EFFECT_ELEMENT* e = One(Item({{4, 0}}));
     ASSERT_NE(e, nullptr);
-    std::vector<std::uint8_t> buffer(1u << 16);
-    auto* emitter = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer.data());
+    // Mapped like the arena, so that a record word reaches the element.
+    constexpr std::size_t kBytes = 1u << 20;
+    const std::unique_ptr<std::uint8_t, void (*)(void*)> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(64, kBytes)),
+                                                                 std::free);
+    std::memset(buffer.get(), 0, kBytes);
+    auto* emitter = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer.get());
     std::vector<std::uint32_t> record;
     std::string error;
     ASSERT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, "lit 3.0", &record, &error));
-    std::memcpy(buffer.data() + 256, record.data(), 4 * record.size());
+    std::memcpy(buffer.get() + 256, record.data(), 4 * record.size());
     emitter->count = 256 - 36;
     const std::ptrdiff_t reach = reinterpret_cast<std::uint8_t*>(e) - reinterpret_cast<std::uint8_t*>(&emitter->target);
     if (std::llabs(reach) >= (1ll << 31)) GTEST_SKIP() << "the element lies out of a record word's reach";
