@@ -7,6 +7,7 @@
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/particle_emitter.h"
+#include "engine/effect/particle_initialisers.h"
 
 namespace vhgl {
 
@@ -98,6 +99,8 @@ void RigidInverse(S_EFFECT_ELEMENT* e, Particle p, int a) {
 // template steps; until those exist they leave the particle as the template made it.
 void BirthLater(S_EFFECT_ELEMENT*, Particle, const S_SPAWN_REQUEST&, int) {}
 
+void BirthInitialiser(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { RunBirthInitialiser(a, e, p, r); }
+
 void BirthFrame(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int) {
     std::uint8_t* slot = Field(e, p, kFrameField);
     if (slot == nullptr) return;
@@ -135,7 +138,7 @@ void BirthAttachment(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST&, in
 }
 
 constexpr BirthOp kBirthOps[kBirthKindCount] = {
-    BirthLater, BirthLater, BirthLater, BirthLater, BirthFrame, BirthScalar, BirthLater, BirthLater, BirthLater,
+    BirthInitialiser, BirthLater, BirthLater, BirthLater, BirthFrame, BirthScalar, BirthLater, BirthLater, BirthLater,
     BirthLater, BirthChannel, BirthMultiplier, BirthCopy<RigidInverse>, BirthCopy<CopyPartner<64>>,
     BirthCopy<CopyPartner<16>>, BirthCopy<CopyPartner<4>>, BirthLater, BirthAttachment, BirthLater, BirthLater,
 };
@@ -143,6 +146,7 @@ constexpr BirthOp kBirthOps[kBirthKindCount] = {
 // --- restart kinds ---
 
 void RestartNothing(S_EFFECT_ELEMENT*, Particle, int) {}
+void RestartTimers(S_EFFECT_ELEMENT* e, Particle p, int a) { RunRestartTimerReset(a, e, p); }
 
 void RestartChannel(S_EFFECT_ELEMENT* e, Particle p, int a) {
     std::uint8_t* colour = Field(e, p, kColourField);
@@ -153,9 +157,9 @@ void RestartChannel(S_EFFECT_ELEMENT* e, Particle p, int a) {
     colour[kChannelByte[a]] = ColourFloatToByte(f);
 }
 
-// Kinds 0 and 1 re-derive what their birth operations made; they come with those.
+// Kind 1 re-derives what its birth operation made; it comes with that.
 constexpr RestartOp kRestartOps[kRestartKindCount] = {
-    RestartNothing, RestartNothing, RestartNothing, RestartNothing, RestartNothing, RestartNothing,
+    RestartTimers,  RestartNothing, RestartNothing, RestartNothing, RestartNothing, RestartNothing,
     RestartNothing, RestartNothing, RestartNothing, RestartNothing, RestartChannel, RestartNothing,
     RigidInverse,   CopyPartner<64>, CopyPartner<16>, CopyPartner<4>, RestartNothing, RestartNothing,
 };
@@ -233,6 +237,13 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
         if (kArguments[kind] >= 0 && a >= kArguments[kind]) return false;
         bool sound = true;
         switch (kind) {
+            case 0: {
+                // The layout's fixed fields: a layout still to come is refused.
+                const std::int32_t extent = InitialiserExtent(a);
+                sound = extent < 0 || (extent > 0 && extent <= static_cast<std::int64_t>(recordSize) &&
+                                       (frameRef < 0 || frameRef >= extent));
+                break;
+            }
             case 4:
                 sound = frameRef >= kRecordHead;
                 break;

@@ -225,6 +225,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     // Attribute offsets inside the record or -1. The particle's reference to its birth frame is a
     // pointer the kill follows: no other field lies on it and the template holds none.
     const std::int32_t frameRef = ReadI32(e + 0x20 + 4 * kSlotFrameRef);
+    if (frameRef >= 0 && frameRef < static_cast<std::int32_t>(kParticleHead)) return false;  // the pool's bytes
     for (int slot = 0; slot < kAttributeSlotCount; ++slot) {
         const std::int32_t offset = ReadI32(e + 0x20 + 4 * slot);
         if (offset == -1) continue;

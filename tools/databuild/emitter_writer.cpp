@@ -50,7 +50,10 @@ bool WriteBurstEmitter(const BurstEmitterItem& e, std::string* out, std::string*
     Put(&s, 124, 1.0f);
     if (!Parameter(&s, 36, vhgl::ExprType::kScalar, e.count, error)) return false;
     if (!e.placement.empty() && !Parameter(&s, 40, vhgl::ExprType::kMatrix, e.placement, error)) return false;
-    for (const auto& [field, text] : e.scalars) {
+    // The colour multipliers are 1 unless given.
+    std::map<std::uint32_t, std::string> scalars = e.scalars;
+    for (std::uint32_t field = 92; field <= 104; field += 4) scalars.emplace(field, "lit 1.0");
+    for (const auto& [field, text] : scalars) {
         if (!IsScalarField(field)) {
             *error = "no scalar parameter at " + std::to_string(field);
             return false;

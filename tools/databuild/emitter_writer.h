@@ -10,7 +10,8 @@ namespace databuild {
 
 // Fields by the record word's offset: scalars in the expression notation (count at 36, angle 52,
 // offset scale 60, A-F, rate and the colours 64-104), the placement (40) a matrix expression,
-// shapes (44 direction, 48 axis, 56 offset) whole shape records.
+// shapes (44 direction, 48 axis, 56 offset) whole shape records. Colour multipliers not given
+// are written as 1.
 struct BurstEmitterItem {
     int targetElement = -1;  // index in the block's element list; -1 for none
     std::uint32_t flags = 0;

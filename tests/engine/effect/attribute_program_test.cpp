@@ -14,6 +14,8 @@
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/continuous_emitter.h"
 #include "engine/effect/particle_emitter.h"
+#include "engine/effect/particle_initialisers.h"
+#include "engine/effect/texture_frames.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/effect/element_fixture.h"
 #include "tools/databuild/fx_expression.h"
@@ -75,7 +77,10 @@ protected:
         buffer_.assign(4096, 0);
         auto* e = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer_.data());
         std::size_t used = sizeof(vhgl::S_PARTICLE_EMITTER);
-        for (const auto& [word, text] : {std::pair{&e->paramA, "lit 4.5"}, std::pair{&e->paramB, "lit -2.0"}}) {
+        for (const auto& [word, text] :
+             {std::pair{&e->paramA, "lit 4.5"}, std::pair{&e->paramB, "lit -2.0"}, std::pair{&e->colour[0], "lit 2.0"},
+              std::pair{&e->colour[1], "lit 0.5"}, std::pair{&e->colour[2], "lit -1.0"},
+              std::pair{&e->colour[3], "lit 1.0"}}) {
             std::vector<std::uint32_t> record;
             std::string error;
             EXPECT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, text, &record, &error));
@@ -161,6 +166,50 @@ TEST_F(ProgramTest, ParticlesBornInAFrameHoldItUntilTheyDie) {
     EXPECT_EQ(context.frame.refCount, 3u) << "a restart drops no frames";
 }
 
+TEST(ParticleInitialisers, MeshChoicesPickByWeightAndBucket) {
+    const float w[3] = {0.2f, 0.3f, 0.5f};
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 3, 0.6f), 1);  // 0.5 is not above 0.6; 0.3 is above 0.1
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 3, 0.1f), 2);
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 3, 5.0f), 2);
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 0, 0.5f), -1);
+    const float b[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_EQ(vhgl::PickBucketValue(b, 4, 0.1f), 0.0f);
+    EXPECT_EQ(vhgl::PickBucketValue(b, 4, 0.8f), 3.0f);
+    EXPECT_EQ(vhgl::PickBucketValue(b, 4, 1.0f), 4.0f);
+}
+
+TEST_F(ProgramTest, TheSpriteInitialiserStartsPatternFramesAndColour) {
+    databuild::ElementItem item = Item({{0, 0}});
+    item.frames = databuild::TextureFrames(2, 4.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
+    Set(reinterpret_cast<std::uint8_t*>(item.particleTemplate.data()), 0x2C, std::uint16_t{2});
+    vhgl::S_EFFECT_ELEMENT* e = One(item);
+    ASSERT_NE(e, nullptr);
+    vhgl::S_PARTICLE_EMITTER* emitter = Emitter();
+    emitter->patternOffset = 65535;
+    emitter->frameBase = 1;
+    std::uint8_t* p = vhgl::SpawnParticle(e, emitter, nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<std::uint16_t>(p, 0x2C), 1) << "65535 + 2 kept to 16 bits";
+    // The template's colour 0xC8804020: blue 0x20, green 0x40, red 0x80, alpha 0xC8.
+    EXPECT_EQ(p[0x32], 255) << "red 128 x 2 clamped";
+    EXPECT_EQ(p[0x31], 32) << "green 64 x 0.5";
+    EXPECT_EQ(p[0x30], 0) << "blue x -1";
+    EXPECT_EQ(p[0x33], 0xC8);
+    const auto state = Get<vhgl::S_FRAME_STATE>(p, 0x60);
+    EXPECT_EQ(state.age, 0.0f);
+    vhgl::S_FRAME_RECT expected{};
+    const vhgl::S_TEXTURE_FRAMES* anim = e->FrameAnimation();
+    vhgl::FrameModeOps(anim).frameRect(anim, &expected, static_cast<std::uint32_t>(state.current), 0.0f);
+    const auto rect = Get<vhgl::S_FRAME_RECT>(p, 0x40);
+    EXPECT_EQ(std::memcmp(&rect, &expected, sizeof rect), 0);
+    // A restart puts the animation back at its start.
+    Set(p, 0x64, 7.5f);
+    Set(p, 0x6C, 3.0f);
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(Get<float>(p, 0x64), static_cast<float>(Get<std::uint32_t>(p, 0x60)));
+    EXPECT_EQ(Get<float>(p, 0x6C), 0.0f);
+}
+
 TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
     EXPECT_NE(Load({Item({{0, 10}, {1, 15}, {2, 2}, {4, 0}, {5, 1}, {10, 3}, {11, 3}, {13, 19}, {17, 0}, {19, 4}})}),
               nullptr);
@@ -174,11 +223,14 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a negative kind", {{-1, 0}}},
         {"an argument past its kind's table", {{5, 8}}},
         {"an initialiser past its table", {{0, 11}}},
+        {"an initialiser of a layout still to come", {{0, 2}}},
+        {"an initialiser over the frame's reference", {{0, 0}}, 27, 0x60},
         {"a field the particles lack", {{5, 2}}},
         {"a copy without a partner", {{13, 5}}},
         {"a copy reaching over the frame's reference", {{13, 28}}, 28, kFrame - 0x3C},
         {"a write into the pool's head", {{5, 1}}, 28, 0x10},
         {"a frame kept where there is no slot", {{4, 0}}, 27, -1},
+        {"a frame's reference in the pool's bytes", {}, 27, 0x18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
