@@ -8,6 +8,7 @@
 #include "engine/effect/effect_element.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/particle_initialisers.h"
+#include "engine/effect/placement_steps.h"
 
 namespace vhgl {
 
@@ -101,6 +102,10 @@ void BirthLater(S_EFFECT_ELEMENT*, Particle, const S_SPAWN_REQUEST&, int) {}
 
 void BirthInitialiser(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { RunBirthInitialiser(a, e, p, r); }
 
+void BirthPlacement(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { PlaceAtBirth(a, e, p, r); }
+void BirthVelocity(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { StartVelocity(a, e, p, r); }
+void BirthOffset(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { StartOffset(a, e, p, r); }
+
 void BirthFrame(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int) {
     std::uint8_t* slot = Field(e, p, kFrameField);
     if (slot == nullptr) return;
@@ -138,7 +143,7 @@ void BirthAttachment(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST&, in
 }
 
 constexpr BirthOp kBirthOps[kBirthKindCount] = {
-    BirthInitialiser, BirthLater, BirthLater, BirthLater, BirthFrame, BirthScalar, BirthLater, BirthLater, BirthLater,
+    BirthInitialiser, BirthPlacement, BirthVelocity, BirthOffset, BirthFrame, BirthScalar, BirthLater, BirthLater, BirthLater,
     BirthLater, BirthChannel, BirthMultiplier, BirthCopy<RigidInverse>, BirthCopy<CopyPartner<64>>,
     BirthCopy<CopyPartner<16>>, BirthCopy<CopyPartner<4>>, BirthLater, BirthAttachment, BirthLater, BirthLater,
 };
@@ -147,6 +152,7 @@ constexpr BirthOp kBirthOps[kBirthKindCount] = {
 
 void RestartNothing(S_EFFECT_ELEMENT*, Particle, int) {}
 void RestartTimers(S_EFFECT_ELEMENT* e, Particle p, int a) { RunRestartTimerReset(a, e, p); }
+void RestartPlacement(S_EFFECT_ELEMENT* e, Particle p, int a) { PlaceAtRestart(a, e, p); }
 
 void RestartChannel(S_EFFECT_ELEMENT* e, Particle p, int a) {
     std::uint8_t* colour = Field(e, p, kColourField);
@@ -157,9 +163,8 @@ void RestartChannel(S_EFFECT_ELEMENT* e, Particle p, int a) {
     colour[kChannelByte[a]] = ColourFloatToByte(f);
 }
 
-// Kind 1 re-derives what its birth operation made; it comes with that.
 constexpr RestartOp kRestartOps[kRestartKindCount] = {
-    RestartTimers,  RestartNothing, RestartNothing, RestartNothing, RestartNothing, RestartNothing,
+    RestartTimers,  RestartPlacement, RestartNothing, RestartNothing, RestartNothing, RestartNothing,
     RestartNothing, RestartNothing, RestartNothing, RestartNothing, RestartChannel, RestartNothing,
     RigidInverse,   CopyPartner<64>, CopyPartner<16>, CopyPartner<4>, RestartNothing, RestartNothing,
 };
@@ -244,6 +249,15 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
                                        (frameRef < 0 || frameRef >= extent));
                 break;
             }
+            case 1:
+                for (const int field : PlacementFields(a).fields) sound = sound && (field < 0 || writable(field, field == 12 ? 64 : 16));
+                break;
+            case 2:
+                sound = writable(10, 16);
+                break;
+            case 3:
+                sound = writable(11, 16);
+                break;
             case 4:
                 sound = frameRef >= kRecordHead;
                 break;

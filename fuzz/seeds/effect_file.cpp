@@ -106,7 +106,7 @@ bool AddElements(zorel::fuzz::SeedSink& sink) {
             e.attributes[6] = 0x50;
             e.attributes[57] = 0x7C;
             e.attributes[1] = 0x30;
-            e.program = {{10, 3}, {11, 3}, {0, 2}, {1, 3}, {17, 0}, {10, 3}};
+            e.program = {{10, 3}, {11, 3}, {0, 9}, {1, 0}, {1, 12}, {17, 0}, {10, 3}};
             e.volumeTest = databuild::VolumeTestRecord(
                 kind + 2, kind, {0x111, 0, 0, 0, 1}, databuild::kIdentity16,
                 databuild::ShapeRecord(kind == 1 ? 1 : 0, databuild::kIdentity16, {0.5f, 4, -3, 3, 0, 3}));

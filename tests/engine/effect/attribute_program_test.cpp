@@ -13,6 +13,7 @@
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/continuous_emitter.h"
+#include "engine/effect/emitter_shape.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/particle_initialisers.h"
 #include "engine/effect/texture_frames.h"
@@ -55,10 +56,16 @@ TEST(AttributeProgram, PartnersPairBothWaysAndSomeOnlyOneWay) {
 class ProgramTest : public zorel::test::ElementTest {
 protected:
     static constexpr std::int32_t kRed = 0x80, kA = 0x84, kOne = 0x88, kB = 0x8C, kRotation = 0x90,
-                                  kSecond = 0xD0, kInverse = 0x110, kFrame = 0x158;
+                                  kSecond = 0xD0, kInverse = 0x110, kFrame = 0x158, kPosition = 0x160,
+                                  kVelocity = 0x170, kLocal = 0x180, kOffset = 0x190, kPlacement = 0x1A0;
     static databuild::ElementItem Item(std::vector<std::pair<std::int16_t, std::int16_t>> program) {
         databuild::ElementItem item = zorel::test::Billboard();
-        item.particleTemplate = zorel::test::ParticleTemplate(0x180);
+        item.particleTemplate = zorel::test::ParticleTemplate(0x200);
+        item.attributes[6] = kPosition;
+        item.attributes[10] = kVelocity;
+        item.attributes[9] = kLocal;
+        item.attributes[11] = kOffset;
+        item.attributes[12] = kPlacement;
         item.attributes[27] = kFrame;
         item.attributes[1] = 0x30;
         item.attributes[36] = kRed;
@@ -210,6 +217,83 @@ TEST_F(ProgramTest, TheSpriteInitialiserStartsPatternFramesAndColour) {
     EXPECT_EQ(Get<float>(p, 0x6C), 0.0f);
 }
 
+TEST_F(ProgramTest, PlacementPutsTheParticleWhereTheSpawnSays) {
+    using vhgl::S_VECTOR4;
+    const S_VECTOR4 at{4.0f, 5.0f, 6.0f, 1.0f};
+    S_MATRIX m = vhgl::MatrixIdentity();
+    m.m[3][0] = 3.0f;
+    m.m[3][1] = 3.0f;
+    m.m[3][2] = 3.0f;
+    const struct {
+        int variant;
+        S_VECTOR4 position, local;
+    } cases[] = {
+        {0, at, {}},
+        {1, at, at},
+        {5, at, {0, 0, 0, 1}},
+        {6, at, {1, 2, 3, 1}},  // P less M's translation
+        {7, at, {4, 5, 6, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        vhgl::S_EFFECT_ELEMENT* e = One(Item({{1, static_cast<std::int16_t>(c.variant)}}));
+        ASSERT_NE(e, nullptr);
+        std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), &m, &at, 0, 0.0f);
+        ASSERT_NE(p, nullptr);
+        const auto position = Get<S_VECTOR4>(p, kPosition);
+        const auto local = Get<S_VECTOR4>(p, kLocal);
+        EXPECT_EQ(std::memcmp(&position, &c.position, sizeof position), 0);
+        EXPECT_EQ(std::memcmp(&local, &c.local, sizeof local), 0);
+        // Without a frame a restart finds the particle where it was born.
+        Set(p, kPosition, S_VECTOR4{9, 9, 9, 1});
+        vhgl::ElementFuncs(e).restartParticle(e, p);
+        const auto again = Get<S_VECTOR4>(p, kPosition);
+        if (c.variant >= 5) {
+            EXPECT_EQ(std::memcmp(&again, &c.position, sizeof again), 0);
+        } else {
+            EXPECT_EQ(again.x, 9.0f) << "nothing to re-derive from";
+        }
+    }
+}
+
+TEST_F(ProgramTest, ParticlesStartWithTheSampledVelocityAndOffset) {
+    using vhgl::S_VECTOR4;
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({{2, 1}, {3, 2}}));
+    ASSERT_NE(e, nullptr);
+    vhgl::S_PARTICLE_EMITTER* emitter = Emitter();
+    // A point shape at (1, 0, 0) for the direction and at (0, 2, 0) for the offset, scale 1.5.
+    std::size_t used = 1024;
+    for (const auto& [word, y] : {std::pair{&emitter->direction, 0.0f}, std::pair{&emitter->offset, 2.0f}}) {
+        vhgl::S_EMITTER_SHAPE shape{};
+        vhgl::InitPointShape(&shape);
+        shape.matrix = vhgl::MatrixIdentity();
+        shape.matrix.m[3][0] = y == 0.0f ? 1.0f : 0.0f;
+        shape.matrix.m[3][1] = y;
+        std::memcpy(buffer_.data() + used, &shape, sizeof shape);
+        *word = static_cast<std::int32_t>(buffer_.data() + used - reinterpret_cast<std::uint8_t*>(word));
+        vhgl::BindShapeOps(reinterpret_cast<vhgl::S_EMITTER_SHAPE*>(buffer_.data() + used));
+        used += 128;
+    }
+    std::vector<std::uint32_t> record;
+    std::string error;
+    ASSERT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, "lit 1.5", &record, &error));
+    std::memcpy(buffer_.data() + used, record.data(), 4 * record.size());
+    emitter->offsetScale = static_cast<std::int32_t>(buffer_.data() + used -
+                                                     reinterpret_cast<std::uint8_t*>(&emitter->offsetScale));
+    emitter->directionScale = 2.0f;
+    emitter->baseVelocity = {0.0f, 0.0f, 1.0f, 0.0f};
+    const S_MATRIX quarter = vhgl::MatrixRotationAxis({0.0f, 0.0f, 1.0f}, 1.5707964f);  // +x to +y
+    const S_VECTOR4 at{0, 0, 0, 1};
+    std::uint8_t* p = vhgl::SpawnParticle(e, emitter, &quarter, &at, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    const auto v = Get<S_VECTOR4>(p, kVelocity);
+    EXPECT_NEAR(v.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(v.y, 2.0f, 1e-6f);
+    EXPECT_EQ(v.z, 1.0f);
+    const auto o = Get<S_VECTOR4>(p, kOffset);
+    EXPECT_EQ(o.y, 3.0f) << "variant 2 leaves the sample unturned";
+}
+
 TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
     EXPECT_NE(Load({Item({{0, 10}, {1, 15}, {2, 2}, {4, 0}, {5, 1}, {10, 3}, {11, 3}, {13, 19}, {17, 0}, {19, 4}})}),
               nullptr);
@@ -231,6 +315,8 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a write into the pool's head", {{5, 1}}, 28, 0x10},
         {"a frame kept where there is no slot", {{4, 0}}, 27, -1},
         {"a frame's reference in the pool's bytes", {}, 27, 0x18},
+        {"a placement without its local position", {{1, 6}}, 9, -1},
+        {"a velocity without its field", {{2, 0}}, 10, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
