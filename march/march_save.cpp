@@ -209,7 +209,7 @@ void RebuildMarchState() {
         place->hostileContacts.clear();
         place->friendlyContacts.clear();
     }
-    GetBattlefieldManager().Clear();
+    GetBattlefieldManager().Reset();
     CNodeManager& graph = GetNodeManager();
     for (std::uint32_t e = 0; e < graph.GetElementCount(); ++e) graph.ArmiesPerElement().Empty(e);
 }

@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr int kBattleStageCount = 90;
-
 CGunzeiManager g_markers;
+SBattleResolution g_resolution;
 
 }  // namespace
 
@@ -21,17 +20,13 @@ void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army
     if (formation != nullptr) formation->flags &= ~0x3u;
 }
 
-CBattleBase* GetBattleBaseOf(const CBattlefield* battlefield) {
-    if (battlefield == nullptr || battlefield->battleBase >= CBattleBase::kCount) return nullptr;
-    return &GetGameData().battleBases[battlefield->battleBase];
+void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
+    g_resolution = SBattleResolution{&battlefield, winner, battleMode, g_resolution.count + 1};
 }
 
-int GetBattleBaseStageId(const CBattleBase& base) { return base.byteA < kBattleStageCount ? base.byteA : -1; }
+const SBattleResolution& GetLastBattleResolution() { return g_resolution; }
 
-int GetBattleBaseStrength(const CBattleBase& base, int side) {
-    return side == 0 || side == 1 ? base.GetTaikyuu(static_cast<unsigned>(side)) : 0;
+void ResetMarchPlay() {
+    g_markers = CGunzeiManager{};
+    g_resolution = SBattleResolution{};
 }
-
-void ResolveBattleSide(int side, CBattlefield& battlefield, int /*flag*/) { battlefield.resolvedSide = side; }
-
-void ResetMarchPlay() { g_markers = CGunzeiManager{}; }

@@ -44,15 +44,16 @@ public:
 // Flag word bit of an army's map object: the player has been asked about its battle.
 inline constexpr std::uint32_t kGunzeiFlagAsked = 0x200;
 
-// The battle base of a battlefield; null for none or an id of 500 or more.
-[[nodiscard]] CBattleBase* GetBattleBaseOf(const CBattlefield* battlefield);
-// The battle stage the base is fought on (its stage byte), -1 when 90 or more.
-[[nodiscard]] int GetBattleBaseStageId(const CBattleBase& base);
-// A side's strength word (0-5000).
-[[nodiscard]] int GetBattleBaseStrength(const CBattleBase& base, int side);
-
-// Resolves a side of the battle on the map (1 the first side, 0 the second).
-void ResolveBattleSide(int side, CBattlefield& battlefield, int flag);
+// Resolves a battlefield for its winning side (0 or 1); the battle-mode flag says it was fought
+// in the battle mode. Until the outcome rules are built the resolution is only recorded.
+void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode);
+struct SBattleResolution {
+    const CBattlefield* battlefield = nullptr;
+    int winner = -1;
+    bool battleMode = false;
+    int count = 0;
+};
+[[nodiscard]] const SBattleResolution& GetLastBattleResolution();
 
 // For tests: the markers back to the start.
 void ResetMarchPlay();
