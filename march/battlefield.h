@@ -103,6 +103,8 @@ public:
     void Release();
     void RemoveButai(int unitId);
 
+    // The order in which the units of the record act, rebuilt.
+    void BuildUnitOrder();
     // The hour's battle on the map.
     void StepHour();
 

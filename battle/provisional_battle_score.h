@@ -1,0 +1,15 @@
+// Provisional: what the battle set-up on the map asks of the battle core, until it is built. The
+// score of a side's unit is the value last set (by a test), 20001 at first, which leaves a
+// unit's morale as it is; the siege weapons of a battle record are not filled.
+#pragma once
+
+class CBattleBase;
+class CButai;
+
+// The starting morale of the unit on the side of the record (null: no record); officer -1 none,
+// troop type -1 none.
+[[nodiscard]] int ScoreBattleBaseSide(const CBattleBase* record, int side, const CButai* unit, int officer, int troopType);
+void SetBattleBaseSideScore(int score);
+
+// The siege weapons of the record, for a place when the flag is set.
+void SetUpBattleBaseWeapons(CBattleBase* record, bool forPlace, const CButai* unit);
