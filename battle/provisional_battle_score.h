@@ -13,3 +13,12 @@ void SetBattleBaseSideScore(int score);
 
 // The siege weapons of the record, for a place when the flag is set.
 void SetUpBattleBaseWeapons(CBattleBase* record, bool forPlace, const CButai* unit);
+
+// The merit of a side's slot for damage dealt and taken: counted until the battle core is built.
+void CreditDamageDealt(int side, int slot, int damage);
+void ChargeDamageTaken(int side, int slot, int damage);
+struct SBattleMeritCalls {
+    int dealt = 0;
+    int taken = 0;
+};
+[[nodiscard]] SBattleMeritCalls& GetBattleMeritCalls();

@@ -317,8 +317,6 @@ void CBattlefield::RemoveButai(int unitId) {
     }
 }
 
-void CBattlefield::StepHour() {}
-
 // ---- the manager ----
 
 bool CBattlefieldManager::SetUp() {

@@ -6,6 +6,7 @@
 // place's defenders. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -105,12 +106,29 @@ public:
 
     // The order in which the units of the record act, rebuilt.
     void BuildUnitOrder();
-    // The hour's battle on the map.
+    // The hour's battle on the map: the unit at the hour's position in the order acts.
     void StepHour();
+    // Siege-weapon entry i (0-14) of the side: present, its kind (-1 none), its strength.
+    [[nodiscard]] bool HasSlotWeapon(int side, int i) const;
+    [[nodiscard]] int GetSlotWeaponKind(int side, int i) const;
+    [[nodiscard]] int GetSlotWeaponCount(int side, int i) const;
+    [[nodiscard]] bool HasWeaponForEntry(const SBattleUnitEntry& entry) const;
+    // The unit sets its siege weapon up (its action of the hour); false when it does not.
+    bool TryDeployWeapon(CButai& unit, const SBattleUnitEntry& entry);
+    // The blow of the unit against a camp, wall or siege weapon, at most cap.
+    [[nodiscard]] int GetSiegeDamage(int cap, const CButai* unit, const SBattleUnitEntry& entry) const;
 
     [[nodiscard]] bool IsEnded() const { return (flags & kFlagEnded) != 0; }
     [[nodiscard]] bool IsTown() const { return (flags & kFlagTown) != 0; }
 
+private:
+    void ActUnit(std::size_t position, int stage);
+    void AttackCamp(SBattleUnitEntry& entry, unsigned camp, const std::vector<unsigned>& walls);
+    void FightUnits(std::size_t position, bool weaponsOpen);
+    bool UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
+    void Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
+
+public:
     std::int16_t battleBaseId = -1;
     std::uint32_t flags = 0;
     std::vector<SBattleUnitEntry> unitOrder;
