@@ -356,6 +356,18 @@ void CBattlefieldManager::Reset() {
     current_ = nullptr;
 }
 
+void CBattlefieldManager::Discard() {
+    if (!IsSetUp()) return;
+    while (CBattlefield* battlefield = activeHead_) {
+        FreeList(*battlefield);
+        battlefield->battleBaseId = -1;
+        battlefield->flags = 0;
+        battlefield->unitOrder.clear();
+        Unlink(battlefield);
+    }
+    current_ = nullptr;
+}
+
 void CBattlefieldManager::FreePool() {
     battlefields_.reset();
     nodes_.reset();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
 class CBattleBase;
 class CButai;
 class CGunzeiFunc;
@@ -152,6 +153,9 @@ public:
     // Every active battlefield released and back on the free list, no current battlefield.
     void Reset();
     void FreePool();
+    // Every active battlefield back on the free list as it stands: no member, record or army
+    // is touched (the undoing of a failed load).
+    void Discard();
     [[nodiscard]] bool IsSetUp() const { return capacity_ != 0; }
 
     // A battlefield over a free battle record for the two armies. Until the battle set-up is
@@ -180,6 +184,9 @@ public:
     // Flag 0x40 on every active battlefield (the end of a strategy-loop pass).
     void ArmAll();
 
+    // The save section's body: written or read by the archive's mode.
+    bool Serialize(CArchive& archive);
+
     [[nodiscard]] CBattlefield* GetFirstActive() const { return activeHead_; }
     [[nodiscard]] int GetActiveCount() const { return activeCount_; }
 
@@ -192,6 +199,7 @@ private:
     };
 
     CBattlefield* TakeFree();
+    SBattlefieldMember* AppendNode(CBattlefield& battlefield, CGunzeiFunc* army, int side);
     void Unlink(CBattlefield* battlefield);
     SMemberList& ListOf(const CBattlefield& battlefield) const;
     void FreeList(CBattlefield& battlefield);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/archive.h"
 #include "data/battle_base.h"
 #include "march/gunzei_func.h"
+#include "march/march_save.h"
 #include "march/play/march_play.h"
 #include "tests/march/march_fixture.h"
 
@@ -233,6 +235,64 @@ TEST_F(BattlefieldTest, ThePoolHoldsOneHundredTwentyEightAndCreationChangesNothi
     EXPECT_EQ(manager.GetActiveCount(), 0);
     EXPECT_FALSE(manager.CreateBattlefield(a_, nullptr));
     EXPECT_EQ(manager.GetActiveCount(), 0);
+}
+
+std::string WriteBattlefields() {
+    std::string bytes(4096, '\0');
+    CArchive archive;
+    EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    EXPECT_TRUE(SerializeBattlefieldManager(archive));
+    bytes.resize(archive.Position());
+    return bytes;
+}
+
+bool ReadBattlefields(const std::string& bytes) {
+    GetBattlefieldManager().Reset();
+    CArchive archive;
+    EXPECT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    return SerializeBattlefieldManager(archive);
+}
+
+TEST_F(BattlefieldTest, TheSaveSectionCarriesTheBattlefieldsTheirMembersAndTheCurrentOne) {
+    EXPECT_EQ(WriteBattlefields(), std::string(4, '\0')) << "none: the count 0";
+    CBattlefield* field = Open();
+    ASSERT_NE(field->AddMember(c_, 0), nullptr);
+    CBattlefield* town = GetBattlefieldManager().OpenBattlefield(-1);
+    town->flags |= CBattlefield::kFlagTown;
+    town->AddMember(b_, 1);
+    GetBattlefieldManager().SetWarBattlefield(field);
+    const std::string saved = WriteBattlefields();
+    EXPECT_EQ(saved.size(), 4u + 10 + 3 * 3 + 10 + 3);
+    EXPECT_EQ(static_cast<unsigned char>(saved[4 + 19]), 0xFF) << "a town battlefield names no record";
+
+    ASSERT_TRUE(ReadBattlefields(saved));
+    CBattlefieldManager& manager = GetBattlefieldManager();
+    ASSERT_EQ(manager.GetActiveCount(), 2);
+    CBattlefield* first = manager.GetFirstActive();
+    EXPECT_EQ(manager.GetWarBattlefield(), first) << "the battle mode's battlefield again";
+    EXPECT_EQ(first->battleBaseId, kBase);
+    EXPECT_EQ(first->unitOrder.size(), 2u) << "rebuilt from the record";
+    std::vector<CGunzeiFunc*> side0;
+    std::vector<CGunzeiFunc*> side1;
+    first->ListSideArmies(&side0, &side1);
+    EXPECT_EQ(side0, (std::vector<CGunzeiFunc*>{a_, c_}));
+    EXPECT_EQ(side1, std::vector<CGunzeiFunc*>{b_});
+    EXPECT_TRUE(first->next->IsTown());
+    EXPECT_EQ(first->next->battleBaseId, -1);
+    EXPECT_EQ(WriteBattlefields(), saved) << "save, load, save: the same bytes";
+}
+
+TEST_F(BattlefieldTest, ABattlefieldOrMemberCountBeyondTheBytesFailsTheLoad) {
+    Open();
+    std::string saved = WriteBattlefields();
+    std::string tooMany = saved;
+    tooMany[0] = 3;
+    EXPECT_FALSE(ReadBattlefields(tooMany));
+    EXPECT_EQ(GetBattlefieldManager().GetActiveCount(), 0) << "nothing read";
+    std::string members = saved;
+    members[4 + 6] = 40;
+    EXPECT_FALSE(ReadBattlefields(members));
+    EXPECT_FALSE(ReadBattlefields(saved.substr(0, saved.size() - 1))) << "cut short";
 }
 
 }  // namespace
