@@ -22,3 +22,13 @@ struct SBattleMeritCalls {
     int taken = 0;
 };
 [[nodiscard]] SBattleMeritCalls& GetBattleMeritCalls();
+
+// The retreat of a beaten unit and the victory reward of a winning slot (10 victory points,
+// at most 65535): counted until the battle core is built.
+void ApplyButaiRetreat(CBattleBase* record, CButai* unit);
+void AwardVictorySlot(int unitId, int side, CBattleBase* record, int slot);
+struct SBattleOutcomeCalls {
+    int retreats = 0;
+    int awards = 0;
+};
+[[nodiscard]] SBattleOutcomeCalls& GetBattleOutcomeCalls();

@@ -9,6 +9,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "march/army_launch.h"
+#include "march/battle_setup.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
@@ -423,10 +424,8 @@ bool CBattlefieldManager::CreateBattlefield(CGunzeiFunc* a, CGunzeiFunc* b) {
     if (record == nullptr || freeHead_ == nullptr) return false;
     CBattlefield* battlefield = OpenBattlefield(static_cast<int>(record - game.battleBases.data()));
     for (auto& side : record->butaiId) side.fill(-1);
-    // The set-up of the two sides is not built yet: the battlefield goes back.
-    battlefield->Release();
-    Unlink(battlefield);
-    return false;
+    SetUpNewBattlefield(*battlefield, a, b);
+    return true;
 }
 
 bool CBattlefieldManager::CreateTownBattlefield(CGunzeiFunc* army, CPlaceFunc* town) {

@@ -158,8 +158,8 @@ public:
     void Discard();
     [[nodiscard]] bool IsSetUp() const { return capacity_ != 0; }
 
-    // A battlefield over a free battle record for the two armies. Until the battle set-up is
-    // built the battlefield goes back at once and false is answered.
+    // A battlefield over the first free battle record for the two armies (a engages b), set up
+    // from them; false with nothing changed when no record or battlefield is free.
     bool CreateBattlefield(CGunzeiFunc* a, CGunzeiFunc* b);
     // A town battlefield with the army on side 1. Until the town battle rules are built it goes
     // back at once and false is answered.

@@ -8,7 +8,6 @@
 namespace {
 
 CGunzeiManager g_markers;
-SBattleResolution g_resolution;
 
 }  // namespace
 
@@ -20,13 +19,7 @@ void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army
     if (formation != nullptr) formation->flags &= ~0x3u;
 }
 
-void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
-    g_resolution = SBattleResolution{&battlefield, winner, battleMode, g_resolution.count + 1};
-}
-
-const SBattleResolution& GetLastBattleResolution() { return g_resolution; }
-
 void ResetMarchPlay() {
     g_markers = CGunzeiManager{};
-    g_resolution = SBattleResolution{};
+    ResetBattleResolutions();
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "march/battle_resolve.h"
+
 class CBattleBase;
 class CBattlefield;
 class CGunzeiFunc;
@@ -43,17 +45,6 @@ public:
 
 // Flag word bit of an army's map object: the player has been asked about its battle.
 inline constexpr std::uint32_t kGunzeiFlagAsked = 0x200;
-
-// Resolves a battlefield for its winning side (0 or 1); the battle-mode flag says it was fought
-// in the battle mode. Until the outcome rules are built the resolution is only recorded.
-void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode);
-struct SBattleResolution {
-    const CBattlefield* battlefield = nullptr;
-    int winner = -1;
-    bool battleMode = false;
-    int count = 0;
-};
-[[nodiscard]] const SBattleResolution& GetLastBattleResolution();
 
 // For tests: the markers back to the start.
 void ResetMarchPlay();

@@ -56,6 +56,7 @@ protected:
         MakePlayer(kPlayer);
         for (int id : {1, 2}) game.forces[static_cast<std::size_t>(id)].id = static_cast<std::uint8_t>(id);
         game.forces[1].rulerId = kRuler;
+        game.forces[2].rulerId = kEnemy;
         game.gundans[2].id = 2;
         game.gundans[2].forceId = 1;
         game.gundans[5].id = 5;
@@ -77,8 +78,15 @@ protected:
         }
         CGunzei& army = game.gunzeis[kArmy];
         army.id = kArmy;
+        army.leaderId = kPlayer;
         army.butaiId.fill(0xFFFF);
         army.butaiId[0] = 20;
+        // The enemy's army 6 of unit 30.
+        CGunzei& enemy = game.gunzeis[kEnemyArmy];
+        enemy.id = kEnemyArmy;
+        enemy.leaderId = kEnemy;
+        enemy.butaiId.fill(0xFFFF);
+        enemy.butaiId[0] = 30;
         CBattleBase& base = game.battleBases[kBase];
         base.id = kBase;
         base.byteA = 12;
@@ -206,6 +214,7 @@ TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
     constexpr int kLaterArmy = 9;
     CGunzei& record = GetGameData().gunzeis[kLaterArmy];
     record.id = kLaterArmy;
+    record.leaderId = kPlayer;
     record.butaiId.fill(0xFFFF);
     record.butaiId[0] = 20;
     CGunzeiFunc* later = GetGunzeiFunc(kLaterArmy);

@@ -202,12 +202,12 @@ TEST_F(BattlefieldTest, TheWarBattlefieldIsLockedAndNeverReleasedWhileFought) {
     EXPECT_EQ(manager.GetWarBattlefield(), nullptr);
 }
 
-TEST_F(BattlefieldTest, ADecidedBattleMarksTheCityTakenResolvesAndReleases) {
+TEST_F(BattlefieldTest, ADecidedBattleIsResolvedItsRecordFreedAndItsMembersReleased) {
     CBattlefield* field = Open(0, 0);
     EXPECT_FALSE(field->EndIfDecided());
     field->GetBattleBase()->butaiId[0].fill(-1);
     EXPECT_TRUE(field->EndIfDecided());
-    EXPECT_TRUE(bf::IsPlaceTaken(*field->GetBattleBase()));
+    EXPECT_TRUE(bf::IsFree(*field->GetBattleBase())) << "the record is free again";
     EXPECT_EQ(GetLastBattleResolution().battlefield, field);
     EXPECT_EQ(GetLastBattleResolution().winner, 1);
     EXPECT_FALSE(GetLastBattleResolution().battleMode);
