@@ -192,3 +192,29 @@ TEST_F(BattleSetUpTest, UnitsActByMobilityThenFewerTroopsThenSideZeroThenId) {
 
 }  // namespace
 }  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(BattleSetUpTest, TwoHostileArmiesThatMeetEndInBattleAimedAtEachOther) {
+    CGunzeiFunc* a = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(1)));
+    CGunzeiFunc* b = Launch(2, 1, 1, STargetRef::Place(GetPlaceFunc(0)));
+    CBattlefieldManager& manager = GetBattlefieldManager();
+    for (int hour = 0; hour < 60 && manager.GetActiveCount() == 0; ++hour) UpdateMapArmiesHourly();
+    ASSERT_EQ(manager.GetActiveCount(), 1);
+    CBattlefield* field = manager.GetFirstActive();
+    // The march's states stay below the engagement and the battle.
+    for (const CGunzeiFunc* army : {a, b}) {
+        const std::vector<int> states = States(army);
+        ASSERT_GE(states.size(), 3u);
+        EXPECT_EQ(states.front(), 1);
+        EXPECT_EQ(std::vector<int>(states.end() - 2, states.end()), (std::vector<int>{8, 13}));
+    }
+    EXPECT_EQ(a->GetCurrentStateTarget().GetArmy(), b);
+    EXPECT_EQ(b->GetCurrentStateTarget().GetArmy(), a);
+    EXPECT_EQ(field->CountButai(), 2);
+    EXPECT_EQ(field->flags & CBattlefield::kFlagArmed, 0u) << "not fought before a loop pass arms it";
+}
+
+}  // namespace
+}  // namespace zorel::test
