@@ -26,3 +26,4 @@ void AwardVictorySlot(int, int side, CBattleBase* record, int slot) {
     }
 }
 SBattleOutcomeCalls& GetBattleOutcomeCalls() { return g_outcome; }
+void AwardTownBattleMerit(int, int) { ++g_outcome.townMerits; }

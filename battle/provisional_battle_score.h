@@ -27,8 +27,11 @@ struct SBattleMeritCalls {
 // at most 65535): counted until the battle core is built.
 void ApplyButaiRetreat(CBattleBase* record, CButai* unit);
 void AwardVictorySlot(int unitId, int side, CBattleBase* record, int slot);
+// The merit of a unit for its army's gain in a town battle.
+void AwardTownBattleMerit(int unitId, int share);
 struct SBattleOutcomeCalls {
     int retreats = 0;
     int awards = 0;
+    int townMerits = 0;
 };
 [[nodiscard]] SBattleOutcomeCalls& GetBattleOutcomeCalls();

@@ -106,7 +106,7 @@ int CBattlefield::GetSiegeDamage(int cap, const CButai* unit, const SBattleUnitE
 
 void CBattlefield::StepHour() {
     if (!HasMembers()) return;
-    if (IsTown()) return;  // the town battle rules are not built yet
+    if (IsTown()) return StepTownBattle();
     const int hour = GetGameData().state.hour;
     if (hour == 0) BuildUnitOrder();
     if ((flags & kFlagWarMode) != 0 || (flags & kFlagArmed) == 0 || EndIfDecided() || EndIfNotHostile()) return;

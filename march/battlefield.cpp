@@ -434,10 +434,7 @@ bool CBattlefieldManager::CreateTownBattlefield(CGunzeiFunc* army, CPlaceFunc* t
     if (battlefield == nullptr) return false;
     battlefield->flags |= CBattlefield::kFlagTown;
     battlefield->AddMember(army, 1);
-    // The town battle rules are not built yet: nothing would end it, so it goes back.
-    battlefield->Release();
-    Unlink(battlefield);
-    return false;
+    return true;
 }
 
 // ---- lookups ----

@@ -109,6 +109,8 @@ public:
     void BuildUnitOrder();
     // The hour's battle on the map: the unit at the hour's position in the order acts.
     void StepHour();
+    // A town battlefield's daily step (07:00): the holders' strength becomes their force's share.
+    void StepTownBattle();
     // Siege-weapon entry i (0-14) of the side: present, its kind (-1 none), its strength.
     [[nodiscard]] bool HasSlotWeapon(int side, int i) const;
     [[nodiscard]] int GetSlotWeaponKind(int side, int i) const;
@@ -161,8 +163,8 @@ public:
     // A battlefield over the first free battle record for the two armies (a engages b), set up
     // from them; false with nothing changed when no record or battlefield is free.
     bool CreateBattlefield(CGunzeiFunc* a, CGunzeiFunc* b);
-    // A town battlefield with the army on side 1. Until the town battle rules are built it goes
-    // back at once and false is answered.
+    // A town battlefield (no battle record) with the army on side 1; false when either is null
+    // or no battlefield is free.
     bool CreateTownBattlefield(CGunzeiFunc* army, CPlaceFunc* town);
     // A battlefield from the free list bound to the record, flags 0x02 (loads and tests); null
     // when none is free.

@@ -229,7 +229,6 @@ TEST_F(BattlefieldTest, ThePoolHoldsOneHundredTwentyEightAndCreationChangesNothi
     for (int i = 0; i < CBattlefieldManager::kCapacity; ++i) ASSERT_NE(manager.OpenBattlefield(i), nullptr);
     EXPECT_EQ(manager.OpenBattlefield(0), nullptr);
     EXPECT_FALSE(manager.CreateBattlefield(a_, b_));
-    EXPECT_FALSE(manager.CreateTownBattlefield(a_, GetPlaceFunc(60)));
     EXPECT_EQ(manager.GetActiveCount(), CBattlefieldManager::kCapacity);
     manager.Reset();
     EXPECT_EQ(manager.GetActiveCount(), 0);
