@@ -9,6 +9,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "march/army_launch.h"
+#include "march/battle_mode_helpers.h"
 #include "march/battle_setup.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
@@ -286,9 +287,7 @@ bool CBattlefield::EndIfNotHostile() {
         for (const CGunzeiFunc* b : side1) {
             if (DiplomacyAllows(a->GetForce(), b->GetForce())) continue;
             flags |= kFlagEnded;
-            // The battle broken off without a word: the record cleared; the armies in battle
-            // leave that state once they find no battlefield.
-            if (CBattleBase* base = GetBattleBase()) base->Clear();
+            BreakOffBattle(false, battleBaseId);
             return true;
         }
     }

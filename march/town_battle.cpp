@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "battle/provisional_battle_score.h"
@@ -23,6 +22,7 @@
 #include "rules/provisional_march_rules.h"
 #include "rules/random.h"
 #include "rules/town.h"
+#include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 
@@ -48,12 +48,9 @@ int LeaderAbility(const CGunzeiFunc& army) {
     return leader != nullptr ? std::clamp(leader->GetAbility(0), 1, 100) : 0;
 }
 
-// The first character of the text: two bytes for a lead byte of a double-byte character.
-void FirstCharacter(const char* text, char* out) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t n = lead >= 0x81 && lead <= 0xFE && text[1] != '\0' ? 2 : (lead != 0 ? 1 : 0);
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+// The first character of the text: one byte, or two for a double-byte character.
+void FirstCharacter(const char* text, char* out, std::size_t size) {
+    (void)CopyBig5Text(out, size, text, IsBig5LeadByte(static_cast<unsigned char>(text[0])) ? 2 : 1);
 }
 
 void TellThePlayer(int forceId, const CGunzeiFunc& army, const CPlaceFunc& town) {
@@ -70,7 +67,7 @@ void TellThePlayer(int forceId, const CGunzeiFunc& army, const CPlaceFunc& town)
     char title[3] = {};
     const CForce& force = GetGameData().forces[static_cast<std::size_t>(forceId)];
     GetForceName(name, sizeof name, &force);
-    FirstCharacter(name, title);
+    FirstCharacter(name, title, sizeof title);
     float x = 0;
     float y = 0;
     float z = 0;

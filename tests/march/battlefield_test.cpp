@@ -6,6 +6,7 @@
 
 #include "app/archive.h"
 #include "data/battle_base.h"
+#include "march/battle_mode_helpers.h"
 #include "march/gunzei_func.h"
 #include "march/march_save.h"
 #include "march/play/march_play.h"
@@ -217,11 +218,34 @@ TEST_F(BattlefieldTest, ADecidedBattleIsResolvedItsRecordFreedAndItsMembersRelea
 
 TEST_F(BattlefieldTest, ForcesThatMakePeaceBreakTheBattleOff) {
     CBattlefield* field = Open();
+    // Army 1 has two units in side 0's slots: it still leaves its battle once.
+    GetGameData().battleBases[kBase].butaiId[0][1] = 101;
+    a_->EnterBattle(b_);
+    b_->EnterBattle(a_);
+    const std::size_t depth = States(a_).size();
     EXPECT_FALSE(field->EndIfNotHostile());
     Ally(0, 1);
+    const int history = GetGameData().state.jishouCount;
     EXPECT_TRUE(field->EndIfNotHostile());
     EXPECT_TRUE(field->IsEnded());
     EXPECT_EQ(field->GetBattleBase()->GetCommanderId(0), -1) << "the record cleared";
+    EXPECT_EQ(States(a_).size(), depth - 1);
+    EXPECT_EQ(States(a_).back(), kStateEngage);
+    EXPECT_NE(States(b_).back(), kStateInBattle);
+    EXPECT_EQ(GetGameData().state.jishouCount, history) << "no history without the player";
+}
+
+TEST_F(BattlefieldTest, TheBattleModeReadsTheCurrentRecordsUnitsAndDays) {
+    std::vector<CButai*> units;
+    EXPECT_FALSE(ListBattleSideButai(&units, 0)) << "no current battlefield";
+    EXPECT_EQ(GetBattleDays(), -1);
+    CBattlefield* field = Open();
+    bf::SetStartDay(*field->GetBattleBase(), GetGameData().GetDayCount());
+    GetBattlefieldManager().SetWarBattlefield(field);
+    ASSERT_TRUE(ListBattleSideButai(&units, 1));
+    EXPECT_EQ(units, std::vector<CButai*>{&GetGameData().butais[102]});
+    EXPECT_FALSE(ListBattleSideButai(&units, 2));
+    EXPECT_EQ(GetBattleDays(), 0) << "the first day";
 }
 
 TEST_F(BattlefieldTest, ThePoolHoldsOneHundredTwentyEightAndCreationChangesNothingWhenRefused) {
