@@ -77,9 +77,13 @@ protected:
         depth = device_->CreateTextureWithSurfaces(1280, 720, 1, vhgl::kFormatCodeR32F, 0, 0);
         ASSERT_NE(depth, nullptr);
         creator->SetSlotTexture(depth, 1);
+        // Passes draw inside a scene.
+        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+        hl::ClearCalls(PlatformDevice());
     }
 
     void TearDown() override {
+        if (device_ != nullptr && device_->IsInScene()) device_->EndScene();
         for (vhgl::CPostEffectParamContainer* c : containers) c->Release();
         for (vhgl::CPostEffect* e : effects) e->Release();
         for (vhgl::CPostEffectShader* s : shaders) s->Release();
