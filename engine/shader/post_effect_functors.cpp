@@ -5,28 +5,13 @@
 #include <cstring>
 
 #include "engine/device/texture.h"
+#include "engine/shader/post_effect_internal.h"
 #include "engine/shader/post_effect_shader.h"
 #include "engine/shader/post_effect_textures.h"
 
 namespace vhgl {
 
 namespace {
-
-std::int32_t Truncate(float value) {
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
-    return static_cast<std::int32_t>(value);
-}
-
-void Hold(CDX9Texture*& slot, CDX9Texture* texture) {
-    if (texture != nullptr) texture->AddRef();
-    if (slot != nullptr) slot->Release();
-    slot = texture;
-}
-
-std::uint8_t FirstSrgb(const CDX9Texture* texture) {
-    const CDX9Surface* surface = texture->GetSurface(0);
-    return surface != nullptr ? surface->srgb : 0;
-}
 
 CPostEffectFunctorCreator<CPostEffectFunctorDefault> g_default("PostEffectFunctorDefault");
 CPostEffectFunctorCreator<CPostEffectFunctorDOFMerge> g_dofMerge("PostEffectFunctorDOFMerge");
@@ -74,8 +59,8 @@ bool CPostEffectFunctorOnce::Finish(CPostEffectParamContainer*, CDX9GraphicsDevi
 void CPostEffectFunctorOnce::Reset() { done = 0; }
 
 void CPostEffectFunctorSwitchTex::SetArguments(const float* arguments) {
-    keyA = Truncate(arguments[0]);
-    keyB = Truncate(arguments[1]);
+    keyA = pe::Truncate(arguments[0]);
+    keyB = pe::Truncate(arguments[1]);
 }
 
 bool CPostEffectFunctorSwitchTex::Finish(CPostEffectParamContainer* container, CDX9GraphicsDevice*,
@@ -90,8 +75,8 @@ bool CPostEffectFunctorSwitchTex::Finish(CPostEffectParamContainer* container, C
 void CPostEffectFunctorSwitchTex::Reset() { parity = 0; }
 
 void CPostEffectFunctorMRT::SetArguments(const float* arguments) {
-    count = Truncate(arguments[0]);
-    for (std::int32_t i = 1; i < count && i <= 3; ++i) keys[i - 1] = Truncate(arguments[i]);
+    count = pe::Truncate(arguments[0]);
+    for (std::int32_t i = 1; i < count && i <= 3; ++i) keys[i - 1] = pe::Truncate(arguments[i]);
 }
 
 bool CPostEffectFunctorMRT::Prepare(CPostEffectParamContainer*, CDX9GraphicsDevice* device, CPostEffectShader*) {
@@ -165,7 +150,7 @@ void CImageBasedColorCorrectFunctor::DeriveValues(CPostEffectParamContainer* con
 // --- depth-of-field merge ------------------------------------------------------------------
 
 CPostEffectFunctorDOFMerge::~CPostEffectFunctorDOFMerge() {
-    for (CDX9Texture*& t : weights) Hold(t, nullptr);
+    for (CDX9Texture*& t : weights) pe::Hold(t, nullptr);
 }
 
 bool CPostEffectFunctorDOFMerge::CreateResources(CPostEffect*, CPostEffectShader* shader, IPostEffectTextureCreator*,
@@ -251,9 +236,9 @@ bool CPostEffectFunctorDOFMerge::Run(CPostEffectParamContainer* container, CDX9G
 
 CPostEffectFunctorMGF::~CPostEffectFunctorMGF() {
     for (S_PE_GLARE_LEVEL& level : levels) {
-        for (CDX9Texture*& t : level.textures) Hold(t, nullptr);
+        for (CDX9Texture*& t : level.textures) pe::Hold(t, nullptr);
     }
-    Hold(finalTarget, nullptr);
+    pe::Hold(finalTarget, nullptr);
 }
 
 bool CPostEffectFunctorMGF::CreateResources(CPostEffect*, CPostEffectShader* shader,
@@ -267,10 +252,10 @@ bool CPostEffectFunctorMGF::CreateResources(CPostEffect*, CPostEffectShader* sha
     }
     for (S_PE_GLARE_LEVEL& level : levels) std::memcpy(level.keys, keys, sizeof keys);
     S_PE_GLARE_LEVEL& top = levels[0];
-    for (int i = 0; i < 7; ++i) Hold(top.textures[i], list_->Find(keys[i]));
+    for (int i = 0; i < 7; ++i) pe::Hold(top.textures[i], list_->Find(keys[i]));
     if (const CDX9Texture* t2 = top.textures[5]) {
         if (creator == nullptr) return false;
-        top.textures[7] = creator->Create(t2->entry.width, t2->entry.height, t2->entry.FormatCode(), FirstSrgb(t2), 1,
+        top.textures[7] = creator->Create(t2->entry.width, t2->entry.height, t2->entry.FormatCode(), pe::FirstSurfaceSrgb(t2), 1,
                                           0, 3);
     }
     for (std::uint32_t i = 1; i < 5; ++i) {
@@ -281,24 +266,24 @@ bool CPostEffectFunctorMGF::CreateResources(CPostEffect*, CPostEffectShader* sha
         if (w <= 0 || h <= 0) break;
         const CDX9Texture* source = levels[i - 1].textures[0] != nullptr ? levels[i - 1].textures[0] : previous;
         const std::uint32_t format = source->entry.FormatCode();
-        const std::uint8_t srgb = FirstSrgb(source);
+        const std::uint8_t srgb = pe::FirstSurfaceSrgb(source);
         const auto W = static_cast<std::uint32_t>(w);
         const auto H = static_cast<std::uint32_t>(h);
         CDX9Texture* b = creator->Create(W + 2, H + 2, format, srgb, 1, 0, 3);
         CDX9Texture* c = creator->Create(W + 2, H + 2, format, srgb, 1, 0, 3);
         CDX9Texture* d = creator->Create(W, H, format, srgb, 1, 0, 3);
         S_PE_GLARE_LEVEL& level = levels[i];
-        Hold(level.textures[0], previous);
+        pe::Hold(level.textures[0], previous);
         level.textures[1] = b;  // creation references
-        Hold(level.textures[2], b);
+        pe::Hold(level.textures[2], b);
         level.textures[3] = c;
-        Hold(level.textures[4], c);
-        Hold(level.textures[5], b);
-        Hold(level.textures[6], b);
+        pe::Hold(level.textures[4], c);
+        pe::Hold(level.textures[5], b);
+        pe::Hold(level.textures[6], b);
         level.textures[7] = d;
         if (b == nullptr || c == nullptr || d == nullptr) return false;
     }
-    Hold(finalTarget, list_->Find(keys[7]));
+    pe::Hold(finalTarget, list_->Find(keys[7]));
     return true;
 }
 
@@ -310,7 +295,7 @@ bool CPostEffectFunctorMGF::Run(CPostEffectParamContainer* container, CDX9Graphi
     };
     // The list's own textures are held across the re-pointing.
     CDX9Texture* kept[8] = {};
-    for (int i = 0; i < 8; ++i) Hold(kept[i], list_->Find(keys[i]));
+    for (int i = 0; i < 8; ++i) pe::Hold(kept[i], list_->Find(keys[i]));
     bool ok = true;
     for (S_PE_GLARE_LEVEL& level : levels) {
         replace(keys[0], level.textures[0]);
@@ -334,7 +319,7 @@ bool CPostEffectFunctorMGF::Run(CPostEffectParamContainer* container, CDX9Graphi
         }
     }
     pass = own;
-    for (CDX9Texture*& t : kept) Hold(t, nullptr);
+    for (CDX9Texture*& t : kept) pe::Hold(t, nullptr);
     if (!ok) return false;
     if (finalTarget == nullptr) return false;
     CDX9Surface* surface = finalTarget->GetSurface(0);

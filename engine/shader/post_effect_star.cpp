@@ -4,6 +4,7 @@
 
 #include "engine/device/texture.h"
 #include "engine/shader/post_effect_functors.h"
+#include "engine/shader/post_effect_internal.h"
 #include "engine/shader/post_effect_shader.h"
 #include "engine/shader/post_effect_textures.h"
 #include "engine/system/matrix.h"
@@ -15,22 +16,6 @@ namespace {
 constexpr std::uint32_t kAddBlend = 0x111100;  // one, one, add
 constexpr float kDegrees = 0.017453292f;
 constexpr float kThird = 2.0943952f;
-
-std::int32_t Truncate(float value) {
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
-    return static_cast<std::int32_t>(value);
-}
-
-void Hold(CDX9Texture*& slot, CDX9Texture* texture) {
-    if (texture != nullptr) texture->AddRef();
-    if (slot != nullptr) slot->Release();
-    slot = texture;
-}
-
-std::uint8_t FirstSrgb(const CDX9Texture* texture) {
-    const CDX9Surface* surface = texture->GetSurface(0);
-    return surface != nullptr ? surface->srgb : 0;
-}
 
 // A present value must have the type; an absent one leaves the field.
 bool ReadParam(CPostEffectParamContainer* container, const char* semantic, std::uint32_t type, void* field,
@@ -68,7 +53,7 @@ S_VECTOR4 StarColor(std::uint32_t row, std::uint32_t sample) {
 // --- shared star steps ---------------------------------------------------------------------
 
 CPostEffectFunctorStarCommon::~CPostEffectFunctorStarCommon() {
-    for (CDX9Texture*& t : work_) Hold(t, nullptr);
+    for (CDX9Texture*& t : work_) pe::Hold(t, nullptr);
 }
 
 bool CPostEffectFunctorStarCommon::FinishRun(CPostEffectParamContainer*, CPostEffectShader*) { return true; }
@@ -89,7 +74,7 @@ bool CPostEffectFunctorStarCommon::CreateWorkTextures(std::int32_t sourceKey, IP
     if (source == nullptr || creator == nullptr) return false;
     for (std::uint32_t i = 0; i < GetWorkTextureCount() && i < 8; ++i) {
         work_[i] = creator->Create(source->entry.width, source->entry.height, source->entry.FormatCode(),
-                                   FirstSrgb(source), 1, 0, 3);
+                                   pe::FirstSurfaceSrgb(source), 1, 0, 3);
         if (work_[i] == nullptr) return false;
     }
     return true;
@@ -126,9 +111,9 @@ bool CPostEffectFunctorStarCommon::LinePass(CPostEffectParamContainer* container
 // --- star ------------------------------------------------------------------------------------
 
 void CPostEffectFunctorRenderStarBase::SetArguments(const float* arguments) {
-    const std::int32_t n = Truncate(arguments[0]);
+    const std::int32_t n = pe::Truncate(arguments[0]);
     if (n != 0) lines = maxLines = static_cast<std::uint32_t>(n);
-    sourceKey_ = Truncate(arguments[1]);
+    sourceKey_ = pe::Truncate(arguments[1]);
 }
 
 bool CPostEffectFunctorRenderStarBase::CreateResources(CPostEffect*, CPostEffectShader*,
@@ -195,7 +180,7 @@ bool CPostEffectFunctorRenderStarBase::Run(CPostEffectParamContainer* container,
 // --- anamorphic star -------------------------------------------------------------------------
 
 void CPostEffectFunctorRenderAnamorphicStarBase::SetArguments(const float* arguments) {
-    sourceKey_ = Truncate(arguments[0]);
+    sourceKey_ = pe::Truncate(arguments[0]);
 }
 
 bool CPostEffectFunctorRenderAnamorphicStarBase::CreateResources(CPostEffect*, CPostEffectShader*,
@@ -253,7 +238,9 @@ bool CPostEffectFunctorRenderAnamorphicStarBase::Run(CPostEffectParamContainer* 
 
 // --- lens flare ------------------------------------------------------------------------------
 
-void CPostEffectFunctorRenderLensFlare::SetArguments(const float* arguments) { sourceKey = Truncate(arguments[0]); }
+void CPostEffectFunctorRenderLensFlare::SetArguments(const float* arguments) {
+    sourceKey = pe::Truncate(arguments[0]);
+}
 
 bool CPostEffectFunctorRenderLensFlare::Run(CPostEffectParamContainer*, CDX9GraphicsDevice* device,
                                             CPostEffectShader* shader) {
@@ -286,13 +273,13 @@ bool CPostEffectFunctorRenderLensFlare::Run(CPostEffectParamContainer*, CDX9Grap
 // --- hexagonal depth of field ----------------------------------------------------------------
 
 CPostEffectFunctorRenderHexDOFBase::~CPostEffectFunctorRenderHexDOFBase() {
-    for (CDX9Texture*& t : work) Hold(t, nullptr);
+    for (CDX9Texture*& t : work) pe::Hold(t, nullptr);
 }
 
 void CPostEffectFunctorRenderHexDOFBase::SetArguments(const float* arguments) {
-    secondTarget = Truncate(arguments[0]);
-    sourceA = Truncate(arguments[1]);
-    sourceB = Truncate(arguments[2]);
+    secondTarget = pe::Truncate(arguments[0]);
+    sourceA = pe::Truncate(arguments[1]);
+    sourceB = pe::Truncate(arguments[2]);
 }
 
 bool CPostEffectFunctorRenderHexDOFBase::CreateResources(CPostEffect*, CPostEffectShader*,
@@ -300,7 +287,7 @@ bool CPostEffectFunctorRenderHexDOFBase::CreateResources(CPostEffect*, CPostEffe
     const CDX9Texture* a = list_ != nullptr ? list_->Find(sourceA) : nullptr;
     if (a == nullptr || creator == nullptr) return false;
     for (std::uint32_t i = 0; i < GetWorkTextureCount() && i < 8; ++i) {
-        work[i] = creator->Create(a->entry.width, a->entry.height, a->entry.FormatCode(), FirstSrgb(a), 1, 0, 3);
+        work[i] = creator->Create(a->entry.width, a->entry.height, a->entry.FormatCode(), pe::FirstSurfaceSrgb(a), 1, 0, 3);
         if (work[i] == nullptr) return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/shader/post_effect.h"
+#include "engine/shader/post_effect_internal.h"
 #include "engine/shader/post_effect_shader.h"
 #include "engine/shader/shader_hash.h"
 #include "engine/system/allocator.h"
@@ -21,17 +22,6 @@ constexpr std::uint32_t kValueHeader = (sizeof(S_PE_VALUE) + 7) & ~7u;
 constexpr std::uint32_t kInputSceneHash = HashName("INPUT_SCENE");
 
 std::uint32_t Round8(std::uint32_t n) { return (n + 7u) & ~7u; }
-
-void Swap(CDX9Texture*& slot, CDX9Texture* texture) {
-    if (texture != nullptr) texture->AddRef();
-    if (slot != nullptr) slot->Release();
-    slot = texture;
-}
-
-std::uint8_t FirstSurfaceSrgb(const CDX9Texture* texture) {
-    const CDX9Surface* surface = texture->GetSurface(0);
-    return surface != nullptr ? surface->srgb : texture->entry.sampler.srgb;
-}
 
 }  // namespace
 
@@ -66,14 +56,14 @@ bool CPostEffectTextureList::Set(std::uint32_t key, CDX9Texture* texture, const 
     entry->semantic = semantic;
     entry->nameHash = HashName(name);
     entry->semanticHash = HashName(semantic);
-    Swap(entry->texture, texture);
+    pe::Hold(entry->texture, texture);
     return true;
 }
 
 bool CPostEffectTextureList::SetInput(CDX9Texture* texture) {
     for (std::uint32_t i = 0; i < capacity_; ++i) {
         if (entries_[i].semanticHash == kInputSceneHash) {
-            Swap(entries_[i].texture, texture);
+            pe::Hold(entries_[i].texture, texture);
             return true;
         }
     }
@@ -163,7 +153,7 @@ S_PE_CREATOR_SLOT* CPostEffectTextureCreator::Match(std::uint32_t width, std::ui
         const CDX9Texture* t = slot.texture;
         if (t == nullptr || (free && (slot.flags & 1u) != 0)) continue;
         if (t->entry.width == width && t->entry.height == height && t->entry.FormatCode() == format &&
-            FirstSurfaceSrgb(t) == srgb) {
+            pe::FirstSurfaceSrgb(t) == srgb) {
             return &slot;
         }
     }
@@ -203,7 +193,7 @@ CDX9Texture* CPostEffectTextureCreator::Find(std::uint32_t width, std::uint32_t 
 
 void CPostEffectTextureCreator::SetSlotTexture(CDX9Texture* texture, std::uint32_t kind) {
     if (kind <= 2) {
-        Swap(slots_[kind].texture, texture);
+        pe::Hold(slots_[kind].texture, texture);
         return;
     }
     if (kind != 3 || poolSize_ == 0) return;
@@ -212,7 +202,7 @@ void CPostEffectTextureCreator::SetSlotTexture(CDX9Texture* texture, std::uint32
         if (slots_[i].texture == nullptr) slot = &slots_[i];
     }
     if (slot == nullptr) slot = &slots_[3];  // a full pool gives up its first slot
-    Swap(slot->texture, texture);
+    pe::Hold(slot->texture, texture);
     slot->flags |= 1u;
 }
 
