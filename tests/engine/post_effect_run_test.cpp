@@ -463,6 +463,66 @@ TEST_F(PostEffectTest, AMixedTechniqueKeepsTheDeviceAsItWas) {
     EXPECT_EQ(effect->Shader()->CurrentPass(), -1);
 }
 
+TEST_F(PostEffectTest, SamplingProgramsAreSharedPerProfileRowAndKind) {
+    const databuild::PostEffectVertexCode three = PeVertexProgram(2, 3);
+    const databuild::PostEffectVertexCode four = PeVertexProgram(2, 4);
+    const databuild::PostEffectVertexCode user = PeVertexProgram(vhgl::kPostEffectUserKind, 3);
+    vhgl::S_PE_VERTEX_SHADER_CACHE cache;
+    auto make = [&](const databuild::PostEffectVertexCode& c) {
+        return vhgl::CreatePassVertexShader(&cache, c.profile, c.kind, c.code.data(),
+                                            static_cast<std::uint32_t>(c.code.size()), device_,
+                                            system_->GetCurrentAllocator(), system->Quad(), system->QuadDeclaration());
+    };
+    vhgl::CPostEffectVertexShader* a = make(three);
+    vhgl::CPostEffectVertexShader* b = make(three);
+    vhgl::CPostEffectVertexShader* c = make(four);
+    vhgl::CPostEffectVertexShader* u1 = make(user);
+    vhgl::CPostEffectVertexShader* u2 = make(user);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->GetRefCount(), 3);  // the cache's and two callers'
+    EXPECT_NE(a, c);
+    EXPECT_EQ(cache.shaders[1][2], a);
+    EXPECT_EQ(cache.shaders[0][2], c);
+    EXPECT_NE(u1, u2);
+    EXPECT_NE(a->PosOffsetHandle(), 0u);
+    // At most the kind's four vectors are taken.
+    vhgl::S_VECTOR4 many[6];
+    for (int i = 0; i < 6; ++i) many[i] = vhgl::S_VECTOR4{float(i), float(i), float(i), float(i)};
+    a->SetSampleOffsets(many, 6);
+    EXPECT_EQ(a->Offsets()[3].x, 3.0f);
+    EXPECT_EQ(u1->Offsets(), nullptr);
+    EXPECT_EQ(vhgl::CreatePassVertexShader(&cache, 3, 9, three.code.data(), 10, device_, system_->GetCurrentAllocator(),
+                                           nullptr, nullptr),
+              nullptr);
+    for (vhgl::CPostEffectVertexShader* v : {a, b, c, u1, u2}) v->Release();
+    for (auto& row : cache.shaders) {
+        for (vhgl::CPostEffectVertexShader*& v : row) {
+            if (v != nullptr) {
+                EXPECT_EQ(v->Release(), 0);
+            }
+        }
+    }
+}
+
+TEST_F(PostEffectTest, AOneTexelWeightTableTakesDepthZero) {
+    databuild::PostEffectSource s = Parse("technique D\npass v0 weights functor=PostEffectFunctorDOFMerge "
+                                          "samplers=sDepth,sWeight\n");
+    for (databuild::PostEffectTargetSource& t : s.targets) {
+        if (t.width == 256 && t.height == 1) t.width = 1;
+    }
+    vhgl::CPostEffect* effect = Load(WritePe(s));
+    ASSERT_NE(effect, nullptr);
+    vhgl::CPostEffectParamContainer* c = Container(effect);
+    ASSERT_TRUE(effect->Render(scene, 0, c));
+    auto* merge = FunctorOf<vhgl::CPostEffectFunctorDOFMerge>(effect, 0, 0);
+    ASSERT_NE(merge, nullptr);
+    void* bits = nullptr;
+    ASSERT_GT(merge->weights[0]->LockRect(&bits, 0, vhgl::kTextureLockReadOnly), 0);
+    EXPECT_LT(*static_cast<const std::uint8_t*>(bits), 10);  // the near plane, far in front of the focus
+    merge->weights[0]->UnlockRect(0);
+}
+
 TEST_F(PostEffectTest, EffectsAndContainersGiveTheirMemoryBack) {
     const std::int32_t before = PostEffectBytes();
     for (bool old : {false, true}) {
