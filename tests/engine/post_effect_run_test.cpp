@@ -195,12 +195,15 @@ TEST_F(PostEffectTest, ContainersCopyTheirDefaultsOnFirstUseAndCheckSizes) {
     EXPECT_FALSE(shader->SetConstantByName("cTint", zero, 20));
     shader->ApplyContainer(c);
     std::uint32_t size = 0;
-    const float* tint = reinterpret_cast<const float*>(shader->GetParamDefault(9, &size));
+    const std::uint8_t* place = shader->GetParamDefault(9, &size);
     ASSERT_EQ(size, 16u);
+    float tint[4];
+    std::memcpy(tint, place, sizeof tint);
     EXPECT_FLOAT_EQ(tint[1], 0.9f);
     // Applied values are unmarked: a second application leaves the shader's value.
     ASSERT_TRUE(shader->SetConstantByName("cTint", zero, 16));
     shader->ApplyContainer(c);
+    std::memcpy(tint, place, sizeof tint);
     EXPECT_FLOAT_EQ(tint[1], 0.0f);
     std::uint32_t type = 0;
     std::uint32_t count = 9;

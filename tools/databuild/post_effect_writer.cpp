@@ -76,6 +76,8 @@ bool WritePostEffect(const PostEffectSource& source, bool old, std::string* out,
     for (const auto& t : source.techniques) strings.Add(t.name);
     for (const auto& d : source.descriptions) strings.Add(d.typeName);
     std::string block = strings.Area();
+    // Zeros after the last name keep the tables behind the area on 4-byte boundaries.
+    block.resize((block.size() + 3) & ~std::size_t{3}, '\0');
     Strings lookup = strings;
     const auto stringSize = static_cast<std::uint32_t>(block.size());
 
