@@ -107,7 +107,7 @@ bool BuildPostEffect(const std::string& demoFolder, const std::vector<std::strin
         *error = "post_effect 4100|3100";
         return false;
     }
-    return BuildDemoPostEffect(demoFolder, args[0] == "3100", bytes, error);
+    return BuildDemoPostEffect(demoFolder, args[0] == "3100", bytes, error, true);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ struct Parser {
     PostEffectSource* source;
     std::string folder;
     std::map<std::string, std::uint32_t> params, targets, textures, samplers, pixels, vertices;
+    bool check = false;
 
     bool Find(const std::map<std::string, std::uint32_t>& names, const std::string& name, std::uint32_t* index,
               std::string* error) const {
@@ -69,6 +70,7 @@ struct Parser {
     }
 
     bool Program(const gfx::ShaderProgram& program, std::string* bytes, std::string* error) const {
+        if (check && !CheckShaderProgram(program, error)) return false;
         if (WriteShaderProgram(program, bytes)) return true;
         *error = "a program cannot be written";
         return false;
@@ -373,9 +375,9 @@ bool MakePostEffectVertexProgram(const std::string& body, std::int32_t kind, gfx
 }
 
 bool ParsePostEffectSource(const std::string& text, const std::string& folder, PostEffectSource* source,
-                           std::string* error) {
+                           std::string* error, bool check) {
     *source = PostEffectSource{};
-    Parser parser{source, folder, {}, {}, {}, {}, {}, {}};
+    Parser parser{source, folder, {}, {}, {}, {}, {}, {}, check};
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -392,7 +394,8 @@ bool ParsePostEffectSource(const std::string& text, const std::string& folder, P
     return true;
 }
 
-bool BuildDemoPostEffect(const std::string& demoFolder, bool old, std::string* bytes, std::string* error) {
+bool BuildDemoPostEffect(const std::string& demoFolder, bool old, std::string* bytes, std::string* error,
+                         bool check) {
     const std::string folder = platform::JoinPath(demoFolder, "posteffect");
     std::string text;
     if (!platform::ReadWholeFile(platform::JoinPath(folder, "posteffect.txt"), text)) {
@@ -400,7 +403,7 @@ bool BuildDemoPostEffect(const std::string& demoFolder, bool old, std::string* b
         return false;
     }
     PostEffectSource source;
-    if (!ParsePostEffectSource(text, folder, &source, error)) return false;
+    if (!ParsePostEffectSource(text, folder, &source, error, check)) return false;
     return WritePostEffect(source, old, bytes, error);
 }
 

@@ -17,13 +17,14 @@ namespace databuild {
 [[nodiscard]] bool MakePostEffectVertexProgram(const std::string& body, std::int32_t kind,
                                                platform::gfx::ShaderProgram* program, std::string* error);
 
-// Reads a source; program files are read from `folder`. False with the line and the reason.
+// Reads a source; program files are read from `folder`. False with the line and the reason; with
+// `check`, also when a program does not compile as the OpenGL back end would compile it.
 [[nodiscard]] bool ParsePostEffectSource(const std::string& text, const std::string& folder,
-                                         PostEffectSource* source, std::string* error);
+                                         PostEffectSource* source, std::string* error, bool check = false);
 
 // The demo post effect (demo/posteffect/posteffect.txt under the demo folder), written whole in
-// the given version ("4100" or "3100").
+// the given version ("4100" or "3100"); `check` as for the parse.
 [[nodiscard]] bool BuildDemoPostEffect(const std::string& demoFolder, bool old, std::string* bytes,
-                                       std::string* error);
+                                       std::string* error, bool check = false);
 
 }  // namespace databuild
