@@ -1,0 +1,19 @@
+// Provisional: the force and officer rules that diplomacy reads before their own homes exist.
+// Each does the least its callers rely on; the work that builds the real rule takes it out of here.
+#pragma once
+
+#include <vector>
+
+class CBushou;
+
+// The officers present (standing in the city) in cities of force a whose corps belongs to force
+// b, in id order; their number.
+int ListGundanBushou(std::vector<CBushou*>* list, int forceA, int forceB);
+// The list-view order for the ruler: officers bonded to him first, then the higher highest
+// ability, then the higher ability sum; ties keep their order.
+void SortBushouByRulerBond(std::vector<CBushou*>* list, int rulerId);
+// An army in use led by an officer of the force has its target place at a place owned by the
+// other force.
+[[nodiscard]] bool IsGunzeiTargetingForce(int forceId, int targetForceId);
+// A neighbour of the city belongs to the force.
+[[nodiscard]] bool IsCityAdjacentToForce(int cityId, int forceId);
