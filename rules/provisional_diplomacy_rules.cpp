@@ -55,3 +55,10 @@ bool IsCityAdjacentToForce(int cityId, int forceId) {
         if (n < CCity::kCount && GetCityForceIdById(n) == forceId) return true;
     return false;
 }
+
+std::vector<int>& GetProvisionalRecalledGunzei() {
+    static std::vector<int> recalled;
+    return recalled;
+}
+
+void SendGunzeiToCity(int armyId) { GetProvisionalRecalledGunzei().push_back(armyId); }

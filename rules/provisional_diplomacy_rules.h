@@ -17,3 +17,8 @@ void SortBushouByRulerBond(std::vector<CBushou*>* list, int rulerId);
 [[nodiscard]] bool IsGunzeiTargetingForce(int forceId, int targetForceId);
 // A neighbour of the city belongs to the force.
 [[nodiscard]] bool IsCityAdjacentToForce(int cityId, int forceId);
+
+// Sends the army back to a city of its force: recorded (army id) for the tests until the march
+// orders exist.
+void SendGunzeiToCity(int armyId);
+[[nodiscard]] std::vector<int>& GetProvisionalRecalledGunzei();
