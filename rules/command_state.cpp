@@ -13,6 +13,7 @@ namespace {
 // Where the records keep these values.
 constexpr std::size_t kGameLevelOption = 0;    // the first set-up option
 constexpr std::size_t kFreeMissionByte = 0;    // of the game's spare bytes
+constexpr std::size_t kFreeEntryByte = 1;      // of the game's spare bytes
 constexpr std::size_t kDeputyWord = 0;         // of the game's spare words
 constexpr int kRuleFlagCount = 100;
 constexpr int kLevelMax = 2;
@@ -80,3 +81,22 @@ void SetPlayerNextLetterDay(int seat, int day) {
             static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
+
+int GetPlayerNextVisitDay() { return GetGameData().player.playerWordA; }
+
+void SetPlayerNextVisitDay(int day) {
+    GetGameData().player.playerWordA = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
+}
+
+int GetPlayerVisitTargetId() { return ReadBushouId(GetGameData().player.playerWordB); }
+
+int GetBushouGaikouVisitState(const CBushou& officer) { return officer.missionValue[3]; }
+void SetBushouGaikouVisitState(CBushou& officer, int state) {
+    officer.missionValue[3] = static_cast<std::int16_t>(std::clamp(state, -32768, 32767));
+}
+int GetBushouGateMark(const CBushou& officer) { return officer.missionByte[0]; }
+void SetBushouGateMark(CBushou& officer, int mark) { officer.missionByte[0] = static_cast<std::uint8_t>(mark); }
+int GetBushouSecondDisposition(const CBushou& officer) { return officer.profileCodeH; }
+
+bool IsFreeEntryOn() { return GetGameData().state.miscBytes[kFreeEntryByte] != 0; }
+void SetFreeEntryOn(bool on) { GetGameData().state.miscBytes[kFreeEntryByte] = on ? 1 : 0; }
