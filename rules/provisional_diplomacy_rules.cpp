@@ -12,6 +12,8 @@
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
+#include "rules/force_members.h"
+#include "rules/record_ids.h"
 #include "stage/map_routes.h"
 
 int ListGundanBushou(std::vector<CBushou*>* list, int forceA, int forceB) {
@@ -62,3 +64,46 @@ std::vector<int>& GetProvisionalRecalledGunzei() {
 }
 
 void SendGunzeiToCity(int armyId) { GetProvisionalRecalledGunzei().push_back(armyId); }
+
+namespace {
+
+int Transfer(int from, int to, int amount, std::int32_t CCity::*field) {
+    if (amount <= 0 || from < 0 || from >= CForce::kCount || to < 0 || to >= CForce::kCount) return 0;
+    std::vector<CCity*> source;
+    std::vector<CCity*> target;
+    ListForceCitiesById(from, &source);
+    ListForceCitiesById(to, &target);
+    if (target.empty()) return 0;
+    CCity* into = FindCity(GetForceCapitalIdById(to));
+    if (into == nullptr || GetCityForceId(into) != to) into = target.front();
+    int moved = 0;
+    for (CCity* c : source) {
+        const int room = CCity::kStockMax - std::clamp<std::int32_t>(into->*field, 0, CCity::kStockMax);
+        const int take = std::min({amount - moved, std::max<std::int32_t>(c->*field, 0), room});
+        c->*field -= take;
+        into->*field += take;
+        moved += take;
+        if (moved >= amount) break;
+    }
+    return moved;
+}
+
+}  // namespace
+
+int TransferForceKin(int fromForce, int toForce, int amount) { return Transfer(fromForce, toForce, amount, &CCity::kin); }
+int TransferForceHyourou(int fromForce, int toForce, int amount) {
+    return Transfer(fromForce, toForce, amount, &CCity::hyourou);
+}
+
+void CancelForcePlansAgainst(int forceId, int otherId) {
+    GetProvisionalDiplomacyCalls().cancelled.emplace_back(forceId, otherId);
+}
+
+void AbsorbForce(int loserId, int winnerId, int /*flagA*/, int /*flagB*/) {
+    GetProvisionalDiplomacyCalls().absorbed.emplace_back(loserId, winnerId);
+}
+
+ProvisionalDiplomacyCalls& GetProvisionalDiplomacyCalls() {
+    static ProvisionalDiplomacyCalls calls;
+    return calls;
+}

@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the work that builds the real rule takes it out of here.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 class CBushou;
@@ -22,3 +23,17 @@ void SortBushouByRulerBond(std::vector<CBushou*>* list, int rulerId);
 // orders exist.
 void SendGunzeiToCity(int armyId);
 [[nodiscard]] std::vector<int>& GetProvisionalRecalledGunzei();
+
+// Gold (or food) passes from force a's cities, in list order, to force b's capital (or its first
+// city), each store held to 1000000; the amount moved.
+int TransferForceKin(int fromForce, int toForce, int amount);
+int TransferForceHyourou(int fromForce, int toForce, int amount);
+// The force drops its plans aimed at the other: recorded (force, other).
+void CancelForcePlansAgainst(int forceId, int otherId);
+// The loser submits to the winner: recorded (loser, winner).
+void AbsorbForce(int loserId, int winnerId, int flagA, int flagB);
+struct ProvisionalDiplomacyCalls {
+    std::vector<std::pair<int, int>> cancelled;
+    std::vector<std::pair<int, int>> absorbed;
+};
+[[nodiscard]] ProvisionalDiplomacyCalls& GetProvisionalDiplomacyCalls();
