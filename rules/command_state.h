@@ -55,3 +55,14 @@ void SetBushouGateMark(CBushou& officer, int mark);
 // The story events' switch that lets the player's officer into every city.
 [[nodiscard]] bool IsFreeEntryOn();
 void SetFreeEntryOn(bool on);
+
+// An envoy's diplomacy mission: the gathered value, the mission stage and the six supporter slots
+// (officer ids, -1 free); his flag that keeps the player's officer out of his lobbying.
+inline constexpr int kSupporterSlots = 6;
+[[nodiscard]] int GetBushouMissionGathered(const CBushou& officer);
+void SetBushouMissionGathered(CBushou& officer, int value);
+[[nodiscard]] int GetBushouMissionStage(const CBushou& officer);
+void SetBushouMissionStage(CBushou& officer, int stage);
+[[nodiscard]] int GetBushouSupporterId(const CBushou& officer, int slot);
+void SetBushouSupporterId(CBushou& officer, int slot, int id);
+[[nodiscard]] bool IsBushouLobbyClosedToPlayer(const CBushou& officer);
