@@ -107,3 +107,13 @@ ProvisionalDiplomacyCalls& GetProvisionalDiplomacyCalls() {
     static ProvisionalDiplomacyCalls calls;
     return calls;
 }
+
+int GetBushouMapPosition(int officerId, int place, bool /*withAction*/, int armyId) {
+    GetProvisionalJourneys().emplace_back(officerId, armyId >= 0 ? armyId : place);
+    return -1;
+}
+
+std::vector<std::pair<int, int>>& GetProvisionalJourneys() {
+    static std::vector<std::pair<int, int>> journeys;
+    return journeys;
+}

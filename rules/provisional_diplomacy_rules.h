@@ -37,3 +37,9 @@ struct ProvisionalDiplomacyCalls {
     std::vector<std::pair<int, int>> absorbed;
 };
 [[nodiscard]] ProvisionalDiplomacyCalls& GetProvisionalDiplomacyCalls();
+
+// Starts the officer's journey toward the place or the army (0-999) as a one-officer army:
+// recorded (officer, army or place) until the journeys' own rule exists; no army record is taken
+// (-1).
+int GetBushouMapPosition(int officerId, int place, bool withAction, int armyId);
+[[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalJourneys();

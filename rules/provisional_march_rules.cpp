@@ -11,8 +11,6 @@ int ClassifyBushouTarget(int /*officerId*/, int /*aim*/) { return -1; }
 
 void ListKaijuuTargets(const std::vector<CCity*>& /*cities*/, std::vector<int>* towns) { towns->clear(); }
 
-void ConfirmAndMoveBushou(int officerId, int target) { GetProvisionalMarchRuleCalls().moves.emplace_back(officerId, target); }
-
 void SettleGunzeiButai(CGunzei* army) {
     if (army == nullptr) return;
     CGame& game = GetGameData();

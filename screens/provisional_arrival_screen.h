@@ -14,3 +14,11 @@ void TakeBackClockSpeed();
 // The map refresh after a wait starts, with the stage focused on the city.
 void RefreshMapAndFocus(int cityId);
 [[nodiscard]] std::vector<std::string>& GetProvisionalArrivalScreenLog();
+
+// The command menu of the government office: open while shown; a close request ends its loop.
+[[nodiscard]] bool IsCommandMenuOpen();
+void SetCommandMenuOpen(bool open);
+void RequestCommandMenuClose();
+[[nodiscard]] bool IsCommandMenuCloseRequested();
+// The refresh of the main city panel of the map screen: recorded in the call log.
+void RefreshMainCityPanel();
