@@ -89,6 +89,9 @@ void SetPlayerNextVisitDay(int day) {
 }
 
 int GetPlayerVisitTargetId() { return ReadBushouId(GetGameData().player.playerWordB); }
+void SetPlayerVisitTargetId(int officerId) {
+    GetGameData().player.playerWordB = officerId >= 0 && officerId < 1300 ? static_cast<std::uint16_t>(officerId) : 0xFFFF;
+}
 
 // The visit state is kept as the signed reading of the 16-bit mission word.
 int GetBushouGaikouVisitState(const CBushou& officer) { return static_cast<std::int16_t>(officer.missionProgress); }

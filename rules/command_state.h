@@ -44,6 +44,7 @@ void SetPlayerNextLetterDay(int seat, int day);
 [[nodiscard]] int GetPlayerNextVisitDay();
 void SetPlayerNextVisitDay(int day);
 [[nodiscard]] int GetPlayerVisitTargetId();
+void SetPlayerVisitTargetId(int officerId);
 
 // An officer's diplomatic visit state (negative before the first visit) and his gate mark (2
 // after he was caught at a city gate); his second disposition byte (1 lets him force a gate).
