@@ -17,13 +17,16 @@
 #include "rules/bushou_relations.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
+#include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_demands.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
+#include "rules/player.h"
 #include "rules/provisional_diplomacy_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "stage/map_routes.h"
 
 namespace {
 
@@ -116,6 +119,59 @@ unsigned DoumeiTerms(int* reason, int a, int b, int friendship, int envoy) {
     long long p = GetGaikouRelationPoints(a, b, envoy);
     if (Force(b).GetDiploValue1(static_cast<unsigned>(a)) != 0) p += 500;
     return static_cast<unsigned>(p + friendship * 1500LL);
+}
+
+// The city that a target place (a city, or a place of a city's node) stands for; -1 none.
+int TargetCityOf(int place) {
+    if (place < 0) return -1;
+    if (place < CCity::kCount) return place;
+    return place < 2500 ? GetCityOfPlace(place) : -1;
+}
+
+// B's cities that could march on the city: an attack when its owner is hostile to B, else a road.
+// Their food covers their march of 150 days.
+bool CanFeedMarchOn(int b, int city) {
+    const int owner = GetCityForceIdById(city);
+    const bool hostile = owner >= 0 && AreForcesHostile(b, owner, false, true);
+    std::vector<CCity*> cities;
+    ListForceCitiesById(b, &cities);
+    long long food = 0;
+    long long cost = 0;
+    int sources = 0;
+    for (const CCity* c : cities) {
+        const bool can = hostile ? ChooseForceAttackTarget(b, city, c->id) : HasForceRouteToCity(b, city, c->id);
+        if (!can) continue;
+        ++sources;
+        food += std::clamp<long long>(c->hyourou, 0, kStockCap);
+        cost += GetCostWithFacilityDiscount(GetCityTotalTroops(c, false), 0, 150, c->id);
+    }
+    return sources > 0 && food >= cost;
+}
+
+bool FeedingTestPasses(int b, int targetCity, int targetPlaceCity) {
+    if (targetCity >= 0 || targetPlaceCity >= 0) {
+        return (targetCity >= 0 && CanFeedMarchOn(b, targetCity)) ||
+               (targetPlaceCity >= 0 && CanFeedMarchOn(b, targetPlaceCity));
+    }
+    for (const CCity& c : GetGameData().cities) {
+        const int owner = GetCityForceId(&c);
+        if (owner >= 0 && owner != b && CanFeedMarchOn(b, c.id)) return true;
+    }
+    return false;
+}
+
+unsigned YouseiTerms(int* reason, int a, int b, int friendship, int envoy, int first, int second) {
+    if (!CanProposeYousei(reason, a, b, envoy, first, second, true)) return 0;
+    long long p = GetGaikouRelationPoints(a, b, envoy);
+    const int owner = GetCityForceIdById(first);
+    if (owner >= 0) p += std::min(1000LL, ForceTroops(b) * 1000 / std::max(1LL, ForceTroops(owner)));
+    p += friendship * 1500LL;
+    if (second >= 0) {
+        p += 3100;
+        const int player = GetPlayerForceId();
+        if (a != player && b != player) p += 4000;
+    }
+    return static_cast<unsigned>(std::min(p, 4000LL));
 }
 
 unsigned TeisenTerms(int* reason, int a, int b, int friendship, int envoy) {
@@ -213,6 +269,34 @@ bool CanProposeKankoku(int* reason, int a, int b, int envoy, bool skip) {
     return true;
 }
 
+bool CanProposeYousei(int* reason, int a, int b, int envoy, int targetCity, int targetPlace, bool skip) {
+    if (!CanProposeGaikou(reason, a, b, envoy, skip)) return false;
+    const CForce& fa = Force(a);
+    const CForce& fb = Force(b);
+    if (fa.GetDiploValue1(static_cast<unsigned>(b)) == 0) return Say(reason, 4), false;
+    const bool cityGiven = targetCity >= 0 && targetCity < CCity::kCount;
+    const int placeCity = TargetCityOf(targetPlace);
+    if (cityGiven) {
+        const int owner = GetCityForceIdById(targetCity);
+        if (owner >= 0 && fb.GetDiploValue1(static_cast<unsigned>(owner)) != 0) return Say(reason, 5), false;
+        if (owner >= 0 && fb.GetDiploValue2(static_cast<unsigned>(owner)) != 0) return Say(reason, 6), false;
+        if (IsCityTargetedByForce(targetCity, b)) return Say(reason, 7), false;
+    }
+    if (GetYouseiTerm(fb) != 0) return Say(reason, 8), false;
+    if (!FeedingTestPasses(b, cityGiven ? targetCity : -1, placeCity)) return Say(reason, 9), false;
+    std::vector<CCity*> cities;
+    ListForceCitiesById(b, &cities);
+    long long soldiers = 0;
+    for (const CCity* c : cities) soldiers += std::clamp<long long>(c->heiJinkou, 0, CCity::kSoldierMax);
+    if (soldiers < 1000) return Say(reason, 10), false;
+    const auto isTarget = [&](int t) { return t < CCity::kCount && ((cityGiven && t == targetCity) || t == placeCity); };
+    if (GetYouseiTerm(fa) != 0 && isTarget(GetYouseiFirstTarget(fa))) return Say(reason, 11), false;
+    if (GetYouseiTerm(fa) != 0 && isTarget(GetYouseiSecondTarget(fa))) return Say(reason, 12), false;
+    if (cityGiven && !ChooseForceAttackTarget(b, targetCity, CCity::kCount)) return Say(reason, 13), false;
+    if (targetPlace >= 0 && !HasForceRouteToCity(b, placeCity, CCity::kCount)) return Say(reason, 14), false;
+    return true;
+}
+
 unsigned GetGaikouRelationPoints(int a, int b, int envoy) {
     if (!ValidPair(a, b)) return 0;
     long long p = RulerClosenessTerms(a, b, envoy);
@@ -250,6 +334,7 @@ unsigned ComputeGaikouTerms(int* reason, int kind, int a, int b, int friendship,
         case 30: p = ShinzenTerms(reason, a, b, envoy); break;
         case 31: p = YoukyuuTerms(reason, a, b, friendship, envoy, extra1, extra2); break;
         case 32: p = DoumeiTerms(reason, a, b, friendship, envoy); break;
+        case 33: p = YouseiTerms(reason, a, b, friendship, envoy, extra1, extra2); break;
         case 34: p = TeisenTerms(reason, a, b, friendship, envoy); break;
         case 35: p = ComputeKankokuTerms(reason, a, b, envoy); break;
         default: return 0;

@@ -13,6 +13,9 @@ bool CanProposeKankoku(int* reason, int forceA, int forceB, int envoy, bool skip
 // Demand type 0 gold, 1 food (amount in hundreds), 2 an officer; other types pass.
 bool CanProposeYoukyuu(int* reason, int forceA, int forceB, int type, int envoy, int amountOrOfficer,
                        bool skipLetterTest);
+// A reinforcement request against the target city and/or toward the target place (-1 none each).
+bool CanProposeYousei(int* reason, int forceA, int forceB, int envoy, int targetCity, int targetPlace,
+                      bool skipLetterTest);
 
 // The closeness part of the points: the target ruler toward the proposer's ruler and toward the
 // envoy, each counted as its square, plus the envoy's skill 6.

@@ -12,6 +12,8 @@
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
+#include "rules/diplomacy_records.h"
+#include "rules/provisional_rules.h"
 #include "rules/force_members.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
@@ -116,4 +118,50 @@ int GetBushouMapPosition(int officerId, int place, bool /*withAction*/, int army
 std::vector<std::pair<int, int>>& GetProvisionalJourneys() {
     static std::vector<std::pair<int, int>> journeys;
     return journeys;
+}
+
+namespace {
+
+std::vector<CCity*> SourceCities(int forceId, int sourceCity) {
+    std::vector<CCity*> cities;
+    if (sourceCity >= 0 && sourceCity < CCity::kCount) {
+        if (GetCityForceIdById(sourceCity) == forceId) cities.push_back(FindCity(sourceCity));
+    } else {
+        ListForceCitiesById(forceId, &cities);
+    }
+    return cities;
+}
+
+}  // namespace
+
+bool ChooseForceAttackTarget(int forceId, int candidateCity, int sourceCity) {
+    const int owner = GetCityForceIdById(candidateCity);
+    if (owner < 0 || owner == forceId || !AreForcesHostile(forceId, owner, false, true)) return false;
+    for (const CCity* c : SourceCities(forceId, sourceCity))
+        for (const std::uint8_t n : c->neighbourCityId)
+            if (n == candidateCity) return true;
+    return false;
+}
+
+bool HasForceRouteToCity(int forceId, int cityId, int sourceCity) {
+    if (cityId < 0 || cityId >= CCity::kCount) return false;
+    for (const CCity* c : SourceCities(forceId, sourceCity)) {
+        if (c->id == cityId || GetRouteLengthBetweenCities(c->id, cityId) > 0) return true;
+        for (const std::uint8_t n : c->neighbourCityId)
+            if (n == cityId) return true;
+    }
+    return false;
+}
+
+bool IsCityTargetedByForce(int cityId, int forceId) {
+    const int owner = GetCityForceIdById(cityId);
+    if (owner < 0 || !AreForcesHostile(forceId, owner, false, true)) return false;
+    for (const CGunzei& army : GetGameData().gunzeis) {
+        if (!army.IsValid() || GetBushouForceIdById(army.leaderId) != forceId) continue;
+        if (army.placeIndex < CGunzei::kPlaceCount && GetCityOfPlace(army.placeIndex) == cityId) return true;
+    }
+    for (const CForce& f : GetGameData().forces)
+        if (f.HasRuler() && HasYouseiPartner(f) && GetYouseiPartner(f) == forceId && GetYouseiFirstTarget(f) == cityId)
+            return true;
+    return false;
 }

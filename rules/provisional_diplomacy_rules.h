@@ -43,3 +43,14 @@ struct ProvisionalDiplomacyCalls {
 // (-1).
 int GetBushouMapPosition(int officerId, int place, bool withAction, int armyId);
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalJourneys();
+
+// The force would attack the candidate city from the source city (or from any of its cities for
+// a source of 60 or more): the candidate neighbours the source and its owner is hostile to the
+// force.
+[[nodiscard]] bool ChooseForceAttackTarget(int forceId, int candidateCity, int sourceCity);
+// A road leads to the city from the source city (any of the force's cities for 60 or more), or
+// the city neighbours it.
+[[nodiscard]] bool HasForceRouteToCity(int forceId, int cityId, int sourceCity);
+// The force is hostile to the city's owner and already has an army marching on it or is the
+// partner of a reinforcement aimed at it.
+[[nodiscard]] bool IsCityTargetedByForce(int cityId, int forceId);

@@ -230,5 +230,42 @@ TEST_F(DiplomacyTest, SurrenderChance) {
     EXPECT_EQ(reason, 7) << "not adjacent";
 }
 
+TEST_F(DiplomacyTest, ReinforcementRequests) {
+    // Wei asks its ally Shu to march on Luoyang, a city of force 2 next to Xinye.
+    world.AddForce(2);
+    world.AddCorps(5, 2);
+    world.AddCity(W::kLuoyang, 5);
+    world.AddServing(50, 5, W::kLuoyang);
+    world.MakeRuler(2, 50);
+    world.City(W::kXinye).neighbourCityId[0] = W::kLuoyang;
+    world.City(W::kXinye).heiJinkou = 5000;
+    world.City(W::kXinye).hyourou = 10000;
+    world.City(W::kLuoyang).heiJinkou = 50000;
+    int reason = -1;
+    EXPECT_FALSE(CanProposeYousei(&reason, W::kWei, W::kShu, 1300, W::kLuoyang, -1, true));
+    EXPECT_EQ(reason, 4) << "no alliance";
+    world.Force(W::kWei).diploValue1[W::kShu] = 12;
+    world.Force(W::kShu).diploValue1[W::kWei] = 12;
+    reason = -1;
+    EXPECT_TRUE(CanProposeYousei(&reason, W::kWei, W::kShu, 1300, W::kLuoyang, W::kLuoyang, true));
+    EXPECT_EQ(reason, -1);
+    // Between two computer forces a second target gives 3100 + 4000 more: capped at 4000.
+    EXPECT_EQ(ComputeGaikouTerms(&reason, 33, W::kWei, W::kShu, 0, 1300, W::kLuoyang, W::kLuoyang), 4000u);
+    world.SetPlayer(W::kXun);
+    EXPECT_EQ(ComputeGaikouTerms(&reason, 33, W::kWei, W::kShu, 0, 1300, W::kLuoyang, W::kLuoyang), 100u + 3100u)
+        << "5000 x 1000 / 50000 and the second target";
+    world.City(W::kXinye).hyourou = 100;
+    EXPECT_FALSE(CanProposeYousei(&reason, W::kWei, W::kShu, 1300, W::kLuoyang, -1, true));
+    EXPECT_EQ(reason, 9) << "Shu cannot feed the march";
+    world.City(W::kXinye).hyourou = 10000;
+    world.City(W::kXinye).heiJinkou = 900;
+    EXPECT_FALSE(CanProposeYousei(&reason, W::kWei, W::kShu, 1300, W::kLuoyang, -1, true));
+    EXPECT_EQ(reason, 10);
+    world.City(W::kXinye).heiJinkou = 5000;
+    SetYouseiTerm(world.Force(W::kShu), 3);
+    EXPECT_FALSE(CanProposeYousei(&reason, W::kWei, W::kShu, 1300, W::kLuoyang, -1, true));
+    EXPECT_EQ(reason, 8);
+}
+
 }  // namespace
 }  // namespace zorel::test
