@@ -24,6 +24,7 @@
 #include "march/target_func.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_leaving.h"
+#include "rules/daily_processing.h"
 #include "rules/force_members.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/provisional_rules.h"
@@ -337,7 +338,7 @@ void UpdateMarch(CGunzeiStateStack& stack, CGunzeiFunc& army, CGunzeiState& stat
             if (!envoy) return stack.Pop();
             stack.Clear();
             army.ClearCurrentTarget();
-            ConfirmAndMoveBushou(leader->id, std::clamp(letter.letterValue, -1, 32767));
+            ConfirmAndMoveBushou(std::clamp<int>(letter.targetWord[0], -1, 32767), leader->id);
             return;
         }
     }

@@ -177,7 +177,7 @@ TEST_F(StrategyLoopTest, TheMonthDriverRunsAtHourZeroOfDayThirtyButNotOfDayZero)
     StartCallLog();
     EXPECT_GT(RunPasses(control, 2), 0);  // day 0, hour 0 onwards
     std::vector<std::string> calls = TakeCallLog();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "RunDailyProcessing"), calls.end()) << "hour 0 of day 0 ran";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "RunNinmujouHandlers"), calls.end()) << "hour 0 of day 0 ran";
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Process", 0) == 0; }), 0);
 
     GetGameData().state.dayCount = 29;
