@@ -11,59 +11,11 @@
 
 #include "engine/scene/model_attachment.h"
 #include "engine/scene/model_cloth_records.h"
+#include "engine/scene/model_data.h"
 #include "engine/system/math_types.h"
 #include "engine/system/resource.h"
 
 namespace vhgl {
-
-// One bone of a skeleton set's bind pose (48 bytes).
-struct S_BIND_POSE_RECORD {
-    float scale[3];
-    std::int32_t parent;
-    float rotation[4];
-    float translation[3];
-    float unused;
-};
-static_assert(sizeof(S_BIND_POSE_RECORD) == 48);
-
-// An entry of a skeleton set's list: kind 1 names a cloth that may run on the set.
-struct S_SKELETON_SET_ENTRY {
-    std::uint16_t kind;
-    std::uint16_t id;
-};
-
-// A skeleton set: the node-to-slot map (-1: the set has no bone for the node), the bind pose of
-// its bones and its entry list.
-struct S_MODEL_SKELETON_SET {
-    std::uint16_t mapLength = 0;
-    const std::int16_t* map = nullptr;
-    std::uint32_t nodeCount = 0;
-    const S_BIND_POSE_RECORD* bindPose = nullptr;
-    std::uint32_t entryCount = 0;
-    const S_SKELETON_SET_ENTRY* entries = nullptr;
-};
-
-// The model data (reference counted). Its tables point into memory its builder owns; the last
-// release destroys nothing.
-class CModelData : public CSafeResource {
-public:
-    CModelData() { SetRefCount(1); }
-    void OnLastRelease() override {}
-
-    std::uint32_t skeletonSetCount = 0;
-    const S_MODEL_SKELETON_SET* skeletonSets = nullptr;
-    std::uint32_t colliderGroupCount = 0;
-    const S_COLLIDER_GROUP* colliderGroups = nullptr;
-    S_MODEL_RECORD_TABLE<S_CLOTH_SHEET_RECORD> sheets;
-    S_MODEL_RECORD_TABLE<S_PONYTAIL_RECORD> ponytails;
-    S_MODEL_RECORD_TABLE<S_VERLET_CLOTH_RECORD> verlets;
-    S_MODEL_RECORD_TABLE<S_SKINNED_CLOTH_RECORD> skinned;
-
-    // The skeleton set, or null outside the model's sets.
-    [[nodiscard]] const S_MODEL_SKELETON_SET* SkeletonSet(std::uint32_t index) const {
-        return index < skeletonSetCount ? &skeletonSets[index] : nullptr;
-    }
-};
 
 // One node set of a model object: its skeleton set, model data and node matrices (one per bone
 // slot; the entry just before the array answers for nodes the map does not have).
