@@ -52,7 +52,34 @@ public:
     // resources are not kept by this stand-in.
     void Attach(CModelData* data, void* textureContext, void* resource, void* secondResource);
 
-    S_MODEL_ATTACH_STATE attach;
+    // ---- pose work on the node matrices (model_object.cpp). Node indexes below are local ones.
+
+    // The rest pose into the node matrices (the first paletteNodeCount transforms).
+    void GetModelNodeMatrices();
+    // Node matrices from local transforms of 48 bytes (the skeleton's layout).
+    void TransformsToMatrices(const S_BIND_POSE_RECORD* transforms);
+    // The hierarchy update: the linked hierarchy when a linked set is attached, else the local one
+    // under rootMatrix (root, identity for null, when rootMatrix is null). nodeScales: three
+    // floats per node, or null.
+    void UpdateSkeleton(const S_MATRIX* root);
+    void UpdateSkeletonScaled(const S_MATRIX* root, const float* nodeScales);
+    // Combines node matrix i with matrices[i] for every palette node (kinds 0-4).
+    void CombineNodeMatrices(std::uint32_t kind, const S_MATRIX* matrices);
+    // The skinning palette of mesh group entryIndex into paletteTarget: three float4 per entry.
+    // Returns the number of entries written.
+    std::uint32_t BuildMatrixPalette();
+    std::uint32_t BuildDualQuaternionPalette();
+    // The EXTR distance weights into extraWeights (one float4 per record).
+    void ComputeExtraWeights();
+
+    S_MODEL_ATTACH_STATE attach;  // first: the object's node set; second: the linked object's
+    std::int32_t entryIndex = 0;   // the list-0 mesh group drawn
+    std::uint32_t textureBase = 0;
+    std::uint8_t hierarchyMode = 0;  // 1: separate-scale hierarchy
+    std::uint8_t paletteMode = 0;
+    std::int32_t linkNode = -1;       // node of the linked skeleton this one hangs under; -1: from the data
+    const S_MATRIX* rootMatrix = nullptr;
+    S_VECTOR4* extraWeights = nullptr;
     std::uint8_t updatePath = 0;
     std::uint8_t paletteBytes[2] = {0, 0};
     void* paletteTarget = nullptr;

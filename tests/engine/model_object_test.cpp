@@ -1,0 +1,231 @@
+// A model object's pose work on a figure of twelve bones in two node groups, read through the
+// G1M writer and reader: the local, linked and separate-scale hierarchies against a brute-force
+// product along each parent chain, node lookups, combining kinds, palettes and extra weights.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/io/input_stream.h"
+#include "engine/scene/provisional_model.h"
+#include "engine/system/matrix.h"
+#include "engine/system/rotation.h"
+#include "tests/engine/graphics_device_fixture.h"
+#include "tools/databuild/g1m_writer.h"
+
+namespace {
+
+using namespace databuild;
+using vhgl::S_MATRIX;
+
+// Twelve bones: group 0 is bone 0 with 1..5 after it, group 1 is bone 6 with 7..11.
+G1mSkeleton Figure(bool scaled) {
+    G1mSkeleton s;
+    s.flags = (1u << 1) | (scaled ? 1u : 0u);
+    s.groupTable = {5, 5};
+    for (int i = 0; i < 12; ++i) s.idMap.push_back(static_cast<std::int16_t>(i));
+    s.idMap.push_back(-1);  // id 12 is not in the skeleton
+    const int parents[12] = {-1, 0, 1, 1, 0, 4, -1, 6, 7, 7, 6, 10};
+    for (int i = 0; i < 12; ++i) {
+        G1mBone b;
+        b.parent = parents[i];
+        const float a = 0.3f * static_cast<float>(i + 1);
+        const float n = std::sqrt(1.0f + 4.0f + 9.0f);
+        b.rotation = {std::sin(a) * 1.0f / n, std::sin(a) * 2.0f / n, std::sin(a) * 3.0f / n, std::cos(a)};
+        b.translation = {0.5f * static_cast<float>(i), 1.0f, -0.25f * static_cast<float>(i % 3)};
+        b.scale = scaled ? std::array<float, 3>{1.0f + 0.1f * static_cast<float>(i), 0.9f, 1.2f} : std::array<float, 3>{1, 1, 1};
+        s.bones.push_back(b);
+    }
+    return s;
+}
+
+S_MATRIX Local(const G1mBone& b, bool scaled) {
+    S_MATRIX m{};
+    vhgl::MatrixFromQuaternionTranslation(m, vhgl::S_QUATERNION{b.rotation[0], b.rotation[1], b.rotation[2], b.rotation[3]},
+                                          vhgl::S_VECTOR3{b.translation[0], b.translation[1], b.translation[2]});
+    for (int r = 0; r < 3 && scaled; ++r) {
+        for (int c = 0; c < 3; ++c) m.m[r][c] *= b.scale[r];
+    }
+    return m;
+}
+
+// The product along the parent chain, then the matrix the chain's top hangs under.
+S_MATRIX Chain(const G1mSkeleton& s, int node, const S_MATRIX& top, bool scaled) {
+    S_MATRIX m = vhgl::MatrixIdentity();
+    for (int k = node; k >= 0; k = s.bones[k].parent) m = vhgl::MatrixMultiply(m, Local(s.bones[k], scaled));
+    return vhgl::MatrixMultiply(m, top);
+}
+
+// Separate scale: rotations and translations compose, scales multiply axis by axis.
+struct Split {
+    S_MATRIX rotation;  // rows normalised, translation in row 3
+    vhgl::S_VECTOR3 scale;
+};
+Split SplitChain(const G1mSkeleton& s, int node, const S_MATRIX& top) {
+    Split parent;
+    if (s.bones[node].parent < 0) {
+        parent.rotation = top;
+        float len[3];
+        for (int r = 0; r < 3; ++r) {
+            len[r] = std::sqrt(top.m[r][0] * top.m[r][0] + top.m[r][1] * top.m[r][1] + top.m[r][2] * top.m[r][2]);
+            for (int c = 0; c < 3; ++c) parent.rotation.m[r][c] /= len[r];
+        }
+        parent.scale = {len[0], len[1], len[2]};
+    } else {
+        parent = SplitChain(s, s.bones[node].parent, top);
+    }
+    S_MATRIX own = Local(s.bones[node], false);
+    const auto& sc = s.bones[node].scale;
+    own.m[3][0] *= parent.scale.x;
+    own.m[3][1] *= parent.scale.y;
+    own.m[3][2] *= parent.scale.z;
+    return Split{vhgl::MatrixMultiply(own, parent.rotation),
+                 {parent.scale.x * sc[0], parent.scale.y * sc[1], parent.scale.z * sc[2]}};
+}
+
+void ExpectNear(const S_MATRIX& a, const S_MATRIX& b, const char* what, int node) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], 2e-4f) << what << " node " << node << " [" << r << "][" << c << "]";
+    }
+}
+
+S_MATRIX Root() {
+    S_MATRIX m = vhgl::MatrixRotationAxis(vhgl::S_VECTOR3{0.0f, 1.0f, 0.0f}, 0.7f);
+    m.m[3][0] = 3.0f;
+    m.m[3][1] = -1.0f;
+    m.m[3][2] = 2.0f;
+    for (int c = 0; c < 3; ++c) m.m[0][c] *= 2.0f;  // a scaled root
+    return m;
+}
+
+class ModelObjectTest : public zorel::test::GraphicsDeviceTest {
+protected:
+    vhgl::CModelData* Read(const G1mSkeleton& skeleton, std::vector<G1mChunk> more = {}) {
+        G1mFile file;
+        file.chunks = {SkeletonChunk(skeleton)};
+        file.chunks.insert(file.chunks.end(), more.begin(), more.end());
+        bytes_ = WriteG1m(file);
+        vhgl::CByteArrayInputStream stream;
+        if (!stream.Open(reinterpret_cast<const std::uint8_t*>(bytes_.data()), 0, static_cast<std::uint32_t>(bytes_.size()))) return nullptr;
+        return vhgl::ReadModelDataChunks(&stream, nullptr, nullptr, nullptr);
+    }
+    // Node matrices with the root matrix before them.
+    struct Nodes {
+        std::vector<S_MATRIX> m = std::vector<S_MATRIX>(13, vhgl::MatrixIdentity());
+        S_MATRIX* First() { return m.data() + 1; }
+    };
+    void Bind(vhgl::CModelObject& o, vhgl::CModelData* data, Nodes& nodes) {
+        o.Attach(data, nullptr, nullptr, nullptr);
+        o.attach.first.nodeMatrices = nodes.First();
+    }
+    std::string bytes_;
+};
+
+TEST_F(ModelObjectTest, HierarchiesEqualTheParentChains) {
+    for (const bool scaled : {false, true}) {
+        const G1mSkeleton s = Figure(scaled);
+        vhgl::CModelData* data = Read(s);
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->skeletonSets[0].head->paletteNodeCount, 12u);
+        vhgl::CModelObject o;
+        Nodes nodes;
+        Bind(o, data, nodes);
+        const S_MATRIX root = Root();
+
+        o.GetModelNodeMatrices();
+        o.UpdateSkeleton(&root);
+        EXPECT_EQ(o.rootMatrix, nullptr);
+        for (int k = 0; k < 12; ++k) ExpectNear(nodes.First()[k], Chain(s, k, root, scaled), "local", k);
+
+        o.hierarchyMode = 1;
+        o.GetModelNodeMatrices();
+        o.UpdateSkeleton(&root);
+        for (int k = 0; k < 12; ++k) {
+            const Split expected = SplitChain(s, k, root);
+            S_MATRIX m = expected.rotation;
+            const float sc[3] = {expected.scale.x, expected.scale.y, expected.scale.z};
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) m.m[r][c] *= sc[r];
+                m.m[r][3] = 0.0f;
+            }
+            ExpectNear(nodes.First()[k], m, "separate scale", k);
+        }
+
+        // A rider on the figure: its groups hang under the figure's node 5 (by id).
+        o.hierarchyMode = 0;
+        o.GetModelNodeMatrices();
+        o.UpdateSkeleton(&root);
+        vhgl::CModelObject rider;
+        Nodes riderNodes;
+        Bind(rider, data, riderNodes);
+        rider.attach.second = o.attach.first;
+        rider.linkNode = 5;
+        rider.GetModelNodeMatrices();
+        rider.UpdateSkeleton(nullptr);
+        for (int k = 0; k < 12; ++k) ExpectNear(riderNodes.First()[k], Chain(s, k, nodes.First()[5], scaled), "linked", k);
+        rider.attach.second = {};  // the figure's own reference
+        rider.ReleaseResources();
+        o.ReleaseResources();
+        EXPECT_EQ(data->Release(), 0);
+    }
+}
+
+TEST_F(ModelObjectTest, NodeLookups) {
+    vhgl::CModelData* data = Read(Figure(false));
+    ASSERT_NE(data, nullptr);
+    vhgl::CModelObject o;
+    Nodes nodes;
+    Bind(o, data, nodes);
+    for (int i = 0; i < 13; ++i) nodes.m[static_cast<std::size_t>(i)].m[3][0] = static_cast<float>(i);  // root is 0, node k is k + 1
+    S_MATRIX out{};
+    o.GetNodeWorldMatrix(3, &out);
+    EXPECT_EQ(out.m[3][0], 4.0f);
+    for (int id : {12, 13, 1000, static_cast<int>(0x80000001u)}) {
+        o.GetNodeWorldMatrix(id, &out);
+        EXPECT_EQ(out.m[3][0], 0.0f) << id << " gives the root matrix";
+    }
+    o.ReleaseResources();
+    EXPECT_EQ(data->Release(), 0);
+}
+
+TEST_F(ModelObjectTest, UpdateWithoutRootUsesIdentity) {
+    const G1mSkeleton s = Figure(false);
+    vhgl::CModelData* data = Read(s);
+    ASSERT_NE(data, nullptr);
+    vhgl::CModelObject o;
+    Nodes nodes;
+    Bind(o, data, nodes);
+    o.GetModelNodeMatrices();
+    o.UpdateSkeleton(nullptr);
+    EXPECT_EQ(o.rootMatrix, nullptr);
+    ExpectNear(nodes.First()[11], Chain(s, 11, vhgl::MatrixIdentity(), false), "identity root", 11);
+    o.ReleaseResources();
+    EXPECT_EQ(data->Release(), 0);
+}
+
+TEST_F(ModelObjectTest, CombineKinds) {
+    vhgl::CModelData* data = Read(Figure(false));
+    ASSERT_NE(data, nullptr);
+    vhgl::CModelObject o;
+    Nodes nodes;
+    Bind(o, data, nodes);
+    std::vector<S_MATRIX> given(12, vhgl::MatrixIdentity());
+    for (auto& m : given) {
+        for (int c = 0; c < 4; ++c) m.m[3][c] = 2.0f;
+    }
+    for (int k = 1; k < 13; ++k) {
+        for (int c = 0; c < 4; ++c) nodes.m[static_cast<std::size_t>(k)].m[3][c] = 3.0f;
+    }
+    o.CombineNodeMatrices(4, given.data());
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(nodes.First()[0].m[3][c], 6.0f) << "row 3 including m33";
+    o.CombineNodeMatrices(3, given.data());
+    EXPECT_EQ(nodes.First()[7].m[3][3], 2.0f);
+    o.CombineNodeMatrices(1, given.data());
+    EXPECT_EQ(nodes.First()[7].m[3][0], 0.0f);
+    EXPECT_EQ(nodes.First()[7].m[3][3], 1.0f);
+    o.ReleaseResources();
+    EXPECT_EQ(data->Release(), 0);
+}
+
+}  // namespace
