@@ -228,4 +228,81 @@ TEST_F(ModelObjectTest, CombineKinds) {
     EXPECT_EQ(data->Release(), 0);
 }
 
+// A figure with geometry: three bindings whose submeshes use bone maps 0, 0 and 1, and extra
+// records between node 0 and node 1 (five apart).
+TEST_F(ModelObjectTest, PalettesAndExtraWeights) {
+    MakeDevice();
+    G1mGeometry g;
+    g.version = "4400";
+    g.meshStates = {std::array<std::uint32_t, 16>{}};
+    g.materials = {G1mMaterial{}};
+    g.parameterSets = {{}};
+    g.vertexBuffers = {G1mVertexBuffer{12, 0, std::string(48, '\0')}};
+    g.layouts = {G1mLayout{{0}, {G1mElement{0, 0, 2, 0, 0, 0}}}};
+    g.boneMaps = {{G1mBoneMapEntry{0, 1, 1}, G1mBoneMapEntry{1, 0, 2}}, {G1mBoneMapEntry{2, 3, 3}}};
+    g.indexBuffers = {G1mIndexBuffer{16, 0, {0, 1, 2}}};
+    G1mSubmesh a;
+    a.drawCalls = {G1mDrawCall{3, 0, 3, 0, 3}};
+    G1mSubmesh b = a;
+    b.boneMap = 1;
+    g.submeshes = {a, a, b};
+    G1mGroup group;
+    group.bindingCountA = 3;
+    group.bindings = {G1mBinding{"a", 0, 0, 0, 0, {0}}, G1mBinding{"b", 0, 0, 0, 0, {1}}, G1mBinding{"c", 0, 0, 0, 0, {2}}};
+    g.groups = {group};
+    std::array<float, 16> bind{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    std::string extras;
+    auto record = [&](float far, float near) {
+        const std::uint32_t ids[2] = {0, 1};
+        const float f[10] = {0, 0, 0, 0, 0, 0, far, near, 0, 0};
+        extras.append(reinterpret_cast<const char*>(ids), 8);
+        extras.append(reinterpret_cast<const char*>(f), 40);
+    };
+    record(9.0f, 1.0f);  // 5 apart: (8 - 4) / 8
+    record(2.0f, 6.0f);  // far below near, within near: 1
+    record(4.0f, 4.0f);  // far at near, beyond near: 0
+    G1mEntry entry{{}, {extras}};
+    G1mSubChunk sub{1, {entry}};
+    G1mChunk extr = WrappedChunk("RTXE", "0100", {sub});
+    const std::uint32_t three = 3;
+    std::memcpy(extr.body.data() + 12, &three, 4);
+
+    G1mFile file;
+    file.chunks = {SkeletonChunk(Figure(false)), MatrixChunk({bind, bind, bind}), GeometryChunk(g), extr};
+    bytes_ = WriteG1m(file);
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes_.data()), 0, static_cast<std::uint32_t>(bytes_.size())));
+    vhgl::CModelData* data = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->meshGroups->groups[0].paletteSize, 3u);
+    vhgl::CModelObject o;
+    Nodes nodes;
+    Bind(o, data, nodes);
+    nodes.First()[1].m[3][0] = 5.0f;
+    nodes.First()[2].m[3][1] = 7.0f;
+
+    std::vector<vhgl::S_VECTOR4> palette(16, vhgl::S_VECTOR4{-1, -1, -1, -1});
+    o.paletteTarget = palette.data();
+    EXPECT_EQ(o.BuildMatrixPalette(), 3u) << "one block per bone map";
+    EXPECT_EQ(palette[0].w, 5.0f) << "entry 0 is node 1 (column 0 with m30 last)";
+    EXPECT_EQ(palette[3].w, 10.0f) << "entry 1 is the inverse bind times node 2";
+    EXPECT_EQ(palette[4].w, 7.0f);
+    EXPECT_EQ(palette[9].x, -1.0f) << "nothing past three entries";
+    o.paletteMode = 2;
+    EXPECT_EQ(o.BuildMatrixPalette(), 3u);
+    EXPECT_EQ(palette[12].w, 0.0f) << "block 1 after a gap as large as block 0";
+    EXPECT_EQ(o.BuildDualQuaternionPalette(), 3u);
+    EXPECT_FLOAT_EQ(palette[0].w, 1.0f);
+    EXPECT_FLOAT_EQ(palette[1].x, 2.5f) << "the dual part holds half the translation";
+
+    std::vector<vhgl::S_VECTOR4> weights(3);
+    o.extraWeights = weights.data();
+    o.ComputeExtraWeights();
+    EXPECT_FLOAT_EQ(weights[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(weights[1].x, 1.0f);
+    EXPECT_FLOAT_EQ(weights[2].x, 0.0f);
+    o.ReleaseResources();
+    EXPECT_EQ(data->Release(), 0);
+}
+
 }  // namespace
