@@ -97,6 +97,7 @@ public:
     [[nodiscard]] const platform::DeviceInstance& KeyboardDescriptor() const { return keyboard_; }
     [[nodiscard]] const platform::DeviceInstance& MouseDescriptor() const { return mouse_; }
     [[nodiscard]] bool HasInputSystem() const { return input_ != nullptr; }
+    [[nodiscard]] platform::InputSystem* GetInputSystem() const { return input_.get(); }
     [[nodiscard]] platform::FrameExtras GetFrameExtras() const { return frameExtras_; }
     [[nodiscard]] bool IsMouseInside() const { return mouseInside_; }
     [[nodiscard]] bool IsMuted() const { return muted_; }

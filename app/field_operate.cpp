@@ -16,6 +16,7 @@
 #include "app/frame_stack.h"
 #include "app/hour_handlers.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
@@ -41,6 +42,7 @@
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
+#include "ui/toolkit/window_layers.h"
 #include "ui/play_windows.h"
 
 int StrategyLoopMode = kLoopPaused;
@@ -84,9 +86,7 @@ bool IsMainWindowMinimised() {
 
 // The input state and disable counter of all 19 layers of the current frame back to 0.
 void ResetWindowLayers() {
-    frame_services::WindowLayerSet& layers = GetActiveFrame().layers;
-    layers.layerState.fill(0);
-    layers.disableCounter.fill(0);
+    GetWindowLayers().ResetLayerStates();
 }
 
 // The place kind of a battle stage: 1 a city, 0 the field, 2 a gate, -1 none.
@@ -244,11 +244,24 @@ bool IsPlayerBusyInCity() {
 // The control
 
 CFieldOperate::CFieldOperate() {
+    x = 0;
+    y = 0;
+    width = GetScreenWidth();
+    height = GetScreenHeight();
+    layer = kLayer;
     ClockPauseFlag = 0;
     GetStrategyWinMgr().Init();
 }
 
-CFieldOperate::~CFieldOperate() { GetStrategyWinMgr().Clear(); }
+CFieldOperate::~CFieldOperate() {
+    GetWindowLayers().RemoveView(this);
+    GetStrategyWinMgr().Clear();
+}
+
+void CFieldOperate::Input() {
+    CCmnControl* captured = GetWindowLayers().activated;
+    if (captured != nullptr && captured != this) captured->Input();
+}
 
 void RunFieldOperate() {
     CFieldOperate control;
@@ -321,6 +334,7 @@ void CFieldOperate::Run() {
     const bool resumed = JustLoadedFlag != 0;
     JustLoadedFlag = 0;
     OpenOneReportWindow();
+    GetWindowLayers().AddView(this);
     onLayer = true;
     ResetWindowLayers();
     RegisterMapScreenHandlers();
@@ -407,6 +421,7 @@ void CFieldOperate::Run() {
     screen.HideScreen();
     screen.SetMapHudShown(false);
     rightWindowOpen = false;
+    GetWindowLayers().RemoveView(this);
     onLayer = false;
     CloseOneReportWindow();
     game.state.isPlaying = 0;
@@ -426,6 +441,7 @@ void CFieldOperate::StrategyLoopTick() {
             PlaySituationBgm();
         }
 
+        GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
 
         if (IsQuitRequested() || StrategyLoopMode != kLoopRun) break;
@@ -455,7 +471,7 @@ void CFieldOperate::DetectPlayerBattle() {
     }
     for (const int army : ArmiesOnBattlefields(manager)) {
         CGunzeiFunc* target = GetGunzeiFunc(static_cast<std::uint32_t>(army));
-        if (target == nullptr || (target->flags & kGunzeiFlagAsked) != 0 || !IsPlayerArmyInContact(*target)) continue;
+        if (target == nullptr || (target->flags & kGunzeiFlagAsked) != 0 || !target->IsPlayerUnitInBattlefield()) continue;
         bool fight = true;
         if (GetGameData().state.stepByte[kEventBattleFlag] == 0) {
             FocusArmy(army);
@@ -466,7 +482,7 @@ void CFieldOperate::DetectPlayerBattle() {
             }
         }
         if (fight) {
-            MakePlayerBattlePending(*target);
+            target->MarkBattleForWarMode();
             if (const CBattlefield* pending = manager.GetPendingPlayerBattle()) StartWarForBattleBase(pending->battleBase);
         }
         target->flags |= kGunzeiFlagAsked;
@@ -481,6 +497,7 @@ bool CFieldOperate::AskToFight(int army, CBattlefield& battlefield) {
 void CFieldOperate::StrategyPausedTick() {
     while (!IsQuitRequested() && StrategyLoopMode == kLoopPaused) {
         PlaySituationBgm();
+        GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
         GetGunzeiManager().Update();
         if (RunFrame() != 0) {
@@ -499,8 +516,9 @@ void CFieldOperate::StrategyEndTick() {
     for (int city = 0; city < kCityCount && winner < 0; ++city) winner = GetCityForceIdById(city);
     ResetWindowLayers();
     GetGunzeiManager().endFlag = true;
-    const std::array<LayerSwitch, 6> layers = {{{9, false}, {7, false}, {8, false}, {3, false}, {2, false}, {1, false}}};
-    SetLayersActive(layers.data(), static_cast<int>(layers.size()), true);
+    const std::array<SLayerSwitch, 6> layers = {
+        {{9, false, false}, {7, false, false}, {8, false, false}, {3, false, false}, {2, false, false}, {1, false, false}}};
+    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
     SetOnMapInfoWindowsHeld(true);
     RunFinale(winner);
     StrategyLoopMode = kLoopLeave;
@@ -547,7 +565,7 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
     CBalloonManager& balloons = GetBalloonManager();
     if (balloons.HasPending()) {
         balloons.ClearPending();
-        balloons.CloseWindows();
+        balloons.CloseAll();
     }
     GetMapFocus().ClearTarget();
     if (!RequestStageBattle(request)) return false;

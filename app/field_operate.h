@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "ui/toolkit/view.h"
+
 class CBattlefield;
 
 // 0 the clock runs, 1 paused (a menu, a dialog or an event), 2 the end of the game, 3 leave.
@@ -24,14 +26,21 @@ extern std::uint8_t ClockPauseFlag;
 // The zoom levels up to which the clock runs on the map (5 and 6 show the whole map).
 inline constexpr int kClockZoomLimit = 4;
 
-class CFieldOperate {
+// The control of the bare map: it covers the whole screen on window layer 1 and takes the mouse
+// input that no window above it takes.
+class CFieldOperate : public CCmnControl {
 public:
     // Clears ClockPauseFlag and sets up the screen object.
+    static constexpr int kLayer = 1;
     CFieldOperate();
     // Tears the screen object down.
-    ~CFieldOperate();
+    ~CFieldOperate() override;
     CFieldOperate(const CFieldOperate&) = delete;
     CFieldOperate& operator=(const CFieldOperate&) = delete;
+
+    // The per-frame input: a control the frame's layers hold as captured (clicked in this pass)
+    // takes it; else the bare map would (the still backgrounds and the free camera take none yet).
+    void Input() override;
 
     // The loop, from its start to leaving the map.
     void Run();

@@ -28,6 +28,7 @@ CPlainFrame& GetDefaultFrame() {
 void CFrame::SecondUpdate() {
     if (drawn) return;
     UpdateLate();
-    if (auto late = frame_services::GetFrameServices().updateViewsLate; late != nullptr) late(*this);
+    frame_services::RecordFrameCall("views late update");
+    layers.DrawAllViews();
     drawn = true;
 }

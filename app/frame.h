@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/frame_services.h"
+#include "ui/toolkit/window_layers.h"
 
 // Frame states: 0 while the frame runs; RunFrame writes 4 once quit has been requested; the
 // concrete frames define their own end values.
@@ -49,14 +50,14 @@ public:
     virtual void Enter() {}
     virtual void Leave() {}
 
-    // The second half of a pass: nothing while the drawn flag is set; otherwise the frame's and
-    // its views' late updates, and the drawn flag is set.
+    // The second half of a pass: nothing while the drawn flag is set; otherwise the frame's late
+    // update and every view's draw (layers 0 to 18), and the drawn flag is set.
     void SecondUpdate();
 
     int state = kFrameRunning;
     // Cleared each time the frame is drawn, set by the late update.
     bool drawn = false;
-    frame_services::WindowLayerSet layers;
+    CWindowLayerSet layers;
     FramePacing pacing;
 };
 

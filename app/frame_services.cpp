@@ -69,8 +69,6 @@ bool IsQuitRequested() { return g_quitRequested; }
 
 FrameServices DefaultFrameServices() {
     FrameServices s;
-    s.updateKeyboardState = [] { RecordFrameCall("keyboard state"); };
-    s.updateMouseState = [] { RecordFrameCall("mouse state"); };
     s.handleOneWindowMessage = [] {
         RecordFrameCall("window message");
         if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
@@ -78,10 +76,6 @@ FrameServices DefaultFrameServices() {
     s.finishPortraitLoads = [] { RecordFrameCall("portrait loads"); };
     s.finishItemPictureLoads = [] { RecordFrameCall("item picture loads"); };
     s.finishHelpPictureLoads = [] { RecordFrameCall("help picture loads"); };
-    s.updateViews = [](CFrame&) { RecordFrameCall("views update"); };
-    s.updateViewsLate = [](CFrame&) { RecordFrameCall("views late update"); };
-    s.drawViews = [](CFrame&) { RecordFrameCall("views draw"); };
-    s.clearWindowLayers = [](CFrame&) { RecordFrameCall("clear layers"); };
     s.attachFrameWindows = [](CFrame&) { RecordFrameCall("attach frame windows"); };
     s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
     s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };

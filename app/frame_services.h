@@ -1,13 +1,12 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
-// game exist: the keyboard and mouse states, the views on a frame's window layers and the frame's
-// own windows (fade, message and narration windows), the still-background and filter window
-// managers, the picture caches, the sound step and one-time tips.
+// game exist: the frame's own windows (fade, message and narration windows), the still-background
+// and filter window managers, the picture caches, the sound step and one-time tips.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
 //
 // Each service is one function pointer; a null pointer means that the service does not exist
-// (no keyboard state, no views...), which the frame step skips as the real game does. The
+// (no picture caches, no sound...), which the frame step skips as the real game does. The
 // stand-in defaults do nothing but note their call in the call log, which tests read to check the
 // order of the frame step. Each is replaced by the real service when that lands.
 #pragma once
@@ -35,30 +34,12 @@ void RecordFrameCall(std::string_view name);
 [[nodiscard]] std::vector<std::string> TakeFrameCallLog();
 
 // ---------------------------------------------------------------------------------------------
-// A frame's window layers: the fields the frame stack sets (the views on them live with the
-// interface toolkit and are reached through the view services below)
-
-inline constexpr int kWindowLayerCount = 19;
-inline constexpr int kCursorKindKeep = 6;
-
-struct WindowLayerSet {
-    const void* focus = nullptr;  // the focused control
-    const void* hover = nullptr;  // the hovered control
-    int cursorKind = kCursorKindKeep;
-    std::array<int, kWindowLayerCount> layerState{};
-    std::array<int, kWindowLayerCount> disableCounter{};
-};
-
-// ---------------------------------------------------------------------------------------------
 // The services
 
 // The loaders of the three picture caches, which leaving a frame waits for with the glyph loader.
 inline constexpr int kLoadingJobCount = 3;
 
 struct FrameServices {
-    // Input states (each null while it does not exist).
-    void (*updateKeyboardState)() = nullptr;
-    void (*updateMouseState)() = nullptr;
     // Takes at most one message from the thread's queue and translates and dispatches it.
     // Default: the application's, nothing without one.
     void (*handleOneWindowMessage)() = nullptr;
@@ -70,13 +51,6 @@ struct FrameServices {
     // The loader jobs of the three picture caches (null: none).
     std::array<BackgroundJob, kLoadingJobCount> loadingJobs{};
 
-    // The views on a frame's 19 layers: per-frame update (each with its layer's transition
-    // state), late update (layers 0 to 18 in list order), draw pass; and emptying the 19 lists
-    // (the views stay).
-    void (*updateViews)(CFrame& frame) = nullptr;
-    void (*updateViewsLate)(CFrame& frame) = nullptr;
-    void (*drawViews)(CFrame& frame) = nullptr;
-    void (*clearWindowLayers)(CFrame& frame) = nullptr;
     // The frame's fade, message and narration windows join its layers; and are closed and
     // taken off again.
     void (*attachFrameWindows)(CFrame& frame) = nullptr;

@@ -63,7 +63,7 @@ void EnterCurrentFrame() {
     if (frame == nullptr) return;
     const frame_services::FrameServices& s = frame_services::GetFrameServices();
     frame->state = kFrameRunning;
-    frame->layers = frame_services::WindowLayerSet{};
+    frame->layers.Init();
     Call(s.attachFrameWindows, *frame);
     frame->Enter();
     Call(s.attachStillBackgrounds);
@@ -82,7 +82,8 @@ void LeaveCurrentFrame(CFrame& frame) {
     }
     Call(s.detachStillBackgrounds);
     Call(s.detachFrameWindows, frame);
-    Call(s.clearWindowLayers, frame);
+    frame_services::RecordFrameCall("clear layers");
+    frame.layers.Clear();
     WaitForLoadingJobs();
 }
 
@@ -135,6 +136,7 @@ void ResetFrameStack() {
     CPlainFrame& plain = GetDefaultFrame();
     plain.state = kFrameRunning;
     plain.drawn = false;
-    plain.layers = frame_services::WindowLayerSet{};
+    plain.layers.Clear();
+    plain.layers.Init();
     plain.pacing = FramePacing{};
 }

@@ -11,7 +11,7 @@
 #include "data/environment.h"
 #include "data/save_slot.h"
 #include "data/save_version.h"
-#include "march/provisional_march_state.h"
+#include "march/march_save.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "setup/hero_story.h"

@@ -19,7 +19,7 @@
 #include "data/kao_set_change.h"
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
-#include "march/provisional_march_state.h"
+#include "march/march_save.h"
 #include "rules/game_start.h"
 #include "stage/node_file.h"
 #include "text/font_big_glyphs.h"
@@ -28,14 +28,19 @@
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/rsc_station.h"
+#include "ui/toolkit/input_state.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Stand-in start-up steps (provisional)
 
-// Provisional: the keyboard state, the mouse state and its device over the client area.
-bool CreateInputStates() { return true; }
+// The keyboard state (with its device while the window is active) and the mouse state.
+bool CreateInputStates() {
+    (void)GetPadState();
+    (void)GetMouseState();
+    return true;
+}
 // The 2-D draw context and the sprite stations (steps of this file, so that the tables' checks
 // see them).
 bool CreatePrim2DContextStep() { return CreatePrim2DContext(); }
@@ -144,7 +149,10 @@ void ReleaseTextSystem() {
     ReleaseGlyphTable();
     ReleaseTextTables();
 }
-void ReleaseInputStates() {}
+void ReleaseInputStates() {
+    DestroyPadState();
+    DestroyMouseState();
+}
 void ReleaseRscStationsStep() { ReleaseRscStations(); }
 void ReleasePrim2DContextStep() { ReleasePrim2DContext(); }
 

@@ -3,7 +3,7 @@
 #include "command/force_ai.h"
 #include "data/game.h"
 #include "events/event_check.h"
-#include "march/army_hourly.h"
+#include "march/march_hour.h"
 #include "rules/city_economy.h"
 #include "rules/provisional_hour_steps.h"
 #include "turn/month_drivers.h"
@@ -46,8 +46,8 @@ void HourHandler4() { RunHour(&StepButaiHourly); }
 void HourHandler5() { RunHour(&RepairTaikyuuDaily); }
 
 void HourHandler6() {
-    RunHour(&CheckArmyEncountersHour6);
-    UpdateCitiesHour6();
+    RunHour(&UpdateSiegesDaily);
+    WearDownBesiegedCities();
 }
 
 void HourHandler7() { RunHour(nullptr); }

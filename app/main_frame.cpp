@@ -13,6 +13,7 @@
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "events/event_runner.h"
+#include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "rules/player.h"
@@ -155,7 +156,7 @@ void CMainFrame::Update() {
     }
     if (StrategySetupDone == 0) return;
     StepCitiesPerFrame();
-    StepMarchPerFrame();
+    UpdateMarchFrame();
     if (GetPlayStage().viewMode != 1) GetStrategyWinMgr().Step();
     ViewHolder& views = GetViewHolder();
     if (views.requested >= 0 && views.requested <= 5) {
@@ -177,7 +178,7 @@ void CMainFrame::UpdateLate() {
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     BuildEffectLayers(kEffectLayersUpdated);
     UpdateStageLate();
-    StepMarchMarkersLate();
+    DrawMarchFigures();
 }
 
 void CMainFrame::Draw() {

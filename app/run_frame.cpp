@@ -13,6 +13,7 @@
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "ui/prims/draw_context.h"
+#include "ui/toolkit/input_state.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ using frame_services::RecordFrameCall;
 
 void Call(void (*service)()) {
     if (service != nullptr) service();
-}
-
-void Call(void (*service)(CFrame&), CFrame& frame) {
-    if (service != nullptr) service(frame);
 }
 
 using frame_services::IsQuitRequested;
@@ -111,7 +108,8 @@ void UpdateCurrentFrame(CFrame& frame) {
     ResetGlyphLists();
     PollGlyphLoad();
     frame.Update();
-    Call(s.updateViews, frame);
+    RecordFrameCall("views update");
+    frame.layers.UpdateViews();
     Call(s.showOneTimeTips);
 }
 
@@ -119,8 +117,10 @@ int RunFrame() {
     CFrame& frame = GetActiveFrame();
     const FrameServices& s = GetFrameServices();
 
-    Call(s.updateKeyboardState);
-    Call(s.updateMouseState);
+    RecordFrameCall("keyboard state");
+    if (CPadState* pad = FindPadState(); pad != nullptr) pad->Update();
+    RecordFrameCall("mouse state");
+    if (CMouseState* mouse = FindMouseState(); mouse != nullptr) mouse->Update();
     ResetGlyphLists();
     RecordFrameCall("poll jobs");
     PollBackgroundJobs();
@@ -137,7 +137,8 @@ int RunFrame() {
                        frame.GetClearStencil())) {
             SetScreenViewport();
             frame.Draw();
-            Call(s.drawViews, frame);
+            RecordFrameCall("views draw");
+            frame.layers.DrawViews();
             FlushFrameDrawList();
             frame.drawn = false;
             Call(s.endScene);

@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "ui/play_windows.h"
+#include "ui/toolkit/window_layers.h"
 
-void ShowMainScreenLayers(bool on, bool animated) {
-    const std::array<LayerSwitch, 5> layers = {{{7, on}, {8, on}, {3, on}, {2, on}, {1, on}}};
-    SetLayersActive(layers.data(), static_cast<int>(layers.size()), animated);
+void ShowMainScreenLayers(bool on, bool wait) {
+    const std::array<SLayerSwitch, 5> layers = {
+        {{7, on, false}, {8, on, false}, {3, on, false}, {2, on, false}, {1, on, false}}};
+    GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), wait, false);
 }

@@ -2,4 +2,5 @@
 // the player officer's commands and by the start of play.
 #pragma once
 
-void ShowMainScreenLayers(bool on, bool animated);
+// With wait, frames run until no view of the five layers is busy.
+void ShowMainScreenLayers(bool on, bool wait);

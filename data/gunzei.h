@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "data/data_object.h"
-#include "march/gunzei_state.h"
+#include "march/state_stack.h"
 #include "march/node_path.h"
 #include "march/target_ref.h"
 #include "march/target_ref_list.h"

@@ -8,7 +8,7 @@
 #include "data/game.h"
 #include "data/save_check.h"
 #include "data/save_version.h"
-#include "march/map_save.h"
+#include "march/march_save.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ bool TransferChikei(CGame& game, CArchive& archive) {
     return true;
 }
 
-bool TransferPlaces(CGame&, CArchive& archive) { return SerializePlaceFuncs(archive); }
-bool TransferArmies(CGame&, CArchive& archive) { return SerializeGunzeiFuncs(archive); }
+bool TransferPlaces(CGame&, CArchive& archive) { return SerializePlaceFuncSection(archive); }
+bool TransferArmies(CGame&, CArchive& archive) { return SerializeGunzeiFuncSection(archive); }
 bool TransferBattlefields(CGame&, CArchive& archive) { return SerializeBattlefieldManager(archive); }
 bool TransferNothing(CGame&, CArchive&) { return true; }
 
@@ -184,14 +184,14 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
     HeapBlock kept(sizeof(CGame), alignof(CGame) > 16 ? alignof(CGame) : 16);
     if (kept.Get() == nullptr) return false;
     CopyGameBytes(kept.Get(), &game);
-    KeepMapSaveStates();
+    KeepMarchSaveState();
     const std::int32_t loadedVersion = LoadedSaveVersion;
 
     // A stream whose records name records that do not exist is refused like a damaged one.
     const bool loaded = ReadStream(game, buffer, size) && CheckLoadedGame(game);
     if (!loaded) {
         CopyGameBytes(&game, kept.Get());
-        RestoreMapSaveStates();
+        RestoreMarchSaveState();
         LoadedSaveVersion = loadedVersion;
     }
     return loaded;

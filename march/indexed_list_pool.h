@@ -88,6 +88,18 @@ public:
         freeIds_[id] = kTaken;
         return id;
     }
+    // The given list id when it is free (a saved list taking its own id again), else the first
+    // free one; -1 when none is left.
+    [[nodiscard]] std::int32_t TakeListId(std::int32_t wanted) {
+        if (!IsListId(wanted) || freeIds_[wanted] == kTaken) return TakeListId();
+        if (freeId_ == wanted) return TakeListId();
+        std::int32_t before = freeId_;
+        while (before != kNone && freeIds_[before] != wanted) before = freeIds_[before];
+        if (before == kNone) return TakeListId();
+        freeIds_[before] = freeIds_[wanted];
+        freeIds_[wanted] = kTaken;
+        return wanted;
+    }
     // Empties the list and puts its id back at the front of the free chain; nothing for an id
     // that is not taken.
     void GiveListId(std::int32_t id) {

@@ -61,7 +61,7 @@ void ForEachCandidate(const CGunzeiFunc* army, std::int32_t x, std::int32_t z, b
         }
         return;
     }
-    CNode* node = army->currentNode;
+    CNode* node = army->GetCurrentNode();
     if (node != nullptr && node->IsTargetInUse() && IsNearNode(x, z, node)) (void)f(node);
 }
 
@@ -236,7 +236,7 @@ void CGunzeiMapIndex::RegisterNearNodes(CGunzeiFunc* army, bool limit) {
     if (!registrations_[army->GetIndex()].empty()) UnregisterNearNodes(army);
     if (army->IsTravellingParty()) return;
     auto registerAt = [&](const CNode* node) {
-        if (node == nullptr || !IsNearNode(army->x, army->z, node)) return;
+        if (node == nullptr || !IsNearNode(army->Position().x, army->Position().z, node)) return;
         if (limit && !HasFewFriendsNearNode(army, node)) return;
         registrations_[army->GetIndex()].push_back(node->id);
         (void)near_.AddTail(node->id, army);
@@ -244,8 +244,8 @@ void CGunzeiMapIndex::RegisterNearNodes(CGunzeiFunc* army, bool limit) {
     if (army->route != nullptr) {
         registerAt(GetLinkNodeA(army->route));
         registerAt(GetLinkNodeB(army->route));
-    } else if (army->currentNode != nullptr && army->currentNode->IsTargetInUse()) {
-        registerAt(army->currentNode);
+    } else if (army->GetCurrentNode() != nullptr && army->GetCurrentNode()->IsTargetInUse()) {
+        registerAt(army->GetCurrentNode());
     }
 }
 
@@ -281,12 +281,12 @@ bool HasFewFriendsNearNode(const CGunzeiFunc* army, const CNode* node) {
 bool IsGunzeiNearPlace(const CPlaceFunc* place, const CGunzeiFunc* army) {
     if (place == nullptr || army == nullptr) return false;
     const CNode* node = GetTargetNode(place);
-    return node != nullptr && node->IsTargetInUse() && IsNearNode(army->x, army->z, node);
+    return node != nullptr && node->IsTargetInUse() && IsNearNode(army->Position().x, army->Position().z, node);
 }
 
 CPlaceFunc* FindNearCityOrGatePlace(const CGunzeiFunc* army) {
     if (army == nullptr) return nullptr;
-    const CTargetNode* node = FindNearestNodeInRadius(army->x, army->z, 2048);
+    const CTargetNode* node = FindNearestNodeInRadius(army->Position().x, army->Position().z, 2048);
     if (node == nullptr) return nullptr;
     const bool cityOrGate = node->id < 60 || (node->id >= 360 && node->id < 380);
     return cityOrGate ? GetPlaceFunc(node->id) : nullptr;

@@ -36,8 +36,9 @@ public:
     // is full or not set up.
     bool Append(CNode* node);
     bool Prepend(CNode* node);
-    // Removes the last element.
+    // Removes the last element; the first (the path's cursor advances past it).
     void RemoveLast();
+    void RemoveFirst();
 
     // Without a pool a list id 0 and count 0. Otherwise the list id (32-bit), the element count
     // (32-bit, at most 128: a longer path is first compacted and then cut) and each element as a

@@ -154,6 +154,12 @@ void CNodePath::RemoveLast() {
     if (tail != CIndexedListPool<CNode*>::kNone) PathPool().Remove(static_cast<std::uint32_t>(listId_), tail);
 }
 
+void CNodePath::RemoveFirst() {
+    if (listId_ < 0) return;
+    const std::int32_t head = PathPool().Head(static_cast<std::uint32_t>(listId_));
+    if (head != CIndexedListPool<CNode*>::kNone) PathPool().Remove(static_cast<std::uint32_t>(listId_), head);
+}
+
 bool CNodePath::Serialize(CArchive& archive) {
     CIndexedListPool<CNode*>& pool = PathPool();
     if (!pool.IsSetUp()) {
@@ -198,6 +204,9 @@ bool CNodePath::Serialize(CArchive& archive) {
         archive.Fail();
         return false;
     }
+    // The path takes its saved list id again where it is free, so that the game saved once more
+    // writes the same bytes; a path saved with a list keeps it even when it is empty.
+    if (id >= 0) listId_ = pool.TakeListId(id);
     for (std::uint32_t i = 0; i < count; ++i) {
         CNode* node = nullptr;
         if (!SerializeNodeRef(archive, node)) {
@@ -327,7 +336,7 @@ bool IsOnPathOrBehind(const CNodePath& path, const CNode* element) {
 bool PathMeetsArmy(const CNodePath& path, const CGunzeiFunc* army, bool stopAtFirstTarget) {
     if (army == nullptr) return false;
     for (const CNode* e : Elements(path)) {
-        if (e == army->currentNode || (army->nextNode != nullptr && e == army->nextNode)) return true;
+        if (e == army->GetCurrentNode() || e == army->GetNextNode()) return true;
         if (stopAtFirstTarget && e->IsTargetNode()) return false;
     }
     return false;

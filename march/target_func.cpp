@@ -277,69 +277,13 @@ void CPlaceFunc::BindNode(CNode* node) {
     if (node->IsTargetNode()) static_cast<CTargetNode*>(node)->target.SetPlace(this);
 }
 
-// ---- armies ----
-
-STargetRef CGunzeiFunc::GetCurrentStateTarget() const {
-    const CGunzeiState* top = states_.Top();
-    return top != nullptr ? top->target : STargetRef();
-}
-
-bool CGunzeiFunc::IsCurrentState10() const {
-    const CGunzeiState* top = states_.Top();
-    return top != nullptr && top->stateIndex == CGunzeiState::kAtTown;
-}
-
-bool CGunzeiFunc::IsInBattleState() const {
-    const CGunzeiState* top = states_.Top();
-    return top != nullptr && top->stateIndex == CGunzeiState::kInBattle;
-}
-
-CGunzei* CGunzeiFunc::GetRecord() const {
-    return GetIndex() < kCount ? &GetGameData().gunzeis[GetIndex()] : nullptr;
-}
-
-const char* CGunzeiFunc::GetName() const {
-    const CGunzei* record = GetRecord();
-    return record != nullptr ? record->GetName() : nullptr;
-}
-
-bool CGunzeiFunc::IsActive() const {
-    const CGunzei* record = GetRecord();
-    return record != nullptr && record->IsValid();
-}
-
-bool CGunzeiFunc::IsTravellingParty() const {
-    const CGunzei* record = GetRecord();
-    return record != nullptr && record->mode != 0;
-}
-
-bool CGunzeiFunc::IsPlayerSide() const {
-    const int player = GetPlayerForceId();
-    return player >= 0 && player < static_cast<int>(CForce::kCount) && forceId == player;
-}
-
-void CGunzeiFunc::GetPosition(std::int32_t* px, std::int32_t* pz) const {
-    *px = x;
-    *pz = z;
-}
-
-CBushou* CGunzeiFunc::GetLeader() const {
-    const CGunzei* record = GetRecord();
-    if (record == nullptr || record->leaderId >= CBushou::kCount) return nullptr;
-    return &GetGameData().bushous[record->leaderId];
-}
-
-CForce* CGunzeiFunc::GetForce() const { return ForceById(forceId); }
-
-CCity* CGunzeiFunc::GetCity() const { return GetNodeCity(FindNearestTargetNode(currentNode)); }
-
 // ---- lookups ----
 
 CPlaceFunc* GetPlaceFunc(std::uint32_t index) {
     return index < CPlaceFunc::kCount ? &Table<CPlaceFunc>()[index] : nullptr;
 }
 
-CGunzeiFunc* GetGunzeiFunc(std::uint32_t index) {
+CGunzeiFunc* GetGunzeiFuncTable(std::uint32_t index) {
     return index < CGunzeiFunc::kCount ? &Table<CGunzeiFunc>()[index] : nullptr;
 }
 
@@ -367,7 +311,7 @@ CPlaceFunc* GetBushouCityPlaceFunc(const CBushou* officer) {
 
 CNode* GetTargetNode(const CTargetFunc* target) {
     if (target == nullptr) return nullptr;
-    if (!target->IsPlace()) return static_cast<const CGunzeiFunc*>(target)->currentNode;
+    if (!target->IsPlace()) return static_cast<const CGunzeiFunc*>(target)->GetCurrentNode();
     const auto* place = static_cast<const CPlaceFunc*>(target);
     if (place->GetIndex() < kCityCount) return GetNode(place->GetIndex());
     return place->nodeIndex >= 0 ? GetNode(static_cast<std::uint32_t>(place->nodeIndex)) : nullptr;
@@ -407,18 +351,5 @@ void ResetMapTargets() {
         place.hostileContacts.clear();
         place.friendlyContacts.clear();
     }
-    for (CGunzeiFunc& army : Table<CGunzeiFunc>()) {
-        army.flags = 0;
-        army.hostileContacts.clear();
-        army.friendlyContacts.clear();
-        army.forceId = CGunzeiFunc::kNoForce;
-        army.x = army.z = 0;
-        army.currentNode = army.nextNode = army.haltNode = army.standingNode = nullptr;
-        army.route = nullptr;
-        army.haltSlot = 0;
-        army.battleOpponent = nullptr;
-        army.speed = 10000;
-        army.playerControlled = false;
-        army.treeCell = 0;
-    }
+    for (CGunzeiFunc& army : Table<CGunzeiFunc>()) army.Reset();
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "march/gunzei_state.h"
 #include "march/target_ref.h"
 
 class CBushou;
@@ -74,8 +73,8 @@ public:
     // The armies near the target from the army tree, sorted into the two contact lists.
     virtual void FindContacts();
     // Files the target in the army tree and takes it out again.
-    void AddToArmyTree();
-    void RemoveFromArmyTree();
+    virtual void AddToArmyTree();
+    virtual void RemoveFromArmyTree();
     virtual void DecideHour() {}
     virtual void MoveHour() {}
     virtual void EndHour() {}
@@ -146,76 +145,10 @@ private:
     void CheckOpponents();
 };
 
-// The map object of an army; it lies at the index of the army's record. What the march gives it
-// of its record (the force, the position, the nodes and link it stands on, the halt slot) is held
-// here as plain fields.
-class CGunzeiFunc final : public CTargetFunc {
-public:
-    static constexpr std::uint16_t kCount = 1000;
-    static constexpr std::uint8_t kNoForce = 0xFF;
-    // Army flag: the army leads its side at its halt node.
-    static constexpr std::uint32_t kHaltLeader = 0x800;
-
-    CGunzeiFunc() = default;
-    explicit CGunzeiFunc(std::uint16_t index) : CTargetFunc(index) {}
-
-    [[nodiscard]] CGunzeiStateStack& StateStack() { return states_; }
-    [[nodiscard]] const CGunzeiStateStack& StateStack() const { return states_; }
-
-    // The target of the current state; none when the army has no state.
-    [[nodiscard]] STargetRef GetCurrentStateTarget() const;
-    // The current state's index is 10 (standing at a town); false without a state.
-    [[nodiscard]] bool IsCurrentState10() const;
-    // The current state's index is 13 (fighting another army); false without a state.
-    [[nodiscard]] bool IsInBattleState() const;
-
-    [[nodiscard]] int IsArmy() const override { return 1; }
-    [[nodiscard]] const char* GetName() const override;
-    // While the army's record is in use.
-    [[nodiscard]] bool IsActive() const override;
-    [[nodiscard]] bool IsPlayerSide() const override;
-    [[nodiscard]] bool IsPlayerControlled() const override { return playerControlled; }
-    [[nodiscard]] bool IsPlace() const override { return false; }
-    [[nodiscard]] bool IsOnMap() const override { return IsActive(); }
-    [[nodiscard]] bool IsFallen() const override { return false; }
-    void GetPosition(std::int32_t* px, std::int32_t* pz) const override;
-    [[nodiscard]] CTargetFunc* GetBattleOpponent() const override { return battleOpponent; }
-    [[nodiscard]] std::int32_t GetContactRadius() const override { return 1024; }
-    [[nodiscard]] std::int32_t GetSearchRadius() const override { return 1152; }
-    [[nodiscard]] std::int32_t GetOuterRadius() const override { return 3072; }
-    [[nodiscard]] int GetSoldiers() const override { return 0; }
-    [[nodiscard]] CBushou* GetLeader() const override;
-    [[nodiscard]] CForce* GetForce() const override;
-    [[nodiscard]] CPlaceFunc* GetPlace() override { return nullptr; }
-    // The city of the node the army stands on.
-    [[nodiscard]] CCity* GetCity() const override;
-    // The army record at the same index.
-    [[nodiscard]] CGunzei* GetRecord() const;
-    // A travelling party: the record's leader marches alone.
-    [[nodiscard]] bool IsTravellingParty() const;
-
-    std::uint8_t forceId = kNoForce;
-    std::int32_t x = 0;
-    std::int32_t z = 0;
-    CNode* currentNode = nullptr;   // the element it stands on or last passed
-    CNode* nextNode = nullptr;      // the next element of its path; null at its end
-    CNode* haltNode = nullptr;      // the target node it halts at
-    CNode* standingNode = nullptr;  // the node whose city it is in
-    CRouteData* route = nullptr;    // the road link it marches on
-    std::uint8_t haltSlot = 0;
-    CTargetFunc* battleOpponent = nullptr;
-    std::int32_t speed = 10000;     // ten-thousandths of the normal march
-    bool playerControlled = false;
-    std::uint32_t treeCell = 0;     // the army tree cell it is filed in
-
-private:
-    CGunzeiStateStack states_;
-};
-
 // The place of index 0-2499, null for any other index.
 [[nodiscard]] CPlaceFunc* GetPlaceFunc(std::uint32_t index);
-// The army map object of index 0-999, null for any other index.
-[[nodiscard]] CGunzeiFunc* GetGunzeiFunc(std::uint32_t index);
+// The army table's element of index 0-999 as built (GetGunzeiFunc is the table's access).
+[[nodiscard]] CGunzeiFunc* GetGunzeiFuncTable(std::uint32_t index);
 // The town and gate records of a place (60-359, 360-379); null otherwise.
 [[nodiscard]] CTown* GetPlaceTown(const CPlaceFunc* place);
 [[nodiscard]] CGate* GetPlaceGate(const CPlaceFunc* place);
@@ -235,6 +168,8 @@ private:
 [[nodiscard]] bool AreTargetsHostile(const CTargetFunc* a, const CTargetFunc* b);
 // A city's walls are broken at durability 0 (within its ceiling), a gate's likewise.
 [[nodiscard]] bool IsWallBroken(const CPlaceFunc* place);
-// Every place unbound with its flags and contacts cleared; every army's march fields back to
-// their defaults (new games, loads and tests).
+// Every place unbound with its flags and contacts cleared; every army reset and bound to its
+// record again (new games, loads and tests).
 void ResetMapTargets();
+
+#include "march/gunzei_func.h"

@@ -83,7 +83,7 @@ constexpr NodeFn kNode[STargetRef::kKindCount] = {
     [](const STargetRef&) -> CNode* { return nullptr; },
     [](const STargetRef&) -> CNode* { return nullptr; },
     [](const STargetRef& r) -> CNode* { return GetTargetNode(r.GetPlace()); },
-    [](const STargetRef& r) -> CNode* { return r.GetArmy()->currentNode; },
+    [](const STargetRef& r) -> CNode* { return r.GetArmy()->GetCurrentNode(); },
     [](const STargetRef&) -> CNode* { return nullptr; },
     [](const STargetRef& r) -> CNode* { return r.GetNodePtr(); },
     [](const STargetRef&) -> CNode* { return nullptr; },
@@ -220,7 +220,7 @@ CNode* STargetRef::GetNextNode() const {
     if (kind_ != TargetKind::Army) return GetNode();
     const CGunzeiFunc* army = GetArmy();
     if (army == nullptr) return nullptr;
-    return army->nextNode != nullptr ? army->nextNode : army->currentNode;
+    return army->GetNextNode();
 }
 
 CCity* STargetRef::GetCity() const {

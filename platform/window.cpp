@@ -291,6 +291,8 @@ void WindowFeed::Activated(Window& window, bool active) {
 
 void WindowFeed::MouseMoved(Window& window, std::int32_t x, std::int32_t y) {
     if (window.destroyed_) return;
+    window.cursorX_ = x;
+    window.cursorY_ = y;
     window.mouseInside_ = true;
     Message cursor;
     cursor.kind = MessageKind::SetCursor;

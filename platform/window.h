@@ -198,6 +198,10 @@ public:
     // is not over it now.
     bool TrackMouseLeave();
     [[nodiscard]] bool IsMouseInside() const;
+    // Where the system last reported the cursor, in client coordinates (outside the client area
+    // while the window holds the mouse with a button down; (0, 0) before the first report).
+    [[nodiscard]] std::int32_t CursorX() const { return cursorX_; }
+    [[nodiscard]] std::int32_t CursorY() const { return cursorY_; }
 
     // The display the environment names when it did not answer and the window stands offscreen
     // instead ("DISPLAY=:1"); empty when the window is on a display (or never meant to be).
@@ -237,6 +241,8 @@ private:
     bool closeEnabled_ = true;
     int cursor_ = 0;
     bool mouseInside_ = false;
+    std::int32_t cursorX_ = 0;
+    std::int32_t cursorY_ = 0;
     bool trackingLeave_ = false;
     std::int32_t lastClientWidth_ = 0;
     std::int32_t lastClientHeight_ = 0;
@@ -254,7 +260,7 @@ public:
     static void ShowStateChanged(Window& window, ShowState state);
     // Activation also decides whether input is lost to the process (platform/input.h).
     static void Activated(Window& window, bool active);
-    // A set-cursor message and then the move.
+    // A set-cursor message and then the move; the window keeps the position (CursorX, CursorY).
     static void MouseMoved(Window& window, std::int32_t x, std::int32_t y);
     static void MouseLeft(Window& window);
     static void Exposed(Window& window);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/game.h"
+#include "march/target_func.h"
 #include "rules/bushou_identity.h"
 #include "data/bushou_kao.h"
 #include "rules/bushou_relations.h"
@@ -225,8 +226,8 @@ int GetBushouCurrentCityId(const CBushou* officer) {
     const int kind = officer->locationKind;
     if (kind <= kInCityLast) return ReadCityId(officer->presentCityId);
     if (kind == kInArmy || kind == kInArmyAlone)
-        return ProvisionalGetGunzeiCurrentPlace(ReadGunzeiId(officer->gunzeiOrButaiId));
-    if (kind == kInUnit) return ProvisionalGetGunzeiCurrentPlace(ArmyOfUnit(officer));
+        return GetGunzeiCurrentPlace(ReadGunzeiId(officer->gunzeiOrButaiId));
+    if (kind == kInUnit) return GetGunzeiCurrentPlace(ArmyOfUnit(officer));
     return -1;
 }
 
@@ -237,7 +238,7 @@ int GetBushouCurrentCityIdById(std::uint32_t id) {
 int GetBushouLocationCityId(const CBushou* officer, bool homeOnly) {
     if (officer == nullptr) return -1;
     const int kind = officer->locationKind;
-    if (kind == kInUnit && !homeOnly) return ProvisionalGetGunzeiCurrentPlace(ArmyOfUnit(officer));
+    if (kind == kInUnit && !homeOnly) return GetGunzeiCurrentPlace(ArmyOfUnit(officer));
     if (kind <= kInArmy || kind == kInUnit || kind == kInArmyAlone) return ReadCityId(officer->cityId);
     return -1;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/game.h"
+#include "march/target_func.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -57,7 +58,7 @@ bool OnGrudgeList(const CBushou* holder, int other) {
 }
 
 // Where an army stands as a city of the map (its place's city); -1 when none.
-int ArmyCity(int armyId) { return GetCityOfPlace(ProvisionalGetGunzeiCurrentPlace(armyId)); }
+int ArmyCity(int armyId) { return GetCityOfPlace(GetGunzeiCurrentPlace(armyId)); }
 
 }  // namespace
 
@@ -93,7 +94,7 @@ int GetBushouRouteLengthToGunzei(int officerId, int armyId) {
         return city < 0 ? 0 : ProvisionalGetRouteLengthFromArmyToCity(army, city);
     }
     if (kind == kNowhere) return -1;
-    return GetRouteLengthFromCityToPlace(officer->GetPresentCityId(), ProvisionalGetGunzeiCurrentPlace(armyId));
+    return GetRouteLengthFromCityToPlace(officer->GetPresentCityId(), GetGunzeiCurrentPlace(armyId));
 }
 
 int GetBushouRouteLengthToNode(int officerId, int node) {

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "data/game.h"
-#include "march/provisional_gunzei_release.h"
+#include "march/army_launch.h"
+#include "march/target_func.h"
 #include "march/target_func.h"
 #include "battle/provisional_battle_records.h"
 #include "rules/bushou_getters.h"
@@ -102,8 +103,7 @@ int SetBushouLocationCity(CBushou* officer, int city, bool transfer, bool leaveF
     // The army he leads, also one whose units he has just left, leaves the map with him.
     for (CGunzei& army : GetGameData().gunzeis) {
         if (ReadBushouId(army.leaderId) != ReadOwnBushouId(officer)) continue;
-        ReleaseGunzeiFunc(army.id);
-        army.Clear();
+        RemoveGunzeiFromMap(GetGunzeiFunc(army.id));
         break;
     }
     officer->SetPresentCityId(to);

@@ -10,7 +10,7 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "data/scenario_load.h"
-#include "march/provisional_march_state.h"
+#include "march/march_save.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"

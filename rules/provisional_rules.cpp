@@ -54,11 +54,6 @@ bool FindBushouInGunzei(const CGunzei* army, int officerId) {
     return false;
 }
 
-int ProvisionalGetGunzeiCurrentPlace(int armyId) {
-    const CGunzei* army = FindGunzei(armyId);
-    return army == nullptr ? -1 : army->GetPlaceIndex();
-}
-
 int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId) { return GetRouteLengthFromArmyToCity(armyId, cityId); }
 int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB) { return GetRouteLengthBetweenCities(cityA, cityB); }
 

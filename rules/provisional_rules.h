@@ -12,10 +12,6 @@ class CGunzei;
 // True when the officer is one of the three officers of one of the army's ten units.
 [[nodiscard]] bool FindBushouInGunzei(const CGunzei* army, int officerId);
 
-// The place where an army stands: the place index of its record (below 2500), -1 when none.
-// The road graph does not yet tell the node or link it stands on between places.
-[[nodiscard]] int ProvisionalGetGunzeiCurrentPlace(int armyId);
-
 // Road route lengths over the map's road graph in days (the map stage's own, under the names
 // the officer rules call them by); 0 when there is no route.
 [[nodiscard]] int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId);

@@ -54,7 +54,9 @@ public:
 
     bool initialised = false;
     bool shown = false;
+    // The on-map windows are shown; covered while window layer 2 is switched off over them.
     bool hudShown = false;
+    bool covered = false;
     bool leaving = false;
     bool infoPending = false;
     bool infoWindowsOpen = false;

@@ -7,6 +7,7 @@
 #include "app/archive.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
+#include "march/army_launch.h"
 #include "march/army_tree.h"
 #include "march/map_army_index.h"
 #include "march/path_finder.h"
@@ -144,14 +145,11 @@ void ReleaseStageIndexes() {
     GetGunzeiMapIndex().Release();
 }
 
-void SetUpMarchOnStage() {
+void LoadStageObjects() {
     for (std::uint32_t i = 0; i < kBoundPlaces; ++i) {
         CPlaceFunc* place = GetPlaceFunc(i);
         CNode* node = GetNode(i);
         place->BindNode(node);
     }
-    CNodeManager& graph = GetNodeManager();
-    graph.PrepareGraph();
-    graph.LinkRoutes();
-    BuildCityHopTables();
+    SetUpMarchOnStage();
 }

@@ -25,6 +25,6 @@ void ReleaseStageNodeFile();
 // false when either cannot be set up.
 [[nodiscard]] bool SetUpStageIndexes();
 void ReleaseStageIndexes();
-// The march's set-up on the stage: places 0-459 bound to their nodes, then the graph's lengths,
-// its road links and the city hop tables.
-void SetUpMarchOnStage();
+// The stage's objects: places 0-459 bound to the nodes of the same ids, then the march's set-up
+// on the stage.
+void LoadStageObjects();

@@ -134,11 +134,17 @@ class CBalloonManager {
 public:
     [[nodiscard]] bool HasPending() const { return pending > 0; }
     void ClearPending() { pending = 0; }
-    // Closes the twelve balloon windows.
-    void CloseWindows() { windowsOpen = false; }
+    // Closes every balloon window (counted for tests).
+    void CloseAll() {
+        windowsOpen = false;
+        ++closeAllCalls;
+    }
 
     int pending = 0;
     bool windowsOpen = false;
+    int closeAllCalls = 0;
 };
 
 [[nodiscard]] CBalloonManager& GetBalloonManager();
+// The map balloon set: the one balloon manager.
+[[nodiscard]] inline CBalloonManager& GetMapBalloonSet() { return GetBalloonManager(); }

@@ -5,7 +5,7 @@
 #include "stage/node_file.h"
 
 bool CStage::Setup() {
-    SetUpMarchOnStage();
+    LoadStageObjects();
     return true;
 }
 void CStage::Update() {}

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/call_log.h"
-#include "app/frame_stack.h"
 
 namespace {
 
@@ -16,21 +15,6 @@ CBushouCutInBanner g_banner;
 bool g_reportOpen = false;
 
 }  // namespace
-
-void SetLayersActive(const LayerSwitch* switches, int count, bool /*animated*/) {
-    if (switches == nullptr) return;
-    frame_services::WindowLayerSet& layers = GetActiveFrame().layers;
-    for (int i = 0; i < count; ++i) {
-        const LayerSwitch& entry = switches[i];
-        if (entry.layer < 0 || entry.layer >= frame_services::kWindowLayerCount) continue;
-        int& counter = layers.disableCounter[static_cast<std::size_t>(entry.layer)];
-        if (!entry.on) {
-            ++counter;
-        } else if (counter > 0) {
-            --counter;
-        }
-    }
-}
 
 void FadeOutScreenAndWait(int units) {
     g_fadedOut = true;

@@ -1,20 +1,10 @@
-// The system windows that play on the strategic map opens and closes around itself: the window
-// layers switched on and off together, the screen fade, the officer cut-in banner and the
+// The system windows that play on the strategic map opens and closes around itself: the screen
+// fade, the officer cut-in banner and the
 // one-report window.
 //
 // Provisional: until the system windows are built nothing is drawn; each keeps only the state
 // its callers read back, and a fade ends at once. Main thread only.
 #pragma once
-
-// One entry of a layer switch: the layer (0-18) and whether it is switched on.
-struct LayerSwitch {
-    int layer = 0;
-    bool on = false;
-};
-
-// Switches the layers of the current frame: off raises a layer's disable counter, on lowers it
-// (never below 0).
-void SetLayersActive(const LayerSwitch* switches, int count, bool animated);
 
 // The screen fade of the current frame over a duration in time units (0: at once); both wait
 // until the fade has ended. The fade out notes "FadeOut <units>" in the call log.

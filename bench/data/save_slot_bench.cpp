@@ -18,8 +18,8 @@
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
-#include "march/gunzei_state.h"
-#include "march/map_save.h"
+#include "march/march_save.h"
+#include "march/state_stack.h"
 #include "march/target_func.h"
 #include "platform/file.h"
 #include "platform/folders.h"
@@ -63,7 +63,7 @@ void FillFullGame(CGame& game) {
         officer.state = static_cast<std::uint8_t>(spread.Next() % 8);
     }
     for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
-        GetPlaceSaveState(i % CPlaceFunc::kCount)->armies.push_back(static_cast<std::uint16_t>(i));
+        GetPlaceFunc(i % CPlaceFunc::kCount)->hostileContacts.push_back(GetGunzeiFunc(i));
         CGunzeiFunc* army = GetGunzeiFunc(i);
         army->flags = spread.Next();
         CGunzeiState state;
@@ -72,7 +72,7 @@ void FillFullGame(CGame& game) {
         state.stateIndex = CGunzeiState::kAtTown;
         (void)army->StateStack().Push(state);
     }
-    for (std::uint32_t i = 0; i < CPlaceFunc::kCount; ++i) GetPlaceSaveState(i)->value = spread.Next();
+    for (std::uint32_t i = 0; i < CPlaceFunc::kCount; ++i) GetPlaceFunc(i)->flags = spread.Next();
 }
 
 // A user folder of its own and a game heap.
@@ -93,11 +93,7 @@ struct World {
     }
     ~World() {
         ReleasePendingLoad();
-        ResetPlaceSaveStates();
-        for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
-            GetGunzeiFunc(i)->flags = 0;
-            GetGunzeiFunc(i)->StateStack().Reset();
-        }
+        RebuildMarchState();
         ResetGameData();
         GetGameHeap().Detach();
         std::free(region);

@@ -14,65 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "bench/march/full_size_map.h"
 #include "march/path_finder.h"
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "platform/file.h"
 #include "stage/node_file.h"
 #include "tests/support/demo_folder.h"
-#include "tools/databuild/node_file_writer.h"
 
 namespace {
-
-bool LoadSource(const std::string& source) {
-    databuild::NodeFile file;
-    std::string error;
-    if (!databuild::ParseNodeSource(source, &file, &error)) return false;
-    const std::string bytes = databuild::NodeFileImage(file);
-    bool read = false;
-    if (!ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &read)) {
-        return false;
-    }
-    SetUpMarchOnStage();
-    return read;
-}
-
-// A grid of 23 x 20 target nodes 20000 apart, each road with two or three road points.
-std::string FullSizeSource() {
-    constexpr int kColumns = 23;
-    constexpr int kRows = 20;
-    std::string nodes;
-    std::string roads;
-    int points = 0;
-    int road = 0;
-    auto id = [](int c, int r) { return r * kColumns + c; };
-    auto add = [&](int a, int ax, int az, int b, int bx, int bz) {
-        const int count = road++ < 2000 - 2 * 877 ? 3 : 2;
-        std::string line = "road " + std::to_string(a);
-        for (int p = 1; p <= count; ++p) {
-            const std::string name = "p" + std::to_string(points++);
-            nodes += "point " + name + " " + std::to_string(ax + (bx - ax) * p / (count + 1)) + " " +
-                     std::to_string(az + (bz - az) * p / (count + 1)) + "\n";
-            line += " " + name;
-        }
-        roads += line + " " + std::to_string(b) + "\n";
-    };
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            nodes += "target " + std::to_string(id(c, r)) + " " + std::to_string(10000 + 20000 * c) + " " +
-                     std::to_string(10000 + 20000 * r + (c % 3) * 700) + "\n";
-        }
-    }
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const int x = 10000 + 20000 * c;
-            const int z = 10000 + 20000 * r + (c % 3) * 700;
-            if (c + 1 < kColumns) add(id(c, r), x, z, id(c + 1, r), x + 20000, 10000 + 20000 * r + ((c + 1) % 3) * 700);
-            if (r + 1 < kRows) add(id(c, r), x, z, id(c, r + 1), x, z + 20000);
-        }
-    }
-    return nodes + roads;
-}
 
 // The reference: uniform cost over the target nodes with a binary heap.
 std::int64_t HeapSearch(const CNode* from, const CNode* to) {
@@ -141,7 +91,7 @@ void RunPairs(benchmark::State& state, const std::vector<std::pair<std::uint32_t
 
 void BM_RouteSearchDemoCityPairs(benchmark::State& state) {
     std::string source;
-    if (!platform::ReadWholeFile(zorel::test::DemoFolder() + "/stage/node.txt", source) || !LoadSource(source)) {
+    if (!platform::ReadWholeFile(zorel::test::DemoFolder() + "/stage/node.txt", source) || !LoadNodeSource(source)) {
         state.SkipWithError("cannot load the demo node file");
         return;
     }
@@ -156,7 +106,7 @@ void BM_RouteSearchDemoCityPairs(benchmark::State& state) {
 }
 
 void BM_RouteSearchFullSizeMap(benchmark::State& state) {
-    if (!LoadSource(FullSizeSource()) || GetNodeManager().GetTargetCount() != 460 || GetNodeManager().GetPointCount() != 2000) {
+    if (!LoadNodeSource(FullSizeMapSource()) || GetNodeManager().GetTargetCount() != 460 || GetNodeManager().GetPointCount() != 2000) {
         state.SkipWithError("cannot build the full-size map");
         return;
     }

@@ -274,15 +274,7 @@ void CollideParticles(std::uint32_t first, std::uint32_t end, S_VECTOR4* oldPosi
         S_CLOTH_COLLISION_SHAPE& shape = shapes[s];
         if (shape.enable < 0.0f) continue;
         StepCollisionShape(shape);
-        void (*sweep)(S_CLOTH_CONTACT&, const S_VECTOR4&, const S_VECTOR4&, float, const S_CLOTH_COLLISION_SHAPE&) =
-            nullptr;
-        switch (shape.kind) {
-            case kShapeSphere: sweep = &SweepSphere; break;
-            case kShapeCylinder: sweep = &SweepCylinder; break;
-            case kShapeHalfSpace: sweep = &SweepHalfSpace; break;
-            case kShapeInnerSphere: sweep = &SweepInnerSphere; break;
-            default: break;
-        }
+        const SweepRoutine sweep = SweepRoutineOf(shape.kind);
         if (sweep == nullptr) continue;
         for (std::uint32_t i = first; i < end; ++i) sweep(contacts[i], oldPositions[i], newPositions[i], slide, shape);
     }
@@ -300,14 +292,7 @@ void ProjectParticles(std::uint32_t first, std::uint32_t end, S_VECTOR4* positio
         S_CLOTH_COLLISION_SHAPE& shape = shapes[s];
         if (shape.enable < 0.0f) continue;
         StepCollisionShape(shape);
-        void (*push)(S_VECTOR4&, const S_VECTOR4&, const S_CLOTH_COLLISION_SHAPE&) = nullptr;
-        switch (shape.kind) {
-            case kShapeSphere: push = &PushOutSphere; break;
-            case kShapeCylinder: push = &PushOutCylinder; break;
-            case kShapeHalfSpace: push = &PushOutHalfSpace; break;
-            case kShapeInnerSphere: push = &PushOutInnerSphere; break;
-            default: break;
-        }
+        const PushOutRoutine push = PushOutRoutineOf(shape.kind);
         if (push == nullptr) continue;
         for (std::uint32_t i = first; i < end; ++i) push(positions[i], normals[i], shape);
     }

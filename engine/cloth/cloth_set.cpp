@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/cloth/cloth_base.h"
+#include "engine/cloth/cloth_kinds.h"
 #include "engine/cloth/cloth_scratch.h"
 #include "engine/system/allocator.h"
 #include "engine/system/matrix.h"
@@ -14,9 +15,15 @@ namespace {
 
 constexpr S_ALLOC_TAG kClothTag{8, 0};
 
-S_CLOTH_KIND_OPS g_kindOps[kClothKindCount];
+S_CLOTH_KIND_OPS* KindOps() {
+    static S_CLOTH_KIND_OPS table[kClothKindCount] = {
+        DefaultClothKindOps(EClothKind::Sheet), DefaultClothKindOps(EClothKind::Ponytail),
+        DefaultClothKindOps(EClothKind::Verlet), DefaultClothKindOps(EClothKind::Chain),
+        DefaultClothKindOps(EClothKind::Skinned)};
+    return table;
+}
 
-const S_CLOTH_KIND_OPS& Ops(EClothKind kind) { return g_kindOps[static_cast<std::size_t>(kind)]; }
+const S_CLOTH_KIND_OPS& Ops(EClothKind kind) { return KindOps()[static_cast<std::size_t>(kind)]; }
 
 std::uint32_t RoundUp16(std::uint32_t n) { return (n + 15u) & ~15u; }
 
@@ -64,10 +71,10 @@ void CreateKind(S_CLOTH_SET& set, EClothKind kind, CClothBaseObject** list, std:
 
 }  // namespace
 
-void SetClothKindOps(EClothKind kind, const S_CLOTH_KIND_OPS& ops) { g_kindOps[static_cast<std::size_t>(kind)] = ops; }
+void SetClothKindOps(EClothKind kind, const S_CLOTH_KIND_OPS& ops) { KindOps()[static_cast<std::size_t>(kind)] = ops; }
 const S_CLOTH_KIND_OPS& GetClothKindOps(EClothKind kind) { return Ops(kind); }
 void ResetClothKindOps() {
-    for (S_CLOTH_KIND_OPS& ops : g_kindOps) ops = S_CLOTH_KIND_OPS{};
+    for (std::size_t k = 0; k < kClothKindCount; ++k) KindOps()[k] = DefaultClothKindOps(static_cast<EClothKind>(k));
 }
 
 S_CLOTH_SET* CreateClothSet(S_MODEL_ATTACH_STATE& attach, CModelObject* model, IMemoryAllocator* allocator,

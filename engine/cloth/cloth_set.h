@@ -35,7 +35,7 @@ struct S_CLOTH_KIND_OPS {
 };
 void SetClothKindOps(EClothKind kind, const S_CLOTH_KIND_OPS& ops);
 [[nodiscard]] const S_CLOTH_KIND_OPS& GetClothKindOps(EClothKind kind);
-// Every kind back to empty operations (tests).
+// Every kind back to the operations a set starts with (the five kinds).
 void ResetClothKindOps();
 
 struct S_CLOTH_SET {

@@ -356,4 +356,24 @@ void PushOutInnerSphere(S_VECTOR4& point, const S_VECTOR4& direction, const S_CL
     point = Transform(l, pose.world);
 }
 
+SweepRoutine SweepRoutineOf(std::uint32_t kind) {
+    switch (kind) {
+        case kShapeSphere: return &SweepSphere;
+        case kShapeCylinder: return &SweepCylinder;
+        case kShapeHalfSpace: return &SweepHalfSpace;
+        case kShapeInnerSphere: return &SweepInnerSphere;
+        default: return nullptr;
+    }
+}
+
+PushOutRoutine PushOutRoutineOf(std::uint32_t kind) {
+    switch (kind) {
+        case kShapeSphere: return &PushOutSphere;
+        case kShapeCylinder: return &PushOutCylinder;
+        case kShapeHalfSpace: return &PushOutHalfSpace;
+        case kShapeInnerSphere: return &PushOutInnerSphere;
+        default: return nullptr;
+    }
+}
+
 }  // namespace vhgl

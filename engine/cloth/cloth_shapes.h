@@ -68,6 +68,12 @@ void PushOutCylinder(S_VECTOR4& point, const S_VECTOR4& direction, const S_CLOTH
 void PushOutHalfSpace(S_VECTOR4& point, const S_VECTOR4& direction, const S_CLOTH_COLLISION_SHAPE& shape);
 void PushOutInnerSphere(S_VECTOR4& point, const S_VECTOR4& direction, const S_CLOTH_COLLISION_SHAPE& shape);
 
+using SweepRoutine = void (*)(S_CLOTH_CONTACT&, const S_VECTOR4&, const S_VECTOR4&, float, const S_CLOTH_COLLISION_SHAPE&);
+using PushOutRoutine = void (*)(S_VECTOR4&, const S_VECTOR4&, const S_CLOTH_COLLISION_SHAPE&);
+// The routines of a shape kind; null for a kind that takes part in no contact.
+[[nodiscard]] SweepRoutine SweepRoutineOf(std::uint32_t kind);
+[[nodiscard]] PushOutRoutine PushOutRoutineOf(std::uint32_t kind);
+
 // out's 3 x 3 = first's 3 x 3 x second's; out's translation = first's through second's 3 x 3,
 // keeping first's w; fourth column (0, 0, 0, first's w).
 void MultiplyRotationPart(S_MATRIX& out, const S_MATRIX& first, const S_MATRIX& second);

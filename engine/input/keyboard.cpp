@@ -136,23 +136,31 @@ bool CDX9StandardKeyboard::Poll() {
         return false;
     }
 
-    if (count == 0) {
-        if (lastKey_ == 0 || repeatDelay_ == 0) return false;
-        std::uint8_t& counter = holdCounts_[lastKey_ & 0xFF];
+    const std::array<std::uint8_t, 256> before = holdCounts_;
+    for (std::uint32_t i = 0; i < count; ++i) Translate(events[i]);
+    if (count > 0) lastKey_ = eventCount_ > 0 ? eventUsages_[static_cast<std::size_t>(eventCount_ - 1)] : 0;
+    return AdvanceHeldKeys(before) || count > 0;
+}
+
+bool CDX9StandardKeyboard::AdvanceHeldKeys(const std::array<std::uint8_t, 256>& before) {
+    // Every key held through the poll (no event of its own in it) advances: up to the delay by
+    // one, typed again at the delay, and from then on typed again every step polls. Keys pressed
+    // together therefore all read as held after their first poll and all repeat.
+    if (repeatDelay_ == 0) return false;
+    bool repeated = false;
+    for (std::size_t key = 0; key < holdCounts_.size(); ++key) {
+        std::uint8_t& counter = holdCounts_[key];
         std::uint8_t c = counter;
-        if (c == 0) return false;
+        if (c == 0 || c != before[key]) continue;
         if (c == repeatDelay_) {
-            AddEvent(lastKey_);
-            return true;
+            AddEvent(keyUsages_[key]);
+            repeated = true;
+            continue;
         }
         if (c > repeatDelay_) c = static_cast<std::uint8_t>(c - repeatStep_);
         counter = (c == 255) ? c : static_cast<std::uint8_t>(c + 1);
-        return false;
     }
-
-    for (std::uint32_t i = 0; i < count; ++i) Translate(events[i]);
-    lastKey_ = eventCount_ > 0 ? eventUsages_[static_cast<std::size_t>(eventCount_ - 1)] : 0;
-    return true;
+    return repeated;
 }
 
 void CDX9StandardKeyboard::Translate(const platform::KeyEvent& event) {
@@ -191,6 +199,7 @@ void CDX9StandardKeyboard::AddEvent(std::uint16_t usage) {
     if (eventCount_ >= kMaxEvents) return;
     std::uint8_t& counter = holdCounts_[usage & 0xFF];
     if (counter != 255) ++counter;
+    keyUsages_[usage & 0xFF] = usage;
     const auto at = static_cast<std::size_t>(eventCount_++);
     eventUsages_[at] = usage;
     eventCharacters_[at] = UsageToCharacter(usage, (modifierState_ & kShiftBits) != 0, (lockState_ & kLockCaps) != 0,

@@ -1,6 +1,6 @@
 // The standard keyboard: reads buffered key events, turns key codes into key usages (the USB HID
-// keyboard page) with their characters, keeps a hold counter per usage with an auto-repeat of the
-// last key, and tracks the modifier and lock keys. Every keyboard is on one list (newest first)
+// keyboard page) with their characters, keeps a hold counter per usage with an auto-repeat of
+// every held key, and tracks the modifier and lock keys. Every keyboard is on one list (newest first)
 // and owns one slot of a 16-slot index mask; at most 16 exist at once.
 #pragma once
 
@@ -44,7 +44,7 @@ public:
     static constexpr std::uint32_t kModRightAlt = 0x40;
     static constexpr std::uint32_t kModRightWindows = 0x80;
 
-    // Reads this frame's key events. True when key events arrived or the last key repeated. A
+    // Reads this frame's key events. True when key events arrived or a held key repeated. A
     // failing device re-acquires, forgets the keys and modifiers it held (their releases were
     // missed) and gives false.
     [[nodiscard]] bool Poll();
@@ -59,7 +59,7 @@ public:
     [[nodiscard]] std::uint8_t GetHoldCount(std::uint16_t usage) const { return holdCounts_[usage & 0xFF]; }
     [[nodiscard]] std::uint8_t GetLockState() const { return lockState_; }
     [[nodiscard]] std::uint32_t GetModifierState() const { return modifierState_; }
-    // The usage of the last key event added (0 none); the key that auto-repeats.
+    // The usage of the last key event added (0 none).
     [[nodiscard]] std::uint16_t GetLastKey() const { return lastKey_; }
 
     [[nodiscard]] std::uint8_t GetSubtype() const { return subtype_; }
@@ -69,7 +69,7 @@ public:
     [[nodiscard]] const std::array<std::uint8_t, 16>& GetInstanceId() const { return instanceId_; }
     [[nodiscard]] const std::array<std::uint8_t, 16>& GetProductId() const { return productId_; }
 
-    // Polls from the press of the last key to its first repeat, and between repeats after that.
+    // Polls from the press of a key to its first repeat, and between repeats after that.
     [[nodiscard]] std::uint8_t GetRepeatDelay() const { return repeatDelay_; }
     [[nodiscard]] std::uint8_t GetRepeatStep() const { return repeatStep_; }
 
@@ -88,6 +88,9 @@ private:
     void Translate(const platform::KeyEvent& event);
     void AddEvent(std::uint16_t usage);
     void Forget();
+    // Advances the keys held through a poll (hold counts unchanged from before); true when one was
+    // typed again.
+    bool AdvanceHeldKeys(const std::array<std::uint8_t, 256>& before);
 
     std::unique_ptr<platform::InputDevice> device_;
     std::array<std::uint8_t, 16> instanceId_{};
@@ -105,6 +108,8 @@ private:
     std::uint8_t repeatStep_ = kDefaultRepeatStep;
     std::uint16_t lastKey_ = 0;
     std::array<std::uint8_t, 256> holdCounts_{};
+    // The full usage (with its flag bits) last added for each key.
+    std::array<std::uint16_t, 256> keyUsages_{};
 };
 
 // Creates a keyboard over the first attached keyboard that no keyboard uses yet; lockState is the

@@ -127,6 +127,7 @@ bool CDX9StandardMouse::Poll() {
     const platform::InputResult polled = device_->Poll();
     if (polled != platform::InputResult::Ok && polled != platform::InputResult::NoEffect) {
         fresh_ = 0;
+        failed_ = 1;
         (void)device_->Acquire();
         return false;
     }
@@ -135,6 +136,7 @@ bool CDX9StandardMouse::Poll() {
     const bool wasActive = ShowsActivity(previousState_);
     platform::MouseState read;
     const bool readOk = platform::Succeeded(device_->GetMouseState(&read));
+    failed_ = readOk ? 0 : 1;
     const bool fresh = readOk && (polled == platform::InputResult::Ok || wasActive ||
                                   ShowsActivity(read));
     fresh_ = fresh ? 1 : 0;

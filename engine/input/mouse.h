@@ -38,6 +38,8 @@ public:
     [[nodiscard]] const S_MOUSE_STATE& GetState() const { return currentState_; }
     [[nodiscard]] const S_MOUSE_STATE& GetPreviousState() const { return previousState_; }
     [[nodiscard]] bool IsFresh() const { return fresh_ != 0; }
+    // The last poll failed (the device lost, or its read refused), rather than finding nothing new.
+    [[nodiscard]] bool PollFailed() const { return failed_ != 0; }
     // The button bytes of the current and the previous state (0 for a button outside 0-7).
     [[nodiscard]] std::uint8_t GetButton(int button) const;
     [[nodiscard]] std::uint8_t GetPreviousButton(int button) const;
@@ -73,6 +75,7 @@ private:
     CDX9StandardMouse* previous_ = nullptr;
     S_MOUSE_STATE previousState_{};
     std::uint8_t fresh_ = 0;
+    std::uint8_t failed_ = 0;
     S_MOUSE_STATE currentState_{};
     std::int32_t index_ = -1;
     std::int32_t left_ = 0;

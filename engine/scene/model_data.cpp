@@ -252,6 +252,8 @@ bool CModelReader::ReadInverseBindMatrices() {
     table->records = static_cast<S_MATRIX*>(ReadDown(std::uint64_t{head[0]} * 64));
     if (table->records == nullptr && head[0] != 0) return false;
     model_->inverseBindMatrices = table;
+    model_->matrixCount = table->count;
+    model_->matrices = table->records;
     return true;
 }
 
@@ -389,6 +391,10 @@ CModelData* CloneModelData(CModelData* model) {
     clone->ponytails = model->ponytails;
     clone->verlets = model->verlets;
     clone->skinned = model->skinned;
+    clone->boneListCount = model->boneListCount;
+    clone->boneLists = model->boneLists;
+    clone->matrixCount = model->matrixCount;
+    clone->matrices = model->matrices;
     clone->boundsMin = model->boundsMin;
     clone->boundsMax = model->boundsMax;
     if (clone->indexBuffers != nullptr) {

@@ -257,6 +257,13 @@ public:
     S_MODEL_RECORD_TABLE<S_VERLET_CLOTH_RECORD> verlets;
     S_MODEL_RECORD_TABLE<S_SKINNED_CLOTH_RECORD> skinned;
     S_MODEL_RECORD_TABLE<S_HAIR_RECORD> hair;
+    // The bone lists of sheets and verlet cloths, which are the bone maps (each a u32 count, then
+    // 12-byte entries: inverse-bind index, a second node, node), and the inverse bind matrices
+    // they index.
+    std::uint32_t boneListCount = 0;
+    const std::uint8_t* const* boneLists = nullptr;
+    std::uint32_t matrixCount = 0;
+    const S_MATRIX* matrices = nullptr;
 
     // The skeleton set, or null outside the model's sets.
     [[nodiscard]] const S_MODEL_SKELETON_SET* SkeletonSet(std::uint32_t index) const {

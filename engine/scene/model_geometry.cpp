@@ -258,16 +258,24 @@ bool CModelReader::ReadBoneMaps() {
     auto* table = UpArray<S_MODEL_RECORD_TABLE<S_MODEL_BONE_MAP>>(1);
     S_MODEL_BONE_MAP* maps = UpArray<S_MODEL_BONE_MAP>(count);
     if (table == nullptr || (maps == nullptr && count != 0)) return false;
+    auto** lists = UpArray<const std::uint8_t*>(count);
+    if (lists == nullptr && count != 0) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
+        // Each map is kept as the file holds it, its count before its entries.
         std::uint32_t entries = 0;
         if (!ReadU32(&entries) || !Fits(entries, 12)) return false;
+        auto* bytes = static_cast<std::uint8_t*>(Down(4 + 12 * std::uint64_t{entries}));
+        if (bytes == nullptr || !Read(bytes + 4, 12 * std::uint64_t{entries})) return false;
+        std::memcpy(bytes, &entries, 4);
         maps[i].count = entries;
-        maps[i].entries = static_cast<const S_BONE_MAP_ENTRY*>(ReadDown(12 * std::uint64_t{entries}));
-        if (maps[i].entries == nullptr && entries != 0) return false;
+        maps[i].entries = reinterpret_cast<const S_BONE_MAP_ENTRY*>(bytes + 4);
+        lists[i] = bytes;
     }
     table->count = count;
     table->records = maps;
     model_->boneMaps = table;
+    model_->boneListCount = count;
+    model_->boneLists = lists;
     return true;
 }
 

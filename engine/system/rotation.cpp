@@ -17,7 +17,7 @@ constexpr float kFlatBoxWidening = 10000.0f / 8388608.0f;  // 10000 x 2^-23
 
 }  // namespace
 
-S_QUATERNION& QuaternionArc(S_QUATERNION& out, const S_VECTOR3& from, const S_VECTOR3& to) {
+S_QUATERNION& RotationBetweenVectors(S_QUATERNION& out, const S_VECTOR3& from, const S_VECTOR3& to) {
     const float dot = Vec3Dot(from, to);
     const S_VECTOR3 cross = Vec3Cross(from, to);
     const bool parallel = std::fabs(cross.x) <= kParallelLimit && std::fabs(cross.y) <= kParallelLimit &&
@@ -26,29 +26,29 @@ S_QUATERNION& QuaternionArc(S_QUATERNION& out, const S_VECTOR3& from, const S_VE
         out = {0.0f, 0.0f, 0.0f, 1.0f};
         return out;
     }
-    if (dot >= kOppositeLimit) {
+    if (!parallel && dot >= kOppositeLimit) {
         const float w = std::sqrt((dot + 1.0f) * 0.5f);
         const float f = 1.0f / (2.0f * w);
         out = {cross.x * f, cross.y * f, cross.z * f, w};
         return out;
     }
     // Nearly opposite: the cross product says little, so turn half-way round an axis at right
-    // angles to `from`, found against the coordinate axis that `from` leans on least.
-    S_VECTOR3 least{1.0f, 0.0f, 0.0f};
-    float smallest = std::fabs(from.x);
-    if (std::fabs(from.y) < smallest) {
+    // angles to `from`: the coordinate axis `from` leans on least, crossed with `from`.
+    S_VECTOR3 least{0.0f, 0.0f, 1.0f};
+    const float ax = std::fabs(from.x), ay = std::fabs(from.y), az = std::fabs(from.z);
+    if (ax < ay && ax < az) {
+        least = {1.0f, 0.0f, 0.0f};
+    } else if (ax >= ay && ay < az) {
         least = {0.0f, 1.0f, 0.0f};
-        smallest = std::fabs(from.y);
     }
-    if (std::fabs(from.z) < smallest) least = {0.0f, 0.0f, 1.0f};
-    const S_VECTOR3 axis = Vec3Normalize(Vec3Cross(from, least));
+    const S_VECTOR3 axis = Vec3Normalize(Vec3Cross(least, from));
     out = {axis.x, axis.y, axis.z, 0.0f};
     return out;
 }
 
 S_QUATERNION& QuaternionFromUpTo(S_QUATERNION& out, const S_VECTOR3& direction) {
     S_QUATERNION arc;
-    QuaternionArc(arc, {0.0f, 1.0f, 0.0f}, direction);
+    RotationBetweenVectors(arc, {0.0f, 1.0f, 0.0f}, direction);
     out = QuaternionNormalize(arc);
     return out;
 }
@@ -120,6 +120,33 @@ void WidenFlatBox(S_BOX& box) {
     if (box.low.x == box.high.x) box.low.x -= kFlatBoxWidening;
     if (box.low.y == box.high.y) box.low.y -= kFlatBoxWidening;
     if (box.low.z == box.high.z) box.low.z -= kFlatBoxWidening;
+}
+
+void SetIdentityQuaternion(S_QUATERNION* out) {
+    if (out != nullptr) *out = S_QUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+}  // namespace vhgl
+
+namespace vhgl {
+
+S_MATRIX& MatrixFromScaleRotationTranslation(S_MATRIX& out, const S_VECTOR3& scale, const S_QUATERNION& q,
+                                             const S_VECTOR3& translation) {
+    S_ROTATION_ROWS rows{};
+    RotationRowsFromQuaternion(rows, q);
+    const float s[3] = {scale.x, scale.y, scale.z};
+    out = MatrixIdentity();
+    for (int r = 0; r < 3; ++r) {
+        out.m[r][0] = rows.row[r].x * s[r];
+        out.m[r][1] = rows.row[r].y * s[r];
+        out.m[r][2] = rows.row[r].z * s[r];
+        out.m[r][3] = 0.0f;
+    }
+    out.m[3][0] = translation.x;
+    out.m[3][1] = translation.y;
+    out.m[3][2] = translation.z;
+    out.m[3][3] = 1.0f;
+    return out;
 }
 
 }  // namespace vhgl

@@ -9,10 +9,13 @@
 
 namespace vhgl {
 
+// Writes the identity (0, 0, 0, 1); nothing for null.
+void SetIdentityQuaternion(S_QUATERNION* out);
+
 // The shortest-arc rotation taking unit vector `from` onto unit vector `to`. The identity when the
 // vectors (nearly) coincide; a half turn about an axis perpendicular to `from` when they are
 // (nearly) opposite.
-S_QUATERNION& QuaternionArc(S_QUATERNION& out, const S_VECTOR3& from, const S_VECTOR3& to);
+S_QUATERNION& RotationBetweenVectors(S_QUATERNION& out, const S_VECTOR3& from, const S_VECTOR3& to);
 
 // The normalised shortest-arc rotation that takes (0, 1, 0) onto `direction`.
 S_QUATERNION& QuaternionFromUpTo(S_QUATERNION& out, const S_VECTOR3& direction);
@@ -27,6 +30,9 @@ void QuaternionFromRotationRows(S_QUATERNION& out, const S_ROTATION_ROWS& rows);
 void RotationRowsFromQuaternion(S_ROTATION_ROWS& rows, const S_QUATERNION& q);
 // The rotation rows of q, with `translation` (and 1) in the fourth row.
 S_MATRIX& MatrixFromQuaternionTranslation(S_MATRIX& out, const S_QUATERNION& q, const S_VECTOR3& translation);
+// As above with row r of the rotation scaled by the scale's component r.
+S_MATRIX& MatrixFromScaleRotationTranslation(S_MATRIX& out, const S_VECTOR3& scale, const S_QUATERNION& q,
+                                             const S_VECTOR3& translation);
 
 // The product first x second: vector part b A + a B + A x B, scalar part a b - A . B (A, a and B, b
 // the parts of first and second). As a rotation it applies `second`, then `first`.

@@ -30,7 +30,7 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         !read) {
         return false;
     }
-    SetUpMarchOnStage();
+    LoadStageObjects();
     bool ok = false;
     {
         CGunzei record;

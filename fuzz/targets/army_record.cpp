@@ -25,7 +25,7 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(file.data()),
                                        static_cast<std::uint32_t>(file.size()), &read) &&
                      read);
-    SetUpMarchOnStage();
+    LoadStageObjects();
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

@@ -42,14 +42,14 @@ void Walk() {
 int Run(const std::uint8_t* data, std::size_t size) {
     bool read = false;
     if (size <= UINT32_MAX && ReadStageNodeFile(data, static_cast<std::uint32_t>(size), &read) && read) {
-        SetUpMarchOnStage();
+        LoadStageObjects();
         Walk();
     }
     if (!read) {
         ZOREL_FUZZ_CHECK(!GetRouteAll().At(0)->HasEnds());
     }
     ReleaseStageNodeFile();
-    SetUpMarchOnStage();
+    LoadStageObjects();
     ZOREL_FUZZ_CHECK(!GetNodeManager().IsLoaded() && GetPlaceFunc(61)->nodeIndex == -1);
     return 0;
 }

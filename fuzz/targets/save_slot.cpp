@@ -23,8 +23,7 @@
 #include "data/scenario_load.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "march/map_save.h"
-#include "march/provisional_march_state.h"
+#include "march/march_save.h"
 #include "march/target_func.h"
 #include "march/path_finder.h"
 #include "text/text_tables.h"
@@ -34,18 +33,34 @@ namespace {
 // The scenario the set-up reads, and so the only one whose saves the load may take here.
 constexpr int kScenario = 0;
 
+// What the march sections read into one army and one place.
 struct ArmyMapState {
+    std::vector<CGunzeiFunc*> hostile;
     std::uint32_t flags = 0;
-    std::uint32_t count = 0;
-    std::array<CGunzeiState, CGunzeiStateStack::kCapacity> states{};
+    STargetRef current;
+    STargetRef pending;
+    STargetRef obstacle;
+    TargetRefList waypoints;
+    TargetRefList pendingWaypoints;
+    CNode* standing = nullptr;
+    CRouteData* route = nullptr;
+    CNode* halt = nullptr;
 
     friend bool operator==(const ArmyMapState&, const ArmyMapState&) = default;
+};
+
+struct PlaceMapState {
+    std::vector<CGunzeiFunc*> hostile;
+    std::uint32_t flags = 0;
+    std::int16_t nodeIndex = -1;
+
+    friend bool operator==(const PlaceMapState&, const PlaceMapState&) = default;
 };
 
 // What the stream can write, as the set-up left it.
 struct GameImage {
     std::vector<std::uint8_t> gameBytes;
-    std::vector<PlaceSaveState> places;
+    std::vector<PlaceMapState> places;
     std::vector<ArmyMapState> armies;
     std::int32_t loadedVersion = 0;
 };
@@ -55,13 +70,14 @@ GameImage g_setUp;
 std::vector<std::uint8_t> g_slot;
 
 ArmyMapState ArmyStateOf(std::uint32_t index) {
-    const CGunzeiFunc* army = GetGunzeiFunc(index);
-    ArmyMapState state;
-    state.flags = army->flags;
-    const CGunzeiStateStack& stack = army->StateStack();
-    state.count = stack.Count();
-    for (std::uint32_t i = 0; i < CGunzeiStateStack::kCapacity; ++i) state.states[i] = *stack.GetState(i);
-    return state;
+    const CGunzeiFunc& a = *GetGunzeiFunc(index);
+    return {a.hostileContacts, a.flags, a.currentTarget, a.pendingTarget, a.obstacle, a.waypoints, a.pendingWaypoints,
+            a.standingNode, a.route, a.haltNode};
+}
+
+PlaceMapState PlaceStateOf(std::uint32_t index) {
+    const CPlaceFunc& p = *GetPlaceFunc(index);
+    return {p.hostileContacts, p.flags, p.nodeIndex};
 }
 
 GameImage TakeImage() {
@@ -69,7 +85,7 @@ GameImage TakeImage() {
     const CGame& game = GetGameData();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&game);
     image.gameBytes.assign(bytes, bytes + sizeof(CGame));
-    for (std::uint32_t i = 0; GetPlaceSaveState(i) != nullptr; ++i) image.places.push_back(*GetPlaceSaveState(i));
+    for (std::uint32_t i = 0; i < CPlaceFunc::kCount; ++i) image.places.push_back(PlaceStateOf(i));
     for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) image.armies.push_back(ArmyStateOf(i));
     image.loadedVersion = LoadedSaveVersion;
     return image;
@@ -86,7 +102,7 @@ bool SameAsSetUp() {
         return false;
     }
     for (std::uint32_t i = 0; i < g_setUp.places.size(); ++i) {
-        if (!(*GetPlaceSaveState(i) == g_setUp.places[i])) {
+        if (!(PlaceStateOf(i) == g_setUp.places[i])) {
             std::fprintf(stderr, "the map state of place %u differs\n", i);
             return false;
         }
@@ -106,17 +122,8 @@ bool SameAsSetUp() {
 
 // Puts the set-up image back after an accepted load.
 void UndoLoad() {
+    RebuildMarchState();
     std::memcpy(static_cast<void*>(&GetGameData()), g_setUp.gameBytes.data(), sizeof(CGame));
-    for (std::uint32_t i = 0; i < g_setUp.places.size(); ++i) *GetPlaceSaveState(i) = g_setUp.places[i];
-    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
-        CGunzeiFunc* army = GetGunzeiFunc(i);
-        const ArmyMapState& kept = g_setUp.armies[i];
-        army->flags = kept.flags;
-        CGunzeiStateStack& stack = army->StateStack();
-        stack.Reset();
-        for (std::uint32_t n = 0; n < kept.count; ++n) ZOREL_FUZZ_CHECK(stack.Push(kept.states[n]));
-        for (std::uint32_t n = 0; n < CGunzeiStateStack::kCapacity; ++n) *stack.GetState(n) = kept.states[n];
-    }
     LoadedSaveVersion = g_setUp.loadedVersion;
 }
 

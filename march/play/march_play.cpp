@@ -4,7 +4,6 @@
 #include "data/game.h"
 #include "march/battlefield.h"
 #include "march/target_func.h"
-#include "rules/player.h"
 
 namespace {
 
@@ -14,33 +13,12 @@ CGunzeiManager g_markers;
 
 }  // namespace
 
-void StepMarchPerFrame() {}
-void StepMarchMarkersLate() {}
-
 CGunzeiManager& GetGunzeiManager() { return g_markers; }
 
-bool IsPlayerArmyInContact(const CGunzeiFunc& army) {
-    const std::uint16_t index = army.GetIndex();
-    if (index >= CGunzei::kCount) return false;
-    CGame& game = GetGameData();
-    const CGunzei& record = game.gunzeis[index];
-    if (!record.IsValid() || army.HasFlag40Or80() || !army.IsInBattleState()) return false;
-    const CBattlefield* battlefield = GetBattlefieldManager().FindBattlefield(&army, false, false);
-    if (battlefield == nullptr || (battlefield->flags & CBattlefield::kFlagDecided) != 0) return false;
-    const int player = GetPlayerBushouId();
-    if (player < 0) return false;
-    for (unsigned i = 0; i < 10; ++i) {
-        const int butai = record.GetButaiId(i);
-        if (butai >= 0 && butai < CButai::kCount && game.butais[static_cast<std::size_t>(butai)].GetBushouId(0) == player) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void MakePlayerBattlePending(const CGunzeiFunc& army) {
-    CBattlefieldManager& manager = GetBattlefieldManager();
-    if (CBattlefield* battlefield = manager.FindBattlefield(&army, false, false)) manager.SetPendingPlayerBattle(battlefield);
+CGunzeiFormation* CGunzeiManager::AcquireFormation(const CGunzeiFunc* /*army*/) { return nullptr; }
+void CGunzeiManager::ReleaseFormation(CGunzeiFormation* /*formation*/) {}
+void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army*/) {
+    if (formation != nullptr) formation->flags &= ~0x3u;
 }
 
 CBattleBase* GetBattleBaseOf(const CBattlefield* battlefield) {

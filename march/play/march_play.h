@@ -1,9 +1,9 @@
-// What the flows and the strategy loop ask of the march logic over the game's records: the
-// per-frame steps, the army markers, the contact
-// of the player's army with a battle, and a battle's resolution on the map.
+// What the flows and the strategy loop ask of the march logic over the game's records: the army
+// figure manager and a battle's resolution on the map.
 //
-// Provisional: until the march logic lands nothing marches, so the steps do nothing and a side
-// is resolved by recording it on its battlefield. Main thread only.
+// Provisional: until the army figures are built the manager's pool is empty (no army gets a
+// formation, each step does nothing), and a side is resolved by recording it on its
+// battlefield. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,28 @@ class CBattleBase;
 class CBattlefield;
 class CGunzeiFunc;
 
-void StepMarchPerFrame();
-void StepMarchMarkersLate();
+// An army's formation on the map.
+class CGunzeiFormation {
+public:
+    // Bit 0 placed, bit 1 moving, bit 10 hidden.
+    std::uint32_t flags = 0;
+};
+[[nodiscard]] inline bool IsFormationShown(const CGunzeiFormation* f) { return f != nullptr && (f->flags & 0x401) == 0x1; }
+void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* army);
 
 // The army marker manager.
 class CGunzeiManager {
 public:
     void Update() { ++updates; }
+    // A formation from the pool for the army (none: the pool is empty); back to the pool.
+    CGunzeiFormation* AcquireFormation(const CGunzeiFunc* army);
+    void ReleaseFormation(CGunzeiFormation* formation);
+    // The steps of the hour and of the frame, the figures' draw pass: nothing to do yet.
+    void RebuildFormations() {}
+    void RefreshHourly() {}
+    void DropUnused() {}
+    void StepFrame() {}
+    void Draw() {}
 
     int updates = 0;
     // Set at the end of the game: the markers stay as they are.
@@ -28,12 +43,6 @@ public:
 
 // Flag word bit of an army's map object: the player has been asked about its battle.
 inline constexpr std::uint32_t kGunzeiFlagAsked = 0x200;
-
-// The army is in use, not taken for other work, in its battle state, takes part in a battlefield
-// not yet decided, and one of its ten units is led by the player's officer.
-[[nodiscard]] bool IsPlayerArmyInContact(const CGunzeiFunc& army);
-// The army's battlefield becomes the pending battle of the player's army.
-void MakePlayerBattlePending(const CGunzeiFunc& army);
 
 // The battle base of a battlefield; null for none or an id of 500 or more.
 [[nodiscard]] CBattleBase* GetBattleBaseOf(const CBattlefield* battlefield);

@@ -78,8 +78,8 @@ TEST_F(ClockTraceTest, HoursRunInTheirOrderFromTheFirstHourOfANewGame) {
     }
 
     // Hour 6 ends with the cities' update after the play-record check.
-    const Calls tail6 = {"CheckArmyEncountersHour6", "StepForces", "RunBushouActionSlice", "CheckPlayRecordUnlocks",
-                         "UpdateCitiesHour6"};
+    const Calls tail6 = {"UpdateSiegesDaily", "StepForces", "RunBushouActionSlice", "CheckPlayRecordUnlocks",
+                         "WearDownBesiegedCities"};
     const TracedHour* six = Find(trace, 1, 6);
     ASSERT_NE(six, nullptr);
     ASSERT_GE(six->calls.size(), tail6.size());

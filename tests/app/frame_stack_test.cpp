@@ -52,21 +52,31 @@ TEST_F(FrameStackTest, EnterAndLeaveRunTheirStepsInOrder) {
 
 TEST_F(FrameStackTest, EnteringStartsTheFrameAfresh) {
     LoggingFrame a("A");
+    CCmnControl control;
     a.state = 7;
     a.layers.cursorKind = 2;
-    a.layers.focus = &a;
-    a.layers.hover = &a;
-    a.layers.layerState[5] = 3;
-    a.layers.disableCounter[18] = 2;
+    a.layers.defaultCursorKind = 3;
+    a.layers.hovered = &control;
+    a.layers.pressed = &control;
+    a.layers.activated = &control;
+    a.layers.blocked = true;
+    a.layers.SetLayerState(5, 3);
+    const SLayerSwitch off{18, false, false};
+    a.layers.SetLayersActive(&off, 1, false, false);
     a.pacing = FramePacing{12345, true};
 
     EXPECT_EQ(PushFrame(&a), 0);
     EXPECT_EQ(a.state, 0);
-    EXPECT_EQ(a.layers.cursorKind, frame_services::kCursorKindKeep);
-    EXPECT_EQ(a.layers.focus, nullptr);
-    EXPECT_EQ(a.layers.hover, nullptr);
-    EXPECT_EQ(a.layers.layerState, (std::array<int, frame_services::kWindowLayerCount>{}));
-    EXPECT_EQ(a.layers.disableCounter, (std::array<int, frame_services::kWindowLayerCount>{}));
+    EXPECT_EQ(a.layers.cursorKind, kCursorKindNone);
+    EXPECT_EQ(a.layers.defaultCursorKind, 0);
+    EXPECT_EQ(a.layers.hovered, nullptr);
+    EXPECT_EQ(a.layers.pressed, nullptr);
+    EXPECT_EQ(a.layers.activated, nullptr);
+    EXPECT_FALSE(a.layers.blocked);
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        EXPECT_EQ(a.layers.LayerState(layer), 0) << layer;
+        EXPECT_EQ(a.layers.DisableCounter(layer), 0) << layer;
+    }
     EXPECT_FALSE(a.pacing.paced);
 }
 

@@ -45,8 +45,8 @@ TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
         {23, Hour({"RunForceEndOfDayPass", "RunCouncilPass", "ReportRealmNews"})},
     };
     // Hour 6 updates the cities after the play-record check, not before it.
-    Calls six = Hour({"CheckArmyEncountersHour6"});
-    six.push_back("UpdateCitiesHour6");
+    Calls six = Hour({"UpdateSiegesDaily"});
+    six.push_back("WearDownBesiegedCities");
     cases.push_back({6, six});
     // Hours 8 to 22 run only the common tail.
     for (int hour = 8; hour <= 22; ++hour) cases.push_back({hour, Hour({})});

@@ -144,8 +144,6 @@ TEST_F(FrameStepTest, WithoutAFrameRunsOverTheDefaultFrame) {
 
 TEST_F(FrameStepTest, MissingServicesAreSkipped) {
     frame_services::FrameServices s = frame_services::GetFrameServices();
-    s.updateKeyboardState = nullptr;
-    s.updateMouseState = nullptr;
     s.handleOneWindowMessage = nullptr;
     s.finishPortraitLoads = nullptr;
     frame_services::InstallFrameServices(s);
@@ -154,10 +152,10 @@ TEST_F(FrameStepTest, MissingServicesAreSkipped) {
     Calls();
     EXPECT_EQ(RunFrame(), 0);
     const Strings calls = Calls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "reset glyph lists");
-    EXPECT_EQ(calls[1], "poll jobs");
-    EXPECT_EQ(calls[2], "item picture loads");
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls[2], "reset glyph lists");
+    EXPECT_EQ(calls[3], "poll jobs");
+    EXPECT_EQ(calls[4], "item picture loads");
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "window message"), calls.end());
 }
 

@@ -333,7 +333,7 @@ TEST(GunzeiTest, TargetsAndClear) {
     army.leaderId = 9;
     army.Clear();
     EXPECT_EQ(army.id, 3);
-    EXPECT_EQ(army.states.Count(), 0u);
+    EXPECT_EQ(army.states.Count(), 1u);
     EXPECT_TRUE(army.targets.empty());
     EXPECT_TRUE(army.target.IsNone());
     EXPECT_TRUE(army.path.IsEmpty());

@@ -103,8 +103,9 @@ std::unique_ptr<CDataObject> FilledGunzei() {
     return g;
 }
 
-// The army body without its variable parts is 75 bytes; each state adds 9, each waypoint 6.
-constexpr std::uint32_t kFilledGunzeiSize = 75 + 2 * 9 + 2 * 6;
+// The army body without its waypoints is 215 bytes (its state stack the top and ten records of
+// 14 bytes); each waypoint adds 6.
+constexpr std::uint32_t kFilledGunzeiSize = 215 + 2 * 6;
 
 const std::vector<RecordBodyCase> kRows = {
     PatternCase<CForce>("Force", 3, {{14, 308}, {13, 307}, {12, 307}}),
@@ -120,7 +121,7 @@ const std::vector<RecordBodyCase> kRows = {
      {{14, kFilledGunzeiSize}}},
     {"GunzeiEmpty", [] { auto r = std::make_unique<CGunzei>(); r->id = 1; return std::unique_ptr<CDataObject>(std::move(r)); },
      [] { auto r = std::make_unique<CGunzei>(); r->id = 1; return std::unique_ptr<CDataObject>(std::move(r)); },
-     {{14, 75}, {13, 75}, {12, 74}}},
+     {{14, 215}, {13, 215}, {12, 214}}},
     PatternCase<CItem>("Item", 399, {{14, 7}}),
     PatternCase<CPlayer>("Player", 0, {{14, 9924}, {13, 9924}, {12, 9924}, {11, 9923}}),
     PatternCase<CScenarioFlow>("ScenarioFlow", 0, {{14, 384}}),

@@ -334,15 +334,17 @@ TEST(MenshikiTest, DatesUpToTheStartCount) {
 // ---------------------------------------------------------------------------------------------
 // Damaged army bodies
 
-// The bytes of an army body up to and including its state count.
-ByteWriter ArmyHead(std::uint32_t stateCount) {
+// The bytes of an army body up to and including its state stack's top, then its ten state
+// records (state index, target kind and index, parameter), the second aimed at a kind.
+ByteWriter ArmyHead(std::uint32_t top, std::uint32_t secondKind = 0) {
     ByteWriter w;
     w.U8(0).U8(0xFF).U16(3);
     for (int i = 0; i < 10; ++i) w.U16(0xFFFF);
     w.Fill(16).U16(0).U16(0xFFFF);
     w.I32(0).U32(0);  // the path: list id, no elements
     w.U8(0xFF).U8(0xFF).U16(0xFFFF).U16(0xFFFF).U16(0xFFFF);
-    w.U32(stateCount);
+    w.U32(top);
+    for (std::uint32_t i = 0; i < 10; ++i) w.U32(i == 0 ? 1 : 0).U32(i == 1 ? secondKind : 0).U16(0xFFFF).U32(0);
     return w;
 }
 
@@ -365,14 +367,12 @@ TEST(GunzeiTest, DamagedBodiesAreRefused) {
         cases.push_back({"a sound body", w, true});
     }
     {
-        ByteWriter w = ArmyHead(11);
-        for (int i = 0; i < 11; ++i) w.U32(0).U16(0xFFFF).U16(0).U8(0);
+        ByteWriter w = ArmyHead(10);
         ArmyTail(w, 0, 0, 0);
-        cases.push_back({"eleven states", w, false});
+        cases.push_back({"a top above the ten records", w, false});
     }
     {
-        ByteWriter w = ArmyHead(1);
-        w.U32(9).U16(0xFFFF).U16(0).U8(0);
+        ByteWriter w = ArmyHead(1, 9);
         ArmyTail(w, 0, 0, 0);
         cases.push_back({"a state aimed at kind 9", w, false});
     }
@@ -417,7 +417,7 @@ TEST(GunzeiTest, DamagedBodiesAreRefused) {
             EXPECT_EQ(army.target.Index(), 5);
             EXPECT_EQ(army.targets.size(), 1u);
         } else {
-            EXPECT_EQ(army.states.Count(), 0u);
+            EXPECT_EQ(army.states.Count(), 1u) << "reset to its standing state";
         }
     }
 }

@@ -98,8 +98,9 @@ TEST_F(SaveStreamTest, WriteReadWriteGivesTheSameBytes) {
     EXPECT_EQ(game.state.randomKey, 0xBEEF ^ 7);
     EXPECT_EQ(game.algoTypes[2].valueB, 23);
     EXPECT_EQ(game.player.patchWordB, 0x2222 + 7);
-    EXPECT_EQ(GetPlaceSaveState(8)->value, 0xC0FFEE07u);
-    ASSERT_EQ(GetGunzeiFunc(12)->StateStack().Count(), 1u);
+    EXPECT_EQ(GetPlaceFunc(8)->flags, 0xC0FFEE07u);
+    EXPECT_EQ(GetPlaceFunc(8)->hostileContacts, (ArmyContactList{GetGunzeiFunc(7), nullptr, GetGunzeiFunc(999)}));
+    ASSERT_EQ(GetGunzeiFunc(12)->StateStack().Count(), 2u);
     EXPECT_EQ(GetGunzeiFunc(12)->GetCurrentStateTarget().Object(), GetPlaceFunc(67));
     EXPECT_EQ(SaveBody(), first);
 }
@@ -197,18 +198,12 @@ const DamageCase kDamageCases[] = {
     {"BattlefieldTag", [](Bytes& b) { ChangeTag(b, "Battlefield"); }},
     {"EndTag", [](Bytes& b) { ChangeTag(b, "End"); }},
     {"PlaceArmyCountTooLarge", [](Bytes& b) { b[OffsetOf(b, "PlaceFunc") + 32 + 3] = 0x7F; }},
-    {"PlaceArmyIndexOutOfRange",
+    {"ArmyListCountAboveAThousand",
      [](Bytes& b) {
-         // Place 0 lists one army, whose index is 1000.
-         const std::size_t at = OffsetOf(b, "PlaceFunc") + 32;
-         b[at] = 1;
-         b[at + 4] = 0xE8;
-         b[at + 5] = 0x03;
-     }},
-    {"ArmyStateCountAboveTen",
-     [](Bytes& b) {
-         const std::size_t at = OffsetOf(b, "GunzeiFunc") + 32 + 4;
-         b[at] = 11;
+         // Army 0's hostile contacts: 1001 of them, more than there are armies.
+         const std::size_t at = OffsetOf(b, "GunzeiFunc") + 32;
+         b[at] = 0xE9;
+         b[at + 1] = 0x03;
      }},
     {"BattlefieldCount", [](Bytes& b) { b[OffsetOf(b, "Battlefield") + 32] = 1; }},
     // Records that name records that do not exist, and counts out of their range.

@@ -13,21 +13,14 @@
 #include "data/game.h"
 #include "data/save_stream.h"
 #include "data/save_version.h"
-#include "march/map_save.h"
+#include "march/march_save.h"
 #include "march/target_func.h"
 
 namespace zorel::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void ClearMapObjects() {
-    ResetPlaceSaveStates();
-    for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
-        CGunzeiFunc* army = GetGunzeiFunc(i);
-        army->flags = 0;
-        army->StateStack().Reset();
-    }
-}
+inline void ClearMapObjects() { RebuildMarchState(); }
 
 // The ids the scenario read gives: every record its index.
 inline void GiveRecordIds(CGame& game) {
@@ -57,12 +50,12 @@ inline void FillGame(CGame& game, std::uint16_t seed) {
     game.player.patchWordA = static_cast<std::uint16_t>(0x1111 + seed);
     game.player.patchWordB = static_cast<std::uint16_t>(0x2222 + seed);
 
-    PlaceSaveState* place = GetPlaceSaveState(1 + seed % 50);
-    place->armies = {static_cast<std::uint16_t>(seed % 1000), 0xFFFF, 999};
-    place->value = 0xC0FFEE00u + seed;
-    place->word = static_cast<std::uint16_t>(seed);
+    CPlaceFunc* place = GetPlaceFunc(1 + seed % 50);
+    place->hostileContacts = {GetGunzeiFunc(seed % 1000), nullptr, GetGunzeiFunc(999)};
+    place->flags = 0xC0FFEE00u + seed;
+    place->nodeIndex = static_cast<std::int16_t>(seed);
     CGunzeiFunc* army = GetGunzeiFunc(5 + seed % 100);
-    army->flags = 0x40u | seed;
+    army->flags = 0x840u | seed;
     CGunzeiState state;
     state.target = STargetRef::Place(GetPlaceFunc(60 + seed % 300));
     state.param = static_cast<std::uint16_t>(seed);

@@ -255,7 +255,7 @@ TEST_F(KeyboardTest, PressAndReleaseInOnePollGiveOneEventAndLeaveTheKeyUp) {
     for (int poll = 0; poll < 12; ++poll) EXPECT_FALSE(keyboard->Poll()) << "a released key does not repeat";
 }
 
-TEST_F(KeyboardTest, OnlyTheLastKeyAdvances) {
+TEST_F(KeyboardTest, EveryHeldKeyAdvancesAndRepeats) {
     auto keyboard = Create();
     ASSERT_NE(keyboard, nullptr);
     HeadlessInput::PushKey(platform::kKeyA, true);
@@ -263,10 +263,25 @@ TEST_F(KeyboardTest, OnlyTheLastKeyAdvances) {
     ASSERT_FALSE(keyboard->Poll());
     HeadlessInput::PushKey(platform::kKeyB, true);
     ASSERT_TRUE(keyboard->Poll());
+    EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 3) << "a key held through a poll with other events advances";
     for (int poll = 0; poll < 3; ++poll) ASSERT_FALSE(keyboard->Poll());
-    EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 2);
+    EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 6);
     EXPECT_EQ(keyboard->GetHoldCount(kUsageB), 4);
     EXPECT_EQ(keyboard->GetLastKey(), kUsageB);
+
+    // Two keys pressed in one poll: neither stays "pressed", both are typed again at the delay.
+    HeadlessInput::PushKey(platform::kKeyA, false);
+    HeadlessInput::PushKey(platform::kKeyB, false);
+    ASSERT_TRUE(keyboard->Poll());
+    HeadlessInput::PushKey(platform::kKeyA, true);
+    HeadlessInput::PushKey(platform::kKeyB, true);
+    ASSERT_TRUE(keyboard->Poll());
+    ASSERT_FALSE(keyboard->Poll());
+    EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 2);
+    EXPECT_EQ(keyboard->GetHoldCount(kUsageB), 2);
+    for (int poll = 0; poll < 8; ++poll) ASSERT_FALSE(keyboard->Poll());
+    ASSERT_TRUE(keyboard->Poll()) << "ten polls after the press";
+    EXPECT_EQ(Usages(*keyboard), (std::vector<std::uint16_t>{kUsageA, kUsageB}));
 }
 
 TEST_F(KeyboardTest, CountersStopAt255) {

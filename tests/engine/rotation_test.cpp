@@ -94,7 +94,7 @@ TEST(QuaternionFromUpToTest, DirectionTakesOnlyXYZ) {
     ExpectQuaternionNear(fromDirection, fromVector, 0.0f);
 }
 
-TEST(QuaternionArcTest, RotatesFromOntoTo) {
+TEST(RotationBetweenVectorsTest, RotatesFromOntoTo) {
     struct Case {
         std::string name;
         S_VECTOR3 from, to;
@@ -107,7 +107,7 @@ TEST(QuaternionArcTest, RotatesFromOntoTo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         S_QUATERNION q;
-        QuaternionArc(q, c.from, c.to);
+        RotationBetweenVectors(q, c.from, c.to);
         EXPECT_NEAR(Length(q), 1.0f, 1e-6f);
         ExpectVec3Near(Rotate(c.from, q), c.to, 2e-6f);
         // The shortest arc turns about the common normal.
@@ -116,26 +116,57 @@ TEST(QuaternionArcTest, RotatesFromOntoTo) {
     }
 }
 
-TEST(QuaternionArcTest, OppositeVectorsTurnHalfWayAboutTheLeastUsedAxis) {
+TEST(RotationBetweenVectorsTest, OppositeVectorsTurnHalfWayAboutTheLeastUsedAxis) {
     struct Case {
         std::string name;
         S_VECTOR3 from;
-        S_VECTOR3 axis;  // normalize(cross(from, the axis of from's smallest component))
+        S_VECTOR3 axis;  // normalize(cross(the axis of from's smallest component, from))
     };
     const S_VECTOR3 skew = Vec3Normalize({0.2f, -0.5f, 0.9f});
     const Case cases[] = {
-        {"x_least_used_y", {1, 0, 0}, {0, 0, 1}},
-        {"least_used_y", {0.6f, 0, 0.8f}, {-0.8f, 0, 0.6f}},
-        {"least_used_z", {0.6f, 0.8f, 0}, {0.8f, -0.6f, 0}},
-        {"least_used_x", skew, Vec3Normalize({0, skew.z, -skew.y})},
+        // Ties: x only when strictly below both, y when not above x and strictly below z, else z.
+        {"x_ties_to_z", {1, 0, 0}, {0, 1, 0}},
+        {"y_ties_to_z", {0, 1, 0}, {-1, 0, 0}},
+        {"least_used_y", {0.6f, 0, 0.8f}, {0.8f, 0, -0.6f}},
+        {"least_used_z", {0.6f, 0.8f, 0}, {-0.8f, 0.6f, 0}},
+        {"least_used_x", skew, Vec3Normalize({0, -skew.z, skew.y})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const S_VECTOR3 to{-c.from.x, -c.from.y, -c.from.z};
         S_QUATERNION q;
-        QuaternionArc(q, c.from, to);
+        RotationBetweenVectors(q, c.from, to);
         ExpectQuaternionNear(q, {c.axis.x, c.axis.y, c.axis.z, 0.0f}, 1e-6f);
         ExpectVec3Near(Rotate(c.from, q), to, 2e-6f);
+    }
+}
+
+TEST(RotationBetweenVectorsTest, NearlyParallelIsTheIdentityAndNearlyOppositeAHalfTurn) {
+    struct Case {
+        std::string name;
+        float angle;  // between from = +x and to, about z
+        bool halfTurn;
+        bool identity;
+    };
+    const Case cases[] = {
+        {"equal", 0.0f, false, true},
+        {"within_the_parallel_limit", 1e-6f, false, true},
+        {"dot_just_above_the_opposite_limit", std::acos(-0.998f), false, false},
+        {"dot_below_the_opposite_limit", std::acos(-0.9995f), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const S_VECTOR3 from{1, 0, 0};
+        const S_VECTOR3 to{std::cos(c.angle), std::sin(c.angle), 0};
+        S_QUATERNION q;
+        RotationBetweenVectors(q, from, to);
+        if (c.identity) {
+            ExpectQuaternionNear(q, {0, 0, 0, 1}, 0.0f);
+        } else if (c.halfTurn) {
+            ExpectQuaternionNear(q, {0, 1, 0, 0}, 1e-6f);
+        } else {
+            ExpectVec3Near(Rotate(from, q), to, 2e-5f);
+        }
     }
 }
 

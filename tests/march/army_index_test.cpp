@@ -40,9 +40,9 @@ protected:
     static CGunzeiFunc* Army(std::uint16_t i, std::uint8_t force, std::int32_t x, std::int32_t z) {
         GetGameData().gunzeis[i].id = i;
         CGunzeiFunc* army = GetGunzeiFunc(i);
-        army->forceId = force;
-        army->x = x;
-        army->z = z;
+        army->flags |= gunzei_flag::kActive;
+        army->rememberedForce = force;
+        army->SetPosition(x, z);
         return army;
     }
     static void Ally(int a, int b) {
@@ -72,8 +72,7 @@ TEST_F(ArmyIndexTest, TheArmyTreeLeavesOutTheAsker) {
     EXPECT_EQ(Found(QueryGunzeiNear(tree, far, 2000)), (std::vector<const CTargetFunc*>{centre}));
     EXPECT_TRUE(Found(QueryGunzeiNear(tree, nullptr, 2000)).empty());
     // The army moves next to the far one; its cell follows at the hour's update.
-    a->x = 699000;
-    a->z = 300000;
+    a->SetPosition(699000, 300000);
     tree.UpdateArmyCells();
     EXPECT_EQ(Found(QueryGunzeiNear(tree, far, 2000)), (std::vector<const CTargetFunc*>{a, centre}));
     tree.Remove(a);
@@ -125,14 +124,14 @@ TEST_F(ArmyIndexTest, HaltSlotsSplitTheSidesAtANode) {
 TEST_F(ArmyIndexTest, CitiesWithinReach) {
     ASSERT_TRUE(zorel::test::LoadRoadGraph("target 4 100000 100000\n"));
     CGunzeiFunc* army = Army(9, 0, 100000 + 2047, 100000);
-    army->currentNode = GetNode(4);
-    EXPECT_EQ(FindNearGunzeiCity(army, army->x, army->z), GetNode(4));
+    army->SetCurrentNode(GetNode(4));
+    EXPECT_EQ(FindNearGunzeiCity(army, army->Position().x, army->Position().z), GetNode(4));
     EXPECT_EQ(FindNearCityOrGatePlace(army), GetPlaceFunc(4));
-    army->x = 100000 + 2048;
-    EXPECT_EQ(FindNearGunzeiCity(army, army->x, army->z), nullptr);
+    army->SetPosition(100000 + 2048, army->Position().z);
+    EXPECT_EQ(FindNearGunzeiCity(army, army->Position().x, army->Position().z), nullptr);
     EXPECT_EQ(FindNearCityOrGatePlace(army), nullptr);
     // Near the node, it registers there once.
-    army->x = 100500;
+    army->SetPosition(100500, army->Position().z);
     GetGunzeiMapIndex().RegisterNearNodes(army, true);
     GetGunzeiMapIndex().RegisterNearNodes(army, true);
     EXPECT_EQ(GetGunzeiMapIndex().NearLists().Count(4), 1u);

@@ -52,8 +52,9 @@ protected:
     static CGunzeiFunc* Army(std::uint16_t i, std::uint8_t force, std::uint32_t node) {
         GetGameData().gunzeis[i].id = i;
         CGunzeiFunc* army = GetGunzeiFunc(i);
-        army->forceId = force;
-        army->currentNode = GetNode(node);
+        army->flags |= gunzei_flag::kActive;
+        army->rememberedForce = force;
+        army->SetCurrentNode(GetNode(node));
         return army;
     }
 };
@@ -85,10 +86,10 @@ TEST_F(PathFinderTest, TiesStartAsGoalAndAFullPool) {
     EXPECT_FALSE(IsOnPathOrBehind(part, GetNode(2)));
     GetGameData().gunzeis[8].id = 8;
     CGunzeiFunc* army = GetGunzeiFunc(8);
-    army->currentNode = GetNode(3);
+    army->SetCurrentNode(GetNode(3));
     EXPECT_TRUE(PathMeetsArmy(path, army, false));
     EXPECT_FALSE(PathMeetsArmy(path, army, true)) << "only up to the first target node";
-    army->currentNode = nullptr;
+    army->SetCurrentNode(nullptr);
     part.Release();
 
     EXPECT_EQ(finder.FindPath(GetNode(2), GetNode(2), &path), 0);

@@ -225,6 +225,7 @@ TEST_F(RoadGraphTest, PlaceContactsKeepTheirOrder) {
     const std::uint32_t element = graph.GetElementIndex(GetNode(0));
     for (std::uint16_t a : {20, 21, 22}) {
         game.gunzeis[a].id = a;
+        GetGunzeiFunc(a)->flags = gunzei_flag::kActive;
         ASSERT_TRUE(onNode.AddTail(element, GetGunzeiFunc(a)));
     }
     CPlaceFunc& place = *GetPlaceFunc(0);
@@ -238,7 +239,10 @@ TEST_F(RoadGraphTest, PlaceContactsKeepTheirOrder) {
     place.hostileContacts.clear();
     place.friendlyContacts.clear();
     onNode.Empty(element);
-    for (std::uint16_t a : {20, 21, 22}) game.gunzeis[a].id = 0xFFFF;
+    for (std::uint16_t a : {20, 21, 22}) {
+        game.gunzeis[a].id = 0xFFFF;
+        GetGunzeiFunc(a)->flags = 0;
+    }
 }
 
 }  // namespace

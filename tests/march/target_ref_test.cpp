@@ -46,9 +46,11 @@ protected:
         CGame& game = GetGameData();
         game.gunzeis[7].id = 7;
         game.gunzeis[8].id = 0xFFFF;  // not in use
+        GetGunzeiFunc(7)->flags = gunzei_flag::kActive;
     }
     void TearDown() override {
         GetGameData().gunzeis[7].id = 0xFFFF;
+        GetGunzeiFunc(7)->flags = 0;
         zorel::test::ClearRoadGraph();
     }
 };
@@ -129,22 +131,22 @@ TEST_F(TargetRefTest, ReadingTakesNoneAndRefusesOnlyUnknownKinds) {
 
 TEST_F(TargetRefTest, ResolvingByKind) {
     // An army out of play: not valid, so no node; still equal to another reference to it.
-    GetGunzeiFunc(8)->currentNode = GetNode(0);
+    GetGunzeiFunc(8)->SetCurrentNode(GetNode(0));
     const STargetRef inactive = STargetRef::Army(GetGunzeiFunc(8));
     EXPECT_FALSE(inactive.IsValid());
     EXPECT_EQ(inactive.GetNode(), nullptr);
     EXPECT_TRUE(inactive.Equals(STargetRef::Army(GetGunzeiFunc(8))));
     EXPECT_FALSE(inactive.Equals(STargetRef::Army(GetGunzeiFunc(7))));
-    GetGunzeiFunc(8)->currentNode = nullptr;
+    GetGunzeiFunc(8)->SetCurrentNode(nullptr);
 
     // An army in play: its node; no place through GetTargetFunc, itself through GetMapTarget.
-    GetGunzeiFunc(7)->currentNode = GetNode(1);
+    GetGunzeiFunc(7)->SetCurrentNode(GetNode(1));
     const STargetRef army = STargetRef::Army(GetGunzeiFunc(7));
     EXPECT_EQ(army.GetNode(), GetNode(1));
     EXPECT_EQ(army.GetNextNode(), GetNode(1)) << "at the end of its path";
     EXPECT_EQ(army.GetTargetFunc(), nullptr);
     EXPECT_EQ(army.GetMapTarget(), GetGunzeiFunc(7));
-    GetGunzeiFunc(7)->currentNode = nullptr;
+    GetGunzeiFunc(7)->SetCurrentNode(nullptr);
 
     EXPECT_TRUE(STargetRef().Equals(STargetRef()));
     EXPECT_FALSE(STargetRef().Equals(STargetRef::Officer(0)));

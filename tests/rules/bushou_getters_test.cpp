@@ -6,6 +6,8 @@
 
 #include "data/edit_data.h"
 #include "data/bushou_kao.h"
+#include "march/road_graph.h"
+#include "march/target_func.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -227,7 +229,10 @@ TEST_F(GettersTest, ArmyAndPlace) {
     CGame& game = world.Game();
     CGunzei& army = game.gunzeis[40];
     army.leaderId = W::kGuan;
-    army.placeIndex = 75;
+    // The army stands at the node of place 75, off any road.
+    CTargetNode standing;
+    standing.id = 75;
+    GetGunzeiFunc(40)->standingNode = &standing;
     CButai& unit = game.butais[300];
     unit.gunzeiId = 40;
     unit.bushouId = {W::kGuan, W::kZhang, -1};
@@ -269,6 +274,7 @@ TEST_F(GettersTest, ArmyAndPlace) {
     EXPECT_EQ(GetBushouGunzeiId(Rec(W::kGuan)), -1) << "kind 0 goes by his location";
     Rec(W::kGuan)->kind = 10;
     EXPECT_EQ(GetBushouGunzeiIdById(W::kGuan), 40);
+    GetGunzeiFunc(40)->standingNode = nullptr;
     army.leaderId = kNoId16;
     EXPECT_EQ(GetBushouGunzeiIdById(W::kGuan), -1) << "an army without a leader never counts";
 
@@ -279,6 +285,20 @@ TEST_F(GettersTest, ArmyAndPlace) {
     EXPECT_EQ(GetBushouGunzeiId(nullptr), -1);
     EXPECT_EQ(GetBushouCurrentCityId(nullptr), -1);
     EXPECT_EQ(GetBushouRouteLengthToHome(nullptr), 0);
+}
+
+TEST_F(GettersTest, AnArmyOnTheMarch) {
+    // An army formed round an officer and launched on the map: the officer is found in it, and
+    // no map place holds it off the road graph.
+    world.AddArmy(41, W::kZhang);
+    CGunzeiFunc* army = world.LaunchArmy(41, 5000, 7000);
+    ASSERT_NE(army, nullptr);
+    EXPECT_TRUE(army->IsActive());
+    EXPECT_EQ(army->Position(), (SIntVector{5000, 7000}));
+    EXPECT_EQ(GetBushouGunzeiIdById(W::kZhang), 41);
+    EXPECT_EQ(GetBushouCurrentCityIdById(W::kZhang), -1);
+    EXPECT_EQ(world.LaunchArmy(41, 0, 0), army) << "a second launch moves nothing";
+    EXPECT_EQ(army->Position(), (SIntVector{5000, 7000}));
 }
 
 TEST_F(GettersTest, AuxId) {

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "data/edit_data.h"
+#include "march/army_launch.h"
+#include "march/march_save.h"
+#include "tests/support/march_armies.h"
 
 namespace zorel::test {
 namespace {
@@ -134,8 +137,25 @@ TestWorld::TestWorld() : game_(GetGameData()) {
 }
 
 TestWorld::~TestWorld() {
+    RebuildMarchState();
     ResetGameData();
     ResetEditData();
+}
+
+CGunzei& TestWorld::AddArmy(int armyId, int leaderId, int troops) {
+    const auto army = static_cast<std::uint16_t>(armyId);
+    game_.gunzeis[army].Clear();
+    game_.butais[army].Clear();
+    CBushou& leader = Officer(leaderId);
+    CGunzei& record = FormMarchArmy(army, static_cast<std::uint16_t>(leaderId), army, leader.gundanId,
+                                    static_cast<std::uint16_t>(troops));
+    leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
+    leader.presentCityId = 0xFF;
+    return record;
+}
+
+CGunzeiFunc* TestWorld::LaunchArmy(int armyId, std::int32_t x, std::int32_t z) {
+    return LaunchGunzei(&game_.gunzeis[static_cast<std::size_t>(armyId)], x, z);
 }
 
 void TestWorld::SetYear(int year) {

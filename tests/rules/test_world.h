@@ -11,6 +11,8 @@
 
 #include "data/game.h"
 
+class CGunzeiFunc;
+
 namespace zorel::test {
 
 // The standard scenario that BuildStandardScenario lays out.
@@ -124,6 +126,12 @@ public:
     void SetBond(int a, int slot, int partnerId, int kizunaId);
     // The effective relation mark of a toward b (the one the rules read).
     void SetIntimacyMark(int a, int b, int value);
+
+    // Armies. AddArmy forms army armyId round the officer, who leads its first unit (unit
+    // armyId, of the given troops, troop type 0) and stands in it; LaunchArmy puts it on the map
+    // at (x, z) through the march's own launch (null when the march refuses it).
+    CGunzei& AddArmy(int armyId, int leaderId, int troops = 1000);
+    CGunzeiFunc* LaunchArmy(int armyId, std::int32_t x, std::int32_t z);
 
     void SetPlayer(int officerId);
     // A mission letter of the kind carried by the officers, the first of them its holder.

@@ -28,14 +28,14 @@ inline bool LoadRoadGraph(const std::string& source) {
     bool read = false;
     EXPECT_TRUE(ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                   static_cast<std::uint32_t>(bytes.size()), &read));
-    SetUpMarchOnStage();
+    LoadStageObjects();
     return read;
 }
 
 // No graph: every place unbound.
 inline void ClearRoadGraph() {
     ReleaseStageNodeFile();
-    SetUpMarchOnStage();
+    LoadStageObjects();
 }
 
 }  // namespace zorel::test

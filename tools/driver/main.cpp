@@ -7,7 +7,7 @@
 // game state), the CPU time per game year and the memory used.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
-//                [--home DIR] [--data DIR]
+//                [--run-on M] [--march FILE] [--home DIR] [--data DIR]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -19,6 +19,11 @@
 //             on to day N: the final digest is then that of the unbroken run. The save is made
 //             once the pass of the loop that ran hour 0 of day K has ended, as a player's save
 //             from a menu is; the save of the last day is made within its pass, as it always was.
+// --run-on    saves on day N, loads that slot through the resume flow and plays M more days (as
+//             --save-at N with --days N + M, which it cannot be given with): the final digest is
+//             that of the unbroken run of N + M days
+// --march     a march script (tools/driver/march_script.h): armies launched at given hours, and
+//             every army on the map printed after each hour
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
@@ -64,6 +69,7 @@
 #include "platform/process.h"
 #include "rules/history.h"
 #include "setup/setup_flow.h"
+#include "tools/driver/march_script.h"
 
 namespace {
 
@@ -77,6 +83,8 @@ struct Options {
     int scenario = 0;
     int key = -1;
     int saveAt = -1;
+    int runOn = 0;
+    std::string march;
     std::string home;
     std::string data;
 };
@@ -88,7 +96,7 @@ bool g_succeeded = false;
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
-                 "                    [--save-at K] [--home DIR] [--data DIR]\n");
+                 "                    [--save-at K] [--run-on M] [--march FILE] [--home DIR] [--data DIR]\n");
     return 2;
 }
 
@@ -117,6 +125,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 0xFFFF, &options->key)) return false;
         } else if (std::strcmp(name, "--save-at") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->saveAt)) return false;
+        } else if (std::strcmp(name, "--run-on") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->runOn)) return false;
+        } else if (std::strcmp(name, "--march") == 0) {
+            options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
             options->home = value;
         } else if (std::strcmp(name, "--data") == 0) {
@@ -124,6 +136,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         } else {
             return false;
         }
+    }
+    // Running on is a save on the way at the end of the N days, made as a player's save from a
+    // menu is, and M days more.
+    if (options->runOn > 0) {
+        if (options->saveAt >= 0 || options->days < 1 || options->days + options->runOn > 65534) return false;
+        options->saveAt = options->days;
+        options->days += options->runOn;
     }
     // The save on the way comes before the last day.
     return options->saveAt < options->days;
@@ -310,6 +329,7 @@ bool g_saveOnTheWayDue = false;
 bool g_savedOnTheWay = false;
 std::vector<int> g_monthDays;
 std::uint64_t g_savedDigest = 0;
+std::vector<MarchLaunch> g_march;
 PlayMeter g_meter;
 long g_residentAtEnd = 0;
 
@@ -360,6 +380,7 @@ void OnHour(int hour) {
         if (call.rfind("Process", 0) == 0) g_monthDays.push_back(game.GetDayCount());
     }
     if (g_phase != Phase::Playing) return;
+    if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
@@ -438,6 +459,7 @@ int DriverFlows(int flowIndex, int next) {
         if (g_phase == Phase::ReloadingOnTheWay) {
             g_phase = Phase::Playing;
             PrintSummary("resumed");
+            if (g_options.runOn > 0) std::printf("running on %d days to day %d\n", g_options.runOn, g_options.days);
             return next;
         }
         g_phase = Phase::Done;
@@ -455,6 +477,10 @@ int DriverFlows(int flowIndex, int next) {
 
 int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &g_options)) return Usage();
+    if (std::string error; !g_options.march.empty() && !ReadMarchScript(g_options.march, &g_march, &error)) {
+        std::fprintf(stderr, "zorel_driver: %s\n", error.c_str());
+        return 2;
+    }
     if (!g_options.home.empty() && !UseHome(g_options.home)) {
         std::fprintf(stderr, "zorel_driver: cannot use %s as the home folder\n", g_options.home.c_str());
         return 1;

@@ -13,6 +13,7 @@
 #include "engine/channel/cloth_channel.h"
 #include "engine/channel/model_object_channel.h"
 #include "engine/cloth/cloth_set.h"
+#include "platform/clock.h"
 #include "platform/kernel.h"
 #include "tests/engine/cloth/cloth_fixture.h"
 
@@ -271,6 +272,8 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
     EXPECT_EQ(TotalOperations() - vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), operations);
     EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), palettes);
     EXPECT_EQ(zorel::test::g_countingSteps.load(), clothSteps);
+    // A worker leaves its running count a moment after the last job it ran reported done.
+    for (int waited = 0; cloth->GetRunningCount() != 0 && waited < 5000; ++waited) platform::SleepMs(1);
     EXPECT_EQ(cloth->GetRunningCount(), 0);
     EXPECT_GT(records, 0u);
     for (auto* c : channels) c->Release();

@@ -34,8 +34,8 @@ TEST_F(ClothSetTest, NoRecordsNoSetAndSlotSixOnlyReleasesTheModel) {
         EXPECT_EQ(bare.data.GetRefCount(), 1);
         EXPECT_EQ(figure.attach.first.modelData, nullptr);
     }
-    // Kinds without creators (the default) leave null entries that every loop skips.
-    vhgl::ResetClothKindOps();
+    // Kinds without creators leave null entries that every loop skips.
+    for (std::size_t k = 0; k < vhgl::kClothKindCount; ++k) vhgl::SetClothKindOps(static_cast<vhgl::EClothKind>(k), {});
     SyntheticModel dressed(2, 1, 1, 1);
     vhgl::CClothModelObject figure;
     figure.AttachWithCloth(nullptr, &dressed.data, nullptr, nullptr, nullptr, 0, true, true);

@@ -1,0 +1,33 @@
+#include "march/provisional_place_fall.h"
+
+#include <array>
+
+#include "march/target_func.h"
+
+namespace {
+
+std::array<bool, CPlaceFunc::kCount>& Shown() {
+    static std::array<bool, CPlaceFunc::kCount> shown{};
+    return shown;
+}
+
+}  // namespace
+
+void FallOfPlace(CPlaceFunc* place, bool /*siege*/) {
+    if (place != nullptr) GetPlaceFallCalls().falls.push_back(place->GetIndex());
+}
+
+void ApplyWallDamage(CPlaceFunc* place, int damage) {
+    if (place != nullptr) GetPlaceFallCalls().damage.emplace_back(place->GetIndex(), damage);
+}
+
+bool IsMapObjectShown(const CPlaceFunc* place) { return place != nullptr && Shown()[place->GetIndex()]; }
+
+void SetMapObjectShown(int placeIndex, bool shown) {
+    if (placeIndex >= 0 && placeIndex < static_cast<int>(CPlaceFunc::kCount)) Shown()[static_cast<std::size_t>(placeIndex)] = shown;
+}
+
+SPlaceFallCalls& GetPlaceFallCalls() {
+    static SPlaceFallCalls calls;
+    return calls;
+}

@@ -1,0 +1,31 @@
+// Provisional: the rules the march calls before their own homes exist. Each does the least its
+// callers rely on; the work that builds the real rule takes it out of here.
+#pragma once
+
+#include <vector>
+
+class CCity;
+class CGunzei;
+
+// The class 0-4 of an aim (an army as 2500 + its id, a place index, -1 none) for the officer;
+// -1 (no class) until the officer rules classify aims.
+[[nodiscard]] int ClassifyBushouTarget(int officerId, int aim);
+// The towns that the cities may take: none yet, so no town is taken.
+void ListKaijuuTargets(const std::vector<CCity*>& cities, std::vector<int>* towns);
+// The officer arrives in the city: he stands in it (location 0, present city). Accepted.
+bool ArriveBushouAtCity(int officerId, int cityId);
+// Sends the officer on to the target: nothing yet.
+void ConfirmAndMoveBushou(int officerId, int target);
+// The units of the army go home: each leaves the army (its army id none).
+void SettleGunzeiButai(CGunzei* army);
+// The soldiers of the army's units.
+[[nodiscard]] int GetGunzeiTroops(const CGunzei* army);
+// The player's officer leads the army or one of its units.
+[[nodiscard]] bool IsPlayerInGunzei(const CGunzei* army);
+// The unit's battle reward: recorded (unit id, share) for the tests.
+void GrantUnitBattleReward(int unitId, int share);
+struct ProvisionalMarchRuleCalls {
+    std::vector<std::pair<int, int>> rewards;
+    std::vector<std::pair<int, int>> moves;
+};
+[[nodiscard]] ProvisionalMarchRuleCalls& GetProvisionalMarchRuleCalls();

@@ -1,0 +1,214 @@
+// The daily sieges and the wear of besieged cities; the march's save sections and the reset of
+// the march.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/archive.h"
+#include "data/game.h"
+#include "march/provisional_place_fall.h"
+#include "rules/provisional_march_rules.h"
+#include "rules/random.h"
+#include "tests/march/march_fixture.h"
+#include "ui/message_win.h"
+
+namespace {
+
+using zorel::test::MarchTest;
+
+// An army of the force besieging the city: in state 9 aimed at its place.
+CGunzeiFunc* Besieger(std::uint16_t army, std::uint8_t force, std::uint32_t city, int troops, int ability) {
+    CGunzei* record = MarchTest::Record(army, force);
+    CGame& game = GetGameData();
+    game.butais[100 + army].troops = static_cast<std::uint16_t>(troops);
+    game.bushous[100 + army].ability[0] = static_cast<std::uint8_t>(ability);
+    CGunzeiFunc* a = LaunchGunzeiAtNode(record, MarchTest::Element(city), STargetRef::Node(GetNode(city)));
+    const STargetRef place = STargetRef::Place(GetPlaceFunc(city));
+    (void)a->StateStack().Push(kStateSiege, a, &place, 0);
+    return a;
+}
+
+class SiegeTest : public MarchTest {
+protected:
+    void SetUp() override {
+        MarchTest::SetUp();
+        // City 1 has one wall standing.
+        CGame& game = GetGameData();
+        game.cities[1].battleStageId = 0;
+        game.battleStages[0].stageByte[0] = 1;
+        game.cities[1].extraWord = 400;
+        game.cities[1].taikyuu[0] = 400;
+        GetPlaceFallCalls() = {};
+        GetProvisionalMarchRuleCalls() = {};
+    }
+};
+
+TEST_F(SiegeTest, TheDamageOfASiege) {
+    const int r = SeededRandom(31, 1, 0, 0, 0, 0, 0);
+    const struct {
+        const char* name;
+        int troops;
+        int ability;
+        bool ram;
+        int damage;
+    } cases[] = {
+        {"40000 soldiers, ability 80", 40000, 80, false, 65 + r},
+        {"100 soldiers: the least base", 100, 100, false, r},
+        {"100 soldiers and a ram", 100, 100, true, 6 + r},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetPlaceFallCalls() = {};
+        CGunzeiFunc* army = Besieger(1, 0, 1, c.troops, c.ability);
+        GetGameData().butais[101].heikaId = c.ram ? 19 : 0;
+        EXPECT_FALSE(ApplySiegeToPlace({army}, GetPlaceFunc(1)));
+        if (c.damage > 0) {
+            ASSERT_EQ(GetPlaceFallCalls().damage.size(), 1u);
+            EXPECT_EQ(GetPlaceFallCalls().damage[0], (std::pair<int, int>{1, c.damage}));
+        }
+        EXPECT_EQ(GetPlaceFunc(1)->wallDamage, 0);
+        RemoveGunzeiFromMap(army);
+    }
+}
+
+TEST_F(SiegeTest, TwoForcesBesiegeInForceOrderAndThePlayerIsToldOnce) {
+    CGunzeiFunc* second = Besieger(1, 2, 1, 500, 50);
+    CGunzeiFunc* first = Besieger(2, 0, 1, 500, 50);
+    GetGameData().player.bushouId = 100 + 2;  // the player's officer leads the force-0 besieger
+    StartMessageLog();
+    UpdateSiegesDaily();
+    UpdateSiegesDaily();
+    const std::vector<std::string> log = TakeMessageLog();
+    StopMessageLog();
+    const std::vector<std::pair<int, int>>& rewards = GetProvisionalMarchRuleCalls().rewards;
+    ASSERT_GE(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0].first, 102) << "force 0's units first";
+    EXPECT_EQ(rewards[1].first, 101);
+    EXPECT_EQ(GetPlaceFallCalls().damage.size(), 4u) << "two forces, two days";
+    EXPECT_NE(GetPlaceFunc(1)->flags & CPlaceFunc::kBesieged, 0u);
+    EXPECT_NE(first->flags & gunzei_flag::kSiegeTold, 0u);
+    EXPECT_EQ(second->flags & gunzei_flag::kSiegeTold, 0u) << "neither the player's city nor his army";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
+}
+
+TEST_F(SiegeTest, BesiegedCitiesWearDownToNothingAtMost) {
+    CCity& city = GetGameData().cities[1];
+    city.shougyou = 3;
+    city.nougyou = 4000;
+    city.bunka = 0;
+    city.minshin = 1;
+    GetPlaceFunc(1)->flags |= CPlaceFunc::kBesieged;
+    WearDownBesiegedCities();
+    EXPECT_EQ(city.shougyou, 0);
+    EXPECT_LT(city.nougyou, 4000 - 4);
+    EXPECT_EQ(city.bunka, 0);
+    EXPECT_EQ(city.minshin, 0);
+    const std::uint16_t untouched = GetGameData().cities[2].nougyou;
+    WearDownBesiegedCities();
+    EXPECT_EQ(GetGameData().cities[2].nougyou, untouched) << "not besieged";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+std::string WriteMarch(bool records) {
+    std::string bytes(1u << 20, '\0');
+    CArchive archive;
+    EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    if (records) {
+        for (CGunzei& record : GetGameData().gunzeis) EXPECT_TRUE(record.Serialize(archive));
+    }
+    EXPECT_TRUE(SerializePlaceFuncSection(archive));
+    EXPECT_TRUE(SerializeGunzeiFuncSection(archive));
+    bytes.resize(archive.Position());
+    return bytes;
+}
+
+// The first byte where two images differ (npos when they are equal), so a failure stays legible.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    const auto pair = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return pair.first == a.end() && pair.second == b.end() ? std::string::npos
+                                                          : static_cast<std::size_t>(pair.first - a.begin());
+}
+
+bool ReadMarch(const std::string& bytes) {
+    RebuildMarchState();
+    CArchive archive;
+    EXPECT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    for (CGunzei& record : GetGameData().gunzeis) {
+        if (!record.Serialize(archive)) return false;
+    }
+    return SerializePlaceFuncSection(archive) && SerializeGunzeiFuncSection(archive);
+}
+
+TEST_F(MarchTest, EmptyEntriesAndASaveReadBack) {
+    // An empty place is 4 + 4 + 2 bytes, an empty army 44.
+    EXPECT_EQ(WriteMarch(false).size(), 2500u * 10u + 1000u * 44u);
+    std::string one(64, '\0');
+    CArchive archive;
+    ASSERT_TRUE(archive.Open(ArchiveMode::Write, 64, one.data()));
+    ASSERT_TRUE(SerializeGunzeiFunc(archive, *GetGunzeiFunc(5)));
+    EXPECT_EQ(archive.Position(), 44u);
+
+    // Armies on the march, one halted at a node: save, load, save gives the same bytes, and the
+    // halted army halts at its node again.
+    CGunzeiFunc* marching = Launch(1, 0, 0, STargetRef::Node(GetNode(2)));
+    CGunzeiFunc* halted = Launch(2, 1, 1, STargetRef::Node(GetNode(1)));
+    Launch(3, 2, 2, STargetRef::Place(GetPlaceFunc(0)));
+    for (int h = 0; h < 5; ++h) UpdateMapArmiesHourly();
+    GetPlaceFunc(1)->hostileContacts.push_back(nullptr);
+    GetPlaceFunc(7)->wallDamage = 77;
+    // The records' paths take their saved list ids again: the whole image comes back.
+    const std::string first = WriteMarch(true);
+    const SIntVector at = marching->Position();
+    ASSERT_TRUE(ReadMarch(first));
+    EXPECT_EQ(GetPlaceFunc(7)->wallDamage, 77) << "the reset leaves the wall damage";
+    EXPECT_EQ(marching->Position(), at);
+    EXPECT_EQ(halted->haltNode, GetNode(1));
+    std::vector<CGunzeiFunc*> haltList;
+    GetGunzeiMapIndex().HaltLists().ForEach(1, [&](CGunzeiFunc* a) { haltList.push_back(a); });
+    EXPECT_EQ(haltList, (std::vector<CGunzeiFunc*>{halted}));
+    EXPECT_EQ(GetPlaceFunc(1)->hostileContacts.back(), nullptr) << "a null contact comes back null";
+    EXPECT_EQ(FirstDifference(WriteMarch(true), first), std::string::npos);
+
+    // A hundred frames with the map hidden change nothing that is saved.
+    SetUpMarchOnStage();
+    SetMarchMapShown(false);
+    for (int f = 0; f < 100; ++f) UpdateMarchFrame();
+    SetMarchMapShown(true);
+    EXPECT_EQ(FirstDifference(WriteMarch(true), first), std::string::npos);
+}
+
+TEST_F(MarchTest, DamagedSectionsAreRefused) {
+    const struct {
+        const char* name;
+        std::uint32_t count;
+        std::uint32_t extra;
+    } cases[] = {
+        {"1001 contacts", 1001, 4000},
+        {"more contacts than bytes", 900, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes(4 + c.extra, '\0');
+        bytes[0] = static_cast<char>(c.count & 0xFF);
+        bytes[1] = static_cast<char>(c.count >> 8);
+        CArchive archive;
+        ASSERT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        std::vector<CGunzeiFunc*> list{GetGunzeiFunc(3)};
+        EXPECT_FALSE(TransferArmyList(archive, list));
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(archive.Position(), 4u) << "nothing read past the count";
+    }
+    // An index of 1000 or more is a null element.
+    const std::string bytes = std::string("\x02\0\0\0\xE8\x03\x05\0", 8);
+    CArchive archive;
+    ASSERT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, 8, bytes.data()));
+    std::vector<CGunzeiFunc*> list;
+    EXPECT_TRUE(TransferArmyList(archive, list));
+    EXPECT_EQ(list, (std::vector<CGunzeiFunc*>{nullptr, GetGunzeiFunc(5)}));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The driver's march script: armies formed and launched at given hours toward given targets, and
+// a line per marching army after each hour.
+//
+// A script line is "launch DAY HOUR ARMY OFFICER NODE node|place ID [TROOPS]": at that hour army
+// record ARMY is formed round the officer, who leads unit ARMY of TROOPS men (1000 by default),
+// and launched at graph node NODE toward the node or place ID. '#' starts a comment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MarchLaunch {
+    int day = 0;
+    int hour = 0;
+    int army = 0;
+    int officer = 0;
+    int node = 0;
+    bool towardPlace = false;
+    int target = 0;
+    int troops = 1000;
+};
+
+// Reads the script; false (with the line in `error`) for a line that does not parse or names an
+// army, officer, node or place out of range.
+bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches, std::string* error);
+
+// After the work of an hour: launches what the script has for it, then prints every army on the
+// map: "march day D hour H: army A node N states S,S,... flags X".
+void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int hour);
