@@ -12,6 +12,9 @@
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
 #include "tests/engine/graphics_device_fixture.h"
+#include "engine/scene/motion_data.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/figure_source.h"
 #include "tools/databuild/g1m_writer.h"
 
 namespace {
@@ -303,6 +306,73 @@ TEST_F(ModelObjectTest, PalettesAndExtraWeights) {
     EXPECT_FLOAT_EQ(weights[2].x, 0.0f);
     o.ReleaseResources();
     EXPECT_EQ(data->Release(), 0);
+}
+
+// The demo figure in a walk pose: the sampled local transforms through the hierarchy equal the
+// product along each parent chain, and the sword hangs under the right hand.
+TEST_F(ModelObjectTest, DemoFigureWalkPose) {
+    DemoFigure demo;
+    std::string error;
+    ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
+    ASSERT_EQ(demo.boneNames.size(), 12u);
+    MakeDevice();
+    auto read = [&](const G1mFile& file) {
+        bytes_ = WriteG1m(file);
+        vhgl::CByteArrayInputStream stream;
+        EXPECT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes_.data()), 0, static_cast<std::uint32_t>(bytes_.size())));
+        return vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    };
+    vhgl::CModelData* figure = read(demo.figure);
+    ASSERT_NE(figure, nullptr);
+    vhgl::CModelData* sword = read(demo.weapon);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(figure->meshGroups->listCount[0], 1u);
+    EXPECT_EQ(figure->meshGroups->listCount[1], 1u);
+    ASSERT_EQ(demo.motions.size(), 2u);
+    const std::string walkBytes = databuild::WriteG2a(demo.motions[1].motion);
+    vhgl::CByteArrayInputStream motionStream;
+    ASSERT_TRUE(motionStream.Open(reinterpret_cast<const std::uint8_t*>(walkBytes.data()), 0, static_cast<std::uint32_t>(walkBytes.size())));
+    vhgl::CMotionData2* walk = vhgl::ReadMotionData2(&motionStream, nullptr);
+    ASSERT_NE(walk, nullptr);
+
+    const vhgl::S_MODEL_SKELETON_SET& skeleton = figure->skeletonSets[0];
+    std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + 12);
+    vhgl::SampleToQuaternionTransforms(skeleton, pose.data(), *walk, 0.1f);
+    vhgl::CModelObject o;
+    std::vector<S_MATRIX> nodes(13, vhgl::MatrixIdentity());
+    o.Attach(figure, nullptr, nullptr, nullptr);
+    o.attach.first.nodeMatrices = nodes.data() + 1;
+    o.TransformsToMatrices(pose.data());
+    const S_MATRIX root = Root();
+    o.UpdateSkeleton(&root);
+    auto local = [&](int k) {
+        S_MATRIX m{};
+        const auto& t = pose[static_cast<std::size_t>(k)];
+        vhgl::MatrixFromQuaternionTranslation(m, vhgl::S_QUATERNION{t.rotation[0], t.rotation[1], t.rotation[2], t.rotation[3]},
+                                              vhgl::S_VECTOR3{t.translation[0], t.translation[1], t.translation[2]});
+        return m;
+    };
+    for (int k = 0; k < 12; ++k) {
+        S_MATRIX expected = vhgl::MatrixIdentity();
+        for (int n = k; n >= 0; n = pose[static_cast<std::size_t>(n)].parent) expected = vhgl::MatrixMultiply(expected, local(n));
+        ExpectNear(nodes[static_cast<std::size_t>(k) + 1], vhgl::MatrixMultiply(expected, root), "walk pose", k);
+    }
+    EXPECT_GT(std::fabs(pose[3].rotation[0]), 0.05f) << "the left thigh swings at frame 3";
+
+    vhgl::CModelObject blade;
+    std::vector<S_MATRIX> bladeNodes(2, vhgl::MatrixIdentity());
+    blade.Attach(sword, nullptr, nullptr, nullptr);
+    blade.attach.first.nodeMatrices = bladeNodes.data() + 1;
+    blade.attach.second = o.attach.first;
+    blade.GetModelNodeMatrices();
+    blade.UpdateSkeleton(nullptr);
+    ExpectNear(bladeNodes[1], nodes[12], "sword under hand_r", 0);
+    blade.attach.second = {};
+    blade.ReleaseResources();
+    o.ReleaseResources();
+    EXPECT_EQ(walk->Release(), 0);
+    EXPECT_EQ(sword->Release(), 0);
+    EXPECT_EQ(figure->Release(), 0);
 }
 
 }  // namespace
