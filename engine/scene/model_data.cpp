@@ -398,14 +398,20 @@ CModelData* CloneModelData(CModelData* model) {
     clone->boundsMin = model->boundsMin;
     clone->boundsMax = model->boundsMax;
     if (clone->indexBuffers != nullptr) {
-        for (std::uint32_t i = 0; i < clone->indexBuffers->count; ++i) (void)clone->indexBuffers->records[i].stream->AddRef();
+        for (std::uint32_t i = 0; i < clone->indexBuffers->count; ++i) {
+            if (clone->indexBuffers->records[i].stream != nullptr) (void)clone->indexBuffers->records[i].stream->AddRef();
+        }
     }
     if (clone->vertexBuffers != nullptr) {
-        for (std::uint32_t i = 0; i < clone->vertexBuffers->count; ++i) (void)clone->vertexBuffers->records[i].stream->AddRef();
+        for (std::uint32_t i = 0; i < clone->vertexBuffers->count; ++i) {
+            if (clone->vertexBuffers->records[i].stream != nullptr) (void)clone->vertexBuffers->records[i].stream->AddRef();
+        }
     }
     if (clone->vertexLayouts != nullptr) {
         for (std::uint32_t i = 0; i < clone->vertexLayouts->count; ++i) {
-            (void)model->device->AddRefDeviceResource(clone->vertexLayouts->records[i].declaration);
+            if (clone->vertexLayouts->records[i].declaration != nullptr) {
+                (void)model->device->AddRefDeviceResource(clone->vertexLayouts->records[i].declaration);
+            }
         }
     }
     clone->source = model;

@@ -226,7 +226,6 @@ bool CModelReader::ReadVertexBuffers(std::uint32_t version) {
 bool CModelReader::ReadVertexLayouts() {
     std::uint32_t count = 0;
     if (!ReadU32(&count) || !Fits(count, 8)) return false;
-    if (device_ == nullptr) return count == 0;
     auto* table = UpArray<S_MODEL_RECORD_TABLE<S_MODEL_VERTEX_LAYOUT>>(1);
     S_MODEL_VERTEX_LAYOUT* layouts = UpArray<S_MODEL_VERTEX_LAYOUT>(count);
     if (table == nullptr || (layouts == nullptr && count != 0)) return false;
@@ -242,8 +241,12 @@ bool CModelReader::ReadVertexLayouts() {
         if (!ReadU32(&elementCount) || elementCount > kMaxLayoutElements || !Read(elements, 8 * std::uint64_t{elementCount})) {
             return false;
         }
-        CDX9VertexDeclaration* declaration = device_->GetVertexDeclaration(elements, elementCount);
-        if (declaration == nullptr) return false;
+        // Without a device (the tools read models to print them) layouts have no declaration.
+        CDX9VertexDeclaration* declaration = nullptr;
+        if (device_ != nullptr) {
+            declaration = device_->GetVertexDeclaration(elements, elementCount);
+            if (declaration == nullptr) return false;
+        }
         layouts[i].declaration = declaration;
         layouts[i].bufferCount = bufferCount;
         layouts[i].buffers = buffers;
@@ -405,7 +408,8 @@ bool CModelReader::CheckIndexes() const {
             }
             if ((s.submeshFlags & kSubmeshNoPalette) == 0 && s.boneMap >= count(m.boneMaps)) return false;
             if ((s.submeshFlags & kSubmeshOwnState) != 0 && s.meshState >= count(m.meshStates)) return false;
-            const std::uint32_t indices = m.indexBuffers->records[s.indexBuffer].stream->indexCount;
+            const CDX9IndexStream* stream = m.indexBuffers->records[s.indexBuffer].stream;
+            const std::uint32_t indices = stream != nullptr ? stream->indexCount : UINT32_MAX;
             for (std::uint32_t d = 0; d < s.drawCallCount; ++d) {
                 const S_MODEL_DRAW_CALL& call = s.drawCalls[d];
                 if (call.primitiveType > 5 || std::uint64_t{call.startIndex} + call.indexCount > indices) return false;

@@ -13,6 +13,8 @@
 #include "engine/scene/submesh_drawer.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/shader_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/figure_source.h"
 #include "tools/databuild/g1m_writer.h"
 
 namespace {
@@ -123,6 +125,54 @@ TEST_F(SubmeshDrawerTest, Instanced) {
     device_->SetVertexStream(1, nullptr, 0, 0);
     EXPECT_EQ(instances->Release(), 0);
     EXPECT_EQ(clone->Release(), 0);
+}
+
+// The demo figure: two submeshes on two bone maps, one draw call each; then 100 instanced
+// figures in one draw per draw call.
+TEST_F(SubmeshDrawerTest, DemoFigure) {
+    DemoFigure demo;
+    std::string error;
+    ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
+    const std::string bytes = WriteG1m(demo.figure);
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size())));
+    vhgl::CModelData* figure = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    ASSERT_NE(figure, nullptr);
+    std::vector<vhgl::S_MATRIX> nodes(13, vhgl::MatrixIdentity());
+    object_.Attach(figure, nullptr, nullptr, nullptr);
+    object_.attach.first.nodeMatrices = nodes.data() + 1;
+    const vhgl::S_MATERIAL_BINDING& binding = figure->meshGroups->groups[0].bindings[0];
+    const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, static_cast<std::uint16_t>(binding.submeshCount), binding.submeshes};
+    const vhgl::S_SUBMESH_DRAW_STATE state;
+    zorel::test::hl::ClearCalls(PlatformDevice());
+    vhgl::CSubmeshDrawer drawer(device_, manager_);
+    drawer.DrawSubmeshes(shader_, object_, item, state, nullptr, nullptr);
+    EXPECT_EQ(drawer.stats.skinningCalls, 2u);
+    EXPECT_EQ(drawer.stats.paletteUploads, 2u);
+    EXPECT_EQ(Draws(), 2u);
+
+    vhgl::CModelData* clone = vhgl::CloneModelData(figure);
+    ASSERT_NE(clone, nullptr);
+    vhgl::S_DX9_VERTEX_ELEMENT elements[3];
+    const std::uint32_t n = vhgl::MakeInstanceElements3(elements, 1, vhgl::kUsageTexCoord, 4, vhgl::kUsageTexCoord, 5,
+                                                        vhgl::kUsageTexCoord, 6);
+    ASSERT_TRUE(vhgl::SetupInstancing(clone, device_, elements, n, 100));
+    vhgl::CModelInstanceContext* instances = vhgl::CreateModelInstanceContext(clone, device_, 0, 1, nullptr, 0);
+    ASSERT_NE(instances, nullptr);
+    vhgl::CModelObject crowd;
+    crowd.Attach(clone, nullptr, nullptr, nullptr);
+    crowd.attach.first.nodeMatrices = nodes.data() + 1;
+    vhgl::S_SUBMESH_DRAW_STATE many;
+    many.instanceCount[0] = 100;
+    vhgl::CSubmeshDrawer instanced(device_, manager_);
+    instanced.DrawSubmeshes(shader_, crowd, item, many, nullptr, instances);
+    EXPECT_EQ(instanced.stats.instancedDraws, 2u) << "100 figures in one draw per draw call";
+    crowd.ReleaseResources();
+    device_->SetVertexStream(1, nullptr, 0, 0);
+    EXPECT_EQ(instances->Release(), 0);
+    EXPECT_EQ(clone->Release(), 0);
+    object_.ReleaseResources();
+    EXPECT_EQ(figure->Release(), 0);
 }
 
 }  // namespace
