@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libavcodec-dev libavutil-dev
   libfreetype-dev fonts-arphic-uming
+  glslang-tools
   ccache mold
 )
 if [ "${1:-}" = "--fuzz" ]; then

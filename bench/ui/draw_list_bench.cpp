@@ -1,7 +1,9 @@
-// One interface frame on the headless device: 2000 ranges (1600 plates of a 9-slice, a sprite, an
+// One interface frame on the headless device and on the OpenGL device (SDL's offscreen driver
+// unless another is asked): 2000 ranges (1600 plates of a 9-slice, a sprite, an
 // outline and a fill; 200 labels of two glyphs with an outline, 200 of one glyph with a glow; about
 // 32000 quads) queued and flushed through the 2-D draw list. Reported as the share of the 33 ms
-// frame it takes, with the quads, the batch draws and the ranges dropped.
+// frame it takes, with the quads, the batch draws and the ranges dropped. The OpenGL frame is
+// presented, so that its time holds the driver's drawing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,7 +14,9 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/system/system.h"
+#include "platform/backend.h"
 #include "platform/headless/gfx_headless.h"
+#include "platform/window.h"
 #include "text/font_draw_list.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "ui/prims/draw_context.h"
@@ -37,14 +41,29 @@ struct Plate {
 };
 
 struct Frame {
-    Frame() {
+    explicit Frame(bool onOpenGl) : gl(onOpenGl) {
         hl::ResetConfig();
         block = std::aligned_alloc(64, kBlock);
         vhgl::S_SYSTEM_PARAMS params;
         params.fileSystem = {{0, 0, 0, 0, 0, 0}};
         system = vhgl::CreateSystem(block, kBlock, &params);
-        platformSystem = gfx::CreateHeadlessSystem();
         vhgl::S_DX9_GD_CREATE_PARAM create;
+        if (gl) {
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            if (!platform::StartUp()) return;
+            platform::WindowDesc desc;
+            desc.className = "main";
+            desc.title = "interface frame";
+            desc.style = platform::kWindowStylePopup;
+            desc.rect = {0, 0, 1280, 720};
+            window = platform::Window::Create(desc);
+            if (window == nullptr) return;
+            platformSystem = gfx::CreateSystem();
+            create.focusWindow = window.get();
+        } else {
+            platformSystem = gfx::CreateHeadlessSystem();
+        }
+        if (platformSystem == nullptr) return;
         create.nativeGfx = platformSystem;
         device = vhgl::CreateGraphicsDevice(&create, nullptr);
         vhgl::S_DX9_GD_DISPLAY_PARAM display;
@@ -92,6 +111,8 @@ struct Frame {
         if (platformSystem != nullptr) platformSystem->Release();
         if (system != nullptr) system->Release();
         std::free(block);
+        window.reset();
+        if (gl) platform::ShutDown();
     }
 
     // The labels are filled again every frame, as the text layout fills them.
@@ -122,10 +143,13 @@ struct Frame {
         context->FlushDrawList(kDrawKeyDefault, 0);
         device->EndScene();
         context->EmptyDrawList();
+        if (gl) device->Present(nullptr);
         return true;
     }
 
     static constexpr std::size_t kBlock = 8 * 1024 * 1024;
+    bool gl = false;
+    std::unique_ptr<platform::Window> window;
     void* block = nullptr;
     vhgl::CDX9System* system = nullptr;
     gfx::System* platformSystem = nullptr;
@@ -138,8 +162,8 @@ struct Frame {
     bool ok = false;
 };
 
-void BM_InterfaceFrameHeadless(benchmark::State& state) {
-    Frame f;
+void RunFrames(benchmark::State& state, bool gl) {
+    Frame f(gl);
     if (!f.ok) {
         state.SkipWithError("no device");
         return;
@@ -163,6 +187,11 @@ void BM_InterfaceFrameHeadless(benchmark::State& state) {
     state.counters["dropped"] = static_cast<double>(f.context->DroppedRanges());
     state.counters["of_33ms_frame"] = seconds * perFrame / kFrameSeconds;
 }
+
+void BM_InterfaceFrameHeadless(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_InterfaceFrameHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_InterfaceFrameOpenGl(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_InterfaceFrameOpenGl)->Unit(benchmark::kMillisecond);
 
 }  // namespace

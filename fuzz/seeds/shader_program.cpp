@@ -64,7 +64,7 @@ gfx::ShaderProgram PixelProgram() {
     tint.defaultValue = Floats({1.0f, 0.5f, 0.25f});
     p.constants.push_back(tint);
     p.constants.push_back(databuild::MatrixConstant("g_colorMatrix", 1, gfx::ConstantClass::MatrixRows, 3, 3));
-    p.text = "uniform sampler2D s_diffuse; void main() { gl_FragColor = texture2D(s_diffuse, vec2(0.0)); }";
+    p.text = "uniform sampler2D s_diffuse; void main() { o_color0 = texture(s_diffuse, vec2(0.0)); }";
     return p;
 }
 

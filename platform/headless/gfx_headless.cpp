@@ -38,7 +38,7 @@ Caps DefaultCaps() {
     caps.maxStreams = 16;
     caps.maxStreamStride = 255;
     caps.vertexShaderVersion = VertexProgramVersion(3, 0);
-    caps.maxVertexShaderConstants = 256;
+    caps.maxVertexShaderConstants = 1024;  // the register map's whole float file
     caps.pixelShaderVersion = PixelProgramVersion(3, 0);
     caps.vertexShader20Caps = 1;
     caps.pixelShader20Caps = 1;

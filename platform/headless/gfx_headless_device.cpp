@@ -465,6 +465,7 @@ Result DeviceImpl::SetConstantsLocked(CallKind kind, std::vector<float>* floats,
             std::memcpy(ints->data() + static_cast<std::size_t>(first) * width, values, n * sizeof(std::int32_t));
         }
         std::memcpy(shown, values, std::min<std::size_t>(n, 4) * 4);
+        ConstantsWrittenLocked(kind, first, registers);
     }
     LogLocked(kind, result, nullptr, first, registers, shown[0], shown[1], shown[2], shown[3]);
     return result;
@@ -791,6 +792,7 @@ Result DeviceImpl::StretchRect(Surface* source, const Rect* sourceRect, Surface*
     if (!InsideOf(s, from) || !InsideOf(d, to)) return log(Result::InvalidCall);
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::Ok);
+    if (StretchLocked(src, s, dst, d, filter)) return log(Result::Ok);
     if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
 
     const auto sw = static_cast<std::uint64_t>(s.right - s.left);
@@ -835,6 +837,7 @@ Result DeviceImpl::GetRenderTargetData(Surface* renderTarget, Surface* dest) {
     }
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::DeviceLost);
+    if (ReadTargetLocked(src, dst)) return log(Result::Ok);
     if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
     const std::uint32_t row = FormatRowBytes(src->format_, from.width);
     for (std::uint32_t y = 0; y < from.height; ++y) {

@@ -462,6 +462,30 @@ protected:
     // An object of the device (a top-level one: a standalone surface, a texture, a buffer, ...)
     // just before it is deleted, while the device lives.
     virtual void ForgetLocked(ObjectBase* object) { (void)object; }
+    // Program registers just written: the call that wrote them and the first and count.
+    virtual void ConstantsWrittenLocked(CallKind kind, std::uint32_t first, std::uint32_t registers) {
+        (void)kind;
+        (void)first;
+        (void)registers;
+    }
+    // A stretch that passed its checks, on a device that is not lost: true when the back end
+    // copied the pixels itself, false to copy the levels here.
+    virtual bool StretchLocked(SurfaceImpl* source, const Rect& from, SurfaceImpl* dest, const Rect& to,
+                               TextureFilter filter) {
+        (void)source;
+        (void)from;
+        (void)dest;
+        (void)to;
+        (void)filter;
+        return false;
+    }
+    // A target's pixels asked into a system-memory surface of its size and format: true when the
+    // back end wrote the destination's level itself.
+    virtual bool ReadTargetLocked(SurfaceImpl* target, SurfaceImpl* dest) {
+        (void)target;
+        (void)dest;
+        return false;
+    }
 
 private:
     friend std::uint32_t ReleaseObject(ObjectBase* object);

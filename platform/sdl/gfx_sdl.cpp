@@ -69,6 +69,10 @@ public:
             !Renderable(limits, format)) {
             return Result::NotAvailable;
         }
+        // sRGB reads need samplers that choose to decode.
+        if (Succeeded(result) && (usage & kUsageQuerySrgbRead) != 0 && DriverLimits(&limits) && !limits.srgbDecode) {
+            return Result::NotAvailable;
+        }
         return result;
     }
     Result CheckDeviceMultisampleType(std::uint32_t adapter, DeviceType type, Format format, bool windowed,

@@ -43,9 +43,12 @@ void SetUpTexture(GLenum target, const GlFormat& f, std::uint32_t levels) {
 }
 
 // A texture with every level (of every face: levels run face by face, perFace each) made.
+// srgb: eight-bit colour is kept as sRGB that samplers decode only when asked.
 bool MakeTexture(GLenum target, Format format, const std::vector<hl::Level>& levels, std::uint32_t perFace,
-                 GlImage* image) {
-    const GlFormat f = GlFormatOf(format);
+                 bool srgb, GlImage* image) {
+    GlFormat f = GlFormatOf(format);
+    srgb = srgb && f.internal == GL_RGBA8;
+    if (srgb) f.internal = GL_SRGB8_ALPHA8;
     if (f.internal == 0 || levels.empty() || perFace == 0) return false;
     image->target = target;
     image->format = format;
@@ -68,6 +71,7 @@ bool MakeTexture(GLenum target, Format format, const std::vector<hl::Level>& lev
         }
     }
     SetUpTexture(target, f, target == GL_TEXTURE_CUBE_MAP ? perFace : static_cast<std::uint32_t>(levels.size()));
+    if (srgb) glTexParameteri(target, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
     return true;
 }
 
@@ -83,10 +87,14 @@ GlDevice::GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behavio
     : DeviceImpl(adapter, type, behaviour, config, params), window_(window), context_(context), limits_(limits) {
     caps_ = CapsWithin(caps_, limits_);
     boundTextures_.fill(kNoName);
+    boundTargets_.fill(GL_TEXTURE_2D);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Flat shading takes the first vertex's colour, as the device does.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Point sprites run their texture coordinates from the top of the point down, in the
+    // targets' row order.
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
 }
 
 GlDevice::~GlDevice() {
@@ -99,6 +107,10 @@ Result GlDevice::Reset(PresentParameters* params) {
     const Result result = DeviceImpl::Reset(params);
     std::lock_guard lock(mutex_);
     caps_ = CapsWithin(caps_, limits_);
+    // The reset cleared every register.
+    for (std::uint32_t f = 0; f < kGlFileCount; ++f) {
+        dirtyFiles_[f] = RegisterRange{0, GlFileRegisters(static_cast<GlFile>(f))};
+    }
     return result;
 }
 
@@ -119,6 +131,14 @@ bool GlDevice::CurrentLocked() {
         glDeleteBuffers(static_cast<GLsizei>(deadBuffers_.size()), deadBuffers_.data());
         deadBuffers_.clear();
     }
+    if (!deadPrograms_.empty()) {
+        // A name given back may come again for another program: forget which one is in use.
+        states_.UseProgram(0);
+        for (const GLuint program : deadPrograms_) glDeleteProgram(program);
+        deadPrograms_.clear();
+    }
+    for (const GLuint shader : deadShaders_) glDeleteShader(shader);
+    deadShaders_.clear();
     if (!deadRenderbuffers_.empty()) {
         glDeleteRenderbuffers(static_cast<GLsizei>(deadRenderbuffers_.size()), deadRenderbuffers_.data());
         deadRenderbuffers_.clear();
@@ -127,6 +147,23 @@ bool GlDevice::CurrentLocked() {
 }
 
 void GlDevice::ForgetLocked(hl::ObjectBase* object) {
+    // A buffer or declaration made later at the same place must set the inputs up again.
+    appliedStreams_ = AppliedStreams{};
+    if (const auto shader = shaders_.find(object); shader != shaders_.end()) {
+        for (const GLuint stage : shader->second.stage) {
+            if (stage != 0) deadShaders_.push_back(stage);
+        }
+        shaders_.erase(shader);
+        for (auto it = linked_.begin(); it != linked_.end();) {
+            if (it->vertex == object || it->pixel == object) {
+                if (it->fixed.program != 0) deadPrograms_.push_back(it->fixed.program);
+                it = linked_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return;
+    }
     if (const auto buffer = buffers_.find(object); buffer != buffers_.end()) {
         deadBuffers_.push_back(buffer->second.name);
         buffers_.erase(buffer);
@@ -157,6 +194,11 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
     }
     if (image.resolved != 0) deadTextures_.push_back(image.resolved);
     images_.erase(found);
+}
+
+bool GlDevice::SrgbCapable(std::uint32_t usage) const {
+    // Targets stay plain: what is drawn into them and read back keeps its bytes on every driver.
+    return limits_.srgbDecode && (usage & (kUsageRenderTarget | kUsageDepthStencil)) == 0;
 }
 
 GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
@@ -197,17 +239,20 @@ GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
         }
         case hl::ObjectKind::Texture: {
             auto* t = static_cast<hl::TextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, &image)) return nullptr;
+            if (!MakeTexture(GL_TEXTURE_2D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), &image)) return nullptr;
             break;
         }
         case hl::ObjectKind::CubeTexture: {
             auto* t = static_cast<hl::CubeTextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, &image)) return nullptr;
+            if (!MakeTexture(GL_TEXTURE_CUBE_MAP, t->format_, t->levels_, t->levelCount_, SrgbCapable(t->usage_),
+                             &image)) {
+                return nullptr;
+            }
             break;
         }
         case hl::ObjectKind::VolumeTexture: {
             auto* t = static_cast<hl::VolumeTextureImpl*>(object);
-            if (!MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, &image)) return nullptr;
+            if (!MakeTexture(GL_TEXTURE_3D, t->format_, t->levels_, 1, SrgbCapable(t->usage_), &image)) return nullptr;
             break;
         }
         default:
@@ -364,6 +409,47 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
         swapInterval_ = interval;
     }
     SDL_GL_SwapWindow(window_);
+}
+
+bool GlDevice::StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
+                             TextureFilter filter) {
+    if (!CurrentLocked()) return false;
+    // A plain surface's pixels live in its level; they go up before the copy.
+    if ((source->usage_ & kUsageRenderTarget) == 0) {
+        GlImage* image = ImageLocked(source);
+        if (image == nullptr) return false;
+        UploadLocked(source, image);
+    }
+    GlFramebufferKey read;
+    GlFramebufferKey draw;
+    if (!ReadableAttachmentLocked(source, &read.colour[0]) || !SurfaceAttachmentLocked(dest, &draw.colour[0])) {
+        return false;
+    }
+    const GLuint readName = FramebufferLocked(read);
+    const GLuint drawName = FramebufferLocked(draw);
+    if (readName == 0 || drawName == 0) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readName);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawName);
+    boundDraw_ = drawName;
+    states_.Switch(GlSwitch::ScissorTest, false);
+    states_.WriteEverything();
+    // Both keep the device's row order, so the rectangles go in as they stand.
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                      GL_COLOR_BUFFER_BIT, filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    return true;
+}
+
+bool GlDevice::ReadTargetLocked(hl::SurfaceImpl* target, hl::SurfaceImpl* dest) {
+    const GlFormat f = GlFormatOf(target->format_);
+    if (f.internal == 0 || f.decodeOnUpload || f.depth || !BindReadLocked(target, 0, 0)) return false;
+    hl::Level& to = *dest->level_;
+    if (!hl::MakePixels(&to)) return false;
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(to.pitch / (FormatBitsPerTexel(target->format_) / 8)));
+    glReadPixels(0, 0, static_cast<GLsizei>(to.width), static_cast<GLsizei>(to.height), f.format, f.type,
+                 to.bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    ++to.revision;
+    return true;
 }
 
 hl::SurfaceImpl* GlDevice::OwnSurface(Surface* surface) const {

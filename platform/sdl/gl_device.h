@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/shader_program_gl.h"
 #include "platform/headless/gfx_headless_internal.h"
 #include "platform/sdl/gl.h"
 #include "platform/sdl/gl_fixed.h"
@@ -62,6 +63,10 @@ public:
 
     // A reset takes the configuration's caps again, within the driver's limits.
     Result Reset(PresentParameters* params) override;
+    // Made on the drawing thread, a program that does not compile gives null; made on another,
+    // it is compiled at its first draw (which does nothing when it does not compile).
+    VertexShader* CreateVertexShader(const void* program, std::size_t size) override;
+    PixelShader* CreatePixelShader(const void* program, std::size_t size) override;
 
     // Test reads of any surface the device draws into (x, y from the top left).
     [[nodiscard]] bool ReadColor(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
@@ -78,12 +83,18 @@ protected:
     void PresentLocked(const Rect* source, const Rect* dest) override;
     void ForgetLocked(hl::ObjectBase* object) override;
     void DrawLocked(const hl::DrawCall& call) override;
+    void ConstantsWrittenLocked(headless::CallKind kind, std::uint32_t first, std::uint32_t registers) override;
+    bool StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
+                       TextureFilter filter) override;
+    bool ReadTargetLocked(hl::SurfaceImpl* target, hl::SurfaceImpl* dest) override;
 
 private:
     // Makes the context current on the calling thread and gives back what was released; false
     // when it cannot be made current.
     [[nodiscard]] bool CurrentLocked();
     [[nodiscard]] GlImage* ImageLocked(hl::ObjectBase* object);
+    // A texture of that usage keeps eight-bit colour as sRGB that samplers decode when asked.
+    [[nodiscard]] bool SrgbCapable(std::uint32_t usage) const;
     [[nodiscard]] bool SurfaceAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);
     // A surface with samples resolved into its texture; the surface's own attachment otherwise.
     [[nodiscard]] bool ReadableAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* attachment);
@@ -98,6 +109,8 @@ private:
         FixedPixelKey pixel;
         GLuint program = 0;  // 0: it did not link
         GLint transform = -1;
+        GLint world = -1;
+        GLint worldView = -1;
         GLint screen = -1;
         GLint alphaRef = -1;
         GLint factor = -1;
@@ -108,21 +121,79 @@ private:
     };
     struct AppliedSampler {
         bool known = false;
+        bool compare = false;
         std::array<std::uint32_t, kSamplerStateIdCount> values{};
+    };
+
+    // The compiled stages of one container shader, smooth and flat.
+    struct GlShader {
+        std::array<GLuint, 2> stage{};  // by flat: 0 not compiled yet
+        bool failed = false;
+    };
+    // One linked pair: a container shader or the fixed path on each side.
+    struct LinkedProgram {
+        const hl::ObjectBase* vertex = nullptr;  // null: the fixed path
+        const hl::ObjectBase* pixel = nullptr;
+        bool flat = false;
+        FixedProgram fixed;  // the keys and uniforms of a fixed side; fixed.program is the pair's
+        std::uint32_t units = 0;        // bit n: the program samples unit n
+        std::uint32_t shadowUnits = 0;  // bit n: ... with depth comparison
+        std::array<GLenum, kMaxSamplers> unitTargets{};
+    };
+    // What the vertex inputs were last set up from.
+    struct AppliedStreams {
+        const hl::DeclarationImpl* declaration = nullptr;
+        std::array<hl::StreamBinding, kMaxStreams> streams{};
+        std::array<GLuint, kMaxStreams> names{};
+        bool operator==(const AppliedStreams& o) const {
+            if (declaration != o.declaration || names != o.names) return false;
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                const hl::StreamBinding& a = streams[i];
+                const hl::StreamBinding& b = o.streams[i];
+                if (a.buffer != b.buffer || a.offset != b.offset || a.stride != b.stride || a.frequency != b.frequency) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+    struct RegisterRange {
+        std::uint32_t first = 0xFFFFFFFFu;
+        std::uint32_t end = 0;
     };
 
     // ---- draws (gl_draw.cpp)
     void ApplyStatesLocked();
+    void FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) const;
     [[nodiscard]] const FixedProgram* FixedProgramLocked();
     void SetFixedUniformsLocked(const FixedProgram& program);
     // Brings every level whose host copy changed up to OpenGL.
     void UploadLocked(hl::ObjectBase* texture, GlImage* image);
     void BindTexturesLocked();
     [[nodiscard]] GLuint WhiteTextureLocked();
-    void ApplySamplerLocked(std::uint32_t stage);
+    void ApplySamplerLocked(std::uint32_t stage, bool compare = false);
+    // The texture of the unit brought up to date, when it is of the target's kind; 0 otherwise.
+    [[nodiscard]] GLuint TextureNameLocked(std::uint32_t unit, GLenum target);
+    void BindUnitLocked(std::uint32_t unit, GLuint name, GLenum target);
     GlBuffer* BufferLocked(hl::ObjectBase* object, const std::vector<std::uint8_t>& bytes, std::uint32_t revision,
                            GLenum target);
     [[nodiscard]] bool BindStreamsLocked(bool indexed);
+
+    // ---- programs (gl_programs.cpp)
+    // A shader just made, compiled when this is the drawing thread: released and null when it
+    // does not compile.
+    template <typename Impl, typename Shader>
+    [[nodiscard]] Shader* CompiledOrNull(Shader* shader);
+    // Compiles the shader's stage for the shade mode once; 0 when it does not compile.
+    [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat);
+    [[nodiscard]] const LinkedProgram* LinkedProgramLocked();
+    void SetUpLinkedLocked(LinkedProgram* linked);
+    // The register files and the system block brought up to date for a program draw.
+    void UploadRegistersLocked();
+    void UploadSystemLocked(PrimitiveType type);
+    // Locations and block bindings of a program just linked.
+    void FindUniformsLocked(FixedProgram* program);
+    void BindProgramTexturesLocked(const LinkedProgram& program);
 
     [[nodiscard]] bool ReadColorLocked(hl::SurfaceImpl* surface, std::uint32_t x, std::uint32_t y,
                                        std::uint32_t* argb);
@@ -144,11 +215,23 @@ private:
     std::unordered_map<const hl::ObjectBase*, GlBuffer> buffers_;
     GLuint vertexArray_ = 0;
     std::uint32_t enabledAttribs_ = 0;
+    bool defaultsSet_ = false;
+    AppliedStreams appliedStreams_;
     GLuint whiteTexture_ = 0;
     std::array<GLuint, kMaxSamplers + 1> boundTextures_{};
+    std::array<GLenum, kMaxSamplers + 1> boundTargets_{};
     std::array<GLuint, kMaxSamplers> samplers_{};
     std::array<AppliedSampler, kMaxSamplers> appliedSamplers_{};
+    std::unordered_map<const hl::ObjectBase*, GlShader> shaders_;
+    std::vector<LinkedProgram> linked_;
+    std::array<GLuint, kGlFileCount> fileBuffers_{};
+    std::array<RegisterRange, kGlFileCount> dirtyFiles_{};
+    GLuint systemBuffer_ = 0;
+    GlSystemBlock system_;
+    std::vector<std::uint8_t> staging_;
     std::vector<GLuint> deadBuffers_;
+    std::vector<GLuint> deadShaders_;
+    std::vector<GLuint> deadPrograms_;
     std::vector<GLuint> deadTextures_;
     std::vector<GLuint> deadRenderbuffers_;
     std::vector<GLuint> deadFramebuffers_;

@@ -2,6 +2,7 @@
 // textures of the fixed path and the draw itself.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/sdl/gl_blocks.h"
 #include "platform/sdl/gl_device.h"
@@ -234,25 +235,30 @@ void GlDevice::ApplyStatesLocked() {
     }
 }
 
-const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
+void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) const {
     const hl::DeviceState& s = state_;
-    FixedVertexKey vertex;
     for (const VertexElement& e : declaration_->elements_) {
-        if (e.usage == ElementUsage::PositionTransformed) vertex.pretransformed = true;
+        if (e.usage == ElementUsage::PositionTransformed) vertex->pretransformed = true;
+        if (e.usage == ElementUsage::PointSize && e.usageIndex == 0) vertex->pointSize = true;
     }
-    vertex.flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
-    FixedPixelKey pixel;
+    vertex->flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
     const auto& stage = s.stageStates[0];
-    pixel.colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
-    pixel.colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);
-    pixel.colorArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg2)]);
-    pixel.alphaOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaOp)]);
-    pixel.alphaArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg1)]);
-    pixel.alphaArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg2)]);
+    pixel->colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
+    pixel->colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);
+    pixel->colorArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg2)]);
+    pixel->alphaOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaOp)]);
+    pixel->alphaArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg1)]);
+    pixel->alphaArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg2)]);
     if (Rs(s, RenderState::AlphaTestEnable) != 0) {
-        pixel.alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
+        pixel->alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
     }
-    pixel.flat = vertex.flat;
+    pixel->flat = vertex->flat;
+}
+
+const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
+    FixedVertexKey vertex;
+    FixedPixelKey pixel;
+    FixedKeysLocked(&vertex, &pixel);
     for (const FixedProgram& p : fixedPrograms_) {
         if (p.vertex == vertex && p.pixel == pixel) return p.program != 0 ? &p : nullptr;
     }
@@ -261,11 +267,7 @@ const GlDevice::FixedProgram* GlDevice::FixedProgramLocked() {
     p.pixel = pixel;
     p.program = LinkProgram(FixedVertexSource(vertex), FixedPixelSource(pixel));
     if (p.program != 0) {
-        p.transform = glGetUniformLocation(p.program, kUniformTransform);
-        p.screen = glGetUniformLocation(p.program, kUniformScreen);
-        p.alphaRef = glGetUniformLocation(p.program, kUniformAlphaRef);
-        p.factor = glGetUniformLocation(p.program, kUniformFactor);
-        states_.UseProgram(p.program);
+        FindUniformsLocked(&p);
         glUniform1i(glGetUniformLocation(p.program, kUniformSampler0), 0);
     }
     fixedPrograms_.push_back(p);
@@ -282,9 +284,12 @@ void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
         glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
     } else {
         glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
-        const Matrix4 m = Multiply(Multiply(s.world[0], s.view), s.projection);
+        const Matrix4 worldView = Multiply(s.world[0], s.view);
+        const Matrix4 m = Multiply(worldView, s.projection);
         // The device's row-vector matrix read by columns is the column-vector one.
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
+        glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
+        glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
     }
     glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
     const std::uint32_t f = Rs(s, RenderState::TextureFactor);
@@ -293,24 +298,25 @@ void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
 }
 
 void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
-    std::vector<hl::Level>* levels = nullptr;
+    std::span<hl::Level> levels;
     std::uint32_t perFace = 0;
     Format format = image->format;
     switch (texture->kind_) {
-        case hl::ObjectKind::Texture: levels = &static_cast<hl::TextureImpl*>(texture)->levels_; break;
+        case hl::ObjectKind::Surface: levels = {static_cast<hl::SurfaceImpl*>(texture)->level_, 1}; break;
+        case hl::ObjectKind::Texture: levels = static_cast<hl::TextureImpl*>(texture)->levels_; break;
         case hl::ObjectKind::CubeTexture:
-            levels = &static_cast<hl::CubeTextureImpl*>(texture)->levels_;
+            levels = static_cast<hl::CubeTextureImpl*>(texture)->levels_;
             perFace = static_cast<hl::CubeTextureImpl*>(texture)->levelCount_;
             break;
-        case hl::ObjectKind::VolumeTexture: levels = &static_cast<hl::VolumeTextureImpl*>(texture)->levels_; break;
+        case hl::ObjectKind::VolumeTexture: levels = static_cast<hl::VolumeTextureImpl*>(texture)->levels_; break;
         default: return;
     }
-    if (image->revisions.size() != levels->size()) image->revisions.assign(levels->size(), 0);
+    if (image->revisions.size() != levels.size()) image->revisions.assign(levels.size(), 0);
     const GlFormat f = GlFormatOf(format);
     const std::uint32_t texelBytes = FormatBitsPerTexel(format) / 8;
     std::vector<std::uint8_t> expanded;
-    for (std::size_t i = 0; i < levels->size(); ++i) {
-        hl::Level& level = (*levels)[i];
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        hl::Level& level = levels[i];
         if (level.revision == image->revisions[i] || level.locked || f.internal == 0) continue;
         if (level.bytes.empty() && !level.filled) continue;
         if (!hl::MakePixels(&level)) continue;
@@ -318,10 +324,17 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         const void* texels = level.bytes.data();
         GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
         if (f.decodeOnUpload) {
-            if (image->target == GL_TEXTURE_3D ||
-                !ExpandBlocks(format, level.bytes.data(), level.pitch, level.width, level.height, &expanded)) {
-                continue;
+            // Block formats go up expanded, slice by slice for volumes.
+            expanded.clear();
+            std::vector<std::uint8_t> slice;
+            bool ok = true;
+            const std::uint32_t slices = image->target == GL_TEXTURE_3D ? level.depth : 1;
+            for (std::uint32_t z = 0; z < slices && ok; ++z) {
+                ok = ExpandBlocks(format, level.bytes.data() + static_cast<std::size_t>(z) * level.slicePitch,
+                                  level.pitch, level.width, level.height, &slice);
+                expanded.insert(expanded.end(), slice.begin(), slice.end());
             }
+            if (!ok) continue;
             texels = expanded.data();
         }
         glActiveTexture(GL_TEXTURE0 + kUploadUnit);
@@ -330,7 +343,8 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         const auto w = static_cast<GLsizei>(level.width);
         const auto h = static_cast<GLsizei>(level.height);
         if (image->target == GL_TEXTURE_3D) {
-            glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, static_cast<GLint>(level.slicePitch / level.pitch));
+            glPixelStorei(GL_UNPACK_IMAGE_HEIGHT,
+                          f.decodeOnUpload ? 0 : static_cast<GLint>(level.slicePitch / level.pitch));
             glTexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(i), 0, 0, 0, w, h, static_cast<GLsizei>(level.depth),
                             f.format, f.type, texels);
             glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, 0);
@@ -341,8 +355,9 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
             glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, w, h, f.format, f.type, texels);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        // Video memory alone keeps a default-pool level once it is up.
-        if (texture->pool_ == Pool::Default) {
+        // Video memory alone keeps a default-pool texture level once it is up; a plain surface
+        // keeps its bytes for the next lock.
+        if (texture->pool_ == Pool::Default && texture->kind_ != hl::ObjectKind::Surface) {
             level.bytes.clear();
             level.bytes.shrink_to_fit();
         }
@@ -350,32 +365,51 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
     boundTextures_[kUploadUnit] = kNoName;
 }
 
+GLuint GlDevice::TextureNameLocked(std::uint32_t unit, GLenum target) {
+    hl::ObjectBase* texture = textures_[unit];
+    if (texture == nullptr) return 0;
+    std::uint32_t levels = 0;
+    switch (texture->kind_) {
+        case hl::ObjectKind::Texture:
+            levels = static_cast<std::uint32_t>(static_cast<hl::TextureImpl*>(texture)->levels_.size());
+            break;
+        case hl::ObjectKind::CubeTexture: levels = static_cast<hl::CubeTextureImpl*>(texture)->levelCount_; break;
+        case hl::ObjectKind::VolumeTexture:
+            levels = static_cast<hl::VolumeTextureImpl*>(texture)->levels_.size();
+            break;
+        default: return 0;
+    }
+    GlImage* image = ImageLocked(texture);
+    if (image == nullptr || image->target != target || levels == 0) return 0;
+    UploadLocked(texture, image);
+    // MAXMIPLEVEL names the most detailed level sampled.
+    const auto& sampler = state_.samplerStates[unit];
+    const auto base =
+        static_cast<GLint>(std::min(sampler[static_cast<std::uint32_t>(SamplerState::MaxMipLevel)], levels - 1));
+    if (image->baseLevel != base) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(target, image->name);
+        boundTextures_[unit] = image->name;
+        boundTargets_[unit] = target;
+        glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, base);
+        image->baseLevel = base;
+    }
+    return image->name;
+}
+
+void GlDevice::BindUnitLocked(std::uint32_t unit, GLuint name, GLenum target) {
+    if (boundTextures_[unit] == name && boundTargets_[unit] == target) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(target, name);
+    boundTextures_[unit] = name;
+    boundTargets_[unit] = target;
+}
+
 void GlDevice::BindTexturesLocked() {
     // The fixed path samples stage 0 alone; without a 2-D texture there it reads white.
-    GLuint name = WhiteTextureLocked();
-    hl::ObjectBase* texture = textures_[0];
-    if (texture != nullptr && texture->kind_ == hl::ObjectKind::Texture) {
-        if (GlImage* image = ImageLocked(texture)) {
-            UploadLocked(texture, image);
-            name = image->name;
-            const auto& sampler = state_.samplerStates[0];
-            const std::uint32_t levels = static_cast<std::uint32_t>(static_cast<hl::TextureImpl*>(texture)->levels_.size());
-            const auto base = static_cast<GLint>(
-                std::min(sampler[static_cast<std::uint32_t>(SamplerState::MaxMipLevel)], levels - 1));
-            if (image->baseLevel != base) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, image->name);
-                boundTextures_[0] = image->name;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
-                image->baseLevel = base;
-            }
-        }
-    }
-    if (boundTextures_[0] != name) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTextures_[0] = name;
-    }
+    GLuint name = TextureNameLocked(0, GL_TEXTURE_2D);
+    if (name == 0) name = WhiteTextureLocked();
+    BindUnitLocked(0, name, GL_TEXTURE_2D);
     ApplySamplerLocked(0);
 }
 
@@ -392,12 +426,18 @@ GLuint GlDevice::WhiteTextureLocked() {
     return whiteTexture_;
 }
 
-void GlDevice::ApplySamplerLocked(std::uint32_t stage) {
+void GlDevice::ApplySamplerLocked(std::uint32_t stage, bool compare) {
     if (samplers_[stage] == 0) glGenSamplers(1, &samplers_[stage]);
     const auto& wanted = state_.samplerStates[stage];
     auto& applied = appliedSamplers_[stage];
-    if (applied.known && applied.values == wanted) return;
     const GLuint sampler = samplers_[stage];
+    if (!applied.known || applied.compare != compare) {
+        // Depth comparison passes where the coordinate's depth is at most the texel's.
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        applied.compare = compare;
+    }
+    if (applied.known && applied.values == wanted) return;
     const auto v = [&wanted](SamplerState s) { return wanted[static_cast<std::uint32_t>(s)]; };
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressOf(v(SamplerState::AddressU))));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressOf(v(SamplerState::AddressV))));
@@ -420,6 +460,11 @@ void GlDevice::ApplySamplerLocked(std::uint32_t stage) {
     }
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
     glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, BitsFloat(v(SamplerState::MipMapLodBias)));
+    if (limits_.srgbDecode) {
+        // Decoded before filtering, as the texture unit does it.
+        glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
+                            v(SamplerState::SrgbTexture) != 0 ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT);
+    }
     glBindSampler(stage, sampler);
     applied.known = true;
     applied.values = wanted;
@@ -444,40 +489,64 @@ GlDevice::GlBuffer* GlDevice::BufferLocked(hl::ObjectBase* object, const std::ve
 bool GlDevice::BindStreamsLocked(bool indexed) {
     if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    std::uint32_t used = 0;
+    // The inputs stay as they are while the declaration, the streams and their buffers do.
+    AppliedStreams wanted;
+    wanted.declaration = declaration_;
     for (const VertexElement& e : declaration_->elements_) {
-        GLuint location = 0;
-        if (!AttributeOf(static_cast<std::uint8_t>(e.usage), e.usageIndex, &location)) continue;
         const hl::StreamBinding& stream = streams_[e.stream];
         if (stream.buffer == nullptr) return false;
-        BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
-        const AttribFormat f = AttribFormatOf(e.type);
-        glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(stream.stride),
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + e.offset)));
-        glVertexAttribDivisor(location, (stream.frequency & kStreamInstanceData) != 0 ? 1 : 0);
-        used |= 1u << location;
+        GlBuffer* buffer = BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
+        wanted.streams[e.stream] = stream;
+        wanted.names[e.stream] = buffer->name;
     }
-    for (GLuint location = 0; location < kAttribCount; ++location) {
-        const bool on = (used & (1u << location)) != 0;
-        const bool was = (enabledAttribs_ & (1u << location)) != 0;
-        if (on && !was) glEnableVertexAttribArray(location);
-        if (!on && was) glDisableVertexAttribArray(location);
-        if (!on) SetDefaultAttribute(location);
+    if (!(wanted == appliedStreams_)) {
+        std::uint32_t used = 0;
+        for (const VertexElement& e : declaration_->elements_) {
+            GLuint location = 0;
+            if (!AttributeOf(static_cast<std::uint8_t>(e.usage), e.usageIndex, &location)) continue;
+            const hl::StreamBinding& stream = streams_[e.stream];
+            glBindBuffer(GL_ARRAY_BUFFER, wanted.names[e.stream]);
+            const AttribFormat f = AttribFormatOf(e.type);
+            glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(stream.stride),
+                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + e.offset)));
+            glVertexAttribDivisor(location, (stream.frequency & kStreamInstanceData) != 0 ? 1 : 0);
+            used |= 1u << location;
+        }
+        for (GLuint location = 0; location < kAttribCount; ++location) {
+            const bool on = (used & (1u << location)) != 0;
+            const bool was = (enabledAttribs_ & (1u << location)) != 0;
+            if (on && !was) glEnableVertexAttribArray(location);
+            if (!on && was) glDisableVertexAttribArray(location);
+            // An input no element feeds reads its default, set once as it goes unfed.
+            if (!on && (was || !defaultsSet_)) SetDefaultAttribute(location);
+        }
+        defaultsSet_ = true;
+        enabledAttribs_ = used;
+        appliedStreams_ = wanted;
     }
-    enabledAttribs_ = used;
     if (indexed) BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER);
     return true;
 }
 
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked() || !BindTargetsLocked()) return;
-    // Programs of the container come with their own path; the fixed one stands in without them.
-    if (vertexShader_ != nullptr || pixelShader_ != nullptr) return;
     ApplyStatesLocked();
-    const FixedProgram* program = FixedProgramLocked();
-    if (program == nullptr) return;
-    SetFixedUniformsLocked(*program);
-    BindTexturesLocked();
+    if (vertexShader_ != nullptr || pixelShader_ != nullptr) {
+        // A program pair, the fixed path standing in for a missing side.
+        const LinkedProgram* program = LinkedProgramLocked();
+        if (program == nullptr) return;
+        SetFixedUniformsLocked(program->fixed);
+        UploadRegistersLocked();
+        UploadSystemLocked(call.type);
+        if (pixelShader_ == nullptr) BindTexturesLocked();
+        BindProgramTexturesLocked(*program);
+    } else {
+        const FixedProgram* program = FixedProgramLocked();
+        if (program == nullptr) return;
+        SetFixedUniformsLocked(*program);
+        UploadSystemLocked(call.type);
+        BindTexturesLocked();
+    }
     if (!BindStreamsLocked(call.indexed)) return;
     const GLenum mode = PrimitiveOf(call.type);
     const auto count = static_cast<GLsizei>(call.elements);

@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_fixed.h"
 
+#include "platform/gfx/shader_program_gl.h"
 #include "platform/gfx/types.h"
 
 namespace platform::gfx::sdl {
@@ -52,7 +53,99 @@ std::string Comparison(std::uint8_t func) {
     }
 }
 
-GLuint Compile(GLenum stage, const std::string& source) {
+}  // namespace
+
+bool AttributeOf(std::uint8_t usage, std::uint8_t usageIndex, GLuint* location) {
+    std::uint32_t at = 0;
+    if (!GlAttributeOf(static_cast<ElementUsage>(usage), usageIndex, &at)) return false;
+    *location = at;
+    return true;
+}
+
+std::string FixedVertexSource(const FixedVertexKey& key) {
+    std::string s = "#version 330 core\n";
+    s += "layout(location = 0) in vec4 zPosition;\n";
+    s += "layout(location = 4) in vec4 zPointSize;\n";
+    s += "layout(location = 5) in vec4 zColor0;\n";
+    s += "layout(location = 6) in vec4 zColor1;\n";
+    s += "layout(location = 7) in vec4 zTexCoord0;\n";
+    s += "uniform mat4 zTransform;\n";
+    s += "uniform mat4 zWorld;\n";
+    s += "uniform mat4 zWorldView;\n";
+    s += GlSystemSource();
+    s += "out float gl_ClipDistance[6];\n";
+    // Pre-transformed: (2 / width, 2 / height, x, y) of the viewport. Transformed: (1 / width,
+    // 1 / height) of the viewport, the half pixel that puts pixel centres on integers.
+    s += "uniform vec4 zScreen;\n";
+    // The outputs every program shares, so that this path links with any pixel program.
+    s += GlStageInterface(ShaderStage::Vertex, key.flat);
+    s += "void main() {\n";
+    s += GlStageDefaults();
+    if (key.pretransformed) {
+        // Screen positions with the pixel centres on integers, in the targets' row order; w
+        // holds the reciprocal of the depth for perspective.
+        s += "    float w = zPosition.w > 0.0 ? 1.0 / zPosition.w : 1.0;\n";
+        s += "    vec2 xy = (zPosition.xy + 0.5 - zScreen.zw) * zScreen.xy - 1.0;\n";
+        s += "    gl_Position = vec4(xy * w, (zPosition.z * 2.0 - 1.0) * w, w);\n";
+    } else {
+        // Clip space turned over for the targets' row order, half a pixel up and left, depth
+        // 0..1 made -1..1.
+        s += "    vec4 p = zTransform * vec4(zPosition.xyz, 1.0);\n";
+        s += "    gl_Position = vec4(p.x + p.w * zScreen.x, -p.y + p.w * zScreen.y, p.z * 2.0 - p.w, p.w);\n";
+    }
+    if (key.pretransformed) {
+        // Screen positions are neither clipped by the planes nor fogged but by their specular alpha.
+        s += "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = 1.0;\n";
+        s += "    v_fog = zColor1.a;\n";
+    } else {
+        // The planes are in world space; vertex fog by the depth (or distance) from the eye.
+        s += "    vec4 world = zWorld * vec4(zPosition.xyz, 1.0);\n";
+        s += "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(world, zClipPlane[i]);\n";
+        s += "    vec4 eye = zWorldView * vec4(zPosition.xyz, 1.0);\n";
+        s += "    float d = zFogMode.z != 0 ? length(eye.xyz) : eye.z;\n";
+        s += "    v_fog = zFogMode.y != 0 ? zFogFactor(zFogMode.y, d) : zColor1.a;\n";
+    }
+    s += "    v_color0 = zColor0;\n";
+    s += "    v_color1 = zColor1;\n";
+    s += "    v_texcoord0 = zTexCoord0;\n";
+    s += std::string("    gl_PointSize = clamp(") + (key.pointSize ? "zPointSize.x" : "zPoint.x") +
+         ", zPoint.y, zPoint.z);\n";
+    s += "}\n";
+    return s;
+}
+
+std::string FixedPixelSource(const FixedPixelKey& key) {
+    std::string s = "#version 330 core\n";
+    s += GlSystemSource();
+    s += GlStageInterface(ShaderStage::Pixel, key.flat);
+    s += "uniform sampler2D zSampler0;\n";
+    s += "uniform vec4 zFactor;\n";
+    s += "uniform float zAlphaRef;\n";
+    s += "layout(location = 0) out vec4 zColor;\n";
+    s += "void main() {\n";
+    s += GlPixelInputs();
+    s += "    vec4 diffuse = v_color0;\n";
+    s += "    vec4 tex = texture(zSampler0, v_texcoord0.xy);\n";
+    const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
+    s += "    vec3 rgb = " + (disabled ? std::string("diffuse.rgb") : Operation(key.colorOp, key.colorArg1, key.colorArg2, false)) + ";\n";
+    s += "    float a = " + (disabled ? std::string("diffuse.a") : Operation(key.alphaOp, key.alphaArg1, key.alphaArg2, true)) + ";\n";
+    if (key.alphaFunc != 0) {
+        // The test compares the alpha as the 0-255 value the target would hold.
+        s += "    float alpha = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n";
+        s += "    if (!(" + Comparison(key.alphaFunc) + ")) discard;\n";
+    }
+    // Fog from the table by depth, or the vertex's; then the sRGB write.
+    s += "    if (zFogMode.x != 0) {\n";
+    s += "        float f = zFog.w != 0.0 ? zFogFactor(int(zFog.w), gl_FragCoord.z) : v_fog;\n";
+    s += "        rgb = mix(zFogColor.rgb, rgb, clamp(f, 0.0, 1.0));\n";
+    s += "    }\n";
+    s += "    if (zPixel.z != 0) rgb = zEncodeSrgb(rgb);\n";
+    s += "    zColor = vec4(rgb, a);\n";
+    s += "}\n";
+    return s;
+}
+
+GLuint CompileShader(GLenum stage, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -66,106 +159,28 @@ GLuint Compile(GLenum stage, const std::string& source) {
     return shader;
 }
 
-}  // namespace
-
-bool AttributeOf(std::uint8_t usage, std::uint8_t usageIndex, GLuint* location) {
-    GLuint at = 0;
-    switch (static_cast<ElementUsage>(usage)) {
-        case ElementUsage::Position:
-        case ElementUsage::PositionTransformed: at = kAttribPosition; break;
-        case ElementUsage::BlendWeight: at = kAttribBlendWeight; break;
-        case ElementUsage::BlendIndices: at = kAttribBlendIndices; break;
-        case ElementUsage::Normal: at = kAttribNormal; break;
-        case ElementUsage::PointSize: at = kAttribPointSize; break;
-        case ElementUsage::Color:
-            if (usageIndex > 1) return false;
-            *location = kAttribColor0 + usageIndex;
-            return true;
-        case ElementUsage::TexCoord:
-            if (usageIndex > 7) return false;
-            *location = kAttribTexCoord0 + usageIndex;
-            return true;
-        case ElementUsage::Tangent: at = kAttribTangent; break;
-        default: return false;
-    }
-    if (usageIndex != 0) return false;
-    *location = at;
-    return true;
-}
-
-std::string FixedVertexSource(const FixedVertexKey& key) {
-    std::string s = "#version 330 core\n";
-    s += "layout(location = 0) in vec4 zPosition;\n";
-    s += "layout(location = 5) in vec4 zColor0;\n";
-    s += "layout(location = 7) in vec4 zTexCoord0;\n";
-    s += "uniform mat4 zTransform;\n";
-    // Pre-transformed: (2 / width, 2 / height, x, y) of the viewport. Transformed: (1 / width,
-    // 1 / height) of the viewport, the half pixel that puts pixel centres on integers.
-    s += "uniform vec4 zScreen;\n";
-    s += key.flat ? "flat out vec4 vColor;\n" : "out vec4 vColor;\n";
-    s += "out vec2 vTexCoord;\n";
-    s += "void main() {\n";
-    if (key.pretransformed) {
-        // Screen positions with the pixel centres on integers, in the targets' row order; w
-        // holds the reciprocal of the depth for perspective.
-        s += "    float w = zPosition.w > 0.0 ? 1.0 / zPosition.w : 1.0;\n";
-        s += "    vec2 xy = (zPosition.xy + 0.5 - zScreen.zw) * zScreen.xy - 1.0;\n";
-        s += "    gl_Position = vec4(xy * w, (zPosition.z * 2.0 - 1.0) * w, w);\n";
-    } else {
-        // Clip space turned over for the targets' row order, half a pixel up and left, depth
-        // 0..1 made -1..1.
-        s += "    vec4 p = zTransform * vec4(zPosition.xyz, 1.0);\n";
-        s += "    gl_Position = vec4(p.x + p.w * zScreen.x, -p.y + p.w * zScreen.y, p.z * 2.0 - p.w, p.w);\n";
-    }
-    s += "    vColor = zColor0;\n";
-    s += "    vTexCoord = zTexCoord0.xy;\n";
-    s += "}\n";
-    return s;
-}
-
-std::string FixedPixelSource(const FixedPixelKey& key) {
-    std::string s = "#version 330 core\n";
-    s += key.flat ? "flat in vec4 vColor;\n" : "in vec4 vColor;\n";
-    s += "in vec2 vTexCoord;\n";
-    s += "uniform sampler2D zSampler0;\n";
-    s += "uniform vec4 zFactor;\n";
-    s += "uniform float zAlphaRef;\n";
-    s += "layout(location = 0) out vec4 zColor;\n";
-    s += "void main() {\n";
-    s += "    vec4 diffuse = vColor;\n";
-    s += "    vec4 tex = texture(zSampler0, vTexCoord);\n";
-    const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
-    s += "    vec3 rgb = " + (disabled ? std::string("diffuse.rgb") : Operation(key.colorOp, key.colorArg1, key.colorArg2, false)) + ";\n";
-    s += "    float a = " + (disabled ? std::string("diffuse.a") : Operation(key.alphaOp, key.alphaArg1, key.alphaArg2, true)) + ";\n";
-    if (key.alphaFunc != 0) {
-        // The test compares the alpha as the 0-255 value the target would hold.
-        s += "    float alpha = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n";
-        s += "    if (!(" + Comparison(key.alphaFunc) + ")) discard;\n";
-    }
-    s += "    zColor = vec4(rgb, a);\n";
-    s += "}\n";
-    return s;
-}
-
-GLuint LinkProgram(const std::string& vertex, const std::string& pixel) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, pixel) : 0;
-    if (fs == 0) {
-        if (vs != 0) glDeleteShader(vs);
-        return 0;
-    }
+GLuint LinkShaders(GLuint vertex, GLuint pixel) {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDetachShader(program, vertex);
+    glDetachShader(program, pixel);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         glDeleteProgram(program);
         return 0;
     }
+    return program;
+}
+
+GLuint LinkProgram(const std::string& vertex, const std::string& pixel) {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, pixel) : 0;
+    const GLuint program = fs != 0 ? LinkShaders(vs, fs) : 0;
+    if (vs != 0) glDeleteShader(vs);
+    if (fs != 0) glDeleteShader(fs);
     return program;
 }
 

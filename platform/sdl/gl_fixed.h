@@ -28,6 +28,7 @@ inline constexpr GLuint kAttribCount = 16;
 
 struct FixedVertexKey {
     bool pretransformed = false;
+    bool pointSize = false;  // the vertices carry their point size
     bool flat = false;  // flat shading: the first vertex's colour
     bool operator==(const FixedVertexKey&) const = default;
 };
@@ -49,11 +50,17 @@ struct FixedPixelKey {
 
 // The uniforms of the fixed path, at the same names in both stages.
 inline constexpr const char* kUniformTransform = "zTransform";  // world x view x projection
+inline constexpr const char* kUniformWorld = "zWorld";
+inline constexpr const char* kUniformWorldView = "zWorldView";
 inline constexpr const char* kUniformScreen = "zScreen";        // see FixedVertexSource
 inline constexpr const char* kUniformAlphaRef = "zAlphaRef";
 inline constexpr const char* kUniformFactor = "zFactor";
 inline constexpr const char* kUniformSampler0 = "zSampler0";
 
+// One stage compiled; 0 when it does not compile.
+[[nodiscard]] GLuint CompileShader(GLenum stage, const std::string& source);
+// The two stages linked (they stay the caller's); 0 when they do not link.
+[[nodiscard]] GLuint LinkShaders(GLuint vertex, GLuint pixel);
 // Compiles and links; 0 when either stage fails.
 [[nodiscard]] GLuint LinkProgram(const std::string& vertex, const std::string& pixel);
 

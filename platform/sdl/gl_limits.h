@@ -17,6 +17,8 @@ struct GlLimits {
     std::uint32_t maxSamples = 0;
     float maxPointSize = 0.0f;
     float maxAnisotropy = 1.0f;
+    // Samplers choose whether sRGB textures decode (else textures never decode sRGB).
+    bool srgbDecode = false;
     // Bit n: a target of the format with value n can be made.
     std::uint64_t renderableFormats = 0;
 };

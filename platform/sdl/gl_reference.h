@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gfx/shader_program.h"
 #include "platform/window.h"
 
 namespace platform::gfx::sdl {
@@ -18,6 +19,13 @@ public:
     virtual ~ReferenceFrame() = default;
     // Clears, draws count rectangles of 28-byte screen vertices (six each) and shows the frame.
     virtual void DrawRectangles(const void* vertices, std::uint32_t count) = 0;
+    // The programs of the program frame, as the device composes and links them, with the vertex
+    // registers they start with; false when they do not link.
+    [[nodiscard]] virtual bool UsePrograms(const ShaderProgram& vertex, const ShaderProgram& pixel,
+                                           const float* vertexRegisters, std::uint32_t registerCount) = 0;
+    // Clears, draws each rectangle on its own with pixel register 0 set to its four floats, and
+    // shows the frame.
+    virtual void DrawProgramRectangles(const void* vertices, const float* registers, std::uint32_t count) = 0;
 };
 
 }  // namespace platform::gfx::sdl

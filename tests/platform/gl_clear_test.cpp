@@ -34,6 +34,24 @@ void MakeDepth(gfx::Device* d, SceneTargets* t) {
     ASSERT_EQ(d->SetDepthStencilSurface(t->depth.Get()), Result::Ok);
 }
 
+Ref<gfx::Surface> BackBuffer(gfx::Device* d) { return Ref<gfx::Surface>::Adopt(d->GetBackBuffer(0)); }
+
+// A plain surface of 8 x 8 in four quadrants: red, green above; blue, white below.
+Ref<gfx::Surface> Quadrants(gfx::Device* d) {
+    Ref<gfx::Surface> plain =
+        Ref<gfx::Surface>::Adopt(d->CreateOffscreenPlainSurface(8, 8, gfx::Format::A8R8G8B8, gfx::Pool::Default));
+    EXPECT_TRUE(plain);
+    if (!plain) return plain;
+    gfx::LockedRect locked;
+    EXPECT_EQ(plain->LockRect(&locked, nullptr, 0), Result::Ok);
+    for (std::uint32_t y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+        for (std::uint32_t x = 0; x < 8; ++x) row[x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(plain->UnlockRect(), Result::Ok);
+    return plain;
+}
+
 std::vector<Probe> Corners(Where where, std::uint32_t left, std::uint32_t top, std::uint32_t right,
                            std::uint32_t bottom) {
     // Inside each corner of [left, right) x [top, bottom) and just outside it.
@@ -120,6 +138,53 @@ const SceneCase kClearScenes[] = {
      },
      {{Where::Back, 3, 3}, {Where::Target1, 3, 3, 0xFFFFFF00u}, {Where::Target2, 3, 3, 0x00FFFF00u},
       {Where::Target3, 3, 3, 0x00FFFF00u}}},
+    {"stretched from a plain surface",
+     [](gfx::Device* d, SceneTargets*) {
+         ClearGrey(d);
+         Ref<gfx::Surface> plain = Quadrants(d);
+         ASSERT_TRUE(plain);
+         const Rect to{8, 8, 40, 40};
+         ASSERT_EQ(d->StretchRect(plain.Get(), nullptr, BackBuffer(d).Get(), &to, gfx::TextureFilter::Point),
+                   Result::Ok);
+         // A second lock of part of the surface keeps the rest of it.
+         gfx::LockedRect locked;
+         const Rect corner{0, 0, 1, 1};
+         ASSERT_EQ(plain->LockRect(&locked, &corner, 0), Result::Ok);
+         *static_cast<std::uint32_t*>(locked.bits) = kGrey;
+         ASSERT_EQ(plain->UnlockRect(), Result::Ok);
+         const Rect again{48, 48, 56, 56};
+         ASSERT_EQ(d->StretchRect(plain.Get(), nullptr, BackBuffer(d).Get(), &again, gfx::TextureFilter::Point),
+                   Result::Ok);
+     },
+     [] {
+         std::vector<Probe> p = Corners(Where::Back, 8, 8, 40, 40);
+         for (const auto& [x, y] : {std::pair{23u, 23u}, {24u, 23u}, {23u, 24u}, {24u, 24u}, {48u, 48u}, {49u, 48u},
+                                    {55u, 55u}, {52u, 48u}}) {
+             p.push_back({Where::Back, x, y});
+         }
+         return p;
+     }()},
+    {"stretched between targets",
+     [](gfx::Device* d, SceneTargets* t) {
+         MakeTargets(d, t, gfx::Format::A8R8G8B8);
+         const Rect left{0, 0, 16, 16};
+         const Rect right{16, 0, 32, 16};
+         ASSERT_EQ(d->Clear(1, &left, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+         ASSERT_EQ(d->Clear(1, &right, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+         for (std::uint32_t i = 1; i < gfx::kMaxRenderTargets; ++i) ASSERT_EQ(d->SetRenderTarget(i, nullptr), Result::Ok);
+         ClearGrey(d);
+         const Rect from{0, 0, 32, 16};
+         const Rect to{0, 32, 64, 64};
+         ASSERT_EQ(d->StretchRect(t->colour[1].Get(), &from, BackBuffer(d).Get(), &to, gfx::TextureFilter::Point),
+                   Result::Ok);
+     },
+     [] {
+         std::vector<Probe> p = Corners(Where::Back, 0, 32, 32, 64);
+         const std::vector<Probe> second = Corners(Where::Back, 32, 32, 64, 64);
+         p.insert(p.end(), second.begin(), second.end());
+         p.push_back({Where::Target1, 15, 15});
+         return p;
+     }()},
     {"depth and stencil",
      [](gfx::Device* d, SceneTargets* t) {
          MakeDepth(d, t);
@@ -165,6 +230,30 @@ TEST_F(GlDeviceTest, SampledTargetsResolve) {
         ASSERT_TRUE(gfx::sdl::ReadSurfaceColor(target.Get(), 15, 15, &argb));
         EXPECT_EQ(argb, 0xFF123456u);
     }
+}
+
+// The back buffer into a system-memory surface: its rows as the device keeps them.
+TEST_F(GlDeviceTest, TargetDataReadsBackIntoSystemMemory) {
+    MakeDevices();
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+    const Rect area{2, 3, 9, 7};
+    ASSERT_EQ(device_->Clear(1, &area, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+    Ref<gfx::Surface> back = BackBuffer(device_.Get());
+    gfx::SurfaceDesc desc;
+    ASSERT_EQ(back->GetDesc(&desc), Result::Ok);
+    Ref<gfx::Surface> copy = Ref<gfx::Surface>::Adopt(
+        device_->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format, gfx::Pool::SystemMemory));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(device_->GetRenderTargetData(back.Get(), copy.Get()), Result::Ok);
+    gfx::LockedRect locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, gfx::kLockReadOnly), Result::Ok);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {2u, 3u}, {8u, 6u}, {9u, 6u}, {8u, 7u}, {kSize - 1, kSize - 1}}) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked.bits) +
+                                                                 static_cast<std::size_t>(y) * locked.pitch);
+        const bool inside = x >= 2 && x < 9 && y >= 3 && y < 7;
+        EXPECT_EQ(row[x] & 0x00FFFFFFu, (inside ? kRed : kGrey) & 0x00FFFFFFu) << x << ", " << y;
+    }
+    ASSERT_EQ(copy->UnlockRect(), Result::Ok);
 }
 
 TEST_F(GlDeviceTest, SampledBackBufferShows) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl_scene.h"
+#include "platform/sdl/gfx_sdl.h"
 
 namespace platform::gltest {
 
@@ -99,9 +100,26 @@ protected:
         Draw(gfx::PrimitiveType::TriangleList, Rect(left, top, right, bottom, color, z), 2);
     }
 
+    // Draws into a target of its own that keeps the alpha, cleared to 0, instead of the back buffer.
+    void UseAlphaTarget() {
+        target_ = Ref<gfx::Surface>::Adopt(
+            device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+        ASSERT_TRUE(target_);
+        ASSERT_EQ(device_->SetRenderTarget(0, target_.Get()), Result::Ok);
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0, 1.0f, 0), Result::Ok);
+    }
+    std::uint32_t TargetPixel(std::uint32_t x, std::uint32_t y);
+
     Ref<gfx::VertexDeclaration> screenDecl_;
     Ref<gfx::VertexDeclaration> plainDecl_;
+    Ref<gfx::Surface> target_;
 };
+
+inline std::uint32_t GlDrawTest::TargetPixel(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t argb = 0;
+    EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(target_.Get(), x, y, &argb));
+    return argb;
+}
 
 // Channel by channel within one step, for blends that round.
 inline bool Near(std::uint32_t a, std::uint32_t b) {

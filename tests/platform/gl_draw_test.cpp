@@ -32,10 +32,16 @@ TEST_F(GlDrawTest, IntegerCornerRectanglesCoverExactlyTheirPixels) {
     EXPECT_EQ(BackPixel(19, 5), kGrey);
 }
 
+// Also drawn into a target texture that a StretchRect copies to the back buffer.
 TEST_F(GlDrawTest, AFourByFourTextureDrawnFourByFourGivesItsTexels) {
-    for (gfx::Pool pool : {gfx::Pool::Managed, gfx::Pool::Default}) {
-        SCOPED_TRACE(static_cast<int>(pool));
-        const std::uint32_t usage = pool == gfx::Pool::Default ? gfx::kUsageDynamic : 0;
+    const auto texel = [](std::uint32_t x, std::uint32_t y) {
+        return 0xFF000000u | (y * 0x40u + 0x20u) << 16 | (x * 0x40u + 0x10u);
+    };
+    enum class Way { Managed, Dynamic, ThroughATarget };
+    for (Way way : {Way::Managed, Way::Dynamic, Way::ThroughATarget}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const gfx::Pool pool = way == Way::Dynamic ? gfx::Pool::Default : gfx::Pool::Managed;
+        const std::uint32_t usage = way == Way::Dynamic ? gfx::kUsageDynamic : 0;
         Ref<gfx::Texture> texture =
             Ref<gfx::Texture>::Adopt(device_->CreateTexture(4, 4, 1, usage, gfx::Format::A8R8G8B8, pool));
         ASSERT_TRUE(texture);
@@ -43,20 +49,33 @@ TEST_F(GlDrawTest, AFourByFourTextureDrawnFourByFourGivesItsTexels) {
         ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
         for (std::uint32_t y = 0; y < 4; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
-            for (std::uint32_t x = 0; x < 4; ++x) row[x] = 0xFF000000u | (y * 0x40u + 0x20u) << 16 | (x * 0x40u + 0x10u);
+            for (std::uint32_t x = 0; x < 4; ++x) row[x] = texel(x, y);
         }
         ASSERT_EQ(texture->UnlockRect(0), Result::Ok);
+        Ref<gfx::Texture> target;
+        Ref<gfx::Surface> level;
+        Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+        if (way == Way::ThroughATarget) {
+            target = Ref<gfx::Texture>::Adopt(
+                device_->CreateTexture(16, 16, 1, gfx::kUsageRenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default));
+            ASSERT_TRUE(target);
+            level = Ref<gfx::Surface>::Adopt(target->GetSurfaceLevel(0));
+            ASSERT_EQ(device_->SetRenderTarget(0, level.Get()), Result::Ok);
+        }
         ASSERT_EQ(device_->SetTexture(0, texture.Get()), Result::Ok);
         DrawRect(8, 8, 12, 12, 0xFFFFFFFFu);
         ASSERT_EQ(device_->SetTexture(0, nullptr), Result::Ok);
+        if (way == Way::ThroughATarget) {
+            ASSERT_EQ(device_->SetRenderTarget(0, back.Get()), Result::Ok);
+            const gfx::Rect from{8, 8, 12, 12};
+            const gfx::Rect to{8, 8, 12, 12};
+            ASSERT_EQ(device_->StretchRect(level.Get(), &from, back.Get(), &to, gfx::TextureFilter::Point), Result::Ok);
+        }
         Show();
         for (std::uint32_t y = 0; y < 4; ++y) {
-            for (std::uint32_t x = 0; x < 4; ++x) {
-                EXPECT_EQ(BackPixel(8 + x, 8 + y), 0xFF000000u | (y * 0x40u + 0x20u) << 16 | (x * 0x40u + 0x10u))
-                    << x << ", " << y;
-            }
+            for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(BackPixel(8 + x, 8 + y), texel(x, y)) << x << ", " << y;
         }
-        if (pool == gfx::Pool::Default) {
+        if (way == Way::Dynamic) {
             EXPECT_EQ(gfx::headless::HostPixelBytes(device_.Get(), gfx::Pool::Default), 0u);
         }
         Begin();

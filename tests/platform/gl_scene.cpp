@@ -8,7 +8,7 @@
 #include "platform/backend.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
-#include "png_file.h"
+#include "tools/databuild/png_file.h"
 
 namespace platform::gltest {
 namespace {
@@ -66,9 +66,9 @@ std::string WriteMismatch(const std::string& name, std::uint32_t width, std::uin
         difference[i] = Difference(expected[i], actual[i]);
     }
     const std::string base = folder + "/" + name;
-    EXPECT_TRUE(zorel::test::WritePng(base + "-expected.png", width, height, expected));
-    EXPECT_TRUE(zorel::test::WritePng(base + "-actual.png", width, height, actual));
-    EXPECT_TRUE(zorel::test::WritePng(base + "-difference.png", width, height, difference));
+    EXPECT_TRUE(databuild::WritePng(base + "-expected.png", width, height, expected));
+    EXPECT_TRUE(databuild::WritePng(base + "-actual.png", width, height, actual));
+    EXPECT_TRUE(databuild::WritePng(base + "-difference.png", width, height, difference));
     return folder;
 }
 

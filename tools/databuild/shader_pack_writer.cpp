@@ -12,41 +12,30 @@ void PutWord(std::string* out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) (*out)[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// The programs follow the OpenGL back end's contract (platform/gfx/shader_program_gl.md): the
+// constants of the table and the inputs and outputs come from its prelude; the texts declare their
+// samplers.
+
 // The 2-D vertex: screen position, colour and texture coordinates; "mat" moves it and carries the
 // alpha scale in its last cell, "ScreenSize" maps it to clip space.
-constexpr const char* kTransformText = R"(attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texcoord0;
-uniform mat4 mat;
-uniform vec4 ScreenSize;
-varying vec4 v_color;
-varying vec2 v_texcoord0;
-void main() {
-    vec4 p = vec4(a_position.xy, a_position.z, 1.0) * mat;
+constexpr const char* kTransformText = R"(void main() {
+    vec4 p = vec4(a_position.xyz, 1.0) * mat;
     gl_Position = vec4(p.x * ScreenSize.x + ScreenSize.z, p.y * ScreenSize.y + ScreenSize.w, a_position.z, 1.0);
-    v_color = vec4(a_color.rgb, a_color.a * mat[3][3]);
+    v_color0 = vec4(a_color0.rgb, a_color0.a * mat[3][3]);
     v_texcoord0 = a_texcoord0;
 }
 )";
 
-constexpr const char* kSecondVertexText = R"(attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texcoord0;
-uniform mat4 mat;
-varying vec4 v_color;
-varying vec2 v_texcoord0;
-void main() {
+constexpr const char* kSecondVertexText = R"(void main() {
     gl_Position = vec4(a_position.xyz, 1.0) * mat;
-    v_color = a_color;
+    v_color0 = a_color0;
     v_texcoord0 = a_texcoord0;
 }
 )";
 
 constexpr const char* kModulateText = R"(uniform sampler2D s0;
-varying vec4 v_color;
-varying vec2 v_texcoord0;
 void main() {
-    gl_FragColor = texture2D(s0, v_texcoord0) * v_color;
+    o_color0 = texture(s0, v_texcoord0.xy) * v_color0;
 }
 )";
 
@@ -56,37 +45,32 @@ constexpr const char* kAlphaMaskText = R"(uniform sampler2D s0;
 uniform sampler2D s1;
 uniform sampler2D s2;
 uniform sampler2D s3;
-uniform vec4 alpha_mask_param;
-varying vec4 v_color;
-varying vec2 v_texcoord0;
 void main() {
-    vec4 picture = texture2D(s1, v_texcoord0);
-    float mask = texture2D(s2, v_texcoord0).a;
-    float edge = texture2D(s3, v_texcoord0).a;
+    vec2 uv = v_texcoord0.xy;
+    vec4 picture = texture(s1, uv);
+    float mask = texture(s2, uv).a;
+    float edge = texture(s3, uv).a;
     float a = clamp(mask * alpha_mask_param.x + edge * alpha_mask_param.y + alpha_mask_param.z, 0.0, 1.0);
-    gl_FragColor = vec4(picture.rgb, picture.a * a * alpha_mask_param.w) * v_color;
+    o_color0 = vec4(picture.rgb, picture.a * a * alpha_mask_param.w) * v_color0;
 }
 )";
 
 // Nine taps along the directions whose flags are set, spread by the coefficient in texels.
 constexpr const char* kBlurText = R"(uniform sampler2D s0;
-uniform bool gauss_blur_dir[4];
-uniform float gauss_blur_keisuu;
-varying vec4 v_color;
-varying vec2 v_texcoord0;
 void main() {
-    vec2 step = vec2(0.0);
-    if (gauss_blur_dir[0]) step.x += 1.0 / 512.0;
-    if (gauss_blur_dir[1]) step.y += 1.0 / 512.0;
-    if (gauss_blur_dir[2]) step += vec2(1.0, 1.0) / 724.0;
-    if (gauss_blur_dir[3]) step += vec2(1.0, -1.0) / 724.0;
-    step *= gauss_blur_keisuu / 4.0;
-    vec4 sum = texture2D(s0, v_texcoord0) * 0.2270270;
-    sum += (texture2D(s0, v_texcoord0 + step) + texture2D(s0, v_texcoord0 - step)) * 0.1945946;
-    sum += (texture2D(s0, v_texcoord0 + 2.0 * step) + texture2D(s0, v_texcoord0 - 2.0 * step)) * 0.1216216;
-    sum += (texture2D(s0, v_texcoord0 + 3.0 * step) + texture2D(s0, v_texcoord0 - 3.0 * step)) * 0.0540541;
-    sum += (texture2D(s0, v_texcoord0 + 4.0 * step) + texture2D(s0, v_texcoord0 - 4.0 * step)) * 0.0162162;
-    gl_FragColor = sum * v_color;
+    vec2 uv = v_texcoord0.xy;
+    vec2 d = vec2(0.0);
+    if (gauss_blur_dir[0]) d.x += 1.0 / 512.0;
+    if (gauss_blur_dir[1]) d.y += 1.0 / 512.0;
+    if (gauss_blur_dir[2]) d += vec2(1.0, 1.0) / 724.0;
+    if (gauss_blur_dir[3]) d += vec2(1.0, -1.0) / 724.0;
+    d *= gauss_blur_keisuu / 4.0;
+    vec4 sum = texture(s0, uv) * 0.2270270;
+    sum += (texture(s0, uv + d) + texture(s0, uv - d)) * 0.1945946;
+    sum += (texture(s0, uv + 2.0 * d) + texture(s0, uv - 2.0 * d)) * 0.1216216;
+    sum += (texture(s0, uv + 3.0 * d) + texture(s0, uv - 3.0 * d)) * 0.0540541;
+    sum += (texture(s0, uv + 4.0 * d) + texture(s0, uv - 4.0 * d)) * 0.0162162;
+    o_color0 = sum * v_color0;
 }
 )";
 
@@ -161,7 +145,14 @@ bool BuildShaderPack(const std::string& /*demoFolder*/, const std::vector<std::s
         *error = "shader_pack takes no arguments";
         return false;
     }
-    if (WriteShaderPack(DemoShaderPrograms(), bytes)) return true;
+    const auto programs = DemoShaderPrograms();
+    for (std::size_t k = 0; k < kShaderPackSlots; ++k) {
+        if (programs[k] && !CheckShaderProgram(*programs[k], error)) {
+            *error = "shader pack program " + std::to_string(k) + ": " + *error;
+            return false;
+        }
+    }
+    if (WriteShaderPack(programs, bytes)) return true;
     *error = "cannot build the shader pack";
     return false;
 }

@@ -27,3 +27,12 @@ namespace databuild {
 [[nodiscard]] platform::gfx::ShaderConstant SamplerConstant(const std::string& name, std::uint16_t samplerIndex);
 
 }  // namespace databuild
+
+namespace databuild {
+
+// Compiles the program as the OpenGL back end would (platform/gfx/shader_program_gl.h), with the
+// system's reference GLSL compiler; false, with its messages, when the program does not compile
+// or the compiler cannot be run.
+[[nodiscard]] bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string* error);
+
+}  // namespace databuild

@@ -1,10 +1,10 @@
-#include "png_file.h"
+#include "tools/databuild/png_file.h"
 
 #include <zlib.h>
 
 #include <fstream>
 
-namespace zorel::test {
+namespace databuild {
 namespace {
 
 void PutWord(std::string* out, std::uint32_t v) {
@@ -55,4 +55,4 @@ bool WritePng(const std::string& path, std::uint32_t width, std::uint32_t height
     return static_cast<bool>(out);
 }
 
-}  // namespace zorel::test
+}  // namespace databuild

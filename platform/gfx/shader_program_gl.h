@@ -1,0 +1,83 @@
+// The whole OpenGL source of a shader container's program: the prelude, the container's text and
+// the epilogue, as platform/gfx/shader_program_gl.md describes them. No OpenGL here: the windowed
+// device compiles what this writes and the demo-data builder checks it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx/shader_program.h"
+
+namespace platform::gfx {
+
+inline constexpr std::uint32_t kGlVertexFloatRegisters = 1024;
+inline constexpr std::uint32_t kGlPixelFloatRegisters = 224;
+inline constexpr std::uint32_t kGlIntRegisters = 16;
+inline constexpr std::uint32_t kGlBoolRegisters = 16;
+
+// The uniform-buffer binding points of the register files and the system block. Every file is a
+// buffer of 16-byte registers (a bool register is one int in its first 4 bytes).
+enum class GlFile : std::uint32_t {
+    VertexFloat = 0,
+    VertexInt = 1,
+    VertexBool = 2,
+    PixelFloat = 3,
+    PixelInt = 4,
+    PixelBool = 5,
+};
+inline constexpr std::uint32_t kGlFileCount = 6;
+inline constexpr std::uint32_t kGlSystemBinding = 6;
+
+// Registers of a file.
+[[nodiscard]] std::uint32_t GlFileRegisters(GlFile file);
+
+// The uniform blocks a composed program may declare, each with the binding point it takes.
+struct GlBlock {
+    const char* name;
+    std::uint32_t binding;
+};
+inline constexpr GlBlock kGlBlocks[] = {
+    {"ZVertexFloat", 0}, {"ZVertexFloatFile", 0}, {"ZVertexInt", 1}, {"ZVertexIntFile", 1},
+    {"ZVertexBool", 2},  {"ZVertexBoolFile", 2},  {"ZPixelFloat", 3}, {"ZPixelFloatFile", 3},
+    {"ZPixelInt", 4},    {"ZPixelIntFile", 4},    {"ZPixelBool", 5},  {"ZPixelBoolFile", 5},
+    {"ZSystem", kGlSystemBinding},
+};
+
+// The system block (std140), shared by every program and the fixed path.
+struct GlSystemBlock {
+    float viewport[4] = {};           // 1 / width, 1 / height of the viewport
+    float clipPlanes[6][4] = {};      // clip space with a vertex program, world space without
+    float point[4] = {1, 1, 64, 0};   // size, smallest, largest
+    std::int32_t pixel[4] = {};       // alpha function (0: no test), alpha reference, sRGB write,
+                                      // point sprites (texture coordinates across each point)
+    float fog[4] = {};                // start, end, density, table mode (the fixed path's)
+    float fogColor[4] = {};
+    std::int32_t fogMode[4] = {};     // enabled, vertex mode, range fog
+};
+static_assert(sizeof(GlSystemBlock) == 192);
+
+// The system block's declaration and the fog formula (zFogFactor(mode, distance)).
+[[nodiscard]] std::string GlSystemSource();
+
+// The vertex inputs by location: the input of an element's usage and index (see
+// GlAttributeOf), the same in the programs and the fixed path.
+inline constexpr std::uint32_t kGlAttribCount = 16;
+[[nodiscard]] const char* GlAttributeName(std::uint32_t location);
+// False when no input takes the usage and index.
+[[nodiscard]] bool GlAttributeOf(ElementUsage usage, std::uint8_t usageIndex, std::uint32_t* location);
+
+// The declarations of what passes between the stages, on the vertex side (outputs) or the pixel
+// side (inputs, read through copies); colours flat or not.
+[[nodiscard]] std::string GlStageInterface(ShaderStage side, bool flat);
+// Statements giving the vertex side's outputs their starting values.
+[[nodiscard]] std::string GlStageDefaults();
+// Statements filling the pixel side's copies of its inputs (point sprites replace the texture
+// coordinates).
+[[nodiscard]] std::string GlPixelInputs();
+
+// The full source of the program, colours flat or not. False, with a reason, when the constant
+// table cannot be declared (constants that overlap, run past their file or have a layout GLSL
+// cannot hold).
+[[nodiscard]] bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error);
+
+}  // namespace platform::gfx
