@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/scene/motion_data.h"
 #include "engine/scene/provisional_model.h"
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
@@ -306,6 +307,115 @@ void CModelObject::ComputeExtraWeights() {
             weight = d <= near ? 1.0f : 0.0f;
         }
         extraWeights[i] = S_VECTOR4{weight, 0.0f, 0.0f, 0.0f};
+    }
+}
+
+// ---- pose edits and copies
+
+void CModelObject::CopyRestTransforms(S_BIND_POSE_RECORD* transforms, bool asRotationVectors) const {
+    const S_SKELETON_VIEW v = ViewOf(attach.first);
+    if (v.set == nullptr) return;
+    for (std::uint32_t i = 0; i < v.paletteCount; ++i) {
+        transforms[i] = v.set->bindPose[i];
+        if (!asRotationVectors) continue;
+        float* r = transforms[i].rotation;
+        const S_VECTOR3 vector = RotationVectorFromQuaternion(S_QUATERNION{r[0], r[1], r[2], r[3]});
+        r[0] = vector.x;
+        r[1] = vector.y;
+        r[2] = vector.z;
+        r[3] = 0.0f;
+    }
+}
+
+void CModelObject::RotationVectorTransformsToMatrices(const S_BIND_POSE_RECORD* transforms) {
+    const S_SKELETON_VIEW v = ViewOf(attach.first);
+    if (v.set == nullptr) return;
+    for (std::uint32_t i = 0; i < v.paletteCount; ++i) {
+        const S_BIND_POSE_RECORD& t = transforms[i];
+        const S_VECTOR3 axis{t.rotation[0], t.rotation[1], t.rotation[2]};
+        const float angle = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+        S_MATRIX m = angle > kRotationEpsilon ? MatrixRotationAxis(Vec3Scale(axis, 1.0f / angle), angle) : MatrixIdentity();
+        if (v.hasScale) {
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) m.m[r][c] *= t.scale[r];
+            }
+        }
+        m.m[3][0] = t.translation[0];
+        m.m[3][1] = t.translation[1];
+        m.m[3][2] = t.translation[2];
+        m.m[3][3] = 1.0f;
+        attach.first.nodeMatrices[i] = m;
+    }
+}
+
+namespace {
+
+// The local node a global id names in the object's own skeleton, or -1.
+int LocalNode(const S_SKELETON_VIEW& v, std::uint32_t id) {
+    if (v.set == nullptr || id >= v.set->mapLength) return -1;
+    const int node = v.set->map[id];
+    return node >= 0 && static_cast<std::uint32_t>(node) < v.set->nodeCount ? node : -1;
+}
+
+}  // namespace
+
+void CModelObject::ApplyNodeMatrixList(const S_NODE_EDIT* entries, std::uint32_t count) {
+    const S_SKELETON_VIEW v = ViewOf(attach.first);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const int node = LocalNode(v, entries[i].node);
+        if (node < 0 || entries[i].value == nullptr) continue;
+        S_MATRIX& n = attach.first.nodeMatrices[node];
+        const S_MATRIX& m = *static_cast<const S_MATRIX*>(entries[i].value);
+        switch (entries[i].kind) {
+            case 0: n = MatrixMultiply(n, m); break;
+            case 1: {
+                S_MATRIX r = MatrixMultiply(n, m);
+                for (int c = 0; c < 3; ++c) r.m[3][c] = 0.0f;
+                for (int row = 0; row < 3; ++row) r.m[row][3] = 0.0f;
+                r.m[3][3] = 1.0f;
+                n = r;
+                break;
+            }
+            case 2: n = MatrixMultiply(m, n); break;
+            case 3: n = m; break;
+            case 4:
+                for (int c = 0; c < 4; ++c) n.m[3][c] *= m.m[3][c];
+                break;
+            default: break;
+        }
+    }
+}
+
+void ApplyPoseOps(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* transforms, const S_NODE_EDIT* entries,
+                  std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t id = entries[i].node;
+        if (id >= skeleton.mapLength || entries[i].value == nullptr) continue;
+        const int node = skeleton.map[id];
+        if (node < 0 || static_cast<std::uint32_t>(node) >= skeleton.nodeCount) continue;
+        S_BIND_POSE_RECORD& t = transforms[node];
+        const auto* v = static_cast<const float*>(entries[i].value);
+        const std::uint8_t kind = entries[i].kind;
+        for (int c = 0; c < 3; ++c) {
+            if (kind == 1) t.translation[c] = v[c];
+            else if (kind == 2) t.translation[c] += v[c];
+            else if (kind == 3) t.translation[c] *= v[c];
+            else if (kind == 4) t.scale[c] = v[c];
+            else if (kind == 5) t.scale[c] += v[c];
+            else if (kind == 6) t.scale[c] *= v[c];
+        }
+        if (kind >= 7 && kind <= 9) {
+            const S_QUATERNION r{t.rotation[0], t.rotation[1], t.rotation[2], t.rotation[3]};
+            const S_QUATERNION q{v[0], v[1], v[2], v[3]};
+            S_QUATERNION out = q;
+            // Hamilton products: kind 8 is rotation (x) value, kind 9 value (x) rotation.
+            if (kind == 8) QuaternionMultiply(out, r, q);
+            if (kind == 9) QuaternionMultiply(out, q, r);
+            t.rotation[0] = out.x;
+            t.rotation[1] = out.y;
+            t.rotation[2] = out.z;
+            t.rotation[3] = out.w;
+        }
     }
 }
 

@@ -17,6 +17,13 @@
 
 namespace vhgl {
 
+// A pose edit or node-matrix edit: a global node id, a kind and the value (floats or a matrix).
+struct S_NODE_EDIT {
+    std::uint16_t node = 0;
+    std::uint8_t kind = 0;
+    const void* value = nullptr;
+};
+
 // One node set of a model object: its skeleton set, model data and node matrices (one per bone
 // slot; the entry just before the array answers for nodes the map does not have).
 struct S_MODEL_NODE_SET {
@@ -58,6 +65,12 @@ public:
     void GetModelNodeMatrices();
     // Node matrices from local transforms of 48 bytes (the skeleton's layout).
     void TransformsToMatrices(const S_BIND_POSE_RECORD* transforms);
+    // The first paletteNodeCount rest transforms, rotations as quaternions or rotation vectors.
+    void CopyRestTransforms(S_BIND_POSE_RECORD* transforms, bool asRotationVectors) const;
+    // Node matrices from transforms whose rotations are rotation vectors.
+    void RotationVectorTransformsToMatrices(const S_BIND_POSE_RECORD* transforms);
+    // Combines the listed nodes' matrices with the entries' matrices (kinds as CombineNodeMatrices).
+    void ApplyNodeMatrixList(const S_NODE_EDIT* entries, std::uint32_t count);
     // The hierarchy update: the linked hierarchy when a linked set is attached, else the local one
     // under rootMatrix (root, identity for null, when rootMatrix is null). nodeScales: three
     // floats per node, or null.
@@ -86,6 +99,12 @@ public:
     void* attachments = nullptr;
     std::int32_t secondWord = 0;
 };
+
+// Edits local transforms by node id: kinds 1-3 set, add to and scale the translation, 4-6 the
+// scale, 7 sets the rotation, 8 and 9 multiply it by the value on either side; ids outside the
+// skeleton and other kinds do nothing.
+void ApplyPoseOps(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* transforms, const S_NODE_EDIT* entries,
+                  std::uint32_t count);
 
 // The model operations the model-object channel runs, in opcode order (see the channel). This
 // stand-in counts each call; a test may also watch them.

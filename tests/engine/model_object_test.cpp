@@ -376,3 +376,27 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelPoseOps, KindsByNodeId) {
+    vhgl::S_BIND_POSE_RECORD t[2] = {{{1, 1, 1}, -1, {0, 0, 0, 1}, {1, 2, 3}, 1}, {{1, 1, 1}, 0, {0, 0, 0, 1}, {1, 2, 3}, 1}};
+    const std::int16_t map[3] = {1, -1, 0};
+    vhgl::S_MODEL_SKELETON_SET skeleton;
+    skeleton.mapLength = 3;
+    skeleton.map = map;
+    skeleton.nodeCount = 2;
+    const float two[4] = {2, 2, 2, 0};
+    const float half[4] = {0.70710678f, 0, 0, 0.70710678f};
+    const vhgl::S_NODE_EDIT edits[] = {{0, 2, two}, {0, 6, two}, {2, 1, two}, {1, 4, two}, {7, 3, two},
+                                       {0, 8, half}, {0, 9, half}, {2, 12, two}};
+    vhgl::ApplyPoseOps(skeleton, t, edits, 8);
+    EXPECT_EQ(t[1].translation[0], 3.0f) << "id 0 is node 1: added";
+    EXPECT_EQ(t[1].scale[1], 2.0f);
+    EXPECT_EQ(t[0].translation[2], 2.0f) << "id 2 is node 0: set";
+    EXPECT_EQ(t[0].scale[0], 1.0f) << "id 1 is not mapped, id 7 beyond the map";
+    EXPECT_NEAR(t[1].rotation[0], 1.0f, 1e-6f) << "two quarter turns about x";
+    EXPECT_NEAR(t[1].rotation[3], 0.0f, 1e-6f);
+}
+
+}  // namespace
