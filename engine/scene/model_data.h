@@ -76,25 +76,9 @@ struct S_MESH_STATE_RECORD {
     std::uint32_t words[16];
 };
 
-// A texture entry of a material: texture index (into the model's texture pack), coordinate source,
-// the two sampler codes, colour and alpha blend modes.
-struct S_MODEL_MATERIAL_TEXTURE {
-    std::uint16_t textureIndex;
-    std::uint16_t coordinateSource;
-    std::uint16_t samplerCodeA;
-    std::uint16_t samplerCodeB;
-    std::uint16_t colorBlend;
-    std::uint16_t alphaBlend;
-};
-// A material as the shader copies it whole.
-struct S_MODEL_MATERIAL {
-    std::uint16_t textureCount;
-    std::uint16_t stageCount;
-    std::int16_t environmentMap;  // negative: none
-    std::uint16_t unused;
-    S_MODEL_MATERIAL_TEXTURE textures[kMaxMaterialTextures];
-};
-static_assert(sizeof(S_MODEL_MATERIAL) == 200);
+// Materials are the shader's material records (engine/shader/shader.h): texture count, stage
+// count, environment-map entry and sixteen texture entries, copied whole by the shader.
+struct S_MATERIAL_RECORD;
 
 // Binding kinds of a shader parameter.
 inline constexpr std::uint16_t kParameterByHandle = 0;
@@ -237,7 +221,7 @@ public:
     const S_MODEL_RECORD_TABLE<S_MODEL_BONE_MAP>* boneMaps = nullptr;
     const S_MODEL_RECORD_TABLE<S_MESH_STATE_RECORD>* meshStates = nullptr;
     const S_MODEL_RECORD_TABLE<S_MODEL_PARAMETER_SET>* shaderParamSets = nullptr;
-    const S_MODEL_RECORD_TABLE<S_MODEL_MATERIAL>* materials = nullptr;
+    const S_MODEL_RECORD_TABLE<S_MATERIAL_RECORD>* materials = nullptr;
     const S_MODEL_RECORD_TABLE<S_MODEL_SUBMESH>* submeshes = nullptr;
     const S_MODEL_EXTRAS* extras = nullptr;
     S_MODEL_RECORD_TABLE<S_MODEL_VERTEX_LAYOUT>* instanceLayouts = nullptr;  // a clone's own, see SetupInstancing

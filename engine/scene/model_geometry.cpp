@@ -7,6 +7,7 @@
 #include "engine/device/stream.h"
 #include "engine/device/vertex_decl.h"
 #include "engine/scene/model_reader.h"
+#include "engine/shader/shader.h"
 #include "engine/shader/shader_hash.h"
 #include "engine/system/system.h"
 #include "platform/sync.h"
@@ -128,13 +129,13 @@ bool CModelReader::ReadMeshStates() {
 bool CModelReader::ReadMaterials() {
     std::uint32_t count = 0;
     if (!ReadU32(&count) || !Fits(count, 16)) return false;
-    auto* table = UpArray<S_MODEL_RECORD_TABLE<S_MODEL_MATERIAL>>(1);
-    S_MODEL_MATERIAL* materials = DownArray<S_MODEL_MATERIAL>(count);
+    auto* table = UpArray<S_MODEL_RECORD_TABLE<S_MATERIAL_RECORD>>(1);
+    S_MATERIAL_RECORD* materials = DownArray<S_MATERIAL_RECORD>(count);
     if (table == nullptr || (materials == nullptr && count != 0)) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t head[4];
         if (!Read(head, 16) || head[1] > kMaxMaterialTextures) return false;
-        S_MODEL_MATERIAL& m = materials[i];
+        S_MATERIAL_RECORD& m = materials[i];
         m.textureCount = static_cast<std::uint16_t>(head[1]);
         m.stageCount = static_cast<std::uint16_t>(head[2]);
         m.environmentMap = static_cast<std::int16_t>(head[3] & 0xFFFF);

@@ -116,11 +116,9 @@ void CSubmeshDrawer::DrawSubmeshes(CShader* shader, CModelObject& object, const 
                 lastRecordShader_ = shader;
             }
         }
-        const S_MODEL_MATERIAL* material = &data->materials->records[submesh.material];
+        const S_MATERIAL_RECORD* material = &data->materials->records[submesh.material];
         if (material != lastMaterial_ || textures != lastTextures_ || object.textureBase != lastTextureBase_) {
-            S_MATERIAL_RECORD record{};
-            std::memcpy(&record, material, sizeof(record));
-            (void)shader->SetMaterial(record, textures, object.textureBase);
+            (void)shader->SetMaterial(*material, textures, object.textureBase);
             lastMaterial_ = material;
             lastTextures_ = textures;
             lastTextureBase_ = object.textureBase;

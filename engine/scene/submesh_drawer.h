@@ -16,7 +16,7 @@ class CShader;
 class CShaderStateManager;
 struct S_MODEL_BONE_MAP;
 struct S_MESH_STATE_RECORD;
-struct S_MODEL_MATERIAL;
+struct S_MATERIAL_RECORD;
 
 // The draw item of a primitive set: the index of its palette block and its submeshes.
 struct S_SUBMESH_DRAW_ITEM {
@@ -74,7 +74,7 @@ private:
     CShader* lastPaletteShader_ = nullptr;
     const S_MESH_STATE_RECORD* lastRecord_ = nullptr;
     CShader* lastRecordShader_ = nullptr;
-    const S_MODEL_MATERIAL* lastMaterial_ = nullptr;
+    const S_MATERIAL_RECORD* lastMaterial_ = nullptr;
     CDX9TexContext* lastTextures_ = nullptr;
     std::uint32_t lastTextureBase_ = UINT32_MAX;
     struct {
