@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
@@ -339,6 +340,72 @@ void SampleToNodeMatrices(const S_MODEL_SKELETON_SET& s, S_MATRIX* nodeMatrices,
         }
         nodeMatrices[node] = out;
     });
+}
+
+void SampleMaskedQuaternionTransforms(const std::uint8_t* mask, const S_MODEL_SKELETON_SET& s,
+                                      S_BIND_POSE_RECORD* transforms, const CMotionData2& m, float time, float weight) {
+    const std::uint32_t f = m.Frame16(time);
+    ForEachChannel(s, m, [&](std::uint32_t c, int node) {
+        if (mask[node] == 2) transforms[node] = SampleChannel(s, m, c, node, f, ESampleForm::Quaternion);
+        else if (mask[node] == 3) Blend(transforms[node], SampleChannel(s, m, c, node, f, ESampleForm::Quaternion), weight, ESampleForm::Quaternion);
+    });
+}
+
+void BlendTwoToNodeMatrices(const S_MODEL_SKELETON_SET& s, S_MATRIX* nodeMatrices, const CMotionData2& a,
+                            const CMotionData2& b, float timeA, float timeB, float weight) {
+    if (s.bindPose == nullptr) return;
+    std::vector<S_BIND_POSE_RECORD> pose(s.bindPose, s.bindPose + s.nodeCount);
+    std::vector<std::uint8_t> touched(s.nodeCount, 0);
+    const std::uint32_t fa = a.Frame16(timeA);
+    const std::uint32_t fb = b.Frame16(timeB);
+    ForEachChannel(s, a, [&](std::uint32_t c, int node) {
+        pose[node] = SampleChannel(s, a, c, node, fa, ESampleForm::RotationVector);
+        touched[node] = 1;
+    });
+    ForEachChannel(s, b, [&](std::uint32_t c, int node) {
+        if (touched[node] == 0) {
+            pose[node] = s.bindPose[node];
+            const S_VECTOR3 v = RotationVectorFromQuaternion(S_QUATERNION{pose[node].rotation[0], pose[node].rotation[1], pose[node].rotation[2], pose[node].rotation[3]});
+            pose[node].rotation[0] = v.x;
+            pose[node].rotation[1] = v.y;
+            pose[node].rotation[2] = v.z;
+            pose[node].rotation[3] = 0.0f;
+        }
+        Blend(pose[node], SampleChannel(s, b, c, node, fb, ESampleForm::RotationVector), weight, ESampleForm::RotationVector);
+        touched[node] = 1;
+    });
+    for (std::uint32_t n = 0; n < s.nodeCount; ++n) {
+        if (touched[n] == 0) continue;
+        const S_BIND_POSE_RECORD& t = pose[n];
+        const S_VECTOR3 axis{t.rotation[0], t.rotation[1], t.rotation[2]};
+        const float angle = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+        S_MATRIX m = angle > kRotationEpsilon ? MatrixRotationAxis(Vec3Scale(axis, 1.0f / angle), angle) : MatrixIdentity();
+        // R x S: each column scaled.
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) m.m[r][c] *= t.scale[c];
+        }
+        m.m[3][0] = t.translation[0];
+        m.m[3][1] = t.translation[1];
+        m.m[3][2] = t.translation[2];
+        nodeMatrices[n] = m;
+    }
+}
+
+void SamplePath(const CMotionData2& m, S_VECTOR4* rotationOut, S_VECTOR4* translationOut, float* x, float* y, float* z,
+                std::uint32_t channel, std::uint32_t frame16) {
+    if (channel >= m.channelCount) return;
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        float v[3];
+        const int kind = m.EvaluateCurve(channel, k, frame16, v);
+        if (kind < 0) break;
+        if (kind == kCurveRotation && rotationOut != nullptr) *rotationOut = S_VECTOR4{v[0], v[1], v[2], 1.0f};
+        if (kind == kCurveTranslation && translationOut != nullptr) *translationOut = S_VECTOR4{v[0], v[1], v[2], 1.0f};
+        if (kind == kCurveScale) {
+            if (x != nullptr) *x = v[0];
+            if (y != nullptr) *y = v[1];
+            if (z != nullptr) *z = v[2];
+        }
+    }
 }
 
 }  // namespace vhgl

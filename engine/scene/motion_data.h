@@ -69,6 +69,17 @@ void BlendIntoQuaternionTransforms(const S_MODEL_SKELETON_SET& skeleton, S_BIND_
                                    const CMotionData2& motion, float time, float weight);
 void SampleToNodeMatrices(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const CMotionData2& motion,
                           float time);
+// Per node by local index: mask 2 samples the quaternion transform, 3 blends it with the weight.
+void SampleMaskedQuaternionTransforms(const std::uint8_t* mask, const S_MODEL_SKELETON_SET& skeleton,
+                                      S_BIND_POSE_RECORD* transforms, const CMotionData2& motion, float time, float weight);
+// Samples A as rotation-vector transforms, blends B into them and writes R x S with the
+// translation in row 3.
+void BlendTwoToNodeMatrices(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const CMotionData2& a,
+                            const CMotionData2& b, float timeA, float timeB, float weight);
+// One channel for a caller that is not a skeleton: a rotation curve into rotationOut (w 1), a
+// translation curve into translationOut (w 1), a scale curve into x, y, z; any pointer may be null.
+void SamplePath(const CMotionData2& motion, S_VECTOR4* rotationOut, S_VECTOR4* translationOut, float* x, float* y,
+                float* z, std::uint32_t channel, std::uint32_t frame16);
 
 // Spherical interpolation by a polynomial (the result is not normalised).
 void Slerp(S_QUATERNION& out, const S_QUATERNION& a, const S_QUATERNION& b, float weight);

@@ -149,6 +149,20 @@ TEST_F(MotionDataTest, Samplers) {
     vhgl::SampleToNodeMatrices(skeleton_, nodes, *m, 0.0f);
     EXPECT_EQ(nodes[0].m[0][0], 2.0f);
     EXPECT_EQ(nodes[0].m[3][1], 5.0f);
+
+    vhgl::S_BIND_POSE_RECORD q[3] = {rest_[0], rest_[1], rest_[2]};
+    const std::uint8_t mask[3] = {0, 2, 3};
+    vhgl::SampleMaskedQuaternionTransforms(mask, skeleton_, q, *m, 0.5f, 0.5f);
+    EXPECT_EQ(q[0].scale[0], 1.0f) << "mask 0 leaves the node";
+    EXPECT_NEAR(q[1].rotation[1], std::sin(0.25f), 1e-4f);
+    vhgl::BlendTwoToNodeMatrices(skeleton_, nodes, *m, *m, 0.0f, 1.0f, 0.5f);
+    EXPECT_NEAR(nodes[1].m[3][0], (0.0f + 4.0f / 3.0f) / 2.0f, 1e-4f);
+    vhgl::S_VECTOR4 rotation{};
+    vhgl::S_VECTOR4 translation{};
+    vhgl::SamplePath(*m, &rotation, &translation, nullptr, nullptr, nullptr, 0, m->Frame16(0.5f));
+    EXPECT_NEAR(rotation.y, 0.5f, 1e-4f);
+    EXPECT_EQ(rotation.w, 1.0f);
+    EXPECT_NEAR(translation.x, 4.0f / 6.0f, 1e-4f);
     EXPECT_EQ(m->Release(), 0);
 }
 
