@@ -173,29 +173,34 @@ void CModelObject::UpdateSkeletonScaled(const S_MATRIX* root, const float* nodeS
 
 void CModelObject::UpdateSkeleton(const S_MATRIX* root) { UpdateSkeletonScaled(root, nullptr); }
 
+namespace {
+
+// One node matrix combined with a given one by kind (0-4; other kinds leave it).
+void Combine(S_MATRIX& n, const S_MATRIX& m, std::uint32_t kind) {
+    switch (kind) {
+        case 0: n = MatrixMultiply(n, m); break;
+        case 1: {
+            S_MATRIX r = MatrixMultiply(n, m);
+            for (int c = 0; c < 3; ++c) r.m[3][c] = 0.0f;
+            for (int row = 0; row < 3; ++row) r.m[row][3] = 0.0f;
+            r.m[3][3] = 1.0f;
+            n = r;
+            break;
+        }
+        case 2: n = MatrixMultiply(m, n); break;
+        case 3: n = m; break;
+        case 4:
+            for (int c = 0; c < 4; ++c) n.m[3][c] *= m.m[3][c];
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 void CModelObject::CombineNodeMatrices(std::uint32_t kind, const S_MATRIX* matrices) {
     const S_SKELETON_VIEW v = ViewOf(attach.first);
-    S_MATRIX* n = attach.first.nodeMatrices;
-    for (std::uint32_t i = 0; i < v.paletteCount; ++i) {
-        const S_MATRIX& m = matrices[i];
-        switch (kind) {
-            case 0: n[i] = MatrixMultiply(n[i], m); break;
-            case 1: {
-                S_MATRIX r = MatrixMultiply(n[i], m);
-                for (int c = 0; c < 3; ++c) r.m[3][c] = 0.0f;
-                for (int row = 0; row < 3; ++row) r.m[row][3] = 0.0f;
-                r.m[3][3] = 1.0f;
-                n[i] = r;
-                break;
-            }
-            case 2: n[i] = MatrixMultiply(m, n[i]); break;
-            case 3: n[i] = m; break;
-            case 4:
-                for (int c = 0; c < 4; ++c) n[i].m[3][c] *= m.m[3][c];
-                break;
-            default: break;
-        }
-    }
+    for (std::uint32_t i = 0; i < v.paletteCount; ++i) Combine(attach.first.nodeMatrices[i], matrices[i], kind);
 }
 
 namespace {
@@ -364,25 +369,7 @@ void CModelObject::ApplyNodeMatrixList(const S_NODE_EDIT* entries, std::uint32_t
     for (std::uint32_t i = 0; i < count; ++i) {
         const int node = LocalNode(v, entries[i].node);
         if (node < 0 || entries[i].value == nullptr) continue;
-        S_MATRIX& n = attach.first.nodeMatrices[node];
-        const S_MATRIX& m = *static_cast<const S_MATRIX*>(entries[i].value);
-        switch (entries[i].kind) {
-            case 0: n = MatrixMultiply(n, m); break;
-            case 1: {
-                S_MATRIX r = MatrixMultiply(n, m);
-                for (int c = 0; c < 3; ++c) r.m[3][c] = 0.0f;
-                for (int row = 0; row < 3; ++row) r.m[row][3] = 0.0f;
-                r.m[3][3] = 1.0f;
-                n = r;
-                break;
-            }
-            case 2: n = MatrixMultiply(m, n); break;
-            case 3: n = m; break;
-            case 4:
-                for (int c = 0; c < 4; ++c) n.m[3][c] *= m.m[3][c];
-                break;
-            default: break;
-        }
+        Combine(attach.first.nodeMatrices[node], *static_cast<const S_MATRIX*>(entries[i].value), entries[i].kind);
     }
 }
 

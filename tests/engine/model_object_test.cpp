@@ -227,6 +227,12 @@ TEST_F(ModelObjectTest, CombineKinds) {
     o.CombineNodeMatrices(1, given.data());
     EXPECT_EQ(nodes.First()[7].m[3][0], 0.0f);
     EXPECT_EQ(nodes.First()[7].m[3][3], 1.0f);
+    S_MATRIX marked = vhgl::MatrixIdentity();
+    marked.m[3][0] = 9.0f;
+    const vhgl::S_NODE_EDIT list[2] = {{2, 3, &marked}, {12, 3, &marked}};
+    o.ApplyNodeMatrixList(list, 2);
+    EXPECT_EQ(nodes.First()[2].m[3][0], 9.0f) << "id 2 set";
+    EXPECT_EQ(nodes.m[0].m[3][0], 0.0f) << "id 12 is not mapped: skipped";
     o.ReleaseResources();
     EXPECT_EQ(data->Release(), 0);
 }
