@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/scene/camera.h"
 #include "engine/scene/motion_data.h"
 #include "engine/scene/provisional_model.h"
 #include "engine/system/matrix.h"
@@ -404,6 +405,30 @@ void ApplyPoseOps(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* tran
             t.rotation[3] = out.w;
         }
     }
+}
+
+bool GetBoxScreenExtent(float* out, const S_CAMERA& camera, const S_MATRIX& matrix, const S_VECTOR3& min,
+                        const S_VECTOR3& max) {
+    const S_MATRIX m = MatrixMultiply(matrix, camera.viewProjection);
+    std::uint32_t all = 0x3F;  // the planes every corner is outside of
+    float depth = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        const S_VECTOR4 p = Vec4Transform(S_VECTOR4{(i & 1) != 0 ? max.x : min.x, (i & 2) != 0 ? max.y : min.y,
+                                                    (i & 4) != 0 ? max.z : min.z, 1.0f},
+                                          m);
+        std::uint32_t code = 0;
+        if (p.x < -p.w) code |= 1;
+        if (p.x > p.w) code |= 2;
+        if (p.y < -p.w) code |= 4;
+        if (p.y > p.w) code |= 8;
+        if (p.z < 0.0f) code |= 16;
+        if (p.z > p.w) code |= 32;
+        all &= code;
+        if (p.w != 0.0f) depth = std::max(depth, p.z / p.w);
+    }
+    if (all != 0) return false;
+    if (out != nullptr) *out = depth;
+    return true;
 }
 
 }  // namespace vhgl

@@ -106,6 +106,12 @@ public:
 void ApplyPoseOps(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* transforms, const S_NODE_EDIT* entries,
                   std::uint32_t count);
 
+struct S_CAMERA;
+// Whether a box (min, max under matrix) can be seen by the camera: false when its eight corners
+// all lie outside one clip plane; otherwise the largest corner depth over w goes to out.
+[[nodiscard]] bool GetBoxScreenExtent(float* out, const S_CAMERA& camera, const S_MATRIX& matrix, const S_VECTOR3& min,
+                                      const S_VECTOR3& max);
+
 // The model operations the model-object channel runs, in opcode order (see the channel). This
 // stand-in counts each call; a test may also watch them.
 enum class EModelOperation : std::uint8_t {

@@ -12,6 +12,7 @@
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
 #include "tests/engine/graphics_device_fixture.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/motion_data.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/figure_source.h"
@@ -384,6 +385,17 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
 }  // namespace
 
 namespace {
+
+TEST(ModelBoxExtent, OutsideOnePlaneIsHidden) {
+    vhgl::S_CAMERA camera{};
+    camera.viewProjection = vhgl::MatrixIdentity();  // clip space is the unit box, depth 0..1
+    float depth = 0.0f;
+    EXPECT_TRUE(vhgl::GetBoxScreenExtent(&depth, camera, vhgl::MatrixIdentity(), {-0.5f, -0.5f, 0.2f}, {0.5f, 0.5f, 0.6f}));
+    EXPECT_FLOAT_EQ(depth, 0.6f);
+    EXPECT_FALSE(vhgl::GetBoxScreenExtent(&depth, camera, vhgl::MatrixIdentity(), {2.0f, -0.5f, 0.2f}, {3.0f, 0.5f, 0.6f}));
+    EXPECT_TRUE(vhgl::GetBoxScreenExtent(&depth, camera, vhgl::MatrixIdentity(), {-3.0f, -0.5f, 0.2f}, {3.0f, 0.5f, 0.6f}))
+        << "corners outside different planes";
+}
 
 TEST(ModelPoseOps, KindsByNodeId) {
     vhgl::S_BIND_POSE_RECORD t[2] = {{{1, 1, 1}, -1, {0, 0, 0, 1}, {1, 2, 3}, 1}, {{1, 1, 1}, 0, {0, 0, 0, 1}, {1, 2, 3}, 1}};
