@@ -95,6 +95,21 @@ GlDevice::GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behavio
     // Point sprites run their texture coordinates from the top of the point down, in the
     // targets' row order.
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    FitWindow();
+}
+
+void GlDevice::FitWindow() {
+    // A full-screen back buffer is the whole screen: the window's drawable takes its size. In a
+    // window the player's size stays and Present scales the back buffer into it.
+    if (params_.windowed || params_.backBufferWidth == 0 || params_.backBufferHeight == 0) return;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (static_cast<std::uint32_t>(width) == params_.backBufferWidth &&
+        static_cast<std::uint32_t>(height) == params_.backBufferHeight) {
+        return;
+    }
+    SDL_SetWindowSize(window_, static_cast<int>(params_.backBufferWidth), static_cast<int>(params_.backBufferHeight));
 }
 
 GlDevice::~GlDevice() {
@@ -107,6 +122,7 @@ Result GlDevice::Reset(PresentParameters* params) {
     const Result result = DeviceImpl::Reset(params);
     std::lock_guard lock(mutex_);
     caps_ = CapsWithin(caps_, limits_);
+    if (Succeeded(result)) FitWindow();
     // The reset cleared every register.
     for (std::uint32_t f = 0; f < kGlFileCount; ++f) {
         dirtyFiles_[f] = RegisterRange{0, GlFileRegisters(static_cast<GlFile>(f))};

@@ -63,6 +63,8 @@ public:
 
     // A reset takes the configuration's caps again, within the driver's limits.
     Result Reset(PresentParameters* params) override;
+    // A full-screen device's window takes the back buffer's size.
+    void FitWindow();
     // Made on the drawing thread, a program that does not compile gives null; made on another,
     // it is compiled at its first draw (which does nothing when it does not compile).
     VertexShader* CreateVertexShader(const void* program, std::size_t size) override;
