@@ -29,7 +29,9 @@ hl::DeviceImpl* MakeGlDevice(std::uint32_t adapter, DeviceType type, std::uint32
         limits = ReadLimits();
         RememberLimits(limits);
     }
-    return new GlDevice(adapter, type, behaviour, config, params, native, context, limits);
+    auto* device = new GlDevice(adapter, type, behaviour, config, params, native, context, limits);
+    device->SetCursorWindow(window);
+    return device;
 }
 
 // The device format of a display's pixel format; Unknown for those a back buffer cannot take.

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gl_formats.h"
+#include "platform/window.h"
 
 namespace platform::gfx::sdl {
 namespace {
@@ -118,11 +121,42 @@ GlDevice::~GlDevice() {
     SDL_GL_DeleteContext(context_);
 }
 
+Result GlDevice::SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, Surface* image) {
+    const Result result = DeviceImpl::SetCursorProperties(hotX, hotY, image);
+    if (Succeeded(result)) ShowCursorImage();
+    return result;
+}
+
+bool GlDevice::ShowCursor(bool show) {
+    const bool before = DeviceImpl::ShowCursor(show);
+    cursorHidden_ = !show;
+    ShowCursorImage();
+    return before;
+}
+
+void GlDevice::ShowCursorImage() {
+    if (cursorWindow_ == nullptr) return;
+    const headless::CursorState cursor = headless::GetCursor(this);
+    if (!cursor.set || cursorHidden_) {
+        cursorWindow_->SetCursorImage(nullptr);
+        return;
+    }
+    auto image = std::make_shared<CursorImage>();
+    image->width = cursor.width;
+    image->height = cursor.height;
+    image->hotX = cursor.hotX;
+    image->hotY = cursor.hotY;
+    image->pixels = cursor.pixels;
+    cursorWindow_->SetCursorImage(std::move(image));
+}
+
 Result GlDevice::Reset(PresentParameters* params) {
     const Result result = DeviceImpl::Reset(params);
     std::lock_guard lock(mutex_);
     caps_ = CapsWithin(caps_, limits_);
     if (Succeeded(result)) FitWindow();
+    // A reset drops the device cursor: the window shows its own until an image is set again.
+    if (cursorWindow_ != nullptr) cursorWindow_->SetCursorImage(nullptr);
     // The reset cleared every register.
     for (std::uint32_t f = 0; f < kGlFileCount; ++f) {
         dirtyFiles_[f] = RegisterRange{0, GlFileRegisters(static_cast<GlFile>(f))};

@@ -1,6 +1,8 @@
 // The OpenGL device's clears, targets, presents, resets and losses, read back after Present.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gl_scene.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
@@ -345,6 +347,42 @@ TEST_F(GlDeviceTest, AFullScreenResetResizesTheDrawable) {
     }
     EXPECT_FALSE(gfx::sdl::ReadWindowPixel(device_.Get(), 1024, 0, &argb));
     EXPECT_FALSE(gfx::sdl::ReadWindowPixel(device_.Get(), 0, 768, &argb));
+}
+
+// The device's colour cursor reaches the window it draws into: the image and hot spot as set,
+// withdrawn by ShowCursor(false) and by a reset, back with ShowCursor(true).
+TEST_F(GlDeviceTest, TheCursorImageReachesTheWindow) {
+    MakeDevices();
+    Ref<gfx::Surface> image = Ref<gfx::Surface>::Adopt(
+        device_->CreateOffscreenPlainSurface(2, 2, gfx::Format::A8R8G8B8, gfx::Pool::SystemMemory));
+    ASSERT_TRUE(image);
+    gfx::LockedRect locked;
+    ASSERT_EQ(image->LockRect(&locked, nullptr, 0), Result::Ok);
+    const std::uint32_t texels[4] = {kRed, 0x00000000u, kBlue, 0x80FFFFFFu};
+    for (std::uint32_t y = 0; y < 2; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, texels + 2 * y, 8);
+    }
+    ASSERT_EQ(image->UnlockRect(), Result::Ok);
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+    EXPECT_EQ(device_->SetCursorProperties(2, 0, image.Get()), Result::InvalidCall);  // the hot spot outside
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+    ASSERT_EQ(device_->SetCursorProperties(1, 0, image.Get()), Result::Ok);
+    const CursorImage* shown = window_->GetCursorImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 2u);
+    EXPECT_EQ(shown->height, 2u);
+    EXPECT_EQ(shown->hotX, 1u);
+    EXPECT_EQ(shown->hotY, 0u);
+    EXPECT_EQ(shown->pixels, std::vector<std::uint32_t>(texels, texels + 4));
+
+    (void)device_->ShowCursor(false);
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+    (void)device_->ShowCursor(true);
+    ASSERT_NE(window_->GetCursorImage(), nullptr);
+    gfx::PresentParameters params;
+    ASSERT_EQ(device_->GetPresentParameters(&params), Result::Ok);
+    ASSERT_EQ(device_->Reset(&params), Result::Ok);
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
 }
 
 // The display's modes where it lists some; the offscreen driver lists none a back buffer can take,
