@@ -119,6 +119,7 @@ private:
         GLint world = -1;
         GLint worldView = -1;
         GLint screen = -1;
+        GLint pointScale = -1;
         GLint alphaRef = -1;
         GLint factor = -1;
     };
