@@ -247,8 +247,9 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
 }
 
 bool GlDevice::SrgbCapable(std::uint32_t usage) const {
-    // Targets stay plain: what is drawn into them and read back keeps its bytes on every driver.
-    return limits_.srgbDecode && (usage & (kUsageRenderTarget | kUsageDepthStencil)) == 0;
+    // Colour targets too: writes never encode (the programs encode themselves), reads and copies
+    // skip the decode, so their bytes stay as drawn; a sampler decodes only when asked.
+    return limits_.srgbDecode && (usage & kUsageDepthStencil) == 0;
 }
 
 GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
