@@ -1,6 +1,7 @@
 // The effects' costs against the plain operations they stand for: making a playing instance of a
 // 64 KiB effect (one allocation and one byte copy of its block, no fix-up) against copying its
-// bytes, and taking and giving back particle pages from the block pool against malloc and free.
+// bytes, and taking and giving back particle pages from the block pool against malloc and free;
+// and the step and cull of 10000 live billboards with two operators against the 1/30 s frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,7 +13,13 @@
 #include <vector>
 
 #include "engine/effect/block_pool.h"
+#include "engine/effect/effect_container.h"
+#include "engine/effect/effect_draw_list.h"
+#include "engine/effect/effect_element.h"
 #include "engine/effect/effect_object.h"
+#include "engine/effect/particle_effect.h"
+#include "engine/system/matrix.h"
+#include "tools/databuild/element_writer.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/system.h"
 #include "tools/databuild/g1fx_writer.h"
@@ -186,6 +193,112 @@ void BM_PagesVsMalloc(benchmark::State& state) {
     state.counters["page_ns_per_pair"] = ours * 1e9 / (kPagePairs * static_cast<double>(state.iterations()));
 }
 
+// --- the particle frame ------------------------------------------------------------------------
+
+constexpr int kBillboards = 10000;
+
+struct CountingList final : vhgl::IEffectEngine {
+    void Register(const void*, float, std::uintptr_t) override { ++count; }
+    int count = 0;
+};
+
+// A billboard element of 128-byte particles on pages of 1024 made on their own, whose size grows
+// and whose alpha falls over the life; the effect bytes as the reader takes them.
+std::string BillboardEffect() {
+    using databuild::AnimatorBytes;
+    using databuild::AnimatorOperator;
+    databuild::ElementItem e;
+    e.flags = 0xA0;
+    e.rows = 32;
+    e.columns = 32;
+    e.particleTemplate.assign(0x80, '\0');
+    e.attributes[39] = 0x70;
+    e.layerFlags = 3;
+    e.operators = {
+        AnimatorOperator(1, 0x34, 0x6C, 0x68, 0, 0.0f, AnimatorBytes(0, {0.0f, 1.0f, 1.0f, 2.0f})),
+        databuild::WrapperOperator(8, 0x33, AnimatorOperator(1, 0x70, 0x6C, 0x68, 0, 0.0f,
+                                                             AnimatorBytes(0, {0.0f, 1.0f, 1.0f, -0.5f}))),
+    };
+    databuild::ParticleBlock block;
+    block.lists[2].emplace_back();
+    (void)databuild::WriteElementItem(e, &block.lists[2][0]);
+    std::string bytes(80, '\0');
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(bytes.data(), identity, sizeof identity);
+    const float endTime = -1.0f;
+    std::memcpy(bytes.data() + 72, &endTime, 4);
+    std::string blockBytes;
+    (void)databuild::WriteParticleBlock(block, &blockBytes);
+    return bytes + blockBytes;
+}
+
+void BM_BillboardFrame(benchmark::State& state) {
+    System system;
+    vhgl::CEffectContainer container;
+    const std::string file = BillboardEffect();
+    vhgl::CByteArrayInputStream stream;
+    vhgl::CParticleEffect* effect = nullptr;
+    if (system.Ok() && stream.Open(file.data(), 0, static_cast<std::uint32_t>(file.size()))) {
+        effect = vhgl::CreateParticleEffect(&stream, vhgl::GetDefaultAllocator(), &container, nullptr);
+    }
+    if (effect == nullptr) {
+        state.SkipWithError("the effect was refused");
+        return;
+    }
+    auto* element = reinterpret_cast<vhgl::S_EFFECT_ELEMENT*>(
+        vhgl::ParticleListItem(effect->block, vhgl::ParticleList::kElements, 0));
+    std::mt19937 random(0xB111u);
+    const auto spread = [&random](float range) { return (static_cast<float>(random() % 10000) / 10000.0f - 0.5f) * range; };
+    for (int i = 0; i < kBillboards; ++i) {
+        std::uint8_t* p = vhgl::TakeParticle(element);
+        if (p == nullptr) break;
+        std::memcpy(p + 0x20, element->Template() + 0x20, 0x60);
+        const float fields[] = {1.0f, 1.0f};
+        std::memcpy(p + 0x34, fields, sizeof fields);
+        const float position[4] = {spread(40.0f), spread(30.0f), spread(40.0f), 1.0f};
+        std::memcpy(p + 0x50, position, sizeof position);
+        const float life = 1e6f, age = 0.0f, alpha = 1.0f;
+        std::memcpy(p + 0x68, &life, 4);
+        std::memcpy(p + 0x6C, &age, 4);
+        std::memcpy(p + 0x70, &alpha, 4);
+    }
+    vhgl::S_EFFECT_CAMERA camera{};
+    const float n = 1.0f, f = 100.0f, e = 0.5773503f * f;
+    camera.projection.m[0][0] = 0.75f / e;
+    camera.projection.m[1][1] = 1.0f / e;
+    camera.projection.m[2][2] = -(n + f) / ((f - n) * f);
+    camera.projection.m[2][3] = -1.0f / f;
+    camera.projection.m[3][2] = -2.0f * n / (f - n);
+    camera.cull = vhgl::MatrixMultiply(vhgl::MatrixLookAtRH({0, 0, -40}, {0, 0, 0}, {0, 1, 0}), camera.projection);
+    std::int32_t live = 0, bytes = 0;
+    effect->CountParticles(&live, &bytes);
+    Clock::duration spent{};
+    int frames = 0;
+    int registered = 0;
+    for (auto _ : state) {
+        CountingList list;
+        const Clock::time_point start = Clock::now();
+        effect->Advance(1.0f / 30.0f);
+        effect->RegisterDraw(&list, &camera);
+        spent += Clock::now() - start;
+        ++frames;
+        registered = list.count;
+    }
+    std::int32_t liveAfter = 0;
+    effect->CountParticles(&liveAfter, &bytes);
+    effect->Release();
+    if (live != kBillboards || liveAfter != kBillboards) {
+        state.SkipWithError("the billboards did not all live");
+        return;
+    }
+    const double perFrame = std::chrono::duration<double>(spent).count() / frames;
+    state.counters["frame_ms"] = perFrame * 1e3;
+    state.counters["vs_frame_of_1_30_s"] = perFrame * 30.0;
+    state.counters["particles_per_ms"] = kBillboards / (perFrame * 1e3);
+    state.counters["registered"] = registered;
+}
+
+BENCHMARK(BM_BillboardFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstantiateVsCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesVsMalloc)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -331,6 +331,8 @@ CPointerTable* GetRegistrationTable() {
     return g_registrationTable;
 }
 
+CPointerTable* PeekRegistrationTable() { return g_registrationTable; }
+
 void ReleaseRegistrationTable() {
     if (g_registrationTable == nullptr) return;
     (void)g_registrationTable->Release();

@@ -141,6 +141,8 @@ void UnregisterPointer(CPointerTable* table, const void* pointer);
 
 // The process-wide table: made on first use (null when that fails) and kept until released.
 [[nodiscard]] CPointerTable* GetRegistrationTable();
+// The table when one has been made, else null (nothing is made).
+[[nodiscard]] CPointerTable* PeekRegistrationTable();
 // Drops the process's reference and forgets the table.
 void ReleaseRegistrationTable();
 

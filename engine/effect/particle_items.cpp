@@ -1,5 +1,8 @@
 #include "engine/effect/particle_items.h"
 
+#include "engine/effect/effect_element.h"
+#include "engine/effect/particle_emitter.h"
+
 namespace vhgl {
 
 namespace {
@@ -28,7 +31,82 @@ constexpr S_PARTICLE_ITEM_OPS kEmptyOps = {
     UnknownKind,
 };
 
-S_PARTICLE_ITEM_OPS g_ops = kEmptyOps;
+// --- burst emitters ---------------------------------------------------------------------------
+
+S_PARTICLE_EMITTER* AsEmitter(Item item) { return reinterpret_cast<S_PARTICLE_EMITTER*>(item); }
+
+void EmitterRestart(S_PARTICLE_BLOCK*, Item item) { RestartEmitter(AsEmitter(item)); }
+void EmitterRequest(S_PARTICLE_BLOCK*, Item item, EffectArgument request) {
+    if (request != 0) EmitFromMessage(AsEmitter(item), *reinterpret_cast<const S_EMIT_REQUEST*>(request));
+}
+int EmitterMessage(S_PARTICLE_BLOCK*, Item item, std::uint32_t code, EffectArgument argument, int) {
+    return HandleEmitterMessage(AsEmitter(item), code, argument);
+}
+
+// --- elements ---------------------------------------------------------------------------------
+
+S_EFFECT_ELEMENT* AsElement(Item item) { return reinterpret_cast<S_EFFECT_ELEMENT*>(item); }
+
+void ElementMeshes(S_PARTICLE_BLOCK*, Item item, CEffectMeshContainer* meshes) {
+    ElementFuncs(AsElement(item)).setMeshContainer(AsElement(item), meshes);
+}
+void ElementCull(S_PARTICLE_BLOCK*, Item item, IEffectEngine* displayList, S_EFFECT_CAMERA* camera) {
+    ElementFuncs(AsElement(item)).cullAndSubmit(AsElement(item), displayList, camera);
+}
+void ElementCount(S_PARTICLE_BLOCK*, Item item, std::int32_t* live, std::int32_t* bytes) {
+    CountParticles(AsElement(item), live, bytes);
+}
+int ElementMessage(S_PARTICLE_BLOCK*, Item item, std::uint32_t code, EffectArgument argument, int extra) {
+    return ElementFuncs(AsElement(item)).handleElementMessage(AsElement(item), code, argument, extra);
+}
+void ElementClear(S_PARTICLE_BLOCK*, Item item) { ElementFuncs(AsElement(item)).clearRuntime(AsElement(item)); }
+void ElementRestart(S_PARTICLE_BLOCK*, Item item) { RestartElement(AsElement(item)); }
+bool ElementSetUpPool(S_PARTICLE_BLOCK*, Item item, S_EFFECT_BLOCK* pool, IMemoryAllocator* allocator) {
+    S_EFFECT_ELEMENT* e = AsElement(item);
+    e->poolManager = pool;
+    return ElementFuncs(e).createPool(e, allocator);
+}
+void ElementReleasePool(S_PARTICLE_BLOCK*, Item item, IMemoryAllocator* allocator) {
+    S_EFFECT_ELEMENT* e = AsElement(item);
+    DetachAll(e, true);
+    ElementFuncs(e).destroyPool(e, allocator);
+    ElementFuncs(e).setAttachmentHost(e, nullptr);
+    e->poolManager = nullptr;
+}
+void ElementIdlePages(S_PARTICLE_BLOCK*, Item item) { ReleaseIdlePages(AsElement(item)); }
+void ElementUpdate(S_PARTICLE_BLOCK*, Item item, float dt, int flags) { UpdateElement(AsElement(item), dt, flags); }
+bool ElementAlive(S_PARTICLE_BLOCK*, Item item) { return ElementFuncs(AsElement(item)).isAlive(AsElement(item)); }
+bool ElementAttached(S_PARTICLE_BLOCK*, Item item) {
+    return ElementFuncs(AsElement(item)).hasAttachments(AsElement(item));
+}
+bool CheckItem(int list, const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+    if (list == 1) return CheckBurstEmitter(block, size, item);
+    return list == 2 && CheckElement(block, size, item);
+}
+
+constexpr S_PARTICLE_ITEM_OPS LibraryOps() {
+    S_PARTICLE_ITEM_OPS ops = kEmptyOps;
+    ops.restartEmitter = EmitterRestart;
+    ops.emitFromMessage = EmitterRequest;
+    ops.emitterMessage = EmitterMessage;
+    ops.setMeshContainer = ElementMeshes;
+    ops.cullAndSubmit = ElementCull;
+    ops.countParticles = ElementCount;
+    ops.elementMessage = ElementMessage;
+    ops.clearRuntime = ElementClear;
+    ops.restartElement = ElementRestart;
+    ops.setUpPool = ElementSetUpPool;
+    ops.releasePool = ElementReleasePool;
+    ops.releaseIdlePages = ElementIdlePages;
+    ops.updateElement = ElementUpdate;
+    ops.isAlive = ElementAlive;
+    ops.hasAttachments = ElementAttached;
+    ops.checkItem = CheckItem;
+    return ops;
+}
+constexpr S_PARTICLE_ITEM_OPS kLibraryOps = LibraryOps();
+
+S_PARTICLE_ITEM_OPS g_ops = kLibraryOps;
 
 }  // namespace
 
@@ -38,7 +116,7 @@ const S_PARTICLE_ITEM_OPS& EmptyParticleItemOps() { return kEmptyOps; }
 
 namespace test_hooks {
 
-void SetParticleItemOps(const S_PARTICLE_ITEM_OPS* ops) { g_ops = ops != nullptr ? *ops : kEmptyOps; }
+void SetParticleItemOps(const S_PARTICLE_ITEM_OPS* ops) { g_ops = ops != nullptr ? *ops : kLibraryOps; }
 
 }  // namespace test_hooks
 

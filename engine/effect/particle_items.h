@@ -1,6 +1,7 @@
 // The operations the particle effect calls on the items of its block: continuous emitters, burst
-// emitters, elements and force-field instances. Each item kind brings its own; until a kind's
-// operations exist here the entries do nothing (and a block check refuses items of that list),
+// emitters, elements and force-field instances. Each item kind brings its own (the elements' are
+// the element table's); until a kind's operations exist here the entries do nothing (and a block
+// check refuses items of that list),
 // so the effect's walks, routing and fades stand on their own. Entries are never null.
 #pragma once
 

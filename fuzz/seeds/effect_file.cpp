@@ -1,7 +1,8 @@
 // G1FX effect files: the demo data's effects (archive entry 1070, a pack of files) and files from
 // the writer: several containers and effects, a data offset with a gap, no containers, and blocks
 // with fades, warm-up and item lists, among them burst items holding parameter records whose
-// expression streams come from the builder's assembler.
+// expression streams come from the builder's assembler, and elements of every built kind with
+// operators of each shape and texture frames of each mode.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "fuzz/seed_writer.h"
 #include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/element_writer.h"
+#include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
 #include "tools/databuild/g1fx_writer.h"
 
@@ -62,6 +65,83 @@ bool RecordsItem(const std::vector<const char*>& texts, std::string* item) {
     words[0] = static_cast<std::uint32_t>(4 * words.size());
     item->assign(reinterpret_cast<const char*>(words.data()), 4 * words.size());
     return true;
+}
+
+// Elements of kinds 0-2, 10 and 11: templates, attribute offsets, operators and frames.
+bool AddElements(zorel::fuzz::SeedSink& sink) {
+    using databuild::AnimatorBytes;
+    using databuild::AnimatorOperator;
+    std::vector<std::uint32_t> scalar, matrix;
+    std::string error;
+    if (!databuild::AssembleExpression(vhgl::ExprType::kScalar, "mulc(var 108, 2.0)", &scalar, &error) ||
+        !databuild::AssembleExpression(vhgl::ExprType::kMatrix, "copy(data[0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0])",
+                                       &matrix, &error)) {
+        return false;
+    }
+    ParticleBlock block;
+    for (std::uint32_t kind : {0u, 1u, 2u, 10u, 11u}) {
+        databuild::ElementItem e;
+        e.kind = kind;
+        e.flags = 0x120;
+        e.rows = kind >= 10 ? 0 : 2;
+        e.particleTemplate.assign(kind == 2 ? 0xC0 : 0x80, '\0');
+        e.particleTemplate[0x2A] = 23;
+        e.particleTemplate[6] = 7;
+        e.attributes[39] = kind == 2 ? 0xA0 : 0x70;
+        e.layerFlags = 0xB;
+        if (kind < 10) {
+            const std::int32_t age = kind == 2 ? 0x9C : 0x6C;
+            const std::int32_t life = kind == 2 ? 0x98 : 0x68;
+            e.operators = {
+                AnimatorOperator(1, 0x34, age, life, 0, 0.0f, AnimatorBytes(0, {0, 1, 1, 2})),
+                AnimatorOperator(11, 0x38, age, 0, 0x34, 1.0f, AnimatorBytes(4, {0, 1, 0.5f, 2, 1, 0, 3})),
+                databuild::WrapperOperator(8, 0x33, AnimatorOperator(1, e.attributes[39], age, life, 0, 0.0f,
+                                                                     AnimatorBytes(2, {0, 1, 1, -1}))),
+                databuild::PulseOperator(15, 0x74 + (kind == 2 ? 0x30 : 0), age, 0, 1.0f, {{0.1f, 1}, {0.6f, 2}}),
+                databuild::WrapperOperator(13, 0, databuild::ExpressionOperator(4, 0x3C, 0, scalar)),
+                databuild::ExpressionOperator(20, 0x40, 2, matrix),
+                databuild::FadedAlphaOperator(0x33),
+            };
+            e.frames = databuild::TextureFrames(kind + 1, 2.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
+            e.attributes[6] = 0x50;
+            e.attributes[57] = 0x7C;
+            e.attributes[1] = 0x30;
+            e.program = {{10, 3}, {11, 3}, {0, 9}, {1, 0}, {1, 12}, {17, 0}, {10, 3}};
+            e.volumeTest = databuild::VolumeTestRecord(
+                kind + 2, kind, {0x111, 0, 0, 0, 1}, databuild::kIdentity16,
+                databuild::ShapeRecord(kind == 1 ? 1 : 0, databuild::kIdentity16, {0.5f, 4, -3, 3, 0, 3}));
+        }
+        std::string item;
+        if (!databuild::WriteElementItem(e, &item)) return false;
+        block.lists[2].push_back(item);
+    }
+    // Burst emitters into the first and third elements: one with every parameter and shape, one
+    // placing its particles along a line.
+    databuild::BurstEmitterItem full;
+    full.targetElement = 0;
+    full.flags = 0x13;
+    full.count = "rand(2.5, 1.0)";
+    full.frameRange = 3;
+    full.velocityInheritance = 0.5f;
+    for (std::uint32_t field = 64; field <= 104; field += 4) full.scalars[field] = "mul(var 32, lit 0.5)";
+    full.scalars[52] = "lit 0.7";
+    full.scalars[60] = "lit 2.0";
+    for (std::uint32_t field : {44u, 48u, 56u}) {
+        full.shapes[field] = databuild::ShapeRecord(field / 4 - 10, databuild::kIdentity16, {1.0f, 0.5f, 0.25f});
+    }
+    databuild::BurstEmitterItem line;
+    line.targetElement = 2;
+    line.count = "lit 4.0";
+    line.placement = "translate(identity, vec(var 156, var 152, 0, 0))";
+    for (const auto* e : {&full, &line}) {
+        std::string item, error;
+        if (!databuild::WriteBurstEmitter(*e, &item, &error)) return false;
+        block.lists[1].push_back(item);
+    }
+    G1fxFile file;
+    file.containers = {G1fxContainer{}};
+    file.containers[0].effects = {Particles(block)};
+    return Add(sink, "block-with-elements", file);
 }
 
 bool Write(zorel::fuzz::SeedSink& sink) {
@@ -119,7 +199,8 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     G1fxFile withExpressions;
     withExpressions.containers = {G1fxContainer{}};
     withExpressions.containers[0].effects = {Particles(expressions)};
-    return Add(sink, "block-with-expressions", withExpressions);
+    if (!Add(sink, "block-with-expressions", withExpressions)) return false;
+    return AddElements(sink);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // G1FX effect files read from memory as the effect system reads a prototype (LoadEffectFile over
 // the system's default allocator and one block pool), then played as the render manager plays
-// them: an instance started, stepped, faded, given parameters and part messages, and released.
+// them: an instance started, stepped, culled, faded, given parameters and part messages, and
+// released.
 //
 // Every input leaves the allocator with the blocks it had: a refused file releases everything it
 // built, and a loaded one gives it all back with its last reference.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/effect/block_pool.h"
+#include "engine/effect/effect_draw_list.h"
+#include "engine/effect/effect_element.h"
+#include "engine/effect/particle_effect.h"
+#include "engine/effect/particle_emitter.h"
 #include "engine/effect/effect_object.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
@@ -24,18 +30,67 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(g_pool != nullptr);
 }
 
+// Takes every registration and asks nothing of it.
+struct CountingList final : vhgl::IEffectEngine {
+    void Register(const void* item, float, std::uintptr_t) override { count += item != nullptr ? 1 : 0; }
+    int count = 0;
+};
+
+// A particle in every element of the container's particle effects, filled from its template as
+// a birth program would.
+void PlaceParticles(vhgl::CEffectContainer* container) {
+    for (std::uint32_t i = 0; i < container->effectCount; ++i) {
+        if (container->effects[i]->kind != vhgl::kParticleEffectKind) continue;
+        vhgl::S_PARTICLE_BLOCK* block = static_cast<vhgl::CParticleEffect*>(container->effects[i])->block;
+        for (std::uint32_t k = 0; k < block->elementCount; ++k) {
+            auto* e = reinterpret_cast<vhgl::S_EFFECT_ELEMENT*>(
+                vhgl::ParticleListItem(block, vhgl::ParticleList::kElements, k));
+            std::uint8_t* particle = vhgl::TakeParticle(e);
+            if (particle != nullptr) std::memcpy(particle + 0x20, e->Template() + 0x20, e->RecordSize() - 0x20);
+        }
+    }
+}
+
+// Bursts asked for by message from every particle effect's burst emitters, their simple
+// parameters read and written back.
+void EmitBursts(vhgl::CEffectContainer* container) {
+    static const float kAt[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 1, 2, 1};
+    for (std::uint32_t i = 0; i < container->effectCount; ++i) {
+        if (container->effects[i]->kind != vhgl::kParticleEffectKind) continue;
+        auto* effect = static_cast<vhgl::CParticleEffect*>(container->effects[i]);
+        for (const std::uint8_t flags : {1, 2 | 4, 1 | 8}) {
+            const vhgl::S_EMIT_REQUEST request{2, flags, {}, kAt, kAt};
+            effect->MessageOp5(reinterpret_cast<vhgl::EffectArgument>(&request));
+        }
+        vhgl::S_EMITTER_PARAMETERS parameters{};
+        void* message = &parameters;
+        const auto argument = reinterpret_cast<vhgl::EffectArgument>(&message);
+        (void)effect->HandleMessage(0xFF00920F, argument, 0);
+        (void)effect->HandleMessage(0xFF00920E, argument, 0);
+    }
+}
+
 void Play(vhgl::CEffectObject* object) {
+    CountingList list;
+    vhgl::S_EFFECT_CAMERA camera{};
+    for (int i = 0; i < 4; ++i) {
+        camera.projection.m[i][i] = 1.0f;
+        camera.cull.m[i][i] = 1.0f;
+    }
     const std::uint32_t count = object->GetContainerCount();
     for (std::uint32_t c = 0; c < count; ++c) {
         vhgl::CEffectContainer* container = object->GetContainer(c);
         container->Restart();
         container->SetActive(true);
+        PlaceParticles(container);
     }
     for (int frame = 0; frame < 8; ++frame) {
         for (std::uint32_t c = 0; c < count; ++c) {
             vhgl::CEffectContainer* container = object->GetContainer(c);
             container->SetParameter(1, 0.5f);
             container->Advance(0.25f);
+            container->RegisterDraw(&list, &camera);
+            if (frame == 2) EmitBursts(container);
             if (frame == 3) container->FadeOut();
             if (frame == 5) container->SetFadeLevel(0.5f);
             if (frame == 6 && container->effectCount > 0) container->SendPartMessage(0, 0xFF, 1, 2, nullptr);

@@ -124,6 +124,11 @@ std::uint32_t CVhslReaderHolder::LoopStart() {
     return m_reader != nullptr ? m_reader->LoopStart() : 0;
 }
 
+std::uint32_t CVhslReaderHolder::LoopLength() {
+    platform::CriticalSectionGuard guard(m_lock);
+    return m_reader != nullptr ? m_reader->LoopLength() : 0;
+}
+
 std::uint32_t CVhslReaderHolder::StartPosition() {
     platform::CriticalSectionGuard guard(m_lock);
     return m_reader != nullptr ? m_reader->StartFrame() : 0;

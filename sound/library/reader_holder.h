@@ -47,6 +47,8 @@ public:
 
     [[nodiscard]] std::uint32_t LengthInSamples();
     [[nodiscard]] std::uint32_t LoopStart();
+    // Non-zero when the stream loops.
+    [[nodiscard]] std::uint32_t LoopLength();
     [[nodiscard]] std::uint32_t StartPosition();
     [[nodiscard]] std::uint32_t ChannelCount();
     [[nodiscard]] std::uint32_t ChannelGroups();

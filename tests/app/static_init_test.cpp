@@ -1,6 +1,7 @@
 // The steps before the entry: the registry's order, the colour table and the constants.
 #include "app/static_init.h"
 #include "engine/cloth/cloth_base.h"
+#include "engine/shader/post_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,16 @@ TEST(StaticConstantsTest, FunctorNamesInConstructionOrder) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         ASSERT_NE(kPostEffectFunctorNames[i], nullptr);
         EXPECT_STREQ(kPostEffectFunctorNames[i], expected[i]) << i;
+    }
+    // The twelve after the game's own two are the graphics library's built-in creators.
+    for (std::size_t i = 2; i < kPostEffectFunctorNames.size(); ++i) {
+        int found = 0;
+        for (std::uint32_t k = 0; k < vhgl::kBuiltInFunctorCreators; ++k) {
+            if (std::strcmp(vhgl::BuiltInFunctorTypeName(k), kPostEffectFunctorNames[i]) != 0) continue;
+            ++found;
+            EXPECT_NE(vhgl::BuiltInFunctorCreator(k)->GetSize(vhgl::HashName(kPostEffectFunctorNames[i])), 0u);
+        }
+        EXPECT_EQ(found, 1) << kPostEffectFunctorNames[i];
     }
 }
 

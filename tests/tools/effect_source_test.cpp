@@ -1,5 +1,6 @@
 // The demo's effect source form: what each line sets, and the lines it refuses with their number.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,43 @@ TEST(EffectSource, LinesSetTheContainerOrTheEffectTheyFollow) {
     EXPECT_TRUE(effects[1].containers[0].effects.empty());
 }
 
+TEST(EffectSource, ElementsTakeTheirLinesUpToTheNextElement) {
+    const std::string source =
+        "expression turn scalar mulc(var 108, 2.0)\n"
+        "effect\n"
+        "container\n"
+        "  particles\n"
+        "    element billboard\n"
+        "      element-flags 0x120\n"
+        "      pages 2 8\n"
+        "      template f32 0x34 1.5\n"
+        "      attribute 39 0x70\n"
+        "      layer 3\n"
+        "      frames 1 8 0 0 0.5 1  0.5 0 1 1\n"
+        "      wrap 8 0x33\n"
+        "      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1\n"
+        "      pulses 5 0x74 0x6C 0 0  0.5 1\n"
+        "      compute 4 0x3C turn\n"
+        "      attribute 1 0x30\n"
+        "      program 10 3 11 3\n"
+        "    burst 1\n"
+        "      count three\n"
+        "      param rate turn\n"
+        "      shape direction 1 1 0.5 0\n"
+        "    element parameter-b\n"
+        "    delay 0.5\n";
+    std::vector<G1fxFile> effects;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseEffectSource("expression three scalar lit 3.0\n" + source, &effects, &error)) << error;
+    const std::string& block = effects[0].containers[0].effects[0].block;
+    std::uint32_t bursts = 0, elements = 0;
+    std::memcpy(&bursts, block.data() + 12, 4);
+    std::memcpy(&elements, block.data() + 16, 4);
+    EXPECT_EQ(bursts, 1u);
+    EXPECT_EQ(elements, 2u);
+    EXPECT_EQ(effects[0].containers[0].effects[0].timing.startDelay, 0.5f) << "the effect's own line";
+}
+
 TEST(EffectSource, RefusedLinesNameTheirLine) {
     const struct {
         const char* source;
@@ -58,11 +96,29 @@ TEST(EffectSource, RefusedLinesNameTheirLine) {
         {"container\n", "line 1: \"effect\" must come first"},
         {"effect\ndelay 1\n", "line 2: \"delay\" outside a container"},
         {"effect\ncontainer\nfade linear 1\n", "line 3: unknown line \"fade\""},
+        {"effect\ncontainer\nparticles\nelement trail\n", "line 4: element billboard|rotated|quad|parameter-a|parameter-b"},
+        {"effect\ncontainer\nparticles\nelement quad\nshine 1\n", "line 5: unknown element line \"shine\""},
+        {"effect\ncontainer\nparticles\nelement quad\ncompute 4 0x40 none\n",
+         "line 5: no expression named none before this line"},
+        {"effect\ncontainer\nparticles\nelement quad\nwrap 8 0x33\n", "a wrapper holds no operator"},
+        {"effect\ncontainer\nparticles\nelement quad\nattribute 5 0xB0\n",
+         "the game would refuse a particle block of effect 1, container 1"},
         {"effect\ncontainer\nparticles\nfade sudden 1\n", "line 4: fade none|linear|exponential <seconds above 0>"},
         {"effect\ncontainer\nparticles\nfade linear 0\n", "line 4: fade none|linear|exponential <seconds above 0>"},
         {"effect\ncontainer\ntranslate 1 2\n", "line 3: translate <x> <y> <z>"},
         {"effect\ncontainer\nparticles\nwarm-up 5000 0.1\n", "line 4: warm-up <steps 0-1000> <seconds a step>"},
         {"# nothing\n", "no effect"},
+        {"effect\ncontainer\nparticles\nelement quad\nprogram 20 0\n", "line 5: program <kind 0-19> <argument 0-75>..."},
+        {"effect\ncontainer\nparticles\nelement quad\nprogram 5 2\n",
+         "the game would refuse a particle block of effect 1, container 1"},
+        {"effect\ncontainer\nparticles\nelement quad\nburst 2\n",
+         "a burst emitter into element 2, which its effect does not have"},
+        {"effect\ncontainer\nparticles\nburst 1\nlayer 3\n", "line 5: unknown burst line \"layer\""},
+        {"expression m matrix identity\neffect\ncontainer\nparticles\nburst 1\ncount m\n", "line 6: m is not a scalar"},
+        {"effect\ncontainer\nparticles\nburst 1\nshape sideways 1\n",
+         "line 5: shape direction|axis|offset <kind 0-10> <parameters>..."},
+        {"expression r scalar var 500\neffect\ncontainer\nparticles\nelement quad\nburst 1\ncount r\n",
+         "the game would refuse a particle block of effect 1, container 1"},
     };
     for (const auto& c : cases) {
         std::vector<G1fxFile> effects;

@@ -8,6 +8,7 @@
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/node_file_writer.h"
+#include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/text_writer.h"
@@ -99,6 +100,16 @@ bool BuildMessages(const std::string& demoFolder, const std::vector<std::string>
     return false;
 }
 
+// post_effect <version>: the demo post effect (posteffect/posteffect.txt), "4100" or "3100".
+bool BuildPostEffect(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                     std::string* error) {
+    if (args.size() != 1 || (args[0] != "4100" && args[0] != "3100")) {
+        *error = "post_effect 4100|3100";
+        return false;
+    }
+    return BuildDemoPostEffect(demoFolder, args[0] == "3100", bytes, error, true);
+}
+
 }  // namespace
 
 const std::vector<DemoEntryKind>& DemoEntryKinds() {
@@ -113,6 +124,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
+        {"post_effect", BuildPostEffect},
     };
     return kinds;
 }

@@ -1,19 +1,31 @@
 #include "tools/databuild/effect_source.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/file.h"
-#include "tools/databuild/fx_expression.h"
+#include "engine/effect/particle_effect.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/element_writer.h"
+#include "tools/databuild/emitter_writer.h"
+#include "tools/databuild/fx_expression.h"
 
 namespace databuild {
 
 namespace {
 
+struct Element {
+    ElementItem item;
+    std::vector<std::string> wrappers;  // wrapper heads waiting for the operator they hold
+};
+
 struct Effect {
     G1fxEffect record;
     ParticleBlock block;
+    std::vector<Element> elements;
+    std::vector<BurstEmitterItem> bursts;
+    bool inBurst = false;  // the lines go to the last burst emitter, not the last element
 };
 
 bool Number(const std::string& word, float* out) {
@@ -26,6 +38,272 @@ bool Whole(const std::string& word, unsigned long* out) {
     char* end = nullptr;
     *out = std::strtoul(word.c_str(), &end, 0);
     return !word.empty() && word[0] != '-' && end != nullptr && *end == '\0';
+}
+
+bool Numbers(const std::vector<std::string>& w, std::size_t from, std::vector<float>* out) {
+    for (std::size_t i = from; i < w.size(); ++i) {
+        float v = 0;
+        if (!Number(w[i], &v)) return false;
+        out->push_back(v);
+    }
+    return true;
+}
+
+bool Offset(const std::string& word, std::int32_t* out) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 0);
+    if (word.empty() || end == nullptr || *end != '\0' || v < -1 || v > 0xFFFF) return false;
+    *out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool Offsets(const std::vector<std::string>& w, std::size_t from, std::size_t count, std::vector<std::int32_t>* out) {
+    if (w.size() < from + count) return false;
+    for (std::size_t i = from; i < from + count; ++i) {
+        std::int32_t v = 0;
+        if (!Offset(w[i], &v)) return false;
+        out->push_back(v);
+    }
+    return true;
+}
+
+bool ElementKindNamed(const std::string& name, std::uint32_t* kind) {
+    static const char* const kNames[] = {"billboard", "rotated", "quad"};
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        if (name == kNames[k]) {
+            *kind = k;
+            return true;
+        }
+    }
+    if (name == "parameter-a" || name == "parameter-b") {
+        *kind = name == "parameter-a" ? 10 : 11;
+        return true;
+    }
+    return false;
+}
+
+const EffectExpression* Named(const std::vector<EffectExpression>& named, const std::string& name) {
+    const EffectExpression* found = nullptr;
+    for (const EffectExpression& x : named) {
+        if (x.name == name) found = &x;
+    }
+    return found;
+}
+
+void PutTemplate(std::string* t, std::size_t at, const void* value, std::size_t width) {
+    if (t->size() < at + width) t->resize(at + width, '\0');
+    std::memcpy(t->data() + at, value, width);
+}
+
+// One line inside an element; false with the reason in *why.
+bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vector<EffectExpression>& named,
+                 std::string* why) {
+    const std::string& key = w[0];
+    ElementItem& item = e.item;
+    unsigned long v = 0;
+    std::string op;
+    if (key == "element-flags" || key == "layer") {
+        if (w.size() != 2 || !Whole(w[1], &v) || v > 0xFFFFFFFFul) return *why = key + " <bits>", false;
+        (key == "layer" ? item.layerFlags : item.flags) = static_cast<std::uint32_t>(v);
+        return true;
+    }
+    if (key == "pages") {
+        unsigned long columns = 0;
+        if (w.size() != 3 || !Whole(w[1], &v) || !Whole(w[2], &columns) || v * columns > 0xFFFF) {
+            return *why = "pages <rows> <columns>", false;
+        }
+        item.rows = static_cast<std::uint32_t>(v);
+        item.columns = static_cast<std::uint32_t>(columns);
+        return true;
+    }
+    if (key == "record") {
+        if (w.size() != 2 || !Whole(w[1], &v) || v < 32 || v > 4096 || v % 8 != 0) {
+            return *why = "record <bytes, 32-4096, a multiple of 8>", false;
+        }
+        item.particleTemplate.resize(v, '\0');
+        return true;
+    }
+    if (key == "template") {
+        unsigned long at = 0;
+        if (w.size() != 4 || !Whole(w[2], &at) || at < 32 || at > 4092) {
+            return *why = "template u8|u16|u32|f32 <offset from 32> <value>", false;
+        }
+        if (w[1] == "f32") {
+            float f = 0;
+            if (!Number(w[3], &f)) return *why = "template f32 <offset> <number>", false;
+            PutTemplate(&item.particleTemplate, at, &f, 4);
+            return true;
+        }
+        const std::size_t width = w[1] == "u8" ? 1 : w[1] == "u16" ? 2 : w[1] == "u32" ? 4 : 0;
+        if (width == 0 || !Whole(w[3], &v) || (width < 4 && v >> (8 * width) != 0)) {
+            return *why = "template u8|u16|u32|f32 <offset> <value>", false;
+        }
+        const auto word = static_cast<std::uint32_t>(v);
+        PutTemplate(&item.particleTemplate, at, &word, width);
+        return true;
+    }
+    if (key == "attribute") {
+        std::int32_t offset = 0;
+        if (w.size() != 3 || !Whole(w[1], &v) || v >= kElementAttributeSlots || !Offset(w[2], &offset)) {
+            return *why = "attribute <slot 0-75> <offset or -1>", false;
+        }
+        item.attributes[v] = offset;
+        return true;
+    }
+    if (key == "frames") {
+        // frames <mode> <speed> rectangles...; mode 4: frames 4 <scroll u> <scroll v> rectangles...
+        std::vector<float> numbers;
+        if (w.size() < 3 || !Whole(w[1], &v) || v > 4 || !Numbers(w, 2, &numbers)) {
+            return *why = "frames <mode 0-4> <speed> <left top right bottom>...", false;
+        }
+        const std::size_t head = v == 4 ? 2 : 1;
+        if (numbers.size() < head + 4 || (numbers.size() - head) % 4 != 0) {
+            return *why = "frames: at least one rectangle of four numbers", false;
+        }
+        std::vector<std::array<float, 4>> rects;
+        for (std::size_t i = head; i < numbers.size(); i += 4) {
+            rects.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]});
+        }
+        item.frames = v == 4 ? TextureFrames(4, 0.0f, rects, static_cast<std::int16_t>(numbers[0]),
+                                             static_cast<std::int16_t>(numbers[1]))
+                             : TextureFrames(static_cast<std::uint32_t>(v), numbers[0], rects);
+        return true;
+    }
+    if (key == "program") {
+        // program (<kind> <argument>)...: the attribute program's entries, in order.
+        if (w.size() < 3 || w.size() % 2 != 1) return *why = "program <kind> <argument>...", false;
+        item.program.clear();
+        for (std::size_t i = 1; i < w.size(); i += 2) {
+            unsigned long kind = 0, argument = 0;
+            if (!Whole(w[i], &kind) || kind > 19 || !Whole(w[i + 1], &argument) || argument > 75) {
+                return *why = "program <kind 0-19> <argument 0-75>...", false;
+            }
+            item.program.emplace_back(static_cast<std::int16_t>(kind), static_cast<std::int16_t>(argument));
+        }
+        return true;
+    }
+    if (key == "volume-test") {
+        // volume-test <kind 0-4> <step mask> <shape kind 0-10> <the shape's parameters>...
+        unsigned long mask = 0, shape = 0;
+        std::vector<float> p;
+        if (w.size() < 4 || !Whole(w[1], &v) || v > 4 || !Whole(w[2], &mask) || mask > 0xFFFFFFFFul ||
+            !Whole(w[3], &shape) || shape > 10 || !Numbers(w, 4, &p) || p.size() > 11) {
+            return *why = "volume-test <kind 0-4> <step mask> <shape kind 0-10> <parameters>...", false;
+        }
+        item.volumeTest = VolumeTestRecord(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(mask), {},
+                                           kIdentity16, ShapeRecord(static_cast<std::uint32_t>(shape), kIdentity16, p));
+        return true;
+    }
+    std::vector<std::int32_t> o;
+    if (key == "wrap") {
+        // wrap <kind> <dest>: the next operator is held by this wrapper.
+        if (w.size() != 3 || !Whole(w[1], &v) || v > 28 || !Offsets(w, 2, 1, &o)) {
+            return *why = "wrap <kind> <dest>", false;
+        }
+        e.wrappers.push_back(WrapperOperator(static_cast<std::uint32_t>(v), o[0], ""));
+        return true;
+    }
+    if (key == "animate") {
+        // animate <kind> <dest> <source> <life> <extra> <period> <animator kind> <parameters>...
+        std::vector<float> p;
+        unsigned long animator = 0;
+        if (w.size() < 8 || !Whole(w[1], &v) || v > 12 || !Offsets(w, 2, 3, &o) || !Offset(w[5], &o.emplace_back()) ||
+            !Whole(w[7], &animator) || animator > 11 || !Numbers(w, 8, &p) || p.size() > 7) {
+            return *why = "animate <kind> <dest> <source> <life> <extra> <period> <animator 0-11> <up to 7 numbers>", false;
+        }
+        float period = 0;
+        (void)Number(w[6], &period);
+        op = AnimatorOperator(static_cast<std::uint32_t>(v), o[0], o[1], o[2], o[3], period,
+                              AnimatorBytes(static_cast<std::uint8_t>(animator), p));
+    } else if (key == "pulses") {
+        // pulses <kind> <dest> <source> <life> <period> (<time> <value>)...
+        std::vector<float> p;
+        float period = 0;
+        if (w.size() < 6 || !Whole(w[1], &v) || !Offsets(w, 2, 3, &o) || !Number(w[5], &period) ||
+            !Numbers(w, 6, &p) || p.size() % 2 != 0) {
+            return *why = "pulses <kind> <dest> <source> <life> <period> <time value>...", false;
+        }
+        std::vector<std::pair<float, float>> pairs;
+        for (std::size_t i = 0; i < p.size(); i += 2) pairs.emplace_back(p[i], p[i + 1]);
+        op = PulseOperator(static_cast<std::uint32_t>(v), o[0], o[1], o[2], period, pairs);
+    } else if (key == "compute") {
+        // compute <kind> <dest> <expression name>
+        if (w.size() != 4 || !Whole(w[1], &v) || !Offsets(w, 2, 1, &o)) {
+            return *why = "compute <kind> <dest> <expression name>", false;
+        }
+        const EffectExpression* found = Named(named, w[3]);
+        if (found == nullptr) return *why = "no expression named " + w[3] + " before this line", false;
+        op = ExpressionOperator(static_cast<std::uint32_t>(v), o[0], found->type == vhgl::ExprType::kMatrix ? 2 : 0,
+                                found->words);
+    } else if (key == "faded-alpha") {
+        if (w.size() != 2 || !Offsets(w, 1, 1, &o)) return *why = "faded-alpha <dest>", false;
+        op = FadedAlphaOperator(o[0]);
+    } else {
+        return *why = "unknown element line \"" + key + "\"", false;
+    }
+    while (!e.wrappers.empty()) {
+        std::string wrapper = e.wrappers.back();
+        e.wrappers.pop_back();
+        wrapper.resize(16);
+        op = WrapperOperator(wrapper[4] & 0xFF, 0, op);
+        std::memcpy(op.data() + 8, wrapper.data() + 8, 4);
+    }
+    item.operators.push_back(std::move(op));
+    return true;
+}
+
+// One line inside a burst emitter; false with the reason in *why.
+bool BurstLine(BurstEmitterItem& b, const std::vector<std::string>& w, const std::vector<EffectExpression>& named,
+               std::string* why) {
+    static const char* const kScalars[] = {"angle", "offset-scale", "a",   "b",     "c",    "rate", "d",
+                                           "e",     "f",            "red", "green", "blue", "alpha"};
+    static const std::uint32_t kScalarFields[] = {52, 60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 100, 104};
+    const std::string& key = w[0];
+    unsigned long v = 0;
+    if (key == "burst-flags") {
+        if (w.size() != 2 || !Whole(w[1], &v) || v > 0x1F) return *why = "burst-flags <bits 0-0x1F>", false;
+        b.flags = static_cast<std::uint32_t>(v);
+        return true;
+    }
+    if (key == "inherit") {
+        if (w.size() != 2 || !Number(w[1], &b.velocityInheritance)) return *why = "inherit <factor>", false;
+        return true;
+    }
+    if (key == "shape") {
+        // shape direction|axis|offset <kind 0-10> <parameters>...
+        static const char* const kShapes[] = {"direction", "axis", "offset"};
+        static const std::uint32_t kShapeFields[] = {44, 48, 56};
+        std::vector<float> p;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (w.size() >= 3 && w[1] == kShapes[i] && Whole(w[2], &v) && v <= 10 && Numbers(w, 3, &p) &&
+                p.size() <= 11) {
+                b.shapes[kShapeFields[i]] = ShapeRecord(static_cast<std::uint32_t>(v), kIdentity16, p);
+                return true;
+            }
+        }
+        return *why = "shape direction|axis|offset <kind 0-10> <parameters>...", false;
+    }
+    if (key != "count" && key != "placement" && key != "param") return *why = "unknown burst line \"" + key + "\"", false;
+    const bool param = key == "param";
+    if (w.size() != (param ? 3u : 2u)) return *why = key + (param ? " <parameter> <expression name>" : " <expression name>"), false;
+    const EffectExpression* x = Named(named, w.back());
+    if (x == nullptr) return *why = "no expression named " + w.back() + " before this line", false;
+    const vhgl::ExprType type = key == "placement" ? vhgl::ExprType::kMatrix : vhgl::ExprType::kScalar;
+    if (x->type != type) return *why = w.back() + " is not a " + (param || key == "count" ? "scalar" : "matrix"), false;
+    if (key == "count") {
+        b.count = x->text;
+    } else if (key == "placement") {
+        b.placement = x->text;
+    } else {
+        for (std::size_t i = 0; i < std::size(kScalars); ++i) {
+            if (w[1] == kScalars[i]) {
+                b.scalars[kScalarFields[i]] = x->text;
+                return true;
+            }
+        }
+        return *why = "param angle|offset-scale|a-f|rate|red|green|blue|alpha <expression name>", false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -101,6 +379,38 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             continue;
         }
         Effect* effect = inContainer.empty() ? nullptr : &inContainer.back();
+        if (key == "element" && effect != nullptr) {
+            Element e;
+            if (w.size() != 2 || !ElementKindNamed(w[1], &e.item.kind)) {
+                return fail("element billboard|rotated|quad|parameter-a|parameter-b");
+            }
+            e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : 0x80, '\0');
+            if (e.item.kind >= 10) e.item.rows = 0;
+            effect->elements.push_back(std::move(e));
+            effect->inBurst = false;
+            continue;
+        }
+        if (key == "burst" && effect != nullptr) {
+            unsigned long target = 0;
+            if (w.size() != 2 || !Whole(w[1], &target) || target == 0 || target > 1000) {
+                return fail("burst <the number of its element, 1 for the first>");
+            }
+            effect->bursts.emplace_back().targetElement = static_cast<int>(target) - 1;
+            effect->inBurst = true;
+            continue;
+        }
+        if (effect != nullptr && effect->inBurst && key != "translate" && key != "delay" && key != "end" &&
+            key != "state" && key != "fade" && key != "warm-up") {
+            std::string why;
+            if (!BurstLine(effect->bursts.back(), w, named, &why)) return fail(why);
+            continue;
+        }
+        if (effect != nullptr && !effect->elements.empty() && key != "translate" && key != "delay" && key != "end" &&
+            key != "state" && key != "fade" && key != "warm-up") {
+            std::string why;
+            if (!ElementLine(effect->elements.back(), w, named, &why)) return fail(why);
+            continue;
+        }
         Matrix16& matrix = effect != nullptr ? effect->record.matrix : file.containers.back().matrix;
         G1fxTiming& timing = effect != nullptr ? effect->record.timing : file.containers.back().timing;
         if (key == "translate") {
@@ -153,8 +463,41 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
     for (std::size_t f = 0; f < files.size(); ++f) {
         for (std::size_t c = 0; c < files[f].containers.size(); ++c) {
             for (Effect& e : particles[f][c]) {
+                for (const Element& element : e.elements) {
+                    if (!element.wrappers.empty()) {
+                        *error = "a wrapper holds no operator";
+                        return false;
+                    }
+                    std::string bytes;
+                    if (!WriteElementItem(element.item, &bytes)) {
+                        *error = "an element's record is shorter than 32 bytes";
+                        return false;
+                    }
+                    e.block.lists[2].push_back(std::move(bytes));
+                }
+                for (const BurstEmitterItem& burst : e.bursts) {
+                    std::string bytes, why;
+                    if (static_cast<std::size_t>(burst.targetElement) >= e.elements.size()) {
+                        *error = "a burst emitter into element " + std::to_string(burst.targetElement + 1) +
+                                 ", which its effect does not have";
+                        return false;
+                    }
+                    if (!WriteBurstEmitter(burst, &bytes, &why)) {
+                        *error = "a burst emitter: " + why;
+                        return false;
+                    }
+                    e.block.lists[1].push_back(std::move(bytes));
+                }
                 if (!WriteParticleBlock(e.block, &e.record.block)) {
                     *error = "cannot write a particle block";
+                    return false;
+                }
+                // What the game would refuse is refused here.
+                const auto* image = reinterpret_cast<const std::uint8_t*>(e.record.block.data());
+                if ((!e.elements.empty() || !e.bursts.empty()) &&
+                    !vhgl::CheckParticleBlock(image, static_cast<std::uint32_t>(e.record.block.size()))) {
+                    *error = "the game would refuse a particle block of effect " + std::to_string(f + 1) +
+                             ", container " + std::to_string(c + 1);
                     return false;
                 }
                 files[f].containers[c].effects.push_back(std::move(e.record));

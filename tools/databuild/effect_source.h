@@ -11,6 +11,37 @@
 //       delay 0.25              placement and timing,
 //       fade linear 2.0         its fade-out ("none", "linear" or "exponential", seconds)
 //       warm-up 4 0.1           and its warm-up (steps, seconds a step)
+//       element billboard       an element of the effect (billboard, rotated, quad, parameter-a,
+//                               parameter-b); the lines below it up to the next element are its own:
+//         element-flags 0x120   its flags (0x20 enabled; 0x80, 0x100 growth; 0x40 no pool)
+//         pages 4 4             rows and columns of a page
+//         record 128            the particle record size (the template, zero-filled)
+//         template f32 0x34 2   a template field: u8, u16, u32 or f32 at an offset from 32
+//         attribute 39 0x70     an attribute slot's offset in the particle (-1 none)
+//         layer 3               its layer flags (1 lifetime, 2 alpha, 8 cull, 0x10 orphans)
+//         frames 1 8 0 0 .5 1   texture frames: mode, speed (mode 4: scroll u, v), rectangles
+//         animate 1 0x34 0x6C 0x68 0 0 0  0 1 1 2
+//                               an animator operator: kind, dest, source, life, extra, loop
+//                               period, animator kind and its parameters
+//         pulses 5 0x3C 0x6C 0 0  0.5 1  1.0 2
+//                               a pulse operator: kind, dest, source, life, period, time value...
+//         compute 4 0x40 NAME   an expression operator of a named expression given before it
+//         faded-alpha 0x33      the alpha byte from the alpha float and the fade level
+//         wrap 8 0x33           the next operator is held by a wrapper of this kind and dest
+//         program 10 3 5 1      the attribute program: (kind, argument) pairs run at birth
+//         volume-test 4 0 1 8 4 8
+//                               a volume test: its kind, step mask, shape kind and the shape's
+//                               parameters (placed where the effect is)
+//       burst 1                 a burst emitter into the effect's first element; the lines below
+//                               it up to the next element or burst are its own:
+//         count NAME            its count, a named scalar expression (1 otherwise)
+//         placement NAME        a named matrix expression placing each particle of a burst
+//         param rate NAME       a scalar parameter: angle, offset-scale, a-f, rate, red, green,
+//                               blue or alpha
+//         shape direction 1 1 0.5 0
+//                               a shape (direction, axis or offset): its kind and parameters
+//         burst-flags 0x10      its flags (bits 0-3 mode, 0x10 inherit the frame's velocity)
+//         inherit 0.5           the share of that velocity
 //
 // Indentation is free; words are separated by blanks.
 #pragma once

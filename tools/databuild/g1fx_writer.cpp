@@ -137,7 +137,22 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
         for (std::size_t k = 0; k < block.lists[i].size(); ++k) {
             a.AlignTo(8);
             a.Place(items[i][k]);
-            a.Bytes(block.lists[i][k]);
+            std::string item = block.lists[i][k];
+            // An element's owner reference (its word at 0x18) leads back to the block's start.
+            if (i == 2 && item.size() >= 0x20) {
+                const auto owner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + 0x18));
+                for (int b = 0; b < 4; ++b) item[0x18 + static_cast<std::size_t>(b)] = static_cast<char>((owner >> (8 * b)) & 0xFF);
+            }
+            // A burst emitter's target word names an element by its index plus one.
+            std::int32_t target = 0;
+            if (i == 1 && item.size() >= 36) std::memcpy(&target, item.data() + 32, sizeof target);
+            if (target > 0 && static_cast<std::size_t>(target) <= block.lists[2].size()) {
+                a.Bytes(item.substr(0, 32));
+                a.OffsetTo(items[2][static_cast<std::size_t>(target - 1)]);
+                a.Bytes(item.substr(36));
+            } else {
+                a.Bytes(item);
+            }
         }
     }
     a.AlignTo(8);

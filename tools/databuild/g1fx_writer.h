@@ -99,7 +99,8 @@ struct ParticleBlock {
 };
 
 // The block: the 72-byte header (its size word the block's size, the owner's eight bytes 0), the
-// four item tables, then the items, each aligned to 8 bytes.
+// four item tables, then the items, each aligned to 8 bytes. A burst emitter's word at 32, when it
+// holds an element's index plus one, becomes the record word to that element.
 [[nodiscard]] bool WriteParticleBlock(const ParticleBlock& block, std::string* out);
 
 }  // namespace databuild

@@ -271,6 +271,9 @@ TEST_F(EffectFileTest, TheDemoEffectsLoad) {
     ASSERT_NE(object, nullptr);
     ASSERT_EQ(object->GetContainerCount(), 2u);
     EXPECT_GT(object->GetContainer(1)->timing.startDelay, 0.0f);
+    EXPECT_EQ(vhgl::ParticleListCount(ParticleOf(object, 0, 0)->block, vhgl::ParticleList::kElements), 3u);
+    EXPECT_EQ(vhgl::ParticleListCount(ParticleOf(object, 1, 0)->block, vhgl::ParticleList::kElements), 2u);
+    EXPECT_EQ(vhgl::ParticleListCount(ParticleOf(object, 0, 0)->block, vhgl::ParticleList::kBursts), 1u);
     CEffectObject* playing = vhgl::Instantiate(object, nullptr, pool_);
     ASSERT_NE(playing, nullptr);
     for (std::uint32_t c = 0; c < 2; ++c) {

@@ -1,0 +1,431 @@
+// The element table: the slots every kind shares, the drawing kinds 0-2 (their step, update and
+// cull) and the parameter kinds 10 and 11. The other kinds' own slots do nothing until they are
+// built, and the load check refuses them.
+#include "engine/effect/effect_element.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/effect/attach_frame.h"
+#include "engine/effect/attribute_program.h"
+#include "engine/effect/block_pool.h"
+#include "engine/effect/effect_draw_list.h"
+#include "engine/effect/element_kinds.h"
+#include "engine/effect/particle_effect.h"
+#include "engine/effect/particle_operator.h"
+#include "engine/effect/self_offset.h"
+#include "engine/effect/texture_frames.h"
+#include "engine/effect/volume_test.h"
+
+namespace vhgl {
+
+IEffectEngine::~IEffectEngine() = default;
+
+using E = S_EFFECT_ELEMENT;
+using P = std::uint8_t*;
+
+std::uint8_t* S_EFFECT_ELEMENT::Template() const { return FollowOffset<std::uint8_t>(particleTemplate); }
+
+std::uint32_t S_EFFECT_ELEMENT::RecordSize() const {
+    std::uint32_t size = 0;
+    std::memcpy(&size, Template(), sizeof size);
+    return size;
+}
+
+S_PARTICLE_BLOCK* S_EFFECT_ELEMENT::Owner() const { return FollowOffset<S_PARTICLE_BLOCK>(ownerBlock); }
+
+std::uint32_t S_EFFECT_ELEMENT::OperatorCount() const {
+    return IsSingleLayer() ? layer.operatorCount : group.operatorCount;
+}
+
+std::uint8_t* S_EFFECT_ELEMENT::Operator(std::uint32_t i) const {
+    const std::int32_t& tableField = IsSingleLayer() ? layer.operators : group.operators;
+    const std::int32_t* table = FollowOffset<const std::int32_t>(tableField);
+    return FollowOffset<std::uint8_t>(table[i]);
+}
+
+S_VOLUME_TEST* S_EFFECT_ELEMENT::VolumeTest() const {
+    return IsSingleLayer() ? FollowOffset<S_VOLUME_TEST>(layer.volumeTest) : FollowOffset<S_VOLUME_TEST>(group.volumeTest);
+}
+
+const CEffectContainer* S_EFFECT_ELEMENT::Container() const {
+    const S_PARTICLE_BLOCK* block = Owner();
+    return block != nullptr && block->effect != nullptr ? block->effect->owner : nullptr;
+}
+
+S_TEXTURE_FRAMES* S_EFFECT_ELEMENT::FrameAnimation() const {
+    return IsSingleLayer() ? FollowOffset<S_TEXTURE_FRAMES>(layer.frameAnimation) : nullptr;
+}
+
+namespace {
+
+using StepFn = void (*)(E*, P, float);
+
+constexpr float kLifetimeFactor = 1.0000119f;
+constexpr float kQuadKeyLimit = 0.9999881f;
+
+std::uint16_t Flags(const std::uint8_t* particle) { return reinterpret_cast<const S_PAGE_RECORD*>(particle)->state; }
+
+float LoadF(const std::uint8_t* at) {
+    float v = 0.0f;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// A frame value as an index: truncated toward zero, negative and huge values read as 0.
+std::uint32_t FrameIndexOf(float v) {
+    if (!(v >= 0.0f) || v >= 4294967296.0f) return 0;
+    return static_cast<std::uint32_t>(v);
+}
+
+// Where the drawing kinds keep their time fields and frame block.
+struct S_STEP_LAYOUT {
+    std::uint32_t age, lifetime, alpha, frameBlock;
+};
+constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60};
+constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90};
+constexpr std::uint32_t kDrawItem = 0x20;
+constexpr std::uint32_t kTextureRect = 0x40;
+
+template <const S_STEP_LAYOUT& kLayout>
+void StepLayerParticle(E* e, P particle, float dt) {
+    float age = LoadF(particle + kLayout.age) + dt;
+    std::memcpy(particle + kLayout.age, &age, sizeof age);
+    if ((e->layer.layerFlags & kLayerLifetimeKill) != 0 && age * kLifetimeFactor >= LoadF(particle + kLayout.lifetime)) {
+        KillParticle(e, particle);
+        return;
+    }
+    const std::uint32_t count = e->layer.operatorCount;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto* op = reinterpret_cast<S_PARTICLE_OPERATOR*>(e->Operator(i));
+        OperatorOps(op).apply(op, particle, particle, dt);
+    }
+    if (count > 0 && (e->layer.layerFlags & kLayerAlphaKill) != 0 && particle[kLayout.alpha] < 2) {
+        KillParticle(e, particle);
+        return;
+    }
+    // Motion controllers are refused at load until they exist.
+    if (const S_TEXTURE_FRAMES* frames = e->FrameAnimation()) {
+        auto* state = reinterpret_cast<S_FRAME_STATE*>(particle + kLayout.frameBlock);
+        const S_FRAME_MODE_OPS& ops = FrameModeOps(frames);
+        ops.stepFrame(frames, state);
+        ops.frameRect(frames, reinterpret_cast<S_FRAME_RECT*>(particle + kTextureRect), FrameIndexOf(state->current),
+                      state->age);
+    }
+    if (S_VOLUME_TEST* test = e->VolumeTest()) ApplyVolumeTest(test, e, particle);
+}
+
+void StepAllLayer(E* e, float dt, int frameFlag) {
+    if (S_VOLUME_TEST* test = e->VolumeTest(); test != nullptr && frameFlag != 0) {
+        StepVolumeTestFrame(test, e->Container(), dt);
+    }
+    const StepFn step = ElementFuncs(e).stepParticle;
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
+        if ((Flags(particle) & kParticleAlive) != 0) {
+            step(e, particle, dt);
+        } else {
+            KillParticle(e, page, particle);
+        }
+    });
+}
+
+// --- culling --------------------------------------------------------------------------------
+
+struct S_CLIP {
+    float c[4];
+};
+
+S_CLIP Clip(const float* p, const S_MATRIX& m) {
+    S_CLIP out{};
+    for (int j = 0; j < 4; ++j) out.c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + p[3] * m.m[3][j];
+    return out;
+}
+
+// The visibility test of one particle and its sort key; false when outside.
+using CullTest = bool (*)(const std::uint8_t* particle, const S_MATRIX& cull, float p00, float p11, float* key);
+
+bool InsideFlat(const S_CLIP& c, float ex, float ey, float* key) {
+    const float w = std::fabs(c.c[3]);
+    *key = w;
+    return -w < c.c[2] && c.c[2] < w && c.c[0] + ex > -w && c.c[0] - ex < w && c.c[1] + ey > -w && c.c[1] - ey < w;
+}
+
+bool CullBillboardTest(const std::uint8_t* particle, const S_MATRIX& cull, float p00, float p11, float* key) {
+    float p[4];
+    std::memcpy(p, particle + 0x50, sizeof p);
+    const float ex = std::fabs(LoadF(particle + 0x34) * p00 * 0.5f);
+    const float ey = std::fabs(LoadF(particle + 0x38) * p11 * 0.5f);
+    return InsideFlat(Clip(p, cull), ex, ey, key);
+}
+
+bool CullRotatedTest(const std::uint8_t* particle, const S_MATRIX& cull, float p00, float p11, float* key) {
+    float p[4];
+    std::memcpy(p, particle + 0x50, sizeof p);
+    const float s = LoadF(particle + 0x34) + LoadF(particle + 0x38);
+    return InsideFlat(Clip(p, cull), s * std::fabs(p00 * 0.5f), s * std::fabs(p11 * 0.5f), key);
+}
+
+bool CullQuadTest(const std::uint8_t* particle, const S_MATRIX& cull, float, float, float* key) {
+    float centre[4], u[4], v[4];
+    std::memcpy(centre, particle + 0x80, sizeof centre);
+    std::memcpy(u, particle + 0x50, sizeof u);
+    std::memcpy(v, particle + 0x60, sizeof v);
+    const float hu = LoadF(particle + 0x34) * 0.5f;
+    const float hv = LoadF(particle + 0x38) * 0.5f;
+    for (int i = 0; i < 4; ++i) {
+        u[i] *= hu;
+        v[i] *= hv;
+    }
+    const S_CLIP cu = Clip(u, cull);
+    const S_CLIP cv = Clip(v, cull);
+    float e[4];
+    for (int j = 0; j < 4; ++j) e[j] = std::fabs(cu.c[j]) + std::fabs(cv.c[j]);
+    const S_CLIP c = Clip(centre, cull);
+    const float w = std::fabs(c.c[3]) + e[3];
+    *key = w < kQuadKeyLimit ? w : kQuadKeyLimit;
+    return c.c[2] + e[2] > -std::fabs(c.c[3] - e[3]) && c.c[2] - e[2] < std::fabs(c.c[3]) + e[3] &&
+           c.c[0] + e[0] > -w && c.c[0] - e[0] < w && c.c[1] + e[1] > -w && c.c[1] - e[1] < w;
+}
+
+template <CullTest kTest>
+void CullLayer(E* e, IEffectEngine* displayList, S_EFFECT_CAMERA* camera) {
+    const S_MATRIX cull = camera->cull;
+    const float p00 = camera->projection.m[0][0];
+    const float p11 = camera->projection.m[1][1];
+    const bool killOutside = (e->layer.layerFlags & kLayerCullKill) != 0;
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
+        float key = 0.0f;
+        if (kTest(particle, cull, p00, p11, &key)) {
+            if ((Flags(particle) & kParticleDrawable) != 0) displayList->Register(particle + kDrawItem, key, 0);
+        } else if (killOutside) {
+            KillParticle(e, page, particle);
+        }
+    });
+}
+
+// --- binding --------------------------------------------------------------------------------
+
+void BindOperators(E* e) {
+    const std::uint32_t count = e->OperatorCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto* op = reinterpret_cast<S_PARTICLE_OPERATOR*>(e->Operator(i));
+        PrepareOperator(op);
+        OperatorOps(op).attachElement(op, e);
+    }
+}
+
+void BindLayer(E* e) {
+    ResetTextureFrames(e->FrameAnimation());
+    // Motion controllers are refused at load until they exist.
+    if (S_VOLUME_TEST* test = e->VolumeTest()) InitVolumeTest(test, e->Container());
+    // The attachment descriptor's reset and the hooks do nothing.
+    BindOperators(e);
+}
+
+// --- the shared slots -------------------------------------------------------------------------
+
+void DropOrphans(E* e) {
+    const std::int32_t offset = e->Attribute(kSlotFrameRef);
+    if (offset < 0) return;
+    WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, P particle) {
+        const S_ATTACH_FRAME* frame = nullptr;
+        std::memcpy(&frame, particle + offset, sizeof frame);
+        // A particle born outside any frame has no frame to outlive.
+        if (frame != nullptr && (frame->builder < 0 || frame->builder >= 2)) KillParticle(e, page, particle);
+    });
+}
+
+void NoReselect(E*) {}
+void RestartParticle(E* e, P particle) { RunRestartProgram(AttributeProgramOf(e), e, particle); }
+void MarkParticle(E*, P particle) { reinterpret_cast<S_PAGE_RECORD*>(particle)->state |= kParticleMarked; }
+
+bool IsAlive(E* e) {
+    for (S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
+        if (page->liveCount != 0) return true;
+    }
+    return false;
+}
+
+int FourVertices(E*) { return 4; }
+std::uint8_t* ColourAt30(E*, P record) { return record + 0x30; }
+
+std::uint8_t* VolumeTestOf(E* e) {
+    std::int32_t& field = e->IsSingleLayer() ? e->layer.volumeTest : e->group.volumeTest;
+    return reinterpret_cast<std::uint8_t*>(&field) + field;
+}
+
+std::int32_t* DescriptorField(E* e) {
+    if (e->IsSingleLayer()) return &e->layer.attachmentDescriptor;
+    if (e->kind == EK_GROUP || e->kind == EK_PATH_GROUP) {
+        return reinterpret_cast<std::int32_t*>(reinterpret_cast<std::uint8_t*>(e) + 0x238);
+    }
+    return nullptr;
+}
+
+std::uint8_t* AttachmentDescriptorOf(E* e) {
+    const std::int32_t* field = DescriptorField(e);
+    return field != nullptr ? FollowOffset<std::uint8_t>(*field) : nullptr;
+}
+
+int AttachmentDescriptorIndex(E* e) {
+    const std::uint8_t* descriptor = AttachmentDescriptorOf(e);
+    if (descriptor == nullptr) return -1;
+    std::int32_t index = 0;
+    std::memcpy(&index, descriptor + 4, sizeof index);
+    return index;
+}
+
+std::uint32_t PageCapacity(const E* e) {
+    const std::uint64_t n = std::uint64_t{e->pageRows} * e->pageColumns;
+    return n > 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(n);
+}
+
+bool CreatePool(E* e, IMemoryAllocator* allocator) {
+    if (e->pages != nullptr || PageCapacity(e) == 0 || (e->elementFlags & kElementNoPool) != 0) return true;
+    e->pages = CreatePage(allocator, e, PageCapacity(e));
+    return e->pages != nullptr;
+}
+
+void DestroyPool(E* e, IMemoryAllocator*) {
+    FreePageChain(e->pages);
+    e->pages = nullptr;
+    e->pageCursor = nullptr;
+}
+
+void NoDrawCallback(E*, void*) {}
+void UpdateVolumeTestFrame(E* e, float dt) {
+    if (S_VOLUME_TEST* test = e->VolumeTest()) StepVolumeTestFrame(test, e->Container(), dt);
+}
+void NoMeshes(E*, CEffectMeshContainer*) {}
+
+void ClearRuntime(E* e) {
+    e->poolManager = nullptr;
+    e->pages = nullptr;
+    e->pageCursor = nullptr;
+    e->restartCounter = 0;
+    std::memset(e->runtime1B8, 0, sizeof e->runtime1B8);
+    std::memset(e->runtime1E0, 0, sizeof e->runtime1E0);
+}
+
+void SetAttachmentHost(E* e, IAttachmentHost* host) {
+    DetachAll(e, true);
+    if (host != nullptr) host->AddRef();
+    if (e->attachmentHost != nullptr) (void)e->attachmentHost->Release();
+    e->attachmentHost = host;
+    if (host != nullptr && AttachmentDescriptorOf(e) != nullptr) {
+        CPointerTable* table = PeekRegistrationTable();
+        e->registrySlot = table != nullptr ? RegisterPointer(table, e) : -1;
+    }
+}
+
+bool HasAttachments(E* e) { return e->attachmentHost != nullptr && AttachmentDescriptorOf(e) != nullptr; }
+void SetAttachmentVolume(E* e, std::uint32_t value) { e->attachmentVolume = value; }
+void SetAttachmentPitch(E* e, std::uint32_t value) { e->attachmentPitch = value; }
+bool NoQuery(E*, std::uintptr_t) { return false; }
+void Unused27(E*, std::uintptr_t) {}
+void Unused28(E*, std::uintptr_t, std::uintptr_t) {}
+
+// --- what a kind slot does before its kind exists ----------------------------------------------
+
+void NoStep(E*, P, float) {}
+int NoMessage(E*, std::uint32_t, EffectArgument, int) { return 0; }
+void NoBind(E*) {}
+void NoStepAll(E*, float, int) {}
+void NoCull(E*, IEffectEngine*, S_EFFECT_CAMERA*) {}
+void NoDrop(E*) {}
+void NoParticle(E*, P) {}
+bool NotAlive(E*) { return false; }
+int NoVertices(E*) { return 0; }
+std::uint8_t* NoColour(E*, P) { return nullptr; }
+std::uint8_t* NoBlock(E*) { return nullptr; }
+int NoIndex(E*) { return -1; }
+bool NoPoolNeeded(E*, IMemoryAllocator*) { return true; }
+void NoDestroy(E*, IMemoryAllocator*) {}
+void NoVolumeFrame(E*, float) {}
+void NoClear(E*) {}
+void NoHost(E*, IAttachmentHost*) {}
+bool NoAttachments(E*) { return false; }
+void NoValue(E*, std::uint32_t) {}
+
+constexpr S_ELEMENT_FUNCS kSharedRow = {
+    NoStep, NoMessage, NoBind, NoStepAll, NoCull, DropOrphans, NoReselect, RestartParticle, MarkParticle, IsAlive,
+    NoVertices, NoColour, VolumeTestOf, AttachmentDescriptorOf, AttachmentDescriptorIndex, CreatePool, DestroyPool,
+    NoDrawCallback, UpdateVolumeTestFrame, NoMeshes, ClearRuntime, SetAttachmentHost, HasAttachments,
+    SetAttachmentVolume, SetAttachmentPitch, NoQuery, NoQuery, Unused27, Unused28,
+};
+
+// A kind whose own slots are not built yet: those do nothing, the shared ones stay.
+constexpr S_ELEMENT_FUNCS UnbuiltRow(std::uint32_t ownSlots) {
+    S_ELEMENT_FUNCS r = kSharedRow;
+    const auto own = [ownSlots](int slot) { return (ownSlots >> slot & 1) != 0; };
+    if (own(5)) r.dropOrphans = NoDrop;
+    if (own(6)) r.reselectMotionController = NoReselect;
+    if (own(7)) r.restartParticle = NoParticle;
+    if (own(8)) r.markParticle = NoParticle;
+    if (own(9)) r.isAlive = NotAlive;
+    if (own(12)) r.getVolumeTest = NoBlock;
+    if (own(13)) r.getAttachmentDescriptor = NoBlock;
+    if (own(14)) r.getAttachmentDescriptorIndex = NoIndex;
+    if (own(15)) r.createPool = NoPoolNeeded;
+    if (own(16)) r.destroyPool = NoDestroy;
+    if (own(18)) r.updateVolumeTestFrame = NoVolumeFrame;
+    if (own(20)) r.clearRuntime = NoClear;
+    if (own(21)) r.setAttachmentHost = NoHost;
+    if (own(22)) r.hasAttachments = NoAttachments;
+    if (own(23)) r.setAttachmentVolume = NoValue;
+    if (own(24)) r.setAttachmentPitch = NoValue;
+    return r;
+}
+
+constexpr std::uint32_t Slots(std::initializer_list<int> slots) {
+    std::uint32_t bits = 0;
+    for (int s : slots) bits |= 1u << s;
+    return bits;
+}
+
+template <const S_STEP_LAYOUT& kLayout, CullTest kTest>
+constexpr S_ELEMENT_FUNCS DrawingRow() {
+    S_ELEMENT_FUNCS r = kSharedRow;
+    r.stepParticle = StepLayerParticle<kLayout>;
+    r.handleElementMessage = HandleLayerMessage;
+    r.bindElement = BindLayer;
+    r.stepAll = StepAllLayer;
+    r.cullAndSubmit = CullLayer<kTest>;
+    r.verticesPerParticle = FourVertices;
+    r.getBaseColour = ColourAt30;
+    return r;
+}
+
+// Kinds 10 and 11 hold no particles: slots 0, 3-6, 10-15 and 17-19 empty (15 answers true).
+constexpr S_ELEMENT_FUNCS ParameterRow() {
+    S_ELEMENT_FUNCS r = kSharedRow;
+    r.handleElementMessage = HandleParameterMessage;
+    r.bindElement = BindOperators;
+    r.dropOrphans = NoDrop;
+    r.getVolumeTest = NoBlock;
+    r.getAttachmentDescriptor = NoBlock;
+    r.getAttachmentDescriptorIndex = NoIndex;
+    r.createPool = NoPoolNeeded;
+    r.updateVolumeTestFrame = NoVolumeFrame;
+    return r;
+}
+
+}  // namespace
+
+constexpr S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount] = {
+    DrawingRow<kBillboardLayout, CullBillboardTest>(),
+    DrawingRow<kBillboardLayout, CullRotatedTest>(),
+    DrawingRow<kQuadLayout, CullQuadTest>(),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 19, 20})),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
+    UnbuiltRow(Slots({0, 1, 2, 3, 4, 17})),
+    ParameterRow(),
+    ParameterRow(),
+};
+
+}  // namespace vhgl

@@ -1,0 +1,289 @@
+// The load check of elements and their operators: everything the element code reads or writes
+// through offsets of the file lies inside the block or inside the particle record.
+#include <cstring>
+
+#include "engine/effect/attribute_program.h"
+#include "engine/effect/effect_element.h"
+#include "engine/effect/effect_expression.h"
+#include "engine/effect/particle_operator.h"
+#include "engine/effect/texture_frames.h"
+#include "engine/effect/value_animator.h"
+#include "engine/effect/volume_test.h"
+
+namespace vhgl {
+
+namespace {
+
+constexpr int kMaxOperatorNesting = 16;
+constexpr std::uint32_t kMaxPageCapacity = 0xFFFF;
+
+std::uint32_t ReadU32(const std::uint8_t* at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+std::int32_t ReadI32(const std::uint8_t* at) {
+    std::int32_t v = 0;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// A field of `width` bytes at `offset` inside a record of `bytes`, aligned to `align`.
+bool Inside(std::int64_t offset, std::int64_t width, std::int64_t bytes, std::int64_t align = 4) {
+    return offset >= 0 && offset + width <= bytes && offset % align == 0;
+}
+
+bool Overlaps(std::int64_t a, std::int64_t aWidth, std::int64_t b, std::int64_t bWidth) {
+    return a < b + bWidth && b < a + aWidth;
+}
+
+enum class Shape { kAnimator, kAnimatorOverLife, kScaled, kScaledOverLife, kScalar, kPulses, kScaledPulses,
+                   kByteWrapper, kAngleWrapper, kLooping, kLoopingOverLife, kRelative, kRelativeOverLife,
+                   kLoopingPulses, kScaledLoopingPulses, kVector, kMatrix, kMatrixRate, kMoveWrapper, kSubRecord,
+                   kVectorFlow, kFadedAlpha, kLinked };
+
+constexpr Shape kShapes[kOperatorKindCount] = {
+    Shape::kAnimator,     Shape::kAnimatorOverLife, Shape::kScaled,         Shape::kScaledOverLife,
+    Shape::kScalar,       Shape::kPulses,           Shape::kScalar,         Shape::kByteWrapper,
+    Shape::kByteWrapper,  Shape::kLooping,          Shape::kLoopingOverLife, Shape::kRelative,
+    Shape::kRelativeOverLife, Shape::kAngleWrapper, Shape::kScaledPulses,   Shape::kLoopingPulses,
+    Shape::kScaledLoopingPulses, Shape::kVector,    Shape::kVector,         Shape::kMatrix,
+    Shape::kMatrixRate,   Shape::kMoveWrapper,      Shape::kMoveWrapper,    Shape::kMoveWrapper,
+    Shape::kSubRecord,    Shape::kSubRecord,        Shape::kVectorFlow,     Shape::kFadedAlpha,
+    Shape::kLinked,
+};
+
+bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPERATOR_SCOPE& scope, int depth);
+
+bool CheckNested(const std::uint8_t* op, std::size_t size, const S_OPERATOR_SCOPE& scope, int depth,
+                 bool valueRead) {
+    if (size < 32) return false;
+    const std::uint8_t* nested = op + 16;
+    if (!CheckOperatorAt(nested, size - 16, scope, depth + 1)) return false;
+    // The wrappers that read the nested operator's value read it as a float of the record.
+    return !valueRead || Inside(ReadI32(nested + 8), 4, scope.destBytes);
+}
+
+bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPERATOR_SCOPE& scope, int depth) {
+    if (depth > kMaxOperatorNesting || available < 16) return false;
+    const std::uint32_t size = ReadU32(op);
+    const std::uint32_t kind = ReadU32(op + 4);
+    if (size < 16 || size > available || size % 4 != 0 || kind >= kOperatorKindCount) return false;
+    const std::int64_t dest = ReadI32(op + 8);
+    const std::int64_t d = scope.destBytes;
+    const Shape shape = kShapes[kind];
+    // The bytes the operator writes lie inside the destination and off the guarded reference.
+    const auto writes = [&](std::int64_t width, std::int64_t align) {
+        return Inside(dest, width, d, align) &&
+               (scope.guardedOffset < 0 || !Overlaps(dest, width, scope.guardedOffset, 8));
+    };
+    const bool wrapper = shape == Shape::kByteWrapper || shape == Shape::kAngleWrapper ||
+                         shape == Shape::kMoveWrapper || shape == Shape::kSubRecord || shape == Shape::kLinked;
+    if ((shape == Shape::kSubRecord || shape == Shape::kLinked) && !scope.links) return false;
+    if (wrapper) {
+        switch (shape) {
+            case Shape::kByteWrapper:
+                return writes(1, 1) && CheckNested(op, size, scope, depth, true);
+            case Shape::kAngleWrapper:
+                return CheckNested(op, size, scope, depth, true);
+            case Shape::kMoveWrapper:
+                return writes(64, 4) && CheckNested(op, size, scope, depth, true);
+            case Shape::kSubRecord:
+                // The sub-record is found at run time; its operator is held to the record's bounds.
+                return Inside(dest, 4, d) && CheckNested(op, size, scope, depth, false);
+            default:
+                return Inside(dest, 8, d, 8) && CheckNested(op, size, scope, depth, false);
+        }
+    }
+    if (size < 32) return false;
+    const std::int64_t source = ReadI32(op + 16);
+    const std::int64_t life = ReadI32(op + 20);
+    const std::int64_t extra = ReadI32(op + 24);
+    const bool time = Inside(source, 4, scope.sourceBytes);
+    const auto animator = [&] {
+        if (size < 32 + sizeof(S_VALUE_ANIMATOR)) return false;
+        return op[32 + 4] < kValueAnimatorKinds;
+    };
+    const auto pulses = [&] {
+        const std::uint64_t count = ReadU32(op + 28);
+        return 32 + 8 * count <= size;
+    };
+    const auto expression = [&](ExprType type) {
+        return CheckExpression(type, op, op + size, op + 28, nullptr, scope.sourceBytes);
+    };
+    const bool value = writes(4, 4);
+    switch (shape) {
+        case Shape::kAnimator:
+        case Shape::kLooping:
+            return value && time && animator();
+        case Shape::kAnimatorOverLife:
+        case Shape::kLoopingOverLife:
+            return value && time && Inside(life, 4, d) && animator();
+        case Shape::kScaled:
+        case Shape::kRelative:
+            return value && time && Inside(extra, 4, d) && animator();
+        case Shape::kScaledOverLife:
+        case Shape::kRelativeOverLife:
+            return value && time && Inside(life, 4, d) && Inside(extra, 4, d) && animator();
+        case Shape::kScalar:
+            return value && expression(ExprType::kScalar);
+        case Shape::kPulses:
+        case Shape::kLoopingPulses:
+            return value && time && pulses();
+        case Shape::kScaledPulses:
+        case Shape::kScaledLoopingPulses:
+            return value && time && Inside(life, 4, d) && pulses();
+        case Shape::kVector:
+            return writes(16, 4) && expression(ExprType::kVector);
+        case Shape::kMatrix:
+        case Shape::kMatrixRate:
+            return writes(64, 4) && expression(ExprType::kMatrix);
+        case Shape::kVectorFlow:
+            return writes(16, 4) && expression(ExprType::kMatrix);
+        case Shape::kFadedAlpha:
+            return writes(1, 1) && Inside(scope.alphaOffset, 4, d);
+        default:
+            return false;
+    }
+}
+
+// The table of `count` self-relative offsets at `field`, each item 8-aligned inside the block.
+bool TableInside(const std::uint8_t* block, std::uint32_t size, std::int64_t field, std::uint32_t count,
+                 std::int64_t* table) {
+    if (count == 0) return true;
+    *table = field + ReadI32(block + field);
+    return *table >= 0 && *table % 4 == 0 && *table + 4 * std::int64_t{count} <= size;
+}
+
+// The slots whose fields are wider than a float: matrices and vectors.
+std::int64_t AttributeWidth(int slot) {
+    switch (slot) {
+        case 5: case 7: case 8: case 12: case 13: case 18: case 19:
+            return 64;
+        case 6: case 9: case 10: case 11: case 14: case 15: case 16: case 17:
+        case 20: case 21: case 22: case 23: case 24: case 25: case 26:
+            return 16;
+        case kSlotFrameRef:
+            return 8;
+        default:
+            return 4;
+    }
+}
+
+// The smallest template of each kind the element code reads.
+std::uint32_t TemplateNeeds(std::uint32_t kind) {
+    switch (kind) {
+        case EK_BILLBOARD:
+        case EK_ROTATED_BILLBOARD:
+            return 0x70;
+        case EK_ORIENTED_QUAD:
+            return 0xA0;
+        case EK_PARAMETER_A:
+            return 0x4C;
+        default:
+            return 0x64;
+    }
+}
+
+}  // namespace
+
+bool CheckOperator(const std::uint8_t* op, std::size_t available, const S_OPERATOR_SCOPE& scope) {
+    return CheckOperatorAt(op, available, scope, 0);
+}
+
+bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+    const std::uint8_t* e = block + item;
+    const std::uint32_t elementSize = ReadU32(e);
+    const std::uint32_t kind = ReadU32(e + 4);
+    const bool drawing = kind <= EK_ORIENTED_QUAD;
+    const bool parameter = kind == EK_PARAMETER_A || kind == EK_PARAMETER_B;
+    if (!drawing && !parameter) return false;
+    if (elementSize < (drawing ? kLayerElementSize : kParameterElementSize)) return false;
+    // The run-time words must come zero from the file.
+    for (std::uint32_t at = 0x158; at < 0x200 && at < elementSize; at += 4) {
+        if (ReadU32(e + at) != 0 && at != 0x158) return false;
+    }
+    // The owner is the block itself.
+    if (std::int64_t{item} + 0x18 + ReadI32(e + 0x18) != 0) return false;
+    // The template and the record size.
+    const std::int64_t tmpl = std::int64_t{item} + 0x14 + ReadI32(e + 0x14);
+    if (ReadI32(e + 0x14) == 0 || tmpl < 0 || tmpl % 8 != 0 || tmpl + 4 > size) return false;
+    const std::uint32_t recordSize = ReadU32(block + tmpl);
+    if (recordSize < TemplateNeeds(kind) || recordSize % 8 != 0 || tmpl + recordSize > size) return false;
+    // Pages.
+    const std::uint32_t rows = ReadU32(e + 0x0C);
+    const std::uint32_t columns = ReadU32(e + 0x10);
+    if (rows > kMaxPageCapacity || columns > kMaxPageCapacity || std::uint64_t{rows} * columns > kMaxPageCapacity) {
+        return false;
+    }
+    if (std::uint64_t{rows} * columns * recordSize + 64 > (1u << 30)) return false;
+    // The attribute program: its count and entries inside the block.
+    if (const std::int32_t program = ReadI32(e + 0x1C); program != 0) {
+        const std::int64_t at = std::int64_t{item} + 0x1C + program;
+        if (at < 0 || at % 4 != 0 || at + 4 > size || at + 4 + 4 * std::int64_t{ReadU32(block + at)} > size) return false;
+    }
+    // Attribute offsets inside the record or -1. The particle's reference to its birth frame is a
+    // pointer the kill follows: no other field lies on it and the template holds none.
+    const std::int32_t frameRef = ReadI32(e + 0x20 + 4 * kSlotFrameRef);
+    if (frameRef >= 0 && frameRef < static_cast<std::int32_t>(kParticleHead)) return false;  // the pool's bytes
+    for (int slot = 0; slot < kAttributeSlotCount; ++slot) {
+        const std::int32_t offset = ReadI32(e + 0x20 + 4 * slot);
+        if (offset == -1) continue;
+        const std::int64_t width = AttributeWidth(slot);
+        if (!Inside(offset, width, recordSize, width == 8 ? 8 : 4)) return false;
+        if (slot != kSlotFrameRef && frameRef >= 0 && Overlaps(offset, width, frameRef, 8)) return false;
+    }
+    if (frameRef >= 0) {
+        for (int i = 0; i < 8; ++i) {
+            if (block[tmpl + frameRef + i] != 0) return false;
+        }
+    }
+    // The program's entries, against the fields they write.
+    if (const std::int32_t program = ReadI32(e + 0x1C); program != 0) {
+        const std::int64_t at = std::int64_t{item} + 0x1C + program;
+        std::int32_t offsets[kAttributeSlotCount];
+        std::memcpy(offsets, e + 0x20, sizeof offsets);
+        if (!CheckAttributeProgram(block + at + 4, ReadU32(block + at), offsets, recordSize)) return false;
+    }
+    // The tail.
+    const std::int64_t tail = std::int64_t{item} + 0x200;
+    std::uint32_t operatorCount = 0;
+    std::int64_t operatorField = 0;
+    if (drawing) {
+        const std::int32_t frames = ReadI32(e + 0x200);
+        if (frames != 0) {
+            const std::int64_t at = tail + frames;
+            if (at < 0 || at % 4 != 0 || at >= size || !CheckTextureFrames(block + at, size - at)) return false;
+        }
+        // Motion controllers and attachment descriptors come with their own parts.
+        if (ReadI32(e + 0x204) != 0 || ReadI32(e + 0x220) != 0) return false;
+        if (const std::int32_t test = ReadI32(e + 0x21C); test != 0) {
+            const std::int64_t at = tail + 0x1C + test;
+            // The test reads the particle's position.
+            if (at < 0 || at % 8 != 0 || at >= size || !CheckVolumeTest(block + at, size - at) ||
+                ReadI32(e + 0x20 + 4 * kSlotAttachmentPosition) < 0) {
+                return false;
+            }
+        }
+        std::int64_t hooks = 0;
+        if (!TableInside(block, size, tail + 0x18, ReadU32(e + 0x214), &hooks)) return false;
+        operatorCount = ReadU32(e + 0x208);
+        operatorField = tail + 0x0C;
+    } else {
+        if (ReadI32(e + 0x200) != 0) return false;
+        operatorCount = ReadU32(e + 0x204);
+        operatorField = tail + 0x08;
+    }
+    std::int64_t table = 0;
+    if (!TableInside(block, size, operatorField, operatorCount, &table)) return false;
+    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false, frameRef};
+    for (std::uint32_t i = 0; i < operatorCount; ++i) {
+        const std::int64_t entry = table + 4 * std::int64_t{i};
+        const std::int64_t op = entry + ReadI32(block + entry);
+        if (op < 0 || op % 8 != 0 || op + 16 > size) return false;
+        if (!CheckOperator(block + op, size - op, scope)) return false;
+    }
+    return true;
+}
+
+}  // namespace vhgl

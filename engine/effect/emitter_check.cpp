@@ -1,0 +1,118 @@
+// The load check of a burst emitter: its parameter records and shapes sound and inside the bytes
+// the emitter owns, its target one of the block's elements.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/effect/continuous_emitter.h"
+#include "engine/effect/effect_expression.h"
+#include "engine/effect/emitter_shape.h"
+#include "engine/effect/particle_effect.h"
+#include "engine/effect/particle_emitter.h"
+
+namespace vhgl {
+
+namespace {
+
+std::uint32_t Word(const std::uint8_t* at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+std::int64_t Offset(const std::uint8_t* at) { return static_cast<std::int32_t>(Word(at)); }
+
+// Every item start of one list, by block offset (the layout has been checked).
+template <typename Visit>
+void ForEachItem(const std::uint8_t* block, int list, Visit visit) {
+    const std::uint32_t count = Word(block + 8 + 4 * list);
+    const std::int64_t table = 24 + 4 * list + Offset(block + 24 + 4 * list);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::int64_t entry = table + 4 * std::int64_t{i};
+        visit(entry + Offset(block + entry), table);
+    }
+}
+
+// The bytes an emitter owns: from its start to the next table or item, and no sized item that
+// starts before it may reach into them. Zero when one does.
+std::int64_t RegionEnd(const std::uint8_t* block, std::uint32_t size, std::int64_t item) {
+    std::int64_t end = size;
+    bool covered = false;
+    for (int list = 0; list < 4; ++list) {
+        const bool sized = list == static_cast<int>(ParticleList::kElements) ||
+                           list == static_cast<int>(ParticleList::kFields);
+        ForEachItem(block, list, [&](std::int64_t at, std::int64_t table) {
+            if (table > item) end = std::min(end, table);
+            if (at > item) end = std::min(end, at);
+            if (sized && at < item && at + Word(block + at) > item) covered = true;
+        });
+    }
+    return covered ? 0 : end;
+}
+
+struct Region {
+    const std::uint8_t* block;
+    std::int64_t begin;  // past the emitter's own record
+    std::int64_t end;
+};
+
+// Where a record word of the emitter leads, or -1 outside the region.
+std::int64_t Target(const Region& r, std::int64_t item, std::size_t field) {
+    const std::int64_t word = item + static_cast<std::int64_t>(field);
+    const std::int64_t at = word + Offset(r.block + word);
+    return at >= r.begin && at < r.end ? at : -1;
+}
+
+bool CheckParameter(const Region& r, std::int64_t item, std::size_t field, ExprType type, bool required,
+                    std::int64_t contextBytes) {
+    if (Word(r.block + item + static_cast<std::int64_t>(field)) == 0) return !required;
+    const std::int64_t at = Target(r, item, field);
+    if (at < 0 || at % 4 != 0 || r.end - at < kParameterRecordHead) return false;
+    return CheckExpression(type, r.block + r.begin, r.block + r.end, r.block + at + kParameterRecordHead, nullptr,
+                           contextBytes);
+}
+
+bool CheckShape(const Region& r, std::int64_t item, std::size_t field) {
+    if (Word(r.block + item + static_cast<std::int64_t>(field)) == 0) return true;
+    const std::int64_t at = Target(r, item, field);
+    return at >= 0 && at % 8 == 0 && CheckEmitterShape(r.block + at, static_cast<std::size_t>(r.end - at));
+}
+
+}  // namespace
+
+bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+    using E = S_PARTICLE_EMITTER;
+    const std::int64_t start = item;
+    const std::int64_t end = RegionEnd(block, size, start);
+    if (end - start < static_cast<std::int64_t>(sizeof(E))) return false;
+    const std::uint8_t* e = block + start;
+    // The run-time words: no burst running, no pattern resource (one is bound at run time).
+    std::uint64_t context = 0;
+    std::memcpy(&context, e + offsetof(E, context), sizeof context);
+    if (context != 0 || Word(e + offsetof(E, patternSource)) != 0) return false;
+    // The target, when there is one, is an element of this block.
+    if (Word(e + offsetof(E, target)) != 0) {
+        const std::int64_t target = start + static_cast<std::int64_t>(offsetof(E, target)) + Offset(e + offsetof(E, target));
+        bool found = false;
+        ForEachItem(block, static_cast<int>(ParticleList::kElements),
+                    [&](std::int64_t at, std::int64_t) { found = found || at == target; });
+        if (!found) return false;
+    }
+    const Region r{block, start + static_cast<std::int64_t>(sizeof(E)), end};
+    // Scalars read the burst's context (a continuous emitter's record at the least); the
+    // placement reads the emitter itself.
+    constexpr std::int64_t kContextBytes = sizeof(S_CONTINUOUS_EMITTER);
+    if (!CheckParameter(r, start, offsetof(E, count), ExprType::kScalar, true, kContextBytes)) return false;
+    if (!CheckParameter(r, start, offsetof(E, placement), ExprType::kMatrix, false, sizeof(E))) return false;
+    for (const std::size_t field : {offsetof(E, direction), offsetof(E, axis), offsetof(E, offset)}) {
+        if (!CheckShape(r, start, field)) return false;
+    }
+    for (const std::size_t field : {offsetof(E, angle), offsetof(E, offsetScale)}) {
+        if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes)) return false;
+    }
+    for (std::size_t field = offsetof(E, paramA); field < offsetof(E, patternSource); field += 4) {
+        if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes)) return false;
+    }
+    return true;
+}
+
+}  // namespace vhgl

@@ -1,0 +1,329 @@
+// Attribute programs: the colour conversions, the partner table, the birth and restart orders of
+// the kinds that exist, frames taken at birth, and the load check of programs.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/effect/attach_frame.h"
+#include "engine/effect/attribute_program.h"
+#include "engine/effect/continuous_emitter.h"
+#include "engine/effect/emitter_shape.h"
+#include "engine/effect/particle_emitter.h"
+#include "engine/effect/particle_initialisers.h"
+#include "engine/effect/texture_frames.h"
+#include "engine/system/matrix.h"
+#include "tests/engine/effect/element_fixture.h"
+#include "tools/databuild/fx_expression.h"
+
+namespace {
+
+using vhgl::S_MATRIX;
+
+TEST(AttributeProgram, ColourBytesAndChannelFloatsConvertBothWays) {
+    const struct {
+        std::uint8_t byte;
+        float value;
+    } toFloat[] = {{0, 0.0f}, {1, 17.0f / 4096}, {128, 2057.0f / 4096}, {255, 1.0f}};
+    for (const auto& c : toFloat) EXPECT_EQ(vhgl::ColourByteToFloat(c.byte), c.value) << int{c.byte};
+    const struct {
+        float value;
+        std::uint8_t byte;
+    } toByte[] = {{2057.0f / 4096, 128}, {1.0f, 255}, {1.2f, 255}, {-0.1f, 0}, {0.001f, 0},
+                  {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 255}};
+    for (const auto& c : toByte) EXPECT_EQ(vhgl::ColourFloatToByte(c.value), c.byte) << c.value;
+}
+
+TEST(AttributeProgram, PartnersPairBothWaysAndSomeOnlyOneWay) {
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{7, 19}, {9, 20}, {17, 26}, {28, 43}, {41, 56},
+                                                               {63, 68}, {67, 72}}) {
+        EXPECT_EQ(vhgl::PartnerField(a), b);
+        EXPECT_EQ(vhgl::PartnerField(b), a);
+    }
+    EXPECT_EQ(vhgl::PartnerField(8), 7);
+    EXPECT_EQ(vhgl::PartnerField(13), 12);
+    EXPECT_EQ(vhgl::PartnerField(61), 48);
+    EXPECT_EQ(vhgl::PartnerField(62), 49);
+    for (const int none : {0, 6, 12, 18, 27, 42, 57, 60, 73, 75, 76, -1}) EXPECT_EQ(vhgl::PartnerField(none), -1) << none;
+}
+
+// A billboard of 0x180-byte particles with the program's fields.
+class ProgramTest : public zorel::test::ElementTest {
+protected:
+    static constexpr std::int32_t kRed = 0x80, kA = 0x84, kOne = 0x88, kB = 0x8C, kRotation = 0x90,
+                                  kSecond = 0xD0, kInverse = 0x110, kFrame = 0x158, kPosition = 0x160,
+                                  kVelocity = 0x170, kLocal = 0x180, kOffset = 0x190, kPlacement = 0x1A0;
+    static databuild::ElementItem Item(std::vector<std::pair<std::int16_t, std::int16_t>> program) {
+        databuild::ElementItem item = zorel::test::Billboard();
+        item.particleTemplate = zorel::test::ParticleTemplate(0x200);
+        item.attributes[6] = kPosition;
+        item.attributes[10] = kVelocity;
+        item.attributes[9] = kLocal;
+        item.attributes[11] = kOffset;
+        item.attributes[12] = kPlacement;
+        item.attributes[27] = kFrame;
+        item.attributes[1] = 0x30;
+        item.attributes[36] = kRed;
+        item.attributes[28] = kA;
+        item.attributes[41] = kOne;
+        item.attributes[4] = kB;
+        item.attributes[7] = kRotation;
+        item.attributes[19] = kSecond;
+        item.attributes[8] = kInverse;
+        item.attributes[43] = 0x40;
+        item.program = std::move(program);
+        return item;
+    }
+    // An emitter whose parameters A and B are constants, in a buffer of its own.
+    vhgl::S_PARTICLE_EMITTER* Emitter() {
+        buffer_.assign(4096, 0);
+        auto* e = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer_.data());
+        std::size_t used = sizeof(vhgl::S_PARTICLE_EMITTER);
+        for (const auto& [word, text] :
+             {std::pair{&e->paramA, "lit 4.5"}, std::pair{&e->paramB, "lit -2.0"}, std::pair{&e->colour[0], "lit 2.0"},
+              std::pair{&e->colour[1], "lit 0.5"}, std::pair{&e->colour[2], "lit -1.0"},
+              std::pair{&e->colour[3], "lit 1.0"}}) {
+            std::vector<std::uint32_t> record;
+            std::string error;
+            EXPECT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, text, &record, &error));
+            std::memcpy(buffer_.data() + used, record.data(), 4 * record.size());
+            *word = static_cast<std::int32_t>(buffer_.data() + used - reinterpret_cast<std::uint8_t*>(word));
+            used += 4 * record.size();
+        }
+        return e;
+    }
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(4096);
+};
+
+TEST_F(ProgramTest, BirthRunsInListOrderAndRestartInReverse) {
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({{10, 0}, {5, 1}, {5, 0}, {5, 5}, {13, 19}, {13, 7}, {12, 8}}));
+    ASSERT_NE(e, nullptr);
+    S_MATRIX turn = vhgl::MatrixRotationAxis({0.0f, 0.0f, 1.0f}, 0.5f);
+    turn.m[3][0] = 3.0f;
+    turn.m[3][1] = -1.0f;
+    std::memcpy(e->Template() + kRotation, &turn, sizeof turn);
+    std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<float>(p, kRed), vhgl::ColourByteToFloat(0x80)) << "the red byte of 0xC8804020";
+    EXPECT_EQ(Get<float>(p, kA), 4.5f);
+    EXPECT_EQ(Get<float>(p, kB), -2.0f);
+    EXPECT_EQ(Get<float>(p, kOne), 1.0f);
+    EXPECT_EQ(std::memcmp(p + kRotation, &turn, sizeof turn), 0);
+    EXPECT_EQ(std::memcmp(p + kSecond, &turn, sizeof turn), 0);
+    const S_MATRIX inverse = Get<S_MATRIX>(p, kInverse);
+    const S_MATRIX product = vhgl::MatrixMultiply(turn, inverse);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product.m[i / 4][i % 4], i % 5 == 0 ? 1.0f : 0.0f, 1e-6f) << i;
+
+    // The restart runs (12, 8), (13, 7), (13, 19), ...: field 7 takes 19's value first.
+    const S_MATRIX other = vhgl::MatrixRotationAxis({1.0f, 0.0f, 0.0f}, 1.0f);
+    Set(p, kSecond, other);
+    Set(p, kRed, 1.2f);
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(std::memcmp(p + kRotation, &other, sizeof other), 0);
+    EXPECT_EQ(std::memcmp(p + kSecond, &other, sizeof other), 0);
+    EXPECT_EQ(p[0x30 + 2], 255) << "the red float written back";
+    EXPECT_EQ(Get<float>(p, kA), 4.5f) << "a scalar entry has no restart";
+    vhgl::KillParticle(e, p);
+}
+
+TEST_F(ProgramTest, AnEmptyProgramLeavesTheTemplatesValues) {
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({}));
+    ASSERT_NE(e, nullptr);
+    Set(e->Template(), kA, 7.0f);
+    std::uint8_t* p = vhgl::SpawnParticle(e, nullptr, nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<float>(p, kA), 7.0f);
+    EXPECT_EQ(std::memcmp(p + 0x20, e->Template() + 0x20, 0x34 - 0x20), 0);
+}
+
+TEST_F(ProgramTest, ParticlesBornInAFrameHoldItUntilTheyDie) {
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({{4, 0}}));
+    ASSERT_NE(e, nullptr);
+    // Mapped like the arena, so that a record word reaches the element.
+    constexpr std::size_t kBytes = 1u << 20;
+    const std::unique_ptr<std::uint8_t, void (*)(void*)> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(64, kBytes)),
+                                                                 std::free);
+    std::memset(buffer.get(), 0, kBytes);
+    auto* emitter = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer.get());
+    std::vector<std::uint32_t> record;
+    std::string error;
+    ASSERT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, "lit 3.0", &record, &error));
+    std::memcpy(buffer.get() + 256, record.data(), 4 * record.size());
+    emitter->count = 256 - 36;
+    const std::ptrdiff_t reach = reinterpret_cast<std::uint8_t*>(e) - reinterpret_cast<std::uint8_t*>(&emitter->target);
+    if (std::llabs(reach) >= (1ll << 31)) GTEST_SKIP() << "the element lies out of a record word's reach";
+    emitter->target = static_cast<std::int32_t>(reach);
+    vhgl::S_CONTINUOUS_EMITTER context{};
+    vhgl::InitEmitterContext(&context);
+    const S_MATRIX at = vhgl::MatrixIdentity();
+    vhgl::EmitAtFrame(emitter, at, vhgl::S_VECTOR4{0, 0, 0, 1}, &context);
+    EXPECT_EQ(context.frame.refCount, 3u);
+    // A burst asked for by message has a context of its own for the call: its particles are
+    // born in no frame.
+    const float point[4] = {0, 0, 0, 1};
+    const vhgl::S_EMIT_REQUEST request{1, 1 | 4, {}, point, point};
+    vhgl::EmitFromMessage(emitter, request);
+    EXPECT_EQ(Live(e), 6);
+    vhgl::RestartElement(e);
+    EXPECT_EQ(context.frame.refCount, 3u) << "a restart drops no frames";
+}
+
+TEST(ParticleInitialisers, MeshChoicesPickByWeightAndBucket) {
+    const float w[3] = {0.2f, 0.3f, 0.5f};
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 3, 0.6f), 1);  // 0.5 is not above 0.6; 0.3 is above 0.1
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 3, 0.1f), 2);
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 3, 5.0f), 2);
+    EXPECT_EQ(vhgl::PickWeightedIndex(w, 0, 0.5f), -1);
+    const float b[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_EQ(vhgl::PickBucketValue(b, 4, 0.1f), 0.0f);
+    EXPECT_EQ(vhgl::PickBucketValue(b, 4, 0.8f), 3.0f);
+    EXPECT_EQ(vhgl::PickBucketValue(b, 4, 1.0f), 4.0f);
+}
+
+TEST_F(ProgramTest, TheSpriteInitialiserStartsPatternFramesAndColour) {
+    databuild::ElementItem item = Item({{0, 0}});
+    item.frames = databuild::TextureFrames(2, 4.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
+    Set(reinterpret_cast<std::uint8_t*>(item.particleTemplate.data()), 0x2C, std::uint16_t{2});
+    vhgl::S_EFFECT_ELEMENT* e = One(item);
+    ASSERT_NE(e, nullptr);
+    vhgl::S_PARTICLE_EMITTER* emitter = Emitter();
+    emitter->patternOffset = 65535;
+    emitter->frameBase = 1;
+    std::uint8_t* p = vhgl::SpawnParticle(e, emitter, nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<std::uint16_t>(p, 0x2C), 1) << "65535 + 2 kept to 16 bits";
+    // The template's colour 0xC8804020: blue 0x20, green 0x40, red 0x80, alpha 0xC8.
+    EXPECT_EQ(p[0x32], 255) << "red 128 x 2 clamped";
+    EXPECT_EQ(p[0x31], 32) << "green 64 x 0.5";
+    EXPECT_EQ(p[0x30], 0) << "blue x -1";
+    EXPECT_EQ(p[0x33], 0xC8);
+    const auto state = Get<vhgl::S_FRAME_STATE>(p, 0x60);
+    EXPECT_EQ(state.age, 0.0f);
+    vhgl::S_FRAME_RECT expected{};
+    const vhgl::S_TEXTURE_FRAMES* anim = e->FrameAnimation();
+    vhgl::FrameModeOps(anim).frameRect(anim, &expected, static_cast<std::uint32_t>(state.current), 0.0f);
+    const auto rect = Get<vhgl::S_FRAME_RECT>(p, 0x40);
+    EXPECT_EQ(std::memcmp(&rect, &expected, sizeof rect), 0);
+    // A restart puts the animation back at its start.
+    Set(p, 0x64, 7.5f);
+    Set(p, 0x6C, 3.0f);
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(Get<float>(p, 0x64), static_cast<float>(Get<std::uint32_t>(p, 0x60)));
+    EXPECT_EQ(Get<float>(p, 0x6C), 0.0f);
+}
+
+TEST_F(ProgramTest, PlacementPutsTheParticleWhereTheSpawnSays) {
+    using vhgl::S_VECTOR4;
+    const S_VECTOR4 at{4.0f, 5.0f, 6.0f, 1.0f};
+    S_MATRIX m = vhgl::MatrixIdentity();
+    m.m[3][0] = 3.0f;
+    m.m[3][1] = 3.0f;
+    m.m[3][2] = 3.0f;
+    const struct {
+        int variant;
+        S_VECTOR4 position, local;
+    } cases[] = {
+        {0, at, {}},
+        {1, at, at},
+        {5, at, {0, 0, 0, 1}},
+        {6, at, {1, 2, 3, 1}},  // P less M's translation
+        {7, at, {4, 5, 6, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        vhgl::S_EFFECT_ELEMENT* e = One(Item({{1, static_cast<std::int16_t>(c.variant)}}));
+        ASSERT_NE(e, nullptr);
+        std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), &m, &at, 0, 0.0f);
+        ASSERT_NE(p, nullptr);
+        const auto position = Get<S_VECTOR4>(p, kPosition);
+        const auto local = Get<S_VECTOR4>(p, kLocal);
+        EXPECT_EQ(std::memcmp(&position, &c.position, sizeof position), 0);
+        EXPECT_EQ(std::memcmp(&local, &c.local, sizeof local), 0);
+        // Without a frame a restart finds the particle where it was born.
+        Set(p, kPosition, S_VECTOR4{9, 9, 9, 1});
+        vhgl::ElementFuncs(e).restartParticle(e, p);
+        const auto again = Get<S_VECTOR4>(p, kPosition);
+        if (c.variant >= 5) {
+            EXPECT_EQ(std::memcmp(&again, &c.position, sizeof again), 0);
+        } else {
+            EXPECT_EQ(again.x, 9.0f) << "nothing to re-derive from";
+        }
+    }
+}
+
+TEST_F(ProgramTest, ParticlesStartWithTheSampledVelocityAndOffset) {
+    using vhgl::S_VECTOR4;
+    vhgl::S_EFFECT_ELEMENT* e = One(Item({{2, 1}, {3, 2}}));
+    ASSERT_NE(e, nullptr);
+    vhgl::S_PARTICLE_EMITTER* emitter = Emitter();
+    // A point shape at (1, 0, 0) for the direction and at (0, 2, 0) for the offset, scale 1.5.
+    std::size_t used = 1024;
+    for (const auto& [word, y] : {std::pair{&emitter->direction, 0.0f}, std::pair{&emitter->offset, 2.0f}}) {
+        vhgl::S_EMITTER_SHAPE shape{};
+        vhgl::InitPointShape(&shape);
+        shape.matrix = vhgl::MatrixIdentity();
+        shape.matrix.m[3][0] = y == 0.0f ? 1.0f : 0.0f;
+        shape.matrix.m[3][1] = y;
+        std::memcpy(buffer_.data() + used, &shape, sizeof shape);
+        *word = static_cast<std::int32_t>(buffer_.data() + used - reinterpret_cast<std::uint8_t*>(word));
+        vhgl::BindShapeOps(reinterpret_cast<vhgl::S_EMITTER_SHAPE*>(buffer_.data() + used));
+        used += 128;
+    }
+    std::vector<std::uint32_t> record;
+    std::string error;
+    ASSERT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, "lit 1.5", &record, &error));
+    std::memcpy(buffer_.data() + used, record.data(), 4 * record.size());
+    emitter->offsetScale = static_cast<std::int32_t>(buffer_.data() + used -
+                                                     reinterpret_cast<std::uint8_t*>(&emitter->offsetScale));
+    emitter->directionScale = 2.0f;
+    emitter->baseVelocity = {0.0f, 0.0f, 1.0f, 0.0f};
+    const S_MATRIX quarter = vhgl::MatrixRotationAxis({0.0f, 0.0f, 1.0f}, 1.5707964f);  // +x to +y
+    const S_VECTOR4 at{0, 0, 0, 1};
+    std::uint8_t* p = vhgl::SpawnParticle(e, emitter, &quarter, &at, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    const auto v = Get<S_VECTOR4>(p, kVelocity);
+    EXPECT_NEAR(v.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(v.y, 2.0f, 1e-6f);
+    EXPECT_EQ(v.z, 1.0f);
+    const auto o = Get<S_VECTOR4>(p, kOffset);
+    EXPECT_EQ(o.y, 3.0f) << "variant 2 leaves the sample unturned";
+}
+
+TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
+    EXPECT_NE(Load({Item({{0, 10}, {1, 15}, {2, 2}, {4, 0}, {5, 1}, {10, 3}, {11, 3}, {13, 19}, {17, 0}, {19, 4}})}),
+              nullptr);
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::int16_t, std::int16_t>> program;
+        int field = -1;
+        std::int32_t offset = -1;
+    } cases[] = {
+        {"a kind past the table", {{20, 0}}},
+        {"a negative kind", {{-1, 0}}},
+        {"an argument past its kind's table", {{5, 8}}},
+        {"an initialiser past its table", {{0, 11}}},
+        {"an initialiser of a layout still to come", {{0, 2}}},
+        {"an initialiser over the frame's reference", {{0, 0}}, 27, 0x60},
+        {"a field the particles lack", {{5, 2}}},
+        {"a copy without a partner", {{13, 5}}},
+        {"a copy reaching over the frame's reference", {{13, 28}}, 28, kFrame - 0x3C},
+        {"a write into the pool's head", {{5, 1}}, 28, 0x10},
+        {"a frame kept where there is no slot", {{4, 0}}, 27, -1},
+        {"a frame's reference in the pool's bytes", {}, 27, 0x18},
+        {"a placement without its local position", {{1, 6}}, 9, -1},
+        {"a velocity without its field", {{2, 0}}, 10, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        databuild::ElementItem item = Item(c.program);
+        if (c.field >= 0) item.attributes[static_cast<std::size_t>(c.field)] = c.offset;
+        EXPECT_EQ(Load({item}), nullptr);
+    }
+}
+
+}  // namespace

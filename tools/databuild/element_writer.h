@@ -1,0 +1,68 @@
+// Writes the elements of a particle block and what they hold: the element record with its
+// particle template, attribute offsets, operators and texture frames, as one item of the block's
+// element list (the block writer fills in the owner reference).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace databuild {
+
+inline constexpr int kElementAttributeSlots = 76;
+
+struct ElementItem {
+    std::uint32_t kind = 0;
+    std::uint32_t flags = 0x20;  // enabled
+    std::uint32_t rows = 4;
+    std::uint32_t columns = 4;
+    // The particle template; its first word is overwritten with its size (a multiple of 8).
+    std::string particleTemplate;
+    std::array<std::int32_t, kElementAttributeSlots> attributes = [] {
+        std::array<std::int32_t, kElementAttributeSlots> a{};
+        a.fill(-1);
+        return a;
+    }();
+    std::uint32_t layerFlags = 0;
+    std::vector<std::string> operators;  // each a whole operator (see the helpers below)
+    std::string frames;                  // a texture frame record, empty for none
+    std::string volumeTest;              // a volume test record, empty for none (drawing kinds)
+    std::vector<std::pair<std::int16_t, std::int16_t>> program;  // the attribute program's entries
+};
+
+// The item bytes; false for a template shorter than 32 bytes.
+[[nodiscard]] bool WriteElementItem(const ElementItem& element, std::string* out);
+
+// Operators. An animator is the 44-byte value animator record.
+[[nodiscard]] std::string AnimatorBytes(std::uint8_t kind, const std::vector<float>& parameters);
+[[nodiscard]] std::string AnimatorOperator(std::uint32_t kind, std::int32_t dest, std::int32_t source,
+                                           std::int32_t life, std::int32_t extra, float loopPeriod,
+                                           const std::string& animator);
+[[nodiscard]] std::string PulseOperator(std::uint32_t kind, std::int32_t dest, std::int32_t source, std::int32_t life,
+                                        float period, const std::vector<std::pair<float, float>>& pulses);
+// An expression kind: the three header words and the stream with its inline data.
+[[nodiscard]] std::string ExpressionOperator(std::uint32_t kind, std::int32_t dest, std::uint32_t valueKind,
+                                             const std::vector<std::uint32_t>& words);
+[[nodiscard]] std::string WrapperOperator(std::uint32_t kind, std::int32_t dest, const std::string& nested);
+[[nodiscard]] std::string FadedAlphaOperator(std::int32_t dest);
+
+// A texture frame record: mode, speed (or the two scroll speeds for mode 4) and the frames.
+[[nodiscard]] std::string TextureFrames(std::uint32_t mode, float speed, const std::vector<std::array<float, 4>>& frames,
+                                        std::int16_t scrollU = 0, std::int16_t scrollV = 0);
+
+// An emitter shape: its kind, its matrix and the author's parameters (the derived ones are zero
+// until the engine computes them); kind 11 gets its sources' record, empty.
+[[nodiscard]] std::string ShapeRecord(std::uint32_t kind, const std::array<float, 16>& matrix,
+                                      const std::vector<float>& parameters);
+// A volume test of a kind with its step mask, a two-node frame of the given mode word, host slots
+// and nodes, the frame-to-test matrix and the shape.
+struct VolumeTestFrame {
+    std::uint16_t modeWord = 0;
+    std::int32_t hostSlotA = -1, nodeA = 0, hostSlotB = -1, nodeB = 0;
+};
+[[nodiscard]] std::string VolumeTestRecord(std::uint32_t kind, std::uint32_t stepMask, const VolumeTestFrame& frame,
+                                           const std::array<float, 16>& frameToTest, const std::string& shape);
+
+}  // namespace databuild

@@ -1,0 +1,34 @@
+// Burst emitters for particle blocks: the 160-byte record, then its parameter records and shapes,
+// each reached by a record word.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace databuild {
+
+// Fields by the record word's offset: scalars in the expression notation (count at 36, angle 52,
+// offset scale 60, A-F, rate and the colours 64-104), the placement (40) a matrix expression,
+// shapes (44 direction, 48 axis, 56 offset) whole shape records. Colour multipliers not given
+// are written as 1.
+struct BurstEmitterItem {
+    int targetElement = -1;  // index in the block's element list; -1 for none
+    std::uint32_t flags = 0;
+    std::int32_t patternOffset = 0;
+    std::uint32_t patternRange = 0;
+    std::int32_t frameBase = 0;
+    std::uint32_t frameRange = 0;
+    float velocityInheritance = 0.0f;
+    std::string count = "lit 1.0";
+    std::string placement;  // empty for none
+    std::map<std::uint32_t, std::string> scalars;
+    std::map<std::uint32_t, std::string> shapes;
+};
+
+// The item bytes, its target word holding the element index plus one for the block writer to
+// turn into a record word; false with the reason when an expression does not assemble or a field
+// offset is not one of the record's.
+[[nodiscard]] bool WriteBurstEmitter(const BurstEmitterItem& emitter, std::string* out, std::string* error);
+
+}  // namespace databuild
