@@ -256,6 +256,11 @@ bool Window::SetCursor(int kind) {
 
 int Window::CursorKind() const { return cursor_; }
 
+void Window::SetCursorImage(std::shared_ptr<const CursorImage> image) {
+    cursorImage_ = std::move(image);
+    if (!destroyed_) native_->ApplyCursor(*this);
+}
+
 bool Window::TrackMouseLeave() {
     if (!mouseInside_ || destroyed_) return false;
     trackingLeave_ = true;

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -62,6 +63,15 @@ enum class ShowState : std::uint8_t { Hidden, Normal, Minimised };
 
 // The cursor kinds the window can show; a kind selects one image.
 inline constexpr int kCursorKindCount = 6;
+
+// A colour cursor: A8R8G8B8 pixels, rows from the top, and its hot spot.
+struct CursorImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t hotX = 0;
+    std::uint32_t hotY = 0;
+    std::vector<std::uint32_t> pixels;
+};
 
 // The primary screen: its size and the part of it that windows may take (the task bar's place
 // left out).
@@ -194,6 +204,10 @@ public:
     // Kinds 0 .. kCursorKindCount - 1; false otherwise (the cursor stays).
     bool SetCursor(int kind);
     [[nodiscard]] int CursorKind() const;
+    // A colour image shown instead of the kind's while set (the graphics device's cursor); null
+    // goes back to the kind's.
+    void SetCursorImage(std::shared_ptr<const CursorImage> image);
+    [[nodiscard]] const CursorImage* GetCursorImage() const { return cursorImage_.get(); }
     // One MouseLeave comes the next time the mouse leaves the client area; false when the mouse
     // is not over it now.
     bool TrackMouseLeave();
@@ -240,6 +254,7 @@ private:
     bool destroyed_ = false;
     bool closeEnabled_ = true;
     int cursor_ = 0;
+    std::shared_ptr<const CursorImage> cursorImage_;
     bool mouseInside_ = false;
     std::int32_t cursorX_ = 0;
     std::int32_t cursorY_ = 0;

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <vector>
 
+#include "platform/headless/gfx_headless.h"
 #include "platform/headless/gfx_headless_internal.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/gl_limits.h"
@@ -27,11 +29,49 @@ hl::DeviceImpl* MakeGlDevice(std::uint32_t adapter, DeviceType type, std::uint32
         limits = ReadLimits();
         RememberLimits(limits);
     }
-    return new GlDevice(adapter, type, behaviour, config, params, native, context, limits);
+    auto* device = new GlDevice(adapter, type, behaviour, config, params, native, context, limits);
+    device->SetCursorWindow(window);
+    return device;
+}
+
+// The device format of a display's pixel format; Unknown for those a back buffer cannot take.
+Format DisplayFormat(std::uint32_t pixelFormat) {
+    switch (pixelFormat) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888: return Format::X8R8G8B8;
+        case SDL_PIXELFORMAT_RGB565: return Format::R5G6B5;
+        default: return Format::Unknown;
+    }
+}
+
+DisplayMode ModeOf(const SDL_DisplayMode& m) {
+    return DisplayMode{static_cast<std::uint32_t>(m.w), static_cast<std::uint32_t>(m.h),
+                       static_cast<std::uint32_t>(m.refresh_rate), DisplayFormat(m.format)};
+}
+
+// The display's desktop mode and the modes it lists, read from the video subsystem. False when the
+// subsystem is down or the display lists no mode a back buffer can take (a display without a
+// screen, as the offscreen driver's): the configuration's modes answer then.
+bool ReadDisplay(std::uint32_t adapter, DisplayMode* desktop, std::vector<DisplayMode>* modes) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    const int display = static_cast<int>(adapter);
+    if (display >= SDL_GetNumVideoDisplays()) return false;
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(display, &m) != 0) return false;
+    *desktop = ModeOf(m);
+    modes->clear();
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+        const DisplayMode mode = ModeOf(m);
+        if (mode.width == 0 || mode.height == 0 || mode.format == Format::Unknown) continue;
+        modes->push_back(mode);
+    }
+    return !modes->empty() && desktop->format != Format::Unknown;
 }
 
 // The headless system with the device made on the window, whose client size a windowed device
-// takes for zero back-buffer sizes.
+// takes for zero back-buffer sizes, and the display's modes where it lists some.
 class GlSystem final : public System {
 public:
     explicit GlSystem(System* inner) : inner_(inner) {}
@@ -45,14 +85,39 @@ public:
     }
     std::uint32_t AdapterCount() const override { return inner_->AdapterCount(); }
     Result GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode* mode) const override {
-        return inner_->GetAdapterDisplayMode(adapter, mode);
+        DisplayMode desktop;
+        std::vector<DisplayMode> modes;
+        if (mode == nullptr || adapter >= AdapterCount() || !ReadDisplay(adapter, &desktop, &modes)) {
+            return inner_->GetAdapterDisplayMode(adapter, mode);
+        }
+        *mode = desktop;
+        return Result::Ok;
     }
     std::uint32_t AdapterModeCount(std::uint32_t adapter, Format format) const override {
-        return inner_->AdapterModeCount(adapter, format);
+        DisplayMode desktop;
+        std::vector<DisplayMode> modes;
+        if (adapter >= AdapterCount() || !ReadDisplay(adapter, &desktop, &modes)) {
+            return inner_->AdapterModeCount(adapter, format);
+        }
+        std::uint32_t n = 0;
+        for (const DisplayMode& m : modes) n += m.format == format ? 1 : 0;
+        return n;
     }
     Result EnumAdapterMode(std::uint32_t adapter, Format format, std::uint32_t index,
                            DisplayMode* mode) const override {
-        return inner_->EnumAdapterMode(adapter, format, index, mode);
+        DisplayMode desktop;
+        std::vector<DisplayMode> modes;
+        if (mode == nullptr || adapter >= AdapterCount() || !ReadDisplay(adapter, &desktop, &modes)) {
+            return inner_->EnumAdapterMode(adapter, format, index, mode);
+        }
+        for (const DisplayMode& m : modes) {
+            if (m.format != format) continue;
+            if (index-- == 0) {
+                *mode = m;
+                return Result::Ok;
+            }
+        }
+        return Result::InvalidCall;
     }
     // The configuration's answers, within what the driver can do once it can be asked.
     Result GetDeviceCaps(std::uint32_t adapter, DeviceType type, Caps* caps) const override {
@@ -89,6 +154,13 @@ public:
     Device* CreateDevice(std::uint32_t adapter, DeviceType type, Window* focusWindow, std::uint32_t behaviour,
                          PresentParameters* params) override {
         if (params == nullptr) return nullptr;
+        // The device checks full-screen modes (now and at each reset) against the display's list.
+        DisplayMode desktop;
+        std::vector<DisplayMode> modes;
+        if (adapter < AdapterCount() && ReadDisplay(adapter, &desktop, &modes)) {
+            headless::SetDisplayModes(modes);
+            headless::SetDesktopMode(desktop);
+        }
         PresentParameters wanted = *params;
         const Window* window = wanted.deviceWindow != nullptr ? wanted.deviceWindow : focusWindow;
         if (wanted.windowed && window != nullptr) {

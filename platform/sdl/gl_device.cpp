@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gl_formats.h"
+#include "platform/window.h"
 
 namespace platform::gfx::sdl {
 namespace {
@@ -95,6 +98,21 @@ GlDevice::GlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behavio
     // Point sprites run their texture coordinates from the top of the point down, in the
     // targets' row order.
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    FitWindow();
+}
+
+void GlDevice::FitWindow() {
+    // A full-screen back buffer is the whole screen: the window's drawable takes its size. In a
+    // window the player's size stays and Present scales the back buffer into it.
+    if (params_.windowed || params_.backBufferWidth == 0 || params_.backBufferHeight == 0) return;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (static_cast<std::uint32_t>(width) == params_.backBufferWidth &&
+        static_cast<std::uint32_t>(height) == params_.backBufferHeight) {
+        return;
+    }
+    SDL_SetWindowSize(window_, static_cast<int>(params_.backBufferWidth), static_cast<int>(params_.backBufferHeight));
 }
 
 GlDevice::~GlDevice() {
@@ -103,10 +121,42 @@ GlDevice::~GlDevice() {
     SDL_GL_DeleteContext(context_);
 }
 
+Result GlDevice::SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, Surface* image) {
+    const Result result = DeviceImpl::SetCursorProperties(hotX, hotY, image);
+    if (Succeeded(result)) ShowCursorImage();
+    return result;
+}
+
+bool GlDevice::ShowCursor(bool show) {
+    const bool before = DeviceImpl::ShowCursor(show);
+    cursorHidden_ = !show;
+    ShowCursorImage();
+    return before;
+}
+
+void GlDevice::ShowCursorImage() {
+    if (cursorWindow_ == nullptr) return;
+    const headless::CursorState cursor = headless::GetCursor(this);
+    if (!cursor.set || cursorHidden_) {
+        cursorWindow_->SetCursorImage(nullptr);
+        return;
+    }
+    auto image = std::make_shared<CursorImage>();
+    image->width = cursor.width;
+    image->height = cursor.height;
+    image->hotX = cursor.hotX;
+    image->hotY = cursor.hotY;
+    image->pixels = cursor.pixels;
+    cursorWindow_->SetCursorImage(std::move(image));
+}
+
 Result GlDevice::Reset(PresentParameters* params) {
     const Result result = DeviceImpl::Reset(params);
     std::lock_guard lock(mutex_);
     caps_ = CapsWithin(caps_, limits_);
+    if (Succeeded(result)) FitWindow();
+    // A reset drops the device cursor: the window shows its own until an image is set again.
+    if (cursorWindow_ != nullptr) cursorWindow_->SetCursorImage(nullptr);
     // The reset cleared every register.
     for (std::uint32_t f = 0; f < kGlFileCount; ++f) {
         dirtyFiles_[f] = RegisterRange{0, GlFileRegisters(static_cast<GlFile>(f))};
@@ -197,8 +247,9 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
 }
 
 bool GlDevice::SrgbCapable(std::uint32_t usage) const {
-    // Targets stay plain: what is drawn into them and read back keeps its bytes on every driver.
-    return limits_.srgbDecode && (usage & (kUsageRenderTarget | kUsageDepthStencil)) == 0;
+    // Colour targets too: writes never encode (the programs encode themselves), reads and copies
+    // skip the decode, so their bytes stay as drawn; a sampler decodes only when asked.
+    return limits_.srgbDecode && (usage & kUsageDepthStencil) == 0;
 }
 
 GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {

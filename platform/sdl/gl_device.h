@@ -63,6 +63,13 @@ public:
 
     // A reset takes the configuration's caps again, within the driver's limits.
     Result Reset(PresentParameters* params) override;
+    // A full-screen device's window takes the back buffer's size.
+    void FitWindow();
+    // The cursor image reaches the window the device draws into, shown there until ShowCursor
+    // hides it (or a reset drops it); the window outlives the device.
+    Result SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, Surface* image) override;
+    bool ShowCursor(bool show) override;
+    void SetCursorWindow(Window* window) { cursorWindow_ = window; }
     // Made on the drawing thread, a program that does not compile gives null; made on another,
     // it is compiled at its first draw (which does nothing when it does not compile).
     VertexShader* CreateVertexShader(const void* program, std::size_t size) override;
@@ -112,6 +119,7 @@ private:
         GLint world = -1;
         GLint worldView = -1;
         GLint screen = -1;
+        GLint pointScale = -1;
         GLint alphaRef = -1;
         GLint factor = -1;
     };
@@ -204,6 +212,9 @@ private:
     static constexpr std::uint32_t kUploadUnit = kMaxSamplers;
 
     SDL_Window* window_;
+    Window* cursorWindow_ = nullptr;
+    bool cursorHidden_ = false;
+    void ShowCursorImage();
     void* context_;
     GlLimits limits_;
     GLuint boundDraw_ = kNoFramebuffer;  // the framebuffer bound for drawing, as far as known

@@ -290,6 +290,9 @@ void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
         glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
         glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+        const bool scaled = Rs(s, RenderState::PointScaleEnable) != 0;
+        glUniform4f(p.pointScale, BitsFloat(Rs(s, RenderState::PointScaleA)), BitsFloat(Rs(s, RenderState::PointScaleB)),
+                    BitsFloat(Rs(s, RenderState::PointScaleC)), scaled ? h : 0.0f);
     }
     glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
     const std::uint32_t f = Rs(s, RenderState::TextureFactor);

@@ -77,6 +77,8 @@ std::string FixedVertexSource(const FixedVertexKey& key) {
     // Pre-transformed: (2 / width, 2 / height, x, y) of the viewport. Transformed: (1 / width,
     // 1 / height) of the viewport, the half pixel that puts pixel centres on integers.
     s += "uniform vec4 zScreen;\n";
+    // Point scale of untransformed points: (A, B, C, the viewport height), w 0 when off.
+    s += "uniform vec4 zPointScale;\n";
     // The outputs every program shares, so that this path links with any pixel program.
     s += GlStageInterface(ShaderStage::Vertex, key.flat);
     s += "void main() {\n";
@@ -108,8 +110,16 @@ std::string FixedVertexSource(const FixedVertexKey& key) {
     s += "    v_color0 = zColor0;\n";
     s += "    v_color1 = zColor1;\n";
     s += "    v_texcoord0 = zTexCoord0;\n";
-    s += std::string("    gl_PointSize = clamp(") + (key.pointSize ? "zPointSize.x" : "zPoint.x") +
-         ", zPoint.y, zPoint.z);\n";
+    s += std::string("    float size = ") + (key.pointSize ? "zPointSize.x" : "zPoint.x") + ";\n";
+    if (!key.pretransformed) {
+        // Scaled by the eye distance: height x size x sqrt(1 / (A + B d + C d^2)).
+        s += "    if (zPointScale.w > 0.0) {\n"
+             "        float de = length(eye.xyz);\n"
+             "        float q = zPointScale.x + zPointScale.y * de + zPointScale.z * de * de;\n"
+             "        size = q > 0.0 ? zPointScale.w * size * sqrt(1.0 / q) : zPoint.z;\n"
+             "    }\n";
+    }
+    s += "    gl_PointSize = clamp(size, zPoint.y, zPoint.z);\n";
     s += "}\n";
     return s;
 }

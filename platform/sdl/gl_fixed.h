@@ -53,6 +53,7 @@ inline constexpr const char* kUniformTransform = "zTransform";  // world x view 
 inline constexpr const char* kUniformWorld = "zWorld";
 inline constexpr const char* kUniformWorldView = "zWorldView";
 inline constexpr const char* kUniformScreen = "zScreen";        // see FixedVertexSource
+inline constexpr const char* kUniformPointScale = "zPointScale";
 inline constexpr const char* kUniformAlphaRef = "zAlphaRef";
 inline constexpr const char* kUniformFactor = "zFactor";
 inline constexpr const char* kUniformSampler0 = "zSampler0";

@@ -147,6 +147,7 @@ void GlDevice::FindUniformsLocked(FixedProgram* fixed) {
     fixed->world = glGetUniformLocation(program, kUniformWorld);
     fixed->worldView = glGetUniformLocation(program, kUniformWorldView);
     fixed->screen = glGetUniformLocation(program, kUniformScreen);
+    fixed->pointScale = glGetUniformLocation(program, kUniformPointScale);
     fixed->alphaRef = glGetUniformLocation(program, kUniformAlphaRef);
     fixed->factor = glGetUniformLocation(program, kUniformFactor);
     states_.UseProgram(program);

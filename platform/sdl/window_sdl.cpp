@@ -50,6 +50,20 @@ int MouseButtonIndex(std::uint8_t button) {
 // One notch of the wheel.
 constexpr std::int32_t kWheelStep = 120;
 
+// A colour cursor of the image; null when SDL cannot make one.
+SDL_Cursor* MakeColourCursor(const CursorImage& image) {
+    if (image.width == 0 || image.height == 0 || image.pixels.size() < std::size_t{image.width} * image.height) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(image.pixels.data()), static_cast<int>(image.width), static_cast<int>(image.height),
+        32, static_cast<int>(image.width * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, static_cast<int>(image.hotX), static_cast<int>(image.hotY));
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
 class SdlWindowNative final : public WindowNative {
 public:
     ~SdlWindowNative() override { Close(); }
@@ -112,6 +126,20 @@ public:
     }
 
     void ApplyCursor(const Window& window) override {
+        const CursorImage* image = window.GetCursorImage();
+        if (image != nullptr) {
+            if (image != shownImage_ || imageCursor_ == nullptr) {
+                SDL_Cursor* made = MakeColourCursor(*image);
+                if (made == nullptr) return;
+                SDL_SetCursor(made);
+                if (imageCursor_ != nullptr) SDL_FreeCursor(imageCursor_);
+                imageCursor_ = made;
+                shownImage_ = image;
+            } else {
+                SDL_SetCursor(imageCursor_);
+            }
+            return;
+        }
         const int kind = window.CursorKind();
         if (cursors_[kind] == nullptr) cursors_[kind] = SDL_CreateSystemCursor(kSystemCursors[kind]);
         if (cursors_[kind] != nullptr) SDL_SetCursor(cursors_[kind]);
@@ -142,6 +170,9 @@ public:
             if (cursor != nullptr) SDL_FreeCursor(cursor);
             cursor = nullptr;
         }
+        if (imageCursor_ != nullptr) SDL_FreeCursor(imageCursor_);
+        imageCursor_ = nullptr;
+        shownImage_ = nullptr;
         if (window_ != nullptr) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window_);
@@ -244,6 +275,9 @@ private:
     std::uint32_t id_ = 0;
     bool videoUp_ = false;
     std::array<SDL_Cursor*, kCursorKindCount> cursors_{};
+    // The colour cursor made from the window's image, and the image it was made from.
+    SDL_Cursor* imageCursor_ = nullptr;
+    const CursorImage* shownImage_ = nullptr;
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The OpenGL device's clears, targets, presents, resets and losses, read back after Present.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gl_scene.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/video_driver.h"
 
 namespace platform::gltest {
 namespace {
@@ -300,6 +303,114 @@ TEST_F(GlDeviceTest, ResetAndLossRedrawTheFrame) {
     EXPECT_EQ(BackPixel(39, 23), kBlue);
     std::uint32_t argb = 0;
     EXPECT_FALSE(gfx::sdl::ReadBackBufferPixel(device_.Get(), 40, 0, &argb));
+}
+
+// A full-screen back buffer is the window's whole drawable: a reset from 1280 x 720 to 1024 x 768
+// resizes it, and the new back buffer reads back to its last pixel.
+TEST_F(GlDeviceTest, AFullScreenResetResizesTheDrawable) {
+    system_ = Ref<gfx::System>::Adopt(gfx::CreateSystem());
+    ASSERT_TRUE(system_);
+    gfx::PresentParameters params;
+    params.windowed = false;
+    params.backBufferWidth = 1280;
+    params.backBufferHeight = 720;
+    params.backBufferFormat = gfx::Format::X8R8G8B8;
+    params.deviceWindow = window_.get();
+    device_ = Ref<gfx::Device>::Adopt(system_->CreateDevice(0, gfx::DeviceType::Hardware, window_.get(),
+                                                            gfx::kCreateHardwareVertexProcessing, &params));
+    ASSERT_TRUE(device_);
+    const auto show = [this](std::uint32_t colour) {
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, colour, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    };
+    // The offscreen driver's drawing surface keeps the size it was made with, though the drawable
+    // follows the window: its pixels are looked at only on a driver with a screen.
+    const bool screen = sdl::CurrentVideoDriver() != "offscreen";
+    std::uint32_t argb = 0;
+    show(kRed);
+    EXPECT_EQ(BackPixel(1279, 719), kRed);
+    EXPECT_TRUE(gfx::sdl::ReadWindowPixel(device_.Get(), 1279, 719, &argb));
+    if (screen) {
+        EXPECT_EQ(argb, kRed);
+    }
+    EXPECT_FALSE(gfx::sdl::ReadWindowPixel(device_.Get(), 1280, 0, &argb));
+
+    params.backBufferWidth = 1024;
+    params.backBufferHeight = 768;
+    ASSERT_EQ(device_->Reset(&params), Result::Ok);
+    show(kBlue);
+    EXPECT_EQ(BackPixel(1023, 767), kBlue);
+    EXPECT_FALSE(gfx::sdl::ReadBackBufferPixel(device_.Get(), 1024, 0, &argb));
+    EXPECT_TRUE(gfx::sdl::ReadWindowPixel(device_.Get(), 1023, 767, &argb));
+    if (screen) {
+        EXPECT_EQ(argb, kBlue);
+    }
+    EXPECT_FALSE(gfx::sdl::ReadWindowPixel(device_.Get(), 1024, 0, &argb));
+    EXPECT_FALSE(gfx::sdl::ReadWindowPixel(device_.Get(), 0, 768, &argb));
+}
+
+// The device's colour cursor reaches the window it draws into: the image and hot spot as set,
+// withdrawn by ShowCursor(false) and by a reset, back with ShowCursor(true).
+TEST_F(GlDeviceTest, TheCursorImageReachesTheWindow) {
+    MakeDevices();
+    Ref<gfx::Surface> image = Ref<gfx::Surface>::Adopt(
+        device_->CreateOffscreenPlainSurface(2, 2, gfx::Format::A8R8G8B8, gfx::Pool::SystemMemory));
+    ASSERT_TRUE(image);
+    gfx::LockedRect locked;
+    ASSERT_EQ(image->LockRect(&locked, nullptr, 0), Result::Ok);
+    const std::uint32_t texels[4] = {kRed, 0x00000000u, kBlue, 0x80FFFFFFu};
+    for (std::uint32_t y = 0; y < 2; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, texels + 2 * y, 8);
+    }
+    ASSERT_EQ(image->UnlockRect(), Result::Ok);
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+    EXPECT_EQ(device_->SetCursorProperties(2, 0, image.Get()), Result::InvalidCall);  // the hot spot outside
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+    ASSERT_EQ(device_->SetCursorProperties(1, 0, image.Get()), Result::Ok);
+    const CursorImage* shown = window_->GetCursorImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 2u);
+    EXPECT_EQ(shown->height, 2u);
+    EXPECT_EQ(shown->hotX, 1u);
+    EXPECT_EQ(shown->hotY, 0u);
+    EXPECT_EQ(shown->pixels, std::vector<std::uint32_t>(texels, texels + 4));
+
+    (void)device_->ShowCursor(false);
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+    (void)device_->ShowCursor(true);
+    ASSERT_NE(window_->GetCursorImage(), nullptr);
+    gfx::PresentParameters params;
+    ASSERT_EQ(device_->GetPresentParameters(&params), Result::Ok);
+    ASSERT_EQ(device_->Reset(&params), Result::Ok);
+    EXPECT_EQ(window_->GetCursorImage(), nullptr);
+}
+
+// The display's modes where it lists some; the offscreen driver lists none a back buffer can take,
+// so the game finds the configuration's there, as before.
+TEST_F(GlDeviceTest, DisplayModesComeFromTheDisplay) {
+    system_ = Ref<gfx::System>::Adopt(gfx::CreateSystem());
+    ASSERT_TRUE(system_);
+    gfx::DisplayMode desktop;
+    ASSERT_EQ(system_->GetAdapterDisplayMode(0, &desktop), Result::Ok);
+    const std::uint32_t count = system_->AdapterModeCount(0, gfx::Format::X8R8G8B8);
+    std::vector<gfx::DisplayMode> modes(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(system_->EnumAdapterMode(0, gfx::Format::X8R8G8B8, i, &modes[i]), Result::Ok);
+    }
+    gfx::DisplayMode past;
+    EXPECT_EQ(system_->EnumAdapterMode(0, gfx::Format::X8R8G8B8, count, &past), Result::InvalidCall);
+    if (sdl::CurrentVideoDriver() != "offscreen") {
+        EXPECT_GT(count, 0u);
+        for (const gfx::DisplayMode& m : modes) EXPECT_TRUE(m.width > 0 && m.height > 0);
+        return;
+    }
+    const gfx::headless::Config config;
+    EXPECT_EQ(desktop, config.desktopMode);
+    std::vector<gfx::DisplayMode> expected;
+    for (const gfx::DisplayMode& m : config.modes) {
+        if (m.format == gfx::Format::X8R8G8B8) expected.push_back(m);
+    }
+    EXPECT_EQ(modes, expected);
 }
 
 // The caps come from the driver, and a render-target format passes the check exactly when a target

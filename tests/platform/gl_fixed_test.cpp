@@ -1,4 +1,4 @@
-// The fixed path's points and point sprites, clip planes in world space, and fog by the table and
+// The fixed path's points, their scale and point sprites, clip planes in world space, and fog by the table and
 // by the vertex (none while a pixel program is bound).
 #include <gtest/gtest.h>
 
@@ -54,6 +54,47 @@ TEST_F(GlFixedTest, PointsCoverTheirSizeHeldToTheRange) {
     EXPECT_EQ(BackPixel(50, 10), 0xFF0000FFu);
     EXPECT_EQ(BackPixel(48, 10), kGrey);
     EXPECT_EQ(BackPixel(51, 10), kGrey);
+}
+
+// Point scale: untransformed points, all 50 pixels from the eye, take 64 x size x sqrt(1 / (A + B d
+// + C d^2)) pixels, 8 in each case; screen positions keep their size.
+TEST_F(GlFixedTest, PointScaleByTheEyeDistance) {
+    UsePixelWorld();
+    DiffuseOnly();
+    Set(RenderState::PointScaleEnable, 1);
+    struct Case {
+        float a, b, c, size;
+        float x, y;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f, 6.25f, 30, 40, 0xFFFF0000u},  // 64 x 6.25 / 50
+        {0.0f, 2.0f, 0.0f, 1.25f, 40, 30, 0xFF00FF00u},  // 64 x 1.25 / 10
+        {4.0f, 0.0f, 0.0f, 0.25f, 14, 48, 0xFF0000FFu},  // 64 x 0.25 / 2
+    };
+    for (const Case& c : cases) {
+        Set(RenderState::PointScaleA, Bits(c.a));
+        Set(RenderState::PointScaleB, Bits(c.b));
+        Set(RenderState::PointScaleC, Bits(c.c));
+        Set(RenderState::PointSize, Bits(c.size));
+        DrawPoint(c.x, c.y, c.colour);
+    }
+    ASSERT_EQ(device_->SetVertexDeclaration(screenDecl_.Get()), Result::Ok);
+    Set(RenderState::PointSize, Bits(4.0f));
+    DrawPoint(48, 14, 0xFFFFFFFFu);
+    Show();
+    for (const Case& c : cases) {
+        const auto cx = static_cast<std::uint32_t>(c.x);
+        const auto cy = static_cast<std::uint32_t>(c.y);
+        EXPECT_EQ(BackPixel(cx - 4, cy - 4), c.colour) << cx;
+        EXPECT_EQ(BackPixel(cx + 3, cy + 3), c.colour) << cx;
+        EXPECT_EQ(BackPixel(cx - 5, cy), kGrey) << cx;
+        EXPECT_EQ(BackPixel(cx + 4, cy), kGrey) << cx;
+    }
+    EXPECT_EQ(BackPixel(46, 12), 0xFFFFFFFFu);
+    EXPECT_EQ(BackPixel(49, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(BackPixel(45, 14), kGrey);
+    EXPECT_EQ(BackPixel(50, 14), kGrey);
 }
 
 // A sprite of 8 pixels over a 2 x 2 texture: red on its top left, green top right, blue bottom

@@ -208,7 +208,8 @@ TEST_F(GlSamplingTest, DepthComparison) {
 }
 
 // sRGB reads decode each texel before filtering: half way between 0x80 and 0 is half of 0x80's
-// linear value, not the decode of 0x40.
+// linear value, not the decode of 0x40. The same for a render-target texture the pair was drawn
+// into, whose bytes stay as drawn when read without decoding.
 TEST_F(GlSamplingTest, SrgbReadsDecodeBeforeFiltering) {
     Ref<gfx::Texture> pair =
         Ref<gfx::Texture>::Adopt(device_->CreateTexture(2, 1, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed));
@@ -218,8 +219,20 @@ TEST_F(GlSamplingTest, SrgbReadsDecodeBeforeFiltering) {
     const std::uint32_t texels[2] = {0xFF808080u, 0xFF000000u};
     std::memcpy(locked.bits, texels, sizeof texels);
     ASSERT_EQ(pair->UnlockRect(0), Result::Ok);
+    Ref<gfx::Texture> drawn = Ref<gfx::Texture>::Adopt(
+        device_->CreateTexture(2, 1, 1, gfx::kUsageRenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default));
+    ASSERT_TRUE(drawn);
+    {
+        Ref<gfx::Surface> level = Ref<gfx::Surface>::Adopt(drawn->GetSurfaceLevel(0));
+        ASSERT_TRUE(level);
+        ASSERT_EQ(device_->SetRenderTarget(0, level.Get()), Result::Ok);
+        const gfx::Rect left{0, 0, 1, 1};
+        const gfx::Rect right{1, 0, 2, 1};
+        ASSERT_EQ(device_->Clear(1, &left, gfx::kClearTarget, texels[0], 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->Clear(1, &right, gfx::kClearTarget, texels[1], 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->SetRenderTarget(0, target_.Get()), Result::Ok);
+    }
     UsePixel("uniform sampler2D s0;\nvoid main() { o_color0 = texture(s0, zF[0].xy); }\n");
-    ASSERT_EQ(device_->SetTexture(0, pair.Get()), Result::Ok);
     struct Case {
         bool srgb;
         bool linear;
@@ -232,18 +245,31 @@ TEST_F(GlSamplingTest, SrgbReadsDecodeBeforeFiltering) {
         {true, true, 0.5f, 0xFF1C1C1Cu},
         {false, true, 0.5f, 0xFF404040u},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::SrgbTexture, c.srgb ? 1 : 0), Result::Ok);
-        const auto filter = gfx::StateValue(c.linear ? gfx::TextureFilter::Linear : gfx::TextureFilter::Point);
-        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MagFilter, filter), Result::Ok);
-        ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MinFilter, filter), Result::Ok);
-        DrawCell(i, gfx::Vector4{c.u, 0.5f, 0, 0});
+    gfx::Texture* textures[] = {pair.Get(), drawn.Get()};
+    for (std::size_t t = 0; t < 2; ++t) {
+        ASSERT_EQ(device_->SetTexture(0, textures[t]), Result::Ok);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::SrgbTexture, c.srgb ? 1 : 0), Result::Ok);
+            const auto filter = gfx::StateValue(c.linear ? gfx::TextureFilter::Linear : gfx::TextureFilter::Point);
+            ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MagFilter, filter), Result::Ok);
+            ASSERT_EQ(device_->SetSamplerState(0, gfx::SamplerState::MinFilter, filter), Result::Ok);
+            DrawCell(8 * t + i, gfx::Vector4{c.u, 0.5f, 0, 0});
+        }
     }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), Result::Ok);
     Show();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_TRUE(Near(CellPixel(i), cases[i].expected)) << i << std::hex << ": 0x" << CellPixel(i);
+    for (std::size_t t = 0; t < 2; ++t) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const std::uint32_t got = CellPixel(8 * t + i);
+            EXPECT_TRUE(Near(got, cases[i].expected)) << (t == 0 ? "texture " : "target ") << i << std::hex << ": 0x"
+                                                      << got;
+        }
     }
+    std::uint32_t argb = 0;
+    Ref<gfx::Surface> level = Ref<gfx::Surface>::Adopt(drawn->GetSurfaceLevel(0));
+    EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(level.Get(), 0, 0, &argb));
+    EXPECT_EQ(argb, texels[0]);
 }
 
 }  // namespace

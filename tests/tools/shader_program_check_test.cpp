@@ -2,8 +2,14 @@
 // and a program that would not is refused with the reason.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/shader_library_source.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/shader_program_writer.h"
 
@@ -105,6 +111,27 @@ TEST(ShaderProgramCheck, AVertexProgramWithAPaletteAtTheTopOfItsFile) {
     EXPECT_TRUE(databuild::CheckShaderProgram(p, &error)) << error;
     p.constants.back().registerIndex = 641;
     EXPECT_FALSE(databuild::CheckShaderProgram(p, &error));
+}
+
+// The demo material library is only built when each of its programs compiles: a copy of its
+// sources whose pixel program calls a function that does not exist is refused, naming the program.
+TEST(ShaderProgramCheck, TheMaterialLibraryIsRefusedWhenAProgramDoesNotCompile) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoMaterialLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::temp_directory_path() / ("zorel_material_" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    fs::copy(fs::path(zorel::test::DemoFolder()) / "shaders", copy / "shaders");
+    {
+        std::ofstream frag(copy / "shaders" / "material.frag", std::ios::app);
+        frag << "#ifdef TWO\nvoid Broken() { undefinedCall(); }\n#endif\n";
+    }
+    error.clear();
+    EXPECT_FALSE(databuild::BuildDemoMaterialLibrary(copy.string(), &bytes, &error));
+    EXPECT_NE(error.find("pixel program 2"), std::string::npos) << error;
+    fs::remove_all(copy);
 }
 
 }  // namespace

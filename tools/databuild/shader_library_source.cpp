@@ -423,6 +423,19 @@ bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes,
     }
     ShaderLibrarySource library;
     if (!ParseShaderLibrarySource(source, folder, &library, error)) return false;
+    // Every program must compile against the OpenGL device's prelude before it is shipped.
+    for (const auto* programs : {&library.vertexPrograms, &library.pixelPrograms}) {
+        for (std::size_t i = 0; i < programs->size(); ++i) {
+            const std::string& code = (*programs)[i];
+            gfx::ShaderProgram program;
+            std::string reason;
+            if (!gfx::ReadShaderProgram(code.data(), code.size(), &program) || !CheckShaderProgram(program, &reason)) {
+                *error = std::string(programs == &library.vertexPrograms ? "vertex" : "pixel") + " program " +
+                         std::to_string(i) + ": " + reason;
+                return false;
+            }
+        }
+    }
     return WriteShaderLibrary(library, bytes, error);
 }
 
