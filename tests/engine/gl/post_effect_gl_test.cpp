@@ -18,7 +18,9 @@
 #include "engine_gl_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
+#include "platform/file.h"
 #include "tools/databuild/post_effect_source.h"
+#include "tools/databuild/post_effect_writer.h"
 
 namespace {
 
@@ -48,6 +50,14 @@ protected:
         std::string bytes;
         std::string error;
         ASSERT_TRUE(databuild::BuildDemoPostEffect(zorel::test::DemoFolder(), false, &bytes, &error)) << error;
+        Load(bytes);
+    }
+
+    // The post effect of the file in place of the one before, with a new container.
+    void Load(const std::string& bytes) {
+        if (container != nullptr) container->Release();
+        if (effect != nullptr) effect->Release();
+        container = nullptr;
         vhgl::CByteArrayInputStream stream;
         ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
         effect = system->CreatePostEffect(&stream, nullptr);
@@ -194,6 +204,75 @@ TEST_F(PostEffectGlTest, BrightnessAndContrastFollowTheFormulaOverAGreyRamp) {
         EXPECT_LE(worst, 2) << k.what;
         ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8, Abgr(kGrey), 1.0f, 0));
     }
+}
+
+// One white pixel on black through the glare with everything above black bright: its light
+// spread over the five levels and added back, strong enough to read in bytes.
+TEST_F(PostEffectGlTest, TheGlareOfOneBrightPixelIsSymmetricAndFallsOff) {
+    // The demo's source with the glare's work targets in half floats: in bytes a single pixel's
+    // light is lost to rounding once the blur has spread it.
+    std::string text;
+    const std::string folder = platform::JoinPath(zorel::test::DemoFolder(), "posteffect");
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(folder, "posteffect.txt"), text));
+    for (const char* name : {"target half 1 ", "target glare 1 ", "target quarter 1 "}) {
+        const std::size_t at = text.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        text[at + std::strlen(name) - 2] = '3';
+    }
+    databuild::PostEffectSource source;
+    std::string error;
+    ASSERT_TRUE(databuild::ParsePostEffectSource(text, folder, &source, &error)) << error;
+    std::string bytes;
+    ASSERT_TRUE(databuild::WritePostEffect(source, false, &bytes, &error)) << error;
+    Load(bytes);
+    constexpr std::uint32_t kSpot = kSize / 2;
+    std::vector<std::uint32_t> picture(kSize * kSize, 0xFF000000u);
+    picture[kSpot * kSize + kSpot] = 0xFFFFFFFFu;
+    FillScene(picture);
+    SetFloats("cThreshold", {0.0f});
+    SetFloats("cLayerScale", {64.0f});
+    const std::vector<std::uint32_t> actual = Run(kGlare);
+    ASSERT_EQ(actual.size(), picture.size());
+    auto red = [&](std::uint32_t x, std::uint32_t y) { return Channel(actual[y * kSize + x], 16); };
+    EXPECT_EQ(red(kSpot, kSpot), 255);
+    // Mirrored about the pixel (row and column 0 have no mirror inside the picture).
+    int worstX = 0;
+    int worstY = 0;
+    for (std::uint32_t y = 1; y < kSize; ++y) {
+        for (std::uint32_t x = 1; x < kSize; ++x) {
+            if (x == kSpot && y == kSpot) continue;
+            const std::uint32_t mx = 2 * kSpot - x;
+            const std::uint32_t my = 2 * kSpot - y;
+            if (!(mx == kSpot && y == kSpot)) worstX = std::max(worstX, std::abs(red(x, y) - red(mx, y)));
+            if (!(x == kSpot && my == kSpot)) worstY = std::max(worstY, std::abs(red(x, y) - red(x, my)));
+        }
+    }
+    EXPECT_LE(worstX, 2) << "left-right";
+    EXPECT_LE(worstY, 2) << "up-down";
+    // Never brighter further out along the row, the column and the diagonal, and well down at
+    // the edge.
+    struct Ray {
+        const char* what;
+        int dx;
+        int dy;
+    };
+    for (const Ray& ray : {Ray{"right", 1, 0}, Ray{"down", 0, 1}, Ray{"left", -1, 0}, Ray{"up", 0, -1},
+                           Ray{"diagonal", 1, 1}}) {
+        int previous = 255;
+        std::uint32_t x = kSpot + ray.dx;
+        std::uint32_t y = kSpot + ray.dy;
+        const int near = red(x, y);
+        int last = near;
+        for (; x < kSize && y < kSize; x += ray.dx, y += ray.dy) {
+            last = red(x, y);
+            EXPECT_LE(last, previous) << ray.what << " at " << x << ", " << y;
+            previous = last;
+        }
+        EXPECT_GE(near, 16) << ray.what;
+        EXPECT_GE(near - last, 10) << ray.what;
+    }
+    // Only the red channel was read: the glare of white is grey.
+    EXPECT_EQ(Channel(actual[kSpot * kSize + kSpot + 3], 0), red(kSpot + 3, kSpot));
 }
 
 }  // namespace
