@@ -131,9 +131,9 @@ void FocusArmy(int army) {
 // an enemy, so the walk of a frame costs the battles there are, not every army slot.
 std::vector<int> ArmiesOnBattlefields(const CBattlefieldManager& manager) {
     std::vector<int> armies;
-    for (const auto& battlefield : manager.Battlefields()) {
-        for (const CTargetFunc* member : battlefield->members) {
-            if (member != nullptr && GetGunzeiFunc(member->GetIndex()) == member) armies.push_back(member->GetIndex());
+    for (const CBattlefield* battlefield = manager.GetFirstActive(); battlefield != nullptr; battlefield = battlefield->next) {
+        for (const SBattlefieldMember* m = battlefield->GetFirstMember(); m != nullptr; m = m->next) {
+            if (m->army != nullptr) armies.push_back(m->army->GetIndex());
         }
     }
     std::sort(armies.begin(), armies.end());
@@ -168,7 +168,7 @@ StrategyLoopSettings& GetStrategyLoopSettings() { return g_settings; }
 
 const char* BuildBattleQuestion(int army, const CBattlefield& battlefield) {
     const CGame& game = GetGameData();
-    const CBattleBase* base = GetBattleBaseOf(&battlefield);
+    const CBattleBase* base = battlefield.GetBattleBase();
     std::array<int, 2> leader = {-1, -1};
     std::array<int, 2> soldiers = {0, 0};
     int stage = -1;
@@ -177,7 +177,7 @@ const char* BuildBattleQuestion(int army, const CBattlefield& battlefield) {
             leader[static_cast<std::size_t>(side)] = base->GetCommanderId(side);
             soldiers[static_cast<std::size_t>(side)] = SideSoldiers(game, *base, side);
         }
-        stage = GetBattleBaseStageId(*base);
+        stage = battle_base_field::GetStageId(*base);
         // The side of the player's army comes first.
         const int leaderForce = leader[0] >= 0 ? GetBushouForceId(&game.bushous[static_cast<std::size_t>(leader[0])]) : -1;
         const int armyForce = GetBushouForceId(army >= 0 && game.gunzeis[static_cast<std::size_t>(army)].GetLeaderId() >= 0
@@ -201,7 +201,7 @@ const char* BuildBattleQuestion(int army, const CBattlefield& battlefield) {
 }
 
 void DeclinePlayerBattle(CBattlefield& battlefield) {
-    CBattleBase* base = GetBattleBaseOf(&battlefield);
+    CBattleBase* base = battlefield.GetBattleBase();
     if (base == nullptr) return;
     const CGame& game = GetGameData();
     int side = -1;
@@ -434,7 +434,7 @@ void CFieldOperate::StrategyLoopTick() {
         if (mayRun && game.state.sceneMode != kSceneFieldBattle && GetCameraCtrl().GetZoomLevel() > kClockZoomLimit) {
             mayRun = false;
         }
-        if (mayRun && !battleActive && GetBattlefieldManager().GetPendingPlayerBattle() != nullptr) mayRun = false;
+        if (mayRun && !battleActive && GetBattlefieldManager().GetWarBattlefield() != nullptr) mayRun = false;
         if (mayRun && !IsMainWindowMinimised()) {
             const int hour = game.AdvanceClock();
             if (hour != kNoNewHour) RunNewHour(hour);
@@ -451,9 +451,7 @@ void CFieldOperate::StrategyLoopTick() {
         }
 
         DetectPlayerBattle();
-        for (const auto& battlefield : GetBattlefieldManager().Battlefields()) {
-            battlefield->flags |= CBattlefield::kFlagSeenByLoop;
-        }
+        GetBattlefieldManager().ArmAll();
         if (IsWarModeClosed()) (void)FinishWarMode();
         const int winner = GetUnifyingForce();
         if (winner >= 0 && winner < CForce::kCount) StrategyLoopMode = kLoopEnd;
@@ -465,8 +463,8 @@ void CFieldOperate::DetectPlayerBattle() {
     const CWarMode* warMode = GetWarMode();
     if ((warMode != nullptr && warMode->state == kWarStateRun) || battleActive) return;
     CBattlefieldManager& manager = GetBattlefieldManager();
-    if (const CBattlefield* pending = manager.GetPendingPlayerBattle()) {
-        StartWarForBattleBase(pending->battleBase);
+    if (const CBattlefield* pending = manager.GetWarBattlefield()) {
+        StartWarForBattleBase(pending->battleBaseId);
         return;
     }
     for (const int army : ArmiesOnBattlefields(manager)) {
@@ -483,7 +481,7 @@ void CFieldOperate::DetectPlayerBattle() {
         }
         if (fight) {
             target->MarkBattleForWarMode();
-            if (const CBattlefield* pending = manager.GetPendingPlayerBattle()) StartWarForBattleBase(pending->battleBase);
+            if (const CBattlefield* pending = manager.GetWarBattlefield()) StartWarForBattleBase(pending->battleBaseId);
         }
         target->flags |= kGunzeiFlagAsked;
         return;
@@ -540,10 +538,10 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
     RegisterBattleHandlers();
     CGame& game = GetGameData();
     if (resumed) {
-        if (const CBattlefield* pending = GetBattlefieldManager().GetPendingPlayerBattle()) {
-            for (const CTargetFunc* member : pending->members) {
-                const std::uint16_t index = member->GetIndex();
-                if (member == GetGunzeiFunc(index) && game.gunzeis[index].IsValid()) {
+        if (const CBattlefield* pending = GetBattlefieldManager().GetWarBattlefield()) {
+            for (const SBattlefieldMember* m = pending->GetFirstMember(); m != nullptr; m = m->next) {
+                const std::uint16_t index = m->army != nullptr ? m->army->GetIndex() : CGunzeiFunc::kCount;
+                if (index < CGunzeiFunc::kCount && game.gunzeis[index].IsValid()) {
                     FocusArmy(index);
                     break;
                 }
@@ -582,7 +580,7 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
 
 void CFieldOperate::StartWarForBattleBase(int battleBase) {
     if (battleBase < 0 || battleBase >= CBattleBase::kCount) return;
-    const int stage = GetBattleBaseStageId(GetGameData().battleBases[static_cast<std::size_t>(battleBase)]);
+    const int stage = battle_base_field::GetStageId(GetGameData().battleBases[static_cast<std::size_t>(battleBase)]);
     if (!StartWarMode(stage, false)) RecoverFromRefusedBattle();
 }
 
@@ -595,13 +593,13 @@ void CFieldOperate::RecoverFromRefusedBattle() {
     CGame& game = GetGameData();
     if (game.state.sceneMode == kSceneFieldBattle) game.state.sceneMode = 0;
     CBattlefieldManager& manager = GetBattlefieldManager();
-    if (CBattlefield* pending = manager.GetPendingPlayerBattle()) {
+    if (CBattlefield* pending = manager.GetWarBattlefield()) {
         DeclinePlayerBattle(*pending);
         // As after a declined question: its armies are not asked again.
-        for (const CTargetFunc* member : pending->members) {
-            if (CGunzeiFunc* army = GetGunzeiFunc(member->GetIndex()); army == member) army->flags |= kGunzeiFlagAsked;
+        for (const SBattlefieldMember* m = pending->GetFirstMember(); m != nullptr; m = m->next) {
+            if (m->army != nullptr) m->army->flags |= kGunzeiFlagAsked;
         }
-        manager.SetPendingPlayerBattle(nullptr);
+        manager.SetWarBattlefield(nullptr);
     }
     FadeInScreenAndWait(kFadeUnits);
 }
@@ -628,22 +626,21 @@ bool CFieldOperate::FinishWarMode() {
     FadeInScreenAndWait(kFadeUnits);
 
     CBattlefieldManager& manager = GetBattlefieldManager();
-    if (CBattlefield* pending = manager.GetPendingPlayerBattle()) {
-        if (const CBattleBase* base = GetBattleBaseOf(pending)) {
+    if (CBattlefield* pending = manager.GetWarBattlefield()) {
+        if (const CBattleBase* base = pending->GetBattleBase()) {
             std::array<bool, 2> beaten{};
             const bool bothHold = SideHasUnits(*base, 0) && SideHasUnits(*base, 1);
             for (int side = 0; side < 2; ++side) {
                 beaten[static_cast<std::size_t>(side)] =
-                    !SideHasUnits(*base, side) || (bothHold && GetBattleBaseStrength(*base, side) == 0);
+                    !SideHasUnits(*base, side) || (bothHold && base->GetTaikyuu(static_cast<unsigned>(side)) == 0);
             }
             if (beaten[0] || beaten[1]) {
-                // 1 names the first side, 0 the second.
-                ResolveBattleSide(beaten[0] ? 1 : 0, *pending, 1);
-                pending->flags |= CBattlefield::kFlagDecided;
-                pending->EndStep();
+                ResolveBattleSide(*pending, beaten[0] ? 1 : 0, true);
+                pending->flags |= CBattlefield::kFlagEnded;
+                pending->ReleaseMembers();
             }
         }
     }
-    manager.SetPendingPlayerBattle(nullptr);
+    manager.SetWarBattlefield(nullptr);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "events/event_check.h"
 #include "march/march_hour.h"
 #include "rules/city_economy.h"
+#include "rules/daily_processing.h"
 #include "rules/provisional_hour_steps.h"
 #include "turn/month_drivers.h"
 

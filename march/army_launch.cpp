@@ -23,6 +23,7 @@
 #include "march/road_walk.h"
 #include "march/route.h"
 #include "march/target_func.h"
+#include "rules/city_arrival.h"
 #include "rules/provisional_march_rules.h"
 
 namespace {

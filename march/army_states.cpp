@@ -24,6 +24,7 @@
 #include "march/target_func.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_leaving.h"
+#include "rules/daily_processing.h"
 #include "rules/force_members.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/provisional_rules.h"
@@ -152,9 +153,9 @@ void LookForEnemy(CGunzeiStateStack& stack, CGunzeiFunc& army) {
         CPlaceFunc* place = node->GetTarget();
         if (place != nullptr && place->IsActive() && IsCityOrGate(place)) {
             if (const CBattlefield* field = GetBattlefieldManager().FindBattlefield(place, false, false)) {
-                for (const CTargetFunc* member : field->members) {
-                    if (member == nullptr || member->IsPlace() || !AreTargetsHostile(&army, member)) continue;
-                    return Push(stack, army, kStateEngage, STargetRef::Army(static_cast<const CGunzeiFunc*>(member)));
+                for (const SBattlefieldMember* m = field->GetFirstMember(); m != nullptr; m = m->next) {
+                    if (m->army == nullptr || !AreTargetsHostile(&army, m->army)) continue;
+                    return Push(stack, army, kStateEngage, STargetRef::Army(m->army));
                 }
             }
         }
@@ -288,7 +289,7 @@ void UpdateTakeTown(CGunzeiStateStack& stack, CGunzeiFunc& army, CGunzeiState& s
     CNode* node = army.GetCurrentNode();
     if (node != nullptr && node->neighbourCount > 0 && node == target.GetNextNode()) {
         CBattlefieldManager& fields = GetBattlefieldManager();
-        if (CBattlefield* field = fields.FindTownBattlefieldAtNode(node)) {
+        if (CBattlefield* field = fields.FindTownBattlefieldAtNode(&army)) {
             field->AddMember(&army, 1);
         } else {
             (void)fields.CreateTownBattlefield(&army, place);
@@ -337,7 +338,7 @@ void UpdateMarch(CGunzeiStateStack& stack, CGunzeiFunc& army, CGunzeiState& stat
             if (!envoy) return stack.Pop();
             stack.Clear();
             army.ClearCurrentTarget();
-            ConfirmAndMoveBushou(leader->id, std::clamp(letter.letterValue, -1, 32767));
+            ConfirmAndMoveBushou(std::clamp<int>(letter.targetWord[0], -1, 32767), leader->id);
             return;
         }
     }
@@ -432,7 +433,7 @@ void UpdateEngage(CGunzeiStateStack& stack, CGunzeiFunc& army, CGunzeiState& sta
     }
     if (enemy->CurrentState() == kStateInBattle) {
         CBattlefield* field = fields.FindBattlefield(enemy, false, false);
-        if ((army.flags & gunzei_flag::kInBattlefield) == 0 && field != nullptr && !field->ended && field->CanArmyJoin(&army)) {
+        if ((army.flags & gunzei_flag::kInBattlefield) == 0 && field != nullptr && !field->IsEnded() && field->CanArmyJoin(&army)) {
             field->AddMember(&army, -1);
             army.flags |= gunzei_flag::kInBattlefield;
         }
@@ -440,12 +441,12 @@ void UpdateEngage(CGunzeiStateStack& stack, CGunzeiFunc& army, CGunzeiState& sta
     }
     if ((army.flags & gunzei_flag::kInBattlefield) != 0 || fields.FindBattlefield(&army, false, false) != nullptr) return;
     CBattlefield* field = fields.FindBattlefield(enemy, false, false);
-    if ((enemy->flags & gunzei_flag::kInBattlefield) != 0 && field != nullptr && !field->ended) {
+    if ((enemy->flags & gunzei_flag::kInBattlefield) != 0 && field != nullptr && !field->IsEnded()) {
         field->AddMember(&army, -1);
         army.flags |= gunzei_flag::kInBattlefield;
         return;
     }
-    if (fields.CreateBattlefield(&army, enemy) != nullptr) {
+    if (fields.CreateBattlefield(&army, enemy)) {
         army.EnterBattle(enemy);
         enemy->EnterBattle(&army);
     }

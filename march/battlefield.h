@@ -1,78 +1,223 @@
-// The battlefields where marching armies meet, kept by one manager. This is the least the game
-// needs until the march logic lands: a battlefield holds its battle base and the map objects
-// taking part; nothing makes one during play yet, and the pending battle of the player's army is
-// only what was last set.
+// The battlefields where hostile armies meet on the map, kept by one manager in fixed pools: 128
+// battlefields and 768 member nodes. Every battlefield but a town battlefield is bound to one
+// battle record, which the battle mode reads and writes when the player fights it.
+//
+// Side 1 is the attacking side: at a place it holds the army that attacks the place, side 0 the
+// place's defenders. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CArchive;
+class CBattleBase;
+class CButai;
 class CGunzeiFunc;
 class CNode;
 class CPlaceFunc;
 class CTargetFunc;
 
+// The battle record's fields by meaning, mapped in one place.
+namespace battle_base_field {
+// The stage fought on: 0-59 city stages, 60-77 field stages, 78-85 gate stages, 86-89 the stages
+// of the special road points; -1 for 90 or more.
+[[nodiscard]] int GetStageId(const CBattleBase& base);
+void SetStageId(CBattleBase& base, int stage);
+// The place index (below 2500), -1 for none.
+[[nodiscard]] int GetPlaceIndex(const CBattleBase& base);
+// The start day (the game's day counter).
+[[nodiscard]] int GetStartDay(const CBattleBase& base);
+void SetStartDay(CBattleBase& base, int day);
+// Camp n (0-11): its state, 0 neither, 1 side 0, 2 side 1, 3 destroyed; 4 or more read as -1.
+[[nodiscard]] int GetCampState(const CBattleBase& base, unsigned n);
+void SetCampState(CBattleBase& base, unsigned n, int state);
+// The two place-taken marks.
+[[nodiscard]] bool IsPlaceTaken(const CBattleBase& base);
+void MarkPlaceTaken(CBattleBase& base);
+// The side's starting troops.
+[[nodiscard]] int GetStartTroops(const CBattleBase& base, int side);
+// The victory points of slot n of the side.
+[[nodiscard]] int GetVictoryPoints(const CBattleBase& base, int side, unsigned n);
+// A record whose side-0 or side-1 commander is none is free.
+[[nodiscard]] bool IsFree(const CBattleBase& base);
+}  // namespace battle_base_field
+
+// One member of a battlefield: the army and its side.
+struct SBattlefieldMember {
+    CGunzeiFunc* army = nullptr;
+    std::uint8_t side = 0;
+    SBattlefieldMember* next = nullptr;
+};
+
+// An entry of the order in which the units of a battlefield act.
+struct SBattleUnitEntry {
+    CButai* unit = nullptr;      // null once removed
+    std::uint8_t side = 0;       // 0 or 1; 2 removed
+    std::uint8_t slot = 0;       // 0-9
+    std::uint8_t hitCount = 0;   // strikes taken on the map
+    std::uint8_t spare = 0;
+};
+
 class CBattlefield {
 public:
-    // Flag word bits: the battle is decided; the strategy loop has seen it.
-    static constexpr std::uint32_t kFlagDecided = 0x4;
-    static constexpr std::uint32_t kFlagSeenByLoop = 0x40;
+    static constexpr std::uint32_t kFlagWarMode = 0x01;      // fought in the battle mode
+    static constexpr std::uint32_t kFlagInUse = 0x02;
+    static constexpr std::uint32_t kFlagEnded = 0x04;        // the next hourly pass releases it
+    static constexpr std::uint32_t kFlagTown = 0x08;         // no battle record
+    static constexpr std::uint32_t kFlagTownStarted = 0x10;
+    static constexpr std::uint32_t kFlagReformed = 0x20;
+    static constexpr std::uint32_t kFlagArmed = 0x40;        // fought on the map only when armed
+    static constexpr std::uint32_t kFlagOutcome = 0x80;
+    static constexpr int kMaxMembers = 64;
 
-    explicit CBattlefield(std::uint16_t battleBase) : battleBase(battleBase) {}
-
-    [[nodiscard]] bool HasMember(const CTargetFunc* target) const;
-    // The armies of each side (members of side 0 and side 1, in member order).
-    void ListSideArmies(std::vector<CGunzeiFunc*>* first, std::vector<CGunzeiFunc*>* second) const;
-    // Until battlefields are fought none takes a further army in; AddMember keeps the member.
+    // ---- members ----
+    // The new node, or null: already a member, 64 members, the pool used up, or (side negative:
+    // the side of the first active member not hostile to the army) no such member.
+    SBattlefieldMember* AddMember(CGunzeiFunc* army, int side);
+    [[nodiscard]] bool FindMember(const CGunzeiFunc* army) const;
+    void RemoveMember(CGunzeiFunc* army);
+    [[nodiscard]] SBattlefieldMember* GetFirstMember() const;
+    [[nodiscard]] int CountMembers() const;
+    [[nodiscard]] bool HasMembers() const { return GetFirstMember() != nullptr; }
+    // The active members with neither flag 0x80 nor 0x40 appended, each to its side's list.
+    void ListSideArmies(std::vector<CGunzeiFunc*>* side0, std::vector<CGunzeiFunc*>* side1) const;
+    [[nodiscard]] bool IsOneSideEmpty() const;
     [[nodiscard]] bool CanArmyJoin(const CGunzeiFunc* army) const;
-    void AddMember(CGunzeiFunc* army, int side);
-    [[nodiscard]] bool HasButai(int unitId) const;
-    // The end processing after a decided battle.
-    void EndStep() { ended = true; }
+    // Every member's battle flags cleared and its node back to the pool.
+    void ReleaseMembers();
 
+    // ---- the battle record ----
+    [[nodiscard]] CBattleBase* GetBattleBase() const;
+    [[nodiscard]] CPlaceFunc* GetPlace() const;
+    [[nodiscard]] bool IsStage86To89() const;
+    [[nodiscard]] int CountButai() const;
+    [[nodiscard]] bool HasButai(int unitId) const;
+    [[nodiscard]] int SumVictoryPointsOfForce(const CGunzeiFunc* army) const;
+    // 0 or 1 the side that has won, 2 undecided; marks the battlefield ended when neither side
+    // has a unit or a main camp left.
+    int GetWinningSide();
+
+    // ---- ending ----
+    bool EndIfDecided();
+    bool EndIfNotHostile();
+    void Release();
+    void RemoveButai(int unitId);
+
+    // The order in which the units of the record act, rebuilt.
+    void BuildUnitOrder();
+    // The hour's battle on the map: the unit at the hour's position in the order acts.
+    void StepHour();
+    // A town battlefield's daily step (07:00): the holders' strength becomes their force's share.
+    void StepTownBattle();
+    // Siege-weapon entry i (0-14) of the side: present, its kind (-1 none), its strength.
+    [[nodiscard]] bool HasSlotWeapon(int side, int i) const;
+    [[nodiscard]] int GetSlotWeaponKind(int side, int i) const;
+    [[nodiscard]] int GetSlotWeaponCount(int side, int i) const;
+    [[nodiscard]] bool HasWeaponForEntry(const SBattleUnitEntry& entry) const;
+    // The unit sets its siege weapon up (its action of the hour); false when it does not.
+    bool TryDeployWeapon(CButai& unit, const SBattleUnitEntry& entry);
+    // The blow of the unit against a camp, wall or siege weapon, at most cap.
+    [[nodiscard]] int GetSiegeDamage(int cap, const CButai* unit, const SBattleUnitEntry& entry) const;
+
+    [[nodiscard]] bool IsEnded() const { return (flags & kFlagEnded) != 0; }
+    [[nodiscard]] bool IsTown() const { return (flags & kFlagTown) != 0; }
+
+private:
+    void ActUnit(std::size_t position, int stage);
+    void AttackCamp(SBattleUnitEntry& entry, unsigned camp, const std::vector<unsigned>& walls);
+    void FightUnits(std::size_t position, bool weaponsOpen);
+    bool UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
+    void Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
+
+public:
+    std::int16_t battleBaseId = -1;
     std::uint32_t flags = 0;
-    std::uint16_t battleBase;
-    std::vector<const CTargetFunc*> members;
-    std::vector<int> sides;
-    bool ended = false;
-    // The side resolved on the map (1 the first, 0 the second), -1 while none is.
-    int resolvedSide = -1;
+    std::vector<SBattleUnitEntry> unitOrder;
+    int slotIndex = -1;
+    CBattlefield* next = nullptr;
+    CBattlefield* prev = nullptr;
 };
 
 class CBattlefieldManager {
 public:
-    // The battlefield in which an army or place takes part, or null. The two flags narrow and
-    // widen the search (the places counted, the marked battlefields counted).
-    [[nodiscard]] CBattlefield* FindBattlefield(const CTargetFunc* target, bool restrictPlaces, bool includeMarked) const;
+    static constexpr int kCapacity = 128;
+    static constexpr int kMemberNodes = 768;
 
-    // Until battlefields are built: a new battlefield is refused (no free record), the hour's
-    // step does nothing, no town battlefield is found or made.
-    CBattlefield* CreateBattlefield(CGunzeiFunc* a, CGunzeiFunc* b);
-    CBattlefield* CreateTownBattlefield(CGunzeiFunc* army, CPlaceFunc* town);
-    [[nodiscard]] CBattlefield* FindTownBattlefieldAtNode(const CNode* node) const;
-    [[nodiscard]] CBattlefield* FindBattlefieldOfPair(const CGunzeiFunc* a, const CGunzeiFunc* b) const;
-    void UpdateHourly() {}
-    // The armies of every battlefield of the target appended.
-    void CollectPlaceBattleArmies(const CTargetFunc* target, std::vector<CGunzeiFunc*>* list) const;
-    // The battlefield fought in the battle mode.
-    void SetWarBattlefield(CBattlefield* battlefield) { pendingPlayerBattle_ = battlefield; }
+    CBattlefieldManager() = default;
+    CBattlefieldManager(const CBattlefieldManager&) = delete;
+    CBattlefieldManager& operator=(const CBattlefieldManager&) = delete;
+    virtual ~CBattlefieldManager() = default;
 
-    // The battle of the player's army waiting to be fought; null when none.
-    [[nodiscard]] CBattlefield* GetPendingPlayerBattle() const { return pendingPlayerBattle_; }
-    void SetPendingPlayerBattle(CBattlefield* battlefield) { pendingPlayerBattle_ = battlefield; }
+    // The pools reserved (any earlier ones released), then Reset; false when reserving fails.
+    bool SetUp();
+    // Every active battlefield released and back on the free list, no current battlefield.
+    void Reset();
+    void FreePool();
+    // Every active battlefield back on the free list as it stands: no member, record or army
+    // is touched (the undoing of a failed load).
+    void Discard();
+    [[nodiscard]] bool IsSetUp() const { return capacity_ != 0; }
 
-    // The battlefields in the order they were opened.
-    [[nodiscard]] const std::vector<std::unique_ptr<CBattlefield>>& Battlefields() const { return battlefields_; }
-    // Opens a battlefield over a battle base.
-    CBattlefield& AddBattlefield(std::uint16_t battleBase);
-    // Every battlefield gone, no pending battle.
-    void Clear();
+    // A battlefield over the first free battle record for the two armies (a engages b), set up
+    // from them; false with nothing changed when no record or battlefield is free.
+    bool CreateBattlefield(CGunzeiFunc* a, CGunzeiFunc* b);
+    // A town battlefield (no battle record) with the army on side 1; false when either is null
+    // or no battlefield is free.
+    bool CreateTownBattlefield(CGunzeiFunc* army, CPlaceFunc* town);
+    // A battlefield from the free list bound to the record, flags 0x02 (loads and tests); null
+    // when none is free.
+    CBattlefield* OpenBattlefield(int battleBaseId);
+
+    [[nodiscard]] CBattlefield* FindBattlefield(const CTargetFunc* target, bool atPlacesOnly, bool includeTownBattles) const;
+    [[nodiscard]] CBattlefield* FindBattlefieldOfArmyIndex(int index) const;
+    [[nodiscard]] bool IsInAnyBattlefield(const CTargetFunc* target) const;
+    [[nodiscard]] CBattlefield* FindBattlefieldOfPair(const CTargetFunc* a, const CTargetFunc* b) const;
+    [[nodiscard]] CBattlefield* FindTownBattlefieldAtNode(const CGunzeiFunc* army) const;
+    void CollectPlaceBattleArmies(const CTargetFunc* place, std::vector<CGunzeiFunc*>* list) const;
+
+    void SetWarBattlefield(CBattlefield* battlefield);
+    [[nodiscard]] CBattlefield* GetWarBattlefield() const { return current_; }
+    [[nodiscard]] bool IsButaiInWarBattlefield(int unitId) const;
+
+    void UpdateHourly();
+    void PruneBattlefields();
+    // Flag 0x40 on every active battlefield (the end of a strategy-loop pass).
+    void ArmAll();
+
+    // The save section's body: written or read by the archive's mode.
+    bool Serialize(CArchive& archive);
+
+    [[nodiscard]] CBattlefield* GetFirstActive() const { return activeHead_; }
+    [[nodiscard]] int GetActiveCount() const { return activeCount_; }
 
 private:
-    CBattlefield* pendingPlayerBattle_ = nullptr;
-    std::vector<std::unique_ptr<CBattlefield>> battlefields_;
+    friend class CBattlefield;
+    struct SMemberList {
+        SBattlefieldMember* head = nullptr;
+        SBattlefieldMember* tail = nullptr;
+        int count = 0;
+    };
+
+    CBattlefield* TakeFree();
+    SBattlefieldMember* AppendNode(CBattlefield& battlefield, CGunzeiFunc* army, int side);
+    void Unlink(CBattlefield* battlefield);
+    SMemberList& ListOf(const CBattlefield& battlefield) const;
+    void FreeList(CBattlefield& battlefield);
+    [[nodiscard]] CBattlefield* FindPlaceBattlefield(const CTargetFunc& place, bool includeEnded) const;
+
+    CBattlefield* current_ = nullptr;
+    std::unique_ptr<SBattlefieldMember[]> nodes_;
+    std::unique_ptr<SMemberList[]> lists_;
+    SBattlefieldMember* freeNodes_ = nullptr;
+    std::unique_ptr<CBattlefield[]> battlefields_;
+    int capacity_ = 0;
+    CBattlefield* freeHead_ = nullptr;
+    CBattlefield* activeHead_ = nullptr;
+    CBattlefield* activeTail_ = nullptr;
+    int activeCount_ = 0;
 };
 
-// The one manager, built on first use and destroyed at exit.
+// The one manager, set up on first use and destroyed at exit.
 [[nodiscard]] CBattlefieldManager& GetBattlefieldManager();

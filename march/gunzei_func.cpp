@@ -464,7 +464,7 @@ void CGunzeiFunc::MarkBattleForWarMode() const {
 bool CGunzeiFunc::IsPlayerUnitInBattlefield() const {
     if (IsTravellingParty() || IsLocked() || CurrentState() != kStateInBattle) return false;
     const CBattlefield* field = GetBattlefieldManager().FindBattlefield(this, false, false);
-    if (field == nullptr || field->members.empty()) return false;
+    if (field == nullptr || !field->HasMembers()) return false;
     const int player = GetPlayerBushouId();
     const CGunzei& record = *GetRecord();
     for (unsigned slot = 0; slot < 10; ++slot) {

@@ -89,6 +89,7 @@ struct PlaceCopy {
 struct MarchCopy {
     std::array<ArmyCopy, CGunzeiFunc::kCount> armies;
     std::array<PlaceCopy, CPlaceFunc::kCount> places;
+    std::vector<std::uint8_t> battlefields;  // as the save section holds them
 };
 
 MarchCopy& Kept() {
@@ -153,12 +154,7 @@ bool SerializeGunzeiFuncSection(CArchive& archive) {
     return !archive.Failed();
 }
 
-bool SerializeBattlefieldManager(CArchive& archive) {
-    std::uint32_t count = 0;
-    archive.Transfer32(count);
-    if (archive.IsReading() && count != 0) archive.Fail();
-    return !archive.Failed();
-}
+bool SerializeBattlefieldManager(CArchive& archive) { return GetBattlefieldManager().Serialize(archive); }
 
 void ClearActiveTargetLists() {
     ActivePlaces().clear();
@@ -209,7 +205,7 @@ void RebuildMarchState() {
         place->hostileContacts.clear();
         place->friendlyContacts.clear();
     }
-    GetBattlefieldManager().Clear();
+    GetBattlefieldManager().Reset();
     CNodeManager& graph = GetNodeManager();
     for (std::uint32_t e = 0; e < graph.GetElementCount(); ++e) graph.ArmiesPerElement().Empty(e);
 }
@@ -225,10 +221,21 @@ void KeepMarchSaveState() {
         const CPlaceFunc& p = *GetPlaceFunc(i);
         copy.places[i] = {p.hostileContacts, p.flags, p.nodeIndex};
     }
+    CBattlefieldManager& fields = GetBattlefieldManager();
+    constexpr std::uint32_t kMemberBytes = 3;
+    copy.battlefields.assign(4 + static_cast<std::size_t>(fields.GetActiveCount()) * (10 + CBattlefield::kMaxMembers * kMemberBytes), 0);
+    CArchive out;
+    if (out.Open(ArchiveMode::Write, static_cast<std::uint32_t>(copy.battlefields.size()), copy.battlefields.data()) && fields.Serialize(out)) {
+        copy.battlefields.resize(out.Position());
+    } else {
+        copy.battlefields.clear();
+    }
 }
 
 void RestoreMarchSaveState() {
     const MarchCopy& copy = Kept();
+    // What a failed read left goes without touching the records or the armies put back below.
+    GetBattlefieldManager().Discard();
     CGunzeiMapIndex& index = GetGunzeiMapIndex();
     CNodeManager& graph = GetNodeManager();
     for (std::uint32_t e = 0; e < graph.GetElementCount(); ++e) graph.ArmiesPerElement().Empty(e);
@@ -257,5 +264,11 @@ void RestoreMarchSaveState() {
     if (index.IsSetUp()) {
         index.RegisterOnLinks();
         index.RegisterHalted();
+    }
+    CBattlefieldManager& fields = GetBattlefieldManager();
+    CArchive in;
+    if (!copy.battlefields.empty() &&
+        in.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(copy.battlefields.size()), copy.battlefields.data())) {
+        (void)fields.Serialize(in);
     }
 }

@@ -19,8 +19,8 @@ class CPlaceFunc;
 // One army's entry: the hostile contacts, the flags, the current, pending and obstacle
 // references, both waypoint lists, the standing node, the road link and the halt node.
 [[nodiscard]] bool SerializeGunzeiFunc(CArchive& archive, CGunzeiFunc& army);
-// "Battlefield": the 32-bit number of battlefields (0 while none is fought); reading refuses
-// any other.
+// "Battlefield": the active battlefields (the battlefield manager's Serialize). Reading refuses a
+// battlefield or member count that the bytes left cannot hold.
 [[nodiscard]] bool SerializeBattlefieldManager(CArchive& archive);
 
 // An army list: a 32-bit count, then each army's 16-bit index (0xFFFF for null). Reading
@@ -36,7 +36,7 @@ void BuildActivePlaceList();
 // The places and armies in play and the force army lists emptied; the hourly state reset.
 void ClearActiveTargetLists();
 
-// A copy of what reading the two sections can change, taken before a load so that a load that
-// fails part-way can put it back (and rebuild the registrations from it).
+// A copy of what reading the march's sections can change (the battlefields too), taken before a
+// load so that a load that fails part-way can put it back (and rebuild the registrations from it).
 void KeepMarchSaveState();
 void RestoreMarchSaveState();

@@ -246,7 +246,7 @@ void CPlaceFunc::EndHour() {
 void CPlaceFunc::CheckBattlefield() {
     const bool before = (flags & (kFighting | kBesieged)) != 0;
     const CBattlefield* field = GetBattlefieldManager().FindBattlefield(this, true, true);
-    if (field != nullptr && !field->members.empty() && !field->ended) {
+    if (field != nullptr && field->HasMembers() && !field->IsEnded()) {
         flags |= kFighting;
     } else {
         flags &= ~kFighting;

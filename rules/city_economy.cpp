@@ -107,6 +107,14 @@ int GetFoodCostWithSkillDiscount(int a, int b, int c, int cityId) {
     return static_cast<int>(std::clamp<long long>(cost, -0x7FFFFFFFLL, 0x7FFFFFFFLL));
 }
 
+int GetCostWithFacilityDiscount(int a, int b, int c, int cityId) {
+    const long long units = (static_cast<long long>(a) + b + 89) / 90;
+    const CCity* city = static_cast<unsigned>(cityId) < CCity::kCount ? &GetGameData().cities[static_cast<std::size_t>(cityId)] : nullptr;
+    const int pct = city != nullptr && HasCityFacility(city, 8) ? 80 : 100;
+    const long long cost = static_cast<long long>(c) * units * pct / 100;
+    return static_cast<int>(std::clamp<long long>(cost, -0x7FFFFFFFLL, 0x7FFFFFFFLL));
+}
+
 void GetCityPosition(const CCity* city, int* x, int* z) {
     int px = 0;
     int pz = 0;

@@ -26,6 +26,8 @@ class CCity;
 // The food that soldiers a and b eat at c food per unit (a unit is each started 90 soldiers),
 // 20 % less when the city's key retainers have skill 8.
 [[nodiscard]] int GetFoodCostWithSkillDiscount(int a, int b, int c, int cityId);
+// The same cost, 20 % less when the city has a facility of kind 8.
+[[nodiscard]] int GetCostWithFacilityDiscount(int a, int b, int c, int cityId);
 
 // The map position of the city's place, each truncated; both 0 when the city or its place is
 // missing.

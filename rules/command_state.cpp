@@ -13,6 +13,7 @@ namespace {
 // Where the records keep these values.
 constexpr std::size_t kGameLevelOption = 0;    // the first set-up option
 constexpr std::size_t kFreeMissionByte = 0;    // of the game's spare bytes
+constexpr std::size_t kFreeEntryByte = 1;      // of the game's spare bytes
 constexpr std::size_t kDeputyWord = 0;         // of the game's spare words
 constexpr int kRuleFlagCount = 100;
 constexpr int kLevelMax = 2;
@@ -80,3 +81,43 @@ void SetPlayerNextLetterDay(int seat, int day) {
             static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
+
+int GetPlayerNextVisitDay() { return GetGameData().player.playerWordA; }
+
+void SetPlayerNextVisitDay(int day) {
+    GetGameData().player.playerWordA = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
+}
+
+int GetPlayerVisitTargetId() { return ReadBushouId(GetGameData().player.playerWordB); }
+void SetPlayerVisitTargetId(int officerId) {
+    GetGameData().player.playerWordB = officerId >= 0 && officerId < 1300 ? static_cast<std::uint16_t>(officerId) : 0xFFFF;
+}
+
+// The visit state is kept as the signed reading of the 16-bit mission word.
+int GetBushouGaikouVisitState(const CBushou& officer) { return static_cast<std::int16_t>(officer.missionProgress); }
+void SetBushouGaikouVisitState(CBushou& officer, int state) {
+    officer.missionProgress = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(state, -32768, 32767)));
+}
+
+int GetBushouMissionGathered(const CBushou& officer) { return officer.missionValue[0]; }
+void SetBushouMissionGathered(CBushou& officer, int value) {
+    officer.missionValue[0] = static_cast<std::int16_t>(std::clamp(value, -1, 32767));
+}
+int GetBushouMissionStage(const CBushou& officer) { return officer.missionValue[1]; }
+void SetBushouMissionStage(CBushou& officer, int stage) {
+    officer.missionValue[1] = static_cast<std::int16_t>(std::clamp(stage, -1, 32767));
+}
+int GetBushouSupporterId(const CBushou& officer, int slot) {
+    return slot >= 0 && slot < kSupporterSlots ? ReadBushouId(officer.missionValue[static_cast<std::size_t>(2 + slot)]) : -1;
+}
+void SetBushouSupporterId(CBushou& officer, int slot, int id) {
+    if (slot >= 0 && slot < kSupporterSlots)
+        officer.missionValue[static_cast<std::size_t>(2 + slot)] = static_cast<std::int16_t>(id >= 0 && id < 1300 ? id : -1);
+}
+bool IsBushouLobbyClosedToPlayer(const CBushou& officer) { return officer.auxByte != 0; }
+int GetBushouGateMark(const CBushou& officer) { return officer.missionByte[0]; }
+void SetBushouGateMark(CBushou& officer, int mark) { officer.missionByte[0] = static_cast<std::uint8_t>(mark); }
+int GetBushouSecondDisposition(const CBushou& officer) { return officer.profileCodeH; }
+
+bool IsFreeEntryOn() { return GetGameData().state.miscBytes[kFreeEntryByte] != 0; }
+void SetFreeEntryOn(bool on) { GetGameData().state.miscBytes[kFreeEntryByte] = on ? 1 : 0; }

@@ -39,3 +39,31 @@ void SetPlayerNextMissionDay(int day);
 [[nodiscard]] int GetPlayerNextLetterDay(int seat);
 void SetPlayerNextLetterDay(int seat, int day);
 
+// The day from which visits to the player's officer come again, and the officer he travels to
+// visit (-1 none).
+[[nodiscard]] int GetPlayerNextVisitDay();
+void SetPlayerNextVisitDay(int day);
+[[nodiscard]] int GetPlayerVisitTargetId();
+void SetPlayerVisitTargetId(int officerId);
+
+// An officer's diplomatic visit state (negative before the first visit) and his gate mark (2
+// after he was caught at a city gate); his second disposition byte (1 lets him force a gate).
+[[nodiscard]] int GetBushouGaikouVisitState(const CBushou& officer);
+void SetBushouGaikouVisitState(CBushou& officer, int state);
+[[nodiscard]] int GetBushouGateMark(const CBushou& officer);
+void SetBushouGateMark(CBushou& officer, int mark);
+[[nodiscard]] int GetBushouSecondDisposition(const CBushou& officer);
+// The story events' switch that lets the player's officer into every city.
+[[nodiscard]] bool IsFreeEntryOn();
+void SetFreeEntryOn(bool on);
+
+// An envoy's diplomacy mission: the gathered value, the mission stage and the six supporter slots
+// (officer ids, -1 free); his flag that keeps the player's officer out of his lobbying.
+inline constexpr int kSupporterSlots = 6;
+[[nodiscard]] int GetBushouMissionGathered(const CBushou& officer);
+void SetBushouMissionGathered(CBushou& officer, int value);
+[[nodiscard]] int GetBushouMissionStage(const CBushou& officer);
+void SetBushouMissionStage(CBushou& officer, int stage);
+[[nodiscard]] int GetBushouSupporterId(const CBushou& officer, int slot);
+void SetBushouSupporterId(CBushou& officer, int slot, int id);
+[[nodiscard]] bool IsBushouLobbyClosedToPlayer(const CBushou& officer);

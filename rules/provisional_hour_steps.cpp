@@ -2,7 +2,6 @@
 
 #include "app/call_log.h"
 
-void RunDailyProcessing() { RecordCall("RunDailyProcessing"); }
 void BuildBushouActionOrder() { RecordCall("BuildBushouActionOrder"); }
 void RunBushouActionSlice() { RecordCall("RunBushouActionSlice"); }
 void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }

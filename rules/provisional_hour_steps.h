@@ -2,8 +2,7 @@
 // callers need (nothing) and records itself in the call log.
 #pragma once
 
-// The officers' own actions and the daily processing of the command rules.
-void RunDailyProcessing();
+// The officers' own actions of the command rules.
 void BuildBushouActionOrder();
 void RunBushouActionSlice();
 

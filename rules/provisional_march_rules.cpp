@@ -11,16 +11,6 @@ int ClassifyBushouTarget(int /*officerId*/, int /*aim*/) { return -1; }
 
 void ListKaijuuTargets(const std::vector<CCity*>& /*cities*/, std::vector<int>* towns) { towns->clear(); }
 
-bool ArriveBushouAtCity(int officerId, int cityId) {
-    if (officerId < 0 || officerId >= static_cast<int>(CBushou::kCount)) return true;
-    CBushou& officer = GetGameData().bushous[static_cast<std::size_t>(officerId)];
-    officer.SetLocationKind(0);
-    officer.SetPresentCityId(cityId);
-    return true;
-}
-
-void ConfirmAndMoveBushou(int officerId, int target) { GetProvisionalMarchRuleCalls().moves.emplace_back(officerId, target); }
-
 void SettleGunzeiButai(CGunzei* army) {
     if (army == nullptr) return;
     CGame& game = GetGameData();

@@ -12,10 +12,6 @@ class CGunzei;
 [[nodiscard]] int ClassifyBushouTarget(int officerId, int aim);
 // The towns that the cities may take: none yet, so no town is taken.
 void ListKaijuuTargets(const std::vector<CCity*>& cities, std::vector<int>* towns);
-// The officer arrives in the city: he stands in it (location 0, present city). Accepted.
-bool ArriveBushouAtCity(int officerId, int cityId);
-// Sends the officer on to the target: nothing yet.
-void ConfirmAndMoveBushou(int officerId, int target);
 // The units of the army go home: each leaves the army (its army id none).
 void SettleGunzeiButai(CGunzei* army);
 // The soldiers of the army's units.

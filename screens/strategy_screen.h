@@ -46,7 +46,16 @@ public:
     void ShowScreen();
     void HideScreen();
     void SetMapHudShown(bool shown) { hudShown = shown; }
-    void SetClockSpeed(int code) { clockCode = code; }
+    // Codes 91-93 set the speed and clear the hold; 94 sets the hold.
+    void SetClockSpeed(int code) {
+        if (code == kClockCodeFirst + 3) {
+            clockPaused = true;
+        } else {
+            clockCode = code;
+            clockPaused = false;
+        }
+    }
+    void ShowCityInfoWin(bool on) { cityInfoShown = on; }
     void CloseInfoWindows() { infoWindowsOpen = false; }
     void OpenMissionLetterWindow() { missionLetterOpen = true; }
     // The per-frame step.
@@ -65,6 +74,8 @@ public:
     // The clock control: paused, or running at the speed code.
     bool clockPaused = false;
     int clockCode = kClockCodeFirst;
+    int clockCounter = 0;
+    bool cityInfoShown = false;
     // Four controls of the screen (the clock and three more) that a battle's end may disable.
     std::array<bool, 4> controlEnabled{true, true, true, true};
     std::array<Handler, kHandlerSlots> handlers{};

@@ -119,7 +119,16 @@ void DestroyGraphicsDevice(CDX9GraphicsDevice* device) {
     if (system != nullptr) system->Release();
 }
 
-void CDX9GraphicsDevice::OnLastRelease() { DestroyGraphicsDevice(this); }
+void CDX9GraphicsDevice::OnLastRelease() {
+    SetOverrideShader(nullptr);
+    DestroyGraphicsDevice(this);
+}
+
+void CDX9GraphicsDevice::SetOverrideShader(CResource* shader) {
+    if (shader != nullptr) (void)shader->AddRef();
+    if (overrideShader_ != nullptr) (void)overrideShader_->Release();
+    overrideShader_ = shader;
+}
 
 void CDX9GraphicsDevice::LockDevice() { deviceLock_->Enter(); }
 void CDX9GraphicsDevice::UnlockDevice() { deviceLock_->Leave(); }

@@ -713,6 +713,10 @@ public:
     [[nodiscard]] CDX9IndexStream* GetIndexStream() const { return indexStream_; }
     [[nodiscard]] const S_DX9_STREAM_BINDING& GetVertexStream(std::uint32_t number) const { return streams_[number]; }
     [[nodiscard]] CDX9VertexDeclaration* GetBoundVertexDeclaration() const { return vertexDeclaration_; }
+    // The shader every primitive of a pass is drawn with while it is set (a shader, referenced;
+    // null clears). Released with the device.
+    void SetOverrideShader(CResource* shader);
+    [[nodiscard]] CResource* GetOverrideShader() const { return overrideShader_; }
     [[nodiscard]] CDX9HLVertexShader* GetVertexShader() const { return vertexShader_; }
     [[nodiscard]] CDX9HLVertexShader* Get2DVertexShader() const { return vertexShader2D_; }
     [[nodiscard]] CDX9HLPixelShader* GetPixelShader() const { return pixelShader_; }
@@ -834,6 +838,7 @@ private:
     CDX9IndexStream* indexStream_ = nullptr;
     S_DX9_STREAM_BINDING streams_[16];
     CDX9VertexDeclaration* vertexDeclaration_ = nullptr;
+    CResource* overrideShader_ = nullptr;
     CDX9HLVertexShader* vertexShader_ = nullptr;
     CDX9HLVertexShader* vertexShader2D_ = nullptr;
     CDX9HLPixelShader* pixelShader_ = nullptr;

@@ -31,6 +31,12 @@ struct S_SKINNED_CLOTH_RECORD {
     void* arrays[8];
 };
 
+// Hair (HAIR): 13 head words, then three arrays (the second null without values).
+struct S_HAIR_RECORD {
+    std::uint32_t head[13];
+    void* arrays[3];
+};
+
 // A table of one kind: its entry count and its entries (null when the model has none).
 template <typename Record>
 struct S_MODEL_RECORD_TABLE {

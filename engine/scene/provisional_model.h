@@ -11,64 +11,17 @@
 
 #include "engine/scene/model_attachment.h"
 #include "engine/scene/model_cloth_records.h"
+#include "engine/scene/model_data.h"
 #include "engine/system/math_types.h"
 #include "engine/system/resource.h"
 
 namespace vhgl {
 
-// One bone of a skeleton set's bind pose (48 bytes).
-struct S_BIND_POSE_RECORD {
-    float scale[3];
-    std::int32_t parent;
-    float rotation[4];
-    float translation[3];
-    float unused;
-};
-static_assert(sizeof(S_BIND_POSE_RECORD) == 48);
-
-// An entry of a skeleton set's list: kind 1 names a cloth that may run on the set.
-struct S_SKELETON_SET_ENTRY {
-    std::uint16_t kind;
-    std::uint16_t id;
-};
-
-// A skeleton set: the node-to-slot map (-1: the set has no bone for the node), the bind pose of
-// its bones and its entry list.
-struct S_MODEL_SKELETON_SET {
-    std::uint16_t mapLength = 0;
-    const std::int16_t* map = nullptr;
-    std::uint32_t nodeCount = 0;
-    const S_BIND_POSE_RECORD* bindPose = nullptr;
-    std::uint32_t entryCount = 0;
-    const S_SKELETON_SET_ENTRY* entries = nullptr;
-};
-
-// The model data (reference counted). Its tables point into memory its builder owns; the last
-// release destroys nothing.
-class CModelData : public CSafeResource {
-public:
-    CModelData() { SetRefCount(1); }
-    void OnLastRelease() override {}
-
-    std::uint32_t skeletonSetCount = 0;
-    const S_MODEL_SKELETON_SET* skeletonSets = nullptr;
-    std::uint32_t colliderGroupCount = 0;
-    const S_COLLIDER_GROUP* colliderGroups = nullptr;
-    S_MODEL_RECORD_TABLE<S_CLOTH_SHEET_RECORD> sheets;
-    S_MODEL_RECORD_TABLE<S_PONYTAIL_RECORD> ponytails;
-    S_MODEL_RECORD_TABLE<S_VERLET_CLOTH_RECORD> verlets;
-    S_MODEL_RECORD_TABLE<S_SKINNED_CLOTH_RECORD> skinned;
-    // The bone lists of sheets and Verlet cloths (each a u32 count, then 12-byte entries: matrix
-    // index, a second node, node) and the bind-inverse matrices they index.
-    std::uint32_t boneListCount = 0;
-    const std::uint8_t* const* boneLists = nullptr;
-    std::uint32_t matrixCount = 0;
-    const S_MATRIX* matrices = nullptr;
-
-    // The skeleton set, or null outside the model's sets.
-    [[nodiscard]] const S_MODEL_SKELETON_SET* SkeletonSet(std::uint32_t index) const {
-        return index < skeletonSetCount ? &skeletonSets[index] : nullptr;
-    }
+// A pose edit or node-matrix edit: a global node id, a kind and the value (floats or a matrix).
+struct S_NODE_EDIT {
+    std::uint16_t node = 0;
+    std::uint8_t kind = 0;
+    const void* value = nullptr;
 };
 
 // One node set of a model object: its skeleton set, model data and node matrices (one per bone
@@ -106,13 +59,58 @@ public:
     // resources are not kept by this stand-in.
     void Attach(CModelData* data, void* textureContext, void* resource, void* secondResource);
 
-    S_MODEL_ATTACH_STATE attach;
+    // ---- pose work on the node matrices (model_object.cpp). Node indexes below are local ones.
+
+    // The rest pose into the node matrices (the first paletteNodeCount transforms).
+    void GetModelNodeMatrices();
+    // Node matrices from local transforms of 48 bytes (the skeleton's layout).
+    void TransformsToMatrices(const S_BIND_POSE_RECORD* transforms);
+    // The first paletteNodeCount rest transforms, rotations as quaternions or rotation vectors.
+    void CopyRestTransforms(S_BIND_POSE_RECORD* transforms, bool asRotationVectors) const;
+    // Node matrices from transforms whose rotations are rotation vectors.
+    void RotationVectorTransformsToMatrices(const S_BIND_POSE_RECORD* transforms);
+    // Combines the listed nodes' matrices with the entries' matrices (kinds as CombineNodeMatrices).
+    void ApplyNodeMatrixList(const S_NODE_EDIT* entries, std::uint32_t count);
+    // The hierarchy update: the linked hierarchy when a linked set is attached, else the local one
+    // under rootMatrix (root, identity for null, when rootMatrix is null). nodeScales: three
+    // floats per node, or null.
+    void UpdateSkeleton(const S_MATRIX* root);
+    void UpdateSkeletonScaled(const S_MATRIX* root, const float* nodeScales);
+    // Combines node matrix i with matrices[i] for every palette node (kinds 0-4).
+    void CombineNodeMatrices(std::uint32_t kind, const S_MATRIX* matrices);
+    // The skinning palette of mesh group entryIndex into paletteTarget: three float4 per entry.
+    // Returns the number of entries written.
+    std::uint32_t BuildMatrixPalette();
+    std::uint32_t BuildDualQuaternionPalette();
+    // The EXTR distance weights into extraWeights (one float4 per record).
+    void ComputeExtraWeights();
+
+    S_MODEL_ATTACH_STATE attach;  // first: the object's node set; second: the linked object's
+    std::int32_t entryIndex = 0;   // the list-0 mesh group drawn
+    std::uint32_t textureBase = 0;
+    std::uint8_t hierarchyMode = 0;  // 1: separate-scale hierarchy
+    std::uint8_t paletteMode = 0;
+    std::int32_t linkNode = -1;       // node of the linked skeleton this one hangs under; -1: from the data
+    const S_MATRIX* rootMatrix = nullptr;
+    S_VECTOR4* extraWeights = nullptr;
     std::uint8_t updatePath = 0;
     std::uint8_t paletteBytes[2] = {0, 0};
     void* paletteTarget = nullptr;
     void* attachments = nullptr;
     std::int32_t secondWord = 0;
 };
+
+// Edits local transforms by node id: kinds 1-3 set, add to and scale the translation, 4-6 the
+// scale, 7 sets the rotation, 8 and 9 multiply it by the value on either side; ids outside the
+// skeleton and other kinds do nothing.
+void ApplyPoseOps(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* transforms, const S_NODE_EDIT* entries,
+                  std::uint32_t count);
+
+struct S_CAMERA;
+// Whether a box (min, max under matrix) can be seen by the camera: false when its eight corners
+// all lie outside one clip plane; otherwise the largest corner depth over w goes to out.
+[[nodiscard]] bool GetBoxScreenExtent(float* out, const S_CAMERA& camera, const S_MATRIX& matrix, const S_VECTOR3& min,
+                                      const S_VECTOR3& max);
 
 // The model operations the model-object channel runs, in opcode order (see the channel). This
 // stand-in counts each call; a test may also watch them.

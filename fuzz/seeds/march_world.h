@@ -41,12 +41,12 @@ inline bool SetUpMarchWorld() {
     return true;
 }
 
-// The place and army sections as a save holds them, or empty when the writing fails.
+// The place, army and battlefield sections as a save holds them, or empty when the writing fails.
 inline std::string WriteMarchSections() {
     std::string bytes(4u << 20, '\0');
     CArchive out;
     if (!out.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()) ||
-        !SerializePlaceFuncSection(out) || !SerializeGunzeiFuncSection(out)) {
+        !SerializePlaceFuncSection(out) || !SerializeGunzeiFuncSection(out) || !SerializeBattlefieldManager(out)) {
         return {};
     }
     bytes.resize(out.Position());
@@ -56,7 +56,7 @@ inline std::string WriteMarchSections() {
 inline bool ReadMarchSections(const std::uint8_t* data, std::size_t size) {
     CArchive in;
     return size <= UINT32_MAX && in.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(size), data) &&
-           SerializePlaceFuncSection(in) && SerializeGunzeiFuncSection(in);
+           SerializePlaceFuncSection(in) && SerializeGunzeiFuncSection(in) && SerializeBattlefieldManager(in);
 }
 
 }  // namespace zorel::fuzz

@@ -1,6 +1,6 @@
-// The saved game's place and army sections ("PlaceFunc" and "GunzeiFunc") read from arbitrary
-// bytes over the demo map and its army index, with the army records of a small world behind
-// them, as the load reads them after the march's reset.
+// The saved game's place, army and battlefield sections ("PlaceFunc", "GunzeiFunc" and
+// "Battlefield") read from arbitrary bytes over the demo map and its army index, with the army
+// records of a small world behind them, as the load reads them after the march's reset.
 //
 // A refused read is undone by the load's restore: the sections then write as before. An accepted
 // one writes back, and what it wrote reads again into the very same sections; the march's reset

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kBattleStageCount = 90;
-
 CGunzeiManager g_markers;
 
 }  // namespace
@@ -21,17 +19,7 @@ void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army
     if (formation != nullptr) formation->flags &= ~0x3u;
 }
 
-CBattleBase* GetBattleBaseOf(const CBattlefield* battlefield) {
-    if (battlefield == nullptr || battlefield->battleBase >= CBattleBase::kCount) return nullptr;
-    return &GetGameData().battleBases[battlefield->battleBase];
+void ResetMarchPlay() {
+    g_markers = CGunzeiManager{};
+    ResetBattleResolutions();
 }
-
-int GetBattleBaseStageId(const CBattleBase& base) { return base.byteA < kBattleStageCount ? base.byteA : -1; }
-
-int GetBattleBaseStrength(const CBattleBase& base, int side) {
-    return side == 0 || side == 1 ? base.GetTaikyuu(static_cast<unsigned>(side)) : 0;
-}
-
-void ResolveBattleSide(int side, CBattlefield& battlefield, int /*flag*/) { battlefield.resolvedSide = side; }
-
-void ResetMarchPlay() { g_markers = CGunzeiManager{}; }

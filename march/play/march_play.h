@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "march/battle_resolve.h"
+
 class CBattleBase;
 class CBattlefield;
 class CGunzeiFunc;
@@ -43,16 +45,6 @@ public:
 
 // Flag word bit of an army's map object: the player has been asked about its battle.
 inline constexpr std::uint32_t kGunzeiFlagAsked = 0x200;
-
-// The battle base of a battlefield; null for none or an id of 500 or more.
-[[nodiscard]] CBattleBase* GetBattleBaseOf(const CBattlefield* battlefield);
-// The battle stage the base is fought on (its stage byte), -1 when 90 or more.
-[[nodiscard]] int GetBattleBaseStageId(const CBattleBase& base);
-// A side's strength word (0-5000).
-[[nodiscard]] int GetBattleBaseStrength(const CBattleBase& base, int side);
-
-// Resolves a side of the battle on the map (1 the first side, 0 the second).
-void ResolveBattleSide(int side, CBattlefield& battlefield, int flag);
 
 // For tests: the markers back to the start.
 void ResetMarchPlay();

@@ -4,10 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/call_log.h"
 #include "data/game.h"
 
 namespace zorel::test {
+
+// The day's processing as its steps record themselves, the city step for cities 0-59.
+inline std::vector<std::string> DailyProcessingCalls() {
+    std::vector<std::string> calls{"RunNinmujouHandlers", "RunRecordPassHandlers", "RunDueRecordHandlers",
+                                   "RollPlayerCoworkerKizuna", "RunDailyQuestCheck", "ClearLetterHelpMarks"};
+    for (int city = 0; city < 60; ++city) calls.push_back("MarkCityLetterHelpRequest " + std::to_string(city));
+    for (const char* c : {"RunCoworkerEvents", "RefreshMainCityPanel", "RunDailyInvitation"}) calls.emplace_back(c);
+    return calls;
+}
 
 class CallLogFixture : public ::testing::Test {
 protected:

@@ -68,9 +68,10 @@ TEST_F(ClockTraceTest, HoursRunInTheirOrderFromTheFirstHourOfANewGame) {
     EXPECT_EQ(trace.front().hour, 0) << "the first pass of a new game begins hour 0";
 
     // Day 0 begins with the day's processing and no month driver.
-    const Calls hour0 = {"RunDailyProcessing",     "UpdateMapArmiesHourly", "BuildForceOrder",
-                         "StepForces",             "BuildBushouActionOrder", "RunBushouActionSlice",
-                         "AgeEventDayCounters",    "CheckEvents 0 0",       "CheckPlayRecordUnlocks"};
+    Calls hour0 = zorel::test::DailyProcessingCalls();
+    for (const char* c : {"UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
+                          "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"})
+        hour0.emplace_back(c);
     for (int day : {0, 1, 2}) {
         const TracedHour* h = Find(trace, day, 0);
         ASSERT_NE(h, nullptr) << "day " << day;

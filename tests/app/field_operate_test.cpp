@@ -13,6 +13,9 @@
 #include "app/finale.h"
 #include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
+#include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "tests/app/play_fixture.h"
 
@@ -32,6 +35,7 @@ constexpr int kRuler = 11;
 constexpr int kEnemy = 40;
 constexpr int kArmy = 5;
 constexpr int kBase = 7;
+constexpr int kEnemyArmy = 6;
 
 class StrategyLoopTest : public PlayFixture {
 protected:
@@ -52,6 +56,7 @@ protected:
         MakePlayer(kPlayer);
         for (int id : {1, 2}) game.forces[static_cast<std::size_t>(id)].id = static_cast<std::uint8_t>(id);
         game.forces[1].rulerId = kRuler;
+        game.forces[2].rulerId = kEnemy;
         game.gundans[2].id = 2;
         game.gundans[2].forceId = 1;
         game.gundans[5].id = 5;
@@ -73,8 +78,15 @@ protected:
         }
         CGunzei& army = game.gunzeis[kArmy];
         army.id = kArmy;
+        army.leaderId = kPlayer;
         army.butaiId.fill(0xFFFF);
         army.butaiId[0] = 20;
+        // The enemy's army 6 of unit 30.
+        CGunzei& enemy = game.gunzeis[kEnemyArmy];
+        enemy.id = kEnemyArmy;
+        enemy.leaderId = kEnemy;
+        enemy.butaiId.fill(0xFFFF);
+        enemy.butaiId[0] = 30;
         CBattleBase& base = game.battleBases[kBase];
         base.id = kBase;
         base.byteA = 12;
@@ -91,9 +103,15 @@ protected:
         CGunzeiState state;
         state.stateIndex = CGunzeiState::kInBattle;
         EXPECT_TRUE(army->StateStack().Push(state));
-        CBattlefield& battlefield = GetBattlefieldManager().AddBattlefield(kBase);
-        battlefield.members.push_back(army);
-        return battlefield;
+        army->flags |= gunzei_flag::kActive;
+        // An enemy army on the other side.
+        CGunzeiFunc* enemy = GetGunzeiFunc(kEnemyArmy);
+        enemy->flags |= gunzei_flag::kActive;
+        CBattlefield* battlefield = GetBattlefieldManager().OpenBattlefield(kBase);
+        EXPECT_NE(battlefield, nullptr);
+        battlefield->AddMember(army, 0);
+        battlefield->AddMember(enemy, 1);
+        return *battlefield;
     }
 
     // Runs the clock's loop for a number of passes at top speed; the clock ticks that passed.
@@ -159,7 +177,7 @@ TEST_F(StrategyLoopTest, TheMonthDriverRunsAtHourZeroOfDayThirtyButNotOfDayZero)
     StartCallLog();
     EXPECT_GT(RunPasses(control, 2), 0);  // day 0, hour 0 onwards
     std::vector<std::string> calls = TakeCallLog();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "RunDailyProcessing"), calls.end()) << "hour 0 of day 0 ran";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "RunNinmujouHandlers"), calls.end()) << "hour 0 of day 0 ran";
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Process", 0) == 0; }), 0);
 
     GetGameData().state.dayCount = 29;
@@ -182,20 +200,21 @@ TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap)
     RunPasses(control, 5);
     EXPECT_EQ(Questions().size(), 1u);
     EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u);
-    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), nullptr);
+    EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), nullptr);
     EXPECT_EQ(GetGameData().battleBases[kBase].GetCommanderId(0), kRuler) << "the side's best officer leads";
     EXPECT_EQ(GetPlayStage().battleRequests, 0);
-    EXPECT_NE(GetBattlefieldManager().Battlefields().front()->flags & CBattlefield::kFlagSeenByLoop, 0u);
+    EXPECT_NE(GetBattlefieldManager().GetFirstActive()->flags & CBattlefield::kFlagArmed, 0u) << "armed by the pass";
 }
 
 TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
     GetCameraCtrl().MoveToZoomLevel(2);
     OpenBattle();
-    // Army 9 also carries the player's unit; it is on the first battlefield, beside a place, and
-    // on the second one again, before army 5.
+    // Army 9 also carries the player's unit; it is on the first battlefield and on the second
+    // one again, before army 5.
     constexpr int kLaterArmy = 9;
     CGunzei& record = GetGameData().gunzeis[kLaterArmy];
     record.id = kLaterArmy;
+    record.leaderId = kPlayer;
     record.butaiId.fill(0xFFFF);
     record.butaiId[0] = 20;
     CGunzeiFunc* later = GetGunzeiFunc(kLaterArmy);
@@ -203,10 +222,12 @@ TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
     state.stateIndex = CGunzeiState::kInBattle;
     ASSERT_TRUE(later->StateStack().Push(state));
     CBattlefieldManager& manager = GetBattlefieldManager();
-    CBattlefield& first = *manager.Battlefields().front();
-    first.members.insert(first.members.begin(), later);
-    first.members.insert(first.members.begin(), GetPlaceFunc(3));
-    manager.AddBattlefield(kBase).members = {later, GetGunzeiFunc(kArmy)};
+    later->flags |= gunzei_flag::kActive;
+    manager.GetFirstActive()->AddMember(later, 0);
+    CBattlefield* second = manager.OpenBattlefield(kBase);
+    ASSERT_NE(second, nullptr);
+    second->AddMember(later, 0);
+    second->AddMember(GetGunzeiFunc(kArmy), 0);
 
     SetQuestionAnswers({false, false, false});
     StartMessageLog();
@@ -217,7 +238,7 @@ TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
     RunPasses(control, 1);
     EXPECT_NE(later->flags & kGunzeiFlagAsked, 0u);
     RunPasses(control, 3);
-    EXPECT_EQ(Questions().size(), 2u) << "each army once, the place never";
+    EXPECT_EQ(Questions().size(), 2u) << "each army once";
 }
 
 TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
@@ -230,7 +251,9 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     CFieldOperate control;
     RunPasses(control, 3);
     EXPECT_TRUE(Questions().empty());
-    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), &battlefield);
+    EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), &battlefield);
+    EXPECT_NE(battlefield.flags & CBattlefield::kFlagWarMode, 0u);
+    EXPECT_NE(GetGunzeiFunc(kEnemyArmy)->flags & gunzei_flag::kLocked, 0u) << "its armies are locked";
     EXPECT_TRUE(control.battleActive);
     EXPECT_EQ(ClockPauseFlag, 1);
     EXPECT_EQ(GetPlayStage().battleRequests, 1) << "asked once";
@@ -246,10 +269,13 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     RunPasses(control, 1);
     EXPECT_FALSE(control.battleActive);
     EXPECT_EQ(ClockPauseFlag, 0);
-    EXPECT_EQ(battlefield.resolvedSide, 0) << "the second side";
-    EXPECT_NE(battlefield.flags & CBattlefield::kFlagDecided, 0u);
-    EXPECT_TRUE(battlefield.ended);
-    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), nullptr);
+    EXPECT_EQ(GetLastBattleResolution().battlefield, &battlefield);
+    EXPECT_EQ(GetLastBattleResolution().winner, 0) << "side 0 holds the field";
+    EXPECT_TRUE(GetLastBattleResolution().battleMode);
+    EXPECT_TRUE(battlefield.IsEnded());
+    EXPECT_FALSE(battlefield.HasMembers()) << "its members released";
+    EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), nullptr);
+    EXPECT_EQ(battlefield.flags & CBattlefield::kFlagWarMode, 0u);
     EXPECT_TRUE(GetStrategyWinMgr().shown);
     EXPECT_FALSE(IsScreenFadedOut());
 }
@@ -257,7 +283,7 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
 TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
     GetCameraCtrl().MoveToZoomLevel(2);
     CBattlefield& battlefield = OpenBattle();
-    GetBattlefieldManager().SetPendingPlayerBattle(&battlefield);
+    GetBattlefieldManager().SetWarBattlefield(&battlefield);
     CreateWarMode();
     CFieldOperate control;
     StrategyLoopMode = kLoopRun;
@@ -269,7 +295,7 @@ TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
     EXPECT_FALSE(IsScreenFadedOut());
     EXPECT_TRUE(GetStrategyWinMgr().shown);
     EXPECT_TRUE(GetStrategyWinMgr().hudShown);
-    EXPECT_EQ(GetBattlefieldManager().GetPendingPlayerBattle(), nullptr) << "the map fights it out";
+    EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), nullptr) << "the map fights it out";
     EXPECT_EQ(GetGameData().battleBases[kBase].GetCommanderId(0), kRuler);
     EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u) << "its army is not asked again";
 

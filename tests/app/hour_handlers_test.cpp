@@ -18,6 +18,13 @@ using Calls = std::vector<std::string>;
 class HourHandlersTest : public zorel::test::CallLogFixture {
 protected:
     static Calls Tail() { return {"StepForces", "RunBushouActionSlice", "CheckPlayRecordUnlocks"}; }
+    static Calls Hour0() {
+        Calls calls = zorel::test::DailyProcessingCalls();
+        for (const char* c : {"UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
+                              "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"})
+            calls.emplace_back(c);
+        return calls;
+    }
     static Calls Hour(std::vector<std::string> own) {
         Calls calls{"UpdateMapArmiesHourly"};
         calls.insert(calls.end(), own.begin(), own.end());
@@ -32,9 +39,7 @@ TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
         Calls calls;
     };
     std::vector<Case> cases = {
-        {0,
-         {"RunDailyProcessing", "UpdateMapArmiesHourly", "BuildForceOrder", "StepForces", "BuildBushouActionOrder",
-          "RunBushouActionSlice", "AgeEventDayCounters", "CheckEvents 0 0", "CheckPlayRecordUnlocks"}},
+        {0, Hour0()},
         {1, Hour({"StepArmiesHour1"})},
         // Hours 2, 3 and 5: the cities' daily upkeep (below), which leaves no record here.
         {2, Hour({})},
@@ -90,7 +95,7 @@ TEST_F(HourHandlersTest, AMonthDriverRunsBeforeHourZeroOfTheMonthsFirstDay) {
             EXPECT_NE(calls.front().rfind("Process", 0), 0u) << "day " << c.day << " hour " << c.hour;
         } else {
             EXPECT_EQ(calls.front(), c.driver) << "day " << c.day << " start month " << c.startMonth;
-            EXPECT_EQ(calls[1], c.hour == 0 ? "RunDailyProcessing" : "UpdateMapArmiesHourly");
+            EXPECT_EQ(calls[1], c.hour == 0 ? "RunNinmujouHandlers" : "UpdateMapArmiesHourly");
         }
     }
 }

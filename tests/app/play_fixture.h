@@ -60,7 +60,7 @@ inline void ResetPlayState() {
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);
     GetStrategyLoopSettings() = StrategyLoopSettings{};
-    GetBattlefieldManager().Clear();
+    GetBattlefieldManager().Reset();
     for (std::uint32_t army = 0; army < CGunzeiFunc::kCount; ++army) {
         GetGunzeiFunc(army)->flags = 0;
         GetGunzeiFunc(army)->StateStack().Reset();

@@ -205,7 +205,7 @@ const DamageCase kDamageCases[] = {
          b[at] = 0xE9;
          b[at + 1] = 0x03;
      }},
-    {"BattlefieldCount", [](Bytes& b) { b[OffsetOf(b, "Battlefield") + 32] = 1; }},
+    {"BattlefieldCountBeyondTheBytes", [](Bytes& b) { b[OffsetOf(b, "Battlefield") + 32 + 3] = 0x7F; }},
     // Records that name records that do not exist, and counts out of their range.
     {"OfficerCorpsOutOfRange", nullptr, [](CGame& g) { g.bushous[12].gundanId = 120; }},
     {"OfficerSpouseOutOfRange", nullptr, [](CGame& g) { g.bushous[1299].spouseId[2] = 1300; }},

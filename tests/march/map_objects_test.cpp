@@ -54,8 +54,8 @@ TEST(BattlefieldManagerTest, OneManagerThatFindsNoBattlefieldYet) {
     EXPECT_EQ(manager.FindBattlefield(GetGunzeiFunc(0), false, false), nullptr);
     EXPECT_EQ(manager.FindBattlefield(GetPlaceFunc(0), true, true), nullptr);
     EXPECT_EQ(manager.FindBattlefield(nullptr, false, false), nullptr);
-    manager.SetPendingPlayerBattle(nullptr);
-    EXPECT_EQ(manager.GetPendingPlayerBattle(), nullptr);
+    manager.SetWarBattlefield(nullptr);
+    EXPECT_EQ(manager.GetWarBattlefield(), nullptr);
 }
 
 }  // namespace

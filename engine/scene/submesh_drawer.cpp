@@ -1,0 +1,162 @@
+#include "engine/scene/submesh_drawer.h"
+
+#include <cstring>
+
+#include "engine/device/graphics_device.h"
+#include "engine/device/stream.h"
+#include "engine/scene/model_instance.h"
+#include "engine/scene/provisional_model.h"
+#include "engine/shader/shader.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/system/matrix.h"
+
+namespace vhgl {
+
+namespace {
+
+constexpr std::uint32_t kSkinningMatrices = 32;
+constexpr std::uint32_t kSkinningDualQuaternions3 = 96;
+constexpr std::uint32_t kSkinningDualQuaternions = 160;
+
+const S_MATRIX& NodeMatrix(const CModelObject& object, std::uint32_t node, const S_MATRIX& fallback) {
+    const S_MODEL_NODE_SET& set = (node & kLinkedBit) != 0 ? object.attach.second : object.attach.first;
+    const std::uint32_t index = node & ~kLinkedBit;
+    const S_MODEL_SKELETON_SET* skeleton = set.modelData != nullptr ? set.modelData->SkeletonSet(set.skeletonSet) : nullptr;
+    return skeleton != nullptr && set.nodeMatrices != nullptr && index < skeleton->nodeCount ? set.nodeMatrices[index] : fallback;
+}
+
+}  // namespace
+
+void CSubmeshDrawer::BindInstanceStreams(CModelInstanceContext& instances, const S_SUBMESH_DRAW_STATE& state) {
+    for (std::uint32_t i = 0; i < instances.streamCount && i < 4; ++i) {
+        CDX9VertexStream* stream = instances.streams[instances.drawSet % 3][i];
+        if (stream == nullptr) continue;
+        const std::uint32_t offset = std::uint32_t{stream->stride} * state.firstInstance[pass];
+        if (boundInstances_[i].stream == stream && boundInstances_[i].offset == offset) continue;
+        boundInstances_[i] = {stream, offset};
+        device_->SetVertexStream(instances.streamNumbers[i], stream, stream->stride, offset);
+        ++stats.streamBinds;
+    }
+}
+
+void CSubmeshDrawer::Palette(CShader* shader, const CModelObject& object, std::uint32_t submeshIndex,
+                             const S_SUBMESH_DRAW_STATE& state) {
+    const CModelData& data = *object.attach.first.modelData;
+    const S_MODEL_SUBMESH& submesh = data.submeshes->records[submeshIndex];
+    const S_MODEL_BONE_MAP* map = (submesh.submeshFlags & kSubmeshNoPalette) == 0 && data.boneMaps != nullptr &&
+                                          submesh.boneMap < data.boneMaps->count
+                                      ? &data.boneMaps->records[submesh.boneMap]
+                                      : nullptr;
+    const std::uint32_t bones = map != nullptr ? map->count : 0;
+    const std::uint32_t mode = state.paletteForm == 1 ? (state.registersPerEntry == 3 ? kSkinningDualQuaternions3 : kSkinningDualQuaternions)
+                                                      : kSkinningMatrices;
+    (void)shader->SetSkinning(submesh.blendWeight, bones, mode, 0);
+    ++stats.skinningCalls;
+    if (bones == 0 || (lastState_ == &state && lastBoneMap_ == map && lastPaletteShader_ == shader)) return;
+    const std::uint32_t entries = bones > 128 ? 128 : bones;  // the staging area holds 128 entries
+    if (palette_ != nullptr) {
+        for (std::uint32_t e = 0; e < entries; ++e) {
+            S_MATRIX m{};
+            const float* entry = palette_ + 12 * std::size_t{e};
+            for (int c = 0; c < 3; ++c) {
+                for (int r = 0; r < 4; ++r) m.m[r][c] = entry[4 * c + r];
+            }
+            if (manager_ != nullptr) manager_->SetShaderMatrixParameter(e, m);
+        }
+        palette_ += std::size_t{bones} * state.registersPerEntry * 4;
+    } else if (manager_ != nullptr) {
+        const S_MATRIX identity = MatrixIdentity();
+        for (std::uint32_t e = 0; e < entries; ++e) {
+            const S_BONE_MAP_ENTRY& entry = map->entries[e];
+            S_MATRIX p = NodeMatrix(object, entry.paletteNodeB, identity);
+            if (entry.paletteNodeA != entry.paletteNodeB) {
+                const CModelData* owner = (entry.inverseBind & kLinkedBit) != 0 ? object.attach.second.modelData : &data;
+                const std::uint32_t index = entry.inverseBind & ~kLinkedBit;
+                if (owner != nullptr && owner->inverseBindMatrices != nullptr && index < owner->inverseBindMatrices->count) {
+                    p = MatrixMultiply(owner->inverseBindMatrices->records[index], p);
+                }
+            }
+            manager_->SetShaderMatrixParameter(e, p);
+        }
+    }
+    ++stats.paletteUploads;
+    lastState_ = &state;
+    lastBoneMap_ = map;
+    lastPaletteShader_ = shader;
+}
+
+void CSubmeshDrawer::DrawSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
+                                   const S_SUBMESH_DRAW_STATE& state, CDX9TexContext* textures,
+                                   CModelInstanceContext* instances) {
+    const CModelData* data = object.attach.first.modelData;
+    if (shader == nullptr || device_ == nullptr || data == nullptr || data->submeshes == nullptr) return;
+    const bool instanced = state.instanceCount[0] != 0 || state.instanceCount[1] != 0;
+    if (instanced) {
+        if (state.instanceCount[pass] == 0) return;
+        if (instances != nullptr) BindInstanceStreams(*instances, state);
+    }
+    palette_ = state.paletteMemory != nullptr
+                   ? state.paletteMemory + std::size_t{state.previousMode == 2 ? 2u : 1u} * state.registersPerEntry *
+                                               item.paletteBlock * 4
+                   : nullptr;
+    for (std::uint32_t s = 0; s < item.submeshCount; ++s) {
+        const std::uint32_t index = item.submeshes[s];
+        if (index >= data->submeshes->count) continue;
+        const S_MODEL_SUBMESH& submesh = data->submeshes->records[index];
+        Palette(shader, object, index, state);
+
+        const CModelData* stateOwner = (submesh.submeshFlags & kSubmeshOwnState) != 0 ? data : object.attach.second.modelData;
+        if (stateOwner != nullptr && stateOwner->meshStates != nullptr && submesh.meshState < stateOwner->meshStates->count) {
+            const S_MESH_STATE_RECORD* record = &stateOwner->meshStates->records[submesh.meshState];
+            if (record != lastRecord_ || shader != lastRecordShader_) {
+                float transforms[4][4];
+                std::memcpy(transforms, record, sizeof(transforms));
+                (void)shader->SetMaterialFlags(record->words[7], transforms);
+                lastRecord_ = record;
+                lastRecordShader_ = shader;
+            }
+        }
+        const S_MATERIAL_RECORD* material = &data->materials->records[submesh.material];
+        if (material != lastMaterial_ || textures != lastTextures_ || object.textureBase != lastTextureBase_) {
+            (void)shader->SetMaterial(*material, textures, object.textureBase);
+            lastMaterial_ = material;
+            lastTextures_ = textures;
+            lastTextureBase_ = object.textureBase;
+        }
+        const S_MODEL_PARAMETER_SET& set = data->shaderParamSets->records[submesh.parameterSet];
+        for (std::uint32_t p = 0; p < set.count; ++p) {
+            const S_MODEL_SHADER_PARAMETER& parameter = set.parameters[p];
+            if (parameter.handle == kParameterUnresolved) continue;
+            const void* value = parameter.value;
+            if (parameter.kind == kParameterVector) {
+                (void)shader->SetCustomParameter(parameter.handle, value, parameter.name);
+                continue;
+            }
+            if (parameter.kind == kParameterFromDrawState && state.drawValue != nullptr) value = state.drawValue;
+            if (value != nullptr) (void)shader->SetUserParameter(parameter.handle, parameter.type, parameter.count, value, parameter.name);
+        }
+        (void)shader->Commit();
+
+        const S_MODEL_VERTEX_LAYOUT& layout = data->vertexLayouts->records[submesh.vertexLayout];
+        if (device_->GetBoundVertexDeclaration() != layout.declaration) device_->SetVertexDeclaration(layout.declaration);
+        const S_MODEL_INDEX_BUFFER& indices = data->indexBuffers->records[submesh.indexBuffer];
+        device_->SetIndexStream(indices.stream);
+        for (std::uint32_t b = 0; b < layout.bufferCount; ++b) {
+            const S_MODEL_VERTEX_BUFFER& buffer = data->vertexBuffers->records[layout.buffers[b]];
+            device_->SetVertexStream(b, buffer.stream, buffer.stride, buffer.offset);
+        }
+        for (std::uint32_t d = 0; d < submesh.drawCallCount; ++d) {
+            const S_MODEL_DRAW_CALL& call = submesh.drawCalls[d];
+            if (instances != nullptr && instanced) {
+                device_->DrawIndexedInstanced(call.primitiveType, state.instanceCount[pass]);
+                ++stats.instancedDraws;
+            } else {
+                device_->DrawIndexed(call.primitiveType, call.minVertex, call.vertexCount,
+                                     call.startIndex + indices.baseIndex, call.indexCount);
+                ++stats.draws;
+            }
+        }
+    }
+}
+
+}  // namespace vhgl

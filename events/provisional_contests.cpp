@@ -1,0 +1,34 @@
+// Provisional debates and duels, answered from the test's script.
+#include "events/provisional_contests.h"
+
+#include <deque>
+
+namespace {
+
+std::deque<int>& Results() {
+    static std::deque<int> results;
+    return results;
+}
+
+int Next(int kind, int officer) {
+    GetProvisionalContests().emplace_back(kind, officer);
+    if (Results().empty()) return 1;
+    const int r = Results().front();
+    Results().pop_front();
+    return r;
+}
+
+}  // namespace
+
+int StartDebate(int officer, int /*opponent*/) { return Next(1, officer); }
+int StartDuel(int officer, int /*opponent*/) { return Next(2, officer); }
+
+void SetContestResults(std::vector<int> results) {
+    Results().assign(results.begin(), results.end());
+    GetProvisionalContests().clear();
+}
+
+std::vector<std::pair<int, int>>& GetProvisionalContests() {
+    static std::vector<std::pair<int, int>> contests;
+    return contests;
+}

@@ -1,0 +1,244 @@
+// Arrival at a city and the gate of a closed city.
+#include "rules/city_arrival.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "command/provisional_visit_command.h"
+#include "data/bushou.h"
+#include "data/bushou_behavior.h"
+#include "data/city.h"
+#include "data/force.h"
+#include "data/game.h"
+#include "data/ninmujou.h"
+#include "events/provisional_contests.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_lookups.h"
+#include "rules/bushou_moves.h"
+#include "rules/bushou_values.h"
+#include "rules/city_values.h"
+#include "rules/command_state.h"
+#include "rules/force_members.h"
+#include "rules/player.h"
+#include "rules/random.h"
+#include "rules/record_ids.h"
+#include "screens/provisional_arrival_screen.h"
+#include "sound/sound_entry.h"
+#include "text/message_manager.h"
+#include "turn/provisional_behavior_end.h"
+#include "ui/message_win.h"
+#include "ui/provisional_choice.h"
+#include "ui/provisional_stills.h"
+
+namespace {
+
+constexpr int kGateStill = 21;
+constexpr int kToll = 500;
+constexpr int kVoicePassed = 90;
+constexpr int kVoiceFailed = 95;
+constexpr int kCaughtMark = 2;
+constexpr int kWaitKind = 29;
+constexpr int kVisitCooldown = 30;
+
+constexpr int kMsgGateSpeech = 13077;
+constexpr int kMsgGateQuestion = 13078;
+constexpr int kChoiceTalk = 13079;
+constexpr int kChoiceToll = 13081;
+constexpr int kChoiceBack = 13082;
+constexpr int kMsgCaughtBefore = 13083;
+constexpr int kMsgTalkedPast = 13084;
+constexpr int kMsgCaught = 13105;
+
+enum TalkResult { kCaught = 1, kEntered = 2, kAskAgain = 3 };
+
+const char* Text(int id) { return GetMessage(static_cast<std::uint32_t>(id)); }
+
+void Speak(int speaker, int messageId) { GetMessageWin().ShowSpeakerMessage(speaker, Text(messageId)); }
+
+void Voice(int kind, int officer) { PlayOfficerVoiceKind(kind, officer, -1, nullptr); }
+
+bool IsGaikouLetterKind(int kind) { return kind >= 30 && kind <= 35; }
+
+void HoldVisitsOff(int visitedId, bool setCooldown) {
+    if (!setCooldown || visitedId < 0 || visitedId != GetPlayerBushouId()) return;
+    const int today = GetGameData().GetDayCount();
+    if (today <= 65535 - kVisitCooldown) SetPlayerNextVisitDay(today + kVisitCooldown);
+}
+
+}  // namespace
+
+bool MayPlayerEnterCity(int cityId) {
+    if (IsFreeEntryOn()) return true;
+    CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return true;
+    const int playerForce = GetPlayerForceId();
+    if (playerForce < 0) return true;
+    const int owner = GetCityForceIdById(cityId);
+    if (owner < 0 || owner == playerForce) return true;
+    const CForce* force = FindForce(owner);
+    if (force->GetDiploValue1(static_cast<unsigned>(playerForce)) != 0 ||
+        force->GetDiploValue2(static_cast<unsigned>(playerForce)) != 0)
+        return true;
+    const int letterId = player->ninmujouId;
+    if (letterId < 0 || letterId >= CNinmujou::kCount) return false;
+    const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(letterId)];
+    if (!IsGaikouLetterKind(letter.letterKind) || letter.targetWord[0] != owner) return false;
+    const int state = GetBushouGaikouVisitState(*player);
+    if (state == 1 || state == 2) return false;
+    if (state >= 0) return true;
+    return GetForceCapitalIdById(owner) == cityId;
+}
+
+bool RunCityGateDialog(int cityId) {
+    if (MayPlayerEnterCity(cityId)) return true;
+    const int player = GetPlayerBushouId();
+    PushStillBackground(kGateStill);
+    Speak(player, kMsgGateSpeech);
+    int result = kAskAgain;
+    while (result == kAskAgain) {
+        std::vector<int> choices{kChoiceTalk};
+        if (GetGameData().player.GetMoney() >= kToll) choices.push_back(kChoiceToll);
+        choices.push_back(kChoiceBack);
+        GetMessageManager().ClearArgs();
+        GetMessageManager().SetNumberArg(kToll, 0);
+        const int choice = AskMessageChoice(kMsgGateQuestion, choices);
+        if (choice == kChoiceTalk) {
+            result = TryTalkPastGate(cityId);
+        } else if (choice == kChoiceToll) {
+            result = PayCityToll();
+        } else {
+            PopStillBackground();
+            return false;
+        }
+    }
+    PopStillBackground();
+    if (result == kCaught) {
+        if (CBushou* officer = GetPlayerBushou()) SetBushouGateMark(*officer, kCaughtMark);
+        GetMessageWin().ShowMessage(Text(kMsgCaught));
+        return false;
+    }
+    return true;
+}
+
+int TryTalkPastGate(int cityId) {
+    CBushou* officer = GetPlayerBushou();
+    if (officer == nullptr) return kEntered;
+    const int id = officer->id;
+    if (GetBushouGateMark(*officer) == kCaughtMark) {
+        Speak(kGateGuardBushou, kMsgCaughtBefore);
+        return kAskAgain;
+    }
+    const int d = GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(id), 2);
+    const int r = SeededRandom(100, 1, id, cityId, 0, 0, 0);
+    if (r < std::max(d * d / 100, 50)) {
+        Voice(kVoicePassed, id);
+        Speak(id, kMsgTalkedPast);
+        return kEntered;
+    }
+    return ConfrontGateGuard(id, cityId) ? kEntered : kCaught;
+}
+
+int PayCityToll() {
+    const int player = GetPlayerBushouId();
+    Speak(kGateGuardBushou, 13085);
+    Speak(player, 13086);
+    Speak(kGateGuardBushou, 13087);
+    Voice(kVoicePassed, player);
+    Speak(player, 13088);
+    GetGameData().player.SubMoney(kToll);
+    return kEntered;
+}
+
+bool ConfrontGateGuard(int officerId, int cityId) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr || officerId != GetPlayerBushouId()) return true;
+    Speak(kGateGuardBushou, 13089);
+    Speak(officerId, 13090);
+    const bool mayForce = GetBushouSecondDisposition(*officer) == 1;
+    int choice = 13093;
+    if (mayForce) {
+        choice = AskMessageChoice(13091, {13093, 13094});
+        if (choice < 0) return false;
+    }
+    int failure = 13099;
+    if (choice == 13093) {
+        Speak(kGateGuardBushou, 13096);
+        if (StartDebate(officerId, kGateGuardBushou) == 0) {
+            Speak(kGateGuardBushou, 13097);
+            Voice(kVoicePassed, officerId);
+            Speak(officerId, 13098);
+            return true;
+        }
+    } else {
+        failure = 13104;
+        Speak(officerId, 13100);
+        const int strength = GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(officerId), 1);
+        bool passed = strength > 89 && SeededRandom(100, 1, strength, 0, 0, 0, 0) < 80;
+        if (!passed) passed = StartDuel(officerId, kGateGuardBushou) == 0;
+        if (passed) {
+            Speak(kGateGuardBushou, 13102);
+            Speak(officerId, 13101);
+            GetMessageManager().ClearArgs();
+            GetMessageManager().SetCityArg(cityId, 0);
+            GetMessageWin().ShowMessage(Text(13103));
+            return true;
+        }
+    }
+    Voice(kVoiceFailed, officerId);
+    Speak(kGateGuardBushou, failure);
+    return false;
+}
+
+bool ArriveBushouAtCity(int officerId, int cityId) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return true;
+    const bool isPlayer = officerId == GetPlayerBushouId();
+    if (isPlayer) {
+        PrepareArrivalScreen();
+        if (!MayPlayerEnterCity(cityId) && !RunCityGateDialog(cityId)) return false;
+    }
+    if (officer->gunzeiOrButaiId < 0 || officer->gunzeiOrButaiId > 999) return true;
+    officer->SetPresentCityId(cityId);
+    officer->gunzeiOrButaiId = -1;
+    officer->SetLocationKind(0);
+    if (isPlayer) SetArrivalMark();
+    if (officer->state == 2) TransferBushouToCity(officerId, cityId, false, false, true);
+    if (isPlayer) {
+        const int visited = GetPlayerVisitTargetId();
+        if (visited >= 0) {
+            TakeBackClockSpeed();
+            RunHoumonCommand(visited);
+        }
+    }
+    return true;
+}
+
+void StartBushouWait(int officerId, int visitedId, bool setCooldown) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return;
+    const int record = AllocBushouBehavior();
+    if (record < 0) return;
+    if (officer->behaviorId >= 0 && officer->behaviorId < CBushouBehavior::kCount) EndBushouBehavior(officerId);
+    CGame& game = GetGameData();
+    CBushouBehavior& action = game.bushouBehaviors[static_cast<std::size_t>(record)];
+    action.id = static_cast<std::uint16_t>(record);
+    action.Clear();
+    const int today = game.GetDayCount();
+    action.kind = kWaitKind;
+    action.startDay = static_cast<std::uint16_t>(today);
+    action.dueDay = static_cast<std::uint16_t>(today < 65535 ? today + 1 : today);
+    action.bushouId[0] = static_cast<std::int16_t>(officerId);
+    officer->behaviorId = static_cast<std::int16_t>(record);
+    HoldVisitsOff(visitedId, setCooldown);
+    if (officerId == GetPlayerBushouId()) RefreshMapAndFocus(officer->GetPresentCityId());
+}
+
+void ReturnBushouToCity(int officerId, int visitedId, bool setCooldown) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return;
+    HoldVisitsOff(visitedId, setCooldown);
+    officer->SetLocationKind(0);
+    officer->gunzeiOrButaiId = -1;
+    officer->behaviorId = -1;
+}

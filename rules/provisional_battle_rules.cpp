@@ -1,0 +1,47 @@
+// Provisional unit rules for the battles on the map (see provisional_battle_rules.h).
+#include "rules/provisional_battle_rules.h"
+
+#include "data/battle_base.h"
+#include "data/butai.h"
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "march/gunzei_func.h"
+
+namespace {
+int g_defeats = 0;
+}  // namespace
+
+int GetButaiAttackPower(const CButai* unit, int) { return unit != nullptr ? 50 : 0; }
+int GetButaiHeikaValue(const CButai* unit, int) { return unit != nullptr ? 50 : 0; }
+int GetButaiSkillValue(const CButai*, int) { return 0; }
+std::vector<int> ListButaiTactics(const CButai*) { return {}; }
+int GetButaiTacticCost(const CButai*, int) { return 0; }
+int GetButaiTacticKind(int) { return -1; }
+int GetButaiAbility1(const CButai*) { return 0; }
+int GetButaiAbility2(const CButai*) { return 0; }
+
+void ApplyButaiDefeat(const CButai*, CButai* defeated, int battleBaseId) {
+    if (defeated == nullptr || defeated->id >= CButai::kCount) return;
+    ++g_defeats;
+    CGame& game = GetGameData();
+    if (battleBaseId >= 0 && battleBaseId < CBattleBase::kCount) {
+        for (auto& side : game.battleBases[static_cast<std::size_t>(battleBaseId)].butaiId) {
+            for (auto& slot : side) {
+                if (slot == defeated->id) slot = -1;
+            }
+        }
+    }
+    const int armyIndex = defeated->gunzeiId;
+    if (armyIndex < 0 || armyIndex >= CGunzeiFunc::kCount) return;
+    CGunzei& army = game.gunzeis[static_cast<std::size_t>(armyIndex)];
+    bool left = false;
+    for (auto& slot : army.butaiId) {
+        if (slot == defeated->id) slot = kNoId16;
+        left = left || slot < CButai::kCount;
+    }
+    defeated->gunzeiId = -1;
+    if (!left) GetGunzeiFunc(static_cast<std::uint32_t>(armyIndex))->flags |= gunzei_flag::kWipedOut;
+}
+
+int GetButaiDefeatCount() { return g_defeats; }
+void ResetButaiDefeatCount() { g_defeats = 0; }

@@ -1,0 +1,22 @@
+// Provisional: the unit rules that the battles on the map call, until the unit rules are built.
+// Attack power and troop-type value are a plain 50, a unit's leader has no tactics and no skill,
+// and a defeated unit leaves the battle record and its army (an army left without units is
+// wiped out, flag 0x80). Defeats are counted for the tests.
+#pragma once
+
+#include <vector>
+
+class CButai;
+
+[[nodiscard]] int GetButaiAttackPower(const CButai* unit, int kind);
+[[nodiscard]] int GetButaiHeikaValue(const CButai* unit, int kind);
+[[nodiscard]] int GetButaiSkillValue(const CButai* unit, int skill);
+// The tactics of the unit's leader, in the order they are tried.
+[[nodiscard]] std::vector<int> ListButaiTactics(const CButai* unit);
+[[nodiscard]] int GetButaiTacticCost(const CButai* unit, int tactic);
+[[nodiscard]] int GetButaiTacticKind(int tactic);
+[[nodiscard]] int GetButaiAbility1(const CButai* unit);
+[[nodiscard]] int GetButaiAbility2(const CButai* unit);
+void ApplyButaiDefeat(const CButai* winner, CButai* defeated, int battleBaseId);
+[[nodiscard]] int GetButaiDefeatCount();
+void ResetButaiDefeatCount();

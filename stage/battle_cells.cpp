@@ -1,0 +1,52 @@
+// Provisional stage data for the battles on the map (see battle_cells.h).
+#include "stage/battle_cells.h"
+
+#include <array>
+#include <map>
+#include <utility>
+
+namespace battle_cells {
+namespace {
+
+struct Cells {
+    std::map<std::pair<int, int>, int> areas;
+    std::map<std::pair<int, int>, int> terrains;
+    std::map<std::pair<int, int>, int> camps;
+    std::array<int, 20> gateStages = MakeGates();
+
+    static std::array<int, 20> MakeGates() {
+        std::array<int, 20> gates{};
+        gates.fill(-1);
+        return gates;
+    }
+};
+
+Cells& Data() {
+    static Cells cells;
+    return cells;
+}
+
+// Floor division, so that the cells left of 0 are cells of their own.
+int CellOf(int v) { return v >= 0 ? v / kCellSize : -((-v + kCellSize - 1) / kCellSize); }
+
+int Find(const std::map<std::pair<int, int>, int>& cells, std::pair<int, int> key, int none) {
+    const auto it = cells.find(key);
+    return it == cells.end() ? none : it->second;
+}
+
+}  // namespace
+
+int GetAreaAt(int x, int z) { return Find(Data().areas, {CellOf(x), CellOf(z)}, -1); }
+int GetTerrainAt(int x, int z) { return Find(Data().terrains, {CellOf(x), CellOf(z)}, 0); }
+int GetStageCampState(int stage, int camp) { return Find(Data().camps, {stage, camp}, -1); }
+int GetGateStageId(int gate) { return gate >= 0 && gate < 20 ? Data().gateStages[static_cast<std::size_t>(gate)] : -1; }
+
+void SetArea(int cellX, int cellZ, int area) { Data().areas[{cellX, cellZ}] = area; }
+void SetTerrain(int cellX, int cellZ, int terrain) { Data().terrains[{cellX, cellZ}] = terrain; }
+void SetStageCampState(int stage, int camp, int state) { Data().camps[{stage, camp}] = state; }
+void SetGateStageId(int gate, int stage) {
+    if (gate >= 0 && gate < 20) Data().gateStages[static_cast<std::size_t>(gate)] = stage;
+}
+void Clear() { Data() = Cells{}; }
+
+}  // namespace battle_cells

@@ -1,0 +1,178 @@
+// Drawing a figure's submeshes on the headless device: one skinning call per submesh, one palette
+// upload per change of bone map, one indexed draw per draw call, and with instances one
+// instanced draw per call with the instance streams bound once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/device/vertex_decl.h"
+#include "engine/io/input_stream.h"
+#include "engine/scene/model_instance.h"
+#include "engine/scene/provisional_model.h"
+#include "engine/scene/submesh_drawer.h"
+#include "engine/system/matrix.h"
+#include "tests/engine/shader_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/figure_source.h"
+#include "tools/databuild/g1m_writer.h"
+
+namespace {
+
+using namespace databuild;
+
+// Four submeshes: bone maps 0, 0, 1 and one drawn without a palette; the third has two draw calls.
+std::string Figure() {
+    G1mSkeleton s;
+    s.idMap = {0, 1, 2};
+    s.groupTable = {2};
+    s.bones.resize(3);
+    s.bones[1].parent = 0;
+    s.bones[2].parent = 1;
+    G1mGeometry g;
+    g.version = "4400";
+    g.meshStates = {std::array<std::uint32_t, 16>{}};
+    g.materials = {G1mMaterial{1, -1, {G1mTextureEntry{}}}};
+    g.parameterSets = {{G1mParameter{"fBW", 0, 1, 1, std::string(4, '\0')}}};
+    g.vertexBuffers = {G1mVertexBuffer{12, 0, std::string(12 * 8, '\0')}};
+    g.layouts = {G1mLayout{{0}, {G1mElement{0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0}}}};
+    g.boneMaps = {{G1mBoneMapEntry{0, 0, 0}, G1mBoneMapEntry{1, 1, 1}}, {G1mBoneMapEntry{2, 2, 2}}};
+    g.indexBuffers = {G1mIndexBuffer{16, 0, {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}}};
+    G1mSubmesh a;
+    a.drawCalls = {G1mDrawCall{3, 0, 8, 0, 6}};
+    G1mSubmesh b = a;
+    b.boneMap = 1;
+    b.drawCalls.push_back(G1mDrawCall{3, 0, 8, 6, 6});
+    G1mSubmesh rigid = a;
+    rigid.flags = 3;
+    g.submeshes = {a, a, b, rigid};
+    G1mGroup group;
+    group.bindingCountA = 1;
+    group.bindings = {G1mBinding{"plain", 0, 0, 0, 0, {0, 1, 2, 3}}};
+    g.groups = {group};
+    const std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    G1mFile file;
+    file.chunks = {SkeletonChunk(s), MatrixChunk({identity, identity, identity}), GeometryChunk(g)};
+    return WriteG1m(file);
+}
+
+class SubmeshDrawerTest : public zorel::test::ShaderTest {
+protected:
+    void SetUp() override {
+        ShaderTest::SetUp();
+        bytes_ = Figure();
+        vhgl::CByteArrayInputStream stream;
+        ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes_.data()), 0, static_cast<std::uint32_t>(bytes_.size())));
+        model_ = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+        ASSERT_NE(model_, nullptr);
+        shader_ = MakeShader(DemoLibrary());
+        ASSERT_NE(shader_, nullptr);
+    }
+    void TearDown() override {
+        object_.ReleaseResources();
+        if (model_ != nullptr) (void)model_->Release();
+        ShaderTest::TearDown();
+    }
+    std::size_t Draws() const { return CallCount(zorel::test::hl::CallKind::DrawIndexedPrimitive); }
+
+    std::string bytes_;
+    vhgl::CModelData* model_ = nullptr;
+    vhgl::CShader* shader_ = nullptr;
+    vhgl::CModelObject object_;
+    std::vector<vhgl::S_MATRIX> nodes_ = std::vector<vhgl::S_MATRIX>(4, vhgl::MatrixIdentity());
+    const std::uint32_t submeshes_[4] = {0, 1, 2, 3};
+};
+
+TEST_F(SubmeshDrawerTest, CallLog) {
+    zorel::test::hl::SetCallLogEnabled(PlatformDevice(), true);
+    object_.Attach(model_, nullptr, nullptr, nullptr);
+    object_.attach.first.nodeMatrices = nodes_.data() + 1;
+    const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, 4, submeshes_};
+    const vhgl::S_SUBMESH_DRAW_STATE state;
+    zorel::test::hl::ClearCalls(PlatformDevice());
+    vhgl::CSubmeshDrawer drawer(device_, manager_);
+    drawer.DrawSubmeshes(shader_, object_, item, state, nullptr, nullptr);
+    EXPECT_EQ(drawer.stats.skinningCalls, 4u) << "one per submesh";
+    EXPECT_EQ(drawer.stats.paletteUploads, 2u) << "one per bone map; none without a palette";
+    EXPECT_EQ(drawer.stats.draws, 5u);
+    EXPECT_EQ(Draws(), 5u) << "one indexed draw per draw call";
+}
+
+TEST_F(SubmeshDrawerTest, Instanced) {
+    vhgl::CModelData* clone = vhgl::CloneModelData(model_);
+    ASSERT_NE(clone, nullptr);
+    vhgl::S_DX9_VERTEX_ELEMENT elements[3];
+    const std::uint32_t n = vhgl::MakeInstanceElements3(elements, 1, vhgl::kUsageTexCoord, 4, vhgl::kUsageTexCoord, 5,
+                                                        vhgl::kUsageTexCoord, 6);
+    ASSERT_TRUE(vhgl::SetupInstancing(clone, device_, elements, n, 100));
+    vhgl::CModelInstanceContext* instances = vhgl::CreateModelInstanceContext(clone, device_, 0, 1, nullptr, 0);
+    ASSERT_NE(instances, nullptr);
+    object_.Attach(clone, nullptr, nullptr, nullptr);
+    object_.attach.first.nodeMatrices = nodes_.data() + 1;
+    const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, 4, submeshes_};
+    vhgl::S_SUBMESH_DRAW_STATE state;
+    state.instanceCount[0] = 100;
+    vhgl::CSubmeshDrawer drawer(device_, manager_);
+    drawer.DrawSubmeshes(shader_, object_, item, state, nullptr, instances);
+    drawer.DrawSubmeshes(shader_, object_, item, state, nullptr, instances);
+    EXPECT_EQ(drawer.stats.instancedDraws, 10u) << "one instanced draw per draw call";
+    EXPECT_EQ(drawer.stats.draws, 0u);
+    EXPECT_EQ(drawer.stats.streamBinds, 1u) << "the stream already bound at that offset is not bound again";
+    drawer.pass = 1;
+    drawer.DrawSubmeshes(shader_, object_, item, state, nullptr, instances);
+    EXPECT_EQ(drawer.stats.instancedDraws, 10u) << "no instances in pass 1";
+    object_.ReleaseResources();
+    device_->SetVertexStream(1, nullptr, 0, 0);
+    EXPECT_EQ(instances->Release(), 0);
+    EXPECT_EQ(clone->Release(), 0);
+}
+
+// The demo figure: two submeshes on two bone maps, one draw call each; then 100 instanced
+// figures in one draw per draw call.
+TEST_F(SubmeshDrawerTest, DemoFigure) {
+    DemoFigure demo;
+    std::string error;
+    ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
+    const std::string bytes = WriteG1m(demo.figure);
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size())));
+    vhgl::CModelData* figure = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    ASSERT_NE(figure, nullptr);
+    std::vector<vhgl::S_MATRIX> nodes(13, vhgl::MatrixIdentity());
+    object_.Attach(figure, nullptr, nullptr, nullptr);
+    object_.attach.first.nodeMatrices = nodes.data() + 1;
+    const vhgl::S_MATERIAL_BINDING& binding = figure->meshGroups->groups[0].bindings[0];
+    const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, static_cast<std::uint16_t>(binding.submeshCount), binding.submeshes};
+    const vhgl::S_SUBMESH_DRAW_STATE state;
+    zorel::test::hl::ClearCalls(PlatformDevice());
+    vhgl::CSubmeshDrawer drawer(device_, manager_);
+    drawer.DrawSubmeshes(shader_, object_, item, state, nullptr, nullptr);
+    EXPECT_EQ(drawer.stats.skinningCalls, 2u);
+    EXPECT_EQ(drawer.stats.paletteUploads, 2u);
+    EXPECT_EQ(Draws(), 2u);
+
+    vhgl::CModelData* clone = vhgl::CloneModelData(figure);
+    ASSERT_NE(clone, nullptr);
+    vhgl::S_DX9_VERTEX_ELEMENT elements[3];
+    const std::uint32_t n = vhgl::MakeInstanceElements3(elements, 1, vhgl::kUsageTexCoord, 4, vhgl::kUsageTexCoord, 5,
+                                                        vhgl::kUsageTexCoord, 6);
+    ASSERT_TRUE(vhgl::SetupInstancing(clone, device_, elements, n, 100));
+    vhgl::CModelInstanceContext* instances = vhgl::CreateModelInstanceContext(clone, device_, 0, 1, nullptr, 0);
+    ASSERT_NE(instances, nullptr);
+    vhgl::CModelObject crowd;
+    crowd.Attach(clone, nullptr, nullptr, nullptr);
+    crowd.attach.first.nodeMatrices = nodes.data() + 1;
+    vhgl::S_SUBMESH_DRAW_STATE many;
+    many.instanceCount[0] = 100;
+    vhgl::CSubmeshDrawer instanced(device_, manager_);
+    instanced.DrawSubmeshes(shader_, crowd, item, many, nullptr, instances);
+    EXPECT_EQ(instanced.stats.instancedDraws, 2u) << "100 figures in one draw per draw call";
+    crowd.ReleaseResources();
+    device_->SetVertexStream(1, nullptr, 0, 0);
+    EXPECT_EQ(instances->Release(), 0);
+    EXPECT_EQ(clone->Release(), 0);
+    object_.ReleaseResources();
+    EXPECT_EQ(figure->Release(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The hourly battle on the map: who acts when, the strike, the end of a side, the tactic points.
+#include <gtest/gtest.h>
+
+#include "data/battle_base.h"
+#include "data/butai.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
+#include "march/play/march_play.h"
+#include "rules/provisional_battle_rules.h"
+#include "tests/march/march_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+namespace bf = battle_base_field;
+
+class BattleStepTest : public MarchTest {
+protected:
+    void SetUp() override {
+        MarchTest::SetUp();
+        GetBattlefieldManager().Reset();
+        ResetMarchPlay();
+        ResetButaiDefeatCount();
+        a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
+        b_ = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
+        CBattleBase& base = GetGameData().battleBases[0];
+        base.Clear();
+        base.butaiId[0][0] = 101;
+        base.butaiId[1][0] = 102;
+        base.commanderId = {101, 102};
+        base.SetTaikyuu(0, 3000);
+        base.SetTaikyuu(1, 3000);
+        bf::SetStageId(base, 65);
+        field_ = GetBattlefieldManager().OpenBattlefield(0);
+        ASSERT_NE(field_, nullptr);
+        field_->AddMember(a_, 0);
+        field_->AddMember(b_, 1);
+        field_->flags |= CBattlefield::kFlagArmed;
+        field_->BuildUnitOrder();
+        ASSERT_EQ(field_->unitOrder.size(), 2u);
+    }
+    void TearDown() override {
+        GetBattlefieldManager().Reset();
+        MarchTest::TearDown();
+    }
+    static CButai& Unit(int id) { return GetGameData().butais[static_cast<std::size_t>(id)]; }
+    void StepAt(int hour) {
+        GetGameData().state.hour = static_cast<std::uint8_t>(hour);
+        field_->StepHour();
+    }
+
+    CGunzeiFunc* a_ = nullptr;
+    CGunzeiFunc* b_ = nullptr;
+    CBattlefield* field_ = nullptr;
+};
+
+TEST_F(BattleStepTest, EqualUnitsStrikeForTheFormulaDamageOneUnitAnHour) {
+    // Both 1000 troops, attack and troop value 50: H 10, R 10, damage (75 x 10 x 5 / 100) = 37.
+    const CButai* first = field_->unitOrder[0].unit;
+    CButai& other = Unit(first->id == 101 ? 102 : 101);
+    StepAt(0);
+    EXPECT_EQ(other.troops, 1000 - 37);
+    EXPECT_EQ(other.wounded, 37 * 75 / 100);
+    EXPECT_EQ(Unit(first->id).troops, 1000) << "only the unit of hour 0 acts";
+    EXPECT_EQ(field_->unitOrder[first->id == 101 ? 1 : 0].hitCount, 1);
+    // The struck unit answers with 963 troops against 1000: R 9, damage 37 x 9 / 10 = 33.
+    StepAt(1);
+    EXPECT_EQ(Unit(first->id).troops, 1000 - 33);
+    for (int hour = 2; hour < 24; ++hour) StepAt(hour);
+    EXPECT_EQ(Unit(101).troops + Unit(102).troops, 2000 - 37 - 33) << "nobody else acts that day";
+}
+
+TEST_F(BattleStepTest, AUnitBelowTwoThousandMoraleOnlyRecovers) {
+    CButai& acting = *field_->unitOrder[0].unit;
+    acting.thirdCount = 1999;
+    StepAt(0);
+    EXPECT_GE(acting.thirdCount, 1999 + 2000);
+    EXPECT_LE(acting.thirdCount, 1999 + 2900);
+    EXPECT_EQ(Unit(101).troops + Unit(102).troops, 2000) << "no blow";
+}
+
+TEST_F(BattleStepTest, NothingIsFoughtBeforeTheLoopArmsTheBattlefield) {
+    field_->flags &= ~CBattlefield::kFlagArmed;
+    StepAt(0);
+    StepAt(1);
+    EXPECT_EQ(Unit(101).troops + Unit(102).troops, 2000);
+}
+
+TEST_F(BattleStepTest, AStrikeThatEmptiesTheLastUnitEndsTheBattle) {
+    // The unit of hour 1 strikes the first one, left with 10 troops.
+    CButai& other = *field_->unitOrder[0].unit;
+    other.troops = 10;
+    const int winner = field_->unitOrder[1].side;
+    StepAt(1);
+    EXPECT_EQ(other.troops, 0);
+    EXPECT_EQ(GetButaiDefeatCount(), 1);
+    EXPECT_EQ(field_->unitOrder[0].unit, nullptr);
+    EXPECT_TRUE(field_->IsEnded());
+    EXPECT_EQ(GetLastBattleResolution().winner, winner);
+    EXPECT_FALSE(field_->HasMembers());
+}
+
+TEST_F(BattleStepTest, TacticPointsGrowByTenAtNoonUpToOneHundred) {
+    CBattleBase& base = *field_->GetBattleBase();
+    base.SetSideValue(0, 95);
+    base.SetSideValue(1, 40);
+    base.SetCommonValue(255);
+    StepAt(12);
+    EXPECT_EQ(base.GetSideValue(0), 100);
+    EXPECT_EQ(base.GetSideValue(1), 50);
+    EXPECT_EQ(base.GetCommonValue(), 255) << "none stays none";
+}
+
+}  // namespace
+}  // namespace zorel::test

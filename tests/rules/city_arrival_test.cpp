@@ -1,0 +1,209 @@
+// Arrival at a city: free entry, the gate dialog of a closed city (talk, toll, turn back), the
+// confrontation with the guard, the arrival itself and the wait and return steps.
+#include "rules/city_arrival.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/provisional_visit_command.h"
+#include "events/provisional_contests.h"
+#include "rules/bushou_values.h"
+#include "rules/command_state.h"
+#include "rules/random.h"
+#include "screens/provisional_arrival_screen.h"
+#include "tests/rules/command_fixture.h"
+#include "text/message_manager.h"
+#include "ui/message_win.h"
+#include "ui/provisional_choice.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class ArrivalTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        world.SetPlayer(W::kZhang);
+        SetChoiceAnswers({});
+        SetContestResults({});
+        GetProvisionalHoumonCalls().clear();
+        GetProvisionalArrivalScreenLog().clear();
+    }
+    CBushou& Player() { return world.Officer(W::kZhang); }
+    // The player's officer carries a goodwill letter to Wei with the visit state given.
+    void GiveMission(int state) {
+        CNinmujou& letter = world.GiveLetter(600, 30, {W::kZhang});
+        letter.targetWord[0] = W::kWei;
+        Player().ninmujouId = 600;
+        SetBushouGaikouVisitState(Player(), state);
+    }
+    static std::string Said(int speaker, int id) {
+        return "Speaker " + std::to_string(speaker) + " " + GetMessage(static_cast<std::uint32_t>(id));
+    }
+    static bool Logged(const std::vector<std::string>& log, const std::string& line) {
+        for (const std::string& l : log)
+            if (l == line) return true;
+        return false;
+    }
+};
+
+TEST_F(ArrivalTest, FreeEntry) {
+    constexpr int kNoMission = 99;
+    struct Case {
+        const char* what;
+        int city;
+        bool freeEntry;
+        bool alliance;
+        int mission;  // the visit state of a mission to Wei
+        bool may;
+    } cases[] = {
+        {"a city of another force", W::kXuchang, false, false, kNoMission, false},
+        {"his own force's city", W::kXinye, false, false, kNoMission, true},
+        {"a city without owner", W::kLuoyang, false, false, kNoMission, true},
+        {"the free-entry switch", W::kXuchang, true, false, kNoMission, true},
+        {"an alliance", W::kXuchang, false, true, kNoMission, true},
+        {"a diplomacy mission to the force", W::kChenliu, false, false, 0, true},
+        {"after a refused first visit", W::kXuchang, false, false, 1, false},
+        {"after a refused second visit", W::kXuchang, false, false, 2, false},
+        {"before the first visit: the ruler's home city", W::kXuchang, false, false, -1, true},
+        {"before the first visit: another city", W::kChenliu, false, false, -1, false},
+    };
+    for (const Case& c : cases) {
+        SetFreeEntryOn(c.freeEntry);
+        world.Force(W::kWei).diploValue1[W::kShu] = c.alliance ? 3 : 0;
+        Player().ninmujouId = -1;
+        if (c.mission != kNoMission) GiveMission(c.mission);
+        EXPECT_EQ(MayPlayerEnterCity(c.city), c.may) << c.what;
+    }
+    SetFreeEntryOn(false);
+    world.SetPlayer(1300);
+    EXPECT_TRUE(MayPlayerEnterCity(W::kXuchang)) << "no player's officer";
+}
+
+TEST_F(ArrivalTest, TalkingPastTheGuardByAbility) {
+    for (int ability : {60, 90}) {
+        SetAbilities(W::kZhang, 50, 50, ability, 50);
+        ASSERT_EQ(GetBushouEffectiveAbilityById(W::kZhang, 2), ability);
+        const int chance = ability == 60 ? 50 : 81;  // 36 is below the floor of 50
+        int passed = 0;
+        for (int day = 0; day < 60; ++day) {
+            world.SetDay(day);
+            SetContestResults({1});
+            const bool talked = SeededRandom(100, 1, W::kZhang, W::kXuchang, 0, 0, 0) < chance;
+            passed += talked ? 1 : 0;
+            EXPECT_EQ(TryTalkPastGate(W::kXuchang), talked ? 2 : 1) << ability << " day " << day;
+        }
+        EXPECT_GT(passed, 0);
+        EXPECT_LT(passed, 60);
+    }
+}
+
+TEST_F(ArrivalTest, CaughtOnceHeIsAnsweredAndMayOnlyPayOrTurnBack) {
+    SetBushouGateMark(Player(), 2);
+    StartMessageLog();
+    SetChoiceAnswers({13079, 13082});
+    EXPECT_FALSE(RunCityGateDialog(W::kXuchang));
+    EXPECT_TRUE(Logged(TakeMessageLog(), Said(kGateGuardBushou, 13083)));
+    EXPECT_EQ(GetProvisionalChoiceQuestions(), (std::vector<int>{13078, 13078}));
+    world.Game().player.money = 600;
+    SetChoiceAnswers({13081});
+    EXPECT_TRUE(RunCityGateDialog(W::kXuchang));
+    EXPECT_EQ(world.Game().player.money, 100);
+    SetChoiceAnswers({13081});
+    EXPECT_FALSE(RunCityGateDialog(W::kXuchang)) << "the toll is not offered below 500";
+    StopMessageLog();
+}
+
+TEST_F(ArrivalTest, ACaughtPlayerIsMarked) {
+    SetAbilities(W::kZhang, 50, 50, 1, 50);
+    // A day on which the talk fails, then the debate is lost.
+    int day = 0;
+    while (SeededRandom(100, 1, W::kZhang, W::kXuchang, 0, 0, 0) < 50) world.SetDay(++day);
+    SetChoiceAnswers({13079});
+    SetContestResults({1});
+    EXPECT_FALSE(RunCityGateDialog(W::kXuchang));
+    EXPECT_EQ(GetBushouGateMark(Player()), 2);
+}
+
+TEST_F(ArrivalTest, ForcingTheGateOnlyWithDispositionOne) {
+    Player().profileCodeH = 0;
+    SetContestResults({0});
+    EXPECT_TRUE(ConfrontGateGuard(W::kZhang, W::kXuchang)) << "the debate alone, won";
+    EXPECT_TRUE(GetProvisionalChoiceQuestions().empty()) << "no question with the debate alone";
+    EXPECT_EQ(GetProvisionalContests(), (std::vector<std::pair<int, int>>{{1, W::kZhang}}));
+    Player().profileCodeH = 1;
+    SetAbilities(W::kZhang, 50, 50, 50, 50);
+    SetChoiceAnswers({13094});
+    SetContestResults({0});
+    EXPECT_TRUE(ConfrontGateGuard(W::kZhang, W::kXuchang));
+    EXPECT_EQ(GetProvisionalChoiceQuestions(), std::vector<int>{13091});
+    EXPECT_EQ(GetProvisionalContests(), (std::vector<std::pair<int, int>>{{2, W::kZhang}})) << "a duel";
+    SetChoiceAnswers({});
+    EXPECT_FALSE(ConfrontGateGuard(W::kZhang, W::kXuchang)) << "a cancelled question";
+    EXPECT_TRUE(ConfrontGateGuard(W::kGuan, W::kXuchang)) << "not the player's officer";
+}
+
+TEST_F(ArrivalTest, Arrival) {
+    CBushou& guan = world.Officer(W::kGuan);
+    guan.SetLocationKind(3);
+    guan.gunzeiOrButaiId = 5;
+    EXPECT_TRUE(ArriveBushouAtCity(W::kGuan, W::kXuchang));
+    EXPECT_EQ(guan.GetPresentCityId(), W::kXuchang);
+    EXPECT_EQ(guan.gunzeiOrButaiId, -1);
+    EXPECT_EQ(guan.GetLocationKind(), 0);
+    EXPECT_TRUE(ArriveBushouAtCity(1300, W::kXuchang));
+
+    CBushou& wander = world.Officer(W::kWander);
+    wander.SetLocationKind(3);
+    wander.gunzeiOrButaiId = 6;
+    EXPECT_TRUE(ArriveBushouAtCity(W::kWander, W::kXinye));
+    EXPECT_EQ(wander.cityId, W::kXinye) << "a free officer belongs to the city he reaches";
+
+    // The player's officer on a mission passes the gate and visits the officer he came for.
+    GiveMission(0);
+    Player().SetLocationKind(3);
+    Player().gunzeiOrButaiId = 7;
+    world.Game().player.playerWordB = W::kXun;
+    EXPECT_TRUE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
+    EXPECT_EQ(GetProvisionalHoumonCalls(), std::vector<int>{W::kXun});
+    EXPECT_EQ(GetProvisionalArrivalScreenLog(), (std::vector<std::string>{"Prepare", "Mark", "TakeBackSpeed"}));
+    // Refused at his first visit he meets the gate, and turns back.
+    SetBushouGaikouVisitState(Player(), 1);
+    Player().gunzeiOrButaiId = 7;
+    EXPECT_FALSE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
+    EXPECT_EQ(GetProvisionalChoiceQuestions(), std::vector<int>{13078});
+    EXPECT_EQ(Player().gunzeiOrButaiId, 7);
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+TEST_F(ArrivalTest, WaitAndReturn) {
+    world.SetDay(100);
+    StartBushouWait(W::kGuan, W::kZhang, true);
+    const int action = world.Officer(W::kGuan).behaviorId;
+    ASSERT_GE(action, 0);
+    const CBushouBehavior& b = world.Game().bushouBehaviors[static_cast<std::size_t>(action)];
+    EXPECT_EQ(b.kind, 29);
+    EXPECT_EQ(b.startDay, 100);
+    EXPECT_EQ(b.dueDay, 101);
+    EXPECT_EQ(b.bushouId[0], W::kGuan);
+    EXPECT_EQ(GetPlayerNextVisitDay(), 130) << "a visitor the player refused: no visit for 30 days";
+    StartBushouWait(W::kGuan, W::kZhang, true);
+    EXPECT_NE(world.Officer(W::kGuan).behaviorId, -1);
+    EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(action)].kind, 255) << "the old one ended";
+    world.SetDay(65510);
+    SetPlayerNextVisitDay(0);
+    ReturnBushouToCity(W::kGuan, W::kZhang, true);
+    EXPECT_EQ(GetPlayerNextVisitDay(), 0) << "no day past the counter";
+    EXPECT_EQ(world.Officer(W::kGuan).behaviorId, -1);
+    EXPECT_EQ(world.Officer(W::kGuan).GetLocationKind(), 0);
+    world.SetDay(200);
+    ReturnBushouToCity(W::kGuan, W::kLiu, true);
+    EXPECT_EQ(GetPlayerNextVisitDay(), 0) << "the visited officer is not the player's";
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,129 @@
+// The services after a command: the map given back to the clock and paused again, the envoy sent
+// back to his ruler, the city-work result record.
+#include "rules/daily_processing.h"
+
+#include <gtest/gtest.h>
+
+#include "app/field_operate.h"
+#include "command/provisional_move_command.h"
+#include "rules/provisional_diplomacy_rules.h"
+#include "screens/provisional_arrival_screen.h"
+#include "screens/strategy_screen.h"
+#include "stage/play_stage.h"
+#include "tests/rules/command_fixture.h"
+#include "ui/message_win.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class AfterCommandTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        StrategyLoopMode = kLoopRun;
+        GetProvisionalMoveCommands().clear();
+        GetProvisionalJourneys().clear();
+        SetCommandMenuOpen(false);
+    }
+    void TearDown() override {
+        StrategyLoopMode = kLoopRun;
+        SetCommandMenuOpen(false);
+        GetCameraCtrl().distance = 24000.0f;
+        CommandRulesTest::TearDown();
+    }
+};
+
+TEST_F(AfterCommandTest, RefreshAndRepausePair) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    RefreshMapAfterCommand();  // the clock runs already: nothing, the flag cleared
+    RepauseMapAfterCommand();
+    EXPECT_EQ(StrategyLoopMode, kLoopRun) << "a repause after a refresh that resumed nothing does nothing";
+    struct Case {
+        int speed;
+        float distance;
+        int code;
+        bool cityWindow;
+    } cases[] = {{0, 3000.0f, 91, true}, {1, 11000.0f, 92, true}, {3, 24000.0f, 93, false}};
+    for (const Case& c : cases) {
+        world.Game().state.speed = static_cast<std::uint8_t>(c.speed);
+        GetCameraCtrl().distance = c.distance;
+        StrategyLoopMode = kLoopPaused;
+        screen.clockPaused = true;
+        RefreshMapAfterCommand();
+        EXPECT_EQ(StrategyLoopMode, kLoopRun);
+        EXPECT_EQ(screen.clockCode, c.code) << "speed " << c.speed;
+        EXPECT_FALSE(screen.clockPaused);
+        EXPECT_EQ(screen.cityInfoShown, c.cityWindow) << "zoom " << GetCameraCtrl().GetZoomLevel();
+        screen.clockCounter = 5;
+        RepauseMapAfterCommand();
+        EXPECT_EQ(StrategyLoopMode, kLoopPaused);
+        EXPECT_TRUE(screen.clockPaused);
+        EXPECT_EQ(screen.clockCounter, 0);
+        EXPECT_TRUE(screen.cityInfoShown);
+        StrategyLoopMode = kLoopRun;
+        RepauseMapAfterCommand();
+        EXPECT_EQ(StrategyLoopMode, kLoopRun) << "only once";
+    }
+}
+
+TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
+    CBushou& liu = world.Officer(W::kLiu);
+    CBushou& envoy = world.Officer(W::kGuan);
+    envoy.SetPresentCityId(W::kXuchang);
+    // Case N, the ruler at home: the move to his home city.
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    ASSERT_EQ(GetProvisionalMoveCommands().size(), 1u);
+    EXPECT_EQ(GetProvisionalMoveCommands()[0].place, W::kXinye);
+    EXPECT_EQ(GetProvisionalMoveCommands()[0].officerId, W::kGuan);
+    // The ruler in the field: case N stops, case K goes to his home city, case L follows him.
+    liu.SetLocationKind(4);
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    EXPECT_EQ(GetProvisionalMoveCommands().size(), 1u) << "case N";
+    world.GiveLetter(650, 30, {W::kGuan});
+    envoy.ninmujouId = 650;
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    EXPECT_EQ(GetProvisionalMoveCommands().size(), 2u) << "case K: the home city all the same";
+    world.Game().ninmujous[650].letterKind = 32;
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    EXPECT_EQ(GetProvisionalMoveCommands().size(), 2u) << "case L: a computer officer stays";
+    // The player's officer in case L is asked; no leaves him and the menu as they are.
+    CGunzei& army = world.AddArmy(11, W::kLiu);
+    (void)army;
+    liu.gunzeiOrButaiId = 11;
+    world.SetPlayer(W::kGuan);
+    SetCommandMenuOpen(true);
+    SetQuestionAnswers({false});
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    EXPECT_TRUE(GetProvisionalJourneys().empty());
+    EXPECT_FALSE(IsCommandMenuCloseRequested());
+    SetQuestionAnswers({true});
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    EXPECT_EQ(GetProvisionalJourneys(), (std::vector<std::pair<int, int>>{{W::kGuan, 11}}));
+    EXPECT_TRUE(IsCommandMenuCloseRequested());
+    // Already where the ruler lives, or bad ids: nothing.
+    liu.SetLocationKind(0);
+    envoy.SetPresentCityId(W::kXinye);
+    ConfirmAndMoveBushou(W::kShu, W::kGuan);
+    ConfirmAndMoveBushou(60, W::kGuan);
+    ConfirmAndMoveBushou(W::kShu, 1300);
+    EXPECT_EQ(GetProvisionalMoveCommands().size(), 2u);
+}
+
+TEST_F(AfterCommandTest, WorkResultReset) {
+    SNaiseiWorkResult r;
+    r.behavior = 7;
+    r.gain = 40;
+    r.gainRate = 3;
+    r.flag = 0;
+    ResetNaiseiWorkResult(&r);
+    EXPECT_EQ(r.behavior, 7);
+    EXPECT_EQ(r.gain, 0);
+    EXPECT_EQ(r.gainRate, 1000);
+    EXPECT_EQ(r.flag, 1);
+    EXPECT_EQ(r.city, -1);
+}
+
+}  // namespace
+}  // namespace zorel::test

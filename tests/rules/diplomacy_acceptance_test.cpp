@@ -1,0 +1,97 @@
+// Accepted diplomacy proposals: demands met, alliances, reinforcements, truces and surrender.
+#include "rules/diplomacy_acceptance.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rules/diplomacy_records.h"
+#include "rules/provisional_diplomacy_rules.h"
+#include "tests/rules/command_fixture.h"
+#include "ui/message_win.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class AcceptanceTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        GetProvisionalRecalledGunzei().clear();
+        GetProvisionalDiplomacyCalls() = {};
+        for (int c : {W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye}) world.City(c).kin = 0;
+        StartMessageLog();
+    }
+    void TearDown() override {
+        StopMessageLog();
+        CommandRulesTest::TearDown();
+    }
+    int Friendship(int from, int toward) { return world.Force(from).GetDiploValue3(static_cast<unsigned>(toward)); }
+    static int Shown(const std::vector<std::string>& log) {
+        int n = 0;
+        for (const std::string& l : log) n += l.rfind("Message ", 0) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(AcceptanceTest, MetDemands) {
+    world.SetPlayer(W::kLiu);  // the ruler of the proposer
+    world.City(W::kXuchang).kin = 3000;
+    world.Force(W::kWei).SetDiploValue3(W::kShu, 10);
+    AcceptYoukyuu(W::kShu, W::kWei, 0, 20);
+    EXPECT_EQ(world.City(W::kXinye).kin, 2000);
+    EXPECT_EQ(world.City(W::kXuchang).kin, 1000);
+    EXPECT_EQ(Friendship(W::kWei, W::kShu), 10) << "friendship at 10 stays 10";
+    EXPECT_EQ(Shown(TakeMessageLog()), 1);
+    AcceptYoukyuu(W::kShu, W::kWei, 3, 20);
+    EXPECT_EQ(world.City(W::kXinye).kin, 2000);
+    EXPECT_TRUE(TakeMessageLog().empty()) << "type 3 changes nothing and shows nothing";
+    world.SetPlayer(W::kGuan);  // a city post: no message
+    AcceptYoukyuu(W::kShu, W::kWei, 0, 1);
+    EXPECT_EQ(Shown(TakeMessageLog()), 0);
+}
+
+TEST_F(AcceptanceTest, TrucesAndReinforcements) {
+    world.Force(W::kWei).SetDiploValue3(W::kShu, 8);
+    AcceptTeisen(W::kWei, W::kShu, false);
+    EXPECT_EQ(Friendship(W::kWei, W::kShu), 10) << "a truce from 8 gives 10";
+    EXPECT_EQ(world.Force(W::kWei).GetDiploValue2(W::kShu), 24);
+    EXPECT_EQ(world.Force(W::kShu).GetDiploValue2(W::kWei), 24);
+    AcceptYousei(W::kWei, W::kShu, -1, W::kLuoyang);
+    const CForce& wei = world.Force(W::kWei);
+    EXPECT_EQ(GetYouseiPartner(wei), W::kShu) << "a second target alone still sets the partner";
+    EXPECT_EQ(GetYouseiSecondTarget(wei), W::kLuoyang);
+    EXPECT_EQ(GetYouseiTerm(wei), 6);
+    EXPECT_EQ(wei.GetDiploValue1(W::kShu), 6);
+    EXPECT_EQ(world.Force(W::kShu).GetDiploValue1(W::kWei), 6);
+}
+
+TEST_F(AcceptanceTest, AnAllianceOfAStoryEventWithRecall) {
+    world.SetPlayer(W::kLiu);
+    world.AddArmy(3, W::kXun);
+    world.AddArmy(4, W::kWander);
+    CGame& game = world.Game();
+    const int entries = game.state.jishouCount;
+    AcceptDoumei(W::kShu, W::kWei, true, 0, true);
+    EXPECT_EQ(world.Force(W::kShu).GetDiploValue1(W::kWei), 36) << "a term below 1 means 36";
+    EXPECT_EQ(world.Force(W::kWei).GetDiploValue1(W::kShu), 36);
+    EXPECT_EQ(Shown(TakeMessageLog()), 0) << "no message with the recall flag";
+    EXPECT_EQ(game.state.jishouCount, entries + 1) << "still recorded when told";
+    EXPECT_EQ(GetProvisionalRecalledGunzei(), std::vector<int>{3});
+    EXPECT_EQ(GetProvisionalDiplomacyCalls().cancelled.size(), 2u);
+    AcceptDoumei(W::kShu, W::kWei, true, 12, false);
+    EXPECT_EQ(Shown(TakeMessageLog()), 1);
+    EXPECT_TRUE(WorldIsConsistent(game));
+}
+
+TEST_F(AcceptanceTest, Surrender) {
+    AcceptKankoku(W::kWei, W::kShu);
+    EXPECT_EQ(Shown(TakeMessageLog()), 1);
+    EXPECT_EQ(GetProvisionalDiplomacyCalls().absorbed, (std::vector<std::pair<int, int>>{{W::kShu, W::kWei}}));
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,31 @@
+// The demo figure's text source (demo/models/figure.txt): its bones, boxes and colours, the
+// shaders of its two mesh lists, its weapon and its motions, built into G1M models and G2A
+// motions by the model and motion writers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/g2a_writer.h"
+
+namespace databuild {
+
+struct FigureMotion {
+    std::string name;
+    G2aMotion motion;
+};
+
+struct DemoFigure {
+    G1mFile figure;
+    G1mFile weapon;  // its root hangs under the hand (a linked node)
+    std::vector<FigureMotion> motions;
+    std::vector<std::string> boneNames;
+};
+
+// Reads the source; false with a message naming the line on a fault.
+[[nodiscard]] bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* error);
+// Reads <demo folder>/models/figure.txt.
+[[nodiscard]] bool LoadDemoFigure(const std::string& demoFolder, DemoFigure* out, std::string* error);
+
+}  // namespace databuild

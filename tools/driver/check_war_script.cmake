@@ -1,0 +1,38 @@
+# The war script: the two armies meet in a battle on the map that is decided within 60 days (the
+# beaten army leaves the map, the winner leaves the battle state); a run of 60 days repeats
+# exactly, and a run of 30 days, saved in the middle of the battle, reloaded and run on 30 more
+# days ends in the same game.
+function(run_war name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 5 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
+  endif()
+  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run prints no final digest")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+run_war(sixty --days 60)
+run_war(again --days 60)
+run_war(runon --days 30 --run-on 30)
+
+if(NOT sixty_out MATCHES "march day 30 hour 0: army [12] node [0-9]+ states [0-9,]*,8,13 ")
+  message(FATAL_ERROR "the armies are not in battle on day 30")
+endif()
+string(REGEX MATCH "march day 59 hour 23: army ([12]) node [0-9]+ states ([0-9,]+) " last "${sixty_out}")
+if(last STREQUAL "" OR CMAKE_MATCH_2 MATCHES "13")
+  message(FATAL_ERROR "no army comes out of the battle by day 60")
+endif()
+if(sixty_out MATCHES "march day 59 hour 23: army [12] [^\n]*\nmarch day 59 hour 23: army [12] ")
+  message(FATAL_ERROR "both armies are still on the map: the battle was not decided")
+endif()
+if(NOT again_digest STREQUAL sixty_digest)
+  message(FATAL_ERROR "the same key and script give another game: ${sixty_digest} then ${again_digest}")
+endif()
+if(NOT runon_digest STREQUAL sixty_digest)
+  message(FATAL_ERROR "30 days, a reload and 30 more give another game: ${runon_digest}, not ${sixty_digest}")
+endif()
