@@ -4,7 +4,8 @@
 #include <array>
 #include <cstddef>
 
-#include "command/provisional_naisei_commands.h"
+#include "command/development_commands.h"
+#include "command/training_commands.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -159,21 +160,23 @@ int Quota(Dev d, int cityId, int troopKind) {
     return 0;
 }
 
-template <class Param, class Exec>
-void RunDevelopment(int officerId, int cityId, const std::vector<CBushou*>& assigned, int troopKind) {
+// The development orders: the computer's candidate names the city, its one worker and level 0.
+template <class Param>
+void RunDevelopmentOrder(int officerId, int cityId, const std::vector<CBushou*>& assigned) {
     if (assigned.size() != 1 || FindBushou(officerId) == nullptr || FindCity(cityId) == nullptr) return;
     const int worker = ReadOwnBushouId(assigned.front());
     if (worker < 0) return;
     Param param;
     param.actor = officerId;
     param.city = cityId;
-    param.assigned = worker;
-    param.assignedList = assigned;
-    param.troopKind = troopKind;
+    param.cities.push_back(FindCity(cityId));
+    param.SetChosenOfficer(worker);
+    param.level = 0;
     param.Refresh();
-    Param copy = param;
-    copy.withDialog = false;
-    Exec::Run(copy);
+    Param copy;
+    copy.CopyFrom(param);
+    copy.Init();
+    (void)copy.Run();
 }
 
 // The city's leading officer for its training.
@@ -244,10 +247,10 @@ bool IsCityKunrenDue(int cityId, int troopKind) {
     });
 }
 
-void RunAiShougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdShougyouParam, CCmdShougyouExec>(o, c, a, -1); }
-void RunAiNougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdNougyouParam, CCmdNougyouExec>(o, c, a, -1); }
-void RunAiBunka(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdBunkaParam, CCmdBunkaExec>(o, c, a, -1); }
-void RunAiMinshin(int o, int c, const std::vector<CBushou*>& a) { RunDevelopment<CCmdMinshinParam, CCmdMinshinExec>(o, c, a, -1); }
+void RunAiShougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdShougyouParam>(o, c, a); }
+void RunAiNougyou(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdNougyouParam>(o, c, a); }
+void RunAiBunka(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdBunkaParam>(o, c, a); }
+void RunAiMinshin(int o, int c, const std::vector<CBushou*>& a) { RunDevelopmentOrder<CCmdMinshinParam>(o, c, a); }
 
 void RunAiKunren(int officerId, int cityId, const std::vector<CBushou*>& assigned, int troopKind) {
     const CCity* city = FindCity(cityId);
@@ -269,7 +272,19 @@ void RunAiKunren(int officerId, int cityId, const std::vector<CBushou*>& assigne
         }
         if (kind < 0) return;
     }
-    RunDevelopment<CCmdKunrenParam, CCmdKunrenExec>(officerId, cityId, assigned, kind);
+    const int worker = ReadOwnBushouId(assigned.front());
+    if (worker < 0) return;
+    CCmdKunrenParam param;
+    param.actor = officerId;
+    param.city = cityId;
+    param.cities.push_back(FindCity(cityId));
+    param.officer = worker;
+    param.troopKind = kind;
+    param.targetIndex = 0;
+    param.Refresh();
+    CCmdKunrenExec copy;
+    copy.CopyFrom(param);
+    (void)copy.Run();
 }
 
 int GetCityShougyouQuota(int cityId) { return Quota(Dev::kShougyou, cityId, 0); }

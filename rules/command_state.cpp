@@ -45,6 +45,9 @@ void SetDeputyBushouId(int officerId) {
         static_cast<std::uint16_t>(ReadRecordId(officerId, CBushou::kCount) < 0 ? 0xFFFF : officerId);
 }
 
+bool IsPlayerProposalApprovalOn() { return GetGameData().state.playerCommandFlag != 0; }
+void SetPlayerProposalApprovalOn(bool on) { GetGameData().state.playerCommandFlag = on ? 1 : 0; }
+
 int GetPlayerForceState(int forceId) {
     if (ReadRecordId(forceId, CForce::kCount) < 0) return -1;
     const int v = GetGameData().player.cityLevel[static_cast<std::size_t>(forceId)];

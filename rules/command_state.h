@@ -24,6 +24,10 @@ void SetFreeMissionOn(bool on);
 [[nodiscard]] int GetDeputyBushouId();
 void SetDeputyBushouId(int officerId);
 
+// The story events' flag that approves every development proposal of the player's officer.
+[[nodiscard]] bool IsPlayerProposalApprovalOn();
+void SetPlayerProposalApprovalOn(bool on);
+
 // The player's standing (0-4) toward force f; -1 for a bad force or a stored value above 4.
 [[nodiscard]] int GetPlayerForceState(int forceId);
 void SetPlayerForceState(int forceId, int state);

@@ -6,6 +6,13 @@ namespace {
 
 bool g_logging = false;
 std::vector<std::string> g_log;
+int g_voiceCue = -1;  // the cue a test gives every officer; -1 for none
+
+// The message of a voice line's text: cue + 49284 for cues 717-4014, else 50000; -1 without a cue.
+int VoiceLineMessage(int cue) {
+    if (cue < 0) return -1;
+    return cue >= 717 && cue <= 4014 ? cue + 49284 : 50000;
+}
 
 void Record(const char* format, int a, int b = 0, int c = 0) {
     if (!g_logging) return;
@@ -20,7 +27,7 @@ void PlaySe(int seId) { Record("Se %d", seId); }
 
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId) {
     Record("Voice %d %d %d", situation, officer, otherOfficer);
-    if (messageId != nullptr) *messageId = -1;
+    if (messageId != nullptr) *messageId = VoiceLineMessage(g_voiceCue);
 }
 
 void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId) {
@@ -53,3 +60,5 @@ void StopSoundLog() {
 }
 
 void PlaySituationBgm() {}
+
+void SetOfficerVoiceCue(int cue) { g_voiceCue = cue; }

@@ -25,6 +25,9 @@ void StopSeCategory(int category, int mode, int fadeMs);
 void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();
 void StopSoundLog();
+// The voice cue that every officer has from now on (-1: none, the default). A voice line's text
+// is message cue + 49284 for cues 717-4014, else 50000.
+void SetOfficerVoiceCue(int cue);
 
 // Plays the music track that fits the present situation when it differs from the current one.
 // Until the track table exists there is none, and nothing changes.

@@ -149,7 +149,22 @@ TEST_F(AiDevelopmentTest, DevelopmentRunsWithExactlyOneWorker) {
     RunAiNougyou(W::kGuan, W::kXinye, {});
     RunAiBunka(W::kGuan, 60, {Rec(W::kZhang)});
     RunAiKunren(W::kGuan, W::kXinye, {Rec(W::kZhang)}, 1);
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"CCmdShougyouExec::Run 21 3 22", "CCmdKunrenExec::Run 21 3 22 1"}));
+    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"NotifyNinmujouChanged 27", "NotifyNinmujouChanged 28"}));
+    const CNinmujou& letter = world.Game().ninmujous[27];
+    EXPECT_EQ(letter.letterKind, 0) << "the commerce order's letter, Guan's";
+    EXPECT_EQ(letter.bushouId[0], W::kZhang);
+    const CNinmujou& training = world.Game().ninmujous[28];
+    EXPECT_EQ(training.letterKind, 11);
+    EXPECT_EQ(training.targetWord[1], 1) << "cavalry";
+    EXPECT_EQ(world.Officer(W::kZhang).ninmujouId, 28);
+    const auto freeLetters = [&] {
+        for (std::size_t l : {27u, 28u}) {
+            world.Game().ninmujous[l].Clear();
+            world.Game().ninmujous[l].id = static_cast<std::uint16_t>(l);
+        }
+        world.Officer(W::kZhang).ninmujouId = -1;
+    };
+    freeLetters();
     CCity& xinye = world.City(W::kXinye);
     xinye.yariJukuren = 3000;
     xinye.kibaJukuren = 3000;
@@ -159,7 +174,9 @@ TEST_F(AiDevelopmentTest, DevelopmentRunsWithExactlyOneWorker) {
     xinye.kibaJukuren = 1500;
     xinye.yumiJukuren = 2500;
     RunAiKunren(W::kGuan, W::kXinye, {Rec(W::kZhang)}, 3);
-    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"CCmdKunrenExec::Run 21 3 22 1"}) << "the kind below 2000";
+    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"NotifyNinmujouChanged 27"});
+    EXPECT_EQ(world.Game().ninmujous[27].targetWord[1], 1) << "the kind below 2000";
+    freeLetters();
 }
 
 // Xinye's officers for the assignment: 60, 61 and 62 its second, third and first key

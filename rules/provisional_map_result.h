@@ -1,0 +1,9 @@
+// Provisional: whether the strategic-map screen may show a command's result. Until the map screen
+// reports whether a window or display owns it, there is no map screen to show it on: false,
+// unless a test says the screen is free.
+#pragma once
+
+[[nodiscard]] bool CanShowResultOnMap();
+
+// Test hook.
+void ProvisionalSetResultMapFree(bool free);

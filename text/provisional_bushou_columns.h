@@ -1,0 +1,7 @@
+// Provisional: the sort keys of the officer-list columns. Until the list column providers exist
+// every column's key is 0, so a stable sort by a column leaves a list as it was.
+#pragma once
+
+class CBushou;
+
+[[nodiscard]] int ProvisionalGetBushouColumnKey(const CBushou* officer, int column);
