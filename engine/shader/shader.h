@@ -106,7 +106,7 @@ public:
     // Destroys the shader and frees it through its allocator.
     void OnLastRelease() override;
 
-    // Fills a constructed shader (see the Part's steps); false for more than four extra blocks,
+    // Fills a constructed shader; false for more than four extra blocks,
     // a device without the library's profiles, or a failing Validate.
     bool Create(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, CShaderFile* file, void* ownBlockMemory,
                 std::size_t ownBlockSize, const S_PARAMETER_RANGE* declarations, std::uint32_t extraCount,

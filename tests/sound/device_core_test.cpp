@@ -44,7 +44,7 @@ TEST(DeviceCore, ChoosesTheMasterLayoutFromTheDeviceMask) {
     EXPECT_EQ(quad.Core()->MasterLayout(), 4u);
 }
 
-// The master matrix as the spec's table gives it: {out, in, gain} per layout.
+// The master matrix of each layout, written out by hand: {out, in, gain} per layout.
 struct Entry {
     std::uint32_t out, in;
     float gain;
