@@ -272,8 +272,12 @@ std::size_t ModelBlockSize(const std::uint32_t* body) {
                             4 * (F(120) + F(108) + 6 * F(112) + 30 * F(104) - 30) + 88 * F(92) + 4 * F(96) +
                             12 * F(84) - 12 + 179) /
                            16;
+    // The one product of two fields: held at a bound far past any block we accept, so that the
+    // sums stay inside 64 bits whatever a file claims.
+    constexpr std::int64_t kProductBound = std::int64_t{1} << 40;
+    const std::int64_t product = F(4) != 0 && F(8) > kProductBound / F(4) ? kProductBound : F(4) * F(8);
     const std::int64_t units = F(112) + (F(36) + 15) / 16 + c + F(156) +
-                               3 * (F(4) * F(8) + 2 * F(88) + F(144) + F(128) + F(116)) + 4 * F(16) + 4 * F(12) +
+                               3 * (product + 2 * F(88) + F(144) + F(128) + F(116)) + 4 * F(16) + 4 * F(12) +
                                2 * F(100) + F(140) + 2;
     const std::int64_t size = 16 * units + F(168);
     if (size <= 0) return 0;

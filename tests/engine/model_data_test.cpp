@@ -405,3 +405,12 @@ TEST_F(ModelDataTest, Instancing) {
 }
 
 }  // namespace
+
+// A header whose fields multiply past 64 bits sizes no block (the product once overflowed).
+TEST(ModelBlockSizeTest, FieldsThatMultiplyPastSixtyFourBitsSizeNoBlock) {
+    std::uint32_t body[48] = {};
+    EXPECT_GT(vhgl::ModelBlockSize(body), 0u);
+    body[1] = 0xFFFFFFFFu;
+    body[2] = 0xFFFFFFFFu;
+    EXPECT_EQ(vhgl::ModelBlockSize(body), 0u);
+}
