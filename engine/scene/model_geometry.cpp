@@ -203,6 +203,8 @@ bool CModelReader::ReadParameterSets(std::uint32_t valueAreaSize) {
 }
 
 bool CModelReader::ReadVertexBuffers(std::uint32_t version) {
+    // A second section of device streams would leave the first one's streams without an owner.
+    if (model_->vertexBuffers != nullptr) return false;
     const std::uint32_t headBytes = version <= 400 ? 12 : 16;
     std::uint32_t count = 0;
     if (!ReadU32(&count) || !Fits(count, headBytes)) return false;
@@ -225,6 +227,8 @@ bool CModelReader::ReadVertexBuffers(std::uint32_t version) {
 }
 
 bool CModelReader::ReadVertexLayouts() {
+    // A second section of device streams would leave the first one's streams without an owner.
+    if (model_->vertexLayouts != nullptr) return false;
     std::uint32_t count = 0;
     if (!ReadU32(&count) || !Fits(count, 8)) return false;
     auto* table = UpArray<S_MODEL_RECORD_TABLE<S_MODEL_VERTEX_LAYOUT>>(1);
@@ -284,6 +288,8 @@ bool CModelReader::ReadBoneMaps() {
 }
 
 bool CModelReader::ReadIndexBuffers(std::uint32_t version) {
+    // A second section of device streams would leave the first one's streams without an owner.
+    if (model_->indexBuffers != nullptr) return false;
     const std::uint32_t headBytes = version <= 400 ? 8 : 12;
     std::uint32_t count = 0;
     if (!ReadU32(&count) || !Fits(count, headBytes)) return false;
