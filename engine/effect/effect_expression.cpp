@@ -337,6 +337,8 @@ std::span<const ScalarOp> ScalarOpcodes() { return kScalarOps; }
 
 float EvalScalar(ExprCursor& cursor, ExprContext context) {
     const std::uint32_t op = *cursor++;
+    // An opcode past the table evaluates to 0 rather than calling outside it.
+    if (op >= kScalarOps.size()) return 0.0f;
     return kScalarOps[op](cursor, context);
 }
 

@@ -1,4 +1,5 @@
 // The vector, matrix, angle-pair, statement and object-reference tables of the expressions.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -502,11 +503,19 @@ std::span<const ObjectOp> ObjectOpcodes() { return kObjectOps; }
 
 const float* EvalVector(ExprCursor& cursor, ExprContext context, float* out) {
     const std::uint32_t op = *cursor++;
+    if (op >= kVectorOps.size()) {
+        std::fill_n(out, 4, 0.0f);
+        return out;
+    }
     return kVectorOps[op](cursor, context, out);
 }
 
 const float* EvalMatrix(ExprCursor& cursor, ExprContext context, float* out) {
     const std::uint32_t op = *cursor++;
+    if (op >= kMatrixOps.size()) {
+        std::fill_n(out, 16, 0.0f);
+        return out;
+    }
     return kMatrixOps[op](cursor, context, out);
 }
 

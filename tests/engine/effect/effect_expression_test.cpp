@@ -713,3 +713,10 @@ TEST_F(ExpressionLoadTest, ABlockWithARefusedStreamIsRefusedAndLoadsCorrected) {
 }
 
 }  // namespace
+
+// An opcode past its table evaluates to zeros instead of calling outside the table.
+TEST(ExpressionTables, AnOpcodePastTheTableEvaluatesToZero) {
+    const std::uint32_t stream[] = {0xFFFFu, 0u, 0u, 0u};
+    const float context[8] = {};
+    EXPECT_EQ(vhgl::EvaluateScalar(stream, context), 0.0f);
+}
