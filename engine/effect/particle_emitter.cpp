@@ -120,7 +120,11 @@ void EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, con
     const std::uint8_t* placement = Expression(e->placement);
     if (target != nullptr) {
         if (placement == nullptr) {
-            for (int i = 0; i < n; ++i) (void)SpawnParticle(target, e, &m, &p, spawnArgument, spawnTime);
+            // A pool that refuses one particle refuses the rest of the burst: it ends there, rather
+            // than walking the full pages once for every particle still asked for.
+            for (int i = 0; i < n; ++i) {
+                if (SpawnParticle(target, e, &m, &p, spawnArgument, spawnTime) == nullptr) break;
+            }
         } else {
             e->burstCount = static_cast<float>(n);
             for (int i = 0; i < n; ++i) {
@@ -130,7 +134,7 @@ void EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, con
                 const S_VECTOR4 turned = RotateByUpper(RowThree(local), m);
                 const S_VECTOR4 at{p.x + turned.x, p.y + turned.y, p.z + turned.z, p.w};
                 local = MatrixMultiply(local, m);
-                (void)SpawnParticle(target, e, &local, &at, spawnArgument, spawnTime);
+                if (SpawnParticle(target, e, &local, &at, spawnArgument, spawnTime) == nullptr) break;
             }
         }
     }
