@@ -3,6 +3,7 @@
 // product along each parent chain, node lookups, combining kinds, palettes and extra weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -321,7 +322,12 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
     DemoFigure demo;
     std::string error;
     ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
-    ASSERT_EQ(demo.boneNames.size(), 12u);
+    // Twelve bones of the body and arms and six that the figure's cloth drives.
+    const std::size_t bones = demo.boneNames.size();
+    ASSERT_EQ(bones, 18u);
+    const auto bone = [&](const std::string& name) {
+        return static_cast<int>(std::find(demo.boneNames.begin(), demo.boneNames.end(), name) - demo.boneNames.begin());
+    };
     MakeDevice();
     auto read = [&](const G1mFile& file) {
         bytes_ = WriteG1m(file);
@@ -343,10 +349,10 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
     ASSERT_NE(walk, nullptr);
 
     const vhgl::S_MODEL_SKELETON_SET& skeleton = figure->skeletonSets[0];
-    std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + 12);
+    std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + bones);
     vhgl::SampleToQuaternionTransforms(skeleton, pose.data(), *walk, 0.1f);
     vhgl::CModelObject o;
-    std::vector<S_MATRIX> nodes(13, vhgl::MatrixIdentity());
+    std::vector<S_MATRIX> nodes(bones + 1, vhgl::MatrixIdentity());
     o.Attach(figure, nullptr, nullptr, nullptr);
     o.attach.first.nodeMatrices = nodes.data() + 1;
     o.TransformsToMatrices(pose.data());
@@ -359,12 +365,12 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
                                               vhgl::S_VECTOR3{t.translation[0], t.translation[1], t.translation[2]});
         return m;
     };
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < static_cast<int>(bones); ++k) {
         S_MATRIX expected = vhgl::MatrixIdentity();
         for (int n = k; n >= 0; n = pose[static_cast<std::size_t>(n)].parent) expected = vhgl::MatrixMultiply(expected, local(n));
         ExpectNear(nodes[static_cast<std::size_t>(k) + 1], vhgl::MatrixMultiply(expected, root), "walk pose", k);
     }
-    EXPECT_GT(std::fabs(pose[3].rotation[0]), 0.05f) << "the left thigh swings at frame 3";
+    EXPECT_GT(std::fabs(pose[static_cast<std::size_t>(bone("thigh_l"))].rotation[0]), 0.05f) << "the left thigh swings at frame 3";
 
     vhgl::CModelObject blade;
     std::vector<S_MATRIX> bladeNodes(2, vhgl::MatrixIdentity());
@@ -373,7 +379,7 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
     blade.attach.second = o.attach.first;
     blade.GetModelNodeMatrices();
     blade.UpdateSkeleton(nullptr);
-    ExpectNear(bladeNodes[1], nodes[12], "sword under hand_r", 0);
+    ExpectNear(bladeNodes[1], nodes[static_cast<std::size_t>(bone("hand_r")) + 1], "sword under hand_r", 0);
     blade.attach.second = {};
     blade.ReleaseResources();
     o.ReleaseResources();

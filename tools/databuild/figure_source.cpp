@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/device/vertex_decl.h"
+#include "tools/databuild/cloth_source.h"
 
 namespace databuild {
 
@@ -42,7 +43,8 @@ void AddBox(const std::array<float, 3>& at, const std::array<float, 3>& size, st
     for (int k : kFaces) indices.push_back(base + static_cast<std::uint32_t>(k));
 }
 
-G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::string shaders[2], bool shadowList) {
+G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::string shaders[2], bool shadowList,
+                     const std::vector<G1mBoneMapEntry>& pinMap = {}) {
     G1mGeometry g;
     g.version = "4400";
     g.meshStates = {std::array<std::uint32_t, 16>{}};
@@ -92,6 +94,8 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
         list1.bindings[0].shader = shaders[1];
         g.groups.push_back(list1);
     }
+    // The cloth's pin palette follows the groups' (no submesh draws with it).
+    if (!pinMap.empty()) g.boneMaps.push_back(pinMap);
     std::memcpy(g.boundsMin.data(), lo, 12);
     std::memcpy(g.boundsMax.data(), hi, 12);
     return g;
@@ -108,7 +112,7 @@ bool Fail(std::string* error, int line, const std::string& what) {
 
 }  // namespace
 
-bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* error) {
+bool ParseFigureSource(const std::string& text, const std::string& clothText, DemoFigure* out, std::string* error) {
     std::vector<Bone> bones;
     std::string shaders[2] = {"opaque", "opaque"};
     struct Weapon {
@@ -216,7 +220,19 @@ bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* er
         binds.push_back(Translation(bones[i].world));
         figure.boneNames.push_back(bones[i].name);
     }
-    figure.figure.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds), GeometryChunk(Geometry(bones, group + 1, shaders, true))};
+    FigureCloth cloth;
+    if (!clothText.empty()) {
+        std::vector<FigureClothBone> places;
+        for (const Bone& b : bones) places.push_back(FigureClothBone{b.name, b.world});
+        if (!ParseFigureCloth(clothText, places, static_cast<std::uint32_t>(group + 1),
+                              static_cast<std::uint32_t>(binds.size()), &cloth, error)) {
+            return false;
+        }
+        binds.insert(binds.end(), cloth.pinMatrices.begin(), cloth.pinMatrices.end());
+    }
+    figure.figure.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds),
+                            GeometryChunk(Geometry(bones, group + 1, shaders, true, cloth.pinEntries))};
+    figure.figure.chunks.insert(figure.figure.chunks.end(), cloth.chunks.begin(), cloth.chunks.end());
 
     if (weapon.hand >= 0) {
         G1mSkeleton blade;
@@ -248,14 +264,19 @@ bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* er
 }
 
 bool LoadDemoFigure(const std::string& demoFolder, DemoFigure* out, std::string* error) {
-    std::ifstream file(demoFolder + "/models/figure.txt", std::ios::binary);
-    if (!file) {
-        if (error != nullptr) *error = "cannot read " + demoFolder + "/models/figure.txt";
-        return false;
+    std::string texts[2];
+    const char* names[2] = {"/models/figure.txt", "/cloth/figure.txt"};
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream file(demoFolder + names[i], std::ios::binary);
+        if (!file) {
+            if (error != nullptr) *error = "cannot read " + demoFolder + names[i];
+            return false;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        texts[i] = text.str();
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseFigureSource(text.str(), out, error);
+    return ParseFigureSource(texts[0], texts[1], out, error);
 }
 
 }  // namespace databuild

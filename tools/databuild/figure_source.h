@@ -1,6 +1,6 @@
 // The demo figure's text source (demo/models/figure.txt): its bones, boxes and colours, the
 // shaders of its two mesh lists, its weapon and its motions, built into G1M models and G2A
-// motions by the model and motion writers.
+// motions by the model and motion writers; its cloth comes from demo/cloth/figure.txt.
 #pragma once
 
 #include <string>
@@ -10,6 +10,13 @@
 #include "tools/databuild/g2a_writer.h"
 
 namespace databuild {
+
+// The demo archive's entries of the figure (demo/archive.txt): the model, its weapon, its idle and
+// its walk motion.
+inline constexpr int kDemoFigureEntry = 1071;
+inline constexpr int kDemoWeaponEntry = 1072;
+inline constexpr int kDemoIdleEntry = 1073;
+inline constexpr int kDemoWalkEntry = 1074;
 
 struct FigureMotion {
     std::string name;
@@ -23,9 +30,11 @@ struct DemoFigure {
     std::vector<std::string> boneNames;
 };
 
-// Reads the source; false with a message naming the line on a fault.
-[[nodiscard]] bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* error);
-// Reads <demo folder>/models/figure.txt.
+// Reads the source and its cloth source (empty: no cloth); false with a message naming the line
+// on a fault.
+[[nodiscard]] bool ParseFigureSource(const std::string& text, const std::string& clothText, DemoFigure* out,
+                                     std::string* error);
+// Reads <demo folder>/models/figure.txt and <demo folder>/cloth/figure.txt.
 [[nodiscard]] bool LoadDemoFigure(const std::string& demoFolder, DemoFigure* out, std::string* error);
 
 }  // namespace databuild
