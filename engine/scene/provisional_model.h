@@ -82,6 +82,9 @@ public:
     // Returns the number of entries written.
     std::uint32_t BuildMatrixPalette();
     std::uint32_t BuildDualQuaternionPalette();
+    // As the dual-quaternion palette from P with normalised rows; the third float4 of an entry
+    // holds the row lengths (x, y, z, 1) in place of row 3.
+    std::uint32_t BuildScaledDualQuaternionPalette();
     // The EXTR distance weights into extraWeights (one float4 per record).
     void ComputeExtraWeights();
 
@@ -98,6 +101,9 @@ public:
     void* paletteTarget = nullptr;
     void* attachments = nullptr;
     std::int32_t secondWord = 0;
+
+private:
+    std::uint32_t WriteDualQuaternionPalette(bool scaled);
 };
 
 // Edits local transforms by node id: kinds 1-3 set, add to and scale the translation, 4-6 the

@@ -305,6 +305,18 @@ TEST_F(ModelObjectTest, PalettesAndExtraWeights) {
     EXPECT_EQ(o.BuildDualQuaternionPalette(), 3u);
     EXPECT_FLOAT_EQ(palette[0].w, 1.0f);
     EXPECT_FLOAT_EQ(palette[1].x, 2.5f) << "the dual part holds half the translation";
+    // Node 1 scaled (2, 3, 4): the same rotation and dual part, the scale beside them.
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) nodes.First()[1].m[r][c] *= static_cast<float>(r + 2);
+    }
+    EXPECT_EQ(o.BuildScaledDualQuaternionPalette(), 3u);
+    EXPECT_FLOAT_EQ(palette[0].w, 1.0f);
+    EXPECT_FLOAT_EQ(palette[1].x, 2.5f);
+    EXPECT_FLOAT_EQ(palette[2].x, 2.0f);
+    EXPECT_FLOAT_EQ(palette[2].y, 3.0f);
+    EXPECT_FLOAT_EQ(palette[2].z, 4.0f);
+    EXPECT_FLOAT_EQ(palette[5].x, 1.0f) << "an unscaled entry has unit lengths";
+    EXPECT_EQ(palette[9].x, -1.0f) << "the gap of paletteMode 2 is left alone";
 
     std::vector<vhgl::S_VECTOR4> weights(3);
     o.extraWeights = weights.data();
