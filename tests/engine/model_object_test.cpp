@@ -328,6 +328,59 @@ TEST_F(ModelObjectTest, PalettesAndExtraWeights) {
     EXPECT_EQ(data->Release(), 0);
 }
 
+// A resource that counts its references and says when the last one went.
+struct Counted final : vhgl::CResource {
+    Counted() { SetRefCount(1); }
+    void OnLastRelease() override { gone = true; }
+    bool gone = false;
+};
+
+// Attach holds a reference on each argument; attaching again, replacing and the reference list
+// each give back what they held, and ReleaseResources gives back everything.
+TEST_F(ModelObjectTest, AttachHoldsItsReferences) {
+    vhgl::CModelData* data = Read(Figure(false));
+    ASSERT_NE(data, nullptr);
+    Counted resource, other, listed[2];
+    vhgl::CModelObject o;
+    o.Attach(data, nullptr, &resource, nullptr);
+    EXPECT_EQ(data->GetRefCount(), 2);
+    EXPECT_EQ(resource.GetRefCount(), 2);
+    o.Attach(data, nullptr, &resource, nullptr);  // the same again keeps one reference each
+    EXPECT_EQ(data->GetRefCount(), 2);
+    EXPECT_EQ(resource.GetRefCount(), 2);
+    o.SetAttachedResource(&other);
+    EXPECT_EQ(resource.GetRefCount(), 1);
+    EXPECT_EQ(other.GetRefCount(), 2);
+    o.SetAttachedResource(nullptr);
+    EXPECT_EQ(other.GetRefCount(), 1);
+    EXPECT_EQ(o.attachedResource, nullptr);
+
+    vhgl::CResource* refs[2] = {&listed[0], &listed[1]};
+    ASSERT_TRUE(o.HoldReferences(data, refs, 2));
+    EXPECT_EQ(listed[1].GetRefCount(), 2);
+    EXPECT_EQ(data->GetRefCount(), 3) << "the list owner";
+    S_MATRIX root = vhgl::MatrixIdentity();
+    o.rootMatrix = &root;
+    o.attach.second.modelData = data;  // a linked set holds no reference
+    o.ReleaseResources();
+    EXPECT_EQ(data->GetRefCount(), 1);
+    EXPECT_EQ(listed[0].GetRefCount(), 1);
+    EXPECT_EQ(listed[1].GetRefCount(), 1);
+    EXPECT_EQ(o.referenceList, nullptr);
+    EXPECT_EQ(o.rootMatrix, nullptr);
+    EXPECT_EQ(o.attach.second.modelData, nullptr);
+    for (const Counted* c : {&resource, &other, &listed[0], &listed[1]}) EXPECT_FALSE(c->gone);
+
+    // The object's own reference alone keeps the model alive while it is attached again.
+    o.Attach(data, nullptr, nullptr, nullptr);
+    EXPECT_EQ(data->Release(), 1);
+    o.Attach(data, nullptr, nullptr, nullptr);
+    EXPECT_EQ(data->GetRefCount(), 1);
+    (void)data->AddRef();
+    o.ReleaseResources();
+    EXPECT_EQ(data->Release(), 0);
+}
+
 // The demo figure in a walk pose: the sampled local transforms through the hierarchy equal the
 // product along each parent chain, and the sword hangs under the right hand.
 TEST_F(ModelObjectTest, DemoFigureWalkPose) {
