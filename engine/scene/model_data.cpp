@@ -482,6 +482,12 @@ bool SetupInstancing(CModelData* model, CDX9GraphicsDevice* device, const S_DX9_
         ResetInstanceStreams(model);
         return false;
     }
+    // An instanced draw takes its vertex range from the index stream: scanned once.
+    constexpr std::uint16_t kInstancedRangeStamp = 2;
+    for (std::uint32_t i = 0; model->indexBuffers != nullptr && i < model->indexBuffers->count; ++i) {
+        CDX9IndexStream* s = model->indexBuffers->records[i].stream;
+        if (s != nullptr && s->rangeStamp < kInstancedRangeStamp) (void)s->ComputeIndexRange(kInstancedRangeStamp, 0);
+    }
     // The model's own layouts must not feed the instance streams.
     const auto* own = model->vertexLayouts;
     for (std::uint32_t l = 0; l < own->count; ++l) {

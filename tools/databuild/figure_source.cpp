@@ -23,7 +23,8 @@ struct Bone {
 };
 
 constexpr std::uint32_t kNoRigidNode = 0xFFFF;  // palette entries always take their inverse bind
-constexpr std::uint32_t kStride = 20;           // position, colour, blend index
+constexpr std::uint32_t kStride = 24;           // position, colour, blend weights, blend indices
+constexpr std::uint32_t kBlendWeights = 3;      // the highest blend weight a vertex program reads
 
 std::string Bytes(const void* p, std::size_t n) { return std::string(static_cast<const char*>(p), n); }
 
@@ -35,8 +36,9 @@ void AddBox(const std::array<float, 3>& at, const std::array<float, 3>& size, st
         const float p[3] = {at[0] + ((i & 1) != 0 ? 0.5f : -0.5f) * size[0], at[1] - ((i & 2) != 0 ? size[1] : 0.0f),
                             at[2] + ((i & 4) != 0 ? 0.5f : -0.5f) * size[2]};
         const std::uint32_t argb = 0xFF000000u | colour;
+        const std::uint8_t weights[4] = {255, 0, 0, 0};  // the whole vertex on its box's bone
         const std::uint8_t blend[4] = {entry, 0, 0, 0};
-        vertices.data += Bytes(p, 12) + Bytes(&argb, 4) + Bytes(blend, 4);
+        vertices.data += Bytes(p, 12) + Bytes(&argb, 4) + Bytes(weights, 4) + Bytes(blend, 4);
     }
     static const int kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
@@ -59,6 +61,7 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
     for (int group = 0; group < groups; ++group) {
         G1mSubmesh s;
         s.boneMap = static_cast<std::uint32_t>(group);
+        s.blendWeight = kBlendWeights;
         const auto first = static_cast<std::uint32_t>(indices.size());
         for (std::size_t b = 0; b < bones.size(); ++b) {
             if (bones[b].group != group) continue;
@@ -80,7 +83,8 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
     g.layouts = {G1mLayout{{0},
                            {G1mElement{0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0},
                             G1mElement{0, 12, vhgl::kElementColor, 0, vhgl::kUsageColor, 0},
-                            G1mElement{0, 16, vhgl::kElementUByte4, 0, vhgl::kUsageBlendIndices, 0}}}};
+                            G1mElement{0, 16, vhgl::kElementUByte4Norm, 0, vhgl::kUsageBlendWeight, 0},
+                            G1mElement{0, 20, vhgl::kElementUByte4, 0, vhgl::kUsageBlendIndices, 0}}}};
     g.indexBuffers = {G1mIndexBuffer{16, 0, indices}};
     std::vector<std::uint32_t> all;
     for (std::uint32_t i = 0; i < g.submeshes.size(); ++i) all.push_back(i);
