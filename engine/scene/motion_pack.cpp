@@ -139,24 +139,28 @@ void Store(S_BIND_POSE_RECORD& t, const S_TRACK_VALUE& v) {
     std::memcpy(t.translation, v.translation, 12);
 }
 
-void BlendInto(S_BIND_POSE_RECORD& t, const S_TRACK_VALUE& v, float w) {
+// Moves a scale, rotation and translation toward the track's values by w: linearly, the rotation
+// by Slerp (renormalised) unless it is Euler angles.
+void MixToward(float* scale, float* rotation, float* translation, const S_TRACK_VALUE& v, float w) {
     for (int c = 0; c < 3; ++c) {
-        t.scale[c] = t.scale[c] * (1.0f - w) + v.scale[c] * w;
-        t.translation[c] = t.translation[c] * (1.0f - w) + v.translation[c] * w;
+        scale[c] = scale[c] * (1.0f - w) + v.scale[c] * w;
+        translation[c] = translation[c] * (1.0f - w) + v.translation[c] * w;
     }
     if (v.euler) {
-        for (int c = 0; c < 3; ++c) t.rotation[c] = t.rotation[c] * (1.0f - w) + v.rotation[c] * w;
+        for (int c = 0; c < 3; ++c) rotation[c] = rotation[c] * (1.0f - w) + v.rotation[c] * w;
         return;
     }
     S_QUATERNION q{};
-    Slerp(q, S_QUATERNION{t.rotation[0], t.rotation[1], t.rotation[2], t.rotation[3]},
+    Slerp(q, S_QUATERNION{rotation[0], rotation[1], rotation[2], rotation[3]},
           S_QUATERNION{v.rotation[0], v.rotation[1], v.rotation[2], v.rotation[3]}, w);
     q = QuaternionNormalize(q);
-    t.rotation[0] = q.x;
-    t.rotation[1] = q.y;
-    t.rotation[2] = q.z;
-    t.rotation[3] = q.w;
+    rotation[0] = q.x;
+    rotation[1] = q.y;
+    rotation[2] = q.z;
+    rotation[3] = q.w;
 }
+
+void BlendInto(S_BIND_POSE_RECORD& t, const S_TRACK_VALUE& v, float w) { MixToward(t.scale, t.rotation, t.translation, v, w); }
 
 }  // namespace
 
@@ -246,22 +250,7 @@ S_TRACK_VALUE BlendValues(S_TRACK_VALUE a, S_TRACK_VALUE b, float w, bool wrapEu
         AsQuaternion(b);
     }
     S_TRACK_VALUE out = a;
-    for (int c = 0; c < 3; ++c) {
-        out.scale[c] = a.scale[c] * (1.0f - w) + b.scale[c] * w;
-        out.translation[c] = a.translation[c] * (1.0f - w) + b.translation[c] * w;
-    }
-    if (a.euler) {
-        for (int c = 0; c < 3; ++c) out.rotation[c] = a.rotation[c] * (1.0f - w) + b.rotation[c] * w;
-        return out;
-    }
-    S_QUATERNION q{};
-    Slerp(q, S_QUATERNION{a.rotation[0], a.rotation[1], a.rotation[2], a.rotation[3]},
-          S_QUATERNION{b.rotation[0], b.rotation[1], b.rotation[2], b.rotation[3]}, w);
-    q = QuaternionNormalize(q);
-    out.rotation[0] = q.x;
-    out.rotation[1] = q.y;
-    out.rotation[2] = q.z;
-    out.rotation[3] = q.w;
+    MixToward(out.scale, out.rotation, out.translation, b, w);
     return out;
 }
 
