@@ -10,6 +10,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/ui/bare_stations.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/atlas_entries.h"
@@ -24,20 +25,7 @@ namespace {
 
 using namespace RscStationStuff;
 
-// A table of the ten station classes, without packs.
-struct BareStations {
-    CRscStation_00_common s0;
-    CRscStation_15_jisetsu s1;
-    CRscStation_20_seiryoku s2;
-    CRscStation_25_bushou s3;
-    CRscStation_27_bushou_shinkou s4;
-    CRscStation_37_battle_shinkou s5;
-    CRscStation_45_hanyou s6;
-    CRscStation_50_main s7;
-    CRscStation_51_duel s8;
-    CRscStation_55_info s9;
-    RscStationTable table{{&s0, &s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9}};
-};
+using zorel::test::BareStations;
 
 TEST(RscStations, TheLookupGivesTheStationAndTheLocalIndex) {
     BareStations bare;
