@@ -48,6 +48,7 @@ private:
 CFadeFilter* CreateFadeFilter();
 // The filter, or none before CreateFadeFilter.
 [[nodiscard]] CFadeFilter* FindFadeFilter();
+// Gives the target back; before the graphics device goes.
 void ReleaseFadeFilter();
 // What every glass prim reads: the captured screen texture, or none (no filter, or nothing
 // captured yet).

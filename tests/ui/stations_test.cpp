@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/headless/gfx_headless.h"
 #include "ui/prims/prim_stretch.h"
+#include "ui/sprites/map_painters.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/texture_pack.h"
@@ -221,6 +222,23 @@ TEST_F(StationLoadTest, TenStationsLoadAndRelease) {
     EXPECT_EQ(sprite.texture, g_RscStationTable->stations[8]->Pack()->GetEntry(0));
     ReleaseRscStations();
     EXPECT_EQ(g_RscStationTable, nullptr);
+}
+
+TEST_F(StationLoadTest, TheMissionGlowLeavesOtherTexturesFlagsAlone) {
+    WriteArchive(-1);
+    ASSERT_TRUE(CreateRscStations());
+    RSC_SPRITE_ID pulse = 756;
+    CRscStationBase* station = FindRscStation(g_RscStationTable, pulse);
+    ASSERT_NE(station, nullptr);
+    auto* texture = const_cast<vhgl::S_DX9_GD_TEX_CTX*>(station->GetSpriteTexture(pulse));
+    ASSERT_NE(texture, nullptr);
+    texture->sampler.srgb = 1;
+    SNinmujouGlowPrims glow;
+    DrawNinmujouGlow(&glow, {10, 10}, 0.5f, 1.0f, 12);
+    EXPECT_FALSE(glow.mask.IsHidden());
+    EXPECT_NE(glow.mask.textures[2], texture) << "the glow's mask lies in another texture";
+    EXPECT_EQ(texture->sampler.srgb, 1) << "the minimap pulse keeps its sRGB reads";
+    ReleaseRscStations();
 }
 
 TEST_F(StationLoadTest, AMissingEntryStopsAtItsStationAndKeepsTheOnesBefore) {
