@@ -290,6 +290,36 @@ TEST(ButtonSets, ValidKindsGetTheIds) {
     EXPECT_EQ(both.buttons[1].x, 140);
 }
 
+TEST(ButtonSets, ListSwitchSetsAndTheInitialiseButton) {
+    ScopedBareStations stations;
+    const struct {
+        int kindA, kindB, width, secondX;
+    } cases[] = {{160, 22, 206, 138}, {22, 11, 144, 72}, {22, 210, 84, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kindA);
+        CCmnIchiranKirikaeButtonSet set;
+        set.Setup(200, c.kindA, c.kindB, 0, 0);
+        EXPECT_EQ(set.width, c.width);
+        EXPECT_EQ(set.height, 52);
+        EXPECT_EQ(set.buttons[0].GetId(), 201);
+        EXPECT_EQ(set.buttons[0].y, 12);
+        if (c.secondX >= 0) {
+            EXPECT_EQ(set.buttons[1].x, c.secondX);
+        }
+        EXPECT_EQ(set.buttons[1].visible != 0, c.secondX >= 0);
+    }
+    CCmnIchiranKirikaeInitializeButtonSet init;
+    init.layer = 7;
+    init.Setup("Reset", 30, 40);
+    EXPECT_EQ(init.button.GetId(), kInitializeButtonId);
+    EXPECT_EQ(init.button.y, 12);
+    EXPECT_EQ(init.button.width, 112);
+    EXPECT_EQ(init.button.height, 28);
+    EXPECT_EQ(init.button.layer, 7) << "the set's layer";
+    EXPECT_EQ(init.button.parent, &init);
+    EXPECT_STREQ(init.button.GetText(), "Reset");
+}
+
 TEST(ButtonSets, PageSwitches) {
     ASSERT_TRUE(InitGlyphTable());
     ScopedBareStations stations;
