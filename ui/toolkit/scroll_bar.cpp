@@ -40,6 +40,12 @@ void QueueRange(CPrim* first, std::size_t bytes) {
     if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(first, bytes, kDrawKeyDefault);
 }
 
+// An arrow: the image kind's sprite in the arrow's visual state, at full size.
+void DrawArrow(SImageButtonPrims* prims, const CCmnButton& arrow, int kind) {
+    DrawImageButtonSprite(prims, AbsolutePoint(arrow), kind, arrow.GetVisualState(), 1.0f);
+    QueueRange(&prims->image, sizeof(*prims));
+}
+
 }  // namespace
 
 CCmnButton* GetDraggedScrollThumb() { return g_DraggedThumb; }
@@ -310,14 +316,8 @@ void CVScrollBar::DrawTrack() {
     SetVScrollBarPartA(&trackPrim, AbsolutePoint(track), static_cast<float>(track.height));
     QueueRange(&trackPrim, sizeof(trackPrim));
 }
-void CVScrollBar::DrawFirstArrow() {
-    DrawImageButtonSprite(&upPrims, AbsolutePoint(firstArrow), 123, firstArrow.GetVisualState(), 1.0f);
-    QueueRange(&upPrims.image, sizeof(upPrims));
-}
-void CVScrollBar::DrawSecondArrow() {
-    DrawImageButtonSprite(&downPrims, AbsolutePoint(secondArrow), 120, secondArrow.GetVisualState(), 1.0f);
-    QueueRange(&downPrims.image, sizeof(downPrims));
-}
+void CVScrollBar::DrawFirstArrow() { DrawArrow(&upPrims, firstArrow, 123); }
+void CVScrollBar::DrawSecondArrow() { DrawArrow(&downPrims, secondArrow, 120); }
 void CVScrollBar::DrawThumb() {
     SetVScrollBarPartB(&thumbPrim, AbsolutePoint(thumb), static_cast<float>(thumb.height));
     QueueRange(&thumbPrim, sizeof(thumbPrim));
@@ -327,14 +327,8 @@ void CHScrollBar::DrawTrack() {
     SetHScrollBarPartA(&trackPrim, AbsolutePoint(track), static_cast<float>(track.width));
     QueueRange(&trackPrim, sizeof(trackPrim));
 }
-void CHScrollBar::DrawFirstArrow() {
-    DrawImageButtonSprite(&leftPrims, AbsolutePoint(firstArrow), 121, firstArrow.GetVisualState(), 1.0f);
-    QueueRange(&leftPrims.image, sizeof(leftPrims));
-}
-void CHScrollBar::DrawSecondArrow() {
-    DrawImageButtonSprite(&rightPrims, AbsolutePoint(secondArrow), 122, secondArrow.GetVisualState(), 1.0f);
-    QueueRange(&rightPrims.image, sizeof(rightPrims));
-}
+void CHScrollBar::DrawFirstArrow() { DrawArrow(&leftPrims, firstArrow, 121); }
+void CHScrollBar::DrawSecondArrow() { DrawArrow(&rightPrims, secondArrow, 122); }
 void CHScrollBar::DrawThumb() {
     SetHScrollBarPartB(&thumbPrim, AbsolutePoint(thumb), static_cast<float>(thumb.width));
     QueueRange(&thumbPrim, sizeof(thumbPrim));
@@ -349,11 +343,5 @@ void CGunzeiHScrollBar::SetupPager(int barId, CCmnView* barOwner, int px, int py
     thumb.SetVisible(false);
     keys = 0;
 }
-void CGunzeiHScrollBar::DrawFirstArrow() {
-    DrawImageButtonSprite(&leftPrims, AbsolutePoint(firstArrow), 121, firstArrow.GetVisualState(), 1.0f);
-    QueueRange(&leftPrims.image, sizeof(leftPrims));
-}
-void CGunzeiHScrollBar::DrawSecondArrow() {
-    DrawImageButtonSprite(&rightPrims, AbsolutePoint(secondArrow), 122, secondArrow.GetVisualState(), 1.0f);
-    QueueRange(&rightPrims.image, sizeof(rightPrims));
-}
+void CGunzeiHScrollBar::DrawFirstArrow() { DrawArrow(&leftPrims, firstArrow, 121); }
+void CGunzeiHScrollBar::DrawSecondArrow() { DrawArrow(&rightPrims, secondArrow, 122); }
