@@ -55,6 +55,15 @@ void CRecordSnapshot::Take() {
     records_->state = game.state;
 }
 
+void CRecordSnapshot::Restore() const {
+    CGame& game = GetGameData();
+    game.cities = records_->cities;
+    game.bushous = records_->bushous;
+    game.ninmujous = records_->ninmujous;
+    game.player = records_->player;
+    game.state = records_->state;
+}
+
 namespace {
 
 // Appends "<what> <field> <before> -> <after>" when the two differ.

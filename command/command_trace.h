@@ -30,6 +30,9 @@ public:
 
     void Take();
     [[nodiscard]] std::vector<std::string> Delta() const;
+    // Puts the copied records back into the game data, so that a second run starts where the
+    // first did.
+    void Restore() const;
 
 private:
     struct Records;
