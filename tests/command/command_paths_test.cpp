@@ -1,12 +1,15 @@
-// The same order carried out by the dialog path (the player's officer gives it and answers OK)
+// What every driver of the development and training orders does alike: a set lock refuses first;
+// the same order carried out by the dialog path (the player's officer gives it and answers OK)
 // and by the computer path (no player's officer) changes the records alike; between computer
 // officers the trace is empty but for the letter's notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "command/development_commands.h"
 #include "command/training_commands.h"
@@ -27,6 +30,9 @@ protected:
         std::map<std::uint32_t, std::string> messages;
         for (int id = 10573; id <= 10589; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (int id = 10723; id <= 10748; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        messages[12528] = "LOCKED";
+        messages[10530] = "BUSY";
+        messages[10529] = "NOLETTER";
         LoadMessages(messages);
         world.AddReservedSpeakers();
         world.City(W::kChenliu).kin = 5000;
@@ -110,6 +116,44 @@ TEST_F(CommandPathsTest, TheTrainingOrderByEitherPath) {
     EXPECT_EQ(dialog, computer);
     // The words before the dialog end with closing the message window, which shows nothing.
     EXPECT_EQ(trace, (std::vector<std::string>{"Close", "NotifyNinmujouChanged " + std::to_string(letter)}));
+}
+
+// In every driver a set lock refuses before the officer tests: for an officer who takes no
+// orders (10530) and for one without a letter to fill (10529) alike.
+TEST_F(CommandPathsTest, ASetLockRefusesFirstInEveryDriver) {
+    using CanExecuteFn = bool (*)(int, char*);
+    const struct {
+        const char* name;
+        CanExecuteFn canExecute;
+        int lock;
+    } drivers[] = {
+        {"commerce", &CCmdShougyouExec::CanExecute, command_lock::kCommerce},
+        {"farming", &CCmdNougyouExec::CanExecute, command_lock::kFarming},
+        {"culture", &CCmdBunkaExec::CanExecute, command_lock::kCulture},
+        {"popular support", &CCmdMinshinExec::CanExecute, command_lock::kPopularSupport},
+        {"training", &CCmdKunrenExec::CanExecute, command_lock::kTraining},
+    };
+    // Zhang holds no post and carries a letter away from home; Xun's seat has the one letter 543,
+    // in use.
+    world.Officer(W::kZhang).SetPresentCityId(W::kXinye);
+    world.GiveLetter(2900, 20, {W::kZhang});
+    world.GiveLetter(543, 1, {W::kXun});
+    for (const auto& d : drivers) {
+        SCOPED_TRACE(d.name);
+        for (const auto& [officer, refusal] : {std::pair{W::kZhang, "BUSY"}, std::pair{W::kXun, "NOLETTER"}}) {
+            world.SetPlayer(officer);
+            char reason[kCommandReasonSize] = "stale";
+            EXPECT_FALSE(d.canExecute(officer, reason));
+            EXPECT_STREQ(reason, refusal);
+            world.SetLock(d.lock, true);
+            EXPECT_FALSE(d.canExecute(officer, reason));
+            EXPECT_STREQ(reason, "LOCKED");
+            world.SetLock(d.lock, false);
+        }
+    }
+    world.SetPlayer(-1);
+    for (const int id : {W::kZhang, W::kXun}) world.Officer(id).ninmujouId = -1;
+    for (const int letter : {2900, 543}) world.Game().ninmujous[static_cast<std::size_t>(letter)].Clear();
 }
 
 }  // namespace
