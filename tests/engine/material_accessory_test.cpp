@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "engine/device/texture_context.h"
 #include "engine/shader/material_accessories.h"
@@ -397,6 +399,81 @@ TEST_F(AccessoryTest, NormalBlendPlacesTheFirstTwoNormalMapsUnlessABlendTextureE
     EXPECT_EQ(rig->shader.textures[5], nullptr);
     rig->shader.textureList = nullptr;
     list->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Fifty decorated shaders of the demo library, each with a chain of accessories: after one
+// frame has set everything, a second unchanged frame uploads no constant.
+TEST_F(AccessoryTest, AnUnchangedFrameOfFiftyDecoratedShadersUploadsNothing) {
+    std::string source;
+    {
+        std::ifstream in(zorel::test::DemoFolder() + "/shaders/material.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        source = text.str();
+    }
+    databuild::ShaderLibrarySource s;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseShaderLibrarySource(source, zorel::test::DemoFolder() + "/shaders", &s, &error)) << error;
+    s.accessories = {
+        {"EnvMap", 0, {{"MapType", 0}, {"Reflection", 0}, {"Transform", 1}, {"RGBS", 0}}},
+        {"EmiMap", 0, {}},
+        {"Rim", 0, {{"Target", 0}}},
+        {"TexAnimationColor0", 0, {}},
+        {"Billboard", 0, {{"Type", 1}, {"Switch", 4}, {"S3D", 0}}},
+        {"NormalMapBlend", 0, {{"Mirror", 0}, {"TexCoord", 0}, {"SpecularMap", 0}, {"Compress", 0}}},
+    };
+    vhgl::CShaderFile* file = LoadLibrary(s);
+    ASSERT_NE(file, nullptr);
+    std::uint32_t count = 0;
+    std::uint32_t bytes = 0;
+    ASSERT_TRUE(vhgl::MeasureShaderAccessories(*file, &count, &bytes));
+
+    vhgl::CCamera camera;
+    camera.SetLookAt({0, 1, 5, 1}, {0, 0, 0, 1}, *vhgl::GetUpVector(), 0.0f, 0.8f, 0.5f, 50.0f, 1.0f, 1.0f);
+    vhgl::S_PASS_ENVIRONMENT environment;
+    environment.camera = &camera;
+    manager_->SetPassEnvironment(&environment);
+
+    using Shader = vhgl::CShaderDecorator<vhgl::CShader>;
+    vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
+    const std::size_t head = (sizeof(Shader) + 15) & ~std::size_t{15};
+    std::vector<Shader*> shaders;
+    for (int i = 0; i < 50; ++i) {
+        auto* memory = static_cast<std::uint8_t*>(
+            allocator->AllocAligned(static_cast<std::int32_t>(head + bytes), 16, vhgl::S_ALLOC_TAG{7, 0}));
+        auto* shader = new (memory) Shader();
+        shader->allocator = allocator;
+        ASSERT_TRUE(vhgl::CreateShaderAccessories(memory + head, *file, 0, nullptr, &shader->accessories));
+        const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, nullptr);
+        auto& parts = parts_.emplace_back(std::make_unique<Parts>());
+        parts->vs.assign(file->VsCount() + 1, nullptr);
+        parts->ps.assign(file->PsCount() + 1, nullptr);
+        parts->blocks.assign(2 * file->TechniqueBlockSize() + 1, 0);
+        ASSERT_TRUE(shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, 0, nullptr,
+                                   parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr));
+        shaders_.push_back(shader);
+        shaders.push_back(shader);
+    }
+    auto frame = [&] {
+        for (Shader* shader : shaders) {
+            ASSERT_TRUE(shader->Activate());
+            ASSERT_TRUE(shader->BeginPass(0));
+            ASSERT_TRUE(shader->Commit());
+            shader->EndPass();
+            shader->Deactivate();
+        }
+    };
+    platform::gfx::headless::ClearCalls(PlatformDevice());
+    frame();
+    EXPECT_GT(ConstantWrites(), 0u) << "the first frame sets the constants";
+    platform::gfx::headless::ClearCalls(PlatformDevice());
+    frame();
+    EXPECT_EQ(ConstantWrites(), 0u);
+    manager_->SetPassEnvironment(nullptr);
 }
 
 }  // namespace
