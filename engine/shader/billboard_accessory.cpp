@@ -255,6 +255,14 @@ void CBillboardFlavourAccessory::UpdateParameters(CShader& shader) {
     const S_VECTOR4 d = {chosen.eye.x - chosen.target.x, chosen.eye.y - chosen.target.y,
                          chosen.eye.z - chosen.target.z, chosen.eye.w - chosen.target.w};
     const float rollInput = RollIndex() >= 0 ? ParameterValue(*block, p + static_cast<std::uint32_t>(RollIndex()))[0] : 0.0f;
+    // The facing direction from a card's basis, for the kinds with "Switch".
+    auto face = [&](const S_MATRIX& basis) {
+        if (switchMode <= 0) return;
+        float a = 0.0f;
+        float b = 0.0f;
+        FacingInput(basis, &a, &b);
+        UpdateDirection(shader, a, b);
+    };
     S_MATRIX m = {};
     switch (type) {
         case 0:
@@ -265,12 +273,7 @@ void CBillboardFlavourAccessory::UpdateParameters(CShader& shader) {
             StoreMatrices(shader, m, current.viewProjection);
             const S_MATRIX& pr = current.projection;
             (void)StoreXYZW(*block, p + 2, sx * pr.m[0][0], sy * pr.m[1][1], sz * pr.m[2][2], pr.m[2][3]);
-            if (switchMode > 0) {
-                float a = 0.0f;
-                float b = 0.0f;
-                FacingInput(facing, &a, &b);
-                UpdateDirection(shader, a, b);
-            }
+            face(facing);
             return;
         }
         case 1:
@@ -283,12 +286,7 @@ void CBillboardFlavourAccessory::UpdateParameters(CShader& shader) {
                 ScaleColumns(m, sx, sy, sz);
             }
             StoreMatrices(shader, m, current.viewProjection);
-            if (switchMode > 0) {
-                float a = 0.0f;
-                float b = 0.0f;
-                FacingInput(m, &a, &b);
-                UpdateDirection(shader, a, b);
-            }
+            face(m);
             return;
         }
         case 3:
