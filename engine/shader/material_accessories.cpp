@@ -383,6 +383,7 @@ void CNormalMapBlendAccessory::UpdateParameters(CShader& shader) {
         if (MaterialTextureKind(shader, i) == kBlendTextureKind) return;
     }
     const std::int32_t stage = SamplerStage(shader, kNormalKind);
+    if (stage == 16) return;  // the shader has no normal map: nothing to place
     std::int32_t placed = 0;
     for (std::uint32_t i = 0; i < entries && placed < 2; ++i) {
         if (MaterialTextureKind(shader, i) != kNormalKind) continue;
