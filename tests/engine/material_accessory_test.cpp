@@ -14,6 +14,7 @@
 #include "engine/shader/shader_state_tables.h"
 #include "engine/shader/tex_animation_accessory.h"
 #include "engine/system/matrix.h"
+#include "tools/databuild/accessory_textures.h"
 #include "tests/engine/accessory_fixture.h"
 
 namespace {
@@ -474,6 +475,81 @@ TEST_F(AccessoryTest, AnUnchangedFrameOfFiftyDecoratedShadersUploadsNothing) {
     frame();
     EXPECT_EQ(ConstantWrites(), 0u);
     manager_->SetPassEnvironment(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo accessory kinds: every record made (all are required), and the shader-texture
+// animations take the coordinate sets their sampler codes are filed under.
+TEST_F(AccessoryTest, TheDemoKindsLibraryBuildsEveryRecordAndFindsTheAnimatedSets) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoAccessoryKindsLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
+    vhgl::CShaderFile* file = LoadLibrary(bytes);
+    ASSERT_NE(file, nullptr);
+    std::uint32_t count = 0;
+    std::uint32_t size = 0;
+    ASSERT_TRUE(vhgl::MeasureShaderAccessories(*file, &count, &size));
+    using Shader = vhgl::CShaderDecorator<vhgl::CShader>;
+    vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
+    const std::size_t head = (sizeof(Shader) + 15) & ~std::size_t{15};
+    auto* memory = static_cast<std::uint8_t*>(
+        allocator->AllocAligned(static_cast<std::int32_t>(head + size), 16, vhgl::S_ALLOC_TAG{7, 0}));
+    auto* shader = new (memory) Shader();
+    shader->allocator = allocator;
+    ASSERT_TRUE(vhgl::CreateShaderAccessories(memory + head, *file, 0, nullptr, &shader->accessories));
+    std::uint32_t made = 0;
+    for (vhgl::CShaderAccessory* a = shader->accessories; a != nullptr; a = a->next) ++made;
+    EXPECT_EQ(made, file->AccessoryCount());
+    const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, nullptr);
+    auto& parts = parts_.emplace_back(std::make_unique<Parts>());
+    parts->vs.assign(file->VsCount() + 1, nullptr);
+    parts->ps.assign(file->PsCount() + 1, nullptr);
+    parts->blocks.assign(2 * file->TechniqueBlockSize() + 1, 0);
+    ASSERT_TRUE(shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, 0, nullptr,
+                               parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr));
+    shaders_.push_back(shader);
+    ASSERT_NE(shader->samplerTable, 0u);
+    shader->BindTextures(shader->samplerRegisters);
+    struct Case {
+        const char* name;
+        std::int32_t set;
+    };
+    const Case cases[] = {
+        {"TexAnimationNormalMap", 1},     {"TexAnimationEmissiveMap", 3},
+        {"TexAnimationGlossinessMap", 4}, {"TexAnimationOcclusionMap", 5},  // filed under code 11
+        {"TexAnimationShader0", 6},                                         // as a vertex code
+        {"TexAnimationShader1", vhgl::CShaderTexAnimationAccessory::kNoSet},
+    };
+    for (const Case& c : cases) {
+        auto* a = static_cast<vhgl::CShaderTexAnimationAccessory*>(shader->FindAccessory(c.name));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->set, c.set) << c.name;
+    }
+}
+
+// The demo textures through the real reader: the sky's tagged block 0 gives the environment
+// map's intensity, the ramp without one leaves it at 1.
+TEST_F(AccessoryTest, TheDemoSkyTextureScalesTheReflection) {
+    std::string pack;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoAccessoryTextures(zorel::test::DemoFolder(), &pack, &error)) << error;
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
+    vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
+    ASSERT_NE(textures, nullptr);
+    ASSERT_EQ(textures->GetCount(), 3u);
+    auto* rig = Make("EnvMap", kEnvOptions);
+    ASSERT_NE(rig, nullptr);
+    rig->accessory->SetTexture(6, textures, textures->GetEntry(0), rig->shader);
+    rig->accessory->UpdateParameters(rig->shader);
+    EXPECT_EQ(rig->Value(vhgl::CEnvMapAccessory::kRl)[3], 2.0f);
+    rig->accessory->SetTexture(6, textures, textures->GetEntry(1), rig->shader);
+    rig->accessory->UpdateParameters(rig->shader);
+    EXPECT_EQ(rig->Value(vhgl::CEnvMapAccessory::kRl)[3], 1.0f);
+    textures->Release();
 }
 
 }  // namespace

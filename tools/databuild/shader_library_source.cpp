@@ -451,4 +451,8 @@ bool BuildDemoAccessoryLibrary(const std::string& demoFolder, std::string* bytes
     return BuildDemoLibrary(demoFolder, "accessory.txt", bytes, error);
 }
 
+bool BuildDemoAccessoryKindsLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "accessory_kinds.txt", bytes, error);
+}
+
 }  // namespace databuild

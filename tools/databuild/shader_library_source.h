@@ -27,5 +27,8 @@ namespace databuild {
 [[nodiscard]] bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 // The same for demo/shaders/accessory.txt, the material with an accessory record of every creator.
 [[nodiscard]] bool BuildDemoAccessoryLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// And for demo/shaders/accessory_kinds.txt: every other form of the creators' records.
+[[nodiscard]] bool BuildDemoAccessoryKindsLibrary(const std::string& demoFolder, std::string* bytes,
+                                                  std::string* error);
 
 }  // namespace databuild
