@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/device/texture_context.h"
 #include "engine/scene/camera.h"
 #include "engine/shader/shader_state_tables.h"
 #include "engine/shader/tex_animation_accessory.h"
@@ -143,6 +144,47 @@ TEST_F(BillboardTest, FacingStepsBySwitch) {
     }
 }
 
+// Every kind over a camera looking at a turned, scaled object and a light pass: what it writes
+// is finite, the matrix kinds mark both matrices, the eye-oriented kinds what moved (the eye),
+// the no-rotation kind nothing.
+TEST_F(BillboardTest, EveryKindWritesWhatItOwns) {
+    vhgl::CCamera light;
+    light.SetLookAt({-4, 6, 2, 1}, {0, 0, 0, 1}, *vhgl::GetUpVector(), 0.0f, 0.9f, 1.0f, 40.0f, 1.0f, 1.0f);
+    item_.passMatrix = light.viewProjection;
+    for (std::int32_t type = 0; type < vhgl::kBillboardTypeCount; ++type) {
+        SCOPED_TRACE(testing::Message() << "Type " << type);
+        auto* rig = Make("Billboard", {{"Type", type}, {"S3D", 0}});
+        ASSERT_NE(rig, nullptr);
+        rig->block->changed = 0;
+        rig->accessory->UpdateParameters(rig->shader);
+        if (type == 9) {
+            EXPECT_EQ(rig->block->changed, 0u);
+            continue;
+        }
+        const auto* f = static_cast<vhgl::CBillboardFlavourAccessory*>(rig->accessory);
+        if (type == 2 || type == 8) {
+            EXPECT_TRUE(rig->Changed(0)) << "the eye moved from its default";
+            EXPECT_FALSE(rig->Changed(1)) << "the up axis kept its default";
+            EXPECT_FLOAT_EQ(rig->Value(0)[0], camera_.eye.x);
+            EXPECT_FLOAT_EQ(rig->Value(1)[1], 1.0f) << "the object's up axis";
+            EXPECT_FLOAT_EQ(rig->Value(2)[0], 2.0f) << "its x scale";
+            continue;
+        }
+        EXPECT_TRUE(rig->Changed(0) && rig->Changed(1));
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_TRUE(std::isfinite(f->localToWorld.m[r][c])) << r << "," << c;
+                EXPECT_TRUE(std::isfinite(f->localToProjection.m[r][c])) << r << "," << c;
+            }
+        }
+        if (f->ScaleIndex() >= 0) {
+            const std::uint32_t scl = static_cast<std::uint32_t>(f->ScaleIndex());
+            EXPECT_FLOAT_EQ(rig->Value(scl)[0], 2.0f * camera_.projection.m[0][0]);
+            EXPECT_FLOAT_EQ(rig->Value(scl)[3], camera_.projection.m[2][3]);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texture animation
 
@@ -265,6 +307,39 @@ TEST_F(AccessoryTest, ToneMapBlockAndExposure) {
     EXPECT_EQ(vhgl::PeekToneMapBlock(), nullptr);
     EXPECT_EQ(vhgl::ReleaseParameterBlock(block), 0) << "the shader's reference was the last";
     accessory->~CToneMapAccessory();
+}
+
+// Tone-map type 4 with exposure kind 3: the accessory's own code-13 texture, the parameter's
+// second tone-map texture for code 14 and its exposure texture for code 15 reach their stages.
+TEST_F(AccessoryTest, ToneMapTexturesReachTheirStages) {
+    const std::string record = AccessoryRecord("ToneMap", {{"Type", 4}, {"Exposure", 3}});
+    ASSERT_TRUE(vhgl::CheckToneMapOptions(record.data()));
+    vhgl::CDX9TexContext* list = device_->CreateTexContextList(4, 4, 0);
+    ASSERT_NE(list, nullptr);
+    vhgl::CToneMapParameter* parameter = vhgl::CreateToneMapParameter(nullptr);
+    ASSERT_NE(parameter, nullptr);
+    vhgl::HoldTexture(parameter->toneMapTextures[0], list, list->GetEntry(0));
+    vhgl::HoldTexture(parameter->toneMapTextures[1], list, list->GetEntry(1));
+    vhgl::HoldTexture(parameter->exposureTextures[0], list, list->GetEntry(2));
+    vhgl::SetCurrentToneMapParameter(parameter);
+    alignas(16) unsigned char memory[sizeof(vhgl::CToneMapAccessory)];
+    auto* accessory = ::new (memory) vhgl::CToneMapAccessory;
+    vhgl::CShader shader;
+    shader.ResetSamplerRegisters();
+    shader.samplerRegisters.a[13].stage = 4;
+    shader.samplerRegisters.a[14].stage = 5;
+    shader.samplerRegisters.a[15].stage = 6;
+    accessory->SetTexture(13, list, list->GetEntry(3), shader);
+    accessory->SetTexture(15, list, list->GetEntry(0), shader);  // not taken under tone-map type 4
+    accessory->UpdateParameters(shader);
+    EXPECT_EQ(shader.textures[4], list->GetEntry(3));
+    EXPECT_EQ(shader.textures[5], list->GetEntry(1));
+    EXPECT_EQ(shader.textures[6], list->GetEntry(2));
+    accessory->~CToneMapAccessory();
+    vhgl::SetCurrentToneMapParameter(nullptr);
+    parameter->Release();
+    EXPECT_EQ(list->GetRefCount(), 1) << "every holder gave its reference back";
+    list->Release();
 }
 
 }  // namespace
