@@ -429,9 +429,6 @@ TEST_F(AccessoryTest, AnUnchangedFrameOfFiftyDecoratedShadersUploadsNothing) {
     };
     vhgl::CShaderFile* file = LoadLibrary(s);
     ASSERT_NE(file, nullptr);
-    std::uint32_t count = 0;
-    std::uint32_t bytes = 0;
-    ASSERT_TRUE(vhgl::MeasureShaderAccessories(*file, &count, &bytes));
 
     vhgl::CCamera camera;
     camera.SetLookAt({0, 1, 5, 1}, {0, 0, 0, 1}, *vhgl::GetUpVector(), 0.0f, 0.8f, 0.5f, 50.0f, 1.0f, 1.0f);
@@ -440,23 +437,10 @@ TEST_F(AccessoryTest, AnUnchangedFrameOfFiftyDecoratedShadersUploadsNothing) {
     manager_->SetPassEnvironment(&environment);
 
     using Shader = vhgl::CShaderDecorator<vhgl::CShader>;
-    vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
-    const std::size_t head = (sizeof(Shader) + 15) & ~std::size_t{15};
     std::vector<Shader*> shaders;
     for (int i = 0; i < 50; ++i) {
-        auto* memory = static_cast<std::uint8_t*>(
-            allocator->AllocAligned(static_cast<std::int32_t>(head + bytes), 16, vhgl::S_ALLOC_TAG{7, 0}));
-        auto* shader = new (memory) Shader();
-        shader->allocator = allocator;
-        ASSERT_TRUE(vhgl::CreateShaderAccessories(memory + head, *file, 0, nullptr, &shader->accessories));
-        const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, nullptr);
-        auto& parts = parts_.emplace_back(std::make_unique<Parts>());
-        parts->vs.assign(file->VsCount() + 1, nullptr);
-        parts->ps.assign(file->PsCount() + 1, nullptr);
-        parts->blocks.assign(2 * file->TechniqueBlockSize() + 1, 0);
-        ASSERT_TRUE(shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, 0, nullptr,
-                                   parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr));
-        shaders_.push_back(shader);
+        Shader* shader = MakeDecorated(file);
+        ASSERT_NE(shader, nullptr);
         shaders.push_back(shader);
     }
     auto frame = [&] {
@@ -489,28 +473,11 @@ TEST_F(AccessoryTest, TheDemoKindsLibraryBuildsEveryRecordAndFindsTheAnimatedSet
     ASSERT_TRUE(databuild::BuildDemoAccessoryKindsLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
     vhgl::CShaderFile* file = LoadLibrary(bytes);
     ASSERT_NE(file, nullptr);
-    std::uint32_t count = 0;
-    std::uint32_t size = 0;
-    ASSERT_TRUE(vhgl::MeasureShaderAccessories(*file, &count, &size));
-    using Shader = vhgl::CShaderDecorator<vhgl::CShader>;
-    vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
-    const std::size_t head = (sizeof(Shader) + 15) & ~std::size_t{15};
-    auto* memory = static_cast<std::uint8_t*>(
-        allocator->AllocAligned(static_cast<std::int32_t>(head + size), 16, vhgl::S_ALLOC_TAG{7, 0}));
-    auto* shader = new (memory) Shader();
-    shader->allocator = allocator;
-    ASSERT_TRUE(vhgl::CreateShaderAccessories(memory + head, *file, 0, nullptr, &shader->accessories));
+    auto* shader = MakeDecorated(file);
+    ASSERT_NE(shader, nullptr);
     std::uint32_t made = 0;
     for (vhgl::CShaderAccessory* a = shader->accessories; a != nullptr; a = a->next) ++made;
     EXPECT_EQ(made, file->AccessoryCount());
-    const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, nullptr);
-    auto& parts = parts_.emplace_back(std::make_unique<Parts>());
-    parts->vs.assign(file->VsCount() + 1, nullptr);
-    parts->ps.assign(file->PsCount() + 1, nullptr);
-    parts->blocks.assign(2 * file->TechniqueBlockSize() + 1, 0);
-    ASSERT_TRUE(shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, 0, nullptr,
-                               parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr));
-    shaders_.push_back(shader);
     ASSERT_NE(shader->samplerTable, 0u);
     shader->BindTextures(shader->samplerRegisters);
     struct Case {
