@@ -9,6 +9,7 @@
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "march/target_ref.h"
 
 void EnsureMinimumThirdCount(CButai* unit) {
     if (unit == nullptr || unit->thirdCount >= 2000) return;
@@ -33,4 +34,10 @@ int GetBattlingLeaderAbility(int forceId, const CPlaceFunc* place) {
         if (const CBushou* leader = army->GetLeader()) best = std::max(best, std::clamp<int>(leader->GetAbility(0), 1, 100));
     }
     return best;
+}
+
+void SetGunzeiTargetCity(int armyId, int city) {
+    if (armyId < 0 || armyId >= CGunzeiFunc::kCount || city < 0 || city >= 60) return;
+    CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
+    if (CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) army->SetTargetMarked(STargetRef::Place(place));
 }
