@@ -108,7 +108,10 @@ void CBattlefield::StepHour() {
     if (!HasMembers()) return;
     if (IsTown()) return StepTownBattle();
     const int hour = GetGameData().state.hour;
-    if (hour == 0) BuildUnitOrder();
+    if (hour == 0) {
+        Reform();
+        BuildUnitOrder();
+    }
     if ((flags & kFlagWarMode) != 0 || (flags & kFlagArmed) == 0 || EndIfDecided() || EndIfNotHostile()) return;
     CBattleBase* base = GetBattleBase();
     if (base == nullptr) return;

@@ -105,6 +105,8 @@ public:
     void Release();
     void RemoveButai(int unitId);
 
+    // The daily re-formation: units of member armies not yet in the record fill the free slots.
+    void Reform();
     // The order in which the units of the record act, rebuilt.
     void BuildUnitOrder();
     // The hour's battle on the map: the unit at the hour's position in the order acts.
