@@ -1,12 +1,18 @@
 // The hourly battle on the map: who acts when, the strike, the end of a side, the tactic points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "data/battle_base.h"
 #include "data/butai.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "rules/provisional_battle_rules.h"
+#include "sound/sound_entry.h"
+#include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {
@@ -109,6 +115,40 @@ TEST_F(BattleStepTest, TacticPointsGrowByTenAtNoonUpToOneHundred) {
     EXPECT_EQ(base.GetSideValue(0), 100);
     EXPECT_EQ(base.GetSideValue(1), 50);
     EXPECT_EQ(base.GetCommonValue(), 255) << "none stays none";
+}
+
+TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
+    CGunzeiFormation shownA;
+    CGunzeiFormation shownB;
+    shownA.flags = shownB.flags = 0x1;
+    a_->figure = &shownA;
+    b_->figure = &shownB;
+    const struct {
+        const char* name;
+        int zoom;
+        bool sounds;
+    } cases[] = {
+        {"close", 2, true},
+        {"zoom level 3", 3, true},
+        {"zoom level 4", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        a_->StopArmyEffects();
+        b_->StopArmyEffects();
+        StartSoundLog();
+        StepAt(5);
+        const std::vector<std::string> log = TakeSoundLog();
+        StopSoundLog();
+        const auto battleSounds = std::count_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("Se3D 901", 0) == 0 || l.rfind("Se3D 902", 0) == 0 || l.rfind("Se3D 903", 0) == 0;
+        });
+        EXPECT_EQ(battleSounds, c.sounds ? 2 : 0) << "each army once";
+    }
+    GetCameraCtrl().MoveToZoomLevel(2);
+    a_->figure = nullptr;
+    b_->figure = nullptr;
 }
 
 }  // namespace
