@@ -117,6 +117,43 @@ TEST_F(BattleStepTest, TacticPointsGrowByTenAtNoonUpToOneHundred) {
     EXPECT_EQ(base.GetCommonValue(), 255) << "none stays none";
 }
 
+TEST_F(BattleStepTest, ASideWithoutPointsOfItsOwnPaysItsTacticsFromThePool) {
+    CBattleBase& base = *field_->GetBattleBase();
+    SetProvisionalButaiTactics({1}, 25);
+    const struct {
+        const char* name;
+        int ownPoints;  // 255 none
+        int own;
+        int pool;
+    } cases[] = {
+        {"points 255: the pool pays", 255, 255, 35},
+        {"points of its own", 50, 25, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool used = false;
+        // The tactic is tried on one draw in five; some morale of the acting unit lets it through.
+        for (int morale = 2000; morale < 2200 && !used; ++morale) {
+            Unit(101).troops = Unit(102).troops = 1000;
+            field_->BuildUnitOrder();
+            CButai& acting = *field_->unitOrder[0].unit;
+            const int side = field_->unitOrder[0].side;
+            acting.thirdCount = static_cast<std::uint16_t>(morale);
+            base.SetSideValue(side, c.ownPoints);
+            base.SetSideValue(1 - side, 255);
+            base.SetCommonValue(60);
+            StepAt(0);
+            used = base.GetCommonValue() != 60 || base.GetSideValue(side) != c.ownPoints;
+            if (used) {
+                EXPECT_EQ(base.GetSideValue(side), c.own);
+                EXPECT_EQ(base.GetCommonValue(), c.pool);
+            }
+        }
+        EXPECT_TRUE(used) << "no morale let the tactic through";
+    }
+    SetProvisionalButaiTactics({}, 0);
+}
+
 TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
     CGunzeiFormation shownA;
     CGunzeiFormation shownB;
