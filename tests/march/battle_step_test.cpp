@@ -154,6 +154,37 @@ TEST_F(BattleStepTest, ASideWithoutPointsOfItsOwnPaysItsTacticsFromThePool) {
     SetProvisionalButaiTactics({}, 0);
 }
 
+TEST_F(BattleStepTest, AFallenMainCampDefeatsEveryUnitOfItsSide) {
+    CBattleBase& base = *field_->GetBattleBase();
+    GetGameData().battleHouseKinds[0].value = 20;  // a worn main camp still counts at 6
+    bool fell = false;
+    // The attack on a main camp follows one draw in twenty; some troop count lets it through.
+    for (int troops = 1000; troops < 1400 && !fell; ++troops) {
+        ResetButaiDefeatCount();
+        Unit(101).troops = 1000;
+        Unit(102).troops = static_cast<std::uint16_t>(troops);
+        Unit(101).thirdCount = Unit(102).thirdCount = 5000;
+        base.butaiId[0][0] = 101;
+        base.butaiId[1][0] = 102;
+        for (unsigned c = 0; c < 12; ++c) bf::SetCampState(base, c, 0);
+        bf::SetCampState(base, 0, 1);  // side 0's main camp
+        base.SetTaikyuu(0, 10);
+        field_->BuildUnitOrder();
+        const int hour = field_->unitOrder[0].side == 1 ? 0 : 1;
+        GetGameData().state.hour = static_cast<std::uint8_t>(hour);
+        field_->StepHour();
+        // A strike defeats nobody here: only the camp's fall does.
+        fell = GetButaiDefeatCount() > 0;
+        if (fell) {
+            EXPECT_EQ(GetButaiDefeatCount(), 1) << "side 0's one unit";
+            EXPECT_TRUE(field_->IsEnded());
+            EXPECT_EQ(GetLastBattleResolution().winner, 1);
+        }
+    }
+    EXPECT_TRUE(fell) << "no troop count let the attack through";
+    GetGameData().battleHouseKinds[0].value = 0;
+}
+
 TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
     CGunzeiFormation shownA;
     CGunzeiFormation shownB;
