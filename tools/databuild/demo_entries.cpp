@@ -111,19 +111,19 @@ bool BuildPostEffect(const std::string& demoFolder, const std::vector<std::strin
     return BuildDemoPostEffect(demoFolder, args[0] == "3100", bytes, error, true);
 }
 
-// figure model|weapon|motion <name>: the demo figure (models/figure.txt with cloth/figure.txt)
-// as a G1M model, its weapon, or one of its motions as a G2A motion.
+// figure model|weapon|textures|motion <name>: the demo figure (models/figure.txt with
+// cloth/figure.txt) as a G1M model, its weapon, its G1T textures, or one of its motions as G2A.
 bool BuildFigure(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                  std::string* error) {
     const bool motion = args.size() == 2 && args[0] == "motion";
-    if (!motion && (args.size() != 1 || (args[0] != "model" && args[0] != "weapon"))) {
-        *error = "figure model|weapon|motion <name>";
+    if (!motion && (args.size() != 1 || (args[0] != "model" && args[0] != "weapon" && args[0] != "textures"))) {
+        *error = "figure model|weapon|textures|motion <name>";
         return false;
     }
     DemoFigure figure;
     if (!LoadDemoFigure(demoFolder, &figure, error)) return false;
     if (!motion) {
-        *bytes = WriteG1m(args[0] == "model" ? figure.figure : figure.weapon);
+        *bytes = args[0] == "textures" ? figure.textures : WriteG1m(args[0] == "model" ? figure.figure : figure.weapon);
         return true;
     }
     for (const FigureMotion& m : figure.motions) {

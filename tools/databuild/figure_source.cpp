@@ -7,6 +7,7 @@
 
 #include "engine/device/vertex_decl.h"
 #include "tools/databuild/cloth_source.h"
+#include "tools/databuild/g1t_writer.h"
 
 namespace databuild {
 
@@ -50,7 +51,7 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
     G1mGeometry g;
     g.version = "4400";
     g.meshStates = {std::array<std::uint32_t, 16>{}};
-    g.materials = {G1mMaterial{0, -1, {}}};
+    g.materials = {G1mMaterial{1, -1, {G1mTextureEntry{}}}};  // texture 0 of the figure's pack
     g.parameterSets = {{G1mParameter{"fBW", 2, 1, 1, std::string(4, '\0')}}};
     G1mVertexBuffer vertices;
     vertices.stride = kStride;
@@ -107,6 +108,25 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
 
 std::array<float, 16> Translation(const std::array<float, 3>& t) {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -t[0], -t[1], -t[2], 1};
+}
+
+// The figure's texture pack: one 8 x 8 light weave (white, every fourth row and column a little
+// grey) that the boxes' colours are multiplied with.
+bool FigureTextures(std::string* bytes) {
+    G1tPack pack;
+    G1tTexture t;
+    t.format = 1;  // A8R8G8B8
+    t.log2Width = 3;
+    t.log2Height = 3;
+    t.mipFilter = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const std::uint32_t argb = (x % 4 == 0 || y % 4 == 0) ? 0xFFE4E4E4u : 0xFFFFFFFFu;
+            t.image += Bytes(&argb, 4);
+        }
+    }
+    pack.textures.push_back(t);
+    return WriteG1t(pack, bytes);
 }
 
 bool Fail(std::string* error, int line, const std::string& what) {
@@ -263,6 +283,7 @@ bool ParseFigureSource(const std::string& text, const std::string& clothText, De
         }
         figure.motions.push_back(FigureMotion{name, motion});
     }
+    if (!FigureTextures(&figure.textures)) return Fail(error, number, "cannot write the figure's textures");
     *out = std::move(figure);
     return true;
 }

@@ -12,11 +12,12 @@
 namespace databuild {
 
 // The demo archive's entries of the figure (demo/archive.txt): the model, its weapon, its idle and
-// its walk motion.
+// its walk motion, its textures.
 inline constexpr int kDemoFigureEntry = 1071;
 inline constexpr int kDemoWeaponEntry = 1072;
 inline constexpr int kDemoIdleEntry = 1073;
 inline constexpr int kDemoWalkEntry = 1074;
+inline constexpr int kDemoFigureTexturesEntry = 1075;
 
 struct FigureMotion {
     std::string name;
@@ -26,6 +27,7 @@ struct FigureMotion {
 struct DemoFigure {
     G1mFile figure;
     G1mFile weapon;  // its root hangs under the hand (a linked node)
+    std::string textures;  // the G1T pack the materials' texture indices name
     std::vector<FigureMotion> motions;
     std::vector<std::string> boneNames;
 };

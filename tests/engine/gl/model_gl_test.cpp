@@ -1,4 +1,5 @@
-// The demo figure on the OpenGL device through the submesh drawer and the demo material library:
+// The demo figure with its textures on the OpenGL device through the submesh drawer and the demo
+// material library:
 // in a walk pose it covers the pixels of a projection of its skinned vertices worked out here, and
 // 100 instanced figures draw in one call per draw call.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/device/stream.h"
+#include "engine/device/texture_context.h"
 #include "engine/device/vertex_decl.h"
 #include "engine/io/input_stream.h"
 #include "engine/scene/camera.h"
@@ -89,10 +91,15 @@ protected:
         ASSERT_TRUE(model.Open(figureBytes_.data(), 0, static_cast<std::uint32_t>(figureBytes_.size())));
         figure_ = vhgl::ReadModelDataChunks(&model, device_, nullptr, nullptr);
         ASSERT_NE(figure_, nullptr);
+        vhgl::CByteArrayInputStream textures;
+        ASSERT_TRUE(textures.Open(demo_.textures.data(), 0, static_cast<std::uint32_t>(demo_.textures.size())));
+        textures_ = device_->LoadTexture(&textures, 0, 12);
+        ASSERT_NE(textures_, nullptr);
     }
 
     void TearDown() override {
         object_.ReleaseResources();
+        if (textures_ != nullptr) (void)textures_->Release();
         if (figure_ != nullptr) (void)figure_->Release();
         if (shader_ != nullptr) shader_->Release();
         if (file_ != nullptr) file_->Release();
@@ -116,7 +123,7 @@ protected:
         std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + skeleton.nodeCount);
         vhgl::SampleToQuaternionTransforms(skeleton, pose.data(), *walk, time);
         (void)walk->Release();
-        object_.Attach(figure_, nullptr, nullptr, nullptr);
+        object_.Attach(figure_, textures_, nullptr, nullptr);
         object_.attach.first.nodeMatrices = nodes_.data() + 1;
         object_.TransformsToMatrices(pose.data());
         // Seen from the side, so that the legs and arms swing across the picture.
@@ -210,6 +217,7 @@ protected:
     databuild::DemoFigure demo_;
     std::string figureBytes_;
     vhgl::CModelData* figure_ = nullptr;
+    vhgl::CDX9TexContext* textures_ = nullptr;  // the figure's G1T
     vhgl::CModelObject object_;
     std::vector<S_MATRIX> nodes_;
 };
