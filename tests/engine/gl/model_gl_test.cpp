@@ -1,7 +1,6 @@
 // The demo figure with its textures on the OpenGL device through the submesh drawer and the demo
-// material library:
-// in a walk pose it covers the pixels of a projection of its skinned vertices worked out here, and
-// 100 instanced figures draw in one call per draw call.
+// material library: in a walk pose it covers the pixels of a projection of its skinned vertices
+// worked out here, and 100 instanced figures draw in one call per draw call.
 #include <gtest/gtest.h>
 
 #include <array>
