@@ -1,11 +1,15 @@
-// The load check of a burst emitter: its parameter records and shapes sound and inside the bytes
-// the emitter owns, its target one of the block's elements.
+// The load checks of burst and continuous emitters: their records sound and inside the bytes the
+// emitter owns, a burst's target one of the block's elements, a continuous emitter's children
+// bursts of the block.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/effect/continuous_emitter.h"
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/emitter_shape.h"
+#include "engine/effect/particle_operator.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_emitter.h"
 
@@ -30,6 +34,12 @@ void ForEachItem(const std::uint8_t* block, int list, Visit visit) {
         const std::int64_t entry = table + 4 * std::int64_t{i};
         visit(entry + Offset(block + entry), table);
     }
+}
+
+bool IsItemOf(const std::uint8_t* block, ParticleList list, std::int64_t at) {
+    bool found = false;
+    ForEachItem(block, static_cast<int>(list), [&](std::int64_t item, std::int64_t) { found = found || item == at; });
+    return found;
 }
 
 // The bytes an emitter owns: from its start to the next table or item, and no sized item that
@@ -92,10 +102,7 @@ bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint3
     // The target, when there is one, is an element of this block.
     if (Word(e + offsetof(E, target)) != 0) {
         const std::int64_t target = start + static_cast<std::int64_t>(offsetof(E, target)) + Offset(e + offsetof(E, target));
-        bool found = false;
-        ForEachItem(block, static_cast<int>(ParticleList::kElements),
-                    [&](std::int64_t at, std::int64_t) { found = found || at == target; });
-        if (!found) return false;
+        if (!IsItemOf(block, ParticleList::kElements, target)) return false;
     }
     const Region r{block, start + static_cast<std::int64_t>(sizeof(E)), end};
     // Scalars read the burst's context (a continuous emitter's record at the least); the
@@ -111,6 +118,75 @@ bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint3
     }
     for (std::size_t field = offsetof(E, paramA); field < offsetof(E, patternSource); field += 4) {
         if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A table of `count` record words that the word at `field` leads to, inside the region; -1 when it
+// is not (0 entries need no table).
+std::int64_t TableAt(const Region& r, std::int64_t item, std::size_t field, std::uint32_t count) {
+    if (count == 0) return 0;
+    const std::int64_t at = Target(r, item, field);
+    if (at < 0 || at % 4 != 0 || at + 4 * std::int64_t{count} > r.end) return -1;
+    return at;
+}
+
+}  // namespace
+
+bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+    using C = S_CONTINUOUS_EMITTER;
+    const std::int64_t start = item;
+    const std::int64_t end = RegionEnd(block, size, start);
+    if (end - start < static_cast<std::int64_t>(sizeof(C))) return false;
+    C c;
+    std::memcpy(&c, block + start, sizeof c);
+    // The frame follows hosts it is given at run time, never ones from the file.
+    if (c.frame.builder != 0 || c.frame.hostA != nullptr || c.frame.hostB != nullptr) return false;
+    if (c.block != 0 && start + static_cast<std::int64_t>(offsetof(C, block)) + c.block != 0) return false;
+    const Region r{block, start + static_cast<std::int64_t>(sizeof(C)), end};
+    // Each piece the emitter owns, by its bytes: none may lie over another, since the run time
+    // writes into the shape and the operators.
+    std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
+    const std::int64_t shape = Target(r, start, offsetof(C, shape));
+    if (c.shape == 0 || shape < 0 || shape % 8 != 0 ||
+        !CheckEmitterShape(block + shape, static_cast<std::size_t>(end - shape))) {
+        return false;
+    }
+    const std::uint32_t shapeSize = Word(block + shape);
+    pieces.emplace_back(shape, shape + shapeSize);
+    if (c.shapeTemplate != 0) {
+        const std::int64_t copy = Target(r, start, offsetof(C, shapeTemplate));
+        if (copy < 0 || copy % 8 != 0 || !CheckEmitterShape(block + copy, static_cast<std::size_t>(end - copy))) {
+            return false;
+        }
+        // Copied over the shape by a reset: of its kind and size.
+        if (Word(block + copy) != shapeSize || Word(block + copy + 4) != Word(block + shape + 4)) return false;
+        if (copy != shape) pieces.emplace_back(copy, copy + shapeSize);
+    }
+    const std::int64_t children = TableAt(r, start, offsetof(C, childTable), c.childCount);
+    if (children < 0) return false;
+    for (std::uint32_t i = 0; i < c.childCount; ++i) {
+        const std::int64_t entry = children + 4 * std::int64_t{i};
+        if (!IsItemOf(block, ParticleList::kBursts, entry + Offset(block + entry))) return false;
+    }
+    if (c.childCount > 0) pieces.emplace_back(children, children + 4 * std::int64_t{c.childCount});
+    const std::int64_t operators = TableAt(r, start, offsetof(C, operatorTable), c.operatorCount);
+    if (operators < 0) return false;
+    if (c.operatorCount > 0) pieces.emplace_back(operators, operators + 4 * std::int64_t{c.operatorCount});
+    // Operators write only the emitter's numbers, before its counts and record words.
+    const S_OPERATOR_SCOPE scope{offsetof(C, childCount), sizeof(C), -1, false, -1};
+    for (std::uint32_t i = 0; i < c.operatorCount; ++i) {
+        const std::int64_t entry = operators + 4 * std::int64_t{i};
+        const std::int64_t op = entry + Offset(block + entry);
+        if (op < r.begin || op % 8 != 0 || op + 16 > end) return false;
+        if (!CheckOperator(block + op, static_cast<std::size_t>(end - op), scope)) return false;
+        pieces.emplace_back(op, op + Word(block + op));
+    }
+    std::sort(pieces.begin(), pieces.end());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (pieces[i].first < pieces[i - 1].second) return false;
     }
     return true;
 }
