@@ -85,7 +85,7 @@ bool FxPlayer::Start(std::uint32_t seed) {
     return true;
 }
 
-FxFrame FxPlayer::Step(float dt) {
+FxFrame FxPlayer::Step(float dt, bool digest) {
     FxFrame out;
     if (instance_ == nullptr) return out;
     CountingList list;
@@ -112,7 +112,7 @@ FxFrame FxPlayer::Step(float dt) {
                         const auto* record = reinterpret_cast<const vhgl::S_PAGE_RECORD*>(p);
                         if (record->state == vhgl::kRecordFree) continue;
                         ++out.live;
-                        Digest(e, p, &out.digest);
+                        if (digest) Digest(e, p, &out.digest);
                     }
                 }
             }

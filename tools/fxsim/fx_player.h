@@ -32,8 +32,9 @@ public:
     [[nodiscard]] bool Load(const std::string& source, int index, std::string* error);
     // A new instance started with the effect generator at `seed`.
     [[nodiscard]] bool Start(std::uint32_t seed);
-    // One frame of dt: every container advanced, then culled; the particles told.
-    FxFrame Step(float dt);
+    // One frame of dt: every container advanced, then culled; the particles told (the digest only
+    // when asked for).
+    FxFrame Step(float dt, bool digest = true);
     void FadeOut();
     [[nodiscard]] bool Finished();
     // The instance released (the prototype stays).
