@@ -72,19 +72,46 @@ std::int64_t Target(const Region& r, std::int64_t item, std::size_t field) {
     return at >= r.begin && at < r.end ? at : -1;
 }
 
+// The bytes a record of the emitter covers. The run time writes into shapes (their operations
+// and sources), into a constant placement's literal and into simple scalar parameters, so no
+// piece may lie over another; two words may name the same record.
+struct Piece {
+    std::int64_t begin, end;
+    int role;  // 0 a parameter record, 1 a shape, 2 a constant placement's literal
+};
+
 bool CheckParameter(const Region& r, std::int64_t item, std::size_t field, ExprType type, bool required,
-                    std::int64_t contextBytes) {
+                    std::int64_t contextBytes, std::vector<Piece>* pieces) {
     if (Word(r.block + item + static_cast<std::int64_t>(field)) == 0) return !required;
     const std::int64_t at = Target(r, item, field);
     if (at < 0 || at % 4 != 0 || r.end - at < kParameterRecordHead) return false;
-    return CheckExpression(type, r.block + r.begin, r.block + r.end, r.block + at + kParameterRecordHead, nullptr,
-                           contextBytes);
+    std::uint32_t words = 0;
+    if (!CheckExpression(type, r.block + r.begin, r.block + r.end, r.block + at + kParameterRecordHead, &words,
+                         contextBytes)) {
+        return false;
+    }
+    pieces->push_back({at, at + kParameterRecordHead + 4 * std::int64_t{words}, 0});
+    return true;
 }
 
-bool CheckShape(const Region& r, std::int64_t item, std::size_t field) {
+bool CheckShape(const Region& r, std::int64_t item, std::size_t field, std::vector<Piece>* pieces) {
     if (Word(r.block + item + static_cast<std::int64_t>(field)) == 0) return true;
     const std::int64_t at = Target(r, item, field);
-    return at >= 0 && at % 8 == 0 && CheckEmitterShape(r.block + at, static_cast<std::size_t>(r.end - at));
+    if (at < 0 || at % 8 != 0 || !CheckEmitterShape(r.block + at, static_cast<std::size_t>(r.end - at))) return false;
+    pieces->push_back({at, at + Word(r.block + at), 1});
+    return true;
+}
+
+bool PiecesApart(const std::vector<Piece>& pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (std::size_t k = i + 1; k < pieces.size(); ++k) {
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[k];
+            const bool same = a.begin == b.begin && a.end == b.end && a.role == b.role;
+            if (!same && a.begin < b.end && b.begin < a.end) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -105,20 +132,39 @@ bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint3
         if (!IsItemOf(block, ParticleList::kElements, target)) return false;
     }
     const Region r{block, start + static_cast<std::int64_t>(sizeof(E)), end};
+    std::vector<Piece> pieces;
     // Scalars read the burst's context (a continuous emitter's record at the least); the
     // placement reads the emitter itself.
     constexpr std::int64_t kContextBytes = sizeof(S_CONTINUOUS_EMITTER);
-    if (!CheckParameter(r, start, offsetof(E, count), ExprType::kScalar, true, kContextBytes)) return false;
-    if (!CheckParameter(r, start, offsetof(E, placement), ExprType::kMatrix, false, sizeof(E))) return false;
+    if (!CheckParameter(r, start, offsetof(E, count), ExprType::kScalar, true, kContextBytes, &pieces)) return false;
+    if (!CheckParameter(r, start, offsetof(E, placement), ExprType::kMatrix, false, sizeof(E), &pieces)) return false;
+    if (Word(e + offsetof(E, placement)) != 0) {
+        // A constant placement's literal is written by the parameter message: it lies inside the
+        // region, four-byte aligned, and counts as a piece of its own (it may lie in its record).
+        const std::int64_t record = Target(r, start, offsetof(E, placement));
+        if (IsConstantMatrixParameter(block + record)) {
+            const std::int64_t word = record + kParameterRecordHead + 8;
+            if (word + 4 > r.end) return false;
+            const std::int64_t literal = word + Offset(block + word);
+            if (literal < r.begin || literal % 4 != 0 || literal + 64 > r.end) return false;
+            Piece& own = pieces.back();
+            if (literal >= own.begin && literal < own.end) {
+                own.end = std::max(own.end, literal + 64);
+            } else {
+                pieces.push_back({literal, literal + 64, 2});
+            }
+        }
+    }
     for (const std::size_t field : {offsetof(E, direction), offsetof(E, axis), offsetof(E, offset)}) {
-        if (!CheckShape(r, start, field)) return false;
+        if (!CheckShape(r, start, field, &pieces)) return false;
     }
     for (const std::size_t field : {offsetof(E, angle), offsetof(E, offsetScale)}) {
-        if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes)) return false;
+        if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes, &pieces)) return false;
     }
     for (std::size_t field = offsetof(E, paramA); field < offsetof(E, patternSource); field += 4) {
-        if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes)) return false;
+        if (!CheckParameter(r, start, field, ExprType::kScalar, false, kContextBytes, &pieces)) return false;
     }
+    if (!PiecesApart(pieces)) return false;
     return true;
 }
 

@@ -437,11 +437,22 @@ TEST_F(EmitterFileTest, TheLoadCheckRefusesUnsoundEmitters) {
         v += 4;
         std::memcpy(&b[e + 44], &v, 4);
     };
+    // The word at `field` leads where the word at `to` does.
+    auto same = [](std::size_t field, std::size_t to) -> Patch {
+        return [=](std::string& b, std::size_t e) {
+            std::int32_t v = 0;
+            std::memcpy(&v, &b[e + to], 4);
+            v += static_cast<std::int32_t>(to) - static_cast<std::int32_t>(field);
+            std::memcpy(&b[e + field], &v, 4);
+        };
+    };
     const struct {
         const char* what;
         databuild::BurstEmitterItem emitter;
         Patch patch;
     } cases[] = {
+        // Binding the shape writes its operations into what the colour would evaluate.
+        {"a colour record that is the direction shape", Sparks(), same(92, 44)},
         {"no count", Sparks(), word(36, 0)},
         {"a target that is no element", Sparks(), word(32, -32)},
         {"a count record inside the emitter itself", Sparks(), word(36, 8)},
@@ -455,6 +466,8 @@ TEST_F(EmitterFileTest, TheLoadCheckRefusesUnsoundEmitters) {
         EXPECT_NE(LoadWith({c.emitter}), nullptr) << "the unpatched emitter loads";
         EXPECT_EQ(LoadWith({c.emitter}, c.patch), nullptr);
     }
+    // Two words may name one parameter record.
+    EXPECT_NE(LoadWith({Sparks()}, same(96, 92)), nullptr);
     databuild::BurstEmitterItem far = Sparks();
     far.scalars[64] = "var 416";  // past the context
     EXPECT_EQ(LoadWith({far}), nullptr);
