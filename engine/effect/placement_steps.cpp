@@ -13,11 +13,22 @@ namespace vhgl {
 
 namespace {
 
+constexpr int kWorldMatrix = 5;
 constexpr int kPosition = 6;
+constexpr int kUnframed = 7;
 constexpr int kLocal = 9;
 constexpr int kVelocity = 10;
 constexpr int kOffset = 11;
 constexpr int kPlacement = 12;
+constexpr int kRateVector = 14;
+constexpr int kDisplacement = 15;
+constexpr int kAcceleration = 16;
+constexpr int kBasis = 18;
+constexpr int kParameterAField = 28;
+constexpr int kFirstRateScalar = 33;
+constexpr int kFirstFrameScale = 61;
+constexpr std::uint32_t kUnscaledByRate = 0x20000;
+constexpr std::uint32_t kDisplacementUnscaled = 0x40000;
 
 std::uint8_t* Field(S_EFFECT_ELEMENT* e, std::uint8_t* p, int field) {
     const std::int32_t offset = e->Attribute(field);
@@ -73,6 +84,75 @@ S_MATRIX Unscaled(const S_MATRIX& m) {
     return out;
 }
 
+S_MATRIX MatrixOf(const S_EFFECT_ELEMENT* e, std::uint8_t* p, int field) {
+    S_MATRIX m = MatrixIdentity();
+    (void)Read(const_cast<S_EFFECT_ELEMENT*>(e), p, field, &m);
+    return m;
+}
+
+// The spawn rotation times M, at P.
+S_MATRIX SpawnMatrix(const S_SPAWN_REQUEST& r) {
+    const S_MATRIX rotation = r.emitter != nullptr ? GetSpawnRotation(r.emitter) : MatrixIdentity();
+    return WithRowThree(MatrixMultiply(rotation, *r.placement), *r.position);
+}
+
+bool HasSeparateUnframed(const S_EFFECT_ELEMENT* e) {
+    return e->Attribute(kUnframed) >= 0 && e->Attribute(kUnframed) != e->Attribute(kWorldMatrix);
+}
+
+// Variants 10-15: the spawn rotation alone in field 7, the spawn matrix in the frame in field 5.
+void SpawnWorld(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    if (HasSeparateUnframed(e)) {
+        Write(e, p, kUnframed, r.emitter != nullptr ? GetSpawnRotation(r.emitter) : MatrixIdentity());
+    }
+    S_MATRIX x = SpawnMatrix(r);
+    if (r.frame != nullptr) x = MatrixMultiply(x, r.frame->world);
+    Write(e, p, kWorldMatrix, x);
+}
+
+// The placement and local fields of variants 5-7 (forms 0-2), and form 3: the placement alone.
+void LocalPlacement(int form, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_MATRIX& m, const S_VECTOR4& at) {
+    if (form == 0 || form == 3) {
+        // Form 3 is the placement alone.
+        Write(e, p, kPlacement, WithRowThree(m, at));
+        if (form == 0) Write(e, p, kLocal, S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f});
+    } else if (form == 1) {
+        const S_VECTOR4 d{at.x - at.w * m.m[3][0], at.y - at.w * m.m[3][1], at.z - at.w * m.m[3][2], at.w};
+        Write(e, p, kPlacement, m);
+        Write(e, p, kLocal, Directions(d, m));
+    } else {
+        Write(e, p, kPlacement, WithRowThree(m, S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}));
+        Write(e, p, kLocal, Directions(at, m));
+    }
+}
+
+void FramePlacement(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_ATTACH_FRAME* frame) {
+    if (frame != nullptr) Write(e, p, kPlacement, MatrixMultiply(MatrixOf(e, p, kPlacement), frame->world));
+}
+
+// The rotation of m's upper 3 x 3 with every row made unit length.
+S_MATRIX UnitRotation(const S_MATRIX& m) {
+    S_MATRIX out = Unscaled(m);
+    for (int i = 0; i < 3; ++i) out.m[i][3] = 0.0f;
+    out.m[3][0] = out.m[3][1] = out.m[3][2] = 0.0f;
+    out.m[3][3] = 1.0f;
+    return out;
+}
+
+// A field of the template: past the gap it lies the gap's size lower. False when it would lie
+// outside the template's record.
+template <typename T>
+bool TemplateField(const S_EFFECT_ELEMENT* e, int field, T* out) {
+    std::int64_t at = e->Attribute(field);
+    if (at < 0) return false;
+    if (at > std::int64_t{e->word150[0]}) at -= e->word150[1];
+    if (at < 0 || at + static_cast<std::int64_t>(sizeof(T)) > e->RecordSize()) return false;
+    std::memcpy(out, e->Template() + at, sizeof *out);
+    return true;
+}
+
+float ScaledByRate(const S_EFFECT_ELEMENT* e, float rate) { return (e->elementFlags & kUnscaledByRate) != 0 ? 1.0f : rate; }
+
 }  // namespace
 
 void PlaceAtBirth(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
@@ -81,34 +161,49 @@ void PlaceAtBirth(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPA
     const S_MATRIX& m = *r.placement;
     switch (variant) {
         case 0:
+            Write(e, p, kPosition, WorldPosition(at, r.frame));
+            break;
         case 1:
+            Write(e, p, kPosition, WorldPosition(at, r.frame));
+            Write(e, p, kLocal, at);
+            break;
+        case 2:
+        case 3:
+        case 4:
         case 5:
         case 6:
         case 7:
             Write(e, p, kPosition, WorldPosition(at, r.frame));
+            LocalPlacement((variant - 2) % 3, e, p, m, at);
+            if (variant <= 4) FramePlacement(e, p, r.frame);
             break;
-        default:
-            return;  // the matrix variants
-    }
-    switch (variant) {
-        case 1:
-            Write(e, p, kLocal, at);
-            break;
-        case 5:
-            Write(e, p, kLocal, S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f});
-            Write(e, p, kPlacement, WithRowThree(m, at));
-            break;
-        case 6: {
-            const S_VECTOR4 t{m.m[3][0], m.m[3][1], m.m[3][2], 0.0f};
-            const S_VECTOR4 d{at.x - at.w * t.x, at.y - at.w * t.y, at.z - at.w * t.z, at.w};
-            Write(e, p, kPlacement, m);
-            Write(e, p, kLocal, Directions(d, m));
+        case 8: {
+            S_MATRIX x = SpawnMatrix(r);
+            if (r.frame != nullptr) x = MatrixMultiply(x, r.frame->world);
+            Write(e, p, kWorldMatrix, x);
+            if (HasSeparateUnframed(e)) Write(e, p, kUnframed, x);
             break;
         }
-        case 7:
-            Write(e, p, kPlacement, WithRowThree(m, S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}));
-            Write(e, p, kLocal, Directions(at, m));
+        case 9: {
+            const S_MATRIX x = SpawnMatrix(r);
+            Write(e, p, kUnframed, x);
+            Write(e, p, kWorldMatrix, r.frame != nullptr ? MatrixMultiply(x, r.frame->world) : x);
             break;
+        }
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: {
+            // 10 and 13 the placement at P, 11 and 14 with the local position, 12 and 15 with the
+            // direction; 10-12 then placed in the frame.
+            static constexpr int kForms[6] = {3, 1, 2, 3, 1, 2};
+            SpawnWorld(e, p, r);
+            LocalPlacement(kForms[variant - 10], e, p, m, at);
+            if (variant <= 12) FramePlacement(e, p, r.frame);
+            break;
+        }
         default:
             break;
     }
@@ -120,9 +215,17 @@ void PlaceAtRestart(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
     S_MATRIX placement{};
     if (variant == 1) {
         if (frame != nullptr && Read(e, p, kLocal, &local)) Write(e, p, kPosition, Vec4Transform(local, frame->world));
-    } else if (variant >= 5 && variant <= 7) {
+    } else if (variant >= 2 && variant <= 7) {
         if (!Read(e, p, kLocal, &local) || !Read(e, p, kPlacement, &placement)) return;
-        Write(e, p, kPosition, WorldPosition(Vec4Transform(local, placement), frame));
+        const S_VECTOR4 placed = Vec4Transform(local, placement);
+        Write(e, p, kPosition, variant >= 5 ? WorldPosition(placed, frame) : placed);
+    } else if (variant == 9) {
+        if (frame != nullptr) Write(e, p, kWorldMatrix, MatrixMultiply(MatrixOf(e, p, kUnframed), frame->world));
+    } else if (variant >= 10 && variant <= 15) {
+        if (!Read(e, p, kPlacement, &placement)) return;
+        S_MATRIX x = MatrixMultiply(MatrixOf(e, p, kUnframed), placement);
+        if (variant >= 13 && frame != nullptr) x = MatrixMultiply(x, frame->world);
+        Write(e, p, kWorldMatrix, x);
     }
 }
 
@@ -142,18 +245,106 @@ void StartOffset(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAW
     Write(e, p, kOffset, o);
 }
 
+void StoreScaledTemplate(int kind, int store, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const float rate = r.emitter != nullptr ? GetRate(r.emitter) : 0.0f;
+    const float x = ScaledByRate(e, rate);
+    if (store >= 1 && store <= 3) {
+        for (int k = 0; k < store; ++k) {
+            float v = 0.0f;
+            if (TemplateField(e, kFirstRateScalar + k, &v)) Write(e, p, kFirstRateScalar + k, v * x);
+        }
+    } else if (store == 4) {
+        S_VECTOR4 v{};
+        if (TemplateField(e, kRateVector, &v)) Write(e, p, kRateVector, S_VECTOR4{v.x * x, v.y * x, v.z * x, v.w});
+    }
+    if (kind == 7 || kind == 9) {
+        // The displacement, and the world matrix moved by it in its own axes.
+        const float s = (e->elementFlags & kDisplacementUnscaled) != 0 ? 1.0f : rate;
+        S_VECTOR4 d{};
+        if (TemplateField(e, kDisplacement, &d)) {
+            d = {d.x * s, d.y * s, d.z * s, d.w};
+            Write(e, p, kDisplacement, d);
+            S_MATRIX w{};
+            if (Read(e, p, kWorldMatrix, &w)) {
+                for (int j = 0; j < 3; ++j) w.m[3][j] += d.x * w.m[0][j] + d.y * w.m[1][j] + d.z * w.m[2][j];
+                w.m[3][3] += d.w;
+                Write(e, p, kWorldMatrix, w);
+            }
+        }
+    }
+    if (kind == 8 || kind == 9) {
+        float c = 0.0f;
+        if (!Read(e, p, kParameterAField, &c)) c = r.emitter != nullptr ? GetParameterA(r.emitter) : 0.0f;
+        if ((e->elementFlags & kUnscaledByRate) == 0) c = rate * rate * c;
+        S_VECTOR4 a{};
+        if (TemplateField(e, kAcceleration, &a)) Write(e, p, kAcceleration, S_VECTOR4{a.x * c, a.y * c, a.z * c, a.w});
+    }
+}
+
+void ClearTimers(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    constexpr float kNone = -1.0f;
+    constexpr std::uint16_t kZero = 0;
+    if (variant == 0) {
+        std::memcpy(p + 0x50, &kZero, sizeof kZero);
+        std::memcpy(p + 0xA0, &kNone, sizeof kNone);
+    } else if (variant == 1) {
+        std::memcpy(p + 0x80, &kZero, sizeof kZero);
+        std::memcpy(p + 0x110, &kNone, sizeof kNone);
+    } else if (variant == 2) {
+        std::memcpy(p + 0xC8, reinterpret_cast<const std::uint8_t*>(e) + 0x238, 4);
+    }
+}
+
+void ScaleByFrame(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    if (variant <= 1) {
+        if (r.frame == nullptr) return;
+        for (int k = 0; k <= variant; ++k) {
+            float v = 0.0f;
+            if (!Read(e, p, kFirstFrameScale + k, &v)) continue;
+            const float* row = r.frame->world.m[k];
+            Write(e, p, kFirstFrameScale + k, v * std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]));
+        }
+    } else if (variant <= 3) {
+        for (int k = 0; k <= variant - 2; ++k) {
+            float v = 0.0f;
+            if (Read(e, p, kFirstRateScalar + k, &v)) Write(e, p, kFirstFrameScale + k, v);
+        }
+    }
+}
+
+void StoreBasis(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    if (r.placement == nullptr) return;
+    S_MATRIX b = UnitRotation(*r.placement);
+    if (variant == 0 && r.frame != nullptr) b = MatrixMultiply(b, UnitRotation(r.frame->world));
+    Write(e, p, kBasis, MatrixTranspose(b));
+}
+
 S_PLACEMENT_FIELDS PlacementFields(int variant) {
     switch (variant) {
         case 0:
-            return {{kPosition, -1, -1}};
+            return {{kPosition, -1, -1, -1}};
         case 1:
-            return {{kPosition, kLocal, -1}};
+            return {{kPosition, kLocal, -1, -1}};
+        case 2:
+        case 3:
+        case 4:
         case 5:
         case 6:
         case 7:
-            return {{kPosition, kLocal, kPlacement}};
+            return {{kPosition, kLocal, kPlacement, -1}};
+        case 8:
+        case 9:
+            return {{kWorldMatrix, kUnframed, -1, -1}};
+        case 10:
+        case 13:
+            return {{kWorldMatrix, kUnframed, kPlacement, -1}};
+        case 11:
+        case 12:
+        case 14:
+        case 15:
+            return {{kWorldMatrix, kUnframed, kPlacement, kLocal}};
         default:
-            return {{-1, -1, -1}};
+            return {{-1, -1, -1, -1}};
     }
 }
 
