@@ -185,6 +185,72 @@ TEST(ParticleInitialisers, MeshChoicesPickByWeightAndBucket) {
     EXPECT_EQ(vhgl::PickBucketValue(b, 4, 1.0f), 4.0f);
 }
 
+TEST(ParticleInitialisers, TheMeshScaleSplitsIntoAByteAndAnExponent) {
+    const struct {
+        float scale;
+        int byte;
+        std::uint32_t word;
+    } cases[] = {{3.0f, 127, 130}, {1.0f, 0, 129}, {0.75f, 127, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::uint8_t byte = 0;
+        std::uint32_t word = 0;
+        vhgl::MeshScale(c.scale, &byte, &word);
+        EXPECT_EQ(byte, c.byte);
+        EXPECT_EQ(word, c.word);
+    }
+}
+
+TEST_F(ProgramTest, HistoryTrailAndChainInitialisers) {
+    const std::uint32_t colour = 0xC8804020u;
+    auto item = [&](std::int16_t layout) {
+        databuild::ElementItem i = Item({{0, layout}});
+        auto* t = reinterpret_cast<std::uint8_t*>(i.particleTemplate.data());
+        Set(t, 0x148, std::uint32_t{5});  // more history entries than the particle has room for
+        Set(t, 0x14C, 7.0f);
+        Set(t, 0x54, colour);
+        Set(t, 0x6C, 0xFFFFFFFFu);
+        Set(t, 0x40, colour);
+        Set(t, 0xC0, 0x12345678u);
+        Set(t, 0xDC, 0xFFFFFFFFu);
+        return i;
+    };
+    // Layout 2: one entry fits before the birth frame's reference at 0x158.
+    vhgl::S_EFFECT_ELEMENT* e = One(item(2));
+    ASSERT_NE(e, nullptr);
+    std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x148), 1u);
+    EXPECT_EQ(Get<float>(p, 0x14C), 7.0f);
+    EXPECT_EQ(Get<float>(p, 0x150), 7.0f);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x60), 224u);
+    EXPECT_EQ(Get<std::int16_t>(p, 0x64), 1) << "a matrix copy";
+    EXPECT_EQ(Get<S_MATRIX>(p, 0x70).m[2][2], 1.0f);
+    Set(p, 0x150, 1.0f);
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(Get<float>(p, 0x150), 7.0f) << "the second float back at the first";
+    // Layout 4: the colour at 0x54 by the emitter's multipliers, the word at 0x6C cleared; its
+    // restart clears the timer at 0x50 and marks 0xA0.
+    e = One(item(4));
+    ASSERT_NE(e, nullptr);
+    p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x54), 0xC8FF2000u) << "red x 2 clamped, green x 0.5, blue x -1";
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x6C), 0u);
+    Set(p, 0x50, std::uint16_t{9});
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(Get<std::uint16_t>(p, 0x50), 0u);
+    EXPECT_EQ(Get<float>(p, 0xA0), -1.0f);
+    // Layout 8: the colour at 0x40, the word at 0xC0 from the template, 0xDC cleared.
+    e = One(item(8));
+    ASSERT_NE(e, nullptr);
+    p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0x42], 255);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0xC0), 0x12345678u);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0xDC), 0u);
+}
+
 TEST_F(ProgramTest, TheSpriteInitialiserStartsPatternFramesAndColour) {
     databuild::ElementItem item = Item({{0, 0}});
     item.frames = databuild::TextureFrames(2, 4.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
@@ -400,7 +466,8 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a negative kind", {{-1, 0}}},
         {"an argument past its kind's table", {{5, 8}}},
         {"an initialiser past its table", {{0, 11}}},
-        {"an initialiser of a layout still to come", {{0, 2}}},
+        {"an initialiser of a layout still to come", {{0, 3}}},
+        {"a mesh initialiser", {{0, 6}}},
         {"an initialiser over the frame's reference", {{0, 0}}, 27, 0x60},
         {"a field the particles lack", {{5, 2}}},
         {"a copy without a partner", {{13, 5}}},
