@@ -310,6 +310,38 @@ TEST_F(EmitterTest, MessageBurstsFollowTheRequestFlags) {
     }
 }
 
+// A burst asked for by message from a call of its own, which has returned when the particles
+// step: nothing they hold may lead into its stack.
+[[gnu::noinline]] void AskForBursts(S_PARTICLE_EMITTER* e, std::uint8_t flags) {
+    vhgl::S_MATRIX frame = vhgl::MatrixIdentity();
+    frame.m[3][0] = 2.0f;
+    const float b[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+    const vhgl::S_EMIT_REQUEST request{2, flags, {}, &frame, b};
+    (void)vhgl::HandleEmitterMessage(e, 5, reinterpret_cast<vhgl::EffectArgument>(&request));
+}
+
+TEST_F(EmitterTest, MessageBurstsKeepNothingOfTheCall) {
+    databuild::ElementItem item = zorel::test::Billboard();
+    item.flags |= vhgl::kElementGrowFromPool;
+    item.attributes[6] = 0x50;
+    item.program = {{1, 0}, {4, 0}};  // placed, and born in the spawn's frame when it has one
+    vhgl::S_EFFECT_ELEMENT* e = One(item);
+    ASSERT_NE(e, nullptr);
+    Point(Emitter()->target, e);
+    Scalar(Emitter()->count, "lit 2.0");
+    for (const std::uint8_t flags : {2, 2 | 4, 2 | 8}) {
+        SCOPED_TRACE(static_cast<int>(flags));
+        vhgl::RestartElement(e);
+        AskForBursts(Emitter(), flags);
+        EXPECT_EQ(Live(e), 4);
+        EXPECT_EQ(Emitter()->context, nullptr);
+        for (int step = 0; step < 3; ++step) vhgl::UpdateElement(e, 0.1f, 1);
+        std::uint8_t* p = e->pages->Records();
+        EXPECT_FLOAT_EQ(Get<float>(p, 0x50), 2.0f);
+        EXPECT_EQ(Get<void*>(p, zorel::test::kBillboardFrameRef), nullptr) << "born in no frame";
+    }
+}
+
 TEST_F(EmitterTest, AFrameBurstInheritsTheFramesVelocity) {
     vhgl::S_EFFECT_ELEMENT* e = Aim();
     ASSERT_NE(e, nullptr);
