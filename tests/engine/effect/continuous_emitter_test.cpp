@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/effect/particle_emitter.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/effect/element_fixture.h"
+#include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
+#include "tools/databuild/g1fx_writer.h"
 
 namespace {
 
@@ -222,6 +225,126 @@ TEST_F(ContinuousTest, RequestsEmitFromEveryChild) {
             EXPECT_FLOAT_EQ(ParticleX(0), k.x);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks with one continuous emitter driving one burst into a billboard element, written by the
+// builder and loaded through the reader's check; `patch` edits the emitter's bytes.
+class ContinuousFileTest : public zorel::test::ElementTest {
+protected:
+    using Patch = std::function<void(std::string& block, std::size_t emitter)>;
+    vhgl::CParticleEffect* LoadWith(const databuild::ContinuousEmitterItem& emitter, const Patch& patch = {}) {
+        databuild::ParticleBlock block;
+        block.lists[0].push_back(databuild::WriteContinuousEmitter(emitter));
+        databuild::BurstEmitterItem burst;
+        burst.targetElement = 0;
+        std::string item, error;
+        EXPECT_TRUE(databuild::WriteBurstEmitter(burst, &item, &error)) << error;
+        block.lists[1].push_back(item);
+        databuild::ElementItem element = zorel::test::Billboard();
+        element.flags |= vhgl::kElementGrowFromPool;
+        EXPECT_TRUE(databuild::WriteElementItem(element, &item));
+        block.lists[2].push_back(item);
+        std::string bytes;
+        EXPECT_TRUE(databuild::WriteParticleBlock(block, &bytes));
+        if (patch) {
+            std::int32_t table = 0, entry = 0;
+            std::memcpy(&table, &bytes[24], 4);
+            std::memcpy(&entry, &bytes[static_cast<std::size_t>(24 + table)], 4);
+            patch(bytes, static_cast<std::size_t>(24 + table + entry));
+        }
+        std::string file = EffectBytes({});
+        file.resize(80);
+        file += bytes;
+        vhgl::CByteArrayInputStream stream;
+        EXPECT_TRUE(stream.Open(file.data(), 0, static_cast<std::uint32_t>(file.size())));
+        vhgl::CParticleEffect* effect = vhgl::CreateParticleEffect(&stream, Arena(), &container_, pool_);
+        if (effect != nullptr) effects_.push_back(effect);
+        return effect;
+    }
+    static databuild::ContinuousEmitterItem Emitter() {
+        databuild::ContinuousEmitterItem c;
+        c.flags = 1;
+        c.rate = 30.0f;
+        c.shape = databuild::ShapeRecord(1, databuild::kIdentity16, {1.0f, 1.0f, 1.0f});
+        c.children = {0};
+        return c;
+    }
+};
+
+TEST_F(ContinuousFileTest, ALoadedEmitterEmitsThroughItsChild) {
+    vhgl::CParticleEffect* effect = LoadWith(Emitter());
+    ASSERT_NE(effect, nullptr);
+    // Thirty a second, one particle an event.
+    for (int i = 0; i < 10; ++i) effect->StepBlock(0.1f);
+    auto live = [effect] {
+        std::int32_t n = 0, bytes = 0;
+        effect->CountParticles(&n, &bytes);
+        return n;
+    };
+    EXPECT_EQ(live(), 30);
+    EXPECT_TRUE(effect->IsBusy());
+    // Message 12 to every continuous emitter stops the rate.
+    std::uint32_t words[2] = {1, 0};
+    struct {
+        void* first;
+        std::uint32_t* words;
+    } message{nullptr, words};
+    (void)effect->HandleMessage(0xFF00910C, reinterpret_cast<vhgl::EffectArgument>(&message), 0);
+    effect->StepBlock(0.1f);
+    EXPECT_EQ(live(), 30);
+}
+
+TEST_F(ContinuousFileTest, TheLoadCheckRefusesUnsoundEmitters) {
+    auto word = [](std::size_t field, std::int32_t value) -> Patch {
+        return [=](std::string& b, std::size_t e) { std::memcpy(&b[e + field], &value, 4); };
+    };
+    // The word at `field` leads where the word at `to` does.
+    auto same = [](std::size_t field, std::size_t to) -> Patch {
+        return [=](std::string& b, std::size_t e) {
+            std::int32_t v = 0;
+            std::memcpy(&v, &b[e + to], 4);
+            v += static_cast<std::int32_t>(to) - static_cast<std::int32_t>(field);
+            std::memcpy(&b[e + field], &v, 4);
+        };
+    };
+    // The child table's entry moved to the element.
+    const Patch childIsElement = [](std::string& b, std::size_t e) {
+        std::int32_t table = 0, entry = 0;
+        std::memcpy(&table, &b[e + 136], 4);
+        const std::size_t at = e + 136 + static_cast<std::size_t>(table);
+        std::memcpy(&entry, &b[at], 4);
+        std::int32_t elements = 0, first = 0;
+        std::memcpy(&elements, &b[32], 4);
+        std::memcpy(&first, &b[static_cast<std::size_t>(32 + elements)], 4);
+        entry = static_cast<std::int32_t>(32 + elements + first) - static_cast<std::int32_t>(at);
+        std::memcpy(&b[at], &entry, 4);
+    };
+    const struct {
+        const char* what;
+        Patch patch;
+    } cases[] = {
+        {"no shape", word(128, 0)},
+        {"a shape beyond the emitter's bytes", word(128, 0x4000)},
+        {"a template of another size", same(132, 136)},
+        {"the child table lying over the shape", same(136, 128)},
+        {"a child that is an element", childIsElement},
+        {"more children than the bytes hold", word(120, 1000)},
+        {"operators with no table", word(124, 1)},
+        {"a block word that is not the block", word(148, 8)},
+        {"a frame with a host from the file", word(160 + 208, 0x1000)},
+        {"a frame copying a matrix", word(164, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(LoadWith(Emitter()), nullptr) << "the unpatched emitter loads";
+        EXPECT_EQ(LoadWith(Emitter(), c.patch), nullptr);
+    }
+    // A shape that is its own template loads.
+    EXPECT_NE(LoadWith(Emitter(), same(132, 128)), nullptr);
 }
 
 }  // namespace
