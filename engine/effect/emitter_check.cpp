@@ -200,6 +200,13 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
         !CheckEmitterShape(block + shape, static_cast<std::size_t>(end - shape))) {
         return false;
     }
+    // A reset calls through the shape's operations before it binds them: none may come from the file.
+    auto unbound = [block](std::int64_t at) {
+        std::uint64_t ops = 0;
+        std::memcpy(&ops, block + at + offsetof(S_EMITTER_SHAPE, ops), sizeof ops);
+        return ops == 0;
+    };
+    if (!unbound(shape)) return false;
     const std::uint32_t shapeSize = Word(block + shape);
     pieces.emplace_back(shape, shape + shapeSize);
     if (c.shapeTemplate != 0) {
@@ -208,7 +215,9 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
             return false;
         }
         // Copied over the shape by a reset: of its kind and size.
-        if (Word(block + copy) != shapeSize || Word(block + copy + 4) != Word(block + shape + 4)) return false;
+        if (Word(block + copy) != shapeSize || Word(block + copy + 4) != Word(block + shape + 4) || !unbound(copy)) {
+            return false;
+        }
         if (copy != shape) pieces.emplace_back(copy, copy + shapeSize);
     }
     const std::int64_t children = TableAt(r, start, offsetof(C, childTable), c.childCount);

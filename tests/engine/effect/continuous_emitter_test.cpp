@@ -323,11 +323,19 @@ TEST_F(ContinuousFileTest, TheLoadCheckRefusesUnsoundEmitters) {
         entry = static_cast<std::int32_t>(32 + elements + first) - static_cast<std::int32_t>(at);
         std::memcpy(&b[at], &entry, 4);
     };
+    // Operations in the shape's record from the file.
+    const Patch shapeOps = [](std::string& b, std::size_t e) {
+        std::int32_t shape = 0;
+        std::memcpy(&shape, &b[e + 128], 4);
+        const std::uint32_t ops = 0x1000;
+        std::memcpy(&b[e + 128 + static_cast<std::size_t>(shape) + 8], &ops, 4);
+    };
     const struct {
         const char* what;
         Patch patch;
     } cases[] = {
         {"no shape", word(128, 0)},
+        {"a shape with operations from the file", shapeOps},
         {"a shape beyond the emitter's bytes", word(128, 0x4000)},
         {"a template of another size", same(132, 136)},
         {"the child table lying over the shape", same(136, 128)},
