@@ -3,7 +3,6 @@
 // bursts of the block.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "engine/effect/continuous_emitter.h"
@@ -77,7 +76,8 @@ std::int64_t Target(const Region& r, std::int64_t item, std::size_t field) {
 // piece may lie over another; two words may name the same record.
 struct Piece {
     std::int64_t begin, end;
-    int role;  // 0 a parameter record, 1 a shape, 2 a constant placement's literal
+    int role;  // 0 a parameter record, 1 a shape, 2 a constant placement's literal; 3-5 the
+               // child table, operator table and operators of a continuous emitter
 };
 
 bool CheckParameter(const Region& r, std::int64_t item, std::size_t field, ExprType type, bool required,
@@ -193,8 +193,8 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
     if (c.block != 0 && start + static_cast<std::int64_t>(offsetof(C, block)) + c.block != 0) return false;
     const Region r{block, start + static_cast<std::int64_t>(sizeof(C)), end};
     // Each piece the emitter owns, by its bytes: none may lie over another, since the run time
-    // writes into the shape and the operators.
-    std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
+    // writes into the shape and the operators (two table entries may name one operator).
+    std::vector<Piece> pieces;
     const std::int64_t shape = Target(r, start, offsetof(C, shape));
     if (c.shape == 0 || shape < 0 || shape % 8 != 0 ||
         !CheckEmitterShape(block + shape, static_cast<std::size_t>(end - shape))) {
@@ -208,7 +208,7 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
     };
     if (!unbound(shape)) return false;
     const std::uint32_t shapeSize = Word(block + shape);
-    pieces.emplace_back(shape, shape + shapeSize);
+    pieces.push_back({shape, shape + shapeSize, 1});
     if (c.shapeTemplate != 0) {
         const std::int64_t copy = Target(r, start, offsetof(C, shapeTemplate));
         if (copy < 0 || copy % 8 != 0 || !CheckEmitterShape(block + copy, static_cast<std::size_t>(end - copy))) {
@@ -218,7 +218,7 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
         if (Word(block + copy) != shapeSize || Word(block + copy + 4) != Word(block + shape + 4) || !unbound(copy)) {
             return false;
         }
-        if (copy != shape) pieces.emplace_back(copy, copy + shapeSize);
+        if (copy != shape) pieces.push_back({copy, copy + shapeSize, 1});
     }
     const std::int64_t children = TableAt(r, start, offsetof(C, childTable), c.childCount);
     if (children < 0) return false;
@@ -226,10 +226,10 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
         const std::int64_t entry = children + 4 * std::int64_t{i};
         if (!IsItemOf(block, ParticleList::kBursts, entry + Offset(block + entry))) return false;
     }
-    if (c.childCount > 0) pieces.emplace_back(children, children + 4 * std::int64_t{c.childCount});
+    if (c.childCount > 0) pieces.push_back({children, children + 4 * std::int64_t{c.childCount}, 3});
     const std::int64_t operators = TableAt(r, start, offsetof(C, operatorTable), c.operatorCount);
     if (operators < 0) return false;
-    if (c.operatorCount > 0) pieces.emplace_back(operators, operators + 4 * std::int64_t{c.operatorCount});
+    if (c.operatorCount > 0) pieces.push_back({operators, operators + 4 * std::int64_t{c.operatorCount}, 4});
     // Operators write only the emitter's numbers, before its counts and record words.
     const S_OPERATOR_SCOPE scope{offsetof(C, childCount), sizeof(C), -1, false, -1};
     for (std::uint32_t i = 0; i < c.operatorCount; ++i) {
@@ -237,13 +237,9 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
         const std::int64_t op = entry + Offset(block + entry);
         if (op < r.begin || op % 8 != 0 || op + 16 > end) return false;
         if (!CheckOperator(block + op, static_cast<std::size_t>(end - op), scope)) return false;
-        pieces.emplace_back(op, op + Word(block + op));
+        pieces.push_back({op, op + Word(block + op), 5});
     }
-    std::sort(pieces.begin(), pieces.end());
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i].first < pieces[i - 1].second) return false;
-    }
-    return true;
+    return PiecesApart(pieces);
 }
 
 }  // namespace vhgl
