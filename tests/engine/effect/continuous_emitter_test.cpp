@@ -205,6 +205,54 @@ TEST_F(ContinuousTest, SpreadEventsStartBehindTheSampleOldestFirst) {
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(ParticleX(i), 3.0f);
 }
 
+TEST_F(ContinuousTest, ChildrenTurnTowardsTheSampleByTheirMode) {
+    // Particles that keep the burst's placement (field 12 at 0x80).
+    databuild::ElementItem item = zorel::test::Billboard();
+    item.particleTemplate = zorel::test::ParticleTemplate(0x100);
+    item.flags |= vhgl::kElementGrowFromPool;
+    item.attributes[6] = 0x50;
+    item.attributes[9] = 0xC0;
+    item.attributes[12] = 0x80;
+    item.program = {{1, 6}};
+    vhgl::S_EFFECT_ELEMENT* placed = One(item);
+    ASSERT_NE(placed, nullptr);
+    Point(child_->target, placed);
+    // A segment along (1, 1, 0) through the origin: every sample lies on that line.
+    auto* shape = reinterpret_cast<vhgl::S_EMITTER_SHAPE*>(vhgl::RecordAt(Emitter()->shape));
+    shape->kind = 9;
+    shape->size = vhgl::ShapeRecordSize(9);
+    shape->matrix = vhgl::MatrixIdentity();
+    shape->matrix.m[1][0] = 1.0f;
+    shape->params[0] = 2.0f;
+    vhgl::BindShapeOps(shape);
+    const float r = 0.70710677f;
+    for (const std::uint32_t mode : {0u, 1u, 2u}) {
+        SCOPED_TRACE(mode);
+        child_->flags = mode;
+        vhgl::RestartElement(placed);
+        vhgl::EmitCount(Emitter(), 1.0f, 0.0f);
+        ASSERT_EQ(Live(placed), 1);
+        const std::uint8_t* p = placed->pages->Records();
+        const auto l = Get<vhgl::S_MATRIX>(p, 0x80);
+        const float sign = Get<float>(p, 0x50) > 0.0f ? 1.0f : -1.0f;
+        if (mode == 0) {
+            EXPECT_EQ(l.m[2][2], 1.0f) << "mode 0 keeps the placement";
+        } else if (mode == 1) {
+            // z towards the sample; x across the placement's y axis and z.
+            EXPECT_NEAR(l.m[2][0], sign * r, 1e-6f);
+            EXPECT_NEAR(l.m[2][1], sign * r, 1e-6f);
+            EXPECT_NEAR(l.m[0][2], -sign * 1.0f, 1e-6f);
+        } else {
+            // y kept, z the sample's direction without its y part.
+            EXPECT_EQ(l.m[1][1], 1.0f);
+            EXPECT_NEAR(l.m[2][0], sign, 1e-6f);
+            EXPECT_NEAR(l.m[2][1], 0.0f, 1e-6f);
+            EXPECT_NEAR(l.m[0][2], -sign, 1e-6f);
+        }
+        EXPECT_EQ(l.m[3][3], 1.0f);
+    }
+}
+
 TEST_F(ContinuousTest, RequestsEmitFromEveryChild) {
     S_CONTINUOUS_EMITTER* c = Emitter();
     vhgl::ResetContinuousEmitter(c);
