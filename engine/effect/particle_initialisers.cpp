@@ -161,56 +161,79 @@ void MeshScale(float s, std::uint8_t* mantissa, std::uint32_t* exponent) {
     *exponent = static_cast<std::uint32_t>(e + 128);
 }
 
-void RunBirthInitialiser(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
-    if (r.emitter == nullptr) return;
+namespace {
+
+using Birth = void (*)(S_EFFECT_ELEMENT*, std::uint8_t*, const S_SPAWN_REQUEST&);
+using Reset = void (*)(S_EFFECT_ELEMENT*, std::uint8_t*);
+
+template <int kLayout>
+void BirthSprite(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    SpriteStart(kLayout, e, p, r);
+}
+void BirthHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST&) {
+    (void)InitParticleHistory(e, p, e->Template(), 0.0f);
+}
+void BirthTrail(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
     const std::uint8_t* t = e->Template();
-    switch (layout) {
-        case 0:
-        case 1:
-            SpriteStart(layout, e, p, r);
-            break;
-        case 2:
-            (void)InitParticleHistory(e, p, t, 0.0f);
-            break;
-        case 4:
-            PatternNumber(e, p, r, true);
-            Put(p, 0x6C, std::uint32_t{0});
-            StartColour(p + 0x54, t + 0x54, r);
-            break;
-        case 8:
-            PatternNumber(e, p, r, true);
-            Put(p, 0xDC, std::uint32_t{0});
-            StartColour(p + 0x40, t + 0x40, r);
-            std::memcpy(p + 0xC0, t + 0xC0, 4);
-            break;
-        default:
-            break;  // the layouts of element kinds still to come are refused at load
+    PatternNumber(e, p, r, true);
+    Put(p, 0x6C, std::uint32_t{0});
+    StartColour(p + 0x54, t + 0x54, r);
+}
+void BirthChain(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const std::uint8_t* t = e->Template();
+    PatternNumber(e, p, r, true);
+    Put(p, 0xDC, std::uint32_t{0});
+    StartColour(p + 0x40, t + 0x40, r);
+    std::memcpy(p + 0xC0, t + 0xC0, 4);
+}
+// The layouts of element kinds still to come (refused at load), and 9 and 10.
+void BirthNothing(S_EFFECT_ELEMENT*, std::uint8_t*, const S_SPAWN_REQUEST&) {}
+
+template <int kLayout>
+void ResetSprite(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    auto* state = reinterpret_cast<S_FRAME_STATE*>(p + kSprites[kLayout].state);
+    state->current = static_cast<float>(state->start);
+    state->age = 0.0f;
+    if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) Rect(anim, p, state->current, 0.0f);
+}
+void ResetHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    Put(p, kHistoryValue, 0.0f);
+    std::uint32_t n = 0;
+    std::memcpy(&n, p + kHistoryCount, sizeof n);
+    n = HistoryRoom(e, n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t at = kHistoryEntries + 12 * static_cast<std::int32_t>(i);
+        std::memcpy(p + at + 4, p + at, 4);
+        Put(p, at + 8, std::uint32_t{0});
     }
+    S_MATRIX m;
+    std::memcpy(&m, p + kCommon, sizeof m);
+    InitFrameRecord(p + kHistoryFrame, m);
+}
+void ResetTrail(S_EFFECT_ELEMENT*, std::uint8_t* p) {
+    Put(p, 0x50, std::uint16_t{0});
+    Put(p, 0xA0, -1.0f);
+}
+void ResetNothing(S_EFFECT_ELEMENT*, std::uint8_t*) {}
+
+// By layout: sprite, sprite with a larger state, history ring, trail head, trail without
+// animation, ribbon, mesh, attached particle, chain link; 9 and 10 do nothing.
+constexpr Birth kBirths[kInitialiserCount] = {BirthSprite<0>, BirthSprite<1>, BirthHistory, BirthNothing,
+                                              BirthTrail,     BirthNothing,   BirthNothing, BirthNothing,
+                                              BirthChain,     BirthNothing,   BirthNothing};
+constexpr Reset kResets[kInitialiserCount] = {ResetSprite<0>, ResetSprite<1>, ResetHistory, ResetNothing,
+                                              ResetTrail,     ResetNothing,   ResetNothing, ResetNothing,
+                                              ResetNothing,   ResetNothing,   ResetNothing};
+
+}  // namespace
+
+void RunBirthInitialiser(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    if (r.emitter == nullptr || layout < 0 || layout >= kInitialiserCount) return;
+    kBirths[layout](e, p, r);
 }
 
 void RunRestartTimerReset(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
-    if (layout == 0 || layout == 1) {
-        auto* state = reinterpret_cast<S_FRAME_STATE*>(p + kSprites[layout].state);
-        state->current = static_cast<float>(state->start);
-        state->age = 0.0f;
-        if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) Rect(anim, p, state->current, 0.0f);
-    } else if (layout == 2) {
-        Put(p, kHistoryValue, 0.0f);
-        std::uint32_t n = 0;
-        std::memcpy(&n, p + kHistoryCount, sizeof n);
-        n = HistoryRoom(e, n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::int32_t at = kHistoryEntries + 12 * static_cast<std::int32_t>(i);
-            std::memcpy(p + at + 4, p + at, 4);
-            Put(p, at + 8, std::uint32_t{0});
-        }
-        S_MATRIX m;
-        std::memcpy(&m, p + kCommon, sizeof m);
-        InitFrameRecord(p + kHistoryFrame, m);
-    } else if (layout == 4) {
-        Put(p, 0x50, std::uint16_t{0});
-        Put(p, 0xA0, -1.0f);
-    }
+    if (layout >= 0 && layout < kInitialiserCount) kResets[layout](e, p);
 }
 
 int PickWeightedIndex(const float* w, int n, float x) {

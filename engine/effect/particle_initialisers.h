@@ -14,6 +14,9 @@ namespace vhgl {
 struct S_EFFECT_ELEMENT;
 struct S_SPAWN_REQUEST;
 
+// Arguments 0-10 of kind 0: the nine layouts, then two that do nothing.
+inline constexpr int kInitialiserCount = 11;
+
 void RunBirthInitialiser(int layout, S_EFFECT_ELEMENT* element, std::uint8_t* particle, const S_SPAWN_REQUEST& request);
 void RunRestartTimerReset(int layout, S_EFFECT_ELEMENT* element, std::uint8_t* particle);
 
