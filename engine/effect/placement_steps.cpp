@@ -155,78 +155,118 @@ float ScaledByRate(const S_EFFECT_ELEMENT* e, float rate) { return (e->elementFl
 
 }  // namespace
 
-void PlaceAtBirth(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
-    if (r.position == nullptr || r.placement == nullptr) return;
-    const S_VECTOR4& at = *r.position;
-    const S_MATRIX& m = *r.placement;
-    switch (variant) {
-        case 0:
-            Write(e, p, kPosition, WorldPosition(at, r.frame));
-            break;
-        case 1:
-            Write(e, p, kPosition, WorldPosition(at, r.frame));
-            Write(e, p, kLocal, at);
-            break;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-            Write(e, p, kPosition, WorldPosition(at, r.frame));
-            LocalPlacement((variant - 2) % 3, e, p, m, at);
-            if (variant <= 4) FramePlacement(e, p, r.frame);
-            break;
-        case 8: {
-            S_MATRIX x = SpawnMatrix(r);
-            if (r.frame != nullptr) x = MatrixMultiply(x, r.frame->world);
-            Write(e, p, kWorldMatrix, x);
-            if (HasSeparateUnframed(e)) Write(e, p, kUnframed, x);
-            break;
-        }
-        case 9: {
-            const S_MATRIX x = SpawnMatrix(r);
-            Write(e, p, kUnframed, x);
-            Write(e, p, kWorldMatrix, r.frame != nullptr ? MatrixMultiply(x, r.frame->world) : x);
-            break;
-        }
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: {
-            // 10 and 13 the placement at P, 11 and 14 with the local position, 12 and 15 with the
-            // direction; 10-12 then placed in the frame.
-            static constexpr int kForms[6] = {3, 1, 2, 3, 1, 2};
-            SpawnWorld(e, p, r);
-            LocalPlacement(kForms[variant - 10], e, p, m, at);
-            if (variant <= 12) FramePlacement(e, p, r.frame);
-            break;
-        }
-        default:
-            break;
+namespace {
+
+using Request = S_SPAWN_REQUEST;
+
+// Variants 0 and 1: the world position, and for 1 the local one.
+template <bool kLocalToo>
+void BirthAtPoint(S_EFFECT_ELEMENT* e, std::uint8_t* p, const Request& r) {
+    Write(e, p, kPosition, WorldPosition(*r.position, r.frame));
+    if (kLocalToo) Write(e, p, kLocal, *r.position);
+}
+// Variants 2-7: the world position and the placement's local fields; 2-4 place the placement in
+// the frame.
+template <int kForm, bool kInFrame>
+void BirthPlaced(S_EFFECT_ELEMENT* e, std::uint8_t* p, const Request& r) {
+    Write(e, p, kPosition, WorldPosition(*r.position, r.frame));
+    LocalPlacement(kForm, e, p, *r.placement, *r.position);
+    if (kInFrame) FramePlacement(e, p, r.frame);
+}
+// Variant 8: the framed spawn matrix in field 5 and (beside it) in field 7.
+void BirthFramedMatrix(S_EFFECT_ELEMENT* e, std::uint8_t* p, const Request& r) {
+    S_MATRIX x = SpawnMatrix(r);
+    if (r.frame != nullptr) x = MatrixMultiply(x, r.frame->world);
+    Write(e, p, kWorldMatrix, x);
+    if (HasSeparateUnframed(e)) Write(e, p, kUnframed, x);
+}
+// Variant 9: the spawn matrix in field 7, framed in field 5.
+void BirthUnframedMatrix(S_EFFECT_ELEMENT* e, std::uint8_t* p, const Request& r) {
+    const S_MATRIX x = SpawnMatrix(r);
+    Write(e, p, kUnframed, x);
+    Write(e, p, kWorldMatrix, r.frame != nullptr ? MatrixMultiply(x, r.frame->world) : x);
+}
+// Variants 10-15: the spawn world, then the placement (form 3 alone, 1 with the local position, 2
+// with the direction); 10-12 place it in the frame.
+template <int kForm, bool kInFrame>
+void BirthSpawnWorld(S_EFFECT_ELEMENT* e, std::uint8_t* p, const Request& r) {
+    SpawnWorld(e, p, r);
+    LocalPlacement(kForm, e, p, *r.placement, *r.position);
+    if (kInFrame) FramePlacement(e, p, r.frame);
+}
+
+void RestartNothing(S_EFFECT_ELEMENT*, std::uint8_t*) {}
+void RestartFromLocal(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    const S_ATTACH_FRAME* frame = FrameOf(e, p);
+    S_VECTOR4 local{};
+    if (frame != nullptr && Read(e, p, kLocal, &local)) Write(e, p, kPosition, Vec4Transform(local, frame->world));
+}
+// Field 6 from field 9 in field 12, then in the particle's frame for 5-7.
+template <bool kInFrame>
+void RestartPlaced(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    S_VECTOR4 local{};
+    S_MATRIX placement{};
+    if (!Read(e, p, kLocal, &local) || !Read(e, p, kPlacement, &placement)) return;
+    const S_VECTOR4 placed = Vec4Transform(local, placement);
+    Write(e, p, kPosition, kInFrame ? WorldPosition(placed, FrameOf(e, p)) : placed);
+}
+void RestartUnframed(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    if (const S_ATTACH_FRAME* frame = FrameOf(e, p)) {
+        Write(e, p, kWorldMatrix, MatrixMultiply(MatrixOf(e, p, kUnframed), frame->world));
     }
+}
+// Field 5 from field 7 in field 12, then in the particle's frame for 13-15.
+template <bool kInFrame>
+void RestartSpawnWorld(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    S_MATRIX placement{};
+    if (!Read(e, p, kPlacement, &placement)) return;
+    S_MATRIX x = MatrixMultiply(MatrixOf(e, p, kUnframed), placement);
+    const S_ATTACH_FRAME* frame = FrameOf(e, p);
+    if (kInFrame && frame != nullptr) x = MatrixMultiply(x, frame->world);
+    Write(e, p, kWorldMatrix, x);
+}
+
+struct S_PLACEMENT_VARIANT {
+    void (*birth)(S_EFFECT_ELEMENT*, std::uint8_t*, const Request&);
+    void (*restart)(S_EFFECT_ELEMENT*, std::uint8_t*);
+    S_PLACEMENT_FIELDS fields;
+};
+
+constexpr S_PLACEMENT_FIELDS kPointFields{{kPosition, -1, -1, -1}};
+constexpr S_PLACEMENT_FIELDS kLocalFields{{kPosition, kLocal, -1, -1}};
+constexpr S_PLACEMENT_FIELDS kPlacedFields{{kPosition, kLocal, kPlacement, -1}};
+constexpr S_PLACEMENT_FIELDS kMatrixFields{{kWorldMatrix, kUnframed, -1, -1}};
+constexpr S_PLACEMENT_FIELDS kSpawnFields{{kWorldMatrix, kUnframed, kPlacement, -1}};
+constexpr S_PLACEMENT_FIELDS kSpawnLocalFields{{kWorldMatrix, kUnframed, kPlacement, kLocal}};
+
+constexpr S_PLACEMENT_VARIANT kPlacementVariants[kPlacementVariantCount] = {
+    {BirthAtPoint<false>, RestartNothing, kPointFields},
+    {BirthAtPoint<true>, RestartFromLocal, kLocalFields},
+    {BirthPlaced<0, true>, RestartPlaced<false>, kPlacedFields},
+    {BirthPlaced<1, true>, RestartPlaced<false>, kPlacedFields},
+    {BirthPlaced<2, true>, RestartPlaced<false>, kPlacedFields},
+    {BirthPlaced<0, false>, RestartPlaced<true>, kPlacedFields},
+    {BirthPlaced<1, false>, RestartPlaced<true>, kPlacedFields},
+    {BirthPlaced<2, false>, RestartPlaced<true>, kPlacedFields},
+    {BirthFramedMatrix, RestartNothing, kMatrixFields},
+    {BirthUnframedMatrix, RestartUnframed, kMatrixFields},
+    {BirthSpawnWorld<3, true>, RestartSpawnWorld<false>, kSpawnFields},
+    {BirthSpawnWorld<1, true>, RestartSpawnWorld<false>, kSpawnLocalFields},
+    {BirthSpawnWorld<2, true>, RestartSpawnWorld<false>, kSpawnLocalFields},
+    {BirthSpawnWorld<3, false>, RestartSpawnWorld<true>, kSpawnFields},
+    {BirthSpawnWorld<1, false>, RestartSpawnWorld<true>, kSpawnLocalFields},
+    {BirthSpawnWorld<2, false>, RestartSpawnWorld<true>, kSpawnLocalFields},
+};
+
+}  // namespace
+
+void PlaceAtBirth(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    if (r.position == nullptr || r.placement == nullptr || variant < 0 || variant >= kPlacementVariantCount) return;
+    kPlacementVariants[variant].birth(e, p, r);
 }
 
 void PlaceAtRestart(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
-    const S_ATTACH_FRAME* frame = FrameOf(e, p);
-    S_VECTOR4 local{};
-    S_MATRIX placement{};
-    if (variant == 1) {
-        if (frame != nullptr && Read(e, p, kLocal, &local)) Write(e, p, kPosition, Vec4Transform(local, frame->world));
-    } else if (variant >= 2 && variant <= 7) {
-        if (!Read(e, p, kLocal, &local) || !Read(e, p, kPlacement, &placement)) return;
-        const S_VECTOR4 placed = Vec4Transform(local, placement);
-        Write(e, p, kPosition, variant >= 5 ? WorldPosition(placed, frame) : placed);
-    } else if (variant == 9) {
-        if (frame != nullptr) Write(e, p, kWorldMatrix, MatrixMultiply(MatrixOf(e, p, kUnframed), frame->world));
-    } else if (variant >= 10 && variant <= 15) {
-        if (!Read(e, p, kPlacement, &placement)) return;
-        S_MATRIX x = MatrixMultiply(MatrixOf(e, p, kUnframed), placement);
-        if (variant >= 13 && frame != nullptr) x = MatrixMultiply(x, frame->world);
-        Write(e, p, kWorldMatrix, x);
-    }
+    if (variant >= 0 && variant < kPlacementVariantCount) kPlacementVariants[variant].restart(e, p);
 }
 
 void StartVelocity(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
@@ -320,32 +360,8 @@ void StoreBasis(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN
 }
 
 S_PLACEMENT_FIELDS PlacementFields(int variant) {
-    switch (variant) {
-        case 0:
-            return {{kPosition, -1, -1, -1}};
-        case 1:
-            return {{kPosition, kLocal, -1, -1}};
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-            return {{kPosition, kLocal, kPlacement, -1}};
-        case 8:
-        case 9:
-            return {{kWorldMatrix, kUnframed, -1, -1}};
-        case 10:
-        case 13:
-            return {{kWorldMatrix, kUnframed, kPlacement, -1}};
-        case 11:
-        case 12:
-        case 14:
-        case 15:
-            return {{kWorldMatrix, kUnframed, kPlacement, kLocal}};
-        default:
-            return {{-1, -1, -1, -1}};
-    }
+    if (variant < 0 || variant >= kPlacementVariantCount) return {{-1, -1, -1, -1}};
+    return kPlacementVariants[variant].fields;
 }
 
 }  // namespace vhgl

@@ -12,6 +12,8 @@ namespace vhgl {
 struct S_EFFECT_ELEMENT;
 struct S_SPAWN_REQUEST;
 
+inline constexpr int kPlacementVariantCount = 16;
+
 void PlaceAtBirth(int variant, S_EFFECT_ELEMENT* element, std::uint8_t* particle, const S_SPAWN_REQUEST& request);
 void PlaceAtRestart(int variant, S_EFFECT_ELEMENT* element, std::uint8_t* particle);
 void StartVelocity(int variant, S_EFFECT_ELEMENT* element, std::uint8_t* particle, const S_SPAWN_REQUEST& request);
