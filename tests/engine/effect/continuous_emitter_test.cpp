@@ -304,14 +304,7 @@ protected:
             std::memcpy(&entry, &bytes[static_cast<std::size_t>(24 + table)], 4);
             patch(bytes, static_cast<std::size_t>(24 + table + entry));
         }
-        std::string file = EffectBytes({});
-        file.resize(80);
-        file += bytes;
-        vhgl::CByteArrayInputStream stream;
-        EXPECT_TRUE(stream.Open(file.data(), 0, static_cast<std::uint32_t>(file.size())));
-        vhgl::CParticleEffect* effect = vhgl::CreateParticleEffect(&stream, Arena(), &container_, pool_);
-        if (effect != nullptr) effects_.push_back(effect);
-        return effect;
+        return LoadBlock(bytes);
     }
     static databuild::ContinuousEmitterItem Emitter() {
         databuild::ContinuousEmitterItem c;

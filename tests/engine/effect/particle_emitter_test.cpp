@@ -410,14 +410,7 @@ protected:
             // The first emitter follows the header and the two one-entry tables, 8-aligned.
             patch(blockBytes, 80);
         }
-        std::string bytes = EffectBytes({});
-        bytes.resize(80);
-        bytes += blockBytes;
-        vhgl::CByteArrayInputStream stream;
-        EXPECT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        vhgl::CParticleEffect* effect = vhgl::CreateParticleEffect(&stream, Arena(), &container_, pool_);
-        if (effect != nullptr) effects_.push_back(effect);
-        return effect;
+        return LoadBlock(blockBytes);
     }
     static databuild::BurstEmitterItem Sparks() {
         databuild::BurstEmitterItem e;
