@@ -74,6 +74,18 @@ protected:
         ShaderTest::TearDown();
     }
     std::size_t Draws() const { return CallCount(zorel::test::hl::CallKind::DrawIndexedPrimitive); }
+    // The demo figure through the writer and the reader, or null.
+    vhgl::CModelData* ReadDemoFigure() {
+        DemoFigure demo;
+        std::string error;
+        EXPECT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
+        const std::string bytes = WriteG1m(demo.figure);
+        vhgl::CByteArrayInputStream stream;
+        if (!stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size()))) {
+            return nullptr;
+        }
+        return vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    }
 
     std::string bytes_;
     vhgl::CModelData* model_ = nullptr;
@@ -130,13 +142,7 @@ TEST_F(SubmeshDrawerTest, Instanced) {
 // The demo figure: two submeshes on two bone maps, one draw call each; then 100 instanced
 // figures in one draw per draw call.
 TEST_F(SubmeshDrawerTest, DemoFigure) {
-    DemoFigure demo;
-    std::string error;
-    ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
-    const std::string bytes = WriteG1m(demo.figure);
-    vhgl::CByteArrayInputStream stream;
-    ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size())));
-    vhgl::CModelData* figure = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    vhgl::CModelData* figure = ReadDemoFigure();
     ASSERT_NE(figure, nullptr);
     std::vector<vhgl::S_MATRIX> nodes(figure->skeletonSets[0].nodeCount + 1, vhgl::MatrixIdentity());
     object_.Attach(figure, nullptr, nullptr, nullptr);
@@ -188,13 +194,7 @@ struct RecordingShader : vhgl::CShader {
 // figure's sheet (12 points) and its Verlet cloth (9, reference 10000); the object's own
 // contexts are used by the short form.
 TEST_F(SubmeshDrawerTest, ClothItemsNameTheirPointCount) {
-    DemoFigure demo;
-    std::string error;
-    ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
-    const std::string bytes = WriteG1m(demo.figure);
-    vhgl::CByteArrayInputStream stream;
-    ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size())));
-    vhgl::CModelData* figure = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    vhgl::CModelData* figure = ReadDemoFigure();
     ASSERT_NE(figure, nullptr);
     auto* shader = MakeShader<RecordingShader>(DemoLibrary());
     ASSERT_NE(shader, nullptr);
