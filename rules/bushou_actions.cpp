@@ -246,15 +246,25 @@ void SetBushouActionOfficer(SBushouActionContext& context, int officerId) {
 
 namespace {
 
+std::uint32_t g_handlerHits[kBushouActionHandlerCount] = {};
+
 void OfferToHandlers(SBushouActionContext& context) {
     const BushouActionHandlerEntry* handlers = GetBushouActionHandlers();
     for (int h = 0; h < kBushouActionHandlerCount; ++h) {
         if (IsActionSwitchSet(handlers[h].switchBit)) continue;
-        if (handlers[h].handler(context)) return;
+        if (handlers[h].handler(context)) {
+            ++g_handlerHits[h];
+            return;
+        }
     }
 }
 
 }  // namespace
+
+const std::uint32_t* GetBushouActionHandlerHits() { return g_handlerHits; }
+void ClearBushouActionHandlerHits() {
+    for (std::uint32_t& hits : g_handlerHits) hits = 0;
+}
 
 void RunBushouActionSlice(SBushouActionContext& context) {
     RecordCall("RunBushouActionSlice");

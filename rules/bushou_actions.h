@@ -25,6 +25,11 @@ struct BushouActionHandlerEntry {
 };
 [[nodiscard]] const BushouActionHandlerEntry* GetBushouActionHandlers();
 
+// How many officers each handler has taken since the counts were last cleared (for the headless
+// driver's trace).
+[[nodiscard]] const std::uint32_t* GetBushouActionHandlerHits();
+void ClearBushouActionHandlerHits();
+
 // On days divisible by 3: the officers who act on their own, and the slice size.
 void BuildBushouActionOrder();
 // The hour's slice of the order list.
