@@ -96,6 +96,7 @@ TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
     liu.gunzeiOrButaiId = 11;
     world.SetPlayer(W::kGuan);
     SetCommandMenuOpen(true);
+    GetProvisionalJourneys().clear();  // the moves above set out on foot
     SetQuestionAnswers({false});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
     EXPECT_TRUE(GetProvisionalJourneys().empty());
