@@ -252,5 +252,70 @@ TEST_F(BushouActionTest, ARefusedVisitorWaitsAndNoVisitComesForThirtyDays) {
     EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Visit 1 22 21 "), 1);
 }
 
+TEST_F(BushouActionTest, LeavingTheForce) {
+    // Li's turn in the leaving cycle comes on day 585, in his second year of service, month 8.
+    constexpr int kTurn = 585;
+    struct Case {
+        const char* what;
+        int day;
+        int loyalty;
+        bool blocked;
+        bool bonded;
+        int location;
+        int post;
+        bool leaves;
+    } cases[] = {
+        {"disloyal on his day", kTurn, 30, false, false, 0, 12, true},
+        {"another day", kTurn + 3, 30, false, false, 0, 12, false},
+        {"before day 180", 105, 30, false, false, 0, 12, false},
+        {"his leave is blocked", kTurn, 30, true, false, 0, 12, false},
+        {"bonded with his ruler", kTurn, 30, false, true, 0, 12, false},
+        {"with an army", kTurn, 30, false, false, 3, 12, false},
+        {"loyalty 85", kTurn, 85, false, false, 0, 12, false},
+        {"a governor never leaves", kTurn, 30, false, false, 0, 8, false},
+        {"the draw fails at loyalty 84", kTurn, 84, false, false, 0, 12, SeededRandom(100, 1, W::kLi, 0, 0, 0, 0) < 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBushou& li = world.Officer(W::kLi);
+        At(c.day, 0);
+        li.gauge = static_cast<std::uint8_t>(c.loyalty);
+        li.scenarioFlag = c.blocked ? 1 : 0;
+        li.locationKind = static_cast<std::uint8_t>(c.location);
+        li.post = static_cast<std::uint8_t>(c.post);
+        li.profileCodeA = 0;
+        li.compatibility = world.Officer(W::kCao).compatibility;
+        if (c.bonded) world.SetBond(W::kLi, 0, W::kCao, 20);
+        SBushouActionContext& context = GetBushouActionContext();
+        SetBushouActionOfficer(context, W::kLi);
+        EXPECT_EQ(TryBushouLeaveForce(context), c.leaves);
+        EXPECT_EQ(TakeOfficerActionLog(), c.leaves ? std::vector<std::string>{"Leave 15"} : std::vector<std::string>{});
+        li.post = 12;
+        li.locationKind = 0;
+        li.kizunaPartnerId.fill(-1);
+        li.kizunaId.fill(255);
+    }
+}
+
+TEST_F(BushouActionTest, ALetterVisitToAStrangerWaitsThirtyDays) {
+    // Li carries a visit letter (kind 23) to Guan, whom he does not know, in Guan's city.
+    world.Officer(W::kLi).presentCityId = W::kXinye;
+    Letter(40, 23, W::kLi, W::kGuan, -1);
+    world.Officer(W::kLi).missionValue[0] = -1;  // not achieved
+    At(10, 0);
+    Offer(W::kLi);
+    EXPECT_TRUE(TakeOfficerActionLog().empty()) << "the wait starts";
+    EXPECT_EQ(GetBushouVisitWaitDay(world.Officer(W::kLi)), 40);
+    At(39, 0);
+    Offer(W::kLi);
+    EXPECT_TRUE(TakeOfficerActionLog().empty());
+    At(40, 0);
+    Offer(W::kLi);
+    EXPECT_EQ(TakeOfficerActionLog(), std::vector<std::string>{"Visit 5 21 15 -1"});
+    EXPECT_TRUE(world.Officer(W::kLi).KnowsBushou(W::kGuan));
+    EXPECT_TRUE(world.Officer(W::kGuan).KnowsBushou(W::kLi));
+    world.Officer(W::kLi).presentCityId = W::kChenliu;
+}
+
 }  // namespace
 }  // namespace zorel::test
