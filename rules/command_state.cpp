@@ -138,3 +138,6 @@ int CountPlayerIntroductionsInUse() {
         if (ReadBushouId(id) >= 0) ++used;
     return used;
 }
+bool IsBushouNotRecruitable(const CBushou& officer) { return officer.missionByte[1] != 0; }
+void SetBushouNotRecruitable(CBushou& officer, bool on) { officer.missionByte[1] = on ? 1 : 0; }
+int GetBushouFavourWeight(const CBushou& officer) { return officer.profileCodeI <= 2 ? officer.profileCodeI : -1; }

@@ -78,3 +78,7 @@ void SetBushouSupporterId(CBushou& officer, int slot, int id);
 void SetBushouVisitWaitDay(CBushou& officer, int day);
 [[nodiscard]] bool IsBushouLeaveBlocked(const CBushou& officer);
 [[nodiscard]] int CountPlayerIntroductionsInUse();
+// An officer's not-recruitable flag, and his favour weight (0-2; -1 for a stored value above 2).
+[[nodiscard]] bool IsBushouNotRecruitable(const CBushou& officer);
+void SetBushouNotRecruitable(CBushou& officer, bool on);
+[[nodiscard]] int GetBushouFavourWeight(const CBushou& officer);
