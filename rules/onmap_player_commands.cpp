@@ -8,7 +8,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "march/gunzei_func.h"
-#include "march/provisional_officer_request.h"
+#include "march/place_fall.h"
 #include "march/target_ref.h"
 #include "rules/command_state.h"
 #include "rules/player.h"

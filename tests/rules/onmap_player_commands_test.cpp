@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/call_log.h"
 #include "command/provisional_player_commands.h"
 #include "screens/provisional_arrival_screen.h"
 #include "tests/rules/command_fixture.h"
+#include "turn/provisional_officer_action.h"
 
 namespace zorel::test {
 namespace {
@@ -32,10 +32,10 @@ protected:
         Answers() = {};
         GetProvisionalPlayerCommands().clear();
         GetProvisionalArrivalScreenLog().clear();
-        StartCallLog();
+        GetProvisionalOfficerActionLog().clear();
     }
     void TearDown() override {
-        StopCallLog();
+        GetProvisionalOfficerActionLog().clear();
         Answers() = {};
         GetProvisionalPlayerCommands().clear();
         world.Game().towns[kTown].Clear();
@@ -75,11 +75,11 @@ TEST_F(OnMapCommandTest, TownCommands) {
         Answers() = {c.pass, c.needsHalt};
         GetProvisionalPlayerCommands().clear();
         GetProvisionalArrivalScreenLog().clear();
-        (void)TakeCallLog();
+        GetProvisionalOfficerActionLog().clear();
         OnPlayerTownCommandA();
         EXPECT_EQ(GetProvisionalPlayerCommands(), c.steps);
-        const std::vector<std::string> calls = TakeCallLog();
-        EXPECT_EQ(calls, c.request ? std::vector<std::string>{"RequestOfficerAction 12 22"} : std::vector<std::string>{});
+        EXPECT_EQ(GetProvisionalOfficerActionLog(),
+                  c.request ? std::vector<std::string>{"OfficerAction 12 22 12 224 0 1 100"} : std::vector<std::string>{});
         EXPECT_EQ(Refreshed(), c.steps.size() == 2);
         world.Game().gunzeis[kArmy].Clear();
         world.Officer(W::kZhang).locationKind = 0;
