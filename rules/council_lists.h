@@ -1,0 +1,29 @@
+// Who may be offered by the council, personnel and reward commands: the members of a force,
+// corps or city council, the leaders and seats for a new corps, the viceroy candidates of each
+// corps, the officers on missions a post-holder may recall, whether an officer may be rewarded
+// and the kinship class of two officers. Every builder empties its list first and never sorts.
+#pragma once
+
+#include <vector>
+
+class CBushou;
+class CCity;
+class CGundan;
+
+inline constexpr int kHyoujouForce = 40;
+inline constexpr int kHyoujouGundan = 41;
+inline constexpr int kHyoujouCity = 42;
+
+// Kind 40 force, 41 the corps, 42 the city; another kind leaves the list empty.
+void ListHyoujouMembers(std::vector<CBushou*>& out, int chair, int kind, int corpsOrCity);
+void ListSeiryokuHyoujouMembers(std::vector<CBushou*>& out, int chair);
+void ListGundanHyoujouMembers(std::vector<CBushou*>& out, int chair, int corpsId);
+void ListToshiHyoujouMembers(std::vector<CBushou*>& out, int chair, int cityId);
+void ListGundanShinsetsuLeaders(std::vector<CBushou*>& out, int officerId);
+void ListGundanShinsetsuCities(std::vector<CCity*>& out, int officerId);
+void ListTotokuCandidates(std::vector<std::vector<CBushou*>>& out, const std::vector<CGundan*>& corps);
+void ListNinmuKaijoCandidates(std::vector<CBushou*>& out, int officerId);
+[[nodiscard]] bool IsBushouRewardable(int officerId);
+// 4 parent and child, 3 spouses, 2 the same father or mother or b leads a's sworn group, 1 b is
+// a's family head, 0 otherwise or when they serve different forces.
+[[nodiscard]] int GetBushouKinshipClass(int a, int b);
