@@ -9,6 +9,7 @@
 #include "rules/bushou_identity.h"
 #include "rules/candidate_lists.h"
 #include "rules/command_state.h"
+#include "rules/force_members.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 
@@ -199,6 +200,54 @@ void ListNinmuKaijoCandidates(std::vector<CBushou*>& out, int officerId) {
     const bool keyRetainer = p == 2 || p == 3 || p == 6 || p == 7 || p == 10 || p == 11;
     const bool holds = a->GetNinmujouId() >= 0 && a->GetNinmujouId() < CNinmujou::kCount;
     if (keyRetainer && holds && std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+}
+
+void ListForceStoreItems(std::vector<CItem*>& out, int officerId) {
+    out.clear();
+    const int force = GetBushouForceId(FindBushou(officerId));
+    if (force < 0) return;
+    for (CItem& item : GetGameData().items)
+        if (item.IsValid() && ReadForceId(item.holderPlace) == force && item.itemKind != 23) out.push_back(&item);
+}
+
+namespace {
+
+constexpr int kRankCount = CRank::kCount;
+
+int Grade(const CRank& rank) { return std::min<int>(rank.rankLevel2, CRank::kLevelMax); }
+
+int RankOf(const CBushou& o) { return o.rankId < kRankCount ? o.rankId : -1; }
+
+}  // namespace
+
+void ListKanshakuRanks(std::vector<CRank*>& out, int granter, bool allowHeld) {
+    out.clear();
+    const CBushou* b = FindBushou(granter);
+    if (b == nullptr || RankOf(*b) < 0) return;
+    auto& ranks = GetGameData().ranks;
+    const int g = Grade(ranks[static_cast<std::size_t>(RankOf(*b))]);
+    std::vector<CBushou*> officers;
+    (void)ListForceBushouById(GetBushouForceId(b), &officers, false, false);
+    for (int i = 0; i < kRankCount; ++i) {
+        CRank& rank = ranks[static_cast<std::size_t>(i)];
+        if (Grade(rank) >= g || rank.codeA != 0) continue;
+        if (!allowHeld && std::any_of(officers.begin(), officers.end(), [i](const CBushou* o) { return RankOf(*o) == i; }))
+            continue;
+        out.push_back(&rank);
+    }
+}
+
+void ListRankedBushou(std::vector<CBushou*>& out, int officerId) {
+    out.clear();
+    for (CBushou* p : ForceServing(officerId))
+        if (!IsBushouRuler(p) && RankOf(*p) >= 0) out.push_back(p);
+}
+
+void ListHeldRanks(std::vector<CRank*>& out, int officerId) {
+    std::vector<CBushou*> ranked;
+    ListRankedBushou(ranked, officerId);
+    out.clear();
+    for (const CBushou* p : ranked) out.push_back(&GetGameData().ranks[static_cast<std::size_t>(RankOf(*p))]);
 }
 
 bool IsBushouRewardable(int officerId) {

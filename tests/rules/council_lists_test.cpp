@@ -89,5 +89,57 @@ TEST_F(CouncilTest, KinshipAndRewards) {
     EXPECT_FALSE(IsBushouRewardable(W::kWander)) << "no force";
 }
 
+TEST_F(CouncilTest, RanksToGrantAndTreasuresInStore) {
+    auto& ranks = world.Game().ranks;
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        ranks[i].id = static_cast<std::uint8_t>(i);
+        ranks[i].rankLevel2 = static_cast<std::uint8_t>(i < 10 ? i : 10);
+        ranks[i].codeA = 0;
+    }
+    ranks[1].codeA = 1;  // reserved
+    std::vector<CRank*> out;
+    world.Officer(W::kCao).rankId = 0;  // grade 0: nothing to grant
+    ListKanshakuRanks(out, W::kCao, false);
+    EXPECT_TRUE(out.empty());
+    world.Officer(W::kCao).rankId = 4;
+    world.Officer(W::kXun).rankId = 2;
+    ListKanshakuRanks(out, W::kCao, false);
+    ASSERT_EQ(out.size(), 2u) << "0 and 3: 1 is reserved, 2 held in the force";
+    EXPECT_EQ(out[0]->id, 0);
+    EXPECT_EQ(out[1]->id, 3);
+    ListKanshakuRanks(out, W::kCao, true);
+    EXPECT_EQ(out.size(), 3u);
+    world.Officer(W::kCao).rankId = 255;
+    ListKanshakuRanks(out, W::kCao, true);
+    EXPECT_TRUE(out.empty()) << "a granter without a rank";
+
+    std::vector<CBushou*> ranked;
+    ListRankedBushou(ranked, W::kCao);
+    ASSERT_EQ(ranked.size(), 1u);
+    EXPECT_EQ(ranked[0]->id, W::kXun);
+    ListHeldRanks(out, W::kCao);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->id, 2);
+    world.Officer(W::kXun).rankId = 255;
+
+    auto& items = world.Game().items;
+    items[3].id = 3;
+    items[3].itemKind = 1;
+    items[3].holderPlace = W::kWei;
+    items[4].id = 4;
+    items[4].itemKind = 23;
+    items[4].holderPlace = W::kWei;
+    items[5].id = 5;
+    items[5].itemKind = 1;
+    items[5].holderPlace = W::kShu;
+    std::vector<CItem*> store;
+    ListForceStoreItems(store, W::kXun);
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_EQ(store[0]->id, 3);
+    ListForceStoreItems(store, W::kWander);
+    EXPECT_TRUE(store.empty());
+    for (const std::size_t i : {3u, 4u, 5u}) items[i].Clear();
+}
+
 }  // namespace
 }  // namespace zorel::test
