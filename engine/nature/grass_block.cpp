@@ -187,6 +187,19 @@ bool CBlock::Prepare(const S_GRASS_LOD levels[2], float drawDistance, std::uint3
     return bladeCount != 0;
 }
 
+bool CBlock::PlaceBlade(std::uint32_t k, const S_GRASS_ELEMENT_DESC& desc, GrassHeightCallback callback,
+                        std::uintptr_t user, S_VECTOR4* root, float* w, float* h) {
+    const float u = Draw(kA);
+    const float v = Draw(kA);
+    if (!EdgeFactors(k, u, v, desc.edgeWidthScale, desc.edgeHeightScale, w, h)) return false;
+    root->x = position.x + cellWidth * u;
+    root->y = position.y;
+    root->z = position.z + cellDepth * v;
+    root->w = position.w;
+    if (callback != nullptr) root->y += callback(root->x, root->z, user);
+    return true;
+}
+
 bool CBlock::EdgeFactors(std::uint32_t k, float u, float v, float widthScale, float heightScale, float* w, float* h) {
     *w = 1.0f;
     *h = 1.0f;
@@ -267,15 +280,13 @@ void CBlock::Build(CDX9GraphicsDevice* device, GrassHeightCallback callback, std
                 if (k >= m) fade = nearFade;
                 if (fadeNegateChance > 0.0f && Draw(kB) < fadeNegateChance) fade = -fade;
             }
-            const float u = Draw(kA);
-            const float v = Draw(kA);
+            S_VECTOR4 root;
             float w = 1.0f;
             float h = 1.0f;
-            if (!EdgeFactors(k, u, v, desc.edgeWidthScale, desc.edgeHeightScale, &w, &h)) continue;
-            const float x = position.x + cellWidth * u;
-            float y = position.y;
-            const float z = position.z + cellDepth * v;
-            if (callback != nullptr) y += callback(x, z, user);
+            if (!PlaceBlade(k, desc, callback, user, &root, &w, &h)) continue;
+            const float x = root.x;
+            const float y = root.y;
+            const float z = root.z;
             const float halfWidth = (Draw(kA) * desc.widthRange + desc.widthMin) * bladeScale * 0.5f * w;
             const float height = (Draw(kA) * desc.heightRange + desc.heightMin) * bladeScale * h;
             const float corner[4][2] = {{-halfWidth, 0}, {halfWidth, 0}, {-halfWidth, height}, {halfWidth, height}};
@@ -336,15 +347,13 @@ bool CBlock::BuildShared(GrassHeightCallback callback, std::uintptr_t user, cons
         for (std::uint32_t k = 0; k < counts[e] && written < bladeCount; ++k) {
             float fade = d;
             if (lod == 0 && k >= lowCounts[e]) fade = nearFade;
-            const float u = Draw(kA);
-            const float v = Draw(kA);
+            S_VECTOR4 root;
             float w = 1.0f;
             float h = 1.0f;
-            if (!EdgeFactors(k, u, v, desc.edgeWidthScale, desc.edgeHeightScale, &w, &h)) continue;
-            const float x = position.x + cellWidth * u;
-            float y = position.y;
-            const float z = position.z + cellDepth * v;
-            if (callback != nullptr) y += callback(x, z, user);
+            if (!PlaceBlade(k, desc, callback, user, &root, &w, &h)) continue;
+            const float x = root.x;
+            const float y = root.y;
+            const float z = root.z;
             positions[written] = {x, y, z, position.w + 1.0f};
             widthFactors[written] = w;
             heightFactors[written] = h;

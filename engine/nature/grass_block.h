@@ -20,6 +20,7 @@ struct S_DX9_VERTEX_ELEMENT;
 namespace grass {
 
 class CGrassResource;
+struct S_GRASS_ELEMENT_DESC;
 
 inline constexpr std::uint32_t kBladeVertexBytes = 64;
 inline constexpr std::uint32_t kBladeBytes = 4 * kBladeVertexBytes;  // 256 a blade
@@ -130,6 +131,10 @@ private:
     bool Prepare(const S_GRASS_LOD levels[2], float drawDistance, std::uint32_t bladeLimit, bool mayStand,
                  bool release, std::uint32_t seeds[kBlockElementLimit], std::uint32_t counts[kBlockElementLimit],
                  std::uint32_t lowCounts[kBlockElementLimit], float* nearFade);
+    // Draws a blade's place in the cell and applies the edge rules: false drops it; otherwise its
+    // root and its width and height factors.
+    bool PlaceBlade(std::uint32_t k, const S_GRASS_ELEMENT_DESC& desc, GrassHeightCallback callback,
+                    std::uintptr_t user, S_VECTOR4* root, float* w, float* h);
     // The edge rules of a blade at (u, v): false drops it; otherwise *w and *h are its factors.
     bool EdgeFactors(std::uint32_t k, float u, float v, float widthScale, float heightScale, float* w, float* h);
     void FreeArrays();
