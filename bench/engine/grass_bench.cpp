@@ -1,7 +1,8 @@
 // The grass scene over a 128 x 128 field with the grass renderer's settings (150 blocks, 1024
 // blades a block, draw distance 5000, a budget of 10485760 bytes, unlimited blocks, edge
 // blending): a 300-frame camera sweep, SetCamera and Update each frame. Prints the time per
-// Update, the blocks built per frame, the peak vertex memory (within the budget), and the time
+// Update, the blocks built per frame, the peak vertex memory (within the budget) and the blocks
+// the budget left without memory, and the time
 // against a reference in the same run: the same frames' camera with a visibility test of every
 // cell of the field.
 #include <benchmark/benchmark.h>
@@ -114,6 +115,7 @@ void BM_GrassSweep(benchmark::State& state) {
     std::int32_t peak = 0;
     std::int64_t frames = 0;
     std::int64_t seen = 0;
+    std::int64_t unslotted = 0;
     std::unordered_map<const vhgl::grass::CBlock*, const vhgl::grass::S_GRASS_SLOT*> held;
     for (auto _ : state) {
         for (int f = 0; f < kFrames; ++f) {
@@ -136,6 +138,7 @@ void BM_GrassSweep(benchmark::State& state) {
             for (std::uint32_t i = 0; i < scene.BlockCount(); ++i) {
                 const vhgl::grass::CBlock* b = scene.GetBlock(i);
                 now[b] = b->slot;
+                if (b->slot == nullptr && b->bladeCount != 0) ++unslotted;
                 const auto it = held.find(b);
                 if (b->slot != nullptr && (it == held.end() || it->second != b->slot)) ++builds;
             }
@@ -148,6 +151,7 @@ void BM_GrassSweep(benchmark::State& state) {
     state.counters["ms_per_update"] = updateNs / n / 1e6;
     state.counters["builds_per_frame"] = static_cast<double>(builds) / n;
     state.counters["peak_vertex_bytes"] = peak;
+    state.counters["blocks_without_memory_per_frame"] = static_cast<double>(unslotted) / n;
     state.counters["within_budget"] = peak <= kBudget ? 1 : 0;
     state.counters["visible_cells_per_frame"] = static_cast<double>(seen) / n;
     state.counters["update_vs_all_cells_test"] = referenceNs > 0 ? updateNs / referenceNs : 0.0;
