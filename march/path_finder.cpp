@@ -12,6 +12,7 @@
 #include "march/road_walk.h"
 #include "march/route.h"
 #include "march/target_func.h"
+#include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 

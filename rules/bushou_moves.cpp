@@ -15,6 +15,7 @@
 #include "rules/bushou_post.h"
 #include "rules/bushou_state.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"

@@ -134,7 +134,7 @@ std::vector<int> PlayerArmies() {
     const CGame& game = GetGameData();
     for (int n = 0; n < CGunzei::kCount; ++n) {
         const CGunzei& army = game.gunzeis[static_cast<std::size_t>(n)];
-        if (army.mode == 0 && IsGunzeiPlayerControlled(n)) armies.push_back(n);
+        if (army.mode == 0 && IsGunzeiPlayerControlled(n, false, false)) armies.push_back(n);
     }
     return armies;
 }

@@ -11,6 +11,7 @@
 #include "march/target_ref.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
+#include "rules/gunzei_rules.h"
 #include "rules/provisional_march_rules.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
