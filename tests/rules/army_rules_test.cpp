@@ -149,6 +149,7 @@ TEST_F(ArmyRulesTest, ArmyGetterEdgeCases) {
     world.SetPlayer(W::kGuan);
     world.AddArmy(1, W::kXun).mode = 1;
     world.Game().gunzeis[1].butaiId[0] = kNoId16;
+    world.Game().butais[1].Clear();
     const struct {
         const char* name;
         int got;
