@@ -18,6 +18,7 @@
 #include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
+#include "rules/city_threat.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -220,7 +221,7 @@ void RemoveBushouFromButai(CBushou* officer, bool keepUnit, bool notice) {
     (void)StartBushouTravel(officer, x, z, ReadCityId(officer->cityId), kTravelFlag, kTravelExtra);
 
     if (IsPlayerBushouRecord(officer)) {
-        if (ledArmy) SetGunzeiOrder(army, -1);
+        if (ledArmy) SetGunzeiMarchPlan(army, -1, nullptr);
         if (GetGameData().state.sceneMode == kFieldBattleScene && notice && !keepUnit) ResetBattleRecords(false);
     }
 }

@@ -14,6 +14,7 @@
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
+#include "rules/city_threat.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -392,7 +393,7 @@ void AssignBushouPost(int post, CBushou* officer, int city, bool notice, bool le
             m.SetGunzeiArg(first, 0);
             ShowAndConfirm(kMsgArmiesTakeOrders);
         }
-        for (int army : armiesBefore) SetGunzeiOrder(&game.gunzeis[static_cast<std::size_t>(army)], -1);
+        for (int army : armiesBefore) SetGunzeiMarchPlan(&game.gunzeis[static_cast<std::size_t>(army)], -1, nullptr);
     }
 }
 

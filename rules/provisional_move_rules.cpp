@@ -84,11 +84,6 @@ void ResetCityPolicy(int cityId, int /*reason*/, bool /*notice*/) {
     ++g_calls.cityPolicyResets;
 }
 
-void SetGunzeiOrder(CGunzei* army, int /*order*/) {
-    if (army == nullptr) return;
-    g_calls.gunzeiOrders.push_back(ReadGunzeiId(army->id));
-}
-
 int StartBushouTravel(CBushou* officer, int /*x*/, int /*z*/, int cityId, int /*flag*/, int /*extra*/) {
     if (officer == nullptr) return -1;
     PlaceInCity(*officer, static_cast<unsigned>(cityId) < CCity::kCount ? cityId : officer->GetPresentCityId());

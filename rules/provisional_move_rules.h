@@ -31,8 +31,6 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Armies and units
 
-// Gives the army a standing order (-1: the army rules choose). Counted until the army rules land.
-void SetGunzeiOrder(CGunzei* army, int order);
 
 // Sets the officer off from the map position toward the city. Until armies march he arrives at
 // once: he stands in the city (or stays where he is without one). No army is made: -1.
@@ -70,7 +68,6 @@ void SetBushouGundan(int post, int corpsId, int officerId, bool flag);
 
 // What the counted stand-ins above were asked, for the tests.
 struct ProvisionalMoveCalls {
-    std::vector<int> gunzeiOrders;      // army ids given a standing order
     int forcePolicyResets = 0;
     int gundanPolicyResets = 0;
     int cityPolicyResets = 0;

@@ -8,6 +8,7 @@
 #include "march/state_stack.h"
 #include "rules/army_command.h"
 #include "rules/bushou_identity.h"
+#include "rules/city_threat.h"
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
 #include "tests/rules/test_world.h"
@@ -171,6 +172,37 @@ TEST_F(ArmyRulesTest, ArmyGetterEdgeCases) {
     world.Game().gunzeis[2].leaderId = kNoId16;
     EXPECT_FALSE(IsGunzeiUnusedById(2));
     EXPECT_EQ(FindFreeGunzei(), 3);
+}
+
+TEST_F(ArmyRulesTest, SetGunzeiMarchPlanChoosesByTheTarget) {
+    CGunzei& army = world.AddArmy(41, W::kZhang);  // a Shu army
+    world.AddArmy(42, W::kXun);                    // a Wei army
+    const struct {
+        const char* name;
+        int targetArmy;
+        int targetPlace;
+        int plan;
+        int expectedPlan;
+        int routeByte;
+    } cases[] = {
+        {"a hostile city", -1, W::kXuchang, -1, 1, 1},
+        {"an unheld city", -1, W::kLuoyang, -1, 1, 1},
+        {"its own city", -1, W::kXinye, -1, 4, 1},
+        {"a hostile army", 42, -1, -1, 1, 1},
+        {"nothing", -1, -1, -1, 0, 1},
+        {"plan 1 given", -1, -1, 1, 1, 2},
+        {"plan 3 given", -1, -1, 3, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        army.placeWordA = static_cast<std::uint16_t>(c.targetArmy);
+        army.placeIndex = static_cast<std::uint16_t>(c.targetPlace);
+        army.flagB = 5;
+        SetGunzeiMarchPlan(&army, c.plan, nullptr);
+        EXPECT_EQ(army.stateCode, c.expectedPlan);
+        EXPECT_EQ(army.flagA, c.routeByte);
+        EXPECT_EQ(army.flagB, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
