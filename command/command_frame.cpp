@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <tuple>
 
+#include "app/call_log.h"
 #include "app/frame_services.h"
+#include "command/command_trace.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
@@ -86,6 +88,7 @@ CCommandRun::~CCommandRun() {
     if (hid_ && !shown_) {
         ShowMainScreenLayers(true, false);
         ++g_layerCounts.shows;
+        TraceLine("Layers shown");
     }
 }
 
@@ -94,6 +97,7 @@ void CCommandRun::HideLayers() {
     hid_ = true;
     ShowMainScreenLayers(false, false);
     ++g_layerCounts.hides;
+    TraceLine("Layers hidden");
 }
 
 bool CCommandRun::RunDialog(const char* dialogName, void* candidate) {
@@ -105,6 +109,7 @@ void CCommandRun::Finish(bool refreshMap) {
         shown_ = true;
         ShowMainScreenLayers(true, false);
         ++g_layerCounts.shows;
+        TraceLine("Layers shown");
     }
     if (refreshMap && CanShowResultOnMap()) GetMainCommandBar().Show(true);
 }
@@ -135,6 +140,7 @@ int GetEnvoyVoiceKind(int envoyId) {
 
 void SayCommandMessage(int speaker, int messageId) {
     const char* text = messageId < 0 ? "" : GetMessage(static_cast<std::uint32_t>(messageId));
+    TraceMessageSlots(messageId);
     GetMessageWin().ShowSpeakerMessage(speaker, text, 1, 0, 1);
 }
 

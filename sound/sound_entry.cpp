@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/call_log.h"
+
 namespace {
 
 bool g_logging = false;
@@ -15,15 +17,18 @@ int VoiceLineMessage(int cue) {
 }
 
 void Record(const char* format, int a, int b = 0, int c = 0) {
-    if (!g_logging) return;
+    if (!g_logging && !IsTraceLogOn()) return;
     char line[64];
     std::snprintf(line, sizeof line, format, a, b, c);
-    g_log.emplace_back(line);
+    TraceLine(line);
+    if (g_logging) g_log.emplace_back(line);
 }
 
 }  // namespace
 
 void PlaySe(int seId) { Record("Se %d", seId); }
+
+void PlaySe3D(int seId, float x, float, float z) { Record("Se3D %d %d %d", seId, static_cast<int>(x), static_cast<int>(z)); }
 
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId) {
     Record("Voice %d %d %d", situation, officer, otherOfficer);

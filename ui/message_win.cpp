@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "app/call_log.h"
+
 namespace {
 
 bool g_logging = false;
@@ -9,6 +11,7 @@ std::vector<std::string> g_log;
 std::deque<bool> g_answers;
 
 void Record(std::string line) {
+    TraceLine(line);
     if (g_logging) g_log.push_back(std::move(line));
 }
 

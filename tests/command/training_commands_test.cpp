@@ -29,6 +29,10 @@ protected:
         LoadMessages(messages);
         for (int c : {W::kXuchang, W::kChenliu, W::kPuyang}) world.City(c).kin = 5000;
         world.SetDay(100);
+        // Chenliu's third key retainer, the seat that answers for training: consulted as such
+        // when he is the player's officer.
+        world.AddServing(kRetainer, W::kWeiMain, W::kChenliu);
+        world.MakeCityJuushin(W::kChenliu, 2, kRetainer);
         StartCallLog();
         ResetCommandLayerCounts();
     }
@@ -37,6 +41,8 @@ protected:
         ClearProvisionalDialogScript();
         CommandRulesTest::TearDown();
     }
+    static constexpr int kRetainer = 50;
+
     // The menu's candidate for the player, the computer's for anyone else.
     CCmdKunrenParam Candidate(int actor, int trainer) {
         CCmdKunrenParam param;
@@ -60,7 +66,7 @@ protected:
     }
 };
 
-// Kinds 1-8 (kind 0 needs a consulted key retainer in the band's seat). A trailing "<speaker> " line is the intimacy
+// Every involvement kind. A trailing "<speaker> " line is the intimacy
 // notice that the player hears.
 TEST_F(TrainingOrderTest, EveryInvolvementKind) {
     struct Case {
@@ -73,6 +79,7 @@ TEST_F(TrainingOrderTest, EveryInvolvementKind) {
         bool letter;
     };
     const Case cases[] = {
+        {"the player is the consulted key retainer", kRetainer, W::kCaoRen, W::kLi, true, 0, false, {}, true},
         {"the player approves as head", W::kCaoRen, W::kLi, W::kLi, true, 1, true,
          {"15 M10723", "14 M10727", "15 "}, true},
         {"the player refuses as head", W::kCaoRen, W::kLi, W::kLi, false, 1, true, {"15 M10723", "14 M10729"}, false},

@@ -129,7 +129,9 @@ TEST_F(DemoScenarioTest, OfficersKinBondsAndMastersComeFromTheSources) {
 
 TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     const CGame& game = GetGameData();
-    const int present[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 30, 31};
+    // The officers of the houses and outside service, then the reserved speakers.
+    const int present[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 30, 31,
+                           970, 971, 972, 981, 983, 986, 987};
     for (int id : present) {
         EXPECT_STRNE(GetBushouName(id), "") << id;
         EXPECT_TRUE(InOfficerList(id)) << id;

@@ -6,9 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "command/command_frame.h"
 #include "data/edit_data.h"
 #include "march/army_launch.h"
 #include "march/march_save.h"
+#include "rules/command_state.h"
 #include "tests/support/march_armies.h"
 
 namespace zorel::test {
@@ -24,6 +26,7 @@ constexpr std::uint8_t kWorldAptitude = 1;
 constexpr int kInCity = 0;
 constexpr int kBondSlots = 6;
 constexpr std::uint8_t kNoBond = 0xFF;
+constexpr std::array<int, 7> kReservedSpeakers = {970, 971, 972, 981, 983, 986, 987};
 
 std::uint8_t Byte(int id) { return id < 0 ? kNoId8 : static_cast<std::uint8_t>(id); }
 std::uint16_t Word(int id) { return id < 0 ? kNoId16 : static_cast<std::uint16_t>(id); }
@@ -293,6 +296,16 @@ void TestWorld::SetBond(int a, int slot, int partnerId, int kizunaId) {
 void TestWorld::SetIntimacyMark(int a, int b, int value) { Officer(a).SetIntimacyMark(b, value); }
 
 void TestWorld::SetPlayer(int officerId) { game_.player.bushouId = Word(officerId); }
+
+void TestWorld::SetPlayerPauseDay(int day) { SetPlayerNextMissionDay(day); }
+
+void TestWorld::SetSeatPauseDay(int seat, int day) { SetPlayerNextLetterDay(seat, day); }
+
+void TestWorld::SetLock(int lock, bool on) { SetCommandLock(lock, on); }
+
+void TestWorld::AddReservedSpeakers() {
+    for (const int id : kReservedSpeakers) NewOfficer(id, 0, kNone, 150);
+}
 
 CNinmujou& TestWorld::GiveLetter(int letterId, int kind, std::initializer_list<int> officers) {
     CNinmujou& letter = game_.ninmujous[static_cast<std::size_t>(letterId)];

@@ -137,6 +137,18 @@ public:
     // A mission letter of the kind carried by the officers, the first of them its holder.
     CNinmujou& GiveLetter(int letterId, int kind, std::initializer_list<int> officers);
 
+    // The player record's pause days: his own (his development proposals are refused with
+    // reason 1 before it) and the proposal-pause day of his seat 0-3 (the first, second and third
+    // key-retainer seats and post 12).
+    void SetPlayerPauseDay(int day);
+    void SetSeatPauseDay(int seat, int day);
+    // A command lock of the game record (the locks of the command drivers' table).
+    void SetLock(int lock, bool on);
+    // The reserved speaker records 970-972 (the messengers), 981, 983, 986 (the speakers of the
+    // gift messages) and 987 (the absent head's speaker): officers who never appear and stand in
+    // no city.
+    void AddReservedSpeakers();
+
     // The standard scenario described by World.
     void BuildStandardScenario();
 

@@ -21,6 +21,10 @@ constexpr int kOfficerSlots = 1300;
 // additional content: their names are never game texts, so the scenario leaves them empty.
 constexpr int kFirstRegistered = 700;
 constexpr int kLastRegistered = 849;
+// The reserved speakers (the messengers 970-972, the gift speakers 981, 983, 986 and the absent
+// head's speaker 987) are no invented officers: they keep the names of the shared game texts and
+// never appear.
+constexpr std::array<int, 7> kReservedSpeakers = {970, 971, 972, 981, 983, 986, 987};
 constexpr int kCities = 60;
 constexpr int kTowns = 300;
 constexpr int kGates = 20;
@@ -224,7 +228,8 @@ public:
     explicit World(const Tables& tables) : t_(tables), draw_(tables.seed) {
         for (int id = 0; id < kOfficerSlots; ++id) {
             const bool registered = id >= kFirstRegistered && id <= kLastRegistered;
-            if (!registered && !IsAdditionalBushouSetId(static_cast<std::uint32_t>(id))) ids_.push_back(id);
+            const bool reserved = std::find(kReservedSpeakers.begin(), kReservedSpeakers.end(), id) != kReservedSpeakers.end();
+            if (!registered && !reserved && !IsAdditionalBushouSetId(static_cast<std::uint32_t>(id))) ids_.push_back(id);
         }
     }
 
@@ -880,6 +885,8 @@ private:
             }
             s += "\n";
         }
+        for (const int id : kReservedSpeakers)
+            s += "officer " + std::to_string(id) + " kind=0 sex=0 birthYear=150 thirdYear=300 baseAbility=50,50,50,50 state=0\n";
     }
 
     void WriteItemsAndAcquaintances(std::string& s, std::map<int, std::string>& texts) {

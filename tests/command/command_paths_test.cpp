@@ -1,0 +1,160 @@
+// What every driver of the development and training orders does alike: a set lock refuses first;
+// the same order carried out by the dialog path (the player's officer gives it and answers OK)
+// and by the computer path (no player's officer) changes the records alike; between computer
+// officers the trace is empty but for the letter's notice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command/command_frame.h"
+#include "command/command_trace.h"
+#include "command/development_commands.h"
+#include "command/training_commands.h"
+#include "rules/bushou_relations.h"
+#include "rules/ninmujou_posts.h"
+#include "tests/rules/command_fixture.h"
+#include "ui/provisional_dialog_template.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class CommandPathsTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        std::map<std::uint32_t, std::string> messages;
+        for (int id = 10573; id <= 10589; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        for (int id = 10723; id <= 10748; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        messages[12528] = "LOCKED";
+        messages[10530] = "BUSY";
+        messages[10529] = "NOLETTER";
+        LoadMessages(messages);
+        world.AddReservedSpeakers();
+        world.City(W::kChenliu).kin = 5000;
+        world.SetDay(100);
+        // Cao Ren, Chenliu's governor, orders Li; they know each other already, so that meeting
+        // in person adds nothing to what the order itself writes.
+        MarkBushouPairAcquainted(W::kCaoRen, W::kLi);
+        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        StartCommandTrace();
+    }
+    void TearDown() override {
+        StopCommandTrace();
+        ClearProvisionalDialogScript();
+        CommandRulesTest::TearDown();
+    }
+
+    bool RunFarming() {
+        CCmdNougyouParam param;
+        param.actor = W::kCaoRen;
+        param.city = W::kChenliu;
+        param.workCode = 7;
+        param.cities.push_back(&world.City(W::kChenliu));
+        param.SetChosenOfficer(W::kLi);
+        param.level = 0;
+        param.Refresh();
+        CCmdNougyouExec copy;
+        copy.CopyFrom(param);
+        copy.Init();
+        return copy.Run();
+    }
+    bool RunTraining() {
+        CCmdKunrenParam param;
+        param.actor = W::kCaoRen;
+        param.city = W::kChenliu;
+        param.cities.push_back(&world.City(W::kChenliu));
+        param.officer = W::kLi;
+        param.troopKind = 1;
+        param.targetIndex = 1;
+        param.Refresh();
+        param.officer = W::kLi;
+        param.amount = 60;
+        param.RefreshMode();
+        CCmdKunrenExec copy;
+        copy.CopyFrom(param);
+        return copy.Run();
+    }
+    // Runs the order once by each path from the same start; the deltas of both runs.
+    template <typename RunFn>
+    void RunBothPaths(RunFn run, std::vector<std::string>* dialog, std::vector<std::string>* computer,
+                      std::vector<std::string>* computerTrace) {
+        CRecordSnapshot start;
+        start.Take();
+        world.SetPlayer(W::kCaoRen);
+        EXPECT_TRUE(run());
+        const std::vector<std::string> trace = TakeCommandTrace();
+        EXPECT_NE(std::find(trace.begin(), trace.end(), "Layers hidden"), trace.end()) << "the player took part";
+        *dialog = start.Delta();
+        start.Restore();
+        world.SetPlayer(-1);
+        EXPECT_TRUE(run());
+        *computerTrace = TakeCommandTrace();
+        *computer = start.Delta();
+    }
+};
+
+TEST_F(CommandPathsTest, TheFarmingOrderByEitherPath) {
+    const int letter = FindBushouNinmujou(W::kCaoRen);
+    std::vector<std::string> dialog, computer, trace;
+    RunBothPaths([this] { return RunFarming(); }, &dialog, &computer, &trace);
+    EXPECT_FALSE(computer.empty());
+    EXPECT_EQ(dialog, computer);
+    EXPECT_EQ(trace, std::vector<std::string>{"NotifyNinmujouChanged " + std::to_string(letter)})
+        << "an order between computer officers shows nothing";
+}
+
+TEST_F(CommandPathsTest, TheTrainingOrderByEitherPath) {
+    const int letter = FindBushouNinmujou(W::kCaoRen);
+    std::vector<std::string> dialog, computer, trace;
+    RunBothPaths([this] { return RunTraining(); }, &dialog, &computer, &trace);
+    EXPECT_FALSE(computer.empty());
+    EXPECT_EQ(dialog, computer);
+    // The words before the dialog end with closing the message window, which shows nothing.
+    EXPECT_EQ(trace, (std::vector<std::string>{"Close", "NotifyNinmujouChanged " + std::to_string(letter)}));
+}
+
+// In every driver a set lock refuses before the officer tests: for an officer who takes no
+// orders (10530) and for one without a letter to fill (10529) alike.
+TEST_F(CommandPathsTest, ASetLockRefusesFirstInEveryDriver) {
+    using CanExecuteFn = bool (*)(int, char*);
+    const struct {
+        const char* name;
+        CanExecuteFn canExecute;
+        int lock;
+    } drivers[] = {
+        {"commerce", &CCmdShougyouExec::CanExecute, command_lock::kCommerce},
+        {"farming", &CCmdNougyouExec::CanExecute, command_lock::kFarming},
+        {"culture", &CCmdBunkaExec::CanExecute, command_lock::kCulture},
+        {"popular support", &CCmdMinshinExec::CanExecute, command_lock::kPopularSupport},
+        {"training", &CCmdKunrenExec::CanExecute, command_lock::kTraining},
+    };
+    // Zhang holds no post and carries a letter away from home; Xun's seat has the one letter 543,
+    // in use.
+    world.Officer(W::kZhang).SetPresentCityId(W::kXinye);
+    world.GiveLetter(2900, 20, {W::kZhang});
+    world.GiveLetter(543, 1, {W::kXun});
+    for (const auto& d : drivers) {
+        SCOPED_TRACE(d.name);
+        for (const auto& [officer, refusal] : {std::pair{W::kZhang, "BUSY"}, std::pair{W::kXun, "NOLETTER"}}) {
+            world.SetPlayer(officer);
+            char reason[kCommandReasonSize] = "stale";
+            EXPECT_FALSE(d.canExecute(officer, reason));
+            EXPECT_STREQ(reason, refusal);
+            world.SetLock(d.lock, true);
+            EXPECT_FALSE(d.canExecute(officer, reason));
+            EXPECT_STREQ(reason, "LOCKED");
+            world.SetLock(d.lock, false);
+        }
+    }
+    world.SetPlayer(-1);
+    for (const int id : {W::kZhang, W::kXun}) world.Officer(id).ninmujouId = -1;
+    for (const int letter : {2900, 543}) world.Game().ninmujous[static_cast<std::size_t>(letter)].Clear();
+}
+
+}  // namespace
+}  // namespace zorel::test

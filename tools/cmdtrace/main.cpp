@@ -1,0 +1,232 @@
+// zorel_cmdtrace: runs one command order on a new game of the demo scenario, headless, and prints
+// what it did: whether the command is available to the acting officer (with the reason when not),
+// the conversation trace (messages with their speakers and argument slots, voices, sound effects,
+// the main-screen layers hidden and shown, the dialogs run), the order's result and the record
+// delta. Then it saves the game, resumes the save as the load flow does, saves again and prints
+// the digests of both saves.
+//
+//   zorel_cmdtrace [--data <folder>] [--player <officer>] <order> <actor> <city> <officer> [answers]
+//
+// order    commerce, farming, culture, support (popular support) or training (spear troops)
+// actor    the officer who gives or proposes the order; officer the worker or trainer (-1 none)
+// answers  the player's answers to the dialogs in the order they come: y for OK, n for cancel;
+//          a dialog past the answers given is cancelled
+//
+// Texts are shown as UTF-8. Exit status: 0 when both saves are the same bytes, 1 when the data
+// cannot be read or the saves differ, 2 for a command line that cannot be used.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "command/command_frame.h"
+#include "command/command_trace.h"
+#include "command/development_commands.h"
+#include "command/training_commands.h"
+#include "data/game.h"
+#include "data/save_slot.h"
+#include "data/save_stream.h"
+#include "platform/codepage.h"
+#include "rules/game_start.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
+#include "tools/tool_startup.h"
+#include "ui/provisional_dialog_template.h"
+
+namespace {
+
+struct Options {
+    std::string folder;
+    int player = -1;
+    std::string order;
+    int actor = -1;
+    int city = -1;
+    int officer = -1;
+    std::string answers;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: zorel_cmdtrace [--data <folder>] [--player <officer>] "
+                 "commerce|farming|culture|support|training <actor> <city> <officer> [answers of y and n]\n");
+    return 2;
+}
+
+bool ParseId(const char* text, int low, int limit, int* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < low || v >= limit) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    int i = 1;
+    while (i + 1 < argc && argv[i][0] == '-' && argv[i][1] == '-') {
+        if (std::strcmp(argv[i], "--data") == 0) {
+            o->folder = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--player") == 0) {
+            if (!ParseId(argv[i + 1], -1, CBushou::kCount, &o->player)) return false;
+        } else {
+            return false;
+        }
+        i += 2;
+    }
+    if (argc - i != 4 && argc - i != 5) return false;
+    o->order = argv[i];
+    if (!ParseId(argv[i + 1], 0, CBushou::kCount, &o->actor) || !ParseId(argv[i + 2], 0, CCity::kCount, &o->city) ||
+        !ParseId(argv[i + 3], -1, CBushou::kCount, &o->officer))
+        return false;
+    if (argc - i == 5) o->answers = argv[i + 4];
+    for (const char a : o->answers)
+        if (a != 'y' && a != 'n') return false;
+    return true;
+}
+
+bool FindOrder(const std::string& name, EDevelopmentOrder* order) {
+    static constexpr struct {
+        const char* name;
+        EDevelopmentOrder order;
+    } kOrders[] = {{"commerce", EDevelopmentOrder::kCommerce},
+                   {"farming", EDevelopmentOrder::kFarming},
+                   {"culture", EDevelopmentOrder::kCulture},
+                   {"support", EDevelopmentOrder::kPopularSupport}};
+    for (const auto& o : kOrders)
+        if (name == o.name) {
+            *order = o.order;
+            return true;
+        }
+    return false;
+}
+
+// The candidate as the menu or a computer force fills it, copied, prepared and run.
+bool RunDevelopment(EDevelopmentOrder order, const Options& o, char* reason) {
+    std::printf("available: %s\n", CanExecuteDevelopment(order, o.actor, reason) ? "yes" : "no");
+    CCmdDevelopmentParam param(order);
+    param.actor = o.actor;
+    param.city = o.city;
+    param.workCode = GetDevelopmentOrder(order).workCode;
+    param.cities.push_back(&GetGameData().cities[static_cast<std::size_t>(o.city)]);
+    param.SetChosenOfficer(o.officer);
+    param.level = 0;
+    param.Refresh();
+    CCmdDevelopmentParam copy(order);
+    copy.CopyFrom(param);
+    copy.Init();
+    return copy.Run();
+}
+
+bool RunTraining(const Options& o, char* reason) {
+    std::printf("available: %s\n", CCmdKunrenExec::CanExecute(o.actor, reason) ? "yes" : "no");
+    CCmdKunrenParam param;
+    param.actor = o.actor;
+    param.city = o.city;
+    param.cities.push_back(&GetGameData().cities[static_cast<std::size_t>(o.city)]);
+    param.officer = o.officer;
+    param.troopKind = 0;
+    param.targetIndex = 1;
+    param.Refresh();
+    param.officer = o.officer;
+    param.RefreshMode();
+    std::printf("involvement kind %d, amount %d\n", param.mode, param.amount);
+    CCmdKunrenExec copy;
+    copy.CopyFrom(param);
+    return copy.Run();
+}
+
+// A trace line in UTF-8, with the escape character of the texts' colour codes shown as "\e".
+std::string Printable(const std::string& line) {
+    std::string out;
+    for (const char c : platform::Cp950ToUtf8(line)) {
+        if (c == '\x1b') out += "\\e";
+        else out += c;
+    }
+    return out;
+}
+
+std::uint64_t Digest(const std::vector<unsigned char>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// Saves, resumes the save as the load flow does and saves again; true when both are the same.
+bool SaveReloadSave() {
+    std::vector<unsigned char> first(kSaveBodySize);
+    std::vector<unsigned char> second(kSaveBodySize);
+    if (!SaveGameToBuffer(first.data(), kSaveBodySize)) return false;
+    void* pending = GameHeapAlloc(64, kSaveBodySize);
+    if (pending == nullptr) return false;
+    std::memcpy(pending, first.data(), kSaveBodySize);
+    ReleasePendingLoad();
+    PendingLoadBuffer = pending;
+    PendingLoadSize = kSaveBodySize;
+    PendingLoadScenario = 0;
+    const bool resumed = ResumeGame();
+    ReleasePendingLoad();
+    if (!resumed || !SaveGameToBuffer(second.data(), kSaveBodySize)) return false;
+    const bool same = first == second;
+    std::printf("save %016llx, resumed and saved again %016llx: %s\n", static_cast<unsigned long long>(Digest(first)),
+                static_cast<unsigned long long>(Digest(second)), same ? "same" : "different");
+    return same;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    o.folder = tools::FolderOf(argv[0]);
+    EDevelopmentOrder order = EDevelopmentOrder::kFarming;
+    if (!ParseOptions(argc, argv, &o) || (o.order != "training" && !FindOrder(o.order, &order))) return Usage();
+
+    tools::ToolMemory memory;
+    if (!memory.Reserve()) {
+        std::fprintf(stderr, "zorel_cmdtrace: no memory\n");
+        return 1;
+    }
+    SetDataArchiveFolder(o.folder);
+    if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
+        std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
+        return 1;
+    }
+    GetGameData().player.bushouId = o.player < 0 ? kNoId16 : static_cast<std::uint16_t>(o.player);
+    auto answers = std::make_shared<std::string>(o.answers);
+    SetProvisionalDialogScript([answers](std::string_view, void*) {
+        if (answers->empty()) return false;
+        const bool yes = answers->front() == 'y';
+        answers->erase(answers->begin());
+        return yes;
+    });
+    std::printf("order %s: actor %d, city %d, officer %d, player's officer %d\n", o.order.c_str(), o.actor, o.city,
+                o.officer, o.player);
+
+    CRecordSnapshot before;
+    before.Take();
+    StartCommandTrace();
+    char reason[kCommandReasonSize] = {};
+    const bool done = o.order == "training" ? RunTraining(o, reason) : RunDevelopment(order, o, reason);
+    if (reason[0] != '\0') std::printf("reason: %s\n", platform::Cp950ToUtf8(reason).c_str());
+    std::printf("trace:\n");
+    for (const std::string& line : TakeCommandTrace()) std::printf("  %s\n", Printable(line).c_str());
+    StopCommandTrace();
+    std::printf("result: %s\n", done ? "true" : "false");
+    std::printf("delta:\n");
+    for (const std::string& line : before.Delta()) std::printf("  %s\n", line.c_str());
+    ClearProvisionalDialogScript();
+
+    const bool same = SaveReloadSave();
+    ReleaseMessageSet();
+    ReleaseTextTables();
+    ShutdownDataArchive();
+    GetGameHeap().Detach();
+    memory.Release();
+    return same ? 0 : 1;
+}
