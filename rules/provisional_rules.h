@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The hostility test that the callers of these stand-ins use with them.
+#include "rules/force_relations.h"
+
 class CBushou;
 class CGunzei;
 
