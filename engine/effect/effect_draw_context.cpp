@@ -5,6 +5,7 @@
 
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
+#include "engine/device/vertex_decl.h"
 #include "engine/effect/effect_draw_types.h"
 #include "engine/effect/effect_primitive.h"
 
@@ -38,6 +39,33 @@ void InitDrawContext(S_EFFECT_DRAW_CONTEXT* context) {
     context->refusedVertices = 0;
     context->blendTable = nullptr;
     context->currentSortKey = nullptr;
+}
+
+bool BindDrawContext(S_EFFECT_DRAW_CONTEXT* context, CDX9GraphicsDevice* device) {
+    device->AddRef();
+    context->device = device;
+    if (context->whiteTexture == nullptr) {
+        CDX9Texture* texture = device->CreateTexture(1, 1, 1, kFormatCodeA8R8G8B8, 0);
+        if (texture == nullptr) return false;
+        void* bits = nullptr;
+        if (texture->LockRect(&bits, 0, kTextureLockPlain) > 0 && bits != nullptr) {
+            std::memset(bits, 0xFF, 4);
+            texture->UnlockRect(0);
+        }
+        context->whiteTexture = texture;
+    }
+    const S_DX9_VERTEX_ELEMENT a[5] = {{0, 0, kElementFloat3, 0, kUsagePosition, 0},
+                                       {0, 12, kElementFloat1, 0, kUsageBlendWeight, 0},
+                                       {0, 16, kElementColor, 0, kUsageColor, 0},
+                                       {0, 20, kElementColor, 0, kUsageColor, 1},
+                                       {0, 24, kElementFloat2, 0, kUsageTexCoord, 0}};
+    const S_DX9_VERTEX_ELEMENT b[4] = {{0, 0, kElementFloat4, 0, kUsagePosition, 0},
+                                       {0, 16, kElementColor, 0, kUsageColor, 0},
+                                       {0, 20, kElementColor, 0, kUsageColor, 1},
+                                       {0, 24, kElementFloat2, 0, kUsageTexCoord, 0}};
+    context->declarationA = device->GetVertexDeclaration(a, 5);
+    context->declarationB = device->GetVertexDeclaration(b, 4);
+    return context->declarationA != nullptr && context->declarationB != nullptr;
 }
 
 void ReleaseDrawContext(S_EFFECT_DRAW_CONTEXT* context) {

@@ -138,6 +138,9 @@ inline constexpr std::uint32_t kMaxRecordIndex = 4095;
 
 void InitDrawHeader(S_EFFECT_DRAW_HEADER* header);
 void InitDrawContext(S_EFFECT_DRAW_CONTEXT* context);
+// Binds the context to the device: a counted device reference, the white 1 x 1 default texture
+// (unless the context has one) and declarations A and B. False when a part is missing.
+[[nodiscard]] bool BindDrawContext(S_EFFECT_DRAW_CONTEXT* context, CDX9GraphicsDevice* device);
 // Drops the device binding (declarations, device) and the white texture.
 void ReleaseDrawContext(S_EFFECT_DRAW_CONTEXT* context);
 void EncodeCameraVectors(S_EFFECT_DRAW_HEADER* header);
