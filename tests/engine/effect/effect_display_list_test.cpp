@@ -16,7 +16,11 @@
 #include "engine/effect/effect_primitive.h"
 #include "engine/effect/effect_system.h"
 #include "tests/engine/graphics_device_fixture.h"
+#include "engine/effect/effect_object.h"
+#include "engine/io/input_stream.h"
 #include "tests/support/demo_folder.h"
+#include "tools/databuild/effect_source.h"
+#include "tools/databuild/g1fx_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -512,6 +516,36 @@ TEST_F(EffectSystemTest, TheLastOfTwoSystemsReleasesTheSharedTable) {
     effects_->Release();
     effects_ = nullptr;
     EXPECT_EQ(vhgl::PeekRegistrationTable(), nullptr);
+}
+
+TEST_F(EffectSystemTest, LoadedAndPlayingEffectsFollowTheSystemCamera) {
+    ASSERT_NE(MakeEffects(), nullptr);
+    databuild::ParticleBlock block;
+    databuild::G1fxEffect effect;
+    ASSERT_TRUE(databuild::WriteParticleBlock(block, &effect.block));
+    databuild::G1fxFile file;
+    databuild::G1fxContainer container;
+    container.effects = {effect};
+    file.containers = {container, container};
+    std::string bytes;
+    ASSERT_TRUE(databuild::WriteG1fx(file, &bytes, nullptr));
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+    vhgl::CEffectObject* prototype = effects_->LoadEffect(&stream, nullptr, nullptr);
+    ASSERT_NE(prototype, nullptr);
+    vhgl::CEffectObject* playing = effects_->InstantiateEffect(prototype, nullptr);
+    ASSERT_NE(playing, nullptr);
+    for (vhgl::CEffectObject* object : {prototype, playing}) {
+        ASSERT_EQ(object->GetContainerCount(), 2u);
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(object->GetContainer(i)->GetAttachment(vhgl::kSystemCameraSlot), effects_->Camera());
+        }
+    }
+    // The default camera: at the origin looking along +z, near 1, far 10.
+    EXPECT_FLOAT_EQ(effects_->Camera()->target.z, 1.0f);
+    EXPECT_FLOAT_EQ(effects_->Camera()->farClip, 10.0f);
+    playing->Release();
+    prototype->Release();
 }
 
 }  // namespace
