@@ -20,6 +20,7 @@
 #include "engine/io/input_stream.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/effect_source.h"
+#include "tools/databuild/effect_textures.h"
 #include "tools/databuild/g1fx_writer.h"
 
 namespace zorel::test {
@@ -546,6 +547,40 @@ TEST_F(EffectSystemTest, LoadedAndPlayingEffectsFollowTheSystemCamera) {
     EXPECT_FLOAT_EQ(effects_->Camera()->farClip, 10.0f);
     playing->Release();
     prototype->Release();
+}
+
+// The demo effect texture pack through the device's texture reader.
+TEST_F(EffectSystemTest, TheEffectTexturePackLoads) {
+    std::string pack;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildEffectTexturesEntry(DemoFolder(), {}, &pack, &error)) << error;
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
+    vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
+    ASSERT_NE(textures, nullptr);
+    ASSERT_EQ(textures->GetCount(), 4u);
+    const std::uint16_t sizes[4][2] = {{64, 64}, {64, 16}, {64, 64}, {256, 256}};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(textures->GetEntry(i)->width, sizes[i][0]) << i;
+        EXPECT_EQ(textures->GetEntry(i)->height, sizes[i][1]) << i;
+    }
+    textures->Release();
+    // The atlas is stored last: every cell carries white number strokes inside its frame.
+    const std::size_t atlas = pack.size() - 256 * 256 * 4;
+    for (std::uint32_t cell : {0u, 5u, 15u}) {
+        int white = 0;
+        for (std::uint32_t y = 3; y < 61; ++y) {
+            for (std::uint32_t x = 3; x < 61; ++x) {
+                const std::size_t at = atlas + (((cell / 4) * 64 + y) * 256 + (cell % 4) * 64 + x) * 4;
+                if (static_cast<std::uint8_t>(pack[at]) == 0xFF && static_cast<std::uint8_t>(pack[at + 1]) == 0xFF &&
+                    static_cast<std::uint8_t>(pack[at + 2]) == 0xFF) {
+                    ++white;
+                }
+            }
+        }
+        EXPECT_GT(white, 30) << cell;
+        EXPECT_EQ(static_cast<std::uint8_t>(pack[atlas + ((cell / 4) * 64 * 256 + (cell % 4) * 64) * 4]), 0x20);
+    }
 }
 
 }  // namespace
