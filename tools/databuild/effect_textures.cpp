@@ -52,7 +52,13 @@ Picture SparkStreak() {
             const float along = 1.0f - dx * dx;
             const float across = std::exp(-4.0f * dy * dy / std::max(along, 0.05f));
             const float a = std::max(0.0f, along) * across;
-            p.pixels[y * 64 + x] = Argb(a, a > 0.6f ? 0xFFFFFF : 0xFFE070);
+            // Colour already weighted by alpha, so that the streak also adds up without blending.
+            const std::uint32_t hot = a > 0.6f ? 0xFFFFFF : 0xFFE070;
+            std::uint32_t rgb = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                rgb |= static_cast<std::uint32_t>(static_cast<float>(hot >> shift & 0xFF) * a) << shift;
+            }
+            p.pixels[y * 64 + x] = Argb(a, rgb);
         }
     }
     return p;
