@@ -6,6 +6,7 @@
 #include "engine/effect/effect_display_list.h"
 #include "engine/effect/effect_object.h"
 #include "engine/effect/effect_random.h"
+#include "engine/effect/effect_shader_sets.h"
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
 #include "platform/sync.h"
@@ -61,6 +62,7 @@ CEffectSystem* CreateEffectSystem(CDX9GraphicsDevice* device, const S_EFFECT_SYS
         return nullptr;
     }
     system->lockShared_ = true;
+    FillEffectShaderTypeSets();
     CCamera camera;
     camera.SetLookAt({0, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f, 10.0f, 1.0f, 1.0f);
     system->SetCamera(camera);

@@ -14,6 +14,7 @@
 #include "engine/effect/effect_draw_pass.h"
 #include "engine/effect/effect_fixed_shader.h"
 #include "engine/effect/effect_primitive.h"
+#include "engine/effect/effect_shader_sets.h"
 #include "engine/effect/effect_system.h"
 #include "tests/engine/graphics_device_fixture.h"
 #include "engine/effect/effect_object.h"
@@ -503,6 +504,11 @@ TEST_F(EffectSystemTest, CreationAndDisplayListHandOver) {
     effects_->EndDisplayList();
     EXPECT_EQ(list_->GetRefCount(), 1);
     EXPECT_FALSE(effects_->DrawDisplayList(nullptr, nullptr, nullptr, 0, nullptr));
+    // Creation fills the shaders' command-type sets.
+    EXPECT_EQ(vhgl::DepthTextureTypes(), (vhgl::CommandTypeSet{0x1FFE0000u, 0x03CF37F8u, 0xF8CF0000u, 0x00000002u}));
+    EXPECT_EQ(vhgl::SceneTextureTypes(), (vhgl::CommandTypeSet{0xE0000000u, 0x00003FFDu, 0xFF00F000u, 0x00000003u}));
+    EXPECT_TRUE(vhgl::InTypeSet(vhgl::DepthTextureTypes(), 97));
+    EXPECT_FALSE(vhgl::InTypeSet(vhgl::DepthTextureTypes(), 96));
     EXPECT_TRUE(effects_->DrawDisplayList(list_, nullptr, nullptr, 0, nullptr));
 }
 
