@@ -10,12 +10,14 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/ui/bare_stations.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/atlas_entries.h"
 #include "platform/file.h"
 #include "platform/headless/gfx_headless.h"
 #include "ui/prims/prim_stretch.h"
+#include "ui/sprites/map_painters.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/texture_pack.h"
@@ -24,20 +26,7 @@ namespace {
 
 using namespace RscStationStuff;
 
-// A table of the ten station classes, without packs.
-struct BareStations {
-    CRscStation_00_common s0;
-    CRscStation_15_jisetsu s1;
-    CRscStation_20_seiryoku s2;
-    CRscStation_25_bushou s3;
-    CRscStation_27_bushou_shinkou s4;
-    CRscStation_37_battle_shinkou s5;
-    CRscStation_45_hanyou s6;
-    CRscStation_50_main s7;
-    CRscStation_51_duel s8;
-    CRscStation_55_info s9;
-    RscStationTable table{{&s0, &s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9}};
-};
+using zorel::test::BareStations;
 
 TEST(RscStations, TheLookupGivesTheStationAndTheLocalIndex) {
     BareStations bare;
@@ -233,6 +222,23 @@ TEST_F(StationLoadTest, TenStationsLoadAndRelease) {
     EXPECT_EQ(sprite.texture, g_RscStationTable->stations[8]->Pack()->GetEntry(0));
     ReleaseRscStations();
     EXPECT_EQ(g_RscStationTable, nullptr);
+}
+
+TEST_F(StationLoadTest, TheMissionGlowLeavesOtherTexturesFlagsAlone) {
+    WriteArchive(-1);
+    ASSERT_TRUE(CreateRscStations());
+    RSC_SPRITE_ID pulse = 756;
+    CRscStationBase* station = FindRscStation(g_RscStationTable, pulse);
+    ASSERT_NE(station, nullptr);
+    auto* texture = const_cast<vhgl::S_DX9_GD_TEX_CTX*>(station->GetSpriteTexture(pulse));
+    ASSERT_NE(texture, nullptr);
+    texture->sampler.srgb = 1;
+    SNinmujouGlowPrims glow;
+    DrawNinmujouGlow(&glow, {10, 10}, 0.5f, 1.0f, 12);
+    EXPECT_FALSE(glow.mask.IsHidden());
+    EXPECT_NE(glow.mask.textures[2], texture) << "the glow's mask lies in another texture";
+    EXPECT_EQ(texture->sampler.srgb, 1) << "the minimap pulse keeps its sRGB reads";
+    ReleaseRscStations();
 }
 
 TEST_F(StationLoadTest, AMissingEntryStopsAtItsStationAndKeepsTheOnesBefore) {

@@ -18,14 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
-#include "platform/backend.h"
 #include "platform/gfx/device.h"
-#include "platform/window.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tool_startup.h"
+#include "tools/windowed_tool.h"
 #include "ui/prims/draw_context.h"
 #include "ui/prims/prim.h"
 #include "ui/sprites/rsc_station.h"
@@ -66,50 +64,12 @@ Grid GridFor(int count) {
     return g;
 }
 
-// The device, the 2-D context and the stations for one run, taken down in reverse.
+// The windowed device, the 2-D context and the stations for one run.
 class Viewer {
 public:
-    ~Viewer() {
-        if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
-        ReleaseRscStations();
-        ReleasePrim2DContext();
-        if (device_ != nullptr) device_->Release();
-        if (system_ != nullptr) system_->Release();
-        window_.reset();
-        if (platform_) platform::ShutDown();
-        if (archive_) ShutdownDataArchive();
-    }
-
     bool Open(const std::string& folder) {
-        SetDataArchiveFolder(folder);
-        archive_ = InitDataArchive();
-        if (!archive_) return Fail("cannot open the data archive in " + folder);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform_ = platform::StartUp();
-        if (!platform_) return Fail("the windowed back end cannot start");
-        platform::WindowDesc desc;
-        desc.className = "main";
-        desc.title = "atlas view";
-        desc.style = platform::kWindowStylePopup;
-        desc.rect = {0, 0, static_cast<std::int32_t>(kWidth), static_cast<std::int32_t>(kHeight)};
-        window_ = platform::Window::Create(desc);
-        system_ = window_ != nullptr ? gfx::CreateSystem() : nullptr;
-        if (system_ == nullptr) return Fail("no window or graphics system");
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = system_;
-        create.focusWindow = window_.get();
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        vhgl::S_DX9_GD_DISPLAY_PARAM display;
-        display.width = display.depthWidth = kWidth;
-        display.height = display.depthHeight = kHeight;
-        display.backBufferCount = 1;
-        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
-        display.depthFormat = vhgl::kFormatCodeD24S8;
-        display.presentInterval = 0;
-        display.srgb = 0;  // the atlases' bytes as they are
-        if (device_ == nullptr || !device_->ApplyDisplayParams(display, true)) return Fail("no graphics device");
-        if (!CreatePrim2DContext()) return Fail("no 2-D context");
-        if (!CreateRscStations()) return Fail("the sprite stations cannot be loaded");
+        if (!tool_.Open(folder)) return false;
+        device_ = tool_.Device();
         return true;
     }
 
@@ -137,44 +97,12 @@ public:
         return true;
     }
 
-    // The back buffer as words, rows from the top, through a system-memory copy.
-    bool Picture(std::vector<std::uint32_t>* pixels) {
-        gfx::Device* d = device_->GetPlatformDevice();
-        gfx::Ref<gfx::Surface> back = gfx::Ref<gfx::Surface>::Adopt(d->GetBackBuffer(0));
-        gfx::SurfaceDesc desc;
-        if (!back || back->GetDesc(&desc) != gfx::Result::Ok || desc.width != kWidth || desc.height != kHeight) {
-            return Fail("no back buffer");
-        }
-        gfx::Ref<gfx::Surface> copy = gfx::Ref<gfx::Surface>::Adopt(
-            d->CreateOffscreenPlainSurface(kWidth, kHeight, desc.format, gfx::Pool::SystemMemory));
-        gfx::LockedRect locked;
-        if (!copy || d->GetRenderTargetData(back.Get(), copy.Get()) != gfx::Result::Ok ||
-            copy->LockRect(&locked, nullptr, gfx::kLockReadOnly) != gfx::Result::Ok) {
-            return Fail("the back buffer cannot be read");
-        }
-        pixels->resize(static_cast<std::size_t>(kWidth) * kHeight);
-        for (std::uint32_t y = 0; y < kHeight; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::size_t>(y) * locked.pitch;
-            for (std::uint32_t x = 0; x < kWidth; ++x) {
-                std::uint32_t word = 0;
-                std::memcpy(&word, row + x * 4, 4);
-                (*pixels)[static_cast<std::size_t>(y) * kWidth + x] = word | 0xFF000000u;
-            }
-        }
-        (void)copy->UnlockRect();
-        return true;
-    }
+    bool Picture(std::vector<std::uint32_t>* pixels) { return tool_.ReadBackBuffer(pixels); }
 
 private:
-    static bool Fail(const std::string& why) {
-        std::fprintf(stderr, "zorel_atlasview: %s\n", why.c_str());
-        return false;
-    }
+    bool Fail(const std::string& why) const { return tool_.Fail(why); }
 
-    bool archive_ = false;
-    bool platform_ = false;
-    std::unique_ptr<platform::Window> window_;
-    gfx::System* system_ = nullptr;
+    tools::WindowedTool tool_{"zorel_atlasview", kWidth, kHeight};
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
     std::vector<CPrimSprt> sprites_;
 };

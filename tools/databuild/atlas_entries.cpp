@@ -1,5 +1,6 @@
 #include "tools/databuild/atlas_entries.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -80,6 +81,44 @@ private:
     bool ready_ = false;
 };
 
+const AtlasLook* LookOf(const AtlasStation& station, int id) {
+    const AtlasLook* found = nullptr;
+    for (const AtlasLook& look : station.looks) {
+        if (id >= look.first && id <= look.last) found = &look;  // the last one given holds
+    }
+    return found;
+}
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t n) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t ca = (a >> shift) & 0xFF;
+        const std::uint32_t cb = (b >> shift) & 0xFF;
+        out |= ((ca * (n - t) + cb * t) / n) << shift;
+    }
+    return out;
+}
+
+// One sprite in its look: a darker outline, then the fill, the gradient or the frame's border
+// round its centre.
+void DrawLook(std::vector<std::uint32_t>& pixels, std::uint32_t stride, const AtlasRow& r, const AtlasLook& look) {
+    const std::uint32_t edge = Darker(look.colour);
+    const std::uint32_t border = std::max<std::uint32_t>(1, std::min<std::uint32_t>(r.width, r.height) / 4);
+    for (std::uint32_t y = 0; y < r.height; ++y) {
+        for (std::uint32_t x = 0; x < r.width; ++x) {
+            const bool outline = x == 0 || y == 0 || x + 1 == r.width || y + 1 == r.height;
+            std::uint32_t p = look.colour;
+            if (look.kind == AtlasLookKind::Gradient) p = Mix(look.colour, look.second, y, std::max(1u, r.height - 1u));
+            if (look.kind == AtlasLookKind::Frame) {
+                const bool inside = x >= border && y >= border && x + border < r.width && y + border < r.height;
+                if (inside) p = look.second;
+            }
+            if (outline && (look.colour >> 24) != 0) p = edge;
+            pixels[(r.y + y) * stride + r.x + x] = p;
+        }
+    }
+}
+
 }  // namespace
 
 bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::string* image) {
@@ -90,6 +129,10 @@ bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::strin
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(texture.width) * texture.height, kGround);
         for (const AtlasRow& r : station.rows) {
             if (r.texture != t) continue;
+            if (const AtlasLook* look = LookOf(station, station.firstId + r.local)) {
+                DrawLook(pixels, texture.width, r, *look);
+                continue;
+            }
             const std::uint32_t fill = kCellColours[(static_cast<std::size_t>(r.local) * 5 + t) % kCellColours.size()];
             const std::uint32_t frame = Darker(fill);
             for (std::uint32_t y = 0; y < r.height; ++y) {

@@ -1,5 +1,6 @@
 #include "tools/databuild/atlas_manifest.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace databuild {
@@ -43,6 +44,38 @@ bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stati
                 return fail("texture <width> <height>, powers of two up to 4096");
             }
             s.textures.push_back(t);
+            continue;
+        }
+        if (word == "look") {
+            AtlasLook look;
+            std::string kind;
+            std::string colours[2];
+            if (!(in >> look.first >> look.last >> kind >> colours[0]) || look.last < look.first) {
+                return fail("look <first id> <last id> flat|gradient|frame <ARGB> [<ARGB>]");
+            }
+            in >> colours[1];
+            if (kind == "flat") {
+                look.kind = AtlasLookKind::Flat;
+            } else if (kind == "gradient") {
+                look.kind = AtlasLookKind::Gradient;
+            } else if (kind == "frame") {
+                look.kind = AtlasLookKind::Frame;
+            } else {
+                return fail("unknown look '" + kind + "'");
+            }
+            std::uint32_t* out[2] = {&look.colour, &look.second};
+            for (int i = 0; i < 2; ++i) {
+                if (colours[i].empty()) {
+                    *out[i] = look.colour;
+                    continue;
+                }
+                char* end = nullptr;
+                *out[i] = static_cast<std::uint32_t>(std::strtoul(colours[i].c_str(), &end, 16));
+                if (end == colours[i].c_str() || *end != '\0' || colours[i].size() != 8) {
+                    return fail("a colour is eight hex digits, ARGB");
+                }
+            }
+            s.looks.push_back(look);
             continue;
         }
         if (s.textures.empty()) return fail("no texture yet");

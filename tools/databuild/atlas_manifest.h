@@ -9,6 +9,12 @@
 //   sprite <x> <y> <width> <height>                  one rectangle on the last texture
 //   grid <count> <x> <y> <width> <height> <step x> <step y> <per row>
 //                                                    count rectangles of one size, row by row
+//   look <first id> <last id> <kind> <ARGB> [<ARGB>] how the station's sprites first..last are
+//                                                    drawn: flat (one colour), gradient (the first
+//                                                    colour at the top, the second at the bottom)
+//                                                    or frame (a border of the first colour round
+//                                                    a centre of the second); sprites without a
+//                                                    look are flat cells with their number
 #pragma once
 
 #include <cstdint>
@@ -33,6 +39,16 @@ struct AtlasTexture {
     std::uint32_t height = 0;
 };
 
+enum class AtlasLookKind { Flat, Gradient, Frame };
+
+struct AtlasLook {
+    int first = 0;
+    int last = 0;
+    AtlasLookKind kind = AtlasLookKind::Flat;
+    std::uint32_t colour = 0;  // ARGB
+    std::uint32_t second = 0;
+};
+
 struct AtlasStation {
     std::string code;
     int entry = 0;
@@ -40,11 +56,12 @@ struct AtlasStation {
     std::string name;
     std::vector<AtlasTexture> textures;
     std::vector<AtlasRow> rows;
+    std::vector<AtlasLook> looks;
 };
 
 // Reads the manifest. False (and the line and reason in *error) for an unknown line, a texture
 // size that is not a power of two from 1 to 4096, a rectangle outside its texture or before any
-// texture, or a station whose first id does not follow the previous station's last.
+// texture, a look of an unknown kind, or a station whose first id does not follow the previous station's last.
 [[nodiscard]] bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stations,
                                      std::string* error);
 

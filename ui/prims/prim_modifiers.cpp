@@ -81,6 +81,7 @@ CPrim* CPrimScissor::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* /*con
 CPrim* CPrimCopyRenderTarget::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* /*context*/) {
     if (!IsHidden() && destination != nullptr && destination->levels != nullptr) {
         device->StretchRect(0, nullptr, &destination->levels[0], nullptr);
+        filled = 1;
     }
     return Next();
 }

@@ -67,13 +67,14 @@ public:
 };
 
 // Copies render target 0 into the whole of a render-target texture (point filtering), after the
-// prims before it in the flush.
+// prims before it in the flush; filled becomes 1 once a copy has been made.
 class CPrimCopyRenderTarget : public CPrim {
 public:
     CPrim* Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* context) override;
     CPrim* Next() override { return After(this); }
 
     vhgl::CDX9Texture* destination = nullptr;
+    std::uint8_t filled = 0;
 };
 
 // A quad through pixel shader 4 (pixel index 8): three textures on stages 1-3 and four mask
