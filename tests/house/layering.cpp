@@ -92,7 +92,7 @@ std::string BrokenRule(std::string_view file, const Include& include) {
         if (!IsUnder(name, "platform")) return std::string(kPlatformRule);
     } else if (IsUnder(file, "engine")) {
         if (!IsUnderAny(name, {"engine", "platform"})) return std::string(kEngineRule);
-    } else if (IsUnder(file, "sound/library")) {
+    } else if (IsUnder(file, "sound/library") || IsUnder(file, "sound/engine")) {
         if (!IsUnderAny(name, {"sound/library", "engine", "platform"})) return std::string(kSoundLibraryRule);
     } else if (IsUnder(file, "data")) {
         if (IsUnder(name, "rules") || IsInterfaceHeader(name)) return std::string(kDataRule);

@@ -40,6 +40,15 @@ void PutEntry(std::vector<std::uint8_t>& out, std::size_t at, const WaveBankEntr
 
 }  // namespace
 
+std::vector<std::uint8_t> WrapBankFile(const char* magic, const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> out(12);
+    std::memcpy(out.data(), magic, 4);
+    std::memcpy(out.data() + 4, "0000", 4);
+    Put<std::uint32_t>(out, 8, static_cast<std::uint32_t>(payload.size() + 12));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
 std::vector<std::uint8_t> PcmBytes(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> out(samples.size() * 2);
     std::memcpy(out.data(), samples.data(), out.size());

@@ -68,6 +68,10 @@ struct WrittenWaveBank {
 // A cue with flag bit 14 gets its entry table after a gap of 4 bytes, at the 72-byte stride.
 [[nodiscard]] WrittenWaveBank WriteWaveBank(const WaveBank& bank);
 
+// A wave-bank file: "_HBW" over a bank's block or "_DBW" over its wave data, with the 12-byte
+// header (magic, "0000", total size).
+[[nodiscard]] std::vector<std::uint8_t> WrapBankFile(const char* magic, const std::vector<std::uint8_t>& payload);
+
 // 16-bit mono PCM bytes of a tone or a constant.
 [[nodiscard]] std::vector<std::uint8_t> PcmBytes(const std::vector<std::int16_t>& samples);
 
