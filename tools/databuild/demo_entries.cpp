@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/atlas_entries.h"
+#include "tools/databuild/bank_manifest.h"
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
@@ -125,6 +126,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
         {"post_effect", BuildPostEffect},
+        {"se_pack", BuildSoundEffectPack},
     };
     return kinds;
 }
