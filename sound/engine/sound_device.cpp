@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/device/graphics_device.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/system.h"
 #include "platform/sync.h"
@@ -71,6 +72,11 @@ CSoundDevice* CreateSoundDevice(std::uint32_t index, const SSoundDeviceCreatePar
     device->SetRefCount(1);
     g_devices[index] = device;
     return device;
+}
+
+void CommitSoundAndPresent(CDX9GraphicsDevice* device, CSoundDevice* sound, const S_DX9_GD_PRESENT_REGION* region) {
+    if (sound != nullptr && sound->Core() != nullptr) (void)sound->Core()->Commit(0);
+    if (device != nullptr) device->Present(region);
 }
 
 CSoundDevice* GetSoundDevice(std::uint32_t index) {

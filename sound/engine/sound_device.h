@@ -15,6 +15,8 @@
 namespace vhgl {
 
 class IInputStream;
+class CDX9GraphicsDevice;
+struct S_DX9_GD_PRESENT_REGION;
 
 inline constexpr S_ALLOC_TAG kSoundTag{15, 0};
 inline constexpr std::uint32_t kSoundDeviceSlots = 4;
@@ -36,6 +38,10 @@ struct SSoundDeviceCreateParam {
 // The device of the index with one more reference, or none. Runs under the global resource lock.
 [[nodiscard]] CSoundDevice* CreateSoundDevice(std::uint32_t index, const SSoundDeviceCreateParam* param,
                                               IMemoryAllocator* allocator);
+// Commits the sound device's core (when a device is given), then presents the graphics device.
+// The frame loops pass no sound device; the game's sound commit is a step of its sound update.
+void CommitSoundAndPresent(CDX9GraphicsDevice* device, CSoundDevice* sound, const S_DX9_GD_PRESENT_REGION* region);
+
 // The device in a slot of the table (no reference added), or none.
 [[nodiscard]] CSoundDevice* GetSoundDevice(std::uint32_t index);
 
