@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "engine/device/graphics_device.h"
+#include "sound/engine/sound_device.h"
 
 namespace frame_services {
 
@@ -103,7 +104,9 @@ FrameServices DefaultFrameServices() {
     };
     s.present = [] {
         RecordFrameCall("present");
-        if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) device->Present(nullptr);
+        if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) {
+            vhgl::CommitSoundAndPresent(device, nullptr, nullptr);
+        }
     };
     s.setViewport = [](std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, float minZ,
                        float maxZ) {

@@ -103,7 +103,11 @@ void CGraphicsSystem::FillParams() {
     params.present.resolver = app.resolver;
     params.present.presentFlags = 0;
     createParams_ = params;
-    soundParams_ = provisional::SoundDeviceParams{};
+    // Device 0 with a master limiter and equaliser, two channels and one category.
+    soundParams_ = vhgl::SSoundDeviceCreateParam{};
+    soundParams_.flags = vhsl::kCoreMasterLimiter | vhsl::kCoreEqualizer;
+    soundParams_.channels = 2;
+    soundParams_.categories = 1;
 }
 
 bool CGraphicsSystem::Setup() {
@@ -130,7 +134,7 @@ bool CGraphicsSystem::Setup() {
     if (!SetupGraphicsDevice()) return false;
 
     // Without a sound device the game runs silently.
-    if (soundDevice_ == nullptr) soundDevice_ = provisional::CreateSoundDevice(0, soundParams_, soundPool_.allocator);
+    if (soundDevice_ == nullptr) soundDevice_ = vhgl::CreateSoundDevice(0, &soundParams_, soundPool_.allocator);
     return true;
 }
 

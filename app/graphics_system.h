@@ -19,6 +19,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
+#include "sound/engine/sound_device.h"
 
 namespace platform {
 class CriticalSection;
@@ -93,7 +94,7 @@ public:
     [[nodiscard]] vhgl::CDX9System* GetSystemObject() const { return system_; }
     [[nodiscard]] vhgl::CDX9GraphicsDevice* GetDevice() const { return device_; }
     // Null when the machine has no sound device.
-    [[nodiscard]] vhgl::CResource* GetSoundDevice() const { return soundDevice_; }
+    [[nodiscard]] vhgl::CSoundDevice* GetSoundDevice() const { return soundDevice_; }
     [[nodiscard]] const GraphicsPool& DevicePool() const { return devicePool_; }
     [[nodiscard]] const GraphicsPool& SoundPool() const { return soundPool_; }
     // The graphics lock; null before the device pool stands.
@@ -102,7 +103,7 @@ public:
     // The device's creation parameters, replaced by every device reset.
     [[nodiscard]] const vhgl::S_DX9_GD_CREATE_PARAM& CreationParams() const { return createParams_; }
     void SetCreationParams(const vhgl::S_DX9_GD_CREATE_PARAM& params) { createParams_ = params; }
-    [[nodiscard]] const provisional::SoundDeviceParams& SoundParams() const { return soundParams_; }
+    [[nodiscard]] const vhgl::SSoundDeviceCreateParam& SoundParams() const { return soundParams_; }
 
 private:
     friend bool SetupGraphicsDevice();
@@ -115,10 +116,10 @@ private:
     GraphicsPool devicePool_;
     GraphicsPool soundPool_;
     vhgl::S_DX9_GD_CREATE_PARAM createParams_;
-    provisional::SoundDeviceParams soundParams_;
+    vhgl::SSoundDeviceCreateParam soundParams_;
     vhgl::CDX9System* system_ = nullptr;
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
-    vhgl::CResource* soundDevice_ = nullptr;
+    vhgl::CSoundDevice* soundDevice_ = nullptr;
 };
 
 // The one object; null before Create and after DestroyGraphicsSystem.

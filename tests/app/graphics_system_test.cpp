@@ -26,6 +26,7 @@
 #include "engine/device/texture.h"
 #include "engine/io/file_system_start.h"
 #include "engine/system/system_test_hooks.h"
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
@@ -53,13 +54,8 @@ struct Watch {
     std::int32_t openFiles = -1;
     std::int32_t firstWord = -1;
     int soundMade = 0;
-    int soundReleased = 0;
-    vhgl::IMemoryAllocator* soundAllocator = nullptr;
-    provisional::SoundDeviceParams soundParams;
     bool presentedBeforeSound = false;
-    bool deviceAliveAtSoundRelease = false;
-    bool servicesGoneAtSoundRelease = false;
-    std::int32_t poolBytesAtSoundRelease = 0;
+    bool opens = true;
 };
 Watch g_watch;
 
@@ -77,36 +73,18 @@ void WatchedStop(vhgl::CFileSystem* fileSystem) {
     vhgl::StopFileSystem(fileSystem);
 }
 
-class FakeSoundDevice final : public vhgl::CResource {
-public:
-    explicit FakeSoundDevice(vhgl::IMemoryAllocator* allocator) : allocator_(allocator) { SetRefCount(1); }
-    void OnLastRelease() override {
-        ++g_watch.soundReleased;
-        g_watch.events.push_back("sound device released");
-        g_watch.deviceAliveAtSoundRelease = vhgl::GetGraphicsDevice() != nullptr;
-        g_watch.servicesGoneAtSoundRelease = provisional::GetGraphicsServices().lock == nullptr;
-        if (vhgl::CDX9System* system = vhgl::GetSystem()) {
-            g_watch.poolBytesAtSoundRelease = system->GetCurrentAllocator()->GetTaggedSize(kGraphicsPoolTag.category);
-        }
-        vhgl::IMemoryAllocator* allocator = allocator_;
-        this->~FakeSoundDevice();
-        allocator->Free(this);
-    }
-
-private:
-    vhgl::IMemoryAllocator* allocator_;
-};
-
-vhgl::CResource* MakeSoundDevice(std::uint32_t, const provisional::SoundDeviceParams& params,
-                                 vhgl::IMemoryAllocator* allocator) {
+// The sound library's engine: the headless mixer, noting when the sound device asked for it.
+platform::audio::Result MakeWatchedEngine(platform::audio::Engine** engine) {
     ++g_watch.soundMade;
     g_watch.events.push_back("sound device");
-    g_watch.soundAllocator = allocator;
-    g_watch.soundParams = params;
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     g_watch.presentedBeforeSound = device != nullptr && device->GetPlatformDevice() != nullptr;
-    void* memory = allocator->Alloc(sizeof(FakeSoundDevice), vhgl::S_ALLOC_TAG{44, 0});
-    return memory != nullptr ? ::new (memory) FakeSoundDevice(allocator) : nullptr;
+    platform::audio::HeadlessAudioOptions options;
+    options.deviceOpens = g_watch.opens;
+    platform::audio::HeadlessEngine* headless = nullptr;
+    const platform::audio::Result r = platform::audio::CreateHeadlessEngine(&headless, options);
+    *engine = headless;
+    return r;
 }
 
 class CountingResolver final : public vhgl::IDX9DeviceLostResolver {
@@ -126,7 +104,7 @@ protected:
         hl::ResetConfig();
         hl::SetCallLogForNewDevices(true);  // some tests read the device's calls
         ResetFrameState();
-        provisional::ResetSoundDeviceFactory();
+        vhsl::CVhslDeviceCore::SetEngineFactory(&MakeWatchedEngine);
         provisional::ResetGraphicsApplicationInputs();
         ResetScreenSettings();
         g_watch = Watch{};
@@ -148,7 +126,7 @@ protected:
         FreeMemoryBlocks();
         vhgl::test_hooks::SetFileSystemHooks(nullptr);
         ResetFrameState();
-        provisional::ResetSoundDeviceFactory();
+        vhsl::CVhslDeviceCore::SetEngineFactory(nullptr);
         provisional::ResetGraphicsApplicationInputs();
         ResetScreenSettings();
         hl::ResetConfig();
@@ -167,7 +145,6 @@ protected:
 TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
     CountingResolver resolver;
     provisional::SetGraphicsApplicationInputs({nullptr, true, &resolver});
-    provisional::SetSoundDeviceFactory(&MakeSoundDevice);
     ASSERT_TRUE(CGraphicsSystem::Create());
     CGraphicsSystem& graphics = Graphics();
     void* block0 = GetMemoryBlocks().blocks[0];
@@ -226,10 +203,12 @@ TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
     // The sound device last, over the sound pool.
     EXPECT_EQ(g_watch.soundMade, 1);
     EXPECT_TRUE(g_watch.presentedBeforeSound);
-    EXPECT_EQ(g_watch.soundAllocator, soundPool.allocator);
-    EXPECT_EQ(g_watch.soundParams.words[1], 0x180000u);
-    EXPECT_EQ(g_watch.soundParams.words[3], 2u);
-    EXPECT_EQ(g_watch.soundParams.flag, 1u);
+    ASSERT_NE(graphics.GetSoundDevice(), nullptr);
+    EXPECT_EQ(graphics.GetSoundDevice()->Allocator(), soundPool.allocator);
+    EXPECT_EQ(graphics.SoundParams().flags, 0x180000u);
+    EXPECT_EQ(graphics.GetSoundDevice()->Core()->OutputChannels(), 2u);
+    EXPECT_EQ(graphics.GetSoundDevice()->Core()->CategoryCount(), 1u);
+    EXPECT_EQ(vhgl::GetSoundDevice(0), graphics.GetSoundDevice());
     EXPECT_TRUE(Inside(graphics.GetSoundDevice(), soundPool.block, kSoundPoolSize));
     EXPECT_EQ(g_watch.events, (Strings{"file system", "sound device"}));
 
@@ -307,7 +286,6 @@ TEST_F(GraphicsSystemTest, FailingStepsEndStartUpAndReleaseWhatWasBuilt) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(ReserveMemoryBlocks());
         g_watch = Watch{};
-        provisional::SetSoundDeviceFactory(&MakeSoundDevice);
         c.arrange();
 
         EXPECT_FALSE(CGraphicsSystem::Create());
@@ -336,24 +314,15 @@ TEST_F(GraphicsSystemTest, FailingStepsEndStartUpAndReleaseWhatWasBuilt) {
 }
 
 TEST_F(GraphicsSystemTest, MissingSoundDeviceDoesNotStopStartUp) {
-    // No sound library at all, and a sound library that finds no device.
-    const provisional::SoundDeviceFactory factories[] = {
-        nullptr,
-        [](std::uint32_t, const provisional::SoundDeviceParams&, vhgl::IMemoryAllocator*) -> vhgl::CResource* {
-            ++g_watch.soundMade;
-            return nullptr;
-        },
-    };
-    for (provisional::SoundDeviceFactory factory : factories) {
-        SCOPED_TRACE(factory == nullptr ? "no sound library" : "no sound device");
-        provisional::SetSoundDeviceFactory(factory);
-        ASSERT_TRUE(CGraphicsSystem::Create());
-        EXPECT_EQ(Graphics().GetSoundDevice(), nullptr);
-        EXPECT_NE(Graphics().GetDevice(), nullptr);
-        EXPECT_TRUE(Graphics().SoundPool().Exists());
-        EXPECT_NE(provisional::GetGraphicsServices().lock, nullptr);
-        DestroyGraphicsSystem();
-    }
+    // The sound library finds no device.
+    g_watch.opens = false;
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    EXPECT_EQ(Graphics().GetSoundDevice(), nullptr);
+    EXPECT_EQ(vhgl::GetSoundDevice(0), nullptr);
+    EXPECT_NE(Graphics().GetDevice(), nullptr);
+    EXPECT_TRUE(Graphics().SoundPool().Exists());
+    EXPECT_NE(provisional::GetGraphicsServices().lock, nullptr);
+    DestroyGraphicsSystem();
     EXPECT_EQ(g_watch.soundMade, 1);
 }
 
@@ -423,19 +392,14 @@ TEST_F(GraphicsSystemTest, PresentationFollowsTheScreenSizeInEffect) {
 // Release
 
 TEST_F(GraphicsSystemTest, ReleasesInReverseOrderOnce) {
-    provisional::SetSoundDeviceFactory(&MakeSoundDevice);
     ASSERT_TRUE(CGraphicsSystem::Create());
+    ASSERT_NE(vhgl::GetSoundDevice(0), nullptr);
     g_watch.events.clear();
 
     ReleaseGraphicsSystem();
-    EXPECT_EQ(g_watch.soundReleased, 1);
-    // The sound device went first: the graphics device and both pools still stood, the graphics
-    // services were already withdrawn.
-    EXPECT_TRUE(g_watch.servicesGoneAtSoundRelease);
-    EXPECT_TRUE(g_watch.deviceAliveAtSoundRelease);
-    EXPECT_GE(g_watch.poolBytesAtSoundRelease, kDevicePoolSize + kSoundPoolSize);
-    // The system object (and its file system) last.
-    EXPECT_EQ(g_watch.events, (Strings{"sound device released", "file system stopped"}));
+    // The sound device went, and its slot with it; the system object (and its file system) last.
+    EXPECT_EQ(vhgl::GetSoundDevice(0), nullptr);
+    EXPECT_EQ(g_watch.events, (Strings{"file system stopped"}));
     EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
     EXPECT_EQ(vhgl::GetSystem(), nullptr);
     ASSERT_NE(GetGraphicsSystem(), nullptr);
@@ -446,8 +410,7 @@ TEST_F(GraphicsSystemTest, ReleasesInReverseOrderOnce) {
 
     // A second release does nothing.
     ReleaseGraphicsSystem();
-    EXPECT_EQ(g_watch.soundReleased, 1);
-    EXPECT_EQ(g_watch.events.size(), 2u);
+    EXPECT_EQ(g_watch.events.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------

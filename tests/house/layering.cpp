@@ -94,6 +94,11 @@ std::string BrokenRule(std::string_view file, const Include& include) {
         if (!IsUnderAny(name, {"engine", "platform"})) return std::string(kEngineRule);
     } else if (IsUnder(file, "sound/library")) {
         if (!IsUnderAny(name, {"sound/library", "engine", "platform"})) return std::string(kSoundLibraryRule);
+    } else if (IsUnder(file, "sound/engine")) {
+        // The graphics library's sound objects sit on the sound library, below the game.
+        if (!IsUnderAny(name, {"sound/engine", "sound/library", "engine", "platform"})) {
+            return std::string(kSoundLibraryRule);
+        }
     } else if (IsUnder(file, "data")) {
         if (IsUnder(name, "rules") || IsInterfaceHeader(name)) return std::string(kDataRule);
     }

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/atlas_entries.h"
+#include "tools/databuild/bank_manifest.h"
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
@@ -154,6 +155,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"node", BuildNodeEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
+        {"se_pack", BuildSoundEffectPack},
     };
     return kinds;
 }
