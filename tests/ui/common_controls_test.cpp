@@ -6,6 +6,8 @@
 #include "tests/ui/toolkit_harness.h"
 #include "ui/toolkit/bar_controls.h"
 #include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/radio_group.h"
 
 namespace {
 
@@ -127,6 +129,57 @@ TEST_F(SwitchSliderTest, CellsOfAFifthSelectPositions) {
     EXPECT_EQ(slider.GetVisualState(), 3);
     slider.SetHovered(true);
     EXPECT_EQ(slider.GetVisualState(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+class RadioGroupTest : public zorel::test::ToolkitHarness {
+public:
+    void Clicked() { ++clicks; }
+
+protected:
+    int clicks = 0;
+};
+
+TEST_F(RadioGroupTest, OneMemberIsSelectedAndClicksPassThrough) {
+    CSwitchControl group;
+    CCmnButton a;
+    CCmnButton b;
+    CCmnButton c;
+    group.AddButton(&a, false);
+    EXPECT_EQ(group.selected, &a);
+    EXPECT_TRUE(a.IsPressed() && a.IsLatched());
+    group.AddButton(&b, false);
+    EXPECT_EQ(group.selected, &a);
+    group.AddButton(&c, true);
+    EXPECT_EQ(group.selected, &c);
+    EXPECT_FALSE(a.IsPressed() || a.IsLatched());
+    EXPECT_TRUE(c.IsPressed() && c.IsLatched());
+    EXPECT_EQ(a.parent, &group);
+
+    CCmnButton outsider;
+    outsider.SetPressed(true);
+    Layers().pressed = &outsider;
+    group.Select(nullptr);
+    for (CCmnButton* m : {&a, &b, &c}) EXPECT_FALSE(m->IsPressed());
+    EXPECT_EQ(group.selected, &c);
+    EXPECT_EQ(Layers().pressed, nullptr);
+    EXPECT_FALSE(outsider.IsPressed());
+
+    group.SetClickHandler(static_cast<RadioGroupTest*>(this), &RadioGroupTest::Clicked);
+    group.Select(&c);
+    Layers().activated = &c;
+    c.Click();
+    EXPECT_EQ(group.selected, &c);
+    EXPECT_TRUE(c.IsPressed());
+    EXPECT_EQ(clicks, 1);
+    Layers().activated = &b;
+    b.Click();
+    EXPECT_EQ(group.selected, &b);
+    EXPECT_FALSE(c.IsPressed());
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
