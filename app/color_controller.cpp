@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/shader/accessory_registry.h"
 #include "engine/shader/shader.h"
 
 namespace vhgl {
@@ -56,7 +57,8 @@ CShaderAccessory* CCCRAccCreator::Create(void* memory, const void*) const {
 }  // namespace vhgl
 
 void RegisterShaderAccessories() {
-    // The library's own creators register themselves with their families; then the program's.
+    // The library's own creators first, in their order; then the program's.
+    vhgl::RegisterLibraryShaderAccessories();
     static vhgl::CCCRAccCreator colourController;
-    (void)colourController;
+    colourController.Enter();
 }

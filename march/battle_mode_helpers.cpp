@@ -1,6 +1,8 @@
 // The battle mode's helpers over the map's battlefields (see battle_mode_helpers.h).
 #include "march/battle_mode_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "battle/provisional_battle_records.h"
@@ -15,6 +17,7 @@
 #include "rules/force_names.h"
 #include "rules/history.h"
 #include "rules/provisional_move_rules.h"
+#include "stage/ground_cells.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
@@ -118,4 +121,49 @@ void BreakOffBattle(bool showMessages, int battleBaseId) {
             if (army->IsActive() && army->CurrentState() == kStateInBattle) army->StateStack().Pop();
         }
     }
+}
+
+namespace {
+
+const ground_cells::SStageObject* PresentCamp(int camp) {
+    const ground_cells::SStageObject* o = ground_cells::GetCampObject(camp);
+    return o != nullptr && (o->flags & ground_cells::kObjectPresent) != 0 ? o : nullptr;
+}
+
+}  // namespace
+
+bool GetCampObjectPosition(float out[4], int camp) {
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+    const ground_cells::SStageObject* o = PresentCamp(camp);
+    if (o == nullptr) return false;
+    std::copy(o->matrix.begin() + 12, o->matrix.end(), out);
+    return out[0] != 0.0f || out[1] != 0.0f || out[2] != 0.0f || out[3] != 0.0f;
+}
+
+bool GetCampObjectMatrix(float out[16], int camp) {
+    const ground_cells::SStageObject* o = PresentCamp(camp);
+    const ground_cells::SStageObject identity;
+    std::copy(identity.matrix.begin(), identity.matrix.end(), out);
+    if (o == nullptr) return false;
+    std::copy(o->matrix.begin(), o->matrix.end(), out);
+    return true;
+}
+
+void SetCampObjectState(int camp, int value) {
+    ground_cells::SStageObject* o = ground_cells::GetCampObject(camp);
+    if (o == nullptr) return;
+    const auto state = static_cast<std::uint8_t>(value);
+    if (o->state != state) {
+        o->state = state;
+        o->stateTimer = 0;
+    }
+    ground_cells::GetGrids().refresh = 1;
+}
+
+void SetCampObjectMark(int camp, int value) {
+    ground_cells::SStageObject* o = ground_cells::GetCampObject(camp);
+    if (o == nullptr || (o->flags & ground_cells::kObjectPresent) == 0) return;
+    o->mark = static_cast<std::uint8_t>(value);
+    ground_cells::GetGrids().refresh = 1;
 }

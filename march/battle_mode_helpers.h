@@ -15,3 +15,13 @@ bool ListBattleSideButai(std::vector<CButai*>* list, int side);
 // the record is cleared and its armies in battle leave that state. showMessages: the player is
 // told, and the battle mode's records are reset.
 void BreakOffBattle(bool showMessages, int battleBaseId);
+
+// The stage's camp objects 0-11 of the battle stage. The position is the fourth row of the
+// object's world matrix (0, 0, 0, 1 by default): true for a present object unless all four
+// values are 0. The matrix is the identity by default: true for a present object.
+bool GetCampObjectPosition(float out[4], int camp);
+bool GetCampObjectMatrix(float out[16], int camp);
+// A new state byte restarts its timer; either setter asks the stage to refresh its objects (the
+// mark only for a present object).
+void SetCampObjectState(int camp, int value);
+void SetCampObjectMark(int camp, int value);

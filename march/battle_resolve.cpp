@@ -14,7 +14,7 @@
 #include "march/battle_setup.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
-#include "march/provisional_place_fall.h"
+#include "march/place_fall.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/bushou_intimacy.h"
@@ -65,7 +65,7 @@ void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
     const int placeIndex = bf::GetPlaceIndex(*base);
     if (placeStage && battleMode && winner == 1 && bf::IsPlaceTaken(*base) && placeIndex >= 0) {
         const CNode* node = GetNode(static_cast<std::uint32_t>(placeIndex));
-        if (CPlaceFunc* place = node != nullptr ? node->GetTarget() : nullptr) FallOfPlace(place, true);
+        if (CPlaceFunc* place = node != nullptr ? node->GetTarget() : nullptr) FallOfPlace(place, false);
     }
     for (const int army : winningArmies) UpdateGunzeiTargetClass(static_cast<std::uint32_t>(army));
 

@@ -24,10 +24,14 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_relations.h"
+#include "rules/city_values.h"
+#include "rules/player.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_play_rules.h"
 #include "stage/battle_cells.h"
+#include "stage/battle_helpers.h"
 
 namespace {
 
@@ -193,6 +197,18 @@ int DiploOf(const CForce* f, const CGunzeiFunc* army, int which) {
     return which == 1 ? f->GetDiploValue1(other->id) : f->GetDiploValue2(other->id);
 }
 
+// The forces of the side's filled slots, each once, in slot order.
+std::vector<int> SideForces(const CBattleBase& record, int side) {
+    std::vector<int> forces;
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+        const int force = GetButaiForceIdById(record.GetSideButaiId(side, n));
+        if (force >= 0 && std::find(forces.begin(), forces.end(), force) == forces.end()) forces.push_back(force);
+    }
+    return forces;
+}
+
+bool IsSlotFilled(const CBattleBase& record, int side, unsigned n) { return ButaiOf(record.GetSideButaiId(side, n)) != nullptr; }
+
 bool HasRuler(const CForce* f) { return f != nullptr && f->rulerId < 1300; }
 
 // The units of the candidates (sorted relative to the reference) into the side's free slots.
@@ -288,6 +304,11 @@ void SetUpNewBattlefield(CBattlefield& battlefield, CGunzeiFunc* a, CGunzeiFunc*
         }
         record->SetCommanderId(side, SelectTopBushou(leaders));
     }
+    InitBattleGauges(record, GetPlayerForceId());
+    const std::vector<int> side0 = SideForces(*record, 0);
+    const std::vector<int> side1 = SideForces(*record, 1);
+    TriggerLinkedCityAlerts(record, side1, side0);
+    TriggerLinkedCityAlerts(record, side0, side1);
     battlefield.BuildUnitOrder();
 }
 
@@ -378,4 +399,81 @@ void CBattlefield::BuildUnitOrder() {
     const bool special = IsStage86To89();
     std::stable_sort(unitOrder.begin(), unitOrder.end(),
                      [special](const SBattleUnitEntry& x, const SBattleUnitEntry& y) { return CompareBattleUnitOrder(x, y, special); });
+}
+
+void CBattlefield::Reform() {
+    CBattleBase* record = GetBattleBase();
+    if (record == nullptr) return;
+    const auto full = [record](int side) {
+        for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+            if (!IsSlotFilled(*record, side, n)) return false;
+        }
+        return true;
+    };
+    if (full(0) && full(1)) return;
+    const bool warMode = (flags & kFlagWarMode) != 0;
+    const int player = GetPlayerBushouId();
+    std::vector<int> joining[2];
+    std::vector<int> forces[2];
+    CGunzeiFunc* first[2] = {nullptr, nullptr};
+    std::vector<SBattlefieldMember*> members;
+    for (SBattlefieldMember* m = GetFirstMember(); m != nullptr; m = m->next) members.push_back(m);
+    for (SBattlefieldMember* m : members) {
+        CGunzeiFunc* army = m->army;
+        if (army == nullptr || !army->IsActive()) continue;
+        if (army->IsTravellingParty() || army->IsOutOfAction()) {
+            RemoveMember(army);
+            continue;
+        }
+        const int side = m->side;
+        if (side > 1) continue;
+        if (warMode && player >= 0 && IsPlayerInGunzei(army->GetRecord())) continue;
+        if (army->CurrentState() != kStateInBattle && army->CurrentState() != kStateEngage) continue;
+        if (first[side] == nullptr) first[side] = army;
+        for (const std::uint16_t unit : army->GetRecord()->butaiId) {
+            if (ButaiOf(unit) == nullptr || record->FindButaiSide(unit) < 2) continue;
+            joining[side].push_back(unit);
+            const int force = GetButaiForceIdById(unit);
+            if (force >= 0 && std::find(forces[side].begin(), forces[side].end(), force) == forces[side].end()) forces[side].push_back(force);
+        }
+    }
+    if (joining[0].empty() && joining[1].empty()) return;
+    for (auto& list : joining) std::stable_sort(list.begin(), list.end(), CompareJoiningButaiById);
+    bool placed[2] = {false, false};
+    std::size_t next[2] = {0, 0};
+    for (unsigned j = 0; j < CBattleBase::kUnitSlots; ++j) {
+        for (int side = 0; side < 2; ++side) {
+            if (IsSlotFilled(*record, side, j) || next[side] >= joining[side].size()) continue;
+            CButai& unit = *ButaiOf(joining[side][next[side]++]);
+            record->butaiId[static_cast<std::size_t>(side)][j] = static_cast<std::int16_t>(unit.id);
+            StartUnit(nullptr, *record, side, unit, -1);
+            flags |= kFlagReformed;
+            placed[side] = true;
+            CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(unit.gunzeiId));
+            if (army->CurrentState() != kStateInBattle && first[1 - side] != nullptr) army->EnterBattle(first[1 - side]);
+        }
+    }
+    CGame& game = GetGameData();
+    for (int side = 0; side < 2; ++side) {
+        if (!placed[side]) continue;
+        std::vector<CBushou*> officers;
+        std::vector<CBushou*> leaders;
+        const int commander = record->GetCommanderId(side);
+        const int commanderForce = commander >= 0 ? GetBushouForceIdById(static_cast<std::uint32_t>(commander)) : -1;
+        for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+            const CButai* unit = ButaiOf(record->GetSideButaiId(side, n));
+            if (unit == nullptr) continue;
+            for (const std::int16_t id : unit->bushouId) {
+                if (id >= 0 && id < CBushou::kCount) officers.push_back(&game.bushous[static_cast<std::size_t>(id)]);
+            }
+            if (unit->bushouId[0] >= 0 && unit->bushouId[0] < CBushou::kCount && commanderForce >= 0 &&
+                GetCityForceIdById(unit->cityId < CCity::kCount ? unit->cityId : -1) == commanderForce) {
+                leaders.push_back(&game.bushous[static_cast<std::size_t>(unit->bushouId[0])]);
+            }
+        }
+        MarkBushouListAcquainted(officers);
+        if (!warMode) record->SetCommanderId(side, SelectTopBushou(leaders));
+    }
+    TriggerLinkedCityAlerts(record, forces[0], forces[1]);
+    TriggerLinkedCityAlerts(record, forces[1], forces[0]);
 }

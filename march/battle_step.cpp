@@ -13,17 +13,41 @@
 #include "march/battle_setup.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
+#include "march/march_hour.h"
+#include "march/play/march_play.h"
+#include "march/road_graph.h"
+#include "march/target_ref.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/provisional_battle_rules.h"
 #include "rules/random.h"
+#include "sound/sound_entry.h"
 #include "stage/battle_helpers.h"
+#include "stage/play_stage.h"
 
 namespace {
 
 namespace bf = battle_base_field;
 
 constexpr int kTroopsCap = 30000;
+constexpr int kCueZoom = 4;        // cues and camp sounds only up to this zoom level
+constexpr int kSceneOnPlace = 1;   // the camera shows a place
+constexpr int kCampFallSe = 905;
+constexpr int kClashSe = 904;
+constexpr int kBattleEffect = 243;
+constexpr int kFieldEffect = 10;
+constexpr int kHitEffect = 5;
+constexpr std::uint32_t kFigureCharging = 0x08;
+
+// The army's battle sound at its figure, while the figure is shown.
+void PlayArmyBattleSound(const CGunzeiFunc& army, int se) {
+    if (!IsFormationShown(army.figure)) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    army.GetWorldPosition(&x, &y, &z);
+    PlaySe3D(se, x, y, z);
+}
 constexpr int kCounterCap = 65535;
 
 int Capped(int v, int cap) { return std::min(v, cap); }
@@ -108,11 +132,17 @@ void CBattlefield::StepHour() {
     if (!HasMembers()) return;
     if (IsTown()) return StepTownBattle();
     const int hour = GetGameData().state.hour;
-    if (hour == 0) BuildUnitOrder();
+    if (hour == 0) {
+        Reform();
+        BuildUnitOrder();
+    }
     if ((flags & kFlagWarMode) != 0 || (flags & kFlagArmed) == 0 || EndIfDecided() || EndIfNotHostile()) return;
     CBattleBase* base = GetBattleBase();
     if (base == nullptr) return;
     const int stage = bf::GetStageId(*base);
+    const int zoom = GetCameraCtrl().GetZoomLevel();
+    cuesPlayed_ = zoom < kCueZoom && GetGameData().state.sceneMode != kSceneOnPlace && IsMapFrameFree();
+    if (cuesPlayed_) PlayBattleCues();
     if (hour == 12) {
         if (IsStage86To89()) {
             for (const SBattleUnitEntry& e : unitOrder) {
@@ -204,6 +234,15 @@ void CBattlefield::AttackCamp(SBattleUnitEntry& entry, unsigned camp, const std:
     }
     if (base.GetTaikyuu(camp) != 0) return;
     bf::SetCampState(base, camp, 3);
+    if ((camp < 2 || camp >= 8) && cuesPlayed_) {
+        if (const CPlaceFunc* place = GetPlace()) {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            place->GetWorldPosition(&x, &y, &z);
+            PlaySe3D(kCampFallSe, x, y, z);
+        }
+    }
     if (BattleTally* tally = TallyOf(base, entry.side, entry.slot)) AddCounter(tally->countA, d);
     if (camp < 2) {
         const int other = 1 - entry.side;
@@ -308,5 +347,38 @@ void CBattlefield::Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
             if ((army->flags & gunzei_flag::kWipedOut) != 0) RemoveMember(army);
         }
         hit.unit = nullptr;
+    }
+}
+
+void CBattlefield::PlayBattleCues() {
+    std::vector<CGunzeiFunc*> side0;
+    std::vector<CGunzeiFunc*> side1;
+    ListSideArmies(&side0, &side1);
+    const bool atPlace = GetPlace() != nullptr;
+    std::vector<CGunzeiFunc*> seen;
+    for (const SBattleUnitEntry& e : unitOrder) {
+        if (e.unit == nullptr || e.side > 1 || e.unit->gunzeiId < 0 || e.unit->gunzeiId >= CGunzeiFunc::kCount) continue;
+        CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(e.unit->gunzeiId));
+        if (std::find(seen.begin(), seen.end(), army) != seen.end()) continue;
+        seen.push_back(army);
+        CGunzeiFunc* opponent = nullptr;
+        const STargetRef aim = army->GetCurrentStateTarget();
+        if (aim.Kind() == TargetKind::Army) opponent = aim.GetArmy();
+        const std::vector<CGunzeiFunc*>& others = e.side == 0 ? side1 : side0;
+        if (opponent == nullptr && !others.empty()) opponent = others.front();
+        if (opponent == nullptr) continue;
+        const CNode* node = army->GetCurrentNode();
+        const bool shown = IsFormationShown(army->figure);
+        if (atPlace && node != nullptr && (node->IsCityNode() || node->IsGateNode())) {
+            if (shown && army->PlayArmyEffect(kBattleEffect, 0)) {
+                PlayArmyBattleSound(*army, kClashSe);
+                (void)opponent->PlayArmyEffect(kHitEffect, 1);
+            }
+        } else if (army->figure != nullptr && (army->figure->flags & kFigureCharging) != 0) {
+            if (opponent->PlayArmyEffect(kHitEffect, 1) && shown) PlayArmyBattleSound(*army, kClashSe);
+        } else if (shown && army->PlayArmyEffect(kFieldEffect, 0)) {
+            PlayArmyBattleSound(*army, 901 + SeededRandomOfHour(3));
+            (void)opponent->PlayArmyEffect(kHitEffect, 1);
+        }
     }
 }

@@ -105,10 +105,14 @@ public:
     void Release();
     void RemoveButai(int unitId);
 
+    // The daily re-formation: units of member armies not yet in the record fill the free slots.
+    void Reform();
     // The order in which the units of the record act, rebuilt.
     void BuildUnitOrder();
     // The hour's battle on the map: the unit at the hour's position in the order acts.
     void StepHour();
+    // The battle's effects and sounds on the armies' figures.
+    void PlayBattleCues();
     // A town battlefield's daily step (07:00): the holders' strength becomes their force's share.
     void StepTownBattle();
     // Siege-weapon entry i (0-14) of the side: present, its kind (-1 none), its strength.
@@ -130,6 +134,8 @@ private:
     void FightUnits(std::size_t position, bool weaponsOpen);
     bool UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
     void Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
+
+    bool cuesPlayed_ = false;  // this hour's cues and camp sounds are played
 
 public:
     std::int16_t battleBaseId = -1;

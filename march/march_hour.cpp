@@ -17,6 +17,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_fields.h"
 #include "march/play/march_play.h"
+#include "march/place_fall.h"
 #include "march/provisional_place_fall.h"
 #include "march/target_func.h"
 #include "render/provisional_effects.h"

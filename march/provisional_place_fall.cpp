@@ -13,10 +13,6 @@ std::array<bool, CPlaceFunc::kCount>& Shown() {
 
 }  // namespace
 
-void FallOfPlace(CPlaceFunc* place, bool /*siege*/) {
-    if (place != nullptr) GetPlaceFallCalls().falls.push_back(place->GetIndex());
-}
-
 void ApplyWallDamage(CPlaceFunc* place, int damage) {
     if (place != nullptr) GetPlaceFallCalls().damage.emplace_back(place->GetIndex(), damage);
 }

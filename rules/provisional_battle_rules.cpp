@@ -1,6 +1,8 @@
 // Provisional unit rules for the battles on the map (see provisional_battle_rules.h).
 #include "rules/provisional_battle_rules.h"
 
+#include <utility>
+
 #include "data/battle_base.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -9,14 +11,20 @@
 
 namespace {
 int g_defeats = 0;
+std::vector<int> g_tactics;
+int g_tacticCost = 0;
 }  // namespace
 
 int GetButaiAttackPower(const CButai* unit, int) { return unit != nullptr ? 50 : 0; }
 int GetButaiHeikaValue(const CButai* unit, int) { return unit != nullptr ? 50 : 0; }
 int GetButaiSkillValue(const CButai*, int) { return 0; }
-std::vector<int> ListButaiTactics(const CButai*) { return {}; }
-int GetButaiTacticCost(const CButai*, int) { return 0; }
-int GetButaiTacticKind(int) { return -1; }
+std::vector<int> ListButaiTactics(const CButai*) { return g_tactics; }
+int GetButaiTacticCost(const CButai*, int) { return g_tacticCost; }
+int GetButaiTacticKind(int tactic) { return tactic >= 0 && !g_tactics.empty() ? 0 : -1; }
+void SetProvisionalButaiTactics(std::vector<int> tactics, int cost) {
+    g_tactics = std::move(tactics);
+    g_tacticCost = cost;
+}
 int GetButaiAbility1(const CButai*) { return 0; }
 int GetButaiAbility2(const CButai*) { return 0; }
 

@@ -1,7 +1,8 @@
 // Provisional: the unit rules that the battles on the map call, until the unit rules are built.
-// Attack power and troop-type value are a plain 50, a unit's leader has no tactics and no skill,
-// and a defeated unit leaves the battle record and its army (an army left without units is
-// wiped out, flag 0x80). Defeats are counted for the tests.
+// Attack power and troop-type value are a plain 50, a unit's leader has no skill and knows the
+// tactics a test gives (none at first, all of kind 0 and one cost), and a defeated unit leaves the
+// battle record and its army (an army left without units is wiped out, flag 0x80). Defeats are
+// counted for the tests.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,8 @@ class CButai;
 [[nodiscard]] std::vector<int> ListButaiTactics(const CButai* unit);
 [[nodiscard]] int GetButaiTacticCost(const CButai* unit, int tactic);
 [[nodiscard]] int GetButaiTacticKind(int tactic);
+// The tactics every unit's leader knows from now on, each of the cost.
+void SetProvisionalButaiTactics(std::vector<int> tactics, int cost);
 [[nodiscard]] int GetButaiAbility1(const CButai* unit);
 [[nodiscard]] int GetButaiAbility2(const CButai* unit);
 void ApplyButaiDefeat(const CButai* winner, CButai* defeated, int battleBaseId);

@@ -28,6 +28,8 @@ void Record(const char* format, int a, int b = 0, int c = 0) {
 
 void PlaySe(int seId) { Record("Se %d", seId); }
 
+void PlaySe3D(int seId, float x, float, float z) { Record("Se3D %d %d %d", seId, static_cast<int>(x), static_cast<int>(z)); }
+
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId) {
     Record("Voice %d %d %d", situation, officer, otherOfficer);
     if (messageId != nullptr) *messageId = VoiceLineMessage(g_voiceCue);

@@ -8,6 +8,8 @@
 
 // A 2-D sound effect at volume 1.0, gain 0.563 and priority 60; nothing once the game is ending.
 void PlaySe(int seId);
+// A sound effect at a world position (recorded as "Se3D <id> <x> <z>").
+void PlaySe3D(int seId, float x, float y, float z);
 // The officer's voice line for the situation; *messageId (may be null) gets the id of the line's
 // text, -1 when there is none.
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId);

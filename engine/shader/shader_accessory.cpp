@@ -7,6 +7,7 @@ namespace vhgl {
 namespace {
 
 CShaderAccessoryCreator* g_creators = nullptr;
+std::uint32_t g_registrations = 0;
 
 std::uint32_t LoadLe32(const void* at) {
     const auto* p = static_cast<const std::uint8_t*>(at);
@@ -47,6 +48,14 @@ bool CShaderAccessory::IsNamed(const char* name, std::uint32_t hash) const {
 
 CShaderAccessoryCreator::CShaderAccessoryCreator(const char* name)
     : hash_(HashAccessoryName(name)), name_(name == nullptr ? "" : name) {
+    Enter();
+}
+
+void CShaderAccessoryCreator::Enter() {
+    for (const CShaderAccessoryCreator* c = g_creators; c != nullptr; c = c->next_) {
+        if (c == this) return;
+    }
+    registration_ = ++g_registrations;
     CShaderAccessoryCreator* before = nullptr;
     for (CShaderAccessoryCreator* c = g_creators; c != nullptr && c->hash_ < hash_; c = c->next_) before = c;
     if (before != nullptr) {
@@ -76,5 +85,13 @@ const CShaderAccessoryCreator* FindShaderAccessoryCreator(const void* record) {
 }
 
 const CShaderAccessoryCreator* FirstShaderAccessoryCreator() { return g_creators; }
+
+void ClearShaderAccessoryCreators() {
+    while (g_creators != nullptr) {
+        CShaderAccessoryCreator* c = g_creators;
+        g_creators = c->next_;
+        c->next_ = nullptr;
+    }
+}
 
 }  // namespace vhgl

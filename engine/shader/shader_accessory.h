@@ -93,19 +93,29 @@ public:
     // missing or out of range.
     [[nodiscard]] virtual CShaderAccessory* Create(void* memory, const void* record) const = 0;
 
+    // Enters the creator in the list again when it is not in it (after ClearShaderAccessoryCreators);
+    // nothing when it is. Each entry takes the next registration number.
+    void Enter();
+    // The registration number of the creator's last entry (1 for the first creator ever entered).
+    [[nodiscard]] std::uint32_t RegistrationNumber() const { return registration_; }
+
     [[nodiscard]] std::uint32_t NameHash() const { return hash_; }
     [[nodiscard]] const char* Name() const { return name_; }
     [[nodiscard]] const CShaderAccessoryCreator* Next() const { return next_; }
 
 private:
+    friend void ClearShaderAccessoryCreators();
     std::uint32_t hash_;
     const char* name_;
     CShaderAccessoryCreator* next_ = nullptr;
+    std::uint32_t registration_ = 0;
 };
 
 // The creator for a record's name: the list is walked in hash order, names compared only on equal
 // hashes; null when none is registered.
 [[nodiscard]] const CShaderAccessoryCreator* FindShaderAccessoryCreator(const void* record);
+// Tests: empties the creator list (the creators stay alive and can Enter again).
+void ClearShaderAccessoryCreators();
 // The head of the creator list (tests and tools).
 [[nodiscard]] const CShaderAccessoryCreator* FirstShaderAccessoryCreator();
 

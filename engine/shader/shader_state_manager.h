@@ -50,6 +50,14 @@ struct S_PASS_ENVIRONMENT {
     void* listener = nullptr;  // the shadow mapper of the pass, or null
 };
 
+// The drawn item the accessories read: the object's world matrix as three rows of four (row r
+// gives output coordinate r; columns 0 to 2 are the local axes in world space, column 3 the
+// position) and the view-projection of the pass being drawn (the light's in a shadow pass).
+struct S_SHADER_DRAW_ITEM {
+    float world[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    S_MATRIX passMatrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+};
+
 class CShaderStateManager final : public CSafeResource {
 public:
     // Drops the device reference, clears the process-wide pointer when it is this one and frees
@@ -69,6 +77,17 @@ public:
     [[nodiscard]] CDX9GraphicsDevice* GetDevice() const { return device_; }
     [[nodiscard]] CShader* GetCurrentShader() const { return currentShader_; }
     [[nodiscard]] const S_PASS_ENVIRONMENT* GetPassEnvironment() const { return passEnvironment_; }
+    // The camera of the current pass (a cleared one before any pass).
+    [[nodiscard]] const S_CAMERA& CurrentCamera() const {
+        return passEnvironment_ != nullptr && passEnvironment_->camera != nullptr ? *passEnvironment_->camera
+                                                                                : defaultCamera_;
+    }
+    // The item being drawn (the caller keeps it alive while it is current); an identity item
+    // when none is set.
+    void SetDrawItem(const S_SHADER_DRAW_ITEM* item) { drawItem_ = item; }
+    [[nodiscard]] const S_SHADER_DRAW_ITEM& GetDrawItem() const {
+        return drawItem_ != nullptr ? *drawItem_ : defaultDrawItem_;
+    }
     [[nodiscard]] std::uint32_t GetMainLightGroup() const { return mainLightGroup_; }
     [[nodiscard]] std::uint32_t GetFogKind() const { return fogKind_; }
     [[nodiscard]] std::uint32_t GetFogMode() const { return fogMode_; }
@@ -157,6 +176,8 @@ private:
     std::int16_t blendCache_[7][2] = {};
     S_CAMERA defaultCamera_ = {};
     S_PASS_ENVIRONMENT defaultEnvironment_ = {};
+    const S_SHADER_DRAW_ITEM* drawItem_ = nullptr;
+    S_SHADER_DRAW_ITEM defaultDrawItem_ = {};
     // The value store.
     float mL2W_[384][4] = {};
     float mW2P_[16] = {};

@@ -1,13 +1,15 @@
 // Save slots of the demo game, written by the game's own save code: a new game of the demo
 // scenario as the set-up starts it, its header and its body, plain and scrambled, each cut after
-// the stream's end (the target gives back the slot's zero tail), and plain slots cut short at
-// section boundaries.
+// the stream's end (the target gives back the slot's zero tail), plain slots cut short at
+// section boundaries, and the game with a battle and a town battle under way.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/data_archive.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
@@ -75,6 +77,24 @@ bool Write(zorel::fuzz::SeedSink& sink) {
             }
         }
     }
+
+    // The same game with a battle of two armies bound to the first battle record, fought in the
+    // battle mode, and a town battle, for the "Battlefield" section.
+    CBattlefieldManager& fields = GetBattlefieldManager();
+    CBattlefield* field = fields.OpenBattlefield(0);
+    CBattlefield* town = fields.OpenBattlefield(-1);
+    if (field == nullptr || town == nullptr) return false;
+    field->AddMember(GetGunzeiFunc(1), 0);
+    field->AddMember(GetGunzeiFunc(2), 1);
+    field->flags |= CBattlefield::kFlagWarMode | CBattlefield::kFlagArmed;
+    town->flags |= CBattlefield::kFlagTown;
+    town->AddMember(GetGunzeiFunc(3), 1);
+    Bytes battles(kSaveSlotFileSize, 0);
+    const bool written = WriteSaveHeader(header, battles.data()) && SaveGameToBuffer(battles.data() + kSaveHeaderAreaSize, kSaveBodySize);
+    fields.Reset();
+    const std::vector<std::uint32_t> battleTags = written ? TagOffsets(battles.data() + kSaveHeaderAreaSize) : std::vector<std::uint32_t>{};
+    if (battleTags.size() != kSaveSectionCount + 1) return false;
+    sink.Add("battles-plain", SlotStart(battles, battleTags.back() + 2 * kTagSize));
 
     // The scrambling runs from the start of each part, so a cut one keeps its stream; what the
     // target puts behind it unscrambles to bytes the load never reaches.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/shader/accessory_registry.h"
 #include "engine/shader/shader.h"
 
 namespace {
@@ -82,6 +83,25 @@ TEST(ColorController, WritesOnlyWhatChanged) {
     vhgl::CShader bare;
     EXPECT_TRUE(accessory.InitParameters(bare));
     accessory.UpdateParameters(bare);
+}
+
+// The library's creators go first, in their order, and the program's "ColorController" last.
+TEST(ColorController, RegisteredAfterTheLibrarysCreators) {
+    vhgl::ClearShaderAccessoryCreators();
+    RegisterShaderAccessories();
+    std::uint32_t last = 0;
+    for (std::uint32_t i = 0; i < vhgl::kLibraryAccessoryCount; ++i) {
+        const std::string record = Record(vhgl::LibraryAccessoryName(i));
+        const vhgl::CShaderAccessoryCreator* c = vhgl::FindShaderAccessoryCreator(record.data());
+        if (c == nullptr) continue;  // "GBuffer" comes with its own accessory
+        EXPECT_GT(c->RegistrationNumber(), last) << vhgl::LibraryAccessoryName(i);
+        last = c->RegistrationNumber();
+    }
+    EXPECT_NE(last, 0u);
+    const std::string record = Record("ColorController");
+    const vhgl::CShaderAccessoryCreator* colour = vhgl::FindShaderAccessoryCreator(record.data());
+    ASSERT_NE(colour, nullptr);
+    EXPECT_GT(colour->RegistrationNumber(), last);
 }
 
 }  // namespace

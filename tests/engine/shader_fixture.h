@@ -12,6 +12,7 @@
 #include "engine/io/input_stream.h"
 #include "engine/shader/binding_table.h"
 #include "engine/shader/shader.h"
+#include "engine/shader/shader_decorator.h"
 #include "engine/shader/shader_state_manager.h"
 #include "tests/engine/graphics_device_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -75,6 +76,39 @@ protected:
         parts->ps.assign(ps + 1, nullptr);
         parts->blocks.assign(2 * (file != nullptr ? file->TechniqueBlockSize() : 0) + 1, 0);
         if (!shader->Create(device_, allocator, file, parts->own, sizeof parts->own, declarations, extraCount, extras,
+                            parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr)) {
+            shader->Release();
+            return nullptr;
+        }
+        shaders_.push_back(shader);
+        return shader;
+    }
+
+    // A shader of class T with the accessories of the file's records in the memory behind it; null
+    // when a record or Create fails (the shader is released then).
+    template <class T = vhgl::CShader>
+    vhgl::CShaderDecorator<T>* MakeDecorated(vhgl::CShaderFile* file) {
+        using Shader = vhgl::CShaderDecorator<T>;
+        std::uint32_t count = 0;
+        std::uint32_t bytes = 0;
+        if (file == nullptr || !vhgl::MeasureShaderAccessories(*file, &count, &bytes)) return nullptr;
+        vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
+        const std::size_t head = (sizeof(Shader) + 15) & ~std::size_t{15};
+        auto* memory = static_cast<std::uint8_t*>(
+            allocator->AllocAligned(static_cast<std::int32_t>(head + bytes), 16, vhgl::S_ALLOC_TAG{7, 0}));
+        auto* shader = new (memory) Shader();
+        shader->allocator = allocator;
+        // Nothing made while some record has a creator: a creator refused its record.
+        if (!vhgl::CreateShaderAccessories(memory + head, *file, 0, nullptr, &shader->accessories) && bytes != 0) {
+            shader->Release();
+            return nullptr;
+        }
+        const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, nullptr);
+        auto& parts = parts_.emplace_back(std::make_unique<Parts>());
+        parts->vs.assign(file->VsCount() + 1, nullptr);
+        parts->ps.assign(file->PsCount() + 1, nullptr);
+        parts->blocks.assign(2 * file->TechniqueBlockSize() + 1, 0);
+        if (!shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, 0, nullptr,
                             parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr)) {
             shader->Release();
             return nullptr;

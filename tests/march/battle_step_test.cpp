@@ -1,12 +1,18 @@
 // The hourly battle on the map: who acts when, the strike, the end of a side, the tactic points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "data/battle_base.h"
 #include "data/butai.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "rules/provisional_battle_rules.h"
+#include "sound/sound_entry.h"
+#include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {
@@ -109,6 +115,108 @@ TEST_F(BattleStepTest, TacticPointsGrowByTenAtNoonUpToOneHundred) {
     EXPECT_EQ(base.GetSideValue(0), 100);
     EXPECT_EQ(base.GetSideValue(1), 50);
     EXPECT_EQ(base.GetCommonValue(), 255) << "none stays none";
+}
+
+TEST_F(BattleStepTest, ASideWithoutPointsOfItsOwnPaysItsTacticsFromThePool) {
+    CBattleBase& base = *field_->GetBattleBase();
+    SetProvisionalButaiTactics({1}, 25);
+    const struct {
+        const char* name;
+        int ownPoints;  // 255 none
+        int own;
+        int pool;
+    } cases[] = {
+        {"points 255: the pool pays", 255, 255, 35},
+        {"points of its own", 50, 25, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool used = false;
+        // The tactic is tried on one draw in five; some morale of the acting unit lets it through.
+        for (int morale = 2000; morale < 2200 && !used; ++morale) {
+            Unit(101).troops = Unit(102).troops = 1000;
+            field_->BuildUnitOrder();
+            CButai& acting = *field_->unitOrder[0].unit;
+            const int side = field_->unitOrder[0].side;
+            acting.thirdCount = static_cast<std::uint16_t>(morale);
+            base.SetSideValue(side, c.ownPoints);
+            base.SetSideValue(1 - side, 255);
+            base.SetCommonValue(60);
+            StepAt(0);
+            used = base.GetCommonValue() != 60 || base.GetSideValue(side) != c.ownPoints;
+            if (used) {
+                EXPECT_EQ(base.GetSideValue(side), c.own);
+                EXPECT_EQ(base.GetCommonValue(), c.pool);
+            }
+        }
+        EXPECT_TRUE(used) << "no morale let the tactic through";
+    }
+    SetProvisionalButaiTactics({}, 0);
+}
+
+TEST_F(BattleStepTest, AFallenMainCampDefeatsEveryUnitOfItsSide) {
+    CBattleBase& base = *field_->GetBattleBase();
+    GetGameData().battleHouseKinds[0].value = 20;  // a worn main camp still counts at 6
+    bool fell = false;
+    // The attack on a main camp follows one draw in twenty; some troop count lets it through.
+    for (int troops = 1000; troops < 1400 && !fell; ++troops) {
+        ResetButaiDefeatCount();
+        Unit(101).troops = 1000;
+        Unit(102).troops = static_cast<std::uint16_t>(troops);
+        Unit(101).thirdCount = Unit(102).thirdCount = 5000;
+        base.butaiId[0][0] = 101;
+        base.butaiId[1][0] = 102;
+        for (unsigned c = 0; c < 12; ++c) bf::SetCampState(base, c, 0);
+        bf::SetCampState(base, 0, 1);  // side 0's main camp
+        base.SetTaikyuu(0, 10);
+        field_->BuildUnitOrder();
+        const int hour = field_->unitOrder[0].side == 1 ? 0 : 1;
+        GetGameData().state.hour = static_cast<std::uint8_t>(hour);
+        field_->StepHour();
+        // A strike defeats nobody here: only the camp's fall does.
+        fell = GetButaiDefeatCount() > 0;
+        if (fell) {
+            EXPECT_EQ(GetButaiDefeatCount(), 1) << "side 0's one unit";
+            EXPECT_TRUE(field_->IsEnded());
+            EXPECT_EQ(GetLastBattleResolution().winner, 1);
+        }
+    }
+    EXPECT_TRUE(fell) << "no troop count let the attack through";
+    GetGameData().battleHouseKinds[0].value = 0;
+}
+
+TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
+    CGunzeiFormation shownA;
+    CGunzeiFormation shownB;
+    shownA.flags = shownB.flags = 0x1;
+    a_->figure = &shownA;
+    b_->figure = &shownB;
+    const struct {
+        const char* name;
+        int zoom;
+        bool sounds;
+    } cases[] = {
+        {"close", 2, true},
+        {"zoom level 3", 3, true},
+        {"zoom level 4", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        a_->StopArmyEffects();
+        b_->StopArmyEffects();
+        StartSoundLog();
+        StepAt(5);
+        const std::vector<std::string> log = TakeSoundLog();
+        StopSoundLog();
+        const auto battleSounds = std::count_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("Se3D 901", 0) == 0 || l.rfind("Se3D 902", 0) == 0 || l.rfind("Se3D 903", 0) == 0;
+        });
+        EXPECT_EQ(battleSounds, c.sounds ? 2 : 0) << "each army once";
+    }
+    GetCameraCtrl().MoveToZoomLevel(2);
+    a_->figure = nullptr;
+    b_->figure = nullptr;
 }
 
 }  // namespace

@@ -414,11 +414,13 @@ bool ParseShaderLibrarySource(const std::string& source, const std::string& fold
     return true;
 }
 
-bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+namespace {
+
+bool BuildDemoLibrary(const std::string& demoFolder, const std::string& name, std::string* bytes, std::string* error) {
     const std::string folder = demoFolder + "/shaders";
     std::string source;
-    if (!ReadWholeFile(folder + "/material.txt", &source)) {
-        *error = "cannot read " + folder + "/material.txt";
+    if (!ReadWholeFile(folder + "/" + name, &source)) {
+        *error = "cannot read " + folder + "/" + name;
         return false;
     }
     ShaderLibrarySource library;
@@ -437,6 +439,20 @@ bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes,
         }
     }
     return WriteShaderLibrary(library, bytes, error);
+}
+
+}  // namespace
+
+bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "material.txt", bytes, error);
+}
+
+bool BuildDemoAccessoryLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "accessory.txt", bytes, error);
+}
+
+bool BuildDemoAccessoryKindsLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "accessory_kinds.txt", bytes, error);
 }
 
 }  // namespace databuild

@@ -25,5 +25,10 @@ namespace databuild {
 
 // The demo material library (demo/shaders/material.txt under the demo folder), written whole.
 [[nodiscard]] bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// The same for demo/shaders/accessory.txt, the material with an accessory record of every creator.
+[[nodiscard]] bool BuildDemoAccessoryLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// And for demo/shaders/accessory_kinds.txt: every other form of the creators' records.
+[[nodiscard]] bool BuildDemoAccessoryKindsLibrary(const std::string& demoFolder, std::string* bytes,
+                                                  std::string* error);
 
 }  // namespace databuild

@@ -1,5 +1,6 @@
 # The war script: the two armies meet in a battle on the map that is decided within 60 days (the
-# beaten army leaves the map, the winner leaves the battle state); a run of 60 days repeats
+# beaten army leaves the map, the winner leaves the battle state) and a third army takes a city
+# that changes hands; a run of 60 days repeats
 # exactly, and a run of 30 days, saved in the middle of the battle, reloaded and run on 30 more
 # days ends in the same game.
 function(run_war name)
@@ -29,6 +30,9 @@ if(last STREQUAL "" OR CMAKE_MATCH_2 MATCHES "13")
 endif()
 if(sixty_out MATCHES "march day 59 hour 23: army [12] [^\n]*\nmarch day 59 hour 23: army [12] ")
   message(FATAL_ERROR "both armies are still on the map: the battle was not decided")
+endif()
+if(NOT sixty_out MATCHES "march day [0-9]+ hour [0-9]+: city [0-9]+ passes to corps [0-9]+\n")
+  message(FATAL_ERROR "no city changes hands within 60 days")
 endif()
 if(NOT again_digest STREQUAL sixty_digest)
   message(FATAL_ERROR "the same key and script give another game: ${sixty_digest} then ${again_digest}")

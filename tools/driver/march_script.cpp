@@ -1,9 +1,11 @@
 #include "tools/driver/march_script.h"
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
 
+#include "data/city.h"
 #include "data/game.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
@@ -85,6 +87,16 @@ void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int h
             std::printf("march day %d hour %d: army %d is not launched\n", day, hour, launch.army);
         }
     }
+    // The corps of each city as the last hour left it; the first hour of a run only notes them.
+    static std::array<int, CCity::kCount> owners{};
+    static bool noted = false;
+    const CGame& game = GetGameData();
+    for (std::size_t c = 0; c < owners.size(); ++c) {
+        const int corps = game.cities[c].gundanId;
+        if (noted && corps != owners[c]) std::printf("march day %d hour %d: city %zu passes to corps %d\n", day, hour, c, corps);
+        owners[c] = corps;
+    }
+    noted = true;
     for (std::uint32_t i = 0; i < CGunzeiFunc::kCount; ++i) {
         const CGunzeiFunc* army = GetGunzeiFunc(i);
         if (!army->IsActive()) continue;

@@ -25,5 +25,6 @@ struct MarchLaunch {
 bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches, std::string* error);
 
 // After the work of an hour: launches what the script has for it, then prints every army on the
-// map: "march day D hour H: army A node N states S,S,... flags X".
+// map: "march day D hour H: army A node N states S,S,... flags X", after a line for each city
+// whose corps changed in the hour: "march day D hour H: city C passes to corps K".
 void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int hour);

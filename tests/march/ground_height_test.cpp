@@ -1,0 +1,224 @@
+// The ground under a point of the map (terrain, walls, gates and ramps), the battle stage's camp
+// objects and a battle broken off without a winner.
+#include "march/ground_height.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "data/battle_base.h"
+#include "data/chikei.h"
+#include "data/game.h"
+#include "march/battle_mode_helpers.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
+#include "march/play/march_play.h"
+#include "stage/ground_cells.h"
+#include "tests/march/march_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+namespace gc = ground_cells;
+
+constexpr float kC = 1024.6f;
+
+class GroundHeightTest : public ::testing::Test {
+protected:
+    // A 4 x 4 grid of 250-unit cells from the origin (1000, 2000); the terrain stands at 10.
+    void SetUp() override {
+        gc::Clear();
+        gc::SGrids& g = gc::GetGrids();
+        g.originX = 1000.0f;
+        g.originZ = 2000.0f;
+        g.columnLimit = 3;
+        g.rowLimit = 3;
+        g.terrainKinds.assign(16, 0);
+        g.objectStride = 4;
+        g.objectCells.assign(16, gc::SObjectCell{});
+        g.objects.assign(2, gc::SStageObject{});
+        g.objects[1].baseHeight = 300.0f;
+        g.surfaceHeight = 10.0f;
+        CGame& game = GetGameData();
+        for (std::uint8_t k = 0; k < CChikei::kCount; ++k) {
+            game.chikeis[k].Clear();
+            game.chikeis[k].id = k;
+        }
+    }
+    void TearDown() override { gc::Clear(); }
+
+    // Cell (1, 1) of the terrain class, object 1 there (present or not, the cell bit set or not).
+    static void Put(int terrainClass, bool present, bool covered) {
+        gc::SGrids& g = gc::GetGrids();
+        GetGameData().chikeis[5].terrainValue[2] = static_cast<std::uint8_t>(terrainClass);
+        g.terrainKinds[1 * 3 + 1] = 5;
+        g.objectCells[1 * 4 + 1] = gc::SObjectCell{1, static_cast<std::uint8_t>(covered ? gc::kCellCovered : 0)};
+        g.objects[1].flags = present ? gc::kObjectPresent : 0;
+    }
+};
+
+TEST_F(GroundHeightTest, TheTerrainClassChoosesTheHeight) {
+    const struct {
+        const char* name;
+        int terrainClass;
+        bool present;
+        bool covered;
+        float height;
+    } cases[] = {
+        {"class 6: the base height, the cell bit not looked at", 6, true, false, 300.0f},
+        {"class 31 without the object", 31, false, true, 10.0f},
+        {"class 8 covered", 8, true, true, 300.0f + kC},
+        {"class 8 with its cell bit clear", 8, true, false, 10.0f},
+        {"class 10: a step down", 10, true, true, 300.0f + kC - 1000.0f},
+        {"class 11: always the terrain", 11, true, true, 10.0f},
+        {"class 28: always the terrain", 28, true, true, 10.0f},
+        {"class 15: the cover", 15, true, true, 300.0f + kC},
+        {"a class of 40 or more: the cover", 200, true, true, 300.0f + kC},
+        {"the cover of an absent object", 7, false, true, 10.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.terrainClass, c.present, c.covered);
+        EXPECT_FLOAT_EQ(GetGroundHeight(1000.0f + 300.0f, 2000.0f + 300.0f), c.height);
+    }
+}
+
+TEST_F(GroundHeightTest, PositionsOffTheGridReadItsEdgeCellsAndBigKindsReadKindZero) {
+    gc::SGrids& g = gc::GetGrids();
+    GetGameData().chikeis[7].terrainValue[2] = 6;
+    g.objects[1].flags = gc::kObjectPresent;
+    g.terrainKinds[0] = 7;  // cell (0, 0)
+    g.objectCells[0] = gc::SObjectCell{1, 0};
+    EXPECT_FLOAT_EQ(GetGroundHeight(0.0f, -5000.0f), 300.0f) << "before the origin: column and row 0";
+    g.terrainKinds[3 * 3 + 3] = 7;  // cell (3, 3)
+    g.objectCells[3 * 4 + 3] = gc::SObjectCell{1, 0};
+    EXPECT_FLOAT_EQ(GetGroundHeight(90000.0f, 90000.0f), 300.0f) << "beyond the far edge: the limits";
+    g.terrainKinds[2] = 45;
+    EXPECT_EQ(GetStageCell(0, 2), &GetGameData().chikeis[0]);
+    g.terrainKinds.clear();
+    EXPECT_EQ(GetStageCell(0, 0), nullptr) << "no terrain grid";
+}
+
+TEST_F(GroundHeightTest, ARampDescendsOverTwelveHundredFiftyUnitsAfterItsTop) {
+    gc::SGrids& g = gc::GetGrids();
+    g.cellSizeX = 10000.0f;
+    g.cellSizeZ = 10000.0f;
+    Put(9, true, true);
+    // Turned half round about y and placed at x 14000, z 14000: the ramp runs toward -x.
+    g.objects[1].matrix = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 14000, 0, 14000, 1};
+    const struct {
+        float x;
+        float height;
+    } cases[] = {
+        {14000.0f - 500.0f, 300.0f + kC},
+        {14000.0f - 200.0f, 300.0f + kC},
+        {14000.0f - 1125.0f, 300.0f + kC - 500.0f},
+        {14000.0f - 1750.0f, 300.0f + 24.6f},
+        {14000.0f - 3000.0f, 300.0f + 24.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_NEAR(GetGroundHeight(c.x, 14000.0f), c.height, 0.01f);
+    }
+}
+
+TEST_F(GroundHeightTest, TheCampObjects) {
+    gc::SGrids& g = gc::GetGrids();
+    g.camps[0] = 1;  // present
+    g.camps[1] = 0;  // absent
+    g.objects[1].flags = gc::kObjectPresent;
+    g.objects[1].matrix[12] = 500.0f;
+    g.objects[1].matrix[14] = 700.0f;
+    float position[4] = {};
+    float matrix[16] = {};
+    const struct {
+        const char* name;
+        int camp;
+        bool found;
+        float x;
+    } cases[] = {
+        {"a present camp", 0, true, 500.0f},
+        {"an absent camp", 1, false, 0.0f},
+        {"no object", 2, false, 0.0f},
+        {"camp 12", 12, false, 0.0f},
+        {"camp -1", -1, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetCampObjectPosition(position, c.camp), c.found);
+        EXPECT_FLOAT_EQ(position[0], c.x);
+        EXPECT_FLOAT_EQ(position[3], 1.0f);
+        EXPECT_EQ(GetCampObjectMatrix(matrix, c.camp), c.found);
+        EXPECT_FLOAT_EQ(matrix[0], 1.0f);
+        EXPECT_FLOAT_EQ(matrix[12], c.x);
+    }
+    g.objects[1].matrix[12] = g.objects[1].matrix[14] = g.objects[1].matrix[15] = 0.0f;
+    EXPECT_FALSE(GetCampObjectPosition(position, 0)) << "all four values 0";
+
+    g.objects[0].stateTimer = 77;
+    SetCampObjectState(1, 0);
+    EXPECT_EQ(g.objects[0].stateTimer, 77) << "the same state keeps its timer";
+    EXPECT_EQ(g.refresh, 1);
+    SetCampObjectState(1, 3);
+    EXPECT_EQ(g.objects[0].state, 3) << "an absent camp takes a state too";
+    EXPECT_EQ(g.objects[0].stateTimer, 0);
+    g.refresh = 0;
+    SetCampObjectMark(1, 9);
+    EXPECT_EQ(g.objects[0].mark, 0) << "no mark on an absent camp";
+    EXPECT_EQ(g.refresh, 0);
+    SetCampObjectMark(0, 9);
+    EXPECT_EQ(g.objects[1].mark, 9);
+    EXPECT_EQ(g.refresh, 1);
+    SetCampObjectState(12, 1);
+}
+
+class BreakOffTest : public MarchTest {
+protected:
+    void SetUp() override {
+        MarchTest::SetUp();
+        GetBattlefieldManager().Reset();
+        ResetMarchPlay();
+    }
+    void TearDown() override {
+        GetBattlefieldManager().Reset();
+        MarchTest::TearDown();
+    }
+};
+
+TEST_F(BreakOffTest, ABattleBrokenOffSendsItsArmiesOutOfTheBattleOnceAndTellsOnlyThePlayersSide) {
+    for (const bool players : {false, true}) {
+        SCOPED_TRACE(players ? "the player's army fights" : "two computer armies");
+        CGame& game = GetGameData();
+        game.player.bushouId = players ? 101 : kNoId16;
+        CGunzeiFunc* a = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
+        CGunzeiFunc* b = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
+        // Army 1 fills two slots of side 0.
+        game.butais[150] = game.butais[101];
+        game.butais[150].id = 150;
+        game.gunzeis[1].butaiId[1] = 150;
+        game.gunzeis[1].playerFlag = players ? 1 : 0;
+        for (CGunzeiFunc* army : {a, b}) {
+            const STargetRef other = STargetRef::Army(army == a ? b : a);
+            (void)army->StateStack().Push(kStateEngage, army, &other, 0);
+            (void)army->StateStack().Push(kStateInBattle, army, &other, 0);
+        }
+        CBattleBase& base = game.battleBases[2];
+        base.Clear();
+        base.butaiId[0][0] = 101;
+        base.butaiId[0][1] = 150;
+        base.butaiId[1][0] = 102;
+        base.commanderId = {101, 102};
+        const int entries = game.state.jishouCount;
+        BreakOffBattle(false, 2);
+        EXPECT_EQ(game.state.jishouCount - entries, players ? 1 : 0) << "only the player's side is written";
+        EXPECT_EQ(a->CurrentState(), kStateEngage) << "out of the battle once, not twice";
+        EXPECT_EQ(b->CurrentState(), kStateEngage);
+        EXPECT_TRUE(battle_base_field::IsFree(base));
+        RemoveGunzeiFromMap(a);
+        RemoveGunzeiFromMap(b);
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,12 @@
+// Provisional: the officer-interaction request of the turn processing. Until the turn's officer
+// actions exist, a request is recorded and accepted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Fills the request with the values, the flag and the weight; true when it is accepted.
+bool FillOfficerActionRequest(int kind, int officer, int a, int b, int extra, int flag, int weight);
+
+// The requests in order, as "OfficerAction <kind> <officer> <a> <b> <extra> <flag> <weight>".
+[[nodiscard]] std::vector<std::string>& GetProvisionalOfficerActionLog();
