@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "tests/rules/test_world.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/sprites/color_lightness.h"
 #include "ui/sprites/flag_painters.h"
@@ -282,6 +283,30 @@ TEST(PlatePainters, SkillLevelsPickPlatesAndColours) {
     EXPECT_TRUE(ShowsSprite(header.leftPlate, 771));
     EXPECT_EQ(header.leftMask.BlendIndex(), kBlendMaskWrite);
     EXPECT_FLOAT_EQ(header.rightPlate.left, 370.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ForceFlags, ByIdTheRecordsColourOrNeutral) {
+    zorel::test::TestWorld world;
+    world.Game().forces[4].colorId = 12;
+    world.Game().forces[5].colorId = 70;
+    ScopedBareStations stations;
+    struct Case {
+        int force;
+        std::uint32_t colour;
+    };
+    for (const Case& c : {Case{4, GetFlagColour(12, 255)}, Case{5, 0xFFFFFFFFu}, Case{60, 0xFFFFFFFFu},
+                          Case{-1, 0xFFFFFFFFu}}) {
+        SForceFlagPrims prims;
+        DrawForceFlagById(c.force, &prims, {0, 0});
+        EXPECT_EQ(prims.flag.colour, c.colour) << c.force;
+    }
+    SForceFlagPrims prims;
+    DrawGunzeiForceFlag(&prims, {0, 0}, 1000);
+    EXPECT_EQ(prims.flag.colour, 0xFFFFFFFFu);
 }
 
 }  // namespace

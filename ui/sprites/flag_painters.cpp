@@ -5,6 +5,7 @@
 #include "app/ui_colors.h"
 #include "data/force_color.h"
 #include "data/game.h"
+#include "march/gunzei_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/force_names.h"
@@ -84,13 +85,27 @@ void DrawBushouForceFlag(SForceFlagPrims* prims, const SPrimPoint& position, int
     DrawNamedFlag(prims, position, GetBushouForceColorById(id), GetBushouForceIdById(id));
 }
 
+namespace {
+
+// The force record's colour id; no force for a force id outside 0-59 or a colour id of 70 or more.
+int ForceColourId(int forceId) {
+    if (forceId < 0 || forceId >= CForce::kCount) return -1;
+    const int stored = GetGameData().forces[static_cast<std::size_t>(forceId)].colorId;
+    return stored < kForceColourCount ? stored : -1;
+}
+
+}  // namespace
+
 void DrawForceFlagById(int forceId, SForceFlagPrims* prims, const SPrimPoint& position) {
-    int colorId = -1;
-    if (forceId >= 0 && forceId < CForce::kCount) {
-        const int stored = GetGameData().forces[static_cast<std::size_t>(forceId)].colorId;
-        if (stored < kForceColourCount) colorId = stored;
+    DrawNamedFlag(prims, position, ForceColourId(forceId), forceId);
+}
+
+void DrawGunzeiForceFlag(SForceFlagPrims* prims, const SPrimPoint& position, int armyId) {
+    int forceId = -1;
+    if (armyId >= 0 && armyId < CGunzei::kCount) {
+        forceId = GetGunzeiForceId(&GetGameData().gunzeis[static_cast<std::size_t>(armyId)]);
     }
-    DrawNamedFlag(prims, position, colorId, forceId);
+    DrawNamedFlag(prims, position, ForceColourId(forceId), forceId);
 }
 
 void DrawMapCityFlag(SForceFlagPrims* prims, const SPrimPoint& position, const int& colorId, const char* label,

@@ -26,6 +26,8 @@ struct SArmyMarkerPrims {
 
 void DrawForceFlag(SForceFlagPrims* prims, const SPrimPoint& position, const int& colorId, const char* label,
                    std::uint8_t labelAlpha);
+// The army's force is its leader's.
+void DrawGunzeiForceFlag(SForceFlagPrims* prims, const SPrimPoint& position, int armyId);
 void DrawCityForceFlag(SForceFlagPrims* prims, const SPrimPoint& position, int cityId);
 void DrawBushouForceFlag(SForceFlagPrims* prims, const SPrimPoint& position, int officerId);
 void DrawForceFlagById(int forceId, SForceFlagPrims* prims, const SPrimPoint& position);
