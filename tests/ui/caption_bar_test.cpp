@@ -52,6 +52,18 @@ TEST(CaptionBar, TheTextStartsByTheScreenWidth) {
     ResetScreenSettings();
 }
 
+// A control on layer 1 that notes the layer's state at each of its updates.
+class LayerWatch : public CCmnControl {
+public:
+    void Update() override {
+        const int now = GetWindowLayers().LayerState(1);
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+        if (busyFor > 0 && --busyFor == 0) SetBusy(false);
+    }
+    std::vector<int> seen;
+    int busyFor = 0;
+};
+
 class SystemButtonsTest : public zorel::test::ToolkitHarness {
 protected:
     void SetUp() override {
@@ -102,10 +114,19 @@ TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) 
     std::vector<int> before;
     for (int layer = 0; layer < kWindowLayerCount; ++layer) before.push_back(Layers().DisableCounter(layer));
 
+    LayerWatch watch;
+    watch.layer = 1;
+    watch.SetBusy(true);  // the switch waits for it: the layer's frames run
+    watch.busyFor = 2;
+    Layers().AddView(&watch);
     CCmnSystemButtonSet set;
     set.Setup();
     set.buttons[2].SetHovered(true);
     set.OnRelationships();
+    Layers().RemoveView(&watch);
+    ASSERT_GE(watch.seen.size(), 1u);
+    EXPECT_NE(std::find(watch.seen.begin(), watch.seen.end(), kLayerOffAnimated), watch.seen.end());
+    EXPECT_EQ(Layers().LayerState(1), kLayerOnAnimated);
 
     const std::vector<std::string> calls = TakeCallLog();
     const std::vector<std::string> wanted = {"FilterPanelsHide",  "OpenSocialWnd -1",
