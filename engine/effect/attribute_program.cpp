@@ -96,15 +96,17 @@ void RigidInverse(S_EFFECT_ELEMENT* e, Particle p, int a) {
 
 // --- birth kinds ---
 
-// Kinds whose operations belong to the element kinds' initialisers and the placement, motion and
-// template steps; until those exist they leave the particle as the template made it.
-void BirthLater(S_EFFECT_ELEMENT*, Particle, const S_SPAWN_REQUEST&, int) {}
 
 void BirthInitialiser(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { RunBirthInitialiser(a, e, p, r); }
 
 void BirthPlacement(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { PlaceAtBirth(a, e, p, r); }
 void BirthVelocity(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { StartVelocity(a, e, p, r); }
 void BirthOffset(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { StartOffset(a, e, p, r); }
+template <int kKind>
+void BirthScaled(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { StoreScaledTemplate(kKind, a, e, p, r); }
+void BirthTimers(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST&, int a) { ClearTimers(a, e, p); }
+void BirthFrameScale(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { ScaleByFrame(a, e, p, r); }
+void BirthBasis(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int a) { StoreBasis(a, e, p, r); }
 
 void BirthFrame(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST& r, int) {
     std::uint8_t* slot = Field(e, p, kFrameField);
@@ -143,9 +145,10 @@ void BirthAttachment(S_EFFECT_ELEMENT* e, Particle p, const S_SPAWN_REQUEST&, in
 }
 
 constexpr BirthOp kBirthOps[kBirthKindCount] = {
-    BirthInitialiser, BirthPlacement, BirthVelocity, BirthOffset, BirthFrame, BirthScalar, BirthLater, BirthLater, BirthLater,
-    BirthLater, BirthChannel, BirthMultiplier, BirthCopy<RigidInverse>, BirthCopy<CopyPartner<64>>,
-    BirthCopy<CopyPartner<16>>, BirthCopy<CopyPartner<4>>, BirthLater, BirthAttachment, BirthLater, BirthLater,
+    BirthInitialiser, BirthPlacement, BirthVelocity, BirthOffset, BirthFrame, BirthScalar, BirthScaled<6>,
+    BirthScaled<7>, BirthScaled<8>, BirthScaled<9>, BirthChannel, BirthMultiplier, BirthCopy<RigidInverse>,
+    BirthCopy<CopyPartner<64>>, BirthCopy<CopyPartner<16>>, BirthCopy<CopyPartner<4>>, BirthTimers, BirthAttachment,
+    BirthFrameScale, BirthBasis,
 };
 
 // --- restart kinds ---
@@ -216,7 +219,7 @@ std::uint8_t ColourFloatToByte(float f) {
 }
 
 bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, const std::int32_t* offsets,
-                           std::uint32_t recordSize) {
+                           std::uint32_t recordSize, std::uint32_t elementBytes) {
     const std::int32_t frameRef = offsets[kFrameField];
     // A field a kind writes: present, whole inside the record past its head, off the frame's slot.
     auto writable = [&](int field, std::int64_t width) {
@@ -230,8 +233,14 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
         const std::int64_t at = offsets[field];
         return at >= 0 && at % 4 == 0 && at + width <= recordSize;
     };
-    static constexpr int kArguments[kBirthKindCount] = {11, 16, 3, 3, -1, 8, -1, -1, -1, -1,
-                                                        4,  4,  -1, -1, -1, -1, -1, -1, -1, -1};
+    // Fixed bytes of a particle: past its head, inside it, off the frame's slot.
+    auto fixed = [&](std::int64_t at, std::int64_t width) {
+        return at >= kRecordHead && at + width <= recordSize && (frameRef < 0 || at + width <= frameRef || frameRef + 8 <= at);
+    };
+    // A field written only when the particle has it.
+    auto optional = [&](int field, std::int64_t width) { return offsets[field] < 0 || writable(field, width); };
+    static constexpr int kArguments[kBirthKindCount] = {11, 16, 3, 3, -1, 8, 5, 5, 5, 5,
+                                                        4,  4,  -1, -1, -1, -1, 3, -1, 4, 2};
     static constexpr std::int64_t kCopyWidth[4] = {64, 64, 16, 4};
     for (std::uint32_t i = 0; i < count; ++i) {
         S_PROGRAM_ENTRY entry{};
@@ -250,7 +259,12 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
                 break;
             }
             case 1:
-                for (const int field : PlacementFields(a).fields) sound = sound && (field < 0 || writable(field, field == 12 ? 64 : 16));
+                for (const int field : PlacementFields(a).fields) {
+                    if (field < 0) continue;
+                    const std::int64_t width = field == 5 || field == 7 || field == 12 ? 64 : 16;
+                    // Field 7 beside the world matrix only when the particle has it, but for variant 9.
+                    sound = sound && (field == 7 && a != 9 ? optional(field, width) : writable(field, width));
+                }
                 break;
             case 2:
                 sound = writable(10, 16);
@@ -273,11 +287,29 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
             case 12: case 13: case 14: case 15:
                 sound = writable(a, kCopyWidth[kind - 12]) && readable(PartnerField(a), kCopyWidth[kind - 12]);
                 break;
+            case 6: case 7: case 8: case 9:
+                for (int k = 0; k < (a <= 3 ? a : 0); ++k) sound = sound && writable(33 + k, 4);
+                if (a == 4) sound = writable(14, 16);
+                if (kind == 7 || kind == 9) sound = sound && writable(15, 16) && optional(5, 64);
+                if (kind == 8 || kind == 9) sound = sound && writable(16, 16) && (offsets[28] < 0 || readable(28, 4));
+                break;
+            case 16:
+                sound = a == 0   ? fixed(0x50, 2) && fixed(0xA0, 4)
+                        : a == 1 ? fixed(0x80, 2) && fixed(0x110, 4)
+                                 : fixed(0xC8, 4) && elementBytes >= 0x23C;
+                break;
+            case 18:
+                sound = writable(61, 4) && (a % 2 == 0 || writable(62, 4));
+                if (a >= 2) sound = sound && readable(33, 4) && (a == 2 || readable(34, 4));
+                break;
+            case 19:
+                sound = writable(18, 64);
+                break;
             case 17:
                 sound = offsets[kHandleField] < 0 || writable(kHandleField, 4);
                 break;
             default:
-                break;  // the kinds that do not write yet
+                break;
         }
         if (!sound) return false;
     }

@@ -44,8 +44,10 @@ void RunRestartProgram(const std::uint32_t* program, S_EFFECT_ELEMENT* element, 
 
 // The load check of a program of `count` entries for an element of the given attribute offsets and
 // record size: kinds and arguments inside their tables, every field a kind writes present, past
-// the pool's record head and off the birth frame's reference.
+// the pool's record head and off the birth frame's reference; an element word a kind reads inside
+// the element's `elementBytes`.
 [[nodiscard]] bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count,
-                                         const std::int32_t* attributeOffsets, std::uint32_t recordSize);
+                                         const std::int32_t* attributeOffsets, std::uint32_t recordSize,
+                                         std::uint32_t elementBytes = 0);
 
 }  // namespace vhgl

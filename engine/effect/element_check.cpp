@@ -243,7 +243,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         const std::int64_t at = std::int64_t{item} + 0x1C + program;
         std::int32_t offsets[kAttributeSlotCount];
         std::memcpy(offsets, e + 0x20, sizeof offsets);
-        if (!CheckAttributeProgram(block + at + 4, ReadU32(block + at), offsets, recordSize)) return false;
+        if (!CheckAttributeProgram(block + at + 4, ReadU32(block + at), offsets, recordSize, ReadU32(e))) return false;
     }
     // The tail.
     const std::int64_t tail = std::int64_t{item} + 0x200;

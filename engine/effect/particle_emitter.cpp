@@ -22,6 +22,14 @@ constexpr int kMostInBurst = 0x10000;
 void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
                    S_ATTACH_FRAME* spawnFrame);
 
+// The point a burst at a frame samples its directions from, for the one emitter running it; the
+// emitter's data is not touched for it.
+struct S_DIRECTION_POINT {
+    const S_PARTICLE_EMITTER* emitter;
+    S_VECTOR4 point;
+};
+thread_local S_DIRECTION_POINT g_directionPoint{nullptr, {}};
+
 const std::uint8_t* Expression(const std::int32_t& word) {
     const std::uint8_t* record = RecordAt(word);
     return record != nullptr ? record + kExpressionStart : nullptr;
@@ -199,6 +207,8 @@ void EmitFromMessage(S_PARTICLE_EMITTER* e, const S_EMIT_REQUEST& request) {
     // The record starts cleared, so its frame stands still and names no host.
     S_CONTINUOUS_EMITTER context{};
     InitEmitterContext(&context);
+    // The reset variables the stand-alone record leaves alone are 1.0 like the rest.
+    for (int i = 8; i < 11; ++i) context.resetVariables[i] = 1.0f;
     S_MATRIX frame = MatrixIdentity();
     if ((request.flags & 2) != 0) {
         std::memcpy(&frame, request.a, sizeof frame);
@@ -221,18 +231,12 @@ void EmitFromMessage(S_PARTICLE_EMITTER* e, const S_EMIT_REQUEST& request) {
 
 namespace {
 
-// A burst at a frame whose particles are born in `spawnFrame`.
+// A burst at a frame whose particles are born in `spawnFrame`, every direction the point q (as a
+// point shape there would give) when the emitter has a direction shape.
 void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
                    S_ATTACH_FRAME* spawnFrame) {
-    const std::int32_t saved = e->direction;
-    S_EMITTER_SHAPE point{};
-    if (saved != 0) {
-        InitPointShape(&point);
-        point.matrix = MatrixIdentity();
-        std::memcpy(point.matrix.m[3], &q, sizeof q);
-        e->direction = static_cast<std::int32_t>(reinterpret_cast<std::uint8_t*>(&point) -
-                                                 reinterpret_cast<std::uint8_t*>(&e->direction));
-    }
+    const S_DIRECTION_POINT saved = g_directionPoint;
+    if (e->direction != 0) g_directionPoint = {e, q};
     S_VECTOR4 w{};
     const auto* target = reinterpret_cast<const S_EFFECT_ELEMENT*>(RecordAt(e->target));
     const bool targetRefuses = target != nullptr && (target->elementFlags & 2) != 0;
@@ -242,7 +246,7 @@ void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4
         w = {w.x * k, w.y * k, w.z * k, w.w};
     }
     EmitBurst(e, frame, RowThree(frame), w, c, reinterpret_cast<std::uintptr_t>(spawnFrame), 0.0f);
-    e->direction = saved;
+    g_directionPoint = saved;
 }
 
 }  // namespace
@@ -269,7 +273,8 @@ float GetRate(const S_PARTICLE_EMITTER* e) { return Scalar(e, e->rate); }
 float GetColour(const S_PARTICLE_EMITTER* e, int channel) { return Scalar(e, e->colour[channel & 3]); }
 
 S_VECTOR4 SampleDirection(const S_PARTICLE_EMITTER* e, const S_MATRIX& m) {
-    const S_VECTOR4 d = RotateByUpper(Sample(e->direction), m);
+    const S_VECTOR4 sampled = g_directionPoint.emitter == e ? g_directionPoint.point : Sample(e->direction);
+    const S_VECTOR4 d = RotateByUpper(sampled, m);
     const float s = e->directionScale;
     const S_VECTOR4& v = e->baseVelocity;
     return {d.x * s + v.x, d.y * s + v.y, d.z * s + v.z, 0.0f};

@@ -1,12 +1,16 @@
 #include "engine/effect/particle_initialisers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
+#include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/texture_frames.h"
+#include "engine/system/matrix.h"
 
 namespace vhgl {
 
@@ -24,6 +28,11 @@ constexpr std::int32_t kPattern = 0x2C;
 constexpr std::int32_t kColour = 0x30;
 constexpr std::int32_t kRotation = 0x3C;
 constexpr std::int32_t kRect = 0x40;
+// The history ring of layout 2: an attachment frame at 0x60, a value, the count, the entries.
+constexpr std::int32_t kHistoryFrame = 0x60;
+constexpr std::int32_t kHistoryValue = 0x140;
+constexpr std::int32_t kHistoryCount = 0x148;
+constexpr std::int32_t kHistoryEntries = 0x14C;
 
 std::uint32_t FrameNumber(float current) {
     if (!(current >= 0.0f)) return 0;
@@ -34,6 +43,13 @@ void Rect(const S_TEXTURE_FRAMES* anim, std::uint8_t* particle, float current, f
     S_FRAME_RECT rect{};
     FrameModeOps(anim).frameRect(anim, &rect, FrameNumber(current), age);
     std::memcpy(particle + kRect, &rect, sizeof rect);
+}
+
+constexpr std::int32_t kSecondCommon = 0x30;
+
+template <typename T>
+void Put(std::uint8_t* p, std::int32_t at, T v) {
+    std::memcpy(p + at, &v, sizeof v);
 }
 
 std::uint8_t Clamp255(float v) {
@@ -54,15 +70,23 @@ void StartColour(std::uint8_t* d, const std::uint8_t* s, const S_SPAWN_REQUEST& 
     d[3] = Clamp255(static_cast<float>(s[3]) * alpha);
 }
 
-void RunBirthInitialiser(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
-    if (layout < 0 || layout > 1 || r.emitter == nullptr) return;
-    const SpriteLayout& l = kSprites[layout];
+namespace {
+
+// The 16 bytes at 0x20 (and at 0x30 when asked) from the template, then the pattern number.
+void PatternNumber(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r, bool second) {
     const std::uint8_t* t = e->Template();
     std::memcpy(p + kCommon, t + kCommon, 16);
+    if (second) std::memcpy(p + kSecondCommon, t + kSecondCommon, 16);
     std::uint16_t pattern = 0;
     std::memcpy(&pattern, t + kPattern, sizeof pattern);
     pattern = static_cast<std::uint16_t>(pattern + static_cast<std::uint32_t>(GetPatternIndex(r.emitter)));
     std::memcpy(p + kPattern, &pattern, sizeof pattern);
+}
+
+void SpriteStart(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const SpriteLayout& l = kSprites[layout];
+    const std::uint8_t* t = e->Template();
+    PatternNumber(e, p, r, false);
     if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) {
         const int offset = GetFrameOffset(r.emitter);
         auto* state = reinterpret_cast<S_FRAME_STATE*>(p + l.state);
@@ -77,12 +101,139 @@ void RunBirthInitialiser(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p, const
     if (l.keepsRotation && drawType == 0) std::memcpy(p + kRotation, t + kRotation, 4);
 }
 
-void RunRestartTimerReset(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
-    if (layout < 0 || layout > 1) return;
-    auto* state = reinterpret_cast<S_FRAME_STATE*>(p + kSprites[layout].state);
+// The history entries a particle has room for: inside its record and short of its birth frame's
+// reference, whatever its count says.
+std::uint32_t HistoryRoom(const S_EFFECT_ELEMENT* e, std::uint32_t n) {
+    std::int64_t limit = e->RecordSize();
+    const std::int32_t frameRef = e->Attribute(kSlotFrameRef);
+    if (frameRef >= kHistoryEntries) limit = std::min<std::int64_t>(limit, frameRef);
+    const std::int64_t room = limit > kHistoryEntries ? (limit - kHistoryEntries) / 12 : 0;
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(n, room));
+}
+
+}  // namespace
+
+void InitEmbeddedFrame(std::uint8_t* at) {
+    // Field by field: the frame's later words may hold the particle's own data.
+    Put(at, 0, std::uint32_t{224});
+    Put(at, offsetof(S_ATTACH_FRAME, builder), std::int16_t{1});
+    Put(at, offsetof(S_ATTACH_FRAME, refCount), std::uint32_t{1});
+    Put(at, offsetof(S_ATTACH_FRAME, distance), 0.0f);
+    Put(at, offsetof(S_ATTACH_FRAME, world), MatrixIdentity());
+    Put(at, offsetof(S_ATTACH_FRAME, inverse), MatrixIdentity());
+    Put(at, offsetof(S_ATTACH_FRAME, velocity), S_MATRIX{});
+    Put(at, offsetof(S_ATTACH_FRAME, hostA), static_cast<void*>(nullptr));
+}
+
+void InitFrameRecord(std::uint8_t* at, const S_MATRIX& m) {
+    // A matrix without an inverse keeps the one the frame had.
+    S_MATRIX inverse;
+    std::memcpy(&inverse, at + offsetof(S_ATTACH_FRAME, inverse), sizeof inverse);
+    InvertAffine(inverse, m);
+    Put(at, offsetof(S_ATTACH_FRAME, world), m);
+    Put(at, offsetof(S_ATTACH_FRAME, velocity), S_MATRIX{});
+    Put(at, offsetof(S_ATTACH_FRAME, inverse), inverse);
+}
+
+int InitParticleHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p, const std::uint8_t* t, float value) {
+    Put(p, kHistoryValue, value);
+    std::uint32_t n = 0;
+    std::memcpy(&n, t + kHistoryCount, sizeof n);
+    n = HistoryRoom(e, n);
+    Put(p, kHistoryCount, n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t at = kHistoryEntries + 12 * static_cast<std::int32_t>(i);
+        float first = 0.0f;
+        std::memcpy(&first, t + at, sizeof first);
+        Put(p, at, first);
+        Put(p, at + 4, first);
+        Put(p, at + 8, std::uint32_t{0});
+    }
+    InitEmbeddedFrame(p + kHistoryFrame);
+    return 1;
+}
+
+void MeshScale(float s, std::uint8_t* mantissa, std::uint32_t* exponent) {
+    int e = 0;
+    float f = std::isfinite(s) ? std::frexp(s, &e) : 0.0f;
+    if (f == 0.0f) e = 0;
+    *mantissa = static_cast<std::uint8_t>(static_cast<int>((f * 2.0f - 1.0f) * 255.0f));
+    *exponent = static_cast<std::uint32_t>(e + 128);
+}
+
+namespace {
+
+using Birth = void (*)(S_EFFECT_ELEMENT*, std::uint8_t*, const S_SPAWN_REQUEST&);
+using Reset = void (*)(S_EFFECT_ELEMENT*, std::uint8_t*);
+
+template <int kLayout>
+void BirthSprite(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    SpriteStart(kLayout, e, p, r);
+}
+void BirthHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST&) {
+    (void)InitParticleHistory(e, p, e->Template(), 0.0f);
+}
+void BirthTrail(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const std::uint8_t* t = e->Template();
+    PatternNumber(e, p, r, true);
+    Put(p, 0x6C, std::uint32_t{0});
+    StartColour(p + 0x54, t + 0x54, r);
+}
+void BirthChain(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const std::uint8_t* t = e->Template();
+    PatternNumber(e, p, r, true);
+    Put(p, 0xDC, std::uint32_t{0});
+    StartColour(p + 0x40, t + 0x40, r);
+    std::memcpy(p + 0xC0, t + 0xC0, 4);
+}
+// The layouts of element kinds still to come (refused at load), and 9 and 10.
+void BirthNothing(S_EFFECT_ELEMENT*, std::uint8_t*, const S_SPAWN_REQUEST&) {}
+
+template <int kLayout>
+void ResetSprite(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    auto* state = reinterpret_cast<S_FRAME_STATE*>(p + kSprites[kLayout].state);
     state->current = static_cast<float>(state->start);
     state->age = 0.0f;
     if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) Rect(anim, p, state->current, 0.0f);
+}
+void ResetHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    Put(p, kHistoryValue, 0.0f);
+    std::uint32_t n = 0;
+    std::memcpy(&n, p + kHistoryCount, sizeof n);
+    n = HistoryRoom(e, n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t at = kHistoryEntries + 12 * static_cast<std::int32_t>(i);
+        std::memcpy(p + at + 4, p + at, 4);
+        Put(p, at + 8, std::uint32_t{0});
+    }
+    S_MATRIX m;
+    std::memcpy(&m, p + kCommon, sizeof m);
+    InitFrameRecord(p + kHistoryFrame, m);
+}
+void ResetTrail(S_EFFECT_ELEMENT*, std::uint8_t* p) {
+    Put(p, 0x50, std::uint16_t{0});
+    Put(p, 0xA0, -1.0f);
+}
+void ResetNothing(S_EFFECT_ELEMENT*, std::uint8_t*) {}
+
+// By layout: sprite, sprite with a larger state, history ring, trail head, trail without
+// animation, ribbon, mesh, attached particle, chain link; 9 and 10 do nothing.
+constexpr Birth kBirths[kInitialiserCount] = {BirthSprite<0>, BirthSprite<1>, BirthHistory, BirthNothing,
+                                              BirthTrail,     BirthNothing,   BirthNothing, BirthNothing,
+                                              BirthChain,     BirthNothing,   BirthNothing};
+constexpr Reset kResets[kInitialiserCount] = {ResetSprite<0>, ResetSprite<1>, ResetHistory, ResetNothing,
+                                              ResetTrail,     ResetNothing,   ResetNothing, ResetNothing,
+                                              ResetNothing,   ResetNothing,   ResetNothing};
+
+}  // namespace
+
+void RunBirthInitialiser(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    if (r.emitter == nullptr || layout < 0 || layout >= kInitialiserCount) return;
+    kBirths[layout](e, p, r);
+}
+
+void RunRestartTimerReset(int layout, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    if (layout >= 0 && layout < kInitialiserCount) kResets[layout](e, p);
 }
 
 int PickWeightedIndex(const float* w, int n, float x) {
@@ -100,8 +251,22 @@ float PickBucketValue(const float* w, int n, float x) {
 }
 
 std::int32_t InitialiserExtent(int layout) {
-    if (layout == 0 || layout == 1) return kSprites[layout].end;
-    return layout == 9 || layout == 10 ? -1 : 0;
+    switch (layout) {
+        case 0:
+        case 1:
+            return kSprites[layout].end;
+        case 2:
+            return kHistoryEntries;  // and the entries the count makes room for
+        case 4:
+            return 0xA4;  // its restart's timer at 0xA0
+        case 8:
+            return 0xE0;
+        case 9:
+        case 10:
+            return -1;
+        default:
+            return 0;  // trails, ribbons, meshes and attached particles: their element kinds
+    }
 }
 
 }  // namespace vhgl

@@ -1,5 +1,6 @@
 #include "engine/effect/particle_items.h"
 
+#include "engine/effect/continuous_emitter.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/particle_emitter.h"
 
@@ -30,6 +31,19 @@ constexpr S_PARTICLE_ITEM_OPS kEmptyOps = {
     Nothing, NothingDt, NoAnswer,
     UnknownKind,
 };
+
+// --- continuous emitters -----------------------------------------------------------------------
+
+S_CONTINUOUS_EMITTER* AsContinuous(Item item) { return reinterpret_cast<S_CONTINUOUS_EMITTER*>(item); }
+
+void ContinuousReset(S_PARTICLE_BLOCK*, Item item) { ResetContinuousEmitter(AsContinuous(item)); }
+void ContinuousFrame(S_PARTICLE_BLOCK*, Item item, float dt) { UpdateEmitterFrame(AsContinuous(item), dt); }
+void ContinuousStep(S_PARTICLE_BLOCK*, Item item, float dt) { RunEmissionStep(AsContinuous(item), dt); }
+void ContinuousCount(S_PARTICLE_BLOCK*, Item item, float count, float dt) { EmitCount(AsContinuous(item), count, dt); }
+bool ContinuousBusy(S_PARTICLE_BLOCK*, Item item) { return IsEmitterBusy(AsContinuous(item)); }
+int ContinuousMessage(S_PARTICLE_BLOCK*, Item item, std::uint32_t code, EffectArgument argument, int) {
+    return HandleContinuousEmitterMessage(AsContinuous(item), code, argument);
+}
 
 // --- burst emitters ---------------------------------------------------------------------------
 
@@ -80,12 +94,19 @@ bool ElementAttached(S_PARTICLE_BLOCK*, Item item) {
     return ElementFuncs(AsElement(item)).hasAttachments(AsElement(item));
 }
 bool CheckItem(int list, const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+    if (list == 0) return CheckContinuousEmitter(block, size, item);
     if (list == 1) return CheckBurstEmitter(block, size, item);
     return list == 2 && CheckElement(block, size, item);
 }
 
 constexpr S_PARTICLE_ITEM_OPS LibraryOps() {
     S_PARTICLE_ITEM_OPS ops = kEmptyOps;
+    ops.resetContinuousEmitter = ContinuousReset;
+    ops.updateEmitterFrame = ContinuousFrame;
+    ops.runEmissionStep = ContinuousStep;
+    ops.emitCount = ContinuousCount;
+    ops.isEmitterBusy = ContinuousBusy;
+    ops.continuousEmitterMessage = ContinuousMessage;
     ops.restartEmitter = EmitterRestart;
     ops.emitFromMessage = EmitterRequest;
     ops.emitterMessage = EmitterMessage;

@@ -1,8 +1,8 @@
 // G1FX effect files: the demo data's effects (archive entry 1070, a pack of files) and files from
 // the writer: several containers and effects, a data offset with a gap, no containers, and blocks
-// with fades, warm-up and item lists, among them burst items holding parameter records whose
-// expression streams come from the builder's assembler, and elements of every built kind with
-// operators of each shape and texture frames of each mode.
+// with fades, warm-up and item lists, among them continuous emitters and burst items holding
+// parameter records whose expression streams come from the builder's assembler, and elements of
+// every built kind with operators of each shape and texture frames of each mode.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -138,6 +138,19 @@ bool AddElements(zorel::fuzz::SeedSink& sink) {
         if (!databuild::WriteBurstEmitter(*e, &item, &error)) return false;
         block.lists[1].push_back(item);
     }
+    // Continuous emitters driving them: per second on a sphere patch with every option, per
+    // step at a point.
+    databuild::ContinuousEmitterItem spread;
+    spread.flags = 1 | 0x20 | 0x40 | 0x80 | 0x100;
+    spread.rate = 30.0f;
+    spread.shape = databuild::ShapeRecord(3, databuild::kIdentity16, {1.5f, 0, 6.2831853f, 0, 3.1415927f});
+    spread.children = {0, 1};
+    databuild::ContinuousEmitterItem step;
+    step.flags = 0;
+    step.rate = 2.5f;
+    step.shape = databuild::ShapeRecord(10, databuild::kIdentity16, {});
+    step.children = {1};
+    block.lists[0] = {databuild::WriteContinuousEmitter(spread), databuild::WriteContinuousEmitter(step)};
     G1fxFile file;
     file.containers = {G1fxContainer{}};
     file.containers[0].effects = {Particles(block)};

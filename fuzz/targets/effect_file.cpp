@@ -67,6 +67,20 @@ void EmitBursts(vhgl::CEffectContainer* container) {
         const auto argument = reinterpret_cast<vhgl::EffectArgument>(&message);
         (void)effect->HandleMessage(0xFF00920F, argument, 0);
         (void)effect->HandleMessage(0xFF00920E, argument, 0);
+        // The continuous emitters: requests, a count, the shape moved, mode and rate read and set.
+        for (const std::uint8_t flags : {0, 1, 2 | 4, 2 | 8, 2}) {
+            const vhgl::S_EMIT_REQUEST request{2, flags, {}, kAt, kAt};
+            (void)effect->HandleMessage(0xFF009105, reinterpret_cast<vhgl::EffectArgument>(&request), 0);
+        }
+        (void)effect->HandleMessage(0xFF009104, 0x40400000u, 0);
+        (void)effect->HandleMessage(0xFF009102, reinterpret_cast<vhgl::EffectArgument>(&kAt[12]), 0);
+        std::uint32_t modeRate[2] = {0, 0};
+        struct {
+            void* first;
+            std::uint32_t* words;
+        } rates{nullptr, modeRate};
+        (void)effect->HandleMessage(0xFF00910D, reinterpret_cast<vhgl::EffectArgument>(&rates), 0);
+        (void)effect->HandleMessage(0xFF00910C, reinterpret_cast<vhgl::EffectArgument>(&rates), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/databuild/effect_source.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -15,6 +16,8 @@ namespace databuild {
 
 namespace {
 
+constexpr std::uint32_t kPointShapeKind = 10;
+
 struct Element {
     ElementItem item;
     std::vector<std::string> wrappers;  // wrapper heads waiting for the operator they hold
@@ -25,7 +28,9 @@ struct Effect {
     ParticleBlock block;
     std::vector<Element> elements;
     std::vector<BurstEmitterItem> bursts;
-    bool inBurst = false;  // the lines go to the last burst emitter, not the last element
+    std::vector<ContinuousEmitterItem> emitters;
+    bool inBurst = false;    // the lines go to the last burst emitter, not the last element
+    bool inEmitter = false;  // the lines go to the last continuous emitter
 };
 
 bool Number(const std::string& word, float* out) {
@@ -306,6 +311,48 @@ bool BurstLine(BurstEmitterItem& b, const std::vector<std::string>& w, const std
     return true;
 }
 
+// One line inside a continuous emitter; false with the reason in *why.
+bool EmitterLine(ContinuousEmitterItem& c, std::array<float, 3>& at, const std::vector<std::string>& w,
+                 std::string* why) {
+    const std::string& key = w[0];
+    unsigned long v = 0;
+    std::vector<float> p;
+    if (key == "emitter-flags") {
+        if (w.size() != 2 || !Whole(w[1], &v) || (v & ~0x1E0ul) != 0) return *why = "emitter-flags <bits 0x20-0x100>", false;
+        c.flags = (c.flags & 7u) | static_cast<std::uint32_t>(v);
+        return true;
+    }
+    if (key == "emitter-shape") {
+        if (w.size() < 2 || !Whole(w[1], &v) || v > 10 || !Numbers(w, 2, &p) || p.size() > 11) {
+            return *why = "emitter-shape <kind 0-10> <parameters>...", false;
+        }
+        Matrix16 m = kIdentity16;
+        m[12] = at[0];
+        m[13] = at[1];
+        m[14] = at[2];
+        c.shape = ShapeRecord(static_cast<std::uint32_t>(v), m, p);
+        return true;
+    }
+    if (key == "emitter-at") {
+        if (w.size() != 4 || !Numbers(w, 1, &p)) return *why = "emitter-at <x> <y> <z> (before emitter-shape)", false;
+        at = {p[0], p[1], p[2]};
+        return true;
+    }
+    if (key == "variable") {
+        if (w.size() != 3 || !Whole(w[1], &v) || v > 11 || !Numbers(w, 2, &p)) return *why = "variable <0-11> <value>", false;
+        c.variables[v] = p[0];
+        return true;
+    }
+    if (key == "children") {
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (!Whole(w[i], &v) || v == 0 || v > 1000) return *why = "children <burst numbers, 1 for the first>...", false;
+            c.children.push_back(static_cast<int>(v) - 1);
+        }
+        return w.size() > 1 || (*why = "children <burst numbers, 1 for the first>...", false);
+    }
+    return *why = "unknown emitter line \"" + key + "\"", false;
+}
+
 }  // namespace
 
 bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects, std::string* error,
@@ -316,6 +363,7 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
     std::istringstream lines(source);
     std::string line;
     int number = 0;
+    std::array<float, 3> emitterAt{};
     auto fail = [&](const std::string& why) {
         *error = "line " + std::to_string(number) + ": " + why;
         return false;
@@ -388,6 +436,7 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             if (e.item.kind >= 10) e.item.rows = 0;
             effect->elements.push_back(std::move(e));
             effect->inBurst = false;
+            effect->inEmitter = false;
             continue;
         }
         if (key == "burst" && effect != nullptr) {
@@ -397,6 +446,28 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             }
             effect->bursts.emplace_back().targetElement = static_cast<int>(target) - 1;
             effect->inBurst = true;
+            effect->inEmitter = false;
+            continue;
+        }
+        if (key == "emitter" && effect != nullptr) {
+            unsigned long mode = 0;
+            float rate = 0;
+            if (w.size() != 3 || !Whole(w[1], &mode) || mode > 7 || !Number(w[2], &rate)) {
+                return fail("emitter <mode 0-7> <rate>");
+            }
+            ContinuousEmitterItem& c = effect->emitters.emplace_back();
+            c.flags = static_cast<std::uint32_t>(mode);
+            c.rate = rate;
+            c.shape = ShapeRecord(kPointShapeKind, kIdentity16, {});
+            emitterAt = {0, 0, 0};
+            effect->inEmitter = true;
+            effect->inBurst = false;
+            continue;
+        }
+        if (effect != nullptr && effect->inEmitter && key != "translate" && key != "delay" && key != "end" &&
+            key != "state" && key != "fade" && key != "warm-up") {
+            std::string why;
+            if (!EmitterLine(effect->emitters.back(), emitterAt, w, &why)) return fail(why);
             continue;
         }
         if (effect != nullptr && effect->inBurst && key != "translate" && key != "delay" && key != "end" &&
@@ -488,13 +559,23 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
                     }
                     e.block.lists[1].push_back(std::move(bytes));
                 }
+                for (const ContinuousEmitterItem& c : e.emitters) {
+                    for (const int child : c.children) {
+                        if (static_cast<std::size_t>(child) >= e.bursts.size()) {
+                            *error = "an emitter of burst " + std::to_string(child + 1) +
+                                     ", which its effect does not have";
+                            return false;
+                        }
+                    }
+                    e.block.lists[0].push_back(WriteContinuousEmitter(c));
+                }
                 if (!WriteParticleBlock(e.block, &e.record.block)) {
                     *error = "cannot write a particle block";
                     return false;
                 }
                 // What the game would refuse is refused here.
                 const auto* image = reinterpret_cast<const std::uint8_t*>(e.record.block.data());
-                if ((!e.elements.empty() || !e.bursts.empty()) &&
+                if ((!e.elements.empty() || !e.bursts.empty() || !e.emitters.empty()) &&
                     !vhgl::CheckParticleBlock(image, static_cast<std::uint32_t>(e.record.block.size()))) {
                     *error = "the game would refuse a particle block of effect " + std::to_string(f + 1) +
                              ", container " + std::to_string(c + 1);

@@ -42,6 +42,15 @@
 //                               a shape (direction, axis or offset): its kind and parameters
 //         burst-flags 0x10      its flags (bits 0-3 mode, 0x10 inherit the frame's velocity)
 //         inherit 0.5           the share of that velocity
+//       emitter 1 20            a continuous emitter: its mode (1 a second, 2 a second and unit of
+//                               its shape's measure, others a step) and rate; the lines below it up
+//                               to the next element, burst or emitter are its own:
+//         emitter-at 0 1 0      where its shape stands (before the shape line)
+//         emitter-shape 1 1 1 1 0 its shape: kind and parameters (a point otherwise)
+//         emitter-flags 0x40    options: 0x20 by the fade, 0x40 spread over the step, 0x80 placed
+//                               by the shape's axes, 0x100 the step added to the spawn time
+//         variable 5 2.0        one of the twelve variables its bursts read (1 otherwise)
+//         children 1 2          the burst emitters it drives, by number
 //
 // Indentation is free; words are separated by blanks.
 #pragma once

@@ -72,4 +72,36 @@ bool WriteBurstEmitter(const BurstEmitterItem& e, std::string* out, std::string*
     return true;
 }
 
+std::string WriteContinuousEmitter(const ContinuousEmitterItem& e) {
+    std::string s(kContinuousEmitterSize, '\0');
+    Put(&s, 0, static_cast<std::uint32_t>(kContinuousEmitterSize));
+    Put(&s, 4, e.flags | 0x10u);
+    for (std::size_t i = 0; i < 12; ++i) {
+        Put(&s, 12 + 4 * i, e.variables[i]);
+        Put(&s, 60 + 4 * i, e.variables[i]);
+    }
+    Put(&s, 108, e.rate);
+    Put(&s, 112, e.rate);
+    Put(&s, 120, static_cast<std::uint32_t>(e.children.size()));
+    // The frame: 240 bytes, two-node with no hosts, at rest at the identity.
+    Put(&s, 160, std::uint32_t{240});
+    Put(&s, 168, std::uint32_t{1});
+    for (std::size_t m = 0; m < 3; ++m) {
+        for (std::size_t i = 0; i < 4; ++i) Put(&s, 176 + 64 * m + 20 * i, m < 2 ? 1.0f : 0.0f);
+    }
+    Put(&s, 384, std::int32_t{-1});
+    Put(&s, 392, std::int32_t{-1});
+    Attach(&s, 128, e.shape);
+    if (!e.children.empty()) {
+        std::string table;
+        for (const int child : e.children) {
+            const auto entry = static_cast<std::int32_t>(child + 1);
+            table.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+        }
+        Attach(&s, kContinuousChildTableWord, table);
+    }
+    s.resize((s.size() + 7) & ~std::size_t{7}, '\0');
+    return s;
+}
+
 }  // namespace databuild

@@ -1,10 +1,13 @@
-// Burst emitters for particle blocks: the 160-byte record, then its parameter records and shapes,
-// each reached by a record word.
+// Emitters for particle blocks: a burst's 160-byte record, then its parameter records and shapes,
+// each reached by a record word; a continuous emitter's 416-byte record, its shape and its table of
+// children.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace databuild {
 
@@ -30,5 +33,23 @@ struct BurstEmitterItem {
 // turn into a record word; false with the reason when an expression does not assemble or a field
 // offset is not one of the record's.
 [[nodiscard]] bool WriteBurstEmitter(const BurstEmitterItem& emitter, std::string* out, std::string* error);
+
+// A continuous emitter: its flags (mode in bits 0-2; the enabled bit is always written), rate, the
+// twelve variables, its shape (a whole shape record) and the burst emitters it drives.
+struct ContinuousEmitterItem {
+    std::uint32_t flags = 1;
+    float rate = 0.0f;
+    std::array<float, 12> variables = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::string shape;
+    std::vector<int> children;  // indices in the block's burst list
+};
+
+inline constexpr std::size_t kContinuousEmitterSize = 416;
+inline constexpr std::size_t kContinuousChildTableWord = 136;
+inline constexpr std::size_t kContinuousBlockWord = 148;
+
+// The item bytes: the record, the shape, the child table whose entries hold each burst's index
+// plus one for the block writer to turn into record words (as it does the block word at 148).
+[[nodiscard]] std::string WriteContinuousEmitter(const ContinuousEmitterItem& emitter);
 
 }  // namespace databuild

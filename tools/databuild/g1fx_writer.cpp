@@ -1,6 +1,7 @@
 #include "tools/databuild/g1fx_writer.h"
 
 #include <cstring>
+#include <utility>
 
 namespace databuild {
 
@@ -143,16 +144,34 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
                 const auto owner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + 0x18));
                 for (int b = 0; b < 4; ++b) item[0x18 + static_cast<std::size_t>(b)] = static_cast<char>((owner >> (8 * b)) & 0xFF);
             }
-            // A burst emitter's target word names an element by its index plus one.
-            std::int32_t target = 0;
-            if (i == 1 && item.size() >= 36) std::memcpy(&target, item.data() + 32, sizeof target);
-            if (target > 0 && static_cast<std::size_t>(target) <= block.lists[2].size()) {
-                a.Bytes(item.substr(0, 32));
-                a.OffsetTo(items[2][static_cast<std::size_t>(target - 1)]);
-                a.Bytes(item.substr(36));
-            } else {
-                a.Bytes(item);
+            // Words that name another item by its index plus one become record words to it: a
+            // burst emitter's target element, a continuous emitter's children.
+            std::vector<std::pair<std::size_t, BlockAssembler::Label>> links;
+            auto link = [&](std::size_t at, std::size_t list) {
+                std::int32_t index = 0;
+                if (at + 4 <= item.size()) std::memcpy(&index, item.data() + at, sizeof index);
+                if (index > 0 && static_cast<std::size_t>(index) <= block.lists[list].size()) {
+                    links.emplace_back(at, items[list][static_cast<std::size_t>(index - 1)]);
+                }
+            };
+            if (i == 1) link(32, 2);
+            if (i == 0 && item.size() >= 416) {
+                // The block word leads back to the block's start.
+                const auto owner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + 148));
+                std::memcpy(item.data() + 148, &owner, sizeof owner);
+                std::uint32_t count = 0;
+                std::int32_t table = 0;
+                std::memcpy(&count, item.data() + 120, sizeof count);
+                std::memcpy(&table, item.data() + 136, sizeof table);
+                for (std::uint32_t k = 0; k < count && table > 0; ++k) link(136 + static_cast<std::size_t>(table) + 4 * k, 1);
             }
+            std::size_t done = 0;
+            for (const auto& [at, label] : links) {
+                a.Bytes(item.substr(done, at - done));
+                a.OffsetTo(label);
+                done = at + 4;
+            }
+            a.Bytes(item.substr(done));
         }
     }
     a.AlignTo(8);

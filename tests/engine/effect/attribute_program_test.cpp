@@ -185,6 +185,72 @@ TEST(ParticleInitialisers, MeshChoicesPickByWeightAndBucket) {
     EXPECT_EQ(vhgl::PickBucketValue(b, 4, 1.0f), 4.0f);
 }
 
+TEST(ParticleInitialisers, TheMeshScaleSplitsIntoAByteAndAnExponent) {
+    const struct {
+        float scale;
+        int byte;
+        std::uint32_t word;
+    } cases[] = {{3.0f, 127, 130}, {1.0f, 0, 129}, {0.75f, 127, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::uint8_t byte = 0;
+        std::uint32_t word = 0;
+        vhgl::MeshScale(c.scale, &byte, &word);
+        EXPECT_EQ(byte, c.byte);
+        EXPECT_EQ(word, c.word);
+    }
+}
+
+TEST_F(ProgramTest, HistoryTrailAndChainInitialisers) {
+    const std::uint32_t colour = 0xC8804020u;
+    auto item = [&](std::int16_t layout) {
+        databuild::ElementItem i = Item({{0, layout}});
+        auto* t = reinterpret_cast<std::uint8_t*>(i.particleTemplate.data());
+        Set(t, 0x148, std::uint32_t{5});  // more history entries than the particle has room for
+        Set(t, 0x14C, 7.0f);
+        Set(t, 0x54, colour);
+        Set(t, 0x6C, 0xFFFFFFFFu);
+        Set(t, 0x40, colour);
+        Set(t, 0xC0, 0x12345678u);
+        Set(t, 0xDC, 0xFFFFFFFFu);
+        return i;
+    };
+    // Layout 2: one entry fits before the birth frame's reference at 0x158.
+    vhgl::S_EFFECT_ELEMENT* e = One(item(2));
+    ASSERT_NE(e, nullptr);
+    std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x148), 1u);
+    EXPECT_EQ(Get<float>(p, 0x14C), 7.0f);
+    EXPECT_EQ(Get<float>(p, 0x150), 7.0f);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x60), 224u);
+    EXPECT_EQ(Get<std::int16_t>(p, 0x64), 1) << "a matrix copy";
+    EXPECT_EQ(Get<S_MATRIX>(p, 0x70).m[2][2], 1.0f);
+    Set(p, 0x150, 1.0f);
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(Get<float>(p, 0x150), 7.0f) << "the second float back at the first";
+    // Layout 4: the colour at 0x54 by the emitter's multipliers, the word at 0x6C cleared; its
+    // restart clears the timer at 0x50 and marks 0xA0.
+    e = One(item(4));
+    ASSERT_NE(e, nullptr);
+    p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x54), 0xC8FF2000u) << "red x 2 clamped, green x 0.5, blue x -1";
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x6C), 0u);
+    Set(p, 0x50, std::uint16_t{9});
+    vhgl::ElementFuncs(e).restartParticle(e, p);
+    EXPECT_EQ(Get<std::uint16_t>(p, 0x50), 0u);
+    EXPECT_EQ(Get<float>(p, 0xA0), -1.0f);
+    // Layout 8: the colour at 0x40, the word at 0xC0 from the template, 0xDC cleared.
+    e = One(item(8));
+    ASSERT_NE(e, nullptr);
+    p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0x42], 255);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0xC0), 0x12345678u);
+    EXPECT_EQ(Get<std::uint32_t>(p, 0xDC), 0u);
+}
+
 TEST_F(ProgramTest, TheSpriteInitialiserStartsPatternFramesAndColour) {
     databuild::ElementItem item = Item({{0, 0}});
     item.frames = databuild::TextureFrames(2, 4.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
@@ -256,6 +322,93 @@ TEST_F(ProgramTest, PlacementPutsTheParticleWhereTheSpawnSays) {
     }
 }
 
+TEST_F(ProgramTest, MatrixPlacementsAndRateScaledTemplateValues) {
+    using vhgl::S_VECTOR4;
+    // Particles with a world matrix, rate-scaled vectors and a basis; the template's vectors
+    // (1, 2, 3, 1) in fields 15 and 16.
+    auto item = [](std::vector<std::pair<std::int16_t, std::int16_t>> program, std::uint32_t flags = 0) {
+        databuild::ElementItem i = Item(std::move(program));
+        i.particleTemplate = zorel::test::ParticleTemplate(0x300);
+        const float v[4] = {1, 2, 3, 1};
+        std::memcpy(&i.particleTemplate[0x290], v, sizeof v);
+        std::memcpy(&i.particleTemplate[0x2A0], v, sizeof v);
+        const std::pair<int, std::int32_t> more[] = {{5, 0x200}, {18, 0x240}, {15, 0x290}, {16, 0x2A0}, {28, -1}};
+        for (const auto& [field, offset] : more) i.attributes[static_cast<std::size_t>(field)] = offset;
+        i.flags |= flags;
+        return i;
+    };
+    // The emitter's rate and parameter A as constants after its other records.
+    auto emitter = [this](const char* rate) {
+        vhgl::S_PARTICLE_EMITTER* e = Emitter();
+        std::size_t used = 2048;
+        for (const auto& [word, text] : {std::pair{&e->rate, rate}, std::pair{&e->paramA, "lit 3.0"}}) {
+            std::vector<std::uint32_t> record;
+            std::string error;
+            EXPECT_TRUE(databuild::AssembleParameterRecord(vhgl::ExprType::kScalar, 0, text, &record, &error));
+            std::memcpy(buffer_.data() + used, record.data(), 4 * record.size());
+            *word = static_cast<std::int32_t>(buffer_.data() + used - reinterpret_cast<std::uint8_t*>(word));
+            used += 4 * record.size();
+        }
+        return e;
+    };
+    vhgl::S_ATTACH_FRAME frame{};
+    frame.world = vhgl::MatrixIdentity();
+    frame.world.m[3][1] = 10.0f;
+    S_MATRIX m = vhgl::MatrixIdentity();
+    m.m[3][0] = m.m[3][1] = m.m[3][2] = 3.0f;
+    const S_VECTOR4 at{4, 5, 6, 1};
+    auto spawn = [&](vhgl::S_EFFECT_ELEMENT* e, const char* rate) {
+        return vhgl::SpawnParticle(e, emitter(rate), &m, &at, reinterpret_cast<std::uintptr_t>(&frame), 0.0f);
+    };
+    // Variants 8 and 13 frame the same world matrix; field 7 holds it whole for 8, the spawn
+    // rotation alone for 13.
+    for (const int variant : {8, 13}) {
+        SCOPED_TRACE(variant);
+        vhgl::S_EFFECT_ELEMENT* e = One(item({{1, static_cast<std::int16_t>(variant)}}));
+        ASSERT_NE(e, nullptr);
+        std::uint8_t* p = spawn(e, "lit 1.0");
+        ASSERT_NE(p, nullptr);
+        const auto world = Get<S_MATRIX>(p, 0x200);
+        EXPECT_EQ(world.m[3][1], 15.0f);
+        EXPECT_EQ(world.m[0][0], 1.0f);
+        EXPECT_EQ(Get<S_MATRIX>(p, kRotation).m[3][1], variant == 8 ? 15.0f : 0.0f);
+    }
+    // Variant 2 places the placement in the frame; its restart finds the particle there.
+    vhgl::S_EFFECT_ELEMENT* placed = One(item({{1, 2}}));
+    ASSERT_NE(placed, nullptr);
+    std::uint8_t* p = spawn(placed, "lit 1.0");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<S_MATRIX>(p, kPlacement).m[3][1], 15.0f);
+    Set(p, kPosition, S_VECTOR4{});
+    vhgl::ElementFuncs(placed).restartParticle(placed, p);
+    EXPECT_EQ(Get<S_VECTOR4>(p, kPosition).y, 15.0f);
+    // Kind 8 at rate 2 with parameter A 3 and no field 28: the acceleration is the template's x 12.
+    vhgl::S_EFFECT_ELEMENT* accelerated = One(item({{8, 0}}));
+    ASSERT_NE(accelerated, nullptr);
+    p = spawn(accelerated, "lit 2.0");
+    ASSERT_NE(p, nullptr);
+    const auto a = Get<S_VECTOR4>(p, 0x2A0);
+    EXPECT_EQ(a.x, 12.0f);
+    EXPECT_EQ(a.z, 36.0f);
+    EXPECT_EQ(a.w, 1.0f);
+    // Kind 7 with flag 0x40000: the template's displacement unscaled at rate 0, the world matrix
+    // moved by it.
+    vhgl::S_EFFECT_ELEMENT* displaced = One(item({{1, 8}, {7, 0}}, 0x40000));
+    ASSERT_NE(displaced, nullptr);
+    p = spawn(displaced, "lit 0.0");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Get<S_VECTOR4>(p, 0x290).y, 2.0f);
+    EXPECT_EQ(Get<S_MATRIX>(p, 0x200).m[3][1], 17.0f);
+    // Kind 19: the basis is the transposed unit rotation of M, here none.
+    vhgl::S_EFFECT_ELEMENT* based = One(item({{19, 1}}));
+    ASSERT_NE(based, nullptr);
+    p = spawn(based, "lit 1.0");
+    ASSERT_NE(p, nullptr);
+    const S_MATRIX identity = vhgl::MatrixIdentity();
+    const auto basis = Get<S_MATRIX>(p, 0x240);
+    EXPECT_EQ(std::memcmp(&basis, &identity, sizeof basis), 0);
+}
+
 TEST_F(ProgramTest, ParticlesStartWithTheSampledVelocityAndOffset) {
     using vhgl::S_VECTOR4;
     vhgl::S_EFFECT_ELEMENT* e = One(Item({{2, 1}, {3, 2}}));
@@ -295,8 +448,14 @@ TEST_F(ProgramTest, ParticlesStartWithTheSampledVelocityAndOffset) {
 }
 
 TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
-    EXPECT_NE(Load({Item({{0, 10}, {1, 15}, {2, 2}, {4, 0}, {5, 1}, {10, 3}, {11, 3}, {13, 19}, {17, 0}, {19, 4}})}),
-              nullptr);
+    // Every kind once, on particles that also have a world matrix and a basis.
+    databuild::ElementItem sound = Item({{0, 10}, {1, 15}, {2, 2}, {4, 0}, {5, 1}, {10, 3}, {11, 3}, {13, 19}, {17, 0},
+                                         {19, 1}, {16, 0}, {18, 1}, {6, 3}, {9, 4}});
+    sound.particleTemplate = zorel::test::ParticleTemplate(0x300);
+    const std::pair<int, std::int32_t> more[] = {{5, 0x200}, {18, 0x240}, {14, 0x280}, {15, 0x290}, {16, 0x2A0},
+                                                 {33, 0x2B0}, {34, 0x2B4}, {35, 0x2B8}, {61, 0x2BC}, {62, 0x2C0}};
+    for (const auto& [field, offset] : more) sound.attributes[static_cast<std::size_t>(field)] = offset;
+    EXPECT_NE(Load({sound}), nullptr);
     const struct {
         const char* what;
         std::vector<std::pair<std::int16_t, std::int16_t>> program;
@@ -307,7 +466,8 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a negative kind", {{-1, 0}}},
         {"an argument past its kind's table", {{5, 8}}},
         {"an initialiser past its table", {{0, 11}}},
-        {"an initialiser of a layout still to come", {{0, 2}}},
+        {"an initialiser of a layout still to come", {{0, 3}}},
+        {"a mesh initialiser", {{0, 6}}},
         {"an initialiser over the frame's reference", {{0, 0}}, 27, 0x60},
         {"a field the particles lack", {{5, 2}}},
         {"a copy without a partner", {{13, 5}}},
@@ -317,6 +477,11 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a frame's reference in the pool's bytes", {}, 27, 0x18},
         {"a placement without its local position", {{1, 6}}, 9, -1},
         {"a velocity without its field", {{2, 0}}, 10, -1},
+        {"a world placement without the world matrix", {{1, 13}}},
+        {"a basis without its field", {{19, 0}}},
+        {"a basis past its kind's table", {{19, 2}}},
+        {"a rate-scaled store without its fields", {{6, 2}}},
+        {"a timer clear reading past the element", {{16, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -103,6 +103,17 @@ protected:
         return effect;
     }
     vhgl::CParticleEffect* Load(const std::vector<databuild::ElementItem>& elements) { return Load(elements, pool_); }
+    // The effect of a particle block written whole by the test, or null when the reader refuses it.
+    vhgl::CParticleEffect* LoadBlock(const std::string& block) {
+        std::string bytes = EffectBytes({});
+        bytes.resize(80);
+        bytes += block;
+        vhgl::CByteArrayInputStream stream;
+        EXPECT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+        vhgl::CParticleEffect* effect = vhgl::CreateParticleEffect(&stream, Arena(), &container_, pool_);
+        if (effect != nullptr) effects_.push_back(effect);
+        return effect;
+    }
 
     static vhgl::S_EFFECT_ELEMENT* ElementOf(vhgl::CParticleEffect* effect, std::uint32_t i) {
         return reinterpret_cast<vhgl::S_EFFECT_ELEMENT*>(

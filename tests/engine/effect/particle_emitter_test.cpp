@@ -310,6 +310,38 @@ TEST_F(EmitterTest, MessageBurstsFollowTheRequestFlags) {
     }
 }
 
+// A burst asked for by message from a call of its own, which has returned when the particles
+// step: nothing they hold may lead into its stack.
+[[gnu::noinline]] void AskForBursts(S_PARTICLE_EMITTER* e, std::uint8_t flags) {
+    vhgl::S_MATRIX frame = vhgl::MatrixIdentity();
+    frame.m[3][0] = 2.0f;
+    const float b[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+    const vhgl::S_EMIT_REQUEST request{2, flags, {}, &frame, b};
+    (void)vhgl::HandleEmitterMessage(e, 5, reinterpret_cast<vhgl::EffectArgument>(&request));
+}
+
+TEST_F(EmitterTest, MessageBurstsKeepNothingOfTheCall) {
+    databuild::ElementItem item = zorel::test::Billboard();
+    item.flags |= vhgl::kElementGrowFromPool;
+    item.attributes[6] = 0x50;
+    item.program = {{1, 0}, {4, 0}};  // placed, and born in the spawn's frame when it has one
+    vhgl::S_EFFECT_ELEMENT* e = One(item);
+    ASSERT_NE(e, nullptr);
+    Point(Emitter()->target, e);
+    Scalar(Emitter()->count, "lit 2.0");
+    for (const std::uint8_t flags : {2, 2 | 4, 2 | 8}) {
+        SCOPED_TRACE(static_cast<int>(flags));
+        vhgl::RestartElement(e);
+        AskForBursts(Emitter(), flags);
+        EXPECT_EQ(Live(e), 4);
+        EXPECT_EQ(Emitter()->context, nullptr);
+        for (int step = 0; step < 3; ++step) vhgl::UpdateElement(e, 0.1f, 1);
+        std::uint8_t* p = e->pages->Records();
+        EXPECT_FLOAT_EQ(Get<float>(p, 0x50), 2.0f);
+        EXPECT_EQ(Get<void*>(p, zorel::test::kBillboardFrameRef), nullptr) << "born in no frame";
+    }
+}
+
 TEST_F(EmitterTest, AFrameBurstInheritsTheFramesVelocity) {
     vhgl::S_EFFECT_ELEMENT* e = Aim();
     ASSERT_NE(e, nullptr);
@@ -378,14 +410,7 @@ protected:
             // The first emitter follows the header and the two one-entry tables, 8-aligned.
             patch(blockBytes, 80);
         }
-        std::string bytes = EffectBytes({});
-        bytes.resize(80);
-        bytes += blockBytes;
-        vhgl::CByteArrayInputStream stream;
-        EXPECT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        vhgl::CParticleEffect* effect = vhgl::CreateParticleEffect(&stream, Arena(), &container_, pool_);
-        if (effect != nullptr) effects_.push_back(effect);
-        return effect;
+        return LoadBlock(blockBytes);
     }
     static databuild::BurstEmitterItem Sparks() {
         databuild::BurstEmitterItem e;
@@ -437,11 +462,22 @@ TEST_F(EmitterFileTest, TheLoadCheckRefusesUnsoundEmitters) {
         v += 4;
         std::memcpy(&b[e + 44], &v, 4);
     };
+    // The word at `field` leads where the word at `to` does.
+    auto same = [](std::size_t field, std::size_t to) -> Patch {
+        return [=](std::string& b, std::size_t e) {
+            std::int32_t v = 0;
+            std::memcpy(&v, &b[e + to], 4);
+            v += static_cast<std::int32_t>(to) - static_cast<std::int32_t>(field);
+            std::memcpy(&b[e + field], &v, 4);
+        };
+    };
     const struct {
         const char* what;
         databuild::BurstEmitterItem emitter;
         Patch patch;
     } cases[] = {
+        // Binding the shape writes its operations into what the colour would evaluate.
+        {"a colour record that is the direction shape", Sparks(), same(92, 44)},
         {"no count", Sparks(), word(36, 0)},
         {"a target that is no element", Sparks(), word(32, -32)},
         {"a count record inside the emitter itself", Sparks(), word(36, 8)},
@@ -455,6 +491,8 @@ TEST_F(EmitterFileTest, TheLoadCheckRefusesUnsoundEmitters) {
         EXPECT_NE(LoadWith({c.emitter}), nullptr) << "the unpatched emitter loads";
         EXPECT_EQ(LoadWith({c.emitter}, c.patch), nullptr);
     }
+    // Two words may name one parameter record.
+    EXPECT_NE(LoadWith({Sparks()}, same(96, 92)), nullptr);
     databuild::BurstEmitterItem far = Sparks();
     far.scalars[64] = "var 416";  // past the context
     EXPECT_EQ(LoadWith({far}), nullptr);

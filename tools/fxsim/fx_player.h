@@ -1,0 +1,51 @@
+// Plays one effect of an effect source (demo/effects/) headless, as the render manager plays one:
+// loaded through the game's reader into the system's default allocator and a block pool of its
+// own, an instance started, then stepped and culled frame by frame. Each frame it tells the live
+// particles and a digest of their fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vhgl {
+class CEffectObject;
+struct S_EFFECT_BLOCK;
+}  // namespace vhgl
+
+namespace fxsim {
+
+struct FxFrame {
+    int live = 0;
+    std::uint64_t digest = 0;  // FNV-1a over every live particle's fields, element by element
+    int registered = 0;        // what the cull handed to the draw list
+};
+
+class FxPlayer {
+public:
+    FxPlayer() = default;
+    FxPlayer(const FxPlayer&) = delete;
+    FxPlayer& operator=(const FxPlayer&) = delete;
+    ~FxPlayer();
+
+    // Effect `index` (0 the first) of the source text, through WriteG1fx and LoadEffectFile; false
+    // with the reason. The system must exist.
+    [[nodiscard]] bool Load(const std::string& source, int index, std::string* error);
+    // A new instance started with the effect generator at `seed`.
+    [[nodiscard]] bool Start(std::uint32_t seed);
+    // One frame of dt: every container advanced, then culled; the particles told (the digest only
+    // when asked for).
+    FxFrame Step(float dt, bool digest = true);
+    void FadeOut();
+    [[nodiscard]] bool Finished();
+    // The instance released (the prototype stays).
+    void Stop();
+
+    [[nodiscard]] vhgl::S_EFFECT_BLOCK* Pool() const { return pool_; }
+
+private:
+    vhgl::S_EFFECT_BLOCK* pool_ = nullptr;
+    vhgl::CEffectObject* prototype_ = nullptr;
+    vhgl::CEffectObject* instance_ = nullptr;
+};
+
+}  // namespace fxsim
