@@ -3,7 +3,10 @@
 // update.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/ui/toolkit_harness.h"
+#include "ui/toolkit/buttons.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -193,6 +196,108 @@ TEST_F(AnimeWindowTest, WithoutControlsTheWindowDrivesItsTransform) {
     }
     EXPECT_EQ(frames, 9);
     EXPECT_EQ(plate.updates, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// A window whose Open puts two buttons on its own layer and one on layer 9, and whose input
+// is counted.
+class OpeningWin : public CCmnWindow {
+public:
+    void Open() override {
+        CCmnWindow::Open();
+        AddChild(&first, kWindowLayerCount);
+        AddChild(&second, kWindowLayerCount);
+        AddChild(&elsewhere, 9);
+    }
+    void Close() override {
+        RemoveChild(&first);
+        RemoveChild(&second);
+        RemoveChild(&elsewhere);
+        CCmnWindow::Close();
+    }
+    bool Init() {
+        CCmnWindow::Open();
+        SetActive(false);
+        CCmnWindow::SetVisible(false);
+        return true;
+    }
+    void Input() override { ++inputs; }
+
+    CCmnButton first;
+    CCmnButton second;
+    CCmnButton elsewhere;
+    int inputs = 0;
+};
+
+class AnimeWindowOpenTest : public zorel::test::ToolkitHarness {};
+
+TEST_F(AnimeWindowOpenTest, OpenBracketsTheWindowAndCloseTakesEverythingOff) {
+    CCmnAnimeWindow<OpeningWin> w;
+    w.layer = 7;
+    w.Open();
+    const std::vector<CCmnControl*> seven = Layers().Layer(7);
+    ASSERT_EQ(seven.size(), 5u);
+    EXPECT_EQ(seven[0], &w.setTransform);
+    EXPECT_EQ(seven[1], &w);
+    EXPECT_EQ(seven[2], &w.first);
+    EXPECT_EQ(seven[3], &w.second);
+    EXPECT_EQ(seven[4], &w.resetTransform);
+    EXPECT_EQ(Layers().Layer(9), (std::vector<CCmnControl*>{&w.elsewhere}));
+
+    w.Open();  // twice: every occurrence of the controls goes with one Close
+    w.Close();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* v : Layers().Layer(layer)) {
+            EXPECT_NE(v, &w.setTransform);
+            EXPECT_NE(v, &w.resetTransform);
+        }
+    }
+    EXPECT_EQ(w.setTransform.parent, nullptr);
+    EXPECT_EQ(w.resetTransform.parent, nullptr);
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kNone);
+    Layers().Clear();
+}
+
+TEST_F(AnimeWindowOpenTest, InputWaitsForTheAnimation) {
+    CCmnAnimeWindow<OpeningWin> w;
+    w.layer = 7;
+    w.SetVisible(true);
+    Layers().SetLayerState(7, kLayerOnAnimated);
+    w.setTransform.Update();
+    w.Update();
+    Layers().SetLayerState(7, kLayerSteady);
+    int frames = 0;
+    while (w.IsBusy() && frames < 20) {
+        w.Input();
+        w.setTransform.Update();
+        w.Update();
+        ++frames;
+    }
+    EXPECT_EQ(w.inputs, 0);
+    w.Input();
+    EXPECT_EQ(w.inputs, 1);
+}
+
+TEST_F(AnimeWindowOpenTest, AnInitWindowStaysOnItsListAndAPlateOnNone) {
+    CCmnInitAnimeWindow<OpeningWin> w;
+    w.layer = 4;
+    EXPECT_TRUE(w.Init());
+    EXPECT_EQ(Layers().Layer(4),
+              (std::vector<CCmnControl*>{&w.setTransform, &w, &w.resetTransform}));
+    EXPECT_FALSE(w.IsVisible());
+    w.Term();
+    EXPECT_TRUE(Layers().Layer(4).empty());
+
+    CCmnInitAnimeWindowWithoutControl<OpeningWin> plate;
+    plate.layer = 6;
+    plate.Init();
+    EXPECT_EQ(Layers().Layer(6), (std::vector<CCmnControl*>{&plate}));
+    EXPECT_EQ(plate.setTransform.parent, &plate);
+    EXPECT_EQ(plate.resetTransform.layer, 6);
+    Layers().Clear();
 }
 
 }  // namespace

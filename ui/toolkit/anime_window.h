@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "ui/toolkit/window.h"
 
@@ -60,8 +61,37 @@ public:
         Step(*this);
         T::Update();
     }
+    // T's own input, kept from running while the window animates.
+    void Input() override {
+        if (this->IsBusy()) return;
+        T::Input();
+    }
 
 protected:
+    // The transform bracket around T's operation: the set control before everything the
+    // operation appends to the window's layer, the reset control after it.
+    template <class Op>
+    auto Bracket(Op op) {
+        ResetControlTransform(setTransform);
+        this->AddChild(&setTransform, kWindowLayerCount);
+        if constexpr (std::is_void_v<decltype(op())>) {
+            op();
+            this->AddChild(&resetTransform, kWindowLayerCount);
+        } else {
+            auto result = op();
+            this->AddChild(&resetTransform, kWindowLayerCount);
+            return result;
+        }
+    }
+    // Its mirror: the reset control off, T's operation, the set control off.
+    template <class Op>
+    void Unbracket(Op op) {
+        ResetControlTransform(setTransform);
+        this->RemoveChild(&resetTransform);
+        op();
+        this->RemoveChild(&setTransform);
+    }
+
     void SetStartOffset(float x, float y) {
         openDuration = 15;
         closeDuration = 15;
@@ -72,8 +102,17 @@ protected:
     }
 };
 
+// Opened and closed with its layer's transform bracket round the window.
 template <class T>
-class CCmnAnimeWindow : public CCmnAnimeWindowBase<T> {};
+class CCmnAnimeWindow : public CCmnAnimeWindowBase<T> {
+public:
+    void Open() override {
+        this->Bracket([this] { T::Open(); });
+    }
+    void Close() override {
+        this->Unbracket([this] { T::Close(); });
+    }
+};
 template <class T>
 class CCmnAnimeWindowWithFilter : public CCmnAnimeWindow<T> {};
 template <class T>
@@ -102,17 +141,51 @@ public:
     CCmnAnimeWindowLower() { this->SetStartOffset(0.0f, kAnimeSlide); }
 };
 
+// Set up once inside its bracket and then only shown and hidden: T's Init sets the window up and
+// opens it hidden; Term takes it off again through T's Close.
 template <class T>
-class CCmnInitAnimeWindow : public CCmnAnimeWindowBase<T> {};
+class CCmnInitAnimeWindow : public CCmnAnimeWindowBase<T> {
+public:
+    bool Init() {
+        return this->Bracket([this] { return T::Init(); });
+    }
+    void Term() {
+        this->Unbracket([this] { T::Close(); });
+    }
+};
 
 // Its transform controls stand on no layer: it drives them itself around its step.
 template <class T>
 class CCmnInitAnimeWindowWithoutControl : public CCmnAnimeWindowBase<T> {
 public:
+    // T's Init; the controls take the window as parent and its layer, and join no list.
+    void Init() {
+        (void)T::Init();
+        for (CCmnControl* control : {static_cast<CCmnControl*>(&this->setTransform),
+                                     static_cast<CCmnControl*>(&this->resetTransform)}) {
+            control->parent = this;
+            if (this->layer >= 0 && this->layer < kWindowLayerCount) control->layer = this->layer;
+        }
+    }
     void Update() override {
         this->setTransform.Update();
         CCmnAnimeWindowBase<T>::Update();
         this->resetTransform.Update();
+    }
+    void Draw() override {
+        this->setTransform.Draw();
+        CCmnAnimeWindowBase<T>::Draw();
+        this->resetTransform.Draw();
+    }
+    void DrawPass() override {
+        this->setTransform.DrawPass();
+        CCmnAnimeWindowBase<T>::DrawPass();
+        this->resetTransform.DrawPass();
+    }
+    void Input() override {
+        this->setTransform.Input();
+        CCmnAnimeWindowBase<T>::Input();
+        this->resetTransform.Input();
     }
 };
 
