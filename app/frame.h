@@ -59,6 +59,10 @@ public:
     bool drawn = false;
     CWindowLayerSet layers;
     FramePacing pacing;
+    // The key-guide line of this frame (none for an empty line) and whether a control set it
+    // for the current pass.
+    const char* keyGuide = nullptr;
+    bool keyGuideSet = false;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

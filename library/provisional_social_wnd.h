@@ -11,3 +11,16 @@ void OpenSocialWndOnBushou(int officerId, int mode);
 void RunSocialWnd();
 
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalSocialWndLog();
+
+// Provisional: the relationship screen opened from the system buttons. Each call notes itself in
+// the call log (app/call_log.h): "OpenSocialWnd <mode>", "OpenSocialWndFocused", "RunSocialWnd",
+// "CloseSocialWnd".
+class CCmnControl;
+using SocialWndHandler = void (*)();
+// Set while the relationship screen runs over a dialog.
+extern bool g_SocialWndOverDialog;
+void OpenSocialWnd(int mode);
+void OpenSocialWndFocused(CCmnControl* owner, SocialWndHandler handler);
+void CloseSocialWnd();
+// The handler the last OpenSocialWndFocused gave; none before.
+[[nodiscard]] SocialWndHandler GetSocialWndCloseHandler();

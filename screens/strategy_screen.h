@@ -71,6 +71,8 @@ public:
     bool infoWindowsOpen = false;
     bool infoWindowsHeld = false;
     bool missionLetterOpen = false;
+    // The information selection window of the system buttons is running.
+    bool selectInfoRunning = false;
     // The clock control: paused, or running at the speed code.
     bool clockPaused = false;
     int clockCode = kClockCodeFirst;

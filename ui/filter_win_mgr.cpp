@@ -1,5 +1,9 @@
 #include "ui/filter_win_mgr.h"
 
+#include <cstring>
+
+#include "app/call_log.h"
+
 namespace {
 
 CFilterWinMgr g_filterWinMgr;
@@ -8,3 +12,25 @@ CFilterWinMgr g_filterWinMgr;
 
 CFilterWinMgr* GetFilterWinMgr() { return &g_filterWinMgr; }
 void ResetFilterWinMgr() { g_filterWinMgr = CFilterWinMgr{}; }
+
+void CFilterWinMgr::StartPanelsHide() { RecordCall("FilterPanelsHide"); }
+void CFilterWinMgr::StartPanelsShow() { RecordCall("FilterPanelsShow"); }
+
+SCaptionManagerState SaveCaptionManagerState(const CFilterWinMgr& manager) {
+    SCaptionManagerState state;
+    state.captionImage = manager.captionBar.captionImage;
+    state.shown = manager.shown;
+    state.filterShown = manager.filterShown;
+    state.systemButtons = manager.systemButtons;
+    std::memcpy(state.caption, manager.caption, sizeof state.caption);
+    return state;
+}
+
+void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerState& state) {
+    manager->captionBar.captionImage = state.captionImage;
+    if (state.captionImage >= 0 && state.captionImage <= kCaptionImageLast) manager->systemButtons.ShowButtons(true);
+    manager->shown = state.shown;
+    manager->filterShown = state.filterShown;
+    manager->systemButtons.CopyState(state.systemButtons);
+    std::memcpy(manager->caption, state.caption, sizeof manager->caption);
+}

@@ -1,15 +1,40 @@
 // The one dimming filter and caption manager of the lists, help and command dialogs.
 //
-// Provisional until the system windows are built: only its caption exists.
+// Provisional until the system windows are built: its caption, its caption bar and system
+// buttons, and the two visibilities the system buttons save and restore. The filter's two
+// panels do not exist yet: starting their animations notes "FilterPanelsHide" and
+// "FilterPanelsShow" in the call log (app/call_log.h).
 #pragma once
 
 #include <cstddef>
+
+#include "ui/toolkit/caption_bar.h"
 
 inline constexpr std::size_t kFilterCaptionLength = 64;
 
 struct CFilterWinMgr {
     char caption[kFilterCaptionLength + 1] = {};  // always NUL-terminated
+    CCmnCaptionWin captionBar;
+    CCmnSystemButtonSet systemButtons;
+    bool shown = false;
+    bool filterShown = false;
+
+    void StartPanelsHide();
+    void StartPanelsShow();
 };
+
+// What the system buttons save of the manager while their window runs.
+struct SCaptionManagerState {
+    int captionImage = -1;
+    bool shown = false;
+    bool filterShown = false;
+    CCmnSystemButtonSet systemButtons;
+    char caption[kFilterCaptionLength + 1] = {};
+};
+[[nodiscard]] SCaptionManagerState SaveCaptionManagerState(const CFilterWinMgr& manager);
+// The caption image id, the set shown when that id is 0-138, the visibilities, the set's state
+// and the caption text.
+void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerState& state);
 
 // The one manager; it always exists here.
 [[nodiscard]] CFilterWinMgr* GetFilterWinMgr();

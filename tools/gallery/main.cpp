@@ -1,8 +1,10 @@
 // zorel_gallery: the controls gallery. Draws a map-like backdrop, captures it for the glass, then
 // draws the interface's common controls over it on the windowed device: a dialog back whose
 // glass shows the captured screen, labels with each effect and anchor, image buttons in all six
-// states, flat and text buttons, scroll bars, a button set and a page switch. Probes a few
-// pixels of the back buffer and writes the picture as a PNG.
+// states, flat and text buttons, scroll bars, a button set, a page switch and a row of the
+// common controls (flags, icons, gauges masked by depth and by alpha, the slider, a skill
+// marker, a list tab and a check box). Probes a few pixels of the back buffer and writes the
+// picture as a PNG.
 //
 //   zorel_gallery [--data <folder>] <picture.png>
 //
@@ -34,7 +36,12 @@
 #include "ui/prims/prim.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/rsc_station.h"
+#include "ui/sprites/gauge_painters.h"
+#include "ui/toolkit/bar_controls.h"
 #include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/list_buttons.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/text_label.h"
@@ -51,6 +58,12 @@ constexpr SPrimPoint kDialogAt{100, 50};
 constexpr SPrimPoint kDialogSize{400, 300};
 constexpr std::uint32_t kGlassProbeX = 130;
 constexpr std::uint32_t kGlassProbeY = 300;
+// The gauge of the controls row (a 168-wide bar, half full) and the step cell (80 high, filled
+// over its upper 40).
+constexpr float kGaugeRowX = 220;
+constexpr float kGaugeRowY = 590;
+constexpr float kStepX = 580;
+constexpr float kStepY = 560;
 
 // Backdrop colours, ARGB: two greens for the fields, a river, a road.
 constexpr std::uint32_t kFieldA = 0xFF4E7A3Au;
@@ -130,6 +143,17 @@ struct Controls {
     CPrimStretch3 rule;
     CPrimStretch9 plate;
     CCmnString plateText;
+    // The row of the common controls: a flag, a troop icon, a depth-masked gauge, a level gauge,
+    // the switch slider, an alpha-masked step cell, a skill marker, a list tab and a check box.
+    CIconFlagSeiryokuWin flag;
+    CInfoHeikaIconWin troop;
+    CInfoBarWin gauge;
+    SLevelGaugePrims level;
+    CCmnSwitchSlider slider;
+    SStepCellPrims step;
+    CCmnSkillMarkerString skill;
+    CListTabButton tab;
+    CListCulumnCheckButton columnCheck;
 
     void Setup() {
         cover.SetBox(kDialogAt, kDialogSize);
@@ -212,6 +236,34 @@ struct Controls {
         horizontal.Setup(71, nullptr, 560, 300, 300, 16, 20, 5, 6, false);
         pair.Setup(80, 184, 185, 560, 330);
         pages.Setup(3, 900, 340);
+
+        flag.x = 100;
+        flag.y = 580;
+        flag.SetFlag(70, "A");
+        troop.x = 130;
+        troop.y = 580;
+        troop.SetKind(3);
+        gauge.x = kGaugeRowX - 46;
+        gauge.y = kGaugeRowY - 7;
+        gauge.fraction = 0.5f;
+        gauge.labels.name.SetText("Gauge");
+        slider.x = 620;
+        slider.y = 574;
+        slider.width = 160;
+        slider.height = 32;
+        slider.value = 2;
+        skill.Setup(91, 820, 580, 96, 24);
+        skill.SetRectAndLevel(820, 580, 96, 24, 5);
+        skill.UpdateLevelColour();
+        skill.SetText("Skill5");
+        tab.x = 940;
+        tab.y = 576;
+        tab.width = 120;
+        tab.height = 32;
+        tab.SetText("Tab");
+        columnCheck.x = 1080;
+        columnCheck.y = 576;
+        columnCheck.SetPressed(true);
     }
 
     template <class P>
@@ -250,6 +302,21 @@ struct Controls {
         plateText.label.anchor = 3;
         plateText.label.colourSlot = 14;
         plateText.Draw();
+    }
+
+    // The common controls' row, flushed with the depth test on: the gauges' masks need it.
+    void DrawRow() {
+        flag.Draw();
+        troop.Draw();
+        gauge.Draw();
+        DrawLevelGaugeShort(&level, {450, 590}, 2, 0.5f, 0.0f);
+        QueueControlPrims(&level);
+        slider.Draw();
+        DrawStepCell(&step, {kStepX, kStepY}, 80.0f, 0.0f, 40.0f, 0.0f);
+        QueueControlPrims(&step);
+        skill.Draw();
+        tab.Draw();
+        columnCheck.Draw();
     }
 };
 
@@ -293,6 +360,8 @@ public:
         backdrop.Queue();
         controls_.Draw();
         g_Prim2DContext->FlushDrawList(kDrawKeyDefault, 1);
+        controls_.DrawRow();
+        g_Prim2DContext->FlushDrawList(kDrawKeyDefault, 0);
         device_->FlushPrimitiveBatch();
         device_->EndScene();
         g_Prim2DContext->EmptyDrawList();
@@ -324,12 +393,27 @@ public:
             for (std::size_t j = 0; j < faces.size(); ++j) alone = alone && (i == j || !Near(faces[i], faces[j], 2));
             apart += alone ? 1 : 0;
         }
-        char line[160];
-        std::snprintf(line, sizeof line, "glass %06X over %06X (captured %06X): %s; %d of 6 states apart",
+        // The masked fills show only their filled part: the filled and the cut-off part of each
+        // gauge differ.
+        std::uint32_t px[4] = {};
+        const std::uint32_t at[4][2] = {{static_cast<std::uint32_t>(kGaugeRowX) + 40, static_cast<std::uint32_t>(kGaugeRowY) + 4},
+                                        {static_cast<std::uint32_t>(kGaugeRowX) + 130, static_cast<std::uint32_t>(kGaugeRowY) + 4},
+                                        {static_cast<std::uint32_t>(kStepX) + 8, static_cast<std::uint32_t>(kStepY) + 24},
+                                        {static_cast<std::uint32_t>(kStepX) + 8, static_cast<std::uint32_t>(kStepY) + 64}};
+        for (int k = 0; k < 4; ++k) {
+            if (!gfx::sdl::ReadBackBufferPixel(d, at[k][0], at[k][1], &px[k])) return Fail("no back buffer");
+        }
+        const bool depthMasked = !Near(px[0], px[1], 12);
+        const bool alphaMasked = !Near(px[2], px[3], 12);
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "glass %06X over %06X (captured %06X): %s; %d of 6 states apart; gauge %06X / %06X: %s; "
+                      "step %06X / %06X: %s",
                       glass & 0xFFFFFFu, kCover & 0xFFFFFFu, under & 0xFFFFFFu, glassShows ? "shows" : "missing",
-                      apart);
+                      apart, px[0] & 0xFFFFFFu, px[1] & 0xFFFFFFu, depthMasked ? "masked" : "whole",
+                      px[2] & 0xFFFFFFu, px[3] & 0xFFFFFFu, alphaMasked ? "masked" : "whole");
         *report = line;
-        return glassShows && apart == 6;
+        return glassShows && apart == 6 && depthMasked && alphaMasked;
     }
 
     bool Picture(std::vector<std::uint32_t>* pixels) { return tool_.ReadBackBuffer(pixels); }

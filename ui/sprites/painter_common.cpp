@@ -1,6 +1,7 @@
 #include "ui/sprites/painter_common.h"
 
 #include "app/screen_settings.h"
+#include "text/font_draw_list.h"
 #include "ui/fade_filter.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/sprite_setters.h"
@@ -117,3 +118,13 @@ bool PaintBackdropGlass(TGlassBackdrop<Frame>* prims, bool show, const SPrimPoin
 
 template bool PaintBackdropGlass(SGlassBackdrop3*, bool, const SPrimPoint&, const SPrimPoint&);
 template bool PaintBackdropGlass(SGlassBackdrop9*, bool, const SPrimPoint&, const SPrimPoint&);
+
+std::uint32_t PrimColourOf(const UiColor& colour) {
+    return static_cast<std::uint32_t>(colour.r) | static_cast<std::uint32_t>(colour.g) << 8 |
+           static_cast<std::uint32_t>(colour.b) << 16 | static_cast<std::uint32_t>(colour.a) << 24;
+}
+
+void SetFontColour(CPrimFont* label, std::uint32_t colour) {
+    if (label->records == nullptr) return;
+    for (std::uint32_t i = 0; i < label->count; ++i) label->records[i].textColour = colour;
+}

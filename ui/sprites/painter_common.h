@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "app/ui_colors.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/sprites/rsc_station.h"
@@ -81,3 +82,13 @@ template <class Frame>
 bool PaintBackdropGlass(TGlassBackdrop<Frame>* prims, bool show, const SPrimPoint& position, const SPrimPoint& size);
 extern template bool PaintBackdropGlass(SGlassBackdrop3*, bool, const SPrimPoint&, const SPrimPoint&);
 extern template bool PaintBackdropGlass(SGlassBackdrop9*, bool, const SPrimPoint&, const SPrimPoint&);
+
+// A colour record as the prims' colour word (red in the low byte).
+[[nodiscard]] std::uint32_t PrimColourOf(const UiColor& colour);
+// The label's glyphs take the fill colour.
+void SetFontColour(CPrimFont* label, std::uint32_t colour);
+
+template <class... P>
+void HidePrims(P*... prims) {
+    (prims->SetHidden(true), ...);
+}

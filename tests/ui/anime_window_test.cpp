@@ -1,0 +1,303 @@
+// The animated-window base over a tracing window: the layer states that open and close it, the
+// closed state, showing it again, its own animation, the variants' offsets and the window's own
+// update.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/ui/toolkit_harness.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+class TraceWin : public CCmnWindow {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+constexpr int kLayer = 5;
+
+class AnimeWindowTest : public zorel::test::ToolkitHarness {
+protected:
+    // One frame: the layer's state seen for one pass, the set control first, then the window.
+    template <class W>
+    void Frame(W& w, int state = kLayerSteady) {
+        Layers().SetLayerState(kLayer, state);
+        w.setTransform.Update();
+        w.Update();
+        Layers().SetLayerState(kLayer, kLayerSteady);
+    }
+    template <class W>
+    void Place(W& w) {
+        w.layer = kLayer;
+        w.SetVisible(true);
+    }
+};
+
+TEST_F(AnimeWindowTest, AnAnimatedCloseStaysVisibleEightFramesThenCloses) {
+    CCmnAnimeWindow<TraceWin> w;
+    Place(w);
+    Frame(w, kLayerOffAnimated);
+    int visibleFrames = 1;
+    EXPECT_TRUE(w.IsBusy());
+    while (w.IsVisible() && visibleFrames < 20) {
+        Frame(w);
+        if (w.IsVisible()) ++visibleFrames;
+    }
+    EXPECT_EQ(visibleFrames, 8);
+    EXPECT_EQ(w.setTransform.counter, 15);
+    EXPECT_EQ(w.closed, 1);
+    EXPECT_EQ(w.closing, 0);
+    EXPECT_EQ(w.visible, 1);  // the own flag stays on
+    EXPECT_FALSE(w.IsBusy());
+    EXPECT_EQ(w.updates, 9);
+}
+
+TEST_F(AnimeWindowTest, LayerStatesDriveTheStates) {
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        bool visible;
+        bool busy;
+        int kind;
+        int closing;
+        int closed;
+    };
+    const Case cases[] = {
+        {"off at once", kLayerOffInstant, -1, false, false, CCmnSetVSTrans2D::kClose, 0, 1},
+        {"on at once", kLayerOnInstant, -1, true, false, CCmnSetVSTrans2D::kOpen, 0, 0},
+        {"on while closing", kLayerOffAnimated, kLayerOnAnimated, true, true, CCmnSetVSTrans2D::kOpen, 0, 0},
+        {"on when closed", kLayerOffInstant, kLayerOnAnimated, true, true, CCmnSetVSTrans2D::kOpen, 0, 0},
+        {"reset", kLayerOffInstant, kLayerStateNone, true, false, CCmnSetVSTrans2D::kNone, 0, 0},
+        {"a state beyond 5", 9, -1, true, false, CCmnSetVSTrans2D::kNone, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCmnAnimeWindow<TraceWin> w;
+        Place(w);
+        Frame(w, c.first);
+        if (c.second >= 0) Frame(w, c.second);
+        EXPECT_EQ(w.IsVisible(), c.visible);
+        EXPECT_EQ(w.IsBusy(), c.busy);
+        EXPECT_EQ(w.setTransform.kind, c.kind);
+        EXPECT_EQ(w.closing, c.closing);
+        EXPECT_EQ(w.closed, c.closed);
+        if (c.kind == CCmnSetVSTrans2D::kOpen && c.busy) {
+            EXPECT_EQ(w.setTransform.counter, 0);  // the open starts again from the start values
+        }
+    }
+    CCmnAnimeWindow<TraceWin> closed;
+    Place(closed);
+    Frame(closed, kLayerOffInstant);
+    EXPECT_FLOAT_EQ(closed.setTransform.alpha, 0.0f);
+}
+
+TEST_F(AnimeWindowTest, ShowingAndHidingTheWindow) {
+    CCmnAnimeWindow<TraceWin> w;
+    Place(w);
+    Frame(w, kLayerOffInstant);
+    ASSERT_FALSE(w.IsVisible());
+    w.SetVisible(false);
+    EXPECT_EQ(w.closed, 1);
+    w.SetVisible(true);
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kNone);
+
+    // Hidden, it does not see its layer's transitions; they are not replayed.
+    w.SetVisible(false);
+    Frame(w, kLayerOffInstant);
+    w.SetVisible(true);
+    Frame(w);
+    EXPECT_TRUE(w.IsVisible());
+
+    // Hidden by its own flag while closing keeps closing; shown again after the close, it closes.
+    Frame(w, kLayerOffAnimated);
+    w.SetVisible(false);
+    for (int i = 0; i < 10; ++i) Frame(w);
+    EXPECT_EQ(w.closing, 1);
+    w.SetVisible(true);
+    Frame(w);
+    EXPECT_FALSE(w.IsVisible());
+
+    // Not only when shown: it follows the layer while hidden, and showing does not end closed.
+    CCmnAnimeWindow<TraceWin> follower;
+    Place(follower);
+    follower.reactOnlyWhenShown = 0;
+    follower.SetVisible(false);
+    Frame(follower, kLayerOffInstant);
+    follower.SetVisible(true);
+    EXPECT_FALSE(follower.IsVisible());
+    Frame(follower, kLayerOnInstant);
+    EXPECT_TRUE(follower.IsVisible());
+
+    // A hidden parent hides the window.
+    TraceWin parent;
+    parent.SetVisible(false);
+    CCmnAnimeWindow<TraceWin> child;
+    Place(child);
+    child.parent = &parent;
+    EXPECT_FALSE(child.IsVisible());
+}
+
+TEST_F(AnimeWindowTest, ItsOwnAnimationIgnoresTheLayer) {
+    CCmnAnimeWindow<TraceWin> w;
+    Place(w);
+    w.StartAnimation(CCmnSetVSTrans2D::kOpen, w.openDuration);
+    w.ownAnimation = 1;
+    Frame(w, kLayerOffInstant);
+    EXPECT_EQ(w.closing, 0);
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kOpen);
+    for (int i = 0; i < 8; ++i) Frame(w);
+    EXPECT_EQ(w.ownAnimation, 0);
+    EXPECT_TRUE(w.IsVisible());
+}
+
+TEST_F(AnimeWindowTest, VariantsDifferOnlyInTheirOffset) {
+    struct Case {
+        CAnimeWindowState* state;
+        float x;
+        float y;
+    };
+    CCmnAnimeWindow<TraceWin> plain;
+    CCmnAnimeWindowLeft<TraceWin> left;
+    CCmnAnimeWindowRight<TraceWin> right;
+    CCmnAnimeWindowUpper<TraceWin> upper;
+    CCmnAnimeWindowLower<TraceWin> lower;
+    CCmnInitAnimeWindowLeft<TraceWin> initLeft;
+    CCmnInitAnimeWindowRight<TraceWin> initRight;
+    CCmnInitAnimeWindowUpper<TraceWin> initUpper;
+    for (const Case& c : {Case{&plain, 0, 0}, Case{&left, -50, 0}, Case{&right, 50, 0}, Case{&upper, 0, -50},
+                          Case{&lower, 0, 50}, Case{&initLeft, -50, 0}, Case{&initRight, 50, 0},
+                          Case{&initUpper, 0, -50}}) {
+        EXPECT_FLOAT_EQ(c.state->startOffsetX, c.x);
+        EXPECT_FLOAT_EQ(c.state->startOffsetY, c.y);
+        EXPECT_EQ(c.state->openDuration, 15);
+        EXPECT_EQ(c.state->closeDuration, 15);
+        EXPECT_FLOAT_EQ(c.state->startAlpha, 0.0f);
+        EXPECT_FLOAT_EQ(c.state->startScale, 1.0f);
+        EXPECT_EQ(c.state->reactOnlyWhenShown, 1);
+    }
+}
+
+TEST_F(AnimeWindowTest, WithoutControlsTheWindowDrivesItsTransform) {
+    CCmnInitAnimeWindowWithoutControl<TraceWin> plate;
+    Place(plate);
+    Layers().SetLayerState(kLayer, kLayerOffAnimated);
+    plate.Update();
+    Layers().SetLayerState(kLayer, kLayerSteady);
+    int frames = 1;
+    while (plate.IsVisible() && frames < 20) {
+        plate.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 9);
+    EXPECT_EQ(plate.updates, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// A window whose Open puts two buttons on its own layer and one on layer 9, and whose input
+// is counted.
+class OpeningWin : public CCmnWindow {
+public:
+    void Open() override {
+        CCmnWindow::Open();
+        AddChild(&first, kWindowLayerCount);
+        AddChild(&second, kWindowLayerCount);
+        AddChild(&elsewhere, 9);
+    }
+    void Close() override {
+        RemoveChild(&first);
+        RemoveChild(&second);
+        RemoveChild(&elsewhere);
+        CCmnWindow::Close();
+    }
+    bool Init() {
+        CCmnWindow::Open();
+        SetActive(false);
+        CCmnWindow::SetVisible(false);
+        return true;
+    }
+    void Input() override { ++inputs; }
+
+    CCmnButton first;
+    CCmnButton second;
+    CCmnButton elsewhere;
+    int inputs = 0;
+};
+
+class AnimeWindowOpenTest : public zorel::test::ToolkitHarness {};
+
+TEST_F(AnimeWindowOpenTest, OpenBracketsTheWindowAndCloseTakesEverythingOff) {
+    CCmnAnimeWindow<OpeningWin> w;
+    w.layer = 7;
+    w.Open();
+    const std::vector<CCmnControl*> seven = Layers().Layer(7);
+    ASSERT_EQ(seven.size(), 5u);
+    EXPECT_EQ(seven[0], &w.setTransform);
+    EXPECT_EQ(seven[1], &w);
+    EXPECT_EQ(seven[2], &w.first);
+    EXPECT_EQ(seven[3], &w.second);
+    EXPECT_EQ(seven[4], &w.resetTransform);
+    EXPECT_EQ(Layers().Layer(9), (std::vector<CCmnControl*>{&w.elsewhere}));
+
+    w.Open();  // twice: every occurrence of the controls goes with one Close
+    w.Close();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* v : Layers().Layer(layer)) {
+            EXPECT_NE(v, &w.setTransform);
+            EXPECT_NE(v, &w.resetTransform);
+        }
+    }
+    EXPECT_EQ(w.setTransform.parent, nullptr);
+    EXPECT_EQ(w.resetTransform.parent, nullptr);
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kNone);
+    Layers().Clear();
+}
+
+TEST_F(AnimeWindowOpenTest, InputWaitsForTheAnimation) {
+    CCmnAnimeWindow<OpeningWin> w;
+    w.layer = 7;
+    w.SetVisible(true);
+    Layers().SetLayerState(7, kLayerOnAnimated);
+    w.setTransform.Update();
+    w.Update();
+    Layers().SetLayerState(7, kLayerSteady);
+    int frames = 0;
+    while (w.IsBusy() && frames < 20) {
+        w.Input();
+        w.setTransform.Update();
+        w.Update();
+        ++frames;
+    }
+    EXPECT_EQ(w.inputs, 0);
+    w.Input();
+    EXPECT_EQ(w.inputs, 1);
+}
+
+TEST_F(AnimeWindowOpenTest, AnInitWindowStaysOnItsListAndAPlateOnNone) {
+    CCmnInitAnimeWindow<OpeningWin> w;
+    w.layer = 4;
+    EXPECT_TRUE(w.Init());
+    EXPECT_EQ(Layers().Layer(4),
+              (std::vector<CCmnControl*>{&w.setTransform, &w, &w.resetTransform}));
+    EXPECT_FALSE(w.IsVisible());
+    w.Term();
+    EXPECT_TRUE(Layers().Layer(4).empty());
+
+    CCmnInitAnimeWindowWithoutControl<OpeningWin> plate;
+    plate.layer = 6;
+    plate.Init();
+    EXPECT_EQ(Layers().Layer(6), (std::vector<CCmnControl*>{&plate}));
+    EXPECT_EQ(plate.setTransform.parent, &plate);
+    EXPECT_EQ(plate.resetTransform.layer, 6);
+    Layers().Clear();
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Windows that fade (and some slide) into view when their layer is switched on and out of view
+// when it is switched off. A concrete window class T is wrapped in CCmnAnimeWindowBase<T>, which
+// adds the pair of transform controls that stand before and after the window on its layer, the
+// animation's parameters and four flags, and replaces T's visibility test, set visible and
+// per-frame update. The animation state itself lives in a plain core (CAnimeWindowState) so the
+// template only forwards to it and to T's own operations.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "ui/toolkit/window.h"
+
+// The layer state the step reads of a layer index: that layer's for 0-18, steady otherwise.
+[[nodiscard]] int GetAnimeLayerState(int layer);
+
+class CAnimeWindowState {
+public:
+    CAnimeWindowState() = default;
+    // The reset control points at this object's own set control: never copied.
+    CAnimeWindowState(const CAnimeWindowState&) = delete;
+    CAnimeWindowState& operator=(const CAnimeWindowState&) = delete;
+
+    // No parent or a visible parent, the own flag on and not closed.
+    [[nodiscard]] bool IsAnimeVisible(const CCmnView& window) const;
+    // After T's own set visible: showing a closed window (while it reacts only when shown) ends
+    // the closed state at rest.
+    void AfterSetVisible(bool on);
+    // The animation step of one frame (before T's own update): the window's layer state starts
+    // an open or a close, a finished close turns closed, and the window's animating flag follows
+    // the running animation.
+    void Step(CCmnView& window);
+    // Starts an animation of the kind with the window's start values.
+    void StartAnimation(int kind, int duration);
+    // An animation runs: a kind and a step counter below its duration.
+    [[nodiscard]] bool IsAnimationRunning() const;
+
+    CCmnSetVSTrans2D setTransform;
+    CCmnResetVSTrans2D resetTransform{&setTransform};
+    std::int32_t openDuration = 15;
+    std::int32_t closeDuration = 15;
+    float startAlpha = 0.0f;
+    float startScale = 1.0f;
+    float startOffsetX = 0.0f;
+    float startOffsetY = 0.0f;
+    std::uint8_t ownAnimation = 0;
+    std::uint8_t closing = 0;
+    std::uint8_t closed = 0;
+    std::uint8_t reactOnlyWhenShown = 1;
+};
+
+template <class T>
+class CCmnAnimeWindowBase : public T, public CAnimeWindowState {
+public:
+    [[nodiscard]] bool IsVisible() const override { return IsAnimeVisible(*this); }
+    void SetVisible(bool on) override {
+        T::SetVisible(on);
+        AfterSetVisible(on);
+    }
+    void Update() override {
+        Step(*this);
+        T::Update();
+    }
+    // T's own input, kept from running while the window animates.
+    void Input() override {
+        if (this->IsBusy()) return;
+        T::Input();
+    }
+
+protected:
+    // The transform bracket around T's operation: the set control before everything the
+    // operation appends to the window's layer, the reset control after it.
+    template <class Op>
+    auto Bracket(Op op) {
+        ResetControlTransform(setTransform);
+        this->AddChild(&setTransform, kWindowLayerCount);
+        if constexpr (std::is_void_v<decltype(op())>) {
+            op();
+            this->AddChild(&resetTransform, kWindowLayerCount);
+        } else {
+            auto result = op();
+            this->AddChild(&resetTransform, kWindowLayerCount);
+            return result;
+        }
+    }
+    // Its mirror: the reset control off, T's operation, the set control off.
+    template <class Op>
+    void Unbracket(Op op) {
+        ResetControlTransform(setTransform);
+        this->RemoveChild(&resetTransform);
+        op();
+        this->RemoveChild(&setTransform);
+    }
+
+    void SetStartOffset(float x, float y) {
+        openDuration = 15;
+        closeDuration = 15;
+        startAlpha = 0.0f;
+        startScale = 1.0f;
+        startOffsetX = x;
+        startOffsetY = y;
+    }
+};
+
+// Opened and closed with its layer's transform bracket round the window.
+template <class T>
+class CCmnAnimeWindow : public CCmnAnimeWindowBase<T> {
+public:
+    void Open() override {
+        this->Bracket([this] { T::Open(); });
+    }
+    void Close() override {
+        this->Unbracket([this] { T::Close(); });
+    }
+};
+template <class T>
+class CCmnAnimeWindowWithFilter : public CCmnAnimeWindow<T> {};
+template <class T>
+class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {};
+
+inline constexpr float kAnimeSlide = 50.0f;
+
+template <class T>
+class CCmnAnimeWindowLeft : public CCmnAnimeWindow<T> {
+public:
+    CCmnAnimeWindowLeft() { this->SetStartOffset(-kAnimeSlide, 0.0f); }
+};
+template <class T>
+class CCmnAnimeWindowRight : public CCmnAnimeWindow<T> {
+public:
+    CCmnAnimeWindowRight() { this->SetStartOffset(kAnimeSlide, 0.0f); }
+};
+template <class T>
+class CCmnAnimeWindowUpper : public CCmnAnimeWindow<T> {
+public:
+    CCmnAnimeWindowUpper() { this->SetStartOffset(0.0f, -kAnimeSlide); }
+};
+template <class T>
+class CCmnAnimeWindowLower : public CCmnAnimeWindow<T> {
+public:
+    CCmnAnimeWindowLower() { this->SetStartOffset(0.0f, kAnimeSlide); }
+};
+
+// Set up once inside its bracket and then only shown and hidden: T's Init sets the window up and
+// opens it hidden; Term takes it off again through T's Close.
+template <class T>
+class CCmnInitAnimeWindow : public CCmnAnimeWindowBase<T> {
+public:
+    bool Init() {
+        return this->Bracket([this] { return T::Init(); });
+    }
+    void Term() {
+        this->Unbracket([this] { T::Close(); });
+    }
+};
+
+// Its transform controls stand on no layer: it drives them itself around its step.
+template <class T>
+class CCmnInitAnimeWindowWithoutControl : public CCmnAnimeWindowBase<T> {
+public:
+    // T's Init; the controls take the window as parent and its layer, and join no list.
+    void Init() {
+        (void)T::Init();
+        for (CCmnControl* control : {static_cast<CCmnControl*>(&this->setTransform),
+                                     static_cast<CCmnControl*>(&this->resetTransform)}) {
+            control->parent = this;
+            if (this->layer >= 0 && this->layer < kWindowLayerCount) control->layer = this->layer;
+        }
+    }
+    void Update() override {
+        this->setTransform.Update();
+        CCmnAnimeWindowBase<T>::Update();
+        this->resetTransform.Update();
+    }
+    void Draw() override {
+        this->setTransform.Draw();
+        CCmnAnimeWindowBase<T>::Draw();
+        this->resetTransform.Draw();
+    }
+    void DrawPass() override {
+        this->setTransform.DrawPass();
+        CCmnAnimeWindowBase<T>::DrawPass();
+        this->resetTransform.DrawPass();
+    }
+    void Input() override {
+        this->setTransform.Input();
+        CCmnAnimeWindowBase<T>::Input();
+        this->resetTransform.Input();
+    }
+};
+
+template <class T>
+class CCmnInitAnimeWindowLeft : public CCmnInitAnimeWindow<T> {
+public:
+    CCmnInitAnimeWindowLeft() { this->SetStartOffset(-kAnimeSlide, 0.0f); }
+};
+template <class T>
+class CCmnInitAnimeWindowRight : public CCmnInitAnimeWindow<T> {
+public:
+    CCmnInitAnimeWindowRight() { this->SetStartOffset(kAnimeSlide, 0.0f); }
+};
+template <class T>
+class CCmnInitAnimeWindowUpper : public CCmnInitAnimeWindow<T> {
+public:
+    CCmnInitAnimeWindowUpper() { this->SetStartOffset(0.0f, -kAnimeSlide); }
+};
