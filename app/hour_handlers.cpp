@@ -4,6 +4,7 @@
 #include "data/game.h"
 #include "events/event_check.h"
 #include "march/march_hour.h"
+#include "rules/bushou_actions.h"
 #include "rules/city_economy.h"
 #include "rules/daily_processing.h"
 #include "rules/provisional_hour_steps.h"
@@ -14,7 +15,7 @@ namespace {
 // What every hour ends with, after its own step.
 void CommonTail() {
     GetForceAi().StepForces();
-    RunBushouActionSlice();
+    RunBushouActionSlice(GetBushouActionContext());
     CheckPlayRecordUnlocks();
 }
 
@@ -34,7 +35,7 @@ void HourHandler0() {
     GetForceAi().BuildForceOrder();
     GetForceAi().StepForces();
     BuildBushouActionOrder();
-    RunBushouActionSlice();
+    RunBushouActionSlice(GetBushouActionContext());
     AgeEventDayCounters();
     CheckEvents(0, 0);
     CheckPlayRecordUnlocks();

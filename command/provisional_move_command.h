@@ -1,5 +1,6 @@
 // Provisional: the move command of an officer (to a place, with his own army when he leads one).
-// Until the command exists a run is recorded and carried out.
+// Until the command exists a run is recorded and carried out at once: an army (0-999) gets the
+// place as its target, an officer on foot starts his journey there (GetBushouMapPosition).
 #pragma once
 
 #include <vector>

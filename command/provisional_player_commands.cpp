@@ -1,16 +1,56 @@
 // Provisional player-officer commands of the on-map buttons, recorded.
 #include "command/provisional_player_commands.h"
 
-void RunPlayerTownCommand(int commandType, int officerId) {
-    GetProvisionalPlayerCommands().emplace_back(commandType, officerId);
-}
-void RunPlayerPartyCommand(int officerId, int armyId) {
-    (void)officerId;
-    GetProvisionalPlayerCommands().emplace_back(241, armyId);
-}
-void OpenPlayerInfoList(int officerId) { GetProvisionalPlayerCommands().emplace_back(379, officerId); }
+namespace {
 
-std::vector<std::pair<int, int>>& GetProvisionalPlayerCommands() {
-    static std::vector<std::pair<int, int>> runs;
+void Record(const std::string& line) { GetProvisionalPlayerCommands().push_back(line); }
+
+std::string Town(const SPlayerTownCommand& c) {
+    return "Town " + std::to_string(c.type) + " " + std::to_string(c.officerId) + " " + std::to_string(c.townId);
+}
+
+std::string Party(const SPlayerPartyCommand& c) {
+    return "Party " + std::to_string(c.officerId) + " " + std::to_string(c.armyId) + " " + std::to_string(c.place);
+}
+
+}  // namespace
+
+bool SPlayerTownCommand::Check(bool* needsHalt) const {
+    Record(Town(*this) + " check");
+    if (needsHalt != nullptr) *needsHalt = GetProvisionalPlayerCommandAnswers().needsHalt;
+    return GetProvisionalPlayerCommandAnswers().pass;
+}
+bool SPlayerTownCommand::Run() const {
+    Record(Town(*this) + " run");
+    return true;
+}
+
+bool SPlayerPartyCommand::CheckCommon() const {
+    Record(Party(*this) + " common");
+    return GetProvisionalPlayerCommandAnswers().pass;
+}
+bool SPlayerPartyCommand::CheckArmy() const {
+    Record(Party(*this) + " army");
+    return GetProvisionalPlayerCommandAnswers().pass;
+}
+bool SPlayerPartyCommand::CheckCity() const {
+    Record(Party(*this) + " city");
+    return GetProvisionalPlayerCommandAnswers().pass;
+}
+void SPlayerPartyCommand::Finish() const { Record(Party(*this) + " finish"); }
+
+void OpenBushouInfoList(const std::vector<int>& officers, int marked) {
+    std::string line = "List";
+    for (const int id : officers) line += " " + std::to_string(id);
+    Record(line + " marked " + std::to_string(marked));
+}
+
+ProvisionalPlayerCommandAnswers& GetProvisionalPlayerCommandAnswers() {
+    static ProvisionalPlayerCommandAnswers answers;
+    return answers;
+}
+
+std::vector<std::string>& GetProvisionalPlayerCommands() {
+    static std::vector<std::string> runs;
     return runs;
 }

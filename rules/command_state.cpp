@@ -124,3 +124,20 @@ int GetBushouSecondDisposition(const CBushou& officer) { return officer.profileC
 
 bool IsFreeEntryOn() { return GetGameData().state.miscBytes[kFreeEntryByte] != 0; }
 void SetFreeEntryOn(bool on) { GetGameData().state.miscBytes[kFreeEntryByte] = on ? 1 : 0; }
+
+// The visit-wait day is kept one up in the last mission word, which only the diplomacy letters
+// use otherwise (as their last supporter slot), so that a cleared word reads as unset.
+int GetBushouVisitWaitDay(const CBushou& officer) { return std::max<int>(officer.missionValue[7], 0) - 1; }
+void SetBushouVisitWaitDay(CBushou& officer, int day) {
+    officer.missionValue[7] = static_cast<std::int16_t>(day < 0 ? 0 : std::min(day, 32766) + 1);
+}
+bool IsBushouLeaveBlocked(const CBushou& officer) { return officer.scenarioFlag != 0; }
+int CountPlayerIntroductionsInUse() {
+    int used = 0;
+    for (const std::uint16_t id : GetGameData().player.bushouRefA)
+        if (ReadBushouId(id) >= 0) ++used;
+    return used;
+}
+bool IsBushouNotRecruitable(const CBushou& officer) { return officer.missionByte[1] != 0; }
+void SetBushouNotRecruitable(CBushou& officer, bool on) { officer.missionByte[1] = on ? 1 : 0; }
+int GetBushouFavourWeight(const CBushou& officer) { return officer.profileCodeI <= 2 ? officer.profileCodeI : -1; }

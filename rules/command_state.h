@@ -71,3 +71,14 @@ void SetBushouMissionStage(CBushou& officer, int stage);
 [[nodiscard]] int GetBushouSupporterId(const CBushou& officer, int slot);
 void SetBushouSupporterId(CBushou& officer, int slot, int id);
 [[nodiscard]] bool IsBushouLobbyClosedToPlayer(const CBushou& officer);
+
+// An officer's visit-wait day (negative when unset) and his leave-block flag; the number of the
+// player's three introduction slots in use.
+[[nodiscard]] int GetBushouVisitWaitDay(const CBushou& officer);
+void SetBushouVisitWaitDay(CBushou& officer, int day);
+[[nodiscard]] bool IsBushouLeaveBlocked(const CBushou& officer);
+[[nodiscard]] int CountPlayerIntroductionsInUse();
+// An officer's not-recruitable flag, and his favour weight (0-2; -1 for a stored value above 2).
+[[nodiscard]] bool IsBushouNotRecruitable(const CBushou& officer);
+void SetBushouNotRecruitable(CBushou& officer, bool on);
+[[nodiscard]] int GetBushouFavourWeight(const CBushou& officer);

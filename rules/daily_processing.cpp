@@ -22,6 +22,8 @@
 #include "text/message_manager.h"
 #include "turn/provisional_daily_steps.h"
 #include "ui/message_win.h"
+#include "ui/toolkit/view.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -105,6 +107,12 @@ void ConfirmAndMoveBushou(int forceId, int officerId) {
     move.place = home;
     move.armyId = GetBushouGunzeiId(officer);
     if (move.Run() && IsCommandMenuOpen()) RequestCommandMenuClose();
+}
+
+void ShowCommandMenuLayers(CCmnControl* window, bool on) {
+    const SLayerSwitch layers[2] = {{7, on, false}, {8, on, false}};
+    GetWindowLayers().SetLayersActive(layers, 2, true, false);
+    if (window != nullptr) window->SetVisible(on);
 }
 
 SNaiseiWorkResult* ResetNaiseiWorkResult(SNaiseiWorkResult* result) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CCmnControl;
+
 // The steps of the day, in order.
 void RunDailyProcessing();
 // After a command on a paused map: the clock runs again and the city window follows the zoom.
@@ -14,6 +16,10 @@ void RepauseMapAfterCommand();
 // Sends the envoy (whose diplomacy command has just been applied) back to the force's ruler;
 // the player's officer is asked first when his ruler is in the field.
 void ConfirmAndMoveBushou(int forceId, int officerId);
+
+// Switches window layers 7 and 8 together (animated, waiting for their views) and shows or hides
+// the command menu window with them.
+void ShowCommandMenuLayers(CCmnControl* window, bool on);
 
 // The result record of a finished city work.
 struct SNaiseiWorkResult {

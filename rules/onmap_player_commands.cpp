@@ -8,16 +8,49 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "march/gunzei_func.h"
+#include "march/place_fall.h"
 #include "march/target_ref.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
 #include "rules/provisional_march_rules.h"
+#include "rules/town.h"
+#include "screens/provisional_arrival_screen.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 
 namespace {
 
 constexpr int kMsgHaltWithCompanion = 12088;
+constexpr int kTownCommandRequest = 12;
+
+// The town at the place of the army the player's officer is in; 300 when none.
+int FindPlayerTownId() {
+    const int armyId = FindPlayerGunzeiId();
+    if (armyId < 0) return CTown::kCount;
+    const int place = GetGameData().gunzeis[static_cast<std::size_t>(armyId)].GetPlaceIndex();
+    if (place < 0) return CTown::kCount;
+    const auto& towns = GetGameData().towns;
+    for (std::size_t t = 0; t < towns.size(); ++t)
+        if (GetTownPlace(&towns[t]) == place) return static_cast<int>(t);
+    return CTown::kCount;
+}
+
+void RunPlayerTownCommand(int type) {
+    SPlayerTownCommand command;
+    command.type = type;
+    command.officerId = HasPlayerBushou() ? GetPlayerBushouId() : CBushou::kCount;
+    command.townId = FindPlayerTownId();
+    if (command.officerId >= CBushou::kCount || command.townId >= CTown::kCount) return;
+    bool needsHalt = false;
+    const bool passed = command.Check(&needsHalt);
+    if (needsHalt) {
+        (void)RequestOfficerAction(kTownCommandRequest, command.officerId, command.townId, type, 0);
+        if (!passed) return;
+    } else if (!passed) {
+        return;
+    }
+    if (command.Run()) RefreshOnMapPlayerCommandWin();
+}
 
 }  // namespace
 
@@ -28,16 +61,22 @@ int FindPlayerGunzeiId() {
     return -1;
 }
 
-void OnPlayerTownCommandA() {
-    if (HasPlayerBushou()) RunPlayerTownCommand(224, GetPlayerBushouId());
-}
+void OnPlayerTownCommandA() { RunPlayerTownCommand(224); }
 
-void OnPlayerTownCommandB() {
-    if (HasPlayerBushou()) RunPlayerTownCommand(225, GetPlayerBushouId());
-}
+void OnPlayerTownCommandB() { RunPlayerTownCommand(225); }
 
 void OnPlayerPartyCommand() {
-    if (HasPlayerBushou()) RunPlayerPartyCommand(GetPlayerBushouId(), FindPlayerGunzeiId());
+    SPlayerPartyCommand command;
+    command.armyId = FindPlayerGunzeiId();
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return;
+    command.officerId = GetPlayerBushouId();
+    command.place = command.armyId >= 0 ? GetGameData().gunzeis[static_cast<std::size_t>(command.armyId)].GetPlaceIndex()
+                                        : player->GetPresentCityId();
+    if (command.place < 0 || command.place >= CCity::kCount) return;
+    if (!command.CheckCommon()) return;
+    const bool ok = command.armyId >= 0 ? command.CheckArmy() : command.CheckCity();
+    if (ok) command.Finish();
 }
 
 void OnPlayerMoveCommand() {
@@ -67,5 +106,5 @@ void OnPlayerHaltCommand() {
 }
 
 void OnPlayerInfoList() {
-    if (HasPlayerBushou()) OpenPlayerInfoList(GetPlayerBushouId());
+    if (HasPlayerBushou()) OpenBushouInfoList({GetPlayerBushouId()}, GetPlayerBushouId());
 }

@@ -2,8 +2,6 @@
 
 #include "app/call_log.h"
 
-void BuildBushouActionOrder() { RecordCall("BuildBushouActionOrder"); }
-void RunBushouActionSlice() { RecordCall("RunBushouActionSlice"); }
 void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }
 void StepButaiHourly() { RecordCall("StepButaiHourly"); }
 void ReportRealmNews() { RecordCall("ReportRealmNews"); }

@@ -2,10 +2,6 @@
 // callers need (nothing) and records itself in the call log.
 #pragma once
 
-// The officers' own actions of the command rules.
-void BuildBushouActionOrder();
-void RunBushouActionSlice();
-
 // The hourly steps of the game rules.
 void StepArmiesHour1();
 void StepButaiHourly();

@@ -27,4 +27,5 @@ void SetCommandMenuOpen(bool open) {
 }
 void RequestCommandMenuClose() { g_menuCloseRequested = true; }
 bool IsCommandMenuCloseRequested() { return g_menuCloseRequested; }
+void RefreshOnMapPlayerCommandWin() { GetProvisionalArrivalScreenLog().push_back("RefreshOnMapCommands"); }
 void RefreshMainCityPanel() { RecordCall("RefreshMainCityPanel"); }

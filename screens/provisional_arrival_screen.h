@@ -20,5 +20,9 @@ void RefreshMapAndFocus(int cityId);
 void SetCommandMenuOpen(bool open);
 void RequestCommandMenuClose();
 [[nodiscard]] bool IsCommandMenuCloseRequested();
+// The on-map command window of the player's officer refreshes its buttons: recorded in the
+// screen log as "RefreshOnMapCommands".
+void RefreshOnMapPlayerCommandWin();
+
 // The refresh of the main city panel of the map screen: recorded in the call log.
 void RefreshMainCityPanel();

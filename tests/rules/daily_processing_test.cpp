@@ -12,6 +12,8 @@
 #include "stage/play_stage.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/message_win.h"
+#include "ui/toolkit/view.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -94,6 +96,7 @@ TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
     liu.gunzeiOrButaiId = 11;
     world.SetPlayer(W::kGuan);
     SetCommandMenuOpen(true);
+    GetProvisionalJourneys().clear();  // the moves above set out on foot
     SetQuestionAnswers({false});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
     EXPECT_TRUE(GetProvisionalJourneys().empty());
@@ -123,6 +126,28 @@ TEST_F(AfterCommandTest, WorkResultReset) {
     EXPECT_EQ(r.gainRate, 1000);
     EXPECT_EQ(r.flag, 1);
     EXPECT_EQ(r.city, -1);
+}
+
+TEST_F(AfterCommandTest, CommandMenuLayersSwitchWithTheMenu) {
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.ResetLayerStates();
+    CCmnControl menu;
+    ShowCommandMenuLayers(&menu, false);
+    EXPECT_EQ(menu.visible, 0);
+    for (const int layer : {7, 8}) {
+        EXPECT_EQ(layers.LayerState(layer), kLayerOffAnimated) << layer;
+        EXPECT_EQ(layers.DisableCounter(layer), 1) << layer;
+    }
+    ShowCommandMenuLayers(&menu, true);
+    EXPECT_EQ(menu.visible, 1);
+    for (const int layer : {7, 8}) {
+        EXPECT_EQ(layers.LayerState(layer), kLayerOnAnimated) << layer;
+        EXPECT_EQ(layers.DisableCounter(layer), 0) << layer;
+    }
+    ShowCommandMenuLayers(nullptr, false);
+    ShowCommandMenuLayers(nullptr, true);
+    EXPECT_EQ(layers.DisableCounter(7), 0) << "without a window only the layers switch";
+    layers.ResetLayerStates();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The demo scenario's towns, items, bonds and messages, as a new game of it has them.
+// The demo scenario's towns, items, bonds and messages, as a new game of it has them, and thirty
+// days of its hours, run as the strategy loop runs them, that keep the world whole.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "app/data_archive.h"
+#include "app/hour_handlers.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "rules/bonds.h"
@@ -99,6 +101,19 @@ TEST_F(DemoChronicleTest, TheMessagesShowTheirArguments) {
             EXPECT_LE(std::string(GetMessage(id)).size(), 62u) << "fits a history entry";
         }
     }
+}
+
+TEST_F(DemoChronicleTest, ThirtyDaysKeepTheWorldConsistent) {
+    CGame& game = GetGameData();
+    for (int day = 0; day < 30; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            game.state.hour = static_cast<std::uint8_t>(hour);
+            RunClockHour(hour);
+        }
+        ASSERT_TRUE(WorldIsConsistent(game)) << "after day " << game.GetDayCount();
+        game.state.dayCount = static_cast<std::uint16_t>(game.state.dayCount + 1);
+    }
+    EXPECT_EQ(game.GetDayCount(), 30);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // game state), the CPU time per game year and the memory used.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
-//                [--run-on M] [--march FILE] [--home DIR] [--data DIR]
+//                [--run-on M] [--march FILE] [--trace 0|1] [--home DIR] [--data DIR]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -24,6 +24,9 @@
 //             that of the unbroken run of N + M days
 // --march     a march script (tools/driver/march_script.h): armies launched at given hours, and
 //             every army on the map printed after each hour
+// --trace     1 prints, for every day, the order of the steps run at its hour 0 (a run of one
+//             step with different arguments as "name xN") and, after its hour 23, how many
+//             officers each of the 23 handlers of the officers' own actions took that day
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
@@ -68,6 +71,7 @@
 #include "platform/file.h"
 #include "platform/process.h"
 #include "rules/history.h"
+#include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
 #include "tools/driver/march_script.h"
 
@@ -84,6 +88,7 @@ struct Options {
     int key = -1;
     int saveAt = -1;
     int runOn = 0;
+    int trace = 0;
     std::string march;
     std::string home;
     std::string data;
@@ -96,7 +101,8 @@ bool g_succeeded = false;
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
-                 "                    [--save-at K] [--run-on M] [--march FILE] [--home DIR] [--data DIR]\n");
+                 "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--home DIR]\n"
+                 "                    [--data DIR]\n");
     return 2;
 }
 
@@ -127,6 +133,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->saveAt)) return false;
         } else if (std::strcmp(name, "--run-on") == 0) {
             if (!ParseNumber(value, 1, 65534, &options->runOn)) return false;
+        } else if (std::strcmp(name, "--trace") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->trace)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -371,15 +379,40 @@ void SaveOnTheWay() {
     LeavePlay(kFrameLeavePlay);
 }
 
+// The day's steps at hour 0, in order: the first word of each call, a run of one word as "name xN".
+void PrintDaySteps(int day, const std::vector<std::string>& calls) {
+    std::printf("day %d steps:", day);
+    for (std::size_t i = 0; i < calls.size();) {
+        const std::string name = calls[i].substr(0, calls[i].find(' '));
+        std::size_t n = i + 1;
+        while (n < calls.size() && calls[n].substr(0, calls[n].find(' ')) == name) ++n;
+        std::printf(" %s", name.c_str());
+        if (n - i > 1) std::printf(" x%zu", n - i);
+        i = n;
+    }
+    std::printf("\n");
+}
+
+void PrintDayHits(int day) {
+    std::printf("day %d hits:", day);
+    const std::uint32_t* hits = GetBushouActionHandlerHits();
+    for (int h = 0; h < kBushouActionHandlerCount; ++h) std::printf(" %u", hits[h]);
+    std::printf("\n");
+    ClearBushouActionHandlerHits();
+}
+
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
 void OnHour(int hour) {
     CGame& game = GetGameData();
-    for (const std::string& call : TakeCallLog()) {
+    const std::vector<std::string> calls = TakeCallLog();
+    for (const std::string& call : calls) {
         if (call.rfind("Process", 0) == 0) g_monthDays.push_back(game.GetDayCount());
     }
     if (g_phase != Phase::Playing) return;
+    if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
+    if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;

@@ -1,0 +1,70 @@
+// Provisional commands of the officers' own actions, recorded.
+#include "command/provisional_officer_actions.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+bool g_logOn = false;
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+void Record(const char* what, std::initializer_list<int> values) {
+    if (!g_logOn) return;
+    std::string line = what;
+    for (const int v : values) line += " " + std::to_string(v);
+    Log().push_back(std::move(line));
+}
+
+}  // namespace
+
+bool RunBushouLeaveDriver(int officerId) {
+    Record("Leave", {officerId});
+    return true;
+}
+bool RunNinmujouCompletion(int officerId, int letterId) {
+    Record("Ninmu", {officerId, letterId});
+    return true;
+}
+bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
+                          int troopKind) {
+    Record("Work", {commandType, officerId, assistant, plan, house, city, troopKind});
+    return true;
+}
+bool RunBushouTownCommand(int commandType, int officerId, int townId) {
+    Record("Town", {commandType, officerId, townId});
+    return true;
+}
+bool RunBushouChousaCommand(int officerId, int cityId) {
+    Record("Chousa", {officerId, cityId});
+    return true;
+}
+void RunBushouVisitSubAction(int kind, int visited, int visitor, int item) {
+    Record("Visit", {kind, visited, visitor, item});
+}
+bool JoinBushouBehavior(int officerId, int behaviorId) {
+    Record("Join", {officerId, behaviorId});
+    return true;
+}
+bool RunBushouGaikouVisitCommand(int officerId) {
+    Record("GaikouVisit", {officerId});
+    return true;
+}
+bool RunBushouEnterTerritoryCommand(int officerId) {
+    Record("Command237", {officerId});
+    return true;
+}
+
+void StartOfficerActionLog() {
+    Log().clear();
+    g_logOn = true;
+}
+std::vector<std::string> TakeOfficerActionLog() { return std::exchange(Log(), {}); }
+void StopOfficerActionLog() {
+    g_logOn = false;
+    Log().clear();
+}

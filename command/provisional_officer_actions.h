@@ -1,0 +1,32 @@
+// Provisional: the commands and drivers that the officers' own actions start: the force-level
+// leave and mission drivers, the work commands of the cities, the town commands, the visit
+// sub-actions, the investigation, joining a scheduled action and the diplomatic commands. Until
+// they exist each asks nothing, passes its own check and records its run as one line
+// ("Leave 40", "Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The force-level leave driver: the officer leaves his force.
+bool RunBushouLeaveDriver(int officerId);
+// The mission evaluation of an achieved letter.
+bool RunNinmujouCompletion(int officerId, int letterId);
+// Work commands 228 market, 229 farmland, 230 scholar, 231 barracks and 246 patrol.
+bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
+                          int troopKind);
+// Town commands 224 and 225.
+bool RunBushouTownCommand(int commandType, int officerId, int townId);
+// The investigation: a scheduled action of kind 10 due in ten days.
+bool RunBushouChousaCommand(int officerId, int cityId);
+// The visit sub-action of the kind (0-6) of the visitor with the visited officer.
+void RunBushouVisitSubAction(int kind, int visited, int visitor, int item);
+// The officer joins the scheduled action.
+bool JoinBushouBehavior(int officerId, int behaviorId);
+// The diplomatic visit (command types 236 and 238) and the entry into a force's territory (237).
+bool RunBushouGaikouVisitCommand(int officerId);
+bool RunBushouEnterTerritoryCommand(int officerId);
+
+void StartOfficerActionLog();
+[[nodiscard]] std::vector<std::string> TakeOfficerActionLog();
+void StopOfficerActionLog();

@@ -1,0 +1,321 @@
+// The officers' own actions: the order list and its slices over a three-day cycle, the turn
+// a busy letter holder loses to his letter, going home, the action switches, the scholar's plan
+// and a visit the player refuses.
+#include "rules/bushou_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/provisional_move_command.h"
+#include "command/provisional_officer_actions.h"
+#include "rules/command_state.h"
+#include "rules/random.h"
+#include "tests/rules/command_fixture.h"
+#include "ui/message_win.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class BushouActionTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        GetProvisionalMoveCommands().clear();
+        StartOfficerActionLog();
+        SetQuestionAnswers({});
+    }
+    void TearDown() override {
+        StopOfficerActionLog();
+        GetProvisionalMoveCommands().clear();
+        CommandRulesTest::TearDown();
+    }
+    // The runtime officer list: the officers of the world from the first id on, in id order.
+    void ListOfficers(int first = 0) {
+        CGame& game = world.Game();
+        game.officerList.Clear();
+        for (const CBushou& o : game.bushous)
+            if (o.IsValid() && o.id >= first) (void)game.officerList.Add(o.id);
+    }
+    void At(int day, int hour) {
+        world.SetDay(day);
+        world.Game().state.hour = static_cast<std::uint8_t>(hour);
+    }
+    // One officer offered to the handlers as the slice would.
+    void Offer(int id) {
+        SBushouActionContext& context = GetBushouActionContext();
+        SetBushouActionOfficer(context, id);
+        for (int h = 0; h < kBushouActionHandlerCount; ++h) {
+            const BushouActionHandlerEntry& e = GetBushouActionHandlers()[h];
+            if (IsGameRuleFlagSet(e.switchBit)) continue;
+            if (e.handler(context)) return;
+        }
+    }
+    void SetSwitch(int bit) { world.Game().state.scenarioFlagBits[static_cast<std::size_t>(bit / 8)] |= 1 << (bit % 8); }
+    CNinmujou& Letter(int letterId, int kind, int officer, int first, int second) {
+        CNinmujou& letter = world.GiveLetter(letterId, kind, {officer});
+        letter.targetWord[0] = static_cast<std::int16_t>(first);
+        letter.targetWord[1] = static_cast<std::int16_t>(second);
+        letter.goalWord[0] = 100;
+        return letter;
+    }
+    CBehaviorPlan& Plan(int p, int workKind, int rating, int bonus) {
+        CBehaviorPlan& plan = world.Game().behaviorPlans[static_cast<std::size_t>(p)];
+        plan.id = static_cast<std::int16_t>(p);
+        plan.planKind = static_cast<std::uint8_t>(workKind);
+        plan.planValue = 0;
+        plan.planByte = {static_cast<std::uint8_t>(rating), static_cast<std::uint8_t>(bonus)};
+        plan.planCode = 255;
+        return plan;
+    }
+    static int CountPrefix(const std::vector<std::string>& log, const std::string& prefix) {
+        int n = 0;
+        for (const std::string& line : log) n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(BushouActionTest, AThousandOfficersAreOfferedInTwentySevenSlices) {
+    // 1000 serving officers of Xuchang who stand in Chenliu (ids past the world's own, less the
+    // registered officers' block, which has no names here): each one offered goes home.
+    for (int id = 100; id < 1250; ++id) {
+        if (id >= 700 && id < 850) continue;
+        world.AddServing(id, W::kWeiMain, W::kXuchang);
+        world.Officer(id).presentCityId = W::kChenliu;
+    }
+    ListOfficers(100);
+    At(0, 0);
+    BuildBushouActionOrder();
+    EXPECT_EQ(world.Game().state.actionSliceSize, 38);
+    std::vector<int> offered;
+    for (int day = 0; day < 3; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            At(day, hour);
+            GetProvisionalMoveCommands().clear();
+            RunBushouActionSlice(GetBushouActionContext());
+            int home = 0;
+            for (const CCmdIdouExec& m : GetProvisionalMoveCommands()) home += m.officerId >= 100 ? 1 : 0;
+            offered.push_back(home);
+        }
+    }
+    for (int slice = 0; slice < 26; ++slice) EXPECT_EQ(offered[static_cast<std::size_t>(slice)], 38) << slice;
+    EXPECT_EQ(offered[26], 1000 - 26 * 38) << "the 27th slice, hour 2 of the second day, spends the list";
+    for (std::size_t slice = 27; slice < offered.size(); ++slice) EXPECT_EQ(offered[slice], 0) << slice;
+    EXPECT_EQ(world.Game().state.actionSliceSize, 0);
+    At(1, 0);
+    BuildBushouActionOrder();
+    EXPECT_EQ(world.Game().state.actionSliceSize, 0) << "no rebuild on a day not divisible by 3";
+}
+
+TEST_F(BushouActionTest, OrderListLeavesOutThePlayerAndTheInactive) {
+    world.SetPlayer(W::kZhang);
+    world.Officer(W::kGuan).kind = 7;
+    ListOfficers();
+    At(3, 0);
+    BuildBushouActionOrder();
+    std::vector<int> order;
+    for (const std::uint16_t id : world.Game().state.actionOrder) {
+        if (id == 0xFFFF) break;
+        order.push_back(id);
+    }
+    EXPECT_EQ(std::count(order.begin(), order.end(), W::kZhang), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), W::kGuan), 0) << "kinds 6-10 take no own actions";
+    EXPECT_EQ(std::count(order.begin(), order.end(), W::kLu), 0) << "a captive is in state 4";
+    EXPECT_EQ(std::count(order.begin(), order.end(), W::kWander), 1) << "a free officer acts";
+    EXPECT_EQ(std::count(order.begin(), order.end(), W::kCao), 1);
+}
+
+TEST_F(BushouActionTest, AServingOfficerAwayFromHomeGoesHome) {
+    struct Case {
+        const char* what;
+        int present;
+        bool busy;
+        bool withArmy;
+        bool headedHome;
+        int moves;
+    } cases[] = {
+        {"at home: passed on", W::kChenliu, false, false, false, 0},
+        {"elsewhere, idle", W::kXinye, false, false, false, 1},
+        {"elsewhere, busy: taken without a move", W::kXinye, true, false, false, 0},
+        {"with his army", W::kXinye, false, true, false, 1},
+        {"with his army already headed home", W::kXinye, false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        CBushou& li = world.Officer(W::kLi);
+        li.presentCityId = static_cast<std::uint8_t>(c.present);
+        li.behaviorId = c.busy ? 5 : -1;
+        li.locationKind = c.withArmy ? 3 : 0;
+        li.gunzeiOrButaiId = c.withArmy ? 7 : -1;
+        CGunzei& army = world.Game().gunzeis[7];
+        army.id = 7;
+        army.leaderId = W::kLi;
+        army.target = c.headedHome ? STargetRef(TargetKind::Place, W::kChenliu) : STargetRef();
+        GetProvisionalMoveCommands().clear();
+        SBushouActionContext& context = GetBushouActionContext();
+        SetBushouActionOfficer(context, W::kLi);
+        EXPECT_EQ(TryBushouReturnHome(context), c.present != W::kChenliu) << c.what;
+        ASSERT_EQ(static_cast<int>(GetProvisionalMoveCommands().size()), c.moves) << c.what;
+        if (c.moves == 1) {
+            EXPECT_EQ(GetProvisionalMoveCommands()[0].place, W::kChenliu) << c.what;
+            EXPECT_EQ(GetProvisionalMoveCommands()[0].armyId, c.withArmy ? 7 : -1) << c.what;
+        }
+    }
+    world.Officer(W::kLi).locationKind = 0;
+    world.Officer(W::kLi).presentCityId = W::kChenliu;
+    world.Officer(W::kLi).behaviorId = -1;
+    world.Game().gunzeis[7].Clear();
+}
+
+TEST_F(BushouActionTest, ABusyLetterHolderIsTakenByHisLetter) {
+    // Li carries a market letter for Chenliu and would also be sent home if offered further.
+    world.Officer(W::kLi).presentCityId = W::kXinye;
+    Letter(40, 0, W::kLi, -1, W::kChenliu);
+    world.Officer(W::kLi).behaviorId = 5;
+    Offer(W::kLi);
+    EXPECT_TRUE(GetProvisionalMoveCommands().empty());
+    EXPECT_TRUE(TakeOfficerActionLog().empty());
+    world.Officer(W::kLi).behaviorId = -1;
+    Offer(W::kLi);
+    ASSERT_EQ(GetProvisionalMoveCommands().size(), 1u) << "idle, he travels to the letter's city";
+    EXPECT_EQ(GetProvisionalMoveCommands()[0].place, W::kChenliu);
+    world.Officer(W::kLi).presentCityId = W::kChenliu;
+    Offer(W::kLi);
+    EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Work 228 15 "), 1) << "at the city he works";
+}
+
+TEST_F(BushouActionTest, SwitchBit45StopsOnlyTheMarketWorks) {
+    Letter(40, 0, W::kLi, -1, W::kChenliu);
+    Letter(41, 1, W::kCaoRen, -1, W::kChenliu);
+    Letter(42, 2, W::kXun, -1, W::kXuchang);
+    SetSwitch(45);
+    for (const int id : {W::kLi, W::kCaoRen, W::kXun}) Offer(id);
+    const std::vector<std::string> log = TakeOfficerActionLog();
+    EXPECT_EQ(CountPrefix(log, "Work 228 "), 0);
+    EXPECT_EQ(CountPrefix(log, "Work 229 14 "), 1);
+    EXPECT_EQ(CountPrefix(log, "Work 230 11 "), 1);
+}
+
+TEST_F(BushouActionTest, AScholarPrefersPlan14) {
+    Letter(42, 2, W::kXun, -1, W::kXuchang);
+    Plan(10, 2, 0, 1);
+    Plan(12, 2, 0, 90);
+    Plan(14, 2, 0, 0);
+    world.Officer(W::kXun).intimacyTotal = 1501;  // enough achievements for the rare plan
+    int drawnDay = -1;
+    int missedDay = -1;
+    for (int day = 0; day < 200 && (drawnDay < 0 || missedDay < 0); ++day) {
+        At(day, 0);
+        (SeededRandom(100, 1, W::kXun, 2, 0, 0, 0) < 50 ? drawnDay : missedDay) = day;
+    }
+    ASSERT_GE(drawnDay, 0);
+    ASSERT_GE(missedDay, 0);
+    At(drawnDay, 0);
+    Offer(W::kXun);
+    At(missedDay, 0);
+    Offer(W::kXun);
+    const std::vector<std::string> log = TakeOfficerActionLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("Work 230 11 -1 14 ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1].rfind("Work 230 11 -1 12 ", 0), 0u) << "without it the best bonus: " << log[1];
+}
+
+TEST_F(BushouActionTest, ARefusedVisitorWaitsAndNoVisitComesForThirtyDays) {
+    world.SetPlayer(W::kZhang);
+    CGame& game = world.Game();
+    At(10, 0);
+    SetQuestionAnswers({false});
+    RunBushouVisit(W::kZhang, W::kGuan, 1, -1);
+    const int wait = world.Officer(W::kGuan).behaviorId;
+    ASSERT_GE(wait, 0);
+    EXPECT_EQ(game.bushouBehaviors[static_cast<std::size_t>(wait)].kind, 29);
+    EXPECT_EQ(game.bushouBehaviors[static_cast<std::size_t>(wait)].dueDay, 11);
+    EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Visit "), 0);
+    world.Officer(W::kGuan).behaviorId = -1;
+    game.bushouBehaviors[static_cast<std::size_t>(wait)].Clear();
+    // With timer D running Guan would call about one day in ten.
+    game.player.dayStampD[W::kGuan] = 1000;
+    SBushouActionContext& context = GetBushouActionContext();
+    SetBushouActionOfficer(context, W::kGuan);
+    for (int day = 10; day < 40; ++day) {
+        At(day, 0);
+        EXPECT_FALSE(TryBushouVisitPlayer(context)) << day;
+    }
+    int visitDay = -1;
+    for (int day = 40; day < 400 && visitDay < 0; ++day) {
+        At(day, 0);
+        if (TryBushouVisitPlayer(context)) visitDay = day;
+    }
+    EXPECT_GE(visitDay, 40);
+    EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Visit 1 22 21 "), 1);
+}
+
+TEST_F(BushouActionTest, LeavingTheForce) {
+    // Li's turn in the leaving cycle comes on day 585, in his second year of service, month 8.
+    constexpr int kTurn = 585;
+    struct Case {
+        const char* what;
+        int day;
+        int loyalty;
+        bool blocked;
+        bool bonded;
+        int location;
+        int post;
+        bool leaves;
+    } cases[] = {
+        {"disloyal on his day", kTurn, 30, false, false, 0, 12, true},
+        {"another day", kTurn + 3, 30, false, false, 0, 12, false},
+        {"before day 180", 105, 30, false, false, 0, 12, false},
+        {"his leave is blocked", kTurn, 30, true, false, 0, 12, false},
+        {"bonded with his ruler", kTurn, 30, false, true, 0, 12, false},
+        {"with an army", kTurn, 30, false, false, 3, 12, false},
+        {"loyalty 85", kTurn, 85, false, false, 0, 12, false},
+        {"a governor never leaves", kTurn, 30, false, false, 0, 8, false},
+        {"the draw fails at loyalty 84", kTurn, 84, false, false, 0, 12, SeededRandom(100, 1, W::kLi, 0, 0, 0, 0) < 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBushou& li = world.Officer(W::kLi);
+        At(c.day, 0);
+        li.gauge = static_cast<std::uint8_t>(c.loyalty);
+        li.scenarioFlag = c.blocked ? 1 : 0;
+        li.locationKind = static_cast<std::uint8_t>(c.location);
+        li.post = static_cast<std::uint8_t>(c.post);
+        li.profileCodeA = 0;
+        li.compatibility = world.Officer(W::kCao).compatibility;
+        if (c.bonded) world.SetBond(W::kLi, 0, W::kCao, 20);
+        SBushouActionContext& context = GetBushouActionContext();
+        SetBushouActionOfficer(context, W::kLi);
+        EXPECT_EQ(TryBushouLeaveForce(context), c.leaves);
+        EXPECT_EQ(TakeOfficerActionLog(), c.leaves ? std::vector<std::string>{"Leave 15"} : std::vector<std::string>{});
+        li.post = 12;
+        li.locationKind = 0;
+        li.kizunaPartnerId.fill(-1);
+        li.kizunaId.fill(255);
+    }
+}
+
+TEST_F(BushouActionTest, ALetterVisitToAStrangerWaitsThirtyDays) {
+    // Li carries a visit letter (kind 23) to Guan, whom he does not know, in Guan's city.
+    world.Officer(W::kLi).presentCityId = W::kXinye;
+    Letter(40, 23, W::kLi, W::kGuan, -1);
+    world.Officer(W::kLi).missionValue[0] = -1;  // not achieved
+    At(10, 0);
+    Offer(W::kLi);
+    EXPECT_TRUE(TakeOfficerActionLog().empty()) << "the wait starts";
+    EXPECT_EQ(GetBushouVisitWaitDay(world.Officer(W::kLi)), 40);
+    At(39, 0);
+    Offer(W::kLi);
+    EXPECT_TRUE(TakeOfficerActionLog().empty());
+    At(40, 0);
+    Offer(W::kLi);
+    EXPECT_EQ(TakeOfficerActionLog(), std::vector<std::string>{"Visit 5 21 15 -1"});
+    EXPECT_TRUE(world.Officer(W::kLi).KnowsBushou(W::kGuan));
+    EXPECT_TRUE(world.Officer(W::kGuan).KnowsBushou(W::kLi));
+    world.Officer(W::kLi).presentCityId = W::kChenliu;
+}
+
+}  // namespace
+}  // namespace zorel::test
