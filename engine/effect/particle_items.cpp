@@ -3,6 +3,7 @@
 #include "engine/effect/continuous_emitter.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/force_field.h"
+#include "engine/effect/motion_check.h"
 #include "engine/effect/particle_emitter.h"
 
 namespace vhgl {
@@ -107,6 +108,7 @@ int FieldMessage(S_PARTICLE_BLOCK*, Item item, std::uint32_t code, EffectArgumen
 bool CheckItem(int list, const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
     if (list == 0) return CheckContinuousEmitter(block, size, item);
     if (list == 1) return CheckBurstEmitter(block, size, item);
+    if (list == 3) return CheckFieldInstance(block, size, item);
     return list == 2 && CheckElement(block, size, item);
 }
 
