@@ -158,7 +158,10 @@ bool Sampler(const S_SCOPE& s, std::int64_t at, std::int64_t limit, int depth) {
     const std::uint32_t k = U32(s, at + 16);
     const std::uint32_t n = U32(s, at + (kind == 10 ? 20 : 24));
     const std::uint32_t m = kind == 11 || kind == 12 ? U32(s, at + 20) : k;
-    if (k > m || m > n || !Table(at + 28, n, end) || !Uses(s, {L, W, G})) return false;
+    if (k > m || m > n || !Table(at + 28, n, end)) return false;
+    // Kind 10 reads only the local position; the others the world one too, turned by the
+    // sampling matrix in kinds 5, 6, 11 and 12.
+    if (!Uses(s, {L}) || (kind != 10 && !Uses(s, {W})) || (kind != 4 && kind != 10 && !Uses(s, {G}))) return false;
     std::uint32_t framedFrom = n, framedTo = n;
     if (kind == 10) {
         if (n == 0) return false;

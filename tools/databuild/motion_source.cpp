@@ -56,6 +56,21 @@ struct Builder {
     }
 };
 
+// A sampler of kind 4 taking every field at the particle's local position.
+std::string LocalFieldsSampler(const std::vector<std::string>& fields) {
+    Builder b(4);
+    const auto n = static_cast<std::uint32_t>(fields.size());
+    b.U32(n);
+    b.U32(0);
+    b.U32(n);
+    for (const std::string& f : fields) b.Link(f);
+    const std::uint32_t size = 28 + 4 * n;
+    std::string out = b.Finish();
+    // The sampler's own size covers its table; the fields follow inside its owner.
+    std::memcpy(out.data(), &size, sizeof size);
+    return out;
+}
+
 class Parser {
 public:
     explicit Parser(const Words& w) : w_(w) {}
@@ -140,7 +155,19 @@ public:
             *out = b.Finish();
             return true;
         }
-        return Fail("terms: gravity, force, drag, implicit-drag, quadratic-drag, field-force, field-accel");
+        if (name == "fields-force") {
+            unsigned n = 0;
+            if (!Count(&n)) return false;
+            std::vector<std::string> fields(n);
+            for (std::string& f : fields) {
+                if (!Field(&f)) return false;
+            }
+            Builder b(8);
+            b.Inline(LocalFieldsSampler(fields));
+            *out = b.Finish();
+            return true;
+        }
+        return Fail("terms: gravity, force, drag, implicit-drag, quadratic-drag, field-force, field-accel, fields-force");
     }
 
     bool Torque(std::string* out) {

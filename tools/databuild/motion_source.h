@@ -6,7 +6,7 @@
 //                | velocity-from controller | rigid-inverse controller | with-operator operator controller
 //                | still
 //   term       := gravity X Y Z | force X Y Z | drag | implicit-drag | quadratic-drag C0
-//                | field-force field | field-accel field
+//                | field-force field | field-accel field | fields-force N field...
 //   field      := uniform X Y Z | point CX CY CZ CORE STRENGTH | vortex CX CY CZ AX AY AZ CORE STRENGTH
 //   operator   := rigid-body N torque... | gyroscopic N torque... | align AIMED THIRD SECOND
 //   torque     := constant X Y Z | angular-drag P0 P1 P2 P3 | lever LX LY LZ N term...
