@@ -15,13 +15,13 @@ namespace vhgl {
 namespace {
 
 using E = S_EFFECT_ELEMENT;
-using P = std::uint8_t*;
 using R = std::uint8_t*;
+using P = std::uint8_t*;
 
-constexpr float kTinyStep = 1.1920929e-05f;
+constexpr float kTinyStep = kMotionTinyStep;
 constexpr float kNearZero = 0.0011920929f;
 constexpr float kParallel = 0.9988079f;
-constexpr std::uint32_t kExpressionHead = 16, kExpressionStart = 28, kNestedOperator = 16, kSampler = 32;
+constexpr std::uint32_t kNestedOperator = 16, kSampler = 32;
 
 std::uint32_t Kind(const std::uint8_t* r) { return LoadWord(r + 4); }
 
@@ -196,10 +196,10 @@ void AimTurnedAxis(R op, E* e, P p, float) {
     TurnRows(rot.m, MatrixRotationAxisSinCos(Xyz(Unit(Cross3(a, n))), std::sqrt(1.0f - u * u), u));
     rot.Store();
 }
-void BindExpression(R op) { PrepareExpression(op + kExpressionHead); }
+void BindExpression(R op) { PrepareExpression(op + kRecordExpressionHead); }
 void SpinByExpression(R op, E* e, P p, float dt) {
     S_VECTOR4 w{};
-    EvaluateVector(op + kExpressionStart, p, w);
+    EvaluateVector(op + kRecordExpressionStart, p, w);
     S_PARTICLE_MATRIX rot(e, p, kSlotRotation);
     RotateByAngularVelocity(rot.m, w, dt);
     rot.Store();
@@ -207,7 +207,7 @@ void SpinByExpression(R op, E* e, P p, float dt) {
 void RotationByExpression(R op, E* e, P p, float) {
     S_PARTICLE_MATRIX rot(e, p, kSlotRotation);
     S_MATRIX m = rot.m;
-    EvaluateMatrix(op + kExpressionStart, p, m);
+    EvaluateMatrix(op + kRecordExpressionStart, p, m);
     for (int i = 0; i < 3; ++i) SetRow(rot.m, i, Row(m, i));
     rot.Store();
 }

@@ -19,8 +19,7 @@ using E = S_EFFECT_ELEMENT;
 using P = std::uint8_t*;
 using R = std::uint8_t*;
 
-constexpr float kTinyStep = 1.1920929e-05f;
-constexpr std::uint32_t kExpressionHead = 16, kExpressionStart = 28;
+constexpr float kTinyStep = kMotionTinyStep;
 
 MotionModeStep g_modeStep = nullptr;
 
@@ -82,10 +81,10 @@ void AlongField(R c, E* e, P p, S_VECTOR4*, float dt) {
     Store4(x, Add4(Load4(x), Scale4(Sampled(c + 16, e, p), dt)));
 }
 
-void BindExpression(R c) { PrepareExpression(c + kExpressionHead); }
+void BindExpression(R c) { PrepareExpression(c + kRecordExpressionHead); }
 S_VECTOR4 VectorExpression(const std::uint8_t* r, P p) {
     S_VECTOR4 v{};
-    EvaluateVector(r + kExpressionStart, p, v);
+    EvaluateVector(r + kRecordExpressionStart, p, v);
     return v;
 }
 void PositionExpression(R c, E* e, P p, S_VECTOR4*, float) {

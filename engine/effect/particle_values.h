@@ -34,6 +34,11 @@ inline constexpr int kSlotSizeOutB = 34;
 inline constexpr int kSlotSizeInA = 61;
 inline constexpr int kSlotSizeInB = 62;
 
+// A squared length or a time step below this counts as zero.
+inline constexpr float kMotionTinyStep = 1.1920929e-05f;
+// The expression of a bound record: its three header words at 16, its stream at 28.
+inline constexpr std::uint32_t kRecordExpressionHead = 16, kRecordExpressionStart = 28;
+
 // elementFlags: the controller writes the size outputs.
 inline constexpr std::uint32_t kElementWritesSizes = 0x10000;
 
