@@ -22,6 +22,7 @@
 #include "rules/diplomacy_demands.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/provisional_diplomacy_rules.h"
 #include "rules/provisional_rules.h"
