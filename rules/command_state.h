@@ -31,6 +31,14 @@ void SetPlayerProposalApprovalOn(bool on);
 // The player's standing (0-4) toward force f; -1 for a bad force or a stored value above 4.
 [[nodiscard]] int GetPlayerForceState(int forceId);
 void SetPlayerForceState(int forceId, int state);
+// The player's six command wait days (day numbers; 0 for another index), all cleared at once when
+// his officer changes force; his diplomacy mark, cleared then as well.
+inline constexpr int kPlayerCommandWaitDays = 6;
+[[nodiscard]] int GetPlayerCommandWaitDay(int index);
+void SetPlayerCommandWaitDay(int index, int day);
+void ClearPlayerCommandWaitDays();
+[[nodiscard]] int GetPlayerDiplomacyMark();
+void SetPlayerDiplomacyMark(int mark);
 // Notice flag n (0-8) of the player record.
 [[nodiscard]] bool IsPlayerNoticeFlagSet(int n);
 void SetPlayerNoticeFlag(int n, bool on);
