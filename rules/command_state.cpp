@@ -134,6 +134,8 @@ void SetBushouSupporterId(CBushou& officer, int slot, int id) {
         officer.missionValue[static_cast<std::size_t>(2 + slot)] = static_cast<std::int16_t>(id >= 0 && id < 1300 ? id : -1);
 }
 bool IsBushouLobbyClosedToPlayer(const CBushou& officer) { return officer.auxByte != 0; }
+// The barred force sits beside the lobby flag, in the byte that saves check as a record id below 60.
+int GetBushouBarredForce(const CBushou& officer) { return ReadRecordId(officer.auxCityId, CForce::kCount); }
 int GetBushouGateMark(const CBushou& officer) { return officer.missionByte[0]; }
 void SetBushouGateMark(CBushou& officer, int mark) { officer.missionByte[0] = static_cast<std::uint8_t>(mark); }
 int GetBushouSecondDisposition(const CBushou& officer) { return officer.profileCodeH; }

@@ -79,6 +79,8 @@ void SetBushouMissionStage(CBushou& officer, int stage);
 [[nodiscard]] int GetBushouSupporterId(const CBushou& officer, int slot);
 void SetBushouSupporterId(CBushou& officer, int slot, int id);
 [[nodiscard]] bool IsBushouLobbyClosedToPlayer(const CBushou& officer);
+// The force that will not take the officer (-1 none).
+[[nodiscard]] int GetBushouBarredForce(const CBushou& officer);
 
 // An officer's visit-wait day (negative when unset) and his leave-block flag; the number of the
 // player's three introduction slots in use.

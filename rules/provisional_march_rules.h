@@ -4,14 +4,11 @@
 
 #include <vector>
 
-class CCity;
 class CGunzei;
 
 // The class 0-4 of an aim (an army as 2500 + its id, a place index, -1 none) for the officer;
 // -1 (no class) until the officer rules classify aims.
 [[nodiscard]] int ClassifyBushouTarget(int officerId, int aim);
-// The towns that the cities may take: none yet, so no town is taken.
-void ListKaijuuTargets(const std::vector<CCity*>& cities, std::vector<int>* towns);
 // The units of the army go home: each leaves the army (its army id none).
 void SettleGunzeiButai(CGunzei* army);
 // The soldiers of the army's units.
