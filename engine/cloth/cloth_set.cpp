@@ -276,16 +276,21 @@ void CClothModelObject::ReleaseResources() {
     CModelObject::ReleaseResources();
 }
 
-void CClothModelObject::AttachWithCloth(IMemoryAllocator* allocator, CModelData* data, void* textureContext,
-                                        void* resource, void* secondResource, std::uint32_t extraColliders,
+void CClothModelObject::AttachWithCloth(IMemoryAllocator* allocator, CModelData* data,
+                                        CDX9TexContext* textureContext, CResource* resource,
+                                        CModelInstanceContext* instanceContext, std::uint32_t extraColliders,
                                         bool doubleBuffered, bool useSkeletonSetLists) {
     if (data != nullptr && data == attach.first.modelData) {
+        // The set stays: Attach's release of the resources must not take it.
+        S_CLOTH_SET* kept = clothSet;
+        clothSet = nullptr;
         Attach(data, textureContext, resource, nullptr);
+        clothSet = kept;
         return;
     }
     ReleaseClothSet(clothSet);
     clothSet = nullptr;
-    Attach(data, textureContext, resource, secondResource);
+    Attach(data, textureContext, resource, instanceContext);
     clothSet = CreateClothSet(attach, this, ResolveAllocator(allocator), extraColliders, doubleBuffered,
                               useSkeletonSetLists);
 }

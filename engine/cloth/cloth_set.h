@@ -92,8 +92,8 @@ public:
     void ReleaseResources() override;
 
     // Only Attach when the data is already attached; otherwise the set is rebuilt for the data.
-    void AttachWithCloth(IMemoryAllocator* allocator, CModelData* data, void* textureContext, void* resource,
-                         void* secondResource, std::uint32_t extraColliders, bool doubleBuffered,
+    void AttachWithCloth(IMemoryAllocator* allocator, CModelData* data, CDX9TexContext* textureContext,
+                         CResource* resource, CModelInstanceContext* instanceContext, std::uint32_t extraColliders, bool doubleBuffered,
                          bool useSkeletonSetLists);
 
     S_CLOTH_SET* clothSet = nullptr;

@@ -162,6 +162,7 @@ void CDX9GraphicsDevice::DetectCapabilities() {
                                   ? 4
                                   : caps.maxVertexBlendMatrices;
     textureCaps_ = caps.textureCaps;
+    maxInstanceCount_ = std::max<std::uint32_t>(caps.maxInstanceCount, 1);
 }
 
 bool CDX9GraphicsDevice::RequiresPowerOfTwoTextures() const { return (textureCaps_ & gfx::kTexturePow2) != 0; }

@@ -853,6 +853,7 @@ private:
     std::uint16_t softwareStreamBits_ = 0;
     std::uint8_t softwareProcessing_ = 0;
     std::uint32_t maxVertexBlendMatrices_ = 0;
+    std::uint32_t maxInstanceCount_ = 1;  // what one instanced draw can make (the adapter's caps)
     std::uint8_t isEx_ = 0;
     platform::gfx::System* platformSystem_ = nullptr;
     std::uint32_t textureCaps_ = 0;

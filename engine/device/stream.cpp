@@ -183,6 +183,7 @@ CDX9IndexStream* CDX9GraphicsDevice::CreateIndexStream(const void* data, std::ui
     stream->rangeStamp = 1;
     stream->indexCount = size / stream->indexSize;
     stream->usage = usage;
+    stream->instanceCapacity = maxInstanceCount_;
 
     const S_DX9_HOOK_INDEX_BUFFER params{platformDevice_, size, indexFormatCode, usage};
     void* out = nullptr;

@@ -103,6 +103,9 @@ public:
     std::uint32_t minIndex = 0;
     std::uint32_t vertexRange = 0;
     std::uint32_t usage = 0;
+    // How many instances one draw of the stream can make: the device's limit (instanced draws
+    // reuse the one copy of the indices).
+    std::uint32_t instanceCapacity = 1;
 
 private:
     friend class CDX9GraphicsDevice;

@@ -435,6 +435,17 @@ void ResetInstanceStreams(CModelData* model) {
 
 }  // namespace
 
+std::uint32_t GetMaxInstanceCount(const CModelData* model) {
+    std::uint32_t fewest = UINT32_MAX;
+    if (model == nullptr || model->indexBuffers == nullptr) return fewest;
+    for (std::uint32_t i = 0; i < model->indexBuffers->count; ++i) {
+        if (const CDX9IndexStream* s = model->indexBuffers->records[i].stream; s != nullptr) {
+            fewest = std::min(fewest, s->instanceCapacity);
+        }
+    }
+    return fewest;
+}
+
 bool SetupInstancing(CModelData* model, CDX9GraphicsDevice* device, const S_DX9_VERTEX_ELEMENT* elements,
                      std::uint32_t elementCount, std::uint32_t instanceCount) {
     if (model == nullptr || device == nullptr || model->allocator == nullptr || model->vertexLayouts == nullptr) {
@@ -464,6 +475,19 @@ bool SetupInstancing(CModelData* model, CDX9GraphicsDevice* device, const S_DX9_
         ++count;
     }
     model->instanceStreamCount = static_cast<std::uint8_t>(count);
+    // Instanced draws reuse the one copy of the indices, so an index stream holds as many
+    // instances as the device draws in one call and cannot grow past that. A refusal leaves the
+    // model as it was, to be set up again with fewer instances.
+    if (instanceCount > GetMaxInstanceCount(model)) {
+        ResetInstanceStreams(model);
+        return false;
+    }
+    // An instanced draw takes its vertex range from the index stream: scanned once.
+    constexpr std::uint16_t kInstancedRangeStamp = 2;
+    for (std::uint32_t i = 0; model->indexBuffers != nullptr && i < model->indexBuffers->count; ++i) {
+        CDX9IndexStream* s = model->indexBuffers->records[i].stream;
+        if (s != nullptr && s->rangeStamp < kInstancedRangeStamp) (void)s->ComputeIndexRange(kInstancedRangeStamp, 0);
+    }
     // The model's own layouts must not feed the instance streams.
     const auto* own = model->vertexLayouts;
     for (std::uint32_t l = 0; l < own->count; ++l) {

@@ -287,6 +287,9 @@ public:
 // A separate model data object sharing every table of its source (which gains a reference) and
 // its device buffers (each gains a reference); not its hair or instancing. Null when out of memory.
 [[nodiscard]] CModelData* CloneModelData(CModelData* model);
+// The fewest instances any of the model's index streams can draw in one call (all bits set
+// without index buffers): the game caps its instance counts with it before SetupInstancing.
+[[nodiscard]] std::uint32_t GetMaxInstanceCount(const CModelData* model);
 // Adds instance streams to the vertex layouts of a (cloned) model: see model_data.cpp.
 [[nodiscard]] bool SetupInstancing(CModelData* model, CDX9GraphicsDevice* device, const S_DX9_VERTEX_ELEMENT* elements,
                                    std::uint32_t elementCount, std::uint32_t instanceCount);

@@ -262,18 +262,30 @@ std::uint32_t CModelObject::BuildMatrixPalette() {
     });
 }
 
-std::uint32_t CModelObject::BuildDualQuaternionPalette() {
+std::uint32_t CModelObject::BuildDualQuaternionPalette() { return WriteDualQuaternionPalette(false); }
+
+std::uint32_t CModelObject::BuildScaledDualQuaternionPalette() { return WriteDualQuaternionPalette(true); }
+
+// Three float4 an entry: the rotation quaternion of P, the dual part (t / 2, 0) x q, and row 3 of
+// P, or with `scaled` the lengths of P's rows (x, y, z, 1), P's rows normalised first.
+std::uint32_t CModelObject::WriteDualQuaternionPalette(bool scaled) {
     auto* out = static_cast<S_VECTOR4*>(paletteTarget);
     if (out == nullptr) return 0;
     return ForEachPaletteBlock(*this, [&](const S_MODEL_BONE_MAP& map) {
         for (std::uint32_t e = 0; e < map.count; ++e) {
-            const S_MATRIX p = PaletteMatrix(*this, map.entries[e]);
+            S_MATRIX p = PaletteMatrix(*this, map.entries[e]);
+            float scale[3] = {1.0f, 1.0f, 1.0f};
+            for (int r = 0; r < 3 && scaled; ++r) {
+                scale[r] = Vec3Length(S_VECTOR3{p.m[r][0], p.m[r][1], p.m[r][2]});
+                if (!(scale[r] > 0.0f)) continue;  // a collapsed row stays as it is
+                for (int c = 0; c < 3; ++c) p.m[r][c] /= scale[r];
+            }
             const S_QUATERNION q = QuaternionFromMatrix(p);
             S_QUATERNION dual{};
             QuaternionMultiply(dual, S_QUATERNION{p.m[3][0] * 0.5f, p.m[3][1] * 0.5f, p.m[3][2] * 0.5f, 0.0f}, q);
             *out++ = S_VECTOR4{q.x, q.y, q.z, q.w};
             *out++ = S_VECTOR4{dual.x, dual.y, dual.z, dual.w};
-            *out++ = S_VECTOR4{p.m[3][0], p.m[3][1], p.m[3][2], p.m[3][3]};
+            *out++ = scaled ? S_VECTOR4{scale[0], scale[1], scale[2], 1.0f} : S_VECTOR4{p.m[3][0], p.m[3][1], p.m[3][2], p.m[3][3]};
         }
         if (paletteMode != 0) out += 3 * map.count;
         return map.count;

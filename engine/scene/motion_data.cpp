@@ -212,6 +212,12 @@ void Slerp(S_QUATERNION& out, const S_QUATERNION& a, const S_QUATERNION& b, floa
     out = S_QUATERNION{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+S_VECTOR3 SlerpRotationVectors(const S_VECTOR3& a, const S_VECTOR3& b, float weight) {
+    S_QUATERNION q{};
+    Slerp(q, QuaternionFromRotationVector(a), QuaternionFromRotationVector(b), weight);
+    return RotationVectorFromQuaternion(q);
+}
+
 // ---- samplers
 
 namespace {
@@ -268,21 +274,17 @@ void Blend(S_BIND_POSE_RECORD& old, const S_BIND_POSE_RECORD& now, float w, ESam
         old.scale[c] = old.scale[c] * (1.0f - w) + now.scale[c] * w;
     }
     old.unused = old.unused * (1.0f - w) + 1.0f * w;
-    S_QUATERNION a{old.rotation[0], old.rotation[1], old.rotation[2], old.rotation[3]};
-    S_QUATERNION b{now.rotation[0], now.rotation[1], now.rotation[2], now.rotation[3]};
     if (form == ESampleForm::RotationVector) {
-        a = QuaternionFromRotationVector(S_VECTOR3{a.x, a.y, a.z});
-        b = QuaternionFromRotationVector(S_VECTOR3{b.x, b.y, b.z});
-    }
-    S_QUATERNION q{};
-    Slerp(q, a, b, w);
-    if (form == ESampleForm::RotationVector) {
-        const S_VECTOR3 v = RotationVectorFromQuaternion(q);
+        const S_VECTOR3 v = SlerpRotationVectors(S_VECTOR3{old.rotation[0], old.rotation[1], old.rotation[2]},
+                                                 S_VECTOR3{now.rotation[0], now.rotation[1], now.rotation[2]}, w);
         old.rotation[0] = v.x;
         old.rotation[1] = v.y;
         old.rotation[2] = v.z;
         old.rotation[3] = 0.0f;
     } else {
+        S_QUATERNION q{};
+        Slerp(q, S_QUATERNION{old.rotation[0], old.rotation[1], old.rotation[2], old.rotation[3]},
+              S_QUATERNION{now.rotation[0], now.rotation[1], now.rotation[2], now.rotation[3]}, w);
         old.rotation[0] = q.x;
         old.rotation[1] = q.y;
         old.rotation[2] = q.z;

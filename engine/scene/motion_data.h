@@ -85,5 +85,8 @@ void SamplePath(const CMotionData2& motion, S_VECTOR4* rotationOut, S_VECTOR4* t
 void Slerp(S_QUATERNION& out, const S_QUATERNION& a, const S_QUATERNION& b, float weight);
 [[nodiscard]] S_QUATERNION QuaternionFromRotationVector(const S_VECTOR3& v);
 [[nodiscard]] S_VECTOR3 RotationVectorFromQuaternion(const S_QUATERNION& q);
+// Two rotation vectors turned into quaternions (half-angle sine and cosine), slerped with the
+// weight and turned back.
+[[nodiscard]] S_VECTOR3 SlerpRotationVectors(const S_VECTOR3& a, const S_VECTOR3& b, float weight);
 
 }  // namespace vhgl

@@ -54,24 +54,34 @@ bool Curve(const S_MOTION_PACK& p, const S_TRACK& track, std::uint32_t k, float 
     return true;
 }
 
+// The track list of one motion: its start and its track count (0 when it does not fit).
+std::uint32_t TrackList(const S_MOTION_PACK& p, std::uint32_t motion, std::uint64_t* list) {
+    if (p.bytes == nullptr || std::uint64_t{motion} * 4 + 36 > p.size) return 0;
+    *list = (std::uint64_t{U32(p, 32 + 4 * std::size_t{motion})} + 2) * 16;
+    if (*list + 4 > p.size) return 0;
+    std::uint16_t count = 0;
+    std::memcpy(&count, p.bytes + *list, 2);
+    return std::uint64_t{count} * 8 + 4 > p.size - *list ? 0 : count;
+}
+
+// Track i of a list, false when it reaches past the pack.
+bool TrackAt(const S_MOTION_PACK& p, std::uint64_t list, std::uint32_t i, S_TRACK* track) {
+    track->node = U32(p, static_cast<std::size_t>(list) + 4 + 8 * std::size_t{i});
+    const std::uint64_t at = list + 16ull * U32(p, static_cast<std::size_t>(list) + 8 + 8 * std::size_t{i});
+    if (at + 4 > p.size) return false;
+    track->at = static_cast<std::size_t>(at);
+    track->kind = U32(p, track->at);
+    return track->kind <= 8 && 4 + 8ull * kCurveCount[track->kind] <= p.size - at;
+}
+
 // Walks the tracks of one motion that lie inside the pack.
 template <typename Fn>
 void ForEachTrack(const S_MOTION_PACK& p, std::uint32_t motion, Fn&& fn) {
-    if (p.bytes == nullptr || std::uint64_t{motion} * 4 + 36 > p.size) return;
-    const std::uint64_t list = (std::uint64_t{U32(p, 32 + 4 * std::size_t{motion})} + 2) * 16;
-    if (list + 4 > p.size) return;
-    std::uint16_t count = 0;
-    std::memcpy(&count, p.bytes + list, 2);
-    if (std::uint64_t{count} * 8 + 4 > p.size - list) return;
+    std::uint64_t list = 0;
+    const std::uint32_t count = TrackList(p, motion, &list);
     for (std::uint32_t i = 0; i < count; ++i) {
         S_TRACK track;
-        track.node = U32(p, static_cast<std::size_t>(list) + 4 + 8 * std::size_t{i});
-        const std::uint64_t at = list + 16ull * U32(p, static_cast<std::size_t>(list) + 8 + 8 * std::size_t{i});
-        if (at + 4 > p.size) continue;
-        track.at = static_cast<std::size_t>(at);
-        track.kind = U32(p, track.at);
-        if (track.kind > 8 || 4 + 8ull * kCurveCount[track.kind] > p.size - at) continue;
-        fn(track);
+        if (TrackAt(p, list, i, &track)) fn(track);
     }
 }
 
@@ -129,24 +139,28 @@ void Store(S_BIND_POSE_RECORD& t, const S_TRACK_VALUE& v) {
     std::memcpy(t.translation, v.translation, 12);
 }
 
-void BlendInto(S_BIND_POSE_RECORD& t, const S_TRACK_VALUE& v, float w) {
+// Moves a scale, rotation and translation toward the track's values by w: linearly, the rotation
+// by Slerp (renormalised) unless it is Euler angles.
+void MixToward(float* scale, float* rotation, float* translation, const S_TRACK_VALUE& v, float w) {
     for (int c = 0; c < 3; ++c) {
-        t.scale[c] = t.scale[c] * (1.0f - w) + v.scale[c] * w;
-        t.translation[c] = t.translation[c] * (1.0f - w) + v.translation[c] * w;
+        scale[c] = scale[c] * (1.0f - w) + v.scale[c] * w;
+        translation[c] = translation[c] * (1.0f - w) + v.translation[c] * w;
     }
     if (v.euler) {
-        for (int c = 0; c < 3; ++c) t.rotation[c] = t.rotation[c] * (1.0f - w) + v.rotation[c] * w;
+        for (int c = 0; c < 3; ++c) rotation[c] = rotation[c] * (1.0f - w) + v.rotation[c] * w;
         return;
     }
     S_QUATERNION q{};
-    Slerp(q, S_QUATERNION{t.rotation[0], t.rotation[1], t.rotation[2], t.rotation[3]},
+    Slerp(q, S_QUATERNION{rotation[0], rotation[1], rotation[2], rotation[3]},
           S_QUATERNION{v.rotation[0], v.rotation[1], v.rotation[2], v.rotation[3]}, w);
     q = QuaternionNormalize(q);
-    t.rotation[0] = q.x;
-    t.rotation[1] = q.y;
-    t.rotation[2] = q.z;
-    t.rotation[3] = q.w;
+    rotation[0] = q.x;
+    rotation[1] = q.y;
+    rotation[2] = q.z;
+    rotation[3] = q.w;
 }
+
+void BlendInto(S_BIND_POSE_RECORD& t, const S_TRACK_VALUE& v, float w) { MixToward(t.scale, t.rotation, t.translation, v, w); }
 
 }  // namespace
 
@@ -181,29 +195,121 @@ S_MATRIX MatrixFromScaleEulerTranslation(const float scale[3], const float euler
     return m;
 }
 
+namespace {
+
+bool Scaled(const S_MODEL_SKELETON_SET& skeleton, const S_MOTION_PACK& pack) {
+    return (skeleton.head == nullptr || (skeleton.head->skeletonFlags & 1) != 0) ||
+           (pack.size > 13 && (pack.bytes[13] & kPackForceScale) != 0);
+}
+
+// The node matrix of a track's values: scale (or none), Euler angles or a quaternion, translation.
+S_MATRIX NodeMatrixOf(const S_TRACK_VALUE& v, bool scaled) {
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    const float* scale = scaled ? v.scale : one;
+    if (v.euler) return MatrixFromScaleEulerTranslation(scale, v.rotation, v.translation);
+    S_MATRIX m{};
+    MatrixFromQuaternionTranslation(m, S_QUATERNION{v.rotation[0], v.rotation[1], v.rotation[2], v.rotation[3]},
+                                    S_VECTOR3{v.translation[0], v.translation[1], v.translation[2]});
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) m.m[r][c] *= scale[r];
+    }
+    return m;
+}
+
+// A track's rotation as a quaternion (Euler angles turned through their matrix).
+void AsQuaternion(S_TRACK_VALUE& v) {
+    if (!v.euler) return;
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const S_QUATERNION q = QuaternionFromMatrix(MatrixFromScaleEulerTranslation(one, v.rotation, zero));
+    v.rotation[0] = q.x;
+    v.rotation[1] = q.y;
+    v.rotation[2] = q.z;
+    v.rotation[3] = q.w;
+    v.euler = false;
+}
+
+// B's Euler angles turned to the other triple of the same rotation when that lies nearer A's.
+void WrapEuler(const S_TRACK_VALUE& a, S_TRACK_VALUE& b) {
+    constexpr float kPi = 3.1415927f;
+    float other[3];
+    other[0] = b.rotation[0] >= 0.0f ? b.rotation[0] - kPi : b.rotation[0] + kPi;
+    other[1] = b.rotation[1] >= 0.0f ? kPi - b.rotation[1] : -kPi - b.rotation[1];
+    other[2] = b.rotation[2] >= 0.0f ? b.rotation[2] - kPi : b.rotation[2] + kPi;
+    float gain = 0.0f;
+    for (int c = 0; c < 3; ++c) gain += std::fabs(b.rotation[c] - a.rotation[c]) - std::fabs(other[c] - a.rotation[c]);
+    if (gain > 0.0f) std::memcpy(b.rotation, other, sizeof other);
+}
+
+// A blended with B by the weight: every quantity linearly for two Euler tracks, the rotation by
+// Slerp (renormalised) otherwise.
+S_TRACK_VALUE BlendValues(S_TRACK_VALUE a, S_TRACK_VALUE b, float w, bool wrapEuler) {
+    if (a.euler && b.euler && wrapEuler) WrapEuler(a, b);
+    if (a.euler != b.euler) {
+        AsQuaternion(a);
+        AsQuaternion(b);
+    }
+    S_TRACK_VALUE out = a;
+    MixToward(out.scale, out.rotation, out.translation, b, w);
+    return out;
+}
+
+// Walks A's track list, pairing track i with B's track i; mask by global node id (null: both).
+void BlendPacks(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const S_MOTION_PACK& packA,
+                std::uint32_t motionA, const S_MOTION_PACK& packB, std::uint32_t motionB, const std::uint8_t* mask,
+                std::uint32_t maskLength, float timeA, float timeB, float weight, bool wrapEuler) {
+    const float xa = Clamp(packA, timeA);
+    const float xb = Clamp(packB, timeB);
+    const bool scaled = Scaled(skeleton, packA);
+    std::uint64_t listA = 0;
+    std::uint64_t listB = 0;
+    const std::uint32_t countA = TrackList(packA, motionA, &listA);
+    const std::uint32_t countB = TrackList(packB, motionB, &listB);
+    for (std::uint32_t i = 0; i < countA; ++i) {
+        S_TRACK a;
+        if (!TrackAt(packA, listA, i, &a)) continue;
+        const int node = LocalNode(skeleton, a.node);
+        if (node < 0) continue;
+        const std::uint8_t m = mask == nullptr ? 3 : (a.node < maskLength ? mask[a.node] : 0);
+        if (m < 1 || m > 3) continue;
+        const S_BIND_POSE_RECORD& rest = skeleton.bindPose[node];
+        S_TRACK b;
+        // A B track that names another node (or none) leaves A's values.
+        const bool paired = i < countB && TrackAt(packB, listB, i, &b) && b.node == a.node;
+        const S_TRACK_VALUE va = Evaluate(packA, a, rest, xa);
+        if (m == 1 || (!paired && m == 3)) {
+            nodeMatrices[node] = NodeMatrixOf(va, scaled);
+        } else if (paired) {
+            const S_TRACK_VALUE vb = Evaluate(packB, b, rest, xb);
+            nodeMatrices[node] = NodeMatrixOf(m == 2 ? vb : BlendValues(va, vb, weight, wrapEuler), scaled);
+        }
+    }
+}
+
+}  // namespace
+
 void SamplePackToNodeMatrices(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const S_MOTION_PACK& pack,
                               std::uint32_t motion, float time) {
     const float x = Clamp(pack, time);
-    const bool scaled = (skeleton.head == nullptr || (skeleton.head->skeletonFlags & 1) != 0) ||
-                        (pack.size > 13 && (pack.bytes[13] & kPackForceScale) != 0);
+    const bool scaled = Scaled(skeleton, pack);
     ForEachTrack(pack, motion, [&](const S_TRACK& track) {
         const int node = LocalNode(skeleton, track.node);
-        if (node < 0) return;
-        const S_TRACK_VALUE v = Evaluate(pack, track, skeleton.bindPose[node], x);
-        const float one[3] = {1.0f, 1.0f, 1.0f};
-        const float* scale = scaled ? v.scale : one;
-        if (v.euler) {
-            nodeMatrices[node] = MatrixFromScaleEulerTranslation(scale, v.rotation, v.translation);
-            return;
-        }
-        S_MATRIX m{};
-        MatrixFromQuaternionTranslation(m, S_QUATERNION{v.rotation[0], v.rotation[1], v.rotation[2], v.rotation[3]},
-                                        S_VECTOR3{v.translation[0], v.translation[1], v.translation[2]});
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) m.m[r][c] *= scale[r];
-        }
-        nodeMatrices[node] = m;
+        if (node >= 0) nodeMatrices[node] = NodeMatrixOf(Evaluate(pack, track, skeleton.bindPose[node], x), scaled);
     });
+}
+
+void BlendPacksToNodeMatrices(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const S_MOTION_PACK& packA,
+                              std::uint32_t motionA, const S_MOTION_PACK& packB, std::uint32_t motionB,
+                              const std::uint8_t* mask, std::uint32_t maskLength, float timeA, float timeB, float weight,
+                              bool wrapEuler) {
+    if (mask == nullptr) return;
+    BlendPacks(skeleton, nodeMatrices, packA, motionA, packB, motionB, mask, maskLength, timeA, timeB, weight, wrapEuler);
+}
+
+void BlendPacksAll(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const S_MOTION_PACK& packA,
+                   std::uint32_t motionA, const S_MOTION_PACK& packB, std::uint32_t motionB, float timeA, float timeB,
+                   float weight, bool wrapEuler) {
+    BlendPacks(skeleton, nodeMatrices, packA, motionA, packB, motionB, nullptr, 0, timeA, timeB, weight, wrapEuler);
 }
 
 void SamplePackToTransforms(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* transforms,

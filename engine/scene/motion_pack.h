@@ -35,6 +35,19 @@ void SamplePackMasked(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* 
 void BlendPackIntoTransforms(const S_MODEL_SKELETON_SET& skeleton, S_BIND_POSE_RECORD* transforms,
                              const S_MOTION_PACK& pack, std::uint32_t motion, float time, float weight);
 
+// Node matrices of two packs' motions: A's tracks in order, track i of B paired with track i of
+// A (the lists name the same nodes in the same order; a B track for another node is not used).
+// The mask by global node id: 1 A alone, 2 B alone, 3 both blended with the weight (scale and
+// translation linearly, Euler angles linearly, quaternions by Slerp); with wrapEuler, B's Euler
+// angles take the other form of the same rotation when it lies nearer A's. All blends every track.
+void BlendPacksToNodeMatrices(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const S_MOTION_PACK& packA,
+                              std::uint32_t motionA, const S_MOTION_PACK& packB, std::uint32_t motionB,
+                              const std::uint8_t* mask, std::uint32_t maskLength, float timeA, float timeB, float weight,
+                              bool wrapEuler);
+void BlendPacksAll(const S_MODEL_SKELETON_SET& skeleton, S_MATRIX* nodeMatrices, const S_MOTION_PACK& packA,
+                   std::uint32_t motionA, const S_MOTION_PACK& packB, std::uint32_t motionB, float timeA, float timeB,
+                   float weight, bool wrapEuler);
+
 // Rows 0-2 of Rx(x) Ry(y) Rz(z) scaled by the scale, row 3 the translation.
 [[nodiscard]] S_MATRIX MatrixFromScaleEulerTranslation(const float scale[3], const float euler[3], const float translation[3]);
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/device/texture_context.h"
+#include "engine/scene/model_instance.h"
+#include "engine/system/allocator.h"
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
 
@@ -89,20 +92,74 @@ void CModelObject::GetNodeMatrix(int node, S_MATRIX* out) {
     }
 }
 
-void CModelObject::ReleaseResources() {
-    for (S_MODEL_NODE_SET* set : {&attach.first, &attach.second}) {
-        if (set->modelData != nullptr) set->modelData->Release();
-        set->modelData = nullptr;
-    }
+namespace {
+
+template <typename T>
+void Hold(T*& slot, T* value) {
+    if (value != nullptr) (void)value->AddRef();
+    if (slot != nullptr) (void)slot->Release();
+    slot = value;
 }
 
-void CModelObject::Attach(CModelData* data, void* textureContext, void* resource, void* secondResource) {
-    (void)textureContext;
-    (void)resource;
-    (void)secondResource;
-    if (data != nullptr) data->AddRef();
-    if (attach.first.modelData != nullptr) attach.first.modelData->Release();
+}  // namespace
+
+void CModelObject::ReleaseReferenceList() {
+    if (referenceList != nullptr) {
+        CResource** references = referenceList->References();
+        for (std::uint64_t i = 0; i < referenceList->count; ++i) {
+            if (references[i] != nullptr) (void)references[i]->Release();
+        }
+        listOwner->allocator->Free(referenceList);
+        referenceList = nullptr;
+    }
+    Hold(listOwner, static_cast<CModelData*>(nullptr));
+}
+
+void CModelObject::ReleaseResources() {
+    Hold(attach.first.modelData, static_cast<CModelData*>(nullptr));
+    Hold(textureContext, static_cast<CDX9TexContext*>(nullptr));
+    Hold(attachedResource, static_cast<CResource*>(nullptr));
+    Hold(instanceContext, static_cast<CModelInstanceContext*>(nullptr));
+    ReleaseReferenceList();
+    rootMatrix = nullptr;
+    attach.second = {};
+}
+
+void CModelObject::Attach(CModelData* data, CDX9TexContext* textures, CResource* resource,
+                          CModelInstanceContext* instances) {
+    // The new references are taken before the old ones go, so that attaching what the object
+    // already holds alone keeps it alive.
+    CResource* held[] = {data, textures, resource, instances};
+    for (CResource* r : held) {
+        if (r != nullptr) (void)r->AddRef();
+    }
+    ReleaseResources();
     attach.first.modelData = data;
+    textureContext = textures;
+    attachedResource = resource;
+    instanceContext = instances;
+}
+
+void CModelObject::ReplaceInstanceData(CModelInstanceContext* instances) { Hold(instanceContext, instances); }
+
+void CModelObject::SetAttachedResource(CResource* resource) { Hold(attachedResource, resource); }
+
+bool CModelObject::HoldReferences(CModelData* owner, CResource* const* resources, std::uint32_t count) {
+    ReleaseReferenceList();
+    if (owner == nullptr || owner->allocator == nullptr || count == 0) return count == 0;
+    const std::uint64_t bytes = sizeof(S_REFERENCE_LIST) + std::uint64_t{count} * sizeof(CResource*);
+    if (bytes > INT32_MAX) return false;
+    auto* list = static_cast<S_REFERENCE_LIST*>(
+        owner->allocator->AllocAlignedZero(static_cast<std::int32_t>(bytes), 16, S_ALLOC_TAG{kAllocCategoryScene, 0}));
+    if (list == nullptr) return false;
+    list->count = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        list->References()[i] = resources[i];
+        if (resources[i] != nullptr) (void)resources[i]->AddRef();
+    }
+    Hold(listOwner, owner);
+    referenceList = list;
+    return true;
 }
 
 void InitPoseView(S_POSE_VIEW& view, const CModelData* data, std::uint32_t skeletonSet, void* workArea) {

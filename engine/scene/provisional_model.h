@@ -40,6 +40,16 @@ struct S_MODEL_ATTACH_STATE {
 // A node index with the high bit set names a node of the second node set.
 inline constexpr std::uint32_t kSecondNodeSetBit = 0x80000000u;
 
+class CDX9TexContext;
+class CModelInstanceContext;
+
+// A counted list of references a model object holds for its subclass, in its owner's allocator:
+// the count, then the count references.
+struct S_REFERENCE_LIST {
+    std::uint64_t count = 0;
+    [[nodiscard]] CResource** References() { return reinterpret_cast<CResource**>(this + 1); }
+};
+
 // The model object as an attachment: node matrices through the skeleton set's node map.
 class CModelObject : public IModelAttachment {
 public:
@@ -52,12 +62,21 @@ public:
     // The rest matrix composed from the bind pose of the node and its ancestors.
     void GetNodeMatrix(int node, S_MATRIX* out) override;
     [[nodiscard]] S_MATRIX* GetNodeMatrixPointer(int node) override;
-    // Releases the model data (both node sets).
+    // Releases the model data, the texture context, the attached resource, the instance context,
+    // every reference of the reference list (the list given back to its owner's allocator) and
+    // the list owner; clears the root matrix and the linked node set (which holds no reference).
     void ReleaseResources() override;
 
-    // Attaches model data (reference counted; the old one released). The texture context and the
-    // resources are not kept by this stand-in.
-    void Attach(CModelData* data, void* textureContext, void* resource, void* secondResource);
+    // ReleaseResources, then holds a reference on each argument (each may be null).
+    void Attach(CModelData* data, CDX9TexContext* textureContext, CResource* attachedResource,
+                CModelInstanceContext* instanceContext);
+    // Each releases the old reference and holds the new one (null clears).
+    void ReplaceInstanceData(CModelInstanceContext* instanceContext);
+    void SetAttachedResource(CResource* resource);
+    // Holds a reference on each of the count resources in a list allocated from the owner's
+    // allocator, and on the owner; the previous list is given back first. False (nothing held)
+    // when the list cannot be allocated.
+    [[nodiscard]] bool HoldReferences(CModelData* owner, CResource* const* resources, std::uint32_t count);
 
     // ---- pose work on the node matrices (model_object.cpp). Node indexes below are local ones.
 
@@ -82,6 +101,9 @@ public:
     // Returns the number of entries written.
     std::uint32_t BuildMatrixPalette();
     std::uint32_t BuildDualQuaternionPalette();
+    // As the dual-quaternion palette from P with normalised rows; the third float4 of an entry
+    // holds the row lengths (x, y, z, 1) in place of row 3.
+    std::uint32_t BuildScaledDualQuaternionPalette();
     // The EXTR distance weights into extraWeights (one float4 per record).
     void ComputeExtraWeights();
 
@@ -98,6 +120,15 @@ public:
     void* paletteTarget = nullptr;
     void* attachments = nullptr;
     std::int32_t secondWord = 0;
+    CResource* attachedResource = nullptr;
+    CDX9TexContext* textureContext = nullptr;
+    CModelInstanceContext* instanceContext = nullptr;
+    CModelData* listOwner = nullptr;
+    S_REFERENCE_LIST* referenceList = nullptr;
+
+private:
+    void ReleaseReferenceList();
+    std::uint32_t WriteDualQuaternionPalette(bool scaled);
 };
 
 // Edits local transforms by node id: kinds 1-3 set, add to and scale the translation, 4-6 the

@@ -125,6 +125,7 @@ CScene* CreateScene(CDX9GraphicsDevice* device, IMemoryAllocator* allocator) {
 }
 
 void CScene::OnLastRelease() {
+    SetPassListener(nullptr);
     for (CShader*& s : shaders) {
         if (s != nullptr) (void)s->Release();
         s = nullptr;
@@ -181,6 +182,7 @@ bool CScene::BeginPass(const S_CAMERA& passCamera, const S_FOG_PARAM* fog, CScen
     Refresh();
     shaderStride = 1;
     shaderBias = 0;
+    if (passListener != nullptr) passListener->OnPassBegin(*this);
     return true;
 }
 
@@ -198,6 +200,63 @@ void CScene::EndPass() {
         ReleaseLocked(stateManager);
     }
     stateManager = nullptr;
+    if (passListener != nullptr) passListener->OnPassEnd(*this);
+}
+
+bool CScene::AttachPassTarget(IScenePassTarget* target, CResource* object, std::uint32_t argument, std::uint32_t bias) {
+    if (passTarget != nullptr || target == nullptr) return false;
+    if (CShaderStateManager* manager = PeekShaderStateManager();
+        manager != nullptr && manager->GetPassEnvironment() != &lights) {
+        camera = target->TargetCamera();
+        lights.camera = &camera;
+        manager->SetPassEnvironment(&lights);
+    }
+    if (target->useCount == 0 && !target->BeginTarget(device, argument)) return false;
+    ++target->useCount;
+    if (target->owner != nullptr) target->owner->currentTarget = target;
+    (void)target->AddRef();
+    passTarget = target;
+    if (object != nullptr) {
+        (void)object->AddRef();
+        passObject = object;
+        shaderStride = 0;
+        shaderBias = kSceneShaderCount;
+    } else {
+        shaderStride = 1;
+        shaderBias = bias;
+    }
+    targetMark = 0xFFFFFFFFu;
+    targetMarkShort = 0x0101;
+    return true;
+}
+
+void CScene::DetachPassTarget() {
+    if (passTarget == nullptr) return;
+    if (activeShader != nullptr) {
+        activeShader->Deactivate();
+        activeShader = nullptr;
+    }
+    IScenePassTarget* target = passTarget;
+    passTarget = nullptr;
+    if (target->useCount > 0 && --target->useCount == 0) {
+        target->EndTarget(device);
+        if (target->owner != nullptr && target->owner->currentTarget == target) target->owner->currentTarget = nullptr;
+    }
+    (void)target->Release();
+    if (passObject != nullptr) {
+        shaderStride = 1;
+        (void)passObject->Release();
+        passObject = nullptr;
+    }
+    shaderBias = 0;
+    targetMark = 0;
+    targetMarkShort = 0;
+}
+
+void CScene::SetPassListener(IScenePassListener* listener) {
+    if (listener != nullptr) (void)listener->AddRef();
+    if (passListener != nullptr) (void)passListener->Release();
+    passListener = listener;
 }
 
 void CScene::RemoveAdditive(CSceneContext* additive) {

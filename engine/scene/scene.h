@@ -63,6 +63,34 @@ void InitLightRecord64(void* record, std::uint32_t a, std::uint32_t b, const flo
 // The last four floats of a 64-byte record: an attenuation that reaches `value` at `distance`.
 void SetLightAttenuation(void* record, float distance, float value);
 
+class CScene;
+class IScenePassTarget;
+
+// Told when a scene's pass opens and closes (the shadow mapper is one).
+class IScenePassListener : public CResource {
+public:
+    virtual void OnPassBegin(CScene& scene) = 0;
+    virtual void OnPassEnd(CScene& scene) = 0;
+};
+
+// Whose current target a pass target is while a scene uses it.
+struct S_PASS_TARGET_OWNER {
+    IScenePassTarget* currentTarget = nullptr;
+};
+
+// A render target a scene draws its passes into (the shadow mapper's): begun with the device when
+// its first scene attaches it, ended when its last one detaches it.
+class IScenePassTarget : public IScenePassListener {
+public:
+    virtual bool BeginTarget(CDX9GraphicsDevice* device, std::uint32_t argument) = 0;
+    virtual void EndTarget(CDX9GraphicsDevice* device) = 0;
+    // The camera the target is drawn from (taken when no pass of the scene lights the shaders).
+    [[nodiscard]] virtual const S_CAMERA& TargetCamera() const = 0;
+
+    std::uint32_t useCount = 0;
+    S_PASS_TARGET_OWNER* owner = nullptr;
+};
+
 using MissingShaderCallback = void (*)(std::uint32_t nameHash, std::uint32_t group, std::uintptr_t userWord);
 
 inline constexpr std::uint32_t kSceneShaderCount = 256;
@@ -78,6 +106,13 @@ public:
     bool BeginPass(const S_CAMERA& camera, const S_FOG_PARAM* fog, CSceneContext* context);
     void EndPass();
     void SwitchSceneContext(CSceneContext* context);
+    // Attaches a render target to draw into: false when one is attached or the target cannot
+    // begin. With a pass object (held while attached) every primitive is drawn with the override
+    // shader (entry 256); without one the draw shaders are offset by the bias.
+    bool AttachPassTarget(IScenePassTarget* target, CResource* passObject, std::uint32_t argument, std::uint32_t bias);
+    void DetachPassTarget();
+    // Holds the listener (null clears) that hears of every pass begun and ended.
+    void SetPassListener(IScenePassListener* listener);
     // Resolves the shader names of both mesh-group lists; true when every one resolved.
     bool BindModelShaders(CModelData* model, bool bindAll);
     // The shader a primitive is drawn with: entry k x stride + bias; entry 256 is the device's
@@ -97,6 +132,11 @@ public:
     S_PASS_ENVIRONMENT lights;  // the lights, ambient, fog and camera of the open pass
     CShaderStateManager* stateManager = nullptr;
     CSceneContext* currentContext = nullptr;
+    CResource* passObject = nullptr;
+    IScenePassListener* passListener = nullptr;
+    IScenePassTarget* passTarget = nullptr;
+    std::uint32_t targetMark = 0;        // all ones while a target is attached
+    std::uint16_t targetMarkShort = 0;   // 0x0101 while a target is attached
     MissingShaderCallback missingShaderCallback = nullptr;
     std::uintptr_t missingShaderUserWord = 0;
 

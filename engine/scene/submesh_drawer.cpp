@@ -40,7 +40,7 @@ void CSubmeshDrawer::BindInstanceStreams(CModelInstanceContext& instances, const
 }
 
 void CSubmeshDrawer::Palette(CShader* shader, const CModelObject& object, std::uint32_t submeshIndex,
-                             const S_SUBMESH_DRAW_STATE& state) {
+                             const S_SUBMESH_DRAW_STATE& state, std::uint32_t clothPoints) {
     const CModelData& data = *object.attach.first.modelData;
     const S_MODEL_SUBMESH& submesh = data.submeshes->records[submeshIndex];
     const S_MODEL_BONE_MAP* map = (submesh.submeshFlags & kSubmeshNoPalette) == 0 && data.boneMaps != nullptr &&
@@ -50,10 +50,14 @@ void CSubmeshDrawer::Palette(CShader* shader, const CModelObject& object, std::u
     const std::uint32_t bones = map != nullptr ? map->count : 0;
     const std::uint32_t mode = state.paletteForm == 1 ? (state.registersPerEntry == 3 ? kSkinningDualQuaternions3 : kSkinningDualQuaternions)
                                                       : kSkinningMatrices;
-    (void)shader->SetSkinning(submesh.blendWeight, bones, mode, 0);
+    (void)shader->SetSkinning(submesh.blendWeight, bones, mode, clothPoints);
     ++stats.skinningCalls;
     if (bones == 0 || (lastState_ == &state && lastBoneMap_ == map && lastPaletteShader_ == shader)) return;
-    const std::uint32_t entries = bones > 128 ? 128 : bones;  // the staging area holds 128 entries
+    // A skinning entry that takes two matrices a bone reads twice the entries from the palette
+    // memory; the staging area holds 128 entries.
+    const bool doubled = (shader->skinning.flags & 0x80) != 0;
+    const std::uint32_t wanted = doubled ? 2 * bones : bones;
+    const std::uint32_t entries = wanted > 128 ? 128 : wanted;
     if (palette_ != nullptr) {
         for (std::uint32_t e = 0; e < entries; ++e) {
             S_MATRIX m{};
@@ -88,6 +92,31 @@ void CSubmeshDrawer::Palette(CShader* shader, const CModelObject& object, std::u
 void CSubmeshDrawer::DrawSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
                                    const S_SUBMESH_DRAW_STATE& state, CDX9TexContext* textures,
                                    CModelInstanceContext* instances) {
+    Draw(shader, object, item, state, textures, instances, 0);
+}
+
+void CSubmeshDrawer::DrawSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
+                                   const S_SUBMESH_DRAW_STATE& state) {
+    Draw(shader, object, item, state, object.textureContext, object.instanceContext, 0);
+}
+
+void CSubmeshDrawer::DrawClothSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
+                                        const S_SUBMESH_DRAW_STATE& state) {
+    const CModelData* data = (item.clothReference & 0x8000) != 0 ? object.attach.second.modelData
+                                                                   : object.attach.first.modelData;
+    const std::uint32_t index = item.clothReference & 0x7FFFu;
+    std::uint32_t points = 0;
+    if (data != nullptr && index < 10000) {
+        if (index < data->sheets.count) points = data->sheets.records[index].head[1];
+    } else if (data != nullptr && index - 10000 < data->verlets.count) {
+        points = data->verlets.records[index - 10000].head[1];
+    }
+    Draw(shader, object, item, state, object.textureContext, object.instanceContext, points);
+}
+
+void CSubmeshDrawer::Draw(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
+                          const S_SUBMESH_DRAW_STATE& state, CDX9TexContext* textures,
+                          CModelInstanceContext* instances, std::uint32_t clothPoints) {
     const CModelData* data = object.attach.first.modelData;
     if (shader == nullptr || device_ == nullptr || data == nullptr || data->submeshes == nullptr) return;
     const bool instanced = state.instanceCount[0] != 0 || state.instanceCount[1] != 0;
@@ -103,7 +132,7 @@ void CSubmeshDrawer::DrawSubmeshes(CShader* shader, CModelObject& object, const 
         const std::uint32_t index = item.submeshes[s];
         if (index >= data->submeshes->count) continue;
         const S_MODEL_SUBMESH& submesh = data->submeshes->records[index];
-        Palette(shader, object, index, state);
+        Palette(shader, object, index, state, clothPoints);
 
         const CModelData* stateOwner = (submesh.submeshFlags & kSubmeshOwnState) != 0 ? data : object.attach.second.modelData;
         if (stateOwner != nullptr && stateOwner->meshStates != nullptr && submesh.meshState < stateOwner->meshStates->count) {

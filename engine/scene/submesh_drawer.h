@@ -20,7 +20,9 @@ struct S_MATERIAL_RECORD;
 
 // The draw item of a primitive set: the index of its palette block and its submeshes.
 struct S_SUBMESH_DRAW_ITEM {
-    std::uint16_t clothReference = 0;  // cloth items are drawn by the cloth code
+    // Of an item that carries cloth: bit 15 the linked model; the low 15 bits a cloth sheet
+    // below 10000, a Verlet cloth (index - 10000) from 10000 on.
+    std::uint16_t clothReference = 0;
     std::uint16_t paletteBlock = 0;
     std::uint16_t submeshCount = 0;
     const std::uint32_t* submeshes = nullptr;
@@ -58,13 +60,23 @@ public:
     void DrawSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
                        const S_SUBMESH_DRAW_STATE& state, CDX9TexContext* textures,
                        CModelInstanceContext* instances);
+    // The same with the object's own texture and instance contexts.
+    void DrawSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
+                       const S_SUBMESH_DRAW_STATE& state);
+    // An item that carries cloth: the point count of the cloth it names goes to the shader's
+    // skinning choice with every submesh.
+    void DrawClothSubmeshes(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item,
+                            const S_SUBMESH_DRAW_STATE& state);
 
     std::uint32_t pass = 0;
     S_SUBMESH_DRAW_STATS stats;
 
 private:
     void BindInstanceStreams(CModelInstanceContext& instances, const S_SUBMESH_DRAW_STATE& state);
-    void Palette(CShader* shader, const CModelObject& object, std::uint32_t submesh, const S_SUBMESH_DRAW_STATE& state);
+    void Palette(CShader* shader, const CModelObject& object, std::uint32_t submesh, const S_SUBMESH_DRAW_STATE& state,
+                 std::uint32_t clothPoints);
+    void Draw(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item, const S_SUBMESH_DRAW_STATE& state,
+              CDX9TexContext* textures, CModelInstanceContext* instances, std::uint32_t clothPoints);
 
     CDX9GraphicsDevice* device_;
     CShaderStateManager* manager_;

@@ -1,9 +1,14 @@
 // G1M models from the writer: a skinned box on two bones in each container version, with the
-// geometry chunk in an early and a late version, and with every chunk of the simulated parts.
+// geometry chunk in an early and a late version, and with every chunk of the simulated parts;
+// and the demo archive's figure, whose cloth chunks hold a sheet, a ponytail, a Verlet cloth and
+// a skinned strip with its "0WLB" chunk, with its weapon.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/figure_source.h"
 #include "tools/databuild/g1m_writer.h"
 
 namespace {
@@ -70,6 +75,11 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     parts.chunks.push_back(CollisionChunk(1, {G1mColliderSet{1, {shape}}}));
     parts.chunks.push_back(RawChunk("XXXX", "0100", std::string(8, '\0')));
     add("box-with-parts", parts);
+    for (const auto& [label, entry] : {std::pair{"demo-figure", kDemoFigureEntry}, std::pair{"demo-weapon", kDemoWeaponEntry}}) {
+        const std::string bytes = zorel::fuzz::DemoArchiveEntry(entry);
+        if (bytes.empty()) return false;
+        sink.Add(label, bytes.data(), bytes.size());
+    }
     return true;
 }
 

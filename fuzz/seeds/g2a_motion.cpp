@@ -1,8 +1,12 @@
 // G2A motions from the writer: one of each version, with rotation, translation and scale curves,
-// single keys, many keys and a channel for a node the skeleton lacks.
+// single keys, many keys and a channel for a node the skeleton lacks; and the demo archive's idle
+// and walk motions of the figure.
 #include <string>
+#include <utility>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/figure_source.h"
 #include "tools/databuild/g2a_writer.h"
 
 namespace {
@@ -24,6 +28,11 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         m.channels = {a, b};
         const std::string bytes = WriteG2a(m);
         sink.Add("motion-" + std::string(version), bytes.data(), bytes.size());
+    }
+    for (const auto& [label, entry] : {std::pair{"demo-idle", kDemoIdleEntry}, std::pair{"demo-walk", kDemoWalkEntry}}) {
+        const std::string bytes = zorel::fuzz::DemoArchiveEntry(entry);
+        if (bytes.empty()) return false;
+        sink.Add(label, bytes.data(), bytes.size());
     }
     return true;
 }

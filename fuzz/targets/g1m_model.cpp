@@ -1,15 +1,21 @@
 // G1M models read from memory over the headless device, as the game's loaders read them
 // (ReadModelDataChunks with the default allocator and callback), then walked the way the drawing
-// code walks them, cloned, and released.
+// code walks them, cloned, dressed in the cloth its records describe (one step in the bind pose),
+// and released.
 //
 // Every input leaves the device and the allocator as it found them: a refused model releases
 // whatever it made, and a read one gives it all back with its last reference.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "engine/cloth/cloth_scratch.h"
+#include "engine/cloth/cloth_set.h"
 #include "engine/device/stream.h"
 #include "engine/io/input_stream.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/allocator.h"
+#include "engine/system/matrix.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_device.h"
@@ -46,6 +52,18 @@ void Walk(const vhgl::CModelData& m) {
     }
 }
 
+// The cloth set of the model's cloth records, stepped once with every node at the origin.
+void Dress(vhgl::CModelData* m) {
+    std::uint32_t nodes = 0;
+    for (std::uint32_t i = 0; i < m->skeletonSetCount; ++i) nodes = std::max<std::uint32_t>(nodes, m->skeletonSets[i].nodeCount);
+    std::vector<vhgl::S_MATRIX> matrices(std::size_t{nodes} + 1, vhgl::MatrixIdentity());
+    vhgl::CClothModelObject figure;
+    figure.AttachWithCloth(nullptr, m, nullptr, nullptr, nullptr, 0, true, false);
+    figure.attach.first.nodeMatrices = matrices.data() + 1;
+    if (figure.clothSet != nullptr) vhgl::StepClothSetDirect(*figure.clothSet, 1.0f / 30);
+    figure.ReleaseResources();
+}
+
 int Run(const std::uint8_t* data, std::size_t size) {
     vhgl::IMemoryAllocator* allocator = vhgl::GetDefaultAllocator();
     const std::int32_t blocks = allocator->GetUsedBlockCount();
@@ -55,6 +73,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
         if (vhgl::CModelData* model = vhgl::ReadModelDataChunks(&stream, g_device, nullptr, nullptr); model != nullptr) {
             ZOREL_FUZZ_CHECK(model->GetRefCount() == 1);
             Walk(*model);
+            Dress(model);
             vhgl::CModelData* clone = vhgl::CloneModelData(model);
             (void)model->Release();
             if (clone != nullptr) {
@@ -64,6 +83,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
         }
     }
     vhgl::ResetShaderNameRegistry();
+    vhgl::DestroySharedClothScratch();
     ZOREL_FUZZ_CHECK(allocator->GetUsedBlockCount() == blocks);
     ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == memory);
     return 0;

@@ -30,6 +30,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
             vhgl::SamplePackToTransforms(skeleton, transforms, pack, motion, time);
             vhgl::SamplePackToNodeMatrices(skeleton, nodes, pack, motion, time);
             vhgl::SamplePackMasked(skeleton, transforms, pack, motion, time, mask, 6, 0.5f);
+            vhgl::BlendPacksToNodeMatrices(skeleton, nodes, pack, motion, pack, (motion + 1) % 4, mask, 6, time, 0.3f,
+                                           0.5f, true);
         }
     }
     return 0;

@@ -576,6 +576,7 @@ struct Caps {
     std::uint32_t pixelShader20Caps = 0;
     std::uint32_t numSimultaneousRenderTargets = 0;
     std::uint32_t maxPixelShaderConstants = 0;  // float4 registers (our addition)
+    std::uint32_t maxInstanceCount = 0;  // instances one instanced draw can make (our addition)
 };
 
 // ---------------------------------------------------------------------------------------------

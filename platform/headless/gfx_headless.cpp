@@ -37,6 +37,7 @@ Caps DefaultCaps() {
     caps.maxVertexIndex = 0xFFFFFF;
     caps.maxStreams = 16;
     caps.maxStreamStride = 255;
+    caps.maxInstanceCount = 0xFFFF;
     caps.vertexShaderVersion = VertexProgramVersion(3, 0);
     caps.maxVertexShaderConstants = 1024;  // the register map's whole float file
     caps.pixelShaderVersion = PixelProgramVersion(3, 0);

@@ -392,6 +392,11 @@ TEST_F(ModelDataTest, Instancing) {
     EXPECT_EQ(clone->instanceStreams[0], 0xFF);
     vhgl::S_DX9_VERTEX_ELEMENT two[2] = {{1, 0, vhgl::kElementFloat4, 0, vhgl::kUsageTexCoord, 1},
                                         {1, 16, vhgl::kElementFloat4, 0, vhgl::kUsageTexCoord, 2}};
+    // The device draws at most 65535 instances a call; more is refused and can be asked again.
+    EXPECT_EQ(vhgl::GetMaxInstanceCount(clone), 0xFFFFu);
+    EXPECT_FALSE(vhgl::SetupInstancing(clone, device_, two, 2, 0x10000));
+    EXPECT_EQ(clone->vertexLayouts, layouts);
+    EXPECT_EQ(clone->instanceStreams[0], 0xFF);
     ASSERT_TRUE(vhgl::SetupInstancing(clone, device_, two, 2, 10));
     EXPECT_EQ(clone->instanceStreams[0], 1);
     EXPECT_EQ(clone->instanceStrides[0], 32);
@@ -401,6 +406,23 @@ TEST_F(ModelDataTest, Instancing) {
     EXPECT_EQ(source->vertexLayouts, layouts);
     EXPECT_FALSE(vhgl::SetupInstancing(clone, device_, two, 2, 10)) << "set up once";
     (void)source->Release();
+    EXPECT_EQ(clone->Release(), 0);
+    EXPECT_EQ(vhgl::GetMaxInstanceCount(nullptr), UINT32_MAX);
+}
+
+// A device that draws fewer instances a call caps the model's instance count.
+TEST_F(ModelDataTest, InstanceCapacityFollowsTheDevice) {
+    DropDevice();
+    platform::gfx::Caps caps = platform::gfx::headless::DefaultCaps();
+    caps.maxInstanceCount = 40;
+    platform::gfx::headless::SetCaps(caps);
+    MakeDevice();
+    CModelData* clone = Read(Model().Write());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(vhgl::GetMaxInstanceCount(clone), 40u);
+    vhgl::S_DX9_VERTEX_ELEMENT one[1] = {{1, 0, vhgl::kElementFloat4, 0, vhgl::kUsageTexCoord, 1}};
+    EXPECT_FALSE(vhgl::SetupInstancing(clone, device_, one, 1, 41));
+    EXPECT_TRUE(vhgl::SetupInstancing(clone, device_, one, 1, 40));
     EXPECT_EQ(clone->Release(), 0);
 }
 

@@ -3,6 +3,7 @@
 // product along each parent chain, node lookups, combining kinds, palettes and extra weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -304,6 +305,18 @@ TEST_F(ModelObjectTest, PalettesAndExtraWeights) {
     EXPECT_EQ(o.BuildDualQuaternionPalette(), 3u);
     EXPECT_FLOAT_EQ(palette[0].w, 1.0f);
     EXPECT_FLOAT_EQ(palette[1].x, 2.5f) << "the dual part holds half the translation";
+    // Node 1 scaled (2, 3, 4): the same rotation and dual part, the scale beside them.
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) nodes.First()[1].m[r][c] *= static_cast<float>(r + 2);
+    }
+    EXPECT_EQ(o.BuildScaledDualQuaternionPalette(), 3u);
+    EXPECT_FLOAT_EQ(palette[0].w, 1.0f);
+    EXPECT_FLOAT_EQ(palette[1].x, 2.5f);
+    EXPECT_FLOAT_EQ(palette[2].x, 2.0f);
+    EXPECT_FLOAT_EQ(palette[2].y, 3.0f);
+    EXPECT_FLOAT_EQ(palette[2].z, 4.0f);
+    EXPECT_FLOAT_EQ(palette[5].x, 1.0f) << "an unscaled entry has unit lengths";
+    EXPECT_EQ(palette[9].x, -1.0f) << "the gap of paletteMode 2 is left alone";
 
     std::vector<vhgl::S_VECTOR4> weights(3);
     o.extraWeights = weights.data();
@@ -315,13 +328,71 @@ TEST_F(ModelObjectTest, PalettesAndExtraWeights) {
     EXPECT_EQ(data->Release(), 0);
 }
 
+// A resource that counts its references and says when the last one went.
+struct Counted final : vhgl::CResource {
+    Counted() { SetRefCount(1); }
+    void OnLastRelease() override { gone = true; }
+    bool gone = false;
+};
+
+// Attach holds a reference on each argument; attaching again, replacing and the reference list
+// each give back what they held, and ReleaseResources gives back everything.
+TEST_F(ModelObjectTest, AttachHoldsItsReferences) {
+    vhgl::CModelData* data = Read(Figure(false));
+    ASSERT_NE(data, nullptr);
+    Counted resource, other, listed[2];
+    vhgl::CModelObject o;
+    o.Attach(data, nullptr, &resource, nullptr);
+    EXPECT_EQ(data->GetRefCount(), 2);
+    EXPECT_EQ(resource.GetRefCount(), 2);
+    o.Attach(data, nullptr, &resource, nullptr);  // the same again keeps one reference each
+    EXPECT_EQ(data->GetRefCount(), 2);
+    EXPECT_EQ(resource.GetRefCount(), 2);
+    o.SetAttachedResource(&other);
+    EXPECT_EQ(resource.GetRefCount(), 1);
+    EXPECT_EQ(other.GetRefCount(), 2);
+    o.SetAttachedResource(nullptr);
+    EXPECT_EQ(other.GetRefCount(), 1);
+    EXPECT_EQ(o.attachedResource, nullptr);
+
+    vhgl::CResource* refs[2] = {&listed[0], &listed[1]};
+    ASSERT_TRUE(o.HoldReferences(data, refs, 2));
+    EXPECT_EQ(listed[1].GetRefCount(), 2);
+    EXPECT_EQ(data->GetRefCount(), 3) << "the list owner";
+    S_MATRIX root = vhgl::MatrixIdentity();
+    o.rootMatrix = &root;
+    o.attach.second.modelData = data;  // a linked set holds no reference
+    o.ReleaseResources();
+    EXPECT_EQ(data->GetRefCount(), 1);
+    EXPECT_EQ(listed[0].GetRefCount(), 1);
+    EXPECT_EQ(listed[1].GetRefCount(), 1);
+    EXPECT_EQ(o.referenceList, nullptr);
+    EXPECT_EQ(o.rootMatrix, nullptr);
+    EXPECT_EQ(o.attach.second.modelData, nullptr);
+    for (const Counted* c : {&resource, &other, &listed[0], &listed[1]}) EXPECT_FALSE(c->gone);
+
+    // The object's own reference alone keeps the model alive while it is attached again.
+    o.Attach(data, nullptr, nullptr, nullptr);
+    EXPECT_EQ(data->Release(), 1);
+    o.Attach(data, nullptr, nullptr, nullptr);
+    EXPECT_EQ(data->GetRefCount(), 1);
+    (void)data->AddRef();
+    o.ReleaseResources();
+    EXPECT_EQ(data->Release(), 0);
+}
+
 // The demo figure in a walk pose: the sampled local transforms through the hierarchy equal the
 // product along each parent chain, and the sword hangs under the right hand.
 TEST_F(ModelObjectTest, DemoFigureWalkPose) {
     DemoFigure demo;
     std::string error;
     ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
-    ASSERT_EQ(demo.boneNames.size(), 12u);
+    // Twelve bones of the body and arms and six that the figure's cloth drives.
+    const std::size_t bones = demo.boneNames.size();
+    ASSERT_EQ(bones, 18u);
+    const auto bone = [&](const std::string& name) {
+        return static_cast<int>(std::find(demo.boneNames.begin(), demo.boneNames.end(), name) - demo.boneNames.begin());
+    };
     MakeDevice();
     auto read = [&](const G1mFile& file) {
         bytes_ = WriteG1m(file);
@@ -343,10 +414,10 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
     ASSERT_NE(walk, nullptr);
 
     const vhgl::S_MODEL_SKELETON_SET& skeleton = figure->skeletonSets[0];
-    std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + 12);
+    std::vector<vhgl::S_BIND_POSE_RECORD> pose(skeleton.bindPose, skeleton.bindPose + bones);
     vhgl::SampleToQuaternionTransforms(skeleton, pose.data(), *walk, 0.1f);
     vhgl::CModelObject o;
-    std::vector<S_MATRIX> nodes(13, vhgl::MatrixIdentity());
+    std::vector<S_MATRIX> nodes(bones + 1, vhgl::MatrixIdentity());
     o.Attach(figure, nullptr, nullptr, nullptr);
     o.attach.first.nodeMatrices = nodes.data() + 1;
     o.TransformsToMatrices(pose.data());
@@ -359,12 +430,12 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
                                               vhgl::S_VECTOR3{t.translation[0], t.translation[1], t.translation[2]});
         return m;
     };
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < static_cast<int>(bones); ++k) {
         S_MATRIX expected = vhgl::MatrixIdentity();
         for (int n = k; n >= 0; n = pose[static_cast<std::size_t>(n)].parent) expected = vhgl::MatrixMultiply(expected, local(n));
         ExpectNear(nodes[static_cast<std::size_t>(k) + 1], vhgl::MatrixMultiply(expected, root), "walk pose", k);
     }
-    EXPECT_GT(std::fabs(pose[3].rotation[0]), 0.05f) << "the left thigh swings at frame 3";
+    EXPECT_GT(std::fabs(pose[static_cast<std::size_t>(bone("thigh_l"))].rotation[0]), 0.05f) << "the left thigh swings at frame 3";
 
     vhgl::CModelObject blade;
     std::vector<S_MATRIX> bladeNodes(2, vhgl::MatrixIdentity());
@@ -373,7 +444,7 @@ TEST_F(ModelObjectTest, DemoFigureWalkPose) {
     blade.attach.second = o.attach.first;
     blade.GetModelNodeMatrices();
     blade.UpdateSkeleton(nullptr);
-    ExpectNear(bladeNodes[1], nodes[12], "sword under hand_r", 0);
+    ExpectNear(bladeNodes[1], nodes[static_cast<std::size_t>(bone("hand_r")) + 1], "sword under hand_r", 0);
     blade.attach.second = {};
     blade.ReleaseResources();
     o.ReleaseResources();

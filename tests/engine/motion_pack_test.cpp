@@ -3,10 +3,12 @@
 // or segments reach past the size the caller gives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/scene/motion_data.h"
 #include "engine/scene/motion_pack.h"
 #include "engine/system/matrix.h"
 #include "tools/databuild/motion_pack_writer.h"
@@ -94,6 +96,98 @@ TEST(MotionPack, MasksAndBlends) {
     EXPECT_EQ(t[1].translation[0], 2.0f);
 }
 
+// A pack of constant tracks: Euler angles and translation x for node id 2, then node id 0.
+MotionPack Constant(std::array<float, 3> euler, float move, std::uint32_t secondNode = 0) {
+    MotionPack p;
+    p.duration = 2.0f;
+    PackTrack t;
+    t.node = 2;
+    t.kind = 3;
+    for (float v : {euler[0], euler[1], euler[2], move, 0.0f, 0.0f}) t.curves.push_back(ConstantPackCurve(v, 2));
+    PackTrack second;
+    second.node = secondNode;
+    second.kind = 3;
+    for (int k = 0; k < 6; ++k) second.curves.push_back(ConstantPackCurve(k == 3 ? move : 0.0f, 2));
+    p.motions = {{t, second}};
+    return p;
+}
+
+void ExpectMatrix(const vhgl::S_MATRIX& got, std::array<float, 3> euler, float move, const char* what) {
+    const float scale[3] = {1, 1, 1};
+    const float t[3] = {move, 0, 0};
+    const vhgl::S_MATRIX expected = vhgl::MatrixFromScaleEulerTranslation(scale, euler.data(), t);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], expected.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
+    }
+}
+
+TEST(MotionPack, BlendsTwoPacksIntoNodeMatrices) {
+    Rig rig;
+    const std::string a = WriteMotionPack(Constant({1.0f, 0.0f, 0.0f}, 4.0f));
+    const std::string b = WriteMotionPack(Constant({2.0f, 0.0f, 0.0f}, 8.0f));
+    const std::string other = WriteMotionPack(Constant({2.0f, 0.0f, 0.0f}, 8.0f, 3));
+    const vhgl::S_MOTION_PACK packA{reinterpret_cast<const std::uint8_t*>(a.data()), a.size()};
+    const vhgl::S_MOTION_PACK packB{reinterpret_cast<const std::uint8_t*>(b.data()), b.size()};
+    const vhgl::S_MOTION_PACK packOther{reinterpret_cast<const std::uint8_t*>(other.data()), other.size()};
+    vhgl::S_MATRIX untouched{};
+    untouched.m[0][0] = 42.0f;
+    struct Row {
+        const char* name;
+        std::uint8_t mask;  // for node id 2; node id 0 blends
+        std::array<float, 3> euler;
+        float move;
+        bool touched;
+    } const rows[] = {{"A alone", 1, {1, 0, 0}, 4, true},
+                      {"B alone", 2, {2, 0, 0}, 8, true},
+                      {"both halfway", 3, {1.5f, 0, 0}, 6, true},
+                      {"neither", 0, {}, 0, false}};
+    for (const Row& row : rows) {
+        vhgl::S_MATRIX nodes[2] = {untouched, untouched};
+        const std::uint8_t mask[3] = {3, 0, row.mask};
+        vhgl::BlendPacksToNodeMatrices(rig.skeleton, nodes, packA, 0, packB, 0, mask, 3, 1.0f, 1.0f, 0.5f, false);
+        if (row.touched) ExpectMatrix(nodes[1], row.euler, row.move, row.name);
+        else EXPECT_EQ(nodes[1].m[0][0], 42.0f) << row.name;
+        ExpectMatrix(nodes[0], {0, 0, 0}, 6.0f, "node id 0 blends");
+    }
+    vhgl::S_MATRIX nodes[2] = {untouched, untouched};
+    vhgl::BlendPacksAll(rig.skeleton, nodes, packA, 0, packB, 0, 1.0f, 1.0f, 0.25f, false);
+    ExpectMatrix(nodes[1], {1.25f, 0, 0}, 5.0f, "all tracks");
+    // B's second track names another node: A's values stand for it.
+    vhgl::BlendPacksAll(rig.skeleton, nodes, packA, 0, packOther, 0, 1.0f, 1.0f, 0.5f, false);
+    ExpectMatrix(nodes[0], {0, 0, 0}, 4.0f, "unpaired");
+}
+
+TEST(MotionPack, EulerWrapBlendsTheNearerFormOfTheSameRotation) {
+    Rig rig;
+    const std::array<float, 3> fromA{2.5f, 2.8f, 2.5f};
+    const std::array<float, 3> fromB{-2.5f, 0.3f, -2.5f};
+    const float pi = 3.1415927f;
+    const std::array<float, 3> wrapped{-2.5f + pi, pi - 0.3f, -2.5f + pi};
+    // The other form turns the same way.
+    vhgl::S_MATRIX same[2] = {};
+    ExpectMatrix(vhgl::MatrixFromScaleEulerTranslation(std::array<float, 3>{1, 1, 1}.data(), wrapped.data(),
+                                                       std::array<float, 3>{0, 0, 0}.data()),
+                 fromB, 0.0f, "the same rotation");
+    const std::string a = WriteMotionPack(Constant(fromA, 0.0f));
+    const std::string b = WriteMotionPack(Constant(fromB, 0.0f));
+    const vhgl::S_MOTION_PACK packA{reinterpret_cast<const std::uint8_t*>(a.data()), a.size()};
+    const vhgl::S_MOTION_PACK packB{reinterpret_cast<const std::uint8_t*>(b.data()), b.size()};
+    vhgl::BlendPacksAll(rig.skeleton, same, packA, 0, packB, 0, 0.0f, 0.0f, 0.5f, true);
+    ExpectMatrix(same[1], {(fromA[0] + wrapped[0]) / 2, (fromA[1] + wrapped[1]) / 2, (fromA[2] + wrapped[2]) / 2}, 0.0f,
+                 "wrapped");
+    vhgl::BlendPacksAll(rig.skeleton, same, packA, 0, packB, 0, 0.0f, 0.0f, 0.5f, false);
+    ExpectMatrix(same[1], {0.0f, 1.55f, 0.0f}, 0.0f, "not wrapped");
+}
+
+TEST(MotionPack, SlerpRotationVectors) {
+    const vhgl::S_VECTOR3 half = vhgl::SlerpRotationVectors({0, 0, 0}, {0, 1.5707964f, 0}, 0.5f);
+    EXPECT_NEAR(half.y, 0.7853982f, 3e-3f);
+    EXPECT_NEAR(half.x, 0.0f, 1e-6f);
+    const vhgl::S_VECTOR3 end = vhgl::SlerpRotationVectors({0.2f, 0, 0}, {0, 0, 0.4f}, 1.0f);
+    EXPECT_NEAR(end.z, 0.4f, 1e-5f);
+    EXPECT_NEAR(end.x, 0.0f, 1e-5f);
+}
+
 TEST(MotionPack, LyingPacksReadNothingPastTheirSize) {
     Rig rig;
     const std::string bytes = WriteMotionPack(Pack());
@@ -106,6 +200,7 @@ TEST(MotionPack, LyingPacksReadNothingPastTheirSize) {
         vhgl::SamplePackToTransforms(rig.skeleton, t, pack, 0, 0.5f);
         vhgl::SamplePackToNodeMatrices(rig.skeleton, nodes, pack, 1, 0.5f);
         vhgl::SamplePackToTransforms(rig.skeleton, t, pack, 7, 0.5f);
+        vhgl::BlendPacksAll(rig.skeleton, nodes, pack, 0, pack, 1, 0.5f, 0.5f, 0.5f, true);
     }
     std::string lying = bytes;
     const std::uint32_t huge = 0x10000000u;

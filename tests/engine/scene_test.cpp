@@ -77,6 +77,80 @@ TEST_F(SceneTest, PassGatesAndFog) {
     EXPECT_FALSE(scene_->BeginPass(camera_, nullptr, nullptr));
 }
 
+// A pass target that counts what the scene asks of it.
+struct CountingTarget final : vhgl::IScenePassTarget {
+    CountingTarget() { SetRefCount(1); }
+    void OnLastRelease() override {}
+    void OnPassBegin(vhgl::CScene&) override { ++begins; }
+    void OnPassEnd(vhgl::CScene&) override { ++ends; }
+    bool BeginTarget(vhgl::CDX9GraphicsDevice*, std::uint32_t argument) override {
+        lastArgument = argument;
+        ++targetBegins;
+        return willBegin;
+    }
+    void EndTarget(vhgl::CDX9GraphicsDevice*) override { ++targetEnds; }
+    [[nodiscard]] const vhgl::S_CAMERA& TargetCamera() const override { return view; }
+    int begins = 0, ends = 0, targetBegins = 0, targetEnds = 0;
+    std::uint32_t lastArgument = 0;
+    bool willBegin = true;
+    vhgl::S_CAMERA view = {};
+};
+struct Plain final : vhgl::CResource {
+    Plain() { SetRefCount(1); }
+    void OnLastRelease() override {}
+};
+
+// A target begins with its first scene and ends with its last; a pass object sends every
+// primitive to the override entry; one target at a time; the listener hears every pass.
+TEST_F(SceneTest, PassTargetsAndListener) {
+    CountingTarget target;
+    vhgl::S_PASS_TARGET_OWNER owner;
+    target.owner = &owner;
+    target.view.farClip = 77.0f;
+    vhgl::CScene* second = vhgl::CreateScene(device_, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(scene_->AttachPassTarget(&target, nullptr, 9, 3));
+    EXPECT_EQ(target.lastArgument, 9u);
+    EXPECT_EQ(owner.currentTarget, &target);
+    EXPECT_EQ(scene_->shaderStride, 1u);
+    EXPECT_EQ(scene_->shaderBias, 3u);
+    EXPECT_EQ(scene_->targetMark, 0xFFFFFFFFu);
+    EXPECT_EQ(scene_->camera.farClip, 77.0f) << "no pass lit the shaders: the target's camera";
+    EXPECT_EQ(manager_->GetPassEnvironment(), &scene_->lights);
+    EXPECT_FALSE(scene_->AttachPassTarget(&target, nullptr, 0, 0)) << "one target at a time";
+    Plain object;
+    ASSERT_TRUE(second->AttachPassTarget(&target, &object, 0, 5));
+    EXPECT_EQ(target.targetBegins, 1) << "begun once for both scenes";
+    EXPECT_EQ(second->shaderStride, 0u);
+    EXPECT_EQ(second->shaderBias, 256u);
+    EXPECT_EQ(object.GetRefCount(), 2);
+    EXPECT_EQ(target.GetRefCount(), 3);
+    scene_->DetachPassTarget();
+    EXPECT_EQ(target.targetEnds, 0);
+    EXPECT_EQ(scene_->targetMark, 0u);
+    second->DetachPassTarget();
+    EXPECT_EQ(target.targetEnds, 1);
+    EXPECT_EQ(owner.currentTarget, nullptr);
+    EXPECT_EQ(object.GetRefCount(), 1);
+    EXPECT_EQ(target.GetRefCount(), 1);
+    EXPECT_EQ(second->shaderStride, 1u);
+    EXPECT_EQ(second->shaderBias, 0u);
+    target.willBegin = false;
+    EXPECT_FALSE(scene_->AttachPassTarget(&target, nullptr, 0, 0));
+    EXPECT_EQ(target.useCount, 0u);
+
+    scene_->SetPassListener(&target);
+    ASSERT_TRUE(scene_->BeginPass(camera_, nullptr, base_));
+    scene_->EndPass();
+    EXPECT_EQ(target.begins, 1);
+    EXPECT_EQ(target.ends, 1);
+    EXPECT_EQ(target.GetRefCount(), 2);
+    (void)second->Release();
+    (void)scene_->Release();
+    scene_ = nullptr;
+    EXPECT_EQ(target.GetRefCount(), 1) << "the scene gives its listener back";
+}
+
 TEST_F(SceneTest, AdditiveContextAndBack) {
     vhgl::CSceneContext* extra = vhgl::CreateSceneContext(vhgl::ContextCapacityWord(0, 2, 0, 0, true), nullptr);
     ASSERT_NE(extra, nullptr);

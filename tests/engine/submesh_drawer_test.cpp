@@ -74,6 +74,18 @@ protected:
         ShaderTest::TearDown();
     }
     std::size_t Draws() const { return CallCount(zorel::test::hl::CallKind::DrawIndexedPrimitive); }
+    // The demo figure through the writer and the reader, or null.
+    vhgl::CModelData* ReadDemoFigure() {
+        DemoFigure demo;
+        std::string error;
+        EXPECT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
+        const std::string bytes = WriteG1m(demo.figure);
+        vhgl::CByteArrayInputStream stream;
+        if (!stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size()))) {
+            return nullptr;
+        }
+        return vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    }
 
     std::string bytes_;
     vhgl::CModelData* model_ = nullptr;
@@ -130,15 +142,9 @@ TEST_F(SubmeshDrawerTest, Instanced) {
 // The demo figure: two submeshes on two bone maps, one draw call each; then 100 instanced
 // figures in one draw per draw call.
 TEST_F(SubmeshDrawerTest, DemoFigure) {
-    DemoFigure demo;
-    std::string error;
-    ASSERT_TRUE(LoadDemoFigure(zorel::test::DemoFolder(), &demo, &error)) << error;
-    const std::string bytes = WriteG1m(demo.figure);
-    vhgl::CByteArrayInputStream stream;
-    ASSERT_TRUE(stream.Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, static_cast<std::uint32_t>(bytes.size())));
-    vhgl::CModelData* figure = vhgl::ReadModelDataChunks(&stream, device_, nullptr, nullptr);
+    vhgl::CModelData* figure = ReadDemoFigure();
     ASSERT_NE(figure, nullptr);
-    std::vector<vhgl::S_MATRIX> nodes(13, vhgl::MatrixIdentity());
+    std::vector<vhgl::S_MATRIX> nodes(figure->skeletonSets[0].nodeCount + 1, vhgl::MatrixIdentity());
     object_.Attach(figure, nullptr, nullptr, nullptr);
     object_.attach.first.nodeMatrices = nodes.data() + 1;
     const vhgl::S_MATERIAL_BINDING& binding = figure->meshGroups->groups[0].bindings[0];
@@ -171,6 +177,48 @@ TEST_F(SubmeshDrawerTest, DemoFigure) {
     device_->SetVertexStream(1, nullptr, 0, 0);
     EXPECT_EQ(instances->Release(), 0);
     EXPECT_EQ(clone->Release(), 0);
+    object_.ReleaseResources();
+    EXPECT_EQ(figure->Release(), 0);
+}
+
+// A shader that notes the extra-matrix count of every skinning choice it is asked to make.
+struct RecordingShader : vhgl::CShader {
+    bool SelectSkinning(const vhgl::S_SHADER_SKINNING& key) override {
+        extras.push_back(key.extra);
+        return CShader::SelectSkinning(key);
+    }
+    std::vector<std::uint32_t> extras;
+};
+
+// Items that carry cloth hand the named cloth's point count to the skinning choice: the demo
+// figure's sheet (12 points) and its Verlet cloth (9, reference 10000); the object's own
+// contexts are used by the short form.
+TEST_F(SubmeshDrawerTest, ClothItemsNameTheirPointCount) {
+    vhgl::CModelData* figure = ReadDemoFigure();
+    ASSERT_NE(figure, nullptr);
+    auto* shader = MakeShader<RecordingShader>(DemoLibrary());
+    ASSERT_NE(shader, nullptr);
+    std::vector<vhgl::S_MATRIX> nodes(figure->skeletonSets[0].nodeCount + 1, vhgl::MatrixIdentity());
+    object_.Attach(figure, nullptr, nullptr, nullptr);
+    object_.attach.first.nodeMatrices = nodes.data() + 1;
+    const vhgl::S_MATERIAL_BINDING& binding = figure->meshGroups->groups[0].bindings[0];
+    const vhgl::S_SUBMESH_DRAW_STATE state;
+    struct Row {
+        std::uint16_t reference;
+        std::uint32_t points;
+    } const rows[] = {{0, 12}, {10000, 9}, {1, 0}, {0x8000, 0}};
+    for (const Row& row : rows) {
+        shader->extras.clear();
+        const vhgl::S_SUBMESH_DRAW_ITEM item{row.reference, 0, static_cast<std::uint16_t>(binding.submeshCount),
+                                             binding.submeshes};
+        vhgl::CSubmeshDrawer drawer(device_, manager_);
+        drawer.DrawClothSubmeshes(shader, object_, item, state);
+        EXPECT_EQ(drawer.stats.draws, 2u);
+        for (std::uint32_t extra : shader->extras) EXPECT_EQ(extra, row.points) << "cloth reference " << row.reference;
+        if (row.points != 0) {
+            EXPECT_FALSE(shader->extras.empty()) << "cloth reference " << row.reference;
+        }
+    }
     object_.ReleaseResources();
     EXPECT_EQ(figure->Release(), 0);
 }

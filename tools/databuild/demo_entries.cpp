@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "tools/databuild/atlas_entries.h"
 #include "tools/databuild/effect_source.h"
+#include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
@@ -110,6 +111,31 @@ bool BuildPostEffect(const std::string& demoFolder, const std::vector<std::strin
     return BuildDemoPostEffect(demoFolder, args[0] == "3100", bytes, error, true);
 }
 
+// figure model|weapon|textures|motion <name>: the demo figure (models/figure.txt with
+// cloth/figure.txt) as a G1M model, its weapon, its G1T textures, or one of its motions as G2A.
+bool BuildFigure(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                 std::string* error) {
+    const bool motion = args.size() == 2 && args[0] == "motion";
+    if (!motion && (args.size() != 1 || (args[0] != "model" && args[0] != "weapon" && args[0] != "textures"))) {
+        *error = "figure model|weapon|textures|motion <name>";
+        return false;
+    }
+    DemoFigure figure;
+    if (!LoadDemoFigure(demoFolder, &figure, error)) return false;
+    if (!motion) {
+        *bytes = args[0] == "textures" ? figure.textures : WriteG1m(args[0] == "model" ? figure.figure : figure.weapon);
+        return true;
+    }
+    for (const FigureMotion& m : figure.motions) {
+        if (m.name == args[1]) {
+            *bytes = WriteG2a(m.motion);
+            return true;
+        }
+    }
+    *error = "the figure has no motion " + args[1];
+    return false;
+}
+
 }  // namespace
 
 const std::vector<DemoEntryKind>& DemoEntryKinds() {
@@ -125,6 +151,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
         {"post_effect", BuildPostEffect},
+        {"figure", BuildFigure},
     };
     return kinds;
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/device/vertex_decl.h"
+#include "tools/databuild/cloth_source.h"
+#include "tools/databuild/g1t_writer.h"
 
 namespace databuild {
 
@@ -22,7 +24,8 @@ struct Bone {
 };
 
 constexpr std::uint32_t kNoRigidNode = 0xFFFF;  // palette entries always take their inverse bind
-constexpr std::uint32_t kStride = 20;           // position, colour, blend index
+constexpr std::uint32_t kStride = 24;           // position, colour, blend weights, blend indices
+constexpr std::uint32_t kBlendWeights = 3;      // the highest blend weight a vertex program reads
 
 std::string Bytes(const void* p, std::size_t n) { return std::string(static_cast<const char*>(p), n); }
 
@@ -34,19 +37,21 @@ void AddBox(const std::array<float, 3>& at, const std::array<float, 3>& size, st
         const float p[3] = {at[0] + ((i & 1) != 0 ? 0.5f : -0.5f) * size[0], at[1] - ((i & 2) != 0 ? size[1] : 0.0f),
                             at[2] + ((i & 4) != 0 ? 0.5f : -0.5f) * size[2]};
         const std::uint32_t argb = 0xFF000000u | colour;
+        const std::uint8_t weights[4] = {255, 0, 0, 0};  // the whole vertex on its box's bone
         const std::uint8_t blend[4] = {entry, 0, 0, 0};
-        vertices.data += Bytes(p, 12) + Bytes(&argb, 4) + Bytes(blend, 4);
+        vertices.data += Bytes(p, 12) + Bytes(&argb, 4) + Bytes(weights, 4) + Bytes(blend, 4);
     }
     static const int kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     for (int k : kFaces) indices.push_back(base + static_cast<std::uint32_t>(k));
 }
 
-G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::string shaders[2], bool shadowList) {
+G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::string shaders[2], bool shadowList,
+                     const std::vector<G1mBoneMapEntry>& pinMap = {}) {
     G1mGeometry g;
     g.version = "4400";
     g.meshStates = {std::array<std::uint32_t, 16>{}};
-    g.materials = {G1mMaterial{0, -1, {}}};
+    g.materials = {G1mMaterial{1, -1, {G1mTextureEntry{}}}};  // texture 0 of the figure's pack
     g.parameterSets = {{G1mParameter{"fBW", 2, 1, 1, std::string(4, '\0')}}};
     G1mVertexBuffer vertices;
     vertices.stride = kStride;
@@ -57,6 +62,7 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
     for (int group = 0; group < groups; ++group) {
         G1mSubmesh s;
         s.boneMap = static_cast<std::uint32_t>(group);
+        s.blendWeight = kBlendWeights;
         const auto first = static_cast<std::uint32_t>(indices.size());
         for (std::size_t b = 0; b < bones.size(); ++b) {
             if (bones[b].group != group) continue;
@@ -78,7 +84,8 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
     g.layouts = {G1mLayout{{0},
                            {G1mElement{0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0},
                             G1mElement{0, 12, vhgl::kElementColor, 0, vhgl::kUsageColor, 0},
-                            G1mElement{0, 16, vhgl::kElementUByte4, 0, vhgl::kUsageBlendIndices, 0}}}};
+                            G1mElement{0, 16, vhgl::kElementUByte4Norm, 0, vhgl::kUsageBlendWeight, 0},
+                            G1mElement{0, 20, vhgl::kElementUByte4, 0, vhgl::kUsageBlendIndices, 0}}}};
     g.indexBuffers = {G1mIndexBuffer{16, 0, indices}};
     std::vector<std::uint32_t> all;
     for (std::uint32_t i = 0; i < g.submeshes.size(); ++i) all.push_back(i);
@@ -92,6 +99,8 @@ G1mGeometry Geometry(const std::vector<Bone>& bones, int groups, const std::stri
         list1.bindings[0].shader = shaders[1];
         g.groups.push_back(list1);
     }
+    // The cloth's pin palette follows the groups' (no submesh draws with it).
+    if (!pinMap.empty()) g.boneMaps.push_back(pinMap);
     std::memcpy(g.boundsMin.data(), lo, 12);
     std::memcpy(g.boundsMax.data(), hi, 12);
     return g;
@@ -101,6 +110,25 @@ std::array<float, 16> Translation(const std::array<float, 3>& t) {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -t[0], -t[1], -t[2], 1};
 }
 
+// The figure's texture pack: one 8 x 8 light weave (white, every fourth row and column a little
+// grey) that the boxes' colours are multiplied with.
+bool FigureTextures(std::string* bytes) {
+    G1tPack pack;
+    G1tTexture t;
+    t.format = 1;  // A8R8G8B8
+    t.log2Width = 3;
+    t.log2Height = 3;
+    t.mipFilter = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const std::uint32_t argb = (x % 4 == 0 || y % 4 == 0) ? 0xFFE4E4E4u : 0xFFFFFFFFu;
+            t.image += Bytes(&argb, 4);
+        }
+    }
+    pack.textures.push_back(t);
+    return WriteG1t(pack, bytes);
+}
+
 bool Fail(std::string* error, int line, const std::string& what) {
     if (error != nullptr) *error = "figure source line " + std::to_string(line) + ": " + what;
     return false;
@@ -108,7 +136,7 @@ bool Fail(std::string* error, int line, const std::string& what) {
 
 }  // namespace
 
-bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* error) {
+bool ParseFigureSource(const std::string& text, const std::string& clothText, DemoFigure* out, std::string* error) {
     std::vector<Bone> bones;
     std::string shaders[2] = {"opaque", "opaque"};
     struct Weapon {
@@ -216,7 +244,19 @@ bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* er
         binds.push_back(Translation(bones[i].world));
         figure.boneNames.push_back(bones[i].name);
     }
-    figure.figure.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds), GeometryChunk(Geometry(bones, group + 1, shaders, true))};
+    FigureCloth cloth;
+    if (!clothText.empty()) {
+        std::vector<FigureClothBone> places;
+        for (const Bone& b : bones) places.push_back(FigureClothBone{b.name, b.world});
+        if (!ParseFigureCloth(clothText, places, static_cast<std::uint32_t>(group + 1),
+                              static_cast<std::uint32_t>(binds.size()), &cloth, error)) {
+            return false;
+        }
+        binds.insert(binds.end(), cloth.pinMatrices.begin(), cloth.pinMatrices.end());
+    }
+    figure.figure.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds),
+                            GeometryChunk(Geometry(bones, group + 1, shaders, true, cloth.pinEntries))};
+    figure.figure.chunks.insert(figure.figure.chunks.end(), cloth.chunks.begin(), cloth.chunks.end());
 
     if (weapon.hand >= 0) {
         G1mSkeleton blade;
@@ -243,19 +283,25 @@ bool ParseFigureSource(const std::string& text, DemoFigure* out, std::string* er
         }
         figure.motions.push_back(FigureMotion{name, motion});
     }
+    if (!FigureTextures(&figure.textures)) return Fail(error, number, "cannot write the figure's textures");
     *out = std::move(figure);
     return true;
 }
 
 bool LoadDemoFigure(const std::string& demoFolder, DemoFigure* out, std::string* error) {
-    std::ifstream file(demoFolder + "/models/figure.txt", std::ios::binary);
-    if (!file) {
-        if (error != nullptr) *error = "cannot read " + demoFolder + "/models/figure.txt";
-        return false;
+    std::string texts[2];
+    const char* names[2] = {"/models/figure.txt", "/cloth/figure.txt"};
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream file(demoFolder + names[i], std::ios::binary);
+        if (!file) {
+            if (error != nullptr) *error = "cannot read " + demoFolder + names[i];
+            return false;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        texts[i] = text.str();
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseFigureSource(text.str(), out, error);
+    return ParseFigureSource(texts[0], texts[1], out, error);
 }
 
 }  // namespace databuild
