@@ -9,6 +9,7 @@
 
 #include "data/game.h"
 #include "rules/city_lists.h"
+#include "rules/command_previews.h"
 #include "rules/force_members.h"
 #include "tests/rules/test_world.h"
 
@@ -42,6 +43,9 @@ TEST_F(RecruitTargetsTest, RecruitingTargetsLieOutsideTheForcesOwnStructure) {
     // Wei's captive Lu, Shu's Guan and Zhang next door (not its ruler), the free Wander of
     // ownerless Luoyang; never an officer serving Wei.
     EXPECT_EQ(Targets(), (std::vector<int>{W::kLu, W::kGuan, W::kZhang, W::kWander}));
+    std::vector<CBushou*> serving;
+    ListTouyouTargetsInForces(serving, W::kCao, false);
+    EXPECT_EQ(Ids(serving), (std::vector<int>{W::kGuan, W::kZhang})) << "only those who serve a force";
     world.Officer(W::kZhang).auxCityId = W::kWei;  // he will not serve Wei
     world.Officer(W::kGuan).locationKind = 4;      // serving in a unit
     EXPECT_EQ(Targets(), (std::vector<int>{W::kLu, W::kWander}));
