@@ -39,23 +39,13 @@ constexpr int kLetterCorpsEnd = 2160;
 constexpr int kServiceYearLow = -400;
 constexpr int kServiceYearHigh = 300;
 
-CGundan* Corps(int corpsId) {
-    return corpsId >= 0 && corpsId < CGundan::kCount ? &GetGameData().gundans[static_cast<std::size_t>(corpsId)]
-                                                     : nullptr;
-}
-
 int CorpsForceId(int corpsId) {
-    const CGundan* corps = Corps(corpsId);
+    const CGundan* corps = FindGundan(corpsId);
     return corps != nullptr ? ReadForceId(corps->forceId) : -1;
 }
 
-CForce* Force(int forceId) {
-    return forceId >= 0 && forceId < CForce::kCount ? &GetGameData().forces[static_cast<std::size_t>(forceId)]
-                                                    : nullptr;
-}
-
 int RulerOf(int forceId) {
-    const CForce* force = Force(forceId);
+    const CForce* force = FindForce(forceId);
     return force != nullptr ? ReadBushouId(force->rulerId) : -1;
 }
 
@@ -97,7 +87,7 @@ void MeetNewMasters(CBushou& o, int corpsId, int forceId) {
         if (b != nullptr && list.back() != b) list.push_back(b);
     };
     if (const CCity* home = FindBushouHomeCity(&o)) add(ReadBushouId(home->taishuId));
-    add(ReadBushouId(Corps(corpsId)->leaderId));
+    add(ReadBushouId(FindGundan(corpsId)->leaderId));
     add(RulerOf(forceId));
     if (list.size() >= 2) MarkBushouListAcquainted(list);
 }
@@ -116,7 +106,7 @@ void MoveBushouToGundan(int officerId, int corpsId, int cityId, int kind, bool n
                         bool tellPlayer) {
     CBushou* o = FindBushou(officerId);
     if (o == nullptr) return;
-    const bool hasCorps = Corps(corpsId) != nullptr;
+    const bool hasCorps = FindGundan(corpsId) != nullptr;
     const int newForce = CorpsForceId(corpsId);
     const int oldCity = ReadCityId(o->cityId);
     const int oldForce = CorpsForceId(ReadGundanId(o->gundanId));
@@ -144,7 +134,7 @@ void UpdateBushouGundan(int officerId, int corpsId, bool dropUnit) {
     CBushou* o = FindBushou(officerId);
     if (o == nullptr) return;
     CGame& game = GetGameData();
-    const int newCorps = Corps(corpsId) != nullptr ? corpsId : -1;
+    const int newCorps = FindGundan(corpsId) != nullptr ? corpsId : -1;
     const int oldCorps = ReadGundanId(o->gundanId);
     const int newForce = CorpsForceId(newCorps);
     const int oldForce = CorpsForceId(oldCorps);
