@@ -94,6 +94,36 @@ TEST_F(RecruitTargetsTest, ForecastsHoldForThirtyDaysAndErrOnlyAboveTheInsight) 
     EXPECT_TRUE(std::none_of(forecasts.begin(), forecasts.end(), [](bool f) { return f; }));
 }
 
+TEST_F(RecruitTargetsTest, InvestigationSucceedsOnlyForTheOwnersOfficersOrInAnOwnerlessCity) {
+    // One hidden (waiting) officer each in Shu's Xinye and in ownerless Luoyang; the candidates of
+    // ability 100 find him when their value 66 beats the draw. The forecaster's insight of 100
+    // never errs.
+    world.AddInState(70, 1, W::kXinye);
+    world.AddInState(71, 1, W::kLuoyang);
+    for (int id : {W::kGuan, W::kXun, W::kCao}) world.Officer(id).ability[2] = 100;
+    const std::vector<CBushou*> candidates{&world.Officer(W::kGuan), &world.Officer(W::kXun)};
+    struct Case {
+        int city;
+        bool guanMay;
+        bool xunMay;
+    };
+    for (const Case& c : {Case{W::kXinye, true, false}, Case{W::kLuoyang, true, true}}) {
+        std::vector<CBushou*> succeeding;
+        std::vector<bool> forecasts;
+        std::vector<int> draws;
+        std::vector<bool> reliable;
+        ForecastChousa(W::kCao, c.city, candidates, succeeding, &forecasts, &draws, &reliable);
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(forecasts[0], c.guanMay && draws[0] < 66) << c.city << " draw " << draws[0];
+        EXPECT_EQ(forecasts[1], c.xunMay && draws[1] < 66) << c.city << " draw " << draws[1];
+        EXPECT_EQ(reliable, (std::vector<bool>{true, true}));
+        EXPECT_EQ(succeeding.size(), static_cast<std::size_t>(forecasts[0] + forecasts[1]));
+    }
+    std::vector<CBushou*> untouched{&world.Officer(W::kCao)};
+    ForecastChousa(W::kCao, -1, candidates, untouched);
+    EXPECT_EQ(untouched.size(), 1u) << "nothing at all for no city";
+}
+
 TEST_F(RecruitTargetsTest, TownsToCourt) {
     struct Town {
         int id;
