@@ -31,6 +31,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/force_names.h"
+#include "rules/force_relations.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"

@@ -26,6 +26,7 @@
 #include "rules/bushou_leaving.h"
 #include "rules/daily_processing.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/recruit_targets.h"

@@ -27,7 +27,9 @@
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
 #include "rules/player.h"
+#include "rules/gunzei_rules.h"
 #include "rules/provisional_march_rules.h"
+#include "rules/army_command.h"
 #include "rules/provisional_move_rules.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
@@ -156,7 +158,7 @@ bool CGunzeiFunc::IsPlayerControlled() const {
         const int leader = GetRecord()->GetLeaderId();
         return leader >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(leader));
     }
-    return IsGunzeiPlayerControlled(GetIndex());
+    return IsGunzeiPlayerControlled(static_cast<int>(GetIndex()), false, false);
 }
 
 bool CGunzeiFunc::IsOnMap() const { return figure != nullptr && IsFormationShown(figure); }

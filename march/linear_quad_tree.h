@@ -281,21 +281,19 @@ public:
     void Release() {
         if (allocator_ != nullptr) allocator_->Free(nodes_);
         allocator_ = nullptr;
-        nodes_ = free_ = head_ = tail_ = nullptr;
+        nodes_ = head_ = tail_ = nullptr;
         capacity_ = count_ = 0;
     }
-    // Every node back to the free chain.
+    // Every node free again. The nodes are handed out in array order, so emptying costs nothing
+    // however large the pool: a query per army per hour must not walk all of it.
     void Empty() {
-        for (std::uint32_t i = 0; i < capacity_; ++i) nodes_[i] = Result{nullptr, i + 1 < capacity_ ? &nodes_[i + 1] : nullptr, nullptr};
-        free_ = capacity_ > 0 ? nodes_ : nullptr;
         head_ = tail_ = nullptr;
         count_ = 0;
     }
-    // Appends at the tail; false (nothing added) when the free chain is empty.
+    // Appends at the tail; false (nothing added) when every node is in use.
     bool Append(T* object) {
-        Result* r = free_;
-        if (r == nullptr) return false;
-        free_ = r->next;
+        if (count_ >= capacity_) return false;
+        Result* r = &nodes_[count_];
         *r = Result{object, nullptr, tail_};
         if (tail_ != nullptr) tail_->next = r; else head_ = r;
         tail_ = r;
@@ -308,7 +306,6 @@ public:
 private:
     vhgl::IMemoryAllocator* allocator_ = nullptr;
     Result* nodes_ = nullptr;
-    Result* free_ = nullptr;
     Result* head_ = nullptr;
     Result* tail_ = nullptr;
     std::uint32_t capacity_ = 0;

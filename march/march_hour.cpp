@@ -24,6 +24,7 @@
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/force_names.h"
+#include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_march_rules.h"

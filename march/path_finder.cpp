@@ -12,6 +12,7 @@
 #include "march/road_walk.h"
 #include "march/route.h"
 #include "march/target_func.h"
+#include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 
@@ -411,7 +412,8 @@ void CNodePathFinder::ReleaseTables() {
 
 std::uint32_t CNodePathFinder::RecordFlags(const CNode* node) const {
     const std::uint32_t i = IndexOf(node);
-    return records_ != nullptr && i < count_ ? records_[i].flags : 0;
+    if (records_ == nullptr || i >= count_ || (records_[i].flags >> kStampShift) != stamp_) return 0;
+    return records_[i].flags & kFlagMask;
 }
 
 void CNodePathFinder::SetOptions(std::uint32_t options, const CTargetFunc* army, const TargetRefList* blocked,
@@ -427,32 +429,37 @@ void CNodePathFinder::SetOptions(std::uint32_t options, const CTargetFunc* army,
     lastSpeed_ = 0;
 }
 
+// The open elements leave by the lowest cost, and of equal costs the first opened first: the
+// open list is kept sorted by cost, then by the order they were opened in, the first to leave
+// at the back. An element opened again takes a new number, and its older entry is dropped when
+// it comes up. The list stays short (the search's frontier), so a sorted insert beats a heap.
+
 void CNodePathFinder::InsertOpen(std::uint32_t n) {
-    Record& r = records_[n];
+    Record& r = At(n);
     r.flags |= kOpen;
-    if (open_ < 0 || r.cost < records_[open_].cost) {
-        r.next = open_;
-        open_ = static_cast<std::int32_t>(n);
-        return;
-    }
-    std::int32_t at = open_;
-    while (records_[at].next >= 0 && records_[records_[at].next].cost <= r.cost) at = records_[at].next;
-    r.next = records_[at].next;
-    records_[at].next = static_cast<std::int32_t>(n);
+    r.order = ++openOrder_;
+    const OpenEntry entry{(static_cast<std::uint64_t>(r.cost) << 32) | r.order, n};
+    const auto at = std::upper_bound(open_.begin(), open_.end(), entry,
+                                     [](const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; });
+    open_.insert(at, entry);
 }
 
-void CNodePathFinder::RemoveOpen(std::uint32_t n) {
-    std::int32_t* link = &open_;
-    while (*link >= 0 && static_cast<std::uint32_t>(*link) != n) link = &records_[*link].next;
-    if (*link >= 0) *link = records_[n].next;
-    records_[n].next = -1;
-    records_[n].flags &= ~kOpen;
+void CNodePathFinder::RemoveOpen(std::uint32_t n) { records_[n].flags &= ~kOpen; }
+
+std::int32_t CNodePathFinder::FirstOpen() {
+    while (!open_.empty()) {
+        const OpenEntry& top = open_.back();
+        const Record& r = records_[top.element];
+        if ((r.flags & kOpen) != 0 && r.order == static_cast<std::uint32_t>(top.key)) return static_cast<std::int32_t>(top.element);
+        open_.pop_back();
+    }
+    return -1;
 }
 
 void CNodePathFinder::Relax(std::uint32_t s, std::uint32_t n, std::uint32_t edge) {
     const std::uint64_t sum = static_cast<std::uint64_t>(records_[s].cost) + edge;
     const std::uint32_t cost = sum > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(sum);
-    Record& r = records_[n];
+    Record& r = At(n);
     if ((r.flags & (kOpen | kClosed)) != 0) {
         if (cost >= r.cost) return;
         if ((r.flags & kOpen) != 0) RemoveOpen(n);
@@ -462,16 +469,14 @@ void CNodePathFinder::Relax(std::uint32_t s, std::uint32_t n, std::uint32_t edge
     InsertOpen(n);
 }
 
-bool CNodePathFinder::CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t goal) {
-    Record& rt = records_[t];
+bool CNodePathFinder::CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t goal, const CNode* to, const CRouteData* link) {
+    Record& rt = At(t);
     if (records_[f].parent == static_cast<std::int32_t>(t)) return false;
     if (t != goal && (rt.flags & kBlocked) != 0) return false;
-    const CNode* to = Element(t);
-    const CNode* from = Element(f);
     if (useCorridor_ && to->IsTargetNode() && (rt.flags & kInCorridor) == 0) return false;
     if ((rt.flags & (kOpen | kClosed)) != 0 && (searchFlags_ & kPathNoRevisit) != 0) return false;
-    const CRouteData* link = from->GetRoute(to);
-    if (link == nullptr || (link->Flags() & CRouteData::kClosed) != 0 || IsLinkClosedFor(link, force_)) return false;
+    if (link == nullptr || (link->Flags() & CRouteData::kClosed) != 0) return false;
+    if (restrictedClosed_ && (link->Flags() & CRouteData::kRestricted) != 0) return false;
     if (t == goal || force_ == nullptr) return true;
     const int own = ForceIdOf(force_);
     if ((searchFlags_ & (kPathAvoidCities | kPathAvoidCitiesAndGates)) != 0 && to->IsTargetInUse()) {
@@ -514,23 +519,24 @@ bool CNodePathFinder::CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t g
 }
 
 void CNodePathFinder::Expand(std::uint32_t s, std::uint32_t goal) {
-    const CNode* node = Element(s);
+    const CNodeManager& graph = Graph();
+    const CNode* node = graph.GetElement(s);
     if ((searchFlags_ & kPathTargetsOnly) != 0) {
         const CTargetNode* t = AsTarget(node);
         if (t == nullptr) return;
         for (unsigned i = 0; i < t->neighbourCount; ++i) {
             const CTargetNode* next = t->GetNextTarget(i);
             if (next == nullptr) continue;
-            const std::uint32_t n = IndexOf(next);
-            if (CanEnter(n, s, goal)) Relax(s, n, 10u * t->GetRouteLength(i));
+            const std::uint32_t n = graph.GetTargetElementIndex(next);
+            if (CanEnter(n, s, goal, next, t->GetDirectionRoute(i))) Relax(s, n, 10u * t->GetRouteLength(i));
         }
         return;
     }
     for (unsigned i = 0; i < node->neighbourCount; ++i) {
         const CNode* next = node->GetNeighbour(i);
         if (next == nullptr) continue;
-        const std::uint32_t n = IndexOf(next);
-        if (CanEnter(n, s, goal)) Relax(s, n, node->GetLinkLength(i));
+        const std::uint32_t n = graph.GetElementIndex(next);
+        if (CanEnter(n, s, goal, next, node->GetRoute(next))) Relax(s, n, node->GetLinkLength(i));
     }
 }
 
@@ -539,27 +545,33 @@ void CNodePathFinder::MarkBlocked(const TargetRefList* list) {
     for (const STargetRef& ref : *list) {
         if (!ref.IsValid()) continue;
         const std::uint32_t i = IndexOf(ref.Kind() == TargetKind::Army ? ref.GetNextNode() : ref.GetNode());
-        if (i < count_) records_[i].flags |= kBlocked;
+        if (i < count_) At(i).flags |= kBlocked;
     }
 }
 
 std::int32_t CNodePathFinder::Search(std::uint32_t start, std::uint32_t goal, CNodePath* path, bool append) {
-    std::fill(records_, records_ + count_ + 1, Record());
-    open_ = -1;
+    // Every record is stale once the stamp moves on; at the stamp's end they are all cleared.
+    if (++stamp_ >= (1u << (32 - kStampShift))) {
+        std::fill(records_, records_ + count_ + 1, Record());
+        stamp_ = 1;
+    }
+    open_.clear();
+    openOrder_ = 0;
+    restrictedClosed_ = force_ != nullptr && force_->IsValid() && ForceIdOf(force_) == GetPlayerForceId();
     MarkBlocked(blocked_);
     MarkBlocked(extraBlocked_);
     if (useCorridor_) {
         for (std::uint32_t i = 0; i < Graph().GetTargetCount(); ++i) {
             const CCity* city = GetNodeCity(Graph().GetTargetNodeAt(i));
             if (city != nullptr && std::find(corridor_.begin(), corridor_.end(), city) != corridor_.end()) {
-                records_[i].flags |= kInCorridor;
+                At(i).flags |= kInCorridor;
             }
         }
     }
-    records_[start].cost = 0;
+    At(start).cost = 0;
     InsertOpen(start);
-    while (open_ >= 0) {
-        const std::uint32_t s = static_cast<std::uint32_t>(open_);
+    for (std::int32_t first = FirstOpen(); first >= 0; first = FirstOpen()) {
+        const std::uint32_t s = static_cast<std::uint32_t>(first);
         if (s == goal) {
             static std::vector<CNode*> leg;
             leg.clear();

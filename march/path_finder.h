@@ -76,12 +76,22 @@ public:
     void SetCallerSpeed(std::int32_t speed) { callerSpeed_ = speed; }
     [[nodiscard]] std::uint32_t RecordFlags(const CNode* node) const;
 
+    // An element on the open heap: its cost when it was opened (high half) and its opening number.
+    struct OpenEntry {
+        std::uint64_t key;
+        std::uint32_t element;
+    };
+
 private:
+    // The record flags' low byte; the rest holds the stamp of the search that wrote the record.
+    static constexpr std::uint32_t kFlagMask = 0xFF;
+    static constexpr std::uint32_t kStampShift = 8;
+
     struct Record {
         std::uint32_t flags = 0;
         std::uint32_t cost = 0;
         std::int32_t parent = -1;
-        std::int32_t next = -1;
+        std::uint32_t order = 0;  // the opening number of its live heap entry
     };
 
     std::int32_t SearchTargets(std::uint32_t a, std::uint32_t b, CNodePath* path, bool append);
@@ -91,8 +101,16 @@ private:
     void Expand(std::uint32_t s, std::uint32_t goal);
     void Relax(std::uint32_t s, std::uint32_t n, std::uint32_t edge);
     void InsertOpen(std::uint32_t n);
+    // The element's record, reset first when an earlier search wrote it.
+    Record& At(std::uint32_t i) {
+        Record& r = records_[i];
+        if ((r.flags >> kStampShift) != stamp_) r = Record{stamp_ << kStampShift, 0, -1, 0};
+        return r;
+    }
     void RemoveOpen(std::uint32_t n);
-    [[nodiscard]] bool CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t goal);
+    // The open element of the lowest cost, first opened first; -1 when none is open.
+    [[nodiscard]] std::int32_t FirstOpen();
+    [[nodiscard]] bool CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t goal, const CNode* to, const CRouteData* link);
     void MarkBlocked(const TargetRefList* list);
     // A search over all elements directly (the target-node option cleared).
     std::int32_t SearchAll(std::uint32_t a, std::uint32_t b, CNodePath* path, bool append);
@@ -102,7 +120,10 @@ private:
     vhgl::IMemoryAllocator* allocator_ = nullptr;
     Record* records_ = nullptr;
     std::uint32_t count_ = 0;
-    std::int32_t open_ = -1;
+    std::vector<OpenEntry> open_;
+    std::uint32_t openOrder_ = 0;
+    std::uint32_t stamp_ = 0;
+    bool restrictedClosed_ = false;  // restricted links are closed to the searching force
     CIndexedListPool<CNode*> pool_;
 
     std::uint32_t options_ = 0;

@@ -127,6 +127,7 @@ void CTargetNode::Init(const SNodeRecord& record, CNode* const* elements) {
         lengths_[i] = kNoLength;
         nextTargets_[i] = nullptr;
         routeLengths_[i] = kNoLength;
+        directionRoutes_[i] = nullptr;
     }
     ReadRecord(record, elements);
 }
@@ -137,6 +138,7 @@ void CTargetNode::ComputeLengths() {
     const std::uint32_t stepLimit = GetNodeManager().GetPointCount() + 1;
     for (unsigned i = 0; i < kMaxNeighbours; ++i) {
         nextTargets_[i] = nullptr;
+        directionRoutes_[i] = nullptr;
         CNode* q = neighbours_[i];
         if (q == nullptr) {
             routeLengths_[i] = kNoLength;
@@ -164,6 +166,10 @@ void CTargetNode::ComputeLengths() {
         const std::int64_t tens = (sum + 5) / 10;
         routeLengths_[i] = static_cast<std::uint16_t>(tens < 1 ? 1 : (tens > 0xFFFE ? 0xFFFE : tens));
     }
+}
+
+void CTargetNode::KeepDirectionRoutes() {
+    for (unsigned i = 0; i < kMaxNeighbours; ++i) directionRoutes_[i] = nextTargets_[i] != nullptr ? GetRoute(nextTargets_[i]) : nullptr;
 }
 
 CRouteData* CTargetNode::GetRoute(const CNode* other) const {
@@ -331,6 +337,7 @@ void CNodeManager::LinkRoutes() {
         }
         if (best >= 0) node.route = node.GetNeighbour(static_cast<unsigned>(best))->route;
     }
+    for (std::uint32_t a = 0; a < targetCount_; ++a) targets_[a].KeepDirectionRoutes();
 }
 
 CNode* CNodeManager::GetNodeById(std::uint32_t id) const {

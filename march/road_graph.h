@@ -135,6 +135,11 @@ public:
     // The road length to the next target of direction i in tens of world units (at least 1);
     // 0xFFFF for a direction without neighbour.
     [[nodiscard]] std::uint16_t GetRouteLength(unsigned i) const { return i < kMaxNeighbours ? routeLengths_[i] : kNoLength; }
+    // GetRoute(GetNextTarget(i)), kept by the graph's LinkRoutes so that a route search need not
+    // visit the neighbour; null before the links are made.
+    [[nodiscard]] CRouteData* GetDirectionRoute(unsigned i) const { return i < kMaxNeighbours ? directionRoutes_[i] : nullptr; }
+    // Stores GetDirectionRoute for every direction from the links made.
+    void KeepDirectionRoutes();
 
     STargetRef target;
     std::int16_t city = 0;
@@ -144,6 +149,7 @@ private:
     std::uint16_t lengths_[kMaxNeighbours] = {kNoLength, kNoLength, kNoLength, kNoLength};
     CTargetNode* nextTargets_[kMaxNeighbours] = {};
     std::uint16_t routeLengths_[kMaxNeighbours] = {kNoLength, kNoLength, kNoLength, kNoLength};
+    CRouteData* directionRoutes_[kMaxNeighbours] = {};
 };
 
 class CNodeManager {
@@ -185,6 +191,12 @@ public:
     [[nodiscard]] CNode* GetElement(std::uint32_t index) const { return index < elementCount_ ? elements_[index] : nullptr; }
     [[nodiscard]] CNode* GetNodeById(std::uint32_t id) const;
     [[nodiscard]] std::uint32_t GetElementIndex(const CNode* node) const;
+    // The same for a target node, without asking its kind.
+    [[nodiscard]] std::uint32_t GetTargetElementIndex(const CTargetNode* node) const {
+        return elements_ != nullptr && node >= targets_ && node < targets_ + targetCount_
+                   ? static_cast<std::uint32_t>(node - targets_)
+                   : 0;
+    }
 
     // The armies standing on each element (one list per element index).
     [[nodiscard]] CIndexedListPool<CGunzeiFunc*>& ArmiesPerElement() { return armies_; }

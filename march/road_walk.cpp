@@ -7,6 +7,7 @@
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "march/target_func.h"
+#include "rules/force_relations.h"
 #include "rules/provisional_rules.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "march/road_walk.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
+#include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/random.h"

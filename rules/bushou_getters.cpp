@@ -9,6 +9,7 @@
 #include "data/bushou_kao.h"
 #include "rules/bushou_relations.h"
 #include "rules/city_values.h"
+#include "rules/gunzei_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
@@ -207,7 +208,7 @@ int GetBushouGunzeiId(const CBushou* officer) {
         for (const CGunzei& army : GetGameData().gunzeis) {
             const int leader = ReadBushouId(army.leaderId);
             if (leader < 0) continue;
-            const bool counts = army.mode != 0 ? leader == id : FindBushouInGunzei(&army, id);
+            const bool counts = army.mode != 0 ? leader == id : FindBushouInGunzei(&army, id) >= 0;
             if (counts) return static_cast<int>(&army - GetGameData().gunzeis.data());
         }
         return -1;

@@ -14,6 +14,7 @@
 #include "rules/bushou_skills.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"

@@ -16,8 +16,10 @@
 #include "rules/bushou_post.h"
 #include "rules/bushou_state.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
+#include "rules/city_threat.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -220,7 +222,7 @@ void RemoveBushouFromButai(CBushou* officer, bool keepUnit, bool notice) {
     (void)StartBushouTravel(officer, x, z, ReadCityId(officer->cityId), kTravelFlag, kTravelExtra);
 
     if (IsPlayerBushouRecord(officer)) {
-        if (ledArmy) SetGunzeiOrder(army, -1);
+        if (ledArmy) SetGunzeiMarchPlan(army, -1, nullptr);
         if (GetGameData().state.sceneMode == kFieldBattleScene && notice && !keepUnit) ResetBattleRecords(false);
     }
 }

@@ -14,6 +14,7 @@
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
+#include "rules/city_threat.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -134,7 +135,7 @@ std::vector<int> PlayerArmies() {
     const CGame& game = GetGameData();
     for (int n = 0; n < CGunzei::kCount; ++n) {
         const CGunzei& army = game.gunzeis[static_cast<std::size_t>(n)];
-        if (army.mode == 0 && IsGunzeiPlayerControlled(n)) armies.push_back(n);
+        if (army.mode == 0 && IsGunzeiPlayerControlled(n, false, false)) armies.push_back(n);
     }
     return armies;
 }
@@ -392,7 +393,7 @@ void AssignBushouPost(int post, CBushou* officer, int city, bool notice, bool le
             m.SetGunzeiArg(first, 0);
             ShowAndConfirm(kMsgArmiesTakeOrders);
         }
-        for (int army : armiesBefore) SetGunzeiOrder(&game.gunzeis[static_cast<std::size_t>(army)], -1);
+        for (int army : armiesBefore) SetGunzeiMarchPlan(&game.gunzeis[static_cast<std::size_t>(army)], -1, nullptr);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "rules/diplomacy_demands.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_diplomacy_rules.h"

@@ -12,6 +12,7 @@
 #include "march/target_ref.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
+#include "rules/gunzei_rules.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/town.h"
 #include "screens/provisional_arrival_screen.h"

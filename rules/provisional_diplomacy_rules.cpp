@@ -1,4 +1,5 @@
 // Provisional force and officer rules read by diplomacy.
+#include "rules/force_relations.h"
 #include "rules/provisional_diplomacy_rules.h"
 
 #include <algorithm>

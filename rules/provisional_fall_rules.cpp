@@ -19,40 +19,7 @@ namespace {
 
 constexpr int kLocationInCity = 0;
 
-const CButai* UnitOf(const CGunzei& army, unsigned slot) {
-    const int id = army.butaiId[slot];
-    if (id >= CButai::kCount) return nullptr;
-    const CButai& unit = GetGameData().butais[static_cast<std::size_t>(id)];
-    return unit.IsValid() ? &unit : nullptr;
-}
-
 }  // namespace
-
-void ListGunzeiBushou(const CGunzei* army, std::vector<CBushou*>* out) {
-    if (army == nullptr || out == nullptr) return;
-    CGame& game = GetGameData();
-    for (unsigned slot = 0; slot < army->butaiId.size(); ++slot) {
-        const CButai* unit = UnitOf(*army, slot);
-        if (unit == nullptr) continue;
-        for (unsigned n = 0; n < 3; ++n) {
-            const int id = unit->GetBushouId(n);
-            if (id >= 0 && id < CBushou::kCount) out->push_back(&game.bushous[static_cast<std::size_t>(id)]);
-        }
-    }
-}
-
-int FindBushouInGunzeiById(int armyId, int officerId) {
-    if (armyId < 0 || armyId >= CGunzei::kCount || officerId < 0) return -1;
-    const CGunzei& army = GetGameData().gunzeis[static_cast<std::size_t>(armyId)];
-    for (unsigned slot = 0; slot < army.butaiId.size(); ++slot) {
-        const CButai* unit = UnitOf(army, slot);
-        if (unit == nullptr) continue;
-        for (unsigned n = 0; n < 3; ++n) {
-            if (unit->GetBushouId(n) == officerId) return unit->id;
-        }
-    }
-    return -1;
-}
 
 int GetBushouPlaceIndex(const CBushou* officer) {
     if (officer == nullptr) return -1;
@@ -61,17 +28,6 @@ int GetBushouPlaceIndex(const CBushou* officer) {
     if (army < 0 || army >= CGunzeiFunc::kCount) return -1;
     const CNode* node = GetGunzeiFunc(static_cast<std::uint32_t>(army))->GetCurrentNode();
     return node != nullptr ? node->id : -1;
-}
-
-int FindPlayerGunzei(bool travellingOnly) {
-    const int player = GetPlayerBushouId();
-    if (player < 0) return -1;
-    const CGame& game = GetGameData();
-    for (const CGunzei& army : game.gunzeis) {
-        if (!army.IsValid() || (travellingOnly && army.mode == 0)) continue;
-        if (army.GetLeaderId() == player || FindBushouInGunzeiById(army.id, player) >= 0) return army.id;
-    }
-    return -1;
 }
 
 void ChangeCityGundan(int city, int corps, int armyIndex, int, int, int) {

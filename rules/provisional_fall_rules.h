@@ -8,19 +8,15 @@
 #include <string>
 #include <vector>
 
+// The army rules (ListGunzeiBushou, FindBushouInGunzeiById, FindPlayerGunzei) used with these.
+#include "rules/gunzei_rules.h"
+
 class CBushou;
 class CGunzei;
 
-// The leader and two deputies of each of the army's units (ids below 1300), in slot order.
-void ListGunzeiBushou(const CGunzei* army, std::vector<CBushou*>* out);
-// The unit id of the army (below 1000) in which the officer serves; -1 when none.
-[[nodiscard]] int FindBushouInGunzeiById(int armyId, int officerId);
 // Where the officer is: his present city in a city; with an army or a party, the node the army
 // stands on; -1 when none.
 [[nodiscard]] int GetBushouPlaceIndex(const CBushou* officer);
-// The first army in use that holds the player's officer (with travellingOnly a travelling party);
-// -1 when none.
-[[nodiscard]] int FindPlayerGunzei(bool travellingOnly);
 // The city (0-59) passes to the corps (0-119); the officers of the old force go to its nearest
 // other city or are released.
 void ChangeCityGundan(int city, int corps, int armyIndex, int a, int b, int c);

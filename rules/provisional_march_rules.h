@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// The army rules that the callers of these stand-ins use with them.
+#include "rules/gunzei_rules.h"
+
 class CGunzei;
 
 // The class 0-4 of an aim (an army as 2500 + its id, a place index, -1 none) for the officer;
@@ -11,10 +14,6 @@ class CGunzei;
 [[nodiscard]] int ClassifyBushouTarget(int officerId, int aim);
 // The units of the army go home: each leaves the army (its army id none).
 void SettleGunzeiButai(CGunzei* army);
-// The soldiers of the army's units.
-[[nodiscard]] int GetGunzeiTroops(const CGunzei* army);
-// The player's officer leads the army or one of its units.
-[[nodiscard]] bool IsPlayerInGunzei(const CGunzei* army);
 // The unit's battle reward: recorded (unit id, share) for the tests.
 void GrantUnitBattleReward(int unitId, int share);
 struct ProvisionalMarchRuleCalls {

@@ -84,42 +84,6 @@ void ResetCityPolicy(int cityId, int /*reason*/, bool /*notice*/) {
     ++g_calls.cityPolicyResets;
 }
 
-bool IsGunzeiPlayerControlled(int armyId) {
-    const CGunzei* army = FindGunzei(armyId);
-    if (army == nullptr) return false;
-    const CBushou* leader = FindBushou(ReadBushouId(army->leaderId));
-    if (leader == nullptr) return false;
-    if (army->playerFlag != 0) return true;
-    const CBushou* player = GetPlayerBushou();
-    if (player == nullptr || ReadBushouState(player) != kBushouServing) return false;
-    const int force = GetPlayerForceId();
-    return force >= 0 && GetBushouForceId(leader) == force && army->orderPost == player->post;
-}
-
-void SetGunzeiOrder(CGunzei* army, int /*order*/) {
-    if (army == nullptr) return;
-    g_calls.gunzeiOrders.push_back(ReadGunzeiId(army->id));
-}
-
-int SelectTopBushou(const std::vector<CBushou*>& list) {
-    int best = -1;
-    int bestIndex = 0;
-    int bestSum = 0;
-    for (const CBushou* candidate : list) {
-        const int id = ReadOwnBushouId(candidate);
-        if (id < 0) continue;
-        const int read = GetBushouPositionIndex(candidate);
-        const int index = read < 0 ? kPostCount : read;
-        const int sum = GetBushouAbilitySum(candidate);
-        if (best < 0 || index < bestIndex || (index == bestIndex && (sum > bestSum || (sum == bestSum && id < best)))) {
-            best = id;
-            bestIndex = index;
-            bestSum = sum;
-        }
-    }
-    return best;
-}
-
 int StartBushouTravel(CBushou* officer, int /*x*/, int /*z*/, int cityId, int /*flag*/, int /*extra*/) {
     if (officer == nullptr) return -1;
     PlaceInCity(*officer, static_cast<unsigned>(cityId) < CCity::kCount ? cityId : officer->GetPresentCityId());

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+// The leader choice and army command test that the callers of these stand-ins use with them.
+#include "rules/army_command.h"
+
 class CBushou;
 class CGunzei;
 
@@ -27,16 +30,6 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Armies and units
 
-// True when the army is in use (it has a leader) and takes its orders from the player: its
-// player flag is set, or it belongs to the player's force and takes its orders from the post
-// the player's officer holds.
-[[nodiscard]] bool IsGunzeiPlayerControlled(int armyId);
-// Gives the army a standing order (-1: the army rules choose). Counted until the army rules land.
-void SetGunzeiOrder(CGunzei* army, int order);
-
-// The leading officer of the list: the lowest position index first (rulers, key retainers,
-// heads), then the higher sum of abilities, then the lower id; -1 for an empty list.
-[[nodiscard]] int SelectTopBushou(const std::vector<CBushou*>& list);
 
 // Sets the officer off from the map position toward the city. Until armies march he arrives at
 // once: he stands in the city (or stays where he is without one). No army is made: -1.
@@ -64,7 +57,6 @@ bool SetPlayRecordUnlock(int n);
 
 // What the counted stand-ins above were asked, for the tests.
 struct ProvisionalMoveCalls {
-    std::vector<int> gunzeiOrders;      // army ids given a standing order
     int forcePolicyResets = 0;
     int gundanPolicyResets = 0;
     int cityPolicyResets = 0;

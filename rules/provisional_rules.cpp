@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kLastingAgreement = 6;
 constexpr int kBondSlots = 6;
 
 // The default texts of the four ability columns.
@@ -43,30 +42,8 @@ void WriteBond(CBushou& a, int partner, int kizunaId) {
 
 }  // namespace
 
-bool FindBushouInGunzei(const CGunzei* army, int officerId) {
-    if (army == nullptr || static_cast<unsigned>(officerId) >= CBushou::kCount) return false;
-    for (std::uint16_t unitId : army->butaiId) {
-        const CButai* unit = FindButai(ReadGunzeiId(unitId));
-        if (unit == nullptr) continue;
-        for (std::int16_t member : unit->bushouId)
-            if (ReadBushouId(member) == officerId) return true;
-    }
-    return false;
-}
-
 int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId) { return GetRouteLengthFromArmyToCity(armyId, cityId); }
 int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB) { return GetRouteLengthBetweenCities(cityA, cityB); }
-
-bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBadId) {
-    if (static_cast<unsigned>(forceA) >= CForce::kCount || static_cast<unsigned>(forceB) >= CForce::kCount)
-        return resultForBadId;
-    const CForce* a = FindForce(forceA);
-    const CForce* b = FindForce(forceB);
-    if (a == nullptr || b == nullptr || !a->HasRuler() || !b->HasRuler() || forceA == forceB) return false;
-    const int t = lastingOnly ? kLastingAgreement : 0;
-    const unsigned other = static_cast<unsigned>(forceB);
-    return a->GetDiploValue1(other) <= t && a->GetDiploValue2(other) <= t;
-}
 
 const char* ProvisionalGetBushouColumnHeader(int column) {
     const int ability = column - 30;

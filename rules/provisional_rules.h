@@ -6,21 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// The hostility test that the callers of these stand-ins use with them.
+#include "rules/force_relations.h"
+
 class CBushou;
 class CGunzei;
-
-// True when the officer is one of the three officers of one of the army's ten units.
-[[nodiscard]] bool FindBushouInGunzei(const CGunzei* army, int officerId);
 
 // Road route lengths over the map's road graph in days (the map stage's own, under the names
 // the officer rules call them by); 0 when there is no route.
 [[nodiscard]] int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId);
 [[nodiscard]] int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB);
-
-// Whether two forces stand against each other: true when both have a ruler, differ, and
-// neither of force a's two agreements toward b runs (with lastingOnly: runs more than six more
-// periods); resultForBadId when either id is 60 or more.
-[[nodiscard]] bool AreForcesHostile(int forceA, int forceB, bool lastingOnly, bool resultForBadId);
 
 // The header text of an officer-list column; the ability columns 30-33 name the four abilities.
 [[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);

@@ -18,6 +18,7 @@
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
+#include "rules/force_relations.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/provisional_rules.h"
 #include "rules/random.h"

@@ -1,8 +1,11 @@
 #include "stage/map_routes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "data/city.h"
+#include "march/gunzei_func.h"
 #include "march/node_path.h"
 #include "march/path_finder.h"
 #include "march/road_graph.h"
@@ -81,4 +84,31 @@ int GetCityOfPlace(int place) {
     if (place < 0 || place >= kPlaceCount) return -1;
     const CCity* city = GetNodeCity(GetNode(static_cast<std::uint32_t>(place)));
     return city != nullptr && city->id < kCityCount ? city->id : -1;
+}
+
+bool IsGunzeiInCityArea(int cityId, int armyId) {
+    if (cityId < 0 || cityId >= kCityCount || armyId < 0) return false;
+    const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
+    const CNode* city = GetNode(static_cast<std::uint32_t>(cityId));
+    if (army == nullptr || city == nullptr || !city->IsTargetNode()) return false;
+    const CNode* standing = army->GetCurrentNode();
+    // From the city's node along every road; a city or gate node stops the search (only an army
+    // standing there counts), any other node passes it on to its further roads.
+    std::vector<const CTargetNode*> open{static_cast<const CTargetNode*>(city)};
+    std::vector<const CNode*> seen{city};
+    while (!open.empty()) {
+        const CTargetNode* node = open.back();
+        open.pop_back();
+        if (standing == node) return true;
+        if (node != city && (node->IsCityNode() || node->IsGateNode())) continue;
+        for (unsigned i = 0; i < CTargetNode::kMaxNeighbours; ++i) {
+            const CTargetNode* next = node->GetNextTarget(i);
+            if (next == nullptr) continue;
+            if (army->route != nullptr && army->route == node->GetDirectionRoute(i)) return true;
+            if (std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
+            seen.push_back(next);
+            open.push_back(next);
+        }
+    }
+    return false;
 }

@@ -21,3 +21,7 @@
 [[nodiscard]] int GetRouteLengthFromCityToPlace(int cityId, int place);
 // The city (below 60) that owns the place's graph node; -1 when none or for 2500 or more.
 [[nodiscard]] int GetCityOfPlace(int place);
+// The army (0-999) stands at the city's (0-59) graph node or on one of the roads that leave it,
+// or further on past nodes that do not stop the way (any but a city's or a gate's), up to and
+// at the stopping nodes; false for ids out of range.
+[[nodiscard]] bool IsGunzeiInCityArea(int cityId, int armyId);

@@ -2,7 +2,8 @@
 // each launched at a random target node toward another. Every hour is timed on its own; the
 // counters median_hour_vs_frame and worst_hour_vs_frame give the median and the worst hour over
 // the 1/30 s frame an hour must fit in; first_hour_vs_frame the first hour, which plans every
-// army's route.
+// army's route. The threat of all 60 cities with the same armies marching is timed as well:
+// threat_all_cities_vs_frame, the median of the passes over the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/march/full_size_map.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "engine/system/allocator.h"
 #include "march/army_launch.h"
@@ -20,6 +22,7 @@
 #include "march/march_save.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "rules/city_threat.h"
 #include "stage/node_file.h"
 #include "tests/support/march_armies.h"
 
@@ -58,11 +61,42 @@ void MakeArmies() {
     }
 }
 
+// The 60 cities held by the ten forces, each army's goal its target node and its leader a home
+// city, so that the armies are the computer's and bound for the cities round their goals.
+void MakeCitiesAndGoals() {
+    CGame& game = GetGameData();
+    for (std::uint8_t c = 0; c < 60; ++c) {
+        game.cities[c].id = c;
+        game.cities[c].gundanId = static_cast<std::uint8_t>(c % kForces);
+        game.cities[c].heiJinkou = 20000;
+    }
+    for (int n = 0; n < kArmies; ++n) {
+        CGunzei& record = game.gunzeis[static_cast<std::size_t>(n)];
+        game.bushous[static_cast<std::size_t>(100 + n)].cityId = static_cast<std::uint8_t>(n % 60);
+        if (const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(n))) record.target = army->currentTarget;
+    }
+}
+
+// The index and the tree over a heap of their own; false when they cannot be set up.
+bool SetUpArmyIndex(std::vector<std::uint8_t>* block, vhgl::CMemoryAllocator* allocator) {
+    return allocator->InitHeap(block->data(), static_cast<std::uint32_t>(block->size()), 4, 4, 16) &&
+           GetGunzeiMapIndex().Init(allocator) && GetGunzeiTreeManager().Init(allocator);
+}
+
+void ReleaseArmyIndex(vhgl::CMemoryAllocator* allocator) {
+    RebuildMarchState();
+    ReleaseStageNodeFile();
+    LoadStageObjects();
+    zorel::test::ClearMarchRecords();
+    GetGunzeiTreeManager().Release();
+    GetGunzeiMapIndex().Release();
+    allocator->DetachHeap();
+}
+
 void BM_MarchHourThousandArmies(benchmark::State& state) {
     std::vector<std::uint8_t> block(16u << 20);
     vhgl::CMemoryAllocator allocator;
-    if (!allocator.InitHeap(block.data(), static_cast<std::uint32_t>(block.size()), 4, 4, 16) ||
-        !GetGunzeiMapIndex().Init(&allocator) || !GetGunzeiTreeManager().Init(&allocator)) {
+    if (!SetUpArmyIndex(&block, &allocator)) {
         state.SkipWithError("cannot set up the army index");
         return;
     }
@@ -88,13 +122,7 @@ void BM_MarchHourThousandArmies(benchmark::State& state) {
             if (h == 0) first = std::max(first, hours.back());
         }
     }
-    RebuildMarchState();
-    ReleaseStageNodeFile();
-    LoadStageObjects();
-    zorel::test::ClearMarchRecords();
-    GetGunzeiTreeManager().Release();
-    GetGunzeiMapIndex().Release();
-    allocator.DetachHeap();
+    ReleaseArmyIndex(&allocator);
     if (hours.empty()) return;
     std::sort(hours.begin(), hours.end());
     state.counters["armies"] = marching;
@@ -104,5 +132,39 @@ void BM_MarchHourThousandArmies(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MarchHourThousandArmies)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CityThreatAllCities(benchmark::State& state) {
+    std::vector<std::uint8_t> block(16u << 20);
+    vhgl::CMemoryAllocator allocator;
+    if (!SetUpArmyIndex(&block, &allocator)) {
+        state.SkipWithError("cannot set up the army index");
+        return;
+    }
+    GetGameData().Clear();
+    zorel::test::ClearMarchRecords();
+    RebuildMarchState();
+    if (!LoadNodeSource(FullSizeMapSource())) {
+        state.SkipWithError("cannot build the full-size map");
+        ReleaseArmyIndex(&allocator);
+        return;
+    }
+    MakeArmies();
+    MakeCitiesAndGoals();
+    for (int h = 0; h < 6; ++h) UpdateMapArmiesHourly();
+    std::vector<double> passes;
+    int threatened = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        threatened = 0;
+        for (const CCity& city : GetGameData().cities) threatened += GetCityThreatLevel(&city, nullptr) > 0 ? 1 : 0;
+        passes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReleaseArmyIndex(&allocator);
+    std::sort(passes.begin(), passes.end());
+    state.counters["threatened_cities"] = threatened;
+    state.counters["threat_all_cities_vs_frame"] = passes[passes.size() / 2] / kFrameSeconds;
+}
+
+BENCHMARK(BM_CityThreatAllCities)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -84,10 +84,13 @@ protected:
         return shader;
     }
 
-    // A shader of class T with the accessories of the file's records in the memory behind it; null
-    // when a record or Create fails (the shader is released then).
+    // A shader of class T with the accessories of the file's records in the memory behind it (and
+    // the class's own declarations, when given, heading the chain); null when a record or Create
+    // fails (the shader is released then).
     template <class T = vhgl::CShader>
-    vhgl::CShaderDecorator<T>* MakeDecorated(vhgl::CShaderFile* file) {
+    vhgl::CShaderDecorator<T>* MakeDecorated(vhgl::CShaderFile* file, const vhgl::S_PARAMETER_RANGE* own = nullptr,
+                                             std::uint32_t extraCount = 0,
+                                             vhgl::S_SHADER_PARAMETER_BLOCK* const* extras = nullptr) {
         using Shader = vhgl::CShaderDecorator<T>;
         std::uint32_t count = 0;
         std::uint32_t bytes = 0;
@@ -103,12 +106,12 @@ protected:
             shader->Release();
             return nullptr;
         }
-        const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, nullptr);
+        const vhgl::S_PARAMETER_RANGE* chain = vhgl::ApplyAccessoryChainSizes(shader->accessories, own);
         auto& parts = parts_.emplace_back(std::make_unique<Parts>());
         parts->vs.assign(file->VsCount() + 1, nullptr);
         parts->ps.assign(file->PsCount() + 1, nullptr);
         parts->blocks.assign(2 * file->TechniqueBlockSize() + 1, 0);
-        if (!shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, 0, nullptr,
+        if (!shader->Create(device_, allocator, file, parts->own, sizeof parts->own, chain, extraCount, extras,
                             parts->vs.data(), parts->ps.data(), parts->blocks.data(), nullptr)) {
             shader->Release();
             return nullptr;

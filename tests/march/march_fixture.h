@@ -71,6 +71,7 @@ public:
     static CGunzei* Record(std::uint16_t army, std::uint8_t force, bool withUnit = true) {
         const auto officer = static_cast<std::uint16_t>(100 + army);
         CGunzei& record = FormMarchArmy(army, officer, officer, force);
+        GetGameData().bushous[officer].cityId = force;  // a home city, for the army's orders
         if (!withUnit) {
             GetGameData().butais[officer].Clear();
             record.butaiId[0] = kNoId16;

@@ -22,7 +22,16 @@ using zorel::test::MarchTest;
 CGunzeiFunc* Besieger(std::uint16_t army, std::uint8_t force, std::uint32_t city, int troops, int ability) {
     CGunzei* record = MarchTest::Record(army, force);
     CGame& game = GetGameData();
-    game.butais[100 + army].troops = static_cast<std::uint16_t>(troops);
+    // A unit counts at most 30000 soldiers: a larger force is split over a second unit.
+    const int second = troops > CButai::kTroopMax ? troops / 2 : 0;
+    game.butais[100 + army].troops = static_cast<std::uint16_t>(troops - second);
+    if (second > 0) {
+        CButai& extra = game.butais[200 + army];
+        extra = game.butais[100 + army];
+        extra.id = static_cast<std::uint16_t>(200 + army);
+        extra.troops = static_cast<std::uint16_t>(second);
+        record->butaiId[1] = extra.id;
+    }
     game.bushous[100 + army].ability[0] = static_cast<std::uint8_t>(ability);
     CGunzeiFunc* a = LaunchGunzeiAtNode(record, MarchTest::Element(city), STargetRef::Node(GetNode(city)));
     const STargetRef place = STargetRef::Place(GetPlaceFunc(city));

@@ -157,7 +157,7 @@ TEST_F(MovesTest, ThePlayerLeavingHisArmyInBattleResetsTheBattleRecords) {
     MakeUnit({W::kPi, W::kXun});
     world.Game().state.sceneMode = 2;
     RemoveBushouFromButai(Rec(W::kPi), false, true);
-    EXPECT_EQ(GetProvisionalMoveCalls().gunzeiOrders, (std::vector<int>{kArmy}));
+    EXPECT_EQ(world.Game().gunzeis[kArmy].flagA, 1) << "his army is given a march plan of its own";
     EXPECT_EQ(GetProvisionalBattleRecordCalls().resets, 1);
     EXPECT_FALSE(GetProvisionalBattleRecordCalls().lastForce);
     world.Game().state.sceneMode = 0;

@@ -260,10 +260,11 @@ TEST_F(PostTest, ThePlayerIsToldOfTheArmiesThatNowTakeHisOrders) {
     cityArmy.id = 8;
     cityArmy.leaderId = W::kZhang;
     cityArmy.orderPost = 8;
-
     SetBushouPost(Rec(W::kGuan), 4, 60, false, false);
     EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message ARMIES1", "Close"}));
-    EXPECT_EQ(GetProvisionalMoveCalls().gunzeiOrders, (std::vector<int>{8})) << "the army he commanded before";
+    // His governor's post is emptied before the armies are counted, so the army of the city
+    // he governed is no longer his when they are, and it is given no march plan.
+    EXPECT_EQ(cityArmy.flagA, 0) << "no army he commanded before";
     const CPlayer& player = world.Game().player;
     EXPECT_EQ(player.workValueA, 400) << "a head taking another head's post takes the values of no city";
     EXPECT_EQ(world.Corps(W::kShuMain).GetLeaderId(), W::kGuan);

@@ -82,6 +82,7 @@ TEST_F(OnMapCommandTest, TownCommands) {
                   c.request ? std::vector<std::string>{"OfficerAction 12 22 12 224 0 1 100"} : std::vector<std::string>{});
         EXPECT_EQ(Refreshed(), c.steps.size() == 2);
         world.Game().gunzeis[kArmy].Clear();
+        world.Game().butais[kArmy].Clear();  // its unit goes with it
         world.Officer(W::kZhang).locationKind = 0;
         world.Officer(W::kZhang).gunzeiOrButaiId = -1;
     }
@@ -90,6 +91,7 @@ TEST_F(OnMapCommandTest, TownCommands) {
     OnPlayerTownCommandB();
     EXPECT_EQ(GetProvisionalPlayerCommands().back(), "Town 225 22 12 run");
     world.Game().gunzeis[kArmy].Clear();
+    world.Game().butais[kArmy].Clear();  // its unit goes with it
     world.Officer(W::kZhang).locationKind = 0;
     world.Officer(W::kZhang).gunzeiOrButaiId = -1;
 }
@@ -109,6 +111,7 @@ TEST_F(OnMapCommandTest, PartyCommandTakesTheArmyOrTheCityVariant) {
     OnPlayerPartyCommand();
     EXPECT_TRUE(GetProvisionalPlayerCommands().empty()) << "at a town the command has no city";
     world.Game().gunzeis[kArmy].Clear();
+    world.Game().butais[kArmy].Clear();  // its unit goes with it
     world.Officer(W::kZhang).locationKind = 0;
     world.Officer(W::kZhang).gunzeiOrButaiId = -1;
 }

@@ -1,5 +1,6 @@
 #include "tests/rules/test_world.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <sstream>
@@ -404,6 +405,24 @@ void TestWorld::BuildStandardScenario() {
             problems.Add("corps ", corps, " has a leader but no force");
         CheckHolder(game, problems, "corps", corps, g.leaderId, force, corps, -1);
         for (std::uint16_t j : g.juushinId) CheckHolder(game, problems, "corps", corps, j, force, corps, -1);
+    }
+    // An army's units name it, and a unit naming an army sits in one of its slots.
+    for (const CGunzei& a : game.gunzeis) {
+        const int army = Read16(a.id, CGunzei::kCount);
+        if (army < 0) continue;
+        for (std::uint16_t u : a.butaiId) {
+            const int unit = Read16(u, CButai::kCount);
+            if (unit >= 0 && game.butais[static_cast<std::size_t>(unit)].gunzeiId != army)
+                problems.Add("army ", army, " holds unit ", unit, ", which names another army");
+        }
+    }
+    for (const CButai& b : game.butais) {
+        const int unit = Read16(b.id, CButai::kCount);
+        const int army = Read(b.gunzeiId, CGunzei::kCount);
+        if (unit < 0 || army < 0) continue;
+        const auto& slots = game.gunzeis[static_cast<std::size_t>(army)].butaiId;
+        if (std::find(slots.begin(), slots.end(), static_cast<std::uint16_t>(unit)) == slots.end())
+            problems.Add("unit ", unit, " names army ", army, " but sits in none of its slots");
     }
     // A town belongs to one of its near cities or to none.
     for (const CTown& t : game.towns) {

@@ -1,4 +1,5 @@
 #include "tools/databuild/demo_entries.h"
+#include "tools/databuild/effect_textures.h"
 
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -147,6 +148,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"scenario", BuildScenarioEntry},
         {"full_scenario", BuildFullScenarioEntry},
         {"effects", BuildEffectsEntry},
+        {"effect_textures", BuildEffectTexturesEntry},
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},

@@ -455,4 +455,12 @@ bool BuildDemoAccessoryKindsLibrary(const std::string& demoFolder, std::string* 
     return BuildDemoLibrary(demoFolder, "accessory_kinds.txt", bytes, error);
 }
 
+bool BuildDemoGrassLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "grass.txt", bytes, error);
+}
+
+bool BuildDemoCloudLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "cloud.txt", bytes, error);
+}
+
 }  // namespace databuild

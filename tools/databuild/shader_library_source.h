@@ -31,4 +31,8 @@ namespace databuild {
 [[nodiscard]] bool BuildDemoAccessoryKindsLibrary(const std::string& demoFolder, std::string* bytes,
                                                   std::string* error);
 
+// demo/shaders/grass.txt (the grass blades) and demo/shaders/cloud.txt (the cloud plane).
+[[nodiscard]] bool BuildDemoGrassLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildDemoCloudLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+
 }  // namespace databuild

@@ -1,0 +1,196 @@
+#include "rules/gunzei_rules.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "data/game.h"
+#include "march/gunzei_func.h"
+#include "march/state_stack.h"
+#include "rules/bushou_getters.h"
+#include "rules/city_values.h"
+#include "rules/force_relations.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+constexpr unsigned kSlots = 10;
+constexpr int kFoodDaysCap = 180;
+
+const CButai* UnitAt(const CGunzei& army, unsigned slot) { return FindButai(army.GetButaiId(slot)); }
+
+int Capped(int value) { return std::min(value, static_cast<int>(CButai::kTroopMax)); }
+
+bool HoldsOfficer(const CButai& unit, int officerId) {
+    return officerId >= 0 && std::any_of(unit.bushouId.begin(), unit.bushouId.end(),
+                                         [&](std::int16_t o) { return ReadBushouId(o) == officerId; });
+}
+
+const CBushou* LeaderOf(const CGunzei* army) { return army != nullptr ? FindBushou(army->GetLeaderId()) : nullptr; }
+
+int FoodDays(const CButai& unit) { return std::min<int>(unit.counter, kFoodDaysCap); }
+
+}  // namespace
+
+bool IsGunzeiUnused(const CGunzei* army) {
+    if (army == nullptr) return true;
+    const int id = ReadGunzeiId(army->id);
+    const CGunzeiFunc* func = id >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(id)) : nullptr;
+    if (func != nullptr && (func->IsActive() || (func->flags & (gunzei_flag::kMerged | gunzei_flag::kWipedOut)) != 0))
+        return false;
+    return LeaderOf(army) == nullptr;
+}
+
+bool IsGunzeiUnusedById(int armyId) { return IsGunzeiUnused(FindGunzei(armyId)); }
+
+int GetGunzeiJourneyFlag(const CGunzei* army) { return army != nullptr ? army->mode : 0; }
+int GetGunzeiJourneyFlagById(int armyId) { return GetGunzeiJourneyFlag(FindGunzei(armyId)); }
+
+int FindFreeGunzei() {
+    CGame& game = GetGameData();
+    for (std::size_t n = 0; n < game.gunzeis.size(); ++n)
+        if (IsGunzeiUnused(&game.gunzeis[n])) return static_cast<int>(n);
+    return -1;
+}
+
+bool IsPlayerInGunzei(const CGunzei* army) {
+    const int player = GetPlayerBushouId();
+    if (army == nullptr || player < 0) return false;
+    if (army->GetLeaderId() == player) return true;
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (const CButai* unit = UnitAt(*army, i); unit != nullptr && HoldsOfficer(*unit, player)) return true;
+    return false;
+}
+
+bool IsPlayerInGunzeiById(int armyId) { return IsPlayerInGunzei(FindGunzei(armyId)); }
+
+int FindPlayerGunzei(int wantJourney) {
+    CGame& game = GetGameData();
+    for (std::size_t n = 0; n < game.gunzeis.size(); ++n) {
+        const CGunzei& army = game.gunzeis[n];
+        if (IsGunzeiUnused(&army) || !IsPlayerInGunzei(&army)) continue;
+        const bool journey = army.mode != 0;
+        return journey == (wantJourney != 0) ? static_cast<int>(n) : -1;
+    }
+    return -1;
+}
+
+int FindJourneyGunzeiOfLeader(int officerId) {
+    if (static_cast<unsigned>(officerId) >= CBushou::kCount) return -1;
+    CGame& game = GetGameData();
+    for (std::size_t n = 0; n < game.gunzeis.size(); ++n) {
+        const CGunzei& army = game.gunzeis[n];
+        if (!IsGunzeiUnused(&army) && army.mode != 0 && army.GetLeaderId() == officerId) return static_cast<int>(n);
+    }
+    return -1;
+}
+
+bool IsGunzeiHeld(const CGunzei* army) {
+    if (army == nullptr) return false;
+    if (army->states.CurrentIndex() == kStateInBattle) return true;
+    const int id = ReadGunzeiId(army->id);
+    const CGunzeiFunc* func = id >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(id)) : nullptr;
+    return func != nullptr && (func->flags & gunzei_flag::kLocked) != 0;
+}
+
+int GetGunzeiForceIdById(int armyId) { return GetGunzeiForceId(FindGunzei(armyId)); }
+
+int GetGunzeiForceColor(const CGunzei* army) {
+    const CForce* force = FindForce(GetGunzeiForceId(army));
+    return force != nullptr && force->colorId < 70 ? force->colorId : -1;
+}
+int GetGunzeiForceColorById(int armyId) { return GetGunzeiForceColor(FindGunzei(armyId)); }
+
+int GetGunzeiGundanId(const CGunzei* army) {
+    const CBushou* leader = LeaderOf(army);
+    return leader != nullptr ? ReadGundanId(leader->gundanId) : -1;
+}
+int GetGunzeiGundanIdById(int armyId) { return GetGunzeiGundanId(FindGunzei(armyId)); }
+
+int FindBushouInGunzei(const CGunzei* army, int officerId) {
+    if (army == nullptr || static_cast<unsigned>(officerId) >= CBushou::kCount) return -1;
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (const CButai* unit = UnitAt(*army, i); unit != nullptr && HoldsOfficer(*unit, officerId)) return unit->id;
+    return -1;
+}
+int FindBushouInGunzeiById(int armyId, int officerId) { return FindBushouInGunzei(FindGunzei(armyId), officerId); }
+
+int ListForceGunzei(int forceId, std::vector<CGunzei*>* list) {
+    int count = 0;
+    for (CGunzei& army : GetGameData().gunzeis) {
+        if (!army.IsValid() || army.mode != 0 || forceId < 0 || GetGunzeiForceId(&army) != forceId) continue;
+        ++count;
+        if (list != nullptr) list->push_back(&army);
+    }
+    return count;
+}
+
+int GetGunzeiTroops(const CGunzei* army) {
+    if (army == nullptr) return 0;
+    int sum = 0;
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (const CButai* unit = UnitAt(*army, i)) sum += Capped(unit->troops);
+    return sum;
+}
+int GetGunzeiTroopsById(int armyId) { return GetGunzeiTroops(FindGunzei(armyId)); }
+
+int GetGunzeiWounded(const CGunzei* army) {
+    if (army == nullptr) return 0;
+    int sum = 0;
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (const CButai* unit = UnitAt(*army, i)) sum += Capped(unit->wounded);
+    return sum;
+}
+
+int GetGunzeiLeaderHomeCityId(const CGunzei* army) {
+    const CBushou* leader = LeaderOf(army);
+    return leader != nullptr ? ReadCityId(leader->cityId) : -1;
+}
+
+int GetGunzeiHyourouDays(const CGunzei* army) {
+    if (army == nullptr) return 0;
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (const CButai* unit = UnitAt(*army, i)) return FoodDays(*unit);
+    return 0;
+}
+int GetGunzeiHyourouDaysById(int armyId) { return GetGunzeiHyourouDays(FindGunzei(armyId)); }
+
+int GetGunzeiLeaderHyourouDays(const CGunzei* army) {
+    if (army == nullptr) return 0;
+    const int leader = army->GetLeaderId();
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (const CButai* unit = UnitAt(*army, i); unit != nullptr && HoldsOfficer(*unit, leader)) return FoodDays(*unit);
+    return 0;
+}
+
+int CountGunzeiButai(const CGunzei* army) {
+    if (army == nullptr) return 0;
+    int count = 0;
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (UnitAt(*army, i) != nullptr) ++count;
+    return count;
+}
+
+int ListGunzeiBushou(const CGunzei* army, std::vector<CBushou*>* list) {
+    if (list == nullptr) return 0;
+    list->clear();
+    if (army == nullptr) return 0;
+    for (unsigned i = 0; i < kSlots; ++i) {
+        const CButai* unit = UnitAt(*army, i);
+        if (unit == nullptr) continue;
+        for (std::int16_t o : unit->bushouId)
+            if (CBushou* officer = FindBushou(ReadBushouId(o))) list->push_back(officer);
+    }
+    return static_cast<int>(list->size());
+}
+
+bool IsGunzeiHostileToForce(const CGunzei* army, int forceId) {
+    return AreForcesHostile(GetGunzeiForceId(army), forceId, false, true);
+}
+bool IsGunzeiHostileToCity(const CGunzei* army, const CCity* city) {
+    return IsGunzeiHostileToForce(army, city != nullptr ? GetCityForceId(city) : -1);
+}
+bool IsGunzeiHostileToGunzei(const CGunzei* army, int otherArmyId) {
+    const CGunzei* other = FindGunzei(otherArmyId);
+    return IsGunzeiHostileToForce(army, other != nullptr ? GetGunzeiForceId(other) : -1);
+}

@@ -1,0 +1,173 @@
+#include "tools/databuild/effect_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/glyph_raster.h"
+
+namespace databuild {
+
+namespace {
+
+constexpr std::uint8_t kFormatA8R8G8B8 = 1;
+
+struct Picture {
+    std::uint32_t width;
+    std::uint32_t height;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+};
+
+Picture Blank(std::uint32_t w, std::uint32_t h) { return {w, h, std::vector<std::uint32_t>(w * h, 0)}; }
+
+std::uint32_t Argb(float a, std::uint32_t rgb) {
+    const auto alpha = static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return alpha << 24 | (rgb & 0xFFFFFFu);
+}
+
+// White, opaque at the centre and fading to nothing at the rim.
+Picture SoftDot() {
+    Picture p = Blank(64, 64);
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - 32.0f) / 32.0f;
+            const float dy = (static_cast<float>(y) + 0.5f - 32.0f) / 32.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = r >= 1.0f ? 0.0f : (1.0f - r) * (1.0f - r);
+            p.pixels[y * 64 + x] = Argb(a, 0xFFFFFF);
+        }
+    }
+    return p;
+}
+
+// A streak along u: a hot white core thinning to yellow at the ends.
+Picture SparkStreak() {
+    Picture p = Blank(64, 16);
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - 32.0f) / 32.0f;
+            const float dy = (static_cast<float>(y) + 0.5f - 8.0f) / 8.0f;
+            const float along = 1.0f - dx * dx;
+            const float across = std::exp(-4.0f * dy * dy / std::max(along, 0.05f));
+            const float a = std::max(0.0f, along) * across;
+            // Colour already weighted by alpha, so that the streak also adds up without blending.
+            const std::uint32_t hot = a > 0.6f ? 0xFFFFFF : 0xFFE070;
+            std::uint32_t rgb = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                rgb |= static_cast<std::uint32_t>(static_cast<float>(hot >> shift & 0xFF) * a) << shift;
+            }
+            p.pixels[y * 64 + x] = Argb(a, rgb);
+        }
+    }
+    return p;
+}
+
+// A grey puff: three overlapping soft lobes.
+Picture SmokePuff() {
+    Picture p = Blank(64, 64);
+    const float lobes[3][3] = {{26, 36, 18}, {40, 30, 16}, {30, 24, 14}};
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            float a = 0.0f;
+            for (const auto& lobe : lobes) {
+                const float dx = (static_cast<float>(x) - lobe[0]) / lobe[2];
+                const float dy = (static_cast<float>(y) - lobe[1]) / lobe[2];
+                a = std::max(a, 1.0f - std::sqrt(dx * dx + dy * dy));
+            }
+            p.pixels[y * 64 + x] = Argb(a * 0.8f, 0x909090);
+        }
+    }
+    return p;
+}
+
+// Sixteen 64 x 64 cells, each a flat colour in a dark frame with its number in white.
+bool Atlas(Picture* out, std::string* error) {
+    constexpr std::uint32_t kCell = 64;
+    constexpr std::uint32_t kColours[16] = {0xC03030, 0xD07020, 0xC0B030, 0x70B030, 0x30A050, 0x30A0A0,
+                                            0x3070C0, 0x4040B0, 0x7040B0, 0xA040A0, 0xB04070, 0x806040,
+                                            0x608060, 0x607080, 0x808080, 0xA0A0A0};
+    GlyphRasteriser raster;
+    const std::string font = FindCjkFont();
+    if (font.empty()) {
+        *error = "no CJK font found for the atlas numbers: install the fonts-arphic-uming package (scripts/deps.sh)";
+        return false;
+    }
+    if (!raster.Open(font, error)) return false;
+    Picture p = Blank(4 * kCell, 4 * kCell);
+    for (std::uint32_t cell = 0; cell < 16; ++cell) {
+        const std::uint32_t ox = (cell % 4) * kCell;
+        const std::uint32_t oy = (cell / 4) * kCell;
+        for (std::uint32_t y = 0; y < kCell; ++y) {
+            for (std::uint32_t x = 0; x < kCell; ++x) {
+                const bool frame = x < 3 || y < 3 || x >= kCell - 3 || y >= kCell - 3;
+                p.pixels[(oy + y) * p.width + ox + x] = 0xFF000000u | (frame ? 0x202020u : kColours[cell]);
+            }
+        }
+        const std::string digits = std::to_string(cell);
+        constexpr std::uint32_t kGlyph = 32;
+        const std::uint32_t startX = ox + (kCell - kGlyph / 2 * static_cast<std::uint32_t>(digits.size())) / 2;
+        for (std::size_t d = 0; d < digits.size(); ++d) {
+            Coverage glyph;
+            if (!raster.Render(static_cast<std::uint32_t>(digits[d]), kGlyph, false, &glyph)) {
+                *error = "the font has no digit " + digits.substr(d, 1);
+                return false;
+            }
+            const std::uint32_t gx = startX + static_cast<std::uint32_t>(d) * (kGlyph / 2);
+            const std::uint32_t gy = oy + (kCell - kGlyph) / 2;
+            for (std::uint32_t y = 0; y < glyph.height && y < kGlyph; ++y) {
+                for (std::uint32_t x = 0; x < glyph.width && x < kGlyph / 2 + 4; ++x) {
+                    const std::uint32_t a = glyph.alpha[y * glyph.width + x];
+                    if (a < 128 || gx + x >= ox + kCell - 3) continue;
+                    p.pixels[(gy + y) * p.width + gx + x] = 0xFFFFFFFFu;
+                }
+            }
+        }
+    }
+    *out = std::move(p);
+    return true;
+}
+
+std::uint8_t Log2(std::uint32_t n) {
+    std::uint8_t k = 0;
+    while ((1u << k) < n) ++k;
+    return k;
+}
+
+G1tTexture Texture(const Picture& p) {
+    G1tTexture t;
+    t.format = kFormatA8R8G8B8;
+    t.mipFilter = 0;
+    t.log2Width = Log2(p.width);
+    t.log2Height = Log2(p.height);
+    t.image.resize(p.pixels.size() * 4);
+    for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+        const std::uint32_t v = p.pixels[i];
+        const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                               static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+        std::memcpy(&t.image[i * 4], bytes, 4);
+    }
+    return t;
+}
+
+}  // namespace
+
+bool BuildEffectTexturesEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                              std::string* error) {
+    if (!args.empty()) {
+        *error = "effect_textures takes no arguments";
+        return false;
+    }
+    Picture atlas{};
+    if (!Atlas(&atlas, error)) return false;
+    G1tPack pack;
+    pack.textures = {Texture(SoftDot()), Texture(SparkStreak()), Texture(SmokePuff()), Texture(atlas)};
+    if (!WriteG1t(pack, bytes)) {
+        *error = "the pack cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace databuild
