@@ -20,7 +20,6 @@
 #include "rules/command_state.h"
 #include "rules/force_relations.h"
 #include "rules/ninmujou_posts.h"
-#include "rules/provisional_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
