@@ -29,6 +29,7 @@
 #include "rules/force_relations.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/provisional_rules.h"
+#include "rules/recruit_targets.h"
 #include "stage/map_routes.h"
 #include "command/provisional_march_commands.h"
 
@@ -769,10 +770,10 @@ bool CanGunzeiTakeTown(const CGunzeiFunc* army, const CPlaceFunc* place) {
     if (force == nullptr) return false;
     std::vector<CCity*> cities;
     (void)ListForceCitiesById(force->id, &cities);
-    std::vector<int> towns;
-    ListKaijuuTargets(cities, &towns);
+    std::vector<CTown*> towns;
+    ListKaijuuTargets(towns, cities, false);
     const int town = static_cast<int>(place->GetIndex() - kCityCount);
-    return std::find(towns.begin(), towns.end(), town) != towns.end();
+    return std::any_of(towns.begin(), towns.end(), [town](const CTown* t) { return t->id == town; });
 }
 
 bool SearchGunzeiRoute(CGunzeiFunc& army, const TargetRefList& targets, CNodePath* path) {

@@ -7,6 +7,7 @@
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_leaving.h"
@@ -529,7 +530,7 @@ void ProcessBushouDeath(CBushou* officer, int killerId, int corpsId, bool notice
         HandOnItems(officer, heir, notice);
     }
 
-    SetBushouGundan(kPostDead, -1, id, false);
+    UpdateBushouGundan(id, -1, false);
     ReleaseBonds(officer);
     ReleaseSpouses(officer);
     ReleaseSwornGroup(officer);

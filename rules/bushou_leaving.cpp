@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/game.h"
+#include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_post.h"
 #include "rules/player.h"
@@ -128,7 +129,7 @@ void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {
     if (IsPlayerBushouRecord(officer) && ReadGundanId(officer->gundanId) >= 0 && tell)
         ShowAbout(ReadOwnBushouId(officer), kMsgReleased);
     SetBushouPost(officer, kPostFree, officer->GetPresentCityId(), notice, false);
-    SetBushouGundan(kPostFree, -1, ReadOwnBushouId(officer), false);
+    UpdateBushouGundan(ReadOwnBushouId(officer), -1, false);
 }
 
 void ReleaseBushouById(std::uint32_t id, int partner, bool notice, bool tell) {

@@ -273,3 +273,11 @@ void AddBushouKousekiById(std::uint32_t id, int delta, bool notices, bool promot
 void PenalizeBushouKousekiById(std::uint32_t id) {
     if (id < CBushou::kCount) AddBushouKouseki(FindBushou(static_cast<int>(id)), -100, true, true, true, true, true);
 }
+
+int ComputeJoiningMerit(int officerId, int forceId, bool keep) {
+    const CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr) return -1;
+    const CForce* force = FindForce(forceId);
+    if (force != nullptr && ReadBushouId(force->rulerId) == officerId) return 0;
+    return keep ? officer->merit : 0;
+}

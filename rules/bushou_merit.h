@@ -18,5 +18,9 @@ void AddBushouKouseki(CBushou* officer, int delta, bool notices, bool promotionS
                       bool historyOnChange, bool historyOnPromotion);
 // With both history flags; nothing for an id of 1300 or more.
 void AddBushouKousekiById(std::uint32_t id, int delta, bool notices, bool promotionScene, bool switchBackground);
+// The merit with which an officer starts in the force: 0 for its ruler; with keep (he comes from
+// another force, where he was not ruler) the merit he has, else 0. Nothing changes here; -1 for
+// an id of 1300 or more (no change).
+[[nodiscard]] int ComputeJoiningMerit(int officerId, int forceId, bool keep);
 // 100 merit less, with every notice, scene and entry.
 void PenalizeBushouKousekiById(std::uint32_t id);

@@ -10,6 +10,7 @@
 #include "march/target_func.h"
 #include "battle/provisional_battle_records.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_post.h"
@@ -137,7 +138,7 @@ void TransferBushouToCity(int id, int city, bool quiet, bool move, bool flag) {
                              (GetBushouForceId(officer) != CityForce(city) || ReadBushouPost(officer) > kPostForceJuushin2);
     const int corps = takenByCity ? cityCorps : ownCorps;
     if (corps != ownCorps) {
-        MoveBushouToGundan(corps, id, city, state, quiet, flag);
+        MoveBushouToGundan(id, corps, city, state, !quiet, flag, false, !quiet);
         return;
     }
 

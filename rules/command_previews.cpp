@@ -14,6 +14,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "rules/recruit_targets.h"
 #include "rules/town_meetings.h"
 #include "turn/provisional_ninmujou_kinds.h"
 
@@ -156,6 +157,15 @@ void ForecastKankokuResults(int commander, int targetForce, const std::vector<in
         const bool outcome = d >= insight && p != 0 ? p <= d : p > d;
         if (results != nullptr) results->push_back(outcome);
     }
+}
+
+void ListTouyouTargetsInForces(std::vector<CBushou*>& list, int officerId, bool includeBusy) {
+    ListTouyouTargets(list, officerId, includeBusy);
+    const auto outsideForces = [](const CBushou* o) {
+        const CGundan* corps = FindGundan(ReadGundanId(o->gundanId));
+        return corps == nullptr || ReadForceId(corps->forceId) < 0;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), outsideForces), list.end());
 }
 
 void ListForceTreasures(std::vector<CItem*>* list, int officerId) {

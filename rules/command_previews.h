@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CBushou;
 class CItem;
 
 inline constexpr int kStandardWorker = 991;
@@ -35,6 +36,9 @@ void ForecastTouyouResults(int commander, int target, const std::vector<int>& ca
 void ForecastKankokuResults(int commander, int targetForce, const std::vector<int>& candidates,
                             std::vector<bool>* results, std::vector<int>* draws);
 
+// The recruiting targets of the officer's force that serve a force themselves (their corps has
+// one); empty when the officer has none.
+void ListTouyouTargetsInForces(std::vector<CBushou*>& list, int officerId, bool includeBusy);
 // The items held by officers of the officer's force, in item order, less those of kind 2.
 void ListForceTreasures(std::vector<CItem*>* list, int officerId);
 // For each force: type 0 the gold, 1 the food the officer's force may demand of it, 2 the officer

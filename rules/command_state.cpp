@@ -58,6 +58,22 @@ void SetPlayerForceState(int forceId, int state) {
     GetGameData().player.cityLevel[static_cast<std::size_t>(forceId)] = static_cast<std::uint8_t>(state);
 }
 
+// The command wait days are the first six words of the player's long word list; the diplomacy
+// mark is his fifth code byte.
+int GetPlayerCommandWaitDay(int index) {
+    return index >= 0 && index < kPlayerCommandWaitDays ? GetGameData().player.playerList[static_cast<std::size_t>(index)]
+                                                        : 0;
+}
+void SetPlayerCommandWaitDay(int index, int day) {
+    if (index < 0 || index >= kPlayerCommandWaitDays || day < 0 || day > 0xFFFF) return;
+    GetGameData().player.playerList[static_cast<std::size_t>(index)] = static_cast<std::uint16_t>(day);
+}
+void ClearPlayerCommandWaitDays() {
+    for (int n = 0; n < kPlayerCommandWaitDays; ++n) SetPlayerCommandWaitDay(n, 0);
+}
+int GetPlayerDiplomacyMark() { return GetGameData().player.playerCodeE; }
+void SetPlayerDiplomacyMark(int mark) { GetGameData().player.playerCodeE = static_cast<std::uint8_t>(mark); }
+
 bool IsPlayerNoticeFlagSet(int n) {
     return n >= 0 && n < kNoticeFlags && GetGameData().player.playerCodes[static_cast<std::size_t>(n)] != 0;
 }
@@ -118,6 +134,8 @@ void SetBushouSupporterId(CBushou& officer, int slot, int id) {
         officer.missionValue[static_cast<std::size_t>(2 + slot)] = static_cast<std::int16_t>(id >= 0 && id < 1300 ? id : -1);
 }
 bool IsBushouLobbyClosedToPlayer(const CBushou& officer) { return officer.auxByte != 0; }
+// The barred force sits beside the lobby flag, in the byte that saves check as a record id below 60.
+int GetBushouBarredForce(const CBushou& officer) { return ReadRecordId(officer.auxCityId, CForce::kCount); }
 int GetBushouGateMark(const CBushou& officer) { return officer.missionByte[0]; }
 void SetBushouGateMark(CBushou& officer, int mark) { officer.missionByte[0] = static_cast<std::uint8_t>(mark); }
 int GetBushouSecondDisposition(const CBushou& officer) { return officer.profileCodeH; }

@@ -31,6 +31,14 @@ void SetPlayerProposalApprovalOn(bool on);
 // The player's standing (0-4) toward force f; -1 for a bad force or a stored value above 4.
 [[nodiscard]] int GetPlayerForceState(int forceId);
 void SetPlayerForceState(int forceId, int state);
+// The player's six command wait days (day numbers; 0 for another index), all cleared at once when
+// his officer changes force; his diplomacy mark, cleared then as well.
+inline constexpr int kPlayerCommandWaitDays = 6;
+[[nodiscard]] int GetPlayerCommandWaitDay(int index);
+void SetPlayerCommandWaitDay(int index, int day);
+void ClearPlayerCommandWaitDays();
+[[nodiscard]] int GetPlayerDiplomacyMark();
+void SetPlayerDiplomacyMark(int mark);
 // Notice flag n (0-8) of the player record.
 [[nodiscard]] bool IsPlayerNoticeFlagSet(int n);
 void SetPlayerNoticeFlag(int n, bool on);
@@ -71,6 +79,8 @@ void SetBushouMissionStage(CBushou& officer, int stage);
 [[nodiscard]] int GetBushouSupporterId(const CBushou& officer, int slot);
 void SetBushouSupporterId(CBushou& officer, int slot, int id);
 [[nodiscard]] bool IsBushouLobbyClosedToPlayer(const CBushou& officer);
+// The force that will not take the officer (-1 none).
+[[nodiscard]] int GetBushouBarredForce(const CBushou& officer);
 
 // An officer's visit-wait day (negative when unset) and his leave-block flag; the number of the
 // player's three introduction slots in use.

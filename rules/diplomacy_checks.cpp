@@ -12,6 +12,8 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/ninmujou.h"
+#include "march/gunzei_func.h"
+#include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
@@ -23,6 +25,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
+#include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_diplomacy_rules.h"
 #include "rules/provisional_rules.h"
@@ -369,4 +372,106 @@ int GetKankokuDebateChance(int* reason, int officerId, int forceB) {
     }
     const long long x = 3 * t + ao - ad;
     return static_cast<int>(std::clamp(50 + 2 * x, 0LL, 100LL));
+}
+
+namespace {
+
+static_assert(CCity::kCount == 60);
+
+bool IsCityOnMap(int cityId) {
+    const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(cityId));
+    return place != nullptr && place->nodeIndex >= 0;
+}
+
+std::int64_t CitySquaredDistance(int a, int b) {
+    int ax = 0;
+    int az = 0;
+    int bx = 0;
+    int bz = 0;
+    GetCityMapPosition(a, &ax, &az);
+    GetCityMapPosition(b, &bx, &bz);
+    const std::int64_t dx = static_cast<std::int64_t>(ax) - bx;
+    const std::int64_t dz = static_cast<std::int64_t>(az) - bz;
+    return dx * dx + dz * dz;
+}
+
+// A force that is no enemy of B (B itself included) aims its reinforcement at the city, together
+// with a partner that is no enemy of B either.
+bool FriendAimsYouseiAt(int city, int b) {
+    for (const CForce& f : GetGameData().forces) {
+        if (f.id >= CForce::kCount || !f.HasRuler() || GetYouseiFirstTarget(f) != city) continue;
+        if (!AreForcesHostile(f.id, b, false, true) && !AreForcesHostile(GetYouseiPartner(f), b, false, true))
+            return true;
+    }
+    return false;
+}
+
+// An army of a force that is no enemy of B marches on the city.
+bool FriendMarchesOn(int city, int b) {
+    for (const CGunzei& army : GetGameData().gunzeis) {
+        if (!army.IsValid() || army.placeIndex >= CGunzei::kPlaceCount) continue;
+        if (GetCityOfPlace(army.placeIndex) != city) continue;
+        if (!AreForcesHostile(GetGunzeiForceId(&army), b, false, true)) return true;
+    }
+    return false;
+}
+
+// The reason that keeps city c off the list, -1 when it is listed.
+int YouseiCityReason(int c, int a, int b, int mode, const std::vector<CCity*>& near) {
+    const int owner = GetCityForceIdById(c);
+    if (owner < 0) return 11;
+    if (owner == b) return 0;
+    if (mode == 1 && owner == a) return 1;
+    if (mode != 1 && owner != a) return 2;
+    const unsigned o = static_cast<unsigned>(owner);
+    if (owner != a) {
+        if (Force(a).GetDiploValue1(o) != 0 || Force(b).GetDiploValue1(o) != 0) return 9;
+        if (Force(a).GetDiploValue2(o) != 0 || Force(b).GetDiploValue2(o) != 0) return 10;
+    }
+    if (GetYouseiFirstTarget(Force(b)) == c || GetYouseiSecondTarget(Force(b)) == c) return 5;
+    if (GetYouseiFirstTarget(Force(a)) == c) return 6;
+    bool passes = false;
+    if (owner == a) {
+        if (FriendAimsYouseiAt(c, b)) return 7;
+        if (FriendMarchesOn(c, b)) return 8;
+        passes = HasForceRouteToCity(b, c, CCity::kCount);
+    } else {
+        passes = ChooseForceAttackTarget(b, c, CCity::kCount);
+    }
+    if (passes) return -1;
+    return std::any_of(near.begin(), near.end(), [c](const CCity* n) { return n->id == c; }) ? 4 : 3;
+}
+
+}  // namespace
+
+void ListCitiesNearCities(std::vector<CCity*>& out, std::vector<CCity*>& cities, int distance) {
+    const std::int64_t reach = static_cast<std::int64_t>(distance) * distance * kNearnessSquaredUnit;
+    for (CCity& c : GetGameData().cities) {
+        if (c.id >= CCity::kCount || !IsCityOnMap(c.id)) continue;
+        for (const CCity* l : cities)
+            if (l != nullptr && IsCityOnMap(l->id) && CitySquaredDistance(c.id, l->id) <= reach) out.push_back(&c);
+    }
+    cities.clear();
+}
+
+void ListYouseiTargetCities(std::vector<CCity*>& out, std::array<int, 60>& reasons, int a, int b, int mode) {
+    reasons.fill(-1);
+    out.clear();
+    if (a < 0 || a >= CForce::kCount || b < 0 || b >= CForce::kCount) return;
+    std::vector<CCity*> own;
+    ListForceCitiesById(b, &own);
+    std::vector<CCity*> near;
+    ListCitiesNearCities(near, own, 25);
+    for (int c = 0; c < CCity::kCount; ++c) {
+        const int reason = YouseiCityReason(c, a, b, mode, near);
+        reasons[static_cast<std::size_t>(c)] = reason;
+        if (reason < 0) out.push_back(&GetGameData().cities[static_cast<std::size_t>(c)]);
+    }
+}
+
+void ListYouseiTargetCitiesForBushou(std::vector<CCity*>& out, std::array<int, 60>& reasons, int officerId,
+                                     int b, int mode) {
+    reasons.fill(-1);
+    out.clear();
+    ListYouseiTargetCities(out, reasons, GetBushouForceIdById(static_cast<std::uint32_t>(officerId)), b, mode);
 }

@@ -4,6 +4,12 @@
 // envoy id of 1300 or more is none. Each check writes its reason into *reason when it refuses.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CCity;
+
 // The common check of every kind.
 bool CanProposeGaikou(int* reason, int forceA, int forceB, int envoy, bool skipLetterTest);
 bool CanProposeShinzen(int* reason, int forceA, int forceB, int envoy, bool skipLetterTest);
@@ -31,3 +37,26 @@ bool CanProposeYousei(int* reason, int forceA, int forceB, int envoy, int target
 // The chance 0-100 that the surrender advice carried by the officer's force is argued through
 // against force B; writes -1 as the reason.
 [[nodiscard]] int GetKankokuDebateChance(int* reason, int officerId, int forceB);
+
+// The length that one step of a nearness distance spans on the map, in map units. Our reading:
+// sixteen terrain cells, twice the reach within which an army counts as at a node, so that the
+// reinforcement lists' distance of 25 reaches a city's neighbours on the map and the next ring
+// of cities beyond them, but not across the land.
+inline constexpr std::int64_t kNearnessLengthUnit = 4096;
+inline constexpr std::int64_t kNearnessSquaredUnit = kNearnessLengthUnit * kNearnessLengthUnit;
+
+// Appends, in city id order, each city whose squared map distance to a city of the list is at
+// most distance x distance squared units, once for every such city of the list; the list is
+// emptied. A city without a place on the map is near nothing.
+void ListCitiesNearCities(std::vector<CCity*>& out, std::vector<CCity*>& cities, int distance);
+// The cities that force A may ask force B to attack (mode 1) or to defend among A's own (mode
+// 0), in id order, with the reason per city id why a city is not listed (-1 for a listed one):
+// 0 B's own, 1 A's own (attack), 2 not A's (defence), 3 out of B's reach, 4 near B but out of
+// its reach, 5 B's own reinforcement target, 6 A's first target, 7 a friend of B's already
+// aims a reinforcement at it, 8 a friend of B's marches on it, 9 allied with A or B, 10 in
+// truce with A or B, 11 no owner.
+void ListYouseiTargetCities(std::vector<CCity*>& out, std::array<int, 60>& reasons, int forceA, int forceB,
+                            int mode);
+// The same with the officer's force as A.
+void ListYouseiTargetCitiesForBushou(std::vector<CCity*>& out, std::array<int, 60>& reasons, int officerId,
+                                     int forceB, int mode);

@@ -9,7 +9,6 @@
 
 int ClassifyBushouTarget(int /*officerId*/, int /*aim*/) { return -1; }
 
-void ListKaijuuTargets(const std::vector<CCity*>& /*cities*/, std::vector<int>* towns) { towns->clear(); }
 
 void SettleGunzeiButai(CGunzei* army) {
     if (army == nullptr) return;

@@ -7,14 +7,11 @@
 // The army rules that the callers of these stand-ins use with them.
 #include "rules/gunzei_rules.h"
 
-class CCity;
 class CGunzei;
 
 // The class 0-4 of an aim (an army as 2500 + its id, a place index, -1 none) for the officer;
 // -1 (no class) until the officer rules classify aims.
 [[nodiscard]] int ClassifyBushouTarget(int officerId, int aim);
-// The towns that the cities may take: none yet, so no town is taken.
-void ListKaijuuTargets(const std::vector<CCity*>& cities, std::vector<int>* towns);
 // The units of the army go home: each leaves the army (its army id none).
 void SettleGunzeiButai(CGunzei* army);
 // The unit's battle reward: recorded (unit id, share) for the tests.

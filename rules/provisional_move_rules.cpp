@@ -154,29 +154,4 @@ bool SetPlayRecordUnlock(int n) {
     return GetPlayRecord().SetUnlocked(static_cast<unsigned>(n));
 }
 
-void MoveBushouToGundan(int corpsId, int officerId, int cityId, int state, bool quiet, bool flag) {
-    CBushou* officer = FindBushou(officerId);
-    if (officer == nullptr) return;
-    CGundan* corps = FindGundan(corpsId);
-    if (state == kBushouServing) {
-        if (corps == nullptr || ReadForceId(corps->forceId) < 0) {
-            SetBushouPost(officer, kPostFree, cityId, !quiet, flag);
-            officer->gundanId = kNoId8;
-            return;
-        }
-        CheckNinmujouOnPostChange(kPostServing, officer, cityId, corpsId, !quiet);
-        SetBushouPost(officer, kPostServing, cityId, !quiet, flag);
-        officer->gundanId = static_cast<std::uint8_t>(corpsId);
-        return;
-    }
-    SetBushouState(officer, state, cityId, !quiet, flag);
-    if (state == kBushouCaptive) officer->gundanId = corps == nullptr ? kNoId8 : static_cast<std::uint8_t>(corpsId);
-}
-
-void SetBushouGundan(int /*post*/, int corpsId, int officerId, bool /*flag*/) {
-    CBushou* officer = FindBushou(officerId);
-    if (officer == nullptr) return;
-    officer->gundanId = FindGundan(corpsId) == nullptr ? kNoId8 : static_cast<std::uint8_t>(corpsId);
-}
-
 ProvisionalMoveCalls& GetProvisionalMoveCalls() { return g_calls; }

@@ -1,7 +1,6 @@
 // Provisional: the rules that the officer state, post and move rules call before their own homes
 // exist. Each does the least its callers rely on and goes when the work that owns it lands.
-// They are officer, city, corps, unit and army rules, and two command rules (MoveBushouToGundan
-// and SetBushouGundan), which live in this folder as well.
+// They are officer, city, corps, unit and army rules.
 #pragma once
 
 #include <cstdint>
@@ -55,16 +54,6 @@ void DestroyButai(int unitId, bool notice);
 // Sets unlock flag n (below 43) once, and flag 0 when flags 1-42 are all set; false when it was
 // already set or n is out of range.
 bool SetPlayRecordUnlock(int n);
-
-// ---------------------------------------------------------------------------------------------
-// Command rules
-
-// Moves the officer into the corps and the city, with the mission-letter check: a serving
-// officer takes the city with post 12 and then joins the corps (no corps: he becomes free
-// there); a captive is moved to the city and counts to the corps.
-void MoveBushouToGundan(int corpsId, int officerId, int cityId, int state, bool quiet, bool flag);
-// With no corps takes the officer out of his corps; with one puts him in it.
-void SetBushouGundan(int post, int corpsId, int officerId, bool flag);
 
 // What the counted stand-ins above were asked, for the tests.
 struct ProvisionalMoveCalls {

@@ -108,7 +108,9 @@ TEST_F(DeathTest, ItemsGoToTheHeirButNotTheYouthItemBeforeTwenty) {
         GiveItem(6, W::kPi, 3);
         ProcessBushouDeath(Rec(W::kPi), -1, -1, true, false, -1, kDeathInBattle, false);
         EXPECT_EQ(world.Game().items[6].ownerId, W::kRui) << birth;
-        EXPECT_EQ(world.Game().items[5].ownerId, gotYouthItem ? W::kRui : W::kPi) << birth;
+        // The youth item he keeps goes to his force's store as he leaves his corps.
+        EXPECT_EQ(world.Game().items[5].ownerId, gotYouthItem ? W::kRui : kNoId16) << birth;
+        EXPECT_EQ(world.Game().items[5].holderPlace, gotYouthItem ? kNoId8 : W::kWei) << birth;
         ExpectBare(W::kPi);
         EXPECT_TRUE(WorldIsConsistent(world.Game()));
     }
@@ -122,10 +124,11 @@ TEST_F(DeathTest, ThePlayersOfficerIsToldOfHisInheritance) {
     EXPECT_EQ(TakeMessageLog(), (Log{"Speaker 17 13189 17 -1 200 1 1", "Close", "Speaker 971 13194 971 19 17", "Close"}));
 }
 
-TEST_F(DeathTest, WithoutAnHeirHeKeepsHisItems) {
+TEST_F(DeathTest, WithoutAnHeirNothingIsHandedOnAndHisItemsGoToHisForce) {
     GiveItem(7, W::kLi, 3);
     ProcessBushouDeath(Rec(W::kLi), -1, -1, false, false, -1, kDeathOfAge, false);
-    EXPECT_EQ(world.Game().items[7].ownerId, W::kLi);
+    EXPECT_EQ(world.Game().items[7].ownerId, kNoId16);
+    EXPECT_EQ(world.Game().items[7].holderPlace, W::kWei);
     ExpectBare(W::kLi);
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "rules/bushou_gundan.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -142,12 +143,12 @@ TEST_F(PostTest, TheCodesOutsideServiceAreStates) {
     SetBushouPost(Rec(W::kZhang), 17, 60, false, false);
     EXPECT_EQ(int{Rec(W::kZhang)->state}, 5);
     EXPECT_EQ(int{Rec(W::kZhang)->post}, 17);
-    SetBushouGundan(17, -1, W::kZhang, false);  // the death rule takes him out of his corps
+    UpdateBushouGundan(W::kZhang, -1, false);  // the death rule takes him out of his corps
 
     SetBushouPost(Rec(W::kLi), 14, 60, false, false);
     EXPECT_EQ(int{Rec(W::kLi)->state}, 2);
     EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(0), -1);
-    SetBushouGundan(14, -1, W::kLi, false);
+    UpdateBushouGundan(W::kLi, -1, false);
 }
 
 TEST_F(PostTest, LettersOfDiplomacySurviveAPostChangeInTheForce) {

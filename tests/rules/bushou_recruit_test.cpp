@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/game.h"
+#include "rules/bushou_lookups.h"
 #include "rules/command_state.h"
 #include "rules/random.h"
 #include "tests/rules/test_world.h"
@@ -89,6 +90,26 @@ TEST_F(RecruitTest, PersuasionChance) {
     player.dayStampA[W::kZhang] = player.dayStampB[W::kZhang] = 100;
     player.dayStampC[W::kZhang] = player.dayStampD[W::kZhang] = 100;
     EXPECT_EQ(GetBushouPersuasionChance(&reason, W::kCao, W::kZhang), 260);
+}
+
+TEST_F(RecruitTest, AVisitNotReceivedStillLeavesAChanceOtherRefusalsNone) {
+    for (const int id : {W::kZhang, W::kGuan, W::kLiu}) world.SetSwornGroup(id, -1);
+    O(W::kZhang).profileCodeA = 0;
+    O(W::kZhang).gauge = 50;
+    world.SetPlayer(W::kCao);
+    // Zhang does not know the player's officer, who has no introduction: not received.
+    int code = -1;
+    ASSERT_FALSE(CanVisitBushou(&code, W::kCao, W::kZhang));
+    ASSERT_EQ(code, kVisitReasonNotReceived);
+    int reason = -1;
+    EXPECT_EQ(GetBushouPersuasionChance(&reason, W::kCao, W::kZhang), 20);
+    EXPECT_EQ(reason, kTouyouComputed);
+    // Linked to the visitor: another refusal, and no chance.
+    O(W::kZhang).linkedId4 = W::kCao;
+    ASSERT_FALSE(CanVisitBushou(&code, W::kCao, W::kZhang));
+    ASSERT_NE(code, kVisitReasonNotReceived);
+    EXPECT_EQ(GetBushouPersuasionChance(&reason, W::kCao, W::kZhang), 0);
+    EXPECT_EQ(reason, kTouyouNoVisit);
 }
 
 TEST_F(RecruitTest, VisitProposalChance) {
