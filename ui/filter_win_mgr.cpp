@@ -1,17 +1,29 @@
 #include "ui/filter_win_mgr.h"
 
 #include <cstring>
+#include <optional>
 
 #include "app/call_log.h"
 
 namespace {
 
-CFilterWinMgr g_filterWinMgr;
+std::optional<CFilterWinMgr> g_filterWinMgr;
 
 }  // namespace
 
-CFilterWinMgr* GetFilterWinMgr() { return &g_filterWinMgr; }
-void ResetFilterWinMgr() { g_filterWinMgr = CFilterWinMgr{}; }
+CFilterWinMgr::CFilterWinMgr() {
+    visible = 0;
+    filterWindow.parent = this;
+    filterWindow.layer = kFilterWindowLayer;
+    captionWindow.parent = this;
+    captionWindow.layer = kCaptionWindowLayer;
+}
+
+CFilterWinMgr* GetFilterWinMgr() {
+    if (!g_filterWinMgr) g_filterWinMgr.emplace();
+    return &*g_filterWinMgr;
+}
+void ResetFilterWinMgr() { g_filterWinMgr.emplace(); }
 
 void CFilterWinMgr::StartPanelsHide() { RecordCall("FilterPanelsHide"); }
 void CFilterWinMgr::StartPanelsShow() { RecordCall("FilterPanelsShow"); }

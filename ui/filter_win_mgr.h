@@ -1,5 +1,9 @@
 // The one dimming filter and caption manager of the lists, help and command dialogs.
 //
+// A window (its own visible flag is the manager's visibility, off at first) owning the filter
+// window and the caption window, two animated windows with the manager as their parent; the runs
+// over the filter show and hide the manager and animate the two.
+//
 // Provisional until the system windows are built: its caption, its caption bar and system
 // buttons, and the two visibilities the system buttons save and restore. The filter's two
 // panels do not exist yet: starting their animations notes "FilterPanelsHide" and
@@ -8,11 +12,24 @@
 
 #include <cstddef>
 
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/caption_bar.h"
 
 inline constexpr std::size_t kFilterCaptionLength = 64;
 
-struct CFilterWinMgr {
+inline constexpr int kFilterWindowLayer = 12;
+inline constexpr int kCaptionWindowLayer = 15;
+
+struct CFilterWinMgr : public CCmnWindow {
+    class CFilterAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {};
+    class CCaptionAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {};
+
+    CFilterWinMgr();
+    CFilterWinMgr(const CFilterWinMgr&) = delete;
+    CFilterWinMgr& operator=(const CFilterWinMgr&) = delete;
+
+    CFilterAnimeWindow filterWindow;
+    CCaptionAnimeWindow captionWindow;
     char caption[kFilterCaptionLength + 1] = {};  // always NUL-terminated
     CCmnCaptionWin captionBar;
     CCmnSystemButtonSet systemButtons;

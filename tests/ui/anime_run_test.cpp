@@ -1,0 +1,230 @@
+// The modal runs of the animated windows over the headless frame loop: the run over the dimming
+// filter by each of its policies, the plain run, nested runs, durations of 0, a window that is
+// not shown and a quit request during the open.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/app_main.h"
+#include "tests/ui/toolkit_harness.h"
+#include "ui/filter_win_mgr.h"
+#include "ui/toolkit/anime_window.h"
+
+namespace {
+
+// A dialog whose loop pumps a few frames and returns a set result; each update is one frame.
+class TraceDlg : public CCmnWindow {
+public:
+    void Update() override { ++frames; }
+    bool RunLoop() {
+        framesBeforeLoop = frames;
+        filterShownInLoop = GetFilterWinMgr()->IsVisible();
+        busyInLoop = IsBusy();
+        if (during) during();
+        for (int i = 0; i < loopFrames; ++i) {
+            if (RunFrame() != 0) break;
+        }
+        return result;
+    }
+
+    int frames = 0;
+    int framesBeforeLoop = -1;
+    int loopFrames = 3;
+    bool result = false;
+    bool filterShownInLoop = false;
+    bool busyInLoop = true;
+    std::function<void()> during;
+};
+
+using FilterDlg = CCmnAnimeWindowWithFilter<TraceDlg>;
+
+class ModalRunTest : public zorel::test::ToolkitHarness {
+protected:
+    void SetUp() override {
+        ToolkitHarness::SetUp();
+        ResetFilterWinMgr();
+        CFilterWinMgr* manager = GetFilterWinMgr();
+        manager->filterWindow.Open();
+        manager->captionWindow.Open();
+    }
+    void TearDown() override {
+        Layers().Clear();
+        ResetFilterWinMgr();
+        ToolkitHarness::TearDown();
+    }
+    template <class W>
+    void Place(W& w) {
+        w.layer = 5;
+        w.Open();
+    }
+    static void SetDurations(CAnimeWindowState& s, int frames) { s.openDuration = s.closeDuration = frames; }
+};
+
+TEST_F(ModalRunTest, FilteredRunsFollowTheirPolicy) {
+    enum Run { kPlain, kKeep, kMenu };
+    struct Case {
+        Run run;
+        bool shownBefore;
+        bool loopResult;
+        bool animateIn;
+        bool shownAfter;
+        int partsKind;  // the filter parts' last started animation
+        int frames;     // open + loop + close
+    };
+    constexpr int kNone = CCmnSetVSTrans2D::kNone;
+    constexpr int kOpen = CCmnSetVSTrans2D::kOpen;
+    constexpr int kClose = CCmnSetVSTrans2D::kClose;
+    const Case cases[] = {
+        {kPlain, false, false, true, false, kClose, 8 + 3 + 8},
+        {kPlain, false, true, true, false, kClose, 8 + 3 + 8},
+        {kPlain, true, false, true, true, kNone, 8 + 3 + 8},
+        {kPlain, true, true, true, true, kNone, 8 + 3 + 8},
+        {kKeep, false, false, true, false, kClose, 8 + 3 + 8},
+        {kKeep, false, true, true, true, kOpen, 8 + 3 + 8},
+        {kKeep, true, false, true, false, kClose, 8 + 3 + 8},
+        {kKeep, true, true, true, true, kNone, 8 + 3 + 8},
+        {kMenu, false, false, true, false, kClose, 8 + 3 + 8},
+        {kMenu, false, true, true, true, kOpen, 8 + 3 + 0},
+        {kMenu, true, false, true, false, kClose, 8 + 3 + 8},
+        {kMenu, true, true, true, true, kNone, 8 + 3 + 0},
+        {kMenu, false, false, false, false, kNone, 0 + 3 + 8},  // the parts stay hidden
+        {kMenu, false, true, false, false, kNone, 0 + 3 + 0},
+        {kMenu, true, false, false, true, kClose, 0 + 3 + 8},  // closed, the manager left shown
+        {kMenu, true, true, false, true, kNone, 0 + 3 + 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "run " << c.run << " shown " << c.shownBefore << " result " << c.loopResult
+                                        << " animateIn " << c.animateIn);
+        ResetFilterWinMgr();
+        CFilterWinMgr* manager = GetFilterWinMgr();
+        Layers().Clear();
+        manager->filterWindow.Open();
+        manager->captionWindow.Open();
+        manager->SetVisible(c.shownBefore);
+        FilterDlg w;
+        Place(w);
+        w.result = c.loopResult;
+        bool r = false;
+        if (c.run == kPlain) r = w.RunModal();
+        if (c.run == kKeep) r = w.RunModalKeepFilter();
+        if (c.run == kMenu) r = w.RunMenuModal(c.animateIn);
+        EXPECT_EQ(r, c.loopResult);
+        EXPECT_EQ(manager->IsVisible(), c.shownAfter);
+        EXPECT_EQ(manager->filterWindow.setTransform.kind, c.partsKind);
+        EXPECT_EQ(manager->captionWindow.setTransform.kind, c.partsKind);
+        EXPECT_EQ(w.frames, c.frames);
+        EXPECT_EQ(w.filterShownInLoop, c.shownBefore || c.animateIn);
+        EXPECT_FALSE(w.busyInLoop);
+        w.Close();
+    }
+}
+
+TEST_F(ModalRunTest, TheOpenWaitsEightFramesAndAFinishedCloseLeavesTheWindowClosed) {
+    FilterDlg w;
+    Place(w);
+    (void)w.RunModal();
+    EXPECT_EQ(w.framesBeforeLoop, 8);
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kClose);
+    EXPECT_EQ(w.setTransform.counter, 15);
+    EXPECT_EQ(w.ownAnimation, 0);  // switched off in the update that ended it
+    EXPECT_EQ(w.closing, 1);
+    EXPECT_TRUE(w.IsVisible());
+    (void)RunFrame();  // the next update leaves it closed
+    EXPECT_EQ(w.closed, 1);
+    EXPECT_FALSE(w.IsVisible());
+    w.Close();
+}
+
+TEST_F(ModalRunTest, ANestedRunLeavesTheFilterInPlace) {
+    FilterDlg outer;
+    FilterDlg inner;
+    Place(outer);
+    bool shownAfterInner = false;
+    outer.during = [&] {
+        Place(inner);
+        inner.result = true;
+        EXPECT_TRUE(inner.RunModal());
+        shownAfterInner = GetFilterWinMgr()->IsVisible();
+        inner.Close();
+    };
+    (void)outer.RunModal();
+    EXPECT_TRUE(inner.filterShownInLoop);
+    EXPECT_EQ(inner.framesBeforeLoop, 8);
+    EXPECT_TRUE(shownAfterInner);
+    EXPECT_EQ(GetFilterWinMgr()->filterWindow.setTransform.kind, CCmnSetVSTrans2D::kClose);
+    EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
+    outer.Close();
+}
+
+TEST_F(ModalRunTest, ManagerHiddenDuringTheLoopIsNeitherAnimatedNorHiddenAgain) {
+    FilterDlg w;
+    Place(w);
+    w.during = [] { GetFilterWinMgr()->SetVisible(false); };
+    (void)w.RunModal();
+    EXPECT_EQ(GetFilterWinMgr()->filterWindow.setTransform.kind, CCmnSetVSTrans2D::kOpen);
+    EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
+    w.Close();
+}
+
+TEST_F(ModalRunTest, DurationsOfZeroPumpNoFrames) {
+    FilterDlg w;
+    Place(w);
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    for (CAnimeWindowState* s : {static_cast<CAnimeWindowState*>(&w), static_cast<CAnimeWindowState*>(&manager->filterWindow),
+                                 static_cast<CAnimeWindowState*>(&manager->captionWindow)}) {
+        SetDurations(*s, 0);
+    }
+    (void)w.RunModal();
+    EXPECT_EQ(w.frames, 0 + 3 + 0);
+    w.Close();
+}
+
+TEST_F(ModalRunTest, AWindowNotShownGetsNoAnimationButTheFilterDoes) {
+    FilterDlg w;
+    Place(w);
+    w.CCmnWindow::SetVisible(false);
+    w.result = true;
+    EXPECT_TRUE(w.RunModal());
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kNone);
+    EXPECT_EQ(w.framesBeforeLoop, 8);  // the filter's open
+    EXPECT_TRUE(w.filterShownInLoop);
+    w.Close();
+}
+
+TEST_F(ModalRunTest, AClosedWindowStillVisibleOpensAgain) {
+    FilterDlg w;
+    Place(w);
+    w.closed = 1;
+    (void)w.RunModal();
+    EXPECT_EQ(w.framesBeforeLoop, 8);
+    w.Close();
+}
+
+TEST_F(ModalRunTest, AQuitDuringTheOpenStillRunsTheLoopAndTheCloses) {
+    FilterDlg w;
+    Place(w);
+    RequestQuit();
+    (void)w.RunModal();
+    EXPECT_EQ(w.framesBeforeLoop, 1);
+    EXPECT_EQ(w.frames, 1 + 1 + 1);  // each wait and the loop end after one frame
+    EXPECT_EQ(GetFilterWinMgr()->filterWindow.setTransform.kind, CCmnSetVSTrans2D::kClose);
+    EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
+    w.Close();
+}
+
+TEST_F(ModalRunTest, ThePlainRunClosesOnlyWhenAsked) {
+    CCmnAnimeWindow<TraceDlg> w;
+    Place(w);
+    (void)w.RunModal(false);
+    EXPECT_EQ(w.frames, 8 + 3);
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kOpen);
+    EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
+    w.result = true;
+    EXPECT_TRUE(w.RunModal());
+    EXPECT_EQ(w.frames, (8 + 3) + (8 + 3 + 8));
+    EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kClose);
+    w.Close();
+}
+
+}  // namespace
