@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "battle/war_mode.h"
+#include "stage/play_stage.h"
+#include "ui/message_win.h"
+#include "ui/town_message.h"
 
 #include "app/app_main.h"
 #include "tests/ui/toolkit_harness.h"
@@ -225,6 +233,66 @@ TEST_F(ModalRunTest, ThePlainRunClosesOnlyWhenAsked) {
     EXPECT_EQ(w.frames, (8 + 3) + (8 + 3 + 8));
     EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kClose);
     w.Close();
+}
+
+}  // namespace
+
+// ShowTownMessage: the message always; the camera kept, moved for towns 0-299 only, restored.
+namespace {
+
+class ModalRunTownMessageTest : public zorel::test::ToolkitHarness {
+protected:
+    void TearDown() override {
+        StopMessageLog();
+        StopCallLog();
+        DestroyWarMode();
+        ToolkitHarness::TearDown();
+    }
+};
+
+TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
+    struct Case {
+        int town;
+        bool battle;
+        int moves;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {5, false, 1, {"SaveMapCamera", "RestoreMapCamera -1"}},
+        {300, false, 0, {"SaveMapCamera", "RestoreMapCamera -1"}},
+        {-1, false, 0, {"SaveMapCamera", "RestoreMapCamera -1"}},
+        {5, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "town " << c.town << " battle " << c.battle);
+        DestroyWarMode();
+        if (c.battle) {
+            CreateWarMode();
+            GetWarMode()->state = kWarStateRun;
+        }
+        GetCameraCtrl().distance = 48000.0f;
+        const int movesBefore = GetMapFocus().moves;
+        StartMessageLog();
+        StartCallLog();
+        ShowTownMessage(c.town, "news");
+        EXPECT_EQ(TakeMessageLog(), std::vector<std::string>{"Wait news"});
+        std::vector<std::string> calls;
+        for (const std::string& call : TakeCallLog()) {
+            if (call.rfind("SaveMapCamera", 0) == 0 || call.rfind("RestoreMapCamera", 0) == 0) calls.push_back(call);
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(GetMapFocus().moves - movesBefore, c.moves);
+        EXPECT_EQ(GetCameraCtrl().distance, 48000.0f);
+    }
+}
+
+TEST_F(ModalRunTownMessageTest, ALongTextIsCutToWholeCharacters) {
+    std::string text(254, 'a');
+    text += "\xA4\x40";  // a double-byte character across the 255-byte limit
+    text += std::string(40, 'b');
+    StartMessageLog();
+    ShowTownMessage(300, text.c_str());
+    EXPECT_EQ(TakeMessageLog(), std::vector<std::string>{"Wait " + std::string(254, 'a')});
 }
 
 }  // namespace
