@@ -3,12 +3,15 @@
 // not shown and a quit request during the open.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
 #include "battle/war_mode.h"
+#include "screens/select_stage_win.h"
+#include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "ui/message_win.h"
 #include "ui/town_message.h"
@@ -293,6 +296,93 @@ TEST_F(ModalRunTownMessageTest, ALongTextIsCutToWholeCharacters) {
     StartMessageLog();
     ShowTownMessage(300, text.c_str());
     EXPECT_EQ(TakeMessageLog(), std::vector<std::string>{"Wait " + std::string(254, 'a')});
+}
+
+}  // namespace
+
+// The selection run: the map layers around the selection, the minimap by the screen mode.
+namespace {
+
+class SelWin : public CCmnSelectStageWinBase {
+public:
+    void Update() override { ++frames; }
+    bool RunSelection() {
+        framesBefore = frames;
+        const CWindowLayerSet& layers = GetWindowLayers();
+        countersInSelection = {layers.DisableCounter(8), layers.DisableCounter(2), layers.DisableCounter(1)};
+        return CCmnSelectStageWinBase::RunSelection();
+    }
+    int frames = 0;
+    int framesBefore = -1;
+    std::array<int, 3> countersInSelection{};
+};
+
+class ModalRunSelectionTest : public zorel::test::ToolkitHarness {
+protected:
+    void SetUp() override {
+        ToolkitHarness::SetUp();
+        ResetStrategyScreen();
+        // The calling command has hidden the main-screen layers.
+        const SLayerSwitch off[] = {{8, false, false}, {2, false, false}, {1, false, false}};
+        Layers().SetLayersActive(off, 3, false, false);
+    }
+    void TearDown() override {
+        Layers().Clear();
+        ResetStrategyScreen();
+        ToolkitHarness::TearDown();
+    }
+    std::array<int, 3> Counters() { return {Layers().DisableCounter(8), Layers().DisableCounter(2), Layers().DisableCounter(1)}; }
+};
+
+TEST_F(ModalRunSelectionTest, TheLayersComeBackAsTheCommandLeftThem) {
+    for (const bool showLayers : {true, false}) {
+        SCOPED_TRACE(showLayers);
+        CCmnAnimeWindowSelectStage<SelWin> w;
+        std::vector<int> results;
+        w.results = &results;
+        w.Open();
+        GetStrategyWinMgr().selectionAnswer = true;
+        const std::array<int, 3> before = Counters();
+        EXPECT_TRUE(w.RunModal(showLayers));
+        EXPECT_EQ(w.framesBefore, 8);
+        EXPECT_EQ(w.frames, 16);
+        const std::array<int, 3> during = showLayers ? std::array<int, 3>{0, 1, 0} : before;
+        EXPECT_EQ(w.countersInSelection, during);  // layer 2 forced, its count left alone
+        EXPECT_EQ(Counters(), before);
+        w.Close();
+    }
+    EXPECT_EQ(GetStrategyWinMgr().targetSelections, 2);
+}
+
+TEST_F(ModalRunSelectionTest, WithoutAResultListNothingIsSelected) {
+    CCmnAnimeWindowSelectStage<SelWin> w;
+    w.Open();
+    GetStrategyWinMgr().selectionAnswer = true;
+    EXPECT_FALSE(w.RunModal(true));
+    EXPECT_EQ(GetStrategyWinMgr().targetSelections, 0);
+    EXPECT_EQ(w.frames, 16);
+    w.Close();
+}
+
+TEST_F(ModalRunSelectionTest, TheMinimapFollowsTheScreenMode) {
+    struct Case {
+        int mode;
+        bool shownBefore;
+        bool shownAfter;
+    };
+    const Case cases[] = {{32, true, false}, {33, true, false}, {34, false, true}, {34, true, true},
+                          {32, false, false}, {0, true, true},   {0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shown " << c.shownBefore);
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        screen.mode = c.mode;
+        screen.minimap.SetVisible(c.shownBefore);
+        CCmnAnimeWindowSelectStage<SelWin> w;
+        w.Open();
+        (void)w.RunModal(false);
+        EXPECT_EQ(screen.minimap.IsVisible(), c.shownAfter);
+        w.Close();
+    }
 }
 
 }  // namespace

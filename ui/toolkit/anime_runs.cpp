@@ -1,6 +1,8 @@
 // The modal runs of the animated windows: their own opens and closes, the waits that pump frames
 // until the animations end, and the run over the dimming filter by its policy.
 #include "app/run_frame.h"
+#include "ui/toolkit/window_layers.h"
+#include "screens/strategy_screen.h"
 #include "ui/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
@@ -66,5 +68,29 @@ bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state
     state.OwnClose(window);
     WaitAnimeWindows(&state, true);
     if (Holds(policy.hideManager, result, animated, shownHere)) manager->SetVisible(false);
+    return result;
+}
+
+bool RunSelectStageModal(CAnimeWindowState& state, const CCmnView& window, bool showMapLayers, AnimeRunLoop selection,
+                         void* self) {
+    auto switchLayers = [](bool on) {
+        const SLayerSwitch entries[] = {{8, on, false}, {2, on, true}, {1, on, false}};
+        GetWindowLayers().SetLayersActive(entries, 3, false, false);
+    };
+    if (showMapLayers) switchLayers(true);
+    state.OwnOpen(window);
+    WaitAnimeWindows(&state, false);
+    const bool result = selection(self);
+
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    auto& minimap = screen.minimap;
+    if (screen.mode == kScreenModeSelectCity || screen.mode == kScreenModeSelectTown) {
+        if (minimap.IsVisible()) minimap.SetVisible(false);
+    } else if (screen.mode == kScreenModeSelectMove) {
+        if (!minimap.IsVisible()) minimap.SetVisible(true);
+    }
+    if (showMapLayers) switchLayers(false);
+    state.OwnClose(window);
+    WaitAnimeWindows(&state, false);
     return result;
 }

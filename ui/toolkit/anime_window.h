@@ -137,6 +137,10 @@ void WaitAnimeWindows(const CAnimeWindowState* window, bool withFilter);
 // The run over the dimming filter and its caption, by the policy.
 [[nodiscard]] bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state,
                                     const CCmnView& window, bool animateIn, AnimeRunLoop loop, void* self);
+// The selection run: layers 8 and 1 on and layer 2 forced on (when asked), own open, T's
+// selection, the minimap by the screen mode, the layers off again, own close.
+[[nodiscard]] bool RunSelectStageModal(CAnimeWindowState& state, const CCmnView& window, bool showMapLayers,
+                                       AnimeRunLoop selection, void* self);
 
 // Opened and closed with its layer's transform bracket round the window.
 template <class T>
@@ -175,8 +179,19 @@ private:
                                 static_cast<CCmnAnimeWindow<T>*>(this));
     }
 };
+// A map-target selection window: three main-screen layers shown around the selection (when
+// asked), and the minimap set by the selection kind. T's selection is its RunSelection.
 template <class T>
-class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {};
+class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {
+public:
+    bool RunModal(bool showMapLayers) {
+        return RunSelectStageModal(*this, *this, showMapLayers, &CCmnAnimeWindowSelectStage::CallRunSelection,
+                                   static_cast<CCmnAnimeWindowSelectStage*>(this));
+    }
+
+private:
+    static bool CallRunSelection(void* self) { return static_cast<CCmnAnimeWindowSelectStage*>(self)->T::RunSelection(); }
+};
 
 inline constexpr float kAnimeSlide = 50.0f;
 
