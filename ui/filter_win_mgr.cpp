@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/call_log.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -14,9 +15,59 @@ std::optional<CFilterWinMgr> g_filterWinMgr;
 CFilterWinMgr::CFilterWinMgr() {
     visible = 0;
     filterWindow.parent = this;
-    filterWindow.layer = kFilterWindowLayer;
     captionWindow.parent = this;
     captionWindow.layer = kCaptionWindowLayer;
+    // The transform controls stand on their window's layer, under the window.
+    for (CCmnAnimeWindow<CCmnWindow>* window :
+         {static_cast<CCmnAnimeWindow<CCmnWindow>*>(&filterWindow), static_cast<CCmnAnimeWindow<CCmnWindow>*>(&captionWindow)}) {
+        for (CCmnControl* control : {static_cast<CCmnControl*>(&window->setTransform),
+                                     static_cast<CCmnControl*>(&window->resetTransform)}) {
+            control->parent = window;
+            control->layer = window->layer;
+        }
+    }
+}
+
+CFilterWinMgr::CFilterAnimeWindow::CFilterAnimeWindow() {
+    layer = kFilterWindowLayer;
+    filter.parent = this;
+    filter.layer = kFilterWindowLayer;
+}
+
+void CFilterWinMgr::CFilterAnimeWindow::AttachToLayers() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    for (CCmnControl* view : {static_cast<CCmnControl*>(&setTransform), static_cast<CCmnControl*>(&filter),
+                              static_cast<CCmnControl*>(this), static_cast<CCmnControl*>(&resetTransform)}) {
+        layers.AddView(view);
+    }
+}
+
+void CFilterWinMgr::CFilterAnimeWindow::DetachFromLayers() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    for (CCmnControl* view : {static_cast<CCmnControl*>(&setTransform), static_cast<CCmnControl*>(&filter),
+                              static_cast<CCmnControl*>(this), static_cast<CCmnControl*>(&resetTransform)}) {
+        layers.RemoveView(view);
+    }
+}
+
+void CFilterWinMgr::CCaptionAnimeWindow::AttachToLayers() {
+    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.AddView(&setTransform);
+    AddChild(&manager->captionBar, kWindowLayerCount);
+    manager->systemButtons.AddToFrame();
+    layers.AddView(this);
+    layers.AddView(&resetTransform);
+}
+
+void CFilterWinMgr::CCaptionAnimeWindow::DetachFromLayers() {
+    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.RemoveView(&setTransform);
+    RemoveChild(&manager->captionBar);
+    manager->systemButtons.RemoveFromFrame();
+    layers.RemoveView(this);
+    layers.RemoveView(&resetTransform);
 }
 
 CFilterWinMgr* GetFilterWinMgr() {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 
+#include "ui/filter.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/caption_bar.h"
 
@@ -21,8 +22,23 @@ inline constexpr int kFilterWindowLayer = 12;
 inline constexpr int kCaptionWindowLayer = 15;
 
 struct CFilterWinMgr : public CCmnWindow {
-    class CFilterAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {};
-    class CCaptionAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {};
+    // Put on the current frame's layers (each view at the end of its layer's list) and taken off
+    // them again, the frame's hovered, pressed and activated references to them cleared.
+    class CFilterAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {
+    public:
+        CFilterAnimeWindow();
+        // The set control, the filter, the window, the reset control.
+        void AttachToLayers();
+        void DetachFromLayers();
+        CFilter filter;
+    };
+    class CCaptionAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {
+    public:
+        // The set control, the manager's caption bar as the window's child, its system button
+        // set, the window, the reset control.
+        void AttachToLayers();
+        void DetachFromLayers();
+    };
 
     CFilterWinMgr();
     CFilterWinMgr(const CFilterWinMgr&) = delete;

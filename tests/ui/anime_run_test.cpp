@@ -55,8 +55,8 @@ protected:
         ToolkitHarness::SetUp();
         ResetFilterWinMgr();
         CFilterWinMgr* manager = GetFilterWinMgr();
-        manager->filterWindow.Open();
-        manager->captionWindow.Open();
+        manager->filterWindow.AttachToLayers();
+        manager->captionWindow.AttachToLayers();
     }
     void TearDown() override {
         Layers().Clear();
@@ -109,8 +109,8 @@ TEST_F(ModalRunTest, FilteredRunsFollowTheirPolicy) {
         ResetFilterWinMgr();
         CFilterWinMgr* manager = GetFilterWinMgr();
         Layers().Clear();
-        manager->filterWindow.Open();
-        manager->captionWindow.Open();
+        manager->filterWindow.AttachToLayers();
+        manager->captionWindow.AttachToLayers();
         manager->SetVisible(c.shownBefore);
         FilterDlg w;
         Place(w);
@@ -383,6 +383,49 @@ TEST_F(ModalRunSelectionTest, TheMinimapFollowsTheScreenMode) {
         EXPECT_EQ(screen.minimap.IsVisible(), c.shownAfter);
         w.Close();
     }
+}
+
+}  // namespace
+
+// The filter manager's two windows on the frame's layers and off them.
+namespace {
+
+class FilterWinMgrLayersTest : public zorel::test::ToolkitHarness {
+protected:
+    void TearDown() override {
+        Layers().Clear();
+        ResetFilterWinMgr();
+        ToolkitHarness::TearDown();
+    }
+};
+
+TEST_F(FilterWinMgrLayersTest, BothWindowsJoinTheirLayersInOrderAndLeaveThemWhole) {
+    ResetFilterWinMgr();
+    CFilterWinMgr* m = GetFilterWinMgr();
+    CFilterWinMgr::CFilterAnimeWindow& f = m->filterWindow;
+    CFilterWinMgr::CCaptionAnimeWindow& c = m->captionWindow;
+    f.AttachToLayers();
+    EXPECT_EQ(Layers().Layer(kFilterWindowLayer),
+              (std::vector<CCmnControl*>{&f.setTransform, &f.filter, &f, &f.resetTransform}));
+
+    m->systemButtons.layer = 17;
+    for (CImageButton& b : m->systemButtons.buttons) b.layer = 17;
+    c.AttachToLayers();
+    EXPECT_EQ(Layers().Layer(kCaptionWindowLayer),
+              (std::vector<CCmnControl*>{&c.setTransform, &m->captionBar, &c, &c.resetTransform}));
+    EXPECT_EQ(m->captionBar.parent, &c);
+    EXPECT_EQ(Layers().Layer(17), (std::vector<CCmnControl*>{&m->systemButtons, &m->systemButtons.buttons[0],
+                                                             &m->systemButtons.buttons[1],
+                                                             &m->systemButtons.buttons[2]}));
+
+    Layers().hovered = &f.filter;
+    Layers().pressed = &c;
+    f.DetachFromLayers();
+    c.DetachFromLayers();
+    EXPECT_EQ(Layers().hovered, nullptr);
+    EXPECT_EQ(Layers().pressed, nullptr);
+    for (int layer : {kFilterWindowLayer, kCaptionWindowLayer, 17}) EXPECT_TRUE(Layers().Layer(layer).empty()) << layer;
+    EXPECT_EQ(m->captionBar.parent, nullptr);
 }
 
 }  // namespace
