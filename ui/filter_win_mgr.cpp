@@ -18,20 +18,34 @@ CFilterWinMgr::CFilterWinMgr() {
     captionWindow.parent = this;
     captionWindow.layer = kCaptionWindowLayer;
     // The transform controls stand on their window's layer, under the window.
-    for (CCmnAnimeWindow<CCmnWindow>* window :
-         {static_cast<CCmnAnimeWindow<CCmnWindow>*>(&filterWindow), static_cast<CCmnAnimeWindow<CCmnWindow>*>(&captionWindow)}) {
-        for (CCmnControl* control : {static_cast<CCmnControl*>(&window->setTransform),
-                                     static_cast<CCmnControl*>(&window->resetTransform)}) {
-            control->parent = window;
-            control->layer = window->layer;
+    auto place = [](CCmnWindow& window, CAnimeWindowState& state) {
+        for (CCmnControl* control :
+             {static_cast<CCmnControl*>(&state.setTransform), static_cast<CCmnControl*>(&state.resetTransform)}) {
+            control->parent = &window;
+            control->layer = window.layer;
         }
-    }
+    };
+    place(filterWindow, filterWindow);
+    place(captionWindow, captionWindow);
 }
 
-CFilterWinMgr::CFilterAnimeWindow::CFilterAnimeWindow() {
+CFilterWinMgr::CFilterAnimeWindowBase::CFilterAnimeWindowBase() {
     layer = kFilterWindowLayer;
     filter.parent = this;
     filter.layer = kFilterWindowLayer;
+}
+
+bool CFilterWinMgr::CFilterAnimeWindowBase::Init() {
+    filter.Show(0, layer);
+    CCmnWindow::Open();
+    SetActive(false);
+    return true;
+}
+
+bool CFilterWinMgr::CCaptionAnimeWindowBase::Init() {
+    CCmnWindow::Open();
+    SetActive(false);
+    return true;
 }
 
 void CFilterWinMgr::CFilterAnimeWindow::AttachToLayers() {

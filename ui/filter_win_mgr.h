@@ -22,17 +22,31 @@ inline constexpr int kFilterWindowLayer = 12;
 inline constexpr int kCaptionWindowLayer = 15;
 
 struct CFilterWinMgr : public CCmnWindow {
-    // Put on the current frame's layers (each view at the end of its layer's list) and taken off
-    // them again, the frame's hovered, pressed and activated references to them cleared.
-    class CFilterAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {
+    // The filter window: its filter covers the screen at the manager's dim level.
+    class CFilterAnimeWindowBase : public CCmnWindow {
     public:
-        CFilterAnimeWindow();
+        CFilterAnimeWindowBase();
+        // The set-up open: the filter shown at level 0 on the window's layer, the window open
+        // and inactive for input.
+        bool Init();
+        CFilter filter;
+    };
+    class CCaptionAnimeWindowBase : public CCmnWindow {
+    public:
+        // The set-up open: open and inactive for input.
+        bool Init();
+    };
+    // Opened once by the manager's set-up; afterwards put on the current frame's layers (each view
+    // at the end of its layer's list) and taken off them again, the frame's hovered, pressed and
+    // activated references to them cleared.
+    class CFilterAnimeWindow : public CCmnInitAnimeWindow<CFilterAnimeWindowBase> {
+    public:
         // The set control, the filter, the window, the reset control.
         void AttachToLayers();
         void DetachFromLayers();
-        CFilter filter;
     };
-    class CCaptionAnimeWindow : public CCmnAnimeWindow<CCmnWindow> {
+    // Slides down into place from 50 above.
+    class CCaptionAnimeWindow : public CCmnInitAnimeWindowUpper<CCaptionAnimeWindowBase> {
     public:
         // The set control, the manager's caption bar as the window's child, its system button
         // set, the window, the reset control.

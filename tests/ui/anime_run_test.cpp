@@ -429,3 +429,33 @@ TEST_F(FilterWinMgrLayersTest, BothWindowsJoinTheirLayersInOrderAndLeaveThemWhol
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilterWinMgrLayersTest, TheSetUpOpenBracketsBothWindowsAndTheCaptionSlidesDown) {
+    ResetFilterWinMgr();
+    CFilterWinMgr* m = GetFilterWinMgr();
+    ASSERT_TRUE(m->filterWindow.Init());
+    ASSERT_TRUE(m->captionWindow.Init());
+    EXPECT_EQ(Layers().Layer(kFilterWindowLayer), (std::vector<CCmnControl*>{&m->filterWindow.setTransform, &m->filterWindow,
+                                                                             &m->filterWindow.resetTransform}));
+    EXPECT_EQ(Layers().Layer(kCaptionWindowLayer), (std::vector<CCmnControl*>{&m->captionWindow.setTransform, &m->captionWindow,
+                                                                              &m->captionWindow.resetTransform}));
+    EXPECT_TRUE(m->filterWindow.filter.IsShown());
+    EXPECT_FALSE(m->filterWindow.IsActive());
+    EXPECT_FALSE(m->captionWindow.IsActive());
+    EXPECT_EQ(m->filterWindow.startOffsetY, 0.0f);
+    EXPECT_EQ(m->captionWindow.startOffsetX, 0.0f);
+    EXPECT_EQ(m->captionWindow.startOffsetY, -50.0f);
+
+    // The manager shown: both open with the caption from 50 above its place.
+    m->SetVisible(true);
+    m->captionWindow.OwnOpen(m->captionWindow);
+    EXPECT_EQ(m->captionWindow.setTransform.kind, CCmnSetVSTrans2D::kOpen);
+    EXPECT_EQ(m->captionWindow.setTransform.counter, 0);
+    EXPECT_EQ(m->captionWindow.setTransform.offsetY, -50.0f);
+    m->filterWindow.Term();
+    m->captionWindow.Term();
+}
+
+}  // namespace
