@@ -219,6 +219,12 @@ bool CModelReader::ReadSkeleton(std::uint32_t chunkSize) {
         !Skip(transformsAt - 28 - tableBytes)) {
         return false;
     }
+    // The id map comes from the file: an entry outside the skeleton's nodes names no node, as -1
+    // does, so every reader of the map may index the node matrices and the bind pose with it.
+    std::int16_t* idMap = reinterpret_cast<std::int16_t*>(head + 1);
+    for (std::int32_t i = 0; i < idMapCount; ++i) {
+        if (idMap[i] < 0 || idMap[i] >= static_cast<std::int32_t>(nodeCount)) idMap[i] = -1;
+    }
     // The nodes the skeleton update leaves alone: the runs the entries after the group counts name.
     std::int64_t palette = nodeCount;
     const std::int16_t* groups = head->GroupTable();

@@ -309,6 +309,17 @@ const Case kCases[] = {
     {"layout names a buffer beyond the table", [](Model& m) { m.geometry.layouts[0].buffers = {1}; }, false, nullptr},
     {"draw call past the indices", [](Model& m) { m.geometry.submeshes[0].drawCalls[0].indexCount = 7; }, false, nullptr},
     {"group names a skeleton beyond the file", [](Model& m) { m.geometry.groups[0].skeleton = 1; }, false, nullptr},
+    {"id map entries outside the skeleton name no node",
+     [](Model& m) { m.skeleton.idMap = {0, 3, -7, 2}; }, true,
+     [](const CModelData& m) {
+         ASSERT_EQ(m.skeletonSetCount, 1u);
+         const vhgl::S_MODEL_SKELETON_SET& s = m.skeletonSets[0];
+         ASSERT_EQ(s.mapLength, 4u);
+         EXPECT_EQ(s.map[0], 0);
+         EXPECT_EQ(s.map[1], -1);
+         EXPECT_EQ(s.map[2], -1);
+         EXPECT_EQ(s.map[3], 2);
+     }},
     {"17 textures fail", [](Model& m) { m.geometry.materials[0].textures.resize(17); }, false, nullptr},
     {"17 layout elements fail", [](Model& m) { m.geometry.layouts[0].elements.resize(17); }, false, nullptr},
     {"a ninth skeleton fails",
