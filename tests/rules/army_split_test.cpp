@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "rules/army_battle.h"
 #include "rules/army_split.h"
 #include "rules/record_ids.h"
 #include "tests/rules/test_world.h"
@@ -139,6 +140,30 @@ TEST_F(ArmySplitTest, FormGunzeiForBushouReusesTheOfficersJourneyArmyOffTheMap) 
     EXPECT_EQ(world.Officer(W::kGuan).GetLocationKind(), 3);
     EXPECT_EQ(world.Officer(W::kGuan).GetPresentCityId(), -1);
     EXPECT_EQ(FormGunzeiForBushouToCity(W::kGuan, 0, 0, 60), -1);
+}
+
+TEST_F(ArmySplitTest, TheUnitOfAnOfficerIsTakenFromTheListAndRostersAreRead) {
+    world.AddArmy(kArmy, W::kXiahou);
+    AddUnit(kArmy, 1, 120, {W::kDian, W::kLi});
+    AddUnit(kArmy, 2, 121, {W::kLi});
+    const struct {
+        int officer;
+        int taken;  // -1: none
+        std::size_t left;
+    } cases[] = {{W::kLi, 120, 2}, {W::kXiahou, kArmy, 2}, {W::kCao, -1, 3}, {-1, -1, 3}, {1300, -1, 3}};
+    for (const auto& c : cases) {
+        std::vector<CButai*> units{Unit(kArmy), Unit(120), Unit(121)};
+        const CButai* taken = TakeButaiOfBushou(&units, c.officer);
+        EXPECT_EQ(taken == nullptr ? -1 : static_cast<int>(taken->id), c.taken) << c.officer;
+        EXPECT_EQ(units.size(), c.left) << c.officer;
+    }
+    CBattleBase& base = world.Game().battleBases[3];
+    base.butaiId[1][9] = 121;
+    EXPECT_TRUE(IsButaiInBattleBase(Unit(121), &base));
+    EXPECT_FALSE(IsButaiInBattleBase(Unit(120), &base));
+    EXPECT_FALSE(IsButaiInBattleBase(nullptr, &base));
+    EXPECT_FALSE(IsButaiInBattleBase(Unit(121), nullptr));
+    base.butaiId[1][9] = -1;
 }
 
 }  // namespace
