@@ -1,6 +1,8 @@
 // The strategic-map screen as the strategy loop drives it (provisional; see strategy_screen.h).
 #include "screens/strategy_screen.h"
 
+#include <optional>
+
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 
@@ -10,7 +12,11 @@ int PlayStartCounter = 0;
 
 namespace {
 
-CStrategyWinMgr g_screen;
+std::optional<CStrategyWinMgr> g_screenHolder;
+CStrategyWinMgr& Screen() {
+    if (!g_screenHolder) g_screenHolder.emplace();
+    return *g_screenHolder;
+}
 CMainCommandBar g_bar;
 
 }  // namespace
@@ -32,9 +38,16 @@ void CStrategyWinMgr::HideScreen() {
     infoWindowsOpen = false;
 }
 
-CStrategyWinMgr& GetStrategyWinMgr() { return g_screen; }
+CStrategyWinMgr& GetStrategyWinMgr() { return Screen(); }
 
-void SetOnMapInfoWindowsHeld(bool held) { g_screen.infoWindowsHeld = held; }
+bool CStrategyWinMgr::RunTargetSelection(std::vector<int>* /*results*/, bool (*/*isTarget*/)(int),
+                                         bool (*/*confirm*/)(int), void (*/*onControl*/)(int),
+                                         void (*/*onHover*/)(int), int /*kind*/, int /*presetCity*/) {
+    ++targetSelections;
+    return selectionAnswer;
+}
+
+void SetOnMapInfoWindowsHeld(bool held) { Screen().infoWindowsHeld = held; }
 
 CMainCommandBar& GetMainCommandBar() { return g_bar; }
 
@@ -58,7 +71,7 @@ bool AreBushouCitiesSet(int officerA, int officerB) {
 }
 
 void ResetStrategyScreen() {
-    g_screen = CStrategyWinMgr{};
+    g_screenHolder.emplace();
     g_bar = CMainCommandBar{};
     MapIntroPending = false;
     FreshStartFlag = false;

@@ -8,7 +8,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "ui/toolkit/anime_window.h"
 
 // Set at a fresh start of play; read by the screen object and the main command bar.
 extern bool MapIntroPending;
@@ -33,6 +37,14 @@ public:
     int to = -1;
     int calls = 0;
 };
+
+// The minimap window of the map screen. Provisional: a plain window.
+class CMinimapWinBase : public CCmnWindow {};
+
+// Screen modes of a map-target selection.
+inline constexpr int kScreenModeSelectCity = 32;
+inline constexpr int kScreenModeSelectTown = 33;
+inline constexpr int kScreenModeSelectMove = 34;
 
 class CStrategyWinMgr {
 public:
@@ -60,9 +72,17 @@ public:
     void OpenMissionLetterWindow() { missionLetterOpen = true; }
     // The per-frame step.
     void Step() { ++steps; }
+    // The target selection on the map. Provisional: answers from selectionAnswer and counts.
+    bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
+                            void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
 
     bool initialised = false;
     bool shown = false;
+    // The selection kind a selection window's open stored.
+    std::int32_t mode = 0;
+    CCmnAnimeWindowRight<CMinimapWinBase> minimap;
+    bool selectionAnswer = false;
+    int targetSelections = 0;
     // The on-map windows are shown; covered while window layer 2 is switched off over them.
     bool hudShown = false;
     bool covered = false;

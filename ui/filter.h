@@ -5,7 +5,9 @@
 // and notes "FilterShow <dim> <layer>" and "FilterHide" in the call log (app/call_log.h).
 #pragma once
 
-class CFilter {
+#include "ui/toolkit/view.h"
+
+class CFilter : public CCmnControl {
 public:
     CFilter() = default;
     ~CFilter();

@@ -1,5 +1,9 @@
 // The one dimming filter and caption manager of the lists, help and command dialogs.
 //
+// A window (its own visible flag is the manager's visibility, off at first) owning the filter
+// window and the caption window, two animated windows with the manager as their parent; the runs
+// over the filter show and hide the manager and animate the two.
+//
 // Provisional until the system windows are built: its caption, its caption bar and system
 // buttons, and the two visibilities the system buttons save and restore. The filter's two
 // panels do not exist yet: starting their animations notes "FilterPanelsHide" and
@@ -8,11 +12,54 @@
 
 #include <cstddef>
 
+#include "ui/filter.h"
+#include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/caption_bar.h"
 
 inline constexpr std::size_t kFilterCaptionLength = 64;
 
-struct CFilterWinMgr {
+inline constexpr int kFilterWindowLayer = 12;
+inline constexpr int kCaptionWindowLayer = 15;
+
+struct CFilterWinMgr : public CCmnWindow {
+    // The filter window: its filter covers the screen at the manager's dim level.
+    class CFilterAnimeWindowBase : public CCmnWindow {
+    public:
+        CFilterAnimeWindowBase();
+        // The set-up open: the filter shown at level 0 on the window's layer, the window open
+        // and inactive for input.
+        bool Init();
+        CFilter filter;
+    };
+    class CCaptionAnimeWindowBase : public CCmnWindow {
+    public:
+        // The set-up open: open and inactive for input.
+        bool Init();
+    };
+    // Opened once by the manager's set-up; afterwards put on the current frame's layers (each view
+    // at the end of its layer's list) and taken off them again, the frame's hovered, pressed and
+    // activated references to them cleared.
+    class CFilterAnimeWindow : public CCmnInitAnimeWindow<CFilterAnimeWindowBase> {
+    public:
+        // The set control, the filter, the window, the reset control.
+        void AttachToLayers();
+        void DetachFromLayers();
+    };
+    // Slides down into place from 50 above.
+    class CCaptionAnimeWindow : public CCmnInitAnimeWindowUpper<CCaptionAnimeWindowBase> {
+    public:
+        // The set control, the manager's caption bar as the window's child, its system button
+        // set, the window, the reset control.
+        void AttachToLayers();
+        void DetachFromLayers();
+    };
+
+    CFilterWinMgr();
+    CFilterWinMgr(const CFilterWinMgr&) = delete;
+    CFilterWinMgr& operator=(const CFilterWinMgr&) = delete;
+
+    CFilterAnimeWindow filterWindow;
+    CCaptionAnimeWindow captionWindow;
     char caption[kFilterCaptionLength + 1] = {};  // always NUL-terminated
     CCmnCaptionWin captionBar;
     CCmnSystemButtonSet systemButtons;

@@ -8,6 +8,7 @@
 #include "engine/io/input_stream.h"
 #include "engine/system/system.h"
 #include "platform/sync.h"
+#include "sound/engine/sound_stream.h"
 
 namespace vhgl {
 
@@ -166,6 +167,18 @@ CSoundStreamPlayer* CSoundDevice::CreateStreamPlayer(IMemoryAllocator* allocator
     }
     wrapper->SetRefCount(1);
     return wrapper;
+}
+
+CSoundStreamset* CSoundDevice::OpenBgmStreamSet(IInputStream* list, const char* fileName, int openValue,
+                                                IMemoryAllocator* allocator) {
+    if (fileName == nullptr) return nullptr;
+    return ReadSoundListFile(this, list, fileName, nullptr, 0, openValue, 0, 0, allocator);
+}
+
+CSoundStreamset* CSoundDevice::OpenVoiceStreamSet(IInputStream* list, const void* memory, std::uint32_t size,
+                                                  IMemoryAllocator* allocator) {
+    if (memory == nullptr) return nullptr;
+    return ReadSoundListFile(this, list, nullptr, memory, size, 0, 0, 0, allocator);
 }
 
 // --- the players ---------------------------------------------------------------------------------

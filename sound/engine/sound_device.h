@@ -25,6 +25,7 @@ class CSoundDevice;
 class CSoundEffectManager;
 class CSoundStreamPlayer;
 class CSoundInMemoryStreamPlayer;
+class CSoundStreamset;
 
 struct SSoundDeviceCreateParam {
     vhsl::CVhslDeviceCore* core = nullptr;  // a core to use, or none
@@ -53,6 +54,11 @@ public:
                                                        IMemoryAllocator* allocator);
     [[nodiscard]] CSoundInMemoryStreamPlayer* CreateVoicePlayer(std::uint32_t channels, IMemoryAllocator* allocator);
     [[nodiscard]] CSoundStreamPlayer* CreateStreamPlayer(IMemoryAllocator* allocator);
+    // A music set over a named file (open value 0: the plain open), or a voice set over memory.
+    [[nodiscard]] CSoundStreamset* OpenBgmStreamSet(IInputStream* list, const char* fileName, int openValue,
+                                                    IMemoryAllocator* allocator);
+    [[nodiscard]] CSoundStreamset* OpenVoiceStreamSet(IInputStream* list, const void* memory, std::uint32_t size,
+                                                      IMemoryAllocator* allocator);
 
     [[nodiscard]] vhsl::CVhslDeviceCore* Core() const { return core_; }
     [[nodiscard]] IMemoryAllocator* Allocator() const { return allocator_; }

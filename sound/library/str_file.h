@@ -60,6 +60,15 @@ public:
     int Release();
     [[nodiscard]] std::uint32_t ReferenceCount() const;
 
+protected:
+    // For files that reach their bytes another way: the fields the base operations read.
+    void SetFields(std::uint64_t size, const std::uint8_t* address, std::uint32_t kind) {
+        m_size = size;
+        m_address = address;
+        m_kind = kind;
+    }
+    [[nodiscard]] const std::uint8_t* MemoryAddress() const { return m_address; }
+
 private:
     std::uint64_t m_size = 0;
     const std::uint8_t* m_address = nullptr;

@@ -301,3 +301,61 @@ TEST_F(AnimeWindowOpenTest, AnInitWindowStaysOnItsListAndAPlateOnNone) {
 }
 
 }  // namespace
+
+// Teardown: every template layer over a window with and without its own update, built on the
+// heap and deleted through T, through the view and through the layer, is destroyed whole once.
+namespace {
+
+int g_destroyed = 0;
+
+class PlainWin : public CCmnWindow {
+public:
+    ~PlainWin() override { ++g_destroyed; }
+    std::vector<int> members = std::vector<int>(16, 1);  // heap memory of T's own
+};
+class UpdatingWin : public PlainWin {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+template <class W, class T>
+void DeleteThroughEachPointer() {
+    for (int way = 0; way < 3; ++way) {
+        g_destroyed = 0;
+        W* w = new W;
+        if (way == 0) delete static_cast<T*>(w);
+        if (way == 1) delete static_cast<CCmnView*>(w);
+        if (way == 2) delete w;
+        EXPECT_EQ(g_destroyed, 1) << "way " << way;
+    }
+}
+
+template <class T>
+void DeleteEveryLayer() {
+    DeleteThroughEachPointer<CCmnAnimeWindowBase<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindow<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindowLeft<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindowRight<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindowUpper<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindowLower<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindowWithFilter<T>, T>();
+    DeleteThroughEachPointer<CCmnAnimeWindowSelectStage<T>, T>();
+    DeleteThroughEachPointer<CCmnInitAnimeWindow<T>, T>();
+    DeleteThroughEachPointer<CCmnInitAnimeWindowLeft<T>, T>();
+    DeleteThroughEachPointer<CCmnInitAnimeWindowRight<T>, T>();
+    DeleteThroughEachPointer<CCmnInitAnimeWindowUpper<T>, T>();
+    DeleteThroughEachPointer<CCmnInitAnimeWindowWithoutControl<T>, T>();
+    // Through the animated base as well.
+    g_destroyed = 0;
+    CCmnAnimeWindowBase<T>* base = new CCmnAnimeWindowWithFilter<T>;
+    delete base;
+    EXPECT_EQ(g_destroyed, 1);
+}
+
+TEST(AnimeWindowTeardown, DeletingThroughAnyLayerDestroysTheWindowOnce) {
+    DeleteEveryLayer<PlainWin>();
+    DeleteEveryLayer<UpdatingWin>();
+}
+
+}  // namespace

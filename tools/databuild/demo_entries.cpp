@@ -14,6 +14,7 @@
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_pack_writer.h"
+#include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
 
 namespace databuild {
@@ -156,6 +157,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
+        {"music_list", BuildMusicList},
     };
     return kinds;
 }

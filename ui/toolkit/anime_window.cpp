@@ -28,6 +28,21 @@ void CAnimeWindowState::StartAnimation(int kind, int duration) {
     setTransform.Start(kind, duration, startAlpha, startScale, {startOffsetX, startOffsetY}, 0);
 }
 
+void CAnimeWindowState::OwnOpen(const CCmnView& window) {
+    if (!IsShown(window)) return;
+    ownAnimation = 1;
+    closing = 0;
+    closed = 0;
+    StartAnimation(CCmnSetVSTrans2D::kOpen, openDuration);
+}
+
+void CAnimeWindowState::OwnClose(const CCmnView& window) {
+    if (!IsShown(window)) return;
+    ownAnimation = 1;
+    closing = 1;
+    StartAnimation(CCmnSetVSTrans2D::kClose, closeDuration);
+}
+
 bool CAnimeWindowState::IsAnimationRunning() const {
     return setTransform.kind != CCmnSetVSTrans2D::kNone && setTransform.counter < setTransform.duration;
 }

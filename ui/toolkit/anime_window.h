@@ -34,6 +34,10 @@ public:
     void StartAnimation(int kind, int duration);
     // An animation runs: a kind and a step counter below its duration.
     [[nodiscard]] bool IsAnimationRunning() const;
+    // The window's own open and close, started only while the window is shown: the update then
+    // follows them, not the layer, until they end.
+    void OwnOpen(const CCmnView& window);
+    void OwnClose(const CCmnView& window);
 
     CCmnSetVSTrans2D setTransform;
     CCmnResetVSTrans2D resetTransform{&setTransform};
@@ -102,6 +106,42 @@ protected:
     }
 };
 
+// The modal runs. A run's loop is T's own, reached through a plain function over the window.
+using AnimeRunLoop = bool (*)(void* window);
+
+// How a run over the dimming filter treats the filter, one row per named run.
+enum class EFilterPartsWhen : std::uint8_t {
+    kShownHere,             // this run showed the manager and it is still shown after the loop
+    kLoopFalse,             // the loop returned false
+    kAlways,
+    kAnimatedInOrShownHere  // the run animated in, or it showed the manager
+};
+struct SFilteredRunPolicy {
+    bool animateInByCaller = false;  // false: always animated in
+    bool returnOnTrue = false;       // a true loop result returns at once, nothing closed
+    EFilterPartsWhen closeParts = EFilterPartsWhen::kShownHere;
+    EFilterPartsWhen hideManager = EFilterPartsWhen::kShownHere;
+};
+inline constexpr SFilteredRunPolicy kFilterRun{};
+inline constexpr SFilteredRunPolicy kKeepFilterRun{false, false, EFilterPartsWhen::kLoopFalse,
+                                                   EFilterPartsWhen::kLoopFalse};
+inline constexpr SFilteredRunPolicy kMenuRun{true, true, EFilterPartsWhen::kAlways,
+                                             EFilterPartsWhen::kAnimatedInOrShownHere};
+
+// Calls RunFrame while the window's, the filter window's or the caption window's animation
+// runs (in that order); a nonzero RunFrame ends the wait at once. Either may be null.
+void WaitAnimeWindows(const CAnimeWindowState* window, bool withFilter);
+// The plain run: own open, wait, the loop, and (when asked) own close and wait.
+[[nodiscard]] bool RunAnimeModal(CAnimeWindowState& state, const CCmnView& window, bool closeAfter, AnimeRunLoop loop,
+                                 void* self);
+// The run over the dimming filter and its caption, by the policy.
+[[nodiscard]] bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state,
+                                    const CCmnView& window, bool animateIn, AnimeRunLoop loop, void* self);
+// The selection run: layers 8 and 1 on and layer 2 forced on (when asked), own open, T's
+// selection, the minimap by the screen mode, the layers off again, own close.
+[[nodiscard]] bool RunSelectStageModal(CAnimeWindowState& state, const CCmnView& window, bool showMapLayers,
+                                       AnimeRunLoop selection, void* self);
+
 // Opened and closed with its layer's transform bracket round the window.
 template <class T>
 class CCmnAnimeWindow : public CCmnAnimeWindowBase<T> {
@@ -112,11 +152,46 @@ public:
     void Close() override {
         this->Unbracket([this] { T::Close(); });
     }
+    // Opens with its own animation, runs T's loop and returns its result; closes with its own
+    // animation when asked to. The window stays on its layer: the caller closes it.
+    bool RunModal(bool closeAfter = true) {
+        return RunAnimeModal(*this, *this, closeAfter, &CCmnAnimeWindow::CallRunLoop, this);
+    }
+
+protected:
+    static bool CallRunLoop(void* self) { return static_cast<CCmnAnimeWindow*>(self)->T::RunLoop(); }
 };
+
+// A modal dialog over the dimming filter: the outermost run brings the filter and caption in
+// with the window and takes them out with it.
 template <class T>
-class CCmnAnimeWindowWithFilter : public CCmnAnimeWindow<T> {};
+class CCmnAnimeWindowWithFilter : public CCmnAnimeWindow<T> {
+public:
+    bool RunModal() { return Run(kFilterRun, true); }
+    // Leaves the filter up when the loop returns true.
+    bool RunModalKeepFilter() { return Run(kKeepFilterRun, true); }
+    // A chosen entry returns at once, without a close; animateIn false plays no open.
+    bool RunMenuModal(bool animateIn) { return Run(kMenuRun, animateIn); }
+
+private:
+    bool Run(const SFilteredRunPolicy& policy, bool animateIn) {
+        return RunFilteredModal(policy, *this, *this, animateIn, &CCmnAnimeWindowWithFilter::CallRunLoop,
+                                static_cast<CCmnAnimeWindow<T>*>(this));
+    }
+};
+// A map-target selection window: three main-screen layers shown around the selection (when
+// asked), and the minimap set by the selection kind. T's selection is its RunSelection.
 template <class T>
-class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {};
+class CCmnAnimeWindowSelectStage : public CCmnAnimeWindow<T> {
+public:
+    bool RunModal(bool showMapLayers) {
+        return RunSelectStageModal(*this, *this, showMapLayers, &CCmnAnimeWindowSelectStage::CallRunSelection,
+                                   static_cast<CCmnAnimeWindowSelectStage*>(this));
+    }
+
+private:
+    static bool CallRunSelection(void* self) { return static_cast<CCmnAnimeWindowSelectStage*>(self)->T::RunSelection(); }
+};
 
 inline constexpr float kAnimeSlide = 50.0f;
 
