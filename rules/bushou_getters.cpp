@@ -11,6 +11,7 @@
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
 #include "rules/provisional_rules.h"
+#include "stage/map_routes.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
 
@@ -254,7 +255,7 @@ int GetBushouRouteLengthToHome(const CBushou* officer) {
     const int present = ReadCityId(officer->presentCityId);
     if (present < 0) {
         const int army = GetBushouGunzeiId(officer);
-        return army < 0 ? 0 : ProvisionalGetRouteLengthFromArmyToCity(army, home);
+        return army < 0 ? 0 : GetRouteLengthFromArmyToCity(army, home);
     }
-    return present != home ? ProvisionalGetRouteLengthBetweenCities(present, home) : 0;
+    return present != home ? GetRouteLengthBetweenCities(present, home) : 0;
 }

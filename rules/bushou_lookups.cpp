@@ -77,7 +77,7 @@ int GetBushouRouteLengthToCity(int officerId, int cityId) {
     const int kind = officer->GetLocationKind();
     if (InField(kind)) {
         const int army = GetBushouGunzeiIdById(static_cast<std::uint32_t>(officerId));
-        return army < 0 ? -1 : ProvisionalGetRouteLengthFromArmyToCity(army, cityId);
+        return army < 0 ? -1 : GetRouteLengthFromArmyToCity(army, cityId);
     }
     if (kind == kNowhere) return -1;
     return GetRouteLengthBetweenCities(officer->GetPresentCityId(), cityId);
@@ -91,7 +91,7 @@ int GetBushouRouteLengthToGunzei(int officerId, int armyId) {
         const int army = GetBushouGunzeiIdById(static_cast<std::uint32_t>(officerId));
         if (army < 0) return -1;
         const int city = ArmyCity(armyId);
-        return city < 0 ? 0 : ProvisionalGetRouteLengthFromArmyToCity(army, city);
+        return city < 0 ? 0 : GetRouteLengthFromArmyToCity(army, city);
     }
     if (kind == kNowhere) return -1;
     return GetRouteLengthFromCityToPlace(officer->GetPresentCityId(), GetGunzeiCurrentPlace(armyId));

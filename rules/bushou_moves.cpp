@@ -20,6 +20,7 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/city_threat.h"
+#include "rules/army_split.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -36,8 +37,6 @@ constexpr int kSideUnitSlots = 10;
 constexpr int kMsgReturnedToForce = 13047;
 constexpr int kEvacuationColumn = 112;
 constexpr std::uint8_t kFieldBattleScene = 2;
-constexpr int kTravelFlag = 0;
-constexpr int kTravelExtra = -1;
 
 int CorpsForce(int corpsId) {
     const CGundan* corps = FindGundan(corpsId);
@@ -219,7 +218,7 @@ void RemoveBushouFromButai(CBushou* officer, bool keepUnit, bool notice) {
     int x = 0;
     int z = 0;
     GetPlaceMapPosition(army == nullptr ? -1 : army->GetPlaceIndex(), &x, &z);
-    (void)StartBushouTravel(officer, x, z, ReadCityId(officer->cityId), kTravelFlag, kTravelExtra);
+    (void)FormGunzeiForBushouToCity(ReadOwnBushouId(officer), x, z, ReadCityId(officer->cityId));
 
     if (IsPlayerBushouRecord(officer)) {
         if (ledArmy) SetGunzeiMarchPlan(army, -1, nullptr);
@@ -303,7 +302,7 @@ void EvacuateCityBushou(int city, int oldCorps) {
         const int where = officer->GetLocationKind();
         if (officer->GetPresentCityId() != city || where == kInUnit || where == kInArmy || where == kInArmyToo) continue;
         LeaveBushouBehavior(officer, true, 0);
-        (void)StartBushouTravel(officer, x, z, ReadCityId(officer->cityId), kTravelFlag, kTravelExtra);
+        (void)FormGunzeiForBushouToCity(ReadOwnBushouId(officer), x, z, ReadCityId(officer->cityId));
     }
 
     CGame& game = GetGameData();

@@ -84,12 +84,6 @@ void ResetCityPolicy(int cityId, int /*reason*/, bool /*notice*/) {
     ++g_calls.cityPolicyResets;
 }
 
-int StartBushouTravel(CBushou* officer, int /*x*/, int /*z*/, int cityId, int /*flag*/, int /*extra*/) {
-    if (officer == nullptr) return -1;
-    PlaceInCity(*officer, static_cast<unsigned>(cityId) < CCity::kCount ? cityId : officer->GetPresentCityId());
-    return -1;
-}
-
 void DestroyButai(int unitId, bool /*notice*/) {
     CButai* unit = FindButai(unitId);
     if (unit == nullptr) return;

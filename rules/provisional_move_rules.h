@@ -31,10 +31,6 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // Armies and units
 
 
-// Sets the officer off from the map position toward the city. Until armies march he arrives at
-// once: he stands in the city (or stays where he is without one). No army is made: -1.
-int StartBushouTravel(CBushou* officer, int x, int z, int cityId, int flag, int extra);
-
 // Destroys the unit: its officers stand in their home cities, its captives in the unit's city,
 // it leaves its army's unit slots and its record is cleared.
 void DestroyButai(int unitId, bool notice);

@@ -11,7 +11,6 @@
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
 #include "text/text_getters.h"
-#include "stage/map_routes.h"
 
 namespace {
 
@@ -42,8 +41,6 @@ void WriteBond(CBushou& a, int partner, int kizunaId) {
 
 }  // namespace
 
-int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId) { return GetRouteLengthFromArmyToCity(armyId, cityId); }
-int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB) { return GetRouteLengthBetweenCities(cityA, cityB); }
 
 const char* ProvisionalGetBushouColumnHeader(int column) {
     const int ability = column - 30;

@@ -12,11 +12,6 @@
 class CBushou;
 class CGunzei;
 
-// Road route lengths over the map's road graph in days (the map stage's own, under the names
-// the officer rules call them by); 0 when there is no route.
-[[nodiscard]] int ProvisionalGetRouteLengthFromArmyToCity(int armyId, int cityId);
-[[nodiscard]] int ProvisionalGetRouteLengthBetweenCities(int cityA, int cityB);
-
 // The header text of an officer-list column; the ability columns 30-33 name the four abilities.
 [[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);
 

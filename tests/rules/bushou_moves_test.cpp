@@ -115,6 +115,18 @@ TEST_F(MovesTest, ACaptiveLeavesTheUnitWithoutTouchingItsOfficers) {
     EXPECT_EQ(Rec(W::kLu)->GetCityId(), W::kXuchang);
 }
 
+// He sets off home in an army of his own.
+void ExpectJourneyHome(int officerId) {
+    const CBushou& officer = GetGameData().bushous[static_cast<std::size_t>(officerId)];
+    EXPECT_EQ(officer.GetLocationKind(), 3) << officerId;
+    EXPECT_EQ(officer.GetPresentCityId(), -1) << officerId;
+    const int army = officer.gunzeiOrButaiId;
+    ASSERT_GE(army, 0) << officerId;
+    const CGunzei& journey = GetGameData().gunzeis[static_cast<std::size_t>(army)];
+    EXPECT_EQ(journey.GetLeaderId(), officerId);
+    EXPECT_EQ(journey.mode, 1);
+}
+
 TEST_F(MovesTest, TheBestOfTheRestLeadsWhenTheLeaderLeaves) {
     MakeUnit({W::kPi, W::kXun, W::kCao});
     CBattleBase& battle = world.Game().battleBases[2];
@@ -128,8 +140,7 @@ TEST_F(MovesTest, TheBestOfTheRestLeadsWhenTheLeaderLeaves) {
     EXPECT_EQ(unit.GetBushouId(2), -1);
     EXPECT_EQ(world.Game().gunzeis[kArmy].GetLeaderId(), W::kCao);
     EXPECT_EQ(battle.GetCommanderId(0), W::kCao);
-    EXPECT_EQ(Rec(W::kPi)->GetLocationKind(), 0) << "he went home";
-    EXPECT_EQ(Rec(W::kPi)->GetPresentCityId(), W::kXuchang);
+    ExpectJourneyHome(W::kPi);
     for (int id : {W::kXun, W::kCao}) {
         world.Officer(id).locationKind = 0;
         world.Officer(id).gunzeiOrButaiId = -1;
@@ -145,7 +156,11 @@ TEST_F(MovesTest, TheLastOfficerLeavingDestroysTheUnitUnlessItIsKept) {
         for (unsigned n = 0; n < 3; ++n) EXPECT_EQ(unit.GetBushouId(n), -1);
         EXPECT_EQ(unit.GetGunzeiId(), keep ? kArmy : -1);
         EXPECT_EQ(world.Game().gunzeis[kArmy].GetButaiId(0), keep ? kUnit : -1);
-        EXPECT_EQ(Rec(W::kXun)->GetLocationKind(), 0);
+        if (keep) {
+            ExpectJourneyHome(W::kXun);
+        } else {
+            EXPECT_EQ(Rec(W::kXun)->GetLocationKind(), 0) << "the unit's end takes him home";
+        }
     }
     // Someone outside a unit leaves nothing.
     RemoveBushouFromButai(Rec(W::kZhang), false, true);
