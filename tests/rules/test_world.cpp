@@ -240,7 +240,7 @@ void TestWorld::MakeRuler(int forceId, int officerId) {
 
 void TestWorld::MakeForceJuushin(int forceId, int slot, int officerId) {
     Force(forceId).juushinId[static_cast<std::size_t>(slot)] = Word(officerId);
-    TakePost(officerId, 1 + slot);
+    if (officerId >= 0) TakePost(officerId, 1 + slot);  // -1 empties the seat
 }
 
 void TestWorld::MakeGundanLeader(int corpsId, int officerId) {
