@@ -319,7 +319,10 @@ void CChainClothObject::Reset(const S_CLOTH_NODE_SNAPSHOT* snapshot, bool scaleW
     float total = params.warmUp;
     if (scaleWarmUp && timeScale >= 0.0f) total *= timeScale;
     if (total > 0.0f && params.warmUpStep > 0.0f) {
-        for (float sum = 0.0f; sum < total; sum += params.warmUpStep) Step(params.warmUpStep, snapshot);
+        std::uint32_t steps = 0;
+        for (float sum = 0.0f; sum < total && steps < kMostWarmUpSteps; sum += params.warmUpStep, ++steps) {
+            Step(params.warmUpStep, snapshot);
+        }
     }
     ClearFlags(kClothResetting);
     SetFlags(kClothVelocityReset);

@@ -36,6 +36,10 @@ private:
 };
 
 [[nodiscard]] constexpr std::uint32_t RoundUp16(std::uint32_t n) { return (n + 15u) & ~15u; }
+// The most steps one settling or warm-up run takes. Its time and step come from the model file: a
+// huge time over a tiny step would stall the reset, and a step too small to move the sum would never
+// end it. 1024 steps are over 17 seconds at 60 a second.
+inline constexpr std::uint32_t kMostWarmUpSteps = 1024;
 // A zeroed block from the set's allocator (cloth tag), or null.
 [[nodiscard]] void* AllocClothBlock(S_CLOTH_SET& set, std::uint32_t size);
 // A scratch push of the set's stack; null when it does not fit.

@@ -275,7 +275,8 @@ void CClothObject::Reset(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* snapsh
     if (adopted && timeScale >= 0.0f) total *= timeScale;
     // A settling step of 0 or less would never end the loop: no settling then.
     if (settlingStep > 0.0f) {
-        for (float e = 0.0f; e < total; e += settlingStep) {
+        std::uint32_t steps = 0;
+        for (float e = 0.0f; e < total && steps < kMostWarmUpSteps; e += settlingStep, ++steps) {
             if (settlingStep > 2.0f / rate) {
                 StepOnce(normals, snapshot, settlingStep);
             } else {

@@ -340,10 +340,11 @@ void CPonytailObject::Reset(const S_CLOTH_NODE_SNAPSHOT* snapshot, bool scaleWar
     // A warm-up step of 0 or less would never reach the duration: no warm-up then.
     if (duration > 0.0f && warmUpStep > 0.0f) {
         float total = 0.0f;
+        std::uint32_t steps = 0;
         do {
             Simulate(warmUpStep, snapshot);
             total += warmUpStep;
-        } while (total < duration);
+        } while (total < duration && ++steps < kMostWarmUpSteps);
     }
     ClearFlags(kClothResetting);
     SetFlags(kClothVelocityReset);

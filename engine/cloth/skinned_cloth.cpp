@@ -329,7 +329,10 @@ void CSkinnedClothObject::Reset(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT*
     float total = warmUp;
     if (scaleWarmUp && timeScale >= 0.0f) total *= timeScale;
     if (total > 0.0f && warmUpStep > 0.0f) {
-        for (float sum = 0.0f; sum < total; sum += warmUpStep) Step(normals, snapshot, warmUpStep);
+        std::uint32_t steps = 0;
+        for (float sum = 0.0f; sum < total && steps < kMostWarmUpSteps; sum += warmUpStep, ++steps) {
+            Step(normals, snapshot, warmUpStep);
+        }
     }
     if (rate > 0.0f) Step(normals, snapshot, 1.0f / rate);
     ClearFlags(kClothResetting);

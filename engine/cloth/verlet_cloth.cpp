@@ -261,10 +261,11 @@ void CVerletClothObject::Reset(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* 
     // A warm-up step of 0 or less would never reach the duration: no warm-up then.
     if (duration > 0.0f && warmUpStep > 0.0f) {
         float total = 0.0f;
+        std::uint32_t steps = 0;
         do {
             Simulate(normals, snapshot, warmUpStep);
             total += warmUpStep;
-        } while (total < duration);
+        } while (total < duration && ++steps < kMostWarmUpSteps);
     }
     if (rate > 0.0f) Simulate(normals, snapshot, 1.0f / rate);
     ClearFlags(kClothResetting);

@@ -188,6 +188,17 @@ TEST_F(ClothKindsTest, ASettlingStepOfZeroEndsTheResetAndSingleStepModeAppliesNo
     }
 }
 
+TEST_F(ClothKindsTest, AHugeSettlingTimeOverATinyStepIsHeldToTheMostSteps) {
+    // 1e30 s in steps of a millionth: the sum would never move past 16 s, let alone end.
+    ClothRig rig({true, false, false, false});
+    Put<float>(rig.sheet.head, 76, 1e30f);
+    Put<float>(rig.sheet.head, 80, 1e-6f);
+    Figure f(rig);
+    f.Step(1.0f / 30);
+    // It returns (without the bound it never would), with at most the bounded run's sub-steps.
+    EXPECT_LE(f.Sheet().stepsRun, vhgl::cloth::kMostWarmUpSteps + 1);
+}
+
 TEST_F(ClothKindsTest, TheSpeedLimitAppliesOnlyAboveOne) {
     struct Case {
         std::string name;
