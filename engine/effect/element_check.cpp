@@ -250,6 +250,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     const std::int64_t tail = std::int64_t{item} + 0x200;
     std::uint32_t operatorCount = 0;
     std::int64_t operatorField = 0;
+    std::int64_t testStart = 0, testEnd = 0;  // the volume test's bytes, empty without one
     if (drawing) {
         const std::int32_t frames = ReadI32(e + 0x200);
         if (frames != 0) {
@@ -272,6 +273,8 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
                 ReadI32(e + 0x20 + 4 * kSlotAttachmentPosition) < 0) {
                 return false;
             }
+            testStart = at;
+            testEnd = at + ReadU32(block + at);
         }
         std::int64_t hooks = 0;
         if (!TableInside(block, size, tail + 0x18, ReadU32(e + 0x214), &hooks)) return false;
@@ -290,6 +293,9 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         const std::int64_t op = entry + ReadI32(block + entry);
         if (op < 0 || op % 8 != 0 || op + 16 > size) return false;
         if (!CheckOperator(block + op, size - op, scope)) return false;
+        // The test's frame is stepped in place each update: an operator lying over it would have
+        // its offsets rewritten at run time.
+        if (op < testEnd && testStart < op + std::int64_t{ReadU32(block + op)}) return false;
     }
     return true;
 }
