@@ -287,7 +287,9 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     }
     std::int64_t table = 0;
     if (!TableInside(block, size, operatorField, operatorCount, &table)) return false;
-    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false, frameRef};
+    // A particle's first bytes are the pool's links: no operator writes there.
+    const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false, frameRef,
+                                 static_cast<std::int32_t>(kParticleHead)};
     for (std::uint32_t i = 0; i < operatorCount; ++i) {
         const std::int64_t entry = table + 4 * std::int64_t{i};
         const std::int64_t op = entry + ReadI32(block + entry);
