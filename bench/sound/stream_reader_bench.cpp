@@ -148,11 +148,12 @@ void BM_ReaderWakesVorbisFromDisk(benchmark::State& state) {
 BENCHMARK(BM_ReaderWakesVorbisFromDisk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReaderWakesWaveFromDisk(benchmark::State& state) {
-    databuild::WaveSpec spec;
-    spec.channels = 2;
-    spec.rate = kRate;
+    databuild::WaveSpec waveFormat;
+    waveFormat.channels = 2;
+    waveFormat.rate = kRate;
     const std::vector<std::uint8_t> wave = databuild::WriteWaveStream(
-        spec, databuild::EncodeWaveSamples(databuild::SynthTone(kRate * kSeconds, 2, kRate, 440.0, 0.5), 16, false));
+        waveFormat, databuild::EncodeWaveSamples(databuild::SynthTone(kRate * kSeconds, 2, kRate, 440.0,
+            0.5), 16, false));
     StreamFromDisk<vhsl::CVhslWavStrReader>(state, wave, "music.wav");
 }
 BENCHMARK(BM_ReaderWakesWaveFromDisk)->Unit(benchmark::kMillisecond)->Iterations(3);

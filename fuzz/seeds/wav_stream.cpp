@@ -25,15 +25,16 @@ bool Write(zorel::fuzz::SeedSink& sink) {
                           {"float-loop-after-data", 1, 32, true, false, true, true},
                           {"float-extensible-6ch", 6, 32, true, true, true, false}};
     for (const Seed& s : seeds) {
-        databuild::WaveSpec spec;
-        spec.channels = s.channels;
-        spec.rate = 22050;
-        spec.bits = s.bits;
-        spec.isFloat = s.isFloat;
-        spec.extensible = s.extensible;
-        if (s.loop) spec.loop = databuild::WaveLoop{300, 1999, s.loopAfterData};
+        databuild::WaveSpec waveFormat;
+        waveFormat.channels = s.channels;
+        waveFormat.rate = 22050;
+        waveFormat.bits = s.bits;
+        waveFormat.isFloat = s.isFloat;
+        waveFormat.extensible = s.extensible;
+        if (s.loop) waveFormat.loop = databuild::WaveLoop{300, 1999, s.loopAfterData};
         const std::vector<float> sound = databuild::SynthSweep(2000, s.channels, 22050, 300.0, 3000.0, 0.6);
-        sink.Add(s.label, databuild::WriteWaveStream(spec, databuild::EncodeWaveSamples(sound, s.bits, s.isFloat)));
+        sink.Add(s.label, databuild::WriteWaveStream(waveFormat, databuild::EncodeWaveSamples(sound, s.bits,
+            s.isFloat)));
     }
     return true;
 }

@@ -94,12 +94,12 @@ pa::Result MakeShapedEngine(pa::Engine** engine) {
 }  // namespace
 
 std::vector<std::uint8_t> ConstantWave(std::uint32_t frames, std::uint8_t high, std::optional<databuild::WaveLoop> loop) {
-    databuild::WaveSpec spec;
-    spec.rate = pa::kMixRate;
-    spec.loop = loop;
+    databuild::WaveSpec waveFormat;
+    waveFormat.rate = pa::kMixRate;
+    waveFormat.loop = loop;
     std::vector<std::uint8_t> data(std::size_t{frames} * 2);
     for (std::size_t i = 0; i < data.size(); i += 2) data[i + 1] = high;
-    return databuild::WriteWaveStream(spec, data);
+    return databuild::WriteWaveStream(waveFormat, data);
 }
 
 CoreFixture::CoreFixture(const vhsl::SVhslDeviceCreateParams& params, DeviceShape shape) {

@@ -20,9 +20,9 @@ using zorel::test::DiskStream;
 using zorel::test::MemoryStream;
 
 std::vector<std::uint8_t> Wave(std::uint32_t frames) {
-    databuild::WaveSpec spec;
-    spec.rate = 8000;
-    return databuild::WriteWaveStream(spec, std::vector<std::uint8_t>(frames * 2, 0));
+    databuild::WaveSpec waveFormat;
+    waveFormat.rate = 8000;
+    return databuild::WriteWaveStream(waveFormat, std::vector<std::uint8_t>(frames * 2, 0));
 }
 
 TEST(ReaderHolder, TheFirstBytesChooseTheReader) {

@@ -20,10 +20,10 @@ using zorel::test::WaitForReaders;
 
 // Mono 16-bit at 8000 Hz.
 std::vector<std::uint8_t> Wave(std::uint32_t frames) {
-    databuild::WaveSpec spec;
-    spec.rate = 8000;
+    databuild::WaveSpec waveFormat;
+    waveFormat.rate = 8000;
     return databuild::WriteWaveStream(
-        spec, databuild::EncodeWaveSamples(databuild::SynthNoise(frames, 1, 7, 0.5), 16, false));
+        waveFormat, databuild::EncodeWaveSamples(databuild::SynthNoise(frames, 1, 7, 0.5), 16, false));
 }
 
 TEST(StreamReaderRing, ARingOfNoBytesStartsNoThread) {

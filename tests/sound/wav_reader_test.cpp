@@ -43,16 +43,16 @@ std::vector<std::uint16_t> Range(std::uint16_t from, std::uint16_t to) {
 }
 
 std::vector<std::uint8_t> LoopedWave(std::uint32_t frames, std::uint32_t start, std::uint32_t end, bool afterData) {
-    databuild::WaveSpec spec;
-    spec.rate = 8000;
-    spec.loop = databuild::WaveLoop{start, end, afterData};
-    return databuild::WriteWaveStream(spec, CountingFrames(frames));
+    databuild::WaveSpec waveFormat;
+    waveFormat.rate = 8000;
+    waveFormat.loop = databuild::WaveLoop{start, end, afterData};
+    return databuild::WriteWaveStream(waveFormat, CountingFrames(frames));
 }
 
 std::vector<std::uint8_t> PlainWave(std::uint32_t frames) {
-    databuild::WaveSpec spec;
-    spec.rate = 8000;
-    return databuild::WriteWaveStream(spec, CountingFrames(frames));
+    databuild::WaveSpec waveFormat;
+    waveFormat.rate = 8000;
+    return databuild::WriteWaveStream(waveFormat, CountingFrames(frames));
 }
 
 TEST(WavReader, SixteenBitAndFloatDataArriveBitExact) {
@@ -66,15 +66,15 @@ TEST(WavReader, SixteenBitAndFloatDataArriveBitExact) {
                           {"float-extensible", true, true, 32}, {"pcm24", false, false, 24}, {"pcm8", false, false, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        databuild::WaveSpec spec;
-        spec.channels = 2;
-        spec.rate = 44100;
-        spec.bits = c.bits;
-        spec.isFloat = c.isFloat;
-        spec.extensible = c.extensible;
+        databuild::WaveSpec waveFormat;
+        waveFormat.channels = 2;
+        waveFormat.rate = 44100;
+        waveFormat.bits = c.bits;
+        waveFormat.isFloat = c.isFloat;
+        waveFormat.extensible = c.extensible;
         const std::vector<std::uint8_t> data =
             databuild::EncodeWaveSamples(databuild::SynthSweep(30000, 2, 44100, 200.0, 4000.0, 0.7), c.bits, c.isFloat);
-        const std::vector<std::uint8_t> wave = databuild::WriteWaveStream(spec, data);
+        const std::vector<std::uint8_t> wave = databuild::WriteWaveStream(waveFormat, data);
         for (bool onDisk : {false, true}) {
             SCOPED_TRACE(onDisk ? "disk" : "memory");
             MemoryStream memory(wave);
@@ -163,10 +163,11 @@ TEST(WavReader, AHundredFrameLoopWithCountTwoPlaysThreeTimes) {
 }
 
 TEST(WavReader, StreamingFromDiskNeedsHalfASecondOfBuffer) {
-    databuild::WaveSpec spec;
-    spec.channels = 2;
-    spec.rate = 48000;
-    const std::vector<std::uint8_t> wave = databuild::WriteWaveStream(spec, std::vector<std::uint8_t>(48000 * 4 * 2));
+    databuild::WaveSpec waveFormat;
+    waveFormat.channels = 2;
+    waveFormat.rate = 48000;
+    const std::vector<std::uint8_t> wave = databuild::WriteWaveStream(waveFormat,
+        std::vector<std::uint8_t>(48000 * 4 * 2));
     DiskStream disk("long.wav", wave);
     for (std::uint32_t size : {95999u, 96000u}) {
         std::vector<std::uint8_t> work(size);

@@ -125,12 +125,12 @@ int main(int argc, char** argv) {
         peak = std::max(peak, std::fabs(sound[i]));
         if (sound[i] != 0.0f) last = i / 2 + 1;
     }
-    databuild::WaveSpec spec;
-    spec.channels = 2;
-    spec.rate = pa::kMixRate;
-    spec.bits = 16;
+    databuild::WaveSpec waveFormat;
+    waveFormat.channels = 2;
+    waveFormat.rate = pa::kMixRate;
+    waveFormat.bits = 16;
     const std::vector<std::uint8_t> wave =
-        databuild::WriteWaveStream(spec, databuild::EncodeWaveSamples(sound, 16, false));
+        databuild::WriteWaveStream(waveFormat, databuild::EncodeWaveSamples(sound, 16, false));
     if (!platform::WriteFileAtomically(out, wave.data(), wave.size())) return Fail("cannot write " + out);
     std::printf("category %ld cue %ld: %zu frames written, sound until frame %zu (%.1f ms), peak %.4f\n", category,
                 cue, sound.size() / 2, last, static_cast<double>(last) * 1000.0 / pa::kMixRate,

@@ -107,19 +107,20 @@ bool Synthesise(const Line& line, std::vector<float>& out) {
 bool Write(const Line& line, const std::vector<float>& sound, std::vector<std::uint8_t>& out) {
     const auto channels = static_cast<std::uint16_t>(line.channels);
     if (line.form.rfind("wav", 0) == 0) {
-        WaveSpec spec;
-        spec.channels = channels;
-        spec.rate = line.rate;
+        WaveSpec waveFormat;
+        waveFormat.channels = channels;
+        waveFormat.rate = line.rate;
         std::string width = line.form.substr(3);
         if (width.rfind("ext", 0) == 0) {
-            spec.extensible = true;
+            waveFormat.extensible = true;
             width = width.substr(3);
         }
-        spec.isFloat = width == "float";
-        spec.bits = spec.isFloat ? 32 : static_cast<std::uint16_t>(std::atoi(width.c_str()));
-        if (spec.bits != 8 && spec.bits != 16 && spec.bits != 24 && spec.bits != 32) return false;
-        if (line.loop) spec.loop = WaveLoop{line.loopFrom, line.loopTo, line.samplerAfter};
-        out = WriteWaveStream(spec, EncodeWaveSamples(sound, spec.bits, spec.isFloat));
+        waveFormat.isFloat = width == "float";
+        waveFormat.bits = waveFormat.isFloat ? 32 : static_cast<std::uint16_t>(std::atoi(width.c_str()));
+        if (waveFormat.bits != 8 && waveFormat.bits != 16 && waveFormat.bits != 24 && waveFormat.bits != 32)
+            return false;
+        if (line.loop) waveFormat.loop = WaveLoop{line.loopFrom, line.loopTo, line.samplerAfter};
+        out = WriteWaveStream(waveFormat, EncodeWaveSamples(sound, waveFormat.bits, waveFormat.isFloat));
     } else if (line.form == "ogg" || line.form == "vovs") {
         const std::vector<std::uint8_t> ogg = EncodeOggVorbis(sound, channels, line.rate, line.comments);
         if (ogg.empty()) return false;

@@ -143,27 +143,29 @@ std::vector<std::uint8_t> EncodeWaveSamples(const std::vector<float>& samples, s
     return out;
 }
 
-std::vector<std::uint8_t> WriteWaveStream(const WaveSpec& spec, const std::vector<std::uint8_t>& data) {
-    const std::uint16_t tag = spec.isFloat ? 3 : 1;
-    const auto blockAlign = static_cast<std::uint16_t>(spec.channels * spec.bits / 8);
+std::vector<std::uint8_t> WriteWaveStream(const WaveSpec& waveFormat, const std::vector<std::uint8_t>& data) {
+    const std::uint16_t tag = waveFormat.isFloat ? 3 : 1;
+    const auto blockAlign = static_cast<std::uint16_t>(waveFormat.channels * waveFormat.bits / 8);
     std::vector<std::uint8_t> format;
-    Put16(format, spec.extensible ? 0xFFFE : tag);
-    Put16(format, spec.channels);
-    Put32(format, spec.rate);
-    Put32(format, spec.rate * blockAlign);
+    Put16(format, waveFormat.extensible ? 0xFFFE : tag);
+    Put16(format, waveFormat.channels);
+    Put32(format, waveFormat.rate);
+    Put32(format, waveFormat.rate * blockAlign);
     Put16(format, blockAlign);
-    Put16(format, spec.bits);
-    if (spec.extensible) {
+    Put16(format, waveFormat.bits);
+    if (waveFormat.extensible) {
         Put16(format, 22);
-        Put16(format, spec.bits);
-        Put32(format, platform::audio::DefaultChannelMask(spec.channels));
+        Put16(format, waveFormat.bits);
+        Put32(format, platform::audio::DefaultChannelMask(waveFormat.channels));
         PutSubFormat(format, tag);
     }
     std::vector<std::uint8_t> chunks;
     PutChunk(chunks, "fmt ", format);
-    if (spec.loop && !spec.loop->afterData) PutChunk(chunks, "smpl", SamplerChunk(*spec.loop, spec.rate));
+    if (waveFormat.loop && !waveFormat.loop->afterData)
+        PutChunk(chunks, "smpl", SamplerChunk(*waveFormat.loop, waveFormat.rate));
     PutChunk(chunks, "data", data);
-    if (spec.loop && spec.loop->afterData) PutChunk(chunks, "smpl", SamplerChunk(*spec.loop, spec.rate));
+    if (waveFormat.loop && waveFormat.loop->afterData)
+        PutChunk(chunks, "smpl", SamplerChunk(*waveFormat.loop, waveFormat.rate));
     return Riff("WAVE", chunks);
 }
 

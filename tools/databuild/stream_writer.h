@@ -45,7 +45,8 @@ struct WaveSpec {
 };
 
 // A RIFF WAVE file of the sample bytes.
-[[nodiscard]] std::vector<std::uint8_t> WriteWaveStream(const WaveSpec& spec, const std::vector<std::uint8_t>& data);
+[[nodiscard]] std::vector<std::uint8_t> WriteWaveStream(const WaveSpec& waveFormat,
+    const std::vector<std::uint8_t>& data);
 
 // A plain Ogg-Vorbis stream of the samples, with the comments ("LOOP=44100", ...); quality -0.1
 // to 1.0. Empty when the encoder refuses the channels or rate. (The system's encoder keeps one
