@@ -74,7 +74,7 @@ bool CheckOperatorAt(const std::uint8_t* op, std::size_t available, const S_OPER
     const Shape shape = kShapes[kind];
     // The bytes the operator writes lie inside the destination and off the guarded reference.
     const auto writes = [&](std::int64_t width, std::int64_t align) {
-        return Inside(dest, width, d, align) &&
+        return Inside(dest, width, d, align) && dest >= scope.firstWritable &&
                (scope.guardedOffset < 0 || !Overlaps(dest, width, scope.guardedOffset, 8));
     };
     const bool wrapper = shape == Shape::kByteWrapper || shape == Shape::kAngleWrapper ||

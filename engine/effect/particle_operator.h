@@ -72,6 +72,8 @@ struct S_OPERATOR_SCOPE {
     bool links = true;
     // Eight bytes no operator may write: a particle's reference to its birth frame (-1 none).
     std::int32_t guardedOffset = -1;
+    // Writes below this byte are refused: a particle's pool links.
+    std::int32_t firstWritable = 0;
 };
 
 // An operator of `available` bytes at `op`: its kind, size and payload, every offset it reads or
