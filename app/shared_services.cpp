@@ -84,6 +84,7 @@ void SetFilterCaption(const char* text) {
         std::memcpy(manager->caption, text, length);
     }
     manager->caption[length] = '\0';
+    manager->captionBar.SetCaption(manager->caption);
 }
 
 // ---------------------------------------------------------------------------------------------

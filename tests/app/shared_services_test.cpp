@@ -102,12 +102,14 @@ TEST(FilterCaptionTest, CopiesAtMost64Characters) {
         {"", ""},
         {nullptr, ""},
     };
+    ResetFilterWinMgr();
     for (const Case& c : cases) {
         SetFilterCaption(longer.c_str());  // a long caption before, so a short one leaves no tail
         SetFilterCaption(c.text);
         EXPECT_EQ(std::string(GetFilterWinMgr()->caption), c.expected);
     }
-    ResetFilterWinMgr();
+    ReleaseFilterWinMgr();
+    SetFilterCaption("Save");  // no manager: nothing
 }
 
 // ---------------------------------------------------------------------------------------------
