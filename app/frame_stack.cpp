@@ -5,7 +5,7 @@
 #include "app/background_jobs.h"
 #include "platform/clock.h"
 #include "text/font_big_glyphs.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace {
 

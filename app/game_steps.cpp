@@ -26,9 +26,9 @@
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "ui/filter_win_mgr.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/rsc_station.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {

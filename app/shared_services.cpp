@@ -7,7 +7,7 @@
 #include "platform/sync.h"
 #include "render/post_effect_manager.h"
 #include "stage/stage.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 // ---------------------------------------------------------------------------------------------
 // The shared random generator

@@ -12,7 +12,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/provisional_services.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
 

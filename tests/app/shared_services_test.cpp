@@ -16,7 +16,7 @@
 #include "app/screen_settings.h"
 #include "engine/system/resource.h"
 #include "platform/sync.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "app/app_main.h"
 #include "tests/ui/toolkit_harness.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
 namespace {

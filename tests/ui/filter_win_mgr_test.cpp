@@ -2,7 +2,7 @@
 // frames and back with one saved visibility, closed with the last; the caption's button set
 // cleared and copied, the caption bar by its guide id, the caption sliding in, and start-up
 // without room for the manager.
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include "text/big5_text.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
-#include "ui/filter_win_mgr.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
 

@@ -1,4 +1,4 @@
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 #include <cstring>
 #include <new>
