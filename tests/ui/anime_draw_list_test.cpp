@@ -41,7 +41,7 @@ constexpr int kMapPlates = 1381;
 constexpr int kPlateLayer = 8;
 constexpr int kDialogPrims = 40;
 
-class AnimeDrawListTest : public ToolkitHarness {
+class AnimeWindowDrawListTest : public ToolkitHarness {
 protected:
     void SetUp() override {
         ToolkitHarness::SetUp();
@@ -84,7 +84,7 @@ protected:
     CPrimBoxFill dialog_[kDialogPrims];
 };
 
-TEST_F(AnimeDrawListTest, ClosedPlatesOnTheMapLeaveRoomForADialogOnceHidden) {
+TEST_F(AnimeWindowDrawListTest, ClosedPlatesOnTheMapLeaveRoomForADialogOnceHidden) {
     DrawFrame();
     EXPECT_EQ(PlateRanges() - kDialogPrims, kMapPlates) << "open at rest: one box a plate, no pair";
     EXPECT_EQ(context_.DroppedRanges(), 0u);
@@ -113,7 +113,7 @@ TEST_F(AnimeDrawListTest, ClosedPlatesOnTheMapLeaveRoomForADialogOnceHidden) {
 }
 
 // On the device: the transform's shader, the window's quad under it, then back to the plain one.
-class AnimeDeviceLogTest : public PrimTest {
+class AnimeWindowDeviceLogTest : public PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
@@ -127,7 +127,7 @@ protected:
     Prim2DContext* previous_ = nullptr;
 };
 
-TEST_F(AnimeDeviceLogTest, AnOpeningWindowDrawsBetweenItsTransformAndTheIdentity) {
+TEST_F(AnimeWindowDeviceLogTest, AnOpeningWindowDrawsBetweenItsTransformAndTheIdentity) {
     Plate plate;
     plate.layer = kPlateLayer;
     ASSERT_TRUE(plate.Init());

@@ -182,9 +182,9 @@ TEST_F(FadeTest, AFadeOnNoLayerEndsAtOnceInsteadOfWaitingForEver) {
 }
 
 // The filter.
-class FilterTest : public FadeTest {};
+class FadeFilterLevelTest : public FadeTest {};
 
-TEST_F(FilterTest, EachLevelGivesItsModeAndItsPrims) {
+TEST_F(FadeFilterLevelTest, EachLevelGivesItsModeAndItsPrims) {
     struct Case {
         int level;
         std::uint8_t mode;
@@ -215,7 +215,7 @@ TEST_F(FilterTest, EachLevelGivesItsModeAndItsPrims) {
     }
 }
 
-TEST_F(FilterTest, ShowPlacesItOverTheScreenInactiveAndHideTakesItOff) {
+TEST_F(FadeFilterLevelTest, ShowPlacesItOverTheScreenInactiveAndHideTakesItOff) {
     CFilter filter;
     filter.layer = 6;
     filter.counter = 9;
@@ -253,7 +253,7 @@ TEST_F(FilterTest, ShowPlacesItOverTheScreenInactiveAndHideTakesItOff) {
     EXPECT_EQ(list.context.RangeCount(), 0);
 }
 
-TEST_F(FilterTest, AFilterDestroyedOnItsLayerLeavesIt) {
+TEST_F(FadeFilterLevelTest, AFilterDestroyedOnItsLayerLeavesIt) {
     {
         CFilter filter;
         filter.Show(2, 17);
@@ -262,7 +262,7 @@ TEST_F(FilterTest, AFilterDestroyedOnItsLayerLeavesIt) {
 }
 
 // With a device: the screen copy behind the backdrop.
-class BackdropTest : public PrimTest {
+class FadeBackdropTest : public PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
@@ -278,7 +278,7 @@ protected:
     Prim2DContext* previous_ = nullptr;
 };
 
-TEST_F(BackdropTest, TheBackdropCopiesTheScreenThenDrawsItStretchedUnderTheDimming) {
+TEST_F(FadeBackdropTest, TheBackdropCopiesTheScreenThenDrawsItStretchedUnderTheDimming) {
     EXPECT_EQ(BackdropPrim::Texture(), nullptr);
     ASSERT_TRUE(BackdropPrim::MakeTexture(device_));
     const PrimTexture texture = BackdropPrim::Texture();

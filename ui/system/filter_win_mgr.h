@@ -25,7 +25,7 @@ inline constexpr int kFilterWindowLayer = 12;
 inline constexpr int kCaptionWindowLayer = 15;
 
 struct CFilterWinMgr : public CCmnWindow {
-    // The filter window: its filter covers the screen at the manager's dim level.
+    // The filter window: its filter lays the backdrop (level 0) over the screen.
     class CFilterAnimeWindowBase : public CCmnWindow {
     public:
         CFilterAnimeWindowBase();
