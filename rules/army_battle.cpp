@@ -115,6 +115,7 @@ void WithdrawButaiFromBattle(const std::vector<CButai*>& units, int armyId, bool
     for (CButai* unit : units)
         if (unit != nullptr) rest.push_back(unit);
     CButai* leaderUnit = TakeButaiOfBushou(&rest, leader);
+    const bool leaderListed = leaderUnit != nullptr;
     std::vector<CBushou*> speakers;
     if (leaderUnit == nullptr)
         for (const CButai* unit : units)
@@ -177,10 +178,6 @@ void WithdrawButaiFromBattle(const std::vector<CButai*>& units, int armyId, bool
         Dissolve(unit);
     }
     UpdateGunzeiOrderLetter(armyId);
-    const bool leaderListed = std::any_of(units.begin(), units.end(), [leader](const CButai* unit) {
-        return unit != nullptr && leader >= 0 &&
-               std::any_of(unit->bushouId.begin(), unit->bushouId.end(), [leader](std::int16_t o) { return ReadBushouId(o) == leader; });
-    });
     const int speaker = leaderListed ? leader : SelectTopBushou(speakers);
     PlayArmyVoice(speaker, kArmyVoiceThirdSet, false);
 }
