@@ -23,8 +23,8 @@
 #include "sound/sound_entry.h"
 #include "stage/map_routes.h"
 #include "tests/march/march_fixture.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "text/message_manager.h"
-#include "tools/databuild/message_writer.h"
 #include "ui/message_win.h"
 
 namespace zorel::test {
@@ -42,7 +42,7 @@ protected:
         region_ = std::aligned_alloc(4096, kHeapRegion);
         ASSERT_NE(region_, nullptr);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        LoadMessages({{13322, "L{set i8 u0}{i8} {set i9 a0}{i9}"},
+        LoadTestMessages({{13322, "L{set i8 u0}{i8} {set i9 a0}{i9}"},
                       {12574, "J{set i8 o0}{i8} {set i9 o1}{i9} {i0} {i1}"}});
         StartMessageLog();
         StartSoundLog();
@@ -66,16 +66,6 @@ protected:
         GetGameHeap().Detach();
         std::free(region_);
         MarchTest::TearDown();
-    }
-    void LoadMessages(const std::map<std::uint32_t, std::string>& sources) {
-        std::map<std::uint32_t, std::string> programs;
-        for (const auto& [id, source] : sources) {
-            std::string error;
-            ASSERT_TRUE(databuild::CompileMessageProgram(source, &programs[id], &error)) << source << ": " << error;
-        }
-        std::string image;
-        ASSERT_TRUE(databuild::MessageSetImage(programs, &image));
-        ASSERT_TRUE(AttachMessageSet(image.data(), image.size()));
     }
     // Unit `id` in slot `slot` of army 1, led by officer `id` (or the ruler), of force 0.
     static CButai* AddUnit(int id, unsigned slot, int officer = -1) {
