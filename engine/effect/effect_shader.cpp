@@ -395,6 +395,9 @@ std::uint32_t AssembleEffectLights(const S_PASS_ENVIRONMENT& lights, const std::
 CVHGLEffectShader::CVHGLEffectShader() : IEffectShader(&DrawNothing) {}
 
 CVHGLEffectShader::~CVHGLEffectShader() {
+    if (stateManager != nullptr && stateManager->GetPassEnvironment() == &lightRecord) {
+        stateManager->SetPassEnvironment(nullptr);
+    }
     ReplaceTexture(depthTexture, nullptr);
     ReplaceTexture(sceneTexture, nullptr);
     ReplaceTexture(optionTexture, nullptr);
@@ -501,11 +504,13 @@ bool CVHGLEffectShader::Begin(S_EFFECT_DRAW_CONTEXT* context, const S_CAMERA* ca
     if (fog != nullptr) std::memcpy(&record.fog, fog, sizeof record.fog);
     if (camera != nullptr) cameraCopy = *camera;
     record.camera = &cameraCopy;
-    record.listener = a != 0 ? reinterpret_cast<void*>(static_cast<std::intptr_t>(a))
-                             : (current != nullptr ? current->listener : nullptr);
+    // The pass's shadow listener stays the current one: the game's argument is a number, not a
+    // listener the manager could call.
+    (void)a;
+    record.listener = current != nullptr ? current->listener : nullptr;
     lightRecord = record;
     stateManager->SetPassEnvironment(&lightRecord);
-    if (!Activate()) return false;
+    if (!Activate()) return Refuse();
     (void)SetSkinning(0, 0, 0, 0);
     (void)SetMaterialFlags(0, nullptr);
     stateManager->SetShaderMatrixParameter(0, S_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
@@ -546,7 +551,7 @@ bool CVHGLEffectShader::Begin(S_EFFECT_DRAW_CONTEXT* context, const S_CAMERA* ca
     SetInt(ownBlock, kEffectReversedDepth, reversed ? 1 : 0);
     // Screen to texture, only with a render target.
     const CDX9Surface* target = dev->CurrentColor(0);
-    if (target == nullptr || target->width == 0 || target->height == 0) return false;
+    if (target == nullptr || target->width == 0 || target->height == 0) return Refuse();
     const S_DX9_SURFACE_RECT& vp = target->viewport;
     const float W = static_cast<float>(target->width);
     const float Ht = static_cast<float>(target->height);
@@ -577,6 +582,14 @@ bool CVHGLEffectShader::Begin(S_EFFECT_DRAW_CONTEXT* context, const S_CAMERA* ca
     return true;
 }
 
+bool CVHGLEffectShader::Refuse() {
+    // A refused Begin is not ended: the manager must not keep this shader's light record.
+    if (stateManager->GetPassEnvironment() == &lightRecord) stateManager->SetPassEnvironment(previousLights);
+    previousLights = nullptr;
+    drawContext = nullptr;
+    return false;
+}
+
 void CVHGLEffectShader::End(S_EFFECT_DRAW_CONTEXT* context) {
     // The light arrays go back to the manager's own form.
     S_SHADER_PARAMETER_BLOCK& lighting = stateManager->Lighting();
@@ -593,8 +606,8 @@ void CVHGLEffectShader::End(S_EFFECT_DRAW_CONTEXT* context) {
     previousLights = nullptr;
     CDX9GraphicsDevice* dev = context->device;
     if (dev->GetVertexStream(1).stream != nullptr) dev->SetVertexStream(1, nullptr, 0, 0);
-    dev->SetDeviceVertexShader(nullptr);
-    dev->SetDevicePixelShader(nullptr);
+    stateManager->SetVertexProgram(nullptr);
+    stateManager->SetPixelProgram(nullptr);
     drawContext = nullptr;
 }
 

@@ -149,6 +149,8 @@ public:
     // the second and third texture samplers (`further`: the second at the further sampler).
     void BindRecordTextures(const S_EFFECT_DRAW_RECORD* record, std::uint32_t more, bool further);
     [[nodiscard]] const S_DX9_GD_TEX_CTX* ListTexture(const void* list, std::uint32_t index) const;
+    // Ends a refused Begin: the manager gets its light record back.
+    bool Refuse();
     // The sampler stage of a sampler name of the current pass (16 when the shader has none).
     [[nodiscard]] std::uint32_t SamplerStage(const char* name) const;
 

@@ -160,8 +160,9 @@ TEST_F(EffectShaderTest, OldLibrariesAndMissingTargetsAreRefused) {
     EXPECT_EQ(Make("5200"), nullptr);
     vhgl::CVHGLEffectShader* shader = Make();
     ASSERT_NE(shader, nullptr);
+    const vhgl::S_PASS_ENVIRONMENT* before = manager_->GetPassEnvironment();
     EXPECT_FALSE(shader->Begin(context_, &camera_, nullptr, nullptr, 0, 0)) << "no render target";
-    shader->End(context_);
+    EXPECT_EQ(manager_->GetPassEnvironment(), before) << "a refused Begin hands the light record back";
     ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
     EXPECT_TRUE(shader->Begin(context_, &camera_, nullptr, nullptr, 0, 0));
     EXPECT_EQ(device_->States().alphaFunc, 6u) << "greater-or-equal";
@@ -291,6 +292,30 @@ TEST_F(EffectShaderTest, InstancedCullCodeTwoDrawsTwice) {
     shader->EndCommandType(context_, 0);
     shader->End(context_);
     device_->EndScene();
+}
+
+TEST_F(EffectShaderTest, TheDrawPassDrawsABufferThroughIt) {
+    vhgl::CVHGLEffectShader* shader = Make();
+    ASSERT_NE(shader, nullptr);
+    vhgl::CDX9EffectDisplayList* list = effects_->CreateDisplayList(8, 10, 1, nullptr, 0, 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(effects_->BeginDisplayList(list, &camera_, nullptr, nullptr));
+    effects_->EndDisplayList();
+    vhgl::S_EFFECT_RECORD_LIST& records = list->CurrentBuffer()->records;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        records.records[i] = {};
+        records.records[i].word0 = 4u | 4u << 20;
+        records.records[i].word1 = 4 * i;
+        records.records[i].commandType = static_cast<std::uint16_t>(i == 2 ? 62 : 0);
+    }
+    records.front = records.total = 3;
+    ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+    hl::ClearCalls(PlatformDevice());
+    EXPECT_TRUE(list->DrawBuffer(context_, shader, nullptr, 0, nullptr, true, true, 0));
+    EXPECT_EQ(Draws(), 2u) << "type 62 draws nothing";
+    EXPECT_EQ(device_->GetBoundVertexDeclaration(), context_->declarationB);
+    device_->EndScene();
+    list->Release();
 }
 
 }  // namespace
