@@ -10,6 +10,7 @@
 #include "engine/effect/effect_draw_context.h"
 #include "engine/effect/effect_shader_sets.h"
 #include "engine/scene/scene.h"
+#include "engine/shader/binding_table.h"
 #include "engine/shader/shader_decorator.h"
 #include "engine/shader/shader_file.h"
 #include "engine/shader/shader_state_tables.h"
@@ -511,6 +512,8 @@ bool CVHGLEffectShader::Begin(S_EFFECT_DRAW_CONTEXT* context, const S_CAMERA* ca
     lightRecord = record;
     stateManager->SetPassEnvironment(&lightRecord);
     if (!Activate()) return Refuse();
+    ComputePassMasks();
+    uploaded[0] = uploaded[1] = 0;
     (void)SetSkinning(0, 0, 0, 0);
     (void)SetMaterialFlags(0, nullptr);
     stateManager->SetShaderMatrixParameter(0, S_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
@@ -647,6 +650,24 @@ void CVHGLEffectShader::SetCommandType(S_EFFECT_DRAW_CONTEXT* context, std::uint
     (void)Commit();
 }
 
+void CVHGLEffectShader::ComputePassMasks() {
+    const auto reads = [](const S_BINDING_TABLE* table) {
+        if (table == nullptr) return false;
+        for (std::uint32_t i = 0; i < table->slotCount; ++i) {
+            if (table->slots[i].handle != 0 || (table->slots[i].code & 0xFFFFu) != kNoRegisterCode) return true;
+        }
+        return false;
+    };
+    vertexPassMask[0] = vertexPassMask[1] = pixelPassMask[0] = pixelPassMask[1] = 0;
+    const std::uint32_t passes = file != nullptr ? std::min(file->PassCount(), 128u) : 0;
+    for (std::uint32_t p = 0; p < passes; ++p) {
+        const S_SHADER_PASS_ENTRY entry = file->PassEntry(passEntries + p);
+        const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+        if (entry.vertexProgram < 0 || !reads(vsBindings[entry.vertexProgram])) vertexPassMask[p >> 6] |= bit;
+        if (entry.pixelProgram < 0 || !reads(psBindings[entry.pixelProgram])) pixelPassMask[p >> 6] |= bit;
+    }
+}
+
 bool CVHGLEffectShader::Commit() {
     if (drawContext != nullptr) {
         const auto bind = [&](const char* name, const CDX9Texture* texture) {
@@ -656,6 +677,19 @@ bool CVHGLEffectShader::Commit() {
         if (InTypeSet(DepthTextureTypes(), commandType)) bind(kDepthSampler, depthTexture);
         if (InTypeSet(SceneTextureTypes(), commandType)) bind(kSceneSampler, sceneTexture);
         if (optionTexture != nullptr) bind(kOptionSampler, optionTexture);
+        // A pass that reads no block parameter uploads once per Begin.
+        if (currentPass >= 0 && currentPass < 128) {
+            const auto p = static_cast<std::uint32_t>(currentPass);
+            const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+            const bool masked = (vertexPassMask[p >> 6] & pixelPassMask[p >> 6] & bit) != 0;
+            if (masked && (uploaded[p >> 6] & bit) != 0) {
+                if ((state & kShaderResolveTechnique) != 0) (void)ResolveTechnique();
+                PrepareTextures();
+                if ((state & kShaderApplyPrograms) != 0) (void)ApplyPass(p);
+                return true;
+            }
+            if (masked) uploaded[p >> 6] |= bit;
+        }
     }
     return CShader::Commit();
 }

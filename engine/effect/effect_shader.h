@@ -178,8 +178,12 @@ public:
     const S_DX9_GD_TEX_CTX* defaultTexture = nullptr;
     std::uint32_t commandType = 0;
     const S_EFFECT_MESH* boundMesh = nullptr;
-    std::uint64_t uploadedVertex[2] = {};  // passes uploaded since Begin
-    std::uint64_t uploadedPixel[2] = {};
+    // Passes whose programs read no block parameter (bit p of word p / 64), and the passes
+    // uploaded since Begin: such a pass uploads once per Begin.
+    std::uint64_t vertexPassMask[2] = {};
+    std::uint64_t pixelPassMask[2] = {};
+    std::uint64_t uploaded[2] = {};
+    void ComputePassMasks();
     S_MATRIX cameraWorld = {};
     S_MATRIX matrixParameter = {};
 };

@@ -294,6 +294,39 @@ TEST_F(EffectShaderTest, InstancedCullCodeTwoDrawsTwice) {
     device_->EndScene();
 }
 
+TEST_F(EffectShaderTest, PassesThatReadNoParameterUploadOncePerBegin) {
+    vhgl::CVHGLEffectShader* shader = Make();
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+    const std::uint64_t scaleBit = std::uint64_t{1} << vhgl::kEffectColorScale;
+    const auto touch = [&](float r) {
+        const float scale[4] = {r, 1, 1, 1};
+        ASSERT_TRUE(vhgl::UpdateShaderVectorParameter(*shader->GetOwnBlock(), vhgl::kEffectColorScale, scale));
+    };
+    // Passes without programs read nothing: each uploads at its first selection only.
+    ASSERT_TRUE(shader->Begin(context_, &camera_, nullptr, nullptr, 0, 0));
+    EXPECT_EQ(shader->vertexPassMask[0] & shader->pixelPassMask[1] & 1u, 1u);
+    struct Step {
+        std::uint32_t type;
+        bool uploads;
+    };
+    for (const Step step : {Step{0, true}, Step{1, true}, Step{0, false}, Step{1, false}}) {
+        touch(static_cast<float>(step.type) + (step.uploads ? 2.0f : 4.0f));
+        shader->SetCommandType(context_, step.type);
+        EXPECT_EQ((shader->GetOwnBlock()->changed & scaleBit) == 0, step.uploads) << step.type;
+        shader->EndCommandType(context_, 0);
+    }
+    shader->End(context_);
+    // A new Begin uploads again.
+    ASSERT_TRUE(shader->Begin(context_, &camera_, nullptr, nullptr, 0, 0));
+    touch(9.0f);
+    shader->SetCommandType(context_, 0);
+    EXPECT_EQ(shader->GetOwnBlock()->changed & scaleBit, 0u);
+    shader->EndCommandType(context_, 0);
+    shader->End(context_);
+    device_->EndScene();
+}
+
 TEST_F(EffectShaderTest, TheDrawPassDrawsABufferThroughIt) {
     vhgl::CVHGLEffectShader* shader = Make();
     ASSERT_NE(shader, nullptr);
