@@ -77,7 +77,7 @@ void DrawStencil(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EF
     context->device->SetTexture(shader->textureStage, RecordTexture(context, record));
     const std::uint32_t blend = record->word0 >> 3 & 7u;
     if (context->blendTable != nullptr) context->device->SetBlendMode(context->blendTable[blend]);
-    shader->stencilSeed = DrawStencilRecord(context, record, nullptr, shader->stencilSeed, shader->stencilMode);
+    shader->stencilSeed = DrawStencilRecord(context, record, shader->stencilSeed, shader->stencilMode);
 }
 
 void DrawNothing(IEffectShader*, S_EFFECT_DRAW_CONTEXT*, const S_EFFECT_DRAW_RECORD*) {}

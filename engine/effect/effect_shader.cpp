@@ -176,7 +176,7 @@ void DrawStencilPlain(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const
     CVHGLEffectShader* shader = Self(base);
     shader->BindRecordTextures(r, 0, false);
     context->device->SetBlendMode(BlendWord(context, r->word0 >> 3 & 7u));
-    shader->stencilReference = DrawStencilRecord(context, r, nullptr, shader->stencilReference, shader->stencilMode);
+    shader->stencilReference = DrawStencilRecord(context, r, shader->stencilReference, shader->stencilMode);
 }
 
 void DrawOneNoState(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* r) {
@@ -308,12 +308,8 @@ S_EFFECT_COMMAND EffectCommand(std::uint32_t commandType) {
 const S_PARAMETER_RANGE* EffectShaderDeclarations() { return &kEffectChain; }
 
 std::uint32_t DrawStencilRecord(S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record,
-                                const S_DX9_GD_TEX_CTX* texture, std::uint32_t reference, std::uint32_t mask) {
+                                std::uint32_t reference, std::uint32_t mask) {
     CDX9GraphicsDevice* device = context->device;
-    if (texture != nullptr) {
-        device->SetTexture(0, texture);
-        device->SetBlendMode(BlendWord(context, record->word0 >> 3 & 7u));
-    }
     AlphaFromRecord(device, record->alphaRef);
     const std::uint32_t mode = record->word0 >> 6 & 3u;
     device->SetStencilEnable(mode != 0 ? 1 : 0);

@@ -40,11 +40,12 @@ struct S_EFFECT_MESH_RECORD {
     std::uint16_t indexCount;
 };
 
-// The stencil-aware draw of a plain record (texture, blend and alpha test as the plain draw):
-// record stencil mode 0 draws plainly, 1 marks the range through the stencil reference, 2 and 3
-// draw the strip quad by quad against it. Returns the stencil reference for the next record.
+// The stencil-aware draw of a plain record whose texture and blend are bound (the alpha test as
+// the plain draw): record stencil mode 0 draws plainly, 1 marks the range through the stencil
+// reference, 2 and 3 draw the strip quad by quad against it. Returns the stencil reference for
+// the next record.
 std::uint32_t DrawStencilRecord(S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record,
-                                const S_DX9_GD_TEX_CTX* texture, std::uint32_t reference, std::uint32_t stencilMask);
+                                std::uint32_t reference, std::uint32_t stencilMask);
 // The reference that follows r inside the mask: r runs through the non-zero values of the mask.
 [[nodiscard]] constexpr std::uint32_t NextStencilReference(std::uint32_t r, std::uint32_t mask) {
     return ((r == mask ? 0u : r) - mask) & mask;
