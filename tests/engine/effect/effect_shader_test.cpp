@@ -11,6 +11,8 @@
 #include "engine/effect/effect_system.h"
 #include "engine/shader/shader_state_tables.h"
 #include "tests/engine/shader_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/shader_library_source.h"
 
 namespace zorel::test {
 namespace {
@@ -324,6 +326,19 @@ TEST_F(EffectShaderTest, PassesThatReadNoParameterUploadOncePerBegin) {
     EXPECT_EQ(shader->GetOwnBlock()->changed & scaleBit, 0u);
     shader->EndCommandType(context_, 0);
     shader->End(context_);
+    // The demo library's passes read the camera: they upload at every selection.
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoEffectLibrary(DemoFolder(), &bytes, &error)) << error;
+    vhgl::CShaderFile* demo = LoadLibrary(bytes);
+    ASSERT_NE(demo, nullptr);
+    auto* programmed = vhgl::CreateEffectShader(device_, demo, system_->GetCurrentAllocator());
+    ASSERT_NE(programmed, nullptr);
+    ASSERT_TRUE(programmed->Begin(context_, &camera_, nullptr, nullptr, 0, 0));
+    EXPECT_EQ(programmed->vertexPassMask[0], 0u);
+    EXPECT_EQ(programmed->pixelPassMask[0], ~std::uint64_t{0}) << "the pixel program reads a sampler only";
+    programmed->End(context_);
+    programmed->Release();
     device_->EndScene();
 }
 
