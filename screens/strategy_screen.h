@@ -78,6 +78,8 @@ public:
 
     bool initialised = false;
     bool shown = false;
+    // The screen's state; in state 2 the rules leave their message boxes out and only write history.
+    int state = 0;
     // The selection kind a selection window's open stored.
     std::int32_t mode = 0;
     CCmnAnimeWindowRight<CMinimapWinBase> minimap;
