@@ -95,6 +95,8 @@ public:
     bool missionLetterOpen = false;
     // The information selection window of the system buttons is running.
     bool selectInfoRunning = false;
+    // Holds the follow-rate bars' pulse counter at 0 while set.
+    std::uint8_t juuzokuPulseHeld = 0;
     // The clock control: paused, or running at the speed code.
     bool clockPaused = false;
     int clockCode = kClockCodeFirst;
