@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kMessenger = 971;
 constexpr int kFree = 2;
 constexpr int kServing = 3;
 constexpr int kRelationOfficers = 1000;
@@ -335,9 +334,9 @@ bool RunBushouSecession(CBushou* a, const List& listed, int bonus) {
                      std::any_of(territory.begin(), territory.end(),
                                  [player](const CCity* c) { return c != nullptr && c->id == player->GetCityId(); });
     if (ask) {
-        PlayOfficerVoice(114, kMessenger, pId, nullptr);
-        Args(kMessenger, -1, aId, -1);
-        Speak(kMessenger, 13058);
+        PlayOfficerVoice(114, kMessengerBushou, pId, nullptr);
+        Args(kMessengerBushou, -1, aId, -1);
+        Speak(kMessengerBushou, 13058);
         CloseWindow();
         Args(aId, -1, -1, -1);
         if (RunYesNoBox(GetMessage(13059), true)) {

@@ -8,6 +8,7 @@
 #include "command/main_screen_layers.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_values.h"
 #include "rules/bushou_getters.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr int kNone = -1;
-// The messenger who delivers word to an officer far from its sender.
-constexpr int kMessenger = 971;
 constexpr int kSeCategories = 10;
 constexpr int kTracks = 200;
 constexpr int kOfficeFallbackTrack = 33;
@@ -165,7 +164,7 @@ void ShowRankChangeMessages(int granterId, int recipientId, int oldRank, int new
     const RankCase& rc = e < 0 ? kRemoval : d < 0 || Grade(d) < Grade(e) ? kRaising : Grade(e) < Grade(d) ? kLowering : kSameGrade;
     const bool raising = &rc == &kRaising;
     const char* rankName = GetRankName(e < 0 ? d : e);
-    const int speaker = together ? granterId : kMessenger;
+    const int speaker = together ? granterId : kMessengerBushou;
     CBushou* recipient = FindBushou(recipientId);
     const CBushou* player = GetPlayerBushou();
     int remembered = kNone;

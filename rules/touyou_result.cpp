@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kMessenger = 971;
 constexpr int kSilentScreenState = 2;
 constexpr int kSeShown = 8;
 constexpr int kSeShownLeaving = 6;
@@ -189,11 +188,11 @@ void ApplyTouyouResult(int recruited, int recruiter, bool monthly, bool order) {
         if (p || q || r || head || IsBushouProminentById(static_cast<std::uint32_t>(recruited)) || close) {
             if (r && !p) {
                 if (!silent) {
-                    PlayOfficerVoiceKind(kVoiceKindMessenger, kMessenger, -1, nullptr);
+                    PlayOfficerVoiceKind(kVoiceKindMessenger, kMessengerBushou, -1, nullptr);
                     GetMessageManager().ClearArgs();
-                    GetMessageManager().SetBushouArgs(kMessenger, playerId, recruited, recruiter, -1);
+                    GetMessageManager().SetBushouArgs(kMessengerBushou, playerId, recruited, recruiter, -1);
                     PlaySe(kSeShown);
-                    GetMessageWin().ShowSpeakerMessage(kMessenger, GetMessage(kMsgFormerForce));
+                    GetMessageWin().ShowSpeakerMessage(kMessengerBushou, GetMessage(kMsgFormerForce));
                     GetMessageWin().CloseMessage(true);
                 }
                 Args(recruited, recruiter);
