@@ -143,13 +143,6 @@ bool HasFreeBondSlot(const CBushou* officer) {
     return IsPlayer(officer) || GetBushouFreeKizunaSlot(officer) < static_cast<int>(officer->kizunaId.size());
 }
 
-int CityOfHistory(const CBushou* officer, int* x, int* z) {
-    *x = 0;
-    *z = 0;
-    GetBushouCityMapPosition(officer, x, z);
-    return GetPlayerForceId();
-}
-
 // A history entry of the player's force naming the two officers and the bond.
 void AddBondHistory(int messageId, const CBushou* first, const CBushou* second, int index, const CBushou* placedAt) {
     CMessageManager& m = GetMessageManager();
@@ -159,8 +152,8 @@ void AddBondHistory(int messageId, const CBushou* first, const CBushou* second, 
     m.SetKizunaArg(index, 0);
     int x = 0;
     int z = 0;
-    const int force = CityOfHistory(placedAt, &x, &z);
-    (void)AddForceJishouEntry(Today(), force, GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
+    GetBushouCityMapPosition(placedAt, &x, &z);
+    (void)AddForceJishouEntry(Today(), GetPlayerForceId(), GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
 }
 
 // Shows the relationship screen on the bond, the player's officer first when he is one of them.
@@ -169,6 +162,19 @@ void ShowOnSocialWnd(const CBushou* a, const CBushou* b, int index) {
     const CBushou* second = first == a ? b : a;
     OpenSocialWndOnKizuna(ReadOwnBushouId(first), ReadOwnBushouId(second), index);
     RunSocialWnd();
+}
+
+// An entry of the officer's own history naming him and the other officer, at his city.
+void AddOwnHistory(int messageId, const CBushou* officer, int otherId) {
+    const int id = ReadOwnBushouId(officer);
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetBushouArg(id, 0);
+    m.SetBushouArg(otherId, 1);
+    int x = 0;
+    int z = 0;
+    GetBushouCityMapPosition(officer, &x, &z);
+    (void)AddBushouJishouEntry(Today(), id, GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
 }
 
 void MarkForPlayer(const CBushou* officer) {
@@ -456,13 +462,7 @@ bool RollAssistantFavour(CBushou* assistant, CBushou* worker, bool show, int mod
             if (!timerAWasActive) {
                 OpenSocialWndOnBushou(idA, 1);
                 RunSocialWnd();
-                m.ClearArgs();
-                m.SetBushouArg(idA, 0);
-                m.SetBushouArg(idW, 1);
-                int x = 0;
-                int z = 0;
-                GetBushouCityMapPosition(assistant, &x, &z);
-                (void)AddBushouJishouEntry(Today(), idA, GetMessage(kHistFavour), x, z);
+                AddOwnHistory(kHistFavour, assistant, idW);
             }
             (void)SetPlayRecordUnlock(kUnlockFavour);
         }
@@ -491,12 +491,5 @@ void StartPlayerTimerB(CBushou* officer, const CBushou* player, bool screen) {
         OpenSocialWndOnBushou(id, 1);
         RunSocialWnd();
     }
-    CMessageManager& m = GetMessageManager();
-    m.ClearArgs();
-    m.SetBushouArg(id, 0);
-    m.SetBushouArg(playerId, 1);
-    int x = 0;
-    int z = 0;
-    GetBushouCityMapPosition(officer, &x, &z);
-    (void)AddBushouJishouEntry(Today(), id, GetMessage(kHistTimerB), x, z);
+    AddOwnHistory(kHistTimerB, officer, playerId);
 }
