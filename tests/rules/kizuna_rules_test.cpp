@@ -126,6 +126,14 @@ TEST_F(KizunaTest, TwoGroupsOfTwoJoinAndEveryNewPairIsAnnounced) {
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 
+TEST_F(KizunaTest, ANewSwornGroupRestoresTheBackgroundItFaded) {
+    PushStillBackground(4);
+    FormBushouKizuna(Rec(kA), Rec(kB), kKizunaSworn, true, false);
+    EXPECT_EQ(world.Officer(kA).swornGroupId, world.Officer(kB).swornGroupId);
+    EXPECT_GE(world.Officer(kA).swornGroupId, 0);
+    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 4", "StillTransition 50", "StillTransitionRestore"}));
+}
+
 TEST_F(KizunaTest, TwoGroupsOfThreeAreRefused) {
     world.SetSwornGroup(W::kLi, W::kWeiOath);
     Bond(W::kXiahou, W::kGuan, kBond);
