@@ -463,4 +463,12 @@ bool BuildDemoCloudLibrary(const std::string& demoFolder, std::string* bytes, st
     return BuildDemoLibrary(demoFolder, "cloud.txt", bytes, error);
 }
 
+bool BuildDemoShadowMapLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "shadow_map.txt", bytes, error);
+}
+
+bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "static_light.txt", bytes, error);
+}
+
 }  // namespace databuild
