@@ -66,6 +66,19 @@ void WriteFloatIfDiffers(S_SHADER_PARAMETER_BLOCK& block, int index, float value
 
 S_VECTOR4 RowTimes(const S_VECTOR4& v, const S_MATRIX& m) { return Vec4Transform(v, m); }
 
+// Keeps the colour and alpha write enables of the first count targets as bit masks, then
+// switches them all on.
+void OpenWriteMasks(CDX9GraphicsDevice* device, std::uint32_t count, std::uint8_t* colour, std::uint8_t* alpha) {
+    const S_DX9_STATE_CACHE& s = device->States();
+    *colour = 0;
+    *alpha = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (s.colorWrite[i] != 0) *colour = static_cast<std::uint8_t>(*colour | 1u << i);
+        if (s.alphaWrite[i] != 0) *alpha = static_cast<std::uint8_t>(*alpha | 1u << i);
+        device->SetColorWriteEnable(i, 1, 1);
+    }
+}
+
 }  // namespace
 
 const S_PARAMETER_RANGE kShadowMapperDeclaration{nullptr, 0, 1, kShadowMapperParameters};
@@ -237,13 +250,7 @@ bool CShadowMapper::BeginDepthTexturePass(CDX9GraphicsDevice* device, CDX9Surfac
     device->SetDepthBias(2.0f * bias[0], bias[1]);
     device->SetAlphaTest(kAlphaGreater, static_cast<std::uint32_t>(bias[3] * 255.0f));
     if (extraTargetCount != 0) {
-        savedWriteMask = 0;
-        savedAlphaWriteMask = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (s.colorWrite[i] != 0) savedWriteMask = static_cast<std::uint8_t>(savedWriteMask | 1u << i);
-            if (s.alphaWrite[i] != 0) savedAlphaWriteMask = static_cast<std::uint8_t>(savedAlphaWriteMask | 1u << i);
-            device->SetColorWriteEnable(i, 1, 1);
-        }
+        OpenWriteMasks(device, count, &savedWriteMask, &savedAlphaWriteMask);
     } else {
         savedWriteMask = s.colorWrite[0];
         savedAlphaWriteMask = s.alphaWrite[0];
@@ -267,14 +274,7 @@ bool CShadowMapper::BeginColorPass(CDX9GraphicsDevice* device, CDX9Surface* cons
                                             0x00FFFFFFu, 1.0f, 0)) {
         return false;
     }
-    const S_DX9_STATE_CACHE& s = device->States();
-    savedWriteMask = 0;
-    savedAlphaWriteMask = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (s.colorWrite[i] != 0) savedWriteMask = static_cast<std::uint8_t>(savedWriteMask | 1u << i);
-        if (s.alphaWrite[i] != 0) savedAlphaWriteMask = static_cast<std::uint8_t>(savedAlphaWriteMask | 1u << i);
-        device->SetColorWriteEnable(i, 1, 1);
-    }
+    OpenWriteMasks(device, count, &savedWriteMask, &savedAlphaWriteMask);
     if (!drawDue) {
         device->PopRenderTargets();
         return false;
