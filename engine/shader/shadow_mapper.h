@@ -49,6 +49,8 @@ public:
     // Destroys the mapper and frees its block through the allocator that made it.
     void OnLastRelease() override;
 
+    // A colour map takes its depth surface; a depth texture map takes a colour surface of its size
+    // in that place, drawn with its writes off (without one the bound back buffer bounds the pass).
     bool SetTargets(CDX9Texture* texture, CDX9Surface* depthSurface, std::uintptr_t ignored = 0);
     // As SetTargets, keeping the split masks.
     bool ReplaceTargets(CDX9Texture* texture, CDX9Surface* depthSurface, std::uintptr_t ignored = 0);
