@@ -11,6 +11,7 @@
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_draw_list.h"
+#include "engine/effect/motion_terms.h"
 #include "engine/effect/element_kinds.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_operator.h"
@@ -105,7 +106,10 @@ void StepLayerParticle(E* e, P particle, float dt) {
         KillParticle(e, particle);
         return;
     }
-    // Motion controllers are refused at load until they exist.
+    if (std::uint8_t* controller = FollowOffset<std::uint8_t>(e->layer.motionController)) {
+        if ((Flags(particle) & kParticleNoMotion) == 0) ApplyController(controller, e, particle, dt);
+        PlaceAttachment(e, particle);
+    }
     if (const S_TEXTURE_FRAMES* frames = e->FrameAnimation()) {
         auto* state = reinterpret_cast<S_FRAME_STATE*>(particle + kLayout.frameBlock);
         const S_FRAME_MODE_OPS& ops = FrameModeOps(frames);
@@ -217,7 +221,10 @@ void BindOperators(E* e) {
 
 void BindLayer(E* e) {
     ResetTextureFrames(e->FrameAnimation());
-    // Motion controllers are refused at load until they exist.
+    if (std::uint8_t* controller = FollowOffset<std::uint8_t>(e->layer.motionController)) {
+        ResetFrameOperator(controller);
+        SelectFrameOperatorRow(controller, e->motionControllerMode != 0);
+    }
     if (S_VOLUME_TEST* test = e->VolumeTest()) InitVolumeTest(test, e->Container());
     // The attachment descriptor's reset and the hooks do nothing.
     BindOperators(e);
@@ -237,6 +244,13 @@ void DropOrphans(E* e) {
 }
 
 void NoReselect(E*) {}
+void Reselect(E* e) {
+    std::int32_t& field = e->IsSingleLayer() ? e->layer.motionController : e->group.motionController;
+    std::uint8_t* controller = FollowOffset<std::uint8_t>(field);
+    if ((e->elementFlags & kElementStarted) != 0 && controller != nullptr) {
+        SelectFrameOperatorRow(controller, e->motionControllerMode != 0);
+    }
+}
 void RestartParticle(E* e, P particle) { RunRestartProgram(AttributeProgramOf(e), e, particle); }
 void MarkParticle(E*, P particle) { reinterpret_cast<S_PAGE_RECORD*>(particle)->state |= kParticleMarked; }
 
@@ -349,7 +363,7 @@ bool NoAttachments(E*) { return false; }
 void NoValue(E*, std::uint32_t) {}
 
 constexpr S_ELEMENT_FUNCS kSharedRow = {
-    NoStep, NoMessage, NoBind, NoStepAll, NoCull, DropOrphans, NoReselect, RestartParticle, MarkParticle, IsAlive,
+    NoStep, NoMessage, NoBind, NoStepAll, NoCull, DropOrphans, Reselect, RestartParticle, MarkParticle, IsAlive,
     NoVertices, NoColour, VolumeTestOf, AttachmentDescriptorOf, AttachmentDescriptorIndex, CreatePool, DestroyPool,
     NoDrawCallback, UpdateVolumeTestFrame, NoMeshes, ClearRuntime, SetAttachmentHost, HasAttachments,
     SetAttachmentVolume, SetAttachmentPitch, NoQuery, NoQuery, Unused27, Unused28,

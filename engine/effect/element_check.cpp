@@ -5,6 +5,7 @@
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
+#include "engine/effect/motion_check.h"
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/texture_frames.h"
 #include "engine/effect/value_animator.h"
@@ -256,8 +257,15 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
             const std::int64_t at = tail + frames;
             if (at < 0 || at % 4 != 0 || at >= size || !CheckTextureFrames(block + at, size - at)) return false;
         }
-        // Motion controllers and attachment descriptors come with their own parts.
-        if (ReadI32(e + 0x204) != 0 || ReadI32(e + 0x220) != 0) return false;
+        // Attachment descriptors come with their own part.
+        if (ReadI32(e + 0x220) != 0) return false;
+        if (const std::int32_t controller = ReadI32(e + 0x204); controller != 0) {
+            std::int32_t offsets[kAttributeSlotCount];
+            std::memcpy(offsets, e + 0x20, sizeof offsets);
+            if (!CheckMotionController(block, size, tail + 4 + controller, offsets, recordSize, ReadU32(e + 8))) {
+                return false;
+            }
+        }
         if (const std::int32_t test = ReadI32(e + 0x21C); test != 0) {
             const std::int64_t at = tail + 0x1C + test;
             // The test reads the particle's position.

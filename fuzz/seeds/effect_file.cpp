@@ -14,6 +14,7 @@
 #include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
 #include "tools/databuild/g1fx_writer.h"
+#include "tools/databuild/motion_source.h"
 
 namespace {
 
@@ -167,6 +168,18 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         if (std::uint64_t{offset} + size > pack.size()) return false;
         sink.Add("demo-effect" + std::to_string(i), pack.data() + offset, size);
     }
+
+    // Force-field instances: a framed compound over a vortex and a uniform push, and a weighted
+    // compound under a point weight.
+    ParticleBlock fields;
+    const std::string vortex = databuild::FieldRecord(6, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.25f, 2});
+    const std::string push = databuild::FieldRecord(1, {0, -1, 0, 0});
+    fields.lists[3] = {databuild::CompoundFieldRecord(0, {vortex, push}, true),
+                       databuild::CompoundFieldRecord(10, {push}, false, databuild::PointWeightRecord({0, 1, 0}, 1, 2))};
+    G1fxFile withFields;
+    withFields.containers = {G1fxContainer{}};
+    withFields.containers[0].effects = {Particles(fields)};
+    if (!Add(sink, "block-with-fields", withFields)) return false;
 
     ParticleBlock linear;
     linear.fadeMode = 1;

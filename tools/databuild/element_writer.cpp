@@ -65,8 +65,8 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     while (a.Size() < 0x158) a.U32(0);
     a.U32(0xFFFFFFFFu);  // not registered
     while (a.Size() < 0x200) a.U32(0);
-    // The drawing kinds' tail starts with the frame animation; then, for every kind, no motion
-    // controller, the operators and the layer flags.
+    // The drawing kinds' tail starts with the frame animation; then, for every kind, the motion
+    // controller (none for the other kinds), the operators and the layer flags.
     if (drawing) {
         if (e.frames.empty()) {
             a.U32(0);
@@ -74,7 +74,12 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
             a.OffsetTo(frames);
         }
     }
-    a.U32(0);
+    const auto motion = a.NewLabel();
+    if (drawing && !e.motionController.empty()) {
+        a.OffsetTo(motion);
+    } else {
+        a.U32(0);
+    }
     a.U32(static_cast<std::uint32_t>(e.operators.size()));
     if (e.operators.empty()) {
         a.U32(0);
@@ -118,6 +123,11 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.AlignTo(8);
         a.Place(volume);
         a.Bytes(e.volumeTest);
+    }
+    if (drawing && !e.motionController.empty()) {
+        a.AlignTo(8);
+        a.Place(motion);
+        a.Bytes(e.motionController);
     }
     if (!e.program.empty()) {
         a.Place(program);

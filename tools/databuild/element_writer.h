@@ -29,6 +29,7 @@ struct ElementItem {
     std::vector<std::string> operators;  // each a whole operator (see the helpers below)
     std::string frames;                  // a texture frame record, empty for none
     std::string volumeTest;              // a volume test record, empty for none (drawing kinds)
+    std::string motionController;        // a motion controller record, empty for none (drawing kinds)
     std::vector<std::pair<std::int16_t, std::int16_t>> program;  // the attribute program's entries
 };
 
