@@ -44,6 +44,12 @@ std::int64_t LinkAt(const S_SCOPE& s, std::int64_t word) {
     const std::int32_t v = I32(s, word);
     return v == 0 ? -1 : word + v;
 }
+// A link that may be 0: `at` is -1 then, else the record it designates, which must lie inside
+// the block (a link leading outside is refused, never taken for none).
+bool OptionalLink(const S_SCOPE& s, std::int64_t word, std::int64_t& at) {
+    at = LinkAt(s, word);
+    return I32(s, word) == 0 || (at >= 0 && at < s.size);
+}
 // A table of `count` words at `at` inside the record ending at `end`.
 bool Table(std::int64_t at, std::uint64_t count, std::int64_t end) { return at + 4 * static_cast<std::int64_t>(count) <= end && count < (1u << 20); }
 
@@ -89,9 +95,9 @@ bool Field(const S_SCOPE& s, std::int64_t at, bool compound, std::uint32_t sourc
     const std::uint32_t base = kind % 10;
     if (compound && base != 0) return false;
     const std::uint32_t bytes = U32(s, at);
-    if (const std::int64_t weight = LinkAt(s, at + 28); weight >= 0) {
-        if (!CheckWeightTerm(s.block, s.block + s.size, s.block + weight, bytes)) return false;
-    }
+    std::int64_t weight = -1;
+    if (!OptionalLink(s, at + 28, weight)) return false;
+    if (weight >= 0 && !CheckWeightTerm(s.block, s.block + s.size, s.block + weight, bytes)) return false;
     std::int32_t head = 32;
     std::int32_t guarded = -1;
     if (base == 7 || base == 8) {
@@ -101,7 +107,9 @@ bool Field(const S_SCOPE& s, std::int64_t at, bool compound, std::uint32_t sourc
     }
     if (base == 0) {
         // The frame follows hosts given at run time, never ones from the file.
-        if (const std::int64_t frame = LinkAt(s, at + 32); frame >= 0) {
+        std::int64_t frame = -1;
+        if (!OptionalLink(s, at + 32, frame)) return false;
+        if (frame >= 0) {
             if (frame % 8 != 0 || frame + static_cast<std::int64_t>(sizeof(S_ATTACH_FRAME)) > s.size) return false;
             S_ATTACH_FRAME f;
             std::memcpy(&f, s.block + frame, sizeof f);

@@ -122,4 +122,34 @@ TEST_F(MotionLoadTest, FieldInstancesTheCheckTakesAndRefuses) {
     EXPECT_EQ(LoadBlock(BlockWithField(badSub)), nullptr);
 }
 
+// Links a field may leave at 0 (its weight, a compound's frame) are refused when they lead
+// outside the block, before its start as past its end, never taken for none.
+TEST_F(MotionLoadTest, FieldLinksLeadingOutsideTheBlockAreRefused) {
+    const std::string push = databuild::FieldRecord(1, {0, -1, 0, 0});
+    struct Case {
+        const char* what;
+        bool inSubField;
+        std::size_t word;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"a sub-field's weight before the block", true, 28, -0x2C2C2C2D},
+        {"a sub-field's weight past the block", true, 28, 0x2C2C2C2D},
+        {"the instance's weight before the block", false, 28, -0x1000},
+        {"the instance's frame before the block", false, 32, -0x1000},
+        {"the instance's frame past the block", false, 32, 0x1000},
+    };
+    for (const Case& c : cases) {
+        std::string field = databuild::CompoundFieldRecord(0, {push}, false);
+        std::size_t at = c.word;
+        if (c.inSubField) {
+            std::int32_t sub = 0;
+            std::memcpy(&sub, field.data() + 48, 4);
+            at += 48 + static_cast<std::size_t>(sub);
+        }
+        std::memcpy(field.data() + at, &c.value, 4);
+        EXPECT_EQ(LoadBlock(BlockWithField(field)), nullptr) << c.what;
+    }
+}
+
 }  // namespace
