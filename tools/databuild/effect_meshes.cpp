@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace databuild {
 
@@ -98,15 +101,78 @@ G1emMesh EffectCubeMesh() {
     return MeshOf(v, ix, true);
 }
 
+namespace {
+
+void AddWhole(G1emFile* f, G1emMesh mesh) {
+    const auto i = static_cast<std::uint32_t>(f->meshes.size());
+    f->records.push_back({i, 3, 0, static_cast<std::uint16_t>(mesh.vertexCount), 0,
+                          static_cast<std::uint16_t>(mesh.indexCount)});
+    f->meshes.push_back(std::move(mesh));
+}
+
+}  // namespace
+
 G1emFile DemoEffectMeshes() {
     G1emFile f;
-    f.meshes = {EffectShardMesh(), EffectRingMesh(), EffectCubeMesh()};
-    for (std::uint32_t i = 0; i < f.meshes.size(); ++i) {
-        const G1emMesh& m = f.meshes[i];
-        f.records.push_back({i, 3, 0, static_cast<std::uint16_t>(m.vertexCount), 0,
-                             static_cast<std::uint16_t>(m.indexCount)});
-    }
+    AddWhole(&f, EffectShardMesh());
+    AddWhole(&f, EffectRingMesh());
+    AddWhole(&f, EffectCubeMesh());
     return f;
+}
+
+bool ParseEffectMeshSource(const std::string& source, G1emFile* file, std::string* error) {
+    std::istringstream lines(source);
+    std::string line;
+    int number = 0;
+    *file = {};
+    while (std::getline(lines, line)) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind)) continue;
+        if (kind == "shard") {
+            AddWhole(file, EffectShardMesh());
+        } else if (kind == "cube") {
+            AddWhole(file, EffectCubeMesh());
+        } else if (int segments = 0; kind == "ring" && (words >> segments) && segments >= 3 && segments <= 256) {
+            AddWhole(file, EffectRingMesh(segments));
+        } else {
+            *error = "line " + std::to_string(number) + ": a mesh is \"shard\", \"ring <3-256>\" or \"cube\"";
+            return false;
+        }
+        std::string extra;
+        if (words >> extra) {
+            *error = "line " + std::to_string(number) + ": more than a mesh";
+            return false;
+        }
+    }
+    if (file->meshes.empty()) {
+        *error = "no meshes";
+        return false;
+    }
+    return true;
+}
+
+bool BuildEffectMeshesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                            std::string* error) {
+    if (args.size() != 1) {
+        *error = "effect_meshes <source>";
+        return false;
+    }
+    std::string source;
+    const std::string path = platform::JoinPath(demoFolder, args[0]);
+    if (!platform::ReadWholeFile(path, source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    G1emFile file;
+    std::string why;
+    if (!ParseEffectMeshSource(source, &file, &why)) {
+        *error = args[0] + ": " + why;
+        return false;
+    }
+    return WriteG1em(file, bytes, error);
 }
 
 }  // namespace databuild

@@ -12,6 +12,7 @@
 #include "engine/effect/effect_mesh.h"
 #include "engine/io/input_stream.h"
 #include "tests/engine/graphics_device_fixture.h"
+#include "tests/support/demo_folder.h"
 #include "tools/databuild/effect_meshes.h"
 #include "tools/databuild/g1em_writer.h"
 
@@ -232,6 +233,22 @@ TEST_F(EffectMeshTest, RefusedFilesLeaveNothingBehind) {
     }
     EXPECT_EQ(EffectMemory(), 0);
     EXPECT_EQ(vhgl::ReadEffectMeshFile(device_, nullptr, nullptr, nullptr), nullptr);
+}
+
+// The demo data's entry, built from its source as the archive builder builds it.
+TEST_F(EffectMeshTest, TheDemoEntryReads) {
+    std::string bytes, error;
+    ASSERT_TRUE(databuild::BuildEffectMeshesEntry(zorel::test::DemoFolder(), {"effects/meshes.txt"}, &bytes, &error))
+        << error;
+    EXPECT_EQ(bytes, Bytes(databuild::DemoEffectMeshes()));
+    vhgl::CEffectMeshContainer* c = Read(bytes);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->meshCount, 3u);
+    EXPECT_EQ(c->Release(), 0);
+    databuild::G1emFile file;
+    for (const char* bad : {"", "ring", "ring 2", "cube 3", "sphere"}) {
+        EXPECT_FALSE(databuild::ParseEffectMeshSource(bad, &file, &error)) << bad;
+    }
 }
 
 }  // namespace
