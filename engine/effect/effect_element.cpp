@@ -1,5 +1,6 @@
 // The element table: the slots every kind shares, the drawing kinds 0-2 (their step, update and
-// cull) and the parameter kinds 10 and 11. The other kinds' own slots do nothing until they are
+// cull), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter kinds 10
+// and 11. The other kinds' own slots do nothing until they are
 // built, and the load check refuses them.
 #include "engine/effect/effect_element.h"
 
@@ -13,6 +14,7 @@
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/motion_terms.h"
 #include "engine/effect/element_kinds.h"
+#include "engine/effect/mesh_element.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/self_offset.h"
@@ -86,6 +88,7 @@ struct S_STEP_LAYOUT {
 };
 constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60};
 constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90};
+constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0};
 constexpr std::uint32_t kDrawItem = 0x20;
 constexpr std::uint32_t kTextureRect = 0x40;
 
@@ -411,6 +414,25 @@ constexpr S_ELEMENT_FUNCS DrawingRow() {
     return r;
 }
 
+void ClearMeshKind(E* e) {
+    ClearRuntime(e);
+    ShareMeshContainer(e);
+}
+
+// Kind 7: the layer step, messages and binding; its own cull and container slots; no vertices
+// or base colour of its own.
+constexpr S_ELEMENT_FUNCS MeshRow() {
+    S_ELEMENT_FUNCS r = kSharedRow;
+    r.stepParticle = StepLayerParticle<kMeshLayout>;
+    r.handleElementMessage = HandleLayerMessage;
+    r.bindElement = BindLayer;
+    r.stepAll = StepAllLayer;
+    r.cullAndSubmit = CullMeshes;
+    r.setMeshContainer = SetMeshes;
+    r.clearRuntime = ClearMeshKind;
+    return r;
+}
+
 // Kinds 10 and 11 hold no particles: slots 0, 3-6, 10-15 and 17-19 empty (15 answers true).
 constexpr S_ELEMENT_FUNCS ParameterRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
@@ -435,7 +457,7 @@ constexpr S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount] = {
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 19, 20})),
+    MeshRow(),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 17})),
     ParameterRow(),
