@@ -401,13 +401,20 @@ constexpr std::uint32_t Slots(std::initializer_list<int> slots) {
     return bits;
 }
 
-template <const S_STEP_LAYOUT& kLayout, CullTest kTest>
-constexpr S_ELEMENT_FUNCS DrawingRow() {
+// The step, messages and binding of the single-layer kinds.
+template <const S_STEP_LAYOUT& kLayout>
+constexpr S_ELEMENT_FUNCS LayerRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
     r.stepParticle = StepLayerParticle<kLayout>;
     r.handleElementMessage = HandleLayerMessage;
     r.bindElement = BindLayer;
     r.stepAll = StepAllLayer;
+    return r;
+}
+
+template <const S_STEP_LAYOUT& kLayout, CullTest kTest>
+constexpr S_ELEMENT_FUNCS DrawingRow() {
+    S_ELEMENT_FUNCS r = LayerRow<kLayout>();
     r.cullAndSubmit = CullLayer<kTest>;
     r.verticesPerParticle = FourVertices;
     r.getBaseColour = ColourAt30;
@@ -419,14 +426,9 @@ void ClearMeshKind(E* e) {
     ShareMeshContainer(e);
 }
 
-// Kind 7: the layer step, messages and binding; its own cull and container slots; no vertices
-// or base colour of its own.
+// Kind 7: its own cull and container slots; no vertices or base colour of its own.
 constexpr S_ELEMENT_FUNCS MeshRow() {
-    S_ELEMENT_FUNCS r = kSharedRow;
-    r.stepParticle = StepLayerParticle<kMeshLayout>;
-    r.handleElementMessage = HandleLayerMessage;
-    r.bindElement = BindLayer;
-    r.stepAll = StepAllLayer;
+    S_ELEMENT_FUNCS r = LayerRow<kMeshLayout>();
     r.cullAndSubmit = CullMeshes;
     r.setMeshContainer = SetMeshes;
     r.clearRuntime = ClearMeshKind;
