@@ -10,6 +10,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/effect_mesh.h"
+#include "engine/effect/element_mode.h"
 #include "engine/effect/mesh_element.h"
 #include "engine/io/input_stream.h"
 #include "engine/scene/camera.h"
@@ -216,6 +217,39 @@ TEST_F(MeshElementTest, ElementsAndTheirCopiesHoldTheContainer) {
     EXPECT_EQ(vhgl::MeshContainerOf(copied), nullptr);
     EXPECT_EQ(meshes_->GetRefCount(), 2);
     copy->Release();
+}
+
+// Property blocks (operations 16 and 17): the kind 2 fields, then one word at +0x98 from the
+// place the draw type chooses, then the element mode.
+TEST_F(MeshElementTest, PropertyBlocksKeepTheWordAt98InThePlaceOfTheDrawType) {
+    S_EFFECT_ELEMENT* e = One(Meshes(0, {10, 1}, {0}));
+    ASSERT_NE(e, nullptr);
+    struct Case {
+        std::uint32_t drawType;
+        int place;  // the block word holding +0x98
+    };
+    for (const Case c : {Case{23, 10}, Case{150, 11}, Case{0x01A5, 11}, Case{160, 10}}) {
+        std::uint32_t block[13] = {};
+        block[3] = c.drawType;
+        block[6] = 0xFF102030;
+        block[9] = 0x3F800000;
+        block[10] = 0x111;
+        block[11] = 0x222;
+        block[12] = 3;  // the element mode
+        vhgl::S_EFFECT_VALUE cell;
+        cell.value.pointer = block;
+        (void)vhgl::ElementFuncs(e).handleElementMessage(e, 0x9310, reinterpret_cast<vhgl::EffectArgument>(&cell), 0);
+        EXPECT_EQ(Get<std::uint32_t>(e->Template(), 0x98), c.place == 10 ? 0x111u : 0x222u) << c.drawType;
+        EXPECT_EQ(Get<std::uint32_t>(e->Template(), 0x30), 0xFF102030u);
+        EXPECT_EQ(e->elementFlags & vhgl::kElementModeBits, vhgl::ElementModeToWord(3));
+        std::uint32_t back[13] = {};
+        cell.value.pointer = back;
+        (void)vhgl::ElementFuncs(e).handleElementMessage(e, 0x9311, reinterpret_cast<vhgl::EffectArgument>(&cell), 0);
+        EXPECT_EQ(back[c.place], c.place == 10 ? 0x111u : 0x222u) << c.drawType;
+        EXPECT_EQ(back[c.place == 10 ? 11 : 10], c.place == 10 ? 0u : 64u) << c.drawType;
+        EXPECT_EQ(back[9], 0x3F800000u);
+        EXPECT_EQ(back[12], 3u);
+    }
 }
 
 TEST_F(MeshElementTest, TheLoadCheckRefusesUnsoundMeshElements) {
