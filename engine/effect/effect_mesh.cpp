@@ -120,7 +120,7 @@ bool ReadMesh(CDX9GraphicsDevice* device, IInputStream* stream, ICreateEffectMes
         ReleaseDeclaration(declaration);
         return false;
     }
-    mesh = {declaration, v.stream, ix.stream, vertices.stride, 0, 0};
+    mesh = {declaration, v.stream, ix.stream, vertices.stride, {0, 0}};
     return true;
 }
 
@@ -129,7 +129,7 @@ bool InsideMesh(const S_EFFECT_MESH& mesh, const S_EFFECT_MESH_RECORD& r) {
     const std::uint64_t vertexCount =
         mesh.vertexStream != nullptr && mesh.stride != 0 ? mesh.vertexStream->size / mesh.stride : 0;
     const std::uint64_t indexCount = mesh.indexStream != nullptr ? mesh.indexStream->indexCount : 0;
-    return std::uint64_t{r.minVertexIndex} + r.vertexCount <= vertexCount &&
+    return std::uint64_t{r.minVertex} + r.vertexCount <= vertexCount &&
            std::uint64_t{r.firstIndex} + r.indexCount <= indexCount;
 }
 
@@ -201,7 +201,7 @@ CEffectMeshContainer* ReadEffectMeshFile(CDX9GraphicsDevice* device, IInputStrea
         }
         r.mesh = &container->meshes[mesh];
         r.primitiveType = Word(entry + 4);
-        std::memcpy(&r.minVertexIndex, entry + 8, 2);
+        std::memcpy(&r.minVertex, entry + 8, 2);
         std::memcpy(&r.vertexCount, entry + 10, 2);
         std::memcpy(&r.firstIndex, entry + 12, 2);
         std::memcpy(&r.indexCount, entry + 14, 2);

@@ -38,14 +38,13 @@ struct S_EFFECT_MESH {
     CDX9VertexStream* vertexStream;
     CDX9IndexStream* indexStream;
     std::uint32_t stride;
-    std::uint32_t vertexOffset;  // 0
-    std::uint32_t indexOffset;   // 0
+    std::uint32_t offsets[2];  // of the vertex and the index stream: 0
 };
 
 struct S_EFFECT_MESH_RECORD {
     const S_EFFECT_MESH* mesh;
     std::uint32_t primitiveType;  // points, lines, line strip, triangles, triangle strip, triangle fan
-    std::uint16_t minVertexIndex;
+    std::uint16_t minVertex;
     std::uint16_t vertexCount;
     std::uint16_t firstIndex;
     std::uint16_t indexCount;

@@ -41,7 +41,7 @@ void CheckContainer(const vhgl::CEffectMeshContainer& c) {
     for (std::uint32_t i = 0; i < c.recordCount; ++i) {
         const vhgl::S_EFFECT_MESH_RECORD& r = c.records[i];
         ZOREL_FUZZ_CHECK(r.mesh >= c.meshes && r.mesh < c.meshes + c.meshCount);
-        ZOREL_FUZZ_CHECK(std::uint64_t{r.minVertexIndex} + r.vertexCount <= r.mesh->vertexStream->size / r.mesh->stride);
+        ZOREL_FUZZ_CHECK(std::uint64_t{r.minVertex} + r.vertexCount <= r.mesh->vertexStream->size / r.mesh->stride);
         ZOREL_FUZZ_CHECK(std::uint32_t{r.firstIndex} + r.indexCount <= r.mesh->indexStream->indexCount);
     }
 }

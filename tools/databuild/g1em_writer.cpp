@@ -36,7 +36,7 @@ bool WriteG1em(const G1emFile& file, std::string* out, std::string* why) {
     }
     for (const G1emRecord& r : file.records) {
         RowBytes e;
-        e.U32(r.mesh).U32(r.primitiveType).U16(r.minVertexIndex).U16(r.vertexCount).U16(r.firstIndex).U16(r.indexCount);
+        e.U32(r.mesh).U32(r.primitiveType).U16(r.minVertex).U16(r.vertexCount).U16(r.firstIndex).U16(r.indexCount);
         bytes += e.Str();
     }
     *out = std::move(bytes);

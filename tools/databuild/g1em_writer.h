@@ -34,7 +34,7 @@ struct G1emMesh {
 struct G1emRecord {
     std::uint32_t mesh = 0;
     std::uint32_t primitiveType = 3;  // triangles
-    std::uint16_t minVertexIndex = 0;
+    std::uint16_t minVertex = 0;
     std::uint16_t vertexCount = 0;
     std::uint16_t firstIndex = 0;
     std::uint16_t indexCount = 0;

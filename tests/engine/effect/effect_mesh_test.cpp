@@ -88,14 +88,14 @@ TEST_F(EffectMeshTest, TheContainerHoldsEveryMeshAndRecord) {
     EXPECT_EQ(c->records[0].mesh, &c->meshes[0]);
     EXPECT_EQ(c->records[1].mesh, &c->meshes[1]);
     EXPECT_EQ(c->records[2].primitiveType, 0u);
-    EXPECT_EQ(c->records[2].minVertexIndex, 1);
+    EXPECT_EQ(c->records[2].minVertex, 1);
     EXPECT_EQ(c->records[2].firstIndex, 3);
     EXPECT_EQ(c->Record(3), nullptr);
 
     const vhgl::S_EFFECT_MESH& m = c->meshes[1];
     EXPECT_EQ(m.stride, 12u);
-    EXPECT_EQ(m.vertexOffset, 0u);
-    EXPECT_EQ(m.indexOffset, 0u);
+    EXPECT_EQ(m.offsets[0], 0u);
+    EXPECT_EQ(m.offsets[1], 0u);
     EXPECT_EQ(m.vertexStream->size, 36u);
     EXPECT_EQ(m.indexStream->indexSize, 4);
     EXPECT_EQ(m.indexStream->indexCount, 3u);
@@ -195,7 +195,7 @@ TEST_F(EffectMeshTest, RefusedFilesLeaveNothingBehind) {
         {"version 1", [](databuild::G1emFile& f) { f.version = 1; }},
         {"12 vertex elements", [](databuild::G1emFile& f) { f.meshes[1].elements.resize(12, f.meshes[1].elements[0]); }},
         {"a record of mesh M", [](databuild::G1emFile& f) { f.records[2].mesh = 2; }},
-        {"a record's vertices past its mesh", [](databuild::G1emFile& f) { f.records[0].minVertexIndex = 1; }},
+        {"a record's vertices past its mesh", [](databuild::G1emFile& f) { f.records[0].minVertex = 1; }},
         {"a record's indices past its mesh", [](databuild::G1emFile& f) { f.records[1].indexCount = 4; }},
         {"an element type without a device type", [](databuild::G1emFile& f) { f.meshes[1].elements[0].type = 30; }},
         {"one-byte indices", [](databuild::G1emFile& f) { f.meshes[1] = Points(3, 3, 5); }},
