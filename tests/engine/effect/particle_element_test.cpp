@@ -12,6 +12,7 @@
 #include "engine/effect/effect_random.h"
 #include "engine/effect/element_kinds.h"
 #include "tests/engine/effect/element_fixture.h"
+#include "tests/engine/effect/recording_attachment_service.h"
 
 namespace {
 
@@ -41,8 +42,16 @@ TEST(ElementTable, EveryEntryIsAFunctionAndTheKindsKeepTheirOwnSlots) {
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].markParticle, billboard.markParticle) << kind;
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].clearRuntime, billboard.clearRuntime) << kind;
     }
+    // The mesh kind steps as the layers do, culls and keeps its container its own way.
+    const auto& mesh = vhgl::g_EffectElementFuncs[7];
+    EXPECT_EQ(mesh.stepAll, billboard.stepAll);
+    EXPECT_NE(mesh.stepParticle, quad.stepParticle);
+    EXPECT_NE(mesh.cullAndSubmit, quad.cullAndSubmit);
+    EXPECT_NE(mesh.clearRuntime, billboard.clearRuntime);
+    EXPECT_NE(mesh.setMeshContainer, billboard.setMeshContainer);
+    EXPECT_EQ(mesh.verticesPerParticle, group.verticesPerParticle);
     // A kind not built yet does nothing in its own slots.
-    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[7].stepAll);
+    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[4].stepAll);
     EXPECT_NE(group.isAlive, billboard.isAlive);
     EXPECT_NE(group.markParticle, billboard.markParticle);
     EXPECT_EQ(parameter.isAlive, billboard.isAlive);
@@ -342,6 +351,26 @@ TEST_F(ElementTest, TheHostIsTakenBeforeTheOldOneIsDropped) {
     Set<std::uint32_t>(p, 0x74, 77);
     vhgl::KillParticle(h, p);
     EXPECT_EQ(host.removed, std::vector<std::uint32_t>{77});
+    // With a service installed the handle is destroyed there too, on a kill and on a detach.
+    zorel::test::RecordingAttachmentService service;
+    service.AddRef();
+    vhgl::InstallAttachmentService(&service);
+    p = Place(h, 0, 0, 0);
+    Set<std::uint32_t>(p, 0x74, 78);
+    vhgl::KillParticle(h, p);
+    p = Place(h, 0, 0, 0);
+    Set<std::uint32_t>(p, 0x74, 79);
+    vhgl::DetachAll(h, false);
+    EXPECT_EQ(service.destroyedHandles, std::vector<std::uint32_t>{78}) << "an unregistered element detaches nothing";
+    h->registrySlot = 0;
+    vhgl::DetachAll(h, false);
+    EXPECT_EQ(service.destroyedHandles, (std::vector<std::uint32_t>{78, 79}));
+    EXPECT_EQ(host.removed, (std::vector<std::uint32_t>{77, 78, 79}));
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x74), 0u);
+    h->registrySlot = -1;
+    vhgl::InstallAttachmentService(nullptr);
+    EXPECT_EQ(service.GetRefCount(), 1);
+    (void)service.Release();
     // Message 10 with selector 0 clears the host; selector 3 does nothing.
     const std::int32_t clear[2] = {0, 0};
     const std::int32_t other[2] = {3, 9};
