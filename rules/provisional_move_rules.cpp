@@ -105,22 +105,6 @@ void DestroyButai(int unitId, bool /*notice*/) {
     unit->Clear();
 }
 
-int FindButaiBattle(int unitId, int* side) {
-    if (side != nullptr) *side = -1;
-    if (static_cast<unsigned>(unitId) >= CButai::kCount) return -1;
-    const CGame& game = GetGameData();
-    for (std::size_t base = 0; base < game.battleBases.size(); ++base) {
-        for (int s = 0; s < kBattleSides; ++s) {
-            for (int n = 0; n < kSideUnitSlots; ++n) {
-                if (game.battleBases[base].GetSideButaiId(s, static_cast<unsigned>(n)) != unitId) continue;
-                if (side != nullptr) *side = s;
-                return static_cast<int>(base);
-            }
-        }
-    }
-    return -1;
-}
-
 int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {
     const int force = CorpsForce(corpsId);
     if (force < 0) return -1;
