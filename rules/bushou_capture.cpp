@@ -121,6 +121,32 @@ int NearestForceCity(const CButai& unit) {
 
 }  // namespace
 
+int GetCaptureChance(const CBushou* c, bool noFollowUp) {
+    if (c == nullptr) return 0;
+    const bool playerForce = GetBushouForceId(c) >= 0 && GetBushouForceId(c) == GetPlayerForceId();
+    int w = c->condition != 0 ? 10 : 0;
+    if (Option(0) == 0) w += playerForce ? -10 : 10;
+    if (Option(0) == 2) w += playerForce ? 10 : -10;
+    if (noFollowUp) w += 10;
+    if (c->profileCodeI == 3) w -= 30;
+    if (c->profileCodeI == 2) w -= 20;
+    if (c->profileCodeI == 1) w -= 10;
+    return std::clamp((w - GetBushouAbilityValue(c, 1, false) + 120) * 50 / 100, 0, 100);
+}
+
+int GetBattleDeathChance(const CBushou* k, const CBushou* c, bool noDeath) {
+    if (c == nullptr) return 0;
+    const int playerForce = GetPlayerBushou() != nullptr ? GetPlayerForceId() : -1;
+    const bool playerSide = playerForce >= 0 && (GetBushouForceId(c) == playerForce ||
+                                                 (k != nullptr && GetBushouForceId(k) == playerForce));
+    const int n = playerSide ? 0 : 1;
+    const int cond = c->condition != 0 ? 100 : 0;
+    const int profile = c->profileCodeI <= 3 ? c->profileCodeI : 0;
+    int p = std::min(100, ((4 - profile - n) * 2 + cond) * (((1 - n) * Option(0)) / 2 + 1) * (1 - Option(2)));
+    if (noDeath) p += 20;
+    return p;
+}
+
 bool TryCaptureBushou(CButai* captor, int officerId, bool noFollowUp, int arg) {
     CBushou* c = FindBushou(officerId);
     if (captor == nullptr || IsButaiFree(captor) || c == nullptr) return false;
@@ -135,15 +161,7 @@ bool TryCaptureBushou(CButai* captor, int officerId, bool noFollowUp, int arg) {
             if (place >= 0 && place < kCityCount && place == ReadCityId(c->cityId)) return false;
         }
     }
-    const bool playerForce = GetBushouForceId(c) >= 0 && GetBushouForceId(c) == GetPlayerForceId();
-    int w = c->condition != 0 ? 10 : 0;
-    if (Option(0) == 0) w += playerForce ? -10 : 10;
-    if (Option(0) == 2) w += playerForce ? 10 : -10;
-    if (noFollowUp) w += 10;
-    if (c->profileCodeI == 3) w -= 30;
-    if (c->profileCodeI == 2) w -= 20;
-    if (c->profileCodeI == 1) w -= 10;
-    const int p = std::clamp((w - GetBushouAbilityValue(c, 1, false) + 120) * 50 / 100, 0, 100);
+    const int p = GetCaptureChance(c, noFollowUp);
     const int key = BattleKey();
     if (SeededRandom(100, 1, key, 2, officerId, key, 0) >= p) return false;
     captor->memberId[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(officerId);
@@ -159,14 +177,7 @@ bool TryKillBushouInBattle(int killerId, int victimId, bool noDeath, bool flag, 
     CBushou* k = FindBushou(killerId);
     if (c == nullptr || OwnsShieldItem(victimId)) return false;
     if (k != nullptr && (GetBushouKizunaId(k, c) >= 0 || GetBushouKizunaId(c, k) >= 0)) return false;
-    const int playerForce = GetPlayerBushou() != nullptr ? GetPlayerForceId() : -1;
-    const bool playerSide = playerForce >= 0 && (GetBushouForceId(c) == playerForce ||
-                                                 (k != nullptr && GetBushouForceId(k) == playerForce));
-    const int n = playerSide ? 0 : 1;
-    const int cond = c->condition != 0 ? 100 : 0;
-    const int profile = c->profileCodeI <= 3 ? c->profileCodeI : 0;
-    int p = std::min(100, ((4 - profile - n) * 2 + cond) * (((1 - n) * Option(0)) / 2 + 1) * (1 - Option(2)));
-    if (noDeath) p += 20;
+    const int p = GetBattleDeathChance(k, c, noDeath);
     const int key = BattleKey();
     if (SeededRandom(100, 1, key, 1, victimId, key, 0) >= p) return false;
     // Without a killer nobody is there to strike or to take him.

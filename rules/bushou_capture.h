@@ -6,6 +6,9 @@
 class CBushou;
 class CButai;
 
+// The chances (0-100, death up to 120 with noDeath) of the capture and of the death in battle.
+[[nodiscard]] int GetCaptureChance(const CBushou* officer, bool noFollowUp);
+[[nodiscard]] int GetBattleDeathChance(const CBushou* killer, const CBushou* victim, bool noDeath);
 // True when the officer was captured into the unit; noFollowUp only fills the slot.
 bool TryCaptureBushou(CButai* captor, int officerId, bool noFollowUp, int arg);
 // True when the victim died or was taken captive (also with noDeath, only a capture counts).
