@@ -8,6 +8,7 @@
 
 // The leader choice and army command test that the callers of these stand-ins use with them.
 #include "rules/army_command.h"
+#include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
 
 class CBushou;
@@ -31,10 +32,6 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Armies and units
 
-
-// Destroys the unit: its officers stand in their home cities, its captives in the unit's city,
-// it leaves its army's unit slots and its record is cleared.
-void DestroyButai(int unitId, bool notice);
 
 // ---------------------------------------------------------------------------------------------
 // Cities on the map

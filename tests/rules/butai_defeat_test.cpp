@@ -213,9 +213,10 @@ TEST_F(ButaiDefeatTest, WithoutABattleRootTheLoserWithdrawsWhole) {
     ResolveButaiBattleLoss(4, &Unit(100));
     EXPECT_EQ(GetBattleAwardCalls().awards, 0) << "a loss of 0 is no reward";
     EXPECT_EQ(GetBattleAwardCalls().charged, 1000) << "charged with all its soldiers";
-    EXPECT_EQ(Count(TakeMessageLog(), "Message"), 1) << "message 13322: withdrawn";
+    EXPECT_EQ(Count(TakeMessageLog(), "Message"), 2) << "message 13322 (withdrawn), then 13222 (his army dissolved)";
     EXPECT_TRUE(IsButaiFree(&Unit(100)));
     EXPECT_EQ(ReadBushouState(&world.Officer(W::kCao)), kBushouServing);
+    EXPECT_EQ(world.City(W::kXuchang).troopPool[0], 1000) << "its soldiers go home";
 }
 
 TEST_F(ButaiDefeatTest, ARoutLetsSkilledWinnersRecoverUpToTheSideScore) {
