@@ -137,8 +137,10 @@ int CBattleBase::GetTaikyuu(unsigned n) const {
 }
 
 void CBattleBase::SetTaikyuu(unsigned n, int v) {
-    if (n < kOwnTaikyuuSlots && static_cast<unsigned>(v) <= static_cast<unsigned>(kTaikyuuMax)) {
-        taikyuu[n] = static_cast<std::uint16_t>(v);
+    // A value outside 0-5000 for a camp of the record's own is not stored: it never reaches the
+    // place, whose walls are camps 8-11 only.
+    if (n < kOwnTaikyuuSlots) {
+        if (static_cast<unsigned>(v) <= static_cast<unsigned>(kTaikyuuMax)) taikyuu[n] = static_cast<std::uint16_t>(v);
         return;
     }
     if (IsCityPlace(placeId)) {

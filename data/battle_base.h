@@ -49,7 +49,8 @@ public:
     [[nodiscard]] int GetCode(unsigned n) const;
 
     // Slots 0-7: the battle's own durability values. From slot 8 on: the walls and gates of the
-    // city fought over (slot 8 is its first), or the gate's durability.
+    // city fought over (slot 8 is its first), or the gate's durability. A slot below 8 stores
+    // only 0-5000.
     [[nodiscard]] int GetTaikyuu(unsigned n) const;
     void SetTaikyuu(unsigned n, int v);
     // Lowers by d, at most to 0; returns the new value.

@@ -18,7 +18,10 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/diplomacy_records.h"
+#include "rules/gunzei_rules.h"
 #include "rules/player.h"
+#include "rules/provisional_battle_rules.h"
 #include "rules/provisional_play_rules.h"
 
 namespace {
@@ -38,11 +41,64 @@ void AddOnce(std::vector<int>& list, int v) {
     if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
 }
 
+bool Holds(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+// The forces and the armies of one side's units, in slot order, each once.
+struct SideLists {
+    std::vector<int> forces;
+    std::vector<int> armies;
+};
+
+SideLists ListSide(const CBattleBase& base, int side) {
+    SideLists lists;
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
+        const CButai* unit = SlotUnit(base, side, n);
+        if (unit == nullptr) continue;
+        const int force = GetButaiForceIdById(unit->id);
+        if (force >= 0 && force < CForce::kCount) AddOnce(lists.forces, force);
+        if (unit->gunzeiId >= 0 && unit->gunzeiId < CGunzeiFunc::kCount) AddOnce(lists.armies, unit->gunzeiId);
+    }
+    return lists;
+}
+
+// The coalition's honour for the winners of a battle against its target: the game's coalition
+// state is the switch, the target the force I and the leader the force J; a force's membership
+// is its war flag. The leader's army is the one its commander serves in.
+void RewardCoalitionWinners(const CBattlefield& battlefield, const CBattleBase& base, int winner, const SideLists& winners,
+                            const SideLists& losers) {
+    const CGame& game = GetGameData();
+    const int target = GetCoalitionTarget(game);
+    const int leader = GetCoalitionLeader(game);
+    if (!IsCoalitionStanding(game) || target >= CForce::kCount || leader >= CForce::kCount) return;
+    const bool memberWon = std::any_of(winners.forces.begin(), winners.forces.end(), [&](int f) {
+        return IsCoalitionMember(game.forces[static_cast<std::size_t>(f)]);
+    });
+    if (!memberWon || ((battlefield.flags & CBattlefield::kFlagOutcome) == 0 && !Holds(losers.forces, target))) return;
+    const int commander = base.commanderId[static_cast<std::size_t>(winner)];
+    if (Holds(winners.forces, leader) && commander >= 0 && commander < CBushou::kCount) {
+        for (const int army : winners.armies) {
+            if (FindBushouInGunzeiById(army, commander) >= 0) {
+                RewardCoalitionBattleVictory(army);
+                break;
+            }
+        }
+    }
+    for (const int force : winners.forces) {
+        if (force == leader) continue;
+        for (const int army : winners.armies) {
+            if (GetGunzeiForceIdById(army) == force) {
+                RewardCoalitionBattleVictory(army);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
     if (winner < 0 || winner > 1) return;
-    g_last = SBattleResolution{&battlefield, winner, battleMode, g_last.count + 1};
+    g_last = SBattleResolution{&battlefield, winner, battleMode, g_last.count + 1, g_last.playerFollowUps};
     CBattleBase* base = battlefield.GetBattleBase();
     if (base == nullptr) return;
     const int loser = 1 - winner;
@@ -55,11 +111,8 @@ void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
             if (const CButai* unit = SlotUnit(*base, winner, n)) AwardVictorySlot(unit->id, winner, base, static_cast<int>(n));
         }
     }
-    std::vector<int> winningArmies;
-    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
-        const CButai* unit = SlotUnit(*base, winner, n);
-        if (unit != nullptr && unit->gunzeiId >= 0 && unit->gunzeiId < CGunzeiFunc::kCount) AddOnce(winningArmies, unit->gunzeiId);
-    }
+    const SideLists winners = ListSide(*base, winner);
+    RewardCoalitionWinners(battlefield, *base, winner, winners, ListSide(*base, loser));
     const int stage = bf::GetStageId(*base);
     const bool placeStage = (stage >= 0 && stage < 60) || (stage >= 78 && stage < 86);
     const int placeIndex = bf::GetPlaceIndex(*base);
@@ -67,7 +120,7 @@ void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
         const CNode* node = GetNode(static_cast<std::uint32_t>(placeIndex));
         if (CPlaceFunc* place = node != nullptr ? node->GetTarget() : nullptr) FallOfPlace(place, false);
     }
-    for (const int army : winningArmies) UpdateGunzeiTargetClass(static_cast<std::uint32_t>(army));
+    for (const int army : winners.armies) UpdateGunzeiTargetClass(static_cast<std::uint32_t>(army));
 
     const int player = GetPlayerBushouId();
     bool playerWon = false;
@@ -75,6 +128,7 @@ void ResolveBattleSide(CBattlefield& battlefield, int winner, bool battleMode) {
         playerWon = IsPlayerBushouInButaiById(base->GetSideButaiId(winner, n));
     }
     if (playerWon && player >= 0 && player < CBushou::kCount) {
+        ++g_last.playerFollowUps;
         CGame& game = GetGameData();
         const CBushou* me = &game.bushous[static_cast<std::size_t>(player)];
         for (CBushou& other : game.bushous) {

@@ -14,6 +14,8 @@ struct SBattleResolution {
     int winner = -1;
     bool battleMode = false;
     int count = 0;
+    // Resolutions that ran the follow-up of the player's victory.
+    int playerFollowUps = 0;
 };
 [[nodiscard]] const SBattleResolution& GetLastBattleResolution();
 void ResetBattleResolutions();

@@ -30,7 +30,8 @@ namespace {
 namespace bf = battle_base_field;
 
 constexpr int kTroopsCap = 30000;
-constexpr int kCueZoom = 4;        // cues and camp sounds only up to this zoom level
+constexpr int kCueZoom = 4;        // cues and camp sounds only below this zoom level
+constexpr int kFigureCueZoom = 3;  // tactic and camp cues on the figures only below this one
 constexpr int kSceneOnPlace = 1;   // the camera shows a place
 constexpr int kCampFallSe = 905;
 constexpr int kClashSe = 904;
@@ -38,6 +39,14 @@ constexpr int kBattleEffect = 243;
 constexpr int kFieldEffect = 10;
 constexpr int kHitEffect = 5;
 constexpr std::uint32_t kFigureCharging = 0x08;
+// The system texts over the figure of an army that destroyed a camp.
+constexpr int kWallFallLabel = 1551;
+constexpr int kMainCampFallLabel = 1552;
+constexpr int kCampFallLabel = 1553;
+
+CGunzeiFormation* FigureOf(const CButai& unit) {
+    return unit.gunzeiId >= 0 && unit.gunzeiId < CGunzeiFunc::kCount ? GetGunzeiFunc(static_cast<std::uint32_t>(unit.gunzeiId))->figure : nullptr;
+}
 
 // The army's battle sound at its figure, while the figure is shown.
 void PlayArmyBattleSound(const CGunzeiFunc& army, int se) {
@@ -141,6 +150,7 @@ void CBattlefield::StepHour() {
     if (base == nullptr) return;
     const int stage = bf::GetStageId(*base);
     const int zoom = GetCameraCtrl().GetZoomLevel();
+    figureCues_ = zoom < kFigureCueZoom;
     cuesPlayed_ = zoom < kCueZoom && GetGameData().state.sceneMode != kSceneOnPlace && IsMapFrameFree();
     if (cuesPlayed_) PlayBattleCues();
     if (hour == 12) {
@@ -234,6 +244,8 @@ void CBattlefield::AttackCamp(SBattleUnitEntry& entry, unsigned camp, const std:
     }
     if (base.GetTaikyuu(camp) != 0) return;
     bf::SetCampState(base, camp, 3);
+    CGunzeiFormation* figure = FigureOf(unit);
+    if (figureCues_ && figure != nullptr) figure->ShowLabel(camp < 2 ? kMainCampFallLabel : camp < 8 ? kCampFallLabel : kWallFallLabel);
     if ((camp < 2 || camp >= 8) && cuesPlayed_) {
         if (const CPlaceFunc* place = GetPlace()) {
             float x = 0.0f;
@@ -313,6 +325,8 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         const int left = std::clamp(points - cost, 0, 100);
         if (shared) base.SetCommonValue(left);
         else base.SetSideValue(entry.side, left);
+        CGunzeiFormation* figure = FigureOf(unit);
+        if (figureCues_ && IsFormationShown(figure)) figure->ShowTacticName(tactic);
         return true;
     }
     return false;

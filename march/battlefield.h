@@ -136,6 +136,7 @@ private:
     void Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit);
 
     bool cuesPlayed_ = false;  // this hour's cues and camp sounds are played
+    bool figureCues_ = false;  // this hour's tactic and camp cues show on the army figures
 
 public:
     std::int16_t battleBaseId = -1;

@@ -13,17 +13,8 @@ std::array<bool, CPlaceFunc::kCount>& Shown() {
 
 }  // namespace
 
-void ApplyWallDamage(CPlaceFunc* place, int damage) {
-    if (place != nullptr) GetPlaceFallCalls().damage.emplace_back(place->GetIndex(), damage);
-}
-
 bool IsMapObjectShown(const CPlaceFunc* place) { return place != nullptr && Shown()[place->GetIndex()]; }
 
 void SetMapObjectShown(int placeIndex, bool shown) {
     if (placeIndex >= 0 && placeIndex < static_cast<int>(CPlaceFunc::kCount)) Shown()[static_cast<std::size_t>(placeIndex)] = shown;
-}
-
-SPlaceFallCalls& GetPlaceFallCalls() {
-    static SPlaceFallCalls calls;
-    return calls;
 }

@@ -8,6 +8,7 @@
 
 #include "data/bushou.h"
 #include "data/city.h"
+#include "data/city_taikyuu.h"
 #include "data/force.h"
 #include "data/game.h"
 #include "data/gate.h"
@@ -342,6 +343,21 @@ bool IsWallBroken(const CPlaceFunc* place) {
     if (index < kCityCount) return GetCityMinTaikyuu(&GetGameData().cities[index]) == 0;
     if (const CGate* gate = GetPlaceGate(place)) return gate->GetDurability() == 0;
     return false;
+}
+
+void ApplyWallDamage(CPlaceFunc* place, int amount) {
+    if (place == nullptr) return;
+    const std::uint32_t index = place->GetIndex();
+    if (index < kCityCount) {
+        CCity& city = GetGameData().cities[index];
+        const int parts = std::min(GetCityTaikyuuCount(&city), static_cast<int>(CCity::kTaikyuuSlots));
+        for (int i = 0; i < parts; ++i) {
+            const auto part = static_cast<unsigned>(i);
+            (void)city.SetTaikyuu(part, std::clamp(city.GetTaikyuu(part) - amount, 0, CCity::kTaikyuuMax));
+        }
+    } else if (CGate* gate = GetPlaceGate(place)) {
+        (void)gate->ReduceDurability(amount);
+    }
 }
 
 void ResetMapTargets() {

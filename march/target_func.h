@@ -168,6 +168,9 @@ private:
 [[nodiscard]] bool AreTargetsHostile(const CTargetFunc* a, const CTargetFunc* b);
 // A city's walls are broken at durability 0 (within its ceiling), a gate's likewise.
 [[nodiscard]] bool IsWallBroken(const CPlaceFunc* place);
+// A siege's blow on the walls: a city's walls and gates each lose the amount (within 0 and the
+// city's ceiling), a gate takes it on its durability; other places are not hurt.
+void ApplyWallDamage(CPlaceFunc* place, int amount);
 // Every place unbound with its flags and contacts cleared; every army reset and bound to its
 // record again (new games, loads and tests).
 void ResetMapTargets();

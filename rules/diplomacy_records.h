@@ -32,3 +32,5 @@ inline void SetNextGaikouDay(CForce& f, int day) { f.miscValue = static_cast<std
 // The coalition: its state (0 none) and the force it is aimed at.
 [[nodiscard]] inline bool IsCoalitionStanding(const CGame& g) { return g.state.coalitionCounter != 0; }
 [[nodiscard]] inline int GetCoalitionTarget(const CGame& g) { return g.state.coalitionTargetForce; }
+// The force that leads the coalition.
+[[nodiscard]] inline int GetCoalitionLeader(const CGame& g) { return g.state.coalitionLeaderForce; }

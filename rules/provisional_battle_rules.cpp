@@ -48,3 +48,12 @@ void ApplyButaiDefeat(const CButai*, CButai* defeated, int battleBaseId) {
 
 int GetButaiDefeatCount() { return g_defeats; }
 void ResetButaiDefeatCount() { g_defeats = 0; }
+
+void RewardCoalitionBattleVictory(int armyId) {
+    if (armyId >= 0 && armyId < CGunzeiFunc::kCount) GetCoalitionRewardLog().push_back(armyId);
+}
+
+std::vector<int>& GetCoalitionRewardLog() {
+    static std::vector<int> log;
+    return log;
+}

@@ -1,7 +1,8 @@
-// Provisional: the unit rules that the battles on the map call, until the unit rules are built.
-// A unit's leader knows the tactics a test gives (none at first, all of kind 0 and one cost), and a defeated unit leaves the
+// Provisional: the unit and coalition rules that the battles on the map call, until those rules
+// are built. A unit's leader knows the tactics a test gives (none at first, all of kind 0 and one
+// cost), and a defeated unit leaves the
 // battle record and its army (an army left without units is wiped out, flag 0x80). Defeats are
-// counted for the tests.
+// counted for the tests. The coalition's honour for an army's victory is recorded only.
 #pragma once
 
 #include <vector>
@@ -20,3 +21,8 @@ void SetProvisionalButaiTactics(std::vector<int> tactics, int cost);
 void ApplyButaiDefeat(const CButai* winner, CButai* defeated, int battleBaseId);
 [[nodiscard]] int GetButaiDefeatCount();
 void ResetButaiDefeatCount();
+
+// The coalition's honour for a winning army (0-999) of a battle against the coalition's target.
+void RewardCoalitionBattleVictory(int armyId);
+// The army ids rewarded, in order.
+[[nodiscard]] std::vector<int>& GetCoalitionRewardLog();

@@ -17,8 +17,24 @@ class CGunzeiFunc;
 // An army's formation on the map.
 class CGunzeiFormation {
 public:
+    static constexpr int kPopupFrames = 120;
+
+    // The pop-up text over the army for 120 frames: a tactic's name, or a system text.
+    void ShowTacticName(int tactic) { ShowPopup(tactic, -1); }
+    void ShowLabel(int textId) { ShowPopup(-1, textId); }
+
     // Bit 0 placed, bit 1 moving, bit 10 hidden.
     std::uint32_t flags = 0;
+    int popupTactic = -1;
+    int popupText = -1;
+    int popupFrames = 0;
+
+private:
+    void ShowPopup(int tactic, int textId) {
+        popupTactic = tactic;
+        popupText = textId;
+        popupFrames = kPopupFrames;
+    }
 };
 [[nodiscard]] inline bool IsFormationShown(const CGunzeiFormation* f) { return f != nullptr && (f->flags & 0x401) == 0x1; }
 void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* army);

@@ -377,6 +377,13 @@ TEST_F(BattleBaseTaikyuuTest, SlotsFromEightOfAGateAreItsDurability) {
     EXPECT_EQ(gate.durability, 3000) << "kept within the gate's ceiling";
     EXPECT_EQ(battle.SubTaikyuu(8, 1000), 2000);
     EXPECT_EQ(gate.durability, 2000);
+    for (const int v : {5001, -1}) {
+        SCOPED_TRACE(v);
+        battle.taikyuu[2] = 700;
+        battle.SetTaikyuu(2, v);
+        EXPECT_EQ(battle.taikyuu[2], 700);
+        EXPECT_EQ(gate.durability, 2000) << "a camp's value out of range leaves the gate alone";
+    }
 }
 
 TEST(BattleButaiRecordTest, ClearedBodyHoldsTheDefaults) {

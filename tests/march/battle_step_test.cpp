@@ -227,5 +227,81 @@ TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
     b_->figure = nullptr;
 }
 
+TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomLevel) {
+    CBattleBase& base = *field_->GetBattleBase();
+    CGunzeiFormation figureA;
+    CGunzeiFormation figureB;
+    a_->figure = &figureA;
+    b_->figure = &figureB;
+    GetGameData().battleHouseKinds[0].value = 20;
+    // Both units back in their armies and on the battle record, the figures shown and blank.
+    const auto restore = [&](int troopsB) {
+        figureA = figureB = CGunzeiFormation{};
+        figureA.flags = figureB.flags = 0x1;
+        for (std::uint16_t army = 1; army <= 2; ++army) {
+            CButai& unit = Unit(100 + army);
+            unit.gunzeiId = static_cast<std::int16_t>(army);
+            unit.troops = static_cast<std::uint16_t>(army == 2 ? troopsB : 1000);
+            unit.thirdCount = 5000;
+            GetGameData().gunzeis[army].butaiId[0] = unit.id;
+            base.butaiId[army - 1][0] = static_cast<std::int16_t>(unit.id);
+        }
+        base.commanderId = {101, 102};
+        a_->flags &= ~gunzei_flag::kWipedOut;
+        b_->flags &= ~gunzei_flag::kWipedOut;
+        field_->flags &= ~CBattlefield::kFlagEnded;
+        field_->AddMember(a_, 0);
+        field_->AddMember(b_, 1);
+        field_->BuildUnitOrder();
+    };
+    const struct {
+        const char* name;
+        int zoom;
+        bool shown;
+    } cases[] = {
+        {"zoom level 2", 2, true},
+        {"zoom level 3", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        // A tactic used (one draw in five lets it through; some morale does).
+        SetProvisionalButaiTactics({7}, 10);
+        bool used = false;
+        for (int morale = 2000; morale < 2200 && !used; ++morale) {
+            restore(1000);
+            field_->unitOrder[0].unit->thirdCount = static_cast<std::uint16_t>(morale);
+            base.SetSideValue(0, 100);
+            base.SetSideValue(1, 100);
+            StepAt(0);
+            used = base.GetSideValue(field_->unitOrder[0].side) != 100;
+        }
+        SetProvisionalButaiTactics({}, 0);
+        ASSERT_TRUE(used) << "no morale let the tactic through";
+        const CGunzeiFormation& acting = field_->unitOrder[0].side == 0 ? figureA : figureB;
+        EXPECT_EQ(acting.popupTactic, c.shown ? 7 : -1);
+        EXPECT_EQ(acting.popupFrames, c.shown ? CGunzeiFormation::kPopupFrames : 0);
+
+        // A main camp that falls to the side-1 unit (one draw in twenty; some troop count).
+        bool fell = false;
+        for (int troops = 1000; troops < 1400 && !fell; ++troops) {
+            restore(troops);
+            ResetButaiDefeatCount();
+            for (unsigned camp = 0; camp < 12; ++camp) bf::SetCampState(base, camp, 0);
+            bf::SetCampState(base, 0, 1);
+            base.SetTaikyuu(0, 10);
+            StepAt(field_->unitOrder[0].side == 1 ? 0 : 1);
+            fell = GetButaiDefeatCount() > 0;
+        }
+        ASSERT_TRUE(fell) << "no troop count let the attack through";
+        EXPECT_EQ(figureB.popupText, c.shown ? 1552 : -1);
+        EXPECT_EQ(figureA.popupText, -1) << "only the acting army's figure";
+    }
+    GetCameraCtrl().MoveToZoomLevel(2);
+    GetGameData().battleHouseKinds[0].value = 0;
+    a_->figure = nullptr;
+    b_->figure = nullptr;
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -8,7 +8,6 @@
 
 #include "app/archive.h"
 #include "data/game.h"
-#include "march/provisional_place_fall.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/random.h"
 #include "tests/march/march_fixture.h"
@@ -49,7 +48,6 @@ protected:
         game.battleStages[0].stageByte[0] = 1;
         game.cities[1].extraWord = 400;
         game.cities[1].taikyuu[0] = 400;
-        GetPlaceFallCalls() = {};
         GetProvisionalMarchRuleCalls() = {};
     }
 };
@@ -61,25 +59,52 @@ TEST_F(SiegeTest, TheDamageOfASiege) {
         int troops;
         int ability;
         bool ram;
-        int damage;
+        int wall;
+        int left;
     } cases[] = {
-        {"40000 soldiers, ability 80", 40000, 80, false, 65 + r},
-        {"100 soldiers: the least base", 100, 100, false, r},
-        {"100 soldiers and a ram", 100, 100, true, 6 + r},
+        {"40000 soldiers, ability 80", 40000, 80, false, 400, 400 - 65 - r},
+        {"100 soldiers: the least base", 100, 100, false, 400, 400 - r},
+        {"100 soldiers and a ram", 100, 100, true, 400, 400 - 6 - r},
+        {"a blow beyond the wall leaves it at 0", 40000, 80, false, 50, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GetPlaceFallCalls() = {};
+        GetGameData().cities[1].taikyuu[0] = static_cast<std::uint16_t>(c.wall);
         CGunzeiFunc* army = Besieger(1, 0, 1, c.troops, c.ability);
         GetGameData().butais[101].heikaId = c.ram ? 19 : 0;
-        EXPECT_FALSE(ApplySiegeToPlace({army}, GetPlaceFunc(1)));
-        if (c.damage > 0) {
-            ASSERT_EQ(GetPlaceFallCalls().damage.size(), 1u);
-            EXPECT_EQ(GetPlaceFallCalls().damage[0], (std::pair<int, int>{1, c.damage}));
-        }
+        EXPECT_FALSE(ApplySiegeToPlace({army}, GetPlaceFunc(1))) << "the city is not fought over";
+        EXPECT_EQ(GetGameData().cities[1].GetTaikyuu(0), c.left);
         EXPECT_EQ(GetPlaceFunc(1)->wallDamage, 0);
         RemoveGunzeiFromMap(army);
     }
+}
+
+TEST_F(SiegeTest, WallDamageFallsOnEveryWallOfACityAndOnAGate) {
+    CGame& game = GetGameData();
+    game.battleStages[0].stageByte[0] = 2;
+    game.cities[1].taikyuu = {400, 300, 900, 900};
+    game.gates[0].id = 0;
+    game.gates[0].maxDurability = 1000;
+    game.gates[0].durability = 1000;
+    const struct {
+        const char* name;
+        std::uint32_t place;
+        int amount;
+        std::vector<int> after;  // the city's two walls, or the gate
+    } cases[] = {
+        {"a city: each of its walls loses the blow", 1, 350, {50, 0}},
+        {"a gate", 360, 300, {700}},
+        {"a town is not hurt", 60, 300, {50, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplyWallDamage(GetPlaceFunc(c.place), c.amount);
+        const std::vector<int> after = c.place == 360 ? std::vector<int>{game.gates[0].GetDurability()}
+                                                      : std::vector<int>{game.cities[1].GetTaikyuu(0), game.cities[1].GetTaikyuu(1)};
+        EXPECT_EQ(after, c.after);
+    }
+    EXPECT_EQ(game.cities[1].taikyuu[2], 900) << "a part the city does not have";
+    EXPECT_TRUE(IsWallBroken(GetPlaceFunc(1)));
 }
 
 TEST_F(SiegeTest, TwoForcesBesiegeInForceOrderAndThePlayerIsToldOnce) {
@@ -95,7 +120,7 @@ TEST_F(SiegeTest, TwoForcesBesiegeInForceOrderAndThePlayerIsToldOnce) {
     ASSERT_GE(rewards.size(), 2u);
     EXPECT_EQ(rewards[0].first, 102) << "force 0's units first";
     EXPECT_EQ(rewards[1].first, 101);
-    EXPECT_EQ(GetPlaceFallCalls().damage.size(), 4u) << "two forces, two days";
+    EXPECT_LT(GetGameData().cities[1].GetTaikyuu(0), 400) << "two forces, two days";
     EXPECT_NE(GetPlaceFunc(1)->flags & CPlaceFunc::kBesieged, 0u);
     EXPECT_NE(first->flags & gunzei_flag::kSiegeTold, 0u);
     EXPECT_EQ(second->flags & gunzei_flag::kSiegeTold, 0u) << "neither the player's city nor his army";

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "command/command_frame.h"
+#include "data/battle_base.h"
+#include "march/battlefield.h"
 #include "data/edit_data.h"
 #include "march/army_launch.h"
 #include "march/march_save.h"
@@ -161,6 +163,25 @@ CGunzei& TestWorld::AddArmy(int armyId, int leaderId, int troops) {
 
 CGunzeiFunc* TestWorld::LaunchArmy(int armyId, std::int32_t x, std::int32_t z) {
     return LaunchGunzei(&game_.gunzeis[static_cast<std::size_t>(armyId)], x, z);
+}
+
+CBattleBase& TestWorld::AddBattle(int battleId, std::initializer_list<int> side0, std::initializer_list<int> side1,
+                                  int placeIndex, int stage) {
+    CBattleBase& battle = game_.battleBases[static_cast<std::size_t>(battleId)];
+    battle.id = static_cast<std::uint16_t>(battleId);
+    battle.Clear();
+    battle_base_field::SetStartDay(battle, game_.state.dayCount);
+    battle.placeId = Signed(placeIndex);
+    battle_base_field::SetStageId(battle, stage);
+    const std::initializer_list<int>* sides[] = {&side0, &side1};
+    for (int side = 0; side < 2; ++side) {
+        std::size_t slot = 0;
+        for (const int unit : *sides[side]) battle.butaiId[static_cast<std::size_t>(side)][slot++] = Signed(unit);
+        const int first = sides[side]->size() > 0 ? *sides[side]->begin() : kNone;
+        const int leader = first >= 0 ? game_.butais[static_cast<std::size_t>(first)].GetBushouId(0) : kNone;
+        battle.SetCommanderId(side, leader < 0 ? CBushou::kCount : leader);
+    }
+    return battle;
 }
 
 void TestWorld::SetYear(int year) {

@@ -132,6 +132,11 @@ public:
     // at (x, z) through the march's own launch (null when the march refuses it).
     CGunzei& AddArmy(int armyId, int leaderId, int troops = 1000);
     CGunzeiFunc* LaunchArmy(int armyId, std::int32_t x, std::int32_t z);
+    // Battles. AddBattle fills battle record battleId (0-499) with the units of each side in slot
+    // order, at the place index (kNone: none) on the battle stage (kNone: none), started today;
+    // each side's commander is the leader of its first unit (none for an empty side).
+    CBattleBase& AddBattle(int battleId, std::initializer_list<int> side0, std::initializer_list<int> side1,
+                           int placeIndex = kNone, int stage = kNone);
 
     void SetPlayer(int officerId);
     // A mission letter of the kind carried by the officers, the first of them its holder.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/battle_base.h"
+#include "march/battlefield.h"
+
 namespace zorel::test {
 namespace {
 
@@ -17,6 +20,27 @@ TEST(TestWorld, StandardScenarioIsConsistent) {
     EXPECT_EQ(world.Officer(World::kLu).post, 13);
     EXPECT_EQ(world.City(World::kXinye).officerLists[CCity::kServingOfficers].Size(), 3u);
     EXPECT_EQ(world.City(World::kXuchang).officerLists[CCity::kCaptiveOfficers].At(0), World::kLu);
+}
+
+TEST(TestWorld, ABattleRecordHoldsBothSidesUnderTheLeadersOfTheirFirstUnits) {
+    TestWorld world;
+    world.BuildStandardScenario();
+    world.SetDay(40);
+    world.AddArmy(5, World::kXiahou);
+    world.AddArmy(6, World::kGuan);
+    world.AddArmy(7, World::kZhang);
+    const CBattleBase& battle = world.AddBattle(3, {5}, {6, 7}, World::kXinye, 3);
+    EXPECT_EQ(battle.GetSideButaiId(0, 0), 5);
+    EXPECT_EQ(battle.GetSideButaiId(1, 1), 7);
+    EXPECT_EQ(battle.GetSideButaiId(1, 2), -1);
+    EXPECT_EQ(battle.GetCommanderId(0), World::kXiahou);
+    EXPECT_EQ(battle.GetCommanderId(1), World::kGuan);
+    EXPECT_EQ(battle_base_field::GetStageId(battle), 3);
+    EXPECT_EQ(battle_base_field::GetPlaceIndex(battle), World::kXinye);
+    EXPECT_EQ(battle_base_field::GetStartDay(battle), 40);
+    EXPECT_FALSE(battle_base_field::IsFree(battle));
+    EXPECT_TRUE(battle_base_field::IsFree(world.AddBattle(4, {5}, {})));
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 
 TEST(TestWorld, CheckFindsBrokenAgreements) {
