@@ -74,15 +74,6 @@ CBattleBase* BaseOf(int id) {
     return static_cast<unsigned>(id) < CBattleBase::kCount ? &GetGameData().battleBases[static_cast<std::size_t>(id)] : nullptr;
 }
 
-// The year and month of the date as the routing notices give them.
-void SetDateArgs(CMessageManager& m) {
-    const CGame& game = GetGameData();
-    const int start = std::clamp<int>(game.state.startYear, -400, 350);
-    const int days = game.GetDayCount() + game.state.startMonth * 30;
-    m.SetNumberArg(start + days / 360, 0);
-    m.SetNumberArg(days / 30 % 12 + 1, 1);
-}
-
 void ShowMessage(int id) { GetMessageWin().ShowMessage(GetMessage(static_cast<std::uint32_t>(id))); }
 
 bool HoldsOfficer(const CButai& unit, int officer) {
@@ -93,6 +84,14 @@ bool HoldsOfficer(const CButai& unit, int officer) {
 }
 
 }  // namespace
+
+void SetButaiNoticeDateArgs(CMessageManager& m) {
+    const CGame& game = GetGameData();
+    const int start = std::clamp<int>(game.state.startYear, -400, 350);
+    const int days = game.GetDayCount() + game.state.startMonth * 30;
+    m.SetNumberArg(start + days / 360, 0);
+    m.SetNumberArg(days / 30 % 12 + 1, 1);
+}
 
 unsigned GetButaiBattleLossFactor(int battleBase, const CButai* unit) {
     const CBattleBase* base = BaseOf(battleBase);
@@ -188,7 +187,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
         const CGunzei* army = FindGunzei(loserArmy);
         const bool leads = army != nullptr && ReadBushouId(army->leaderId) == player;
         m.ClearArgs();
-        SetDateArgs(m);
+        SetButaiNoticeDateArgs(m);
         if (leads) m.SetGunzeiArg(loserArmy, 0);
         else m.SetButaiArg(loser->id, 0);
         ShowMessage(leads ? kMsgRoutedArmy : kMsgRoutedUnit);

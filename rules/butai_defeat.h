@@ -6,6 +6,7 @@
 
 class CButai;
 class CGunzei;
+class CMessageManager;
 
 // The loser's factor from the two sides' strength and his leader's ability; 0 when the unit is
 // on neither side of the battle base.
@@ -18,6 +19,9 @@ class CGunzei;
 void ResolveButaiBattleLoss(int battleBase, CButai* unit);
 // The loser is routed (the winner may be null); battleIndex is the battle base (below 500).
 void RoutButai(CButai* winner, CButai* loser, int battleIndex);
+// The year and month of today in number arguments 0 and 1, as the notices of routed and
+// dissolved units give them.
+void SetButaiNoticeDateArgs(CMessageManager& m);
 // The daily step of the units' food (the hour-4 step).
 void StepButaiHourly();
 // One unit of one army; noticeShown is the army's once-per-step notice flag.

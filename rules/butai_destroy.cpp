@@ -17,6 +17,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_moves.h"
+#include "rules/butai_defeat.h"
 #include "rules/butai_values.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
@@ -81,14 +82,6 @@ std::vector<CBushou*> UnitLeaders(const CGunzei& army) {
         if (CBushou* leader = FindBushou(unit->GetBushouId(0))) leaders.push_back(leader);
     }
     return leaders;
-}
-
-void SetDateArgs(CMessageManager& m) {
-    const CGame& game = GetGameData();
-    const int start = std::clamp<int>(game.state.startYear, -400, 350);
-    const int days = game.GetDayCount() + game.state.startMonth * 30;
-    m.SetNumberArg(start + days / 360, 0);
-    m.SetNumberArg(days / 30 % 12 + 1, 1);
 }
 
 // The army is dissolved: flagged destroyed and taken out of every battlefield.
@@ -225,7 +218,7 @@ void DestroyButai(int unitId, bool withNotice) {
             }
             if (playerInArmy) {
                 m.ClearArgs();
-                SetDateArgs(m);
+                SetButaiNoticeDateArgs(m);
                 m.SetGunzeiArg(armyId, 0);
                 GetMessageWin().ShowMessage(GetMessage(kMsgDissolved));
             }
