@@ -7,6 +7,7 @@
 #include "app/ui_colors.h"
 #include "data/scenario.h"
 #include "engine/cloth/cloth_base.h"
+#include "engine/effect/effect_collision_callbacks.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 
@@ -167,7 +168,8 @@ constexpr StaticInitStep kGameSteps[] = {
     {299, 299, "the battle AI's 50 planning objects", kNotYet, nullptr},
     {300, 301, "the troop-count colours", &BuildTroopCountColors, &ResetTroopCountColors},
     {302, 302, "the cloth constants", &BuildClothParameters, &ResetClothParameters},
-    {303, 304, "the effect collision handler's two lazy functoid objects", kNotYet, nullptr},
+    {303, 304, "the effect collision handler's two lazy functoid objects, empty", &vhgl::BuildEffectCollisionCallbacks,
+     &vhgl::DestroyEffectCollisionCallbacks},
     {305, 316, "the twelve further post-effect functor creators", &BuildFurtherPostEffectFunctorCreators,
      &ResetFurtherPostEffectFunctorCreators},
     {317, 317, "the G-buffer accumulation options", kNotYet, nullptr},

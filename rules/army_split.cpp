@@ -13,6 +13,7 @@
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "rules/army_command.h"
+#include "rules/army_voice.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_leaving.h"
 #include "rules/city_values.h"
@@ -193,6 +194,16 @@ void SendUnitsToCity(CGunzei& army, const std::vector<CButai*>& units, int city)
     DissolveLeaderLast(units, army.GetLeaderId());
 }
 
+// The army's leader when he leads one of the listed units, else the first of their leaders.
+int ListedSpeaker(const CGunzei& army, const std::vector<CButai*>& units) {
+    std::vector<CBushou*> leaders;
+    for (const CButai* unit : units) {
+        if (ReadBushouId(unit->bushouId[0]) == army.GetLeaderId() && army.GetLeaderId() >= 0) return army.GetLeaderId();
+        if (CBushou* leader = FindBushou(ReadBushouId(unit->bushouId[0]))) leaders.push_back(leader);
+    }
+    return SelectTopBushou(leaders);
+}
+
 bool PlayerIs(int player, int officerId) { return player >= 0 && officerId == player; }
 
 }  // namespace
@@ -271,17 +282,20 @@ void SplitGunzei(int armyId, const std::vector<CButai*>& units) {
     CNinmujou& newLetter = GetGameData().ninmujous[static_cast<std::size_t>(kLetterBase + newId)];
     newLetter.letterKind = Ranged8(oldLetter.letterKind, 60);
     newLetter.SetTargetWord(0, oldLetter.GetTargetWord(0));
+    PlayArmyVoice(newLeader, kArmyVoiceThirdSet, false);
     UpdateGunzeiOrderLetter(armyId);
 }
 
-void SendGunzeiToCity(int armyId, int cityId, bool /*quiet*/, bool /*speak*/) {
+void SendGunzeiToCity(int armyId, int cityId, bool quiet, bool speak) {
     CGunzei* army = FindGunzei(armyId);
     if (army == nullptr || FindBushou(army->GetLeaderId()) == nullptr) return;
     std::vector<CButai*> units;
     for (unsigned i = 0; i < kSlots; ++i)
         if (CButai* unit = FindButai(army->GetButaiId(i))) units.push_back(unit);
     std::sort(units.begin(), units.end(), [](const CButai* a, const CButai* b) { return a->id < b->id; });
+    const int leader = army->GetLeaderId();
     SendUnitsToCity(*army, units, cityId);
+    if (!quiet && speak) PlayArmyVoice(leader, kArmyVoiceFirstSet, true);
 }
 
 void SendButaiToCity(int armyId, const std::vector<CButai*>& units, int cityId) {
@@ -290,6 +304,7 @@ void SendButaiToCity(int armyId, const std::vector<CButai*>& units, int cityId) 
     std::vector<CButai*> listed;
     for (CButai* unit : units)
         if (unit != nullptr && unit->IsValid()) listed.push_back(unit);
+    PlayArmyVoice(ListedSpeaker(*army, listed), kArmyVoiceFirstSet, true);
     SendUnitsToCity(*army, listed, cityId);
 }
 

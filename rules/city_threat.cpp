@@ -42,17 +42,25 @@ bool StandsNear(const CGunzei* army, int place, int n) {
     return !IsTargetFartherThan(ref, place, n) && IsTargetWithinPathLength(ref, GetNode(static_cast<std::uint32_t>(place)), n);
 }
 
+// The days of the route search of the threat rules, over which an army reaches the city.
+constexpr int kRouteSearchDays = 60;
+
+bool IsFourthRange(int place) { return place >= kFourthRangeFirst && place < kFourthRangeEnd; }
+
+// The target nodes of the army's road route to the city's place; empty when none is found.
+std::vector<CNode*> RouteToCity(const CGunzei* army, const CCity& city) {
+    CNodePath path;
+    const STargetRef to = STargetRef::Place(GetPlaceFunc(city.id));
+    std::vector<CNode*> nodes;
+    if (FindRouteCost(ArmyRef(army), to, kRouteSearchDays, 0, nullptr, &path) >= 0) ListPathTargetNodes(path, &nodes);
+    path.Release();
+    return nodes;
+}
+
 // The army's road route to the city's place passes a place of the fourth range.
 bool RoutePassesFourthRange(const CGunzei* army, const CCity& city) {
-    CNodePath path;
-    const TargetRefList targets{STargetRef::Node(GetNode(city.id))};
-    SRouteOptions options;
-    options.expand = true;
-    const bool found = GetRouteDays(&path, ArmyRef(army), targets, options) >= 0;
-    std::vector<CNode*> nodes;
-    if (found) ListPathTargetNodes(path, &nodes);
-    path.Release();
-    return std::any_of(nodes.begin(), nodes.end(), [](const CNode* n) { return n->id >= kFourthRangeFirst && n->id < kFourthRangeEnd; });
+    const std::vector<CNode*> nodes = RouteToCity(army, city);
+    return std::any_of(nodes.begin(), nodes.end(), [](const CNode* n) { return IsFourthRange(n->id); });
 }
 
 std::vector<CGunzei*> ArmiesFor(const CCity* city, std::vector<CGunzei*>* given) {
@@ -147,6 +155,58 @@ int GetCityThreatLevel(const CCity* city, std::vector<CGunzei*>* armies) {
         if (std::any_of(list.begin(), list.end(), [&](const CGunzei* a) { return StandsNear(a, city->id, n); })) return level;
     }
     return 1;
+}
+
+bool IsCityInterceptPlace(const CCity* city, int placeIndex, bool strict, std::vector<CGunzei*>* armies) {
+    if (city == nullptr || placeIndex < 0 || placeIndex >= kPlaceCount) return false;
+    const int a = placeIndex;
+    const int force = GetCityForceId(city);
+    std::vector<CGunzei*> list = ArmiesFor(city, armies);
+    const int threat = GetCityThreatLevel(city, &list);
+    CGame& game = GetGameData();
+    const auto ownPlace = [&] {
+        if (a >= kGatePlaceBase && a < kFourthRangeFirst)
+            return ReadForceId(game.gates[static_cast<std::size_t>(a - kGatePlaceBase)].forceId) == force;
+        if (a >= kTownPlaceBase && a < kGatePlaceBase) {
+            const int townCity = ReadCityId(game.towns[static_cast<std::size_t>(a - kTownPlaceBase)].cityId);
+            return townCity >= 0 && GetCityForceIdById(townCity) == force;
+        }
+        return IsFourthRange(a);
+    };
+    const bool near = IsPlaceInCityArea(city, a) && IsTargetWithinReach(STargetRef::Place(GetPlaceFunc(city->id)), a, 2) && ownPlace();
+    const bool linked = IsCityNodeLinkedTo(city, a);
+    const bool admitted = strict ? near || linked : (threat >= 3 ? linked : near);
+    if (!admitted || a < kTownPlaceBase) return false;
+    if (!list.empty()) {
+        std::vector<int> present;
+        for (const CGunzei* army : list) present.push_back(GetGunzeiForceId(army));
+        bool outside = false;
+        for (int j = 0; j < static_cast<int>(CForce::kCount) && !outside; ++j) {
+            const CForce* other = FindForce(j);
+            if (other == nullptr || ReadBushouId(other->rulerId) < 0 || !AreForcesHostile(force, j, false, true)) continue;
+            if (std::find(present.begin(), present.end(), j) != present.end()) continue;
+            for (std::uint16_t corpsId : other->gundanList) {
+                const CGundan* corps = FindGundan(ReadRecordId(static_cast<std::int16_t>(corpsId), CGundan::kCount));
+                if (corps == nullptr) continue;
+                for (std::uint16_t cityId : corps->cityList) {
+                    const CCity* c = FindCity(ReadRecordId(static_cast<std::int16_t>(cityId), CCity::kCount));
+                    if (c == nullptr || !IsCityNodeLinkedTo(c, a)) {
+                        outside = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (outside && !IsPlaceInCityArea(city, a)) return false;
+    }
+    if (IsFourthRange(a) && !list.empty()) {
+        for (const CGunzei* army : list) {
+            const std::vector<CNode*> nodes = RouteToCity(army, *city);
+            if (std::any_of(nodes.begin(), nodes.end(), [a](const CNode* n) { return n->id == a; })) return true;
+        }
+    }
+    if (IsFourthRange(a) && !linked) return false;
+    return std::any_of(list.begin(), list.end(), [a](const CGunzei* army) { return StandsNear(army, a, 1); });
 }
 
 void SetGunzeiMarchPlan(CGunzei* army, int plan, const STargetRef* goal) {

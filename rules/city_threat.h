@@ -19,5 +19,9 @@ bool ListGunzeiBoundForCity(std::vector<CGunzei*>* list, int cityId);
 // armies may be null: the armies bound for the city are listed.
 [[nodiscard]] bool IsCityThreatened(const CCity* city, std::vector<CGunzei*>* armies);
 [[nodiscard]] int GetCityThreatLevel(const CCity* city, std::vector<CGunzei*>* armies);
+// The place (0-2499) near the city is one where the city's armies can meet those bound for it:
+// strict takes a near place of the city's own or one linked to the city's node, otherwise the
+// threat level decides between the two; never a city. armies may be null.
+[[nodiscard]] bool IsCityInterceptPlace(const CCity* city, int placeIndex, bool strict, std::vector<CGunzei*>* armies);
 // Plan 0-7 sets the plan (and the goal, when given); any other value lets the rule choose.
 void SetGunzeiMarchPlan(CGunzei* army, int plan, const STargetRef* goal);

@@ -10,6 +10,7 @@
 #include "rules/city_values.h"
 #include "rules/force_relations.h"
 #include "rules/player.h"
+#include "rules/provisional_move_rules.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -29,6 +30,13 @@ bool HoldsOfficer(const CButai& unit, int officerId) {
 const CBushou* LeaderOf(const CGunzei* army) { return army != nullptr ? FindBushou(army->GetLeaderId()) : nullptr; }
 
 int FoodDays(const CButai& unit) { return std::min<int>(unit.counter, kFoodDaysCap); }
+
+// The troop type's kind (its first attribute byte; 0-5 take the city discount) and its cost
+// (the fourth 16-bit value, signed).
+constexpr int kDiscountedKinds = 5;
+constexpr int kCostMax = 5000;
+int HeikaKind(const CHeika& heika) { return heika.attr[0]; }
+int HeikaCost(const CHeika& heika) { return std::clamp<int>(static_cast<std::int16_t>(heika.valueD), -1, kCostMax); }
 
 }  // namespace
 
@@ -193,4 +201,33 @@ bool IsGunzeiHostileToCity(const CGunzei* army, const CCity* city) {
 bool IsGunzeiHostileToGunzei(const CGunzei* army, int otherArmyId) {
     const CGunzei* other = FindGunzei(otherArmyId);
     return IsGunzeiHostileToForce(army, other != nullptr ? GetGunzeiForceId(other) : -1);
+}
+
+int GetGunzeiBattleBase(const CGunzei* army, int* side) {
+    if (side != nullptr) *side = -1;
+    if (army == nullptr) return -1;
+    for (unsigned i = 0; i < kSlots; ++i) {
+        const int unit = army->GetButaiId(i);
+        if (FindButai(unit) != nullptr) return FindButaiBattle(unit, side);
+    }
+    return -1;
+}
+
+int GetGunzeiBattleBaseById(int armyId, int* side) {
+    if (side != nullptr) *side = -1;
+    return GetGunzeiBattleBase(FindGunzei(armyId), side);
+}
+
+int GetHeikaCost(const CHeika* heika, int cityId) {
+    if (heika == nullptr) return 0;
+    const int cost = HeikaCost(*heika);
+    if (HeikaKind(*heika) > kDiscountedKinds) return cost;
+    const int discount = static_cast<unsigned>(cityId) < CCity::kCount ? GetCityTechBonus19ById(cityId) : 0;
+    const int factor = discount >= 0 && discount <= 100 ? 100 - discount : 0;
+    return cost * factor / 100;
+}
+
+int GetHeikaCostById(int heikaId, int cityId) {
+    if (static_cast<unsigned>(heikaId) >= CHeika::kCount) return 0;
+    return GetHeikaCost(&GetGameData().heikas[static_cast<std::size_t>(heikaId)], cityId);
 }

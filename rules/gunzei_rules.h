@@ -5,9 +5,11 @@
 
 #include <vector>
 
+class CBattleBase;
 class CBushou;
 class CCity;
 class CGunzei;
+class CHeika;
 
 // Free: its map object is not active, it carries neither busy mark (0x40, 0x80) and its leader
 // is not a valid officer.
@@ -57,3 +59,11 @@ int ListGunzeiBushou(const CGunzei* army, std::vector<CBushou*>* list);
 [[nodiscard]] bool IsGunzeiHostileToForce(const CGunzei* army, int forceId);
 [[nodiscard]] bool IsGunzeiHostileToCity(const CGunzei* army, const CCity* city);
 [[nodiscard]] bool IsGunzeiHostileToGunzei(const CGunzei* army, int otherArmyId);
+// The battle base holding the army's first valid unit, with its side (0 or 1) in *side when
+// given; -1 when none.
+int GetGunzeiBattleBase(const CGunzei* army, int* side);
+int GetGunzeiBattleBaseById(int armyId, int* side);
+// A troop type's cost in the city: the stored cost (-1..5000), lowered by the city's percent
+// discount for the kinds 0-5 (to nothing for a discount above 100); 0 for a null record.
+[[nodiscard]] int GetHeikaCost(const CHeika* heika, int cityId);
+[[nodiscard]] int GetHeikaCostById(int heikaId, int cityId);

@@ -8,7 +8,9 @@ namespace {
 
 bool g_logging = false;
 std::vector<std::string> g_log;
-int g_voiceCue = -1;  // the cue a test gives every officer; -1 for none
+int g_voiceCue = -1;
+constexpr int kOfficerCount = 1300;
+constexpr int kLastVoiceCue = 4014;  // the cue a test gives every officer; -1 for none
 
 // The message of a voice line's text: cue + 49284 for cues 717-4014, else 50000; -1 without a cue.
 int VoiceLineMessage(int cue) {
@@ -38,6 +40,22 @@ void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* message
 void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId) {
     Record("VoiceKind %d %d %d", situation, officer, otherOfficer);
     if (messageId != nullptr) *messageId = -1;
+}
+
+int GetOfficerVoiceCueById(int situation, int officerId) {
+    Record("VoiceCue %d %d", situation, officerId);
+    return officerId >= 0 && officerId < kOfficerCount ? g_voiceCue : -1;
+}
+
+int PlayVoice(int cue) {
+    if (cue < 0 || cue > kLastVoiceCue) return -1;
+    Record("PlayVoice %d", cue);
+    return -1;
+}
+
+int RequestVoice(int cue, float) {
+    Record("RequestVoice %d", cue);
+    return -1;
 }
 
 void PlayBgm(int track, float) { Record("Bgm %d", track); }

@@ -15,13 +15,23 @@ void PlaySe3D(int seId, float x, float y, float z);
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId);
 // Stops both voice channels and plays the line; the same result.
 void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId);
+// The officer's cue (0-4014) for the situation: the entry for his voice type in the situation's
+// table, of a pair of tables the one his repeatable draw picks; -1 when there is none. Until the
+// voice tables are loaded every officer below 1300 has the test cue (SetOfficerVoiceCue).
+[[nodiscard]] int GetOfficerVoiceCueById(int situation, int officerId);
+// Plays the cue on a voice channel; the channel, or -1 while there is no voice manager (so
+// always, for now) and for a cue outside 0-4014.
+int PlayVoice(int cue);
+// The voice manager's own request at the volume, without PlayVoice's checks; the same result.
+int RequestVoice(int cue, float volume);
 void PlayBgm(int track, float volume);
 void StopBgm(int fadeMs);
 // Stops every sound effect of the category (0-9) with the stop mode, fading over fadeMs.
 void StopSeCategory(int category, int mode, int fadeMs);
 
 // ---------------------------------------------------------------------------------------------
-// Test hooks: the calls in the order they came, as "Se 7", "Voice 12 30 -1", "Bgm 3", "StopBgm 200",
+// Test hooks: the calls in the order they came, as "Se 7", "Voice 12 30 -1", "VoiceCue 7 30",
+// "PlayVoice 812", "RequestVoice 812", "Bgm 3", "StopBgm 200",
 // "StopSeCategory 3 2 500".
 
 void StartSoundLog();

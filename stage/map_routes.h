@@ -5,6 +5,11 @@
 #pragma once
 
 #include <climits>
+#include <list>
+
+class CForce;
+class CNodePath;
+class STargetRef;
 
 // Days from node A to node B (node ids). A speed of INT_MAX marches at the fast rate with the
 // search's own speed; any other speed (ten-thousandths) is used for this search at the normal
@@ -25,3 +30,18 @@
 // or further on past nodes that do not stop the way (any but a city's or a gate's), up to and
 // at the stopping nodes; false for ids out of range.
 [[nodiscard]] bool IsGunzeiInCityArea(int cityId, int armyId);
+
+// Both targets have a map position and lie farther apart than days of march in a straight line
+// (squared distances in 64 bits).
+[[nodiscard]] bool IsTargetBeyondDays(const STargetRef& from, const STargetRef& to, int days);
+// The march days of the road route between the targets, searched in the hostile-place mode (0
+// none, 1 cities and gates, 2 cities) around the avoid list's nodes, the route's length bounded
+// by the day budget: -1 at once when the targets lie beyond the budget in a straight line, and
+// -1 when no route is found within it. With a path the whole route is left in it for the caller.
+int FindRouteCost(const STargetRef& from, const STargetRef& to, int days, int mode,
+                  const std::list<STargetRef>* avoid, CNodePath* path);
+// Appends to the list the graph nodes (as node references) that the force's armies should keep
+// out of on the way between the targets: the neighbours of the hostile cities along the city
+// route, except the way into the goal city, the side of a road point away from a hostile city
+// and the army's own node. Nothing for a null force.
+void CollectRouteAvoidNodes(const CForce* force, std::list<STargetRef>* list, const STargetRef& from, const STargetRef& to);

@@ -246,10 +246,6 @@ void ReleaseEmptyPage(S_EFFECT_ELEMENT* element);
 // The page of a live particle.
 [[nodiscard]] S_PARTICLE_PAGE* PageOfParticle(const S_EFFECT_ELEMENT* element, const std::uint8_t* particle);
 
-// The process-wide attachment service; none is installed, so attachments stay inert.
-class IAttachmentService;
-[[nodiscard]] IAttachmentService* AttachmentService();
-
 // --- the load check (element_check.cpp) ------------------------------------------------------
 
 // An element at `item` of a block whose layout has passed: a kind whose operations exist, its

@@ -8,6 +8,7 @@
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
 #include "engine/effect/effect_draw_context.h"
+#include "engine/effect/effect_shader.h"
 #include "engine/scene/camera.h"
 #include "platform/gfx/device.h"
 
@@ -71,6 +72,14 @@ void DrawPlain(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFE
     device->Draw(record->word0 & 7u, record->word1, record->word0 >> 20);
 }
 
+void DrawStencil(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record) {
+    auto* shader = static_cast<CDX9FixedFuncEffectShader*>(base);
+    context->device->SetTexture(shader->textureStage, RecordTexture(context, record));
+    const std::uint32_t blend = record->word0 >> 3 & 7u;
+    if (context->blendTable != nullptr) context->device->SetBlendMode(context->blendTable[blend]);
+    shader->stencilSeed = DrawStencilRecord(context, record, shader->stencilSeed, shader->stencilMode);
+}
+
 void DrawNothing(IEffectShader*, S_EFFECT_DRAW_CONTEXT*, const S_EFFECT_DRAW_RECORD*) {}
 
 }  // namespace
@@ -96,7 +105,7 @@ bool CDX9FixedFuncEffectShader::Begin(S_EFFECT_DRAW_CONTEXT* context, const S_CA
     device->SetAlphaTest(kGreaterEqual, 0);
     device->SetAlphaTestEnable(0);
     stencilMode = mode;
-    stencilSeed = mode & ~(mode << 1);
+    stencilSeed = FirstStencilReference(mode);
     State(native, gfx::RenderState::Lighting, 0);
     State(native, gfx::RenderState::TextureFactor, 0xFFFFFFFFu);
     State(native, gfx::RenderState::IndexedVertexBlendEnable, 0);
@@ -138,9 +147,7 @@ void CDX9FixedFuncEffectShader::End(S_EFFECT_DRAW_CONTEXT* context) {
 }
 
 void CDX9FixedFuncEffectShader::SetCommandType(S_EFFECT_DRAW_CONTEXT* context, std::uint32_t type) {
-    // The stencil-aware draw belongs to the programmable shader; until it exists, records of a
-    // stencil pass draw as plain ones.
-    drawRecord = &DrawPlain;
+    drawRecord = stencilMode != 0 ? &DrawStencil : &DrawPlain;
     CDX9GraphicsDevice* device = context->device;
     gfx::Device* native = device->GetPlatformDevice();
     constexpr std::uint32_t kTex = gfx::kStageArgTexture;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/effect/attachment_service.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_display_list.h"
 #include "engine/effect/effect_object.h"
@@ -72,9 +73,10 @@ CEffectSystem* CreateEffectSystem(CDX9GraphicsDevice* device, const S_EFFECT_SYS
 void CEffectSystem::OnLastRelease() {
     GetGlobalResourceLock().Enter();
     const bool last = --gLiveSystems == 0;
-    // The last system gives back the shared registration table (no attachment service is installed).
+    // The last system gives back the shared registration table and the attachment service.
     if (last) ReleaseRegistrationTable();
     GetGlobalResourceLock().Leave();
+    if (last) ReleaseAttachmentService();
     if (blockPool_ != nullptr) DestroyBlockPool(blockPool_);
     blockPool_ = nullptr;
     if (lockShared_) ReleaseEffectLock();

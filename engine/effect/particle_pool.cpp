@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/effect/attach_frame.h"
+#include "engine/effect/attachment_service.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/attribute_program.h"
@@ -70,8 +71,6 @@ std::uint8_t* FrameRefSlot(const S_EFFECT_ELEMENT* e, std::uint8_t* particle) {
 }
 
 }  // namespace
-
-IAttachmentService* AttachmentService() { return nullptr; }
 
 S_PARTICLE_PAGE* PageOfParticle(const S_EFFECT_ELEMENT* element, const std::uint8_t* particle) {
     for (S_PARTICLE_PAGE* page = element->pages; page != nullptr; page = page->NextPage()) {
@@ -141,6 +140,7 @@ void KillParticle(S_EFFECT_ELEMENT* e, S_PARTICLE_PAGE* page, std::uint8_t* part
         std::memcpy(&handle, particle + handleOffset, sizeof handle);
         if (handle != 0) {
             e->attachmentHost->RemoveInstance(handle);
+            if (IAttachmentService* service = AttachmentService()) service->DestroyInstance(handle);
             WriteU32(particle + handleOffset, 0);
         }
     }
@@ -168,7 +168,20 @@ void PlaceAttachment(S_EFFECT_ELEMENT* e, std::uint8_t*) {
 }
 
 void DetachAll(S_EFFECT_ELEMENT* e, bool unregister) {
-    if (AttachmentService() == nullptr || e->attachmentHost == nullptr || e->registrySlot == -1) return;
+    IAttachmentService* service = AttachmentService();
+    if (service == nullptr || e->attachmentHost == nullptr || e->registrySlot == -1) return;
+    const std::int32_t handleOffset = e->Attribute(kSlotAttachmentHandle);
+    for (S_PARTICLE_PAGE* page = e->pages; page != nullptr && handleOffset >= 0; page = page->NextPage()) {
+        for (S_PAGE_RECORD* r = page->LiveHead(); r != nullptr; r = r->next) {
+            auto* particle = reinterpret_cast<std::uint8_t*>(r);
+            std::uint32_t handle = 0;
+            std::memcpy(&handle, particle + handleOffset, sizeof handle);
+            if (handle == 0) continue;
+            e->attachmentHost->RemoveInstance(handle);
+            service->DestroyInstance(handle);
+            WriteU32(particle + handleOffset, 0);
+        }
+    }
     if (unregister) {
         if (CPointerTable* table = PeekRegistrationTable()) UnregisterPointer(table, e);
         e->registrySlot = -1;

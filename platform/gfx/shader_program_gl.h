@@ -52,7 +52,7 @@ struct GlSystemBlock {
                                       // point sprites (texture coordinates across each point)
     float fog[4] = {};                // start, end, density, table mode (the fixed path's)
     float fogColor[4] = {};
-    std::int32_t fogMode[4] = {};     // enabled, vertex mode, range fog
+    std::int32_t fogMode[4] = {};     // enabled, vertex mode, range fog, table fog by the eye's depth
 };
 static_assert(sizeof(GlSystemBlock) == 192);
 

@@ -249,6 +249,8 @@ void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel) con
     pixel->alphaOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaOp)]);
     pixel->alphaArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg1)]);
     pixel->alphaArg2 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg2)]);
+    pixel->colorArg0 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg0)]);
+    pixel->alphaArg0 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::AlphaArg0)]);
     if (Rs(s, RenderState::AlphaTestEnable) != 0) {
         pixel->alphaFunc = static_cast<std::uint8_t>(Rs(s, RenderState::AlphaFunc));
     }

@@ -12,6 +12,7 @@ std::string Argument(std::uint8_t arg, bool alpha) {
     switch (arg & 0x0F) {
         case kStageArgTexture: value = "tex"; break;
         case kStageArgFactor: value = "zFactor"; break;
+        case kStageArgSpecular: value = "v_color1"; break;
         default: value = "diffuse"; break;  // diffuse, and the current value at stage 0
     }
     if ((arg & kStageArgAlphaReplicate) != 0) value = "vec4(" + value + ".a)";
@@ -20,9 +21,10 @@ std::string Argument(std::uint8_t arg, bool alpha) {
 }
 
 // One operation of stage 0; a disabled colour operation passes the diffuse colour and alpha on.
-std::string Operation(std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2, bool alpha) {
+std::string Operation(std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2, std::uint8_t arg0, bool alpha) {
     const std::string a = Argument(arg1, alpha);
     const std::string b = Argument(arg2, alpha);
+    const std::string c = Argument(arg0, alpha);
     const std::string one = alpha ? "1.0" : "vec3(1.0)";
     switch (static_cast<TextureOp>(op)) {
         case TextureOp::SelectArg1: return a;
@@ -36,6 +38,9 @@ std::string Operation(std::uint8_t op, std::uint8_t arg1, std::uint8_t arg2, boo
         case TextureOp::BlendDiffuseAlpha: return "mix(" + b + ", " + a + ", diffuse.a)";
         case TextureOp::BlendTextureAlpha: return "mix(" + b + ", " + a + ", tex.a)";
         case TextureOp::BlendFactorAlpha: return "mix(" + b + ", " + a + ", zFactor.a)";
+        // arg0 x arg1 + (1 - arg0) x arg2, and arg0 + arg1 x arg2.
+        case TextureOp::Lerp: return "mix(" + b + ", " + a + ", " + c + ")";
+        case TextureOp::MultiplyAdd: return "min(" + c + " + " + a + " * " + b + ", " + one + ")";
         default: return alpha ? "diffuse.a" : "diffuse.rgb";
     }
 }
@@ -137,16 +142,18 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
     s += "    vec4 diffuse = v_color0;\n";
     s += "    vec4 tex = texture(zSampler0, v_texcoord0.xy);\n";
     const bool disabled = key.colorOp == static_cast<std::uint8_t>(TextureOp::Disable);
-    s += "    vec3 rgb = " + (disabled ? std::string("diffuse.rgb") : Operation(key.colorOp, key.colorArg1, key.colorArg2, false)) + ";\n";
-    s += "    float a = " + (disabled ? std::string("diffuse.a") : Operation(key.alphaOp, key.alphaArg1, key.alphaArg2, true)) + ";\n";
+    s += "    vec3 rgb = " + (disabled ? std::string("diffuse.rgb") : Operation(key.colorOp, key.colorArg1, key.colorArg2, key.colorArg0, false)) + ";\n";
+    s += "    float a = " + (disabled ? std::string("diffuse.a") : Operation(key.alphaOp, key.alphaArg1, key.alphaArg2, key.alphaArg0, true)) + ";\n";
     if (key.alphaFunc != 0) {
         // The test compares the alpha as the 0-255 value the target would hold.
         s += "    float alpha = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n";
         s += "    if (!(" + Comparison(key.alphaFunc) + ")) discard;\n";
     }
-    // Fog from the table by depth, or the vertex's; then the sRGB write.
+    // Fog from the table by depth (the eye's depth under a perspective projection), or the
+    // vertex's; then the sRGB write.
     s += "    if (zFogMode.x != 0) {\n";
-    s += "        float f = zFog.w != 0.0 ? zFogFactor(int(zFog.w), gl_FragCoord.z) : v_fog;\n";
+    s += "        float depth = zFogMode.w != 0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z;\n";
+    s += "        float f = zFog.w != 0.0 ? zFogFactor(int(zFog.w), depth) : v_fog;\n";
     s += "        rgb = mix(zFogColor.rgb, rgb, clamp(f, 0.0, 1.0));\n";
     s += "    }\n";
     s += "    if (zPixel.z != 0) rgb = zEncodeSrgb(rgb);\n";

@@ -1,6 +1,7 @@
 // Inside the windowed back end: the programs that stand in for the fixed vertex and pixel paths,
 // as far as the 2-D drawing uses them: pre-transformed or transformed positions, a diffuse colour,
-// one texture coordinate, stage 0's colour and alpha operations and the alpha test.
+// one texture coordinate, stage 0's colour and alpha operations (with the texture factor and the
+// specular colour as arguments), the alpha test and fog.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct FixedPixelKey {
     std::uint8_t alphaOp = 1;
     std::uint8_t alphaArg1 = 2;
     std::uint8_t alphaArg2 = 0;
+    std::uint8_t colorArg0 = 1;  // the third argument of Lerp and MultiplyAdd
+    std::uint8_t alphaArg0 = 1;
     std::uint8_t alphaFunc = 0;  // CompareFunc with the alpha test on; 0 off
     bool flat = false;
     bool operator==(const FixedPixelKey&) const = default;

@@ -258,6 +258,17 @@ void GlDevice::UploadSystemLocked(PrimitiveType type) {
         // Vertex fog from the fixed vertex path (a vertex program writes its own).
         block.fogMode[1] = vertexProgram ? 0 : static_cast<std::int32_t>(Rs(s, RenderState::FogVertexMode));
         block.fogMode[2] = Rs(s, RenderState::RangeFogEnable) != 0 ? 1 : 0;
+        // Table fog of transformed vertices under a perspective projection (its last column
+        // (0, 0, 1, 0)) runs by the eye's depth, the clip w; else by the depth buffer's value.
+        bool transformed = !vertexProgram && declaration_ != nullptr;
+        for (std::size_t i = 0; transformed && i < declaration_->elements_.size(); ++i) {
+            if (declaration_->elements_[i].usage == ElementUsage::PositionTransformed) transformed = false;
+        }
+        const Matrix4& p = s.projection;
+        block.fogMode[3] = transformed && p.m[0][3] == 0.0f && p.m[1][3] == 0.0f && p.m[2][3] == 1.0f &&
+                                   p.m[3][3] == 0.0f
+                               ? 1
+                               : 0;
         block.fog[0] = StateFloat(s, RenderState::FogStart);
         block.fog[1] = StateFloat(s, RenderState::FogEnd);
         block.fog[2] = StateFloat(s, RenderState::FogDensity);

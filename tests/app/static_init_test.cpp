@@ -1,6 +1,7 @@
 // The steps before the entry: the registry's order, the colour table and the constants.
 #include "app/static_init.h"
 #include "engine/cloth/cloth_base.h"
+#include "engine/effect/effect_collision_callbacks.h"
 #include "engine/shader/post_effect.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,9 @@ TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
         EXPECT_EQ(GetTroopCountColors().battle[2], (UiColor{53, 246, 55, 255}));
         EXPECT_EQ(GetTroopCountColors().army[3], (UiColor{44, 44, 44, 255}));
         EXPECT_EQ(GetClothParameterBlock(), kClothParameters);
+        ASSERT_NE(vhgl::GetEffectCollisionInputCallback(), nullptr);
+        ASSERT_NE(vhgl::GetEffectCollisionPairCallback(), nullptr);
+        EXPECT_FALSE(vhgl::GetEffectCollisionInputCallback()->IsBound());
         EXPECT_EQ(vhgl::g_ClothGlobalSettings.teleportLimit, kClothParameters[0]);
         EXPECT_EQ(vhgl::g_ClothGlobalSettings.speedLimit, kClothParameters[4]);
         const auto& creators = GetPostEffectFunctorCreators();
@@ -158,6 +162,7 @@ TEST_F(GameStepsTest, TheEntrysScopeBuildsTheTablesAndUndoesThem) {
     EXPECT_EQ(GetEditorScenarios(), nullptr);
     EXPECT_EQ(GetTroopCountColors().army[0], (UiColor{}));
     EXPECT_EQ(GetClothParameterBlock()[0], 0.0f);
+    EXPECT_EQ(vhgl::GetEffectCollisionPairCallback(), nullptr);
     EXPECT_EQ(vhgl::g_ClothGlobalSettings.angularSoftening, 0.0f);
     EXPECT_EQ(GetPostEffectFunctorCreators()[13], (PostEffectFunctorCreator{}));
     ASSERT_TRUE(RunStaticInitialisers());

@@ -1,5 +1,6 @@
-// The fixed path's points, their scale and point sprites, clip planes in world space, and fog by the table and
-// by the vertex (none while a pixel program is bound).
+// The fixed path's points, their scale and point sprites, clip planes in world space, fog by the table and
+// by the vertex (none while a pixel program is bound), the table by the eye's depth under a perspective, and
+// lerp between the texture factor and the texture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -196,6 +197,62 @@ TEST_F(GlFixedTest, FogByTheTableAndByTheVertex) {
         EXPECT_TRUE(Near(got, cases[i].expected)) << cases[i].name << std::hex << ": 0x" << got;
     }
     EXPECT_EQ(BackPixel(1, 17), 0xFFFF0000u);
+}
+
+// Lerp by the diffuse colour between the texture factor (blue) and a red texture: white takes the
+// factor, black the texture, grey half of each; the specular colour as an argument.
+TEST_F(GlFixedTest, LerpBetweenTheTextureFactorAndTheTexture) {
+    Ref<gfx::Texture> red = SolidTexture(0xFFFF0000u);
+    ASSERT_TRUE(red);
+    ASSERT_EQ(device_->SetTexture(0, red.Get()), Result::Ok);
+    const auto stage = [&](gfx::StageState state, std::uint32_t value) {
+        ASSERT_EQ(device_->SetTextureStageState(0, state, value), Result::Ok);
+    };
+    stage(gfx::StageState::ColorOp, gfx::StateValue(gfx::TextureOp::Lerp));
+    stage(gfx::StageState::ColorArg0, gfx::kStageArgCurrent);
+    stage(gfx::StageState::ColorArg1, gfx::kStageArgFactor);
+    stage(gfx::StageState::ColorArg2, gfx::kStageArgTexture);
+    stage(gfx::StageState::AlphaOp, gfx::StateValue(gfx::TextureOp::Modulate));
+    stage(gfx::StageState::AlphaArg1, gfx::kStageArgTexture);
+    stage(gfx::StageState::AlphaArg2, gfx::kStageArgCurrent);
+    Set(RenderState::TextureFactor, 0xFF0000FFu);
+    DrawRect(0, 0, 4, 4, 0xFFFFFFFFu);
+    DrawRect(8, 0, 12, 4, 0xFF000000u);
+    DrawRect(16, 0, 20, 4, 0xFF808080u);
+    Show();
+    EXPECT_TRUE(Near(BackPixel(1, 1), 0xFF0000FFu)) << std::hex << BackPixel(1, 1);
+    EXPECT_TRUE(Near(BackPixel(9, 1), 0xFFFF0000u)) << std::hex << BackPixel(9, 1);
+    EXPECT_TRUE(Near(BackPixel(17, 1), 0xFF7F0080u)) << std::hex << BackPixel(17, 1);
+}
+
+// Transformed vertices under a perspective projection take table fog by the eye's depth: linear
+// fog from 10 to 100 is half way at a depth of 55, whatever the depth buffer holds there.
+TEST_F(GlFixedTest, TableFogOfAPerspectiveRunsByTheEyeDepth) {
+    DiffuseOnly();
+    ASSERT_EQ(device_->SetVertexDeclaration(plainDecl_.Get()), Result::Ok);
+    const float n = 1.0f;
+    const float f = 1000.0f;
+    gfx::Matrix4 projection{};
+    projection.m[0][0] = 1.0f;
+    projection.m[1][1] = 1.0f;
+    projection.m[2][2] = f / (f - n);
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -n * f / (f - n);
+    ASSERT_EQ(device_->SetTransform(gfx::TransformKind::Projection, projection), Result::Ok);
+    Set(RenderState::Lighting, 0);
+    Set(RenderState::CullMode, static_cast<std::uint32_t>(gfx::CullMode::None));
+    Set(RenderState::FogEnable, 1);
+    Set(RenderState::FogColor, 0xFFFFFFFFu);
+    Set(RenderState::FogStart, Bits(10.0f));
+    Set(RenderState::FogEnd, Bits(100.0f));
+    Set(RenderState::FogTableMode, 3);
+    const float z = 55.0f;
+    const auto v = [&](float x, float y) { return ScreenVertex{x, y, z, 0.0f, 0xFFFF0000u, 0, 0}; };
+    Draw(gfx::PrimitiveType::TriangleList, {v(-200, -200), v(200, -200), v(-200, 200), v(-200, 200), v(200, -200),
+                                            v(200, 200)},
+         2);
+    Show();
+    EXPECT_TRUE(Near(BackPixel(kSize / 2, kSize / 2), 0xFFFF8080u)) << std::hex << BackPixel(kSize / 2, kSize / 2);
 }
 
 }  // namespace

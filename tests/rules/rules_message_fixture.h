@@ -19,6 +19,18 @@
 
 namespace zorel::test {
 
+// Compiles the message sources and binds them as the message set (a game heap must be up).
+inline void LoadTestMessages(const std::map<std::uint32_t, std::string>& sources) {
+    std::map<std::uint32_t, std::string> programs;
+    for (const auto& [id, source] : sources) {
+        std::string error;
+        ASSERT_TRUE(databuild::CompileMessageProgram(source, &programs[id], &error)) << source << ": " << error;
+    }
+    std::string image;
+    ASSERT_TRUE(databuild::MessageSetImage(programs, &image));
+    ASSERT_TRUE(AttachMessageSet(image.data(), image.size()));
+}
+
 class RulesMessageTest : public RulesWorldTest {
 protected:
     static constexpr std::size_t kHeapRegion = 4u << 20;
@@ -41,16 +53,7 @@ protected:
     }
 
     // Compiles and binds the messages.
-    void LoadMessages(const std::map<std::uint32_t, std::string>& sources) {
-        std::map<std::uint32_t, std::string> programs;
-        for (const auto& [id, source] : sources) {
-            std::string error;
-            ASSERT_TRUE(databuild::CompileMessageProgram(source, &programs[id], &error)) << source << ": " << error;
-        }
-        std::string image;
-        ASSERT_TRUE(databuild::MessageSetImage(programs, &image));
-        ASSERT_TRUE(AttachMessageSet(image.data(), image.size()));
-    }
+    void LoadMessages(const std::map<std::uint32_t, std::string>& sources) { LoadTestMessages(sources); }
 
     void* region_ = nullptr;
 };

@@ -162,7 +162,8 @@ struct Parser {
             lib->vsProfile = static_cast<std::uint32_t>(v[0]);
             lib->psProfile = static_cast<std::uint32_t>(v[1]);
         } else if (k == "passes" && w.size() == 2) {
-            if (!Number(w[1], &v[0]) || v[0] < 1 || v[0] > 8) return *error = "bad pass count", false;
+            // Up to 128: the effect library has a pass for each command type.
+            if (!Number(w[1], &v[0]) || v[0] < 1 || v[0] > 128) return *error = "bad pass count", false;
             lib->passCount = static_cast<std::uint32_t>(v[0]);
         } else if (k == "description") {
             for (std::size_t i = 1; i < w.size(); ++i) lib->description += (i > 1 ? " " : "") + w[i];
@@ -461,6 +462,10 @@ bool BuildDemoGrassLibrary(const std::string& demoFolder, std::string* bytes, st
 
 bool BuildDemoCloudLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
     return BuildDemoLibrary(demoFolder, "cloud.txt", bytes, error);
+}
+
+bool BuildDemoEffectLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "effect.txt", bytes, error);
 }
 
 }  // namespace databuild

@@ -34,5 +34,7 @@ namespace databuild {
 // demo/shaders/grass.txt (the grass blades) and demo/shaders/cloud.txt (the cloud plane).
 [[nodiscard]] bool BuildDemoGrassLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 [[nodiscard]] bool BuildDemoCloudLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// demo/shaders/effect.txt: a pass for each command type of the programmable effect shader.
+[[nodiscard]] bool BuildDemoEffectLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 
 }  // namespace databuild

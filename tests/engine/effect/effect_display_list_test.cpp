@@ -16,6 +16,7 @@
 #include "engine/effect/effect_primitive.h"
 #include "engine/effect/effect_shader_sets.h"
 #include "engine/effect/effect_system.h"
+#include "tests/engine/effect/recording_attachment_service.h"
 #include "tests/engine/graphics_device_fixture.h"
 #include "engine/effect/effect_object.h"
 #include "engine/io/input_stream.h"
@@ -512,17 +513,24 @@ TEST_F(EffectSystemTest, CreationAndDisplayListHandOver) {
     EXPECT_TRUE(effects_->DrawDisplayList(list_, nullptr, nullptr, 0, nullptr));
 }
 
-TEST_F(EffectSystemTest, TheLastOfTwoSystemsReleasesTheSharedTable) {
+TEST_F(EffectSystemTest, TheLastOfTwoSystemsReleasesTheSharedTableAndService) {
     ASSERT_NE(MakeEffects(), nullptr);
     const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{0};
     vhgl::CEffectSystem* second = vhgl::CreateEffectSystem(device_, &settings, nullptr);
     ASSERT_NE(second, nullptr);
+    RecordingAttachmentService service;
+    service.AddRef();
+    vhgl::InstallAttachmentService(&service);
+    (void)service.Release();
     ASSERT_NE(vhgl::PeekRegistrationTable(), nullptr);
     second->Release();
     EXPECT_NE(vhgl::PeekRegistrationTable(), nullptr);
+    EXPECT_EQ(vhgl::AttachmentService(), &service);
     effects_->Release();
     effects_ = nullptr;
     EXPECT_EQ(vhgl::PeekRegistrationTable(), nullptr);
+    EXPECT_EQ(vhgl::AttachmentService(), nullptr);
+    EXPECT_EQ(service.destroyed, 1);
 }
 
 TEST_F(EffectSystemTest, LoadedAndPlayingEffectsFollowTheSystemCamera) {

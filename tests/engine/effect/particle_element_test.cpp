@@ -12,6 +12,7 @@
 #include "engine/effect/effect_random.h"
 #include "engine/effect/element_kinds.h"
 #include "tests/engine/effect/element_fixture.h"
+#include "tests/engine/effect/recording_attachment_service.h"
 
 namespace {
 
@@ -342,6 +343,26 @@ TEST_F(ElementTest, TheHostIsTakenBeforeTheOldOneIsDropped) {
     Set<std::uint32_t>(p, 0x74, 77);
     vhgl::KillParticle(h, p);
     EXPECT_EQ(host.removed, std::vector<std::uint32_t>{77});
+    // With a service installed the handle is destroyed there too, on a kill and on a detach.
+    zorel::test::RecordingAttachmentService service;
+    service.AddRef();
+    vhgl::InstallAttachmentService(&service);
+    p = Place(h, 0, 0, 0);
+    Set<std::uint32_t>(p, 0x74, 78);
+    vhgl::KillParticle(h, p);
+    p = Place(h, 0, 0, 0);
+    Set<std::uint32_t>(p, 0x74, 79);
+    vhgl::DetachAll(h, false);
+    EXPECT_EQ(service.destroyedHandles, std::vector<std::uint32_t>{78}) << "an unregistered element detaches nothing";
+    h->registrySlot = 0;
+    vhgl::DetachAll(h, false);
+    EXPECT_EQ(service.destroyedHandles, (std::vector<std::uint32_t>{78, 79}));
+    EXPECT_EQ(host.removed, (std::vector<std::uint32_t>{77, 78, 79}));
+    EXPECT_EQ(Get<std::uint32_t>(p, 0x74), 0u);
+    h->registrySlot = -1;
+    vhgl::InstallAttachmentService(nullptr);
+    EXPECT_EQ(service.GetRefCount(), 1);
+    (void)service.Release();
     // Message 10 with selector 0 clears the host; selector 3 does nothing.
     const std::int32_t clear[2] = {0, 0};
     const std::int32_t other[2] = {3, 9};

@@ -1,0 +1,3 @@
+#include "battle/provisional_war_units.h"
+
+const CWarUnit* FindWarUnitByButai(int /*unitId*/) { return nullptr; }
