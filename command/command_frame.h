@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "rules/bushou_values.h"
+
 // The caller-owned reason buffer of CanExecute.
 inline constexpr std::size_t kCommandReasonSize = 64;
 
@@ -121,7 +123,6 @@ void ResetCommandLayerCounts();
 
 // The conversation between two officers.
 inline constexpr int kEnvoyOutOfRange = 970;
-inline constexpr int kMessengerBushou = 971;
 // The voice kinds of the conversations.
 namespace command_voice {
 inline constexpr int kInPerson = 120;

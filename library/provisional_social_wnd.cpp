@@ -20,6 +20,10 @@ std::vector<std::pair<int, int>>& GetProvisionalSocialWndLog() {
 void OpenSocialWndOnBushou(int officerId, int mode) { GetProvisionalSocialWndLog().emplace_back(officerId, mode); }
 void RunSocialWnd() { RecordCall(g_SocialWndOverDialog ? "RunSocialWnd over a dialog" : "RunSocialWnd"); }
 
+void OpenSocialWndOnKizuna(int first, int second, int bond) {
+    RecordCall("SocialWndKizuna " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(bond));
+}
+
 void OpenSocialWnd(int mode) { RecordCall("OpenSocialWnd " + std::to_string(mode)); }
 
 void OpenSocialWndFocused(CCmnControl* /*owner*/, SocialWndHandler handler) {

@@ -9,6 +9,9 @@
 void OpenSocialWndOnBushou(int officerId, int mode);
 // Runs the screen opened last until the player leaves it.
 void RunSocialWnd();
+// Opens the screen on the bond between the two officers (the first drawn first), recorded in the
+// call log as "SocialWndKizuna <first> <second> <bond>"; RunSocialWnd runs it.
+void OpenSocialWndOnKizuna(int first, int second, int bond);
 
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalSocialWndLog();
 

@@ -13,8 +13,8 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_officer_life.h"
 #include "rules/record_ids.h"
+#include "rules/seichou_scene.h"
 #include "sound/provisional_jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -110,7 +110,7 @@ void PlayPromotionScene(const CBushou* officer, const Change& c, bool switchBack
         if (officer->GetLocationKind() == kInUnit) {
             PushStillBackground(kStillInUnit);
         } else if (city >= 0 && GetCityForceIdById(city) == GetBushouForceId(officer)) {
-            PlayPlayerStatusScene(city);
+            ShowSeichouBackground(city);
         } else {
             PushStillBackground(kStillElsewhere);
         }

@@ -11,6 +11,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
+#include "rules/kizuna_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 
@@ -52,9 +53,9 @@ void FormBond(CBushou* x, CBushou* y, int kizunaId) {
     const int present = GetBushouKizunaId(x, y);
     if (present == kizunaId) return;
     if (present < 0 || present >= CKizuna::kCount) {
-        FormBushouKizuna(x, y, kizunaId);
+        FormBushouKizuna(x, y, kizunaId, false, false);
     } else {
-        TryFormBushouKizuna(x, y, kizunaId);
+        (void)TryFormBushouKizuna(x, y, kizunaId, false, false, false);
     }
 }
 

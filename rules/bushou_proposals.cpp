@@ -12,6 +12,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/history.h"
 #include "rules/player.h"
+#include "rules/kizuna_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
@@ -96,7 +97,7 @@ void ProposeMarriage(CBushou* a, CBushou* b, int idA, int idB) {
         Say(byA ? idA : idB, kMsgMarriageScene + n, byA ? idA : idB, byA ? idB : idA, -1);
     }
     GetMessageWin().CloseMessage(true);
-    TryFormBushouKizuna(b, a, kKizunaSpouse);
+    (void)TryFormBushouKizuna(b, a, kKizunaSpouse, true, true, false);
     ShowMainScreenLayers(true, true);
     PopStillBackground();
 }
@@ -104,8 +105,8 @@ void ProposeMarriage(CBushou* a, CBushou* b, int idA, int idB) {
 void ProposeSwornGroup(CBushou* a, CBushou* b, int idA, int idB) {
     std::vector<CBushou*> groupA;
     std::vector<CBushou*> groupB;
-    ListSwornGroup(&groupA, a);
-    ListSwornGroup(&groupB, b);
+    ListSwornGroupMembers(&groupA, a);
+    ListSwornGroupMembers(&groupB, b);
     Say(idA, kMsgSwornScene, idA, idB, -1);
     Say(idB, kMsgSwornScene + 1, idB, idA, -1);
     Say(idA, kMsgSwornScene + 2, idA, idB, -1);
@@ -116,7 +117,7 @@ void ProposeSwornGroup(CBushou* a, CBushou* b, int idA, int idB) {
         Say(idB, kMsgSwornGroupB, idB, idA, further[0], further[1], sizeB + 1);
     }
     Say(idA, kMsgSwornCount, idA, idB, -1, -1, sizeA + sizeB);
-    TryFormBushouKizuna(b, a, kKizunaSworn);
+    (void)TryFormBushouKizuna(b, a, kKizunaSworn, true, true, false);
     PlaySe(kSeSworn);
     const int members = sizeA + sizeB;
     const int still = members == 3 ? 45 : members == 4 ? 46 : 44;
@@ -142,22 +143,12 @@ bool CanMarry(const CBushou* a, const CBushou* b) {
     return FreeOrServing(a) && FreeOrServing(b);
 }
 
-void ListSwornGroup(std::vector<CBushou*>* list, CBushou* officer) {
-    list->clear();
-    if (officer == nullptr) return;
-    list->push_back(officer);
-    const int group = ReadBushouId(officer->swornGroupId);
-    if (group < 0) return;
-    for (CBushou& other : GetGameData().bushous)
-        if (&other != officer && ReadBushouId(other.swornGroupId) == group) list->push_back(&other);
-}
-
 bool CanFormSwornGroup(const CBushou* a, const CBushou* b) {
     if (a == nullptr || b == nullptr) return false;
     std::vector<CBushou*> groupA;
     std::vector<CBushou*> groupB;
-    ListSwornGroup(&groupA, const_cast<CBushou*>(a));
-    ListSwornGroup(&groupB, const_cast<CBushou*>(b));
+    ListSwornGroupMembers(&groupA, const_cast<CBushou*>(a));
+    ListSwornGroupMembers(&groupB, const_cast<CBushou*>(b));
     if (groupA.size() + groupB.size() > kSwornGroupMax) return false;
     for (const CBushou* x : groupA)
         for (const CBushou* y : groupB)

@@ -16,9 +16,6 @@ class CCity;
 // Their sworn groups together have at most four members, none of them kin to or at odds
 // (linkedId4) with one of the other group, and both are free or serving.
 [[nodiscard]] bool CanFormSwornGroup(const CBushou* a, const CBushou* b);
-// The officer himself, then every other officer (in id order) with his sworn-group id.
-void ListSwornGroup(std::vector<CBushou*>* list, CBushou* officer);
-
 // A (the player's side) proposes to B: marriage when they can marry, and when the player
 // declines or they cannot, sworn brotherhood.
 void ProposeBond(CBushou* a, CBushou* b);

@@ -23,3 +23,8 @@ inline constexpr int kTouyouPlayerBarred = 8;
 [[nodiscard]] int GetBushouPersuasionChance(int* reason, int a, int b);
 // 0-100.
 [[nodiscard]] int GetVisitProposalChance(int visitor, int visited);
+
+// The recruited officer joins the recruiter's corps: who is told and what the history records,
+// the report to the partner, the old ruler's falling-out with the new one, and the move. The
+// monthly flag is the month step's, the order flag the force-level recruit command's.
+void ApplyTouyouResult(int recruited, int recruiter, bool monthly, bool order);

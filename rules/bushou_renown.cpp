@@ -49,6 +49,17 @@ int Stamp(std::array<std::uint16_t, CPlayer::kOfficerSlots>& table, const CBusho
     return slot == nullptr ? 0 : *slot;
 }
 
+// For the player's officer: every officer in play weighs him anew.
+void ReweighPlayerBushou(CBushou* officer) {
+    if (!IsPlayerBushouRecord(officer)) return;
+    for (CBushou& other : GetGameData().bushous) {
+        if (&other == officer) continue;
+        const int post = ReadBushouPost(&other);
+        if (post == kPostWaiting || post == kPostNotAppeared || post == kPostDead || post == kPostState7) continue;
+        UpdateBushouRelationEvents(&other, officer, false, 0, 0, false);
+    }
+}
+
 void MarkOfficer(const CBushou* officer) {
     const int id = ReadOwnBushouId(officer);
     auto& marks = GetGameData().player.markedBushou;
@@ -105,13 +116,13 @@ void ChangeBushouRenown(CBushou* officer, int workKind, int a, int b, int c, int
         officer->AddRepute(index, amount);
         OnBushouReputeChanged(officer, amount, index);
     }
-    if (!IsPlayerBushouRecord(officer)) return;
-    for (CBushou& other : GetGameData().bushous) {
-        if (&other == officer) continue;
-        const int post = ReadBushouPost(&other);
-        if (post == kPostWaiting || post == kPostNotAppeared || post == kPostDead || post == kPostState7) continue;
-        UpdateBushouRelationEvents(&other, officer, false, 0, 0, false);
-    }
+    ReweighPlayerBushou(officer);
+}
+
+void AddBushouRenown(CBushou* officer, int amount) {
+    if (officer == nullptr) return;
+    officer->AddRepute(0, amount);
+    ReweighPlayerBushou(officer);
 }
 
 void ChangeBushouRenownById(std::uint32_t id, int workKind, int a, int c, int d, int index, int amount) {

@@ -26,6 +26,10 @@ void ChangeBushouRenown(CBushou* officer, int workKind, int a, int b, int c, int
 // No action kind; nothing for an id of 1300 or more.
 void ChangeBushouRenownById(std::uint32_t id, int workKind, int a, int c, int d, int index, int amount);
 
+// Adds the amount (of either sign) to his first renown value; for the player's officer every
+// officer weighs him anew afterwards.
+void AddBushouRenown(CBushou* officer, int amount);
+
 // True while the officer's day stamp C (D) is ahead of today, for another officer than the
 // player's (who must exist), when neither bears the other a grudge.
 [[nodiscard]] bool IsPlayerTimerActiveC(const CBushou* officer);

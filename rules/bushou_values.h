@@ -11,6 +11,8 @@ class CBushou;
 
 // The officer id that stands for "no envoy".
 inline constexpr int kNoEnvoyBushou = 970;
+// The messenger who brings word to officers far from its sender.
+inline constexpr int kMessengerBushou = 971;
 
 // Ability 0-3 read 1..100, halved while he is ill when the flag is set; 1 for null.
 [[nodiscard]] int GetBushouAbilityValue(const CBushou* officer, int ability, bool halve);

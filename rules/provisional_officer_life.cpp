@@ -49,4 +49,3 @@ void DissolveCoalition(bool notice) {
     Record("DissolveCoalition " + Num(notice));
 }
 
-void PlayPlayerStatusScene(int cityId) { Record("StatusScene " + Num(cityId)); }

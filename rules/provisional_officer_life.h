@@ -1,7 +1,7 @@
 // Provisional: the force rules that an officer's death hands on to (the end of a force, the
-// succession of its ruler and of the player's officer, the end of the coalition) and the player's
-// status scene, before their own homes exist. Each does the least its callers rely on and
-// records the call; the work that builds the real rule takes it out of here.
+// succession of its ruler and of the player's officer, the end of the coalition) before their own
+// homes exist. Each does the least its callers rely on and records the call; the work that
+// builds the real rule takes it out of here.
 #pragma once
 
 #include <string>
@@ -19,9 +19,7 @@ void SucceedPlayerBushou(bool flag);
 void ConcludeCoalitionVictory(int killerId);
 // The coalition ends: both of its force ids become none.
 void DissolveCoalition(bool notice);
-// The status-change scene of the player's officer in the city. Recorded only.
-void PlayPlayerStatusScene(int cityId);
 
 // The calls in order, as "DestroyForce 1 2", "SucceedForceRuler 0 10 -1 1", "SucceedPlayer 0",
-// "CoalitionVictory 12", "DissolveCoalition 0", "StatusScene 3".
+// "CoalitionVictory 12", "DissolveCoalition 0".
 [[nodiscard]] std::vector<std::string>& GetProvisionalOfficerLifeLog();

@@ -19,13 +19,6 @@ class CGunzei;
 // the officer his letter. A letter id hands that letter to him.
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);
 
-// Bonds formed by the command rules: the bond of kind k between two officers, written into the
-// first free bond slot of each (a slot already naming the partner is reused), and into the
-// player record's regard byte of the other when one of them is the player's officer. TryForm replaces
-// an existing bond only by one of a higher grade.
-void FormBushouKizuna(CBushou* a, CBushou* b, int kizunaId);
-void TryFormBushouKizuna(CBushou* a, CBushou* b, int kizunaId);
-
 // The strategy screen's answers to an ended scheduled action: the main command bar is told,
 // the loop pauses and the city information is refreshed, and the player's guidance follows.
 // Until the screen exists these are counted for the tests.

@@ -78,6 +78,8 @@ public:
 
     bool initialised = false;
     bool shown = false;
+    // The screen's state; in state 2 the rules leave their message boxes out and only write history.
+    int state = 0;
     // The selection kind a selection window's open stored.
     std::int32_t mode = 0;
     CCmnAnimeWindowRight<CMinimapWinBase> minimap;
@@ -93,6 +95,8 @@ public:
     bool missionLetterOpen = false;
     // The information selection window of the system buttons is running.
     bool selectInfoRunning = false;
+    // Holds the follow-rate bars' pulse counter at 0 while set.
+    std::uint8_t juuzokuPulseHeld = 0;
     // The clock control: paused, or running at the speed code.
     bool clockPaused = false;
     int clockCode = kClockCodeFirst;

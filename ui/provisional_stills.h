@@ -8,6 +8,16 @@
 
 void PushStillBackground(int still);
 void PopStillBackground();
+// A still background is on the stack.
+[[nodiscard]] bool IsStillBackgroundShown();
+// The background's cross-fade: running while a transition of some steps is under way; a started
+// one ends at once (recorded "StillTransition <steps>"), and its restoring is recorded
+// "StillTransitionRestore".
+[[nodiscard]] bool IsStillInTransition();
+void StartStillTransition(int steps);
+void RestoreStillTransition();
+// Empties the stack and the log.
+void ResetProvisionalStills();
 
 // The calls in order, as "Still 15" and "PopStill".
 [[nodiscard]] std::vector<std::string>& GetProvisionalStillLog();

@@ -177,6 +177,7 @@ bool CScene::BeginPass(const S_CAMERA& passCamera, const S_FOG_PARAM* fog, CScen
     if (fog != nullptr) lights.fog = *fog;
     else lights.fog.mode = 0;
     lights.camera = &camera;
+    lights.listener = passListener;  // the receivers' shadow mapper, or null
     passContext = context;
     currentContext = context;
     Refresh();

@@ -17,6 +17,7 @@ class CDX9GraphicsDevice;
 class CModelData;
 class CShader;
 class IMemoryAllocator;
+struct S_DX9_GD_TEX_CTX;
 
 // The capacity and count words: groups 0-3 in bits 0-3, 4-7, 8-11 and 12-14, the ambient record
 // in bit 15, the mode in bits 25-31 (counts only).
@@ -71,6 +72,14 @@ class IScenePassListener : public CResource {
 public:
     virtual void OnPassBegin(CScene& scene) = 0;
     virtual void OnPassEnd(CScene& scene) = 0;
+    // What a shadow-receiving shader asks of the pass's listener in its Activate and texture
+    // preparation: its receiver set-up, the shadow maps and the jitter texture (none here).
+    virtual void SetupReceiverShader(CShader& shader) { (void)shader; }
+    [[nodiscard]] virtual const S_DX9_GD_TEX_CTX* ShadowMapContext(std::uint32_t i) const {
+        (void)i;
+        return nullptr;
+    }
+    [[nodiscard]] virtual const S_DX9_GD_TEX_CTX* JitterContext() const { return nullptr; }
 };
 
 // Whose current target a pass target is while a scene uses it.

@@ -1,6 +1,7 @@
 #include "engine/shader/accessory_registry.h"
 
 #include "engine/shader/billboard_accessory.h"
+#include "engine/shader/gbuffer_accessory.h"
 #include "engine/shader/material_accessories.h"
 #include "engine/shader/tex_animation_accessory.h"
 
@@ -45,7 +46,7 @@ constexpr S_REGISTRATION kOrder[kLibraryAccessoryCount] = {
     {"TexAnimationGlossinessMap", EnterTexAnimation<10>},
     {"TexAnimationOcclusionMap", EnterTexAnimation<11>},
     {"EmiMap", EnterCreator<CEmissiveMapAccessoryCreator>},
-    {"GBuffer", nullptr},
+    {"GBuffer", EnterCreator<CGBufferAccessoryCreator>},
     {"NormalMapBlend", EnterCreator<CNormalMapBlendAccessoryCreator>},
     {"Rim", EnterCreator<CRimLightingAccessoryCreator>},
 };
@@ -57,9 +58,9 @@ const char* LibraryAccessoryName(std::uint32_t index) {
 }
 
 void RegisterLibraryShaderAccessories() {
-    for (const S_REGISTRATION& r : kOrder) {
-        if (r.enter != nullptr) r.enter();
-    }
+    // The G-buffer options table exists before the first shader that fills it.
+    (void)GetGBufferAccOptions();
+    for (const S_REGISTRATION& r : kOrder) r.enter();
 }
 
 }  // namespace vhgl

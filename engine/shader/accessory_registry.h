@@ -6,8 +6,7 @@
 
 namespace vhgl {
 
-// The library's creators in their registration order. "GBuffer" has its place in the order; its
-// creator comes with the G-buffer accessory.
+// The library's creators in their registration order.
 inline constexpr std::uint32_t kLibraryAccessoryCount = 21;
 [[nodiscard]] const char* LibraryAccessoryName(std::uint32_t index);
 

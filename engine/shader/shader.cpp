@@ -1,5 +1,7 @@
 #include "engine/shader/shader.h"
 
+#include "engine/scene/scene.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -384,8 +386,8 @@ bool CShader::ApplyPass(std::uint32_t pass) {
 bool CShader::Activate() {
     stateManager->SetCurrentShader(this);
     stateManager->SetMainLightGroup(environment.mainLightGroup);
-    // The shadow mapper's receiver set-up comes with the shadow mapper.
     if (environment.shadowFlags != 0 && stateManager->GetPassEnvironment()->listener != nullptr) {
+        stateManager->GetPassEnvironment()->listener->SetupReceiverShader(*this);
         state |= kShaderShadowTextures;
     }
     if (stateManager->GetFogKind() != environment.fogKind || stateManager->GetFogMode() != environment.fogMode) {

@@ -18,6 +18,7 @@ namespace vhgl {
 class CDX9GraphicsDevice;
 class CShader;
 class CShaderFile;
+class IScenePassListener;
 class IMemoryAllocator;
 struct S_BINDING_TABLE;
 
@@ -47,7 +48,7 @@ struct S_PASS_ENVIRONMENT {
     float ambient[4] = {};
     S_FOG_PARAM fog = {};
     const S_CAMERA* camera = nullptr;
-    void* listener = nullptr;  // the shadow mapper of the pass, or null
+    IScenePassListener* listener = nullptr;  // the shadow mapper of the pass, or null
 };
 
 // The drawn item the accessories read: the object's world matrix as three rows of four (row r

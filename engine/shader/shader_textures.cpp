@@ -7,6 +7,7 @@
 
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
+#include "engine/scene/scene.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 
@@ -391,7 +392,14 @@ void CShader::PrepareTextures() {
     if ((state & kShaderPassEntries) != 0) RefreshVariant();
     if ((state & kShaderSamplerRegisters) != 0 && samplerRegisters.mark == 0) BindExtraTextures();
     state &= ~kShaderSamplerRegisters;
-    // The shadow mapper binds its maps here once it exists; without one the bit stays.
+    if ((state & kShaderShadowTextures) != 0 && stateManager != nullptr &&
+        stateManager->GetPassEnvironment()->listener != nullptr && shadowFirstStage >= 0) {
+        const IScenePassListener* mapper = stateManager->GetPassEnvironment()->listener;
+        std::uint32_t stage = static_cast<std::uint32_t>(shadowFirstStage);
+        for (std::uint32_t i = 0; i < shadowCount && stage < 16; ++i, ++stage) textures[stage] = mapper->ShadowMapContext(i);
+        if ((environment.shadowFlags & 4) != 0 && stage < 16) textures[stage] = mapper->JitterContext();
+        state &= ~kShaderShadowTextures;
+    }
     if ((state & kShaderStageSources) != 0) WriteStageSources();
     for (std::uint32_t i = 0; i < 16 && device != nullptr; ++i) {
         if (textures[i] != kTextureUnchanged) device->SetTexture(i, textures[i]);

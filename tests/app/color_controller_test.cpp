@@ -93,7 +93,7 @@ TEST(ColorController, RegisteredAfterTheLibrarysCreators) {
     for (std::uint32_t i = 0; i < vhgl::kLibraryAccessoryCount; ++i) {
         const std::string record = Record(vhgl::LibraryAccessoryName(i));
         const vhgl::CShaderAccessoryCreator* c = vhgl::FindShaderAccessoryCreator(record.data());
-        if (c == nullptr) continue;  // "GBuffer" comes with its own accessory
+        ASSERT_NE(c, nullptr) << vhgl::LibraryAccessoryName(i);
         EXPECT_GT(c->RegistrationNumber(), last) << vhgl::LibraryAccessoryName(i);
         last = c->RegistrationNumber();
     }

@@ -29,7 +29,6 @@ TEST_F(AccessoryTest, LibraryCreatorsAreRegisteredInOrderAndFoundByName) {
     std::uint32_t last = 0;
     for (std::uint32_t i = 0; i < vhgl::kLibraryAccessoryCount; ++i) {
         const char* name = vhgl::LibraryAccessoryName(i);
-        if (std::strcmp(name, "GBuffer") == 0) continue;
         const std::string record = AccessoryRecord(name);
         const vhgl::CShaderAccessoryCreator* c = vhgl::FindShaderAccessoryCreator(record.data());
         ASSERT_NE(c, nullptr) << name;

@@ -120,8 +120,7 @@ TEST_F(MeritTest, FirstPromotionByTheRulerWithTheBackgroundSwitched) {
     AddBushouKouseki(xun, 200, false, true, true, false, false);
     EXPECT_EQ(TakeMessageLog(),
               (Log{"Speaker 10 12966 10 11 10 2", "Speaker 10 12967 10 11", "Speaker 11 12969 11 10 10 2", "Close"}));
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"StatusScene 0"})) << "a city of his own force";
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"PopStill"}));
+    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 2", "PopStill"})) << "the office of a city of his own force";
     EXPECT_EQ(world.Game().player.playerCodeB, 1);
 }
 

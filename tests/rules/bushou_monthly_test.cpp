@@ -72,6 +72,8 @@ protected:
     void SetUp() override {
         MonthlyTest::SetUp();
         world.Game().scenario.codeA = 0;
+        // The oaths' own records rank above the plain sworn bond, so a pair reads them.
+        for (std::size_t oath : {20u, 26u}) world.Game().kizunas[oath].bondGrade = 4;
     }
     std::set<int> Officers() {
         std::set<int> ids;
@@ -128,6 +130,8 @@ TEST_F(HistoricBondTest, TheThreeOathFormsMonthAfterMonthAndOnce) {
     EXPECT_EQ(Bond(94, 418), 20);
     EXPECT_EQ(Bond(418, 610), 20);
     EXPECT_EQ(world.Officer(610).GetKizunaId(2), -1) << "one slot per partner";
+    EXPECT_EQ(world.Officer(94).swornGroupId, world.Officer(610).swornGroupId) << "one sworn group";
+    EXPECT_EQ(world.Officer(418).swornGroupId, world.Officer(610).swornGroupId);
     // Without the option the others wait for their month rules: 283 rules the force of 610.
     EXPECT_EQ(Bond(610, 380), -1);
     EXPECT_TRUE(WorldIsConsistent(world.Game()));

@@ -144,6 +144,21 @@ TEST_F(PostsTest, CommandParamModes) {
         if (c.setUp) c.setUp(fresh);
         EXPECT_EQ(GetCommandParamMode(c.a, c.b, d, *c.list, c.e, 20), c.mode) << c.name;
     }
+    // Mode 0 for one key-retainer seat per command band: the second for family 0, the third for
+    // family 1, the first for the others.
+    const std::pair<int, int> bands[] = {{0, 1}, {10, 2}, {20, 0}, {30, 0}};
+    for (const auto& [kind, seat] : bands) {
+        for (int held = 0; held < 3; ++held) {
+            TestWorld fresh;
+            fresh.BuildStandardScenario();
+            fresh.SetPlayer(W::kZhang);
+            fresh.MakeForceJuushin(W::kShu, held, W::kZhang);
+            EXPECT_EQ(GetCommandParamMode(W::kLiu, W::kGuan, d, none, false, kind), held == seat ? 0 : 7)
+                << "kind " << kind << ", seat " << held;
+        }
+    }
+    world.BuildStandardScenario();
+    world.SetPlayer(W::kZhang);
     SetComputerControlOn(true);
     EXPECT_EQ(GetCommandParamMode(d, W::kGuan, d, none, false, 20), 2) << "the computer controls the player";
 }

@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "data/force_color.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/sprites/color_lightness.h"
 #include "ui/sprites/flag_painters.h"
 #include "ui/sprites/gauge_painters.h"
 #include "ui/sprites/icon_painters.h"
+#include "ui/sprites/info_painters.h"
 #include "ui/sprites/plate_painters.h"
 
 namespace {
@@ -220,6 +222,65 @@ TEST(GaugePainters, MaskBoxesCutTheFills) {
     EXPECT_FLOAT_EQ(stack.segments[0].mask.x, 76.0f);
     DrawStackBar(&stack, {0, 0}, {102, 12}, fractions, kinds, 30);
     EXPECT_EQ(stack.segments[2].darken.colour >> 24, 127u);
+}
+
+// The follow-rate bar over x = 10, W = 101: each share's bar cut beyond its running end, the end
+// markers centred on the ends, and the position marker clipped to the bar.
+TEST(InfoPainters, FollowRateBarSharesAndMarker) {
+    ScopedBareStations stations;
+    SJuuzokuBarPrims prims;
+    const float shares[4] = {0.5f, 0.3f, 0.0f, 0.0f};
+    const int colours[4] = {3, 4, 5, 6};
+    DrawJuuzokuBar(&prims, {10, 20}, 101.0f, shares, colours, -1);
+    EXPECT_TRUE(ShowsSprite(prims.frame, 1614));
+    const SJuuzokuShareGroup& first = prims.shares[3];
+    const SJuuzokuShareGroup& second = prims.shares[2];
+    EXPECT_TRUE(ShowsSprite(first.bar, 1613));
+    EXPECT_FLOAT_EQ(first.bar.left, 11.0f);
+    EXPECT_FLOAT_EQ(first.cut.x, 61.0f);
+    EXPECT_FLOAT_EQ(first.cut.x + first.cut.width, 111.0f);
+    EXPECT_EQ(first.cut.BlendIndex(), kBlendDepthOnly);
+    EXPECT_FLOAT_EQ(first.end.left, 55.0f);
+    EXPECT_FLOAT_EQ(first.end.top, 15.0f);
+    EXPECT_FLOAT_EQ(second.cut.x, 91.0f);
+    EXPECT_FLOAT_EQ(second.end.left, 85.0f);
+    EXPECT_EQ(first.bar.colour, PrimColourOf(GetForceColor(3, 255)));
+    EXPECT_EQ(second.bar.colour, PrimColourOf(GetForceColor(4, 255)));
+    for (int n : {0, 1}) EXPECT_TRUE(prims.shares[n].bar.IsHidden() && prims.shares[n].end.IsHidden()) << n;
+    EXPECT_TRUE(prims.marker.IsHidden());
+
+    // More than the whole stops at the right end; colour id 70 is skipped without moving it.
+    const float many[4] = {0.7f, 0.2f, 0.6f, 0.1f};
+    const int skip[4] = {3, 70, 5, 6};
+    DrawJuuzokuBar(&prims, {10, 20}, 101.0f, many, skip, -1);
+    EXPECT_TRUE(prims.shares[2].bar.IsHidden());
+    EXPECT_FLOAT_EQ(prims.shares[3].cut.x, 81.0f);
+    EXPECT_FLOAT_EQ(prims.shares[1].cut.x, 111.0f);
+    EXPECT_FLOAT_EQ(prims.shares[1].cut.width, 0.0f);
+    EXPECT_FLOAT_EQ(prims.shares[0].cut.x, 111.0f);
+
+    // x' = x - 56 + b x 157 / 60; cut at x + W on the right, and at x on the left with the UVs.
+    struct Case {
+        int b;
+        float left;
+        float width;
+        bool leftCut;
+    };
+    const Case cases[] = {{0, 10.0f, 0.0f, true}, {60, 111.0f, 0.0f, false}, {30, 32.5f, 56.0f, false},
+                          {50, 84.8333f, 26.1667f, false}, {10, 10.0f, 26.1667f, true}};
+    for (const Case& c : cases) {
+        DrawJuuzokuBar(&prims, {10, 20}, 101.0f, shares, colours, c.b);
+        EXPECT_FALSE(prims.marker.IsHidden()) << c.b;
+        EXPECT_EQ(ShowsSprite(prims.marker, 1615), !c.leftCut) << c.b << ": the left cut moves the UVs";
+        EXPECT_NEAR(prims.marker.left, c.left, 1e-3) << c.b;
+        EXPECT_NEAR(prims.marker.right - prims.marker.left, c.width, 1e-3) << c.b;
+        EXPECT_FLOAT_EQ(prims.marker.top, 17.0f);
+        EXPECT_EQ(prims.marker.BlendIndex(), kBlendAdditive);
+    }
+
+    g_RscStationTable = nullptr;
+    DrawJuuzokuBar(&prims, {10, 20}, 101.0f, shares, colours, 30);
+    EXPECT_TRUE(prims.frame.IsHidden() && prims.shares[3].bar.IsHidden() && prims.marker.IsHidden());
 }
 
 TEST(GaugePainters, TheSwitchSliderFillsItsSteps) {

@@ -2,6 +2,8 @@
 // switch slider.
 #include <gtest/gtest.h>
 
+#include "screens/strategy_screen.h"
+
 #include "tests/ui/bare_stations.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/toolkit/bar_controls.h"
@@ -66,6 +68,33 @@ TEST(TroopIcons, KindsMapToTheirIcons) {
     army.SetKind(20);
     army.Draw();
     EXPECT_TRUE(ShowsSprite(army.prim, 2029));
+}
+
+TEST(BarControls, TheFollowRateMarkerSweepsUnlessTheScreenHoldsIt) {
+    CJuuzokuBarWin bar;
+    bar.Update();
+    EXPECT_EQ(bar.counter, -1);
+    bar.counter = 58;
+    bar.Update();
+    EXPECT_EQ(bar.counter, 0);
+    bar.counter = 20;
+    GetStrategyWinMgr().juuzokuPulseHeld = 1;
+    bar.Update();
+    EXPECT_EQ(bar.counter, 0);
+    GetStrategyWinMgr().juuzokuPulseHeld = 0;
+    bar.Update();
+    EXPECT_EQ(bar.counter, 2);
+
+    ScopedBareStations stations;
+    bar.SetVisible(true);
+    bar.width = 101;
+    bar.shares[0] = 0.5f;
+    bar.colours[0] = 3;
+    bar.counter = 30;
+    bar.Draw();
+    EXPECT_FALSE(bar.prims.shares[3].bar.IsHidden());
+    EXPECT_TRUE(bar.prims.shares[2].bar.IsHidden()) << "a share without a colour";
+    EXPECT_FALSE(bar.prims.marker.IsHidden());
 }
 
 TEST(BarControls, PulseAndHiddenSegments) {

@@ -468,4 +468,12 @@ bool BuildDemoEffectLibrary(const std::string& demoFolder, std::string* bytes, s
     return BuildDemoLibrary(demoFolder, "effect.txt", bytes, error);
 }
 
+bool BuildDemoShadowMapLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "shadow_map.txt", bytes, error);
+}
+
+bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "static_light.txt", bytes, error);
+}
+
 }  // namespace databuild

@@ -36,5 +36,9 @@ namespace databuild {
 [[nodiscard]] bool BuildDemoCloudLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 // demo/shaders/effect.txt: a pass for each command type of the programmable effect shader.
 [[nodiscard]] bool BuildDemoEffectLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// demo/shaders/shadow_map.txt (the casters of a shadow pass) and demo/shaders/static_light.txt
+// (baked-light receivers of the sun's shadow).
+[[nodiscard]] bool BuildDemoShadowMapLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 
 }  // namespace databuild

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screens/strategy_screen.h"
 #include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/icon_controls.h"
@@ -16,6 +17,18 @@ void CCmnBarWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
     DrawStackBar(&prims, at, {static_cast<float>(width), static_cast<float>(height)}, fractions, kinds, counter);
+    QueueControlPrims(&prims);
+}
+
+void CJuuzokuBarWin::Update() {
+    if (counter < 0) return;
+    counter = GetStrategyWinMgr().juuzokuPulseHeld != 0 ? 0 : (counter + 2) % 60;
+}
+
+void CJuuzokuBarWin::Draw() {
+    if (!IsVisible()) return;
+    const int ids[4] = {colours[0], colours[1], colours[2], colours[3]};
+    DrawJuuzokuBar(&prims, ControlOrigin(*this), static_cast<float>(width), shares, ids, counter);
     QueueControlPrims(&prims);
 }
 

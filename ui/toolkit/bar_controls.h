@@ -1,5 +1,6 @@
 // Controls that show values as bars: the stacked three-segment gauge, the facility and
-// information rows of the development dialogs (a name, a value text and a gauge), and the slider
+// information rows of the development dialogs (a name, a value text and a gauge), a town's
+// follow-rate bar (its loyalty split between forces, with a sweeping marker), and the slider
 // the player drags over a row of positions. Each computes positions, hands the drawing to its
 // atlas painter and queues the prims.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 #include "ui/sprites/gauge_painters.h"
+#include "ui/sprites/info_painters.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/view.h"
 
@@ -19,6 +21,19 @@ public:
     float fractions[3] = {};
     std::int32_t kinds[3] = {0, 1, 2};
     SStackBarPrims prims;
+    std::int32_t counter = -1;
+};
+
+class CJuuzokuBarWin : public CCmnControl {
+public:
+    // A counter of 0 or more advances by 2 modulo 60, held at 0 while the strategic-map screen
+    // holds the follow-rate pulse; -1 stays off. The counter places the position marker.
+    void Update() override;
+    void Draw() override;
+
+    float shares[4] = {};
+    std::int32_t colours[4] = {-1, -1, -1, -1};
+    SJuuzokuBarPrims prims;
     std::int32_t counter = -1;
 };
 

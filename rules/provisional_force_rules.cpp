@@ -1,0 +1,136 @@
+#include "rules/provisional_force_rules.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "data/game.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_gundan.h"
+#include "rules/bushou_identity.h"
+#include "rules/bushou_leaving.h"
+#include "rules/bushou_moves.h"
+#include "rules/bushou_post.h"
+#include "rules/provisional_move_rules.h"
+#include "rules/record_ids.h"
+
+namespace {
+
+constexpr int kNone = -1;
+constexpr int kFirstFreeForce = 50;
+constexpr int kServing = 3;
+
+bool IsCity(int id) { return id >= 0 && id < CCity::kCount; }
+bool IsCorps(int id) { return id >= 0 && id < CGundan::kCount; }
+
+int FreeCorps() {
+    const CGame& game = GetGameData();
+    for (int k = 0; k < CGundan::kCount; ++k)
+        if (ReadRecordId(game.gundans[static_cast<std::size_t>(k)].forceId, CForce::kCount) < 0) return k;
+    return kNone;
+}
+
+std::vector<int> ServingIn(const CCity& city) {
+    std::vector<int> ids;
+    const auto& list = city.officerLists[CCity::kServingOfficers];
+    for (std::size_t n = 0; n < list.Size(); ++n) ids.push_back(ReadBushouId(list.At(n)));
+    return ids;
+}
+
+// Frees the seats the officer holds in the corps (its leader or a key retainer), and in the
+// corps' force when he leaves that force; a post byte naming a freed seat falls to the post he
+// still holds (governor or plain).
+void LeaveSeats(CBushou* officer, int corpsId, bool leavingForce) {
+    if (officer == nullptr || !IsCorps(corpsId)) return;
+    CGame& game = GetGameData();
+    CGundan& corps = game.gundans[static_cast<std::size_t>(corpsId)];
+    const int id = ReadOwnBushouId(officer);
+    const int post = officer->GetPost();
+    bool freed = false;
+    if (corps.GetLeaderId() == id) {
+        SetGundanLeader(corpsId, kNone);
+        freed = freed || post == kPostGundanLeader;
+    }
+    for (std::size_t n = 0; n < corps.juushinId.size(); ++n)
+        if (ReadBushouId(corps.juushinId[n]) == id) {
+            corps.juushinId[n] = kNoId16;
+            freed = freed || post == kPostGundanJuushin0 + static_cast<int>(n);
+        }
+    const int force = ReadRecordId(corps.forceId, CForce::kCount);
+    if (leavingForce && force >= 0) {
+        CForce& f = game.forces[static_cast<std::size_t>(force)];
+        for (std::size_t n = 0; n < f.juushinId.size(); ++n)
+            if (ReadBushouId(f.juushinId[n]) == id) {
+                f.juushinId[n] = kNoId16;
+                freed = freed || post == kPostForceJuushin0 + static_cast<int>(n);
+            }
+    }
+    if (freed) officer->post = static_cast<std::uint8_t>(IsBushouTaishu(officer) ? kPostTaishu : kPostServing);
+}
+
+}  // namespace
+
+int GetFreeForceId() {
+    const CGame& game = GetGameData();
+    for (int f = kFirstFreeForce; f < CForce::kCount; ++f)
+        if (FindBushou(game.forces[static_cast<std::size_t>(f)].GetRulerId()) == nullptr) return f;
+    return kNone;
+}
+
+int FoundNewForce(int cityId, int officerId, int forceId, int /*flag*/, bool /*announce*/, int /*extra*/) {
+    CBushou* officer = FindBushou(officerId);
+    if (officer == nullptr || !IsCity(cityId)) return kNone;
+    const int id = forceId >= 0 && forceId < CForce::kCount ? forceId : GetFreeForceId();
+    const int corps = FreeCorps();
+    if (id < 0 || corps < 0) return kNone;
+    if (officer->GetState() == kServing) {
+        LeaveSeats(officer, officer->GetGundanId(), true);
+        ReleaseBushou(officer, kNone, false, false);
+    }
+    CGame& game = GetGameData();
+    CGundan& k = game.gundans[static_cast<std::size_t>(corps)];
+    k.Clear();
+    k.forceId = static_cast<std::uint8_t>(id);
+    MoveCityToGundan(cityId, corps);
+    MoveBushouToGundan(officerId, corps, cityId, kServing, false, false, true, false);
+    SetBushouPost(officer, kPostRuler, cityId, false, false);
+    return id;
+}
+
+void MoveCityToGundan(int cityId, int corpsId) {
+    if (!IsCity(cityId) || !IsCorps(corpsId)) return;
+    CGame& game = GetGameData();
+    CCity& city = game.cities[static_cast<std::size_t>(cityId)];
+    const int oldCorps = ReadRecordId(city.gundanId, CGundan::kCount);
+    if (oldCorps != corpsId) {
+        const bool forceChanges = oldCorps < 0 || game.gundans[static_cast<std::size_t>(oldCorps)].forceId !=
+                                                       game.gundans[static_cast<std::size_t>(corpsId)].forceId;
+        for (int id : ServingIn(city)) LeaveSeats(FindBushou(id), oldCorps, forceChanges);
+    }
+    city.gundanId = static_cast<std::uint8_t>(corpsId);
+    for (int id : ServingIn(city)) TransferBushouToCity(id, cityId, true, false, true);
+}
+
+void MergeGundanInto(int corpsId, int targetCorpsId) {
+    if (!IsCorps(corpsId)) return;
+    CGame& game = GetGameData();
+    CGundan& k = game.gundans[static_cast<std::size_t>(corpsId)];
+    int target = targetCorpsId;
+    if (!IsCorps(target)) {
+        const int force = ReadRecordId(k.forceId, CForce::kCount);
+        const CBushou* ruler = force < 0 ? nullptr : FindBushou(game.forces[static_cast<std::size_t>(force)].GetRulerId());
+        target = ruler == nullptr ? kNone : ruler->GetGundanId();
+    }
+    if (!IsCorps(target) || target == corpsId) return;
+    if (CBushou* leader = FindBushou(k.GetLeaderId())) SetBushouPost(leader, kPostServing, leader->GetCityId(), false, false);
+    for (int c = 0; c < CCity::kCount; ++c)
+        if (ReadRecordId(game.cities[static_cast<std::size_t>(c)].gundanId, CGundan::kCount) == corpsId)
+            MoveCityToGundan(c, target);
+    k.Clear();
+}
+
+void SettleCityForceChange(int oldCorpsId, int cityId, int newCorpsId, int /*armyId*/) {
+    RecordCall("SettleCityForceChange " + std::to_string(oldCorpsId) + " " + std::to_string(cityId) + " " +
+               std::to_string(newCorpsId));
+}

@@ -1,0 +1,202 @@
+// The water shaders: the Fresnel terms, the light model's sun transmission and alpha clamp, the
+// texture's RGB scale reselecting the technique, the shared depth-range block, and the stream and
+// calm water animation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/device/texture_context.h"
+#include "engine/io/input_stream.h"
+#include "engine/shader/accessory_support.h"
+#include "engine/shader/shader_state_tables.h"
+#include "engine/shader/water_shader.h"
+#include "tests/engine/shader_fixture.h"
+#include "tools/databuild/accessory_textures.h"
+
+namespace zorel::test {
+namespace {
+
+using databuild::ShaderLibrarySource;
+
+// Techniques over four words: word 1 is 0 or 1, word 3 (the RGB scale) 0 or 1.
+ShaderLibrarySource WaterLibrary() {
+    ShaderLibrarySource s;
+    s.environments = {vhgl::S_SHADER_ENVIRONMENT{}};
+    s.techniqueBlockSize = 16;
+    for (std::uint8_t w1 = 0; w1 < 2; ++w1) {
+        for (std::uint8_t w3 = 0; w3 < 2; ++w3) {
+            std::vector<std::uint8_t> block(16, 0);
+            block[4] = w1;
+            block[12] = w3;
+            s.techniqueBlocks.push_back(block);
+        }
+    }
+    s.passes.assign(databuild::ShaderPassEntryCount(s), {-1, -1, -1});
+    return s;
+}
+
+class WaterShaderTest : public ShaderTest {
+protected:
+    void SetUp() override {
+        ShaderTest::SetUp();
+        // One sun straight down, white; no ambient.
+        sun_[1] = -1.0f;
+        for (int k = 4; k < 8; ++k) sun_[k] = 1.0f;
+        environment_.lightCounts[0] = 1;
+        environment_.lights[0] = sun_;
+        camera_.SetLookAt({0, 10, -10, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 1.0f, 1.0f, 1000.0f, 1.0f, 1.0f);
+        environment_.camera = &camera_;
+        manager_->SetPassEnvironment(&environment_);
+    }
+    void TearDown() override {
+        manager_->SetPassEnvironment(nullptr);
+        ShaderTest::TearDown();
+    }
+    template <class T = vhgl::CWaterShaderBase>
+    T* Make(const vhgl::S_PARAMETER_RANGE* declaration = &vhgl::kWaterDeclaration) {
+        if (library_ == nullptr) library_ = LoadLibrary(WaterLibrary());
+        return MakeShader<T>(library_, declaration);
+    }
+    void SetDiffuse(float r, float g, float b, float a) {
+        const float v[4] = {r, g, b, a};
+        (void)vhgl::UpdateShaderVectorParameter(manager_->Material(), vhgl::kcDiff, v);
+    }
+    [[nodiscard]] static const float* Value(vhgl::CShader* s, std::uint32_t i) {
+        return s->GetOwnBlock()->parameters[i].value;
+    }
+
+    float sun_[8] = {};
+    vhgl::S_PASS_ENVIRONMENT environment_;
+    vhgl::CCamera camera_;
+    vhgl::CShaderFile* library_ = nullptr;
+};
+
+using W = vhgl::CWaterShaderBase;
+
+TEST_F(WaterShaderTest, TheFresnelTermsOfWater) {
+    W* water = Make();
+    ASSERT_NE(water, nullptr);
+    struct Case {
+        std::int32_t word1;
+        float w0, w1;
+    } const cases[] = {{0, 1.0f, 0.0f}, {1, 0.750193f, 0.249807f}};
+    for (const Case& c : cases) {
+        water->SetWord(1, c.word1);
+        (void)vhgl::StoreXYZW(*water->GetOwnBlock(), W::kRfIdx, 1.33299f, 1.33299f, 1.33299f, 2.0f);
+        ASSERT_TRUE(water->Commit());
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(Value(water, W::kF0)[k], 0.020372f, 1e-6f) << "F0 of index 1.33299";
+            EXPECT_NEAR(Value(water, W::kF1)[k], 1.0f - 0.020372f, 1e-6f);
+        }
+        EXPECT_NEAR(Value(water, W::kF0)[3], c.w0, 1e-6f) << c.word1;
+        EXPECT_NEAR(Value(water, W::kF1)[3], c.w1, 1e-6f) << c.word1;
+    }
+}
+
+TEST_F(WaterShaderTest, ASunOverheadAndAnOpaqueColourInTheLightModel) {
+    W* water = Make();
+    ASSERT_NE(water, nullptr);
+    water->SetWord(1, 1);  // branch A
+    SetDiffuse(1.0f, 1.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(water->Commit());
+    const float g = 1.33299f;
+    const float h = 1.0f - ((g - 1.0f) / (g + 1.0f)) * ((g - 1.0f) / (g + 1.0f));  // normal incidence
+    const float c = -0.5f * std::log(1.0f - 0.9999f);  // alpha 1 clamped to 0.9999, depth 1
+    const float sigma = c + 0.001842068f;
+    EXPECT_NEAR(Value(water, W::kFad)[0], -sigma * 1.442695f, 1e-4f);
+    EXPECT_NEAR(Value(water, W::kFad)[3], 1.0f, 1e-6f) << "1 / sun elevation";
+    EXPECT_NEAR(Value(water, W::kCol0)[0], h * c / sigma, 1e-5f);
+    EXPECT_NEAR(Value(water, W::kFDif)[0], std::log2(h), 1e-4f);
+
+    // Branch B, and a sun at the horizon: no direct light, elevation 0.0001.
+    water->SetWord(1, 0);
+    sun_[1] = 0.0f;
+    manager_->SetPassEnvironment(&environment_);
+    ASSERT_TRUE(water->Commit());
+    EXPECT_FLOAT_EQ(Value(water, W::kCol0)[0], 0.0f);
+    EXPECT_FLOAT_EQ(Value(water, W::kFad)[3], 1.0f / 0.0001f);
+    EXPECT_FLOAT_EQ(Value(water, W::kCol1)[3], 1.0f);
+    EXPECT_FLOAT_EQ(Value(water, W::kCol2)[3], 0.0f) << "-(0 + 0) / 1";
+    for (int k = 4; k < 8; ++k) sun_[k] = 0.0f;
+    SetDiffuse(1.0f, 1.0f, 1.0f, 0.5f);
+    ASSERT_TRUE(water->Commit());
+    EXPECT_FLOAT_EQ(Value(water, W::kCol2)[3], -1.0f) << "no ambient or sun: w = -1";
+    // A zero depth: no extinction from the opacity.
+    (void)vhgl::StoreX(*water->GetOwnBlock(), W::kDep, 0.0f);
+    ASSERT_TRUE(water->Commit());
+    EXPECT_FLOAT_EQ(Value(water, W::kFad)[0], 0.0f);
+}
+
+TEST_F(WaterShaderTest, AnRgbScaleOfTwoReselectsTheTechnique) {
+    std::string pack;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoAccessoryTextures(DemoFolder(), &pack, &error)) << error;
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
+    vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
+    ASSERT_NE(textures, nullptr);
+    EXPECT_FLOAT_EQ(vhgl::GetTextureRgbScale(device_, textures), 2.0f) << "the sky's tagged block 0";
+
+    W* water = Make();
+    ASSERT_NE(water, nullptr);
+    ASSERT_TRUE(water->Commit());
+    water->state &= ~vhgl::kShaderResolveTechnique;
+    water->SetTextureParameter(vhgl::kWaterTextureKind, textures, nullptr);
+    EXPECT_EQ(water->waterContext, textures->GetEntry(0));
+    EXPECT_FLOAT_EQ(water->rgbScale, 2.0f);
+    EXPECT_EQ(water->Word(3), 1);
+    EXPECT_NE(water->state & vhgl::kShaderResolveTechnique, 0u);
+    ASSERT_TRUE(water->Commit());
+    EXPECT_EQ(water->chosen[6], 1u) << "the technique with word 3 set";
+    vhgl::SetWaterTexture(*water, nullptr);
+    EXPECT_EQ(water->waterContext, nullptr);
+    textures->Release();
+}
+
+TEST_F(WaterShaderTest, WaterShadersShareOneDepthRangeBlock) {
+    W* first = Make();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->waterBlock, nullptr);
+    EXPECT_EQ(first->GetExtraBlock(0), first->waterBlock);
+    vhgl::S_SHADER_PARAMETER_BLOCK* shared = first->waterBlock;
+    auto* second = MakeShader<vhgl::CWaterShaderBase>(library_, &vhgl::kWaterDeclaration, 1, &shared);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->waterBlock, shared) << "joined, not made again";
+    EXPECT_FLOAT_EQ(Value(first, W::kAmp)[0], 0.1f);
+    EXPECT_FLOAT_EQ(Value(first, W::kRfIdx)[3], 1.0f);
+    EXPECT_EQ(first->GetOwnBlock()->parameters[W::kW2T].data, &first->worldToTexture);
+}
+
+TEST_F(WaterShaderTest, StreamScrollAndCalmCycle) {
+    auto* stream = Make<vhgl::CStreamWaterShader>(&vhgl::kStreamWaterDeclaration);
+    ASSERT_NE(stream, nullptr);
+    (void)vhgl::StoreXYZW(*stream->GetOwnBlock(), vhgl::CStreamWaterShader::kSpd, 1, 2, 0.25f, -0.5f);
+    const float timer[4] = {3.0f, 0.0f, 3600.0f, 0.016666668f};
+    (void)vhgl::UpdateShaderVectorParameter(manager_->Common(), vhgl::kvTimer, timer);
+    ASSERT_TRUE(stream->Commit());
+    const float* trs = Value(stream, vhgl::CStreamWaterShader::kTrs);
+    EXPECT_FLOAT_EQ(trs[0], 1.0f);
+    EXPECT_FLOAT_EQ(trs[1], 2.0f);
+    EXPECT_FLOAT_EQ(trs[2], 0.75f) << "frac(3 x 0.25)";
+    EXPECT_FLOAT_EQ(trs[3], -0.5f) << "frac(-1.5), with the sign";
+
+    auto* calm = Make<vhgl::CCalmWaterShader2>(&vhgl::kCalmWaterDeclaration);
+    ASSERT_NE(calm, nullptr);
+    struct Case {
+        float x, y;
+        float scale, phase;
+    } const cases[] = {{100, 0, 0.01f, 0.0f}, {0, 0, 0.001f, 0.0f}, {4, 8, 0.25f, 0.375f}};
+    for (const Case& c : cases) {
+        (void)vhgl::StoreXY(*calm->GetOwnBlock(), vhgl::CCalmWaterShader2::kCyc, c.x, c.y);
+        calm->GetOwnBlock()->changed |= 1ull << vhgl::CCalmWaterShader2::kCyc;
+        ASSERT_TRUE(calm->Commit());
+        const float* v = Value(calm, vhgl::CCalmWaterShader2::kTrs);
+        EXPECT_FLOAT_EQ(v[0], c.scale) << c.x << " " << c.y;
+        EXPECT_FLOAT_EQ(v[1], c.phase);
+        EXPECT_FLOAT_EQ(v[2], -c.phase);
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
