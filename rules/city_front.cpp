@@ -8,6 +8,7 @@
 #include "data/game.h"
 #include "march/state_stack.h"
 #include "march/gunzei_func.h"
+#include "rules/attack_feasibility.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_proposals.h"
 #include "rules/bushou_seniority.h"
@@ -86,6 +87,30 @@ bool DefendsCity(int armyForce, int cityForce) {
     if (armyForce == cityForce || !a->HasRuler() || !c->HasRuler()) return true;
     const auto n = static_cast<unsigned>(cityForce);
     return a->GetDiploValue1(n) != 0 || a->GetDiploValue2(n) != 0;
+}
+
+// What the force could put into the field: its armies, twice its gold and positive net income,
+// its food and food income, over every city of every corps.
+long long ForceResources(const CForce& force) {
+    const CGame& game = GetGameData();
+    long long gold = 0, net = 0, food = 0, foodIncome = 0;
+    for (const std::uint16_t corpsId : force.gundanList) {
+        const CGundan* corps = FindGundan(corpsId);
+        if (corps == nullptr) continue;
+        for (const std::uint16_t cityId : corps->cityList) {
+            const CCity* c = FindCity(cityId);
+            if (c == nullptr) continue;
+            gold += std::clamp<int>(c->kin, 0, CCity::kStockMax);
+            net += GetCityKinIncome(c) - GetCityBushouScoreSum(c);
+            food += Food(*c);
+            foodIncome += GetCityHyourouIncome(c);
+        }
+    }
+    long long armies = 0;
+    const int forceId = ReadForceId(force.id);
+    for (const CGunzei& army : game.gunzeis)
+        if (IsForceArmyInUse(army) && GetGunzeiForceId(&army) == forceId) armies += GetGunzeiTroops(&army);
+    return armies + 2 * (std::max(net, 0LL) + gold) + foodIncome + food;
 }
 
 }  // namespace
@@ -220,4 +245,22 @@ int SumCityListGunzeiTroops(const CCity* city, std::vector<CGunzei*>* out, const
     int sum = 0;
     for (const CGunzei* army : *out) sum += GetGunzeiTroops(army);
     return sum;
+}
+
+int GetCityThreatValue(const CCity* city, bool skipReinforcement) {
+    if (city == nullptr) return 0;
+    const CForce* force = FindForce(GetCityForceId(city));
+    long long support = 0;
+    if (force != nullptr) {
+        if (!skipReinforcement) {
+            for (const CCity& other : GetGameData().cities) {
+                if (&other == city) continue;
+                int orderer = force->GetRulerId();
+                int soldiers = 0;
+                if (CanCityAttackCity(&other, true, &orderer, &soldiers, nullptr, city, force)) support += soldiers;
+            }
+        }
+        support = std::min(support, ForceResources(*force));
+    }
+    return static_cast<int>(std::min<long long>(GetCityDefenceStrength(city, true) + support, INT_MAX));
 }

@@ -40,3 +40,7 @@ int ListSortieCities(int commanderId, std::vector<CCity*>* list, bool flag);
 // Fills the output with the source list (or, without one, the armies bound for the city) and
 // returns their soldiers; 0 for a null city.
 int SumCityListGunzeiTroops(const CCity* city, std::vector<CGunzei*>* out, const std::vector<CGunzei*>* source);
+// The city's threat value for an attacker: its defence strength with armies, plus the soldiers
+// its force's other cities could send to it (skipped with the flag), no more than the force's
+// resources.
+[[nodiscard]] int GetCityThreatValue(const CCity* city, bool skipReinforcement);

@@ -33,6 +33,7 @@ constexpr int kForeignBase = 60;
 constexpr int kFrontCap = 35;
 
 constexpr int kPlayerCitiesForCertainty = 30;
+constexpr int kMinAttackStrength = 3000;
 
 int Option0() { return std::min<int>(GetGameData().GetOption0(), 2); }
 
@@ -99,6 +100,16 @@ int GetAttackStrengthOnCity(const CForce* force, const CCity* target, const std:
     if (candidates != nullptr)
         for (const SAttackCandidate& c : *candidates) troops += GetCitySortieTroops(c.city, target, c.officerId, false, -1);
     return static_cast<int>(std::min<long long>(troops, INT_MAX));
+}
+
+bool IsAttackStrongEnough(const CForce* force, const CCity* target, const std::vector<SAttackCandidate>* candidates,
+                          bool skipReinforcement) {
+    const long long strength = GetAttackStrengthOnCity(force, target, candidates, 0);
+    const long long threat = GetCityThreatValue(target, skipReinforcement);
+    int pct = 200;
+    const int player = GetPlayerForceId();
+    if (player >= 0 && GetCityForceId(target) == player) pct = Option0() == 0 ? 100 : Option0() == 1 ? 150 : 200;
+    return strength >= std::max<long long>(kMinAttackStrength, pct * threat / 100);
 }
 
 bool PassesForceOptionChance(const CForce* force) {

@@ -32,6 +32,11 @@ struct SAttackCandidate {
 [[nodiscard]] int GetAttackStrengthOnCity(const CForce* force, const CCity* target, const std::vector<SAttackCandidate>* candidates,
                                           int given);
 
+// The strength reaches what the city requires: at least 3000, and twice its threat value (once
+// or one and a half times against the player's city at the lower strength options).
+[[nodiscard]] bool IsAttackStrongEnough(const CForce* force, const CCity* target, const std::vector<SAttackCandidate>* candidates,
+                                        bool skipReinforcement);
+
 // The daily chance gates: by the strength option (salt 0), by aggression (salt 1) and by the
 // force's algorithm type (the caller's salt).
 [[nodiscard]] bool PassesForceOptionChance(const CForce* force);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "rules/bushou_identity.h"
 #include "rules/bushou_seniority.h"
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
+#include "tests/rules/city_links.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -19,19 +19,7 @@ using W = World;
 
 class CityFrontTest : public RulesWorldTest {
 protected:
-    // Links the two cities both ways, in the first free slots.
-    void Link(int a, int b) {
-        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-            CCity& c = world.City(from);
-            for (auto& slot : c.neighbourCityId) {
-                if (slot >= CCity::kCount) {
-                    slot = static_cast<std::uint8_t>(to);
-                    break;
-                }
-            }
-            RebuildCityRinsetsuList(&c);
-        }
-    }
+    void Link(int a, int b) { LinkCities(world.City(a), world.City(b)); }
     void Stock(int cityId, int soldiers, int food) {
         world.City(cityId).heiJinkou = soldiers;
         world.City(cityId).hyourou = food;
