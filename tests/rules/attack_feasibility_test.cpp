@@ -5,7 +5,12 @@
 
 #include <vector>
 
+#include "march/target_func.h"
+#include "march/target_ref.h"
 #include "rules/attack_feasibility.h"
+#include "rules/command_state.h"
+#include "rules/force_members.h"
+#include "rules/provisional_city_rules.h"
 #include "rules/city_front.h"
 #include "rules/force_judgements.h"
 #include "tests/rules/city_links.h"
@@ -129,6 +134,96 @@ TEST_F(AttackFeasibilityTest, StrengthNeededAgainstThePlayersCityByOption) {
     world.SetPlayer(TestWorld::kNone);
     target->heiJinkou = 200000;
     EXPECT_EQ(GetCityThreatValue(target, true), GetCityDefenceStrength(target, true));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The orderer stages on small variations of the standard scenario: Wei (ruler Cao, first key
+// retainer Xun) attacks Shu's Xinye, which borders Chenliu and Puyang.
+class OrdererStagesTest : public AttackFeasibilityTest {
+protected:
+    void SetUp() override {
+        AttackFeasibilityTest::SetUp();
+        Link(W::kChenliu, W::kXinye);
+        Link(W::kPuyang, W::kXinye);
+        for (const int c : {W::kXuchang, W::kChenliu, W::kPuyang}) {
+            world.City(c).heiJinkou = 20000;
+            world.City(c).hyourou = 100000;
+        }
+        // The lists a loaded game rebuilds: the force's corps and each corps' cities.
+        RebuildForceGundanList(&world.Force(W::kWei));
+        for (const int g : {W::kWeiMain, W::kWeiEast}) RebuildGundanCityList(&world.Corps(g));
+    }
+    static void NameCity(auto& record, int kind, int target) {
+        record.policyKind = static_cast<std::uint8_t>(kind);
+        record.policyTarget = {target, -1, -1, -1, -1};
+    }
+    int Orderer(int source, int given = TestWorld::kNone) {
+        int orderer = given, soldiers = 0;
+        const STargetRef target = STargetRef::Place(GetPlaceFunc(W::kXinye));
+        (void)CanForceAttackFromCity(Wei(), target, &world.City(source), &soldiers, &orderer);
+        return orderer;
+    }
+};
+
+TEST_F(OrdererStagesTest, EachStageByTheCouncilOrdersOfThePlayersSide) {
+    const int none = TestWorld::kNone;
+    const struct Case {
+        const char* what;
+        int player;
+        int forceOrder;          // 0 none, 1 names Xinye, 4 names Shu
+        int eastCorpsOrder;      // the order of Xiahou's corps, the same way
+        bool chenliuOrder;       // Chenliu's city order names Xinye
+        int waitB;               // wait day B (the day is 10)
+        int source;
+        int orderer;
+    } cases[] = {
+        {"no player: the ruler", none, 0, 0, false, 0, W::kChenliu, W::kCao},
+        {"the player rules, no order", W::kCao, 0, 0, false, 0, W::kChenliu, none},
+        {"a force order: key retainer 1", W::kCao, 1, 0, false, 0, W::kXuchang, W::kXun},
+        {"a force order against Shu", W::kCao, 4, 0, false, 0, W::kXuchang, W::kXun},
+        {"a corps order blocks stage 2", W::kCao, 1, 4, false, 0, W::kXuchang, none},
+        {"the corps leader of the source", W::kCao, 1, 4, false, 0, W::kPuyang, W::kXiahou},
+        {"the governor of the source", W::kCao, 0, 0, true, 0, W::kChenliu, W::kCaoRen},
+        {"the city order is the source's only", W::kCao, 0, 0, true, 0, W::kXuchang, none},
+        {"the player keeps the ruler out", W::kXun, 0, 0, false, 50, W::kChenliu, none},
+        {"until wait day B", W::kXun, 0, 0, false, 5, W::kChenliu, W::kCao},
+        {"the governor's retainer waits too", W::kLi, 0, 0, true, 50, W::kChenliu, W::kCao},
+        {"and then the governor orders", W::kLi, 0, 0, true, 5, W::kChenliu, W::kCaoRen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetPlayer(c.player);
+        world.SetDay(10);
+        SetPlayerCommandWaitDay(0, 0);
+        SetPlayerCommandWaitDay(5, c.waitB);
+        NameCity(world.Force(W::kWei), c.forceOrder, c.forceOrder == 4 ? W::kShu : W::kXinye);
+        NameCity(world.Corps(W::kWeiEast), c.eastCorpsOrder, c.eastCorpsOrder == 4 ? W::kShu : W::kXinye);
+        NameCity(world.City(W::kChenliu), c.chenliuOrder ? 1 : 0, W::kXinye);
+        EXPECT_EQ(Orderer(c.source), c.orderer);
+    }
+    world.SetPlayer(W::kCao);
+    EXPECT_EQ(Orderer(W::kChenliu, W::kCao), W::kCao) << "a caller's officer skips the stages, the player's too";
+}
+
+TEST_F(OrdererStagesTest, UnitsInTheFieldVetoTheAttack) {
+    int orderer = W::kCao, soldiers = 0;
+    const STargetRef target = STargetRef::Place(GetPlaceFunc(W::kXinye));
+    (void)CanForceAttackFromCity(Wei(), target, &world.City(W::kXuchang), &soldiers, &orderer);
+    EXPECT_GT(soldiers, 0);
+    CButai& unit = world.Game().butais[500];
+    unit.gunzeiId = 7;
+    unit.cityId = W::kXuchang;
+    soldiers = 0;
+    EXPECT_FALSE(CanForceAttackFromCity(Wei(), target, &world.City(W::kXuchang), &soldiers, &orderer));
+    EXPECT_EQ(soldiers, 0) << "refused before the soldiers are counted";
+    unit.gunzeiId = -1;
+    EXPECT_FALSE(CanForceAttackFromCity(Wei(), target, &world.City(W::kXinye), &soldiers, &orderer)) << "not Wei's city";
+    EXPECT_FALSE(CanForceAttackFromCity(Wei(), STargetRef(), &world.City(W::kXuchang), &soldiers, &orderer));
 }
 
 }  // namespace
