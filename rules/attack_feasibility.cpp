@@ -20,7 +20,7 @@
 #include "rules/force_judgements.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
-#include "rules/provisional_city_rules.h"
+#include "rules/butai_values.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
 
@@ -277,7 +277,7 @@ bool CanForceAttackFromCity(const CForce* force, const STargetRef& target, const
         if (officer < 0) return false;
     }
     std::vector<CButai*> field;
-    if (ListCityFieldButai(&field, source) != 0) return false;
+    if (ListCityButai(&field, source) != 0) return false;
     std::vector<CBushou*> officers;
     const int needed = HasHostileNeighbourCity(source, false) ? 1 : 0;
     if (ListCitySortieBushou(source, &officers, officer, -1) <= needed) return false;
