@@ -19,8 +19,6 @@ namespace {
 
 ProvisionalMoveCalls g_calls;
 
-constexpr int kBattleSides = 2;
-constexpr int kSideUnitSlots = 10;
 
 bool GovernsHomeCity(const CBushou& officer) {
     const CCity* home = FindCity(ReadCityId(officer.cityId));

@@ -45,7 +45,7 @@ public:
     CShadowMapper(const CShadowMapper&) = delete;
     CShadowMapper& operator=(const CShadowMapper&) = delete;
 
-    [[nodiscard]] bool IsThreadSafe() const { return false; }
+    [[nodiscard]] bool IsThreadSafe() const override { return false; }
     // Destroys the mapper and frees its block through the allocator that made it.
     void OnLastRelease() override;
 

@@ -193,7 +193,7 @@ TEST(XlsBinaryTest, AHeaderThatDoesNotFitTheImageIsNotUsed) {
     const Case cases[] = {
         {"shorter than the header", [](std::string& s) { s.resize(15); }},
         {"header only", [](std::string& s) { s.resize(16); }},
-        {"last row cut by one byte", [rowsEnd](std::string& s) { s.resize(rowsEnd - 1); }},
+        {"last row cut by one byte", [&](std::string& s) { s.resize(rowsEnd - 1); }},
         {"row count beyond the rows", [](std::string& s) { PatchLe(s, 8, 0xFFFF, 2); }},
         {"stride beyond the rows", [](std::string& s) { PatchLe(s, 10, 0xFFFF, 2); }},
         {"row 0 before the image", [](std::string& s) { PatchLe(s, 12, 0xFFFFFFFF, 4); }},

@@ -26,7 +26,6 @@ constexpr int kHealthy = 0;
 constexpr std::uint8_t kWorldAbility = 50;
 constexpr std::uint8_t kWorldAptitude = 1;
 constexpr int kInCity = 0;
-constexpr int kBondSlots = 6;
 constexpr std::uint8_t kNoBond = 0xFF;
 constexpr std::array<int, 7> kReservedSpeakers = {970, 971, 972, 981, 983, 986, 987};
 
