@@ -7,6 +7,7 @@
 #include "engine/channel/channel_wait.h"
 #include "engine/channel/cloth_channel.h"
 #include "engine/cloth/cloth_set.h"
+#include "engine/scene/motion_data.h"
 #include "engine/scene/provisional_model.h"
 #include "engine/system/allocator.h"
 #include "platform/kernel.h"
@@ -56,6 +57,56 @@ constexpr EModelOperation kPlainOperations[kModelObjectOpcodeCount] = {
     EModelOperation::ApplyMotionToPoseB,
     EModelOperation::CopyRestPoseToPoseB,
 };
+
+// The pose work of the opcodes on the model's node matrices and on the work-area pose views
+// (48-byte transforms, rotations as quaternions). A pose view's skeleton must fit the work area;
+// a null motion, list or array does nothing.
+void RunPoseWork(std::uint8_t op, CModelObject& model, const CommandWord* w, const S_POSE_VIEW (&poses)[2],
+                 std::uint32_t workAreaEntries) {
+    const S_MODEL_SKELETON_SET* skeleton =
+        model.attach.first.modelData != nullptr ? model.attach.first.modelData->SkeletonSet(model.attach.first.skeletonSet) : nullptr;
+    if (skeleton == nullptr || model.attach.first.nodeMatrices == nullptr) return;
+    const bool second = op == 12 || op >= 28;
+    auto* pose = static_cast<S_BIND_POSE_RECORD*>(poses[second ? 1 : 0].workArea);
+    const bool poseFits = pose != nullptr && skeleton->nodeCount <= workAreaEntries;
+    switch (op) {
+        case 6: model.GetModelNodeMatrices(); break;
+        case 7: model.UpdateSkeleton(PointerOf<const S_MATRIX>(w[1])); break;
+        case 8: model.UpdateSkeletonScaled(PointerOf<const S_MATRIX>(w[1]), PointerOf<const float>(w[2])); break;
+        case 9:
+            if (w[1] != 0) model.CombineNodeMatrices(static_cast<std::uint32_t>(w[0]), PointerOf<const S_MATRIX>(w[1]));
+            break;
+        case 11:
+        case 12:
+            if (poseFits) model.TransformsToMatrices(pose);
+            break;
+        case 16:
+            if (w[1] != 0) model.ApplyNodeMatrixList(PointerOf<const S_NODE_EDIT>(w[1]), static_cast<std::uint32_t>(w[0]));
+            break;
+        case 21:
+        case 28:
+            if (const auto* motion = PointerOf<const CMotionData2>(w[0]); poseFits && motion != nullptr) {
+                BlendIntoQuaternionTransforms(*skeleton, pose, *motion, FloatOf(w[1]), FloatOf(w[2]));
+            }
+            break;
+        case 24:
+        case 29:
+            if (const auto* motion = PointerOf<const CMotionData2>(w[0]); poseFits && motion != nullptr) {
+                SampleToQuaternionTransforms(*skeleton, pose, *motion, FloatOf(w[1]));
+            }
+            break;
+        case 25:
+        case 30:
+            if (poseFits) model.CopyRestTransforms(pose, false);
+            break;
+        case 26:
+            if (poseFits && w[1] != 0) {
+                ApplyPoseOps(*skeleton, pose, PointerOf<const S_NODE_EDIT>(w[1]), static_cast<std::uint32_t>(w[0]));
+            }
+            break;
+        default: break;
+    }
+}
 
 }  // namespace
 
@@ -163,6 +214,7 @@ const std::uint8_t* CModelObjectChannel::RunModelObjectCommands(const std::uint8
             case 8:
                 model.updatePath = static_cast<std::uint8_t>(w[0]);
                 RunModelOperation(kPlainOperations[op], model, w[1]);
+                RunPoseWork(op, model, w, poses, workAreaEntries_);
                 break;
             case 10:
                 model.paletteTarget = PointerOf<void>(w[0]);
@@ -204,6 +256,7 @@ const std::uint8_t* CModelObjectChannel::RunModelObjectCommands(const std::uint8
             }
             default:
                 RunModelOperation(kPlainOperations[op], model, OperandCountOf(op) > 0 ? w[0] : 0);
+                RunPoseWork(op, model, w, poses, workAreaEntries_);
                 break;
         }
     }

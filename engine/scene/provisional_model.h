@@ -1,7 +1,7 @@
 // Model data and model objects as far as the cloth and the worker channels use them, until the
 // models on screen are built: the model data's skeleton sets, collider groups and cloth tables,
-// the model object's node matrices behind the attachment slots, and the model operations that the
-// model-object channel runs, which only count their calls.
+// the model object's node matrices behind the attachment slots, and the count of the model
+// operations that the model-object channel runs.
 #pragma once
 
 #include <array>
@@ -143,8 +143,8 @@ struct S_CAMERA;
 [[nodiscard]] bool GetBoxScreenExtent(float* out, const S_CAMERA& camera, const S_MATRIX& matrix, const S_VECTOR3& min,
                                       const S_VECTOR3& max);
 
-// The model operations the model-object channel runs, in opcode order (see the channel). This
-// stand-in counts each call; a test may also watch them.
+// The model operations the model-object channel runs, in opcode order (see the channel). Each
+// call is counted; a test may also watch them.
 enum class EModelOperation : std::uint8_t {
     SampleMotionToNodes,
     SampleBlendedMotionToNodes,

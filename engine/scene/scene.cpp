@@ -202,6 +202,7 @@ void CScene::EndPass() {
     }
     stateManager = nullptr;
     if (passListener != nullptr) passListener->OnPassEnd(*this);
+    passMark = 0;
 }
 
 bool CScene::AttachPassTarget(IScenePassTarget* target, CResource* object, std::uint32_t argument, std::uint32_t bias) {

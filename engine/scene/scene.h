@@ -146,6 +146,7 @@ public:
     IScenePassTarget* passTarget = nullptr;
     std::uint32_t targetMark = 0;        // all ones while a target is attached
     std::uint16_t targetMarkShort = 0;   // 0x0101 while a target is attached
+    std::uint8_t passMark = 0;           // the owner's mark for the open pass; cleared when it ends
     MissingShaderCallback missingShaderCallback = nullptr;
     std::uintptr_t missingShaderUserWord = 0;
 

@@ -141,7 +141,9 @@ TEST_F(SceneTest, PassTargetsAndListener) {
 
     scene_->SetPassListener(&target);
     ASSERT_TRUE(scene_->BeginPass(camera_, nullptr, base_));
+    scene_->passMark = 1;
     scene_->EndPass();
+    EXPECT_EQ(scene_->passMark, 0u) << "the pass's mark ends with it";
     EXPECT_EQ(target.begins, 1);
     EXPECT_EQ(target.ends, 1);
     EXPECT_EQ(target.GetRefCount(), 2);

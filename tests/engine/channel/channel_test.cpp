@@ -2,6 +2,7 @@
 // a stress run of three model-object channels sharing one cloth channel.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -89,11 +90,84 @@ TEST_F(ChannelTest, EveryOpcodeReadsItsOperandsAndRecordsEndAfterEight) {
     channel->Release();
 }
 
+// The pose opcodes run the model's own operations: a record gives the node matrices that the
+// same calls made directly give, and a skeleton larger than the work area leaves them alone.
+TEST_F(ChannelTest, PoseOpcodesRunTheModelOperations) {
+    const float edit[3] = {5.0f, 0.0f, 0.0f};
+    const vhgl::S_MATRIX identity = vhgl::MatrixIdentity();
+    vhgl::S_MATRIX root = vhgl::MatrixIdentity();
+    root.m[3][2] = 100.0f;
+    vhgl::S_MATRIX scaled = vhgl::MatrixIdentity();
+    scaled.m[0][0] = 2.0f;
+    std::vector<vhgl::S_MATRIX> scales(SyntheticModel::kBones, scaled);
+    const vhgl::S_NODE_EDIT edits[2] = {{2, 1, edit}, {4, 1, &scaled}};
+    auto word = [](const void* p) { return static_cast<CommandWord>(reinterpret_cast<std::uintptr_t>(p)); };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> opcodes;
+        std::vector<CommandWord> words;
+        void (*direct)(vhgl::CModelObject& model, std::vector<vhgl::S_BIND_POSE_RECORD>& pose, const void* edits,
+                       const vhgl::S_MATRIX* root, const vhgl::S_MATRIX* scales);
+    };
+    const Case cases[] = {
+        {"rest pose, an edit, the pose and the hierarchy", {25, 26, 11, 7}, {1, word(edits), 0, word(&root)},
+         [](vhgl::CModelObject& m, std::vector<vhgl::S_BIND_POSE_RECORD>& pose, const void* e, const vhgl::S_MATRIX* r,
+            const vhgl::S_MATRIX*) {
+             m.CopyRestTransforms(pose.data(), false);
+             vhgl::ApplyPoseOps(*m.attach.first.modelData->SkeletonSet(0), pose.data(),
+                                static_cast<const vhgl::S_NODE_EDIT*>(e), 1);
+             m.TransformsToMatrices(pose.data());
+             m.UpdateSkeleton(r);
+         }},
+        {"the second view, a node list and a multiplied array", {30, 12, 16, 9}, {1, word(edits + 1), 2, word(scales.data())},
+         [](vhgl::CModelObject& m, std::vector<vhgl::S_BIND_POSE_RECORD>& pose, const void* e, const vhgl::S_MATRIX*,
+            const vhgl::S_MATRIX* s) {
+             m.CopyRestTransforms(pose.data(), false);
+             m.TransformsToMatrices(pose.data());
+             m.ApplyNodeMatrixList(static_cast<const vhgl::S_NODE_EDIT*>(e) + 1, 1);
+             m.CombineNodeMatrices(2, s);
+         }},
+    };
+    vhgl::CModelObjectChannel* channel = vhgl::CreateModelObjectChannel(Budget(4, 64), nullptr, {}, nullptr);
+    ASSERT_NE(channel, nullptr);
+    for (const Case& c : cases) {
+        SyntheticModel viaChannel(0, 0, 0, 0);
+        SyntheticModel direct(0, 0, 0, 0);
+        S_MODEL_OBJECT_RECORD head = Head(viaChannel, {});
+        std::copy(c.opcodes.begin(), c.opcodes.end(), head.opcodes);
+        std::vector<std::uint8_t> bytes(sizeof head + c.words.size() * sizeof(CommandWord));
+        std::memcpy(bytes.data(), &head, sizeof head);
+        std::memcpy(bytes.data() + sizeof head, c.words.data(), c.words.size() * sizeof(CommandWord));
+        (void)channel->RunModelObjectCommands(bytes.data());
+        vhgl::CModelObject model;
+        model.attach.first = vhgl::S_MODEL_NODE_SET{0, &direct.data, direct.Nodes()};
+        std::vector<vhgl::S_BIND_POSE_RECORD> pose(SyntheticModel::kBones);
+        c.direct(model, pose, edits, &root, scales.data());
+        for (std::uint32_t n = 0; n < SyntheticModel::kBones; ++n) {
+            EXPECT_EQ(std::memcmp(&viaChannel.Nodes()[n], &direct.Nodes()[n], sizeof(vhgl::S_MATRIX)), 0) << c.name << ", node " << n;
+        }
+        EXPECT_NE(std::memcmp(&viaChannel.Nodes()[2], &identity, sizeof identity), 0) << c.name;
+    }
+    channel->Release();
+
+    vhgl::S_MODEL_OBJECT_CHANNEL_DESC small;
+    small.workAreaEntries = SyntheticModel::kBones - 1;
+    channel = vhgl::CreateModelObjectChannel(Budget(4, 64), nullptr, small, nullptr);
+    ASSERT_NE(channel, nullptr);
+    SyntheticModel model(0, 0, 0, 0);
+    S_MODEL_OBJECT_RECORD head = Head(model, {25, 11});
+    (void)channel->RunModelObjectCommands(reinterpret_cast<const std::uint8_t*>(&head));
+    for (std::uint32_t n = 0; n < SyntheticModel::kBones; ++n) {
+        EXPECT_EQ(std::memcmp(&model.Nodes()[n], &identity, sizeof identity), 0) << "node " << n;
+    }
+    channel->Release();
+}
+
 TEST_F(ChannelTest, AppendsThatDoNotFitOrDoNotMatchTheirOpcodesFail) {
     vhgl::CModelObjectChannel* channel = vhgl::CreateModelObjectChannel(Budget(2, 4), nullptr, {}, nullptr);
     ASSERT_NE(channel, nullptr);
     SyntheticModel model(0, 0, 0, 0);
-    const CommandWord two[2] = {1, 2};
+    const CommandWord two[2] = {1, 0};
     EXPECT_FALSE(channel->AppendRecord(Head(model, {7}), std::span<const CommandWord>(two, 1)));
     EXPECT_TRUE(channel->AppendRecord(Head(model, {7}), two));
     EXPECT_TRUE(channel->AppendRecord(Head(model, {7}), two));
@@ -240,6 +314,8 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
                 // One cloth job per set and frame, as the figure code posts them.
                 const bool posts = op == 13 || op == 14;
                 if ((posts || op == 15) && (set == nullptr || (posts && posted))) op = 6;
+                // Nothing rewrites the node matrices while the posted step reads them.
+                if (posted && (op == 6 || op == 7 || op == 8 || op == 9 || op == 11 || op == 12 || op == 16)) op = 25;
                 posted = posted || op == 13 || op == 14;
                 head.opcodes[k] = op;
                 const std::uint32_t n = vhgl::OperandCountOf(op);
@@ -252,6 +328,11 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
                     palettes += words[first] != 0 ? 1 : 0;
                 }
                 if (op == 18 || op == 27) words[first + 1] = vhgl::WordFromPointer(poses[i].data());
+                // The pose and hierarchy work reads its matrices, lists and motions through
+                // these words: none here (the rest pose and an identity root stand in).
+                if (op == 7 || op == 8 || op == 9 || op == 16 || op == 21 || op == 24 || op == 26 || op == 28 || op == 29) {
+                    std::fill(words.begin() + static_cast<std::ptrdiff_t>(first), words.end(), CommandWord{0});
+                }
                 if (op == 13 || op == 14) clothSteps += set->sheetCount + set->ponytailCount;
                 const bool runs = op <= 30 && op != 13 && op != 14 && op != 15 && op != 18 && op != 27;
                 operations += runs ? 1 : 0;
