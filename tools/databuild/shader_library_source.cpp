@@ -476,4 +476,8 @@ bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* byt
     return BuildDemoLibrary(demoFolder, "static_light.txt", bytes, error);
 }
 
+bool BuildDemoHeightFogLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "height_fog.txt", bytes, error);
+}
+
 }  // namespace databuild
