@@ -480,4 +480,8 @@ bool BuildDemoHeightFogLibrary(const std::string& demoFolder, std::string* bytes
     return BuildDemoLibrary(demoFolder, "height_fog.txt", bytes, error);
 }
 
+bool BuildDemoMotionBlurLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "motion_blur.txt", bytes, error);
+}
+
 }  // namespace databuild

@@ -42,5 +42,7 @@ namespace databuild {
 [[nodiscard]] bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 // demo/shaders/height_fog.txt: the full-screen distance and height fog.
 [[nodiscard]] bool BuildDemoHeightFogLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// demo/shaders/motion_blur.txt: models drawn again with the previous frame's palette.
+[[nodiscard]] bool BuildDemoMotionBlurLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 
 }  // namespace databuild
