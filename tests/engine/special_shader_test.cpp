@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/device/texture.h"
 #include "engine/scene/camera.h"
@@ -10,6 +11,8 @@
 #include "engine/shader/special_shaders.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/accessory_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/shader_library_source.h"
 
 namespace zorel::test {
 namespace {
@@ -130,6 +133,32 @@ TEST_F(SpecialShaderTest, MotionBlurBindingsPreviousBonesAndTheBlendAroundItsPas
     EXPECT_TRUE(shader->AcceptTechniqueBlock(a, b));
     b[0] = 1;
     EXPECT_FALSE(shader->AcceptTechniqueBlock(a, b));
+}
+
+// The demo motion-blur library: word 0 of the owner's technique block picks the technique, and
+// both the rigid and the skinned programs are made for it.
+TEST_F(SpecialShaderTest, TheDemoMotionBlurLibraryPicksItsTechniqueByWordZero) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoMotionBlurLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
+    auto* shader = MakeShader<vhgl::CMotionBlurShader>(LoadLibrary(bytes), &vhgl::kMotionBlurDeclaration);
+    ASSERT_NE(shader, nullptr);
+    for (const std::int32_t key : {1, 0}) {
+        std::memcpy(shader->appliedBlock, &key, 4);
+        shader->state |= vhgl::kShaderResolveTechnique;
+        for (const std::uint32_t bones : {0u, 20u}) {
+            SCOPED_TRACE(testing::Message() << "key " << key << ", " << bones << " bones");
+            ASSERT_TRUE(shader->SetSkinning(bones != 0 ? 3 : 0, bones, 32, 0));  // four weights when skinned
+            ASSERT_TRUE(shader->Activate());
+            ASSERT_EQ(shader->GetPassCount(), 1u);
+            ASSERT_TRUE(shader->BeginPass(0));
+            ASSERT_TRUE(shader->Commit());
+            EXPECT_EQ(shader->chosen[6], static_cast<std::uint32_t>(key));
+            shader->EndPass();
+            shader->EndPasses();
+            shader->Deactivate();
+        }
+    }
 }
 
 TEST_F(SpecialShaderTest, TheOptionsTableAddsFindsAndTakesFreeRecords) {

@@ -3,8 +3,10 @@
 // calm water animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/device/texture_context.h"
 #include "engine/io/input_stream.h"
@@ -196,6 +198,58 @@ TEST_F(WaterShaderTest, StreamScrollAndCalmCycle) {
         EXPECT_FLOAT_EQ(v[1], c.phase);
         EXPECT_FLOAT_EQ(v[2], -c.phase);
     }
+}
+
+// The demo water pack through the device's texture loading: entry 0 a tiling normal map of
+// ripples (unit normals facing up, not flat), entry 1 the depth ramp, handed to a stream water
+// shader as its two pack entries.
+TEST_F(WaterShaderTest, TheDemoWaterPackHoldsTheRipplesAndTheRamp) {
+    std::string pack;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoWaterTextures(DemoFolder(), &pack, &error)) << error;
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
+    vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
+    ASSERT_NE(textures, nullptr);
+    ASSERT_EQ(textures->GetCount(), 2u);
+    const vhgl::S_DX9_GD_TEX_CTX* ripples = textures->GetEntry(0);
+    const vhgl::S_DX9_GD_TEX_CTX* ramp = textures->GetEntry(1);
+    EXPECT_EQ(ripples->width, 64u);
+    EXPECT_EQ(ripples->height, 64u);
+    EXPECT_EQ(ramp->width, 64u);
+    EXPECT_EQ(ramp->height, 4u);
+
+    auto* texture = dynamic_cast<platform::gfx::Texture*>(ripples->platformTexture);
+    ASSERT_NE(texture, nullptr);
+    platform::gfx::LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, platform::gfx::kLockReadOnly), platform::gfx::Result::Ok);
+    double lowest = 1.0;
+    std::uint32_t least = 0xFFFFFFFFu;
+    std::uint32_t most = 0;
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::size_t>(locked.pitch) * y + 4 * x, 4);
+            const auto axis = [&](int shift) { return ((argb >> shift & 0xFF) - 127.5) / 127.5; };
+            const double nx = axis(16);
+            const double ny = axis(8);
+            const double nz = axis(0);
+            EXPECT_NEAR(std::sqrt(nx * nx + ny * ny + nz * nz), 1.0, 0.02) << x << ", " << y;
+            lowest = std::min(lowest, nz);
+            least = std::min(least, argb >> 16 & 0xFF);
+            most = std::max(most, argb >> 16 & 0xFF);
+        }
+    }
+    ASSERT_EQ(texture->UnlockRect(0), platform::gfx::Result::Ok);
+    EXPECT_GT(lowest, 0.5) << "gentle slopes, facing up";
+    EXPECT_GT(most - least, 40u) << "the surface ripples";
+
+    auto* water = Make<vhgl::CStreamWaterShader>(&vhgl::kStreamWaterDeclaration);
+    ASSERT_NE(water, nullptr);
+    vhgl::SetWaterPackTextures(*water, water->pack, textures);
+    EXPECT_EQ(water->pack.extraContext0, ripples);
+    EXPECT_EQ(water->pack.extraContext1, ramp);
+    (void)textures->Release();
 }
 
 }  // namespace

@@ -476,4 +476,12 @@ bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* byt
     return BuildDemoLibrary(demoFolder, "static_light.txt", bytes, error);
 }
 
+bool BuildDemoHeightFogLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "height_fog.txt", bytes, error);
+}
+
+bool BuildDemoMotionBlurLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "motion_blur.txt", bytes, error);
+}
+
 }  // namespace databuild

@@ -40,5 +40,9 @@ namespace databuild {
 // (baked-light receivers of the sun's shadow).
 [[nodiscard]] bool BuildDemoShadowMapLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 [[nodiscard]] bool BuildDemoStaticLightLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// demo/shaders/height_fog.txt: the full-screen distance and height fog.
+[[nodiscard]] bool BuildDemoHeightFogLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// demo/shaders/motion_blur.txt: models drawn again with the previous frame's palette.
+[[nodiscard]] bool BuildDemoMotionBlurLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 
 }  // namespace databuild

@@ -235,17 +235,25 @@ protected:
     // ground seen by the viewer. Returns the share of ground pixels away from shadow edges where
     // the picture agrees with the ray test, and the shadowed pixels expected.
     void Run(const char* name, std::uint32_t technique, double* agreement, std::uint32_t* shadowed) {
+        const S_MATRIX groundBox{{{3, 0, 0, 0}, {0, 0.01f, 0, 0}, {0, 0, 3, 0}, {0.3f, 0, 0.2f, 1}}};
+        ShadowPass(name, groundBox);
+        if (HasFatalFailure()) return;
+        ReceiveOnGround(name, technique, agreement, shadowed);
+    }
+
+    // The focus on the receiver box (the worker's part, played here) and the shadow pass with the
+    // figure as its caster.
+    void ShadowPass(const char* name, const S_MATRIX& receiverBox) {
         mapper_->setup.viewerCamera = camera_;
         mapper_->setup.lightKind = vhgl::kShadowLightDirectional;
         std::memcpy(mapper_->setup.light, &sun_, 12);
         mapper_->setup.light[3] = 0.0f;
-        const S_MATRIX groundBox{{{3, 0, 0, 0}, {0, 0.01f, 0, 0}, {0, 0, 3, 0}, {0.3f, 0, 0.2f, 1}}};
         const S_MATRIX figureBox{{{(high_.x - low_.x) * 0.5f, 0, 0, 0},
                                   {0, (high_.y - low_.y) * 0.5f, 0, 0},
                                   {0, 0, (high_.z - low_.z) * 0.5f, 0},
                                   {(high_.x + low_.x) * 0.5f, (high_.y + low_.y) * 0.5f, (high_.z + low_.z) * 0.5f, 1}}};
         ASSERT_TRUE(mapper_->ResetFocusSlot());
-        mapper_->receiverBoxes = &groundBox;
+        mapper_->receiverBoxes = &receiverBox;
         mapper_->setup.receiverBoxCount = 1;
         ASSERT_TRUE(mapper_->ComputeFocusSlot());
         vhgl::ShadowBoxTest test = mapper_->GetCasterTestSlot(vhgl::kShadowLightDirectional);
@@ -277,8 +285,10 @@ protected:
         caster_->Deactivate();
         scene->DetachPassTarget();
         scene->Release();
+    }
 
-        // The ground, receiving.
+    // The ground, receiving the shadow of the last pass and seen by the viewer.
+    void ReceiveOnGround(const char* name, std::uint32_t technique, double* agreement, std::uint32_t* shadowed) {
         environment_.listener = mapper_;
         manager_->SetPassEnvironment(&environment_);
         manager_->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
@@ -410,6 +420,67 @@ TEST_F(ShadowGlTest, TheFiguresShadowInAFloatColourMap) {
     Run("R32F colour map", 1, &agreement, &shadowed);
     EXPECT_GT(shadowed, 20u) << "the shadow shows";
     EXPECT_GE(agreement, 0.97);
+}
+
+// The map's outer ring of texels is never drawn: with the focus on a small box inside the
+// figure's body, the figure covers the whole map, and every texel of the ring keeps the cleared
+// value (depth 1, or 1 in red) while the texels just inside it hold the figure.
+TEST_F(ShadowGlTest, TheMapsBorderRingKeepsItsClearedValue) {
+    constexpr std::uint32_t kMap = 64;
+    for (const bool depthTexture : {true, false}) {
+        SCOPED_TRACE(depthTexture ? "depth-texture map" : "R32F colour map");
+        vhgl::CDX9Texture* map = nullptr;
+        if (depthTexture) {
+            vhgl::CDX9Texture* colour = Texture(kMap, vhgl::kFormatCodeA8R8G8B8);
+            ASSERT_NE(colour, nullptr);
+            map = Texture(kMap, vhgl::kFormatCodeD24S8);
+            ASSERT_TRUE(mapper_->SetTargets(map, colour->GetSurface(0)));
+        } else {
+            gfx::Surface* native = device_->CreateD3DSurface(kMap, kMap, vhgl::kFormatCodeD24S8, 0, 0);
+            ASSERT_NE(native, nullptr);
+            vhgl::CDX9Surface* depth = device_->CreateSurfaceObject(kMap, kMap, vhgl::kFormatCodeD24S8, 0, 0, native,
+                                                                    device_->RenderTargetSurfaces(), true);
+            ASSERT_NE(depth, nullptr);
+            surfaces_.push_back(depth);
+            map = Texture(kMap, vhgl::kFormatCodeR32F);
+            ASSERT_TRUE(mapper_->SetTargets(map, depth));
+        }
+        ASSERT_NE(map, nullptr);
+        const S_MATRIX inside{{{0.01f, 0, 0, 0},
+                               {0, 0.01f, 0, 0},
+                               {0, 0, 0.01f, 0},
+                               {(high_.x + low_.x) * 0.5f, (high_.y + low_.y) * 0.5f, (high_.z + low_.z) * 0.5f, 1}}};
+        ShadowPass(depthTexture ? "depth-texture map" : "R32F colour map", inside);
+        ASSERT_FALSE(HasFatalFailure());
+        device_->FlushPrimitiveBatch();
+        gfx::Surface* surface = map->GetSurface(0)->platformSurface;
+        // Whether a texel still holds the cleared value.
+        const auto cleared = [&](std::uint32_t x, std::uint32_t y) {
+            if (depthTexture) {
+                float z = 0.0f;
+                EXPECT_TRUE(gfx::sdl::ReadSurfaceDepth(surface, x, y, &z)) << x << ", " << y;
+                return z >= 0.9999f;
+            }
+            std::uint32_t argb = 0;
+            EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(surface, x, y, &argb)) << x << ", " << y;
+            return (argb >> 16 & 0xFF) == 0xFF;
+        };
+        std::uint32_t ringDrawn = 0;
+        std::uint32_t innerDrawn = 0;
+        for (std::uint32_t i = 0; i < kMap; ++i) {
+            for (const auto& [x, y] : {std::pair{i, 0u}, {i, kMap - 1}, {0u, i}, {kMap - 1, i}}) {
+                ringDrawn += cleared(x, y) ? 0 : 1;
+            }
+            if (i >= 1 && i + 1 < kMap) {
+                for (const auto& [x, y] : {std::pair{i, 1u}, {i, kMap - 2}, {1u, i}, {kMap - 2, i}}) {
+                    innerDrawn += cleared(x, y) ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_EQ(ringDrawn, 0u);
+        EXPECT_GT(innerDrawn, 2 * (kMap - 2)) << "the figure reaches the ring";
+        std::printf("border ring: %u of %u texels just inside it drawn, none on it\n", innerDrawn, 4 * (kMap - 2));
+    }
 }
 
 }  // namespace
