@@ -11,6 +11,7 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_state.h"
 #include "rules/city_values.h"
+#include "rules/council_orders.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
@@ -203,7 +204,7 @@ void FillRuler(Assignment& a, CBushou& officer, bool notice) {
         rulerCorps = ReadGundanId(old->gundanId) >= 0 ? ReadGundanId(old->gundanId) : rulerCorps;
         a.HeadMakesWay(*old, false);
     }
-    ResetForcePolicy(forceId, kPolicyHeadChanged, notice);
+    FinishForceOrderById(forceId, kOrderWithdrawn, notice);
     CGundan* corps = FindGundan(rulerCorps);
     if (corps != nullptr) {
         officer.gundanId = static_cast<std::uint8_t>(rulerCorps);
@@ -237,7 +238,7 @@ void FillTaishu(Assignment& a, CBushou& officer, bool notice) {
         old->post = static_cast<std::uint8_t>(kPostServing);
         a.Displaced(ReadOwnBushouId(old));
     }
-    ResetCityPolicy(ReadCityId(home->id), kPolicyHeadChanged, notice);
+    FinishCityOrderById(ReadCityId(home->id), kOrderWithdrawn, notice);
     home->taishuId = static_cast<std::int16_t>(officer.id);
 }
 

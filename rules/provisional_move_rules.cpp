@@ -63,25 +63,11 @@ void SetCityTaishu(int cityId, int governorId, bool /*notice*/) {
     city->taishuId = static_cast<std::int16_t>(FindBushou(governorId) != nullptr ? governorId : -1);
 }
 
-void ResetForcePolicy(int forceId, int /*reason*/, bool /*notice*/) {
-    CForce* force = FindForce(forceId);
-    if (force == nullptr) return;
-    force->policyKind = 0;
-    ++g_calls.forcePolicyResets;
-}
-
 void ResetGundanPolicy(int corpsId, int /*reason*/, bool /*notice*/) {
     CGundan* corps = FindGundan(corpsId);
     if (corps == nullptr) return;
     corps->policyKind = 0;
     ++g_calls.gundanPolicyResets;
-}
-
-void ResetCityPolicy(int cityId, int /*reason*/, bool /*notice*/) {
-    CCity* city = FindCity(cityId);
-    if (city == nullptr) return;
-    city->policyKind = 0;
-    ++g_calls.cityPolicyResets;
 }
 
 void DestroyButai(int unitId, bool /*notice*/) {

@@ -22,10 +22,8 @@ void SetGundanLeader(int corpsId, int leaderId);
 // Names the city's governor; none empties the slot.
 void SetCityTaishu(int cityId, int governorId, bool notice);
 
-// Council policies: the owner's policy ends (kind 0). Reason 2: the owner's head changed.
-void ResetForcePolicy(int forceId, int reason, bool notice);
+// The corps' council policy ends (kind 0). Reason 2: the corps' head changed.
 void ResetGundanPolicy(int corpsId, int reason, bool notice);
-void ResetCityPolicy(int cityId, int reason, bool notice);
 
 // ---------------------------------------------------------------------------------------------
 // Armies and units
@@ -53,8 +51,6 @@ bool SetPlayRecordUnlock(int n);
 
 // What the counted stand-ins above were asked, for the tests.
 struct ProvisionalMoveCalls {
-    int forcePolicyResets = 0;
     int gundanPolicyResets = 0;
-    int cityPolicyResets = 0;
 };
 [[nodiscard]] ProvisionalMoveCalls& GetProvisionalMoveCalls();
