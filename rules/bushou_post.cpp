@@ -42,7 +42,6 @@ constexpr int kForceLetterBlock = 540;
 constexpr int kGundanLetterBlock = 1080;
 constexpr int kLettersPerOwner = 9;
 constexpr int kSortColumn = 0;
-constexpr int kPolicyHeadChanged = 2;
 constexpr int kWorkValueBonus = 400;
 constexpr int kWorkValueMax = 9999;
 constexpr int kFaceSetLimit = 1200;
@@ -225,7 +224,7 @@ void FillGundanLeader(Assignment& a, CBushou& officer, bool notice) {
     if (corps == nullptr) return;
     CBushou* old = FindBushou(ReadBushouId(corps->leaderId));
     if (old != nullptr) a.HeadMakesWay(*old, true);
-    ResetGundanPolicy(ReadGundanId(corps->id), kPolicyHeadChanged, notice);
+    FinishGundanOrderById(ReadGundanId(corps->id), kOrderWithdrawn, notice);
     corps->leaderId = static_cast<std::uint16_t>(officer.id);
 }
 

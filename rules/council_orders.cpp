@@ -60,6 +60,9 @@ struct OrderTexts {
 };
 constexpr OrderTexts kCityTexts{10322, 10323, 10320, 10321, 10324, 10325};
 constexpr OrderTexts kForceTexts{10334, 10335, 10332, 10333, 10336, 10337};
+constexpr OrderTexts kGundanTexts{10328, 10329, 10326, 10327, 10330, 10331};
+constexpr int kGundanRewardMessage = 10345;
+constexpr int kUnlockGundanOrder = 15;
 constexpr int kCityRewardMessage = 10339;
 constexpr int kRulerRewardMessage = 10351;
 constexpr int kRetainerRewardMessage = 10356;
@@ -168,6 +171,16 @@ void ClearForceOrder(CForce* force) {
     force->policyDueDay = 0;
 }
 
+void ClearGundanOrder(CGundan* corps) {
+    if (corps == nullptr) return;
+    corps->policyKind = 0;
+    corps->policyTarget.fill(-1);
+    corps->policyAmount = 0;
+    corps->policySubKind = 0;
+    corps->miscCode = 0;
+    corps->policyDueDay = 0;
+}
+
 void FinishCityOrder(CCity* city, int result, bool notify) {
     if (city == nullptr) return;
     const int kind = city->policyKind;
@@ -262,6 +275,61 @@ void FinishForceOrder(CForce* force, int result, bool notify) {
 
 void FinishForceOrderById(int forceId, int result, bool notify) { FinishForceOrder(FindForce(forceId), result, notify); }
 
+void FinishGundanOrder(CGundan* corps, int result, bool notify) {
+    if (corps == nullptr) return;
+    const int kind = corps->policyKind;
+    const int leader = ReadBushouId(corps->leaderId);
+    if (FindBushou(leader) == nullptr || kind == 0) return;
+    const int level = Level(corps->policySubKind);
+    if (kind > kMaxKind || level > kMaxLevel) {
+        ClearGundanOrder(corps);
+        return;
+    }
+    const int g = ReadGundanId(corps->id);
+    const int f = ReadForceId(corps->forceId);
+    const int k1 = ReadBushouId(corps->juushinId[0]);
+    const int k2 = Helper2(corps->juushinId, kind);
+    const int me = GetPlayerBushouId();
+    bool told = false;
+    if (notify && PlayerServes()) {
+        const CForce* force = FindForce(f);
+        told = GetPlayerGundanId() == g ||
+               (force != nullptr && IsOneOf(me, {force->GetRulerId(), ReadBushouId(force->juushinId[0]),
+                                                 ReadBushouId(force->juushinId[1]), ReadBushouId(force->juushinId[2])}));
+    }
+    if (told) {
+        const CouncilPolicy context = GetBushouPolicyById(static_cast<std::uint32_t>(me));
+        const bool own = context.ownerKind == kPolicyOwnerCorps && context.ownerId == g;
+        CMessageManager& m = GetMessageManager();
+        m.ClearArgs();
+        m.SetGundanArg(g, 0);
+        m.SetBushouArg(leader, 0);
+        Tell(kGundanTexts, result, own, leader, f, false);
+    }
+    if (result == kOrderAchieved || result == kOrderFailed) {
+        const CouncilOrderReward& r = kCouncilOrderRewards[level];
+        const bool achieved = result == kOrderAchieved;
+        const int merit = achieved ? r.meritAchieved : r.meritFailed;
+        const int renown = achieved ? r.renownAchieved : r.renownFailed;
+        const int renownKind = kind == kDevelopKind ? 2 : 1;
+        Reward(leader, merit, renown, renownKind, notify);
+        for (int k : {k1, k2}) Reward(k, Share(merit), Share(renown), renownKind, notify);
+        if (told && achieved && IsOneOf(me, {leader, k1, k2})) {
+            // The order's name and what it aims at.
+            GetMessageManager().SetStringArgs(GetSystemText(kind == kDevelopKind ? kTextDevelopOrder : kTextOtherOrder),
+                                              GetHyoujouKindLabel(kind), nullptr);
+            Show(kGundanRewardMessage + level);
+        }
+    }
+    const CBushou* player = GetPlayerBushou();
+    if (GetPlayerGundanId() == g && result == kOrderAchieved && level == kMaxLevel && player != nullptr &&
+        player->GetPost() == kPostGundanLeader)
+        (void)SetPlayRecordUnlock(kUnlockGundanOrder);
+    ClearGundanOrder(corps);
+}
+
+void FinishGundanOrderById(int corpsId, int result, bool notify) { FinishGundanOrder(FindGundan(corpsId), result, notify); }
+
 bool IsForceOrderTargetHeldBy(const CForce* a, const CForce* b) {
     if (a == nullptr || b == nullptr || a->policyKind != 1) return false;
     const int bId = ReadForceId(b->id);
@@ -280,7 +348,7 @@ void WithdrawOrdersOnAlliance(int a, int b) {
     if (force == nullptr || FindForce(b) == nullptr) return;
     if (IsForceOrderTargetHeldBy(force, FindForce(b))) FinishForceOrder(force, kOrderWithdrawn, false);
     for (std::size_t n = 0; n < force->gundanList.Size(); ++n)
-        ResetGundanPolicy(ReadGundanId(force->gundanList.At(n)), kOrderWithdrawn, false);
+        FinishGundanOrderById(ReadGundanId(static_cast<std::uint8_t>(force->gundanList.At(n))), kOrderWithdrawn, false);
     std::vector<CCity*> cities;
     (void)ListForceCities(force, &cities);
     for (CCity* city : cities) FinishCityOrder(city, kOrderWithdrawn, false);

@@ -6,6 +6,7 @@
 
 class CCity;
 class CForce;
+class CGundan;
 
 // Order results.
 enum CouncilOrderResult : int {
@@ -37,6 +38,8 @@ inline constexpr int kCouncilOrderHelperShare = 75;
 // Kind 0, the five targets -1, duration, level and deadline 0; nothing for null.
 void ClearCityOrder(CCity* city);
 void ClearForceOrder(CForce* force);
+// The same, and the further order byte 0.
+void ClearGundanOrder(CGundan* corps);
 
 // Settles the city's order with the result and clears it; with notify the player hears of it
 // when his officer serves there. Nothing for a bad city.
@@ -45,6 +48,10 @@ void FinishCityOrderById(int cityId, int result, bool notify);
 // The same for the force's order; the order stays untouched while the force has no ruler.
 void FinishForceOrder(CForce* force, int result, bool notify);
 void FinishForceOrderById(int forceId, int result, bool notify);
+// The same for the corps' order, nothing while the corps has no leader; the player hears of it
+// when his officer serves in the corps or is its force's ruler or key retainer.
+void FinishGundanOrder(CGundan* corps, int result, bool notify);
+void FinishGundanOrderById(int corpsId, int result, bool notify);
 
 // True when A's order captures cities and one of its targets is a city of force B.
 [[nodiscard]] bool IsForceOrderTargetHeldBy(const CForce* a, const CForce* b);

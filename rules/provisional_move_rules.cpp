@@ -17,8 +17,6 @@
 
 namespace {
 
-ProvisionalMoveCalls g_calls;
-
 constexpr int kBattleSides = 2;
 constexpr int kSideUnitSlots = 10;
 
@@ -61,13 +59,6 @@ void SetCityTaishu(int cityId, int governorId, bool /*notice*/) {
     CCity* city = FindCity(cityId);
     if (city == nullptr) return;
     city->taishuId = static_cast<std::int16_t>(FindBushou(governorId) != nullptr ? governorId : -1);
-}
-
-void ResetGundanPolicy(int corpsId, int /*reason*/, bool /*notice*/) {
-    CGundan* corps = FindGundan(corpsId);
-    if (corps == nullptr) return;
-    corps->policyKind = 0;
-    ++g_calls.gundanPolicyResets;
 }
 
 void DestroyButai(int unitId, bool /*notice*/) {
@@ -134,4 +125,3 @@ bool SetPlayRecordUnlock(int n) {
     return GetPlayRecord().SetUnlocked(static_cast<unsigned>(n));
 }
 
-ProvisionalMoveCalls& GetProvisionalMoveCalls() { return g_calls; }

@@ -22,8 +22,6 @@ void SetGundanLeader(int corpsId, int leaderId);
 // Names the city's governor; none empties the slot.
 void SetCityTaishu(int cityId, int governorId, bool notice);
 
-// The corps' council policy ends (kind 0). Reason 2: the corps' head changed.
-void ResetGundanPolicy(int corpsId, int reason, bool notice);
 
 // ---------------------------------------------------------------------------------------------
 // Armies and units
@@ -48,9 +46,3 @@ void DestroyButai(int unitId, bool notice);
 // Sets unlock flag n (below 43) once, and flag 0 when flags 1-42 are all set; false when it was
 // already set or n is out of range.
 bool SetPlayRecordUnlock(int n);
-
-// What the counted stand-ins above were asked, for the tests.
-struct ProvisionalMoveCalls {
-    int gundanPolicyResets = 0;
-};
-[[nodiscard]] ProvisionalMoveCalls& GetProvisionalMoveCalls();

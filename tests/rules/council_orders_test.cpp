@@ -251,3 +251,47 @@ TEST_F(CouncilOrdersTest, Shortfalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CouncilOrdersTest, CorpsOrders) {
+    world.AddServing(53, W::kWeiEast, W::kPuyang);
+    world.MakeGundanJuushin(W::kWeiEast, 2, 53);
+    world.Officer(53).merit = 9000;
+    CGundan& k = world.Corps(W::kWeiEast);
+    const auto give = [&k](int level) {
+        k.policyKind = 1;
+        k.policyTarget = {W::kXinye, -1, -1, -1, -1};
+        k.policySubKind = static_cast<std::uint8_t>(level);
+        k.miscCode = 3;
+    };
+    give(0);
+    FinishGundanOrderById(W::kWeiEast, kOrderWithdrawn, true);
+    EXPECT_EQ(k.policyKind, 0);
+    EXPECT_EQ(k.miscCode, 0);
+    EXPECT_EQ(Merit(W::kXiahou), 0);
+
+    give(0);
+    FinishGundanOrderById(W::kWeiEast, kOrderFailed, false);
+    EXPECT_EQ(Merit(W::kXiahou), -2000);
+    EXPECT_EQ(Renown(W::kXiahou, 1), -300);
+    for (int id : {W::kDian, 53}) {
+        EXPECT_EQ(Merit(id), -1500) << id;
+        EXPECT_EQ(Renown(id, 1), -225) << id;
+    }
+
+    world.SetPlayer(W::kXiahou);
+    StartSoundLog();
+    give(4);
+    FinishGundanOrderById(W::kWeiEast, kOrderAchieved, true);
+    EXPECT_EQ(TakeSoundLog().front(), "Se 713");
+    EXPECT_EQ(GetPlayRecord().GetUnlocked(15), 1);
+
+    // A new leader withdraws the old one's order.
+    give(2);
+    SetBushouPost(Rec(53), kPostGundanLeader, W::kPuyang, false, false);
+    EXPECT_EQ(k.policyKind, 0);
+    EXPECT_EQ(k.GetLeaderId(), 53);
+}
+
+}  // namespace
