@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kBattleSides = 2;
-constexpr int kSideUnitSlots = 10;
 
 bool GovernsHomeCity(const CBushou& officer) {
     const CCity* home = FindCity(ReadCityId(officer.cityId));
@@ -28,13 +26,6 @@ bool GovernsHomeCity(const CBushou& officer) {
 int CorpsForce(int corpsId) {
     const CGundan* corps = FindGundan(corpsId);
     return corps == nullptr ? -1 : ReadForceId(corps->forceId);
-}
-
-// The officer stands in the city (none: nowhere in particular), outside any army or unit.
-void PlaceInCity(CBushou& officer, int cityId) {
-    officer.SetLocationKind(0);
-    officer.SetPresentCityId(cityId);
-    officer.SetGunzeiOrButaiId(-1);
 }
 
 }  // namespace
@@ -59,43 +50,6 @@ void SetCityTaishu(int cityId, int governorId, bool /*notice*/) {
     CCity* city = FindCity(cityId);
     if (city == nullptr) return;
     city->taishuId = static_cast<std::int16_t>(FindBushou(governorId) != nullptr ? governorId : -1);
-}
-
-void DestroyButai(int unitId, bool /*notice*/) {
-    CButai* unit = FindButai(unitId);
-    if (unit == nullptr) return;
-    const int city = ReadCityId(unit->cityId);
-    for (std::int16_t& slot : unit->bushouId) {
-        CBushou* officer = FindBushou(ReadBushouId(slot));
-        if (officer != nullptr && officer->GetLocationKind() == 4 && officer->gunzeiOrButaiId == unitId)
-            PlaceInCity(*officer, ReadCityId(officer->cityId));
-    }
-    for (std::int16_t& slot : unit->memberId) {
-        CBushou* captive = FindBushou(ReadBushouId(slot));
-        if (captive != nullptr && captive->GetLocationKind() == 4 && captive->gunzeiOrButaiId == unitId)
-            PlaceInCity(*captive, city);
-    }
-    CGunzei* army = FindGunzei(ReadGunzeiId(unit->gunzeiId));
-    if (army != nullptr)
-        for (std::uint16_t& slot : army->butaiId)
-            if (ReadGunzeiId(slot) == unitId) slot = kNoId16;
-    unit->Clear();
-}
-
-int FindButaiBattle(int unitId, int* side) {
-    if (side != nullptr) *side = -1;
-    if (static_cast<unsigned>(unitId) >= CButai::kCount) return -1;
-    const CGame& game = GetGameData();
-    for (std::size_t base = 0; base < game.battleBases.size(); ++base) {
-        for (int s = 0; s < kBattleSides; ++s) {
-            for (int n = 0; n < kSideUnitSlots; ++n) {
-                if (game.battleBases[base].GetSideButaiId(s, static_cast<unsigned>(n)) != unitId) continue;
-                if (side != nullptr) *side = s;
-                return static_cast<int>(base);
-            }
-        }
-    }
-    return -1;
 }
 
 int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {
