@@ -17,7 +17,6 @@
 
 namespace {
 
-
 bool GovernsHomeCity(const CBushou& officer) {
     const CCity* home = FindCity(ReadCityId(officer.cityId));
     return home != nullptr && ReadBushouId(home->taishuId) == ReadOwnBushouId(&officer);
