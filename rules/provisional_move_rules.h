@@ -32,9 +32,6 @@ void SetCityTaishu(int cityId, int governorId, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Cities on the map
 
-// The city of the corps' force, other than the excluded one, nearest to the position by straight
-// distance (the lower id on a tie); -1 when none or for a bad corps.
-[[nodiscard]] int FindNearestForceCity(int corpsId, int excludedCity, int x, int z);
 
 // ---------------------------------------------------------------------------------------------
 // The play record

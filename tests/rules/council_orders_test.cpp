@@ -12,7 +12,7 @@
 #include "rules/bushou_post.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
-#include "rules/provisional_city_rules.h"
+#include "rules/gundan_rules.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/test_world.h"
 #include "ui/provisional_stills.h"
