@@ -146,6 +146,17 @@ int Helper2(const Slots& slots, int kind) {
     return ReadBushouId(slots[kind == kDevelopKind ? 1 : 2]);
 }
 
+// The order fields that city, corps and force records share.
+template <typename Record>
+void ClearOrderFields(Record* r) {
+    if (r == nullptr) return;
+    r->policyKind = 0;
+    r->policyTarget.fill(-1);
+    r->policyAmount = 0;
+    r->policySubKind = 0;
+    r->policyDueDay = 0;
+}
+
 bool PlayerServes() {
     const CBushou* me = GetPlayerBushou();
     return me != nullptr && me->GetState() == kServing;
@@ -153,32 +164,13 @@ bool PlayerServes() {
 
 }  // namespace
 
-void ClearCityOrder(CCity* city) {
-    if (city == nullptr) return;
-    city->policyKind = 0;
-    city->policyTarget.fill(-1);
-    city->policyAmount = 0;
-    city->policySubKind = 0;
-    city->policyDueDay = 0;
-}
+void ClearCityOrder(CCity* city) { ClearOrderFields(city); }
 
-void ClearForceOrder(CForce* force) {
-    if (force == nullptr) return;
-    force->policyKind = 0;
-    force->policyTarget.fill(-1);
-    force->policyAmount = 0;
-    force->policySubKind = 0;
-    force->policyDueDay = 0;
-}
+void ClearForceOrder(CForce* force) { ClearOrderFields(force); }
 
 void ClearGundanOrder(CGundan* corps) {
-    if (corps == nullptr) return;
-    corps->policyKind = 0;
-    corps->policyTarget.fill(-1);
-    corps->policyAmount = 0;
-    corps->policySubKind = 0;
-    corps->miscCode = 0;
-    corps->policyDueDay = 0;
+    ClearOrderFields(corps);
+    if (corps != nullptr) corps->miscCode = 0;
 }
 
 void FinishCityOrder(CCity* city, int result, bool notify) {
