@@ -21,6 +21,7 @@
 #include "rules/player.h"
 #include "rules/city_threat.h"
 #include "rules/army_split.h"
+#include "rules/gundan_rules.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -282,7 +283,7 @@ void EvacuateCityBushou(int city, int oldCorps) {
     int x = 0;
     int z = 0;
     GetCityMapPosition(city, &x, &z);
-    const int nearest = FindNearestForceCity(oldCorps, city, x, z);
+    const int nearest = FindNearestForceCityById(oldCorps, city, x, z);
     for (int id : ServingByColumn(*record, kEvacuationColumn)) {
         if (nearest >= 0) {
             TransferBushouToCity(id, nearest, true, false, true);

@@ -11,6 +11,7 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_state.h"
 #include "rules/city_values.h"
+#include "rules/council_orders.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
@@ -41,7 +42,6 @@ constexpr int kForceLetterBlock = 540;
 constexpr int kGundanLetterBlock = 1080;
 constexpr int kLettersPerOwner = 9;
 constexpr int kSortColumn = 0;
-constexpr int kPolicyHeadChanged = 2;
 constexpr int kWorkValueBonus = 400;
 constexpr int kWorkValueMax = 9999;
 constexpr int kFaceSetLimit = 1200;
@@ -203,7 +203,7 @@ void FillRuler(Assignment& a, CBushou& officer, bool notice) {
         rulerCorps = ReadGundanId(old->gundanId) >= 0 ? ReadGundanId(old->gundanId) : rulerCorps;
         a.HeadMakesWay(*old, false);
     }
-    ResetForcePolicy(forceId, kPolicyHeadChanged, notice);
+    FinishForceOrderById(forceId, kOrderWithdrawn, notice);
     CGundan* corps = FindGundan(rulerCorps);
     if (corps != nullptr) {
         officer.gundanId = static_cast<std::uint8_t>(rulerCorps);
@@ -224,7 +224,7 @@ void FillGundanLeader(Assignment& a, CBushou& officer, bool notice) {
     if (corps == nullptr) return;
     CBushou* old = FindBushou(ReadBushouId(corps->leaderId));
     if (old != nullptr) a.HeadMakesWay(*old, true);
-    ResetGundanPolicy(ReadGundanId(corps->id), kPolicyHeadChanged, notice);
+    FinishGundanOrderById(ReadGundanId(corps->id), kOrderWithdrawn, notice);
     corps->leaderId = static_cast<std::uint16_t>(officer.id);
 }
 
@@ -237,7 +237,7 @@ void FillTaishu(Assignment& a, CBushou& officer, bool notice) {
         old->post = static_cast<std::uint8_t>(kPostServing);
         a.Displaced(ReadOwnBushouId(old));
     }
-    ResetCityPolicy(ReadCityId(home->id), kPolicyHeadChanged, notice);
+    FinishCityOrderById(ReadCityId(home->id), kOrderWithdrawn, notice);
     home->taishuId = static_cast<std::int16_t>(officer.id);
 }
 

@@ -20,7 +20,7 @@
 #include "data/city_taikyuu.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
-#include "rules/provisional_city_rules.h"
+#include "rules/gundan_rules.h"
 #include "march/path_finder.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"

@@ -11,5 +11,3 @@ class CButai;
 class CCity;
 class CGundan;
 
-// Empties the corps' city list and appends, in city order, every city whose corps it is.
-void RebuildGundanCityList(CGundan* gundan);

@@ -18,18 +18,9 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kFirstFreeForce = 50;
-constexpr int kServing = 3;
 
 bool IsCity(int id) { return id >= 0 && id < CCity::kCount; }
 bool IsCorps(int id) { return id >= 0 && id < CGundan::kCount; }
-
-int FreeCorps() {
-    const CGame& game = GetGameData();
-    for (int k = 0; k < CGundan::kCount; ++k)
-        if (ReadRecordId(game.gundans[static_cast<std::size_t>(k)].forceId, CForce::kCount) < 0) return k;
-    return kNone;
-}
 
 std::vector<int> ServingIn(const CCity& city) {
     std::vector<int> ids;
@@ -71,31 +62,8 @@ void LeaveSeats(CBushou* officer, int corpsId, bool leavingForce) {
 
 }  // namespace
 
-int GetFreeForceId() {
-    const CGame& game = GetGameData();
-    for (int f = kFirstFreeForce; f < CForce::kCount; ++f)
-        if (FindBushou(game.forces[static_cast<std::size_t>(f)].GetRulerId()) == nullptr) return f;
-    return kNone;
-}
-
-int FoundNewForce(int cityId, int officerId, int forceId, int /*flag*/, bool /*announce*/, int /*extra*/) {
-    CBushou* officer = FindBushou(officerId);
-    if (officer == nullptr || !IsCity(cityId)) return kNone;
-    const int id = forceId >= 0 && forceId < CForce::kCount ? forceId : GetFreeForceId();
-    const int corps = FreeCorps();
-    if (id < 0 || corps < 0) return kNone;
-    if (officer->GetState() == kServing) {
-        LeaveSeats(officer, officer->GetGundanId(), true);
-        ReleaseBushou(officer, kNone, false, false);
-    }
-    CGame& game = GetGameData();
-    CGundan& k = game.gundans[static_cast<std::size_t>(corps)];
-    k.Clear();
-    k.forceId = static_cast<std::uint8_t>(id);
-    MoveCityToGundan(cityId, corps);
-    MoveBushouToGundan(officerId, corps, cityId, kServing, false, false, true, false);
-    SetBushouPost(officer, kPostRuler, cityId, false, false);
-    return id;
+void LeaveForceSeats(CBushou* officer) {
+    if (officer != nullptr) LeaveSeats(officer, officer->GetGundanId(), true);
 }
 
 void MoveCityToGundan(int cityId, int corpsId) {

@@ -1,16 +1,16 @@
-// Provisional: the corps and force rules that a secession calls before the corps rules and the
-// founding of forces are built. Each does the least its callers rely on; the work that builds
-// the real rules replaces them. SettleCityForceChange, whose work (the towns, letters and armies
+// Provisional: the corps and ownership rules that a secession and the founding of a force call
+// before the corps rules and the change of a city's owner are built. Each does the least its
+// callers rely on; the work that builds the real rules replaces them. SettleCityForceChange, whose work (the towns, letters and armies
 // of a city changing owner) belongs to those rules, only records itself in the call log as
 // "SettleCityForceChange <old corps> <city> <new corps>".
 #pragma once
 
-// The first force id 50-59 whose record has no ruler; -1 when none.
-[[nodiscard]] int GetFreeForceId();
-// A force with the officer as ruler in the city: he leaves a force he serves, the given id (or,
-// outside 0-59, a free one) and a corps without a force (0-119) are taken, the city joins that
-// corps and he rules from it. The force id; -1 when no id or corps is free. Nothing is announced.
-int FoundNewForce(int cityId, int officerId, int forceId, int flag, bool announce, int extra);
+class CBushou;
+
+// Frees every seat a serving officer holds in his corps and its force (its leader or a key
+// retainer), also one his post byte does not name, before he leaves the force; a post byte naming
+// a freed seat falls to governor or plain service.
+void LeaveForceSeats(CBushou* officer);
 // The city joins the corps, and every officer serving in it is registered in it again so that he
 // follows it into the corps.
 void MoveCityToGundan(int cityId, int corpsId);

@@ -24,10 +24,6 @@ void SetGundanLeader(int corpsId, int leaderId);
 // Names the city's governor; none empties the slot.
 void SetCityTaishu(int cityId, int governorId, bool notice);
 
-// Council policies: the owner's policy ends (kind 0). Reason 2: the owner's head changed.
-void ResetForcePolicy(int forceId, int reason, bool notice);
-void ResetGundanPolicy(int corpsId, int reason, bool notice);
-void ResetCityPolicy(int cityId, int reason, bool notice);
 
 // ---------------------------------------------------------------------------------------------
 // Armies and units
@@ -36,9 +32,6 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Cities on the map
 
-// The city of the corps' force, other than the excluded one, nearest to the position by straight
-// distance (the lower id on a tie); -1 when none or for a bad corps.
-[[nodiscard]] int FindNearestForceCity(int corpsId, int excludedCity, int x, int z);
 
 // ---------------------------------------------------------------------------------------------
 // The play record
@@ -46,11 +39,3 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // Sets unlock flag n (below 43) once, and flag 0 when flags 1-42 are all set; false when it was
 // already set or n is out of range.
 bool SetPlayRecordUnlock(int n);
-
-// What the counted stand-ins above were asked, for the tests.
-struct ProvisionalMoveCalls {
-    int forcePolicyResets = 0;
-    int gundanPolicyResets = 0;
-    int cityPolicyResets = 0;
-};
-[[nodiscard]] ProvisionalMoveCalls& GetProvisionalMoveCalls();

@@ -21,6 +21,7 @@
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/force_members.h"
+#include "rules/force_payments.h"
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_force_rules.h"
@@ -240,7 +241,7 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
             }
         }
     }
-    (void)FoundNewForce(a->GetCityId(), aId, newForce, 1, false, 0);
+    (void)FoundForce(a->GetCityId(), aId, newForce, true, false, false);
     const int h = a->GetGundanId();
     for (const CCity* c : going) {
         if (c->id == a->GetCityId()) continue;
@@ -295,7 +296,7 @@ void SplitSecessionFollowers(List* followers, List* refusers, CBushou* a, const 
 
 bool IsSecessionSuccessful(const CBushou* a, const List& followers, const List& refusers, int bonus, int newForce) {
     if (Id(a) < 0) return false;
-    if (newForce < 0 || newForce >= CForce::kCount) newForce = GetFreeForceId();
+    if (newForce < 0 || newForce >= CForce::kCount) newForce = FindFreeForceId();
     if (newForce < 0 || newForce >= CForce::kCount) return false;
     const CBushou* r = Ruler(a);
     if (r != nullptr && r->GetCityId() == a->GetCityId()) return false;
@@ -315,7 +316,7 @@ bool RunBushouSecession(CBushou* a, const List& listed, int bonus) {
     if (aId < 0 || force < 0) return false;
     CBushou* r = Ruler(a);
     const int rId = Id(r);
-    const int newForce = GetFreeForceId();
+    const int newForce = FindFreeForceId();
     std::vector<CCity*> territory;
     ListSecessionTerritory(&territory, a);
 

@@ -14,7 +14,7 @@
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
-#include "rules/provisional_city_rules.h"
+#include "rules/gundan_rules.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "rules/attack_feasibility.h"
 #include "rules/command_state.h"
 #include "rules/force_members.h"
-#include "rules/provisional_city_rules.h"
+#include "rules/gundan_rules.h"
 #include "rules/city_front.h"
 #include "rules/force_judgements.h"
 #include "tests/rules/city_links.h"

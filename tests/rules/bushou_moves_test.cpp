@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         LoadMessages({{13047, "BACK"}});
-        GetProvisionalMoveCalls() = {};
         GetProvisionalBattleRecordCalls() = {};
         // The cities lie on a line: Xuchang 0, Chenliu 10, Puyang 50, Xinye 5, Luoyang 30.
         LoadCities(false);

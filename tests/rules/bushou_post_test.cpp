@@ -29,7 +29,6 @@ protected:
         RulesMessageTest::SetUp();
         LoadMessages({{13140, "POST"}, {13141, "ARMIES{i0}"}, {13262, "OWN"}, {13263, "HELD"}, {13264, "GROUP"}});
         Rebuild();
-        GetProvisionalMoveCalls() = {};
         RanNinmujouHandlers().clear();
         (void)TakeMessageLog();
     }

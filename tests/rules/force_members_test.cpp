@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rules/city_lists.h"
-#include "rules/provisional_city_rules.h"
+#include "rules/gundan_rules.h"
 #include "tests/rules/city_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
+#include "rules/force_payments.h"
 #include "rules/provisional_force_rules.h"
 #include "tests/rules/officer_life_fixture.h"
 
@@ -120,7 +121,7 @@ TEST_F(SecessionTest, SuccessNeedsAFreeIdAndAnotherHomeCity) {
     EXPECT_FALSE(IsSecessionSuccessful(Rec(W::kLi), {Rec(W::kLi)}, {Rec(W::kCaoRen)}, 0, -1));
     EXPECT_TRUE(IsSecessionSuccessful(Rec(W::kLi), {Rec(W::kLi)}, {Rec(W::kCaoRen)}, 1, -1));
     TakeEveryFreeForce(world);
-    EXPECT_EQ(GetFreeForceId(), -1);
+    EXPECT_EQ(FindFreeForceId(), -1);
     EXPECT_FALSE(IsSecessionSuccessful(Rec(W::kXiahou), followers, {}, 0, -1));
 }
 
