@@ -23,6 +23,7 @@ constexpr int kForceLimit = 60;
 constexpr int kPlaceLimit = 2500;
 constexpr int kCodeAlliance = 32;
 constexpr int kCodeGoodwill = 30;
+constexpr int kCodeTruce = 34;
 constexpr int kAllianceBaseDays = 30;
 constexpr int kGoodwillBaseDays = 60;
 constexpr int kColumnReading = 6;
@@ -159,11 +160,19 @@ void CCmdGaikouParam::Reset() {
     forceCount = 0;
 }
 
-int CCmdGaikouParam::GetDoumeiDays(int officer) const {
-    const int o = IsOfficerId(officer) ? officer : envoyId;
-    const int extra = EstimateGaikouMissionDays(kCodeAlliance, o, targetForceId, static_cast<int>(ongiUsed), -1, -1);
-    return extra + 2 * GetEnvoyRouteLength(o) + kAllianceBaseDays;
+namespace {
+
+// The days of an alliance or truce mission: 30, twice the road days and the rule's extra days.
+int MissionDays(const SFavourLead& lead, int officer, int code) {
+    const int o = IsOfficerId(officer) ? officer : lead.envoyId;
+    const int extra = EstimateGaikouMissionDays(code, o, lead.targetForceId, static_cast<int>(lead.ongiUsed), -1, -1);
+    return extra + 2 * lead.GetEnvoyRouteLength(o) + kAllianceBaseDays;
 }
+
+}  // namespace
+
+int CCmdGaikouParam::GetDoumeiDays(int officer) const { return MissionDays(*this, officer, kCodeAlliance); }
+int CCmdGaikouParam::GetTeisenDays(int officer) const { return MissionDays(*this, officer, kCodeTruce); }
 
 void CCmdGaikouParam::RefreshDoumeiMode() {
     mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeAlliance);
@@ -171,6 +180,18 @@ void CCmdGaikouParam::RefreshDoumeiMode() {
 
 void CCmdGaikouParam::RefreshDoumei() {
     if (!RefreshCommon(*this, kCodeAlliance, 3)) {
+        Reset();
+        return;
+    }
+    SortEnvoys();
+}
+
+void CCmdGaikouParam::RefreshTeisenMode() {
+    mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeTruce);
+}
+
+void CCmdGaikouParam::RefreshTeisen() {
+    if (!RefreshCommon(*this, kCodeTruce, 3)) {
         Reset();
         return;
     }

@@ -80,6 +80,10 @@ public:
     [[nodiscard]] int GetDoumeiDays(int officer) const;
     void RefreshDoumeiMode();
     void RefreshDoumei();
+    // The truce works on this candidate too: its mission days, mode and refresh.
+    [[nodiscard]] int GetTeisenDays(int officer) const;
+    void RefreshTeisenMode();
+    void RefreshTeisen();
     // Every field and list but the dialog's result.
     void CopyFrom(const CCmdGaikouParam& other);
 };

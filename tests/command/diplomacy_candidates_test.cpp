@@ -7,6 +7,7 @@
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
+#include "rules/diplomacy_missions.h"
 #include "rules/record_ids.h"
 #include "tests/rules/test_world.h"
 
@@ -53,6 +54,13 @@ TEST_F(DiplomacyCandidateTest, DecisionModesOverActorSuperiorEnvoyAndPlayer) {
         EXPECT_EQ(alliance.superiorId, W::kCao) << c.what;
         EXPECT_EQ(alliance.targetRulerId, W::kLiu) << c.what;
         EXPECT_EQ(alliance.step, c.actor == c.player ? 0 : 3) << c.what;
+
+        CCmdGaikouParam truce;
+        truce.actorId = c.actor;
+        truce.envoyId = c.envoy;
+        truce.targetForceId = W::kShu;
+        truce.RefreshTeisen();
+        EXPECT_EQ(truce.mode, c.mode) << c.what;
 
         CCmdShinzenParam goodwill;
         goodwill.actorId = c.actor;
@@ -149,6 +157,11 @@ TEST_F(DiplomacyCandidateTest, MissionDaysWithoutARouteAre30And60) {
     SetDiplomacyTarget(alliance, W::kShu);
     EXPECT_EQ(alliance.GetEnvoyRouteLength(-1), 0);
     EXPECT_EQ(alliance.GetDoumeiDays(-1), 30);
+    EXPECT_EQ(alliance.GetTeisenDays(-1), 30);
+    // An envoy adds the extra days of each command's own mission.
+    alliance.ongiUsed = 2;
+    EXPECT_EQ(alliance.GetDoumeiDays(W::kXun), 30 + EstimateGaikouMissionDays(32, W::kXun, W::kShu, 2, -1, -1));
+    EXPECT_EQ(alliance.GetTeisenDays(W::kXun), 30 + EstimateGaikouMissionDays(34, W::kXun, W::kShu, 2, -1, -1));
     alliance.targetForceId = 60;
     alliance.targetRulerId = -1;
     EXPECT_EQ(alliance.GetDoumeiDays(W::kXun), 30);
