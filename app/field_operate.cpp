@@ -164,6 +164,12 @@ void RunNewHour(int hour) {
 
 StrategyLoopSettings& GetStrategyLoopSettings() { return g_settings; }
 
+namespace {
+
+std::uint32_t LoopFadeUnits() { return g_settings.instantFades ? 0 : kFadeUnits; }
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Questions and answers about the player's battles
 
@@ -375,9 +381,9 @@ void CFieldOperate::Run() {
         if (first != 0 || second != 0) StrategyLoopMode = kLoopLeave;
     } else if (!resumed) {
         ShowMainScreenLayers(false, true);
-        if (!hero) FadeInScreenAndWait(kFadeUnits);
+        if (!hero) FadeInScreenAndWait(LoopFadeUnits());
     } else {
-        FadeInScreenAndWait(kFadeUnits);
+        FadeInScreenAndWait(LoopFadeUnits());
     }
 
     if (!resumed) {
@@ -530,7 +536,7 @@ void CFieldOperate::StrategyEndTick() {
 // Battle mode
 
 bool CFieldOperate::StartWarMode(int stage, bool resumed) {
-    FadeOutScreenAndWait(kFadeUnits);
+    FadeOutScreenAndWait(LoopFadeUnits());
     (void)RunFrame();
     ClockPauseFlag = 1;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -602,7 +608,7 @@ void CFieldOperate::RecoverFromRefusedBattle() {
         }
         manager.SetWarBattlefield(nullptr);
     }
-    FadeInScreenAndWait(kFadeUnits);
+    FadeInScreenAndWait(LoopFadeUnits());
 }
 
 bool CFieldOperate::FinishWarMode() {
@@ -624,7 +630,7 @@ bool CFieldOperate::FinishWarMode() {
         ResetWarMode();
         warMode->stage = -1;
     }
-    FadeInScreenAndWait(kFadeUnits);
+    FadeInScreenAndWait(LoopFadeUnits());
 
     CBattlefieldManager& manager = GetBattlefieldManager();
     if (CBattlefield* pending = manager.GetWarBattlefield()) {

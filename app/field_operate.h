@@ -117,6 +117,9 @@ struct StrategyLoopSettings {
     // is what the player could save from a menu; a leave asked for here ends the loop before the
     // clock moves again.
     void (*afterPass)() = nullptr;
+    // The fades of play on the map end at once, without running frames (the headless driver: a
+    // resumed game goes on from the pass it was saved in, as the unbroken run does).
+    bool instantFades = false;
 };
 
 [[nodiscard]] StrategyLoopSettings& GetStrategyLoopSettings();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/frame_services.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
 
 // Frame states: 0 while the frame runs; RunFrame writes 4 once quit has been requested; the
@@ -58,6 +59,8 @@ public:
     // Cleared each time the frame is drawn, set by the late update.
     bool drawn = false;
     CWindowLayerSet layers;
+    // The frame's own screen fade (clear in a new frame).
+    CFade fade;
     FramePacing pacing;
     // The key-guide line of this frame (none for an empty line) and whether a control set it
     // for the current pass.

@@ -81,10 +81,6 @@ FrameServices DefaultFrameServices() {
     s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
     s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
     s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
-    s.filterOpenOnFrame = [] { RecordFrameCall("filter open"); };
-    s.filterMoveToFrame = [] { RecordFrameCall("filter move"); };
-    s.filterLeaveFrame = [] { RecordFrameCall("filter leave"); };
-    s.filterCloseAll = [] { RecordFrameCall("filter close all"); };
     s.showOneTimeTips = [] { RecordFrameCall("one-time tips"); };
     s.updateSound = [] { RecordFrameCall("sound"); };
     s.applyPendingScreenMode = [] {

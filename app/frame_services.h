@@ -1,6 +1,6 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
-// game exist: the frame's own windows (fade, message and narration windows), the still-background
-// and filter window managers, the picture caches, the sound step and one-time tips.
+// game exist: the frame's own message and narration windows, the still-background window
+// manager, the picture caches, the sound step and one-time tips.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
@@ -51,20 +51,14 @@ struct FrameServices {
     // The loader jobs of the three picture caches (null: none).
     std::array<BackgroundJob, kLoadingJobCount> loadingJobs{};
 
-    // The frame's fade, message and narration windows join its layers; and are closed and
-    // taken off again.
+    // The frame's message and narration windows join its layers; and are closed and taken off
+    // again.
     void (*attachFrameWindows)(CFrame& frame) = nullptr;
     void (*detachFrameWindows)(CFrame& frame) = nullptr;
 
     // The still-background window manager.
     void (*attachStillBackgrounds)() = nullptr;
     void (*detachStillBackgrounds)() = nullptr;
-    // The filter window manager: reset and opened on the first frame, moved to a nested frame
-    // keeping its state, taken off a nested frame, closed with the last frame.
-    void (*filterOpenOnFrame)() = nullptr;
-    void (*filterMoveToFrame)() = nullptr;
-    void (*filterLeaveFrame)() = nullptr;
-    void (*filterCloseAll)() = nullptr;
 
     void (*showOneTimeTips)() = nullptr;
     void (*updateSound)() = nullptr;

@@ -5,6 +5,7 @@
 #include "app/background_jobs.h"
 #include "platform/clock.h"
 #include "text/font_big_glyphs.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace {
 
@@ -64,24 +65,36 @@ void EnterCurrentFrame() {
     const frame_services::FrameServices& s = frame_services::GetFrameServices();
     frame->state = kFrameRunning;
     frame->layers.Init();
+    frame->layers.AddView(&frame->fade);
     Call(s.attachFrameWindows, *frame);
     frame->Enter();
     Call(s.attachStillBackgrounds);
-    Call(g_stack.entered == 0 ? s.filterOpenOnFrame : s.filterMoveToFrame);
+    CFilterWinMgr* filter = GetFilterWinMgr();
+    if (g_stack.entered == 0) {
+        frame_services::RecordFrameCall("filter open");
+        if (filter != nullptr) filter->OpenForFrame();
+    } else {
+        frame_services::RecordFrameCall("filter move");
+        if (filter != nullptr) (void)filter->EnterNestedFrame();
+    }
     ++g_stack.entered;
 }
 
 void LeaveCurrentFrame(CFrame& frame) {
     const frame_services::FrameServices& s = frame_services::GetFrameServices();
     frame.Leave();
+    if (g_stack.entered > 0) --g_stack.entered;
+    CFilterWinMgr* filter = GetFilterWinMgr();
     if (g_stack.entered == 0) {
-        Call(s.filterCloseAll);
+        frame_services::RecordFrameCall("filter close all");
+        if (filter != nullptr) filter->CloseForFrame();
     } else {
-        --g_stack.entered;
-        Call(g_stack.entered == 0 ? s.filterCloseAll : s.filterLeaveFrame);
+        frame_services::RecordFrameCall("filter leave");
+        if (filter != nullptr) (void)filter->LeaveNestedFrame();
     }
     Call(s.detachStillBackgrounds);
     Call(s.detachFrameWindows, frame);
+    frame.layers.RemoveView(&frame.fade);
     frame_services::RecordFrameCall("clear layers");
     frame.layers.Clear();
     WaitForLoadingJobs();

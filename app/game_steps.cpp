@@ -28,6 +28,7 @@
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/rsc_station.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
@@ -59,10 +60,13 @@ bool CreateItemPictureCache() { return true; }
 bool CreateHelpPictureCache() { return true; }
 // The message set of the message manager (entry 1050).
 bool LoadMessageSetStep() { return LoadMessageSet(); }
-// Provisional: the still-background manager; the fade filter, then the filter window manager
+// Provisional: the still-background manager. The fade filter, then the filter window manager
 // (only the second one's result counts).
 bool CreateStillBgWinMgr() { return true; }
-bool CreateFilterWinMgr() { return true; }
+bool CreateFilterWinMgrStep() {
+    CreateFadeFilter();
+    return CreateFilterWinMgr();
+}
 // Provisional: the face-set change table.
 bool LoadFaceSetChangeTableStep() { return LoadFaceSetChangeTable(); }
 // The stage's static data: the road graph of the node file (entry 316), the map army index and
@@ -140,7 +144,12 @@ void ReleaseEventManager() {}
 void ReleaseStageResources() {}
 void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
-void ReleaseFilterAndStillBg() {}
+// The filter window manager, the fade filter's texture (the still-background manager is
+// provisional).
+void ReleaseFilterAndStillBg() {
+    ReleaseFilterWinMgr();
+    ReleaseFadeFilter();
+}
 void DestroyMessageSet() { ReleaseMessageSet(); }
 void ReleasePictureCaches() {}
 void ShutdownSoundManagers() {}
@@ -178,7 +187,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateHelpPictureCache", &CreateHelpPictureCache, true},
     {"LoadMessageSet", &LoadMessageSetStep, true},
     {"CreateStillBgWinMgr", &CreateStillBgWinMgr, true},
-    {"CreateFilterWinMgr", &CreateFilterWinMgr, true},
+    {"CreateFilterWinMgr", &CreateFilterWinMgrStep, true},
     {"LoadFaceSetChangeTable", &LoadFaceSetChangeTableStep, false},
     {"InitStage", &InitStageStep, true},
     {"RebuildMarchState", &RebuildMarchStateStep, false},

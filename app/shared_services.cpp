@@ -7,7 +7,7 @@
 #include "platform/sync.h"
 #include "render/post_effect_manager.h"
 #include "stage/stage.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 // ---------------------------------------------------------------------------------------------
 // The shared random generator
@@ -84,6 +84,7 @@ void SetFilterCaption(const char* text) {
         std::memcpy(manager->caption, text, length);
     }
     manager->caption[length] = '\0';
+    manager->captionBar.SetCaption(manager->caption);
 }
 
 // ---------------------------------------------------------------------------------------------

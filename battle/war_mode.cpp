@@ -56,7 +56,17 @@ bool IsCityInRunningBattle(int cityId) {
     return false;
 }
 
-CWarField* GetWarField() { return nullptr; }
+namespace {
+bool g_warFieldPresent = false;
+CWarField g_warField;
+}  // namespace
+
+CWarField* GetWarField() { return g_warFieldPresent ? &g_warField : nullptr; }
+
+void SetWarFieldPresent(bool present) {
+    g_warFieldPresent = present;
+    g_warField = CWarField{};
+}
 
 void ResetBattleAdvice() {}
 
@@ -75,4 +85,5 @@ void ResetWarModeState() {
     g_warMode.reset();
     g_warOperate = CWarOperate{};
     g_unitModels = false;
+    SetWarFieldPresent(false);
 }

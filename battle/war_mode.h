@@ -7,7 +7,9 @@
 // the strategy frame's set-up job runs before the frame reads them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kWarStateNone = 0;
 inline constexpr int kWarStateStart = 1;
@@ -49,8 +51,21 @@ class CWarField {
 public:
     bool resultPending = false;
     bool battleView = false;
+
+    // Provisional until the battle core is built: the battle key of the seeded draws, the units
+    // of the root's unit table, the unit standing for the opposing side of a battle on the map
+    // (-1 none), and per battle unit (0-19) its control and hold bytes and whether one of its
+    // eight tactics carries either special tactic flag.
+    std::uint32_t battleKey = 0;
+    std::vector<int> units;
+    int opposingUnit = -1;
+    std::array<std::uint8_t, 20> control{};
+    std::array<std::uint8_t, 20> hold{};
+    std::array<bool, 20> specialTactic{};
 };
 [[nodiscard]] CWarField* GetWarField();
+// For tests until the battle core is built: a battle root exists (empty) or none.
+void SetWarFieldPresent(bool present);
 
 // The battle advice object's reset.
 void ResetBattleAdvice();

@@ -244,12 +244,6 @@ void FillJoiners(CBattlefield& battlefield, CBattleBase& record, int side, std::
 
 }  // namespace
 
-int GetButaiForceIdById(int unitId) {
-    const CButai* unit = ButaiOf(unitId);
-    if (unit == nullptr || unit->bushouId[0] < 0) return -1;
-    return GetBushouForceIdById(static_cast<std::uint32_t>(unit->bushouId[0]));
-}
-
 bool IsBesiegingForceOf(const CGunzeiFunc* a, const CGunzeiFunc* b) {
     if (a == nullptr || b == nullptr || !b->IsActive() || b->CurrentState() != kStateSiege) return false;
     const STargetRef target = b->GetCurrentStateTarget();

@@ -3,6 +3,8 @@
 // the side commanders and the order in which the units act. Main thread only.
 #pragma once
 
+#include "rules/butai_values.h"
+
 class CBattleBase;
 class CBattlefield;
 class CButai;
@@ -25,5 +27,4 @@ void JoinNearbyArmies(CBattlefield& battlefield, CGunzeiFunc* a, CGunzeiFunc* b)
 [[nodiscard]] bool CompareBattleUnitOrder(const SBattleUnitEntry& x, const SBattleUnitEntry& y, bool specialStage);
 [[nodiscard]] bool CompareJoiningButaiById(int x, int y);
 [[nodiscard]] bool CompareJoiningGunzei(const CGunzeiFunc* x, const CGunzeiFunc* y, const CGunzeiFunc* reference);
-// The force of a unit's leader; -1 for none.
-[[nodiscard]] int GetButaiForceIdById(int unitId);
+// The force of a unit (GetButaiForceIdById) is the unit rules'.

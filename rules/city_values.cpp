@@ -5,6 +5,7 @@
 
 #include "data/game.h"
 #include "march/road_graph.h"
+#include "rules/butai_values.h"
 #include "rules/city_lists.h"
 #include "data/city_taikyuu.h"
 #include "rules/provisional_city_rules.h"
@@ -206,7 +207,7 @@ int GetCityTotalTroops(const CCity* city, bool withUnits) {
     for (std::size_t n = 0; n < CCity::kPoolCount; ++n) total += soldiers(city->troopPool[n]) + soldiers(city->troopPool2[n]);
     if (withUnits) {
         std::vector<CButai*> units;
-        static_cast<void>(ListCityFieldButai(&units, city));
+        static_cast<void>(ListCityButai(&units, city));
         for (const CButai* unit : units) total += std::min<int>(unit->troops, 30000) + std::min<int>(unit->wounded, 30000);
     }
     return static_cast<int>(total);

@@ -8,7 +8,7 @@
 #include "rules/record_ids.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace {
 

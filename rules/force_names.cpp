@@ -13,7 +13,7 @@
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/text_getters.h"
-#include "ui/filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/play_windows.h"
 
 namespace {

@@ -28,15 +28,6 @@ void ResolveButaiBattleLoss(CBattleBase* base, CButai* unit) {
     DestroyButai(id, true);
 }
 
-int GetBattleStageClass(const CBattleBase* base) {
-    if (base == nullptr) return -1;
-    const int stage = battle_base_field::GetStageId(*base);
-    if (stage < 0 || stage >= 90) return -1;
-    if (stage < 60) return 1;
-    if (stage >= 78 && stage <= 85) return 2;
-    return 0;
-}
-
 const char* GetPlaceLabel(int placeIndex, int /*kind*/) { return GetPlaceName(placeIndex); }
 
 void StartBattleLossLog() {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "rules/record_lists.h"
+
 class CBattleBase;
 class CButai;
 
 // The unit leaves both rosters of the battle base and is dissolved.
 void ResolveButaiBattleLoss(CBattleBase* base, CButai* unit);
-// The label kind of the battle base's stage: 1 for stages 0-59, 2 for 78-85, 0 for 60-77 and
-// 86-89; -1 for a null record or a stage of 90 or more.
-[[nodiscard]] int GetBattleStageClass(const CBattleBase* base);
+// The label kind of the battle base's stage (GetBattleStageClass) is the record lists' rule.
 // The label of the place (below 2500) for the kind filter; for now its name.
 [[nodiscard]] const char* GetPlaceLabel(int placeIndex, int kind);
 

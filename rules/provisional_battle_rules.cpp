@@ -15,9 +15,6 @@ std::vector<int> g_tactics;
 int g_tacticCost = 0;
 }  // namespace
 
-int GetButaiAttackPower(const CButai* unit, int) { return unit != nullptr ? 50 : 0; }
-int GetButaiHeikaValue(const CButai* unit, int) { return unit != nullptr ? 50 : 0; }
-int GetButaiSkillValue(const CButai*, int) { return 0; }
 std::vector<int> ListButaiTactics(const CButai*) { return g_tactics; }
 int GetButaiTacticCost(const CButai*, int) { return g_tacticCost; }
 int GetButaiTacticKind(int tactic) { return tactic >= 0 && !g_tactics.empty() ? 0 : -1; }
@@ -25,8 +22,6 @@ void SetProvisionalButaiTactics(std::vector<int> tactics, int cost) {
     g_tactics = std::move(tactics);
     g_tacticCost = cost;
 }
-int GetButaiAbility1(const CButai*) { return 0; }
-int GetButaiAbility2(const CButai*) { return 0; }
 
 void ApplyButaiDefeat(const CButai*, CButai* defeated, int battleBaseId) {
     if (defeated == nullptr || defeated->id >= CButai::kCount) return;

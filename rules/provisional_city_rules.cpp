@@ -4,18 +4,6 @@
 
 #include "data/game.h"
 
-int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city) {
-    if (list != nullptr) list->clear();
-    if (city == nullptr) return 0;
-    int found = 0;
-    for (CButai& unit : GetGameData().butais) {
-        if (unit.gunzeiId < 0 || unit.gunzeiId >= static_cast<int>(CGunzei::kCount) || unit.cityId != city->id) continue;
-        if (list != nullptr) list->push_back(&unit);
-        ++found;
-    }
-    return found;
-}
-
 void RebuildGundanCityList(CGundan* gundan) {
     if (gundan == nullptr) return;
     gundan->cityList.Clear();

@@ -11,9 +11,5 @@ class CButai;
 class CCity;
 class CGundan;
 
-// Fills the list (emptied first) with the units that march in an army and whose city is this
-// one, in unit id order; returns their number. 0 for a null city.
-int ListCityFieldButai(std::vector<CButai*>* list, const CCity* city);
-
 // Empties the corps' city list and appends, in city order, every city whose corps it is.
 void RebuildGundanCityList(CGundan* gundan);

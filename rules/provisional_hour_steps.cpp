@@ -3,6 +3,5 @@
 #include "app/call_log.h"
 
 void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }
-void StepButaiHourly() { RecordCall("StepButaiHourly"); }
 void ReportRealmNews() { RecordCall("ReportRealmNews"); }
 void CheckPlayRecordUnlocks() { RecordCall("CheckPlayRecordUnlocks"); }

@@ -2,8 +2,10 @@
 // callers need (nothing) and records itself in the call log.
 #pragma once
 
+// The units' daily food step, which the hour-4 handler runs beside these.
+#include "rules/butai_defeat.h"
+
 // The hourly steps of the game rules.
 void StepArmiesHour1();
-void StepButaiHourly();
 void ReportRealmNews();
 void CheckPlayRecordUnlocks();

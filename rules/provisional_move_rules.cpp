@@ -32,13 +32,6 @@ int CorpsForce(int corpsId) {
     return corps == nullptr ? -1 : ReadForceId(corps->forceId);
 }
 
-// The officer stands in the city (none: nowhere in particular), outside any army or unit.
-void PlaceInCity(CBushou& officer, int cityId) {
-    officer.SetLocationKind(0);
-    officer.SetPresentCityId(cityId);
-    officer.SetGunzeiOrButaiId(-1);
-}
-
 }  // namespace
 
 void SetGundanLeader(int corpsId, int leaderId) {
@@ -82,43 +75,6 @@ void ResetCityPolicy(int cityId, int /*reason*/, bool /*notice*/) {
     if (city == nullptr) return;
     city->policyKind = 0;
     ++g_calls.cityPolicyResets;
-}
-
-void DestroyButai(int unitId, bool /*notice*/) {
-    CButai* unit = FindButai(unitId);
-    if (unit == nullptr) return;
-    const int city = ReadCityId(unit->cityId);
-    for (std::int16_t& slot : unit->bushouId) {
-        CBushou* officer = FindBushou(ReadBushouId(slot));
-        if (officer != nullptr && officer->GetLocationKind() == 4 && officer->gunzeiOrButaiId == unitId)
-            PlaceInCity(*officer, ReadCityId(officer->cityId));
-    }
-    for (std::int16_t& slot : unit->memberId) {
-        CBushou* captive = FindBushou(ReadBushouId(slot));
-        if (captive != nullptr && captive->GetLocationKind() == 4 && captive->gunzeiOrButaiId == unitId)
-            PlaceInCity(*captive, city);
-    }
-    CGunzei* army = FindGunzei(ReadGunzeiId(unit->gunzeiId));
-    if (army != nullptr)
-        for (std::uint16_t& slot : army->butaiId)
-            if (ReadGunzeiId(slot) == unitId) slot = kNoId16;
-    unit->Clear();
-}
-
-int FindButaiBattle(int unitId, int* side) {
-    if (side != nullptr) *side = -1;
-    if (static_cast<unsigned>(unitId) >= CButai::kCount) return -1;
-    const CGame& game = GetGameData();
-    for (std::size_t base = 0; base < game.battleBases.size(); ++base) {
-        for (int s = 0; s < kBattleSides; ++s) {
-            for (int n = 0; n < kSideUnitSlots; ++n) {
-                if (game.battleBases[base].GetSideButaiId(s, static_cast<unsigned>(n)) != unitId) continue;
-                if (side != nullptr) *side = s;
-                return static_cast<int>(base);
-            }
-        }
-    }
-    return -1;
 }
 
 int FindNearestForceCity(int corpsId, int excludedCity, int x, int z) {

@@ -8,6 +8,8 @@
 
 // The leader choice and army command test that the callers of these stand-ins use with them.
 #include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 
 class CBushou;
 class CGunzei;
@@ -30,12 +32,6 @@ void ResetCityPolicy(int cityId, int reason, bool notice);
 // ---------------------------------------------------------------------------------------------
 // Armies and units
 
-
-// Destroys the unit: its officers stand in their home cities, its captives in the unit's city,
-// it leaves its army's unit slots and its record is cleared.
-void DestroyButai(int unitId, bool notice);
-// The battle base (below 500) in which the unit fights, with its side (0 or 1); -1 when none.
-[[nodiscard]] int FindButaiBattle(int unitId, int* side);
 
 // ---------------------------------------------------------------------------------------------
 // Cities on the map

@@ -8,5 +8,5 @@
 [[nodiscard]] const char* GetBattleStageName(int stage, int placeKind);
 // The per-frame city step (nothing moves between the hours yet).
 void StepCitiesPerFrame();
-// The player's officer is one of the unit's three officers; false for a bad unit.
-[[nodiscard]] bool IsPlayerBushouInButaiById(int butai);
+// The unit rules that callers of this header read beside it.
+#include "rules/butai_values.h"

@@ -1,27 +1,15 @@
 // The system windows of play on the strategic map (provisional; see play_windows.h).
 #include "ui/play_windows.h"
 
-#include <string>
-
-#include "app/call_log.h"
-
 namespace {
 
 constexpr int kNarratorOfficer = 635;
 constexpr int kOfficerCount = 1300;
 
-bool g_fadedOut = false;
 CBushouCutInBanner g_banner;
 bool g_reportOpen = false;
 
 }  // namespace
-
-void FadeOutScreenAndWait(int units) {
-    g_fadedOut = true;
-    RecordCall("FadeOut " + std::to_string(units));
-}
-void FadeInScreenAndWait(int /*units*/) { g_fadedOut = false; }
-bool IsScreenFadedOut() { return g_fadedOut; }
 
 void CBushouCutInBanner::Prepare(int id) {
     officer = id >= 0 && id < kOfficerCount ? id : kNarratorOfficer;
@@ -43,7 +31,6 @@ void CloseOneReportWindow() { g_reportOpen = false; }
 bool IsOneReportWindowOpen() { return g_reportOpen; }
 
 void ResetPlayWindows() {
-    g_fadedOut = false;
     g_banner = CBushouCutInBanner{};
     g_reportOpen = false;
 }

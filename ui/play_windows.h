@@ -1,17 +1,11 @@
-// The system windows that play on the strategic map opens and closes around itself: the screen
-// fade, the officer cut-in banner and the
-// one-report window.
+// The system windows that play on the strategic map opens and closes around itself: the officer
+// cut-in banner and the one-report window (the screen fade is ui/system/fade_filter.h's).
 //
 // Provisional: until the system windows are built nothing is drawn; each keeps only the state
-// its callers read back, and a fade ends at once. Main thread only.
+// its callers read back. Main thread only.
 #pragma once
 
-// The screen fade of the current frame over a duration in time units (0: at once); both wait
-// until the fade has ended. The fade out notes "FadeOut <units>" in the call log.
-void FadeOutScreenAndWait(int units);
-void FadeInScreenAndWait(int units);
-// The screen is dark.
-[[nodiscard]] bool IsScreenFadedOut();
+#include "ui/system/fade_filter.h"
 
 // The officer cut-in banner shown while play loads.
 class CBushouCutInBanner {
@@ -35,5 +29,5 @@ void OpenOneReportWindow();
 void CloseOneReportWindow();
 [[nodiscard]] bool IsOneReportWindowOpen();
 
-// For tests: the screen lit, the banner reset, the report window closed.
+// For tests: the banner reset, the report window closed.
 void ResetPlayWindows();

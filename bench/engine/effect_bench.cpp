@@ -23,6 +23,7 @@
 #include "engine/io/input_stream.h"
 #include "engine/system/system.h"
 #include "tools/databuild/g1fx_writer.h"
+#include "tools/databuild/motion_source.h"
 
 namespace {
 
@@ -204,15 +205,29 @@ struct CountingList final : vhgl::IEffectEngine {
 
 // A billboard element of 128-byte particles on pages of 1024 made on their own, whose size grows
 // and whose alpha falls over the life; the effect bytes as the reader takes them.
-std::string BillboardEffect() {
+// With motion words, the particles (then 0xA0 bytes) carry a velocity at 0x80, a mass at 0x90 and
+// a drag coefficient at 0x94, and integrate their position at 0x50.
+std::string BillboardEffect(const std::vector<std::string>& motion = {}) {
     using databuild::AnimatorBytes;
     using databuild::AnimatorOperator;
     databuild::ElementItem e;
     e.flags = 0xA0;
     e.rows = 32;
     e.columns = 32;
-    e.particleTemplate.assign(0x80, '\0');
+    e.particleTemplate.assign(motion.empty() ? 0x80 : 0xA0, '\0');
     e.attributes[39] = 0x70;
+    if (!motion.empty()) {
+        const float mass = 1.0f, drag = 0.5f;
+        std::memcpy(&e.particleTemplate[0x90], &mass, 4);
+        std::memcpy(&e.particleTemplate[0x94], &drag, 4);
+        e.attributes[6] = 0x50;
+        e.attributes[9] = 0x50;
+        e.attributes[10] = 0x80;
+        e.attributes[28] = 0x90;
+        e.attributes[29] = 0x94;
+        std::string why;
+        (void)databuild::ParseMotionController(motion, &e.motionController, &why);
+    }
     e.layerFlags = 3;
     e.operators = {
         AnimatorOperator(1, 0x34, 0x6C, 0x68, 0, 0.0f, AnimatorBytes(0, {0.0f, 1.0f, 1.0f, 2.0f})),
@@ -232,10 +247,9 @@ std::string BillboardEffect() {
     return bytes + blockBytes;
 }
 
-void BM_BillboardFrame(benchmark::State& state) {
+void RunBillboardFrames(benchmark::State& state, const std::string& file) {
     System system;
     vhgl::CEffectContainer container;
-    const std::string file = BillboardEffect();
     vhgl::CByteArrayInputStream stream;
     vhgl::CParticleEffect* effect = nullptr;
     if (system.Ok() && stream.Open(file.data(), 0, static_cast<std::uint32_t>(file.size()))) {
@@ -252,7 +266,7 @@ void BM_BillboardFrame(benchmark::State& state) {
     for (int i = 0; i < kBillboards; ++i) {
         std::uint8_t* p = vhgl::TakeParticle(element);
         if (p == nullptr) break;
-        std::memcpy(p + 0x20, element->Template() + 0x20, 0x60);
+        std::memcpy(p + 0x20, element->Template() + 0x20, element->RecordSize() - 0x20);
         const float fields[] = {1.0f, 1.0f};
         std::memcpy(p + 0x34, fields, sizeof fields);
         const float position[4] = {spread(40.0f), spread(30.0f), spread(40.0f), 1.0f};
@@ -298,7 +312,19 @@ void BM_BillboardFrame(benchmark::State& state) {
     state.counters["registered"] = registered;
 }
 
+void BM_BillboardFrame(benchmark::State& state) { RunBillboardFrames(state, BillboardEffect()); }
+
+// The same billboards under the force-integrating controller: gravity, implicit drag and the force
+// of a sampler over a vortex and a point field.
+void BM_MotionFrame(benchmark::State& state) {
+    const std::vector<std::string> motion = {
+        "motion", "newtonian", "3", "gravity", "0", "-9.8", "0", "implicit-drag", "fields-force", "2",
+        "vortex", "0", "0", "0", "0", "1", "0", "0.25", "4", "point", "0", "0", "0", "1", "-2"};
+    RunBillboardFrames(state, BillboardEffect(motion));
+}
+
 BENCHMARK(BM_BillboardFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MotionFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstantiateVsCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesVsMalloc)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -123,13 +123,13 @@ S_MATRIX Orientation(const S_PARTICLE_EMITTER* child, const S_VECTOR4& q, const 
     return l;
 }
 
-void EmitChild(C* c, S_PARTICLE_EMITTER* child, const S_VECTOR4& start, const S_VECTOR4& q, const S_MATRIX& p,
+bool EmitChild(C* c, S_PARTICLE_EMITTER* child, const S_VECTOR4& start, const S_VECTOR4& q, const S_MATRIX& p,
                float time) {
     const S_MATRIX l = Orientation(child, q, p, Shape(c->shape));
     S_VECTOR4 base{};
     if (!TargetKeepsStill(child) && (child->flags & kEmitterInheritVelocity) != 0) base = Inherited(q, c, child);
     child->directionScale = c->variables[5];
-    EmitBurst(child, l, start, base, c, reinterpret_cast<std::uintptr_t>(&c->frame), time);
+    return EmitBurst(child, l, start, base, c, reinterpret_cast<std::uintptr_t>(&c->frame), time);
 }
 
 S_VECTOR4 Sample(const C* c) {
@@ -232,6 +232,8 @@ void EmitCount(S_CONTINUOUS_EMITTER* c, float count, float dt) {
     const S_EMITTER_SHAPE* shape = Shape(c->shape);
     const S_MATRIX p = Placement(c, shape);
     const float base = (c->flags & kEmitterStepTime) != 0 ? dt : 0.0f;
+    // The events end once every child's pool refused a particle: the ones after would be refused
+    // as well, each after a walk over the full pages.
     if ((c->flags & kEmitterSpread) != 0 && dt > 0.0f) {
         const float e = dt / count;
         const float f = e * c->carry;
@@ -242,16 +244,20 @@ void EmitCount(S_CONTINUOUS_EMITTER* c, float count, float dt) {
             const S_VECTOR4 moved = Vec4Transform(q, c->frame.velocity);
             const S_VECTOR4 behind{q.x - moved.x * back, q.y - moved.y * back, q.z - moved.z * back,
                                    q.w - moved.w * back};
+            bool taken = c->childCount == 0;
             for (std::uint32_t i = 0; i < c->childCount; ++i) {
                 S_PARTICLE_EMITTER* child = Child(c, i);
-                EmitChild(c, child, TargetKeepsStill(child) ? q : behind, q, p, back + base);
+                taken = EmitChild(c, child, TargetKeepsStill(child) ? q : behind, q, p, back + base) || taken;
             }
+            if (!taken) return;
         }
         return;
     }
     for (int k = 0; k < n; ++k) {
         const S_VECTOR4 q = Sample(c);
-        for (std::uint32_t i = 0; i < c->childCount; ++i) EmitChild(c, Child(c, i), q, q, p, base);
+        bool taken = c->childCount == 0;
+        for (std::uint32_t i = 0; i < c->childCount; ++i) taken = EmitChild(c, Child(c, i), q, q, p, base) || taken;
+        if (!taken) return;
     }
 }
 
@@ -288,6 +294,7 @@ void EmitOnRequest(S_CONTINUOUS_EMITTER* c, const S_EMIT_REQUEST& r) {
     if ((r.flags & 12) != 0) InvertAffine(inverse, p);
     const std::uint32_t count = r.count < 0x10000u ? r.count : 0x10000u;
     for (std::uint32_t n = 0; n < count; ++n) {
+        bool taken = c->childCount == 0;
         for (std::uint32_t i = 0; i < c->childCount; ++i) {
             S_PARTICLE_EMITTER* child = Child(c, i);
             if ((r.flags & 4) != 0) {
@@ -295,18 +302,20 @@ void EmitOnRequest(S_CONTINUOUS_EMITTER* c, const S_EMIT_REQUEST& r) {
                 S_VECTOR4 q{b.x * inverse.m[0][0] + b.y * inverse.m[1][0] + b.z * inverse.m[2][0],
                             b.x * inverse.m[0][1] + b.y * inverse.m[1][1] + b.z * inverse.m[2][1],
                             b.x * inverse.m[0][2] + b.y * inverse.m[1][2] + b.z * inverse.m[2][2], b.w};
-                EmitAtFrame(child, p, q, c);
+                taken = EmitAtFrame(child, p, q, c) || taken;
             } else if ((r.flags & 8) != 0) {
                 const S_MATRIX f = MatrixMultiply(MatrixAt(r.b), inverse);
-                EmitAtRecordFrame(child, p, reinterpret_cast<const std::uint8_t*>(&f), c);
+                taken = EmitAtRecordFrame(child, p, reinterpret_cast<const std::uint8_t*>(&f), c) || taken;
             } else if ((r.flags & 2) != 0) {
                 S_VECTOR4 v = Inherited(x, c, child);
                 if (TargetKeepsStill(child) && (child->flags & kEmitterInheritVelocity) == 0) v = {};
-                EmitBurst(child, p, x, v, c, reinterpret_cast<std::uintptr_t>(&c->frame), 0.0f);
+                taken = EmitBurst(child, p, x, v, c, reinterpret_cast<std::uintptr_t>(&c->frame), 0.0f) || taken;
             } else {
-                EmitChild(c, child, x, x, p, 0.0f);
+                taken = EmitChild(c, child, x, x, p, 0.0f) || taken;
             }
         }
+        // As in EmitCount: every child refused, the rest of the request would be.
+        if (!taken) return;
     }
 }
 

@@ -1,5 +1,6 @@
 // The element table: the slots every kind shares, the drawing kinds 0-2 (their step, update and
-// cull) and the parameter kinds 10 and 11. The other kinds' own slots do nothing until they are
+// cull), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter kinds 10
+// and 11. The other kinds' own slots do nothing until they are
 // built, and the load check refuses them.
 #include "engine/effect/effect_element.h"
 
@@ -11,7 +12,9 @@
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_draw_list.h"
+#include "engine/effect/motion_terms.h"
 #include "engine/effect/element_kinds.h"
+#include "engine/effect/mesh_element.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/self_offset.h"
@@ -85,6 +88,7 @@ struct S_STEP_LAYOUT {
 };
 constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60};
 constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90};
+constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0};
 constexpr std::uint32_t kDrawItem = 0x20;
 constexpr std::uint32_t kTextureRect = 0x40;
 
@@ -105,7 +109,10 @@ void StepLayerParticle(E* e, P particle, float dt) {
         KillParticle(e, particle);
         return;
     }
-    // Motion controllers are refused at load until they exist.
+    if (std::uint8_t* controller = FollowOffset<std::uint8_t>(e->layer.motionController)) {
+        if ((Flags(particle) & kParticleNoMotion) == 0) ApplyController(controller, e, particle, dt);
+        PlaceAttachment(e, particle);
+    }
     if (const S_TEXTURE_FRAMES* frames = e->FrameAnimation()) {
         auto* state = reinterpret_cast<S_FRAME_STATE*>(particle + kLayout.frameBlock);
         const S_FRAME_MODE_OPS& ops = FrameModeOps(frames);
@@ -217,7 +224,10 @@ void BindOperators(E* e) {
 
 void BindLayer(E* e) {
     ResetTextureFrames(e->FrameAnimation());
-    // Motion controllers are refused at load until they exist.
+    if (std::uint8_t* controller = FollowOffset<std::uint8_t>(e->layer.motionController)) {
+        ResetFrameOperator(controller);
+        SelectFrameOperatorRow(controller, e->motionControllerMode != 0);
+    }
     if (S_VOLUME_TEST* test = e->VolumeTest()) InitVolumeTest(test, e->Container());
     // The attachment descriptor's reset and the hooks do nothing.
     BindOperators(e);
@@ -237,6 +247,13 @@ void DropOrphans(E* e) {
 }
 
 void NoReselect(E*) {}
+void Reselect(E* e) {
+    std::int32_t& field = e->IsSingleLayer() ? e->layer.motionController : e->group.motionController;
+    std::uint8_t* controller = FollowOffset<std::uint8_t>(field);
+    if ((e->elementFlags & kElementStarted) != 0 && controller != nullptr) {
+        SelectFrameOperatorRow(controller, e->motionControllerMode != 0);
+    }
+}
 void RestartParticle(E* e, P particle) { RunRestartProgram(AttributeProgramOf(e), e, particle); }
 void MarkParticle(E*, P particle) { reinterpret_cast<S_PAGE_RECORD*>(particle)->state |= kParticleMarked; }
 
@@ -349,7 +366,7 @@ bool NoAttachments(E*) { return false; }
 void NoValue(E*, std::uint32_t) {}
 
 constexpr S_ELEMENT_FUNCS kSharedRow = {
-    NoStep, NoMessage, NoBind, NoStepAll, NoCull, DropOrphans, NoReselect, RestartParticle, MarkParticle, IsAlive,
+    NoStep, NoMessage, NoBind, NoStepAll, NoCull, DropOrphans, Reselect, RestartParticle, MarkParticle, IsAlive,
     NoVertices, NoColour, VolumeTestOf, AttachmentDescriptorOf, AttachmentDescriptorIndex, CreatePool, DestroyPool,
     NoDrawCallback, UpdateVolumeTestFrame, NoMeshes, ClearRuntime, SetAttachmentHost, HasAttachments,
     SetAttachmentVolume, SetAttachmentPitch, NoQuery, NoQuery, Unused27, Unused28,
@@ -384,16 +401,37 @@ constexpr std::uint32_t Slots(std::initializer_list<int> slots) {
     return bits;
 }
 
-template <const S_STEP_LAYOUT& kLayout, CullTest kTest>
-constexpr S_ELEMENT_FUNCS DrawingRow() {
+// The step, messages and binding of the single-layer kinds.
+template <const S_STEP_LAYOUT& kLayout>
+constexpr S_ELEMENT_FUNCS LayerRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
     r.stepParticle = StepLayerParticle<kLayout>;
     r.handleElementMessage = HandleLayerMessage;
     r.bindElement = BindLayer;
     r.stepAll = StepAllLayer;
+    return r;
+}
+
+template <const S_STEP_LAYOUT& kLayout, CullTest kTest>
+constexpr S_ELEMENT_FUNCS DrawingRow() {
+    S_ELEMENT_FUNCS r = LayerRow<kLayout>();
     r.cullAndSubmit = CullLayer<kTest>;
     r.verticesPerParticle = FourVertices;
     r.getBaseColour = ColourAt30;
+    return r;
+}
+
+void ClearMeshKind(E* e) {
+    ClearRuntime(e);
+    ShareMeshContainer(e);
+}
+
+// Kind 7: its own cull and container slots; no vertices or base colour of its own.
+constexpr S_ELEMENT_FUNCS MeshRow() {
+    S_ELEMENT_FUNCS r = LayerRow<kMeshLayout>();
+    r.cullAndSubmit = CullMeshes;
+    r.setMeshContainer = SetMeshes;
+    r.clearRuntime = ClearMeshKind;
     return r;
 }
 
@@ -421,7 +459,7 @@ constexpr S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount] = {
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 19, 20})),
+    MeshRow(),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 17})),
     ParameterRow(),

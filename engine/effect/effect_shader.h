@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/effect/effect_draw_pass.h"
+#include "engine/effect/effect_mesh.h"
 #include "engine/scene/camera.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
@@ -21,24 +22,6 @@ class CDX9VertexStream;
 class CShaderFile;
 template <class T>
 class CShaderDecorator;
-
-// One mesh of the effect-mesh container and one of its records: an indexed draw of the mesh.
-struct S_EFFECT_MESH {
-    CDX9VertexDeclaration* declaration;
-    CDX9VertexStream* vertexStream;
-    CDX9IndexStream* indexStream;
-    std::uint32_t stride;
-    std::uint32_t offsets[2];
-};
-
-struct S_EFFECT_MESH_RECORD {
-    const S_EFFECT_MESH* mesh;
-    std::uint32_t primitiveType;  // 0-5: points, lines, line strip, triangles, strip, fan
-    std::uint16_t minVertex;
-    std::uint16_t vertexCount;
-    std::uint16_t firstIndex;
-    std::uint16_t indexCount;
-};
 
 // The stencil-aware draw of a plain record whose texture and blend are bound (the alpha test as
 // the plain draw): record stencil mode 0 draws plainly, 1 marks the range through the stencil

@@ -5,6 +5,8 @@
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
+#include "engine/effect/mesh_element.h"
+#include "engine/effect/motion_check.h"
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/texture_frames.h"
 #include "engine/effect/value_animator.h"
@@ -178,6 +180,8 @@ std::uint32_t TemplateNeeds(std::uint32_t kind) {
             return 0x70;
         case EK_ORIENTED_QUAD:
             return 0xA0;
+        case EK_MESH:
+            return kMeshParticleSize;
         case EK_PARAMETER_A:
             return 0x4C;
         default:
@@ -195,10 +199,11 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     const std::uint8_t* e = block + item;
     const std::uint32_t elementSize = ReadU32(e);
     const std::uint32_t kind = ReadU32(e + 4);
-    const bool drawing = kind <= EK_ORIENTED_QUAD;
+    const bool drawing = kind <= EK_ORIENTED_QUAD || kind == EK_MESH;
     const bool parameter = kind == EK_PARAMETER_A || kind == EK_PARAMETER_B;
     if (!drawing && !parameter) return false;
     if (elementSize < (drawing ? kLayerElementSize : kParameterElementSize)) return false;
+    if (kind == EK_MESH && !CheckMeshTail(block, size, item)) return false;
     // The run-time words must come zero from the file.
     for (std::uint32_t at = 0x158; at < 0x200 && at < elementSize; at += 4) {
         if (ReadU32(e + at) != 0 && at != 0x158) return false;
@@ -256,8 +261,15 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
             const std::int64_t at = tail + frames;
             if (at < 0 || at % 4 != 0 || at >= size || !CheckTextureFrames(block + at, size - at)) return false;
         }
-        // Motion controllers and attachment descriptors come with their own parts.
-        if (ReadI32(e + 0x204) != 0 || ReadI32(e + 0x220) != 0) return false;
+        // Attachment descriptors come with their own part.
+        if (ReadI32(e + 0x220) != 0) return false;
+        if (const std::int32_t controller = ReadI32(e + 0x204); controller != 0) {
+            std::int32_t offsets[kAttributeSlotCount];
+            std::memcpy(offsets, e + 0x20, sizeof offsets);
+            if (!CheckMotionController(block, size, tail + 4 + controller, offsets, recordSize, ReadU32(e + 8))) {
+                return false;
+            }
+        }
         if (const std::int32_t test = ReadI32(e + 0x21C); test != 0) {
             const std::int64_t at = tail + 0x1C + test;
             // The test reads the particle's position.

@@ -194,7 +194,15 @@ void ReadMode(const E* e, std::uint8_t* block, std::uint32_t at) {
 
 bool UsesWord3C(std::uint32_t drawType) { return drawType == 11 || drawType == 12 || drawType == 15 || drawType == 16; }
 
-// Kinds 0-2: the header, then colour, width, height (and for kinds 0 and 2 the word at +0x3C).
+// The mesh kind's word at +0x98 is kept in the block's second place for these draw types.
+bool UsesSecondPlace(std::uint32_t drawType) {
+    const std::uint32_t low = drawType & 0xFF;
+    return (low >= 150 && low <= 153) || low == 156 || low == 157 || (low >= 161 && low <= 165) || low == 167;
+}
+constexpr std::uint32_t kMeshWord = 0x98;
+
+// Kinds 0-2 and 7: the header, then colour, width, height (and for kinds 0, 2 and 7 the word at
+// +0x3C; for kind 7 then the word at +0x98 in one of two places).
 void WriteLayerBlock(E* e, const std::uint8_t* block) {
     std::uint8_t* t = e->Template();
     const std::uint16_t oldType = Get<std::uint16_t>(t + kDrawType);
@@ -212,6 +220,11 @@ void WriteLayerBlock(E* e, const std::uint8_t* block) {
     } else {
         std::memcpy(t + 0x3C, block + 36, 4);
     }
+    if (e->kind == EK_MESH) {
+        std::memcpy(t + kMeshWord, block + (UsesSecondPlace(Get<std::uint16_t>(t + kDrawType)) ? 44 : 40), 4);
+        WriteMode(e, block, 48);
+        return;
+    }
     WriteMode(e, block, 40);
 }
 
@@ -227,6 +240,13 @@ void ReadLayerBlock(E* e, std::uint8_t* block) {
         Put(block + 36, 64.0f);
     } else {
         std::memcpy(block + 36, t + 0x3C, 4);
+    }
+    if (e->kind == EK_MESH) {
+        Put<std::int32_t>(block + 40, 64);
+        Put<std::int32_t>(block + 44, 0);
+        std::memcpy(block + (UsesSecondPlace(Get<std::uint16_t>(t + kDrawType)) ? 44 : 40), t + kMeshWord, 4);
+        ReadMode(e, block, 48);
+        return;
     }
     ReadMode(e, block, 40);
 }

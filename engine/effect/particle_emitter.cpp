@@ -19,7 +19,7 @@ constexpr std::size_t kExpressionStart = 12;  // past the parameter record's thr
 constexpr float kSmallestAngle = 1.1920929e-5f;
 constexpr int kMostInBurst = 0x10000;
 
-void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
+bool EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
                    S_ATTACH_FRAME* spawnFrame);
 
 // The point a burst at a frame samples its directions from, for the one emitter running it; the
@@ -114,7 +114,7 @@ void ReadParameters(const S_PARTICLE_EMITTER* e, S_EMITTER_PARAMETERS* block) {
 
 }  // namespace
 
-void EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, const S_VECTOR4& v, const void* context,
+bool EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, const S_VECTOR4& v, const void* context,
                std::uintptr_t spawnArgument, float spawnTime) {
     e->context = context;
     e->baseVelocity = v;
@@ -126,12 +126,16 @@ void EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, con
     if (x - static_cast<float>(n) > EffectRandom() && n < kMostInBurst) ++n;
     auto* target = reinterpret_cast<S_EFFECT_ELEMENT*>(RecordAt(e->target));
     const std::uint8_t* placement = Expression(e->placement);
+    bool taken = true;
     if (target != nullptr) {
         if (placement == nullptr) {
             // A pool that refuses one particle refuses the rest of the burst: it ends there, rather
             // than walking the full pages once for every particle still asked for.
             for (int i = 0; i < n; ++i) {
-                if (SpawnParticle(target, e, &m, &p, spawnArgument, spawnTime) == nullptr) break;
+                if (SpawnParticle(target, e, &m, &p, spawnArgument, spawnTime) == nullptr) {
+                    taken = false;
+                    break;
+                }
             }
         } else {
             e->burstCount = static_cast<float>(n);
@@ -142,12 +146,16 @@ void EmitBurst(S_PARTICLE_EMITTER* e, const S_MATRIX& m, const S_VECTOR4& p, con
                 const S_VECTOR4 turned = RotateByUpper(RowThree(local), m);
                 const S_VECTOR4 at{p.x + turned.x, p.y + turned.y, p.z + turned.z, p.w};
                 local = MatrixMultiply(local, m);
-                if (SpawnParticle(target, e, &local, &at, spawnArgument, spawnTime) == nullptr) break;
+                if (SpawnParticle(target, e, &local, &at, spawnArgument, spawnTime) == nullptr) {
+                    taken = false;
+                    break;
+                }
             }
         }
     }
     e->context = nullptr;
     e->directionScale = 1.0f;
+    return taken;
 }
 
 void RestartEmitter(S_PARTICLE_EMITTER* e) {
@@ -216,15 +224,16 @@ void EmitFromMessage(S_PARTICLE_EMITTER* e, const S_EMIT_REQUEST& request) {
         std::memcpy(frame.m[3], request.a, sizeof frame.m[3]);
     }
     const auto* b = static_cast<const std::uint8_t*>(request.b);
+    // A burst the pool refused ends the request: the bursts after it would be refused too.
     for (std::uint32_t i = 0; i < request.count; ++i) {
         if ((request.flags & 12) == 0 || b == nullptr) {
-            EmitBurst(e, frame, RowThree(frame), S_VECTOR4{}, &context, 0, 0.0f);
+            if (!EmitBurst(e, frame, RowThree(frame), S_VECTOR4{}, &context, 0, 0.0f)) break;
         } else {
             S_VECTOR4 q{};
             std::memcpy(&q, (request.flags & 4) != 0 ? b : b + 48, sizeof q);
             // The message's context lives only for this call: particles are born in no frame,
             // so none keeps a reference to it.
-            EmitAtFrameIn(e, frame, q, &context, nullptr);
+            if (!EmitAtFrameIn(e, frame, q, &context, nullptr)) break;
         }
     }
 }
@@ -233,7 +242,7 @@ namespace {
 
 // A burst at a frame whose particles are born in `spawnFrame`, every direction the point q (as a
 // point shape there would give) when the emitter has a direction shape.
-void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
+bool EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c,
                    S_ATTACH_FRAME* spawnFrame) {
     const S_DIRECTION_POINT saved = g_directionPoint;
     if (e->direction != 0) g_directionPoint = {e, q};
@@ -245,21 +254,22 @@ void EmitAtFrameIn(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4
         const float k = e->velocityInheritance;
         w = {w.x * k, w.y * k, w.z * k, w.w};
     }
-    EmitBurst(e, frame, RowThree(frame), w, c, reinterpret_cast<std::uintptr_t>(spawnFrame), 0.0f);
+    const bool taken = EmitBurst(e, frame, RowThree(frame), w, c, reinterpret_cast<std::uintptr_t>(spawnFrame), 0.0f);
     g_directionPoint = saved;
+    return taken;
 }
 
 }  // namespace
 
-void EmitAtFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c) {
-    EmitAtFrameIn(e, frame, q, c, &c->frame);
+bool EmitAtFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const S_VECTOR4& q, S_CONTINUOUS_EMITTER* c) {
+    return EmitAtFrameIn(e, frame, q, c, &c->frame);
 }
 
-void EmitAtRecordFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const std::uint8_t* record,
+bool EmitAtRecordFrame(S_PARTICLE_EMITTER* e, const S_MATRIX& frame, const std::uint8_t* record,
                        S_CONTINUOUS_EMITTER* c) {
     S_VECTOR4 q{};
     std::memcpy(&q, record + 48, sizeof q);
-    EmitAtFrame(e, frame, q, c);
+    return EmitAtFrame(e, frame, q, c);
 }
 
 float GetParameterA(const S_PARTICLE_EMITTER* e) { return Scalar(e, e->paramA); }

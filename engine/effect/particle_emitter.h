@@ -69,8 +69,9 @@ static_assert(sizeof(S_PARTICLE_EMITTER) == 160);
 }
 
 // Counts the burst (stochastically rounded) and spawns the particles, each placed by the
-// placement expression when there is one.
-void EmitBurst(S_PARTICLE_EMITTER* emitter, const S_MATRIX& placement, const S_VECTOR4& position,
+// placement expression when there is one. False when the target's pool refused a particle (the
+// burst ends there).
+bool EmitBurst(S_PARTICLE_EMITTER* emitter, const S_MATRIX& placement, const S_VECTOR4& position,
                const S_VECTOR4& baseVelocity, const void* context, std::uintptr_t spawnArgument, float spawnTime);
 // Codes 1 restart, 5 emit (the argument addresses the request), 6 pattern offset (a value cell
 // of id 16), 14 write and 15 read the simple parameters (the argument's first word addresses the
@@ -87,10 +88,10 @@ struct S_EMIT_REQUEST {
 };
 void EmitFromMessage(S_PARTICLE_EMITTER* emitter, const S_EMIT_REQUEST& request);
 // A burst at a frame, every direction pointing at q; the velocity of the context's frame is
-// inherited when the emitter asks for it.
-void EmitAtFrame(S_PARTICLE_EMITTER* emitter, const S_MATRIX& frame, const S_VECTOR4& q,
+// inherited when the emitter asks for it. Both are false as EmitBurst is.
+bool EmitAtFrame(S_PARTICLE_EMITTER* emitter, const S_MATRIX& frame, const S_VECTOR4& q,
                  S_CONTINUOUS_EMITTER* context);
-void EmitAtRecordFrame(S_PARTICLE_EMITTER* emitter, const S_MATRIX& frame, const std::uint8_t* record,
+bool EmitAtRecordFrame(S_PARTICLE_EMITTER* emitter, const S_MATRIX& frame, const std::uint8_t* record,
                        S_CONTINUOUS_EMITTER* context);
 
 // The getters, valid only inside a burst.

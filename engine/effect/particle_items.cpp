@@ -2,6 +2,8 @@
 
 #include "engine/effect/continuous_emitter.h"
 #include "engine/effect/effect_element.h"
+#include "engine/effect/force_field.h"
+#include "engine/effect/motion_check.h"
 #include "engine/effect/particle_emitter.h"
 
 namespace vhgl {
@@ -93,9 +95,20 @@ bool ElementAlive(S_PARTICLE_BLOCK*, Item item) { return ElementFuncs(AsElement(
 bool ElementAttached(S_PARTICLE_BLOCK*, Item item) {
     return ElementFuncs(AsElement(item)).hasAttachments(AsElement(item));
 }
+// --- force-field instances ----------------------------------------------------------------------
+
+S_FORCE_FIELD* AsField(Item item) { return reinterpret_cast<S_FORCE_FIELD*>(item); }
+
+void FieldReset(S_PARTICLE_BLOCK*, Item item) { ResetFieldInstance(AsField(item)); }
+void FieldStep(S_PARTICLE_BLOCK*, Item item, float dt) { StepFieldInstance(AsField(item), dt); }
+int FieldMessage(S_PARTICLE_BLOCK*, Item item, std::uint32_t code, EffectArgument argument, int extra) {
+    return HandleFieldMessage(AsField(item), code, argument, extra);
+}
+
 bool CheckItem(int list, const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
     if (list == 0) return CheckContinuousEmitter(block, size, item);
     if (list == 1) return CheckBurstEmitter(block, size, item);
+    if (list == 3) return CheckFieldInstance(block, size, item);
     return list == 2 && CheckElement(block, size, item);
 }
 
@@ -122,6 +135,9 @@ constexpr S_PARTICLE_ITEM_OPS LibraryOps() {
     ops.updateElement = ElementUpdate;
     ops.isAlive = ElementAlive;
     ops.hasAttachments = ElementAttached;
+    ops.resetFieldInstance = FieldReset;
+    ops.stepField = FieldStep;
+    ops.fieldMessage = FieldMessage;
     ops.checkItem = CheckItem;
     return ops;
 }

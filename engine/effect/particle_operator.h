@@ -72,7 +72,7 @@ struct S_OPERATOR_SCOPE {
     bool links = true;
     // Eight bytes no operator may write: a particle's reference to its birth frame (-1 none).
     std::int32_t guardedOffset = -1;
-    // Writes below this byte are refused: a particle's pool links.
+    // Writes below this byte are refused: a particle's pool links, or the head of a force field.
     std::int32_t firstWritable = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
 #include "tools/databuild/g1fx_writer.h"
+#include "tools/databuild/motion_source.h"
 
 namespace {
 
@@ -167,6 +168,58 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         if (std::uint64_t{offset} + size > pack.size()) return false;
         sink.Add("demo-effect" + std::to_string(i), pack.data() + offset, size);
     }
+
+    // Force-field instances: a framed compound over a vortex and a uniform push, and a weighted
+    // compound under a point weight.
+    ParticleBlock fields;
+    const std::string vortex = databuild::FieldRecord(6, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.25f, 2});
+    const std::string push = databuild::FieldRecord(1, {0, -1, 0, 0});
+    fields.lists[3] = {databuild::CompoundFieldRecord(0, {vortex, push}, true),
+                       databuild::CompoundFieldRecord(10, {push}, false, databuild::PointWeightRecord({0, 1, 0}, 1, 2))};
+    G1fxFile withFields;
+    withFields.containers = {G1fxContainer{}};
+    withFields.containers[0].effects = {Particles(fields)};
+    if (!Add(sink, "block-with-fields", withFields)) return false;
+
+    // Mesh elements fed by a continuous emitter's bursts: meshes by distance and by the life
+    // fraction.
+    ParticleBlock meshes;
+    for (const std::uint16_t mode : {0, 4}) {
+        databuild::ElementItem e;
+        e.kind = 7;
+        e.particleTemplate.assign(0xB0, '\0');
+        e.particleTemplate[0x33] = '\x7F';
+        e.attributes[3] = 0xAC;
+        e.attributes[4] = 0xA8;
+        e.attributes[6] = 0x80;
+        e.layerFlags = 1;
+        e.program = {{1, 0}};
+        e.mesh.extent = {0.5f, 0.5f, 0.5f};
+        e.mesh.mode = mode;
+        e.mesh.thresholds = {0.25f, 0.5f, 4.0f, 1.0f};
+        e.mesh.numbers = {0, 1, 5};
+        std::string item;
+        if (!databuild::WriteElementItem(e, &item)) return false;
+        meshes.lists[2].push_back(item);
+    }
+    for (std::uint32_t target : {0u, 1u}) {
+        databuild::BurstEmitterItem burst;
+        burst.targetElement = target;
+        burst.count = "lit 3.0";
+        std::string item, error;
+        if (!databuild::WriteBurstEmitter(burst, &item, &error)) return false;
+        meshes.lists[1].push_back(item);
+    }
+    databuild::ContinuousEmitterItem feed;
+    feed.flags = 1;
+    feed.rate = 8.0f;
+    feed.shape = databuild::ShapeRecord(10, databuild::kIdentity16, {});
+    feed.children = {0, 1};
+    meshes.lists[0] = {databuild::WriteContinuousEmitter(feed)};
+    G1fxFile withMeshes;
+    withMeshes.containers = {G1fxContainer{}};
+    withMeshes.containers[0].effects = {Particles(meshes)};
+    if (!Add(sink, "block-with-meshes", withMeshes)) return false;
 
     ParticleBlock linear;
     linear.fadeMode = 1;

@@ -1,16 +1,19 @@
 // G1FX effect files read from memory as the effect system reads a prototype (LoadEffectFile over
 // the system's default allocator and one block pool), then played as the render manager plays
-// them: an instance started, stepped, culled, faded, given parameters and part messages, and
-// released.
+// them: an instance given the demo's effect meshes, started, stepped, culled, faded, given
+// parameters and part messages, and released.
 //
 // Every input leaves the allocator with the blocks it had: a refused file releases everything it
 // built, and a loaded one gives it all back with its last reference.
 #include <cstdint>
 #include <cstring>
 
+#include <string>
+
 #include "engine/effect/block_pool.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/effect_element.h"
+#include "engine/effect/effect_mesh.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/effect_object.h"
@@ -18,16 +21,26 @@
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_device.h"
 #include "fuzz/support/fuzz_env.h"
+#include "tools/databuild/effect_meshes.h"
 
 namespace {
 
 vhgl::S_EFFECT_BLOCK* g_pool = nullptr;
+vhgl::CEffectMeshContainer* g_meshes = nullptr;
 
 void SetUp() {
     zorel::fuzz::InitFuzzProcess();
     g_pool = vhgl::CreateBlockPool(nullptr, 0x200000);
     ZOREL_FUZZ_CHECK(g_pool != nullptr);
+    vhgl::CDX9GraphicsDevice* device = zorel::fuzz::CreateFuzzGraphicsDevice();
+    std::string bytes;
+    ZOREL_FUZZ_CHECK(databuild::WriteG1em(databuild::DemoEffectMeshes(), &bytes));
+    vhgl::CByteArrayInputStream stream;
+    ZOREL_FUZZ_CHECK(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+    g_meshes = vhgl::ReadEffectMeshFile(device, &stream, nullptr, nullptr);
+    ZOREL_FUZZ_CHECK(g_meshes != nullptr);
 }
 
 // Takes every registration and asks nothing of it.
@@ -128,12 +141,14 @@ int Run(const std::uint8_t* data, std::size_t size) {
             vhgl::CEffectObject* instance = vhgl::Instantiate(prototype, nullptr, g_pool);
             (void)prototype->Release();
             if (instance != nullptr) {
+                instance->SetMeshContainer(g_meshes);
                 Play(instance);
                 (void)instance->Release();
             }
         }
     }
     ZOREL_FUZZ_CHECK(allocator->GetUsedBlockCount() == blocks);
+    ZOREL_FUZZ_CHECK(g_meshes->GetRefCount() == 1);
     ZOREL_FUZZ_CHECK(g_pool->splits == 0 && g_pool->freeBytes == 0x200000);
     return 0;
 }

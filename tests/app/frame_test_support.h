@@ -12,6 +12,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/provisional_services.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
 
@@ -45,8 +46,10 @@ private:
     std::string name_;
 };
 
-// The stack, the services, the job table and the graphics lock back to the start.
+// The stack, the services, the job table and the graphics lock back to the start; no filter
+// window manager.
 inline void ResetFrameState() {
+    ReleaseFilterWinMgr();
     ResetFrameStack();
     frame_services::ResetFrameServices();
     ResetBackgroundJobTable();

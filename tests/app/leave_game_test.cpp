@@ -16,6 +16,7 @@
 #include "sound/sound_entry.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
+#include "ui/system/fade_filter.h"
 
 namespace zorel::test {
 namespace {
@@ -77,8 +78,9 @@ TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
         for (int category = 0; category < 10; ++category)
             sounds.push_back("StopSeCategory " + std::to_string(category) + " 2 500");
         EXPECT_EQ(TakeSoundLog(), sounds);
-        const std::vector<std::string> calls = {"FilterShow 255 18", "FadeOut 30", "Frame", "FilterHide"};
-        EXPECT_EQ(TakeCallLog(), calls);
+        // The fade of 30 units runs 15 frames, then one more.
+        EXPECT_EQ(TakeCallLog(), std::vector<std::string>(16, "Frame"));
+        EXPECT_TRUE(IsScreenFadedOut());
         EXPECT_EQ(frame.state, 2);
         EXPECT_EQ(StrategyLoopMode, kLoopLeave);
         EXPECT_TRUE(GetStrategyWinMgr().leaving);

@@ -16,7 +16,7 @@
 #include "app/screen_settings.h"
 #include "engine/system/resource.h"
 #include "platform/sync.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace {
 
@@ -102,12 +102,14 @@ TEST(FilterCaptionTest, CopiesAtMost64Characters) {
         {"", ""},
         {nullptr, ""},
     };
+    ResetFilterWinMgr();
     for (const Case& c : cases) {
         SetFilterCaption(longer.c_str());  // a long caption before, so a short one leaves no tail
         SetFilterCaption(c.text);
         EXPECT_EQ(std::string(GetFilterWinMgr()->caption), c.expected);
     }
-    ResetFilterWinMgr();
+    ReleaseFilterWinMgr();
+    SetFilterCaption("Save");  // no manager: nothing
 }
 
 // ---------------------------------------------------------------------------------------------

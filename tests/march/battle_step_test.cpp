@@ -29,6 +29,14 @@ protected:
         ResetButaiDefeatCount();
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
+        // Troop kind 0 strikes with attack 50 and troop value 50 for a leader of ability 50 with
+        // no aptitude for its class.
+        GetGameData().heikas[0].attr[1] = 100;
+        GetGameData().heikas[0].attr[3] = 50;
+        GetGameData().bushous[101].ability[0] = 50;
+        GetGameData().bushous[102].ability[0] = 50;
+        GetGameData().bushous[101].condition = 0;
+        GetGameData().bushous[102].condition = 0;
         CBattleBase& base = GetGameData().battleBases[0];
         base.Clear();
         base.butaiId[0][0] = 101;

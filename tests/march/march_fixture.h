@@ -72,6 +72,7 @@ public:
         const auto officer = static_cast<std::uint16_t>(100 + army);
         CGunzei& record = FormMarchArmy(army, officer, officer, force);
         GetGameData().bushous[officer].cityId = force;  // a home city, for the army's orders
+        GetGameData().butais[officer].cityId = force;   // the unit's home city gives its force
         if (!withUnit) {
             GetGameData().butais[officer].Clear();
             record.butaiId[0] = kNoId16;

@@ -343,6 +343,11 @@ protected:
     CBattlefield* Open() {
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 0, STargetRef::Place(GetPlaceFunc(0)));
+        // The defenders' unit comes from another city of force 0, so the fall leaves its side.
+        CCity& home = GetGameData().cities[50];
+        home.id = 50;
+        home.gundanId = 0;
+        GetGameData().butais[101].cityId = 50;
         CBattleBase& base = GetGameData().battleBases[0];
         base.Clear();
         base.butaiId[0][0] = 101;

@@ -252,7 +252,7 @@ TEST_F(ArmyOrdersTest, EveryUnitIsDissolvedAndTheBattleBaseIsThatOfTheFirstUnit)
     DisbandAllGunzeiButai(kArmy);
     EXPECT_EQ(CountGunzeiButai(&Army(kArmy)), 0);
     EXPECT_EQ(Unit(64).gunzeiId, -1);
-    EXPECT_EQ(world.Officer(W::kDian).GetLocationKind(), 0) << "home in his city";
+    EXPECT_EQ(world.Officer(W::kDian).GetLocationKind(), 3) << "on his way home in an army of his own";
     EXPECT_EQ(GetGunzeiBattleBaseById(1000, &side), -1);
 }
 

@@ -123,7 +123,7 @@ TEST_F(ArmySplitTest, AnArmyGoesHomeToTheFirstOfEquallyNearCitiesInCorpsOrder) {
     EXPECT_EQ(Unit(kArmy)->gunzeiId, -1);
     EXPECT_EQ(Unit(120)->gunzeiId, -1);
     EXPECT_EQ(Army(kArmy).GetButaiId(0), -1);
-    EXPECT_EQ(world.Officer(W::kXiahou).GetLocationKind(), 0);
+    EXPECT_EQ(world.Officer(W::kXiahou).GetLocationKind(), 3) << "the unit's end sends him home in an army of his own";
 }
 
 TEST_F(ArmySplitTest, FormGunzeiForBushouReusesTheOfficersJourneyArmyOffTheMap) {

@@ -156,11 +156,7 @@ TEST_F(MovesTest, TheLastOfficerLeavingDestroysTheUnitUnlessItIsKept) {
         for (unsigned n = 0; n < 3; ++n) EXPECT_EQ(unit.GetBushouId(n), -1);
         EXPECT_EQ(unit.GetGunzeiId(), keep ? kArmy : -1);
         EXPECT_EQ(world.Game().gunzeis[kArmy].GetButaiId(0), keep ? kUnit : -1);
-        if (keep) {
-            ExpectJourneyHome(W::kXun);
-        } else {
-            EXPECT_EQ(Rec(W::kXun)->GetLocationKind(), 0) << "the unit's end takes him home";
-        }
+        ExpectJourneyHome(W::kXun);
     }
     // Someone outside a unit leaves nothing.
     RemoveBushouFromButai(Rec(W::kZhang), false, true);

@@ -8,7 +8,7 @@
 
 #include "dialogs/provisional_council_dialogs.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
 namespace {

@@ -11,6 +11,8 @@
 
 #include "data/game.h"
 #include "data/scenario_load.h"
+#include "rules/butai_defeat.h"
+#include "rules/butai_values.h"
 #include "rules/game_start.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
@@ -208,6 +210,50 @@ TEST_F(FullScenarioTest, ANewGameStartsWithPostsOwnersAndKinInPlace) {
         c.check(problems);
         EXPECT_EQ(problems.str(), "") << c.what;
     }
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// Thirty armies of the new game's serving officers, a third of them without food, eat for five
+// days: the starving units lose their soldiers and end, and the world still holds together.
+TEST_F(FullScenarioTest, TheUnitsDailyFoodKeepsTheWorldConsistent) {
+    ASSERT_TRUE(StartNewGame(kScenario));
+    CGame& game = GetGameData();
+    int formed = 0;
+    for (CBushou& officer : game.bushous) {
+        if (formed == 30) break;
+        if (!officer.IsValid() || officer.state != 3 || officer.GetLocationKind() != 0) continue;
+        const auto id = static_cast<std::uint16_t>(formed);
+        CGunzei& army = game.gunzeis[id];
+        army.Clear();
+        army.id = id;
+        army.leaderId = officer.id;
+        army.butaiId[0] = id;
+        CButai& unit = game.butais[id];
+        unit.Clear();
+        unit.id = id;
+        unit.gunzeiId = static_cast<std::int16_t>(id);
+        unit.cityId = officer.cityId;
+        unit.troops = 150;
+        unit.counter = static_cast<std::uint8_t>(formed % 3 * 4);
+        unit.bushouId = {static_cast<std::int16_t>(officer.id), -1, -1};
+        officer.locationKind = 4;
+        officer.gunzeiOrButaiId = static_cast<std::int16_t>(id);
+        officer.presentCityId = 0xFF;
+        ++formed;
+    }
+    ASSERT_EQ(formed, 30);
+    for (int day = 0; day < 5; ++day) StepButaiHourly();
+    int ended = 0;
+    for (int id = 0; id < 30; ++id) ended += IsButaiFree(&game.butais[static_cast<std::size_t>(id)]) ? 1 : 0;
+    EXPECT_EQ(ended, 10) << "150 soldiers without food last two days";
+    EXPECT_EQ(game.butais[1].counter, 0);
+    EXPECT_EQ(game.butais[2].counter, 3);
+    EXPECT_TRUE(WorldIsConsistent(game));
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ CGunzei& TestWorld::AddArmy(int armyId, int leaderId, int troops) {
                                     static_cast<std::uint16_t>(troops));
     leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
     leader.presentCityId = 0xFF;
+    game_.butais[army].cityId = leader.cityId;
     return record;
 }
 

@@ -128,7 +128,7 @@ public:
     void SetIntimacyMark(int a, int b, int value);
 
     // Armies. AddArmy forms army armyId round the officer, who leads its first unit (unit
-    // armyId, of the given troops, troop type 0) and stands in it; LaunchArmy puts it on the map
+    // armyId, of the given troops, troop type 0, of his home city) and stands in it; LaunchArmy puts it on the map
     // at (x, z) through the march's own launch (null when the march refuses it).
     CGunzei& AddArmy(int armyId, int leaderId, int troops = 1000);
     CGunzeiFunc* LaunchArmy(int armyId, std::int32_t x, std::int32_t z);

@@ -18,7 +18,7 @@
 
 #include "app/app_main.h"
 #include "tests/ui/toolkit_harness.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
 namespace {
@@ -408,13 +408,13 @@ TEST_F(FilterWinMgrLayersTest, BothWindowsJoinTheirLayersInOrderAndLeaveThemWhol
     EXPECT_EQ(Layers().Layer(kFilterWindowLayer),
               (std::vector<CCmnControl*>{&f.setTransform, &f.filter, &f, &f.resetTransform}));
 
-    m->systemButtons.layer = 17;
-    for (CImageButton& b : m->systemButtons.buttons) b.layer = 17;
+    m->systemButtons.layer = 16;
+    for (CImageButton& b : m->systemButtons.buttons) b.layer = 16;
     c.AttachToLayers();
     EXPECT_EQ(Layers().Layer(kCaptionWindowLayer),
               (std::vector<CCmnControl*>{&c.setTransform, &m->captionBar, &c, &c.resetTransform}));
     EXPECT_EQ(m->captionBar.parent, &c);
-    EXPECT_EQ(Layers().Layer(17), (std::vector<CCmnControl*>{&m->systemButtons, &m->systemButtons.buttons[0],
+    EXPECT_EQ(Layers().Layer(16), (std::vector<CCmnControl*>{&m->systemButtons, &m->systemButtons.buttons[0],
                                                              &m->systemButtons.buttons[1],
                                                              &m->systemButtons.buttons[2]}));
 
@@ -424,7 +424,7 @@ TEST_F(FilterWinMgrLayersTest, BothWindowsJoinTheirLayersInOrderAndLeaveThemWhol
     c.DetachFromLayers();
     EXPECT_EQ(Layers().hovered, nullptr);
     EXPECT_EQ(Layers().pressed, nullptr);
-    for (int layer : {kFilterWindowLayer, kCaptionWindowLayer, 17}) EXPECT_TRUE(Layers().Layer(layer).empty()) << layer;
+    for (int layer : {kFilterWindowLayer, kCaptionWindowLayer, 16}) EXPECT_TRUE(Layers().Layer(layer).empty()) << layer;
     EXPECT_EQ(m->captionBar.parent, nullptr);
 }
 
@@ -437,11 +437,15 @@ TEST_F(FilterWinMgrLayersTest, TheSetUpOpenBracketsBothWindowsAndTheCaptionSlide
     CFilterWinMgr* m = GetFilterWinMgr();
     ASSERT_TRUE(m->filterWindow.Init());
     ASSERT_TRUE(m->captionWindow.Init());
-    EXPECT_EQ(Layers().Layer(kFilterWindowLayer), (std::vector<CCmnControl*>{&m->filterWindow.setTransform, &m->filterWindow,
-                                                                             &m->filterWindow.resetTransform}));
-    EXPECT_EQ(Layers().Layer(kCaptionWindowLayer), (std::vector<CCmnControl*>{&m->captionWindow.setTransform, &m->captionWindow,
-                                                                              &m->captionWindow.resetTransform}));
-    EXPECT_TRUE(m->filterWindow.filter.IsShown());
+    EXPECT_EQ(Layers().Layer(kFilterWindowLayer),
+              (std::vector<CCmnControl*>{&m->filterWindow.setTransform, &m->filterWindow.filter, &m->filterWindow,
+                                         &m->filterWindow.resetTransform}));
+    CCmnSystemButtonSet& set = m->systemButtons;
+    EXPECT_EQ(Layers().Layer(kCaptionWindowLayer),
+              (std::vector<CCmnControl*>{&m->captionWindow.setTransform, &m->captionBar, &set, &set.buttons[0],
+                                         &set.buttons[1], &set.buttons[2], &m->captionWindow,
+                                         &m->captionWindow.resetTransform}));
+    EXPECT_EQ(m->filterWindow.filter.mode, kFilterBackdrop) << "level 0: the backdrop alone";
     EXPECT_FALSE(m->filterWindow.IsActive());
     EXPECT_FALSE(m->captionWindow.IsActive());
     EXPECT_EQ(m->filterWindow.startOffsetY, 0.0f);

@@ -261,6 +261,31 @@ TEST_F(AnimeWindowOpenTest, OpenBracketsTheWindowAndCloseTakesEverythingOff) {
     Layers().Clear();
 }
 
+// Kept as the game has it: an Open while the close still runs resets the transform but not
+// closing, so the next step turns the window closed; a run's own open clears closing first.
+TEST_F(AnimeWindowOpenTest, ReopeningWhileClosingLeavesTheWindowClosedUnlessARunOpensIt) {
+    for (const bool ownOpen : {false, true}) {
+        SCOPED_TRACE(ownOpen ? "own open" : "Open");
+        CCmnAnimeWindow<OpeningWin> w;
+        w.layer = 7;
+        w.Open();
+        Layers().SetLayerState(7, kLayerOffAnimated);
+        w.setTransform.Update();
+        w.Update();
+        Layers().SetLayerState(7, kLayerSteady);
+        ASSERT_EQ(w.closing, 1);
+        w.Close();
+        w.Open();
+        if (ownOpen) w.OwnOpen(w);
+        w.setTransform.Update();
+        w.Update();
+        EXPECT_EQ(w.closed, ownOpen ? 0 : 1);
+        EXPECT_EQ(w.IsVisible(), ownOpen);
+        w.Close();
+        Layers().Clear();
+    }
+}
+
 TEST_F(AnimeWindowOpenTest, InputWaitsForTheAnimation) {
     CCmnAnimeWindow<OpeningWin> w;
     w.layer = 7;

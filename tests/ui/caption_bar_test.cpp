@@ -15,7 +15,7 @@
 #include "tests/ui/bare_stations.h"
 #include "tests/ui/toolkit_harness.h"
 #include "text/text_tables.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/caption_bar.h"
 
 namespace {

@@ -177,10 +177,11 @@ TEST_F(DispatchTest, LayersDrawFromZeroUpAndAreHitFromTheTop) {
     g_Prim2DContext = &context;
     Layers().DrawAllViews();
     g_Prim2DContext = previous;
-    ASSERT_EQ(context.RangeCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(context.Entry(i).first, &scene.buttons[static_cast<std::size_t>(i)].prim) << "layer order " << i;
-    }
+    // The frame's own fade draws on layer 17, between layers 9 and 18.
+    ASSERT_EQ(context.RangeCount(), 4);
+    const CPrim* order[] = {&scene.buttons[0].prim, &scene.buttons[1].prim, &GetActiveFrame().fade.box,
+                            &scene.buttons[2].prim};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(context.Entry(i).first, order[i]) << "layer order " << i;
 
     (void)RunPass(At(500, 500));
     EXPECT_EQ(hits, (std::vector<int>{18, 9, 0}));

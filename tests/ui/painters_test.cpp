@@ -11,7 +11,7 @@
 #include "app/screen_settings.h"
 #include "tests/ui/bare_stations.h"
 #include "tests/ui/prim_fixture.h"
-#include "ui/fade_filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/sprites/map_painters.h"
@@ -186,8 +186,7 @@ protected:
     void SetUp() override {
         PrimTest::SetUp();
         ResetScreenSettings();
-        CFadeFilter* filter = CreateFadeFilter();
-        ASSERT_TRUE(filter->MakeTarget(device_));
+        ASSERT_TRUE(BackdropPrim::MakeTexture(device_));
         EXPECT_EQ(GetCapturedScreenTexture(), nullptr) << "nothing captured yet";
     }
     void TearDown() override {
@@ -195,7 +194,7 @@ protected:
         PrimTest::TearDown();
     }
     void Capture() {
-        FindFadeFilter()->QueueCapture(context_.get(), kDrawKeyDefault);
+        BackdropPrim::QueueOn(context_.get(), kDrawKeyDefault);
         context_->FlushDrawList(kDrawKeyDefault, 0);
         ASSERT_NE(GetCapturedScreenTexture(), nullptr);
     }
@@ -284,7 +283,7 @@ TEST_F(GlassTest, MapScreenPainters) {
                  }
              }
              ReleaseFadeFilter();
-             (void)CreateFadeFilter();
+             CreateFadeFilter();
          }},
         {"city command button family 2 state 4",
          [] {

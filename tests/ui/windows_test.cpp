@@ -56,7 +56,12 @@ TEST_F(WindowsTest, ChildrenTakeTheWindowsLayerOrKeepTheirOwn) {
     EXPECT_EQ(a.parent, nullptr);
     window.Close();
     EXPECT_FALSE(window.IsVisible());
-    for (int layer = 0; layer < kWindowLayerCount; ++layer) EXPECT_TRUE(Layers().Layer(layer).empty()) << layer;
+    // Only the frame's own fade is left.
+    CCmnControl* fade = &GetActiveFrame().fade;
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        EXPECT_EQ(Layers().Layer(layer), layer == kFadeLayer ? std::vector<CCmnControl*>{fade} : std::vector<CCmnControl*>{})
+            << layer;
+    }
 }
 
 TEST_F(WindowsTest, ADraggedWindowStopsAtTheRightEdgeOfItsBounds) {

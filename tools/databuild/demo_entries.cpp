@@ -1,4 +1,5 @@
 #include "tools/databuild/demo_entries.h"
+#include "tools/databuild/effect_meshes.h"
 #include "tools/databuild/effect_textures.h"
 
 #include "platform/codepage.h"
@@ -151,6 +152,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"full_scenario", BuildFullScenarioEntry},
         {"effects", BuildEffectsEntry},
         {"effect_textures", BuildEffectTexturesEntry},
+        {"effect_meshes", BuildEffectMeshesEntry},
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},

@@ -9,6 +9,7 @@
 #include "engine/effect/particle_effect.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/element_writer.h"
+#include "tools/databuild/motion_source.h"
 #include "tools/databuild/emitter_writer.h"
 #include "tools/databuild/fx_expression.h"
 
@@ -107,6 +108,7 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
     ElementItem& item = e.item;
     unsigned long v = 0;
     std::string op;
+    if (key == "motion") return ParseMotionController(w, &item.motionController, why);
     if (key == "element-flags" || key == "layer") {
         if (w.size() != 2 || !Whole(w[1], &v) || v > 0xFFFFFFFFul) return *why = key + " <bits>", false;
         (key == "layer" ? item.layerFlags : item.flags) = static_cast<std::uint32_t>(v);

@@ -34,6 +34,7 @@ std::string Head(std::uint32_t kind, std::int32_t dest) {
 }
 
 constexpr std::size_t kDrawingSize = 0x230;
+constexpr std::size_t kMeshSize = 0x258;
 constexpr std::size_t kParameterSize = 0x210;
 
 }  // namespace
@@ -41,7 +42,10 @@ constexpr std::size_t kParameterSize = 0x210;
 bool WriteElementItem(const ElementItem& e, std::string* out) {
     if (e.particleTemplate.size() < 32) return false;
     const bool drawing = e.kind <= 2 || (e.kind >= 4 && e.kind <= 9 && e.kind != 8);
+    const std::size_t itemSize = e.kind == 7 ? kMeshSize : drawing ? kDrawingSize : kParameterSize;
     BlockAssembler a;
+    const auto thresholds = a.NewLabel();
+    const auto numbers = a.NewLabel();
     const auto tmpl = a.NewLabel();
     const auto table = a.NewLabel();
     const auto frames = a.NewLabel();
@@ -49,7 +53,7 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     const auto program = a.NewLabel();
     std::vector<BlockAssembler::Label> ops;
     for (std::size_t i = 0; i < e.operators.size(); ++i) ops.push_back(a.NewLabel());
-    a.U32(static_cast<std::uint32_t>(drawing ? kDrawingSize : kParameterSize));
+    a.U32(static_cast<std::uint32_t>(itemSize));
     a.U32(e.kind);
     a.U32(e.flags);
     a.U32(e.rows);
@@ -65,8 +69,8 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     while (a.Size() < 0x158) a.U32(0);
     a.U32(0xFFFFFFFFu);  // not registered
     while (a.Size() < 0x200) a.U32(0);
-    // The drawing kinds' tail starts with the frame animation; then, for every kind, no motion
-    // controller, the operators and the layer flags.
+    // The drawing kinds' tail starts with the frame animation; then, for every kind, the motion
+    // controller (none for the other kinds), the operators and the layer flags.
     if (drawing) {
         if (e.frames.empty()) {
             a.U32(0);
@@ -74,7 +78,12 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
             a.OffsetTo(frames);
         }
     }
-    a.U32(0);
+    const auto motion = a.NewLabel();
+    if (drawing && !e.motionController.empty()) {
+        a.OffsetTo(motion);
+    } else {
+        a.U32(0);
+    }
     a.U32(static_cast<std::uint32_t>(e.operators.size()));
     if (e.operators.empty()) {
         a.U32(0);
@@ -92,6 +101,23 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         }
     }
     while (a.Size() < (drawing ? kDrawingSize : kParameterSize)) a.U32(0);
+    if (e.kind == 7) {
+        for (const float v : e.mesh.extent) a.F32(v);
+        a.F32(0.0f);
+        a.U16(e.mesh.mode);
+        a.U16(static_cast<std::uint16_t>(e.mesh.numbers.size()));
+        if (e.mesh.thresholds.empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(thresholds);
+        }
+        if (e.mesh.numbers.empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(numbers);
+        }
+        while (a.Size() < kMeshSize) a.U32(0);  // the container slot is the game's
+    }
     a.AlignTo(8);
     a.Place(tmpl);
     std::string t = e.particleTemplate;
@@ -118,6 +144,21 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.AlignTo(8);
         a.Place(volume);
         a.Bytes(e.volumeTest);
+    }
+    if (drawing && !e.motionController.empty()) {
+        a.AlignTo(8);
+        a.Place(motion);
+        a.Bytes(e.motionController);
+    }
+    if (e.kind == 7 && !e.mesh.thresholds.empty()) {
+        a.AlignTo(8);
+        a.Place(thresholds);
+        for (const float v : e.mesh.thresholds) a.F32(v);
+    }
+    if (e.kind == 7 && !e.mesh.numbers.empty()) {
+        a.AlignTo(8);
+        a.Place(numbers);
+        for (const std::uint32_t v : e.mesh.numbers) a.U32(v);
     }
     if (!e.program.empty()) {
         a.Place(program);

@@ -13,6 +13,15 @@ namespace databuild {
 
 inline constexpr int kElementAttributeSlots = 76;
 
+// How the mesh kind (7) chooses its particles' meshes: the meshes' half extents, the mode, n + 1
+// thresholds (the last the period of the time modes) and n mesh numbers.
+struct MeshChoice {
+    std::array<float, 3> extent{};
+    std::uint16_t mode = 0;
+    std::vector<float> thresholds;
+    std::vector<std::uint32_t> numbers;
+};
+
 struct ElementItem {
     std::uint32_t kind = 0;
     std::uint32_t flags = 0x20;  // enabled
@@ -29,7 +38,9 @@ struct ElementItem {
     std::vector<std::string> operators;  // each a whole operator (see the helpers below)
     std::string frames;                  // a texture frame record, empty for none
     std::string volumeTest;              // a volume test record, empty for none (drawing kinds)
+    std::string motionController;        // a motion controller record, empty for none (drawing kinds)
     std::vector<std::pair<std::int16_t, std::int16_t>> program;  // the attribute program's entries
+    MeshChoice mesh;                                              // kind 7 only
 };
 
 // The item bytes; false for a template shorter than 32 bytes.

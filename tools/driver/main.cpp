@@ -535,6 +535,7 @@ int main(int argc, char** argv) {
         loop.runClockAtSpeed = g_options.speed;
         loop.onHour = &OnHour;
         loop.afterPass = &AfterPass;
+        loop.instantFades = true;
         (void)SetSetupScenario(g_options.scenario);
         (void)SetNewGameKey(g_options.key);
         StartCallLog();

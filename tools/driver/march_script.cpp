@@ -37,6 +37,9 @@ bool Launch(const MarchLaunch& launch) {
     unit.troops = static_cast<std::uint16_t>(launch.troops);
     unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
     CBushou& leader = game.bushous[officer];
+    // The unit belongs to its leader's home city and sets off with full provisions.
+    unit.cityId = leader.cityId;
+    unit.counter = CButai::kCounterMax;
     leader.locationKind = 4;
     leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
     leader.presentCityId = 0xFF;

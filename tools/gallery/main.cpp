@@ -31,7 +31,7 @@
 #include "tools/databuild/png_file.h"
 #include "tools/tool_startup.h"
 #include "tools/windowed_tool.h"
-#include "ui/fade_filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/prims/draw_context.h"
 #include "ui/prims/prim.h"
 #include "ui/sprites/frame_painters.h"
@@ -334,7 +334,7 @@ public:
         device_ = tool_.Device();
         BuildUiColorTable();
         if (!InitGlyphTable()) return Fail("no text layout");
-        if (!CreateFadeFilter()->MakeTarget(device_)) return Fail("no capture target");
+        if (!BackdropPrim::MakeTexture(device_)) return Fail("no capture target");
         return true;
     }
 
@@ -345,7 +345,7 @@ public:
             return Fail("no scene");
         }
         backdrop.Queue();
-        FindFadeFilter()->QueueCapture(g_Prim2DContext, kDrawKeyDefault);
+        BackdropPrim::Queue(kDrawKeyDefault);
         g_Prim2DContext->FlushDrawList(kDrawKeyDefault, 0);
         device_->FlushPrimitiveBatch();
         device_->EndScene();

@@ -3,7 +3,7 @@
 #include "app/screen_settings.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
-#include "ui/fade_filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/prims/draw_context.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/fade_filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {

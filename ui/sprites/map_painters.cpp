@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/fade_filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/prims/draw_context.h"
 #include "ui/provisional_portraits.h"
 #include "ui/sprites/sprite_setters.h"

@@ -2,7 +2,7 @@
 
 #include "app/screen_settings.h"
 #include "text/font_draw_list.h"
-#include "ui/fade_filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/sprite_setters.h"
 

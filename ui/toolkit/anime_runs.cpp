@@ -3,7 +3,7 @@
 #include "app/run_frame.h"
 #include "ui/toolkit/window_layers.h"
 #include "screens/strategy_screen.h"
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "text/big5_text.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
-#include "ui/filter_win_mgr.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -131,15 +131,12 @@ void CCmnSystemButtonSet::ShowButtons(bool on) {
 
 void CCmnSystemButtonSet::ClearState() {
     for (std::int32_t& v : remembered) v = -1;
-    for (CImageButton& b : buttons) {
-        b.SetPressed(false);
-        b.SetHovered(false);
-    }
+    for (CImageButton& b : buttons) b.SetVisible(false);
 }
 
 void CCmnSystemButtonSet::CopyState(const CCmnSystemButtonSet& other) {
     for (int i = 0; i < kRememberedCount; ++i) remembered[i] = other.remembered[i];
-    for (int i = 0; i < 3; ++i) buttons[i].state = other.buttons[i].state;
+    for (int i = 0; i < 3; ++i) buttons[i].SetVisible(other.buttons[i].visible != 0);
 }
 
 void CCmnSystemButtonSet::OnInformation() {

@@ -50,9 +50,10 @@ public:
     void RemoveFromFrame();
     // Every button shown or hidden with the set.
     void ShowButtons(bool on);
-    // The remembered values back to -1, and the buttons released.
+    // The remembered values back to -1, and each button hidden.
     void ClearState();
-    // The remembered values and the buttons' state bits of the other set.
+    // The remembered values of the other set; each button shown exactly when the other set's
+    // same button is.
     void CopyState(const CCmnSystemButtonSet& other);
 
     void OnInformation();

@@ -149,7 +149,9 @@ void CCmnSetVSTrans2D::Draw() {
     } else if (kind == kClose) {
         prim.SetCloseStep(counter, duration, scale, SPrimPoint{offsetX, offsetY}, 1.0f, alpha);
     }
-    if (IsTransformActive()) QueueOne(prim);
+    // A hidden window (its own flag or a parent's) draws nothing between the pair: no pair either,
+    // so that many closed and hidden windows cannot fill the draw list.
+    if (IsTransformActive() && IsVisible()) QueueOne(prim);
 }
 
 void ResetControlTransform(CCmnSetVSTrans2D& control) {
@@ -161,5 +163,5 @@ void CCmnResetVSTrans2D::Draw() {
     const bool needed = transform_ != nullptr ? transform_->IsTransformActive()
                         : fade_ != nullptr    ? fade_->IsTranslucent()
                                               : true;
-    if (needed) QueueOne(prim);
+    if (needed && IsVisible()) QueueOne(prim);
 }

@@ -49,7 +49,8 @@ public:
     CPrimTransparencyAnime prim;
 };
 
-// Placed before a window on its layer: transforms every prim queued after it.
+// Placed before a window on its layer: transforms every prim queued after it. Under a hidden
+// window (the control's parent) it and its reset control queue nothing.
 class CCmnSetVSTrans2D : public CCmnControl {
 public:
     enum : std::int32_t { kNone = -1, kOpen = 0, kClose = 1 };

@@ -142,6 +142,23 @@ TEST_F(ContinuousTest, WildCountsMakeNothingOrAreCut) {
     EXPECT_EQ(c->carry, 0.0f);
 }
 
+// Once the pool refuses a particle the events of the call end: no burst after the refused one
+// is counted (each draws once for its rounding), so the generator has moved once per particle
+// made and once for the refused burst.
+TEST_F(ContinuousTest, EventsEndWhenThePoolRefuses) {
+    S_CONTINUOUS_EMITTER* c = Emitter();
+    vhgl::ResetContinuousEmitter(c);
+    vhgl::test_hooks::SetEffectRandomState(7);
+    vhgl::EmitCount(c, 60000.0f, 0.0f);
+    const int live = Live(element_);
+    ASSERT_GT(live, 0);
+    ASSERT_LT(live, 60000);
+    const float next = vhgl::EffectRandom();
+    vhgl::test_hooks::SetEffectRandomState(7);
+    for (int i = 0; i <= live; ++i) (void)vhgl::EffectRandom();
+    EXPECT_EQ(vhgl::EffectRandom(), next);
+}
+
 TEST_F(ContinuousTest, BusyAfterResetAndWhileTheRateIsUp) {
     S_CONTINUOUS_EMITTER* c = Emitter();
     vhgl::ResetContinuousEmitter(c);

@@ -1,4 +1,4 @@
-// The demo's sparks and dust as the headless player plays them: particles while they run, none
+// The demo's effects as the headless player plays them: particles while they run, none
 // after a fade, and every page and pool block given back when the instance is released.
 #include <algorithm>
 #include <string>
@@ -44,6 +44,7 @@ TEST_P(DemoEffectTest, PlaysToItsEndAndGivesEverythingBack) {
     EXPECT_EQ(Arena()->GetUsedBlockCount(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, DemoEffectTest, ::testing::Values("effects/sparks.txt", "effects/dust.txt"));
+INSTANTIATE_TEST_SUITE_P(Demo, DemoEffectTest, ::testing::Values("effects/sparks.txt", "effects/dust.txt", "effects/swirl.txt",
+                                                              "effects/rain.txt", "effects/tumble.txt"));
 
 }  // namespace

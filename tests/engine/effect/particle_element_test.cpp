@@ -42,8 +42,16 @@ TEST(ElementTable, EveryEntryIsAFunctionAndTheKindsKeepTheirOwnSlots) {
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].markParticle, billboard.markParticle) << kind;
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].clearRuntime, billboard.clearRuntime) << kind;
     }
+    // The mesh kind steps as the layers do, culls and keeps its container its own way.
+    const auto& mesh = vhgl::g_EffectElementFuncs[7];
+    EXPECT_EQ(mesh.stepAll, billboard.stepAll);
+    EXPECT_NE(mesh.stepParticle, quad.stepParticle);
+    EXPECT_NE(mesh.cullAndSubmit, quad.cullAndSubmit);
+    EXPECT_NE(mesh.clearRuntime, billboard.clearRuntime);
+    EXPECT_NE(mesh.setMeshContainer, billboard.setMeshContainer);
+    EXPECT_EQ(mesh.verticesPerParticle, group.verticesPerParticle);
     // A kind not built yet does nothing in its own slots.
-    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[7].stepAll);
+    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[4].stepAll);
     EXPECT_NE(group.isAlive, billboard.isAlive);
     EXPECT_NE(group.markParticle, billboard.markParticle);
     EXPECT_EQ(parameter.isAlive, billboard.isAlive);

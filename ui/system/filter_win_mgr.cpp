@@ -1,14 +1,29 @@
-#include "ui/filter_win_mgr.h"
+#include "ui/system/filter_win_mgr.h"
 
 #include <cstring>
-#include <optional>
+#include <new>
 
 #include "app/call_log.h"
+#include "app/game_heap.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
-std::optional<CFilterWinMgr> g_filterWinMgr;
+inline constexpr int kManagerId = 17;
+inline constexpr int kCaptionBarWidth = 1280;
+inline constexpr int kCaptionBarHeight = 76;
+
+CFilterWinMgr* g_filterWinMgr = nullptr;
+// The tests' manager, outside the game heap; destroyed only by a release, never at exit.
+alignas(CFilterWinMgr) unsigned char g_testStorage[sizeof(CFilterWinMgr)];
+CFilterWinMgr* g_testFilterWinMgr = nullptr;
+
+// The transform pair of an animated window reset and taken off its layer.
+void TakeOffTransforms(CAnimeWindowState& state) {
+    ResetControlTransform(state.setTransform);
+    DetachFromLayer(&state.setTransform);
+    DetachFromLayer(&state.resetTransform);
+}
 
 }  // namespace
 
@@ -43,9 +58,34 @@ bool CFilterWinMgr::CFilterAnimeWindowBase::Init() {
 }
 
 bool CFilterWinMgr::CCaptionAnimeWindowBase::Init() {
+    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
+    if (manager != nullptr) {
+        CCmnCaptionWin& bar = manager->captionBar;
+        bar.x = 0;
+        bar.y = 0;
+        bar.width = kCaptionBarWidth;
+        bar.height = kCaptionBarHeight;
+        bar.parent = this;
+        if (layer >= 0 && layer < kWindowLayerCount) bar.layer = layer;
+        GetWindowLayers().AddView(&bar);
+        CCmnSystemButtonSet& set = manager->systemButtons;
+        set.parent = this;
+        set.layer = layer;
+        set.Setup();
+        set.AddToFrame();
+        set.ShowButtons(false);
+    }
     CCmnWindow::Open();
     SetActive(false);
     return true;
+}
+
+void CFilterWinMgr::CCaptionAnimeWindowBase::Close() {
+    CCmnWindow::Close();
+    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
+    if (manager == nullptr) return;
+    manager->systemButtons.RemoveFromFrame();
+    DetachFromLayer(&manager->captionBar);
 }
 
 void CFilterWinMgr::CFilterAnimeWindow::AttachToLayers() {
@@ -84,11 +124,74 @@ void CFilterWinMgr::CCaptionAnimeWindow::DetachFromLayers() {
     layers.RemoveView(&resetTransform);
 }
 
-CFilterWinMgr* GetFilterWinMgr() {
-    if (!g_filterWinMgr) g_filterWinMgr.emplace();
-    return &*g_filterWinMgr;
+CFilterWinMgr::~CFilterWinMgr() {
+    filterWindow.DetachFromLayers();
+    captionWindow.DetachFromLayers();
+    DetachFromLayer(this);
 }
-void ResetFilterWinMgr() { g_filterWinMgr.emplace(); }
+
+void CFilterWinMgr::OpenForFrame() {
+    filterWindow.parent = this;
+    filterWindow.layer = kFilterWindowLayer;
+    (void)filterWindow.Init();
+    captionWindow.parent = this;
+    captionWindow.layer = kCaptionWindowLayer;
+    (void)captionWindow.Init();
+    SetIdAndRect(kManagerId, SViewRect{});
+    CCmnWindow::Open();
+    SetActive(false);
+    SetVisible(false);
+}
+
+bool CFilterWinMgr::EnterNestedFrame() {
+    filterWindow.AttachToLayers();
+    captionWindow.AttachToLayers();
+    GetWindowLayers().AddView(this);
+    savedVisible = visible != 0;
+    SetVisible(false);
+    return true;
+}
+
+bool CFilterWinMgr::LeaveNestedFrame() {
+    filterWindow.DetachFromLayers();
+    captionWindow.DetachFromLayers();
+    DetachFromLayer(this);
+    SetVisible(savedVisible);
+    return true;
+}
+
+void CFilterWinMgr::CloseForFrame() {
+    CCmnWindow::Close();
+    TakeOffTransforms(captionWindow);
+    captionWindow.CCaptionAnimeWindowBase::Close();
+    TakeOffTransforms(filterWindow);
+    filterWindow.CCmnWindow::Close();
+    filterWindow.filter.Hide();
+}
+
+bool CreateFilterWinMgr() {
+    if (g_filterWinMgr != nullptr) return true;
+    g_filterWinMgr = GameNew<CFilterWinMgr>();
+    return g_filterWinMgr != nullptr;
+}
+
+void ReleaseFilterWinMgr() {
+    if (g_filterWinMgr != nullptr && g_filterWinMgr == g_testFilterWinMgr) {
+        g_testFilterWinMgr->~CFilterWinMgr();
+        g_testFilterWinMgr = nullptr;
+    } else {
+        GameDelete(g_filterWinMgr);
+    }
+    g_filterWinMgr = nullptr;
+}
+
+CFilterWinMgr* GetFilterWinMgr() { return g_filterWinMgr; }
+
+void ResetFilterWinMgr() {
+    ReleaseFilterWinMgr();
+    g_testFilterWinMgr = ::new (static_cast<void*>(g_testStorage)) CFilterWinMgr();
+    g_filterWinMgr = g_testFilterWinMgr;
+}
 
 void CFilterWinMgr::StartPanelsHide() { RecordCall("FilterPanelsHide"); }
 void CFilterWinMgr::StartPanelsShow() { RecordCall("FilterPanelsShow"); }

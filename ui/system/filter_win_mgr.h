@@ -4,15 +4,18 @@
 // window and the caption window, two animated windows with the manager as their parent; the runs
 // over the filter show and hide the manager and animate the two.
 //
-// Provisional until the system windows are built: its caption, its caption bar and system
-// buttons, and the two visibilities the system buttons save and restore. The filter's two
-// panels do not exist yet: starting their animations notes "FilterPanelsHide" and
-// "FilterPanelsShow" in the call log (app/call_log.h).
+// It follows the frame stack: opened on the first frame entered, moved to each nested frame
+// (hidden there, its visibility saved once) and back, and closed with the last frame left.
+//
+// Provisional until the system windows are built: the caption bar and system buttons are the
+// manager's members (the caption window places them), and the two visibilities the system
+// buttons save and restore. The filter's two panels do not exist yet: starting their animations
+// notes "FilterPanelsHide" and "FilterPanelsShow" in the call log (app/call_log.h).
 #pragma once
 
 #include <cstddef>
 
-#include "ui/filter.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/caption_bar.h"
 
@@ -22,7 +25,7 @@ inline constexpr int kFilterWindowLayer = 12;
 inline constexpr int kCaptionWindowLayer = 15;
 
 struct CFilterWinMgr : public CCmnWindow {
-    // The filter window: its filter covers the screen at the manager's dim level.
+    // The filter window: its filter lays the backdrop (level 0) over the screen.
     class CFilterAnimeWindowBase : public CCmnWindow {
     public:
         CFilterAnimeWindowBase();
@@ -33,8 +36,11 @@ struct CFilterWinMgr : public CCmnWindow {
     };
     class CCaptionAnimeWindowBase : public CCmnWindow {
     public:
-        // The set-up open: open and inactive for input.
+        // The set-up open: the caption bar (1280 x 76 at the window's origin) and the system
+        // button set (laid out, hidden) on the window's layer, the window open and inactive.
         bool Init();
+        // The window closed, the system buttons and the caption bar off their layer.
+        void Close() override;
     };
     // Opened once by the manager's set-up; afterwards put on the current frame's layers (each view
     // at the end of its layer's list) and taken off them again, the frame's hovered, pressed and
@@ -55,6 +61,8 @@ struct CFilterWinMgr : public CCmnWindow {
     };
 
     CFilterWinMgr();
+    // Every view of the manager off the current frame's layers.
+    ~CFilterWinMgr() override;
     CFilterWinMgr(const CFilterWinMgr&) = delete;
     CFilterWinMgr& operator=(const CFilterWinMgr&) = delete;
 
@@ -65,6 +73,16 @@ struct CFilterWinMgr : public CCmnWindow {
     CCmnSystemButtonSet systemButtons;
     bool shown = false;
     bool filterShown = false;
+    // The manager's visibility when the last nested frame was entered: one value for all.
+    bool savedVisible = false;
+
+    // The frame steps: the first frame entered (both windows set up, the manager open and
+    // hidden), a further one (the windows moved onto it, the visibility saved and the manager
+    // hidden), a nested frame left (off it, the saved visibility back), the last frame left.
+    void OpenForFrame();
+    bool EnterNestedFrame();
+    bool LeaveNestedFrame();
+    void CloseForFrame();
 
     void StartPanelsHide();
     void StartPanelsShow();
@@ -83,6 +101,12 @@ struct SCaptionManagerState {
 // and the caption text.
 void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerState& state);
 
-// The one manager; it always exists here.
+// Start-up's step: the manager from the game heap on the first call; false when the heap has no
+// room (start-up ends).
+[[nodiscard]] bool CreateFilterWinMgr();
+// Shutdown's step: the manager destroyed.
+void ReleaseFilterWinMgr();
+// The one manager; null before CreateFilterWinMgr.
 [[nodiscard]] CFilterWinMgr* GetFilterWinMgr();
+// For tests: a fresh manager (outside the game heap) in place of any before.
 void ResetFilterWinMgr();

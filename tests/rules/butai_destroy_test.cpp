@@ -1,0 +1,136 @@
+// The end of a unit: food, gold and soldiers home, captives free, the army shrunk or dissolved
+// with a new leader, the officers on their way home and the notices of a dissolved army.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "march/gunzei_func.h"
+#include "rules/bushou_identity.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
+#include "tests/rules/test_world.h"
+#include "ui/message_win.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class ButaiDestroyTest : public RulesWorldTest {
+protected:
+    void SetUp() override {
+        RulesWorldTest::SetUp();
+        CHeika& kind = world.Game().heikas[0];
+        kind.id = 0;
+        kind.valueB = 10;  // the price
+        StartMessageLog();
+    }
+    void TearDown() override {
+        StopMessageLog();
+        RulesWorldTest::TearDown();
+    }
+    CButai& Unit(int id) { return world.Game().butais[static_cast<std::size_t>(id)]; }
+    CGunzei& Army(int id) { return world.Game().gunzeis[static_cast<std::size_t>(id)]; }
+    // A further unit of the army in the slot, led by the officer.
+    CButai& AddUnit(int army, unsigned slot, int unitId, int leader, int troops) {
+        CButai& unit = Unit(unitId);
+        unit.Clear();
+        unit.id = static_cast<std::uint16_t>(unitId);
+        unit.gunzeiId = static_cast<std::int16_t>(army);
+        unit.cityId = world.Officer(leader).cityId;
+        unit.troops = static_cast<std::uint16_t>(troops);
+        unit.bushouId = {static_cast<std::int16_t>(leader), -1, -1};
+        Army(army).butaiId[slot] = static_cast<std::uint16_t>(unitId);
+        CBushou& officer = world.Officer(leader);
+        officer.locationKind = 4;
+        officer.gunzeiOrButaiId = static_cast<std::int16_t>(unitId);
+        officer.presentCityId = 0xFF;
+        return unit;
+    }
+};
+
+TEST_F(ButaiDestroyTest, OneSoldierReturnsTheFoodAndOnePrice) {
+    CCity& home = world.City(W::kXuchang);
+    home.kin = 500;
+    home.hyourou = 700;
+    CButai& unit = Unit(0);
+    static_cast<void>(world.AddArmy(0, W::kXun, 1));
+    unit.counter = 30;
+    DestroyButai(0, false);
+    EXPECT_EQ(home.hyourou, 700 + 30) << "F x ((1 + 89) / 90) x 100 / 100";
+    EXPECT_EQ(home.kin, 500 + 10) << "price x ((1 + 99) / 100)";
+    EXPECT_EQ(home.troopPool[0], 1);
+    EXPECT_EQ(home.troopPoolTimer[0], 1) << "no route: the shortest countdown";
+    EXPECT_TRUE(IsButaiFree(&unit));
+}
+
+TEST_F(ButaiDestroyTest, WithEveryPoolBusyTheSoldiersJoinPoolZero) {
+    CCity& home = world.City(W::kXuchang);
+    for (std::size_t n = 0; n < home.troopPool.size(); ++n) {
+        home.troopPool[n] = 100;
+        home.troopPoolTimer[n] = static_cast<std::uint8_t>(10 + n);
+    }
+    static_cast<void>(world.AddArmy(0, W::kXun, 400));
+    Unit(0).wounded = 30;
+    DestroyButai(0, false);
+    EXPECT_EQ(home.troopPool[0], 500);
+    EXPECT_EQ(home.troopPoolTimer[0], 10) << "pool 0 keeps its countdown";
+    EXPECT_EQ(home.troopPool2[0], 30) << "the wounded find a free pool";
+    EXPECT_EQ(home.troopPool2Timer[0], 1);
+}
+
+TEST_F(ButaiDestroyTest, TheArmyShrinksThenDissolvesWithANewLeaderBetween) {
+    world.SetPlayer(W::kCao);
+    static_cast<void>(world.AddArmy(0, W::kXun, 1000));
+    AddUnit(0, 1, 1, W::kCao, 800);
+    AddUnit(0, 2, 2, W::kLi, 600);
+    Unit(0).memberId[0] = static_cast<std::int16_t>(W::kLu);
+    // The army leader's unit goes: the best remaining leader, the ruler, takes the army.
+    DestroyButai(0, true);
+    EXPECT_EQ(Army(0).GetLeaderId(), W::kCao);
+    EXPECT_EQ(Army(0).GetButaiId(0), -1);
+    EXPECT_EQ(ReadBushouState(&world.Officer(W::kLu)), kBushouFree) << "the captive goes free (he has no force)";
+    EXPECT_EQ(world.Officer(W::kXun).GetLocationKind(), 3) << "on his way home in an army of his own";
+    EXPECT_EQ(GetGunzeiFunc(0)->flags & gunzei_flag::kWipedOut, 0u);
+    const int entries = world.Game().state.jishouCount;
+    DestroyButai(2, true);
+    EXPECT_EQ(Army(0).GetLeaderId(), W::kCao);
+    std::vector<std::string> log = TakeMessageLog();
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }));
+    // The last unit dissolves the army, with the history entry and the player's message.
+    DestroyButai(1, true);
+    EXPECT_NE(GetGunzeiFunc(0)->flags & gunzei_flag::kWipedOut, 0u);
+    EXPECT_EQ(Army(0).GetLeaderId(), -1);
+    EXPECT_EQ(world.Game().state.jishouCount, entries + 1) << "entry 13221";
+    log = TakeMessageLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1)
+        << "message 13222";
+}
+
+TEST_F(ButaiDestroyTest, WithoutNoticeADissolvedArmyLeavesNoTrace) {
+    world.SetPlayer(W::kCao);
+    static_cast<void>(world.AddArmy(0, W::kCao, 1000));
+    const int entries = world.Game().state.jishouCount;
+    DestroyButai(0, false);
+    EXPECT_EQ(world.Game().state.jishouCount, entries);
+    EXPECT_TRUE(TakeMessageLog().empty());
+    EXPECT_NE(GetGunzeiFunc(0)->flags & gunzei_flag::kWipedOut, 0u);
+    DestroyButai(1000, true);
+    DestroyButai(0, true);  // a free unit does nothing
+}
+
+TEST_F(ButaiDestroyTest, AForceLosesEveryUnit) {
+    static_cast<void>(world.AddArmy(0, W::kXun, 1000));
+    AddUnit(0, 1, 1, W::kDian, 500);
+    static_cast<void>(world.AddArmy(2, W::kGuan, 700));
+    DestroyForceButai(W::kWei);
+    EXPECT_TRUE(IsButaiFree(&Unit(0)));
+    EXPECT_TRUE(IsButaiFree(&Unit(1)));
+    EXPECT_FALSE(IsButaiFree(&Unit(2))) << "another force's unit stays";
+    DestroyForceButai(60);
+}
+
+}  // namespace
+}  // namespace zorel::test

@@ -1,0 +1,25 @@
+# The war script over 120 days with the units eating their food every day: two runs repeat
+# exactly, and a run saved on day 60, reloaded and run on to day 120 ends in the same game.
+function(run_long name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --key 11 --slot 6 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
+  endif()
+  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run prints no final digest")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+run_long(first --days 120)
+run_long(second --days 120)
+run_long(resumed --days 60 --run-on 60)
+if(NOT first_digest STREQUAL second_digest)
+  message(FATAL_ERROR "two 120-day runs differ: ${first_digest} then ${second_digest}")
+endif()
+if(NOT resumed_digest STREQUAL first_digest)
+  message(FATAL_ERROR "the run saved on day 60 ends in ${resumed_digest}, the unbroken run in ${first_digest}")
+endif()
+message(STATUS "120-day digest ${first_digest}")
