@@ -146,8 +146,7 @@ void SortDiplomacyEnvoys(CRecordList<CBushou, kDiplomacyListCapacity>& envoys) {
     sortBy(kColumnAbility2, false);
 }
 
-void CCmdGaikouParam::Reset() {
-    static_cast<SFavourLead&>(*this) = SFavourLead{};
+void SDiplomacyChoice::ResetChoice() {
     envoyList.clear();
     forceList.clear();
     cityList.clear();
@@ -158,6 +157,11 @@ void CCmdGaikouParam::Reset() {
     envoyFixed = 0;
     mode = -1;
     forceCount = 0;
+}
+
+void CCmdGaikouParam::Reset() {
+    static_cast<SFavourLead&>(*this) = SFavourLead{};
+    ResetChoice();
 }
 
 namespace {
@@ -206,16 +210,7 @@ void CCmdGaikouParam::CopyFrom(const CCmdGaikouParam& other) {
 
 void CCmdShinzenParam::Reset() {
     static_cast<SDiplomacyLead&>(*this) = SDiplomacyLead{};
-    envoyList.clear();
-    forceList.clear();
-    cityList.clear();
-    superiorId = -1;
-    missionCommand = 0;
-    step = 0;
-    listsGiven = 0;
-    envoyFixed = 0;
-    mode = -1;
-    forceCount = 0;
+    ResetChoice();
     cityCount = 0;
 }
 

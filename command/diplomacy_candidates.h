@@ -57,6 +57,9 @@ struct SDiplomacyChoice {
     std::uint8_t envoyFixed = 0;
     std::int32_t mode = -1;
     std::int32_t forceCount = 0;
+
+    // Every field at its reset value, the lists emptied.
+    void ResetChoice();
 };
 
 // The decision modes whose dialog lets the player choose target and envoy, and those in which he

@@ -19,6 +19,16 @@ constexpr int kNone = -1;
 
 class DiplomacyCandidateTest : public RulesWorldTest {
 protected:
+    // A proposal to Shu by the actor with the envoy, refreshed.
+    template <class Candidate>
+    static Candidate Proposal(int actor, int envoy, void (Candidate::*refresh)()) {
+        Candidate c;
+        c.actorId = actor;
+        c.envoyId = envoy;
+        c.targetForceId = W::kShu;
+        (c.*refresh)();
+        return c;
+    }
     std::vector<int> EnvoyIds(const CCmdGaikouParam& c) {
         std::vector<int> ids;
         for (const CBushou* b : c.envoyList) ids.push_back(ReadBushouId(b->id));
@@ -45,28 +55,14 @@ TEST_F(DiplomacyCandidateTest, DecisionModesOverActorSuperiorEnvoyAndPlayer) {
     };
     for (const Case& c : cases) {
         world.SetPlayer(c.player);
-        CCmdGaikouParam alliance;
-        alliance.actorId = c.actor;
-        alliance.envoyId = c.envoy;
-        alliance.targetForceId = W::kShu;
-        alliance.RefreshDoumei();
+        const auto alliance = Proposal<CCmdGaikouParam>(c.actor, c.envoy, &CCmdGaikouParam::RefreshDoumei);
         EXPECT_EQ(alliance.mode, c.mode) << c.what;
         EXPECT_EQ(alliance.superiorId, W::kCao) << c.what;
         EXPECT_EQ(alliance.targetRulerId, W::kLiu) << c.what;
         EXPECT_EQ(alliance.step, c.actor == c.player ? 0 : 3) << c.what;
-
-        CCmdGaikouParam truce;
-        truce.actorId = c.actor;
-        truce.envoyId = c.envoy;
-        truce.targetForceId = W::kShu;
-        truce.RefreshTeisen();
+        const auto truce = Proposal<CCmdGaikouParam>(c.actor, c.envoy, &CCmdGaikouParam::RefreshTeisen);
         EXPECT_EQ(truce.mode, c.mode) << c.what;
-
-        CCmdShinzenParam goodwill;
-        goodwill.actorId = c.actor;
-        goodwill.envoyId = c.envoy;
-        goodwill.targetForceId = W::kShu;
-        goodwill.RefreshShinzen();
+        const auto goodwill = Proposal<CCmdShinzenParam>(c.actor, c.envoy, &CCmdShinzenParam::RefreshShinzen);
         EXPECT_EQ(goodwill.mode, c.mode) << c.what;
         EXPECT_EQ(goodwill.step, c.actor == c.player ? 0 : 2) << c.what;
     }
