@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kSides = 2;
 constexpr unsigned kSideSlots = 10;
 constexpr int kTroopCap = 30000;
 constexpr int kThirdCountMax = 20000;
