@@ -1,0 +1,236 @@
+#include "command/diplomacy_candidates.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "data/bushou.h"
+#include "data/city.h"
+#include "data/force.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
+#include "rules/diplomacy_missions.h"
+#include "rules/ninmujou_posts.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "stage/map_routes.h"
+#include "text/provisional_bushou_columns.h"
+
+namespace {
+
+constexpr int kBushouLimit = 1300;
+constexpr int kForceLimit = 60;
+constexpr int kPlaceLimit = 2500;
+constexpr int kCodeAlliance = 32;
+constexpr int kCodeGoodwill = 30;
+constexpr int kCodeTruce = 34;
+constexpr int kAllianceBaseDays = 30;
+constexpr int kGoodwillBaseDays = 60;
+constexpr int kColumnReading = 6;
+constexpr int kColumnStanding = 114;
+constexpr int kColumnAbility2 = 28;
+
+bool IsOfficerId(int id) { return id >= 0 && id < kBushouLimit; }
+bool IsForceId(int id) { return id >= 0 && id < kForceLimit; }
+
+// The envoy alone, the target force alone and the target ruler's home city alone: what the
+// approving and no-dialog modes hold, each empty when its id is none.
+void NarrowToProposal(const SDiplomacyLead& lead, SDiplomacyChoice& choice) {
+    choice.envoyList.clear();
+    choice.forceList.clear();
+    choice.cityList.clear();
+    if (CBushou* envoy = IsOfficerId(lead.envoyId) ? FindBushou(lead.envoyId) : nullptr)
+        choice.envoyList.push_back(envoy);
+    if (CForce* force = IsForceId(lead.targetForceId) ? FindForce(lead.targetForceId) : nullptr)
+        choice.forceList.push_back(force);
+    if (const CBushou* ruler = IsOfficerId(lead.targetRulerId) ? FindBushou(lead.targetRulerId) : nullptr) {
+        if (CCity* home = FindCity(ReadCityId(ruler->cityId))) choice.cityList.push_back(home);
+    }
+    choice.forceCount = 1;
+}
+
+// The decision mode of the candidate for its actor, his superior, the player's officer and the
+// envoy as the one involved officer.
+int DiplomacyDecisionMode(const SDiplomacyLead& lead, int superior, std::uint8_t missionCommand, int code) {
+    std::vector<CBushou*> involved;
+    if (CBushou* envoy = IsOfficerId(lead.envoyId) ? FindBushou(lead.envoyId) : nullptr) involved.push_back(envoy);
+    const bool notHead = IsBushouHeadPost(lead.actorId, missionCommand != 0) != 1;
+    return GetCommandParamMode(lead.actorId, superior, GetPlayerBushouId(), involved, notHead, code);
+}
+
+// Steps 2 to 7 of a refresh that both candidates share; false when the candidate was reset.
+template <class Candidate>
+bool RefreshCommon(Candidate& c, int code, int givenStep) {
+    if (!IsOfficerId(c.actorId)) return false;
+    c.superiorId = GetBushouRulerIdById(static_cast<std::uint32_t>(c.actorId));
+    c.mode = DiplomacyDecisionMode(c, c.superiorId, c.missionCommand, code);
+    const int player = GetPlayerBushouId();
+    c.targetRulerId = GetDiplomacyTargetRuler(c.targetForceId);
+    if (c.actorId != player) {
+        if (!IsOfficerId(c.envoyId) || !IsForceId(c.targetForceId)) return false;
+        c.step = givenStep;
+    }
+    const CBushou* actor = FindBushou(c.actorId);
+    c.envoyFixed = c.actorId == player && actor != nullptr && IsBushouPost12(actor) ? 1 : 0;
+    if (IsDiplomacyChoosingMode(c.mode)) {
+        c.forceCount = static_cast<std::int32_t>(c.forceList.size());
+        if (c.envoyFixed != 0) {
+            c.envoyId = player;
+            c.envoyList.clear();
+            c.envoyList.push_back(FindBushou(player));
+        }
+    } else {
+        NarrowToProposal(c, c);
+    }
+    return true;
+}
+
+}  // namespace
+
+int SDiplomacyLead::RouteToTargetRuler(int officer, bool homeOnly) const {
+    const int o = IsOfficerId(officer) ? officer : envoyId;
+    const int from = IsOfficerId(o) ? GetBushouCurrentCityIdById(static_cast<std::uint32_t>(o)) : -1;
+    const int to =
+        IsOfficerId(targetRulerId) ? GetBushouLocationCityIdById(static_cast<std::uint32_t>(targetRulerId), homeOnly) : -1;
+    if (from < 0 || from >= kPlaceLimit || to < 0 || to >= kPlaceLimit) return 0;
+    // A missing road counts as none, never as a shorter way.
+    return std::max(GetRouteLengthBetweenNodes(from, to, INT_MAX), 0);
+}
+
+void SFavourLead::SetTargetForce(int force) {
+    targetForceId = force;
+    if (!IsForceId(force)) {
+        ongiUsed = 0;
+        targetRulerId = -1;
+        return;
+    }
+    const int owner = IsOfficerId(actorId) ? actorId : envoyId;
+    if (!IsOfficerId(owner)) return;
+    const int f = GetBushouForceIdById(static_cast<std::uint32_t>(owner));
+    if (!IsForceId(f)) return;
+    if (ongiUsed > static_cast<std::uint32_t>(GetForceFavourStock(f, force))) ongiUsed = 0;
+    targetRulerId = GetDiplomacyTargetRuler(force);
+}
+
+void SetDiplomacyTarget(SDiplomacyLead& candidate, int force) {
+    candidate.targetForceId = force;
+    candidate.targetRulerId = GetDiplomacyTargetRuler(force);
+}
+
+int GetDiplomacyTargetRuler(int force) {
+    const CForce* f = IsForceId(force) ? FindForce(force) : nullptr;
+    if (f == nullptr) return -1;
+    const int ruler = f->GetRulerId();
+    return IsOfficerId(ruler) ? ruler : -1;
+}
+
+int GetForceFavourStock(int forceId, int towardForce) {
+    const CForce* f = IsForceId(forceId) ? FindForce(forceId) : nullptr;
+    if (f == nullptr || !IsForceId(towardForce)) return 0;
+    return std::min(f->GetDiploValue3(static_cast<unsigned>(towardForce)), static_cast<int>(CForce::kDiploLevelMax));
+}
+
+bool IsDiplomacyChoosingMode(int mode) { return mode == 3 || mode == 6 || mode == 7 || mode == 8; }
+bool IsDiplomacyApprovingMode(int mode) { return mode == 1 || mode == 4; }
+
+void SortDiplomacyEnvoys(CRecordList<CBushou, kDiplomacyListCapacity>& envoys) {
+    const auto sortBy = [&envoys](int column, bool ascending) {
+        std::stable_sort(envoys.begin(), envoys.end(), [column, ascending](const CBushou* a, const CBushou* b) {
+            const int ka = ProvisionalGetBushouColumnKey(a, column);
+            const int kb = ProvisionalGetBushouColumnKey(b, column);
+            return ascending ? ka < kb : ka > kb;
+        });
+    };
+    sortBy(kColumnReading, true);
+    sortBy(kColumnStanding, false);
+    sortBy(kColumnAbility2, false);
+}
+
+void SDiplomacyChoice::ResetChoice() {
+    envoyList.clear();
+    forceList.clear();
+    cityList.clear();
+    superiorId = -1;
+    missionCommand = 0;
+    step = 0;
+    listsGiven = 0;
+    envoyFixed = 0;
+    mode = -1;
+    forceCount = 0;
+}
+
+void CCmdGaikouParam::Reset() {
+    static_cast<SFavourLead&>(*this) = SFavourLead{};
+    ResetChoice();
+}
+
+namespace {
+
+// The days of an alliance or truce mission: 30, twice the road days and the rule's extra days.
+int MissionDays(const SFavourLead& lead, int officer, int code) {
+    const int o = IsOfficerId(officer) ? officer : lead.envoyId;
+    const int extra = EstimateGaikouMissionDays(code, o, lead.targetForceId, static_cast<int>(lead.ongiUsed), -1, -1);
+    return extra + 2 * lead.GetEnvoyRouteLength(o) + kAllianceBaseDays;
+}
+
+}  // namespace
+
+int CCmdGaikouParam::GetDoumeiDays(int officer) const { return MissionDays(*this, officer, kCodeAlliance); }
+int CCmdGaikouParam::GetTeisenDays(int officer) const { return MissionDays(*this, officer, kCodeTruce); }
+
+void CCmdGaikouParam::RefreshDoumeiMode() {
+    mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeAlliance);
+}
+
+void CCmdGaikouParam::RefreshDoumei() {
+    if (!RefreshCommon(*this, kCodeAlliance, 3)) {
+        Reset();
+        return;
+    }
+    SortEnvoys();
+}
+
+void CCmdGaikouParam::RefreshTeisenMode() {
+    mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeTruce);
+}
+
+void CCmdGaikouParam::RefreshTeisen() {
+    if (!RefreshCommon(*this, kCodeTruce, 3)) {
+        Reset();
+        return;
+    }
+    SortEnvoys();
+}
+
+void CCmdGaikouParam::CopyFrom(const CCmdGaikouParam& other) {
+    const std::uint8_t result = dialogResult;
+    *this = other;
+    dialogResult = result;
+}
+
+void CCmdShinzenParam::Reset() {
+    static_cast<SDiplomacyLead&>(*this) = SDiplomacyLead{};
+    ResetChoice();
+    cityCount = 0;
+}
+
+int CCmdShinzenParam::GetShinzenDays(int officer) const { return 2 * GetEnvoyRouteLength(officer) + kGoodwillBaseDays; }
+
+void CCmdShinzenParam::RefreshShinzenMode() {
+    mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeGoodwill);
+}
+
+void CCmdShinzenParam::RefreshShinzen() {
+    if (!RefreshCommon(*this, kCodeGoodwill, 2)) {
+        Reset();
+        return;
+    }
+    cityCount = IsDiplomacyChoosingMode(mode) ? static_cast<std::int32_t>(cityList.size()) : 1;
+    SortEnvoys();
+}
+
+void CCmdShinzenParam::CopyFrom(const CCmdShinzenParam& other) {
+    const std::uint8_t result = dialogResult;
+    *this = other;
+    dialogResult = result;
+}

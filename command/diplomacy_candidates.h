@@ -1,0 +1,109 @@
+// The candidates of the diplomacy commands that send an envoy to another force: the alliance (and
+// the truce, which works on the same candidate) and goodwill. A menu or a computer force fills the
+// acting officer (and, for the computer, the target, the envoy and the favours), refreshes the
+// candidate and hands a copy to the command driver, which completes it, runs the player's dialog
+// when the mode asks for one and writes the envoy's mission letter.
+#pragma once
+
+#include <cstdint>
+
+#include "command/record_list.h"
+
+class CBushou;
+class CCity;
+class CForce;
+
+// The leading fields every diplomacy candidate shares, in this order.
+struct SDiplomacyLead {
+    std::int32_t actorId = -1;        // acting officer (below 1300)
+    std::int32_t envoyId = -1;        // officer sent as envoy, -1 none
+    std::int32_t targetForceId = -1;  // force addressed (below 60), -1 none
+    std::int32_t targetRulerId = -1;  // ruler of the target force, -1 none
+
+    // Road days from the officer (an id above 1299 means the envoy) to the target ruler: to his
+    // army's place while he marches, or with homeOnly to his home city; 0 when either end is
+    // missing or no road leads there.
+    [[nodiscard]] int RouteToTargetRuler(int officer, bool homeOnly) const;
+};
+
+// The lead of the candidates that spend favours (alliance, truce, demand).
+struct SFavourLead : SDiplomacyLead {
+    std::uint32_t ongiUsed = 0;  // favours spent: 0..5 from the dialog, 0..10 from the computer
+
+    // The target force; its ruler, and the favours held to the acting force's stock toward it.
+    void SetTargetForce(int force);
+    // The alliance route (to the ruler's army when he marches).
+    [[nodiscard]] int GetEnvoyRouteLength(int officer) const { return RouteToTargetRuler(officer, false); }
+};
+
+// The target force and its ruler (-1 unless the force is below 60 and has a ruler).
+void SetDiplomacyTarget(SDiplomacyLead& candidate, int force);
+// The ruler of the force; -1 for a force of 60 or more or one without a ruler.
+[[nodiscard]] int GetDiplomacyTargetRuler(int force);
+// The acting force's favour stock toward the force, read at most 10; 0 when either is missing.
+[[nodiscard]] int GetForceFavourStock(int forceId, int towardForce);
+
+inline constexpr int kDiplomacyListCapacity = 1300;
+
+// The fields that the two candidates share after their leads.
+struct SDiplomacyChoice {
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;  // in SortEnvoys order
+    CRecordList<CForce, 60> forceList;
+    CRecordList<CCity, 60> cityList;
+    std::int32_t superiorId = -1;  // the ruler of the actor's force
+    std::uint8_t missionCommand = 0;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t mode = -1;
+    std::int32_t forceCount = 0;
+
+    // Every field at its reset value, the lists emptied.
+    void ResetChoice();
+};
+
+// The decision modes whose dialog lets the player choose target and envoy, and those in which he
+// only accepts or declines a proposal.
+[[nodiscard]] bool IsDiplomacyChoosingMode(int mode);
+[[nodiscard]] bool IsDiplomacyApprovingMode(int mode);
+
+// Orders the envoys by ability 2 (high first), ties by column 114 (high first), ties of both in
+// name order.
+void SortDiplomacyEnvoys(CRecordList<CBushou, kDiplomacyListCapacity>& envoys);
+
+// The alliance and truce candidate (commands 191 and 194).
+class CCmdGaikouParam : public SFavourLead, public SDiplomacyChoice {
+public:
+    std::uint8_t dialogResult = 0;  // 1 OK, 0 cancel or no dialog; not reset
+
+    CCmdGaikouParam() { Reset(); }
+    void Reset();
+    void SortEnvoys() { SortDiplomacyEnvoys(envoyList); }
+    // Mission days with the officer as envoy (an id above 1299 means the envoy).
+    [[nodiscard]] int GetDoumeiDays(int officer) const;
+    void RefreshDoumeiMode();
+    void RefreshDoumei();
+    // The truce works on this candidate too: its mission days, mode and refresh.
+    [[nodiscard]] int GetTeisenDays(int officer) const;
+    void RefreshTeisenMode();
+    void RefreshTeisen();
+    // Every field and list but the dialog's result.
+    void CopyFrom(const CCmdGaikouParam& other);
+};
+
+// The goodwill candidate (command 189).
+class CCmdShinzenParam : public SDiplomacyLead, public SDiplomacyChoice {
+public:
+    std::int32_t cityCount = 0;
+    std::uint8_t dialogResult = 0;
+
+    CCmdShinzenParam() { Reset(); }
+    void Reset();
+    void SortEnvoys() { SortDiplomacyEnvoys(envoyList); }
+    // 2 x the road days to the target ruler's home city + 60.
+    [[nodiscard]] int GetShinzenDays(int officer) const;
+    [[nodiscard]] int GetEnvoyRouteLength(int officer) const { return RouteToTargetRuler(officer, true); }
+    void RefreshShinzenMode();
+    void RefreshShinzen();
+    void CopyFrom(const CCmdShinzenParam& other);
+};
