@@ -15,12 +15,6 @@
 
 namespace {
 
-<<<<<<< ours
-ProvisionalMoveCalls g_calls;
-
-
-=======
->>>>>>> theirs
 bool GovernsHomeCity(const CBushou& officer) {
     const CCity* home = FindCity(ReadCityId(officer.cityId));
     return home != nullptr && ReadBushouId(home->taishuId) == ReadOwnBushouId(&officer);
