@@ -8,6 +8,7 @@
 #include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "march/army_launch.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "rules/army_command.h"
@@ -86,6 +87,10 @@ void DissolveArmy(CGunzei& army, CGunzeiFunc* func) {
     if (func != nullptr) {
         func->flags |= gunzei_flag::kWipedOut;
         func->StopArmyEffects();
+        // The armies chasing it drop it at once.
+        const std::vector<CGunzeiFunc*> armies = GunzeiInPlay();
+        for (CGunzeiFunc* other : armies)
+            if (other != nullptr && other != func && other->IsActive()) other->ForgetArmy(func);
         CBattlefieldManager& fields = GetBattlefieldManager();
         while (CBattlefield* field = fields.FindBattlefieldOfArmyIndex(army.id)) {
             if (!field->FindMember(func)) break;

@@ -15,6 +15,7 @@
 #include "march/node_path.h"
 #include "march/play/march_play.h"
 #include "rules/army_battle.h"
+#include "rules/butai_destroy.h"
 #include "rules/city_threat.h"
 #include "rules/gunzei_orders.h"
 #include "rules/player.h"
@@ -152,6 +153,16 @@ TEST_F(ArmyBattleTest, WithdrawalNeedsTheArmysBattlefield) {
     WithdrawButaiFromBattle(Listed(), 1000, false);
     EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_FALSE(Dissolved(112));
+}
+
+TEST_F(ArmyBattleTest, AnArmyChasingADissolvedArmyDropsItAtOnce) {
+    const STargetRef chased = STargetRef::Army(a_);
+    b_->SetTarget(chased);
+    ASSERT_TRUE(b_->pendingTarget.Equals(chased));
+    DestroyButai(101, false);  // army 1's last unit
+    ASSERT_TRUE(a_->IsFallen());
+    EXPECT_FALSE(b_->pendingTarget.Equals(chased));
+    EXPECT_FALSE(b_->currentTarget.Equals(chased));
 }
 
 TEST_F(ArmyBattleTest, ThePlayerIsAskedWithHisSideFirstAndYesSetsTheClockRunning) {
