@@ -19,6 +19,7 @@
 #include "march/target_ref.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
+#include "rules/butai_defeat.h"
 #include "rules/provisional_battle_rules.h"
 #include "rules/random.h"
 #include "sound/sound_entry.h"
@@ -260,7 +261,7 @@ void CBattlefield::AttackCamp(SBattleUnitEntry& entry, unsigned camp, const std:
         const int other = 1 - entry.side;
         for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
             const int id = base.GetSideButaiId(other, n);
-            if (id >= 0 && id < CButai::kCount) ApplyButaiDefeat(&unit, &GetGameData().butais[static_cast<std::size_t>(id)], battleBaseId);
+            if (id >= 0 && id < CButai::kCount) RoutButai(&unit, &GetGameData().butais[static_cast<std::size_t>(id)], battleBaseId);
         }
         for (SBattleUnitEntry& e : unitOrder) {
             if (e.side == other) e.unit = nullptr;
@@ -319,7 +320,7 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         if (BattleTally* tally = TallyOf(base, hit.side, hit.slot)) AddCounter(tally->countC, damage);
         ++hit.hitCount;
         if (hit.unit->troops == 0) {
-            ApplyButaiDefeat(&unit, hit.unit, battleBaseId);
+            RoutButai(&unit, hit.unit, battleBaseId);
             hit.unit = nullptr;
         }
         const int left = std::clamp(points - cost, 0, 100);
@@ -355,7 +356,7 @@ void CBattlefield::Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
     ++hit.hitCount;
     if (foe.troops == 0) {
         const int armyIndex = foe.gunzeiId;
-        ApplyButaiDefeat(&unit, &foe, battleBaseId);
+        RoutButai(&unit, &foe, battleBaseId);
         if (armyIndex >= 0 && armyIndex < CGunzeiFunc::kCount) {
             CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyIndex));
             if ((army->flags & gunzei_flag::kWipedOut) != 0) RemoveMember(army);

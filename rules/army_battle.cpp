@@ -18,6 +18,7 @@
 #include "rules/army_split.h"
 #include "rules/army_voice.h"
 #include "rules/bushou_getters.h"
+#include "rules/butai_defeat.h"
 #include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/provisional_battle_loss.h"
@@ -50,6 +51,11 @@ void TellLeaves(const CButai* unit, int armyId) {
 }
 
 void Dissolve(CButai* unit) { DestroyButai(ReadGunzeiId(unit->id), true); }
+
+// The unit leaves the battle of the base: its last loss, then home or routed.
+void Retreat(const CBattleBase* base, CButai* unit) {
+    if (base != nullptr) ResolveButaiBattleLoss(static_cast<int>(base - GetGameData().battleBases.data()), unit);
+}
 
 // The army of the commander on the side that the army's first unit in the running battle
 // fights on; -1 when none.
@@ -136,11 +142,11 @@ void WithdrawButaiFromBattle(const std::vector<CButai*>& units, int armyId, bool
                 Dissolve(unit);
             }
         }
-        for (CButai* unit : staying) ResolveButaiBattleLoss(base, unit);
+        for (CButai* unit : staying) Retreat(base, unit);
         for (CButai* unit : {rulerUnit, leaderUnit}) {
             if (unit == nullptr) continue;
             if (onRoster(unit)) {
-                ResolveButaiBattleLoss(base, unit);
+                Retreat(base, unit);
             } else {
                 Dissolve(unit);
             }
@@ -165,11 +171,11 @@ void WithdrawButaiFromBattle(const std::vector<CButai*>& units, int armyId, bool
         Dissolve(playerUnit);
         playerUnit = nullptr;
     }
-    for (CButai* unit : staying) ResolveButaiBattleLoss(base, unit);
-    if (playerUnit != nullptr) ResolveButaiBattleLoss(base, playerUnit);
+    for (CButai* unit : staying) Retreat(base, unit);
+    if (playerUnit != nullptr) Retreat(base, playerUnit);
     for (CButai** unit : {&rulerUnit, &leaderUnit}) {
         if (*unit == nullptr || !onRoster(*unit)) continue;
-        ResolveButaiBattleLoss(base, *unit);
+        Retreat(base, *unit);
         *unit = nullptr;
     }
     for (CButai* unit : {rulerUnit, leaderUnit}) {

@@ -8,6 +8,7 @@
 #include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "march/army_launch.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "rules/army_command.h"
@@ -48,11 +49,8 @@ constexpr int kMsgRulerReturns = 13223;
 constexpr int kRulerLetterFirst = 31;
 constexpr int kRulerLetterLast = 35;
 
-// The troop kind's price at the city: the kind's price (a price of none counts 0).
-int PriceAt(int kind, const CCity* city) {
-    static_cast<void>(city);
-    return std::max(GetHeikaPrice(kind), 0);
-}
+// The troop kind's price at the city, after its technology discount (a price of none counts 0).
+int PriceAt(int kind, int cityId) { return std::max(GetHeikaCostById(kind, cityId), 0); }
 
 void AddKin(CCity& city, std::int64_t amount) {
     city.kin = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(city.kin) + amount, 0, kCityStoreMax));
@@ -89,6 +87,10 @@ void DissolveArmy(CGunzei& army, CGunzeiFunc* func) {
     if (func != nullptr) {
         func->flags |= gunzei_flag::kWipedOut;
         func->StopArmyEffects();
+        // The armies chasing it drop it at once.
+        const std::vector<CGunzeiFunc*> armies = GunzeiInPlay();
+        for (CGunzeiFunc* other : armies)
+            if (other != nullptr && other != func && other->IsActive()) other->ForgetArmy(func);
         CBattlefieldManager& fields = GetBattlefieldManager();
         while (CBattlefield* field = fields.FindBattlefieldOfArmyIndex(army.id)) {
             if (!field->FindMember(func)) break;
@@ -170,7 +172,7 @@ void DestroyButai(int unitId, bool withNotice) {
         const int r = HasCityJuushinSkillById(homeId, kFoodSkill) ? 80 : 100;
         const std::int64_t food = static_cast<std::int64_t>(unit->counter) * (((t + w + 89) / 90) * r / 100);
         home->hyourou = static_cast<std::int32_t>(std::min<std::int64_t>(home->hyourou + food, kCityStoreMax));
-        AddKin(*home, static_cast<std::int64_t>(PriceAt(unit->heikaId, home)) * ((t + w + 99) / 100));
+        AddKin(*home, static_cast<std::int64_t>(PriceAt(unit->heikaId, homeId)) * ((t + w + 99) / 100));
     }
     // 5. Captives go free.
     for (std::int16_t& captiveSlot : unit->memberId) {
@@ -186,8 +188,8 @@ void DestroyButai(int unitId, bool withNotice) {
         if (t > 0) Pool(home->troopPool, home->troopPoolTimer, t, d);
         if (w > 0) Pool(home->troopPool2, home->troopPool2Timer, w, d);
         // 8. The further equipment.
-        if (unit->heikaId2 < CHeika::kCount) AddKin(*home, PriceAt(unit->heikaId2, home));
-        if (unit->kindId3 < CHeika::kCount) AddKin(*home, PriceAt(unit->kindId3, home));
+        if (unit->heikaId2 < CHeika::kCount) AddKin(*home, PriceAt(unit->heikaId2, homeId));
+        if (unit->kindId3 < CHeika::kCount) AddKin(*home, PriceAt(unit->kindId3, homeId));
     }
     unit->troops = 0;
     unit->wounded = 0;

@@ -24,7 +24,6 @@ constexpr int kTacticValueMax = 200;
 constexpr int kNotUsable = 255;
 constexpr int kCombinedMax = 200;
 constexpr int kPowerMax = 999;
-constexpr int kPriceMax = 5000;
 constexpr int kSkillCount = 30;
 constexpr int kSubstituteTactic = 250;
 // The key-retainer skills that better a troop class's aptitude (classes 0-2), and the two that
@@ -79,7 +78,7 @@ int Power(const CButai* unit, int second, int strength) {
 }  // namespace
 
 // Field readings of the troop kind: class `attr[0]`, strength bytes `attr[1]`-`attr[3]` and
-// `codeD` (the mobility that orders a battle's units), price `valueB`; of the tactic: value
+// `codeD` (the mobility that orders a battle's units) (the price is GetHeikaCost's); of the tactic: value
 // `tacticCost`, flag `codeA`.
 int GetHeikaClass(int kind) {
     const CHeika* heika = Heika(kind);
@@ -91,12 +90,6 @@ int GetHeikaStrength(int kind, int n) {
     if (heika == nullptr || n < 0 || n > 3) return 0;
     const std::uint8_t bytes[4] = {heika->attr[1], heika->attr[2], heika->attr[3], heika->codeD};
     return std::min<int>(bytes[n], kStrengthMax);
-}
-
-int GetHeikaPrice(int kind) {
-    const CHeika* heika = Heika(kind);
-    if (heika == nullptr) return 0;
-    return std::clamp<int>(static_cast<std::int16_t>(heika->valueB), -1, kPriceMax);
 }
 
 int GetTacticValue(int tacticId) {

@@ -16,7 +16,6 @@ class CTactics;
 // (0-3, each at most 250) and price (-1 to 5000). Bad kinds give -1, 0 and 0.
 [[nodiscard]] int GetHeikaClass(int kind);
 [[nodiscard]] int GetHeikaStrength(int kind, int n);
-[[nodiscard]] int GetHeikaPrice(int kind);
 // A tactic's value (at most 200) and whether its flag byte is set; 0 and false for a bad id.
 [[nodiscard]] int GetTacticValue(int tacticId);
 [[nodiscard]] bool HasTacticFlag(int tacticId);

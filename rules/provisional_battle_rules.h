@@ -1,8 +1,6 @@
 // Provisional: the unit and coalition rules that the battles on the map call, until those rules
 // are built. A unit's leader knows the tactics a test gives (none at first, all of kind 0 and one
-// cost), and a defeated unit leaves the
-// battle record and its army (an army left without units is wiped out, flag 0x80). Defeats are
-// counted for the tests. The coalition's honour for an army's victory is recorded only.
+// cost). The coalition's honour for an army's victory is recorded only.
 #pragma once
 
 #include <vector>
@@ -18,9 +16,6 @@ class CButai;
 [[nodiscard]] int GetButaiTacticKind(int tactic);
 // The tactics every unit's leader knows from now on, each of the cost.
 void SetProvisionalButaiTactics(std::vector<int> tactics, int cost);
-void ApplyButaiDefeat(const CButai* winner, CButai* defeated, int battleBaseId);
-[[nodiscard]] int GetButaiDefeatCount();
-void ResetButaiDefeatCount();
 
 // The coalition's honour for a winning army (0-999) of a battle against the coalition's target.
 void RewardCoalitionBattleVictory(int armyId);

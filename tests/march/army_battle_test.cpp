@@ -15,10 +15,10 @@
 #include "march/node_path.h"
 #include "march/play/march_play.h"
 #include "rules/army_battle.h"
+#include "rules/butai_destroy.h"
 #include "rules/city_threat.h"
 #include "rules/gunzei_orders.h"
 #include "rules/player.h"
-#include "rules/provisional_battle_loss.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/map_routes.h"
@@ -46,7 +46,6 @@ protected:
                       {12574, "J{set i8 o0}{i8} {set i9 o1}{i9} {i0} {i1}"}});
         StartMessageLog();
         StartSoundLog();
-        StartBattleLossLog();
         CGame& game = GetGameData();
         for (std::uint8_t f = 0; f < 3; ++f) {
             game.bushous[f].id = f;
@@ -58,7 +57,6 @@ protected:
         ASSERT_NE(b_, nullptr);
     }
     void TearDown() override {
-        (void)TakeBattleLossLog();
         StopMessageLog();
         StopSoundLog();
         GetBattlefieldManager().Reset();
@@ -80,6 +78,7 @@ protected:
         unit.id = static_cast<std::uint16_t>(id);
         unit.gunzeiId = 1;
         unit.troops = 500;
+        unit.cityId = 0;  // of the player's force: each withdrawal is told
         unit.bushouId = {static_cast<std::int16_t>(leader), -1, -1};
         game.gunzeis[1].butaiId[slot] = static_cast<std::uint16_t>(id);
         return &unit;
@@ -119,23 +118,29 @@ public:
 };
 
 // The withdrawal order of the listed units 113, 101 (the leader's), 110 (the ruler's), 111 and
-// 112 (on no roster), with the player's officer leading 113.
-void ExpectWithdrawal(ArmyBattleTest& test, bool byComputer, const std::vector<std::string>& order) {
+// 112 (on no roster), with the player's officer leading 113: each unit that leaves the battle
+// with soldiers left is told with the opposing leader's army (officer 102 leads none here), a dissolved one with none.
+// Returns the messages told.
+std::vector<std::string> ExpectWithdrawal(ArmyBattleTest& test, bool byComputer, const std::vector<std::string>& order) {
     test.Withdraw(byComputer);
-    EXPECT_EQ(TakeBattleLossLog(), order);
+    std::vector<std::string> told;
+    for (const std::string& m : TakeMessageLog())
+        if (m.rfind("Message L", 0) == 0) told.push_back(m);
+    EXPECT_EQ(told, order);
     EXPECT_TRUE(ArmyBattleTest::Dissolved(112)) << "on neither roster";
+    for (const int unit : {113, 111, 110, 101}) EXPECT_TRUE(ArmyBattleTest::Dissolved(unit)) << unit;
+    return told;
 }
 
 TEST_F(ArmyBattleTest, TheComputersWithdrawalTakesTheRulersAndTheLeadersUnitsLast) {
-    ExpectWithdrawal(*this, true, {"Retreat 113", "Retreat 111", "Retreat 110", "Retreat 101"});
-    EXPECT_TRUE(TakeMessageLog().empty());
+    (void)ExpectWithdrawal(*this, true, {"Message L113 -1", "Message L111 -1", "Message L110 -1", "Message L101 -1"});
     EXPECT_TRUE(TakeSoundLog().empty());
 }
 
 TEST_F(ArmyBattleTest, ThePlayersWithdrawalTellsOfDissolvedUnitsAndTakesHisOwnAfterTheRest) {
-    ExpectWithdrawal(*this, false, {"Retreat 111", "Retreat 113", "Retreat 110", "Retreat 101"});
-    const std::vector<std::string> messages = TakeMessageLog();
-    ASSERT_EQ(messages.size(), 2u);
+    const std::vector<std::string> messages =
+        ExpectWithdrawal(*this, false, {"Message L112 -1", "Message L111 -1", "Message L113 -1", "Message L110 -1", "Message L101 -1"});
+    ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "Message L112 -1") << "no unit in the running battle: no army named";
     const std::vector<std::string> sound = TakeSoundLog();
     ASSERT_FALSE(sound.empty());
@@ -146,8 +151,18 @@ TEST_F(ArmyBattleTest, ThePlayersWithdrawalTellsOfDissolvedUnitsAndTakesHisOwnAf
 TEST_F(ArmyBattleTest, WithdrawalNeedsTheArmysBattlefield) {
     WithdrawButaiFromBattle(Listed(), 1, true);
     WithdrawButaiFromBattle(Listed(), 1000, false);
-    EXPECT_TRUE(TakeBattleLossLog().empty());
+    EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_FALSE(Dissolved(112));
+}
+
+TEST_F(ArmyBattleTest, AnArmyChasingADissolvedArmyDropsItAtOnce) {
+    const STargetRef chased = STargetRef::Army(a_);
+    b_->SetTarget(chased);
+    ASSERT_TRUE(b_->pendingTarget.Equals(chased));
+    DestroyButai(101, false);  // army 1's last unit
+    ASSERT_TRUE(a_->IsFallen());
+    EXPECT_FALSE(b_->pendingTarget.Equals(chased));
+    EXPECT_FALSE(b_->currentTarget.Equals(chased));
 }
 
 TEST_F(ArmyBattleTest, ThePlayerIsAskedWithHisSideFirstAndYesSetsTheClockRunning) {

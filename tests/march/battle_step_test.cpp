@@ -26,7 +26,6 @@ protected:
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
         ResetMarchPlay();
-        ResetButaiDefeatCount();
         a_ = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
         b_ = Launch(2, 1, 2, STargetRef::Place(GetPlaceFunc(0)));
         // Troop kind 0 strikes with attack 50 and troop value 50 for a leader of ability 50 with
@@ -58,6 +57,8 @@ protected:
         MarchTest::TearDown();
     }
     static CButai& Unit(int id) { return GetGameData().butais[static_cast<std::size_t>(id)]; }
+    // The unit was routed: its record is free again.
+    static bool Routed(int id) { return IsButaiFree(&Unit(id)); }
     void StepAt(int hour) {
         GetGameData().state.hour = static_cast<std::uint8_t>(hour);
         field_->StepHour();
@@ -104,10 +105,17 @@ TEST_F(BattleStepTest, AStrikeThatEmptiesTheLastUnitEndsTheBattle) {
     // The unit of hour 1 strikes the first one, left with 10 troops.
     CButai& other = *field_->unitOrder[0].unit;
     other.troops = 10;
+    const int loser = other.id;
+    GetGameData().player.bushouId = static_cast<std::uint16_t>(loser);  // who leads the loser
+    StartSoundLog();
     const int winner = field_->unitOrder[1].side;
     StepAt(1);
     EXPECT_EQ(other.troops, 0);
-    EXPECT_EQ(GetButaiDefeatCount(), 1);
+    EXPECT_TRUE(Routed(loser)) << "routed and destroyed";
+    EXPECT_FALSE(Routed(loser == 101 ? 102 : 101));
+    const std::vector<std::string> sound = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_NE(std::find(sound.begin(), sound.end(), "Se 10"), sound.end()) << "the player's unit was routed";
     EXPECT_EQ(field_->unitOrder[0].unit, nullptr);
     EXPECT_TRUE(field_->IsEnded());
     EXPECT_EQ(GetLastBattleResolution().winner, winner);
@@ -168,7 +176,6 @@ TEST_F(BattleStepTest, AFallenMainCampDefeatsEveryUnitOfItsSide) {
     bool fell = false;
     // The attack on a main camp follows one draw in twenty; some troop count lets it through.
     for (int troops = 1000; troops < 1400 && !fell; ++troops) {
-        ResetButaiDefeatCount();
         Unit(101).troops = 1000;
         Unit(102).troops = static_cast<std::uint16_t>(troops);
         Unit(101).thirdCount = Unit(102).thirdCount = 5000;
@@ -182,9 +189,9 @@ TEST_F(BattleStepTest, AFallenMainCampDefeatsEveryUnitOfItsSide) {
         GetGameData().state.hour = static_cast<std::uint8_t>(hour);
         field_->StepHour();
         // A strike defeats nobody here: only the camp's fall does.
-        fell = GetButaiDefeatCount() > 0;
+        fell = Routed(101);
         if (fell) {
-            EXPECT_EQ(GetButaiDefeatCount(), 1) << "side 0's one unit";
+            EXPECT_FALSE(Routed(102)) << "only side 0's one unit";
             EXPECT_TRUE(field_->IsEnded());
             EXPECT_EQ(GetLastBattleResolution().winner, 1);
         }
@@ -286,12 +293,11 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
         bool fell = false;
         for (int troops = 1000; troops < 1400 && !fell; ++troops) {
             restore(troops);
-            ResetButaiDefeatCount();
             for (unsigned camp = 0; camp < 12; ++camp) bf::SetCampState(base, camp, 0);
             bf::SetCampState(base, 0, 1);
             base.SetTaikyuu(0, 10);
             StepAt(field_->unitOrder[0].side == 1 ? 0 : 1);
-            fell = GetButaiDefeatCount() > 0;
+            fell = Routed(101);
         }
         ASSERT_TRUE(fell) << "no troop count let the attack through";
         EXPECT_EQ(figureB.popupText, c.shown ? 1552 : -1);

@@ -24,7 +24,7 @@ protected:
         RulesWorldTest::SetUp();
         CHeika& kind = world.Game().heikas[0];
         kind.id = 0;
-        kind.valueB = 10;  // the price
+        kind.valueD = 10;  // the price
         StartMessageLog();
     }
     void TearDown() override {
@@ -64,6 +64,25 @@ TEST_F(ButaiDestroyTest, OneSoldierReturnsTheFoodAndOnePrice) {
     EXPECT_EQ(home.troopPool[0], 1);
     EXPECT_EQ(home.troopPoolTimer[0], 1) << "no route: the shortest countdown";
     EXPECT_TRUE(IsButaiFree(&unit));
+}
+
+TEST_F(ButaiDestroyTest, TheHomeCitysTechnologyDiscountLowersThePricesPaidBack) {
+    CGame& game = world.Game();
+    game.cityTechs[1].effectKind = 19;
+    game.cityTechs[1].effectValue = 30;
+    CCity& home = world.City(W::kXuchang);
+    home.techId[0] = 1;
+    home.techDone[0] = 1;
+    home.kin = 500;
+    game.heikas[0].attr[0] = 0;  // spears take the discount
+    CHeika& engine = game.heikas[18];
+    engine.id = 18;
+    engine.attr[0] = 6;  // a class that takes no discount
+    engine.valueD = 100;
+    static_cast<void>(world.AddArmy(0, W::kXun, 250));
+    Unit(0).heikaId2 = 18;
+    DestroyButai(0, false);
+    EXPECT_EQ(home.kin, 500 + 7 * 3 + 100) << "the main kind at 10 x 70 / 100 for each hundred; the class-6 kind in full";
 }
 
 TEST_F(ButaiDestroyTest, WithEveryPoolBusyTheSoldiersJoinPoolZero) {
