@@ -1,0 +1,124 @@
+// Planning an attack from several cities: the order of the source cities, how many are kept,
+// how the unit slots of one army are shared, and who commands a city's sortie.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "march/target_ref.h"
+#include "rules/city_front.h"
+#include "rules/city_lists.h"
+#include "rules/force_relations.h"
+#include "rules/sortie_planning.h"
+#include "tests/rules/city_links.h"
+#include "tests/rules/test_world.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class SortiePlanningTest : public RulesWorldTest {
+protected:
+    void Link(int a, int b) { LinkCities(world.City(a), world.City(b)); }
+    void Stock(int cityId, int soldiers, int food) {
+        world.City(cityId).heiJinkou = soldiers;
+        world.City(cityId).hyourou = food;
+    }
+    STargetRef CityTarget(int cityId) {
+        STargetRef ref;
+        ref.SetCity(&world.City(cityId));
+        return ref;
+    }
+    SAttackCandidate From(int cityId) { return {&world.City(cityId), W::kCao}; }
+    static std::vector<int> Ids(const std::vector<SAttackCandidate>& list) {
+        std::vector<int> ids;
+        for (const SAttackCandidate& c : list) ids.push_back(c.city->id);
+        return ids;
+    }
+};
+
+TEST_F(SortiePlanningTest, SourcesOrderedByTargetNeighbourThenSoldiersThenId) {
+    // No road graph: every distance score is 0, so the flags and the soldiers decide.
+    // Cities 5 and 6 have nobody to lead a unit: no spare soldiers at all.
+    world.AddCity(5, W::kWeiMain);
+    world.AddCity(6, W::kWeiMain);
+    Link(W::kPuyang, W::kLuoyang);
+    Stock(W::kXuchang, 4000, 1000000);
+    Stock(W::kChenliu, 9000, 1000000);
+    Stock(5, 9000, 1000000);
+    Stock(6, 9000, 1000000);
+    Stock(W::kPuyang, 4000, 1000000);
+    const CCity* target = &world.City(W::kLuoyang);
+    ASSERT_GT(GetCitySortieTroops(&world.City(W::kChenliu), target, W::kCao, false, -1),
+              GetCitySortieTroops(&world.City(W::kXuchang), target, W::kCao, false, -1));
+    ASSERT_EQ(GetCitySortieTroops(&world.City(5), target, W::kCao, false, -1), 0);
+    std::vector<SAttackCandidate> list{From(6),          From(5),         From(W::kXuchang),
+                                       From(W::kChenliu), From(W::kPuyang), From(W::kLuoyang)};
+    SortSortieSources(&list, CityTarget(W::kLuoyang));
+    EXPECT_EQ(Ids(list), (std::vector<int>{W::kLuoyang, W::kPuyang, W::kChenliu, W::kXuchang, 5, 6}))
+        << "the target, its neighbour, then more soldiers first and equal soldiers by the lower id";
+
+    const std::vector<SAttackCandidate> before = list;
+    SortSortieSources(&list, STargetRef());
+    EXPECT_EQ(Ids(list), Ids(before)) << "no target city leaves the list unchanged";
+}
+
+TEST_F(SortiePlanningTest, SelectionKeepsOneAndWithoutTheIncrementalFlagAll) {
+    Stock(W::kXuchang, 5000, 1000000);
+    Stock(W::kChenliu, 5000, 1000000);
+    std::vector<SAttackCandidate> one{From(W::kXuchang)};
+    EXPECT_EQ(SelectSortieSources(&one, STargetRef(), true), 1);
+    std::vector<SAttackCandidate> two{From(W::kChenliu), From(W::kXuchang)};
+    EXPECT_EQ(SelectSortieSources(&two, STargetRef(), false), 0) << "no target city";
+    EXPECT_EQ(SelectSortieSources(&two, CityTarget(W::kXinye), false), 2);
+    std::vector<SAttackCandidate> unowned{From(W::kLuoyang), From(W::kXuchang)};
+    EXPECT_EQ(SelectSortieSources(&unowned, CityTarget(W::kLuoyang), true), 0) << "the first source has no force";
+}
+
+TEST_F(SortiePlanningTest, UnitSharesFollowTheCapacities) {
+    // Capacities 1, 4 and 4: Xuchang is short of soldiers, the others are capped by (3 + 9) / 3.
+    for (int id = 60; id < 70; ++id) world.AddServing(id, W::kWeiMain, W::kChenliu);
+    for (int id = 70; id < 80; ++id) world.AddServing(id, W::kWeiEast, W::kPuyang);
+    Stock(W::kXuchang, 3000, 1000000);
+    Stock(W::kChenliu, 60000, 1000000);
+    Stock(W::kPuyang, 60000, 1000000);
+    std::vector<SAttackCandidate> list{From(W::kPuyang), From(W::kChenliu), From(W::kXuchang)};
+    std::vector<int> units;
+    AllocateSortieUnits(&units, &list, CityTarget(W::kXinye), 0);
+    EXPECT_EQ(units, (std::vector<int>{1, 4, 4}));
+    EXPECT_EQ(Ids(list), (std::vector<int>{W::kXuchang, W::kChenliu, W::kPuyang}));
+
+    std::vector<SAttackCandidate> twelve(12, From(W::kXuchang));
+    AllocateSortieUnits(&units, &twelve, CityTarget(W::kXinye), 0);
+    EXPECT_EQ(units, std::vector<int>(12, 1));
+}
+
+TEST_F(SortiePlanningTest, SortieCommanderByThePlayersPlaceAndHomes) {
+    // Xuchang: the ruler kCao at home; Chenliu: governor kCaoRen; Puyang: corps leader kXiahou governs.
+    constexpr int kGovernor = -2;
+    const struct {
+        int player, city, commander;
+    } cases[] = {
+        {TestWorld::kNone, W::kXuchang, W::kCao},
+        {TestWorld::kNone, W::kChenliu, W::kCaoRen},
+        {W::kCaoRen, W::kChenliu, W::kCao},       // the player governs: the ruler commands
+        {W::kCao, W::kXuchang, kGovernor},  // the ruler is the player: the governor
+        {TestWorld::kNone, W::kLuoyang, -1},
+    };
+    for (const auto& c : cases) {
+        world.SetPlayer(c.player);
+        const int expected = c.commander == kGovernor ? world.City(c.city).taishuId : c.commander;
+        EXPECT_EQ(GetCitySortieCommanderId(&world.City(c.city)), expected) << c.city << " player " << c.player;
+    }
+    EXPECT_EQ(GetCitySortieCommanderId(nullptr), -1);
+}
+
+TEST_F(SortiePlanningTest, ThreatNeedsAHostileCityAndAnArmyBoundForIt) {
+    EXPECT_FALSE(IsCityThreatenedByForce(&world.City(W::kChenliu), &world.Force(W::kWei))) << "its own city";
+    EXPECT_FALSE(IsCityThreatenedByForce(&world.City(W::kXinye), &world.Force(W::kWei))) << "no army on the way";
+    EXPECT_FALSE(IsCityThreatenedByForce(nullptr, &world.Force(W::kWei)));
+    EXPECT_FALSE(IsCityThreatenedByForce(&world.City(W::kXinye), nullptr));
+}
+
+}  // namespace
+}  // namespace zorel::test
