@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "command/provisional_saibunpai_exec.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "march/target_ref.h"
@@ -15,9 +16,13 @@
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
 #include "rules/army_command.h"
+#include "rules/bushou_identity.h"
+#include "rules/candidate_lists.h"
+#include "rules/force_members.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_saibunpai_list.h"
 #include "stage/map_routes.h"
 
 namespace {
@@ -72,6 +77,31 @@ bool IsArmyOfForceBoundForCity(int armyId, const CGunzei& army, int forceId, int
     if (GetGunzeiForceId(&army) != forceId) return false;
     if (IsGunzeiPlayerControlled(armyId, false, true) && army.stateCode != kPlayerArmyAttackPlan) return false;
     return IsGunzeiBoundForCity(armyId, cityId);
+}
+
+constexpr std::int64_t kMaxStock = 1000000;
+// Every city holding this much already keeps its stock.
+constexpr std::int64_t kFullStock = 990000;
+constexpr std::int64_t kShareStep = 100;
+
+// The new amounts of one stock: the city at index t takes as much of the total as it can hold,
+// the others share the rest in hundreds, and what is left over goes to them in list order.
+std::vector<std::int64_t> ConcentrateStock(const std::vector<std::int64_t>& stock, std::size_t t) {
+    if (std::all_of(stock.begin(), stock.end(), [](std::int64_t v) { return v >= kFullStock; })) return stock;
+    const auto n = static_cast<std::int64_t>(stock.size());
+    std::int64_t total = 0;
+    for (const std::int64_t v : stock) total += v;
+    std::vector<std::int64_t> out(stock.size());
+    out[t] = std::min(total, kMaxStock);
+    const std::int64_t share = (total - out[t]) / (n - 1) / kShareStep * kShareStep;
+    std::int64_t rest = total - out[t] - share * (n - 1);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i == t) continue;
+        const std::int64_t extra = std::min(rest, kMaxStock - share);
+        out[i] = share + extra;
+        rest -= extra;
+    }
+    return out;
 }
 
 }  // namespace
@@ -190,3 +220,50 @@ int GetCitySortieCommanderId(const CCity* city) {
     if (leader >= 0 && !isPlayer(leader) && atHome(leader)) return leader;
     return governor;
 }
+
+void ConcentrateSuppliesInCity(const CCity* city) {
+    if (city == nullptr) return;
+    const CForce* force = FindForce(GetCityForceId(city));
+    if (force == nullptr || FindGundan(ReadGundanId(city->gundanId)) == nullptr) return;
+    const int player = GetPlayerBushouId();
+    int actor = force->GetRulerId();
+    if (actor >= 0 && actor == player) actor = GetCityGundanLeaderId(city);
+    if (actor < 0 || actor == player) return;
+    const CBushou* officer = FindBushou(actor);
+    std::vector<CCity*> cities;
+    if (IsBushouRuler(officer)) {
+        ListForceCitiesById(ReadForceId(force->id), &cities);
+    } else if (IsBushouGundanLeader(officer)) {
+        ListGundanCitiesOfBushou(cities, actor);
+    } else {
+        return;
+    }
+    if (cities.size() < 2) return;
+    const auto at = std::find(cities.begin(), cities.end(), city);
+    if (at == cities.end()) return;
+    const auto t = static_cast<std::size_t>(at - cities.begin());
+
+    std::vector<std::int64_t> gold;
+    std::vector<std::int64_t> food;
+    for (const CCity* c : cities) {
+        gold.push_back(std::clamp<std::int64_t>(c->kin, 0, kMaxStock));
+        food.push_back(std::clamp<std::int64_t>(c->hyourou, 0, kMaxStock));
+    }
+    const std::vector<std::int64_t> newGold = ConcentrateStock(gold, t);
+    const std::vector<std::int64_t> newFood = ConcentrateStock(food, t);
+    bool changes = false;
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        changes = changes || newGold[i] != cities[i]->kin || newFood[i] != cities[i]->hyourou;
+    }
+    if (!changes) return;
+
+    CSaibunpaiCityList& list = GetSaibunpaiCityList();
+    list.SetCities(cities);
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        (void)list.SetGold(i, static_cast<std::int32_t>(newGold[i]));
+        (void)list.SetFood(i, static_cast<std::int32_t>(newFood[i]));
+    }
+    (void)CCmdSaibunpaiExec::Run({actor, 2}, false);
+}
+
+void ConcentrateSuppliesInCityById(int cityId) { ConcentrateSuppliesInCity(FindCity(cityId)); }

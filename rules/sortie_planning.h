@@ -31,3 +31,11 @@ void AllocateSortieUnits(std::vector<int>* out, std::vector<SAttackCandidate>* l
 [[nodiscard]] bool IsCityThreatenedByForce(const CCity* city, const CForce* force);
 // The officer who commands a sortie from the city; -1 for a city without a force.
 [[nodiscard]] int GetCitySortieCommanderId(const CCity* city);
+
+// Before a campaign: pulls the gold and the food of the acting officer's cities (all of the force
+// when the ruler acts, else the corps's) into the city, each up to 1000000, and shares the rest
+// out evenly in hundreds; gold stays where it is when every city holds 990000 or more, and the
+// same for food. The redistribution command moves it. Nothing happens under the player's
+// command, or when the city is not among the cities.
+void ConcentrateSuppliesInCity(const CCity* city);
+void ConcentrateSuppliesInCityById(int cityId);

@@ -7,8 +7,11 @@
 #include "march/target_ref.h"
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
+#include "command/provisional_saibunpai_exec.h"
+#include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/sortie_planning.h"
+#include "screens/provisional_saibunpai_list.h"
 #include "tests/rules/city_links.h"
 #include "tests/rules/test_world.h"
 
@@ -118,6 +121,89 @@ TEST_F(SortiePlanningTest, ThreatNeedsAHostileCityAndAnArmyBoundForIt) {
     EXPECT_FALSE(IsCityThreatenedByForce(&world.City(W::kXinye), &world.Force(W::kWei))) << "no army on the way";
     EXPECT_FALSE(IsCityThreatenedByForce(nullptr, &world.Force(W::kWei)));
     EXPECT_FALSE(IsCityThreatenedByForce(&world.City(W::kXinye), nullptr));
+}
+
+class SupplyConcentrationTest : public SortiePlanningTest {
+protected:
+    // Wei's three cities in the force's list order, the concentrating city first.
+    std::vector<CCity*> Others() {
+        std::vector<CCity*> cities;
+        ListForceCitiesById(W::kWei, &cities);
+        std::erase(cities, &world.City(W::kXuchang));
+        return cities;
+    }
+    void SetGold(int xuchang, int a, int b) {
+        const std::vector<CCity*> others = Others();
+        world.City(W::kXuchang).kin = xuchang;
+        others[0]->kin = a;
+        others[1]->kin = b;
+    }
+};
+
+TEST_F(SupplyConcentrationTest, GoldGoesToTheCityAndTheRestIsSharedInHundreds) {
+    const std::vector<CCity*> others = Others();
+    ASSERT_EQ(others.size(), 2u);
+    const struct {
+        int xuchang, a, b;
+        int wantXuchang, wantA, wantB;
+    } cases[] = {
+        {500000, 500000, 500000, 1000000, 250000, 250000},
+        {0, 1000000, 50, 1000000, 50, 0},          // share 0; the 50 left go to the first other
+        {100, 250, 10, 360, 0, 0},                 // all fits in the city
+        {990000, 995000, 1000000, 990000, 995000, 1000000},  // every city is full: the gold stays
+    };
+    for (const auto& c : cases) {
+        SetGold(c.xuchang, c.a, c.b);
+        for (CCity* city : {&world.City(W::kXuchang), others[0], others[1]}) city->hyourou = 0;
+        world.City(W::kXuchang).hyourou = 5000;
+        ConcentrateSuppliesInCityById(W::kXuchang);
+        EXPECT_EQ(world.City(W::kXuchang).kin, c.wantXuchang) << c.xuchang << " " << c.a << " " << c.b;
+        EXPECT_EQ(others[0]->kin, c.wantA) << c.xuchang << " " << c.a << " " << c.b;
+        EXPECT_EQ(others[1]->kin, c.wantB) << c.xuchang << " " << c.a << " " << c.b;
+    }
+
+    // Full gold stays, the food still moves.
+    SetGold(990000, 990000, 990000);
+    others[0]->hyourou = 7000;
+    world.City(W::kXuchang).hyourou = 1000;
+    others[1]->hyourou = 0;
+    ConcentrateSuppliesInCity(&world.City(W::kXuchang));
+    EXPECT_EQ(world.City(W::kXuchang).kin, 990000);
+    EXPECT_EQ(world.City(W::kXuchang).hyourou, 8000);
+    EXPECT_EQ(others[0]->hyourou, 0);
+}
+
+TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
+    const std::vector<CCity*> others = Others();
+    SetGold(100000, 200000, 300000);
+    for (CCity* city : {&world.City(W::kXuchang), others[0], others[1]}) city->hyourou = 3000;
+    GetProvisionalSaibunpaiRuns().clear();
+    ConcentrateSuppliesInCity(&world.City(W::kXuchang));
+    const CSaibunpaiCityList& list = GetSaibunpaiCityList();
+    ASSERT_EQ(list.Entries().size(), 3u);
+    EXPECT_TRUE(list.Changed());
+    EXPECT_EQ(list.GoldTotal(), 0) << "what one city gains the others give";
+    EXPECT_EQ(list.FoodTotal(), 0);
+    for (const CSaibunpaiCityList::SEntry& e : list.Entries()) {
+        EXPECT_TRUE(e.goldChanged && e.foodChanged) << e.cityId;
+        EXPECT_EQ(world.City(e.cityId).kin, e.gold) << e.cityId;
+    }
+    EXPECT_EQ(world.City(W::kXuchang).kin, 600000);
+    EXPECT_EQ(world.City(W::kXuchang).hyourou, 9000);
+    EXPECT_TRUE(GetProvisionalSaibunpaiRuns().empty()) << "a computer force runs no dialog";
+
+    // Nothing left to move, the player's command, a city of no force: no list is handed over.
+    const struct {
+        int player, city;
+        bool unbalanced;
+    } idle[] = {{TestWorld::kNone, W::kXuchang, false}, {W::kCao, W::kChenliu, true}, {TestWorld::kNone, W::kLuoyang, true}};
+    for (const auto& c : idle) {
+        world.SetPlayer(c.player);
+        if (c.unbalanced) SetGold(100000, 200000, 300000);
+        GetSaibunpaiCityList().SetCities({});
+        ConcentrateSuppliesInCityById(c.city);
+        EXPECT_TRUE(GetSaibunpaiCityList().Entries().empty()) << c.player << " " << c.city;
+    }
 }
 
 }  // namespace
