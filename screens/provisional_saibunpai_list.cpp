@@ -26,23 +26,23 @@ void CSaibunpaiCityList::SetCities(const std::vector<CCity*>& cities) {
 bool CSaibunpaiCityList::SetGold(std::size_t index, std::int32_t gold) {
     if (index >= entries_.size()) return false;
     SEntry& e = entries_[index];
-    const std::int32_t v = Clamp(gold);
-    goldTotal_ += e.gold - v;
-    e.gold = v;
-    e.goldChanged = true;
-    changed_ = true;
+    SetAmount(e.gold, e.goldChanged, goldTotal_, gold);
     return true;
 }
 
 bool CSaibunpaiCityList::SetFood(std::size_t index, std::int32_t food) {
     if (index >= entries_.size()) return false;
     SEntry& e = entries_[index];
-    const std::int32_t v = Clamp(food);
-    foodTotal_ += e.food - v;
-    e.food = v;
-    e.foodChanged = true;
-    changed_ = true;
+    SetAmount(e.food, e.foodChanged, foodTotal_, food);
     return true;
+}
+
+void CSaibunpaiCityList::SetAmount(std::int32_t& amount, bool& flag, std::int64_t& total, std::int32_t value) {
+    const std::int32_t v = Clamp(value);
+    total += amount - v;
+    amount = v;
+    flag = true;
+    changed_ = true;
 }
 
 CSaibunpaiCityList& GetSaibunpaiCityList() {

@@ -4,6 +4,7 @@
 // something changed. Until the redistribution dialog exists the list is all there is of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] bool Changed() const { return changed_; }
 
 private:
+    void SetAmount(std::int32_t& amount, bool& flag, std::int64_t& total, std::int32_t value);
+
     std::vector<SEntry> entries_;
     std::int64_t goldTotal_ = 0;
     std::int64_t foodTotal_ = 0;
