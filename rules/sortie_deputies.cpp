@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <list>
 
 #include "data/game.h"
+#include "march/node_path.h"
+#include "march/road_graph.h"
 #include "march/target_func.h"
 #include "march/target_ref.h"
 #include "rules/army_command.h"
@@ -15,6 +19,7 @@
 #include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "stage/map_routes.h"
 
 namespace {
 
@@ -25,6 +30,11 @@ constexpr int kBondWeight = 6;
 constexpr int kCityPlaceEnd = 60;
 constexpr int kGatePlaceFirst = 360;
 constexpr int kGatePlaceEnd = 380;
+// The day bound of the sortie's route search.
+constexpr int kSortieRouteDays = 60;
+// The road node kinds on which a sortie's units need warships.
+constexpr int kShipNodeKindA = 3;
+constexpr int kShipNodeKindB = 4;
 
 int BondLevel(const CBushou* a, const CBushou* b) { return std::max(0, GetKizunaLevel(GetBushouKizunaId(a, b))); }
 
@@ -140,4 +150,21 @@ bool IsHostileTargetCity(const CCity* city, const STargetRef& target) {
     const CTargetFunc* t = target.GetTargetFunc();
     const CForce* owner = t != nullptr ? t->GetForce() : nullptr;
     return AreForceRecordsHostile(owner, FindForce(GetCityForceId(city)), true);
+}
+
+bool SortieRouteUsesSpecialNodes(const CCity* city, const STargetRef& target, int mode) {
+    if (city == nullptr) return false;
+    STargetRef from;
+    from.SetCity(city);
+    std::list<STargetRef> avoid;
+    CollectRouteAvoidNodes(FindForce(GetCityForceId(city)), &avoid, from, target);
+    CNodePath path;
+    if (FindRouteCost(from, target, kSortieRouteDays, mode == 1 ? 2 : 1, avoid.empty() ? nullptr : &avoid, &path) < 0) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < path.Count(); ++i) {
+        const CNode* node = path.At(i);
+        if (node != nullptr && (node->kind == kShipNodeKindA || node->kind == kShipNodeKindB || node->IsPlace380Node())) return true;
+    }
+    return false;
 }

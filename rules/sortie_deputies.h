@@ -1,6 +1,6 @@
 // The deputies of a sortie's units: the order in which the officers left over after the leaders
-// are placed, which unit each fits best and the placing itself; and whether a sortie's target is
-// a hostile city.
+// are placed, which unit each fits best and the placing itself; whether a sortie's target is a
+// hostile city, and whether its road needs warships.
 #pragma once
 
 #include <vector>
@@ -33,3 +33,6 @@ void AddButaiDeputy(int officerId, CButai* unit);
 // The target is a city (or a gate) whose force is hostile to the city's; an unowned target, or a
 // city of no force, counts as hostile.
 [[nodiscard]] bool IsHostileTargetCity(const CCity* city, const STargetRef& target);
+// The road from the city to the target (the way the city's force may march, mode 1 by the
+// cities only) crosses water or passes a place of the far range, so the units need warships.
+[[nodiscard]] bool SortieRouteUsesSpecialNodes(const CCity* city, const STargetRef& target, int mode);

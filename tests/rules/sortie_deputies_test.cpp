@@ -100,5 +100,12 @@ TEST_F(SortieDeputiesTest, HostileTargetIsAnEnemyOrUnownedCity) {
     EXPECT_FALSE(IsHostileTargetCity(xuchang, STargetRef()));
 }
 
+TEST_F(SortieDeputiesTest, NoRoadNeedsNoWarships) {
+    STargetRef xinye;
+    xinye.SetCity(&world.City(W::kXinye));
+    EXPECT_FALSE(SortieRouteUsesSpecialNodes(&world.City(W::kXuchang), xinye, 0));
+    EXPECT_FALSE(SortieRouteUsesSpecialNodes(nullptr, xinye, 1));
+}
+
 }  // namespace
 }  // namespace zorel::test
