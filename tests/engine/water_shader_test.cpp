@@ -252,5 +252,67 @@ TEST_F(WaterShaderTest, TheDemoWaterPackHoldsTheRipplesAndTheRamp) {
     (void)textures->Release();
 }
 
+// The demo water library: the stream and the calm water shader each take it, pick their
+// technique by words 1 to 3 (word 2: 0 stream, 1 calm) and bind the pack's ripples and depth ramp
+// to the stages after the water texture's two.
+TEST_F(WaterShaderTest, TheStreamAndCalmWaterShadersTakeTheDemoLibrary) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildDemoWaterLibrary(DemoFolder(), &bytes, &error)) << error;
+    vhgl::CShaderFile* file = LoadLibrary(bytes);
+    ASSERT_NE(file, nullptr);
+    std::string pack;
+    ASSERT_TRUE(databuild::BuildDemoWaterTextures(DemoFolder(), &pack, &error)) << error;
+    vhgl::CByteArrayInputStream stream;
+    ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
+    vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
+    ASSERT_NE(textures, nullptr);
+
+    auto* streamWater = MakeShader<vhgl::CStreamWaterShader>(file, &vhgl::kStreamWaterDeclaration);
+    ASSERT_NE(streamWater, nullptr);
+    vhgl::S_SHADER_PARAMETER_BLOCK* shared = streamWater->waterBlock;
+    auto* calmWater = MakeShader<vhgl::CCalmWaterShader2>(file, &vhgl::kCalmWaterDeclaration, 1, &shared);
+    ASSERT_NE(calmWater, nullptr);
+    vhgl::SetWaterPackTextures(*streamWater, streamWater->pack, textures);
+    vhgl::SetWaterPackTextures(*calmWater, calmWater->pack, textures);
+    struct Case {
+        W* shader;
+        std::int32_t calm;
+    } const shaders[] = {{streamWater, 0}, {calmWater, 1}};
+    ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+    for (const Case& c : shaders) {
+        for (std::int32_t word3 = 0; word3 < 2; ++word3) {
+            for (std::int32_t word1 = 0; word1 < 2; ++word1) {
+                SCOPED_TRACE(testing::Message() << "calm " << c.calm << ", word 1 " << word1 << ", word 3 " << word3);
+                c.shader->SetWord(0, 3);
+                c.shader->SetWord(1, word1);
+                c.shader->SetWord(2, c.calm);
+                c.shader->SetWord(3, word3);
+                ASSERT_TRUE(c.shader->Activate());
+                ASSERT_EQ(c.shader->GetPassCount(), 1u);
+                ASSERT_TRUE(c.shader->BeginPass(0));
+                ASSERT_TRUE(c.shader->Commit());
+                // The library's techniques run stream before calm, the RGBS ones after the plain.
+                EXPECT_EQ(c.shader->chosen[6], static_cast<std::uint32_t>(4 * c.calm + 2 * word3 + word1));
+                EXPECT_EQ(device_->Sampler(3).entry, textures->GetEntry(0)) << "the ripples";
+                EXPECT_EQ(device_->Sampler(4).entry, textures->GetEntry(1)) << "the depth ramp";
+                // The programs read the animation and light model, the scale and log fractions only
+                // in the techniques that need them.
+                const std::uint64_t active = c.shader->GetOwnBlock()->active;
+                const auto reads = [active](std::uint32_t i) { return (active >> i & 1) != 0; };
+                EXPECT_TRUE(reads(15)) << "swTrs or cwTrs";
+                EXPECT_TRUE(reads(W::kCol0) && reads(W::kF0) && reads(W::kW2T) && reads(W::kW2E));
+                EXPECT_EQ(reads(W::kRGBS), word3 != 0);
+                EXPECT_EQ(reads(W::kFDif), word1 != 0);
+                c.shader->EndPass();
+                c.shader->EndPasses();
+                c.shader->Deactivate();
+            }
+        }
+    }
+    device_->EndScene();
+    (void)textures->Release();
+}
+
 }  // namespace
 }  // namespace zorel::test

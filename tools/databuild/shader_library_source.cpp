@@ -484,4 +484,8 @@ bool BuildDemoMotionBlurLibrary(const std::string& demoFolder, std::string* byte
     return BuildDemoLibrary(demoFolder, "motion_blur.txt", bytes, error);
 }
 
+bool BuildDemoWaterLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
+    return BuildDemoLibrary(demoFolder, "water.txt", bytes, error);
+}
+
 }  // namespace databuild

@@ -44,5 +44,7 @@ namespace databuild {
 [[nodiscard]] bool BuildDemoHeightFogLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 // demo/shaders/motion_blur.txt: models drawn again with the previous frame's palette.
 [[nodiscard]] bool BuildDemoMotionBlurLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
+// demo/shaders/water.txt: stream and calm water surfaces with their light model.
+[[nodiscard]] bool BuildDemoWaterLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 
 }  // namespace databuild

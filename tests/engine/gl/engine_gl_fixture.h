@@ -83,6 +83,8 @@ protected:
 
     void TearDown() override {
         texture_.Reset();
+        positionBuffer_.Reset();
+        positionDeclaration_.Reset();
         if (device_ != nullptr) {
             if (device_->IsInScene()) device_->EndScene();
             device_->Release();
@@ -120,6 +122,28 @@ protected:
         device_->SetTexture(0, &entry_);
     }
 
+    // A triangle list of bare positions, drawn through the programs in force without culling or
+    // depth test.
+    void DrawPositions(const float (*xyz)[3], std::uint32_t count) {
+        gfx::Device* d = device_->GetPlatformDevice();
+        const gfx::VertexElement elements[] = {{0, 0, gfx::ElementType::Float3, 0, gfx::ElementUsage::Position, 0}};
+        positionDeclaration_ = gfx::Ref<gfx::VertexDeclaration>::Adopt(d->CreateVertexDeclaration(elements, 1));
+        ASSERT_TRUE(positionDeclaration_);
+        const std::uint32_t bytes = 12 * count;
+        positionBuffer_ = gfx::Ref<gfx::VertexBuffer>::Adopt(d->CreateVertexBuffer(bytes, 0, 0, gfx::Pool::Managed));
+        ASSERT_TRUE(positionBuffer_);
+        void* bits = nullptr;
+        ASSERT_EQ(positionBuffer_->Lock(0, 0, &bits, 0), gfx::Result::Ok);
+        std::memcpy(bits, xyz, bytes);
+        ASSERT_EQ(positionBuffer_->Unlock(), gfx::Result::Ok);
+        ASSERT_EQ(d->SetRenderState(gfx::RenderState::CullMode, static_cast<std::uint32_t>(gfx::CullMode::None)),
+                  gfx::Result::Ok);
+        ASSERT_EQ(d->SetRenderState(gfx::RenderState::DepthEnable, 0), gfx::Result::Ok);
+        ASSERT_EQ(d->SetVertexDeclaration(positionDeclaration_.Get()), gfx::Result::Ok);
+        ASSERT_EQ(d->SetStreamSource(0, positionBuffer_.Get(), 0, 12), gfx::Result::Ok);
+        ASSERT_EQ(d->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, count / 3), gfx::Result::Ok);
+    }
+
     // Every pixel of the back buffer, rows from the top.
     std::vector<std::uint32_t> Picture() {
         std::vector<std::uint32_t> picture;
@@ -145,6 +169,8 @@ protected:
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
     gfx::Ref<gfx::Texture> texture_;
     vhgl::S_DX9_GD_TEX_CTX entry_{};
+    gfx::Ref<gfx::VertexDeclaration> positionDeclaration_;
+    gfx::Ref<gfx::VertexBuffer> positionBuffer_;
 };
 
 }  // namespace zorel::gltest

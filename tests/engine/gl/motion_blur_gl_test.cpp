@@ -58,8 +58,6 @@ protected:
     void TearDown() override {
         if (blur_ != nullptr) blur_->Release();
         if (file_ != nullptr) file_->Release();
-        buffer_.Reset();
-        declaration_.Reset();
         if (manager_ != nullptr) {
             manager_->SetPassEnvironment(nullptr);
             manager_->Release();
@@ -84,23 +82,9 @@ protected:
         blur_->SetPreviousBones(previous, 1);
         ASSERT_TRUE(blur_->Commit());
         device_->ApplyRenderTargets();
-        gfx::Device* d = device_->GetPlatformDevice();
-        const gfx::VertexElement elements[] = {{0, 0, gfx::ElementType::Float3, 0, gfx::ElementUsage::Position, 0}};
-        declaration_ = gfx::Ref<gfx::VertexDeclaration>::Adopt(d->CreateVertexDeclaration(elements, 1));
-        ASSERT_TRUE(declaration_);
         const float vertices[6][3] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-        buffer_ = gfx::Ref<gfx::VertexBuffer>::Adopt(d->CreateVertexBuffer(sizeof vertices, 0, 0, gfx::Pool::Managed));
-        ASSERT_TRUE(buffer_);
-        void* bits = nullptr;
-        ASSERT_EQ(buffer_->Lock(0, 0, &bits, 0), gfx::Result::Ok);
-        std::memcpy(bits, vertices, sizeof vertices);
-        ASSERT_EQ(buffer_->Unlock(), gfx::Result::Ok);
-        ASSERT_EQ(d->SetRenderState(gfx::RenderState::CullMode, static_cast<std::uint32_t>(gfx::CullMode::None)),
-                  gfx::Result::Ok);
-        ASSERT_EQ(d->SetRenderState(gfx::RenderState::DepthEnable, 0), gfx::Result::Ok);
-        ASSERT_EQ(d->SetVertexDeclaration(declaration_.Get()), gfx::Result::Ok);
-        ASSERT_EQ(d->SetStreamSource(0, buffer_.Get(), 0, 12), gfx::Result::Ok);
-        ASSERT_EQ(d->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2), gfx::Result::Ok);
+        DrawPositions(vertices, 6);
+        ASSERT_FALSE(HasFatalFailure());
         blur_->EndPass();
         blur_->EndPasses();
         blur_->Deactivate();
@@ -116,8 +100,6 @@ protected:
     std::vector<vhgl::S_BINDING_TABLE*> vs_;
     std::vector<vhgl::S_BINDING_TABLE*> ps_;
     std::vector<std::uint8_t> blocks_;
-    gfx::Ref<gfx::VertexDeclaration> declaration_;
-    gfx::Ref<gfx::VertexBuffer> buffer_;
 };
 
 TEST_F(MotionBlurGlTest, TheScreenMotionBlendsOverThePicture) {

@@ -1,0 +1,26 @@
+// The demo water library's vertex program: a rigid surface (mL2W as in material.vert) seen
+// through mW2P. Its texture coordinate is the world point through wtW2T, moved by the animation:
+// stream water adds the scrolled offset swTrs.zw; calm water (CALM) scales by cwTrs.x and slides
+// by the phase, one way for the ripples (v_texcoord0.xy) and the other for a second copy
+// (v_texcoord0.zw). The world point goes to the pixel program in v_texcoord1. (wtW2E and the light
+// model are the pixel program's: one name cannot be a constant of both programs.)
+//
+//@ float4 mL2W 3
+//@ matrix mW2P
+//@ float4 wtW2T 3
+//@ float4 swTrs unless CALM
+//@ float4 cwTrs if CALM
+
+void main() {
+    vec4 p = vec4(a_position.xyz, 1.0);
+    vec4 world = vec4(dot(p, mL2W[0]), dot(p, mL2W[1]), dot(p, mL2W[2]), 1.0);
+    gl_Position = world * mW2P;
+    vec2 t = vec2(dot(world, wtW2T[0]), dot(world, wtW2T[1]));
+#ifdef CALM
+    vec2 s = t * cwTrs.x;
+    v_texcoord0 = vec4(s + vec2(cwTrs.y, 0.0), s.yx + vec2(cwTrs.z, 0.0));
+#else
+    v_texcoord0 = vec4(t + swTrs.zw, t.yx + 0.5 * swTrs.wz);
+#endif
+    v_texcoord1 = world;
+}
