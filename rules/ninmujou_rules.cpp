@@ -8,7 +8,10 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/ninmujou.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/city_values.h"
+#include "rules/ninmujou_posts.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -112,6 +115,30 @@ bool IsGunzeiOrderNinmujouById(int letterId) {
     if (letterId < 0 || letterId >= CNinmujou::kCount) return false;
     const int kind = GetGameData().ninmujous[static_cast<std::size_t>(letterId)].letterKind;
     return kind >= 50 && kind <= 56;
+}
+
+void ListNinmujouScopeCities(std::vector<CCity*>* out, const CNinmujou* letter) {
+    if (out == nullptr) return;
+    out->clear();
+    if (letter == nullptr || letter->id >= CNinmujou::kFreeBlockStart) return;
+    const int lead = ReadBushouId(letter->letterWordB);
+    if (lead < 0) return;
+    const CBushou* superior = FindBushou(GetBushouSuperiorId(lead, false));
+    if (superior == nullptr) return;
+    CGame& game = GetGameData();
+    if (letter->id < kForceBase) {
+        if (CCity* home = FindCity(superior->GetCityId())) out->push_back(home);
+    } else if (letter->id >= kGundanBase) {
+        if (const CGundan* corps = FindGundan(superior->GetGundanId())) {
+            for (std::size_t n = 0; n < corps->cityList.Size(); ++n)
+                if (CCity* city = FindCity(corps->cityList.At(n))) out->push_back(city);
+        }
+    } else {
+        const int force = GetBushouForceId(superior);
+        if (force < 0) return;
+        for (CCity& city : game.cities)
+            if (city.id < CCity::kCount && GetCityForceIdById(city.id) == force) out->push_back(&city);
+    }
 }
 
 int GetNinmujouRewardGrade(int kind, int resultCode) {

@@ -2,6 +2,9 @@
 // and reward the end of a letter.
 #pragma once
 
+#include <vector>
+
+class CCity;
 class CNinmujou;
 
 // The letter of an issuer's slot 0-8: city c (0-59) c x 9 + slot, force f (0-59) 540 + f x 9 +
@@ -16,6 +19,11 @@ class CNinmujou;
 [[nodiscard]] bool IsPlayerInNinmujou(const CNinmujou* letter);
 // Whether the letter carries an army order (kinds 50-56); false for an id of 3160 or more.
 [[nodiscard]] bool IsGunzeiOrderNinmujouById(int letterId);
+
+// The cities the letter's lead officer's superior answers for: his home city for a city letter,
+// his corps' cities for a corps letter, his force's cities for a force letter. Empty for an army
+// order, a letter without a lead officer or a lead officer without a superior.
+void ListNinmujouScopeCities(std::vector<CCity*>* out, const CNinmujou* letter);
 
 // The reward grade of a letter of the kind ended with the result code (the officer's mission
 // value 0); -1 when the pair earns no reward.

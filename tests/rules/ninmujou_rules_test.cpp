@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/game.h"
+#include "rules/gundan_rules.h"
 #include "tests/rules/test_world.h"
 
 namespace {
@@ -81,6 +84,39 @@ TEST_F(NinmujouQueriesTest, OfficersThePlayerAndArmyOrders) {
     }
     EXPECT_FALSE(IsGunzeiOrderNinmujouById(3160));
     EXPECT_FALSE(IsGunzeiOrderNinmujouById(-1));
+}
+
+TEST_F(NinmujouQueriesTest, ScopeCitiesOfTheLeadOfficersSuperior) {
+    RebuildGundanCityList(&world.Corps(W::kWeiMain));
+    const auto ids = [](const std::vector<CCity*>& cities) {
+        std::vector<int> out;
+        for (const CCity* c : cities) out.push_back(c->id);
+        return out;
+    };
+    struct Case {
+        int letterId;
+        int lead;
+        std::vector<int> cities;
+    };
+    // kLi's superior is Chenliu's governor kCaoRen, of the ruler's corps; kDian's is kXiahou.
+    for (const Case& c : {Case{GetCityNinmujouId(1, 0), W::kLi, {W::kChenliu}},
+                          Case{GetGundanNinmujouId(W::kWeiMain, 0), W::kLi, {W::kXuchang, W::kChenliu}},
+                          Case{GetForceNinmujouId(W::kWei, 0), W::kDian, {W::kXuchang, W::kChenliu, W::kPuyang}},
+                          Case{2160, W::kLi, {}}, Case{GetCityNinmujouId(1, 0), -1, {}},
+                          Case{GetCityNinmujouId(1, 0), W::kWander, {}}}) {
+        CNinmujou& letter = world.Game().ninmujous[static_cast<std::size_t>(c.letterId)];
+        const std::uint16_t oldId = letter.id;
+        letter.id = static_cast<std::uint16_t>(c.letterId);
+        letter.letterWordB = static_cast<std::int16_t>(c.lead);
+        std::vector<CCity*> out{&world.City(W::kXinye)};
+        ListNinmujouScopeCities(&out, &letter);
+        EXPECT_EQ(ids(out), c.cities) << c.letterId << " " << c.lead;
+        letter.letterWordB = -1;
+        letter.id = oldId;
+    }
+    std::vector<CCity*> out{&world.City(W::kXinye)};
+    ListNinmujouScopeCities(&out, nullptr);
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
