@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "app/field_operate.h"
 #include "data/city.h"
 #include "data/force.h"
 #include "data/game.h"
@@ -13,6 +14,7 @@
 #include "rules/city_values.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/record_ids.h"
+#include "screens/strategy_screen.h"
 
 namespace {
 
@@ -139,6 +141,36 @@ void ListNinmujouScopeCities(std::vector<CCity*>* out, const CNinmujou* letter) 
         for (CCity& city : game.cities)
             if (city.id < CCity::kCount && GetCityForceIdById(city.id) == force) out->push_back(&city);
     }
+}
+
+void PauseForPlayerNinmujou(const CNinmujou* letter) {
+    if (letter == nullptr || letter->letterKind > 59 || letter->id >= CNinmujou::kFreeBlockStart) return;
+    const int kind = letter->letterKind;
+    const auto isPlayer = [](std::int16_t slot) {
+        const int id = ReadBushouId(slot);
+        return id >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(id));
+    };
+    bool concerned = false;
+    if (kind >= 40 && kind <= 42) {
+        for (std::int16_t slot : letter->bushouId) {
+            if (ReadBushouId(slot) < 0) break;
+            if (isPlayer(slot)) concerned = true;
+        }
+    } else if (kind < 50) {
+        concerned = isPlayer(letter->bushouId[0]);
+    }
+    if (!concerned) return;
+    StrategyLoopMode = kLoopPaused;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (!screen.initialised) return;
+    screen.cityInfoRefresh = 1;
+    screen.cityInfoRefreshCounter = 0;
+    screen.ShowCityInfoWin(true);
+}
+
+void PauseForPlayerNinmujouById(int letterId) {
+    if (letterId < 0 || letterId >= CNinmujou::kCount) return;
+    PauseForPlayerNinmujou(&GetGameData().ninmujous[static_cast<std::size_t>(letterId)]);
 }
 
 int GetNinmujouRewardGrade(int kind, int resultCode) {

@@ -25,6 +25,13 @@ class CNinmujou;
 // order, a letter without a lead officer or a lead officer without a superior.
 void ListNinmujouScopeCities(std::vector<CCity*>* out, const CNinmujou* letter);
 
+// Stops the clock when the letter concerns the player's officer (a council letter when he is among
+// its officers, an army order never, any other when he carries it), and asks the map screen, when
+// it is up, to refresh and show its city information. Nothing for null, a kind above 59 or an army
+// order's letter.
+void PauseForPlayerNinmujou(const CNinmujou* letter);
+void PauseForPlayerNinmujouById(int letterId);
+
 // The reward grade of a letter of the kind ended with the result code (the officer's mission
 // value 0); -1 when the pair earns no reward.
 [[nodiscard]] int GetNinmujouRewardGrade(int kind, int resultCode);

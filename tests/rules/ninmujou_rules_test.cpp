@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "app/field_operate.h"
 #include "data/game.h"
 #include "rules/gundan_rules.h"
+#include "screens/strategy_screen.h"
 #include "tests/rules/test_world.h"
 
 namespace {
@@ -117,6 +119,41 @@ TEST_F(NinmujouQueriesTest, ScopeCitiesOfTheLeadOfficersSuperior) {
     std::vector<CCity*> out{&world.City(W::kXinye)};
     ListNinmujouScopeCities(&out, nullptr);
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(NinmujouQueriesTest, ThePlayersLetterStopsTheClock) {
+    world.SetPlayer(W::kDian);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const bool wasInitialised = screen.initialised;
+    const int loopMode = StrategyLoopMode;
+    screen.initialised = true;
+    struct Case {
+        int letterId;
+        int kind;
+        std::initializer_list<int> officers;
+        bool pauses;
+    };
+    for (const Case& c : {Case{9, 1, {W::kDian}, true}, Case{10, 1, {W::kXun, W::kDian}, false},
+                          Case{11, 41, {W::kXun, W::kDian}, true}, Case{12, 55, {W::kDian}, false},
+                          Case{2161, 1, {W::kDian}, false}}) {
+        CNinmujou& letter = world.GiveLetter(c.letterId, c.kind, c.officers);
+        StrategyLoopMode = kLoopRun;
+        screen.cityInfoShown = false;
+        screen.cityInfoRefresh = 0;
+        PauseForPlayerNinmujouById(c.letterId);
+        EXPECT_EQ(StrategyLoopMode == kLoopPaused, c.pauses) << c.letterId;
+        EXPECT_EQ(screen.cityInfoShown, c.pauses) << c.letterId;
+        EXPECT_EQ(screen.cityInfoRefresh, c.pauses ? 1 : 0) << c.letterId;
+        for (std::int16_t& slot : letter.bushouId) slot = -1;
+        for (const int id : c.officers) world.Officer(id).ninmujouId = -1;
+        letter.Clear();
+    }
+    PauseForPlayerNinmujouById(3160);
+    PauseForPlayerNinmujou(nullptr);
+    StrategyLoopMode = loopMode;
+    screen.initialised = wasInitialised;
+    screen.cityInfoShown = false;
+    screen.cityInfoRefresh = 0;
 }
 
 }  // namespace
