@@ -134,8 +134,8 @@ void DissolveGundan(CGundan* corps, int targetCorpsId) {
 
     CGame& game = GetGameData();
     for (CNinmujou& letter : game.ninmujous) {
-        if (letter.letterKind != kLetterAgainstCorps || letter.targetWord[0] != self) continue;
-        // The letter loses its holder and is free again; no reward goes with it.
+        if (letter.letterKind != kLetterAgainstCorps || letter.targetWord[1] != self) continue;
+        // A corps council letter names the corps in its second word. Its holder leaves it without reward.
         if (CBushou* holder = FindBushou(ReadBushouId(letter.bushouId[0])))
             SetBushouNinmujou(holder, -1, true, false, false);
     }

@@ -79,7 +79,11 @@ TEST_F(GundanRulesTest, AppointingALeader) {
 
 TEST_F(GundanRulesTest, DissolvingACorpsMovesItsCitiesCaptivesAndLettersOver) {
     CNinmujou& letter = world.GiveLetter(2200, 41, {W::kLi});
-    letter.targetWord[0] = W::kWeiEast;
+    letter.targetWord[0] = W::kPuyang;  // the holder's city; the corps is the second word
+    letter.targetWord[1] = W::kWeiEast;
+    CNinmujou& other = world.GiveLetter(2201, 41, {W::kCaoRen});
+    other.targetWord[0] = W::kWeiEast;  // a city number that equals the corps' id
+    other.targetWord[1] = W::kWeiMain;
     CBushou& captive = world.AddInState(50, 4, W::kPuyang);
     captive.gundanId = W::kWeiEast;
     world.Corps(W::kWeiEast).policyKind = 2;
@@ -93,6 +97,7 @@ TEST_F(GundanRulesTest, DissolvingACorpsMovesItsCitiesCaptivesAndLettersOver) {
     EXPECT_EQ(captive.GetGundanId(), W::kWeiMain);
     EXPECT_EQ(world.Officer(W::kLi).GetNinmujouId(), -1);
     EXPECT_EQ(ReadBushouId(letter.bushouId[0]), -1);
+    EXPECT_EQ(world.Officer(W::kCaoRen).GetNinmujouId(), 2201);
     const CGundan& east = world.Corps(W::kWeiEast);
     EXPECT_EQ(east.id, W::kWeiEast);
     EXPECT_GE(east.forceId, 60) << "the record is free again";
