@@ -11,10 +11,19 @@
 #include "data/game.h"
 #include "data/gate.h"
 #include "data/gundan.h"
+#include "data/bushou.h"
+#include "data/ninmujou.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
+#include "rules/force_members.h"
+#include "rules/provisional_force_rules.h"
+#include "rules/provisional_officer_life.h"
+#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 
 int GetGateForceId(int gateId) {
@@ -90,4 +99,124 @@ int FindNearestForceCityById(int corpsId, int excludedCity, int x, int z) {
 void AppointGundanLeader(int corpsId, int officerId) {
     if (FindGundan(corpsId) == nullptr || officerId < 0) return;
     SetBushouPostById(static_cast<std::uint32_t>(officerId), kPostGundanLeader, -1, true);
+}
+
+namespace {
+
+constexpr int kStateServing = 3;
+constexpr int kStateCaptive = 4;
+// The letter that sets its holder against a corps.
+constexpr int kLetterAgainstCorps = 41;
+
+void Assign(std::uint16_t officer, int post) {
+    if (ReadBushouId(officer) >= 0) AssignBushouPostById(officer, post, true);
+}
+
+// The city moves into the target corps; a change of force is settled by the ownership rules.
+void MoveCity(int city, int fromCorps, int toCorps) {
+    const int fromForce = GetGundanForceIdById(fromCorps);
+    MoveCityToGundan(city, toCorps);
+    if (fromForce != GetGundanForceIdById(toCorps)) SettleCityForceChange(fromCorps, city, toCorps, -1);
+}
+
+}  // namespace
+
+void DissolveGundan(CGundan* corps, int targetCorpsId) {
+    if (corps == nullptr) return;
+    const int self = corps->GetId();
+    const bool rulers = IsRulerGundan(corps);
+    const int forceId = ReadForceId(corps->forceId);
+    CForce* force = FindForce(forceId);
+    int target = targetCorpsId;
+    if (target >= CGundan::kCount) target = GetForceRulerGundanId(force);
+    // A free record (one without a force) is no corps to merge into.
+    if (self < 0 || target == self || GetGundanForceIdById(target) < 0) return;
+
+    CGame& game = GetGameData();
+    for (CNinmujou& letter : game.ninmujous) {
+        if (letter.letterKind != kLetterAgainstCorps || letter.targetWord[1] != self) continue;
+        // A corps council letter names the corps in its second word. Its holder leaves it without reward.
+        if (CBushou* holder = FindBushou(ReadBushouId(letter.bushouId[0])))
+            SetBushouNinmujou(holder, -1, true, false, false);
+    }
+
+    if (CBushou* leader = FindBushou(corps->GetLeaderId()))
+        Assign(corps->leaderId, IsBushouTaishu(leader) ? kPostTaishu : kPostServing);
+    const std::array<std::uint16_t, 3> retainers =
+        rulers && force != nullptr ? force->juushinId : corps->juushinId;
+    for (std::uint16_t officer : retainers) Assign(officer, kPostServing);
+
+    RebuildGundanCityList(corps);
+    std::vector<int> cities;
+    for (std::size_t n = 0; n < corps->cityList.Size(); ++n) cities.push_back(corps->cityList.At(n));
+    for (int city : cities) MoveCity(city, self, target);
+    RebuildGundanCityList(corps);
+    RebuildGundanCityList(FindGundan(target));
+    // The computer forces' staffing and governors would run here for both forces on a change of
+    // force; the computer forces do not plan yet.
+
+    if (force == nullptr || FindBushou(force->GetRulerId()) == nullptr) return;
+    for (CBushou& officer : game.bushous)
+        if (officer.GetState() == kStateCaptive && officer.GetGundanId() == self)
+            UpdateBushouGundan(ReadOwnBushouId(&officer), target, false);
+    (void)force->gundanList.Remove(static_cast<std::uint16_t>(self));
+    corps->Clear();
+    corps->id = static_cast<std::uint8_t>(self);
+    if (force->gundanList.Empty()) DestroyForceById(forceId, target);
+}
+
+void DissolveGundanById(int corpsId, int targetCorpsId) { DissolveGundan(FindGundan(corpsId), targetCorpsId); }
+
+int CreateGundan(int officerId, int cityId) {
+    CBushou* officer = FindBushou(officerId);
+    const CCity* city = FindCity(cityId);
+    if (officer == nullptr || city == nullptr || IsBushouGundanLeader(officer) ||
+        officer->GetState() != kStateServing)
+        return -1;
+    if (const CBushou* governor = FindBushou(ReadBushouId(city->taishuId));
+        governor != nullptr && governor->GetPost() == kPostGundanLeader)
+        return -1;
+    const int forceId = GetBushouForceId(officer);
+    CForce* force = FindForce(forceId);
+    if (force == nullptr) return -1;
+    CGame& game = GetGameData();
+    int id = -1;
+    for (int k = 0; k < CGundan::kCount && id < 0; ++k)
+        if (game.gundans[static_cast<std::size_t>(k)].forceId >= CForce::kCount) id = k;
+    if (id < 0) return -1;
+
+    CGundan& corps = game.gundans[static_cast<std::size_t>(id)];
+    corps.id = static_cast<std::uint8_t>(id);
+    corps.forceId = static_cast<std::uint8_t>(forceId);
+    corps.leaderId = static_cast<std::uint16_t>(officerId);
+    (void)force->gundanList.Add(static_cast<std::uint16_t>(id));
+
+    const int oldCorps = ReadGundanId(city->gundanId);
+    TransferBushouToCity(officerId, cityId, false, false, true);
+    MoveCity(cityId, oldCorps, id);
+    if (CGundan* old = FindGundan(oldCorps)) RebuildGundanCityList(old);
+    RebuildGundanCityList(&corps);
+    SetBushouPostById(static_cast<std::uint32_t>(officerId), kPostGundanLeader, -1, false);
+    return id;
+}
+
+int GetGundanOrderShortfall(const CGundan* corps, int orderKind, int item) {
+    if (corps == nullptr) return 0;
+    const bool develop = orderKind == 2 && item >= 0 && item <= 2;
+    const bool military = orderKind == 3 && item >= 0 && item <= 3;
+    std::int64_t sum = 0;
+    for (const CCity& city : GetGameData().cities) {
+        if (city.gundanId != corps->id || city.id >= CCity::kCount) continue;
+        if (develop) {
+            sum += item == 0 ? GetCityShougyou(&city) : item == 1 ? GetCityNougyou(&city) : GetCityBunka(&city);
+        } else if (military) {
+            const std::uint16_t training[3] = {city.yariJukuren, city.kibaJukuren, city.yumiJukuren};
+            sum += item == 3 ? GetCityMinshin(&city)
+                             : std::min<int>(training[static_cast<std::size_t>(item)], CCity::kJukurenMax);
+        } else {
+            sum += std::clamp(std::min<int>(city.shougyou, 9999) + GetCityTownShougyouBonus(&city), 0, 9999);
+        }
+    }
+    const unsigned index = develop || military ? static_cast<unsigned>(item) : 0U;
+    return static_cast<int>(std::clamp<std::int64_t>(corps->GetPolicyTarget(index) - sum, INT32_MIN, INT32_MAX));
 }

@@ -24,3 +24,17 @@ void RebuildGundanCityList(CGundan* corps);
 [[nodiscard]] int FindNearestForceCityById(int corpsId, int excludedCity, int x, int z);
 // Makes the officer the corps' leader (post 4), with notice; nothing for a bad corps.
 void AppointGundanLeader(int corpsId, int officerId);
+// Merges the corps into the target corps (120 or more: the corps of its force's ruler): its
+// letters against it end, its leader and key retainers (for the ruler's corps, the force's) fall
+// to governor or plain service, its cities move over, and, while the force has a ruler, its
+// captives follow and the record is emptied (the force ends with its last corps). Nothing for
+// null or a target that is no other valid corps.
+void DissolveGundan(CGundan* corps, int targetCorpsId);
+void DissolveGundanById(int corpsId, int targetCorpsId);
+// A new corps of the officer's force, led by him and holding the city; its id, or -1 when he
+// already leads a corps, does not serve, the city's governor leads a corps or no record is free.
+[[nodiscard]] int CreateGundan(int officerId, int cityId);
+// What the corps still lacks of its order's target at the item (kind 2: commerce, agriculture,
+// culture; kind 3: spear, cavalry, bow training, public support; else commerce against target 0),
+// summed over its cities; negative when the target is passed.
+[[nodiscard]] int GetGundanOrderShortfall(const CGundan* corps, int orderKind, int item);

@@ -80,24 +80,6 @@ void MoveCityToGundan(int cityId, int corpsId) {
     for (int id : ServingIn(city)) TransferBushouToCity(id, cityId, true, false, true);
 }
 
-void MergeGundanInto(int corpsId, int targetCorpsId) {
-    if (!IsCorps(corpsId)) return;
-    CGame& game = GetGameData();
-    CGundan& k = game.gundans[static_cast<std::size_t>(corpsId)];
-    int target = targetCorpsId;
-    if (!IsCorps(target)) {
-        const int force = ReadRecordId(k.forceId, CForce::kCount);
-        const CBushou* ruler = force < 0 ? nullptr : FindBushou(game.forces[static_cast<std::size_t>(force)].GetRulerId());
-        target = ruler == nullptr ? kNone : ruler->GetGundanId();
-    }
-    if (!IsCorps(target) || target == corpsId) return;
-    if (CBushou* leader = FindBushou(k.GetLeaderId())) SetBushouPost(leader, kPostServing, leader->GetCityId(), false, false);
-    for (int c = 0; c < CCity::kCount; ++c)
-        if (ReadRecordId(game.cities[static_cast<std::size_t>(c)].gundanId, CGundan::kCount) == corpsId)
-            MoveCityToGundan(c, target);
-    k.Clear();
-}
-
 void SettleCityForceChange(int oldCorpsId, int cityId, int newCorpsId, int /*armyId*/) {
     RecordCall("SettleCityForceChange " + std::to_string(oldCorpsId) + " " + std::to_string(cityId) + " " +
                std::to_string(newCorpsId));

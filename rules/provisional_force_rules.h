@@ -14,7 +14,4 @@ void LeaveForceSeats(CBushou* officer);
 // The city joins the corps, and every officer serving in it is registered in it again so that he
 // follows it into the corps.
 void MoveCityToGundan(int cityId, int corpsId);
-// The corps' cities (and with them their officers) join the target corps of its force (none: the
-// corps of its force's ruler); its leader gives up the post and the corps is left without a force.
-void MergeGundanInto(int corpsId, int targetCorpsId);
 void SettleCityForceChange(int oldCorpsId, int cityId, int newCorpsId, int armyId);

@@ -22,6 +22,7 @@
 #include "rules/command_state.h"
 #include "rules/force_members.h"
 #include "rules/force_payments.h"
+#include "rules/gundan_rules.h"
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_force_rules.h"
@@ -248,7 +249,7 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
         const int k = ReadRecordId(c->gundanId, CGundan::kCount);
         if (k < 0) continue;
         const CBushou* leader = FindBushou(GetGameData().gundans[static_cast<std::size_t>(k)].GetLeaderId());
-        if (CorpsCityCount(k) < 2 && (leader == nullptr || !IsBushouRuler(leader))) MergeGundanInto(k, kNone);
+        if (CorpsCityCount(k) < 2 && (leader == nullptr || !IsBushouRuler(leader))) DissolveGundanById(k, CGundan::kCount);
         MoveCityToGundan(c->id, h);
         SettleCityForceChange(k, c->id, h, kNone);
     }

@@ -102,6 +102,9 @@ public:
     int clockCode = kClockCodeFirst;
     int clockCounter = 0;
     bool cityInfoShown = false;
+    // A request to refresh the city information, with its counter.
+    std::uint8_t cityInfoRefresh = 0;
+    int cityInfoRefreshCounter = 0;
     // Four controls of the screen (the clock and three more) that a battle's end may disable.
     std::array<bool, 4> controlEnabled{true, true, true, true};
     std::array<Handler, kHandlerSlots> handlers{};

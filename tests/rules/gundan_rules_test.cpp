@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/game.h"
+#include "rules/city_values.h"
+#include "rules/force_members.h"
+#include "rules/provisional_officer_life.h"
+#include "rules/record_ids.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/road_graph_fixture.h"
 
@@ -14,6 +20,11 @@ using W = World;
 
 class GundanRulesTest : public RulesWorldTest {
 protected:
+    void SetUp() override {
+        RulesWorldTest::SetUp();
+        RebuildForceGundanList(&world.Force(W::kWei));
+        RebuildForceGundanList(&world.Force(W::kShu));
+    }
     void TearDown() override {
         zorel::test::ClearRoadGraph();
         RulesWorldTest::TearDown();
@@ -64,6 +75,128 @@ TEST_F(GundanRulesTest, AppointingALeader) {
     AppointGundanLeader(W::kWeiEast, 60);
     EXPECT_EQ(world.Corps(W::kWeiEast).GetLeaderId(), 60);
     EXPECT_EQ(world.Officer(60).GetPost(), 4);
+}
+
+TEST_F(GundanRulesTest, DissolvingACorpsMovesItsCitiesCaptivesAndLettersOver) {
+    CNinmujou& letter = world.GiveLetter(2200, 41, {W::kLi});
+    letter.targetWord[0] = W::kPuyang;  // the holder's city; the corps is the second word
+    letter.targetWord[1] = W::kWeiEast;
+    CNinmujou& other = world.GiveLetter(2201, 41, {W::kCaoRen});
+    other.targetWord[0] = W::kWeiEast;  // a city number that equals the corps' id
+    other.targetWord[1] = W::kWeiMain;
+    CBushou& captive = world.AddInState(50, 4, W::kPuyang);
+    captive.gundanId = W::kWeiEast;
+    world.Corps(W::kWeiEast).policyKind = 2;
+
+    DissolveGundanById(W::kWeiEast, 120);  // 120: the ruler's corps
+    EXPECT_TRUE(zorel::test::WorldIsConsistent(world.Game()));
+    EXPECT_EQ(world.City(W::kPuyang).gundanId, W::kWeiMain);
+    EXPECT_EQ(world.Officer(W::kXiahou).GetPost(), 8) << "the leader keeps governing his city";
+    EXPECT_EQ(world.Officer(W::kDian).GetPost(), 12);
+    EXPECT_EQ(world.Officer(W::kDian).GetGundanId(), W::kWeiMain);
+    EXPECT_EQ(captive.GetGundanId(), W::kWeiMain);
+    EXPECT_EQ(world.Officer(W::kLi).GetNinmujouId(), -1);
+    EXPECT_EQ(ReadBushouId(letter.bushouId[0]), -1);
+    EXPECT_EQ(world.Officer(W::kCaoRen).GetNinmujouId(), 2201);
+    const CGundan& east = world.Corps(W::kWeiEast);
+    EXPECT_EQ(east.id, W::kWeiEast);
+    EXPECT_GE(east.forceId, 60) << "the record is free again";
+    EXPECT_EQ(east.policyKind, 0);
+    EXPECT_FALSE(world.Force(W::kWei).gundanList.Contains(W::kWeiEast));
+    EXPECT_EQ(world.Corps(W::kWeiMain).cityList.Size(), 3U);
+}
+
+TEST_F(GundanRulesTest, DissolvingTheRulersCorpsFreesTheForcesKeyRetainers) {
+    // kLi sits in the corps record's first key-retainer slot but is not the force's.
+    world.Corps(W::kWeiMain).juushinId[0] = W::kLi;
+    const int liPost = world.Officer(W::kLi).GetPost();
+    ASSERT_EQ(world.Officer(W::kXun).GetPost(), 1);
+    DissolveGundanById(W::kWeiMain, W::kWeiEast);
+    EXPECT_TRUE(zorel::test::WorldIsConsistent(world.Game()));
+    EXPECT_EQ(world.Officer(W::kXun).GetPost(), 12);
+    EXPECT_EQ(world.Officer(W::kLi).GetPost(), liPost);
+    EXPECT_EQ(world.City(W::kXuchang).gundanId, W::kWeiEast);
+    EXPECT_EQ(world.City(W::kChenliu).gundanId, W::kWeiEast);
+}
+
+TEST_F(GundanRulesTest, DissolvingIntoItselfOrNowhereChangesNothing) {
+    world.Force(W::kShu).rulerId = 0xFFFF;  // then the ruler's corps is none
+    for (const int target : {W::kWeiEast, 7, -1}) {
+        DissolveGundanById(W::kWeiEast, target);
+        EXPECT_EQ(world.City(W::kPuyang).gundanId, W::kWeiEast) << target;
+        EXPECT_EQ(world.Officer(W::kXiahou).GetPost(), 4) << target;
+        EXPECT_EQ(world.Officer(W::kDian).GetPost(), 5) << target;
+    }
+    DissolveGundanById(W::kShuMain, 120);
+    EXPECT_EQ(world.City(W::kXinye).gundanId, W::kShuMain);
+    DissolveGundan(nullptr, W::kWeiMain);
+    DissolveGundanById(120, W::kWeiMain);
+}
+
+TEST_F(GundanRulesTest, TheLastCorpsOfAForceEndsIt) {
+    GetProvisionalOfficerLifeLog().clear();
+    // Shu's one corps goes to a second corps of Wei; Shu is left without corps.
+    world.Force(W::kShu).juushinId = {0xFFFF, 0xFFFF, 0xFFFF};
+    DissolveGundanById(W::kShuMain, W::kWeiEast);
+    EXPECT_EQ(world.City(W::kXinye).gundanId, W::kWeiEast);
+    EXPECT_TRUE(world.Force(W::kShu).gundanList.Empty());
+    ASSERT_FALSE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_EQ(GetProvisionalOfficerLifeLog().back(), "DestroyForce 1 1");
+    GetProvisionalOfficerLifeLog().clear();
+    // The end of the force is recorded only: take its ruler away as that will.
+    world.Force(W::kShu).rulerId = 0xFFFF;
+}
+
+TEST_F(GundanRulesTest, CreatingACorps) {
+    EXPECT_EQ(CreateGundan(W::kXiahou, W::kChenliu), -1) << "already leads a corps";
+    EXPECT_EQ(CreateGundan(W::kWander, W::kLuoyang), -1) << "does not serve";
+    EXPECT_EQ(CreateGundan(W::kDian, W::kPuyang), -1) << "the governor leads a corps";
+    EXPECT_EQ(CreateGundan(W::kDian, 60), -1);
+
+    const int id = CreateGundan(W::kCaoRen, W::kChenliu);
+    EXPECT_TRUE(zorel::test::WorldIsConsistent(world.Game()));
+    ASSERT_EQ(id, 3) << "the first free record";
+    const CGundan& corps = world.Corps(id);
+    EXPECT_EQ(corps.forceId, W::kWei);
+    EXPECT_EQ(corps.GetLeaderId(), W::kCaoRen);
+    EXPECT_TRUE(world.Force(W::kWei).gundanList.Contains(3));
+    EXPECT_EQ(world.City(W::kChenliu).gundanId, 3);
+    EXPECT_EQ(world.Officer(W::kCaoRen).GetPost(), 4);
+    EXPECT_EQ(world.Officer(W::kCaoRen).GetGundanId(), 3);
+    EXPECT_EQ(world.Corps(W::kWeiMain).cityList.Size(), 1U);
+}
+
+TEST_F(GundanRulesTest, CreatingACorpsWithEveryRecordInUseChangesNothing) {
+    for (int k = 3; k < CGundan::kCount; ++k) world.Corps(k).forceId = W::kShu;
+    const int post = world.Officer(W::kCaoRen).GetPost();
+    const std::size_t corpsCount = world.Force(W::kWei).gundanList.Size();
+    EXPECT_EQ(CreateGundan(W::kCaoRen, W::kChenliu), -1);
+    EXPECT_EQ(world.City(W::kChenliu).gundanId, W::kWeiMain);
+    EXPECT_EQ(world.Officer(W::kCaoRen).GetPost(), post);
+    EXPECT_EQ(world.Force(W::kWei).gundanList.Size(), corpsCount);
+    for (int k = 3; k < CGundan::kCount; ++k) world.Corps(k).forceId = 0xFF;
+}
+
+TEST_F(GundanRulesTest, OrderShortfallByKindAndItem) {
+    CGundan& main = world.Corps(W::kWeiMain);
+    main.policyTarget = {20000, 500, 100, 4000, -1};
+    world.City(W::kXuchang).yariJukuren = 3500;  // read as 3000
+    world.City(W::kChenliu).yariJukuren = 200;
+    world.City(W::kXuchang).kibaJukuren = 100;
+    world.City(W::kXuchang).shougyou = 12000;  // read as 9999
+    world.City(W::kChenliu).shougyou = 10;
+    struct Case {
+        int kind;
+        int item;
+        int expected;
+    };
+    const int commerce = GetCityShougyou(&world.City(W::kXuchang)) + GetCityShougyou(&world.City(W::kChenliu));
+    const int raw = std::clamp(9999 + GetCityTownShougyouBonus(&world.City(W::kXuchang)), 0, 9999) +
+                    std::clamp(10 + GetCityTownShougyouBonus(&world.City(W::kChenliu)), 0, 9999);
+    for (const Case& c : {Case{2, 0, 20000 - commerce}, Case{3, 0, 20000 - 3200}, Case{3, 1, 500 - 100},
+                          Case{3, 4, 20000 - raw}, Case{1, 2, 20000 - raw}, Case{0, 0, 20000 - raw}})
+        EXPECT_EQ(GetGundanOrderShortfall(&main, c.kind, c.item), c.expected) << c.kind << " " << c.item;
+    EXPECT_EQ(GetGundanOrderShortfall(nullptr, 2, 0), 0);
 }
 
 }  // namespace
