@@ -8,15 +8,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
+#include "engine/io/input_stream.h"
+#include "engine/shader/shader_file.h"
 #include "engine/system/system.h"
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
+#include "tests/support/demo_folder.h"
 
 namespace zorel::gltest {
 
@@ -94,6 +99,37 @@ protected:
         std::free(block_);
         window_.reset();
         platform::ShutDown();
+    }
+
+    // One of the demo shader library builders (tools/databuild/shader_library_source.h).
+    using DemoLibraryBuilder = bool (*)(const std::string& demoFolder, std::string* bytes, std::string* error);
+
+    // Builds a demo shader library and opens it as a shader file: null, with the failure said, when
+    // either step fails.
+    static vhgl::CShaderFile* OpenDemoLibrary(DemoLibraryBuilder build) {
+        std::string bytes;
+        std::string error;
+        if (!build(zorel::test::DemoFolder(), &bytes, &error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        vhgl::CByteArrayInputStream stream;
+        if (!stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()))) {
+            ADD_FAILURE() << "the library's bytes do not open as a stream";
+            return nullptr;
+        }
+        return vhgl::CreateShaderFile(&stream, nullptr, nullptr);
+    }
+
+    // A shader of type T placed in the system's current allocator, as the engine places its shaders,
+    // so that its last release frees it there.
+    template <class T>
+    T* PlaceShader() {
+        vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
+        void* memory = allocator->Alloc(static_cast<std::int32_t>(sizeof(T)), vhgl::S_ALLOC_TAG{7, 0});
+        T* shader = new (memory) T();
+        shader->allocator = allocator;
+        return shader;
     }
 
     void Show() {

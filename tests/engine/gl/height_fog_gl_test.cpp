@@ -63,17 +63,10 @@ protected:
         environment_.camera = &camera_;
         manager_->SetPassEnvironment(&environment_);
 
-        std::string bytes;
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoHeightFogLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
-        vhgl::CByteArrayInputStream stream;
-        ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        file_ = vhgl::CreateShaderFile(&stream, nullptr, nullptr);
+        file_ = OpenDemoLibrary(databuild::BuildDemoHeightFogLibrary);
         ASSERT_NE(file_, nullptr);
-        vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
-        void* memory = allocator->Alloc(static_cast<std::int32_t>(sizeof(vhgl::CHeightFogShader)), vhgl::S_ALLOC_TAG{7, 0});
-        fog_ = new (memory) vhgl::CHeightFogShader();
-        fog_->allocator = allocator;
+        fog_ = PlaceShader<vhgl::CHeightFogShader>();
+        vhgl::IMemoryAllocator* allocator = fog_->allocator;
         vs_.assign(file_->VsCount() + 1, nullptr);
         ps_.assign(file_->PsCount() + 1, nullptr);
         blocks_.assign(2 * file_->TechniqueBlockSize() + 1, 0);

@@ -56,17 +56,10 @@ protected:
         if (HasFatalFailure()) return;
         manager_ = vhgl::GetShaderStateManager(device_, nullptr);
         ASSERT_NE(manager_, nullptr);
-        std::string bytes;
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoMaterialLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
-        vhgl::CByteArrayInputStream stream;
-        ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        file_ = vhgl::CreateShaderFile(&stream, nullptr, nullptr);
+        file_ = OpenDemoLibrary(databuild::BuildDemoMaterialLibrary);
         ASSERT_NE(file_, nullptr);
-        vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
-        void* memory = allocator->Alloc(static_cast<std::int32_t>(sizeof(vhgl::CShader)), vhgl::S_ALLOC_TAG{7, 0});
-        shader_ = new (memory) vhgl::CShader();
-        shader_->allocator = allocator;
+        shader_ = PlaceShader<vhgl::CShader>();
+        vhgl::IMemoryAllocator* allocator = shader_->allocator;
         vs_.assign(file_->VsCount() + 1, nullptr);
         ps_.assign(file_->PsCount() + 1, nullptr);
         blocks_.assign(2 * file_->TechniqueBlockSize() + 1, 0);
@@ -84,6 +77,7 @@ protected:
         environment_.camera = &camera_;
         manager_->SetPassEnvironment(&environment_);
 
+        std::string error;
         ASSERT_TRUE(databuild::LoadDemoFigure(zorel::test::DemoFolder(), &demo_, &error)) << error;
         figureBytes_ = databuild::WriteG1m(demo_.figure);
         vhgl::CByteArrayInputStream model;

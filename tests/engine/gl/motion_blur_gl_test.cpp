@@ -14,7 +14,7 @@
 #include "engine/scene/camera.h"
 #include "engine/shader/shader_file.h"
 #include "engine/shader/shader_state_manager.h"
-#include "engine/shader/special_shaders.h"
+#include "engine/shader/illumination_blur_shaders.h"
 #include "engine/system/matrix.h"
 #include "engine_gl_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -37,17 +37,10 @@ protected:
         camera_.SetLookAt({0, 0, kDistance, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, kFieldOfView, 1.0f, 20.0f, 1.0f, 1.0f);
         environment_.camera = &camera_;
         manager_->SetPassEnvironment(&environment_);
-        std::string bytes;
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoMotionBlurLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
-        vhgl::CByteArrayInputStream stream;
-        ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        file_ = vhgl::CreateShaderFile(&stream, nullptr, nullptr);
+        file_ = OpenDemoLibrary(databuild::BuildDemoMotionBlurLibrary);
         ASSERT_NE(file_, nullptr);
-        vhgl::IMemoryAllocator* allocator = system_->GetCurrentAllocator();
-        void* memory = allocator->Alloc(static_cast<std::int32_t>(sizeof(vhgl::CMotionBlurShader)), vhgl::S_ALLOC_TAG{7, 0});
-        blur_ = new (memory) vhgl::CMotionBlurShader();
-        blur_->allocator = allocator;
+        blur_ = PlaceShader<vhgl::CMotionBlurShader>();
+        vhgl::IMemoryAllocator* allocator = blur_->allocator;
         vs_.assign(file_->VsCount() + 1, nullptr);
         ps_.assign(file_->PsCount() + 1, nullptr);
         blocks_.assign(2 * file_->TechniqueBlockSize() + 1, 0);

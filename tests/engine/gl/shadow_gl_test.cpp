@@ -25,7 +25,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/shadow_map_shader.h"
 #include "engine/shader/shadow_mapper.h"
-#include "engine/shader/special_shaders.h"
+#include "engine/shader/illumination_blur_shaders.h"
 #include "engine/system/matrix.h"
 #include "engine_gl_fixture.h"
 #include "tests/support/demo_folder.h"

@@ -52,14 +52,10 @@ protected:
         const float none[4] = {0, 0, 0, 0};
         (void)vhgl::UpdateShaderVectorParameter(manager_->Material(), vhgl::kcDiff, none);
 
-        std::string bytes;
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoWaterLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
-        vhgl::CByteArrayInputStream stream;
-        ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        file_ = vhgl::CreateShaderFile(&stream, nullptr, nullptr);
+        file_ = OpenDemoLibrary(databuild::BuildDemoWaterLibrary);
         ASSERT_NE(file_, nullptr);
         std::string pack;
+        std::string error;
         ASSERT_TRUE(databuild::BuildDemoWaterTextures(zorel::test::DemoFolder(), &pack, &error)) << error;
         vhgl::CByteArrayInputStream packStream;
         ASSERT_TRUE(packStream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));

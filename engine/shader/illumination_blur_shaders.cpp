@@ -1,4 +1,4 @@
-#include "engine/shader/special_shaders.h"
+#include "engine/shader/illumination_blur_shaders.h"
 
 #include <algorithm>
 #include <cstring>

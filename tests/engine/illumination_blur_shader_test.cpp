@@ -8,7 +8,7 @@
 #include "engine/device/texture.h"
 #include "engine/scene/camera.h"
 #include "engine/shader/gbuffer_accessory.h"
-#include "engine/shader/special_shaders.h"
+#include "engine/shader/illumination_blur_shaders.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/accessory_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -30,7 +30,7 @@ ShaderLibrarySource Tables(std::uint32_t blockSize = 0) {
     return s;
 }
 
-class SpecialShaderTest : public AccessoryTest {
+class IlluminationBlurShaderTest : public AccessoryTest {
 protected:
     void TearDown() override {
         vhgl::ResetGBufferAccOptions();
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(SpecialShaderTest, TheStaticIlluminationRangeIsDerivedOnlyAfterItsSourcesChange) {
+TEST_F(IlluminationBlurShaderTest, TheStaticIlluminationRangeIsDerivedOnlyAfterItsSourcesChange) {
     auto* shader = MakeShader<vhgl::CStaticIlluminationShader>(LoadLibrary(Tables()),
                                                                &vhgl::kStaticIlluminationDeclaration);
     ASSERT_NE(shader, nullptr);
@@ -72,7 +72,7 @@ TEST_F(SpecialShaderTest, TheStaticIlluminationRangeIsDerivedOnlyAfterItsSources
     EXPECT_FLOAT_EQ(ran[0], 7.0f);
 }
 
-TEST_F(SpecialShaderTest, MotionBlurBindingsPreviousBonesAndTheBlendAroundItsPasses) {
+TEST_F(IlluminationBlurShaderTest, MotionBlurBindingsPreviousBonesAndTheBlendAroundItsPasses) {
     auto* shader = MakeShader<vhgl::CMotionBlurShader>(LoadLibrary(Tables(4)), &vhgl::kMotionBlurDeclaration);
     ASSERT_NE(shader, nullptr);
     vhgl::S_SHADER_PARAMETER_BLOCK& block = *shader->GetOwnBlock();
@@ -137,7 +137,7 @@ TEST_F(SpecialShaderTest, MotionBlurBindingsPreviousBonesAndTheBlendAroundItsPas
 
 // The demo motion-blur library: word 0 of the owner's technique block picks the technique, and
 // both the rigid and the skinned programs are made for it.
-TEST_F(SpecialShaderTest, TheDemoMotionBlurLibraryPicksItsTechniqueByWordZero) {
+TEST_F(IlluminationBlurShaderTest, TheDemoMotionBlurLibraryPicksItsTechniqueByWordZero) {
     std::string bytes;
     std::string error;
     ASSERT_TRUE(databuild::BuildDemoMotionBlurLibrary(zorel::test::DemoFolder(), &bytes, &error)) << error;
@@ -161,7 +161,7 @@ TEST_F(SpecialShaderTest, TheDemoMotionBlurLibraryPicksItsTechniqueByWordZero) {
     }
 }
 
-TEST_F(SpecialShaderTest, TheOptionsTableAddsFindsAndTakesFreeRecords) {
+TEST_F(IlluminationBlurShaderTest, TheOptionsTableAddsFindsAndTakesFreeRecords) {
     vhgl::CGBufferAccOptions empty;
     EXPECT_EQ(empty.AddOptions(3), nullptr) << "capacity 0";
 
@@ -184,7 +184,7 @@ TEST_F(SpecialShaderTest, TheOptionsTableAddsFindsAndTakesFreeRecords) {
     EXPECT_EQ(table.AddOptions(1001), nullptr);
 }
 
-TEST_F(SpecialShaderTest, TheFirstGBufferRecordOfATypeWinsAndANegativeTypeFails) {
+TEST_F(IlluminationBlurShaderTest, TheFirstGBufferRecordOfATypeWinsAndANegativeTypeFails) {
     EXPECT_EQ(Make("GBuffer", {{"ShaderType", -1}}), nullptr);
     ASSERT_NE(Make("GBuffer", {{"ShaderType", 4}, {"DepthInMRT", 1}, {"MRTNum", 3}}), nullptr);
     ASSERT_NE(Make("GBuffer", {{"ShaderType", 4}, {"DepthInMRT", 0}, {"MRTNum", 2}}), nullptr);
@@ -194,7 +194,7 @@ TEST_F(SpecialShaderTest, TheFirstGBufferRecordOfATypeWinsAndANegativeTypeFails)
     EXPECT_EQ(options->mrtNum, 3);
 }
 
-TEST_F(SpecialShaderTest, TheGBufferMatrixOfARigidView) {
+TEST_F(IlluminationBlurShaderTest, TheGBufferMatrixOfARigidView) {
     Rig* rig = Make("GBuffer");
     ASSERT_NE(rig, nullptr);
     auto* accessory = static_cast<vhgl::CGBufferAccessory*>(rig->accessory);
@@ -230,7 +230,7 @@ TEST_F(SpecialShaderTest, TheGBufferMatrixOfARigidView) {
     manager_->SetPassEnvironment(nullptr);
 }
 
-TEST_F(SpecialShaderTest, AGBufferShaderIsBuilt) {
+TEST_F(IlluminationBlurShaderTest, AGBufferShaderIsBuilt) {
     ShaderLibrarySource s = Tables();
     s.accessories = {{"GBuffer", vhgl::kAccessoryRequired, {{"ShaderType", 2}, {"MRTNum", 4}}}};
     vhgl::CShaderFile* file = LoadLibrary(s);
