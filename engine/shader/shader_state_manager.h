@@ -119,6 +119,9 @@ public:
     void SetShadowPlane();
     // Palette entry `index` (three float4) from the matrix's upper 4 x 3, marked changed.
     void SetShaderMatrixParameter(std::uint32_t index, const S_MATRIX& matrix);
+    // The previous frame's palette (three float4 per bone, the caller's memory, read at upload)
+    // as mL2WPrev, changed over its 3 x bones registers.
+    void SetPreviousPalette(const float* rows, std::uint32_t bones);
 
     // The programs of a pass: binds the blocks (unless nothing changed) and sets the device's
     // program.
