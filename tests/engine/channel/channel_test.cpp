@@ -353,17 +353,39 @@ TEST_F(ChannelTest, OneClothWorkerRunsJobsInPostingOrderAndAPaletteOnlyWhenAsked
         figures[i].clothSet->sheets[0]->rootNode = i;
         records[i] = Head(model, {13});
     }
+    // A palette of one bone map for the jobs that ask for one: nodes 2 and 4, node 4 moved.
+    const vhgl::S_BONE_MAP_ENTRY entries[2] = {{0, 2, 2}, {0, 4, 4}};
+    vhgl::S_MODEL_BONE_MAP map{2, entries};
+    const vhgl::S_MODEL_RECORD_TABLE<vhgl::S_MODEL_BONE_MAP> maps{1, &map};
+    vhgl::S_MODEL_SUBMESH submesh{};
+    const vhgl::S_MODEL_RECORD_TABLE<vhgl::S_MODEL_SUBMESH> submeshes{1, &submesh};
+    const std::uint32_t submeshList[1] = {0};
+    vhgl::S_MATERIAL_BINDING binding{};
+    binding.submeshCount = 1;
+    binding.submeshes = submeshList;
+    vhgl::S_MESH_GROUP group{};
+    group.bindingCountA = 1;
+    group.paletteSize = 2;
+    group.bindings = &binding;
+    const vhgl::S_MESH_GROUP_TABLE groups{1, {1, 0}, {0, 1}, &group};
+    model.data.meshGroups = &groups;
+    model.data.boneMaps = &maps;
+    model.data.submeshes = &submeshes;
+    model.Nodes()[4].m[3][0] = 7.0f;
     platform::Event done(platform::ResetMode::Auto);
     vhgl::S_CLOTH_JOB_COUNTER pending;
     pending.done = &done;
-    int target = 0;
+    std::vector<float> target(24, -1.0f);
     for (int i = 0; i < kJobs; ++i) {
-        cloth->PostClothJob(figures[i].clothSet, 1.0f / 30, &pending, &records[i], i % 2 == 0 ? &target : nullptr);
+        cloth->PostClothJob(figures[i].clothSet, 1.0f / 30, &pending, &records[i], i % 2 == 0 ? target.data() : nullptr);
     }
     while (pending.count.load() != 0) vhgl::WaitForChannelEvent(done, "test");
     ASSERT_EQ(g_stepOrder.size(), static_cast<std::size_t>(kJobs));
     for (int i = 0; i < kJobs; ++i) EXPECT_EQ(g_stepOrder[i], i);
     EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), static_cast<std::uint64_t>(kJobs / 2));
+    // Entry 1 (node 4): columns of the node matrix, the translation last in the first.
+    const float expected[24] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 7, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int f = 0; f < 24; ++f) EXPECT_EQ(target[f], expected[f]) << "float " << f;
     for (auto& f : figures) f.ReleaseResources();
     cloth->Release();
 }
