@@ -602,7 +602,9 @@ void CShaderStateManager::SetShaderMatrixParameter(std::uint32_t index, const S_
 
 void CShaderStateManager::SetPreviousPalette(const float* rows, std::uint32_t bones) {
     if (rows == nullptr || bones == 0) return;
-    (void)WriteShaderConstants(Transform(), kmL2WPrev, const_cast<float*>(rows), bones * 48);
+    bones = std::min(bones, 128u);
+    std::memcpy(mL2WPrev_, rows, std::size_t{bones} * 48);
+    (void)WriteShaderConstants(Transform(), kmL2WPrev, mL2WPrev_, bones * 48);
     MarkShaderConstantsDirty(Transform(), kmL2WPrev, 0, 3 * bones);
 }
 

@@ -226,7 +226,8 @@ TEST_F(SubmeshDrawerTest, ClothItemsNameTheirPointCount) {
 }
 
 // The previous frame's palette in the draw state's palette memory reaches the shader: the
-// motion-blur shader's mPrevL2W, or mL2WPrev for a shader that asks for it. Every entry of the
+// motion-blur shader's mPrevL2W (bound to that memory), or mL2WPrev (a copy in the shader
+// state) for a shader that asks for it. Every entry of the
 // memory holds its own index. The item (block index 4) draws bone map 0 (2 entries), then map 1
 // (1 entry); what is bound afterwards is map 1's previous block.
 TEST_F(SubmeshDrawerTest, ThePreviousFramePaletteReachesTheShader) {
@@ -271,21 +272,24 @@ TEST_F(SubmeshDrawerTest, ThePreviousFramePaletteReachesTheShader) {
             EXPECT_EQ(manager_->Palette()[0][0], static_cast<float>(row.current)) << "the current block";
             const vhgl::S_SHADER_PARAMETER& p = shader == blur ? own : shared;
             ASSERT_NE(p.data, nullptr);
-            EXPECT_EQ(static_cast<const float*>(p.data), memory.data() + 12 * std::size_t{row.previous});
+            EXPECT_EQ(static_cast<const float*>(p.data)[0], static_cast<float>(row.previous));
+            EXPECT_EQ(static_cast<const float*>(p.data)[11], static_cast<float>(row.previous));
             EXPECT_EQ(p.dataBytes, 48u) << "one bone";
             EXPECT_GE(p.pendingFirst + p.pendingCount, 3) << "its three registers changed";
         }
     }
 
-    // Without a previous palette the shaders keep what they had.
-    const void* before = shared.data;
+    // Without a previous palette (mode 0, whatever the flag), or for a shader that does not ask
+    // for it, mL2WPrev keeps what the last row left: the current block, entry 6.
+    auto previousValue = [&] { return static_cast<const float*>(shared.data)[0]; };
+    ASSERT_EQ(previousValue(), 6.0f);
     vhgl::S_SUBMESH_DRAW_STATE none;
     none.paletteMemory = memory.data();
+    none.previousOffset = 1;
     vhgl::CSubmeshDrawer drawer(device_, manager_);
     drawer.DrawSubmeshes(asks, object_, item, none, nullptr, nullptr);
     EXPECT_EQ(manager_->Palette()[0][0], 6.0f);
-    EXPECT_EQ(shared.data, before);
-    // A shader that does not ask for it gets nothing.
+    EXPECT_EQ(previousValue(), 6.0f);
     asks->state &= ~vhgl::kShaderPreviousBones;
     vhgl::S_SUBMESH_DRAW_STATE doubled;
     doubled.paletteMemory = memory.data();
@@ -293,7 +297,8 @@ TEST_F(SubmeshDrawerTest, ThePreviousFramePaletteReachesTheShader) {
     doubled.previousOffset = 1;
     vhgl::CSubmeshDrawer plain(device_, manager_);
     plain.DrawSubmeshes(asks, object_, item, doubled, nullptr, nullptr);
-    EXPECT_EQ(shared.data, before);
+    EXPECT_EQ(manager_->Palette()[0][0], 12.0f);
+    EXPECT_EQ(previousValue(), 6.0f);
 }
 
 }  // namespace
