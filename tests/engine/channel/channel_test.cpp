@@ -57,6 +57,16 @@ protected:
         std::copy(opcodes.begin(), opcodes.end(), head.opcodes);
         return head;
     }
+    // Runs one record on the model straight away, on the calling thread.
+    void RunRecord(vhgl::CModelObjectChannel& channel, SyntheticModel& model, const std::vector<std::uint8_t>& opcodes,
+                   const std::vector<CommandWord>& words) {
+        S_MODEL_OBJECT_RECORD head = Head(model, {});
+        std::copy(opcodes.begin(), opcodes.end(), head.opcodes);
+        std::vector<std::uint8_t> bytes(sizeof head + words.size() * sizeof(CommandWord));
+        std::memcpy(bytes.data(), &head, sizeof head);
+        std::memcpy(bytes.data() + sizeof head, words.data(), words.size() * sizeof(CommandWord));
+        (void)channel.RunModelObjectCommands(bytes.data());
+    }
     std::size_t threadsBefore_ = 0;
 };
 
@@ -140,12 +150,7 @@ TEST_F(ChannelTest, PoseOpcodesRunTheModelOperations) {
     for (const Case& c : cases) {
         SyntheticModel viaChannel(0, 0, 0, 0);
         SyntheticModel direct(0, 0, 0, 0);
-        S_MODEL_OBJECT_RECORD head = Head(viaChannel, {});
-        std::copy(c.opcodes.begin(), c.opcodes.end(), head.opcodes);
-        std::vector<std::uint8_t> bytes(sizeof head + c.words.size() * sizeof(CommandWord));
-        std::memcpy(bytes.data(), &head, sizeof head);
-        std::memcpy(bytes.data() + sizeof head, c.words.data(), c.words.size() * sizeof(CommandWord));
-        (void)channel->RunModelObjectCommands(bytes.data());
+        RunRecord(*channel, viaChannel, c.opcodes, c.words);
         vhgl::CModelObject model;
         model.attach.first = vhgl::S_MODEL_NODE_SET{0, &direct.data, direct.Nodes()};
         std::vector<vhgl::S_BIND_POSE_RECORD> pose(SyntheticModel::kBones);
@@ -265,12 +270,7 @@ TEST_F(ChannelTest, MotionOpcodesRunTheSamplers) {
     for (const Case& c : cases) {
         SyntheticModel viaChannel(0, 0, 0, 0);
         SyntheticModel direct(0, 0, 0, 0);
-        S_MODEL_OBJECT_RECORD head = Head(viaChannel, {});
-        std::copy(c.opcodes.begin(), c.opcodes.end(), head.opcodes);
-        std::vector<std::uint8_t> bytes(sizeof head + c.words.size() * sizeof(CommandWord));
-        std::memcpy(bytes.data(), &head, sizeof head);
-        std::memcpy(bytes.data() + sizeof head, c.words.data(), c.words.size() * sizeof(CommandWord));
-        (void)channel->RunModelObjectCommands(bytes.data());
+        RunRecord(*channel, viaChannel, c.opcodes, c.words);
         vhgl::CModelObject model;
         model.attach.first = vhgl::S_MODEL_NODE_SET{0, &direct.data, direct.Nodes()};
         std::vector<vhgl::S_BIND_POSE_RECORD> pose(SyntheticModel::kBones);
