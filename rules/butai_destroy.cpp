@@ -210,7 +210,6 @@ void DestroyButai(int unitId, bool withNotice) {
             if (ReadGunzeiId(s) >= 0) armyEmpty = false;
         }
     }
-    unit->gunzeiId = -1;
 
     // 10. An army without units is dissolved.
     if (army != nullptr && armyEmpty) {
