@@ -9,6 +9,7 @@
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "render/provisional_effects.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
@@ -204,6 +205,49 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
     }
+}
+
+TEST_F(ButaiDestroyTest, TheOfficersSetOffHomeAndTheRulerIsAskedAboutHisLetter) {
+    static_cast<void>(world.AddArmy(0, W::kXun, 1000));
+    Army(0).marchWordB = 1;  // the army set out from Chenliu
+    CButai& unit = Unit(0);
+    unit.bushouId = {static_cast<std::int16_t>(W::kXun), static_cast<std::int16_t>(W::kDian), static_cast<std::int16_t>(W::kCao)};
+    // Dian travels alone in an army of his own; the ruler travels alone toward the army, under a
+    // campaign letter against Xinye.
+    const auto travelling = [&](int armyId, int officer) {
+        CGunzei& army = Army(armyId);
+        army.Clear();
+        army.id = static_cast<std::uint16_t>(armyId);
+        army.mode = 1;
+        army.leaderId = static_cast<std::uint16_t>(officer);
+        CBushou& o = world.Officer(officer);
+        o.locationKind = 3;
+        o.presentCityId = 0xFF;
+        o.gunzeiOrButaiId = static_cast<std::int16_t>(armyId);
+        return &army;
+    };
+    travelling(9, W::kDian);
+    travelling(7, W::kCao)->placeWordA = 0;
+    CNinmujou& letter = world.GiveLetter(40, 31, {W::kCao});
+    letter.targetWord = {W::kShu, W::kXinye, -1, -1};
+    SetQuestionAnswers({true});
+    DestroyButai(0, true);
+
+    // The unit's own officer sets off in a journey army of his own, from where the army set out.
+    const int xunArmy = GetBushouGunzeiIdById(W::kXun);
+    ASSERT_GE(xunArmy, 0);
+    const CGunzei& xun = Army(xunArmy);
+    EXPECT_EQ(xun.GetLeaderId(), W::kXun);
+    EXPECT_NE(xun.mode, 0);
+    EXPECT_EQ(xun.marchWordB, 1);
+    // Those travelling alone are sent home in the armies they have.
+    EXPECT_EQ(GetBushouGunzeiIdById(W::kDian), 9);
+    EXPECT_EQ(GetBushouGunzeiIdById(W::kCao), 7);
+    // The ruler is asked about his letter once, and the letter is taken back.
+    const std::vector<std::string> log = TakeMessageLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("YesNo", 0) == 0; }), 1);
+    EXPECT_EQ(world.Officer(W::kCao).ninmujouId, -1);
+    EXPECT_EQ(letter.bushouId[0], -1);
 }
 
 TEST_F(ButaiDestroyTest, WithoutNoticeADissolvedArmyLeavesNoTrace) {
