@@ -2,8 +2,8 @@
 // figure manager and a battle's resolution on the map.
 //
 // Provisional: until the army figures are built the manager's pool is empty (no army gets a
-// formation, each step does nothing), and a side is resolved by recording it on its
-// battlefield. Main thread only.
+// formation, each step does nothing), a disbanded army's formation is only marked, and a side is
+// resolved by recording it on its battlefield. Main thread only.
 #pragma once
 
 #include <cstdint>
