@@ -165,11 +165,12 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         int officer;  // the player, who leads it
         std::uint32_t flags;
         bool fades;   // else released at once
+        int zoom;     // the whole map (5) takes no focus
     };
     CGunzeiFormation formations[3];
     int n = 0;
-    for (const Case c : {Case{0, W::kCao, formation_flag::kVisible, true}, Case{2, W::kXun, 0, false},
-                         Case{4, W::kDian, formation_flag::kVisible | formation_flag::kHidden, false}}) {
+    for (const Case c : {Case{0, W::kCao, formation_flag::kVisible, true, 2}, Case{2, W::kXun, 0, false, 0},
+                         Case{4, W::kDian, formation_flag::kVisible | formation_flag::kHidden, false, 5}}) {
         SCOPED_TRACE(c.army);
         world.SetPlayer(c.officer);
         static_cast<void>(world.AddArmy(c.army, c.officer, 1000));
@@ -182,6 +183,7 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         func->figure = &formation;
         ProvisionalEffects().clear();
         GetMapFocus() = CMapFocus{};
+        GetCameraCtrl().MoveToZoomLevel(c.zoom);
         DestroyButai(c.army, true);
         EXPECT_NE(func->flags & gunzei_flag::kWipedOut, 0u);
         EXPECT_EQ(formation.pendingEffect, c.fades ? CGunzeiFormation::kNoEffect : CGunzeiFormation::kDisbandEffect);
@@ -200,11 +202,15 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
             EXPECT_EQ(formation.army, nullptr);
         }
         // The player's army: the map looks at where it fell, then message 13222.
-        EXPECT_FLOAT_EQ(GetMapFocus().x, static_cast<float>(1000 + c.army) * 0.48828125f);
-        EXPECT_FLOAT_EQ(GetMapFocus().z, 2048 * 0.48828125f);
+        EXPECT_EQ(GetMapFocus().hasTarget, c.zoom != 5);
+        if (c.zoom != 5) {
+            EXPECT_FLOAT_EQ(GetMapFocus().x, static_cast<float>(1000 + c.army) * 0.48828125f);
+            EXPECT_FLOAT_EQ(GetMapFocus().z, 2048 * 0.48828125f);
+        }
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
     }
+    GetCameraCtrl() = CCameraCtrl{};
 }
 
 TEST_F(ButaiDestroyTest, TheOfficersSetOffHomeAndTheRulerIsAskedAboutHisLetter) {
