@@ -113,6 +113,21 @@ TEST_F(SortieCompositionTest, OfficersHeldBackBesideAHostileCity) {
     }
 }
 
+TEST_F(SortieCompositionTest, NoMoreUnitsThanAnArmyHolds) {
+    // maxUnits is compared as unsigned: -1 asks for as many as there are officers, yet the
+    // caller's array holds ten.
+    Officers(9);
+    for (int id = 59; id < 62; ++id) world.AddServing(id, W::kWeiMain, kCity);
+    Stock(100000, 1000000, 1000000);
+    EXPECT_EQ(Compose(-1, 2), 10);
+    int placed = 0;
+    for (const CButai& e : entries) {
+        EXPECT_GE(e.bushouId[0], 0);
+        for (const std::int16_t id : e.bushouId) placed += id >= 0;
+    }
+    EXPECT_EQ(placed, 12) << "the two left over serve as deputies";
+}
+
 TEST_F(SortieCompositionTest, NoOfficerNoUnit) {
     EXPECT_EQ(Compose(3), 0);
     EXPECT_EQ(ComposeSortieButai(nullptr, CityTarget(W::kXinye), entries.data(), -1, 3, 0), 0);
