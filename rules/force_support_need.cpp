@@ -10,6 +10,7 @@
 #include "rules/city_lists.h"
 #include "rules/city_threat.h"
 #include "rules/city_values.h"
+#include "rules/command_state.h"
 #include "rules/council_order_names.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_judgements.h"
@@ -37,10 +38,6 @@ constexpr int kSparedEndFlag = 32;
 
 int Option0() { return std::min<int>(GetGameData().GetOption0(), 2); }
 bool FreeHistory() { return GetGameData().state.option[kFreeHistoryOption] == 1; }
-
-bool IsStoryFlagSet(int flag) {
-    return (GetGameData().state.scenarioFlagBits[static_cast<std::size_t>(flag / 8)] >> (flag % 8) & 1) != 0;
-}
 
 int CityCount(int forceId) {
     if (forceId < 0) return 0;
@@ -197,7 +194,7 @@ bool NeedsSupportAgainstCity(const CForce* force, const CCity* city, bool strict
 
     bool goAhead = pactCity && GetForceSupportState(*force) == 0;
     if (!goAhead && coalition && (!HasForceCoalitionVictory(*force) || (Option0() == 2 && ownerIsPlayer))) {
-        const bool spared = owner == kSparedForce && IsStoryFlagSet(kSparedFlag) && !IsStoryFlagSet(kSparedEndFlag) &&
+        const bool spared = owner == kSparedForce && IsGameRuleFlagSet(kSparedFlag) && !IsGameRuleFlagSet(kSparedEndFlag) &&
                             !HasHistoryDiverged(0);
         goAhead = !spared;
     }

@@ -24,8 +24,6 @@
 namespace {
 
 constexpr int kCityPlaceEnd = 60;
-constexpr int kGatePlaceFirst = 360;
-constexpr int kGatePlaceEnd = 380;
 constexpr int kNoType = 0xFF;
 constexpr int kHeldBackMode = 2;     // the mode in which nobody is held back at the front
 constexpr int kMinSoldiers = 1000;
@@ -60,16 +58,9 @@ long long Paid(long long gold, long long spent) {
     return left < 0 || left > gold ? 0 : left;
 }
 
-// The place the target names, when it is a city (0-59) or a gate; -1 otherwise.
-int CityOrGatePlace(const STargetRef& target) {
-    if (target.Kind() != TargetKind::Place || !target.IsValid()) return -1;
-    const int place = target.Index();
-    return place < kCityPlaceEnd || (place >= kGatePlaceFirst && place < kGatePlaceEnd) ? place : -1;
-}
-
 // The target is a city or gate of a force that is not hostile to the city's force.
 bool IsFriendlyTarget(const CCity* city, const STargetRef& target) {
-    if (CityOrGatePlace(target) < 0) return false;
+    if (GetCityOrGatePlace(target) < 0) return false;
     const CTargetFunc* t = target.GetTargetFunc();
     const CForce* owner = t != nullptr ? t->GetForce() : nullptr;
     return owner != nullptr && !AreForceRecordsHostile(owner, FindForce(GetCityForceId(city)), true);
