@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "data/environment.h"
+#include "sound/bgm_manager.h"
 #include "sound/engine/sound_device.h"
 #include "sound/se_manager.h"
 #include "sound/sound_environment.h"
 
 namespace {
 
+std::unique_ptr<CBgmManager> g_bgmManager;
 std::unique_ptr<CSeManager> g_seManager;
 
 float VolumeOfSetting(std::uint32_t which) {
@@ -19,6 +21,12 @@ float VolumeOfSetting(std::uint32_t which) {
 
 }  // namespace
 
+CBgmManager* GetBgmManager() { return g_bgmManager.get(); }
+
+CBgmManager* GetActiveBgmManager() {
+    return g_bgmManager != nullptr && g_bgmManager->IsInitialised() ? g_bgmManager.get() : nullptr;
+}
+
 CSeManager* GetSeManager() { return g_seManager.get(); }
 
 CSeManager* GetActiveSeManager() {
@@ -27,6 +35,10 @@ CSeManager* GetActiveSeManager() {
 
 bool InitSoundManagers() {
     if (GetSoundEnvironment() == nullptr) CreateSoundEnvironment()->Init();
+    if (!g_bgmManager) {
+        g_bgmManager = std::make_unique<CBgmManager>();
+        g_bgmManager->Init();
+    }
     if (!g_seManager) {
         g_seManager = std::make_unique<CSeManager>();
         g_seManager->Init();
@@ -35,6 +47,7 @@ bool InitSoundManagers() {
 }
 
 bool LoadSoundData() {
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->LoadTrackTable();
     if (CSeManager* se = GetActiveSeManager()) se->LoadAllBanks();
     return true;
 }
@@ -45,11 +58,13 @@ float GetVoiceVolumeSetting() { return VolumeOfSetting(2); }
 
 bool ApplySoundVolumes() {
     if (CSeManager* se = GetActiveSeManager()) se->SetMasterVolume(GetSeVolumeSetting());
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(GetBgmVolumeSetting());
     return true;
 }
 
 void UpdateSound() {
     if (CSoundEnvironment* environment = GetSoundEnvironment()) environment->Update();
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Update();
     if (CSeManager* se = GetActiveSeManager()) se->Update();
     vhgl::CSoundDevice* device = GetGameSoundDevice();
     if (device != nullptr && device->Core() != nullptr) (void)device->Core()->Commit(0);
@@ -58,5 +73,7 @@ void UpdateSound() {
 void ShutdownSoundManagers() {
     if (g_seManager) g_seManager->Release();
     g_seManager.reset();
+    if (g_bgmManager) g_bgmManager->Release();
+    g_bgmManager.reset();
     DestroySoundEnvironment();
 }

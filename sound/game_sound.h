@@ -3,16 +3,17 @@
 // device, or switched off in the settings ("BGM_MODE", "SE_MODE", "VOICE_MODE" at 1), is silent.
 #pragma once
 
+class CBgmManager;
 class CSeManager;
 
 // Builds and sets up each single object that does not exist yet; always true, so start-up goes
 // on without sound.
 bool InitSoundManagers();
-// The sound-effect banks of the data archive.
+// The music track table and the sound-effect banks of the data archive.
 bool LoadSoundData();
 // The volumes of the settings handed to the managers; after every change of the sound settings.
 bool ApplySoundVolumes();
-// The listener, the sound-effect manager's step, then one commit of the sound device's core.
+// The listener, the music and the sound-effect managers' steps, then one commit of the sound device's core.
 void UpdateSound();
 void ShutdownSoundManagers();
 
@@ -21,6 +22,9 @@ void ShutdownSoundManagers();
 [[nodiscard]] float GetSeVolumeSetting();
 [[nodiscard]] float GetVoiceVolumeSetting();
 
+// The music manager, or none before start-up and after shutdown; the same when initialised.
+[[nodiscard]] CBgmManager* GetBgmManager();
+[[nodiscard]] CBgmManager* GetActiveBgmManager();
 // The sound-effect manager, or none before start-up and after shutdown.
 [[nodiscard]] CSeManager* GetSeManager();
 // The manager when it exists and is initialised, else none.

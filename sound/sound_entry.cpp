@@ -5,6 +5,7 @@
 
 #include "app/app_main.h"
 #include "app/call_log.h"
+#include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
@@ -123,9 +124,38 @@ int RequestVoice(int cue, float) {
     return -1;
 }
 
-void PlayBgm(int track, float) { Record("Bgm %d", track); }
+void PlayBgm(int track, float volume) {
+    Record("Bgm %d", track);
+    if (CBgmManager* bgm = GetActiveBgmManager()) (void)bgm->PlayTrack(track, volume);
+}
 
-void StopBgm(int fadeMs) { Record("StopBgm %d", fadeMs); }
+void StopBgm(int fadeMs) {
+    Record("StopBgm %d", fadeMs);
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Stop(fadeMs);
+}
+
+void ResumeBgm() {
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Resume(1000);
+}
+
+void SetBgmMasterVolume(float volume) {
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(volume);
+}
+
+int GetCurrentBgm() {
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return bgm != nullptr ? bgm->Current().track : -1;
+}
+
+bool HasBgmTrack(int track) {
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return bgm != nullptr && bgm->HasTrack(track);
+}
+
+bool IsBgmPlaying() {
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return bgm != nullptr && bgm->IsPlaying();
+}
 
 void StopSeCategory(int category, int mode, int fadeMs) {
     Record("StopSeCategory %d %d %d", category, mode, fadeMs);

@@ -45,8 +45,16 @@ void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* mes
 int PlayVoice(int cue);
 // The voice manager's own request at the volume, without PlayVoice's checks; the same result.
 int RequestVoice(int cue, float volume);
+// Music: a track (0-199) at a volume (callers pass 0.5), a stop with a fade, a paused track
+// resumed over 1000 ms and the master volume; the track that plays (-1 none), whether a track has
+// a file and whether the player plays or is paused.
 void PlayBgm(int track, float volume);
 void StopBgm(int fadeMs);
+void ResumeBgm();
+void SetBgmMasterVolume(float volume);
+[[nodiscard]] int GetCurrentBgm();
+[[nodiscard]] bool HasBgmTrack(int track);
+[[nodiscard]] bool IsBgmPlaying();
 // Stops every sound effect of the category (0-9) with the stop mode, fading over fadeMs.
 void StopSeCategory(int category, int mode, int fadeMs);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/frame_services.h"
+#include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
@@ -56,6 +57,12 @@ TEST_F(SeManagerTest, WithoutADeviceStartUpCompletesAndEveryEntryIsNeutral) {
     EXPECT_FALSE(IsSePlaying(1));
     EXPECT_FALSE(SetSePosition(1, {0, 0, 0, 1}));
     EXPECT_EQ(GetSeMasterVolume(), 0.0f);
+    EXPECT_EQ(GetCurrentBgm(), -1);
+    EXPECT_FALSE(IsBgmPlaying());
+    EXPECT_FALSE(HasBgmTrack(2));
+    PlayBgm(2, 0.5f);
+    StopBgm(100);
+    ResumeBgm();
     StopAllSe(100);
     PlaySystemSe0();
     UpdateSound();
@@ -87,6 +94,8 @@ TEST_F(SeManagerTest, AVolumeSettingIsItsNinthAndLargerCountsAsNine) {
         EXPECT_FLOAT_EQ(GetBgmVolumeSetting(), c.volume) << int{c.setting};
         ASSERT_TRUE(ApplySoundVolumes());
         EXPECT_FLOAT_EQ(GetSeMasterVolume(), c.volume) << int{c.setting};
+        ASSERT_NE(GetActiveBgmManager(), nullptr);
+        EXPECT_FLOAT_EQ(GetActiveBgmManager()->MasterVolume(), c.volume) << int{c.setting};
     }
     GetEnvironment().ResetPlayConfig();
 }
