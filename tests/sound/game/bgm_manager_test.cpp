@@ -12,7 +12,10 @@
 #include "sound/library/stream_player.h"
 #include "sound/sound_entry.h"
 #include "tests/sound/game/game_sound_fixture.h"
+#include "platform/file.h"
+#include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
+#include "tools/databuild/track_table.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/xls_writer.h"
@@ -53,9 +56,9 @@ protected:
             WriteTestFile("music/bgm/BGM0" + std::to_string(n) + ".g1l", std::string(file.begin(), file.end()));
         }
     }
-    void Boot(int rows = 160) {
+    void Boot(const std::string& table = TrackTable(160)) {
         databuild::ArchiveWriter writer;
-        ASSERT_TRUE(writer.AddStored(32, TrackTable(rows)));
+        ASSERT_TRUE(writer.AddStored(32, table));
         ASSERT_TRUE(writer.Write(ArchiveFolder()));
         ASSERT_TRUE(InitDataArchive());
         core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
@@ -211,6 +214,25 @@ TEST_F(BgmManagerTest, BgmModeOneSwitchesTheMusicOff) {
     EXPECT_EQ(GetCurrentBgm(), -1);
     EXPECT_FALSE(HasBgmTrack(2));
     EXPECT_FALSE(IsBgmPlaying());
+}
+
+TEST_F(BgmManagerTest, TheDemoTracksPlayFromTheDemoMusicFiles) {
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "sounds/tracks.txt"), text));
+    std::vector<databuild::DemoTrack> tracks;
+    std::string error;
+    ASSERT_TRUE(databuild::ReadTrackManifest(text, tracks, &error)) << error;
+    ASSERT_TRUE(databuild::BuildDemoMusic(DemoFolder(), TestPath("music"), &error)) << error;
+    Boot(databuild::WriteTrackTable(tracks));
+    for (int track : {2, 29, 33, 52, 150}) EXPECT_TRUE(HasBgmTrack(track)) << track;
+    for (int track : {0, 1, 30, 151}) EXPECT_FALSE(HasBgmTrack(track)) << track;
+    EXPECT_EQ(bgm_->FileNumber(150), 120);
+    PlayBgm(150, 0.5f);
+    EXPECT_EQ(FramesUntilCurrent(150), 1) << "res/D00851.bin";
+    PlayBgm(2, 0.5f);
+    EXPECT_GT(FramesUntilCurrent(2), 0);
+    EXPECT_FALSE(databuild::ReadTrackManifest("150 99 x.ogg\n", tracks, &error)) << "a high track needs a high file";
+    EXPECT_FALSE(databuild::ReadTrackManifest("2 2\n", tracks, &error));
 }
 
 }  // namespace
