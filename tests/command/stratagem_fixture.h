@@ -28,6 +28,7 @@ protected:
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
         for (int id = 10781; id <= 11013; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        for (const int id : {10529, 10530, 12528}) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (const int id : {10808, 10809, 10860, 10861, 10914, 10915, 10961, 10962, 10980, 11000, 11001})
             messages[static_cast<std::uint32_t>(id)] += " {i0}";
         LoadMessages(messages);
