@@ -7,6 +7,7 @@
 
 #include "command/command_frame.h"
 #include "command/development_orders.h"
+#include "command/stratagem_candidates.h"
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
@@ -30,7 +31,6 @@
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "text/provisional_bushou_columns.h"
 
 namespace {
 
@@ -160,16 +160,9 @@ void CCmdKaijuuParam::Refresh() {
         if (CTown* town = Town(targetTownId)) targetTownList.push_back(town);
         townCount = 1;
     }
-    const auto sortBy = [this](int column, bool ascending) {
-        std::stable_sort(envoyList.begin(), envoyList.end(), [column, ascending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return ascending ? ka < kb : ka > kb;
-        });
-    };
-    sortBy(6, true);
-    sortBy(114, false);
-    sortBy(28, false);
+    SortBushouRecordsByColumn(envoyList, 6, true);
+    SortBushouRecordsByColumn(envoyList, 114, false);
+    SortBushouRecordsByColumn(envoyList, 28, false);
     const CTown* town = Town(targetTownId);
     const int share = town != nullptr ? GetTownCityShare(town, ForceOf(actorId)) : 0;
     remainingShare = town == nullptr ? 100 : share > 100 ? 0 : 100 - share;

@@ -103,9 +103,14 @@ public:
         refresh_();
         if (dialog) {
             f_.answer = run.RunDialog(member_.dialogName, candidate_) ? 1 : 0;
-            // As the dialog leaves it: the mode for the envoy chosen, and his draw after OK.
+            // As the dialog leaves it: the mode for the envoy chosen, and after OK his draw and
+            // the road of the chosen pair, which the letter's days count.
             refreshMode_();
-            if (f_.answer != 0) f_.draw = drawOf_(f_.envoy);
+            if (f_.answer != 0) {
+                f_.draw = drawOf_(f_.envoy);
+                f_.route = Chousa() ? GetChousaRouteLength(f_.target, f_.envoy)
+                                    : GetStratagemRouteLength(f_.target, f_.envoy);
+            }
         }
         Apply();
         run.Finish();

@@ -93,14 +93,6 @@ void StableSort(CBushouRecordList& list, Less less) {
     std::stable_sort(list.begin(), list.end(), less);
 }
 
-void SortByColumn(CBushouRecordList& list, int column, bool ascending) {
-    StableSort(list, [column, ascending](const CBushou* a, const CBushou* b) {
-        const int ka = ProvisionalGetBushouColumnKey(a, column);
-        const int kb = ProvisionalGetBushouColumnKey(b, column);
-        return ascending ? ka < kb : ka > kb;
-    });
-}
-
 bool ReadingBefore(const CBushou* a, const CBushou* b) {
     return std::strcmp(GetBushouFullReading(ReadOwnBushouId(a)), GetBushouFullReading(ReadOwnBushouId(b))) < 0;
 }
@@ -112,6 +104,14 @@ int AbilitySum(const CBushou* o) {
 }
 
 }  // namespace
+
+void SortBushouRecordsByColumn(CBushouRecordList& list, int column, bool ascending) {
+    StableSort(list, [column, ascending](const CBushou* a, const CBushou* b) {
+        const int ka = ProvisionalGetBushouColumnKey(a, column);
+        const int kb = ProvisionalGetBushouColumnKey(b, column);
+        return ascending ? ka < kb : ka > kb;
+    });
+}
 
 int GetStratagemRouteLength(int targetId, int envoyId) {
     const CBushou* target = FindBushou(targetId);
@@ -265,10 +265,10 @@ void CCmdForceOfficerParam::SortTouyouEnvoys() {
     StableSort(envoyList, CompareEnvoyCandidates);
     StableSort(likelyEnvoyList, CompareEnvoyCandidates);
     for (CBushouRecordList* list : {&envoyList, &likelyEnvoyList}) {
-        SortByColumn(*list, 161, true);
-        SortByColumn(*list, 28, false);
-        SortByColumn(*list, 104, false);
-        SortByColumn(*list, 51, false);
+        SortBushouRecordsByColumn(*list, 161, true);
+        SortBushouRecordsByColumn(*list, 28, false);
+        SortBushouRecordsByColumn(*list, 104, false);
+        SortBushouRecordsByColumn(*list, 51, false);
     }
     ::Regroup(envoyList, likelyEnvoyList, envoyDrawList, before, draws);
 }

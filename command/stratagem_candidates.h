@@ -22,6 +22,9 @@
 using CBushouRecordList = CRecordList<CBushou, CBushou::kCount>;
 using CCityRecordList = CRecordList<CCity, CCity::kCount>;
 
+// A stable sort of the officers by an officer-list column's key.
+void SortBushouRecordsByColumn(CBushouRecordList& list, int column, bool ascending);
+
 class CCmdForceOfficerParam {
 public:
     CCmdForceOfficerParam() { Reset(); }

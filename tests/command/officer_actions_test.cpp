@@ -166,13 +166,23 @@ TEST_F(OfficerActionTest, DueDaysAndDurationsPerMember) {
         bool skill8;
         int due, duration;
     };
-    // The road is 0 days long in the test world.
+    // Dian stands in Puyang: two days from Lu's Xuchang, three from Xinye.
+    const int toLu = GetStratagemRouteLength(W::kLu, W::kDian);
+    const int toXinye = GetChousaRouteLength(W::kXinye, W::kDian);
+    ASSERT_EQ(toLu, 2);
+    ASSERT_EQ(toXinye, 3);
+    const int r = 2 * toLu;
     const Case cases[] = {
-        {A::kChousa, false, false, kToday + 40, 40},  {A::kChousa, true, true, kToday + 40, 40},
-        {A::kTouyou, true, false, kToday + 120, 120}, {A::kTouyou, false, true, kToday + 120, 120},
-        {A::kTouyou, false, false, kToday + 150, 120}, {A::kRyuugen, true, false, kToday + 120, 120},
-        {A::kRyuugen, false, false, kToday + 150, 120}, {A::kSakuteki, true, false, kToday + 120, 120},
-        {A::kSakuteki, false, true, kToday + 120, 120}, {A::kSakuteki, false, false, kToday + 150, 150},
+        {A::kChousa, false, false, kToday + 2 * toXinye + 40, 40},
+        {A::kChousa, true, true, kToday + 2 * toXinye + 40, 40},
+        {A::kTouyou, true, false, kToday + r + 120, 120},
+        {A::kTouyou, false, true, kToday + r + 120, 120},
+        {A::kTouyou, false, false, kToday + r + 150, 120},
+        {A::kRyuugen, true, false, kToday + r + 120, 120},
+        {A::kRyuugen, false, false, kToday + r + 150, 120},
+        {A::kSakuteki, true, false, kToday + r + 120, r + 120},
+        {A::kSakuteki, false, true, kToday + r + 120, r + 120},
+        {A::kSakuteki, false, false, kToday + r + 150, r + 150},
     };
     for (const Case& c : cases) {
         CBushou& dian = world.Officer(W::kDian);
@@ -185,7 +195,7 @@ TEST_F(OfficerActionTest, DueDaysAndDurationsPerMember) {
         SetSkill8(W::kDian, c.skill8 ? 1 : 0);
         const int letter = FindBushouNinmujou(W::kXiahou);
         ASSERT_GE(letter, 0);
-        const int target = c.action == A::kChousa ? W::kPuyang : W::kLu;
+        const int target = c.action == A::kChousa ? W::kXinye : W::kLu;
         EXPECT_TRUE(RunAction(c.action, W::kXiahou, target, W::kDian));
         EXPECT_EQ(mode, 5);
         const SLetter l = LetterOf(letter);

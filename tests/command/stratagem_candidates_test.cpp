@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "rules/bushou_recruit.h"
@@ -50,7 +51,7 @@ TEST_F(StratagemCandidateTest, TheRefreshersFromALetter) {
         EXPECT_EQ(c.listsGiven, 1) << m.name;
         EXPECT_EQ(c.advisorId, -1) << m.name << ": no advisor on the letter's road";
         EXPECT_TRUE(c.envoyDrawList.empty()) << m.name << ": and no forecast";
-        EXPECT_EQ(c.routeLength, 0) << m.name;
+        EXPECT_EQ(c.routeLength, 3) << m.name << ": from Dian's Puyang to Zhang's Xinye";
     }
     letter.letterKind = 20;
     letter.SetTargetWord(0, W::kXinye);
@@ -189,6 +190,17 @@ TEST_F(StratagemCandidateTest, InvestigationInvertsFromTheInsightOnAndReadsChanc
     const SChousaChances own = GetChousaChances(W::kDian, W::kPuyang);
     EXPECT_EQ(own.a, 108);
     EXPECT_EQ(own.b, 0) << "no towns";
+    // Four undiscovered towns of Puyang: chance B = sqrt(4) x 90 x 90 / 300 = 54.
+    for (const int t : {20, 21, 22, 23}) {
+        CTown& town = world.Game().towns[static_cast<std::size_t>(t)];
+        town.id = static_cast<std::uint16_t>(t);
+        town.cityId = W::kPuyang;
+        town.townCode = 0;
+    }
+    EXPECT_EQ(GetChousaChances(W::kDian, W::kPuyang).b, 54);
+    world.Game().towns[23].townCode = 1;  // one already known
+    EXPECT_EQ(GetChousaChances(W::kDian, W::kPuyang).b, static_cast<int>(std::sqrt(3.0F) * 8100.0F / 300.0F));
+    for (const int t : {20, 21, 22, 23}) world.Game().towns[static_cast<std::size_t>(t)].Clear();
     const SChousaChances other = GetChousaChances(W::kGuan, W::kPuyang);
     EXPECT_EQ(other.a, 0) << "an envoy of another force finds nothing";
     EXPECT_EQ(other.b, 0);

@@ -1,6 +1,8 @@
 // The world of the stratagem tests: the standard world with Shu's Xinye next to Xuchang and the
-// ownerless Luoyang next to Chenliu, the reserved speakers, a scouting facility in Xuchang and the
-// texts of the stratagem drivers ("M<id>", the value after those that carry one), on a chosen day.
+// ownerless Luoyang next to Chenliu, a small road graph between the five cities (a day from
+// Xuchang to Chenliu, to Chenliu's Luoyang and from Chenliu to Puyang, two from Xuchang to
+// Xinye), the reserved speakers and the texts of the stratagem drivers ("M<id>", the value after
+// those that carry one), on a chosen day.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "rules/record_ids.h"
 #include "tests/rules/city_links.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
@@ -35,9 +38,16 @@ protected:
         world.AddReservedSpeakers();
         LinkCities(world.City(World::kXinye), world.City(World::kXuchang));
         LinkCities(world.City(World::kLuoyang), world.City(World::kChenliu));
+        world.Game().heikas[0].id = 0;
+        world.Game().heikas[0].codeC = 100;
+        ASSERT_TRUE(LoadRoadGraph(
+            "target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 0 9600\ntarget 4 4800 4800\n"
+            "point a 2400 0\npoint b 7200 0\npoint c 0 4800\npoint d 4800 2400\n"
+            "road 0 a 1\nroad 1 b 2\nroad 0 c 3\nroad 1 d 4\n"));
         world.SetDay(kToday);
     }
     void TearDown() override {
+        ClearRoadGraph();
         StopCommandTrace();
         ClearProvisionalDialogScript();
         SetPlayerProposalApprovalOn(false);
