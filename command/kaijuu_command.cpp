@@ -195,7 +195,7 @@ bool CCmdKaijuuExec::CanExecute(int officerId, char* reason) {
     return false;
 }
 
-void CCmdKaijuuExec::Init() {
+void CCmdKaijuuParam::Init() {
     if (IsCommandPlayer(actorId)) {
         std::vector<CCity*> cities;
         ListBushouScopeCities(cities, actorId, kFamily, false);

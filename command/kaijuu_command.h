@@ -18,6 +18,9 @@ public:
 
     void Reset();
     void CopyFrom(const CCmdKaijuuParam& other);
+    // Fills the lists for the player's officer and refreshes; marks a computer actor's candidate
+    // as given.
+    void Init();
     void Refresh();
     // Visits and days of the officer on the chosen town (1300 or more: the chosen envoy).
     [[nodiscard]] int GetVisits(int officerId) const;
@@ -41,8 +44,6 @@ public:
 class CCmdKaijuuExec : public CCmdKaijuuParam {
 public:
     [[nodiscard]] static bool CanExecute(int officerId, char* reason);
-    // Fills the lists for the player's officer; marks a computer actor's candidate as given.
-    void Init();
     // True when the caller is to issue the letter.
     bool Run();
     // Pays the visits from the envoy's home city and writes the acting officer's letter.
