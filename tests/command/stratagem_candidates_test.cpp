@@ -127,6 +127,26 @@ TEST_F(StratagemCandidateTest, TheRefreshersForAComputerActor) {
     EXPECT_EQ(chousa.mode, 5);
     EXPECT_EQ(chousa.listsGiven, 1);
     EXPECT_EQ(chousa.envoyDraw, SeededRandom(100, 30, 20, W::kPuyang, W::kDian, 0, 0));
+    // Dian proposes to the player's Xiahou, his corps leader: Dian, the wittier, advises, and he
+    // and the player's officer come to know each other; a run without the player marks nobody.
+    world.SetPlayer(W::kXiahou);
+    SetAbilities(W::kDian, 50, 50, 90, 50);
+    SetAbilities(W::kXiahou, 50, 50, 50, 50);
+    world.Officer(W::kXiahou).acquaintance = {};
+    world.Officer(W::kDian).acquaintance = {};
+    CCmdForceOfficerParam proposal;
+    proposal.actorId = W::kDian;
+    proposal.targetBushouId = W::kLu;
+    proposal.RefreshTouyou();
+    EXPECT_EQ(proposal.mode, 1);
+    EXPECT_EQ(proposal.advisorId, W::kDian);
+    EXPECT_TRUE(world.Officer(W::kXiahou).KnowsBushou(W::kDian));
+    EXPECT_TRUE(world.Officer(W::kDian).KnowsBushou(W::kXiahou));
+    world.SetPlayer(W::kGuan);
+    world.Officer(W::kGuan).acquaintance = {};
+    proposal.RefreshTouyou();
+    EXPECT_EQ(proposal.mode, 2);
+    EXPECT_FALSE(world.Officer(W::kGuan).KnowsBushou(proposal.advisorId));
     // A computer actor without a valid actor id resets the candidate.
     CCmdForceOfficerParam gone;
     gone.actorId = 1300;
