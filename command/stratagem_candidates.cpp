@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "data/game.h"
 #include "command/command_frame.h"
@@ -62,32 +63,6 @@ void MeetAdvisor(int advisor, int mode) {
 
 bool IsPost12(int officer) { return ReadBushouPost(FindBushou(officer)) == kPost12; }
 
-int IndexOf(const CBushouRecordList& list, int id) {
-    for (std::size_t n = 0; n < list.size(); ++n)
-        if (list[n] != nullptr && ReadOwnBushouId(list[n]) == id) return static_cast<int>(n);
-    return -1;
-}
-
-int DrawIn(const CBushouRecordList& list, const std::vector<int>& draws, int id) {
-    const int n = IndexOf(list, id);
-    return n >= 0 && static_cast<std::size_t>(n) < draws.size() ? draws[static_cast<std::size_t>(n)] : -1;
-}
-
-// The envoys: the forecast ones first, then the rest, in the sorted order; draws follow.
-void Regroup(CBushouRecordList& envoys, const CBushouRecordList& likely, std::vector<int>& draws,
-             const std::vector<CBushou*>& before, const std::vector<int>& beforeDraws) {
-    std::vector<CBushou*> order(likely.begin(), likely.end());
-    for (CBushou* o : envoys)
-        if (std::find(order.begin(), order.end(), o) == order.end()) order.push_back(o);
-    envoys.AssignFrom(order);
-    draws.clear();
-    for (CBushou* o : envoys) {
-        const auto at = std::find(before.begin(), before.end(), o);
-        const auto n = static_cast<std::size_t>(at - before.begin());
-        draws.push_back(at != before.end() && n < beforeDraws.size() ? beforeDraws[n] : -1);
-    }
-}
-
 template <class Less>
 void StableSort(CBushouRecordList& list, Less less) {
     std::stable_sort(list.begin(), list.end(), less);
@@ -113,6 +88,63 @@ void SortBushouRecordsByColumn(CBushouRecordList& list, int column, bool ascendi
     });
 }
 
+void SStratagemEnvoys::ResetEnvoys() {
+    advisorId = envoyId = suggestedEnvoyId = -1;
+    envoyList.clear();
+    likelyEnvoyList.clear();
+    envoyDraw = -1;
+    envoyDrawList.clear();
+    mode = -1;
+    listsGiven = envoyFixed = 0;
+}
+
+void SStratagemEnvoys::CopyEnvoys(const SStratagemEnvoys& o) {
+    advisorId = o.advisorId;
+    envoyId = o.envoyId;
+    suggestedEnvoyId = o.suggestedEnvoyId;
+    envoyList.CopyFrom(o.envoyList);
+    likelyEnvoyList.CopyFrom(o.likelyEnvoyList);
+    envoyDraw = o.envoyDraw;
+    envoyDrawList = o.envoyDrawList;
+    mode = o.mode;
+    listsGiven = o.listsGiven;
+    envoyFixed = o.envoyFixed;
+}
+
+int SStratagemEnvoys::DrawOf(int envoy) const {
+    for (std::size_t n = 0; n < envoyList.size() && n < envoyDrawList.size(); ++n)
+        if (envoyList[n] != nullptr && ReadOwnBushouId(envoyList[n]) == envoy) return envoyDrawList[n];
+    return -1;
+}
+
+void SStratagemEnvoys::TakeForecast(const std::vector<CBushou*>& likely) {
+    likelyEnvoyList.AssignFrom(likely);
+    if (likelyEnvoyList.empty()) {
+        suggestedEnvoyId = -1;
+        return;
+    }
+    suggestedEnvoyId = ReadOwnBushouId(likelyEnvoyList[0]);
+    envoyDraw = DrawOf(suggestedEnvoyId);
+}
+
+template <class Less>
+void SStratagemEnvoys::SortAndRegroup(Less less) {
+    const std::vector<CBushou*> before = envoyList.ToVector();
+    const std::vector<int> draws = envoyDrawList;
+    StableSort(envoyList, less);
+    StableSort(likelyEnvoyList, less);
+    std::vector<CBushou*> order(likelyEnvoyList.begin(), likelyEnvoyList.end());
+    for (CBushou* o : envoyList)
+        if (std::find(order.begin(), order.end(), o) == order.end()) order.push_back(o);
+    envoyList.AssignFrom(order);
+    envoyDrawList.clear();
+    for (CBushou* o : envoyList) {
+        const auto at = std::find(before.begin(), before.end(), o);
+        const auto n = static_cast<std::size_t>(at - before.begin());
+        envoyDrawList.push_back(at != before.end() && n < draws.size() ? draws[n] : -1);
+    }
+}
+
 int GetStratagemRouteLength(int targetId, int envoyId) {
     const CBushou* target = FindBushou(targetId);
     if (target == nullptr || !Valid(envoyId)) return 0;
@@ -135,14 +167,9 @@ SChousaChances GetChousaChances(int envoyId, int cityId) {
 // ---- CCmdForceOfficerParam ----
 
 void CCmdForceOfficerParam::Reset() {
-    ninmujouId = actorId = superiorId = targetBushouId = advisorId = envoyId = suggestedEnvoyId = -1;
+    ninmujouId = actorId = superiorId = targetBushouId = -1;
     targetList.clear();
-    envoyList.clear();
-    likelyEnvoyList.clear();
-    envoyDraw = -1;
-    envoyDrawList.clear();
-    mode = -1;
-    listsGiven = envoyFixed = 0;
+    ResetEnvoys();
     routeLength = 0;
 }
 
@@ -152,17 +179,8 @@ void CCmdForceOfficerParam::CopyFrom(const CCmdForceOfficerParam& o) {
     actorId = o.actorId;
     superiorId = o.superiorId;
     targetBushouId = o.targetBushouId;
-    advisorId = o.advisorId;
-    envoyId = o.envoyId;
-    suggestedEnvoyId = o.suggestedEnvoyId;
     targetList.CopyFrom(o.targetList);
-    envoyList.CopyFrom(o.envoyList);
-    likelyEnvoyList.CopyFrom(o.likelyEnvoyList);
-    envoyDraw = o.envoyDraw;
-    envoyDrawList = o.envoyDrawList;
-    mode = o.mode;
-    listsGiven = o.listsGiven;
-    envoyFixed = o.envoyFixed;
+    CopyEnvoys(o);
     routeLength = o.routeLength;
 }
 
@@ -175,8 +193,6 @@ void CCmdForceOfficerParam::RefreshTouyouMode() { RefreshModeFor(EKind::kTouyou)
 void CCmdForceOfficerParam::PredictRyuugenEnvoys() { PredictFor(EKind::kRyuugen); }
 void CCmdForceOfficerParam::PredictSakutekiEnvoys() { PredictFor(EKind::kSakuteki); }
 void CCmdForceOfficerParam::PredictTouyouEnvoys() { PredictFor(EKind::kTouyou); }
-
-int CCmdForceOfficerParam::DrawOf(int envoy) const { return DrawIn(envoyList, envoyDrawList, envoy); }
 
 void CCmdForceOfficerParam::RefreshModeFor(EKind kind) {
     mode = Mode(actorId, superiorId, envoyId, Code(kind == EKind::kTouyou, kind == EKind::kSakuteki));
@@ -238,39 +254,25 @@ void CCmdForceOfficerParam::PredictFor(EKind kind) {
     if (kind == EKind::kTouyou) ForecastTouyou(advisorId, targetBushouId, envoys, forecasts, &envoyDrawList);
     else if (kind == EKind::kSakuteki) ForecastSakuteki(advisorId, targetBushouId, envoys, forecasts, &envoyDrawList);
     else PredictRyuugenOutcomes(advisorId, targetBushouId, envoys, forecasts, &envoyDrawList);
-    likelyEnvoyList.clear();
+    std::vector<CBushou*> likely;
     for (std::size_t n = 0; n < envoys.size() && n < forecasts.size(); ++n)
-        if (forecasts[n]) likelyEnvoyList.push_back(envoys[n]);
-    if (!likelyEnvoyList.empty()) {
-        suggestedEnvoyId = ReadOwnBushouId(likelyEnvoyList[0]);
-        envoyDraw = DrawOf(suggestedEnvoyId);
-    } else {
-        suggestedEnvoyId = -1;
-    }
+        if (forecasts[n]) likely.push_back(envoys[n]);
+    TakeForecast(likely);
 }
 
-void CCmdForceOfficerParam::Regroup() {
-    const std::vector<CBushou*> before = envoyList.ToVector();
-    const std::vector<int> draws = envoyDrawList;
-    StableSort(envoyList, CompareEnvoyCandidates);
-    StableSort(likelyEnvoyList, CompareEnvoyCandidates);
-    ::Regroup(envoyList, likelyEnvoyList, envoyDrawList, before, draws);
-}
-
-void CCmdForceOfficerParam::SortEnvoys() { Regroup(); }
+void CCmdForceOfficerParam::SortEnvoys() { SortAndRegroup(CompareEnvoyCandidates); }
 
 void CCmdForceOfficerParam::SortTouyouEnvoys() {
-    const std::vector<CBushou*> before = envoyList.ToVector();
-    const std::vector<int> draws = envoyDrawList;
-    StableSort(envoyList, CompareEnvoyCandidates);
-    StableSort(likelyEnvoyList, CompareEnvoyCandidates);
-    for (CBushouRecordList* list : {&envoyList, &likelyEnvoyList}) {
-        SortBushouRecordsByColumn(*list, 161, true);
-        SortBushouRecordsByColumn(*list, 28, false);
-        SortBushouRecordsByColumn(*list, 104, false);
-        SortBushouRecordsByColumn(*list, 51, false);
-    }
-    ::Regroup(envoyList, likelyEnvoyList, envoyDrawList, before, draws);
+    // By the list columns, column 51 deciding first, then the envoy order; the forecast envoys
+    // then lead.
+    SortAndRegroup([](const CBushou* a, const CBushou* b) {
+        for (const auto& [column, ascending] : {std::pair{51, false}, {104, false}, {28, false}, {161, true}}) {
+            const int ka = ProvisionalGetBushouColumnKey(a, column);
+            const int kb = ProvisionalGetBushouColumnKey(b, column);
+            if (ka != kb) return ascending ? ka < kb : ka > kb;
+        }
+        return CompareEnvoyCandidates(a, b);
+    });
 }
 
 bool CCmdForceOfficerParam::CompareTargetCandidates(const CBushou* a, const CBushou* b) {
@@ -303,13 +305,7 @@ void CCmdForceChousaParam::Reset() {
     ninmujouId = actorId = superiorId = targetCityId = -1;
     targetCityList.clear();
     commandCityList.clear();
-    advisorId = envoyId = suggestedEnvoyId = -1;
-    envoyList.clear();
-    likelyEnvoyList.clear();
-    envoyDraw = -1;
-    envoyDrawList.clear();
-    mode = -1;
-    listsGiven = envoyFixed = 0;
+    ResetEnvoys();
     routeLength = 1;
 }
 
@@ -321,20 +317,9 @@ void CCmdForceChousaParam::CopyFrom(const CCmdForceChousaParam& o) {
     targetCityId = o.targetCityId;
     targetCityList.CopyFrom(o.targetCityList);
     commandCityList.CopyFrom(o.commandCityList);
-    advisorId = o.advisorId;
-    envoyId = o.envoyId;
-    suggestedEnvoyId = o.suggestedEnvoyId;
-    envoyList.CopyFrom(o.envoyList);
-    likelyEnvoyList.CopyFrom(o.likelyEnvoyList);
-    envoyDraw = o.envoyDraw;
-    envoyDrawList = o.envoyDrawList;
-    mode = o.mode;
-    listsGiven = o.listsGiven;
-    envoyFixed = o.envoyFixed;
+    CopyEnvoys(o);
     routeLength = o.routeLength;
 }
-
-int CCmdForceChousaParam::DrawOf(int envoy) const { return DrawIn(envoyList, envoyDrawList, envoy); }
 
 void CCmdForceChousaParam::RefreshMode() { mode = Mode(actorId, superiorId, envoyId, 20); }
 
@@ -397,20 +382,9 @@ void CCmdForceChousaParam::Predict() {
     if (targetCityId == -1) return;
     std::vector<CBushou*> succeeding;
     ForecastChousa(advisorId, targetCityId, envoyList.ToVector(), succeeding, nullptr, &envoyDrawList);
-    likelyEnvoyList.AssignFrom(succeeding);
-    if (!likelyEnvoyList.empty()) {
-        suggestedEnvoyId = ReadOwnBushouId(likelyEnvoyList[0]);
-        envoyDraw = DrawOf(suggestedEnvoyId);
-    } else {
-        suggestedEnvoyId = -1;
-    }
+    TakeForecast(succeeding);
 }
 
 void CCmdForceChousaParam::SortEnvoys() {
-    const std::vector<CBushou*> before = envoyList.ToVector();
-    const std::vector<int> draws = envoyDrawList;
-    const auto abler = [](const CBushou* a, const CBushou* b) { return Ability2(a) > Ability2(b); };
-    StableSort(envoyList, abler);
-    StableSort(likelyEnvoyList, abler);
-    Regroup(envoyList, likelyEnvoyList, envoyDrawList, before, draws);
+    SortAndRegroup([](const CBushou* a, const CBushou* b) { return Ability2(a) > Ability2(b); });
 }

@@ -25,7 +25,33 @@ using CCityRecordList = CRecordList<CCity, CCity::kCount>;
 // A stable sort of the officers by an officer-list column's key.
 void SortBushouRecordsByColumn(CBushouRecordList& list, int column, bool ascending);
 
-class CCmdForceOfficerParam {
+// The envoy side that the stratagem candidates share: the advisor, the envoys with their draws
+// and forecasts, the decision mode and the two list bytes.
+struct SStratagemEnvoys {
+    std::int32_t advisorId = -1;
+    std::int32_t envoyId = -1;
+    std::int32_t suggestedEnvoyId = -1;
+    CBushouRecordList envoyList;
+    CBushouRecordList likelyEnvoyList;
+    std::int32_t envoyDraw = -1;
+    std::vector<int> envoyDrawList;
+    std::int32_t mode = -1;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+
+    void ResetEnvoys();
+    void CopyEnvoys(const SStratagemEnvoys& other);
+    // The draw of the envoy in the envoy list; -1 when he is not in it.
+    [[nodiscard]] int DrawOf(int envoy) const;
+    // The envoys forecast to succeed, in envoy order: the first is suggested and his draw taken
+    // (the draw stays when none is).
+    void TakeForecast(const std::vector<CBushou*>& likely);
+    // Both lists sorted by the order, then the forecast envoys first; draws stay with their envoys.
+    template <class Less>
+    void SortAndRegroup(Less less);
+};
+
+class CCmdForceOfficerParam : public SStratagemEnvoys {
 public:
     CCmdForceOfficerParam() { Reset(); }
 
@@ -47,8 +73,6 @@ public:
     // The forecast envoys first, each group in envoy order; every draw stays with its envoy.
     void SortEnvoys();
     void SortTouyouEnvoys();
-    // The draw of the envoy in the envoy list; -1 when he is not in it.
-    [[nodiscard]] int DrawOf(int envoy) const;
 
     // "a before b": the less loyal target, then the abler, then by name; the envoy who knows the
     // player's officer, then the wittier, then one with skill 8, then by name.
@@ -59,17 +83,7 @@ public:
     std::int32_t actorId = -1;
     std::int32_t superiorId = -1;
     std::int32_t targetBushouId = -1;
-    std::int32_t advisorId = -1;
-    std::int32_t envoyId = -1;
-    std::int32_t suggestedEnvoyId = -1;
     CBushouRecordList targetList;
-    CBushouRecordList envoyList;
-    CBushouRecordList likelyEnvoyList;
-    std::int32_t envoyDraw = -1;
-    std::vector<int> envoyDrawList;
-    std::int32_t mode = -1;
-    std::uint8_t listsGiven = 0;
-    std::uint8_t envoyFixed = 0;
     std::int32_t routeLength = 0;
     std::uint8_t dialogResult = 0;  // 1 when the player confirmed the dialog; written by the driver
 
@@ -78,10 +92,9 @@ private:
     void RefreshFor(EKind kind);
     void RefreshModeFor(EKind kind);
     void PredictFor(EKind kind);
-    void Regroup();
 };
 
-class CCmdForceChousaParam {
+class CCmdForceChousaParam : public SStratagemEnvoys {
 public:
     CCmdForceChousaParam() { Reset(); }
 
@@ -94,7 +107,6 @@ public:
     void Predict();
     // The abler first, the forecast envoys ahead of the others; draws stay with their envoys.
     void SortEnvoys();
-    [[nodiscard]] int DrawOf(int envoy) const;
 
     std::int32_t ninmujouId = -1;
     std::int32_t actorId = -1;
@@ -102,16 +114,6 @@ public:
     std::int32_t targetCityId = -1;
     CCityRecordList targetCityList;
     CCityRecordList commandCityList;
-    std::int32_t advisorId = -1;
-    std::int32_t envoyId = -1;
-    std::int32_t suggestedEnvoyId = -1;
-    CBushouRecordList envoyList;
-    CBushouRecordList likelyEnvoyList;
-    std::int32_t envoyDraw = -1;
-    std::vector<int> envoyDrawList;
-    std::int32_t mode = -1;
-    std::uint8_t listsGiven = 0;
-    std::uint8_t envoyFixed = 0;
     std::int32_t routeLength = 1;
     std::uint8_t dialogResult = 0;
 };
