@@ -157,6 +157,7 @@ void SDiplomacyChoice::ResetChoice() {
     envoyFixed = 0;
     mode = -1;
     forceCount = 0;
+    computerActor = 0;
 }
 
 void CCmdGaikouParam::Reset() {

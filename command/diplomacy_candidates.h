@@ -57,6 +57,7 @@ struct SDiplomacyChoice {
     std::uint8_t envoyFixed = 0;
     std::int32_t mode = -1;
     std::int32_t forceCount = 0;
+    std::uint8_t computerActor = 0;  // set by the driver's Init for an actor not the player's officer
 
     // Every field at its reset value, the lists emptied.
     void ResetChoice();

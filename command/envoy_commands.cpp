@@ -1,0 +1,126 @@
+#include "command/envoy_commands.h"
+
+#include <vector>
+
+#include "data/force.h"
+#include "rules/diplomacy_targets.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "text/message_manager.h"
+
+namespace {
+
+constexpr int kForceLimit = 60;
+
+using ListTargets = void (*)(std::vector<CForce*>&, int);
+
+bool HasTarget(ListTargets list, int officerId) {
+    std::vector<CForce*> targets;
+    list(targets, officerId);
+    return !targets.empty();
+}
+
+// Init of the candidates that offer one target list.
+template <class Candidate, class Param>
+void InitEnvoyCandidate(Candidate& c, const SEnvoyMember& member, ListTargets list, void (Param::*refresh)()) {
+    if (c.actorId >= 0 && c.actorId == GetPlayerBushouId()) {
+        std::vector<CForce*> targets;
+        list(targets, c.actorId);
+        c.forceList.AssignFrom(targets);
+        std::vector<CCity*> cities;
+        ListCitiesOfTargetForces(cities, targets);
+        c.cityList.AssignFrom(cities);
+        std::vector<CBushou*> envoys;
+        ListEnvoyCandidates(envoys, c.actorId);
+        c.envoyList.AssignFrom(envoys);
+        (c.*refresh)();
+    } else {
+        c.computerActor = 1;
+        c.step = member.computerStep;
+    }
+    c.dialogResult = 0;
+}
+
+// Integer slot 0 of the truce's messages: how long the target's truce with the acting force runs.
+void TruceSlots(const SDiplomacyLead& lead, CMessageManager& args) {
+    const int target = lead.targetForceId;
+    const CForce* t = target >= 0 && target < kForceLimit ? FindForce(target) : nullptr;
+    const int acting = GetEnvoyActingForce(lead);
+    if (t == nullptr) return;
+    args.SetNumberArg(acting >= 0 && acting < kForceLimit ? t->GetDiploValue2(static_cast<unsigned>(acting)) : 0, 0);
+}
+
+}  // namespace
+
+bool CCmdShinzenExec::CanExecute(int officerId, char* reason) {
+    return CanExecuteEnvoyCommand(GetEnvoyMember(EEnvoyCommand::kGoodwill), officerId, reason,
+                                  [](int o) { return HasTarget(ListShinzenTargetsOfBushou, o); });
+}
+
+void CCmdShinzenExec::Init() {
+    InitEnvoyCandidate(*this, GetEnvoyMember(EEnvoyCommand::kGoodwill), ListShinzenTargetsOfBushou,
+                       &CCmdShinzenParam::RefreshShinzen);
+}
+
+CEnvoyTalk CCmdShinzenExec::Talk() {
+    const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kGoodwill);
+    CEnvoyTalk talk(member, this, *this, *this, dialogResult);
+    talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
+    talk.letter = [this, &member] {
+        SEnvoyLetter l;
+        l.kind = member.letterKind;
+        l.words[0] = targetForceId;
+        l.days = GetShinzenDays(-1);
+        return l;
+    };
+    return talk;
+}
+
+bool CCmdDoumeiExec::CanExecute(int officerId, char* reason) {
+    return CanExecuteEnvoyCommand(GetEnvoyMember(EEnvoyCommand::kAlliance), officerId, reason,
+                                  [](int o) { return HasTarget(ListDoumeiTargetsOfBushou, o); });
+}
+
+void CCmdDoumeiExec::Init() {
+    InitEnvoyCandidate(*this, GetEnvoyMember(EEnvoyCommand::kAlliance), ListDoumeiTargetsOfBushou,
+                       &CCmdGaikouParam::RefreshDoumei);
+}
+
+CEnvoyTalk CCmdDoumeiExec::Talk() {
+    const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kAlliance);
+    CEnvoyTalk talk(member, this, *this, *this, dialogResult);
+    talk.letter = [this, &member] {
+        SEnvoyLetter l;
+        l.kind = member.letterKind;
+        l.words[0] = targetForceId;
+        l.words[1] = static_cast<int>(ongiUsed);
+        l.days = GetDoumeiDays(-1);
+        return l;
+    };
+    return talk;
+}
+
+bool CCmdTeisenExec::CanExecute(int officerId, char* reason) {
+    return CanExecuteEnvoyCommand(GetEnvoyMember(EEnvoyCommand::kTruce), officerId, reason,
+                                  [](int o) { return HasTarget(ListTeisenTargetsOfBushou, o); });
+}
+
+void CCmdTeisenExec::Init() {
+    InitEnvoyCandidate(*this, GetEnvoyMember(EEnvoyCommand::kTruce), ListTeisenTargetsOfBushou,
+                       &CCmdGaikouParam::RefreshTeisen);
+}
+
+CEnvoyTalk CCmdTeisenExec::Talk() {
+    const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kTruce);
+    CEnvoyTalk talk(member, this, *this, *this, dialogResult);
+    talk.letter = [this, &member] {
+        SEnvoyLetter l;
+        l.kind = member.letterKind;
+        l.words[0] = targetForceId;
+        l.words[1] = static_cast<int>(ongiUsed);
+        l.days = GetTeisenDays(-1);
+        return l;
+    };
+    talk.fillSlots = [this](CMessageManager& args, int, int, int) { TruceSlots(*this, args); };
+    return talk;
+}

@@ -1,0 +1,59 @@
+// The drivers of the envoy commands that work on the alliance and goodwill candidates: goodwill
+// (sub-command 189), alliance (191) and truce (194). Each driver is its candidate: the menu fills
+// the candidate for the player's officer and asks CanExecute for its button, then copies it, calls
+// Init and Run; a computer force fills the actor, the envoy, the target and the favours itself and
+// calls Init and Run on its copy.
+#pragma once
+
+#include "command/diplomacy_candidates.h"
+#include "command/envoy_talk.h"
+
+class CCmdShinzenExec : public CCmdShinzenParam {
+public:
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    // For the player's officer the targets, their cities and the envoys, then the refresh; for
+    // another the computer's step. The dialog's result 0.
+    void Init();
+    bool Run() { return Talk().Run(); }
+    void PrepareTalk() { Talk().PrepareTalk(); }
+    void Apply() { Talk().Apply(); }
+    void IssueLetter() { Talk().IssueLetter(); }
+    void ShowEnvoyMessage(const int* officers, int count, int messageId, int value) {
+        Talk().ShowEnvoyMessage(officers, count, messageId, value);
+    }
+
+private:
+    [[nodiscard]] CEnvoyTalk Talk();
+};
+
+class CCmdDoumeiExec : public CCmdGaikouParam {
+public:
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    void Init();
+    bool Run() { return Talk().Run(); }
+    void PrepareTalk() { Talk().PrepareTalk(); }
+    void Apply() { Talk().Apply(); }
+    void IssueLetter() { Talk().IssueLetter(); }
+    void ShowEnvoyMessage(const int* officers, int count, int messageId, int value) {
+        Talk().ShowEnvoyMessage(officers, count, messageId, value);
+    }
+
+private:
+    [[nodiscard]] CEnvoyTalk Talk();
+};
+
+class CCmdTeisenExec : public CCmdGaikouParam {
+public:
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    void Init();
+    bool Run() { return Talk().Run(); }
+    void PrepareTalk() { Talk().PrepareTalk(); }
+    void Apply() { Talk().Apply(); }
+    void IssueLetter() { Talk().IssueLetter(); }
+    void ShowEnvoyMessage(const int* officers, int count, int messageId, int value) {
+        Talk().ShowEnvoyMessage(officers, count, messageId, value);
+    }
+
+private:
+    [[nodiscard]] CEnvoyTalk Talk();
+};

@@ -1,0 +1,362 @@
+#include "command/envoy_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "app/call_log.h"
+#include "command/command_frame.h"
+#include "command/command_trace.h"
+#include "command/provisional_player_privilege.h"
+#include "rules/bushou_getters.h"
+#include "rules/command_state.h"
+#include "rules/diplomacy_missions.h"
+#include "rules/diplomacy_records.h"
+#include "rules/ninmujou_posts.h"
+#include "tests/command/envoy_fixture.h"
+#include "ui/provisional_dialog_template.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+// The alliance with Shu through every involvement kind, run as the menu or a computer force runs
+// it: the candidate filled and refreshed, copied, Init, Run.
+class EnvoyCommandTest : public EnvoyTest {
+protected:
+    CCmdDoumeiExec Alliance(int actor, int envoy, unsigned ongi = 0, bool privilege = false) {
+        CCmdGaikouParam param;
+        param.actorId = actor;
+        param.envoyId = envoy;
+        param.missionCommand = privilege ? 1 : 0;
+        param.SetTargetForce(W::kShu);
+        param.ongiUsed = ongi;
+        param.RefreshDoumei();
+        CCmdDoumeiExec exec;
+        static_cast<CCmdGaikouParam&>(exec).CopyFrom(param);
+        return exec;
+    }
+    // What changed in the letters and the officers' letter fields.
+    static std::vector<std::string> LetterDelta(const CRecordSnapshot& start) {
+        std::vector<std::string> out;
+        for (const std::string& line : start.Delta())
+            if (line.rfind("letter ", 0) == 0 || line.find("ninmujouId") != std::string::npos) out.push_back(line);
+        return out;
+    }
+    int AllianceDays(int envoy, unsigned ongi) {
+        return 30 + EstimateGaikouMissionDays(32, envoy, W::kShu, static_cast<int>(ongi), -1, -1);
+    }
+};
+
+// One conversation per involvement kind. Kinds 1, 3, 4, 6 and 7 bring the player in; 2 and 5 write
+// the letter without a word; 0 and 8 do nothing. A speaker without text is the closeness notice of
+// the intimacy rule.
+TEST_F(EnvoyCommandTest, EveryInvolvementKindOfTheAlliance) {
+    struct Case {
+        const char* what;
+        int player, actor, envoy;
+        bool answer;
+        int kind;
+        std::vector<std::string> said;
+        bool letter;
+    };
+    const Case cases[] = {
+        {"the player's first key retainer at home is not asked", W::kXun, W::kCao, W::kDian, true, 0, {}, false},
+        {"the player as ruler agrees to his key retainer", W::kCao, W::kXun, W::kPi, true, 1,
+         {"Voice 120 11 10", "Slots 11095 o=11,10,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 11 M11095", "Dialog CCmdDoumeiDlgBase",
+          "Voice 128 10 11", "Slots 11107 o=10,11,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 10 M11107", "Se 7",
+          "Speaker 11 "},
+         true},
+        {"the player as ruler hears Chenliu's retainer through the messenger and refuses", W::kCao, W::kLi,
+         W::kXiahou, false, 1,
+         {"Voice 113 971 10", "Slots 11096 o=971,15,10,-1,-1 c=-1 i=0 s=\"\"", "Speaker 971 M11096",
+          "Dialog CCmdDoumeiDlgBase", "Voice 129 10 971", "Slots 11110 o=10,971,15,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 10 M11110"},
+         false},
+        {"no player's officer", W::kGuan, W::kLi, W::kBian, true, 2, {}, true},
+        {"the player proposes to his ruler in person and goes himself, approved by the flag", W::kBian, W::kBian,
+         W::kBian, true, 3,
+         {"Dialog CCmdDoumeiDlgBase", "Voice 120 16 10", "Slots 11111 o=16,10,-1,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 16 M11111", "Se 8", "Voice 128 10 16", "Slots 11112 o=10,16,-1,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 10 M11112 v0"},
+         true},
+        {"the player proposes and cancels", W::kBian, W::kBian, W::kBian, false, 3, {"Dialog CCmdDoumeiDlgBase"}, false},
+        {"the player is asked to go and accepts", W::kPi, W::kCao, W::kPi, true, 4,
+         {"Voice 124 10 17", "Slots 11097 o=10,17,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 10 M11097",
+          "Dialog CCmdDoumeiDlgBase", "Voice 117 17 10", "Slots 11116 o=17,10,-1,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 17 M11116"},
+         true},
+        {"a computer head sends a computer envoy", W::kGuan, W::kXiahou, W::kDian, true, 5, {}, true},
+        {"the player as ruler sends his key retainer", W::kCao, W::kCao, W::kXun, true, 6,
+         {"Dialog CCmdDoumeiDlgBase", "Voice 120 10 11", "Slots 11121 o=10,11,-1,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 10 M11121", "Voice 117 11 10", "Slots 11122 o=11,10,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 11 M11122"},
+         true},
+        {"the player as ruler goes himself", W::kCao, W::kCao, W::kCao, true, 7,
+         {"Dialog CCmdDoumeiDlgBase", "Voice 117 10 10", "Slots 11127 o=10,10,-1,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 10 M11127"},
+         true},
+        {"the player as ruler stays back", W::kCao, W::kCao, W::kCao, false, 7,
+         {"Dialog CCmdDoumeiDlgBase", "Slots 11128 o=10,10,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 10 M11128"}, false},
+        {"the player as ruler has chosen no envoy", W::kCao, W::kCao, -1, true, 8, {"Dialog CCmdDoumeiDlgBase"},
+         false},
+    };
+    SetPlayerProposalApprovalOn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetPlayer(c.player);
+        const int letter = FindBushouNinmujou(c.actor);
+        ASSERT_GE(letter, 0);
+        SetProvisionalDialogScript([answer = c.answer](std::string_view, void*) { return answer; });
+        CCmdDoumeiExec exec = Alliance(c.actor, c.envoy, 1);
+        ASSERT_EQ(exec.mode, c.kind);
+        exec.Init();
+        const bool dialog = c.kind != 0 && c.kind != 2 && c.kind != 5;
+        StartCommandTrace();
+        EXPECT_EQ(exec.Run(), dialog ? c.answer : true);
+        const auto got = Conversation(TakeCommandTrace());
+        EXPECT_EQ(got, c.said);
+        StopCommandTrace();
+        EXPECT_EQ(exec.dialogResult, dialog && c.answer ? 1 : 0);
+        EXPECT_EQ(GetCommandLayerCounts().hides, dialog ? 1 : 0);
+        EXPECT_EQ(GetCommandLayerCounts().shows, dialog ? 1 : 0);
+        const CNinmujou& l = Letter(letter);
+        EXPECT_EQ(l.letterKind == 32, c.letter);
+        if (c.letter) {
+            EXPECT_EQ(l.targetWord[0], W::kShu);
+            EXPECT_EQ(l.targetWord[1], 1);
+            EXPECT_EQ(l.GetBushouId(0), c.envoy);
+            EXPECT_EQ(l.letterWordB, c.actor);
+            EXPECT_EQ(world.Officer(c.envoy).ninmujouId, letter);
+            const int days = AllianceDays(c.envoy, 1);
+            EXPECT_EQ(l.GetLetterValue(), 100 + days);
+            EXPECT_EQ(l.letterWordA, days);
+        }
+        ResetRun();
+    }
+}
+
+// The ruler refuses his first key retainer: proposals from that seat wait 90 days, unless the day
+// would pass the counter's range.
+TEST_F(EnvoyCommandTest, ARefusedFirstKeyRetainerWaitsUnlessTheDayRunsOut) {
+    for (const int day : {100, 65446}) {
+        SCOPED_TRACE(day);
+        world.SetDay(day);
+        world.SetSeatPauseDay(0, 0);
+        world.SetPlayer(W::kCao);
+        SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+        CCmdDoumeiExec exec = Alliance(W::kXun, W::kPi);
+        ASSERT_EQ(exec.mode, 1);
+        exec.Init();
+        EXPECT_FALSE(exec.Run());
+        EXPECT_EQ(GetPlayerNextLetterDay(0), day == 100 ? 190 : 0);
+        ResetRun();
+    }
+}
+
+// Asked to go on day 100, the player's officer declines: his own proposals wait until day 130.
+TEST_F(EnvoyCommandTest, TheDeclinedEnvoyWaitsThirtyDays) {
+    world.SetPlayer(W::kPi);
+    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    CCmdDoumeiExec exec = Alliance(W::kCao, W::kPi);
+    ASSERT_EQ(exec.mode, 4);
+    exec.Init();
+    StartCommandTrace();
+    EXPECT_FALSE(exec.Run());
+    EXPECT_EQ(Speakers(TakeCommandTrace()), (std::vector<std::string>{"10 M11097", "17 M11118", "10 M11119"}));
+    StopCommandTrace();
+    EXPECT_EQ(GetPlayerNextMissionDay(), 130);
+}
+
+// With the privilege the player's proposal passes while his own wait runs: the privilege is
+// spoken first, the approval carries 1 and the privilege is spent with the letter. Without it he
+// is refused, the refusal carrying 1.
+TEST_F(EnvoyCommandTest, ThePrivilegeCarriesAProposalThroughTheWait) {
+    for (const bool privilege : {true, false}) {
+        SCOPED_TRACE(privilege ? "with the privilege" : "without it");
+        world.SetPlayer(W::kBian);
+        world.SetPlayerPauseDay(150);
+        SetPlayerPrivilege(privilege ? 1 : 0);
+        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        const int letter = FindBushouNinmujou(W::kBian);
+        CCmdDoumeiExec exec = Alliance(W::kBian, W::kPi, 0, privilege);
+        ASSERT_EQ(exec.mode, 3);
+        exec.Init();
+        StartCommandTrace();
+        EXPECT_TRUE(exec.Run());
+        const std::vector<std::string> trace = TakeCommandTrace();
+        StopCommandTrace();
+        const std::vector<std::string> said = Speakers(trace);
+        if (privilege) {
+            EXPECT_EQ(said, (std::vector<std::string>{"16 M10650", "16 M11111", "10 M11112 v1"}));
+            EXPECT_EQ(Letter(letter).letterKind, 32);
+            EXPECT_EQ(GetPlayerPrivilege(), 0);
+        } else {
+            EXPECT_EQ(said, (std::vector<std::string>{"16 M11111", "10 M11114 v1"}));
+            EXPECT_NE(Letter(letter).letterKind, 32);
+        }
+        ResetRun();
+    }
+}
+
+// The menu, its dialog answered with a choice, and a computer force making the same choice write
+// the same letter.
+TEST_F(EnvoyCommandTest, TheMenuAndTheComputerWriteTheSameLetter) {
+    world.SetFavourStock(W::kWei, W::kShu, 4);
+    const int letter = FindBushouNinmujou(W::kCao);
+    std::vector<std::string> menu, computer;
+    {
+        world.SetPlayer(W::kCao);
+        CCmdGaikouParam param;
+        param.actorId = W::kCao;
+        param.RefreshDoumei();
+        CCmdDoumeiExec exec;
+        static_cast<CCmdGaikouParam&>(exec).CopyFrom(param);
+        exec.Init();
+        ASSERT_FALSE(exec.forceList.empty());
+        ASSERT_FALSE(exec.envoyList.empty());
+        SetProvisionalDialogScript([](std::string_view, void* c) {
+            auto* d = static_cast<CCmdDoumeiExec*>(c);
+            d->envoyId = W::kXun;
+            d->SetTargetForce(W::kShu);
+            d->ongiUsed = 3;
+            d->RefreshDoumeiMode();
+            return true;
+        });
+        CRecordSnapshot start;
+        start.Take();
+        EXPECT_TRUE(exec.Run());
+        EXPECT_EQ(exec.mode, 6);
+        menu = LetterDelta(start);
+        start.Restore();
+    }
+    world.SetPlayer(-1);
+    CCmdDoumeiExec exec = Alliance(W::kCao, W::kXun, 3);
+    exec.Init();
+    EXPECT_EQ(exec.computerActor, 1);
+    EXPECT_EQ(exec.step, 3);
+    CRecordSnapshot start;
+    start.Take();
+    EXPECT_TRUE(exec.Run());
+    computer = LetterDelta(start);
+    EXPECT_FALSE(computer.empty());
+    EXPECT_EQ(menu, computer);
+    EXPECT_EQ(Letter(letter).targetWord[1], 3);
+}
+
+struct SMemberRow {
+    EEnvoyCommand command;
+    int lockByte, lockBit;
+    const char* noTarget;
+    const char* noEnvoy;
+    int computerStep;
+    int letterKind;
+    std::function<bool(int, char*)> canExecute;
+    // A computer force's run with the envoy and 2 favours: the letter written.
+    std::function<void(TestWorld&)> runComputer;
+    std::vector<int> words;
+    std::function<int()> days;
+};
+
+template <class Exec, class Param>
+std::function<void(TestWorld&)> ComputerRun(void (Param::*refresh)(), int expectedStep) {
+    return [refresh, expectedStep](TestWorld&) {
+        Exec exec;
+        exec.actorId = World::kXiahou;
+        exec.envoyId = World::kDian;
+        exec.targetForceId = World::kShu;
+        exec.targetRulerId = World::kLiu;
+        if constexpr (std::is_base_of_v<SFavourLead, Exec>) exec.ongiUsed = 2;
+        (exec.*refresh)();
+        ASSERT_EQ(exec.mode, 5);
+        exec.Init();
+        EXPECT_EQ(exec.computerActor, 1);
+        EXPECT_EQ(exec.step, expectedStep);
+        EXPECT_TRUE(exec.Run());
+    };
+}
+
+using MemberTableTest = EnvoyTest;
+
+// What sets each envoy command apart: its lock, the refusals of its button, the step a computer
+// actor starts at, and the letter a computer force's proposal writes.
+TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
+    const auto extra = [](int kind) {
+        return [kind] { return EstimateGaikouMissionDays(kind, W::kDian, W::kShu, 2, -1, -1); };
+    };
+    const SMemberRow rows[] = {
+        {EEnvoyCommand::kGoodwill, 1, 4, "M11016", "M11017", 2, 30, CCmdShinzenExec::CanExecute,
+         ComputerRun<CCmdShinzenExec>(&CCmdShinzenParam::RefreshShinzen, 2), {W::kShu, -1, -1, -1},
+         [] { return 60; }},
+        {EEnvoyCommand::kAlliance, 1, 6, "M11093", "M11094", 3, 32, CCmdDoumeiExec::CanExecute,
+         ComputerRun<CCmdDoumeiExec>(&CCmdGaikouParam::RefreshDoumei, 3), {W::kShu, 2, -1, -1},
+         [extra] { return 30 + extra(32)(); }},
+        {EEnvoyCommand::kTruce, 2, 1, "M11180", "M11181", 3, 34, CCmdTeisenExec::CanExecute,
+         ComputerRun<CCmdTeisenExec>(&CCmdGaikouParam::RefreshTeisen, 3), {W::kShu, 2, -1, -1},
+         [extra] { return 30 + extra(34)(); }},
+    };
+    world.SetPlayer(W::kCao);
+    for (const SMemberRow& r : rows) {
+        const SEnvoyMember& m = GetEnvoyMember(r.command);
+        SCOPED_TRACE(m.subCommand);
+        EXPECT_EQ(FindCommandLockOfSubCommand(m.subCommand), m.lock);
+        EXPECT_EQ(CommandLockByte(m.lock), r.lockByte);
+        EXPECT_EQ(CommandLockBit(m.lock), r.lockBit);
+        EXPECT_EQ(m.letterKind, r.letterKind);
+
+        char reason[kCommandReasonSize] = "x";
+        EXPECT_TRUE(r.canExecute(W::kCao, reason));
+        EXPECT_STREQ(reason, "");
+        SetCommandLock(m.lock, true);
+        EXPECT_FALSE(r.canExecute(W::kCao, reason));
+        EXPECT_STREQ(reason, "LOCKED");
+        SetCommandLock(m.lock, false);
+        // Without Shu's ruler nobody is left to address.
+        const std::uint16_t ruler = world.Force(W::kShu).rulerId;
+        world.Force(W::kShu).rulerId = kNoId16;
+        EXPECT_FALSE(r.canExecute(W::kCao, reason));
+        EXPECT_STREQ(reason, r.noTarget);
+        world.Force(W::kShu).rulerId = ruler;
+        // Every officer of Wei away on a letter of his own.
+        for (CBushou& o : world.Game().bushous)
+            if (GetBushouForceId(&o) == W::kWei) o.ninmujouId = 3000;
+        EXPECT_FALSE(r.canExecute(W::kCao, reason));
+        EXPECT_STREQ(reason, r.noEnvoy);
+        ResetRun();
+
+        world.SetPlayer(W::kGuan);
+        const int letter = FindBushouNinmujou(W::kXiahou);
+        ASSERT_GE(letter, 0);
+        StartCommandTrace();
+        r.runComputer(world);
+        const CNinmujou& l = Letter(letter);
+        EXPECT_EQ(l.letterKind, r.letterKind);
+        EXPECT_EQ(std::vector<int>(l.targetWord.begin(), l.targetWord.end()), r.words);
+        EXPECT_EQ(l.letterWordA, r.days());
+        EXPECT_EQ(l.GetLetterValue(), 100 + r.days());
+        EXPECT_EQ(l.GetBushouId(0), W::kDian);
+        EXPECT_EQ(l.letterWordB, W::kXiahou);
+        EXPECT_TRUE(Conversation(TakeCommandTrace()).empty());
+        EXPECT_EQ(GetCommandLayerCounts().hides, 0);
+        ResetRun();
+        world.SetPlayer(W::kCao);
+    }
+}
+
+// A force whose diplomacy still waits tells how many days are left, the day itself counted.
+TEST_F(MemberTableTest, TheForcesDiplomacyWaitIsCountedInDays) {
+    world.SetPlayer(W::kCao);
+    SetNextGaikouDay(world.Force(W::kWei), 104);
+    char reason[kCommandReasonSize];
+    EXPECT_FALSE(CCmdDoumeiExec::CanExecute(W::kCao, reason));
+    EXPECT_STREQ(reason, "WAIT 5");
+    SetNextGaikouDay(world.Force(W::kWei), 0);
+}
+
+}  // namespace
+}  // namespace zorel::test
