@@ -33,19 +33,27 @@ constexpr int kColumnAbility2 = 28;
 bool IsOfficerId(int id) { return id >= 0 && id < kBushouLimit; }
 bool IsForceId(int id) { return id >= 0 && id < kForceLimit; }
 
-// The envoy alone, the target force alone and the target ruler's home city alone: what the
-// approving and no-dialog modes hold, each empty when its id is none.
-void NarrowToProposal(const SDiplomacyLead& lead, SDiplomacyChoice& choice) {
-    choice.envoyList.clear();
-    choice.forceList.clear();
-    choice.cityList.clear();
-    if (CBushou* envoy = IsOfficerId(lead.envoyId) ? FindBushou(lead.envoyId) : nullptr)
-        choice.envoyList.push_back(envoy);
+// The envoy alone: what the approving and no-dialog modes offer.
+template <class List>
+void NarrowToEnvoy(const SDiplomacyLead& lead, List& envoys) {
+    envoys.clear();
+    if (CBushou* envoy = IsOfficerId(lead.envoyId) ? FindBushou(lead.envoyId) : nullptr) envoys.push_back(envoy);
+}
+
+// The target force alone and the target ruler's home city alone, each empty when its id is none.
+void NarrowToTarget(const SDiplomacyLead& lead, CRecordList<CForce, 60>& forces, CRecordList<CCity, 60>& cities) {
+    forces.clear();
+    cities.clear();
     if (CForce* force = IsForceId(lead.targetForceId) ? FindForce(lead.targetForceId) : nullptr)
-        choice.forceList.push_back(force);
+        forces.push_back(force);
     if (const CBushou* ruler = IsOfficerId(lead.targetRulerId) ? FindBushou(lead.targetRulerId) : nullptr) {
-        if (CCity* home = FindCity(ReadCityId(ruler->cityId))) choice.cityList.push_back(home);
+        if (CCity* home = FindCity(ReadCityId(ruler->cityId))) cities.push_back(home);
     }
+}
+
+void NarrowToProposal(const SDiplomacyLead& lead, SDiplomacyChoice& choice) {
+    NarrowToEnvoy(lead, choice.envoyList);
+    NarrowToTarget(lead, choice.forceList, choice.cityList);
     choice.forceCount = 1;
 }
 
@@ -58,9 +66,11 @@ int DiplomacyDecisionMode(const SDiplomacyLead& lead, int superior, std::uint8_t
     return GetCommandParamMode(lead.actorId, superior, GetPlayerBushouId(), involved, notHead, code);
 }
 
-// Steps 2 to 7 of a refresh that both candidates share; false when the candidate was reset.
-template <class Candidate>
-bool RefreshCommon(Candidate& c, int code, int givenStep) {
+// Steps 2 to 7 of a refresh that the candidates share; false when the candidate was reset.
+// offered is the number of targets a choosing dialog offers; narrow leaves the lists of a
+// proposal that only waits for an answer.
+template <class Candidate, class Narrow>
+bool RefreshCommon(Candidate& c, int code, int givenStep, int offered, Narrow narrow) {
     if (!IsOfficerId(c.actorId)) return false;
     c.superiorId = GetBushouRulerIdById(static_cast<std::uint32_t>(c.actorId));
     c.mode = DiplomacyDecisionMode(c, c.superiorId, c.missionCommand, code);
@@ -73,16 +83,21 @@ bool RefreshCommon(Candidate& c, int code, int givenStep) {
     const CBushou* actor = FindBushou(c.actorId);
     c.envoyFixed = c.actorId == player && actor != nullptr && IsBushouPost12(actor) ? 1 : 0;
     if (IsDiplomacyChoosingMode(c.mode)) {
-        c.forceCount = static_cast<std::int32_t>(c.forceList.size());
+        c.forceCount = offered;
         if (c.envoyFixed != 0) {
             c.envoyId = player;
             c.envoyList.clear();
             c.envoyList.push_back(FindBushou(player));
         }
     } else {
-        NarrowToProposal(c, c);
+        narrow();
     }
     return true;
+}
+
+template <class Candidate>
+bool RefreshCommon(Candidate& c, int code, int givenStep) {
+    return RefreshCommon(c, code, givenStep, static_cast<int>(c.forceList.size()), [&c] { NarrowToProposal(c, c); });
 }
 
 }  // namespace
@@ -231,6 +246,77 @@ void CCmdShinzenParam::RefreshShinzen() {
 }
 
 void CCmdShinzenParam::CopyFrom(const CCmdShinzenParam& other) {
+    const std::uint8_t result = dialogResult;
+    *this = other;
+    dialogResult = result;
+}
+
+namespace {
+constexpr int kCodeDemand = 31;
+constexpr int kHundred = 100;
+}  // namespace
+
+void CCmdYoukyuuParam::Reset() {
+    static_cast<SFavourLead&>(*this) = SFavourLead{};
+    demandKind = -1;
+    demandValue = 0;
+    envoyList.clear();
+    for (int k = 0; k < kKinds; ++k) {
+        forceLists[static_cast<std::size_t>(k)].clear();
+        cityLists[static_cast<std::size_t>(k)].clear();
+        amountLists[static_cast<std::size_t>(k)].clear();
+    }
+    superiorId = -1;
+    missionCommand = 0;
+    step = 0;
+    listsGiven = 0;
+    envoyFixed = 0;
+    mode = -1;
+    forceCount = 0;
+    computerActor = 0;
+}
+
+int CCmdYoukyuuParam::GetDemandFigure() const {
+    return demandKind == 0 || demandKind == 1 ? demandValue / kHundred : demandValue;
+}
+
+int CCmdYoukyuuParam::GetYoukyuuDays(int officer) const {
+    const int o = IsOfficerId(officer) ? officer : envoyId;
+    // The estimate reads the demand as the letter carries it.
+    const int extra = EstimateGaikouMissionDays(kCodeDemand, o, targetForceId, static_cast<int>(ongiUsed), demandKind,
+                                                GetDemandFigure());
+    return extra + 2 * GetEnvoyRouteLength(o) + kAllianceBaseDays;
+}
+
+void CCmdYoukyuuParam::RefreshYoukyuuMode() {
+    mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeDemand);
+}
+
+void CCmdYoukyuuParam::Refresh() {
+    int offered = 0;
+    for (const auto& list : forceLists) offered += static_cast<int>(list.size());
+    const bool kept = RefreshCommon(*this, kCodeDemand, 3, offered, [this] {
+        NarrowToEnvoy(*this, envoyList);
+        for (int k = 0; k < kKinds; ++k) {
+            auto& forces = forceLists[static_cast<std::size_t>(k)];
+            auto& cities = cityLists[static_cast<std::size_t>(k)];
+            if (k == demandKind) {
+                NarrowToTarget(*this, forces, cities);
+            } else {
+                forces.clear();
+                cities.clear();
+            }
+        }
+        forceCount = 1;
+    });
+    if (!kept) {
+        Reset();
+        return;
+    }
+    SortEnvoys();
+}
+
+void CCmdYoukyuuParam::CopyFrom(const CCmdYoukyuuParam& other) {
     const std::uint8_t result = dialogResult;
     *this = other;
     dialogResult = result;

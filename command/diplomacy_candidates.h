@@ -5,7 +5,9 @@
 // when the mode asks for one and writes the envoy's mission letter.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "command/record_list.h"
 
@@ -107,4 +109,40 @@ public:
     void RefreshShinzenMode();
     void RefreshShinzen();
     void CopyFrom(const CCmdShinzenParam& other);
+};
+
+// The demand candidate (command 190): gold (kind 0), food (1) or one of the acting force's
+// officers held in the target force's cities (2). Each kind has its own targets, their cities and
+// what may be demanded of each target.
+class CCmdYoukyuuParam : public SFavourLead {
+public:
+    static constexpr int kKinds = 3;
+
+    std::int32_t demandKind = -1;
+    std::int32_t demandValue = 0;  // the gold or food amount, or the demanded officer
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;
+    std::array<CRecordList<CForce, 60>, kKinds> forceLists;
+    std::array<CRecordList<CCity, 60>, kKinds> cityLists;
+    std::array<std::vector<int>, kKinds> amountLists;  // in the order of forceLists
+    std::int32_t superiorId = -1;
+    std::uint8_t missionCommand = 0;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t mode = -1;
+    std::int32_t forceCount = 0;  // over the three kinds; 1 when the target is given
+    std::uint8_t computerActor = 0;
+    std::uint8_t dialogResult = 0;  // not reset
+
+    CCmdYoukyuuParam() { Reset(); }
+    void Reset();
+    void SortEnvoys() { SortDiplomacyEnvoys(envoyList); }
+    // Mission days with the officer as envoy (an id above 1299 means the envoy).
+    [[nodiscard]] int GetYoukyuuDays(int officer) const;
+    // What the letter carries: the amount in hundreds (toward zero), or the officer.
+    [[nodiscard]] int GetDemandFigure() const;
+    void RefreshYoukyuuMode();
+    void Refresh();
+    // Every field and list but the dialog's result.
+    void CopyFrom(const CCmdYoukyuuParam& other);
 };

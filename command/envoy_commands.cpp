@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/force.h"
+#include "rules/diplomacy_demand_values.h"
 #include "rules/diplomacy_targets.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -64,7 +65,7 @@ void CCmdShinzenExec::Init() {
 
 CEnvoyTalk CCmdShinzenExec::Talk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kGoodwill);
-    CEnvoyTalk talk(member, this, *this, *this, dialogResult);
+    CEnvoyTalk talk(member, *this);
     talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
     talk.letter = [this, &member] {
         SEnvoyLetter l;
@@ -88,7 +89,7 @@ void CCmdDoumeiExec::Init() {
 
 CEnvoyTalk CCmdDoumeiExec::Talk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kAlliance);
-    CEnvoyTalk talk(member, this, *this, *this, dialogResult);
+    CEnvoyTalk talk(member, *this);
     talk.letter = [this, &member] {
         SEnvoyLetter l;
         l.kind = member.letterKind;
@@ -112,7 +113,7 @@ void CCmdTeisenExec::Init() {
 
 CEnvoyTalk CCmdTeisenExec::Talk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kTruce);
-    CEnvoyTalk talk(member, this, *this, *this, dialogResult);
+    CEnvoyTalk talk(member, *this);
     talk.letter = [this, &member] {
         SEnvoyLetter l;
         l.kind = member.letterKind;
@@ -122,5 +123,67 @@ CEnvoyTalk CCmdTeisenExec::Talk() {
         return l;
     };
     talk.fillSlots = [this](CMessageManager& args, int, int, int) { TruceSlots(*this, args); };
+    return talk;
+}
+
+namespace {
+
+constexpr int kDemandOfficer = 2;
+constexpr int kMsgPrivilege = 10650;
+
+bool HasDemandTarget(int officerId) {
+    std::vector<CForce*> targets;
+    for (int kind = 0; kind < CCmdYoukyuuParam::kKinds; ++kind) {
+        ListYoukyuuTargetsOfBushou(targets, officerId, kind);
+        if (!targets.empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CCmdYoukyuuExec::CanExecute(int officerId, char* reason) {
+    // The button offers what the dialog offers: a target of any kind.
+    return CanExecuteEnvoyCommand(GetEnvoyMember(EEnvoyCommand::kDemand), officerId, reason, HasDemandTarget);
+}
+
+void CCmdYoukyuuExec::Init() {
+    if (actorId >= 0 && actorId == GetPlayerBushouId()) {
+        for (int kind = 0; kind < kKinds; ++kind) {
+            const auto k = static_cast<std::size_t>(kind);
+            std::vector<CForce*> targets;
+            ListYoukyuuTargetsOfBushou(targets, actorId, kind);
+            forceLists[k].AssignFrom(targets);
+            ListYoukyuuValues(amountLists[k], targets, actorId, kind);
+            std::vector<CCity*> cities;
+            ListCitiesOfTargetForces(cities, targets);
+            cityLists[k].AssignFrom(cities);
+        }
+        std::vector<CBushou*> envoys;
+        ListEnvoyCandidates(envoys, actorId);
+        envoyList.AssignFrom(envoys);
+        Refresh();
+    } else {
+        listsGiven = 1;
+        computerActor = 1;
+        step = GetEnvoyMember(EEnvoyCommand::kDemand).computerStep;
+    }
+    dialogResult = 0;
+}
+
+CEnvoyTalk CCmdYoukyuuExec::Talk() {
+    const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kDemand);
+    CEnvoyTalk talk(member, *this);
+    talk.fillSlots = [this](CMessageManager& args, int value, int officers, int messageId) {
+        args.SetNumberArgs(demandKind, demandValue, value, 0, 0);
+        if (messageId != kMsgPrivilege) args.SetBushouArg(demandKind == kDemandOfficer ? demandValue : -1, officers);
+    };
+    talk.letter = [this, &member] {
+        SEnvoyLetter l;
+        l.kind = member.letterKind;
+        l.words = {targetForceId, static_cast<int>(ongiUsed), demandKind, GetDemandFigure()};
+        l.days = GetYoukyuuDays(-1);
+        return l;
+    };
     return talk;
 }

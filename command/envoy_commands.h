@@ -1,5 +1,5 @@
-// The drivers of the envoy commands that work on the alliance and goodwill candidates: goodwill
-// (sub-command 189), alliance (191) and truce (194). Each driver is its candidate: the menu fills
+// The drivers of the envoy commands: goodwill (sub-command 189), demand (190), alliance (191) and
+// truce (194). Each driver is its candidate: the menu fills
 // the candidate for the player's officer and asks CanExecute for its button, then copies it, calls
 // Init and Run; a computer force fills the actor, the envoy, the target and the favours itself and
 // calls Init and Run on its copy.
@@ -45,6 +45,27 @@ private:
 class CCmdTeisenExec : public CCmdGaikouParam {
 public:
     [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    void Init();
+    bool Run() { return Talk().Run(); }
+    void PrepareTalk() { Talk().PrepareTalk(); }
+    void Apply() { Talk().Apply(); }
+    void IssueLetter() { Talk().IssueLetter(); }
+    void ShowEnvoyMessage(const int* officers, int count, int messageId, int value) {
+        Talk().ShowEnvoyMessage(officers, count, messageId, value);
+    }
+
+private:
+    [[nodiscard]] CEnvoyTalk Talk();
+};
+
+// The demand (sub-command 190).
+class CCmdYoukyuuExec : public CCmdYoukyuuParam {
+public:
+    // Available while any of the three kinds has a target.
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    // For the player's officer each kind's targets, what may be demanded of them and their cities,
+    // and the envoys, then the refresh; for another the lists count as given and the computer's
+    // step. The dialog's result 0.
     void Init();
     bool Run() { return Talk().Run(); }
     void PrepareTalk() { Talk().PrepareTalk(); }

@@ -126,17 +126,13 @@ bool CanExecuteEnvoyCommand(const SEnvoyMember& member, int officerId, char* rea
     return false;
 }
 
-CEnvoyTalk::CEnvoyTalk(const SEnvoyMember& member, void* dialogCandidate, SDiplomacyLead& lead,
-                       SDiplomacyChoice& choice, std::uint8_t& dialogResult)
-    : member_(member), candidate_(dialogCandidate), lead_(lead), choice_(choice), result_(dialogResult) {}
-
 int GetEnvoyActingForce(const SDiplomacyLead& lead) {
     const int o = IsOfficerId(lead.actorId) ? lead.actorId : lead.envoyId;
     return IsOfficerId(o) ? GetBushouForceIdById(static_cast<std::uint32_t>(o)) : -1;
 }
 
 bool CEnvoyTalk::Run() {
-    const int k = choice_.mode;
+    const int k = mode_;
     const bool advice = member_.command == EEnvoyCommand::kAdvice;
     const bool dialog = k != 2 && k != 5 && (advice || k != 0);
     CCommandRun run;
@@ -176,9 +172,9 @@ void CEnvoyTalk::ShowEnvoyMessage(const int* officers, int count, int messageId,
 
 void CEnvoyTalk::PrepareTalk() {
     const int a = lead_.actorId;
-    const int h = choice_.superiorId;
+    const int h = superior_;
     const int p = GetPlayerBushouId();
-    switch (choice_.mode) {
+    switch (mode_) {
     case 1:
         if (!AreBushouApart(a, h)) {
             Voice(command_voice::kInPerson, a, h);
@@ -208,7 +204,7 @@ void CEnvoyTalk::PrepareTalk() {
 }
 
 void CEnvoyTalk::Apply() {
-    switch (choice_.mode) {
+    switch (mode_) {
     case 1: ApplyHeadDecides(); return;
     case 2:
     case 5: IssueLetter(); return;
@@ -224,7 +220,7 @@ void CEnvoyTalk::ApplyHeadDecides() {
     using namespace envoy_say;
     const auto& m = member_.say;
     const int a = lead_.actorId;
-    const int h = choice_.superiorId;
+    const int h = superior_;
     const bool apart = AreBushouApart(a, h);
     if (result_ != 0) {
         Voice(command_voice::kApproves, h, apart ? kMessengerBushou : a);
@@ -249,9 +245,9 @@ void CEnvoyTalk::ApplyPlayerProposes() {
     if (result_ == 0) return;
     const auto& m = member_.say;
     const int a = lead_.actorId;
-    const int h = choice_.superiorId;
+    const int h = superior_;
     const bool apart = AreBushouApart(a, h);
-    const bool privilege = choice_.missionCommand != 0;
+    const bool privilege = privilege_ != 0;
     if (!apart) {
         if (privilege) Show({a, h}, kMsgPrivilege);
         Voice(command_voice::kInPerson, a, h);
@@ -281,7 +277,7 @@ void CEnvoyTalk::ApplyPlayerProposes() {
 void CEnvoyTalk::ApplyPlayerAsked() {
     using namespace envoy_say;
     const auto& m = member_.say;
-    const int h = choice_.superiorId;
+    const int h = superior_;
     const int p = GetPlayerBushouId();
     const bool apart = AreBushouApart(h, p);
     if (result_ != 0) {
@@ -307,7 +303,7 @@ void CEnvoyTalk::ApplyPlayerOrders() {
     using namespace envoy_say;
     if (result_ == 0) return;
     const auto& m = member_.say;
-    const int h = choice_.superiorId;
+    const int h = superior_;
     const int w = lead_.envoyId;
     const bool apart = AreBushouApart(h, w);
     if (!apart) {
@@ -338,7 +334,7 @@ void CEnvoyTalk::ApplyPlayerOrders() {
 void CEnvoyTalk::ApplyPlayerTakesPart() {
     using namespace envoy_say;
     const auto& m = member_.say;
-    const int h = choice_.superiorId;
+    const int h = superior_;
     const int w = lead_.envoyId;
     if (result_ != 0) {
         Voice(command_voice::kAccepts, w, h);
@@ -367,6 +363,6 @@ void CEnvoyTalk::IssueLetter() {
         e->ninmujouId = static_cast<std::int16_t>(l);
         if (IsPlayerBushouRecord(e)) ProvisionalUpdateMainLineNavi();
     }
-    if (choice_.missionCommand != 0 && IsCommandPlayer(lead_.actorId)) ClearPlayerPrivilege();
+    if (privilege_ != 0 && IsCommandPlayer(lead_.actorId)) ClearPlayerPrivilege();
     if (IsCommandPlayer(envoy)) ConfirmAndMoveBushou(lead_.targetForceId, envoy);
 }

@@ -17,7 +17,6 @@ class CCity;
 class CCommandRun;
 class CForce;
 class CMessageManager;
-struct SDiplomacyChoice;
 struct SDiplomacyLead;
 
 enum class EEnvoyCommand { kGoodwill, kDemand, kAlliance, kReinforcement, kTruce, kAdvice };
@@ -90,9 +89,16 @@ struct SEnvoyLetter {
 
 class CEnvoyTalk {
 public:
-    // The dialog gets the driver itself (dialogCandidate).
-    CEnvoyTalk(const SEnvoyMember& member, void* dialogCandidate, SDiplomacyLead& lead, SDiplomacyChoice& choice,
-               std::uint8_t& dialogResult);
+    // Over the driver's candidate, which the dialog gets as it is.
+    template <class Candidate>
+    CEnvoyTalk(const SEnvoyMember& member, Candidate& candidate)
+        : member_(member),
+          candidate_(&candidate),
+          lead_(candidate),
+          superior_(candidate.superiorId),
+          mode_(candidate.mode),
+          privilege_(candidate.missionCommand),
+          result_(candidate.dialogResult) {}
 
     // The integer slots and the further arguments of a message after the common ones: called with
     // the message's value, the number of officers named and the message id.
@@ -119,6 +125,8 @@ private:
     const SEnvoyMember& member_;
     void* candidate_;
     SDiplomacyLead& lead_;
-    SDiplomacyChoice& choice_;
+    const std::int32_t& superior_;
+    const std::int32_t& mode_;  // read as the dialog leaves it
+    const std::uint8_t& privilege_;
     std::uint8_t& result_;
 };

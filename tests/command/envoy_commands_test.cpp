@@ -15,6 +15,7 @@
 #include "command/provisional_player_privilege.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
+#include "rules/diplomacy_demands.h"
 #include "rules/diplomacy_missions.h"
 #include "rules/diplomacy_records.h"
 #include "rules/ninmujou_posts.h"
@@ -264,9 +265,11 @@ struct SMemberRow {
 };
 
 template <class Exec, class Param>
-std::function<void(TestWorld&)> ComputerRun(void (Param::*refresh)(), int expectedStep) {
-    return [refresh, expectedStep](TestWorld&) {
+std::function<void(TestWorld&)> ComputerRun(void (Param::*refresh)(), int expectedStep,
+                                            std::function<void(Exec&)> prepare = {}) {
+    return [refresh, expectedStep, prepare](TestWorld&) {
         Exec exec;
+        if (prepare) prepare(exec);
         exec.actorId = World::kXiahou;
         exec.envoyId = World::kDian;
         exec.targetForceId = World::kShu;
@@ -293,6 +296,14 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
         {EEnvoyCommand::kGoodwill, 1, 4, "M11016", "M11017", 2, 30, CCmdShinzenExec::CanExecute,
          ComputerRun<CCmdShinzenExec>(&CCmdShinzenParam::RefreshShinzen, 2), {W::kShu, -1, -1, -1},
          [] { return 60; }},
+        {EEnvoyCommand::kDemand, 1, 5, "M11053", "M11052", 3, 31, CCmdYoukyuuExec::CanExecute,
+         ComputerRun<CCmdYoukyuuExec>(&CCmdYoukyuuParam::Refresh, 3,
+                                      std::function<void(CCmdYoukyuuExec&)>([](CCmdYoukyuuExec& e) {
+                                          e.demandKind = 0;
+                                          e.demandValue = 5050;
+                                      })),
+         {W::kShu, 2, 0, 50},
+         [] { return 30 + EstimateGaikouMissionDays(31, W::kDian, W::kShu, 2, 0, 50); }},
         {EEnvoyCommand::kAlliance, 1, 6, "M11093", "M11094", 3, 32, CCmdDoumeiExec::CanExecute,
          ComputerRun<CCmdDoumeiExec>(&CCmdGaikouParam::RefreshDoumei, 3), {W::kShu, 2, -1, -1},
          [extra] { return 30 + extra(32)(); }},
@@ -302,6 +313,7 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
     };
     world.SetPlayer(W::kCao);
     for (const SMemberRow& r : rows) {
+        world.City(W::kXinye).kin = 5000;  // something Shu can be asked for
         const SEnvoyMember& m = GetEnvoyMember(r.command);
         SCOPED_TRACE(m.subCommand);
         EXPECT_EQ(FindCommandLockOfSubCommand(m.subCommand), m.lock);
@@ -356,6 +368,81 @@ TEST_F(MemberTableTest, TheForcesDiplomacyWaitIsCountedInDays) {
     EXPECT_FALSE(CCmdDoumeiExec::CanExecute(W::kCao, reason));
     EXPECT_STREQ(reason, "WAIT 5");
     SetNextGaikouDay(world.Force(W::kWei), 0);
+}
+
+// The demand's button follows what its dialog offers: with Shu bound too long for another
+// alliance, a demand of gold is still open.
+TEST_F(MemberTableTest, TheDemandIsOfferedWhileAnyKindHasATarget) {
+    world.SetPlayer(W::kCao);
+    world.SetAgreement(W::kWei, W::kShu, 7, 0);
+    world.City(W::kXinye).kin = 5000;
+    char reason[kCommandReasonSize];
+    EXPECT_FALSE(CCmdDoumeiExec::CanExecute(W::kCao, reason));
+    EXPECT_TRUE(CCmdYoukyuuExec::CanExecute(W::kCao, reason)) << reason;
+    world.City(W::kXinye).kin = 0;
+    world.City(W::kXinye).hyourou = 0;
+    EXPECT_FALSE(CCmdYoukyuuExec::CanExecute(W::kCao, reason));
+    EXPECT_STREQ(reason, "M11053");
+    world.SetAgreement(W::kWei, W::kShu, 0, 0);
+}
+
+// The menu's demand: each kind's targets, amounts and cities; the amount goes into the letter in
+// hundreds, and every message names the demanded officer last.
+TEST_F(MemberTableTest, TheDemandOffersEachKindAndWritesHundreds) {
+    world.SetPlayer(W::kCao);
+    world.City(W::kXinye).kin = 5000;
+    world.City(W::kXinye).hyourou = 8000;
+    CCmdYoukyuuParam param;
+    param.actorId = W::kCao;
+    param.Refresh();
+    CCmdYoukyuuExec exec;
+    static_cast<CCmdYoukyuuParam&>(exec).CopyFrom(param);
+    exec.Init();
+    ASSERT_EQ(exec.forceLists[0].size(), 1u);
+    EXPECT_EQ(exec.amountLists[0], std::vector<int>{GetYoukyuuKinAmount(W::kWei, W::kShu)});
+    EXPECT_EQ(exec.cityLists[0].size(), 1u);
+    ASSERT_EQ(exec.forceLists[1].size(), 1u);
+    EXPECT_EQ(exec.amountLists[1], std::vector<int>{GetYoukyuuHyourouAmount(W::kWei, W::kShu)});
+    EXPECT_TRUE(exec.forceLists[2].empty()) << "none of Wei's officers is held by Shu";
+    EXPECT_EQ(exec.forceCount, 2) << "the targets of every kind";
+    const int letter = FindBushouNinmujou(W::kCao);
+    SetProvisionalDialogScript([](std::string_view, void* c) {
+        auto* d = static_cast<CCmdYoukyuuExec*>(c);
+        d->envoyId = W::kXun;
+        d->SetTargetForce(W::kShu);
+        d->demandKind = 0;
+        d->demandValue = 3999;
+        d->RefreshYoukyuuMode();
+        return true;
+    });
+    EXPECT_TRUE(exec.Run());
+    EXPECT_EQ(Letter(letter).letterKind, 31);
+    EXPECT_EQ(Letter(letter).targetWord[2], 0);
+    EXPECT_EQ(Letter(letter).targetWord[3], 39);
+    ResetRun();
+
+    // Kind 2 keeps the officer; the talk names him after the two who speak.
+    world.SetPlayer(W::kCao);
+    CCmdYoukyuuExec ask;
+    ask.actorId = W::kXun;
+    ask.envoyId = W::kPi;
+    ask.SetTargetForce(W::kShu);
+    ask.demandKind = 2;
+    ask.demandValue = W::kLu;
+    ask.Refresh();
+    ASSERT_EQ(ask.mode, 1);
+    ASSERT_EQ(ask.forceLists[2].size(), 1u);
+    EXPECT_TRUE(ask.forceLists[0].empty());
+    ask.Init();
+    const int asked = FindBushouNinmujou(W::kXun);
+    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    StartCommandTrace();
+    EXPECT_TRUE(ask.Run());
+    const std::vector<std::string> trace = TakeCommandTrace();
+    EXPECT_TRUE(HasLine(trace, "Slots 11054 o=11,10,31,-1,-1 c=-1 i=2 s=\"\"")) << ::testing::PrintToString(trace);
+    EXPECT_TRUE(HasLine(trace, "Slots 11070 o=10,11,31,-1,-1 c=-1 i=2 s=\"\""));
+    EXPECT_EQ(Letter(asked).targetWord[2], 2);
+    EXPECT_EQ(Letter(asked).targetWord[3], W::kLu);
 }
 
 }  // namespace
