@@ -9,6 +9,8 @@
 #include "data/force.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/city_values.h"
+#include "rules/diplomacy_checks.h"
 #include "rules/diplomacy_missions.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
@@ -317,6 +319,99 @@ void CCmdYoukyuuParam::Refresh() {
 }
 
 void CCmdYoukyuuParam::CopyFrom(const CCmdYoukyuuParam& other) {
+    const std::uint8_t result = dialogResult;
+    *this = other;
+    dialogResult = result;
+}
+
+namespace {
+constexpr int kCodeReinforcement = 33;
+// The decision mode of the reinforcement request is that of the diplomacy band.
+constexpr int kReinforcementModeCode = 32;
+constexpr int kCityLimit = 60;
+}  // namespace
+
+void CCmdYouseiParam::Reset() {
+    static_cast<SFavourLead&>(*this) = SFavourLead{};
+    targetCityId = -1;
+    cityIsForeign = 0;
+    envoyList.clear();
+    forceList.clear();
+    forceCityList.clear();
+    attackCityList.clear();
+    defendCityList.clear();
+    superiorId = -1;
+    missionCommand = 0;
+    step = 0;
+    listsGiven = 0;
+    envoyFixed = 0;
+    mode = -1;
+    forceCount = 0;
+    cityCount = 0;
+    computerActor = 0;
+}
+
+int CCmdYouseiParam::GetActorForceId() const {
+    const int o = IsOfficerId(actorId) ? actorId : envoyId;
+    return IsOfficerId(o) ? GetBushouForceIdById(static_cast<std::uint32_t>(o)) : -1;
+}
+
+void CCmdYouseiParam::SetTargetCity(int city) {
+    targetCityId = city;
+    cityIsForeign = GetCityForceIdById(city) != GetActorForceId() ? 1 : 0;
+}
+
+int CCmdYouseiParam::EstimateDays(int officer) const {
+    const int o = IsOfficerId(officer) ? officer : envoyId;
+    const int extra = EstimateGaikouMissionDays(kCodeReinforcement, o, targetForceId, static_cast<int>(ongiUsed),
+                                                AttackCity(), DefenceCity());
+    return extra + 2 * GetEnvoyRouteLength(o) + kAllianceBaseDays;
+}
+
+void CCmdYouseiParam::RefreshMode() {
+    mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kReinforcementModeCode);
+}
+
+void CCmdYouseiParam::Refresh() {
+    // A computer's request names its city as well as its ally and envoy.
+    if (IsOfficerId(actorId) && actorId != GetPlayerBushouId() && (targetCityId < 0 || targetCityId >= kCityLimit)) {
+        Reset();
+        return;
+    }
+    const bool kept = RefreshCommon(*this, kReinforcementModeCode, 3, static_cast<int>(forceList.size()), [this] {
+        NarrowToEnvoy(*this, envoyList);
+        NarrowToTarget(*this, forceList, forceCityList);
+        forceCount = 1;
+        attackCityList.clear();
+        defendCityList.clear();
+        if (CCity* city = FindCity(targetCityId))
+            (GetCityForceIdById(targetCityId) == GetActorForceId() ? defendCityList : attackCityList).push_back(city);
+        cityCount = static_cast<std::int32_t>(attackCityList.size() + defendCityList.size());
+    });
+    if (!kept) {
+        Reset();
+        return;
+    }
+    if (IsDiplomacyChoosingMode(mode)) {
+        if (IsForceId(targetForceId)) {
+            std::array<int, 60> reasons{};
+            std::vector<CCity*> cities;
+            ListYouseiTargetCitiesForBushou(cities, reasons, actorId, targetForceId, 1);
+            attackCityList.AssignFrom(cities);
+            ListYouseiTargetCitiesForBushou(cities, reasons, actorId, targetForceId, 0);
+            defendCityList.AssignFrom(cities);
+            if (attackCityList.size() + defendCityList.size() == 1) {
+                const CCity* only = attackCityList.empty() ? defendCityList.front() : attackCityList.front();
+                targetCityId = ReadCityId(only->id);
+                if (step == 1) step = 2;
+            }
+        }
+        cityCount = static_cast<std::int32_t>(attackCityList.size() + defendCityList.size());
+    }
+    SortEnvoys();
+}
+
+void CCmdYouseiParam::CopyFrom(const CCmdYouseiParam& other) {
     const std::uint8_t result = dialogResult;
     *this = other;
     dialogResult = result;

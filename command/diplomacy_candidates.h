@@ -146,3 +146,44 @@ public:
     // Every field and list but the dialog's result.
     void CopyFrom(const CCmdYoukyuuParam& other);
 };
+
+// The reinforcement request's candidate (command 193): an ally is asked to attack a city of
+// another force or to defend one of the acting force's own.
+class CCmdYouseiParam : public SFavourLead {
+public:
+    std::int32_t targetCityId = -1;  // the city to attack or defend
+    std::uint8_t cityIsForeign = 0;  // 1 attack (not the acting force's), 0 defend
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;
+    CRecordList<CForce, 60> forceList;       // allies that may be asked
+    CRecordList<CCity, 60> forceCityList;    // their cities, for the choice of the ally on the map
+    CRecordList<CCity, 60> attackCityList;
+    CRecordList<CCity, 60> defendCityList;
+    std::int32_t superiorId = -1;
+    std::uint8_t missionCommand = 0;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t mode = -1;
+    std::int32_t forceCount = 0;
+    std::int32_t cityCount = 0;
+    std::uint8_t computerActor = 0;
+    std::uint8_t dialogResult = 0;  // not reset
+
+    CCmdYouseiParam() { Reset(); }
+    void Reset();
+    void SortEnvoys() { SortDiplomacyEnvoys(envoyList); }
+    // The actor's force, without an actor the envoy's; -1 none.
+    [[nodiscard]] int GetActorForceId() const;
+    // The city, and whether it is to be attacked.
+    void SetTargetCity(int city);
+    // The attack and defence cities that the letter and the estimate carry (-1 for the other).
+    [[nodiscard]] int AttackCity() const { return cityIsForeign != 0 ? targetCityId : -1; }
+    [[nodiscard]] int DefenceCity() const { return cityIsForeign == 0 ? targetCityId : -1; }
+    // Mission days with the officer as envoy (an id above 1299 means the envoy).
+    [[nodiscard]] int EstimateDays(int officer) const;
+    [[nodiscard]] int GetEnvoyRouteLength(int officer) const { return RouteToTargetRuler(officer, false); }
+    void RefreshMode();
+    void Refresh();
+    // Every field and list but the dialog's result.
+    void CopyFrom(const CCmdYouseiParam& other);
+};

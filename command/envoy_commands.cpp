@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/city.h"
 #include "data/force.h"
 #include "rules/diplomacy_demand_values.h"
 #include "rules/diplomacy_targets.h"
@@ -183,6 +184,52 @@ CEnvoyTalk CCmdYoukyuuExec::Talk() {
         l.kind = member.letterKind;
         l.words = {targetForceId, static_cast<int>(ongiUsed), demandKind, GetDemandFigure()};
         l.days = GetYoukyuuDays(-1);
+        return l;
+    };
+    return talk;
+}
+
+bool CCmdYouseiExec::CanExecute(int officerId, char* reason) {
+    return CanExecuteEnvoyCommand(GetEnvoyMember(EEnvoyCommand::kReinforcement), officerId, reason,
+                                  [](int o) { return HasTarget(ListYouseiTargetsOfBushou, o); });
+}
+
+void CCmdYouseiExec::Init() {
+    if (actorId >= 0 && actorId == GetPlayerBushouId()) {
+        std::vector<CForce*> allies;
+        ListYouseiTargetsOfBushou(allies, actorId);
+        forceList.AssignFrom(allies);
+        std::vector<CCity*> cities;
+        ListCitiesOfTargetForces(cities, allies);
+        forceCityList.AssignFrom(cities);
+        if (allies.size() == 1) {
+            SetTargetForce(ReadForceId(allies.front()->id));
+            step = 1;
+        }
+        std::vector<CBushou*> envoys;
+        ListEnvoyCandidates(envoys, actorId);
+        envoyList.AssignFrom(envoys);
+        Refresh();
+    } else {
+        listsGiven = 1;
+        computerActor = 1;
+        step = GetEnvoyMember(EEnvoyCommand::kReinforcement).computerStep;
+    }
+    dialogResult = 0;
+}
+
+CEnvoyTalk CCmdYouseiExec::Talk() {
+    const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kReinforcement);
+    CEnvoyTalk talk(member, *this);
+    talk.fillSlots = [this](CMessageManager& args, int value, int, int) {
+        args.SetNumberArgs(cityIsForeign == 0 ? 1 : 0, value, 0, 0, 0);
+        args.SetCityArg(targetCityId >= 0 && targetCityId < CCity::kCount ? targetCityId : -1, 0);
+    };
+    talk.letter = [this, &member] {
+        SEnvoyLetter l;
+        l.kind = member.letterKind;
+        l.words = {targetForceId, static_cast<int>(ongiUsed), AttackCity(), DefenceCity()};
+        l.days = EstimateDays(-1);
         return l;
     };
     return talk;

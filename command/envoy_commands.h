@@ -1,5 +1,5 @@
-// The drivers of the envoy commands: goodwill (sub-command 189), demand (190), alliance (191) and
-// truce (194). Each driver is its candidate: the menu fills
+// The drivers of the envoy commands: goodwill (sub-command 189), demand (190), alliance (191),
+// reinforcement request (193) and truce (194). Each driver is its candidate: the menu fills
 // the candidate for the player's officer and asks CanExecute for its button, then copies it, calls
 // Init and Run; a computer force fills the actor, the envoy, the target and the favours itself and
 // calls Init and Run on its copy.
@@ -66,6 +66,26 @@ public:
     // For the player's officer each kind's targets, what may be demanded of them and their cities,
     // and the envoys, then the refresh; for another the lists count as given and the computer's
     // step. The dialog's result 0.
+    void Init();
+    bool Run() { return Talk().Run(); }
+    void PrepareTalk() { Talk().PrepareTalk(); }
+    void Apply() { Talk().Apply(); }
+    void IssueLetter() { Talk().IssueLetter(); }
+    void ShowEnvoyMessage(const int* officers, int count, int messageId, int value) {
+        Talk().ShowEnvoyMessage(officers, count, messageId, value);
+    }
+
+private:
+    [[nodiscard]] CEnvoyTalk Talk();
+};
+
+// The reinforcement request (sub-command 193).
+class CCmdYouseiExec : public CCmdYouseiParam {
+public:
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    // For the player's officer the allies, their cities and the envoys (a single ally is taken at
+    // once), then the refresh; for another the lists count as given and the computer's step. The
+    // dialog's result 0.
     void Init();
     bool Run() { return Talk().Run(); }
     void PrepareTalk() { Talk().PrepareTalk(); }

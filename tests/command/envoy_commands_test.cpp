@@ -20,6 +20,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/command/envoy_fixture.h"
+#include "tests/rules/city_links.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
@@ -269,12 +270,12 @@ std::function<void(TestWorld&)> ComputerRun(void (Param::*refresh)(), int expect
                                             std::function<void(Exec&)> prepare = {}) {
     return [refresh, expectedStep, prepare](TestWorld&) {
         Exec exec;
-        if (prepare) prepare(exec);
         exec.actorId = World::kXiahou;
         exec.envoyId = World::kDian;
         exec.targetForceId = World::kShu;
         exec.targetRulerId = World::kLiu;
         if constexpr (std::is_base_of_v<SFavourLead, Exec>) exec.ongiUsed = 2;
+        if (prepare) prepare(exec);
         (exec.*refresh)();
         ASSERT_EQ(exec.mode, 5);
         exec.Init();
@@ -284,7 +285,20 @@ std::function<void(TestWorld&)> ComputerRun(void (Param::*refresh)(), int expect
     };
 }
 
-using MemberTableTest = EnvoyTest;
+class MemberTableTest : public EnvoyTest {
+protected:
+    void TearDown() override {
+        AllyWithShu(false);
+        EnvoyTest::TearDown();
+    }
+    // Shu as Wei's ally next to Puyang with an army and food to send, or back to no agreement.
+    void AllyWithShu(bool on) {
+        if (on) LinkCities(world.City(W::kXinye), world.City(W::kPuyang));
+        world.SetAgreement(W::kWei, W::kShu, on ? 6 : 0, 0);
+        world.City(W::kXinye).heiJinkou = on ? 20000 : 0;
+        world.City(W::kXinye).hyourou = on ? 100000 : 0;
+    }
+};
 
 // What sets each envoy command apart: its lock, the refusals of its button, the step a computer
 // actor starts at, and the letter a computer force's proposal writes.
@@ -307,6 +321,12 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
         {EEnvoyCommand::kAlliance, 1, 6, "M11093", "M11094", 3, 32, CCmdDoumeiExec::CanExecute,
          ComputerRun<CCmdDoumeiExec>(&CCmdGaikouParam::RefreshDoumei, 3), {W::kShu, 2, -1, -1},
          [extra] { return 30 + extra(32)(); }},
+        {EEnvoyCommand::kReinforcement, 2, 0, "M11142", "M11143", 4, 33, CCmdYouseiExec::CanExecute,
+         ComputerRun<CCmdYouseiExec>(&CCmdYouseiParam::Refresh, 4,
+                                     std::function<void(CCmdYouseiExec&)>(
+                                         [](CCmdYouseiExec& e) { e.SetTargetCity(W::kPuyang); })),
+         {W::kShu, 2, -1, W::kPuyang},
+         [] { return 30 + EstimateGaikouMissionDays(33, W::kDian, W::kShu, 2, -1, W::kPuyang); }},
         {EEnvoyCommand::kTruce, 2, 1, "M11180", "M11181", 3, 34, CCmdTeisenExec::CanExecute,
          ComputerRun<CCmdTeisenExec>(&CCmdGaikouParam::RefreshTeisen, 3), {W::kShu, 2, -1, -1},
          [extra] { return 30 + extra(34)(); }},
@@ -314,6 +334,7 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
     world.SetPlayer(W::kCao);
     for (const SMemberRow& r : rows) {
         world.City(W::kXinye).kin = 5000;  // something Shu can be asked for
+        AllyWithShu(r.command == EEnvoyCommand::kReinforcement);
         const SEnvoyMember& m = GetEnvoyMember(r.command);
         SCOPED_TRACE(m.subCommand);
         EXPECT_EQ(FindCommandLockOfSubCommand(m.subCommand), m.lock);
@@ -443,6 +464,49 @@ TEST_F(MemberTableTest, TheDemandOffersEachKindAndWritesHundreds) {
     EXPECT_TRUE(HasLine(trace, "Slots 11070 o=10,11,31,-1,-1 c=-1 i=2 s=\"\""));
     EXPECT_EQ(Letter(asked).targetWord[2], 2);
     EXPECT_EQ(Letter(asked).targetWord[3], W::kLu);
+}
+
+// With one ally to ask, the menu's Init takes it at once; the talk names the city in its city
+// slot and tells a defence by 1 in integer slot 0.
+TEST_F(MemberTableTest, TheOnlyAllyIsTakenAtOnce) {
+    AllyWithShu(true);
+    world.SetPlayer(W::kCao);
+    CCmdYouseiParam param;
+    param.actorId = W::kCao;
+    param.Refresh();
+    EXPECT_EQ(param.targetForceId, -1);
+    CCmdYouseiExec exec;
+    static_cast<CCmdYouseiParam&>(exec).CopyFrom(param);
+    exec.Init();
+    EXPECT_EQ(exec.targetForceId, W::kShu);
+    EXPECT_EQ(exec.targetRulerId, W::kLiu);
+    EXPECT_EQ(exec.forceCount, 1);
+    EXPECT_EQ(exec.forceCityList.size(), 1u);
+    EXPECT_GE(exec.step, 1);
+    EXPECT_EQ(exec.cityCount, static_cast<int>(exec.attackCityList.size() + exec.defendCityList.size()));
+
+    CCmdYouseiExec ask;
+    ask.actorId = W::kXun;
+    ask.envoyId = W::kPi;
+    ask.SetTargetForce(W::kShu);
+    ask.SetTargetCity(W::kPuyang);
+    ask.Refresh();
+    ASSERT_EQ(ask.mode, 1);
+    EXPECT_EQ(ask.cityIsForeign, 0);
+    ASSERT_EQ(ask.defendCityList.size(), 1u);
+    EXPECT_TRUE(ask.attackCityList.empty());
+    ask.Init();
+    EXPECT_EQ(ask.step, 4);
+    EXPECT_EQ(ask.listsGiven, 1);
+    const int letter = FindBushouNinmujou(W::kXun);
+    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    StartCommandTrace();
+    EXPECT_TRUE(ask.Run());
+    const std::vector<std::string> trace = TakeCommandTrace();
+    EXPECT_TRUE(HasLine(trace, "Slots 11144 o=11,10,-1,-1,-1 c=2 i=1 s=\"\"")) << ::testing::PrintToString(trace);
+    EXPECT_EQ(Letter(letter).letterKind, 33);
+    EXPECT_EQ(Letter(letter).targetWord[2], -1);
+    EXPECT_EQ(Letter(letter).targetWord[3], W::kPuyang);
 }
 
 }  // namespace
