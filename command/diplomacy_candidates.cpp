@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/bushou.h"
@@ -9,14 +11,20 @@
 #include "data/force.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_relations.h"
+#include "rules/bushou_skills.h"
+#include "rules/bushou_values.h"
 #include "rules/city_values.h"
+#include "rules/command_advisor.h"
 #include "rules/diplomacy_checks.h"
 #include "rules/diplomacy_missions.h"
+#include "rules/force_members.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
 #include "text/provisional_bushou_columns.h"
+#include "text/text_getters.h"
 
 namespace {
 
@@ -412,6 +420,124 @@ void CCmdYouseiParam::Refresh() {
 }
 
 void CCmdYouseiParam::CopyFrom(const CCmdYouseiParam& other) {
+    const std::uint8_t result = dialogResult;
+    *this = other;
+    dialogResult = result;
+}
+
+namespace {
+constexpr int kCodeAdvice = 35;
+constexpr int kDiplomacyClass = 3;
+constexpr int kSkillEloquence = 7;
+constexpr int kRelationLimit = 1000;
+}  // namespace
+
+void CCmdKankokuParam::Reset() {
+    static_cast<SDiplomacyLead&>(*this) = SDiplomacyLead{};
+    advisorId = -1;
+    envoyList.clear();
+    forceList.clear();
+    forceCityList.clear();
+    likelyEnvoyList.clear();
+    superiorId = -1;
+    envoyDraw = 0;
+    envoyDrawList.clear();
+    missionCommand = 0;
+    mode = -1;
+    step = 0;
+    listsGiven = 0;
+    envoyFixed = 0;
+    forceCount = 0;
+    computerActor = 0;
+}
+
+void CCmdKankokuParam::RefreshMode() { mode = DiplomacyDecisionMode(*this, superiorId, missionCommand, kCodeAdvice); }
+
+int CCmdKankokuParam::EstimateDays(int officer) const {
+    return 2 * RouteToTargetRuler(officer, false) + kAllianceBaseDays;
+}
+
+void CCmdKankokuParam::Refresh() {
+    const bool kept = RefreshCommon(*this, kCodeAdvice, 2, static_cast<int>(forceList.size()), [this] {
+        NarrowToEnvoy(*this, envoyList);
+        CRecordList<CCity, 60> home;
+        NarrowToTarget(*this, forceList, home);
+        forceCount = 1;
+        forceCityList.clear();
+        if (CCity* capital = IsForceId(targetForceId) ? FindCity(GetForceCapitalIdById(targetForceId)) : nullptr)
+            forceCityList.push_back(capital);
+    });
+    if (!kept) {
+        Reset();
+        return;
+    }
+    if (mode != 2 && mode != 5 && !IsOfficerId(advisorId)) {
+        advisorId = GetCommandAdvisorId(actorId, superiorId, kDiplomacyClass, mode);
+        const int player = GetPlayerBushouId();
+        CBushou* pair[2] = {FindBushou(player), FindBushou(advisorId)};
+        if (IsOfficerId(advisorId) && advisorId != player && pair[0] != nullptr) MarkBushouListAcquainted(pair);
+    }
+}
+
+void CCmdKankokuParam::PredictEnvoys() {
+    if (!IsForceId(targetForceId)) return;
+    std::vector<CBushou*> envoys(envoyList.begin(), envoyList.end());
+    std::vector<bool> likely;
+    PredictKankokuEnvoys(envoys, likely, envoyDrawList, advisorId, targetForceId);
+    likelyEnvoyList.clear();
+    for (std::size_t i = 0; i < envoys.size(); ++i)
+        if (likely[i]) likelyEnvoyList.push_back(envoys[i]);
+    if (!likelyEnvoyList.empty()) {
+        const auto at = std::find(envoys.begin(), envoys.end(), likelyEnvoyList.front()) - envoys.begin();
+        envoyDraw = envoyDrawList[static_cast<std::size_t>(at)];
+    }
+}
+
+bool CompareKankokuEnvoys(const CBushou* a, const CBushou* b) {
+    const int player = GetPlayerBushouId();
+    if (player >= 0 && player < kRelationLimit) {
+        const bool ka = a->KnowsBushou(player);
+        const bool kb = b->KnowsBushou(player);
+        if (ka != kb) return ka;
+    }
+    const int aa = GetBushouEffectiveAbility2(a, true);
+    const int ab = GetBushouEffectiveAbility2(b, true);
+    if (aa != ab) return aa > ab;
+    const bool sa = GetBushouSkillValue(a, kSkillEloquence) > 0;
+    const bool sb = GetBushouSkillValue(b, kSkillEloquence) > 0;
+    if (sa != sb) return sa;
+    const char* ra = GetBushouFullReading(ReadBushouId(a->id));
+    const char* rb = GetBushouFullReading(ReadBushouId(b->id));
+    return std::strcmp(ra != nullptr ? ra : "", rb != nullptr ? rb : "") < 0;
+}
+
+void CCmdKankokuParam::SortEnvoys() {
+    std::vector<std::pair<CBushou*, int>> drawn;
+    for (std::size_t i = 0; i < envoyList.size(); ++i)
+        drawn.emplace_back(envoyList[i], i < envoyDrawList.size() ? envoyDrawList[i] : 0);
+    std::stable_sort(envoyList.begin(), envoyList.end(), CompareKankokuEnvoys);
+    std::stable_sort(likelyEnvoyList.begin(), likelyEnvoyList.end(), CompareKankokuEnvoys);
+    std::vector<CBushou*> order(likelyEnvoyList.begin(), likelyEnvoyList.end());
+    for (CBushou* e : envoyList)
+        if (std::find(order.begin(), order.end(), e) == order.end()) order.push_back(e);
+    envoyList.AssignFrom(order);
+    if (drawn.size() != envoyDrawList.size()) return;  // no forecast yet
+    envoyDrawList.clear();
+    for (CBushou* e : envoyList)
+        for (const auto& [who, draw] : drawn)
+            if (who == e) {
+                envoyDrawList.push_back(draw);
+                break;
+            }
+}
+
+void CCmdKankokuParam::SelectEnvoy(int officerId) {
+    envoyId = officerId;
+    for (std::size_t i = 0; i < envoyList.size() && i < envoyDrawList.size(); ++i)
+        if (IsOfficerId(officerId) && envoyList[i] == FindBushou(officerId)) envoyDraw = envoyDrawList[i];
+}
+
+void CCmdKankokuParam::CopyFrom(const CCmdKankokuParam& other) {
     const std::uint8_t result = dialogResult;
     *this = other;
     dialogResult = result;

@@ -187,3 +187,44 @@ public:
     // Every field and list but the dialog's result.
     void CopyFrom(const CCmdYouseiParam& other);
 };
+
+// The advice to surrender's candidate (command 195). The adviser foretells for each envoy whether
+// he would succeed; those he foresees succeeding come first.
+class CCmdKankokuParam : public SDiplomacyLead {
+public:
+    std::int32_t advisorId = -1;
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;
+    CRecordList<CForce, 60> forceList;
+    CRecordList<CCity, 60> forceCityList;
+    CRecordList<CBushou, kDiplomacyListCapacity> likelyEnvoyList;  // in envoyList order
+    std::int32_t superiorId = -1;
+    std::int32_t envoyDraw = 0;      // the chosen envoy's draw 0-99
+    std::vector<int> envoyDrawList;  // one per envoyList entry
+    std::uint8_t missionCommand = 0;
+    std::int32_t mode = -1;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t forceCount = 0;
+    std::uint8_t computerActor = 0;
+    std::uint8_t dialogResult = 0;  // not reset
+
+    CCmdKankokuParam() { Reset(); }
+    void Reset();
+    void RefreshMode();
+    // The adviser's forecast for the target force: the draws, the likely envoys and the first
+    // likely envoy's draw. Nothing without a target.
+    void PredictEnvoys();
+    // Envoys known to the player's officer first, then by ability 2, skill 7 and reading; the
+    // likely envoys lead the list and every envoy keeps his draw.
+    void SortEnvoys();
+    // 2 x the road days to the target ruler + 30 (an id above 1299 means the envoy).
+    [[nodiscard]] int EstimateDays(int officer) const;
+    void Refresh();
+    // The envoy, and his draw when he is one of the list.
+    void SelectEnvoy(int officerId);
+    void CopyFrom(const CCmdKankokuParam& other);
+};
+
+// The order of the advice's envoys: true when a goes before b.
+[[nodiscard]] bool CompareKankokuEnvoys(const CBushou* a, const CBushou* b);

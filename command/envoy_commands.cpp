@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
 #include "rules/diplomacy_demand_values.h"
@@ -230,6 +231,48 @@ CEnvoyTalk CCmdYouseiExec::Talk() {
         l.kind = member.letterKind;
         l.words = {targetForceId, static_cast<int>(ongiUsed), AttackCity(), DefenceCity()};
         l.days = EstimateDays(-1);
+        return l;
+    };
+    return talk;
+}
+
+bool CCmdKankokuExec::CanExecute(int officerId, char* reason) {
+    const int officer = officerId >= 0 && officerId < CBushou::kCount ? officerId : GetPlayerBushouId();
+    return CanExecuteEnvoyCommand(GetEnvoyMember(EEnvoyCommand::kAdvice), officer, reason,
+                                  [](int o) { return HasTarget(ListKankokuTargetsOfBushou, o); });
+}
+
+void CCmdKankokuExec::Init() {
+    if (actorId >= 0 && actorId == GetPlayerBushouId()) {
+        std::vector<CForce*> targets;
+        ListKankokuTargetsOfBushou(targets, actorId);
+        forceList.AssignFrom(targets);
+        std::vector<CCity*> cities;
+        ListCitiesOfTargetForces(cities, targets);
+        forceCityList.AssignFrom(cities);
+        std::vector<CBushou*> envoys;
+        ListEnvoyCandidates(envoys, actorId);
+        envoyList.AssignFrom(envoys);
+        Refresh();
+    } else {
+        listsGiven = 1;
+        computerActor = 1;
+        step = GetEnvoyMember(EEnvoyCommand::kAdvice).computerStep;
+    }
+    dialogResult = 0;
+}
+
+CEnvoyTalk CCmdKankokuExec::Talk() {
+    const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kAdvice);
+    CEnvoyTalk talk(member, *this);
+    talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
+    talk.refreshBeforeDialog = [this] { Refresh(); };
+    talk.letter = [this, &member] {
+        SEnvoyLetter l;
+        l.kind = member.letterKind;
+        l.words[0] = targetForceId;
+        l.days = EstimateDays(-1);
+        l.letterByte = envoyDraw;
         return l;
     };
     return talk;

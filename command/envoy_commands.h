@@ -1,5 +1,5 @@
 // The drivers of the envoy commands: goodwill (sub-command 189), demand (190), alliance (191),
-// reinforcement request (193) and truce (194). Each driver is its candidate: the menu fills
+// reinforcement request (193), truce (194) and advice to surrender (195). Each driver is its candidate: the menu fills
 // the candidate for the player's officer and asks CanExecute for its button, then copies it, calls
 // Init and Run; a computer force fills the actor, the envoy, the target and the favours itself and
 // calls Init and Run on its copy.
@@ -86,6 +86,25 @@ public:
     // For the player's officer the allies, their cities and the envoys (a single ally is taken at
     // once), then the refresh; for another the lists count as given and the computer's step. The
     // dialog's result 0.
+    void Init();
+    bool Run() { return Talk().Run(); }
+    void PrepareTalk() { Talk().PrepareTalk(); }
+    void Apply() { Talk().Apply(); }
+    void IssueLetter() { Talk().IssueLetter(); }
+    void ShowEnvoyMessage(const int* officers, int count, int messageId, int value) {
+        Talk().ShowEnvoyMessage(officers, count, messageId, value);
+    }
+
+private:
+    [[nodiscard]] CEnvoyTalk Talk();
+};
+
+// The advice to surrender (sub-command 195), run by the menu only. Unlike the others its dialog
+// also runs in kind 0, where the player's officer is consulted as the head's key retainer.
+class CCmdKankokuExec : public CCmdKankokuParam {
+public:
+    // An officer id out of range stands for the player's officer.
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
     void Init();
     bool Run() { return Talk().Run(); }
     void PrepareTalk() { Talk().PrepareTalk(); }

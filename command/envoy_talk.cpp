@@ -36,12 +36,25 @@ constexpr int kDeclinePause = 30;
 constexpr int kDayMax = 65535;
 constexpr int kWordMax = 32767;
 constexpr int kMessageOfficerSlots = 10;
+// The advice's consultation of the player's officer as the head's key retainer.
+constexpr int kMsgAdviceConsults = 11219;
+constexpr int kMsgAdviceAgreed = 11232;
+constexpr int kMsgAdviceAgreedAnswer = 11233;
+constexpr int kMsgAdviceObjects = 11234;
+constexpr int kMsgAdviceObjectionAnswer = 11235;
 
 using Say = std::array<int, envoy_say::kCount>;
 
 constexpr Say Run(int first) {
     Say out{};
     for (int i = 0; i < envoy_say::kCount; ++i) out[static_cast<std::size_t>(i)] = first + i;
+    return out;
+}
+
+// The advice has one decision message fewer: its head who stays back says nothing.
+constexpr Say AdviceSay() {
+    Say out = Run(11237);
+    out[envoy_say::kStaysAsHead] = -1;
     return out;
 }
 
@@ -65,7 +78,7 @@ constexpr std::array<SEnvoyMember, 6> kMembers = {{
     {EEnvoyCommand::kTruce, 194, command_lock::kTruce, 11180, 11181, 3, 34, {11182, 11183, 11184, 11185},
      Run(11194), "CCmdTeisenDlgBase"},
     {EEnvoyCommand::kAdvice, 195, command_lock::kAdviseSurrender, 11217, 11218, 2, 35,
-     {11220, 11221, 11222, 11223}, Run(11237), "CCmdKankokuDlgBase"},
+     {11220, 11221, 11222, 11223}, AdviceSay(), "CCmdKankokuDlgBase"},
 }};
 
 bool IsOfficerId(int id) { return id >= 0 && id < kBushouLimit; }
@@ -140,6 +153,9 @@ bool CEnvoyTalk::Run() {
     if (dialog) {
         run.HideLayers();
         PrepareTalk();
+    }
+    if (advice && refreshBeforeDialog) refreshBeforeDialog();
+    if (dialog) {
         answer = run.RunDialog(member_.dialogName, candidate_);
         result_ = answer ? 1 : 0;
     }
@@ -175,6 +191,14 @@ void CEnvoyTalk::PrepareTalk() {
     const int h = superior_;
     const int p = GetPlayerBushouId();
     switch (mode_) {
+    case 0:
+        // The head talks it over with his key retainer at home.
+        if (member_.command == EEnvoyCommand::kAdvice && !AreBushouApart(a, p)) {
+            Voice(command_voice::kInPerson, a, p);
+            Show({a, p}, kMsgAdviceConsults);
+            Acquaint(a, p);
+        }
+        break;
     case 1:
         if (!AreBushouApart(a, h)) {
             Voice(command_voice::kInPerson, a, h);
@@ -205,6 +229,9 @@ void CEnvoyTalk::PrepareTalk() {
 
 void CEnvoyTalk::Apply() {
     switch (mode_) {
+    case 0:
+        if (member_.command == EEnvoyCommand::kAdvice) ApplyConsulted();
+        return;
     case 1: ApplyHeadDecides(); return;
     case 2:
     case 5: IssueLetter(); return;
@@ -340,9 +367,28 @@ void CEnvoyTalk::ApplyPlayerTakesPart() {
         Voice(command_voice::kAccepts, w, h);
         Show({w, h}, m[kGoesAsHead]);
         IssueLetter();
-    } else if (IsOfficerId(w)) {
+    } else if (IsOfficerId(w) && m[kStaysAsHead] >= 0) {
         Show({w, h}, m[kStaysAsHead]);
     }
+}
+
+void CEnvoyTalk::ApplyConsulted() {
+    const int h = superior_;
+    const int p = GetPlayerBushouId();
+    if (result_ != 0) {
+        Show({p, h}, kMsgAdviceAgreed);
+        Show({h, p}, kMsgAdviceAgreedAnswer);
+        Closer(h, p);
+        IssueLetter();
+        return;
+    }
+    if (IsOfficerId(lead_.envoyId)) {
+        Show({p, h}, kMsgAdviceObjects);
+        Show({h, p}, kMsgAdviceObjectionAnswer);
+    }
+    Cooler(h, p);
+    const int day = Today() + kRefusalPause;
+    if (day <= kDayMax) SetPlayerConsultationWaitDay(day);
 }
 
 void CEnvoyTalk::IssueLetter() {
@@ -356,6 +402,7 @@ void CEnvoyTalk::IssueLetter() {
     // A journey too long for the fields runs to their ends.
     n.SetLetterValue(std::clamp(Today() + fields.days, -1, kDayMax));
     n.SetLetterWordA(std::clamp(fields.days, -1, kWordMax));
+    if (fields.letterByte != -2) n.SetLetterByte(fields.letterByte);
     n.letterWordB = static_cast<std::int16_t>(IsOfficerId(lead_.actorId) ? lead_.actorId : -1);
     const int envoy = lead_.envoyId;
     n.bushouId[0] = static_cast<std::int16_t>(IsOfficerId(envoy) ? envoy : -1);

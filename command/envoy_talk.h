@@ -85,6 +85,7 @@ struct SEnvoyLetter {
     int kind = -1;
     std::array<int, 4> words{-2, -2, -2, -2};
     int days = 0;
+    int letterByte = -2;  // the advice's envoy draw
 };
 
 class CEnvoyTalk {
@@ -105,6 +106,8 @@ public:
     std::function<void(CMessageManager& args, int value, int officers, int messageId)> fillSlots;
     // The member's letter.
     std::function<SEnvoyLetter()> letter;
+    // The advice refreshes its candidate once its dialog is built, before the kind decides.
+    std::function<void()> refreshBeforeDialog;
 
     // The run of the involvement-kind form: the talk before the dialog, the dialog when the
     // player takes part, the apply in every case. The dialog's answer, or true without one.
@@ -121,6 +124,7 @@ private:
     void ApplyPlayerAsked();
     void ApplyPlayerOrders();
     void ApplyPlayerTakesPart();
+    void ApplyConsulted();
 
     const SEnvoyMember& member_;
     void* candidate_;

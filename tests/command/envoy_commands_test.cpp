@@ -330,11 +330,15 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
         {EEnvoyCommand::kTruce, 2, 1, "M11180", "M11181", 3, 34, CCmdTeisenExec::CanExecute,
          ComputerRun<CCmdTeisenExec>(&CCmdGaikouParam::RefreshTeisen, 3), {W::kShu, 2, -1, -1},
          [extra] { return 30 + extra(34)(); }},
+        {EEnvoyCommand::kAdvice, 2, 2, "M11217", "M11218", 2, 35, CCmdKankokuExec::CanExecute,
+         ComputerRun<CCmdKankokuExec>(&CCmdKankokuParam::Refresh, 2), {W::kShu, -1, -1, -1}, [] { return 30; }},
     };
     world.SetPlayer(W::kCao);
     for (const SMemberRow& r : rows) {
         world.City(W::kXinye).kin = 5000;  // something Shu can be asked for
         AllyWithShu(r.command == EEnvoyCommand::kReinforcement);
+        // Advice reaches only a neighbour.
+        if (r.command == EEnvoyCommand::kAdvice) LinkCities(world.City(W::kXinye), world.City(W::kPuyang));
         const SEnvoyMember& m = GetEnvoyMember(r.command);
         SCOPED_TRACE(m.subCommand);
         EXPECT_EQ(FindCommandLockOfSubCommand(m.subCommand), m.lock);
