@@ -1,5 +1,7 @@
 #include "command/envoy_commands.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "data/bushou.h"
@@ -44,6 +46,25 @@ void InitEnvoyCandidate(Candidate& c, const SEnvoyMember& member, ListTargets li
     c.dialogResult = 0;
 }
 
+// The member's letter with its leading words (the others left alone), its days and draw.
+SEnvoyLetter EnvoyLetter(const SEnvoyMember& member, std::initializer_list<int> words, int days, int draw = -2) {
+    SEnvoyLetter l;
+    l.kind = member.letterKind;
+    std::size_t i = 0;
+    for (const int w : words) l.words[i++] = w;
+    l.days = days;
+    l.letterByte = draw;
+    return l;
+}
+
+// A computer actor's lists are the proposal he was given; his dialog, should it run, starts late.
+template <class Candidate>
+void GiveComputerLists(Candidate& c, EEnvoyCommand command) {
+    c.listsGiven = 1;
+    c.computerActor = 1;
+    c.step = GetEnvoyMember(command).computerStep;
+}
+
 // Integer slot 0 of the truce's messages: how long the target's truce with the acting force runs.
 void TruceSlots(const SDiplomacyLead& lead, CMessageManager& args) {
     const int target = lead.targetForceId;
@@ -65,17 +86,11 @@ void CCmdShinzenExec::Init() {
                        &CCmdShinzenParam::RefreshShinzen);
 }
 
-CEnvoyTalk CCmdShinzenExec::Talk() {
+CEnvoyTalk CCmdShinzenExec::MakeTalk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kGoodwill);
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
-    talk.letter = [this, &member] {
-        SEnvoyLetter l;
-        l.kind = member.letterKind;
-        l.words[0] = targetForceId;
-        l.days = GetShinzenDays(-1);
-        return l;
-    };
+    talk.letter = [this, &member] { return EnvoyLetter(member, {targetForceId}, GetShinzenDays(-1)); };
     return talk;
 }
 
@@ -89,16 +104,11 @@ void CCmdDoumeiExec::Init() {
                        &CCmdGaikouParam::RefreshDoumei);
 }
 
-CEnvoyTalk CCmdDoumeiExec::Talk() {
+CEnvoyTalk CCmdDoumeiExec::MakeTalk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kAlliance);
     CEnvoyTalk talk(member, *this);
     talk.letter = [this, &member] {
-        SEnvoyLetter l;
-        l.kind = member.letterKind;
-        l.words[0] = targetForceId;
-        l.words[1] = static_cast<int>(ongiUsed);
-        l.days = GetDoumeiDays(-1);
-        return l;
+        return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed)}, GetDoumeiDays(-1));
     };
     return talk;
 }
@@ -113,16 +123,11 @@ void CCmdTeisenExec::Init() {
                        &CCmdGaikouParam::RefreshTeisen);
 }
 
-CEnvoyTalk CCmdTeisenExec::Talk() {
+CEnvoyTalk CCmdTeisenExec::MakeTalk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kTruce);
     CEnvoyTalk talk(member, *this);
     talk.letter = [this, &member] {
-        SEnvoyLetter l;
-        l.kind = member.letterKind;
-        l.words[0] = targetForceId;
-        l.words[1] = static_cast<int>(ongiUsed);
-        l.days = GetTeisenDays(-1);
-        return l;
+        return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed)}, GetTeisenDays(-1));
     };
     talk.fillSlots = [this](CMessageManager& args, int, int, int) { TruceSlots(*this, args); };
     return talk;
@@ -166,14 +171,12 @@ void CCmdYoukyuuExec::Init() {
         envoyList.AssignFrom(envoys);
         Refresh();
     } else {
-        listsGiven = 1;
-        computerActor = 1;
-        step = GetEnvoyMember(EEnvoyCommand::kDemand).computerStep;
+        GiveComputerLists(*this, EEnvoyCommand::kDemand);
     }
     dialogResult = 0;
 }
 
-CEnvoyTalk CCmdYoukyuuExec::Talk() {
+CEnvoyTalk CCmdYoukyuuExec::MakeTalk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kDemand);
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [this](CMessageManager& args, int value, int officers, int messageId) {
@@ -181,11 +184,8 @@ CEnvoyTalk CCmdYoukyuuExec::Talk() {
         if (messageId != kMsgPrivilege) args.SetBushouArg(demandKind == kDemandOfficer ? demandValue : -1, officers);
     };
     talk.letter = [this, &member] {
-        SEnvoyLetter l;
-        l.kind = member.letterKind;
-        l.words = {targetForceId, static_cast<int>(ongiUsed), demandKind, GetDemandFigure()};
-        l.days = GetYoukyuuDays(-1);
-        return l;
+        return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed), demandKind, GetDemandFigure()},
+                           GetYoukyuuDays(-1));
     };
     return talk;
 }
@@ -212,14 +212,12 @@ void CCmdYouseiExec::Init() {
         envoyList.AssignFrom(envoys);
         Refresh();
     } else {
-        listsGiven = 1;
-        computerActor = 1;
-        step = GetEnvoyMember(EEnvoyCommand::kReinforcement).computerStep;
+        GiveComputerLists(*this, EEnvoyCommand::kReinforcement);
     }
     dialogResult = 0;
 }
 
-CEnvoyTalk CCmdYouseiExec::Talk() {
+CEnvoyTalk CCmdYouseiExec::MakeTalk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kReinforcement);
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [this](CMessageManager& args, int value, int, int) {
@@ -227,11 +225,8 @@ CEnvoyTalk CCmdYouseiExec::Talk() {
         args.SetCityArg(targetCityId >= 0 && targetCityId < CCity::kCount ? targetCityId : -1, 0);
     };
     talk.letter = [this, &member] {
-        SEnvoyLetter l;
-        l.kind = member.letterKind;
-        l.words = {targetForceId, static_cast<int>(ongiUsed), AttackCity(), DefenceCity()};
-        l.days = EstimateDays(-1);
-        return l;
+        return EnvoyLetter(member, {targetForceId, static_cast<int>(ongiUsed), AttackCity(), DefenceCity()},
+                           EstimateDays(-1));
     };
     return talk;
 }
@@ -255,25 +250,16 @@ void CCmdKankokuExec::Init() {
         envoyList.AssignFrom(envoys);
         Refresh();
     } else {
-        listsGiven = 1;
-        computerActor = 1;
-        step = GetEnvoyMember(EEnvoyCommand::kAdvice).computerStep;
+        GiveComputerLists(*this, EEnvoyCommand::kAdvice);
     }
     dialogResult = 0;
 }
 
-CEnvoyTalk CCmdKankokuExec::Talk() {
+CEnvoyTalk CCmdKankokuExec::MakeTalk() {
     const SEnvoyMember& member = GetEnvoyMember(EEnvoyCommand::kAdvice);
     CEnvoyTalk talk(member, *this);
     talk.fillSlots = [](CMessageManager& args, int value, int, int) { args.SetNumberArg(value, 0); };
     talk.refreshBeforeDialog = [this] { Refresh(); };
-    talk.letter = [this, &member] {
-        SEnvoyLetter l;
-        l.kind = member.letterKind;
-        l.words[0] = targetForceId;
-        l.days = EstimateDays(-1);
-        l.letterByte = envoyDraw;
-        return l;
-    };
+    talk.letter = [this, &member] { return EnvoyLetter(member, {targetForceId}, EstimateDays(-1), envoyDraw); };
     return talk;
 }

@@ -90,8 +90,13 @@ void Acquaint(int a, int b) {
     if (IsReservedSpeaker(a) || IsReservedSpeaker(b)) return;
     MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
 }
-void Closer(int a, int b) { ChangeBushouIntimacy(FindBushou(a), FindBushou(b), kIntimacyRise1, true, true, 0, 0, false); }
-void Cooler(int a, int b) { ChangeBushouIntimacy(FindBushou(a), FindBushou(b), kIntimacyFall1, false, true, 0, 0, false); }
+// Closer both ways, or cooler one way.
+void Closer(int a, int b) {
+    ChangeBushouIntimacy(FindBushou(a), FindBushou(b), kIntimacyRise1, true, true, 0, 0, false);
+}
+void Cooler(int a, int b) {
+    ChangeBushouIntimacy(FindBushou(a), FindBushou(b), kIntimacyFall1, false, true, 0, 0, false);
+}
 bool IsKeyRetainer(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRetainerEnvoy; }
 // A go-between's voice: a key retainer's, 970's, or the messenger's.
 int GoBetweenVoice(int id) {
@@ -281,7 +286,8 @@ void CEnvoyTalk::ApplyPlayerProposes() {
         Show({a, h}, m[kPlayerProposes]);
     }
     const bool waitAhead = GetPlayerNextMissionDay() > Today();
-    const bool approved = privilege || (IsOfficerId(a) && (!IsCommandPlayer(a) || IsPlayerProposalApprovalOn() || !waitAhead));
+    const bool approved =
+        privilege || (IsOfficerId(a) && (!IsCommandPlayer(a) || IsPlayerProposalApprovalOn() || !waitAhead));
     const int e = apart ? ChooseCommandEnvoy(h, a, lead_.envoyId) : -1;
     PlayCommandSe(approved ? kSeApproval : kSeRefusal);
     const int value = approved ? (privilege ? 1 : 0) : (waitAhead ? 1 : -1);
@@ -397,8 +403,8 @@ void CEnvoyTalk::IssueLetter() {
     const SEnvoyLetter fields = letter();
     CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(l)];
     n.letterKind = static_cast<std::uint8_t>(fields.kind);
-    for (int i = 0; i < 4; ++i)
-        if (fields.words[static_cast<std::size_t>(i)] != -2) n.SetTargetWord(i, fields.words[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < fields.words.size(); ++i)
+        if (fields.words[i] != -2) n.SetTargetWord(static_cast<int>(i), fields.words[i]);
     // A journey too long for the fields runs to their ends.
     n.SetLetterValue(std::clamp(Today() + fields.days, -1, kDayMax));
     n.SetLetterWordA(std::clamp(fields.days, -1, kWordMax));

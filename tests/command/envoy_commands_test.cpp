@@ -71,9 +71,9 @@ TEST_F(EnvoyCommandTest, EveryInvolvementKindOfTheAlliance) {
     const Case cases[] = {
         {"the player's first key retainer at home is not asked", W::kXun, W::kCao, W::kDian, true, 0, {}, false},
         {"the player as ruler agrees to his key retainer", W::kCao, W::kXun, W::kPi, true, 1,
-         {"Voice 120 11 10", "Slots 11095 o=11,10,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 11 M11095", "Dialog CCmdDoumeiDlgBase",
-          "Voice 128 10 11", "Slots 11107 o=10,11,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 10 M11107", "Se 7",
-          "Speaker 11 "},
+         {"Voice 120 11 10", "Slots 11095 o=11,10,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 11 M11095",
+          "Dialog CCmdDoumeiDlgBase", "Voice 128 10 11", "Slots 11107 o=10,11,-1,-1,-1 c=-1 i=0 s=\"\"",
+          "Speaker 10 M11107", "Se 7", "Speaker 11 "},
          true},
         {"the player as ruler hears Chenliu's retainer through the messenger and refuses", W::kCao, W::kLi,
          W::kXiahou, false, 1,
@@ -88,7 +88,8 @@ TEST_F(EnvoyCommandTest, EveryInvolvementKindOfTheAlliance) {
           "Speaker 16 M11111", "Se 8", "Voice 128 10 16", "Slots 11112 o=10,16,-1,-1,-1 c=-1 i=0 s=\"\"",
           "Speaker 10 M11112 v0"},
          true},
-        {"the player proposes and cancels", W::kBian, W::kBian, W::kBian, false, 3, {"Dialog CCmdDoumeiDlgBase"}, false},
+        {"the player proposes and cancels", W::kBian, W::kBian, W::kBian, false, 3, {"Dialog CCmdDoumeiDlgBase"},
+         false},
         {"the player is asked to go and accepts", W::kPi, W::kCao, W::kPi, true, 4,
          {"Voice 124 10 17", "Slots 11097 o=10,17,-1,-1,-1 c=-1 i=0 s=\"\"", "Speaker 10 M11097",
           "Dialog CCmdDoumeiDlgBase", "Voice 117 17 10", "Slots 11116 o=17,10,-1,-1,-1 c=-1 i=0 s=\"\"",
@@ -251,6 +252,29 @@ TEST_F(EnvoyCommandTest, TheMenuAndTheComputerWriteTheSameLetter) {
     EXPECT_EQ(Letter(letter).targetWord[1], 3);
 }
 
+// A proposal of the actor with the envoy to Shu, run as a computer force runs it: refreshed to the
+// expected kind, Init, Run.
+using ProposalRun = std::function<void(int actor, int envoy, int kind)>;
+
+template <class Exec, class Param>
+ProposalRun Proposal(void (Param::*refresh)(), int computerStep, std::function<void(Exec&)> prepare = {}) {
+    return [refresh, computerStep, prepare](int actor, int envoy, int kind) {
+        Exec exec;
+        exec.actorId = actor;
+        exec.envoyId = envoy;
+        exec.targetForceId = World::kShu;
+        exec.targetRulerId = World::kLiu;
+        if constexpr (std::is_base_of_v<SFavourLead, Exec>) exec.ongiUsed = 2;
+        if (prepare) prepare(exec);
+        (exec.*refresh)();
+        ASSERT_EQ(exec.mode, kind);
+        exec.Init();
+        EXPECT_EQ(exec.computerActor, 1);
+        EXPECT_EQ(exec.step, computerStep);
+        EXPECT_TRUE(exec.Run());
+    };
+}
+
 struct SMemberRow {
     EEnvoyCommand command;
     int lockByte, lockBit;
@@ -259,31 +283,11 @@ struct SMemberRow {
     int computerStep;
     int letterKind;
     std::function<bool(int, char*)> canExecute;
-    // A computer force's run with the envoy and 2 favours: the letter written.
-    std::function<void(TestWorld&)> runComputer;
+    // A computer force's proposal with 2 favours.
+    ProposalRun propose;
     std::vector<int> words;
     std::function<int()> days;
 };
-
-template <class Exec, class Param>
-std::function<void(TestWorld&)> ComputerRun(void (Param::*refresh)(), int expectedStep,
-                                            std::function<void(Exec&)> prepare = {}) {
-    return [refresh, expectedStep, prepare](TestWorld&) {
-        Exec exec;
-        exec.actorId = World::kXiahou;
-        exec.envoyId = World::kDian;
-        exec.targetForceId = World::kShu;
-        exec.targetRulerId = World::kLiu;
-        if constexpr (std::is_base_of_v<SFavourLead, Exec>) exec.ongiUsed = 2;
-        if (prepare) prepare(exec);
-        (exec.*refresh)();
-        ASSERT_EQ(exec.mode, 5);
-        exec.Init();
-        EXPECT_EQ(exec.computerActor, 1);
-        EXPECT_EQ(exec.step, expectedStep);
-        EXPECT_TRUE(exec.Run());
-    };
-}
 
 class MemberTableTest : public EnvoyTest {
 protected:
@@ -308,10 +312,10 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
     };
     const SMemberRow rows[] = {
         {EEnvoyCommand::kGoodwill, 1, 4, "M11016", "M11017", 2, 30, CCmdShinzenExec::CanExecute,
-         ComputerRun<CCmdShinzenExec>(&CCmdShinzenParam::RefreshShinzen, 2), {W::kShu, -1, -1, -1},
+         Proposal<CCmdShinzenExec>(&CCmdShinzenParam::RefreshShinzen, 2), {W::kShu, -1, -1, -1},
          [] { return 60; }},
         {EEnvoyCommand::kDemand, 1, 5, "M11053", "M11052", 3, 31, CCmdYoukyuuExec::CanExecute,
-         ComputerRun<CCmdYoukyuuExec>(&CCmdYoukyuuParam::Refresh, 3,
+         Proposal<CCmdYoukyuuExec>(&CCmdYoukyuuParam::Refresh, 3,
                                       std::function<void(CCmdYoukyuuExec&)>([](CCmdYoukyuuExec& e) {
                                           e.demandKind = 0;
                                           e.demandValue = 5050;
@@ -319,19 +323,19 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
          {W::kShu, 2, 0, 50},
          [] { return 30 + EstimateGaikouMissionDays(31, W::kDian, W::kShu, 2, 0, 50); }},
         {EEnvoyCommand::kAlliance, 1, 6, "M11093", "M11094", 3, 32, CCmdDoumeiExec::CanExecute,
-         ComputerRun<CCmdDoumeiExec>(&CCmdGaikouParam::RefreshDoumei, 3), {W::kShu, 2, -1, -1},
+         Proposal<CCmdDoumeiExec>(&CCmdGaikouParam::RefreshDoumei, 3), {W::kShu, 2, -1, -1},
          [extra] { return 30 + extra(32)(); }},
         {EEnvoyCommand::kReinforcement, 2, 0, "M11142", "M11143", 4, 33, CCmdYouseiExec::CanExecute,
-         ComputerRun<CCmdYouseiExec>(&CCmdYouseiParam::Refresh, 4,
+         Proposal<CCmdYouseiExec>(&CCmdYouseiParam::Refresh, 4,
                                      std::function<void(CCmdYouseiExec&)>(
                                          [](CCmdYouseiExec& e) { e.SetTargetCity(W::kPuyang); })),
          {W::kShu, 2, -1, W::kPuyang},
          [] { return 30 + EstimateGaikouMissionDays(33, W::kDian, W::kShu, 2, -1, W::kPuyang); }},
         {EEnvoyCommand::kTruce, 2, 1, "M11180", "M11181", 3, 34, CCmdTeisenExec::CanExecute,
-         ComputerRun<CCmdTeisenExec>(&CCmdGaikouParam::RefreshTeisen, 3), {W::kShu, 2, -1, -1},
+         Proposal<CCmdTeisenExec>(&CCmdGaikouParam::RefreshTeisen, 3), {W::kShu, 2, -1, -1},
          [extra] { return 30 + extra(34)(); }},
         {EEnvoyCommand::kAdvice, 2, 2, "M11217", "M11218", 2, 35, CCmdKankokuExec::CanExecute,
-         ComputerRun<CCmdKankokuExec>(&CCmdKankokuParam::Refresh, 2), {W::kShu, -1, -1, -1}, [] { return 30; }},
+         Proposal<CCmdKankokuExec>(&CCmdKankokuParam::Refresh, 2), {W::kShu, -1, -1, -1}, [] { return 30; }},
     };
     world.SetPlayer(W::kCao);
     for (const SMemberRow& r : rows) {
@@ -370,7 +374,7 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
         const int letter = FindBushouNinmujou(W::kXiahou);
         ASSERT_GE(letter, 0);
         StartCommandTrace();
-        r.runComputer(world);
+        r.propose(W::kXiahou, W::kDian, 5);
         const CNinmujou& l = Letter(letter);
         EXPECT_EQ(l.letterKind, r.letterKind);
         EXPECT_EQ(std::vector<int>(l.targetWord.begin(), l.targetWord.end()), r.words);
@@ -381,8 +385,31 @@ TEST_F(MemberTableTest, EachMemberItsLockRefusalsStepAndLetter) {
         EXPECT_TRUE(Conversation(TakeCommandTrace()).empty());
         EXPECT_EQ(GetCommandLayerCounts().hides, 0);
         ResetRun();
+
+        // The ruler's proposal with the player's officer as his key retainer at home: no dialog and
+        // no letter, but for the advice, which consults him.
+        if (r.command != EEnvoyCommand::kAdvice) {
+            world.SetPlayer(W::kXun);
+            const int consulted = FindBushouNinmujou(W::kCao);
+            StartCommandTrace();
+            r.propose(W::kCao, W::kDian, 0);
+            EXPECT_TRUE(Conversation(TakeCommandTrace()).empty());
+            EXPECT_NE(Letter(consulted).letterKind, r.letterKind);
+            ResetRun();
+        }
         world.SetPlayer(W::kCao);
     }
+}
+
+// A journey longer than the day counter can reach runs to its end rather than keeping the old due day.
+TEST_F(MemberTableTest, ADueDayBeyondTheCounterIsHeldToItsEnd) {
+    world.SetDay(65530);
+    world.SetPlayer(W::kGuan);
+    const int letter = FindBushouNinmujou(W::kXiahou);
+    Proposal<CCmdShinzenExec>(&CCmdShinzenParam::RefreshShinzen, 2)(W::kXiahou, W::kDian, 5);
+    EXPECT_EQ(Letter(letter).letterKind, 30);
+    EXPECT_EQ(Letter(letter).GetLetterValue(), 65535);
+    EXPECT_EQ(Letter(letter).letterWordA, 60);
 }
 
 // A force whose diplomacy still waits tells how many days are left, the day itself counted.
