@@ -45,12 +45,7 @@ protected:
         SetPlayerPrivilege(0);
         CommandRulesTest::TearDown();
     }
-    void Bind(int force, bool alliance, bool truce) {
-        for (auto [a, b] : {std::pair{W::kWei, force}, std::pair{force, W::kWei}}) {
-            world.Force(a).diploValue1[static_cast<std::size_t>(b)] = alliance ? 6 : 0;
-            world.Force(a).diploValue2[static_cast<std::size_t>(b)] = truce ? 6 : 0;
-        }
-    }
+    void Bind(int force, bool alliance, bool truce) { world.SetAgreement(W::kWei, force, alliance ? 6 : 0, truce ? 6 : 0); }
     // Two more forces bound to Wei, each with a ruler in a city of its own.
     void AddTwoBoundForces() {
         for (int n = 0; n < 2; ++n) {

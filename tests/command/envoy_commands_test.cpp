@@ -540,5 +540,47 @@ TEST_F(MemberTableTest, TheOnlyAllyIsTakenAtOnce) {
     EXPECT_EQ(Letter(letter).targetWord[3], W::kPuyang);
 }
 
+// Each member speaks its own messages; integer slot 0 tells the alliance's period for the alliance,
+// the truce's for the truce, the message's value for goodwill.
+TEST_F(MemberTableTest, EachMemberSpeaksItsOwnTalk) {
+    world.SetPlayer(W::kCao);
+    world.SetAgreement(W::kWei, W::kShu, 2, 3);
+    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    const auto run = [](auto exec, auto refresh) {
+        exec.actorId = W::kXun;
+        exec.envoyId = W::kPi;
+        SetDiplomacyTarget(exec, W::kShu);
+        (exec.*refresh)();
+        EXPECT_EQ(exec.mode, 1);
+        exec.Init();
+        StartCommandTrace();
+        EXPECT_TRUE(exec.Run());
+        std::vector<std::string> slots;
+        for (const std::string& line : TakeCommandTrace())
+            if (line.rfind("Slots ", 0) == 0) slots.push_back(line);
+        return slots;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::string>()> slots;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"goodwill", [&] { return run(CCmdShinzenExec{}, &CCmdShinzenParam::RefreshShinzen); },
+         {"Slots 11018 o=11,10,-1,-1,-1 c=-1 i=0 s=\"\"", "Slots 11029 o=10,11,-1,-1,-1 c=-1 i=0 s=\"\""}},
+        {"alliance", [&] { return run(CCmdDoumeiExec{}, &CCmdGaikouParam::RefreshDoumei); },
+         {"Slots 11095 o=11,10,-1,-1,-1 c=-1 i=2 s=\"\"", "Slots 11107 o=10,11,-1,-1,-1 c=-1 i=2 s=\"\""}},
+        {"truce", [&] { return run(CCmdTeisenExec{}, &CCmdGaikouParam::RefreshTeisen); },
+         {"Slots 11182 o=11,10,-1,-1,-1 c=-1 i=3 s=\"\"", "Slots 11194 o=10,11,-1,-1,-1 c=-1 i=3 s=\"\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.slots(), c.expected);
+        ResetRun();
+        world.SetPlayer(W::kCao);
+    }
+    world.SetAgreement(W::kWei, W::kShu, 0, 0);
+}
+
 }  // namespace
 }  // namespace zorel::test
