@@ -45,7 +45,9 @@ protected:
         SetPlayerPrivilege(0);
         CommandRulesTest::TearDown();
     }
-    void Bind(int force, bool alliance, bool truce) { world.SetAgreement(W::kWei, force, alliance ? 6 : 0, truce ? 6 : 0); }
+    void Bind(int force, bool alliance, bool truce) {
+        world.SetAgreement(W::kWei, force, alliance ? 6 : 0, truce ? 6 : 0);
+    }
     // Two more forces bound to Wei, each with a ruler in a city of its own.
     void AddTwoBoundForces() {
         for (int n = 0; n < 2; ++n) {
