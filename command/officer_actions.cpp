@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "command/command_frame.h"
+#include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_identity.h"
@@ -209,7 +210,7 @@ private:
                     Say({p, h}, ApplyId(2));
                     Say({h, p}, ApplyId(3));
                 }
-                SetPlayerConsultationPauseDay(Today() + kConsultationPause);
+                SetPlayerConsultationWaitDay(Today() + kConsultationPause);
             }
             return;
         case 1: {

@@ -101,10 +101,6 @@ void SetPlayerNextLetterDay(int seat, int day) {
 }
 
 
-// Kept in the player word after the four next-letter days.
-int GetPlayerConsultationPauseDay() { return GetGameData().player.counterA; }
-void SetPlayerConsultationPauseDay(int day) { GetGameData().player.SetCounterA(std::max(day, 0)); }
-
 int GetPlayerNextVisitDay() { return GetGameData().player.playerWordA; }
 
 void SetPlayerNextVisitDay(int day) {

@@ -50,9 +50,6 @@ void SetPlayerNextMissionDay(int day);
 // seat, 3 post 12; 0 for another seat.
 [[nodiscard]] int GetPlayerNextLetterDay(int seat);
 void SetPlayerNextLetterDay(int seat, int day);
-// The day before which no head consults the player's officer as his key retainer.
-[[nodiscard]] int GetPlayerConsultationPauseDay();
-void SetPlayerConsultationPauseDay(int day);
 
 // The day from which visits to the player's officer come again, and the officer he travels to
 // visit (-1 none).

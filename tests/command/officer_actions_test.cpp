@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command/command_frame.h"
+#include "command/provisional_player_privilege.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/command_state.h"
@@ -231,7 +232,7 @@ TEST_F(OfficerActionTest, AHeadConsultsThePlayersOfficer) {
             EXPECT_EQ(said, (std::vector<std::string>{"Layers hidden", "Voice 120 10 11", "Speaker 10 M10826",
                                                       "Dialog CCmdForceTouyouDlgBase", "Speaker 11 M10843",
                                                       "Speaker 10 M10844", "Layers shown"}));
-            EXPECT_EQ(GetPlayerConsultationPauseDay(), kToday + 90);
+            EXPECT_EQ(GetPlayerConsultationWaitDay(), kToday + 90);
             EXPECT_EQ(world.Officer(W::kBian).ninmujouId, -1) << "no letter";
             EXPECT_EQ(world.Officer(W::kCao).GetIntimacyRaw(W::kXun), toXun);
         } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/command_trace.h"
+#include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "rules/command_state.h"
 #include "rules/record_ids.h"
@@ -51,6 +52,7 @@ protected:
         StopCommandTrace();
         ClearProvisionalDialogScript();
         SetPlayerProposalApprovalOn(false);
+        SetPlayerConsultationWaitDay(0);
         CommandRulesTest::TearDown();
     }
 
