@@ -7,6 +7,7 @@
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_post.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
@@ -125,7 +126,7 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
 void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {
     if (officer == nullptr) return;
     if (static_cast<unsigned>(partner) < CBushou::kCount) officer->partnerId = static_cast<std::int16_t>(partner);
-    SetBushouNinmujou(officer, -1, notice, false, false);
+    EndBushouNinmujou(officer, notice, false, false);
     if (IsPlayerBushouRecord(officer) && ReadGundanId(officer->gundanId) >= 0 && tell)
         ShowAbout(ReadOwnBushouId(officer), kMsgReleased);
     SetBushouPost(officer, kPostFree, officer->GetPresentCityId(), notice, false);

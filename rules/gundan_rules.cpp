@@ -21,6 +21,7 @@
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/provisional_force_rules.h"
 #include "rules/provisional_officer_life.h"
 #include "rules/provisional_rules.h"
@@ -137,7 +138,7 @@ void DissolveGundan(CGundan* corps, int targetCorpsId) {
         if (letter.letterKind != kLetterAgainstCorps || letter.targetWord[1] != self) continue;
         // A corps council letter names the corps in its second word. Its holder leaves it without reward.
         if (CBushou* holder = FindBushou(ReadBushouId(letter.bushouId[0])))
-            SetBushouNinmujou(holder, -1, true, false, false);
+            EndBushouNinmujou(holder, true, false, false);
     }
 
     if (CBushou* leader = FindBushou(corps->GetLeaderId()))

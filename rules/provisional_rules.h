@@ -15,8 +15,8 @@ class CGunzei;
 // The header text of an officer-list column; the ability columns 30-33 name the four abilities.
 [[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);
 
-// Takes the officer's mission letter away (no letter given): the letter forgets its carrier and
-// the officer his letter. A letter id hands that letter to him.
+// Hands the letter to the officer as its holder after his present letter ends
+// (EndBushouNinmujou, no reward); no letter only ends it.
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);
 
 // The strategy screen's answers to an ended scheduled action: the main command bar is told,

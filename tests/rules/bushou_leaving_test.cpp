@@ -110,8 +110,7 @@ TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
 TEST_F(LeavingTest, ReleaseMakesAServingOfficerFree) {
     CGame& game = world.Game();
     CBushou* zhang = Rec(W::kZhang);
-    zhang->ninmujouId = 12;
-    game.ninmujous[12].bushouId[0] = W::kZhang;
+    world.GiveLetter(12, 1, {W::kZhang});
     ReleaseBushou(zhang, W::kGuan, true, true);
     EXPECT_EQ(zhang->state, 2);
     EXPECT_EQ(zhang->post, 14);
