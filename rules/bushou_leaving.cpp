@@ -12,6 +12,7 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 
@@ -120,7 +121,7 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
     const bool ended = action.kind >= CBushouBehavior::kKindCount;
     if ((isPlayer && oursMode) || (!isPlayer && theirsMode) || (ended && playerTookPart && oursMode))
         ProvisionalPauseAndRefreshStrategyScreen();
-    if (isPlayer) ProvisionalUpdateMainLineNavi();
+    if (isPlayer) UpdateMainLineNavi();
 }
 
 void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {

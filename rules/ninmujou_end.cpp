@@ -22,6 +22,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -233,7 +234,7 @@ void EndBushouNinmujou(CBushou* officer, bool showMessages, bool reward, bool ke
     GetStrategyWinMgr().ResetLetterPrompt();
 
     officer->ninmujouId = -1;
-    if (id >= 0 && id == ReadBushouId(game.player.bushouId)) ProvisionalUpdateMainLineNavi();
+    if (id >= 0 && id == ReadBushouId(game.player.bushouId)) UpdateMainLineNavi();
     officer->missionValue.fill(-1);
     officer->missionProgress = 0;
 

@@ -39,5 +39,4 @@ void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool /*flagA
 
 void ProvisionalNotifyBehaviorEnded(int /*officerId*/) { ++g_strategyScreenCalls.behaviorEnded; }
 void ProvisionalPauseAndRefreshStrategyScreen() { ++g_strategyScreenCalls.pauseAndRefresh; }
-void ProvisionalUpdateMainLineNavi() { ++g_strategyScreenCalls.mainLineNavi; }
 ProvisionalStrategyScreenCalls& GetProvisionalStrategyScreenCalls() { return g_strategyScreenCalls; }
