@@ -54,7 +54,6 @@ constexpr int kMsgKeyDoomedHistory = 13338;
 constexpr int kMsgKeySparedShown = 13339;
 constexpr int kMsgKeySparedHistory = 13340;
 constexpr int kKeyOfficerHelp = 26;
-constexpr int kKeyOfficerLostState = 5;
 constexpr int kMarchToCity = 9;
 constexpr int kCityStages = 60;
 constexpr int kGateStageFirst = 78;
@@ -355,7 +354,8 @@ void HandleKeyBushouCityLost(CCity* city) {
     win.CloseMessage(true);
     if (doomed) {
         game.state.specialOfficerId = kNoId16;
-        key->state = kKeyOfficerLostState;
+        // State 5 through its post code, so that the post byte and the city's lists follow.
+        SetBushouPost(key, kPostDead, ReadCityId(key->cityId), false, false);
     } else {
         ShowHelpOnce(kKeyOfficerHelp);
     }

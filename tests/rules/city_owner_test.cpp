@@ -11,6 +11,7 @@
 #include "app/call_log.h"
 #include "data/city_taikyuu.h"
 #include "data/game.h"
+#include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "rules/history.h"
 #include "rules/provisional_officer_life.h"
@@ -78,6 +79,66 @@ TEST_F(CityOwnerTest, AnArmyTakesAForcesLastCity) {
     // The end of the force is recorded only, so its ruler's seat is not yet given up: the chain
     // stops here, and the check at the end runs on a fresh world.
     world.BuildStandardScenario();
+}
+
+TEST_F(CityOwnerTest, TownsStayWithTheOldForceOnlyNearAnotherOfItsCities) {
+    CGame& game = Game();
+    // Town 0 lies between Puyang (its owner) and Chenliu, town 1 near Puyang alone; Wei holds both.
+    for (int t : {0, 1}) {
+        CTown& town = game.towns[static_cast<std::size_t>(t)];
+        town.id = static_cast<std::uint16_t>(t);
+        town.scenarioCityId = {W::kPuyang, static_cast<std::uint8_t>(t == 0 ? W::kChenliu : 0xFF), 0xFF, 0xFF};
+        town.shareCityId = {W::kWei, 0xFF, 0xFF, 0xFF};
+        town.share = {100, 0, 0, 0};
+        town.cityId = W::kPuyang;
+    }
+    for (int c : {W::kPuyang, W::kChenliu}) RebuildCityNearTownList(&City(c));
+    TransferCityToGundanById(W::kPuyang, W::kShuMain, 0, 0, false);
+    EXPECT_TRUE(WorldIsConsistent(game));
+    const CTown& kept = game.towns[0];
+    EXPECT_EQ(kept.cityId, W::kChenliu) << "the town moves to the old force's other city";
+    EXPECT_EQ(kept.shareCityId[0], W::kWei);
+    EXPECT_EQ(kept.share[0], 100);
+    EXPECT_EQ(kept.shareCityId[1], W::kShu) << "the new force takes an empty slot";
+    EXPECT_EQ(kept.share[1], 0);
+    const CTown& lost = game.towns[1];
+    for (std::size_t n = 0; n < 4; ++n) EXPECT_NE(lost.shareCityId[n], W::kWei) << n;
+    EXPECT_EQ(lost.shareCityId[0] == W::kShu || lost.shareCityId[1] == W::kShu, true);
+}
+
+TEST_F(CityOwnerTest, TheKeyOfficersFateWhenHisCityFalls) {
+    LoadMessages({{13337, "DOOMED"}, {13338, "H-DOOMED"}, {13339, "SPARED"}, {13340, "H-SPARED"}});
+    struct Case {
+        const char* what;
+        int rulerRank;
+        const char* shown;
+        bool lost;
+    };
+    for (const Case& c : {Case{"spared", 255, "Message SPARED", false}, Case{"doomed: the ruler's rank is 0", 0, "Message DOOMED", true}}) {
+        world.BuildStandardScenario();
+        Game().state.specialOfficerId = W::kWander;
+        world.Officer(W::kLiu).rankId = static_cast<std::uint8_t>(c.rulerRank);
+        (void)TakeMessageLog();
+        StartCallLog();
+        // Luoyang held nobody: taking it ends no force.
+        TransferCityToGundanById(W::kLuoyang, W::kShuMain, 0, 0, false);
+        EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{c.shown, "Close"})) << c.what;
+        const std::vector<std::string> calls = TakeCallLog();
+        StopCallLog();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowHelpOnce 26"), c.lost ? 0 : 1) << c.what;
+        EXPECT_EQ(Game().state.specialOfficerId, c.lost ? kNoId16 : W::kWander) << c.what;
+        EXPECT_EQ(world.Officer(W::kWander).state, c.lost ? 5 : 2) << c.what;
+        EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty()) << c.what;
+        EXPECT_TRUE(WorldIsConsistent(Game())) << c.what;
+    }
+}
+
+TEST_F(CityOwnerTest, AskedForItTheStaffingOfBothOwnersRunsAtOnce) {
+    StartCallLog();
+    TransferCityToGundanById(W::kChenliu, W::kShuMain, 4, 7, true);
+    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"RunHandler 0 13 7", "RunHandler 1 13 4"}));
+    StopCallLog();
+    EXPECT_TRUE(WorldIsConsistent(Game()));
 }
 
 TEST_F(CityOwnerTest, ACorpsChangeInsideOneForceRunsNoForceChange) {
