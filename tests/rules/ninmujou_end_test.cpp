@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "rules/ninmujou_goal.h"
 #include "rules/ninmujou_rules.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
@@ -25,6 +26,28 @@ protected:
     CGame& Game() { return world.Game(); }
     CBushou& O(int id) { return world.Officer(id); }
 };
+
+TEST_F(NinmujouEndTest, TheGoalTestByKind) {
+    struct Case {
+        int kind, result, progress, goal;
+        bool achieved;
+    };
+    const Case cases[] = {
+        {0, -1, 100, 100, true}, {12, -1, 99, 100, false}, {25, -1, 5, 5, true},
+        {20, 0, 0, 0, true},     {23, -1, 0, 0, false},    {30, 0, 0, 0, false},
+        {35, 1, 0, 0, true},     {40, 5, 500, 0, false},   {52, 5, 500, 0, false},
+    };
+    for (const Case& c : cases) {
+        CNinmujou& letter = world.GiveLetter(5, c.kind, {W::kXun});
+        letter.goalWord[0] = static_cast<std::int16_t>(c.goal);
+        O(W::kXun).missionValue[0] = static_cast<std::int16_t>(c.result);
+        O(W::kXun).missionValue[1] = static_cast<std::int16_t>(c.progress);
+        EXPECT_EQ(IsNinmujouAchieved(&letter), c.achieved) << c.kind;
+        EXPECT_EQ(IsNinmujouAchievedById(5), c.achieved) << c.kind;
+    }
+    EXPECT_FALSE(IsNinmujouAchieved(nullptr));
+    EXPECT_FALSE(IsNinmujouAchievedById(3160));
+}
 
 TEST_F(NinmujouEndTest, TheFundComesBackOutOfThePlayersPurse) {
     struct Case {
