@@ -251,7 +251,9 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
         if (k < 0) continue;
         const CBushou* leader = FindBushou(GetGameData().gundans[static_cast<std::size_t>(k)].GetLeaderId());
         if (CorpsCityCount(k) < 2 && (leader == nullptr || !IsBushouRuler(leader))) DissolveGundanById(k, CGundan::kCount);
-        TransferCityToGundanById(c->id, h, 0, 0, false);
+        CCity* city = FindCity(c->id);
+        SetCityGundan(city, h);
+        HandleCityForceChange(city, k, h, kNone, 0, 0, false);
     }
     for (CBushou* f : followers)
         if (GetBushouForceId(f) != newForce) MoveBushouToGundan(Id(f), h, a->GetCityId(), kServing, false, true, false, false);
