@@ -187,8 +187,11 @@ void LeaveUnit(CBushou& officer, int id) {
 
 }  // namespace
 
-int GetBushouAchievedFlag(const CBushou& officer) { return officer.missionByte[1]; }
-void SetBushouAchievedFlag(CBushou& officer, int flag) { officer.missionByte[1] = static_cast<std::uint8_t>(flag); }
+// The achieved flag is the first of the record's two mission bytes (the letter handlers write 1;
+// the player's gate mark shares the byte); the assisted flag is the byte the end of a scheduled
+// action clears for every officer who took part.
+int GetBushouAchievedFlag(const CBushou& officer) { return officer.missionByte[0]; }
+void SetBushouAchievedFlag(CBushou& officer, int flag) { officer.missionByte[0] = static_cast<std::uint8_t>(flag); }
 int GetBushouAssistedFlag(const CBushou& officer) { return officer.workKind; }
 
 void EndBushouNinmujou(CBushou* officer, bool showMessages, bool reward, bool keepUnit) {
