@@ -50,8 +50,14 @@ TEST(ElementTable, EveryEntryIsAFunctionAndTheKindsKeepTheirOwnSlots) {
     EXPECT_NE(mesh.clearRuntime, billboard.clearRuntime);
     EXPECT_NE(mesh.setMeshContainer, billboard.setMeshContainer);
     EXPECT_EQ(mesh.verticesPerParticle, group.verticesPerParticle);
+    // The trail kinds step all as the layers do; each records and draws its own way.
+    for (int kind : {4, 5, 6}) {
+        EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].stepAll, billboard.stepAll) << kind;
+        EXPECT_NE(vhgl::g_EffectElementFuncs[kind].stepParticle, billboard.stepParticle) << kind;
+        EXPECT_NE(vhgl::g_EffectElementFuncs[kind].setDrawCallback, billboard.setDrawCallback) << kind;
+    }
     // A kind not built yet does nothing in its own slots.
-    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[4].stepAll);
+    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[9].stepAll);
     EXPECT_NE(group.isAlive, billboard.isAlive);
     EXPECT_NE(group.markParticle, billboard.markParticle);
     EXPECT_EQ(parameter.isAlive, billboard.isAlive);
