@@ -9,7 +9,9 @@
 
 namespace vhgl {
 class CEffectObject;
+class IEffectEngine;
 struct S_EFFECT_BLOCK;
+struct S_EFFECT_CAMERA;
 }  // namespace vhgl
 
 namespace fxsim {
@@ -35,6 +37,8 @@ public:
     // One frame of dt: every container advanced, then culled; the particles told (the digest only
     // when asked for).
     FxFrame Step(float dt, bool digest = true);
+    // Every container's visible particles registered with a display list, culled by its camera.
+    void Draw(vhgl::IEffectEngine* displayList, vhgl::S_EFFECT_CAMERA* camera);
     void FadeOut();
     [[nodiscard]] bool Finished();
     // The instance released (the prototype stays).
