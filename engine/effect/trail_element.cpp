@@ -369,8 +369,12 @@ bool CheckTrailTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
     // The recording writes the whole ring: the birth frame's reference lies past it.
     const std::int32_t frameRef = Load<std::int32_t>(e + 0x20 + 4 * kSlotFrameRef);
     if (frameRef >= 0 && frameRef < static_cast<std::int32_t>(TrailRecordSize(kind, n))) return false;
-    // Only the callback item draws a trail, with the callback the binding stores.
+    // Only the callback item draws a trail, with the callback and element the binding stores: the
+    // file holds no address there.
     if (Load<std::uint16_t>(block + tmpl + kParticleHead) != 5) return false;
+    for (std::uint32_t at = offsetof(S_PRIM_CALLBACK, callback); at < offsetof(S_PRIM_CALLBACK, element) + 8; ++at) {
+        if (block[tmpl + kParticleHead + at] != 0) return false;
+    }
     if (const std::int32_t link = Load<std::int32_t>(e + kTrailAnimation); link != 0) {
         if (kind == EK_LINE_TRAIL) return false;
         const std::int64_t at = std::int64_t{item} + kTrailAnimation + link;

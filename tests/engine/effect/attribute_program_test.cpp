@@ -268,6 +268,7 @@ TEST_F(ProgramTest, TheTrailHeadAndRibbonInitialisersStartBothAnimations) {
         item.trail.frames = databuild::TextureFrames(0, 0.0f, {{0, 0, 1, 1}, {0, 0, 1, 1}});
         auto* t = reinterpret_cast<std::uint8_t*>(item.particleTemplate.data());
         Set(t, 0x20, std::uint16_t{5});
+        std::memset(t + 0x30, 0, 16);  // the callback's place
         Set(t, static_cast<std::int32_t>(c.colour), 0xC8804020u);
         vhgl::S_EFFECT_ELEMENT* e = One(item);
         ASSERT_NE(e, nullptr);

@@ -416,6 +416,7 @@ TEST_F(TrailTest, TheLoadCheckRefusesRingsTheRecordingCannotRun) {
         {"a record too short for its ring", [](databuild::ElementItem& e) { e.trail.length = 9; }},
         {"the birth frame's reference inside the ring", [](databuild::ElementItem& e) { e.attributes[27] = 0xA0; }},
         {"an item that is not a callback", [](databuild::ElementItem& e) { e.particleTemplate[0x20] = 0; }},
+        {"an address in the callback's place", [](databuild::ElementItem& e) { e.particleTemplate[0x31] = 1; }},
         {"a second animation past the block", [](databuild::ElementItem& e) {
              e.trail.frames = databuild::TextureFrames(1, 1.0f, {{0, 0, 1, 1}});
              e.trail.frames[12] = 9;
