@@ -331,7 +331,9 @@ void UpdateVolumeTestFrame(E* e, float dt) {
 }
 void NoMeshes(E*, CEffectMeshContainer*) {}
 
-void ClearRuntime(E* e) {
+}  // namespace
+
+void ClearElementRuntime(E* e) {
     e->poolManager = nullptr;
     e->pages = nullptr;
     e->pageCursor = nullptr;
@@ -339,6 +341,10 @@ void ClearRuntime(E* e) {
     std::memset(e->runtime1B8, 0, sizeof e->runtime1B8);
     std::memset(e->runtime1E0, 0, sizeof e->runtime1E0);
 }
+
+namespace {
+
+void ClearRuntime(E* e) { ClearElementRuntime(e); }
 
 void SetAttachmentHost(E* e, IAttachmentHost* host) {
     DetachAll(e, true);
@@ -459,6 +465,7 @@ constexpr S_ELEMENT_FUNCS TrailRow() {
     r.verticesPerParticle = TrailVerticesPerParticle;
     r.getBaseColour = TrailBaseColour;
     r.setDrawCallback = SetTrailDrawCallback;
+    r.clearRuntime = ClearTrailRuntime;
     return r;
 }
 

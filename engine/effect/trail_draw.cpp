@@ -44,12 +44,13 @@ S_TRAIL_VIEW ViewOf(S_PRIM_CALLBACK* item) {
     const auto* tail = reinterpret_cast<const std::uint8_t*>(e);
     const bool ribbon = e->kind == EK_RIBBON_TRAIL;
     const std::uint32_t headAt = ribbon ? 0x80 : 0x50;
+    const std::uint32_t n = std::max<std::uint32_t>(1, Load<std::uint16_t>(tail + kTrailLength));
     return {e,
             p,
-            std::max<std::uint32_t>(1, Load<std::uint16_t>(tail + kTrailLength)),
+            n,
             Load<std::uint16_t>(tail + kTrailFlags),
-            p[headAt],
-            p[headAt + 1],
+            p[headAt] % n,
+            p[headAt + 1] % n,
             ribbon ? kRibbonRing : kTrailRing,
             ribbon ? kRibbonPointSize : kTrailPointSize,
             ribbon ? 0x20u : 0x10u};

@@ -69,8 +69,9 @@ struct Ring {
     std::uint8_t* particle;
     const S_TRAIL_LAYOUT& l;
     std::uint32_t n;
-    [[nodiscard]] std::uint32_t Head() const { return particle[l.head]; }
-    [[nodiscard]] std::uint32_t Tail() const { return particle[l.head + 1]; }
+    // The indices as kept, read inside the ring whatever an operator wrote there.
+    [[nodiscard]] std::uint32_t Head() const { return particle[l.head] % n; }
+    [[nodiscard]] std::uint32_t Tail() const { return particle[l.head + 1] % n; }
     void SetHead(std::uint32_t i) const { particle[l.head] = static_cast<std::uint8_t>(i); }
     void SetTail(std::uint32_t i) const { particle[l.head + 1] = static_cast<std::uint8_t>(i); }
     [[nodiscard]] Point At(std::uint32_t i) const { return {particle + l.ring + l.stride * i, l.edges}; }
@@ -345,6 +346,12 @@ void SetTrailDrawCallback(E* e, void* drawNodes) {
     for (auto** node = static_cast<S_PRIM_CALLBACK**>(drawNodes); node != nullptr && *node != nullptr; ++node) {
         StoreCallback(e, reinterpret_cast<std::uint8_t*>(*node));
     }
+}
+
+void ClearTrailRuntime(E* e) {
+    ClearElementRuntime(e);
+    // A copy's template would still name the prototype's element until it is bound.
+    std::memset(e->Template() + kParticleHead + offsetof(S_PRIM_CALLBACK, callback), 0, 16);
 }
 
 int TrailVerticesPerParticle(E* e) {

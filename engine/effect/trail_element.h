@@ -61,6 +61,8 @@ void RecordTrail(S_EFFECT_ELEMENT* element, std::uint8_t* particle, float dt);
 void CullTrails(S_EFFECT_ELEMENT* element, IEffectEngine* displayList, S_EFFECT_CAMERA* camera);
 // Slot 2: the single-layer binding, then the kind's callback and the element into the template.
 void BindTrail(S_EFFECT_ELEMENT* element);
+// Slot 20: the shared clearing, and the template's callback and element cleared.
+void ClearTrailRuntime(S_EFFECT_ELEMENT* element);
 // Slot 10.
 [[nodiscard]] int TrailVerticesPerParticle(S_EFFECT_ELEMENT* element);
 // Slot 11: +0x54 or +0x84.

@@ -395,6 +395,22 @@ TEST_F(TrailTest, TheBindingStoresTheCallbackAndTheElementInTheTemplate) {
     EXPECT_EQ(item->element, e);
     EXPECT_EQ(vhgl::ElementFuncs(e).verticesPerParticle(e), 18);
     EXPECT_EQ(vhgl::ElementFuncs(e).getBaseColour(e, e->Template()), e->Template() + 0x84);
+    // A playing copy's clearing leaves no address of the prototype's element; an item not bound
+    // since draws nothing.
+    std::uint8_t* p = Spawn(e, 0, 0, 0);
+    Step(e, p, 0.05f);
+    vhgl::S_PARTICLE_PAGE* pages = e->pages;
+    vhgl::S_EFFECT_BLOCK* pool = e->poolManager;
+    vhgl::ElementFuncs(e).clearRuntime(e);
+    e->pages = pages;  // the test's own particle stays
+    e->poolManager = pool;
+    EXPECT_EQ(item->callback, nullptr);
+    EXPECT_EQ(item->element, nullptr);
+    std::memcpy(p + 0x30, e->Template() + 0x30, 16);
+    EXPECT_TRUE(vhgl::DrawPrimitive(&context_, reinterpret_cast<vhgl::S_PRIMITIVE_HEAD*>(p + 0x20)));
+    EXPECT_EQ(context_.verticesUsed, 0u);
+    vhgl::ElementFuncs(e).bindElement(e);
+    EXPECT_EQ(item->callback, &vhgl::DrawRibbonTrail);
 }
 
 // --- the load check ----------------------------------------------------------------------------
