@@ -81,6 +81,10 @@ bool ElementKindNamed(const std::string& name, std::uint32_t* kind) {
             return true;
         }
     }
+    if (name == "mesh") {
+        *kind = 7;
+        return true;
+    }
     static const char* const kTrails[] = {"trail", "line-trail", "ribbon"};
     for (std::uint32_t k = 0; k < 3; ++k) {
         if (name == kTrails[k]) {
@@ -187,6 +191,29 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
         // second animation.
         if (!FrameRecord(w, key == "frames" ? &item.frames : &item.trail.frames)) {
             return *why = key + " <mode 0-4> <speed> <left top right bottom>...", false;
+        }
+        return true;
+    }
+    if (key == "meshes") {
+        // meshes <half extents x y z> <mode 0-5> <n> <n + 1 thresholds> <n mesh numbers>
+        std::vector<float> f;
+        unsigned long mode = 0, n = 0;
+        if (w.size() < 6 || !Numbers({w.begin(), w.begin() + 4}, 1, &f) || !Whole(w[4], &mode) || mode > 5 ||
+            !Whole(w[5], &n) || n > 0xFFFF || w.size() != 6 + 2 * n + 1) {
+            return *why = "meshes <x y z> <mode 0-5> <n> <n + 1 thresholds> <n mesh numbers>", false;
+        }
+        item.mesh.extent = {f[0], f[1], f[2]};
+        item.mesh.mode = static_cast<std::uint16_t>(mode);
+        item.mesh.thresholds.clear();
+        item.mesh.numbers.clear();
+        for (std::size_t i = 6; i < 6 + n + 1; ++i) {
+            float t = 0;
+            if (!Number(w[i], &t)) return *why = "meshes: a threshold is not a number", false;
+            item.mesh.thresholds.push_back(t);
+        }
+        for (std::size_t i = 6 + n + 1; i < w.size(); ++i) {
+            if (!Whole(w[i], &v) || v > 0xFFFFFFFFul) return *why = "meshes: a mesh number is not whole", false;
+            item.mesh.numbers.push_back(static_cast<std::uint32_t>(v));
         }
         return true;
     }
@@ -461,9 +488,9 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
         if (key == "element" && effect != nullptr) {
             Element e;
             if (w.size() != 2 || !ElementKindNamed(w[1], &e.item.kind)) {
-                return fail("element billboard|rotated|quad|trail|line-trail|ribbon|parameter-a|parameter-b");
+                return fail("element billboard|rotated|quad|trail|line-trail|ribbon|mesh|parameter-a|parameter-b");
             }
-            e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : 0x80, '\0');
+            e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : e.item.kind == 7 ? 0xB0 : 0x80, '\0');
             if (e.item.kind >= 4 && e.item.kind <= 6) {
                 // The callback item the trail kinds draw through.
                 e.item.particleTemplate.assign(e.item.kind == 6 ? 0x1C0 : 0x190, '\0');

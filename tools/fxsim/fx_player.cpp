@@ -132,6 +132,10 @@ void FxPlayer::Draw(vhgl::IEffectEngine* displayList, vhgl::S_EFFECT_CAMERA* cam
     }
 }
 
+void FxPlayer::SetMeshes(vhgl::CEffectMeshContainer* meshes) {
+    if (instance_ != nullptr) instance_->SetMeshContainer(meshes);
+}
+
 void FxPlayer::FadeOut() {
     if (instance_ == nullptr) return;
     for (std::uint32_t c = 0; c < instance_->GetContainerCount(); ++c) instance_->GetContainer(c)->FadeOut();

@@ -1,13 +1,17 @@
 // The demo's effects drawn: each played by the headless player for sixty frames of 1/30 s from
-// seed 1, then culled into a display list by the game's camera and built; its draw records and
-// vertices against the effect's golden file.
+// seed 1 (the mesh effect given the demo's effect meshes on the headless device), then culled
+// into a display list by the game's camera and built; its draw records and vertices against the
+// effect's golden file.
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/device/graphics_device.h"
 #include "engine/effect/effect_display_list.h"
+#include "engine/effect/effect_mesh.h"
 #include "engine/effect/effect_system.h"
+#include "engine/io/input_stream.h"
 #include "engine/scene/camera.h"
 #include "platform/file.h"
 #include "platform/gfx/device.h"
@@ -15,6 +19,7 @@
 #include "tests/engine/effect/list_dump.h"
 #include "tests/engine/graphics_device_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tools/databuild/effect_meshes.h"
 #include "tools/fxsim/fx_player.h"
 
 namespace zorel::test {
@@ -61,6 +66,16 @@ TEST_P(DemoDrawTest, SixtyFramesMatchTheGoldenDrawRecordsAndVertices) {
         std::string error;
         ASSERT_TRUE(player.Load(source, 0, &error)) << error;
         ASSERT_TRUE(player.Start(1));
+        vhgl::CEffectMeshContainer* meshes = nullptr;
+        if (name == "debris") {
+            std::string bytes;
+            ASSERT_TRUE(databuild::WriteG1em(databuild::DemoEffectMeshes(), &bytes));
+            vhgl::CByteArrayInputStream in;
+            ASSERT_TRUE(in.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+            meshes = vhgl::ReadEffectMeshFile(device_, &in, nullptr, nullptr);
+            ASSERT_NE(meshes, nullptr);
+            player.SetMeshes(meshes);
+        }
         for (int frame = 0; frame < 60; ++frame) (void)player.Step(1.0f / 30, false);
         vhgl::CCamera camera;
         camera.SetLookAt({0, 1, -8, 1}, {0, 1, 0, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f, 100.0f, 1.0f, 1.0f);
@@ -68,14 +83,24 @@ TEST_P(DemoDrawTest, SixtyFramesMatchTheGoldenDrawRecordsAndVertices) {
         ASSERT_TRUE(effects_->BeginDisplayList(list_, &view, nullptr, nullptr));
         player.Draw(list_->Register(), list_->Camera());
         effects_->EndDisplayList();
-        dump = DumpListBuffer(*list_->CurrentBuffer());
+        const vhgl::S_EFFECT_LIST_BUFFER& buffer = *list_->CurrentBuffer();
+        dump = DumpListBuffer(buffer);
+        if (meshes != nullptr) {
+            // Near and far debris are drawn with different meshes.
+            std::set<const void*> chosen;
+            for (std::uint32_t i = 0; i < buffer.records.front; ++i) chosen.insert(buffer.records.records[i].meshRecord);
+            EXPECT_GT(chosen.size(), 1u);
+        }
         player.Stop();
+        if (meshes != nullptr) {
+            EXPECT_EQ(meshes->Release(), 0) << "the instance gave its references back";
+        }
     }
     EXPECT_NE(dump.find("\nv00 "), std::string::npos) << "something is drawn";
     ExpectGolden(dump, DemoFolder() + "/../tests/engine/effect/demo_" + name + ".golden");
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, DemoDrawTest, ::testing::Values("comet", "arc"));
+INSTANTIATE_TEST_SUITE_P(Demo, DemoDrawTest, ::testing::Values("comet", "arc", "debris"));
 
 }  // namespace
 }  // namespace zorel::test
