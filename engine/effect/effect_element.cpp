@@ -1,6 +1,6 @@
 // The element table: the slots every kind shares, the drawing kinds 0-2 (their step, update and
 // cull), the trail kinds 4-6 (their recording, cull and drawing in trail_element.cpp and
-// trail_draw.cpp), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter
+// trail_draw.cpp), the chain kind 9 (chain_element.cpp, chain_draw.cpp), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter
 // kinds 10 and 11. The other kinds' own slots do nothing until they are built, and the load check
 // refuses them.
 #include "engine/effect/effect_element.h"
@@ -12,6 +12,7 @@
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/block_pool.h"
+#include "engine/effect/chain_element.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/motion_terms.h"
 #include "engine/effect/element_kinds.h"
@@ -97,6 +98,7 @@ constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0, true, nullptr};
 constexpr S_STEP_LAYOUT kFacingTrailLayout{0x6C, 0x68, 0x57, 0x60, false, StepTrailTail};
 constexpr S_STEP_LAYOUT kLineTrailLayout{0x6C, 0x68, 0x57, 0, false, StepTrailTail};
 constexpr S_STEP_LAYOUT kRibbonTrailLayout{0xAC, 0xA8, 0x87, 0xA0, false, StepTrailTail};
+constexpr S_STEP_LAYOUT kChainLayout{0xDC, 0xD8, 0x43, 0, false, nullptr};
 constexpr std::uint32_t kDrawItem = 0x20;
 constexpr std::uint32_t kTextureRect = 0x40;
 
@@ -469,6 +471,21 @@ constexpr S_ELEMENT_FUNCS TrailRow() {
     return r;
 }
 
+int TwoVertices(E*) { return 2; }
+std::uint8_t* ColourAt40(E*, P record) { return record + 0x40; }
+
+// Kind 9: its cull, binding and callback.
+constexpr S_ELEMENT_FUNCS ChainRow() {
+    S_ELEMENT_FUNCS r = LayerRow<kChainLayout>();
+    r.bindElement = BindChain;
+    r.cullAndSubmit = CullChain;
+    r.verticesPerParticle = TwoVertices;
+    r.getBaseColour = ColourAt40;
+    r.setDrawCallback = SetChainDrawCallback;
+    r.clearRuntime = ClearChainRuntime;
+    return r;
+}
+
 // Kinds 10 and 11 hold no particles: slots 0, 3-6, 10-15 and 17-19 empty (15 answers true).
 constexpr S_ELEMENT_FUNCS ParameterRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
@@ -495,7 +512,7 @@ constexpr S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount] = {
     TrailRow<kRibbonTrailLayout>(),
     MeshRow(),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 17})),
+    ChainRow(),
     ParameterRow(),
     ParameterRow(),
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/effect/attribute_program.h"
+#include "engine/effect/chain_element.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/mesh_element.h"
@@ -183,6 +184,8 @@ std::uint32_t TemplateNeeds(std::uint32_t kind) {
             return 0xA0;
         case EK_MESH:
             return kMeshParticleSize;
+        case EK_CHAIN:
+            return kChainParticleSize;
         case EK_FACING_TRAIL:
         case EK_LINE_TRAIL:
         case EK_RIBBON_TRAIL:
@@ -205,7 +208,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     const std::uint32_t elementSize = ReadU32(e);
     const std::uint32_t kind = ReadU32(e + 4);
     const bool trail = kind >= EK_FACING_TRAIL && kind <= EK_RIBBON_TRAIL;
-    const bool drawing = kind <= EK_ORIENTED_QUAD || kind == EK_MESH || trail;
+    const bool drawing = kind <= EK_ORIENTED_QUAD || kind == EK_MESH || trail || kind == EK_CHAIN;
     const bool parameter = kind == EK_PARAMETER_A || kind == EK_PARAMETER_B;
     if (!drawing && !parameter) return false;
     if (elementSize < (drawing ? kLayerElementSize : kParameterElementSize)) return false;
@@ -222,6 +225,7 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     const std::uint32_t recordSize = ReadU32(block + tmpl);
     if (recordSize < TemplateNeeds(kind) || recordSize % 8 != 0 || tmpl + recordSize > size) return false;
     if (trail && !CheckTrailTail(block, size, item, tmpl, recordSize)) return false;
+    if (kind == EK_CHAIN && !CheckChainTail(block, size, item, tmpl, recordSize)) return false;
     // Pages.
     const std::uint32_t rows = ReadU32(e + 0x0C);
     const std::uint32_t columns = ReadU32(e + 0x10);

@@ -17,6 +17,7 @@ constexpr std::uint32_t kToTemplate = 0x93;
 // The base colour: +0x30, or +0x54 for the trail and line kinds and +0x84 for the ribbon.
 std::uint32_t BaseColourAt(const S_EFFECT_ELEMENT* e) {
     if (e->kind == EK_FACING_TRAIL || e->kind == EK_LINE_TRAIL) return 0x54;
+    if (e->kind == EK_CHAIN) return 0x40;
     return e->kind == EK_RIBBON_TRAIL ? 0x84 : 0x30;
 }
 constexpr std::uint32_t kTextureIndex = 0x2C;
@@ -226,6 +227,13 @@ void MoveTrailBlock(E* e, std::uint8_t* block, bool toBlock) {
 
 void WriteLayerBlock(E* e, const std::uint8_t* block) {
     std::uint8_t* t = e->Template();
+    // Kind 9: no header part; its colour and width, the element mode.
+    if (e->kind == EK_CHAIN) {
+        std::memcpy(t + 0x40, block + 0, 4);
+        std::memcpy(t + 0x48, block + 4, 4);
+        WriteMode(e, block, 8);
+        return;
+    }
     const std::uint16_t oldType = Get<std::uint16_t>(t + kDrawType);
     WriteHeader(e, block);
     if (IsTrailKind(e)) {
@@ -256,6 +264,12 @@ void WriteLayerBlock(E* e, const std::uint8_t* block) {
 
 void ReadLayerBlock(E* e, std::uint8_t* block) {
     const std::uint8_t* t = e->Template();
+    if (e->kind == EK_CHAIN) {
+        std::memcpy(block + 0, t + 0x40, 4);
+        std::memcpy(block + 4, t + 0x48, 4);
+        ReadMode(e, block, 8);
+        return;
+    }
     ReadHeader(e, block);
     if (IsTrailKind(e)) {
         MoveTrailBlock(e, block, true);

@@ -328,14 +328,24 @@ PrimitiveCallback CallbackOf(const E* e) {
     }
 }
 
-void StoreCallback(E* e, std::uint8_t* item) {
-    const PrimitiveCallback callback = CallbackOf(e);
-    std::memcpy(item + offsetof(S_PRIM_CALLBACK, callback), &callback, sizeof callback);
+void StoreCallback(E* e, std::uint8_t* item) { StoreDrawCallback(e, item, CallbackOf(e)); }
+
+}  // namespace
+
+void StoreDrawCallback(E* e, std::uint8_t* item, ElementDrawCallback callback) {
+    const PrimitiveCallback stored = callback;
+    std::memcpy(item + offsetof(S_PRIM_CALLBACK, callback), &stored, sizeof stored);
     void* context = e;
     std::memcpy(item + offsetof(S_PRIM_CALLBACK, element), &context, sizeof context);
 }
 
-}  // namespace
+bool IsEmptyCallbackItem(const std::uint8_t* item) {
+    if (Load<std::uint16_t>(item) != 5) return false;
+    for (std::uint32_t at = offsetof(S_PRIM_CALLBACK, callback); at < offsetof(S_PRIM_CALLBACK, element) + 8; ++at) {
+        if (item[at] != 0) return false;
+    }
+    return true;
+}
 
 void BindTrail(E* e) {
     BindLayerElement(e);
@@ -378,10 +388,7 @@ bool CheckTrailTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
     if (frameRef >= 0 && frameRef < static_cast<std::int32_t>(TrailRecordSize(kind, n))) return false;
     // Only the callback item draws a trail, with the callback and element the binding stores: the
     // file holds no address there.
-    if (Load<std::uint16_t>(block + tmpl + kParticleHead) != 5) return false;
-    for (std::uint32_t at = offsetof(S_PRIM_CALLBACK, callback); at < offsetof(S_PRIM_CALLBACK, element) + 8; ++at) {
-        if (block[tmpl + kParticleHead + at] != 0) return false;
-    }
+    if (!IsEmptyCallbackItem(block + tmpl + kParticleHead)) return false;
     if (const std::int32_t link = Load<std::int32_t>(e + kTrailAnimation); link != 0) {
         if (kind == EK_LINE_TRAIL) return false;
         const std::int64_t at = std::int64_t{item} + kTrailAnimation + link;

@@ -75,6 +75,13 @@ bool DrawFacingTrail(S_PRIM_CALLBACK* item, S_EFFECT_DRAW_CONTEXT* context, cons
 bool DrawLineTrail(S_PRIM_CALLBACK* item, S_EFFECT_DRAW_CONTEXT* context, const S_MATRIX* matrix);
 bool DrawRibbonTrail(S_PRIM_CALLBACK* item, S_EFFECT_DRAW_CONTEXT* context, const S_MATRIX* matrix);
 
+// What the kinds that draw through a callback share: the callback and the element stored into a
+// callback item, and the load check's test that the template's item is a callback item whose
+// callback and element the file leaves zero.
+using ElementDrawCallback = bool (*)(S_PRIM_CALLBACK* item, S_EFFECT_DRAW_CONTEXT* context, const S_MATRIX* matrix);
+void StoreDrawCallback(S_EFFECT_ELEMENT* element, std::uint8_t* item, ElementDrawCallback callback);
+[[nodiscard]] bool IsEmptyCallbackItem(const std::uint8_t* item);
+
 // The load check of the tail (the template at `tmpl` already checked to hold `recordSize` bytes):
 // a ring of 1-255 points spaced by a positive time, the record holding the ring ahead of the birth
 // frame's reference, the second animation inside the block, the template's item a callback item.

@@ -158,8 +158,8 @@ bool AddElements(zorel::fuzz::SeedSink& sink) {
     return Add(sink, "block-with-elements", file);
 }
 
-// Trails of each kind: a facing trail with a head sprite and both animations, a smoothed line
-// trail fading with the effect, a ribbon with a head quad, each fed by a continuous emitter.
+// Trails of each kind (a facing trail with a head sprite and both animations, a smoothed line
+// trail fading with the effect, a ribbon with a head quad) and a chain, fed by a continuous emitter.
 bool AddTrails(zorel::fuzz::SeedSink& sink) {
     ParticleBlock block;
     for (std::uint32_t kind : {4u, 5u, 6u}) {
@@ -193,9 +193,26 @@ bool AddTrails(zorel::fuzz::SeedSink& sink) {
         if (!databuild::WriteElementItem(e, &item)) return false;
         block.lists[2].push_back(item);
     }
+    // A chain beside them (its links have no node until path groups feed it).
+    databuild::ElementItem chain;
+    chain.kind = 9;
+    chain.flags = 0x120;
+    chain.rows = 2;
+    chain.particleTemplate.assign(0xE0, '\0');
+    chain.particleTemplate[0x20] = 5;
+    chain.particleTemplate[6] = 7;
+    chain.attributes[6] = 0x80;
+    chain.layerFlags = 9;
+    chain.chain.flags = 0x1D | 2 << 8;
+    chain.chain.repeat = 2;
+    chain.chain.frames = databuild::TextureFrames(0, 0.0f, {{0, 0, 1, 1}});
+    chain.program = {{1, 0}, {0, 8}};
+    std::string chainItem;
+    if (!databuild::WriteElementItem(chain, &chainItem)) return false;
+    block.lists[2].push_back(chainItem);
     databuild::BurstEmitterItem burst;
     burst.count = "lit 1.0";
-    for (int target = 0; target < 3; ++target) {
+    for (int target = 0; target < 4; ++target) {
         burst.targetElement = target;
         std::string item, error;
         if (!databuild::WriteBurstEmitter(burst, &item, &error)) return false;
@@ -205,12 +222,12 @@ bool AddTrails(zorel::fuzz::SeedSink& sink) {
     spread.flags = 1;
     spread.rate = 8.0f;
     spread.shape = databuild::ShapeRecord(3, databuild::kIdentity16, {1.5f, 0, 6.2831853f, 0, 3.1415927f});
-    spread.children = {0, 1, 2};
+    spread.children = {0, 1, 2, 3};
     block.lists[0] = {databuild::WriteContinuousEmitter(spread)};
     G1fxFile file;
     file.containers = {G1fxContainer{}};
     file.containers[0].effects = {Particles(block)};
-    return Add(sink, "block-with-trails", file);
+    return Add(sink, "block-with-trails-and-a-chain", file);
 }
 
 bool Write(zorel::fuzz::SeedSink& sink) {

@@ -44,7 +44,8 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     if (e.particleTemplate.size() < 32) return false;
     const bool drawing = e.kind <= 2 || (e.kind >= 4 && e.kind <= 9 && e.kind != 8);
     const bool trail = e.kind >= 4 && e.kind <= 6;
-    const std::size_t itemSize = e.kind == 7 ? kMeshSize : trail ? kTrailSize : drawing ? kDrawingSize : kParameterSize;
+    const std::size_t itemSize =
+        e.kind == 7 ? kMeshSize : trail || e.kind == 9 ? kTrailSize : drawing ? kDrawingSize : kParameterSize;
     BlockAssembler a;
     const auto thresholds = a.NewLabel();
     const auto numbers = a.NewLabel();
@@ -134,6 +135,16 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         }
         while (a.Size() < kTrailSize) a.U32(0);
     }
+    if (e.kind == 9) {
+        while (a.Size() < 0x240) a.U32(0);  // the current node is the game's
+        a.U16(e.chain.flags);
+        a.U16(e.chain.repeat);
+        if (e.chain.frames.empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(trailFrames);
+        }
+    }
     a.AlignTo(8);
     a.Place(tmpl);
     std::string t = e.particleTemplate;
@@ -156,10 +167,10 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.Place(frames);
         a.Bytes(e.frames);
     }
-    if (trail && !e.trail.frames.empty()) {
+    if ((trail && !e.trail.frames.empty()) || (e.kind == 9 && !e.chain.frames.empty())) {
         a.AlignTo(8);
         a.Place(trailFrames);
-        a.Bytes(e.trail.frames);
+        a.Bytes(trail ? e.trail.frames : e.chain.frames);
     }
     if (!e.volumeTest.empty()) {
         a.AlignTo(8);

@@ -33,6 +33,14 @@ struct TrailRing {
     std::string frames;
 };
 
+// The chain kind (9): its flags (the subdivisions in the high byte), the repeat and the frame
+// animation (a texture frame record, empty for none).
+struct ChainLinks {
+    std::uint16_t flags = 0;
+    std::uint16_t repeat = 0;
+    std::string frames;
+};
+
 struct ElementItem {
     std::uint32_t kind = 0;
     std::uint32_t flags = 0x20;  // enabled
@@ -53,6 +61,7 @@ struct ElementItem {
     std::vector<std::pair<std::int16_t, std::int16_t>> program;  // the attribute program's entries
     MeshChoice mesh;                                              // kind 7 only
     TrailRing trail;                                              // kinds 4-6 only
+    ChainLinks chain;                                             // kind 9 only
 };
 
 // The item bytes; false for a template shorter than 32 bytes.
