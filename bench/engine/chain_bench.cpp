@@ -7,39 +7,26 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/device/graphics_device.h"
+#include "bench/support/effect_rig.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/chain_element.h"
 #include "engine/effect/effect_container.h"
-#include "engine/effect/effect_display_list.h"
-#include "engine/effect/effect_system.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/io/input_stream.h"
-#include "engine/system/system.h"
-#include "platform/gfx/device.h"
-#include "platform/headless/gfx_headless.h"
 #include "tools/databuild/element_writer.h"
 #include "tools/databuild/g1fx_writer.h"
 
 namespace {
 
-namespace gfx = platform::gfx;
-namespace hl = platform::gfx::headless;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kSystemBytes = 64u << 20;
 constexpr int kChains = 200;
 constexpr int kLinks = 8;
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 // The effect file's particle entry: identity matrix, timing, state, then the block of chains.
 std::string ChainEffect() {
@@ -68,43 +55,24 @@ std::string ChainEffect() {
 }
 
 void BM_ChainFrame(benchmark::State& state) {
-    hl::ResetConfig();
-    hl::SetCallLogForNewDevices(false);
-    std::unique_ptr<void, FreeDeleter> memory(std::aligned_alloc(64, kSystemBytes));
-    vhgl::S_SYSTEM_PARAMS params;
-    params.fileSystem = {{0, 0, 0, 0, 0, 0}};
-    vhgl::CDX9System* system = vhgl::CreateSystem(memory.get(), kSystemBytes, &params);
-    gfx::System* native = gfx::CreateHeadlessSystem();
-    vhgl::S_DX9_GD_CREATE_PARAM create;
-    create.nativeGfx = native;
-    vhgl::CDX9GraphicsDevice* device =
-        system != nullptr && native != nullptr ? vhgl::CreateGraphicsDevice(&create, nullptr) : nullptr;
-    vhgl::S_DX9_GD_DISPLAY_PARAM display;
-    display.width = 1280;
-    display.height = 720;
-    display.backBufferCount = 2;
-    display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
-    display.depthFormat = vhgl::kFormatCodeD24S8;
-    display.depthWidth = 1280;
-    display.depthHeight = 720;
-    if (device == nullptr || !device->ApplyDisplayParams(display, true)) {
-        state.SkipWithError("no device");
+    const zorel::bench::EffectRig rig(kSystemBytes, kChains * kLinks, 0);
+    if (!rig.Ready()) {
+        state.SkipWithError("no effect display list");
         return;
     }
-    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{0};
-    vhgl::CEffectSystem* effects = vhgl::CreateEffectSystem(device, &settings, nullptr);
-    vhgl::CDX9EffectDisplayList* list =
-        effects != nullptr ? effects->CreateDisplayList(1024, kChains * kLinks, 1, nullptr, 0, 0) : nullptr;
+    vhgl::CEffectSystem* effects = rig.Effects();
+    vhgl::CDX9EffectDisplayList* list = rig.List();
     vhgl::S_EFFECT_BLOCK* pool = vhgl::CreateBlockPool(nullptr, 4u << 20);
     const std::string bytes = ChainEffect();
     vhgl::CEffectContainer container;
     container.allocator = vhgl::GetDefaultAllocator();
     vhgl::CByteArrayInputStream stream;
     vhgl::CParticleEffect* effect = nullptr;
-    if (list != nullptr && pool != nullptr && stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()))) {
+    if (pool != nullptr && stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()))) {
         effect = vhgl::CreateParticleEffect(&stream, container.allocator, &container, pool);
     }
     if (effect == nullptr) {
+        if (pool != nullptr) vhgl::DestroyBlockPool(pool);
         state.SkipWithError("no chains");
         return;
     }
@@ -166,11 +134,6 @@ void BM_ChainFrame(benchmark::State& state) {
     state.counters["records"] = buffer->records.total;
     effect->Release();
     vhgl::DestroyBlockPool(pool);
-    list->Release();
-    effects->Release();
-    device->Release();
-    native->Release();
-    system->Release();
 }
 
 BENCHMARK(BM_ChainFrame)->Iterations(100)->Unit(benchmark::kMillisecond);

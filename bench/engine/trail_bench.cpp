@@ -5,23 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
-#include "engine/device/graphics_device.h"
-#include "engine/effect/effect_display_list.h"
-#include "engine/effect/effect_system.h"
-#include "engine/system/system.h"
-#include "platform/gfx/device.h"
-#include "platform/headless/gfx_headless.h"
+#include "bench/support/effect_rig.h"
 #include "tools/fxsim/fx_player.h"
 
 namespace {
 
-namespace gfx = platform::gfx;
-namespace hl = platform::gfx::headless;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kSystemBytes = 128u << 20;
@@ -62,43 +52,14 @@ container
       children 1
 )";
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
 void BM_TrailFrame(benchmark::State& state) {
-    hl::ResetConfig();
-    hl::SetCallLogForNewDevices(false);
-    std::unique_ptr<void, FreeDeleter> block(std::aligned_alloc(64, kSystemBytes));
-    std::memset(block.get(), 0, kSystemBytes);
-    vhgl::S_SYSTEM_PARAMS params;
-    params.fileSystem = {{0, 0, 0, 0, 0, 0}};
-    vhgl::CDX9System* system = vhgl::CreateSystem(block.get(), kSystemBytes, &params);
-    gfx::System* native = gfx::CreateHeadlessSystem();
-    vhgl::S_DX9_GD_CREATE_PARAM create;
-    create.nativeGfx = native;
-    vhgl::CDX9GraphicsDevice* device =
-        system != nullptr && native != nullptr ? vhgl::CreateGraphicsDevice(&create, nullptr) : nullptr;
-    vhgl::S_DX9_GD_DISPLAY_PARAM display;
-    display.width = 1280;
-    display.height = 720;
-    display.backBufferCount = 2;
-    display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
-    display.depthFormat = vhgl::kFormatCodeD24S8;
-    display.depthWidth = 1280;
-    display.depthHeight = 720;
-    if (device == nullptr || !device->ApplyDisplayParams(display, true)) {
-        state.SkipWithError("no device");
+    const zorel::bench::EffectRig rig(kSystemBytes, kTrails, kTrails * 34);
+    if (!rig.Ready()) {
+        state.SkipWithError("no effect display list");
         return;
     }
-    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{0};
-    vhgl::CEffectSystem* effects = vhgl::CreateEffectSystem(device, &settings, nullptr);
-    vhgl::CDX9EffectDisplayList* list =
-        effects != nullptr ? effects->CreateDisplayList(1024, kTrails, 1, nullptr, kTrails * 34, 0) : nullptr;
-    if (list == nullptr) {
-        state.SkipWithError("no display list");
-        return;
-    }
+    vhgl::CEffectSystem* effects = rig.Effects();
+    vhgl::CDX9EffectDisplayList* list = rig.List();
     vhgl::CCamera camera;
     camera.SetLookAt({0, 8, -20, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 1.0471976f, 1.0f, 100.0f, 1.333f, 1.0f);
     {
@@ -131,11 +92,6 @@ void BM_TrailFrame(benchmark::State& state) {
         state.counters["records"] = buffer->records.total;
         player.Stop();
     }
-    list->Release();
-    effects->Release();
-    device->Release();
-    native->Release();
-    system->Release();
 }
 
 BENCHMARK(BM_TrailFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
