@@ -14,6 +14,7 @@
 #include "engine/effect/key_spline.h"
 #include "engine/scene/camera.h"
 #include "engine/system/matrix.h"
+#include "tests/engine/effect/draw_area.h"
 #include "tests/engine/effect/element_fixture.h"
 
 namespace {
@@ -52,17 +53,7 @@ protected:
         Set(node_, 0x34, 2.0f);  // a half-width of 1
         ResetDraw(256);
     }
-    void ResetDraw(std::uint32_t vertices) {
-        context_ = {};
-        vhgl::InitDrawContext(&context_);
-        vertexArea_.assign(std::size_t{vertices} * sizeof(vhgl::S_EFFECT_VERTEX), 0);
-        records_.assign(8, vhgl::S_EFFECT_DRAW_RECORD{});
-        list_ = {};
-        list_.records = records_.data();
-        list_.capacity = 8;
-        context_.header.eye = {0, 0, -10, 1};
-        vhgl::ResetDrawBudget(&context_, vertexArea_.data(), static_cast<std::uint32_t>(vertexArea_.size()), &list_);
-    }
+    void ResetDraw(std::uint32_t vertices, std::uint32_t records = 8) { draw_.Reset(vertices, records); }
     S_EFFECT_ELEMENT* Bound(const databuild::ElementItem& item) {
         S_EFFECT_ELEMENT* e = One(item);
         if (e != nullptr) vhgl::ElementFuncs(e).bindElement(e);
@@ -91,18 +82,14 @@ protected:
         auto* callback = static_cast<vhgl::S_PRIM_CALLBACK*>(const_cast<void*>(item));
         return callback->callback(callback, &context_, m);
     }
-    [[nodiscard]] vhgl::S_EFFECT_VERTEX Vertex(std::uint32_t i) const {
-        vhgl::S_EFFECT_VERTEX v;
-        std::memcpy(&v, vertexArea_.data() + std::size_t{i} * sizeof v, sizeof v);
-        return v;
-    }
+    [[nodiscard]] vhgl::S_EFFECT_VERTEX Vertex(std::uint32_t i) const { return draw_.Vertex(i); }
 
     alignas(16) std::uint8_t node_[0x100] = {};
     vhgl::S_EFFECT_CAMERA camera_{};
-    vhgl::S_EFFECT_DRAW_CONTEXT context_{};
-    vhgl::S_EFFECT_RECORD_LIST list_{};
-    std::vector<std::uint8_t> vertexArea_;
-    std::vector<vhgl::S_EFFECT_DRAW_RECORD> records_;
+    zorel::test::DrawArea draw_;
+    vhgl::S_EFFECT_DRAW_CONTEXT& context_ = draw_.context;
+    vhgl::S_EFFECT_RECORD_LIST& list_ = draw_.list;
+    std::vector<vhgl::S_EFFECT_DRAW_RECORD>& records_ = draw_.records;
 };
 
 TEST_F(ChainTest, OneLinkDrawsNothingAndTwoMakeASegment) {
