@@ -86,19 +86,20 @@ std::uint32_t FrameIndexOf(float v) {
 }
 
 // Where the drawing kinds keep their time fields and frame block (0: none), whether the frame
-// animation also writes the texture rectangle, and what the step runs after it.
+// animation also writes the texture rectangle, and whether the step ends with the trail kinds'
+// second animation and recording.
 struct S_STEP_LAYOUT {
     std::uint32_t age, lifetime, alpha, frameBlock;
     bool textureRect;
-    StepFn tail;
+    bool records;
 };
-constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60, true, nullptr};
-constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90, true, nullptr};
-constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0, true, nullptr};
-constexpr S_STEP_LAYOUT kFacingTrailLayout{0x6C, 0x68, 0x57, 0x60, false, StepTrailTail};
-constexpr S_STEP_LAYOUT kLineTrailLayout{0x6C, 0x68, 0x57, 0, false, StepTrailTail};
-constexpr S_STEP_LAYOUT kRibbonTrailLayout{0xAC, 0xA8, 0x87, 0xA0, false, StepTrailTail};
-constexpr S_STEP_LAYOUT kChainLayout{0xDC, 0xD8, 0x43, 0, false, nullptr};
+constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60, true, false};
+constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90, true, false};
+constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0, true, false};
+constexpr S_STEP_LAYOUT kFacingTrailLayout{0x6C, 0x68, 0x57, 0x60, false, true};
+constexpr S_STEP_LAYOUT kLineTrailLayout{0x6C, 0x68, 0x57, 0, false, true};
+constexpr S_STEP_LAYOUT kRibbonTrailLayout{0xAC, 0xA8, 0x87, 0xA0, false, true};
+constexpr S_STEP_LAYOUT kChainLayout{0xDC, 0xD8, 0x43, 0, false, false};
 constexpr std::uint32_t kDrawItem = 0x20;
 constexpr std::uint32_t kTextureRect = 0x40;
 
@@ -132,7 +133,7 @@ void StepLayerParticle(E* e, P particle, float dt) {
                           FrameIndexOf(state->current), state->age);
         }
     }
-    if constexpr (kLayout.tail != nullptr) kLayout.tail(e, particle, dt);
+    if constexpr (kLayout.records) StepTrailTail(e, particle, dt);
     if (S_VOLUME_TEST* test = e->VolumeTest()) ApplyVolumeTest(test, e, particle);
 }
 
