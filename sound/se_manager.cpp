@@ -24,6 +24,30 @@ bool IsFinite(const std::array<float, 4>& v) {
 
 vhsl::SVector4 Vec(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]}; }
 
+// The words the 2-D and 3-D library requests share.
+template <typename Record>
+void FillRecord(Record& record, int category, int slot, int cue, const SSeRequest& request) {
+    record.category = static_cast<std::uint8_t>(category);
+    record.slot = static_cast<std::uint8_t>(slot);
+    record.cue = static_cast<std::uint8_t>(cue);
+    record.note = static_cast<std::uint8_t>(request.note & 0xFFu);
+    record.volume = request.volume * request.gain;
+    record.pitch = request.pitch;
+    record.sendLevel = 0.0f;
+    record.outputKind = static_cast<std::uint32_t>(GetSeOutputKind(request.number));
+}
+
+// A slot of a voice the library took.
+SSeVoiceSlot SlotOf(std::uint32_t handle, const SSeRequest& request, std::uint16_t stamp) {
+    SSeVoiceSlot slot;
+    slot.handle = handle;
+    slot.number = static_cast<std::int16_t>(request.number);
+    slot.startStamp = stamp;
+    slot.volume = request.volume;
+    slot.gain = request.gain;
+    return slot;
+}
+
 }  // namespace
 
 int GetSeOutputKind(int n) {
@@ -196,14 +220,7 @@ bool CSeManager::PlaySe(const SSeRequest& request) {
     Key key{};
     if (!Resolve(request.number, &key)) return false;
     vhsl::SSePlayRecord record;
-    record.category = static_cast<std::uint8_t>(key.category);
-    record.slot = static_cast<std::uint8_t>(key.slot);
-    record.cue = static_cast<std::uint8_t>(key.cue);
-    record.note = static_cast<std::uint8_t>(request.note & 0xFFu);
-    record.volume = request.volume * request.gain;
-    record.pitch = request.pitch;
-    record.sendLevel = 0.0f;
-    record.outputKind = static_cast<std::uint32_t>(GetSeOutputKind(request.number));
+    FillRecord(record, key.category, key.slot, key.cue, request);
     record.pan = request.pan;
     const bool priority = (request.flags & kSeRequestForced) != 0 || IsProtectedSeId(request.number);
     if (InUse(false) >= kPool2D && priority) Steal2D();
@@ -212,12 +229,7 @@ bool CSeManager::PlaySe(const SSeRequest& request) {
     SSeVoiceSlot* slot = FreeSlot();
     std::uint32_t handle = 0;
     if (slot == nullptr || Player()->Play(0, &record, &handle) != 0) return false;
-    *slot = SSeVoiceSlot{};
-    slot->handle = handle;
-    slot->number = static_cast<std::int16_t>(request.number);
-    slot->startStamp = frameStamp_;
-    slot->volume = request.volume;
-    slot->gain = request.gain;
+    *slot = SlotOf(handle, request, frameStamp_);
     if (request.handle != nullptr) *request.handle = handle;
     return true;
 }
@@ -232,14 +244,7 @@ bool CSeManager::Play3DSe(const SSeRequest& request) {
     const std::array<float, 4> position = atListener ? GetListenerPosition() : request.position;
     if (!IsFinite(position) || !IsFinite(request.velocity)) return false;
     vhsl::SSePlay3DRecord record;
-    record.category = static_cast<std::uint8_t>(key.category);
-    record.slot = static_cast<std::uint8_t>(key.slot);
-    record.cue = static_cast<std::uint8_t>(key.cue);
-    record.note = static_cast<std::uint8_t>(request.note & 0xFFu);
-    record.volume = request.volume * request.gain;
-    record.pitch = request.pitch;
-    record.sendLevel = 0.0f;
-    record.outputKind = static_cast<std::uint32_t>(GetSeOutputKind(request.number));
+    FillRecord(record, key.category, key.slot, key.cue, request);
     record.position = Vec(position);
     record.velocity = Vec(request.velocity);
     record.minDistance = std::bit_cast<float>(0x021FFFD9u);
@@ -250,13 +255,8 @@ bool CSeManager::Play3DSe(const SSeRequest& request) {
     SSeVoiceSlot* slot = FreeSlot();
     std::uint32_t handle = 0;
     if (slot == nullptr || Player()->Play3D(0, &record, &handle) != 0) return false;
-    *slot = SSeVoiceSlot{};
-    slot->handle = handle;
-    slot->number = static_cast<std::int16_t>(request.number);
-    slot->startStamp = frameStamp_;
+    *slot = SlotOf(handle, request, frameStamp_);
     slot->flags = kSeSlot3D | (priority ? kSeSlotKeep : 0u) | (atListener ? kSeSlotFollows : 0u);
-    slot->volume = request.volume;
-    slot->gain = request.gain;
     slot->position = position;
     if (request.handle != nullptr) *request.handle = handle;
     return true;

@@ -56,7 +56,8 @@ protected:
             WriteTestFile("music/bgm/BGM0" + std::to_string(n) + ".g1l", std::string(file.begin(), file.end()));
         }
     }
-    void Boot(const std::string& table = TrackTable(160)) {
+    // The archive with the table in entry 32, the device and the managers.
+    void StartWithTable(const std::string& table) {
         databuild::ArchiveWriter writer;
         ASSERT_TRUE(writer.AddStored(32, table));
         ASSERT_TRUE(writer.Write(ArchiveFolder()));
@@ -68,6 +69,9 @@ protected:
         ASSERT_NE(device_, nullptr);
         ASSERT_TRUE(InitSoundManagers());
         ASSERT_TRUE(LoadSoundData());
+    }
+    void Boot(const std::string& table = TrackTable(160)) {
+        StartWithTable(table);
         bgm_ = GetActiveBgmManager();
         ASSERT_NE(bgm_, nullptr);
     }
@@ -198,16 +202,7 @@ TEST_F(BgmManagerTest, AMissingTrackFileLeavesTheMusicSilent) {
 TEST_F(BgmManagerTest, BgmModeOneSwitchesTheMusicOff) {
     SetSetting("BGM_MODE", 1);
     WriteMusic();
-    databuild::ArchiveWriter writer;
-    ASSERT_TRUE(writer.AddStored(32, TrackTable(10)));
-    ASSERT_TRUE(writer.Write(ArchiveFolder()));
-    ASSERT_TRUE(InitDataArchive());
-    core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
-    vhgl::SSoundDeviceCreateParam param;
-    param.core = core_->Core();
-    device_ = vhgl::CreateSoundDevice(0, &param, &heap_);
-    ASSERT_TRUE(InitSoundManagers());
-    ASSERT_TRUE(LoadSoundData());
+    StartWithTable(TrackTable(10));
     EXPECT_EQ(GetActiveBgmManager(), nullptr);
     PlayBgm(2, 0.5f);
     UpdateSound();
