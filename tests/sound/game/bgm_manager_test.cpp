@@ -211,6 +211,15 @@ TEST_F(BgmManagerTest, BgmModeOneSwitchesTheMusicOff) {
     EXPECT_FALSE(IsBgmPlaying());
 }
 
+TEST_F(BgmManagerTest, SeModeOneLeavesTheMusicPlaying) {
+    SetSetting("SE_MODE", 1);
+    WriteMusic();
+    Boot();
+    EXPECT_FALSE(PlaySe(0));
+    PlayBgm(2, 0.5f);
+    EXPECT_EQ(FramesUntilCurrent(2), 1);
+}
+
 TEST_F(BgmManagerTest, TheDemoTracksPlayFromTheDemoMusicFiles) {
     std::string text;
     ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "sounds/tracks.txt"), text));
