@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/toolkit/window_layers.h"
+
 void RunChildDrawPasses(EChildDrawPass window, const CCmnView& self, std::initializer_list<CCmnDrawView*> children) {
     for (const SChildDrawPassRule& rule : kChildDrawPassRules) {
         if (rule.window != window) continue;
@@ -48,6 +50,11 @@ void ReleaseImageButtons(std::initializer_list<CCmnControl*> buttons) {
     for (CCmnControl* button : buttons) {
         if (button != nullptr) button->SetPressed(false);
     }
+}
+
+void FocusButton(std::initializer_list<CCmnControl*> row, int i) {
+    if (i < 0 || i >= static_cast<int>(row.size())) return;
+    GetWindowLayers().SetFocus(*(row.begin() + i));
 }
 
 std::int32_t GetFaceListRowCount(std::int32_t faces) {

@@ -120,5 +120,11 @@ struct CBundleChangeBirthRange {
 // Switches the pressed state of each button off, first to last.
 void ReleaseImageButtons(std::initializer_list<CCmnControl*> buttons);
 
+// The pages of the registered-officer edit window: the frame's focus mark moves to button i of
+// the page's row (none outside it). The pad form acts only in the interface's keyboard-pad mode,
+// which it never enters.
+void FocusButton(std::initializer_list<CCmnControl*> row, int i);
+inline void FocusButtonForPad(std::initializer_list<CCmnControl*> /*row*/, int /*i*/) {}
+
 // The rows of five faces that a count of faces fills.
 [[nodiscard]] std::int32_t GetFaceListRowCount(std::int32_t faces);

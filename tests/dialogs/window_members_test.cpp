@@ -10,7 +10,9 @@
 #include "data/player.h"
 #include "dialogs/window_members.h"
 #include "engine/system/resource.h"
+#include "screens/city_plate_parts.h"
 #include "ui/portrait_cache_entry.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -164,6 +166,31 @@ TEST(WindowMembersPortraitEntry, ClearReleasesEachReferenceAndTheLastDestroysOnc
     for (vhgl::CResource* r : entry.resources) EXPECT_EQ(r, nullptr);
     entry.Clear();  // an empty entry releases nothing
     EXPECT_EQ(plain.destroyed, 1);
+}
+
+TEST(WindowMembersCityPlate, PartsStartWithoutAValueAndTheirPrimsInOneRange) {
+    const COnMapCityNaiseiBarInfoWin bar;
+    const COnMapCityKunrenInfoWin pips;
+    EXPECT_EQ(bar.value, -1);
+    EXPECT_EQ(pips.value, -1);
+    // Queued as one range, each prim must start where the one before it ends.
+    CPrim* next = const_cast<CPrimStretch3*>(&bar.prims.bars[0]);
+    for (int i = 0; i < 4; ++i) next = next->Next();
+    EXPECT_EQ(static_cast<void*>(next), static_cast<const void*>(&bar.prims.label));
+}
+
+TEST(WindowMembersFocus, TheFocusMarkMovesToTheButton) {
+    CCmnControl a;
+    CCmnControl b;
+    FocusButton({&a, &b}, 1);
+    EXPECT_EQ(GetWindowLayers().hovered, &b);
+    EXPECT_TRUE(b.IsHovered());
+    FocusButton({&a, &b}, 2);  // outside the row: nothing moves
+    FocusButtonForPad({&a, &b}, 0);
+    EXPECT_EQ(GetWindowLayers().hovered, &b);
+    FocusButton({&a, &b}, 0);
+    EXPECT_FALSE(b.IsHovered());
+    GetWindowLayers().ClearFocus();
 }
 
 }  // namespace
