@@ -152,6 +152,19 @@ TEST_F(HScrollListInputTest, AnItemListHasNoBalloonAndMarksByClick) {
     list.RemoveFromFrame();
 }
 
+// A bar whose range outlasts the entries shows default entries past the end; none of them arms.
+TEST_F(HScrollListInputTest, NoIndexPastTheEntriesIsArmed) {
+    CFakeOfficerList list;
+    Open(list, 8, 1);
+    list.bar.SetRange(20, 6, 10);
+    (void)RunScript({At(1, 0), At(1, 1), At(1, 0)});
+    EXPECT_EQ(list.firstIndex, 10);
+    EXPECT_EQ(list.hoveredIndex, 10);
+    EXPECT_EQ(list.armedIndex, -1);
+    EXPECT_TRUE(list.markedIndexes.empty());
+    list.RemoveFromFrame();
+}
+
 TEST_F(HScrollListInputTest, AHiddenListTakesNoClicks) {
     CFakeOfficerList list;
     Open(list, 8, 0);
