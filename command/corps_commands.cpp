@@ -7,6 +7,7 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "command/main_screen_layers.h"
+#include "command/personnel_scenes.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -62,37 +63,15 @@ constexpr int kMsgAppointmentNames = 11304;
 constexpr int kMsgAppointmentApartNames = 11307;
 constexpr int kMsgFanfare = 11313;
 
-int CityOrNone(int cityId) { return FindCity(cityId) != nullptr ? cityId : -1; }
-
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
-
-// The officer slots in order (the rest none) and the first city slot.
-void SetArgs(std::initializer_list<int> officers, int cityId) {
-    CMessageManager& m = GetMessageManager();
-    m.ClearArgs();
-    int slot = 0;
-    for (const int id : officers) m.SetBushouArg(id, slot++);
-    for (; slot < 5; ++slot) m.SetBushouArg(-1, slot);
-    m.SetCityArg(CityOrNone(cityId), 0);
-}
-
+int CityOrNone(int cityId) { return PersonnelCityOrNone(cityId); }
+void Voice(int kind, int speaker, int second) { PlayPersonnelVoice(kind, speaker, second); }
 void Say(int speaker, std::initializer_list<int> officers, int cityId, int messageId) {
-    SetArgs(officers, cityId);
-    SayCommandMessage(speaker, messageId);
+    SayPersonnel(speaker, officers, cityId, messageId);
 }
-
-void Acquaint(int a, int b) {
-    CBushou* pair[] = {FindBushou(a), FindBushou(b)};
-    if (pair[0] != nullptr && pair[1] != nullptr) MarkBushouListAcquainted(pair);
-}
-
-// The history entry in the colour and name of the officer's force, at the city's map position.
+void Acquaint(int a, int b) { AcquaintPersonnel(a, b); }
 void WriteHistory(int officerId, std::initializer_list<int> officers, int cityId, int positionCity, int messageId) {
-    int x = 0;
-    int z = 0;
-    GetCityMapPosition(CityOrNone(positionCity), &x, &z);
-    SetArgs(officers, cityId);
-    (void)AddBushouJishouEntry(GetGameData().GetDayCount(), officerId, GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
+    SetPersonnelArgs(officers, cityId);
+    WritePersonnelHistoryAtCity(officerId, messageId, positionCity);
 }
 
 // The scene background of the player's status when none is shown yet; true when one was pushed.
