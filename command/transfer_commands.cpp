@@ -9,6 +9,7 @@
 #include "data/game.h"
 #include "events/event_runner.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_intimacy.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
 #include "rules/candidate_lists.h"
@@ -30,6 +31,8 @@ constexpr int kRankClassColumn = 119;
 
 constexpr int kVoiceAccepts = 117;
 constexpr int kVoiceApproves = 128;
+constexpr int kVoiceProposes = 120;
+constexpr int kVoiceRefuses = 129;
 
 constexpr int kMsgOneCity = 11385;
 constexpr int kMsgNobody = 11386;
@@ -46,6 +49,21 @@ constexpr int kMsgCityReport = 11405;
 constexpr int kMsgCityReportHistory = 11406;
 constexpr int kMsgCorpsReport = 11407;
 constexpr int kMsgCorpsReportHistory = 11408;
+constexpr int kMsgNoProposal = 11409;
+constexpr int kMsgNobodyToPropose = 11410;
+constexpr int kMsgProposalToPlayer = 11411;
+constexpr int kMsgProposalBrought = 11412;
+constexpr int kMsgProposalSays = 11417;
+constexpr int kMsgAcceptedInPerson = 11418;
+constexpr int kMsgAcceptedBrought = 11419;
+constexpr int kMsgAcceptedHistory = 11420;
+constexpr int kMsgRefusedInPerson = 11421;
+constexpr int kMsgRefusedBrought = 11422;
+constexpr int kMsgApproved = 11423;
+constexpr int kMsgApprovedApart = 11424;
+constexpr int kMsgApprovedHistory = 11425;
+constexpr int kMsgRejected = 11426;
+constexpr int kMsgRejectedApart = 11427;
 
 CIdouMeireiPlan& Plan() { return GetStrategyWinMgr().idouPlan; }
 
@@ -56,6 +74,19 @@ bool IsKeyRetainerPost(int post) {
 // Ascending post, the order of the stable sort by the post column.
 void SortByPost(std::vector<CBushou*>& list) {
     SortRecordList(list, [](const CBushou* a, const CBushou* b) { return a->GetPost() < b->GetPost(); });
+}
+
+bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
+bool IsKeyRetainerSpeaker(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRetainerEnvoy; }
+
+// The envoy's voice: a key retainer's, 970's or 971's; none for another speaker.
+void PlayEnvoyVoice(int speaker, int listener) {
+    const int kind = GetEnvoyVoiceKind(speaker);
+    if (kind != command_voice::kInPerson) PlayPersonnelVoice(kind, speaker, listener);
+}
+
+int CountRecords(const auto& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto* r) { return r != nullptr; }));
 }
 
 }  // namespace
@@ -271,4 +302,194 @@ void CCmdIdouMeireiParam::Apply() {
         TraceLine("Transfer " + std::to_string(officer->id) + " " + std::to_string(entry.destination));
         TransferBushouToCity(officer->id, entry.destination, silent != 0, silent != 0, true);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The transfer proposal.
+
+void CCmdIdouTeianParam::Reset() {
+    actorId = -1;
+    targetCityId = -1;
+    targetBushouId = -1;
+    cityList.clear();
+    bushouList.clear();
+    step = 0;
+    fixedBushou = 0;
+    cityCount = 0;
+    bushouCount = 0;
+    approverId = -1;
+    mode = 2;
+}
+
+void CCmdIdouTeianParam::Refresh() {
+    const CBushou* actor = FindBushou(actorId);
+    if (actor == nullptr) {
+        Reset();
+        return;
+    }
+    cityCount = CountRecords(cityList);
+    bushouCount = CountRecords(bushouList);
+    const CForce* force = FindBushouForce(actor);
+    const CGundan* corps = FindBushouGundan(actor);
+    const int ruler = force != nullptr ? ReadRecordId(force->GetRulerId(), CBushou::kCount) : -1;
+    const int leader = corps != nullptr ? ReadRecordId(corps->GetLeaderId(), CBushou::kCount) : -1;
+    const CCity* target = FindCity(targetCityId);
+    const int targetCorps = target != nullptr ? ReadRecordId(target->gundanId, CGundan::kCount) : -1;
+    const int byCorps = corps != nullptr && corps->id == targetCorps ? leader : ruler;
+    const int player = GetPlayerBushouId();
+    const bool leads = IsBushouGundanLeader(actor);
+    const bool governs = IsBushouTaishu(actor);
+    if (IsCommandPlayer(actorId)) mode = 0;
+    else if (leads && player == ruler) mode = 1;
+    else if (governs && player == leader) mode = 1;
+    else if (leads) mode = 2;
+    else mode = byCorps >= 0 && byCorps == player ? 1 : 2;
+    if (leads) approverId = ruler;
+    else if (governs) approverId = leader;
+    else approverId = byCorps;
+}
+
+void CCmdIdouTeianParam::Init() {
+    if (!IsCommandPlayer(actorId)) {
+        fixedBushou = 1;
+        step = 2;
+        return;
+    }
+    std::vector<CCity*> sources;
+    ListIdouTeianCities(sources, actorId);
+    std::vector<CBushou*> officers;
+    ListIdouTeianCandidates(officers, actorId, sources);
+    bushouList.AssignFrom(officers);
+}
+
+void CCmdIdouTeianParam::CopyFrom(const CCmdIdouTeianParam& other) {
+    if (this == &other) return;
+    actorId = other.actorId;
+    targetCityId = other.targetCityId;
+    targetBushouId = other.targetBushouId;
+    cityList.CopyFrom(other.cityList);
+    bushouList.CopyFrom(other.bushouList);
+    step = other.step;
+    fixedBushou = other.fixedBushou;
+    cityCount = other.cityCount;
+    bushouCount = other.bushouCount;
+    approverId = other.approverId;
+    mode = other.mode;
+}
+
+bool CCmdIdouTeianParam::CanExecute(int officerId, char* reason) {
+    if (!CheckCommandFrame(reason, command_lock::kTransferProposal, officerId, kTestNone)) return false;
+    std::vector<CCity*> destinations;
+    ListBushouCommandCities(destinations, officerId);
+    std::vector<CCity*> sources;
+    ListIdouTeianCities(sources, officerId);
+    std::vector<CBushou*> officers;
+    ListIdouTeianCandidates(officers, officerId, sources);
+    const CBushou* officer = FindBushou(officerId);
+    int message = -1;
+    if (IsBushouGundanLeader(officer) || IsBushouTaishu(officer)) {
+        if (sources.empty()) message = kMsgNoProposal;
+        else if (officers.empty()) message = kMsgNobodyToPropose;
+    } else if (destinations.empty()) {
+        message = kMsgNoProposal;
+    }
+    if (message < 0) return true;
+    SetCommandReason(reason, message);
+    return false;
+}
+
+bool CCmdIdouTeianParam::Run() {
+    CCommandRun run;
+    const bool withDialog = mode == 0 || mode == 1;
+    if (withDialog) run.HideLayers();
+    if (mode == 1) ShowProposalToPlayer();
+    if (fixedBushou == 0) step = cityCount == 1 ? 1 : 0;
+    const bool ok = withDialog && run.RunDialog("CCmdIdouTeianDlgBase", this);
+    bool accepted = true;
+    if (mode == 0) accepted = ok && AskSuperior();
+    else if (mode == 1) accepted = ShowDecision(ok);
+    else if (mode == 2) accepted = false;
+    if (!accepted) {
+        run.Finish();
+        return false;
+    }
+    TransferBushouToCity(targetBushouId, targetCityId, false, false, true);
+    run.Finish();
+    return true;
+}
+
+void CCmdIdouTeianParam::ShowProposalToPlayer() {
+    const int proposer = actorId;
+    const int superior = approverId;
+    const int officer = targetBushouId;
+    if (!AreBushouApart(proposer, superior)) {
+        PlayPersonnelVoice(kVoiceProposes, proposer, superior);
+        SayPersonnel(proposer, {proposer, superior, officer}, targetCityId, kMsgProposalToPlayer);
+        AcquaintPersonnel(proposer, superior);
+        return;
+    }
+    const int speaker = ChooseCommandEnvoy(superior, proposer, officer);
+    PlayEnvoyVoice(speaker, superior);
+    SayPersonnel(speaker, {speaker, superior, proposer, officer}, targetCityId, kMsgProposalBrought);
+    CloseCommandMessages();
+    if (IsKeyRetainerSpeaker(speaker)) AcquaintPersonnel(speaker, superior);
+}
+
+bool CCmdIdouTeianParam::AskSuperior() {
+    const int proposer = actorId;
+    const int superior = approverId;
+    const int officer = targetBushouId;
+    const bool face = !AreBushouApart(proposer, superior);
+    if (face) {
+        PlayPersonnelVoice(kVoiceProposes, proposer, superior);
+        SayPersonnel(proposer, {proposer, superior, officer}, targetCityId, kMsgProposalSays);
+        CloseCommandMessages();
+    }
+    int reason = -1;
+    const bool accepted = CheckBushouTransfer(&reason, superior, proposer, targetCityId, officer);
+    const CBushou* moved = FindBushou(officer);
+    const int home = !accepted && moved != nullptr ? moved->GetCityId() : -1;
+    PlayCommandSe(accepted ? kSeApproval : kSeRefusal);
+    if (face) {
+        PlayPersonnelVoice(accepted ? kVoiceApproves : kVoiceRefuses, superior, proposer);
+        SetPersonnelArgs({superior, proposer, officer}, targetCityId, home);
+        GetMessageManager().SetNumberArg(reason, 0);
+        SayCommandMessage(superior, accepted ? kMsgAcceptedInPerson : kMsgRefusedInPerson);
+        AcquaintPersonnel(proposer, superior);
+    } else {
+        const int speaker = ChooseCommandEnvoy(superior, proposer, officer);
+        SetPersonnelArgs({speaker, proposer, superior, officer}, targetCityId, home);
+        GetMessageManager().SetNumberArg(reason, 0);
+        SayCommandMessage(speaker, accepted ? kMsgAcceptedBrought : kMsgRefusedBrought);
+        if (!IsReservedSpeaker(speaker)) AcquaintPersonnel(proposer, speaker);
+    }
+    CloseCommandMessages();
+    if (accepted) {
+        SetPersonnelArgs({proposer, superior, officer}, targetCityId);
+        WritePersonnelHistoryAtCity(proposer, kMsgAcceptedHistory, targetCityId);
+    }
+    ChangeBushouIntimacy(FindBushou(proposer), FindBushou(superior), accepted ? kIntimacyRise1 : kIntimacyFall1, false,
+                         true, 0, 0, false);
+    return accepted;
+}
+
+bool CCmdIdouTeianParam::ShowDecision(bool approve) {
+    const int proposer = actorId;
+    const int superior = approverId;
+    const int officer = targetBushouId;
+    const bool face = !AreBushouApart(proposer, superior);
+    const int voice = approve ? kVoiceApproves : kVoiceRefuses;
+    PlayPersonnelVoice(voice, superior, face || approve ? proposer : kMessenger);
+    if (face) {
+        SayPersonnel(superior, {superior, proposer, officer}, targetCityId, approve ? kMsgApproved : kMsgRejected);
+    } else {
+        SayPersonnel(superior, {superior, kMessenger, proposer, officer}, targetCityId,
+                     approve ? kMsgApprovedApart : kMsgRejectedApart);
+    }
+    CloseCommandMessages();
+    if (!approve) return false;
+    SetPersonnelArgs({proposer, superior, officer}, targetCityId);
+    WritePersonnelHistoryAtCity(proposer, kMsgApprovedHistory, targetCityId);
+    ChangeBushouIntimacy(FindBushou(proposer), FindBushou(superior), kIntimacyRise1, true, true, 0, 0, false);
+    return true;
 }

@@ -49,3 +49,39 @@ private:
     void RefreshMode();
 };
 using CCmdIdouMeireiExec = CCmdIdouMeireiParam;
+
+class CCmdIdouTeianParam {
+public:
+    CCmdIdouTeianParam() { Reset(); }
+
+    void Reset();
+    // The counts, the superior who decides and the mode.
+    void Refresh();
+    // The officers the player's officer may propose; for another proposer the officer is fixed.
+    void Init();
+    void CopyFrom(const CCmdIdouTeianParam& other);
+
+    [[nodiscard]] static bool CanExecute(int officerId, char* reason);
+    // True when the move was made.
+    bool Run();
+    void ShowProposalToPlayer();
+    // The computer superior's answer to the player's proposal, told; true when he accepts.
+    bool AskSuperior();
+    // The player's answer as superior, told; approve is returned.
+    bool ShowDecision(bool approve);
+
+    int actorId = -1;
+    int targetCityId = -1;
+    int targetBushouId = -1;
+    CRecordList<CCity, CCity::kCount> cityList;
+    CRecordList<CBushou, CBushou::kCount> bushouList;
+    int step = 0;  // 0 the city, 1 the officer, 2 the officer chosen
+    int fixedBushou = 0;
+    int cityCount = 0;
+    int bushouCount = 0;
+    int approverId = -1;
+    // 0 the player's officer proposes, 1 he decides, 2 he takes no part (nothing is done); any
+    // other value moves the officer without a decision.
+    int mode = 2;
+};
+using CCmdIdouTeianExec = CCmdIdouTeianParam;

@@ -15,6 +15,7 @@
 #include "events/event_runner.h"
 #include "rules/bushou_relations.h"
 #include "rules/gundan_rules.h"
+#include "rules/transfer_rules.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/command_fixture.h"
@@ -237,6 +238,134 @@ TEST_F(TransferOrderTest, TheDialogAndTheComputerMoveAlike) {
     before.Take();
     EXPECT_FALSE(p.Run());
     EXPECT_TRUE(before.Delta().empty());
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class TransferProposalTest : public TransferOrderTest {
+protected:
+    // By default Li, Chenliu's key retainer, proposes his own move to Xuchang, whose corps is his
+    // own: Cao, its leader, decides.
+    [[nodiscard]] CCmdIdouTeianExec Proposal(int officer = W::kLi, int city = W::kXuchang) {
+        CCmdIdouTeianParam a;
+        a.actorId = officer;
+        a.targetCityId = city;
+        a.targetBushouId = officer;
+        std::vector<CCity*> cities;
+        ListBushouCommandCities(cities, officer);
+        a.cityList.AssignFrom(cities);
+        a.Refresh();
+        CCmdIdouTeianExec b;
+        b.CopyFrom(a);
+        b.Init();
+        return b;
+    }
+    [[nodiscard]] int Intimacy(int a, int b) { return world.Officer(a).intimacy[static_cast<std::size_t>(b)]; }
+    [[nodiscard]] int HistoryHolds(const std::string& text) {
+        const auto& entries = world.Game().jishous;
+        return static_cast<int>(
+            std::count_if(entries.begin(), entries.end(), [&text](const CJishou& e) { return text == e.text.data(); }));
+    }
+};
+
+TEST_F(TransferProposalTest, WhoMayPropose) {
+    char reason[kCommandReasonSize];
+    EXPECT_TRUE(CCmdIdouTeianExec::CanExecute(W::kLi, reason)) << "an officer proposes his own move";
+    EXPECT_TRUE(CCmdIdouTeianExec::CanExecute(W::kXiahou, reason)) << "a corps leader pulls officers in";
+    // Cao Ren governs Chenliu: his corps' other cities are the sources, and none is listed in the
+    // corps until its city list is built.
+    EXPECT_FALSE(CCmdIdouTeianExec::CanExecute(W::kCaoRen, reason));
+    EXPECT_STREQ(reason, "M11409");
+    world.SetLock(command_lock::kTransferProposal, true);
+    EXPECT_FALSE(CCmdIdouTeianExec::CanExecute(W::kLi, reason));
+    EXPECT_STREQ(reason, "LOCKED");
+}
+
+// The player's proposal decided by the computer superior Cao: Pi, his son, may come to Chenliu;
+// Li may not leave Chenliu, which has fewer officers than the corps' cities on average.
+TEST_F(TransferProposalTest, TheSuperiorAcceptsOrRefusesThePlayersProposal) {
+    SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+    const struct {
+        int officer, from, to;
+        bool accepted;
+        const char* said;
+    } cases[] = {
+        {W::kPi, W::kXuchang, W::kChenliu, true, "Speaker 10 M11418"},  // with Cao: face to face
+        {W::kLi, W::kChenliu, W::kXuchang, false, "Speaker 971 M11422"},
+    };
+    for (const auto& c : cases) {
+        world.SetPlayer(c.officer);
+        CCmdIdouTeianExec p = Proposal(c.officer, c.to);
+        ASSERT_EQ(p.mode, 0);
+        ASSERT_EQ(p.approverId, W::kCao);
+        const int intimacy = Intimacy(c.officer, W::kCao);
+        const int told = HistoryHolds("M11420");
+        StartSoundLog();
+        EXPECT_EQ(p.Run(), c.accepted) << c.officer;
+        const std::vector<std::string> sound = TakeSoundLog();
+        StopSoundLog();
+        EXPECT_EQ(Intimacy(c.officer, W::kCao) > intimacy, c.accepted);
+        EXPECT_EQ(Intimacy(c.officer, W::kCao) < intimacy, !c.accepted);
+        EXPECT_EQ(Intimacy(W::kCao, c.officer), 0) << "one way only";
+        EXPECT_EQ(HistoryHolds("M11420"), told + (c.accepted ? 1 : 0)) << "a refusal leaves no history";
+        EXPECT_EQ(world.Officer(c.officer).GetCityId(), c.accepted ? c.to : c.from);
+        EXPECT_TRUE(Logged(TakeMessageLog(), c.said)) << c.said;
+        EXPECT_TRUE(Logged(sound, c.accepted ? "Se 8" : "Se 10"));
+    }
+}
+
+TEST_F(TransferProposalTest, ThePlayerDecidesAsSuperiorOrTakesNoPart) {
+    CRecordSnapshot start;
+    start.Take();
+    const struct {
+        int player;
+        bool ok;
+        int mode;
+        bool moved;
+        const char* said;
+    } cases[] = {
+        {W::kCao, true, 1, true, "Speaker 10 M11424"},
+        {W::kCao, false, 1, false, "Speaker 10 M11427"},
+        {TestWorld::kNone, true, 2, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        start.Restore();
+        world.SetPlayer(c.player);
+        const bool ok = c.ok;
+        SetProvisionalDialogScript([ok](std::string_view, void*) { return ok; });
+        CCmdIdouTeianExec p = Proposal();
+        ASSERT_EQ(p.mode, c.mode);
+        EXPECT_EQ(p.fixedBushou, 1) << "a computer proposer's officer is fixed";
+        CRecordSnapshot before;
+        before.Take();
+        const int told = HistoryHolds("M11425");
+        EXPECT_EQ(p.Run(), c.moved);
+        const std::vector<std::string> log = TakeMessageLog();
+        if (c.said != nullptr) {
+            EXPECT_TRUE(Logged(log, c.said)) << c.said;
+        }
+        EXPECT_EQ(world.Officer(W::kLi).GetCityId(), c.moved ? W::kXuchang : W::kChenliu);
+        EXPECT_EQ(HistoryHolds("M11425"), told + (c.moved ? 1 : 0));
+        if (c.moved) {
+            EXPECT_GT(Intimacy(W::kCao, W::kLi), 0) << "approved: both ways";
+        }
+        if (c.mode == 2) {
+            EXPECT_TRUE(before.Delta().empty()) << "mode 2 changes nothing";
+        }
+    }
+
+    // A mode outside 0-2 moves him without a word.
+    start.Restore();
+    world.SetPlayer(TestWorld::kNone);
+    CCmdIdouTeianExec p = Proposal();
+    p.mode = 3;
+    EXPECT_TRUE(p.Run());
+    EXPECT_EQ(world.Officer(W::kLi).GetCityId(), W::kXuchang);
+    EXPECT_TRUE(TakeMessageLog().empty());
 }
 
 }  // namespace
