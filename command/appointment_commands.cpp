@@ -29,8 +29,6 @@ constexpr int kMessenger = 971;
 constexpr int kReservedSpeaker = 987;
 constexpr int kApartStill = 21;
 constexpr int kRetainerStill = 36;
-constexpr int kFanfare = 18;
-constexpr int kTracks = 200;
 constexpr int kAppointmentUnlock = 30;
 constexpr int kPositionNone = 255;
 
@@ -93,28 +91,9 @@ void RewritePostByte(int id) {
     officer->post = static_cast<std::uint8_t>(index >= 0 && index < 20 ? index : kPositionNone);
 }
 
-bool PushStatusScene() {
-    if (IsStillBackgroundShown()) return false;
-    const CBushou* player = FindBushou(Player());
-    PlayPlayerStatusScene(player != nullptr ? PersonnelCityOrNone(player->GetCityId()) : -1);
-    return true;
-}
+bool PushStatusScene() { return PushPlayerStatusScene(); }
 
-// The appointment fanfare: the message under the still, closed, then the music back.
-void PlayAppointmentFanfare(int messageId, int still) {
-    PlayJingle(kFanfare);
-    PushStillBackground(still);
-    GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(messageId)));
-    PopStillBackground();
-    GetMessageWin().CloseMessage(true);
-    StopJingle();
-    const int track = GetJingleSavedTrack();
-    if (track >= 0 && track < kTracks && GetBgmManager().IsActive()) {
-        GetBgmManager().PlayTrack(track, 0.5f);
-        SetBgmVolume(1.0f, 200);
-    }
-    ClearJingleSavedTrack();
-}
+void PlayAppointmentFanfare(int messageId, int still) { PlayPersonnelFanfare(messageId, still, EFanfareEnd::kCloseAndStop); }
 
 }  // namespace
 

@@ -34,10 +34,8 @@ namespace {
 constexpr int kMaxGundans = 4;
 constexpr int kMessenger = 971;
 constexpr int kReservedSpeaker = 987;
-constexpr int kFanfare = 18;
 constexpr int kFanfareStill = 19;
 constexpr int kApartStill = 21;
-constexpr int kTracks = 200;
 
 constexpr int kVoiceFounds = 90;
 constexpr int kVoiceAppoints = 97;
@@ -74,31 +72,15 @@ void WriteHistory(int officerId, std::initializer_list<int> officers, int cityId
     WritePersonnelHistoryAtCity(officerId, messageId, positionCity);
 }
 
-// The scene background of the player's status when none is shown yet; true when one was pushed.
-bool PushStatusScene() {
-    if (IsStillBackgroundShown()) return false;
-    const CBushou* player = FindBushou(GetPlayerBushouId());
-    PlayPlayerStatusScene(player != nullptr ? CityOrNone(player->GetCityId()) : -1);
-    return true;
-}
+bool PushStatusScene() { return PushPlayerStatusScene(); }
 
 void PlayFanfare(const CRecordList<CCity, CCity::kCount>& cities) {
     std::vector<CCity*> order = cities.ToVector();
     SortRecordList(order, [](const CCity* a, const CCity* b) { return a->heiJinkou > b->heiJinkou; });
     CMessageManager& m = GetMessageManager();
     m.SetCityArg(order.empty() ? -1 : CityOrNone(order.front()->id), 0);
-    PlayJingle(kFanfare);
     m.SetNumberArg(order.empty() ? 0 : 1, 0);
-    PushStillBackground(kFanfareStill);
-    GetMessageWin().ShowMessageWait(GetMessage(kMsgFanfare));
-    PopStillBackground();
-    StopJingle();
-    const int track = GetJingleSavedTrack();
-    if (track >= 0 && track < kTracks && GetBgmManager().IsActive()) {
-        GetBgmManager().PlayTrack(track, 0.5f);
-        SetBgmVolume(1.0f, 200);
-    }
-    ClearJingleSavedTrack();
+    PlayPersonnelFanfare(kMsgFanfare, kFanfareStill, EFanfareEnd::kStop);
 }
 
 // The city joins the corps (also written to the command trace).

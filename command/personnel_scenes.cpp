@@ -6,9 +6,14 @@
 #include "data/game.h"
 #include "rules/bushou_relations.h"
 #include "rules/history.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
+#include "sound/provisional_bgm_manager.h"
+#include "sound/provisional_jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
+#include "ui/message_win.h"
+#include "ui/provisional_stills.h"
 
 int PersonnelCityOrNone(int cityId) { return FindCity(cityId) != nullptr ? cityId : -1; }
 
@@ -43,4 +48,32 @@ void WritePersonnelHistoryAtCity(int officerId, int messageId, int cityId) {
     int z = 0;
     GetCityMapPosition(PersonnelCityOrNone(cityId), &x, &z);
     WritePersonnelHistory(officerId, messageId, x, z);
+}
+
+bool PushPlayerStatusScene() {
+    if (IsStillBackgroundShown()) return false;
+    const CBushou* player = FindBushou(GetPlayerBushouId());
+    PlayPlayerStatusScene(player != nullptr ? PersonnelCityOrNone(player->GetCityId()) : -1);
+    return true;
+}
+
+void PlayPersonnelFanfare(int messageId, int still, EFanfareEnd end) {
+    constexpr int kFanfare = 18;
+    constexpr int kTracks = 200;
+    PlayJingle(kFanfare);
+    PushStillBackground(still);
+    GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(messageId)));
+    PopStillBackground();
+    if (end != EFanfareEnd::kStop) GetMessageWin().CloseMessage(true);
+    if (end == EFanfareEnd::kCloseAndEnd) {
+        EndJingle();
+        return;
+    }
+    StopJingle();
+    const int track = GetJingleSavedTrack();
+    if (track >= 0 && track < kTracks && GetBgmManager().IsActive()) {
+        GetBgmManager().PlayTrack(track, 0.5f);
+        SetBgmVolume(1.0f, 200);
+    }
+    ClearJingleSavedTrack();
 }

@@ -17,3 +17,15 @@ void AcquaintPersonnel(int a, int b);
 void WritePersonnelHistory(int officerId, int messageId, int x, int z);
 // The same at the city's map position (0, 0 for none).
 void WritePersonnelHistoryAtCity(int officerId, int messageId, int cityId);
+
+// The scene background of the player's status (his home city) when no background is shown yet;
+// true when one was pushed, for the caller to pop.
+[[nodiscard]] bool PushPlayerStatusScene();
+
+// The appointment fanfare: the jingle, the message under the still picture, and the music back.
+enum class EFanfareEnd {
+    kStop,          // the jingle stopped, then the window closed by the caller
+    kCloseAndStop,  // the window closed, then the jingle stopped
+    kCloseAndEnd,   // the window closed, then EndJingle in place of the rest
+};
+void PlayPersonnelFanfare(int messageId, int still, EFanfareEnd end);
