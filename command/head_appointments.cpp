@@ -221,7 +221,8 @@ bool CCmdTaishuNinmeiParam::Run() {
 }
 
 void CCmdTaishuNinmeiParam::ShowAppointmentToPlayer() {
-    if (IsEventRunnerBusy()) return;
+    // A reset candidate reads mode 2 but names nobody: nothing to tell.
+    if (IsEventRunnerBusy() || !Valid(targetBushouId) || FindCity(targetCityId) == nullptr) return;
     const int head = actorId;
     const int a = targetBushouId;
     const int city = targetCityId;

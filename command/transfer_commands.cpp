@@ -183,6 +183,9 @@ bool CCmdIdouMeireiParam::CanExecute(int officerId, char* reason) {
 }
 
 bool CCmdIdouMeireiParam::Run() {
+    // The plan is the map screen's and outlives the candidate that built it: a candidate without
+    // an actor applies none of it.
+    if (FindBushou(actorId) == nullptr) return false;
     CCommandRun run;
     if (mode == 0) run.HideLayers();
     if (mode == 1) ShowOrderToPlayer();
