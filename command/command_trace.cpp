@@ -64,10 +64,15 @@ void CRecordSnapshot::Restore() const {
     game.cities = records_->cities;
     game.bushous = records_->bushous;
     game.ninmujous = records_->ninmujous;
-    game.forces = records_->forces;
-    game.gundans = records_->gundans;
     game.player = records_->player;
     game.state = records_->state;
+}
+
+void CRecordSnapshot::RestoreWithCorps() const {
+    Restore();
+    CGame& game = GetGameData();
+    game.forces = records_->forces;
+    game.gundans = records_->gundans;
 }
 
 namespace {

@@ -19,7 +19,7 @@
 #include "rules/list_sort.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_force_rules.h"
+#include "rules/city_owner.h"
 #include "rules/record_ids.h"
 #include "sound/provisional_bgm_manager.h"
 #include "sound/provisional_jingle.h"
@@ -83,10 +83,11 @@ void PlayFanfare(const CRecordList<CCity, CCity::kCount>& cities) {
     PlayPersonnelFanfare(kMsgFanfare, kFanfareStill, EFanfareEnd::kStop);
 }
 
-// The city joins the corps (also written to the command trace).
-void SetCityGundan(int cityId, int corpsId) {
+// The city joins the corps with every consequence of the change of owner (also written to the
+// command trace).
+void MoveCityIntoGundan(int cityId, int corpsId) {
     TraceLine("CityGundan " + std::to_string(cityId) + " " + std::to_string(corpsId));
-    MoveCityToGundan(cityId, corpsId);
+    TransferCityToGundan(FindCity(cityId), corpsId, -1, 0, 0, true);
 }
 
 int ForceGundanCount(int officerId) {
@@ -213,7 +214,7 @@ int CCmdGundanShinsetsuParam::Apply() {
     const int corps = CreateGundan(leaderId, seatCityId);
     if (FindGundan(corps) == nullptr) return -1;
     for (const CCity* city : cityList) {
-        if (city->id != seatCityId) SetCityGundan(city->id, corps);
+        if (city->id != seatCityId) MoveCityIntoGundan(city->id, corps);
     }
     return corps;
 }
@@ -344,8 +345,8 @@ void CCmdGundanHenseiParam::Apply() {
         if (leader != nullptr && leader->GetCityId() == move.cityId) {
             seats.push_back(move);
         } else {
-            SetCityGundan(move.cityId, move.gundanId);
+            MoveCityIntoGundan(move.cityId, move.gundanId);
         }
     }
-    for (const SGundanHenseiMove& move : seats) SetCityGundan(move.cityId, move.gundanId);
+    for (const SGundanHenseiMove& move : seats) MoveCityIntoGundan(move.cityId, move.gundanId);
 }

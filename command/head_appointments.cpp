@@ -10,6 +10,7 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
 #include "rules/candidate_lists.h"
+#include "rules/city_owner.h"
 #include "rules/council_lists.h"
 #include "rules/gundan_rules.h"
 #include "rules/history.h"
@@ -320,10 +321,8 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
 }
 
 void CCmdTaishuNinmeiParam::Apply() {
-    const CBushou* a = FindBushou(targetBushouId);
-    if (a == nullptr || FindCity(targetCityId) == nullptr) return;
-    if (silent != 0 && a->GetPresentCityId() != targetCityId) TransferBushouToCity(a->id, targetCityId, true, true, true);
-    SetBushouPostById(static_cast<std::uint32_t>(a->id), kPostTaishu, targetCityId, false);
+    if (!Valid(targetBushouId) || FindCity(targetCityId) == nullptr) return;
+    AppointCityTaishu(FindCity(targetCityId), targetBushouId, false, silent != 0);
 }
 
 // ---------------------------------------------------------------------------------------------

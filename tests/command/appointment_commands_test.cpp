@@ -103,7 +103,7 @@ TEST_F(AppointmentTest, TheHistoryOfTheSeatsByKind) {
         {"a move between seats loses nobody", W::kCao, {kNone, W::kXun, kNone}, {"M11368"}},
     };
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         world.SetPlayer(c.player);
         const int before = world.Game().state.jishouCount;
         ASSERT_TRUE(Seat(c.seats)) << c.name;

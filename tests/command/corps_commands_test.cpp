@@ -133,7 +133,7 @@ TEST_F(CorpsCommandsTest, TheFoundingSceneInPersonOrByMessenger) {
         EXPECT_EQ(!c.together, Logged(log, "Speaker 10 M11276")) << c.name;
         EXPECT_EQ(c.together, Logged(GetProvisionalStillLog(), "PopStill")) << "the status scene popped again";
         EXPECT_TRUE(WorldIsConsistent(world.Game())) << c.name;
-        start.Restore();
+        start.RestoreWithCorps();
         ResetProvisionalStills();
     }
 }
@@ -204,7 +204,7 @@ TEST_F(CorpsCommandsTest, TheMenuAndTheComputerFoundAlike) {
     start.Take();
     ASSERT_TRUE(Found());
     const std::vector<std::string> menu = start.Delta();
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(TestWorld::kNone);
     ASSERT_TRUE(Found());
     // The computer's order without the player's officer leaves no history.
@@ -214,7 +214,7 @@ TEST_F(CorpsCommandsTest, TheMenuAndTheComputerFoundAlike) {
     (void)TakeMessageLog();
 
     // With the player's officer the new leader, the computer's appointment scene and fanfare.
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(W::kCaoRen);
     ASSERT_TRUE(Found());
     const std::vector<std::string> log = TakeMessageLog();
@@ -223,17 +223,19 @@ TEST_F(CorpsCommandsTest, TheMenuAndTheComputerFoundAlike) {
 }
 
 TEST_F(CorpsCommandsTest, ReorganisingMovesALeadersHomeCityLast) {
-    // Wei East takes Xuchang and Chenliu from the main corps, Wei Main takes Puyang, Xiahou's home.
+    // Wei East, holding Luoyang besides Puyang, Xiahou's home, goes whole into the main corps,
+    // its seat listed first.
+    world.AddCity(W::kLuoyang, W::kWeiEast);
     CCmdGundanHenseiParam a;
     a.actorId = W::kCao;
     a.Refresh();
     CCmdGundanHenseiExec b;
     b.CopyFrom(a);
     b.Init();
-    EXPECT_EQ(b.cityList.size(), 3u);
+    EXPECT_EQ(b.cityList.size(), 4u);
     SetProvisionalDialogScript([](std::string_view, void* candidate) {
         auto* p = static_cast<CCmdGundanHenseiParam*>(candidate);
-        p->moveList = {{W::kPuyang, W::kWeiMain}, {W::kChenliu, W::kWeiEast}, {99, W::kWeiEast}, {W::kXuchang, 200}};
+        p->moveList = {{W::kPuyang, W::kWeiMain}, {W::kLuoyang, W::kWeiMain}, {99, W::kWeiMain}, {W::kXuchang, 200}};
         return true;
     });
     const int before = HistoryCount();
@@ -243,11 +245,9 @@ TEST_F(CorpsCommandsTest, ReorganisingMovesALeadersHomeCityLast) {
     for (const std::string& line : TakeCommandTrace())
         if (line.rfind("CityGundan", 0) == 0) moves.push_back(line);
     StopCommandTrace();
-    EXPECT_EQ(moves, (std::vector<std::string>{"CityGundan 1 1", "CityGundan 2 0"}))
-        << "Puyang, the home of Wei East's leader, moves after Chenliu; bad ids are dropped";
-    EXPECT_EQ(world.City(W::kPuyang).gundanId, W::kWeiMain);
-    EXPECT_EQ(world.City(W::kChenliu).gundanId, W::kWeiEast);
-    EXPECT_EQ(world.City(W::kXuchang).gundanId, W::kWeiMain) << "a bad corps id is skipped";
+    EXPECT_EQ(moves, (std::vector<std::string>{"CityGundan 4 0", "CityGundan 2 0"}))
+        << "Puyang, the home of Wei East's leader, moves after Luoyang; bad ids are dropped";
+    for (const int city : {W::kPuyang, W::kLuoyang, W::kXuchang}) EXPECT_EQ(world.City(city).gundanId, W::kWeiMain) << city;
     EXPECT_EQ(HistoryCount(), before + 1);
     EXPECT_EQ(world.Game().jishous[static_cast<std::size_t>(world.Game().state.jishouNewest)].text.data(), std::string("M11289"));
 

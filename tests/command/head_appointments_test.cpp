@@ -124,7 +124,7 @@ TEST_F(HeadAppointmentTest, TheGovernorsModesForThePlayersOfficer) {
         {"made governor while the story events run", W::kBian, W::kBian, W::kChenliu, 1, true, {}, nullptr},
     };
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         world.SetPlayer(c.player);
         SetEventRunnerBusy(c.busy);
         CCmdTaishuNinmeiParam probe;
@@ -172,7 +172,7 @@ TEST_F(HeadAppointmentTest, TheAppointmentReportedToThePlayersOfficer) {
         {"(c) without dialog", W::kXiahou, W::kDian, W::kChenliu, 1, false},
     };
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         world.SetPlayer(c.player);
         ASSERT_TRUE(Governor(c.officer, c.city, c.noDialog)) << c.name;
         const std::vector<std::string> log = TakeMessageLog();
@@ -208,7 +208,7 @@ TEST_F(HeadAppointmentTest, ThePlayersDialogAndTheComputerAppointAlike) {
     std::vector<std::string> dialog;
     for (const std::string& line : start.Delta())
         if (line.find("jishou") == std::string::npos) dialog.push_back(line);
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(kNone);
     ASSERT_TRUE(Governor(W::kLi, W::kChenliu));
     EXPECT_FALSE(dialog.empty());
@@ -232,7 +232,7 @@ TEST_F(HeadAppointmentTest, TheViceroyTakesTheCorps) {
         {"not concerned", W::kLiu, {}, nullptr},
     };
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         world.SetPlayer(c.player);
         CCmdTotokuNinmeiParam a;
         a.actorId = W::kCao;

@@ -91,7 +91,7 @@ TEST_F(PersonnelPathsTest, TheKeyRetainersByEitherPath) {
     std::vector<std::string> dialog;
     for (const std::string& line : start.Delta())
         if (line.find("jishou") == std::string::npos && line.find("knows") == std::string::npos) dialog.push_back(line);
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(TestWorld::kNone);
     CCmdJuushinNinmeiParam computer;
     computer.actorId = W::kCao;

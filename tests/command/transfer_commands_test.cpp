@@ -132,7 +132,7 @@ TEST_F(TransferOrderTest, SeparatedKeyRetainersLoseTheirPostFirst) {
     // Both of post 12 by then: the plan's order, Xuchang's officers first.
     EXPECT_EQ(Transfers(), (std::vector<std::string>{"Transfer 11 1", "Transfer 15 0"}));
 
-    start.Restore();
+    start.RestoreWithCorps();
     ASSERT_TRUE(Order({{W::kCao, W::kChenliu}, {W::kXun, W::kChenliu}, {W::kBian, W::kChenliu}, {W::kCaoRen, W::kXuchang}}));
     EXPECT_EQ(world.Officer(W::kXun).GetPost(), 1) << "his superior went along";
     EXPECT_EQ(Transfers(),
@@ -152,7 +152,7 @@ TEST_F(TransferOrderTest, TheHighestPlacedOtherMoverAnswersThePlayer) {
     EXPECT_EQ(NewestHistory(), "M11404");
 
     // Alone: nobody answers, the history still tells of it.
-    start.Restore();
+    start.RestoreWithCorps();
     ASSERT_TRUE(Order({{W::kCao, W::kChenliu}}));
     log = TakeMessageLog();
     EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Speaker", 0) == 0; }));
@@ -160,7 +160,7 @@ TEST_F(TransferOrderTest, TheHighestPlacedOtherMoverAnswersThePlayer) {
     StopSoundLog();
 
     // The player's order without the dialog records only.
-    start.Restore();
+    start.RestoreWithCorps();
     CCmdIdouMeireiParam quiet;
     quiet.noDialog = 1;
     quiet.SetActor(W::kCao);
@@ -178,7 +178,7 @@ TEST_F(TransferOrderTest, TheOrderThatMovesThePlayersOfficerIsToldHim) {
         const char* answer;
     } cases[] = {{false, "Speaker 10 M11387", "Speaker 16 M11388"}, {true, "Speaker 971 M11389", "Speaker 16 M11390"}};
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         if (c.apart) world.Officer(W::kCao).SetPresentCityId(W::kPuyang);
         ASSERT_TRUE(Order({{W::kBian, W::kChenliu}}));
         const std::vector<std::string> log = TakeMessageLog();
@@ -201,7 +201,7 @@ TEST_F(TransferOrderTest, TheGovernorHearsOfMovesOutOfHisCity) {
         bool reported;
     } cases[] = {{"reported", false, 0, true}, {"busy", true, 0, false}, {"silent", false, 1, false}};
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         SetEventRunnerBusy(c.busy);
         const int before = world.Game().state.jishouCount;
         ASSERT_TRUE(Order({{W::kLi, W::kXuchang}}, c.silent)) << c.name;
@@ -221,14 +221,14 @@ TEST_F(TransferOrderTest, TheDialogAndTheComputerMoveAlike) {
     std::vector<std::string> dialog;
     for (const std::string& line : start.Delta())
         if (line.find("jishou") == std::string::npos) dialog.push_back(line);
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(TestWorld::kNone);
     ASSERT_TRUE(Order({{W::kBian, W::kChenliu}, {W::kLi, W::kPuyang}}));
     EXPECT_FALSE(dialog.empty());
     EXPECT_EQ(start.Delta(), dialog);
 
     // Cancelled: nothing moves.
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(W::kCao);
     CCmdIdouMeireiParam p;
     p.SetActor(W::kCao);
@@ -333,7 +333,7 @@ TEST_F(TransferProposalTest, ThePlayerDecidesAsSuperiorOrTakesNoPart) {
         {TestWorld::kNone, true, 2, false, nullptr},
     };
     for (const auto& c : cases) {
-        start.Restore();
+        start.RestoreWithCorps();
         world.SetPlayer(c.player);
         const bool ok = c.ok;
         SetProvisionalDialogScript([ok](std::string_view, void*) { return ok; });
@@ -359,7 +359,7 @@ TEST_F(TransferProposalTest, ThePlayerDecidesAsSuperiorOrTakesNoPart) {
     }
 
     // A mode outside 0-2 moves him without a word.
-    start.Restore();
+    start.RestoreWithCorps();
     world.SetPlayer(TestWorld::kNone);
     CCmdIdouTeianExec p = Proposal();
     p.mode = 3;
