@@ -13,13 +13,13 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
 #include "rules/candidate_lists.h"
+#include "rules/city_owner.h"
 #include "rules/council_lists.h"
 #include "rules/gundan_rules.h"
 #include "rules/history.h"
 #include "rules/list_sort.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/city_owner.h"
 #include "rules/record_ids.h"
 #include "sound/provisional_bgm_manager.h"
 #include "sound/provisional_jingle.h"
@@ -139,20 +139,7 @@ void CCmdGundanShinsetsuParam::Refresh() {
     SortLeaders();
 }
 
-void CCmdGundanShinsetsuParam::SortLeaders() {
-    std::vector<CBushou*> list = leaderList.ToVector();
-    const auto by = [&list](int column, bool ascending) {
-        SortRecordList(list, [column, ascending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return ascending ? ka < kb : ka > kb;
-        });
-    };
-    by(6, true);
-    by(141, false);
-    by(66, true);
-    leaderList.AssignFrom(list);
-}
+void CCmdGundanShinsetsuParam::SortLeaders() { SortBushouByColumns(leaderList, {{6, true}, {141, false}, {66, true}}); }
 
 void CCmdGundanShinsetsuParam::Init() {
     if (!IsCommandPlayer(actorId)) return;

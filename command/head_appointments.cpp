@@ -149,20 +149,7 @@ void CCmdTaishuNinmeiParam::Refresh() {
     SortCandidates();
 }
 
-void CCmdTaishuNinmeiParam::SortCandidates() {
-    std::vector<CBushou*> list = bushouList.ToVector();
-    const auto by = [&list](int column, bool ascending) {
-        SortRecordList(list, [column, ascending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return ascending ? ka < kb : ka > kb;
-        });
-    };
-    by(6, true);
-    by(141, false);
-    by(66, false);
-    bushouList.AssignFrom(list);
-}
+void CCmdTaishuNinmeiParam::SortCandidates() { SortBushouByColumns(bushouList, {{6, true}, {141, false}, {66, false}}); }
 
 void CCmdTaishuNinmeiParam::Init() {
     if (IsCommandPlayer(actorId) && noDialog == 0) {

@@ -1,17 +1,20 @@
 #include "command/personnel_scenes.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "command/command_frame.h"
 #include "data/game.h"
 #include "rules/bushou_relations.h"
 #include "rules/history.h"
+#include "rules/list_sort.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/provisional_bgm_manager.h"
 #include "sound/provisional_jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
+#include "text/provisional_bushou_columns.h"
 #include "ui/message_win.h"
 #include "ui/provisional_stills.h"
 
@@ -76,4 +79,16 @@ void PlayPersonnelFanfare(int messageId, int still, EFanfareEnd end) {
         SetBgmVolume(1.0f, 200);
     }
     ClearJingleSavedTrack();
+}
+
+void SortBushouByColumns(CRecordList<CBushou, CBushou::kCount>& list, std::initializer_list<SBushouColumnKey> keys) {
+    std::vector<CBushou*> order = list.ToVector();
+    for (const SBushouColumnKey& key : keys) {
+        SortRecordList(order, [key](const CBushou* a, const CBushou* b) {
+            const int ka = ProvisionalGetBushouColumnKey(a, key.column);
+            const int kb = ProvisionalGetBushouColumnKey(b, key.column);
+            return key.ascending ? ka < kb : ka > kb;
+        });
+    }
+    list.AssignFrom(order);
 }

@@ -5,6 +5,9 @@
 
 #include <initializer_list>
 
+#include "command/record_list.h"
+#include "data/bushou.h"
+
 // The id when the city exists, else -1.
 [[nodiscard]] int PersonnelCityOrNone(int cityId);
 void PlayPersonnelVoice(int kind, int speaker, int second);
@@ -29,3 +32,11 @@ enum class EFanfareEnd {
     kCloseAndEnd,   // the window closed, then EndJingle in place of the rest
 };
 void PlayPersonnelFanfare(int messageId, int still, EFanfareEnd end);
+
+// Stable sorts of the list by the officer-list columns, one after another in the given order (so
+// the last key decides first).
+struct SBushouColumnKey {
+    int column;
+    bool ascending;
+};
+void SortBushouByColumns(CRecordList<CBushou, CBushou::kCount>& list, std::initializer_list<SBushouColumnKey> keys);
