@@ -52,6 +52,7 @@ public:
     // Nothing without the sound device or with "BGM_MODE" 1 in the settings (music off).
     void Init();
     [[nodiscard]] bool IsInitialised() const { return initialised_; }
+    [[nodiscard]] bool IsActive() const { return initialised_; }
     void LoadTrackTable();
     // False for a track above 199 or without a file; true when taken (or already playing).
     bool PlayTrack(int track, float volume);
@@ -115,6 +116,10 @@ private:
     bool initialised_ = false;
     float streamVolume_ = 0.0f;
 };
+
+// The music manager; before start-up and after shutdown an idle one whose every operation does
+// nothing.
+[[nodiscard]] CBgmManager& GetBgmManager();
 
 // The folder the music files are read from ("." beside the executable); a test hook sets another.
 void SetMusicFolder(const std::string& folder);

@@ -21,7 +21,11 @@ float VolumeOfSetting(std::uint32_t which) {
 
 }  // namespace
 
-CBgmManager* GetBgmManager() { return g_bgmManager.get(); }
+CBgmManager& GetBgmManager() {
+    // Before start-up and after shutdown: an idle manager, never initialised.
+    static CBgmManager idle;
+    return g_bgmManager != nullptr ? *g_bgmManager : idle;
+}
 
 CBgmManager* GetActiveBgmManager() {
     return g_bgmManager != nullptr && g_bgmManager->IsInitialised() ? g_bgmManager.get() : nullptr;

@@ -22,8 +22,7 @@ void ShutdownSoundManagers();
 [[nodiscard]] float GetSeVolumeSetting();
 [[nodiscard]] float GetVoiceVolumeSetting();
 
-// The music manager, or none before start-up and after shutdown; the same when initialised.
-[[nodiscard]] CBgmManager* GetBgmManager();
+// The music manager when it exists and is initialised, else none.
 [[nodiscard]] CBgmManager* GetActiveBgmManager();
 // The sound-effect manager, or none before start-up and after shutdown.
 [[nodiscard]] CSeManager* GetSeManager();

@@ -1,6 +1,8 @@
 // Provisional: the office music setting of the settings. None (-1) until a test sets it.
 #pragma once
 
+#include "sound/bgm_manager.h"
+
 // The office music track of the settings (0-199 a track).
 [[nodiscard]] int GetOfficeMusicSetting();
 
