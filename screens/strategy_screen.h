@@ -90,6 +90,8 @@ public:
     int state = 0;
     // The selection kind a selection window's open stored.
     std::int32_t mode = 0;
+    // Provisional: set while the player acts with a mission letter's special authority.
+    std::int32_t privilegeMode = 0;
     CCmnAnimeWindowRight<CMinimapWinBase> minimap;
     bool selectionAnswer = false;
     int targetSelections = 0;
