@@ -87,6 +87,18 @@ public:
     int ListBaseCityCandidates(std::vector<CCity*>* list) const;
     [[nodiscard]] bool ShouldInvitePlayer() const;
 
+    // Fills the plan from the composition rules for its base city.
+    void ComposeArmy(int index);
+    // Chooses the base cities (from the candidates, or the plans' own), composes every army and,
+    // with two or more, looks for a node every army's route passes.
+    void PlanSortie(bool fromCandidates);
+    // The node (ascending index) of a plan's base city that the route of every plan to the
+    // target passes through; -1 when none. A plan from the node's own city always passes.
+    [[nodiscard]] int FindMeetingNode() const;
+    // The lists the dialog offers on the map; each returns its count.
+    int BuildTargetList();
+    int BuildBaseCityList();
+
     bool fixedPlan = false;
     bool privilege = false;
     int actingOfficer = -1;
@@ -120,3 +132,10 @@ private:
 
 // The sortie being planned, null when none.
 [[nodiscard]] CCmdShutsujinParam* GetCurrentSortie();
+
+// Every named place, towns of other kinds and the places from 380 on as graph nodes, a missing
+// one still entered empty. Returns the count.
+int BuildSortiePlaceList();
+[[nodiscard]] const std::vector<STargetRef>& GetSortieTargetList();
+[[nodiscard]] const std::vector<STargetRef>& GetSortieBaseCityList();
+[[nodiscard]] const std::vector<STargetRef>& GetSortiePlaceList();
