@@ -29,7 +29,6 @@ constexpr int kArmies = 1000;
 constexpr int kPlaces = 2500;
 constexpr int kTroopTypes = 40;
 constexpr int kUnitSoldierCap = 30000;
-constexpr int kDaysMax = 180;
 constexpr int kSpeedCap = 250;
 constexpr int kFacilityStores = 8;
 constexpr int kFacilitySlowMarch = 15;

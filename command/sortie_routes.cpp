@@ -74,16 +74,16 @@ void AppendPlaces(std::vector<STargetRef>* list, bool allNodes) {
     }
 }
 
-// The route from the city's place to the target passes through the node.
-bool RoutePassesThrough(int cityId, const STargetRef& target, const CNode* node) {
+// The nodes of the route from the city's place to the target; empty when there is none.
+std::vector<const CNode*> RouteNodes(int cityId, const STargetRef& target) {
+    std::vector<const CNode*> nodes;
     STargetRef from;
     from.SetCity(City(cityId));
-    if (from.IsNone() || target.IsNone()) return false;
+    if (from.IsNone() || target.IsNone()) return nodes;
     CNodePath path;
-    if (GetRouteDaysTo(&path, from, target) < 0) return false;
-    for (std::uint32_t i = 0; i < path.Count(); ++i)
-        if (path.At(i) == node) return true;
-    return false;
+    if (GetRouteDaysTo(&path, from, target) < 0) return nodes;
+    for (std::uint32_t i = 0; i < path.Count(); ++i) nodes.push_back(path.At(i));
+    return nodes;
 }
 
 }  // namespace
@@ -122,6 +122,10 @@ void CCmdShutsujinParam::ComposeArmy(int index) {
 int CCmdShutsujinParam::FindMeetingNode() const {
     const CNodeManager& graph = GetNodeManager();
     if (!graph.IsLoaded()) return -1;
+    // Each plan's route is searched once, not once for every node tried.
+    std::vector<std::vector<const CNode*>> routes(armies.size());
+    for (std::size_t k = 0; k < armies.size(); ++k)
+        if (City(armies[k].baseCity) != nullptr) routes[k] = RouteNodes(armies[k].baseCity, target);
     for (int v = 0; v < kPlaces; ++v) {
         const CNode* node = GetNode(static_cast<std::uint32_t>(v));
         if (node == nullptr) continue;
@@ -131,12 +135,10 @@ int CCmdShutsujinParam::FindMeetingNode() const {
                             });
         if (!isBase) continue;
         bool all = true;
-        for (const CCmdShutsujinArmy& army : armies) {
+        for (std::size_t k = 0; k < armies.size() && all; ++k) {
+            const CCmdShutsujinArmy& army = armies[k];
             if (City(army.baseCity) == nullptr || army.baseCity == v) continue;
-            if (!RoutePassesThrough(army.baseCity, target, node)) {
-                all = false;
-                break;
-            }
+            all = std::find(routes[k].begin(), routes[k].end(), node) != routes[k].end();
         }
         if (all) return v;
     }

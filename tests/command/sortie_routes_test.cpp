@@ -146,3 +146,33 @@ TEST_F(SortieRoutesTest, TargetListArmiesAndTowns) {
 
 }  // namespace
 }  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(SortieRoutesTest, ComposeArmyFillsThePlanFromItsBaseCity) {
+    CCity& city = world.City(World::kXuchang);
+    city.heiJinkou = 20000;
+    city.hyourou = 100000;
+    city.kin = 100000;
+    CCmdShutsujinParam plan;
+    plan.actingOfficer = World::kCao;
+    plan.target.SetCity(&world.City(World::kXinye));
+    plan.ComposeArmy(0);
+    EXPECT_EQ(plan.armies[0].unitCount, 0u) << "no base city, nothing composed";
+    plan.armies[0].baseCity = World::kXuchang;
+    plan.ComposeArmy(0);
+    const CCmdShutsujinArmy& army = plan.armies[0];
+    ASSERT_GT(army.unitCount, 0u);
+    for (unsigned i = 0; i < army.unitCount; ++i) {
+        EXPECT_EQ(army.units[i].id, i);
+        EXPECT_EQ(army.units[i].cityId, World::kXuchang);
+    }
+    EXPECT_GE(army.provisionsDays, 0);
+    EXPECT_LE(army.provisionsDays, 180);
+    EXPECT_EQ(plan.sortieKind, 51) << "the candidate is refreshed";
+    EXPECT_NE(army.commander, -1);
+}
+
+}  // namespace
+}  // namespace zorel::test
