@@ -12,9 +12,6 @@
 class CBushou;
 class CGunzei;
 
-// The header text of an officer-list column; the ability columns 30-33 name the four abilities.
-[[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);
-
 // Takes the officer's mission letter away (no letter given): the letter forgets its carrier and
 // the officer his letter. A letter id hands that letter to him.
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);
