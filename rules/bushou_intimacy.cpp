@@ -140,18 +140,13 @@ void ChangeOneWay(CBushou* p, CBushou* q, int kind, bool notice, int bonusKind, 
     }
 }
 
-// Stamp 0-3: the player record's day stamps A, B, C and D.
-bool IsPlayerTimerActive(const CBushou* officer, int which) {
+bool IsPlayerTimerActive(const CBushou* officer, bool stampB) {
     const int id = ReadOwnBushouId(officer);
     const CBushou* player = GetPlayerBushou();
     if (id < 0 || player == nullptr || officer == player || id == GetPlayerBushouId()) return false;
     const CGame& game = GetGameData();
     const unsigned uid = static_cast<unsigned>(id);
-    const CPlayer& p = game.player;
-    const int stamp = which == 0   ? p.GetDayStampA(uid)
-                      : which == 1 ? p.GetDayStampB(uid)
-                      : which == 2 ? p.GetDayStampC(uid)
-                                   : p.GetDayStampD(uid);
+    const int stamp = stampB ? game.player.GetDayStampB(uid) : game.player.GetDayStampA(uid);
     if (game.GetDayCount() >= stamp) return false;
     return !IsFoeLinked(officer, player) && !IsFoeLinked(player, officer);
 }
@@ -461,10 +456,8 @@ void RecalcBushouIntimacySumsOf(std::span<CBushou* const> officers) {
     }
 }
 
-bool IsPlayerTimerActiveA(const CBushou* officer) { return IsPlayerTimerActive(officer, 0); }
-bool IsPlayerTimerActiveB(const CBushou* officer) { return IsPlayerTimerActive(officer, 1); }
-bool IsPlayerTimerActiveC(const CBushou* officer) { return IsPlayerTimerActive(officer, 2); }
-bool IsPlayerTimerActiveD(const CBushou* officer) { return IsPlayerTimerActive(officer, 3); }
+bool IsPlayerTimerActiveA(const CBushou* officer) { return IsPlayerTimerActive(officer, false); }
+bool IsPlayerTimerActiveB(const CBushou* officer) { return IsPlayerTimerActive(officer, true); }
 
 bool IsPlayerTimerActiveAById(std::uint32_t id) {
     return id < CBushou::kCount && IsPlayerTimerActiveA(FindBushou(static_cast<int>(id)));

@@ -77,10 +77,8 @@ void RecalcBushouIntimacySumsOf(std::span<CBushou* const> officers);
 inline constexpr int kIntimacySkill9Factor = 100;
 
 // True while the player's officer may still see the officer's timer running: another officer
-// below 1300, not a foe of his either way, whose day stamp A (B, C, D) is still ahead of today.
+// below 1300, not a foe of his either way, whose day stamp A (or B) is still ahead of today.
 [[nodiscard]] bool IsPlayerTimerActiveA(const CBushou* officer);
 [[nodiscard]] bool IsPlayerTimerActiveAById(std::uint32_t id);
 [[nodiscard]] bool IsPlayerTimerActiveB(const CBushou* officer);
 [[nodiscard]] bool IsPlayerTimerActiveBById(std::uint32_t id);
-[[nodiscard]] bool IsPlayerTimerActiveC(const CBushou* officer);
-[[nodiscard]] bool IsPlayerTimerActiveD(const CBushou* officer);

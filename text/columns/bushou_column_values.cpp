@@ -16,6 +16,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/bushou_renown.h"
 #include "rules/bushou_seniority.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
