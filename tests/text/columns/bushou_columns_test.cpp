@@ -4,7 +4,9 @@
 #include <string>
 
 #include "rules/list_sort.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "tests/text/columns/column_fixture.h"
+#include "text/message_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -223,6 +225,16 @@ TEST_F(ColumnTest, PlayerColumnsNeedAPlayerAndMeasureAgainstHim) {
     EXPECT_EQ(Cell(127, W::kGuan).text, S(kNone));
     EXPECT_EQ(Cell(127, W::kCaoRen).text, G(5250 + W::kChenliu));
     EXPECT_EQ(Cell(127, W::kCaoRen).key, 0);
+}
+
+TEST_F(ColumnTest, MessageOperandsReadTheProvidersTexts) {
+    constexpr int kMibunBase = 15637;
+    LoadTestMessages({{0, "{o0.H}|{o0.E}|{o1.E}"}});
+    world.Officer(W::kXun).merit = 1234;
+    GetMessageManager().SetBushouArgs(W::kCao, W::kXun, -1, -1, -1);
+    // A ruler's merit shows the none text; his post its name.
+    EXPECT_EQ(GetMessage(0), G(kMibunBase + world.Officer(W::kCao).post) + "|" + S(kNone) + "|1234");
+    ReleaseMessageSet();
 }
 
 // ---- The comparator ------------------------------------------------------------------------
