@@ -63,29 +63,17 @@ static_assert(std::size(kRows) == kBushouColumnCount, "one row per officer colum
 constexpr int kSkillColumnFirst = 43;
 constexpr int kSkillColumnLast = 62;
 
-const columns::SColumnRow* Row(int column) {
-    return column >= 0 && column < kBushouColumnCount ? &kRows[static_cast<std::size_t>(column)] : nullptr;
-}
+const columns::SColumnRow* Row(int column) { return columns::RowOf(kRows, column); }
 
 }  // namespace
 
 const char* GetBushouColumnHeader(int column) {
     if (column >= kSkillColumnFirst && column <= kSkillColumnLast) return GetSkillName(column - kSkillColumnFirst);
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr && row->header != kNoHeader ? GetSystemText(row->header) : EmptyText();
+    return columns::HeaderOf(Row(column));
 }
 
-int GetBushouColumnAlign(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->anchor : L;
-}
+int GetBushouColumnAlign(int column) { return columns::AnchorOf(Row(column)); }
 
-int GetBushouColumnWidth(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->width : columns::kDefaultWidth;
-}
+int GetBushouColumnWidth(int column) { return columns::WidthOf(Row(column)); }
 
-int GetBushouColumnDefaultSort(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->sort : 1;
-}
+int GetBushouColumnDefaultSort(int column) { return columns::SortOf(Row(column)); }

@@ -50,9 +50,7 @@ constexpr int kYesText = 996;
 
 SEntryColumnState g_state;
 
-const columns::SColumnRow* Row(int column) {
-    return column >= 0 && column < kEntryColumnCount ? &kRows[static_cast<std::size_t>(column)] : nullptr;
-}
+const columns::SColumnRow* Row(int column) { return columns::RowOf(kRows, column); }
 
 const char* Print(const char* format, int v) {
     std::snprintf(g_state.text.data(), g_state.text.size(), format, v);
@@ -193,21 +191,11 @@ SEntryColumnState& GetEntryColumnState() { return g_state; }
 
 const char* GetEntryBushouColumnHeader(int column) {
     if (column >= kSkillFirst && column <= kSkillLast) return GetSkillName(column - kSkillFirst);
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr && row->header != kNoHeader ? GetSystemText(row->header) : EmptyText();
+    return columns::HeaderOf(Row(column));
 }
-int GetEntryBushouColumnAlign(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->anchor : L;
-}
-int GetEntryBushouColumnWidth(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->width : columns::kDefaultWidth;
-}
-int GetEntryBushouColumnDefaultSort(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->sort : 1;
-}
+int GetEntryBushouColumnAlign(int column) { return columns::AnchorOf(Row(column)); }
+int GetEntryBushouColumnWidth(int column) { return columns::WidthOf(Row(column)); }
+int GetEntryBushouColumnDefaultSort(int column) { return columns::SortOf(Row(column)); }
 
 const char* GetEntryBushouColumnValue(int column, const CEntryBushou* entry, int* key) {
     int local = 0;

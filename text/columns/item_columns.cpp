@@ -43,9 +43,7 @@ constexpr int kPlainType = 5;
 
 SItemColumnState g_state;
 
-const columns::SColumnRow* Row(int column) {
-    return column >= 0 && column < kItemColumnCount ? &kRows[static_cast<std::size_t>(column)] : nullptr;
-}
+const columns::SColumnRow* Row(int column) { return columns::RowOf(kRows, column); }
 
 const char* Print(const char* format, int v) {
     std::snprintf(g_state.text.data(), g_state.text.size(), format, v);
@@ -176,22 +174,10 @@ bool TextBefore(const char* a, const char* b, bool ascending) {
 void SItemColumnState::Reset() { *this = SItemColumnState{}; }
 SItemColumnState& GetItemColumnState() { return g_state; }
 
-const char* GetItemColumnHeader(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr && row->header != kNoHeader ? GetSystemText(row->header) : EmptyText();
-}
-int GetItemColumnWidth(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->width : columns::kDefaultWidth;
-}
-int GetItemColumnAlign(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->anchor : L;
-}
-int GetItemColumnDefaultSort(int column) {
-    const columns::SColumnRow* row = Row(column);
-    return row != nullptr ? row->sort : 1;
-}
+const char* GetItemColumnHeader(int column) { return columns::HeaderOf(Row(column)); }
+int GetItemColumnWidth(int column) { return columns::WidthOf(Row(column)); }
+int GetItemColumnAlign(int column) { return columns::AnchorOf(Row(column)); }
+int GetItemColumnDefaultSort(int column) { return columns::SortOf(Row(column)); }
 
 const char* GetItemColumnValue(int column, const CItem* item, int* key) {
     int local = 0;
