@@ -4,4 +4,3 @@
 
 void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }
 void ReportRealmNews() { RecordCall("ReportRealmNews"); }
-void CheckPlayRecordUnlocks() { RecordCall("CheckPlayRecordUnlocks"); }
