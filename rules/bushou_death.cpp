@@ -20,6 +20,7 @@
 #include "rules/item.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
+#include "rules/player_record.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_officer_life.h"
 #include "rules/provisional_rules.h"

@@ -9,4 +9,3 @@
 
 // The hourly steps of the game rules.
 void StepArmiesHour1();
-void ReportRealmNews();

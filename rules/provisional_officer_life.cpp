@@ -38,8 +38,6 @@ void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notic
     Record("SucceedForceRuler " + Num(forceId) + " " + Num(deadRulerId) + " " + Num(successorId) + " " + Num(notice));
 }
 
-void SucceedPlayerBushou(bool flag) { Record("SucceedPlayer " + Num(flag)); }
-
 void ConcludeCoalitionVictory(int killerId) { Record("CoalitionVictory " + Num(killerId)); }
 
 void DissolveCoalition(bool notice) {

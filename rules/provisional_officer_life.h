@@ -13,13 +13,11 @@ void DestroyForceById(int forceId, int corpsId);
 // rule lands the dead ruler only gives up the force (his post change then gives up the corps he
 // leads and the city he governs), and the force stays without a ruler.
 void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notice);
-// The player's side of the death of the player's officer. Recorded only.
-void SucceedPlayerBushou(bool flag);
 // The coalition's target force falls to the killer's force. Recorded only.
 void ConcludeCoalitionVictory(int killerId);
 // The coalition ends: both of its force ids become none.
 void DissolveCoalition(bool notice);
 
-// The calls in order, as "DestroyForce 1 2", "SucceedForceRuler 0 10 -1 1", "SucceedPlayer 0",
+// The calls in order, as "DestroyForce 1 2", "SucceedForceRuler 0 10 -1 1",
 // "CoalitionVictory 12", "DissolveCoalition 0".
 [[nodiscard]] std::vector<std::string>& GetProvisionalOfficerLifeLog();

@@ -158,7 +158,8 @@ TEST_F(DeathTest, BondsOnBothSidesAndThePlayersBondList) {
     ProcessBushouDeath(Rec(W::kXun), -1, -1, false, false, -1, kDeathOfAge, false);
     EXPECT_EQ(list[W::kLi], 0xFF);
     EXPECT_EQ(world.Officer(W::kLi).kizunaPartnerId[1], -1);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"SucceedPlayer 0"}));
+    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_NE(world.Game().player.bushouId, W::kXun) << "the succession found him an heir";
     ExpectBare(W::kXun);
 }
 
