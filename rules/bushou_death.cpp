@@ -15,6 +15,7 @@
 #include "rules/bushou_relations.h"
 #include "rules/bushou_seniority.h"
 #include "rules/bushou_values.h"
+#include "rules/coalition.h"
 #include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/item.h"

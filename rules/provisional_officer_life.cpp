@@ -38,12 +38,9 @@ void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notic
     Record("SucceedForceRuler " + Num(forceId) + " " + Num(deadRulerId) + " " + Num(successorId) + " " + Num(notice));
 }
 
-void ConcludeCoalitionVictory(int killerId) { Record("CoalitionVictory " + Num(killerId)); }
-
-void DissolveCoalition(bool notice) {
-    GameStateBlock& state = GetGameData().state;
-    state.coalitionTargetForce = kNoId8;
-    state.coalitionLeaderForce = kNoId8;
-    Record("DissolveCoalition " + Num(notice));
+void NotifyBushouOfPlayerDeed(const std::vector<int>& officers, int type, int domain) {
+    std::string line = "PlayerDeed " + Num(type) + " " + Num(domain);
+    for (const int id : officers) line += " " + Num(id);
+    Record(line);
 }
 

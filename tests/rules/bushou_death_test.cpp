@@ -21,7 +21,7 @@ protected:
         Load({{12354, "o0 o1"}, {12356, "o0"},        {13188, "o0 o1 i0"}, {13189, "o0 o1 i0 i1 i2"},
               {13190, "o0"},    {13191, "o0 o1"},     {13192, "o0"},       {13193, ""},
               {13194, "o0 o1 o2"}, {13207, "o0 o1"},  {13208, "o0"},       {13209, "o0 o1"},
-              {13210, "o0 o1 o2"}, {13211, "o0 o1"},  {13212, "o0 o1"}});
+              {13210, "o0 o1 o2"}, {13211, "o0 o1"},  {13212, "o0 o1"}, {13277, "o0"}});
         world.SetPlayer(W::kWander);
         (void)TakeMessageLog();
         (void)TakeSoundLog();
@@ -215,8 +215,8 @@ TEST_F(DeathTest, TheCoalitionLeadersRulerDies) {
     const Log messages = TakeMessageLog();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[2], "Message 13191 10 20");
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DissolveCoalition 0", "SucceedForceRuler 1 20 -1 1"}));
-    EXPECT_EQ(world.Game().state.coalitionTargetForce, 0xFF);
+    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"SucceedForceRuler 1 20 -1 1"}));
+    EXPECT_EQ(world.Game().state.coalitionTargetForce, 0xFF) << "dissolved";
 }
 
 TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
@@ -224,7 +224,9 @@ TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
     world.Game().state.coalitionTargetForce = W::kWei;
     world.Force(W::kShu).miscCodeC = 1;
     ProcessBushouDeath(Rec(W::kCao), W::kZhang, -1, false, false, -1, kDeathInBattle, false);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"CoalitionVictory 22", "SucceedForceRuler 0 10 -1 0"}));
+    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"SucceedForceRuler 0 10 -1 0"}));
+    EXPECT_EQ(History().back(), "13277 10") << "the member's victory";
+    EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF);
 
     world.BuildStandardScenario();
     world.SetPlayer(W::kWander);
@@ -233,8 +235,8 @@ TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
     GetProvisionalOfficerLifeLog().clear();
     ProcessBushouDeath(Rec(W::kCao), W::kZhang, -1, false, false, -1, kDeathInBattle, false);
     EXPECT_EQ(History().back(), "13192 10");
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DissolveCoalition 0", "SucceedForceRuler 0 10 -1 0"}));
-    EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF);
+    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"SucceedForceRuler 0 10 -1 0"}));
+    EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF) << "dissolved";
 }
 
 TEST_F(DeathTest, PickSeniorAndDeathYear) {
