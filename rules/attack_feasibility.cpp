@@ -17,6 +17,7 @@
 #include "rules/city_threat.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
+#include "rules/council_order_names.h"
 #include "rules/force_judgements.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
@@ -59,22 +60,9 @@ int ChooseCityOrderer(const CCity* source, const CCity* target, const CForce* fo
     return !IsPlayer(governor, player) && Reaches(source, target, forceId) ? governor : -1;
 }
 
-// Council orders: kind 1 names cities, kind 4 forces; a target names a record when it equals
-// its id (at most 59).
-constexpr int kOrderCities = 1;
-constexpr int kOrderForces = 4;
-constexpr int kOrderNameMax = 59;
 // The request wait days of the player record: A (entry 0) and B (entry 5).
 constexpr int kWaitDayA = 0;
 constexpr int kWaitDayB = 5;
-
-template <typename Order>
-bool OrderNames(const Order& order, int kind, int id) {
-    if (order.policyKind != kind || id < 0 || id > kOrderNameMax) return false;
-    for (unsigned n = 0; n < 5; ++n)
-        if (order.GetPolicyTarget(n) == id) return true;
-    return false;
-}
 
 bool HasWaitDayPassed(int entry) { return GetGameData().GetDayCount() >= GetPlayerCommandWaitDay(entry); }
 

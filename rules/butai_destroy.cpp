@@ -11,6 +11,7 @@
 #include "march/army_launch.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
+#include "march/play/march_play.h"
 #include "rules/army_command.h"
 #include "rules/army_split.h"
 #include "rules/bushou_getters.h"
@@ -21,6 +22,7 @@
 #include "rules/butai_defeat.h"
 #include "rules/butai_values.h"
 #include "rules/city_lists.h"
+#include "rules/city_threat.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
 #include "rules/gunzei_rules.h"
@@ -30,6 +32,7 @@
 #include "rules/record_ids.h"
 #include "rules/record_lists.h"
 #include "stage/map_routes.h"
+#include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 
@@ -86,7 +89,7 @@ std::vector<CBushou*> UnitLeaders(const CGunzei& army) {
 void DissolveArmy(CGunzei& army, CGunzeiFunc* func) {
     if (func != nullptr) {
         func->flags |= gunzei_flag::kWipedOut;
-        func->StopArmyEffects();
+        DismissGunzeiFormation(func);
         // The armies chasing it drop it at once.
         const std::vector<CGunzeiFunc*> armies = GunzeiInPlay();
         for (CGunzeiFunc* other : armies)
@@ -207,7 +210,6 @@ void DestroyButai(int unitId, bool withNotice) {
             if (ReadGunzeiId(s) >= 0) armyEmpty = false;
         }
     }
-    unit->gunzeiId = -1;
 
     // 10. An army without units is dissolved.
     if (army != nullptr && armyEmpty) {
@@ -219,6 +221,13 @@ void DestroyButai(int unitId, bool withNotice) {
                 (void)AddForceJishouEntry(game.GetDayCount(), GetGunzeiForceIdById(armyId), GetMessage(kHistDissolved), x, z);
             }
             if (playerInArmy) {
+                if (func != nullptr) {
+                    float fx = 0.0f;
+                    float fy = 0.0f;
+                    float fz = 0.0f;
+                    func->GetWorldPosition(&fx, &fy, &fz);
+                    GetMapFocus().FocusArmy(fx, fy, fz);
+                }
                 m.ClearArgs();
                 SetButaiNoticeDateArgs(m);
                 m.SetGunzeiArg(armyId, 0);
@@ -238,6 +247,8 @@ void DestroyButai(int unitId, bool withNotice) {
         if (ofThisUnit || leadsNone) {
             const int chosen = SelectTopBushou(leaders);
             army->leaderId = chosen >= 0 ? static_cast<std::uint16_t>(chosen) : kNoId16;
+            // A new leader other than the player takes a standing order from the army rules.
+            if (chosen >= 0 && chosen != player) SetGunzeiMarchPlan(army, -1, nullptr);
         }
     }
     // 12. The battle side's leader.

@@ -142,11 +142,14 @@ void AddButaiDeputy(int officerId, CButai* unit) {
     }
 }
 
-bool IsHostileTargetCity(const CCity* city, const STargetRef& target) {
-    if (target.Kind() != TargetKind::Place || !target.IsValid()) return false;
+int GetCityOrGatePlace(const STargetRef& target) {
+    if (target.Kind() != TargetKind::Place || !target.IsValid()) return -1;
     const int place = target.Index();
-    const bool cityOrGate = place < kCityPlaceEnd || (place >= kGatePlaceFirst && place < kGatePlaceEnd);
-    if (!cityOrGate) return false;
+    return place < kCityPlaceEnd || (place >= kGatePlaceFirst && place < kGatePlaceEnd) ? place : -1;
+}
+
+bool IsHostileTargetCity(const CCity* city, const STargetRef& target) {
+    if (GetCityOrGatePlace(target) < 0) return false;
     const CTargetFunc* t = target.GetTargetFunc();
     const CForce* owner = t != nullptr ? t->GetForce() : nullptr;
     return AreForceRecordsHostile(owner, FindForce(GetCityForceId(city)), true);

@@ -30,6 +30,8 @@ struct DeputyOrder {
 // Writes the officer into the unit's first free officer place; nothing when all are taken.
 void AddButaiDeputy(int officerId, CButai* unit);
 
+// The place the target names when it is a city (0-59) or a gate (360-379); -1 otherwise.
+[[nodiscard]] int GetCityOrGatePlace(const STargetRef& target);
 // The target is a city (or a gate) whose force is hostile to the city's; an unowned target, or a
 // city of no force, counts as hostile.
 [[nodiscard]] bool IsHostileTargetCity(const CCity* city, const STargetRef& target);

@@ -99,6 +99,15 @@ void CMapFocus::FocusPosition(float px, float py, float pz) {
     ++moves;
 }
 
+void CMapFocus::FocusArmy(float px, float py, float pz) {
+    if (g_camera.GetZoomLevel() == kZoomWholeMap) return;
+    x = px;
+    y = py;
+    z = pz;
+    city = -1;
+    hasTarget = true;
+}
+
 void CMapFocus::WaitCameraMove() {}
 
 CMapFocus& GetMapFocus() { return g_focus; }

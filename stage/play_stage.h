@@ -89,6 +89,9 @@ public:
     // A city (below 60; -1 none): the camera comes down close to it.
     void FocusCity(int city, int mode);
     void FocusPosition(float x, float y, float z);
+    // Looks at an army's world position at once, without a camera move; refused while the whole
+    // map is shown.
+    void FocusArmy(float x, float y, float z);
     // Waits until the camera has reached the focus (it is there at once here).
     void WaitCameraMove();
     void ClearTarget() { hasTarget = false; }

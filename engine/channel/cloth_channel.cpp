@@ -155,6 +155,9 @@ void CClothChannel::RunJob(S_CLOTH_WORKER& worker, const S_CLOTH_JOB& job) {
         }
         temporary.paletteTarget = job.paletteTarget;
         RunModelOperation(EModelOperation::CalcDrawMatrixPalette, temporary, WordFromPointer(job.paletteTarget));
+        // The matrix palette of mesh group 0 from the stepped node matrices; the target holds three
+        // float4 for each entry of the group's palette.
+        (void)temporary.BuildMatrixPalette();
     }
     if (job.pending->count.fetch_sub(1, std::memory_order_acq_rel) == 1 && job.pending->done != nullptr) {
         job.pending->done->Set();

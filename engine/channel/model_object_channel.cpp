@@ -8,6 +8,7 @@
 #include "engine/channel/cloth_channel.h"
 #include "engine/cloth/cloth_set.h"
 #include "engine/scene/motion_data.h"
+#include "engine/scene/motion_pack.h"
 #include "engine/scene/provisional_model.h"
 #include "engine/system/allocator.h"
 #include "platform/kernel.h"
@@ -20,6 +21,8 @@ constexpr S_ALLOC_TAG kChannelTag{12, 0};
 constexpr const char* kChannelName = "model-object channel";
 constexpr std::uint32_t kPoseEntryBytes = 48;
 constexpr std::uint32_t kRecordsPerYield = 16;
+
+std::uint32_t LowHalf(CommandWord word) { return static_cast<std::uint32_t>(word) & 0xFFFFu; }
 
 std::uint32_t RoundUp16(std::uint64_t n) { return static_cast<std::uint32_t>((n + 15u) & ~std::uint64_t{15}); }
 
@@ -60,7 +63,9 @@ constexpr EModelOperation kPlainOperations[kModelObjectOpcodeCount] = {
 
 // The pose work of the opcodes on the model's node matrices and on the work-area pose views
 // (48-byte transforms, rotations as quaternions). A pose view's skeleton must fit the work area;
-// a null motion, list or array does nothing.
+// a null motion, pack, mask, list or array does nothing. A motion word points at a read motion; a
+// pack word at the pack's bytes and size together, so that every read stays inside the pack; the
+// u16 beside a pack picks its motion.
 void RunPoseWork(std::uint8_t op, CModelObject& model, const CommandWord* w, const S_POSE_VIEW (&poses)[2],
                  std::uint32_t workAreaEntries) {
     const S_MODEL_SKELETON_SET* skeleton =
@@ -70,6 +75,25 @@ void RunPoseWork(std::uint8_t op, CModelObject& model, const CommandWord* w, con
     auto* pose = static_cast<S_BIND_POSE_RECORD*>(poses[second ? 1 : 0].workArea);
     const bool poseFits = pose != nullptr && skeleton->nodeCount <= workAreaEntries;
     switch (op) {
+        case 3: {
+            const auto* a = PointerOf<const CMotionData2>(w[0]);
+            const auto* b = PointerOf<const CMotionData2>(w[1]);
+            if (a != nullptr && b != nullptr) {
+                BlendTwoToNodeMatrices(*skeleton, model.attach.first.nodeMatrices, *a, *b, FloatOf(w[2]), FloatOf(w[3]),
+                                       FloatOf(w[4]));
+            }
+            break;
+        }
+        case 4:
+            if (const auto* pack = PointerOf<const S_MOTION_PACK>(w[0]); pack != nullptr) {
+                SamplePackToNodeMatrices(*skeleton, model.attach.first.nodeMatrices, *pack, LowHalf(w[2]), FloatOf(w[1]));
+            }
+            break;
+        case 5:
+            if (const auto* motion = PointerOf<const CMotionData2>(w[0]); motion != nullptr) {
+                SampleToNodeMatrices(*skeleton, model.attach.first.nodeMatrices, *motion, FloatOf(w[1]));
+            }
+            break;
         case 6: model.GetModelNodeMatrices(); break;
         case 7: model.UpdateSkeleton(PointerOf<const S_MATRIX>(w[1])); break;
         case 8: model.UpdateSkeletonScaled(PointerOf<const S_MATRIX>(w[1]), PointerOf<const float>(w[2])); break;
@@ -82,6 +106,24 @@ void RunPoseWork(std::uint8_t op, CModelObject& model, const CommandWord* w, con
             break;
         case 16:
             if (w[1] != 0) model.ApplyNodeMatrixList(PointerOf<const S_NODE_EDIT>(w[1]), static_cast<std::uint32_t>(w[0]));
+            break;
+        case 20:
+            if (const auto* pack = PointerOf<const S_MOTION_PACK>(w[0]); poseFits && pack != nullptr) {
+                BlendPackIntoTransforms(*skeleton, pose, *pack, LowHalf(w[3]), FloatOf(w[1]), FloatOf(w[2]));
+            }
+            break;
+        case 22: {
+            const auto* mask = PointerOf<const std::uint8_t>(w[1]);
+            const auto* motion = PointerOf<const CMotionData2>(w[0]);
+            if (poseFits && mask != nullptr && motion != nullptr) {
+                SampleMaskedQuaternionTransforms(mask, *skeleton, pose, *motion, FloatOf(w[2]), FloatOf(w[3]));
+            }
+            break;
+        }
+        case 23:
+            if (const auto* pack = PointerOf<const S_MOTION_PACK>(w[0]); poseFits && pack != nullptr) {
+                SamplePackToTransforms(*skeleton, pose, *pack, LowHalf(w[2]), FloatOf(w[1]));
+            }
             break;
         case 21:
         case 28:

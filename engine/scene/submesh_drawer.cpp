@@ -1,11 +1,13 @@
 #include "engine/scene/submesh_drawer.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
 #include "engine/scene/model_instance.h"
 #include "engine/scene/provisional_model.h"
+#include "engine/shader/illumination_blur_shaders.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
@@ -26,6 +28,21 @@ const S_MATRIX& NodeMatrix(const CModelObject& object, std::uint32_t node, const
 }
 
 }  // namespace
+
+const float* CSubmeshDrawer::PreviousBlock(const CModelObject& object, const S_SUBMESH_DRAW_STATE& state,
+                                           std::uint32_t bones) const {
+    if (state.previousOffset == 0) return palette_;
+    std::uint32_t offset = bones;
+    if (state.previousMode == 1) {
+        const S_MESH_GROUP_TABLE* groups = object.attach.first.modelData->meshGroups;
+        if (groups == nullptr || object.entryIndex < 0 ||
+            static_cast<std::uint32_t>(object.entryIndex) >= groups->listCount[0]) {
+            return palette_;
+        }
+        offset = groups->groups[groups->listFirst[0] + object.entryIndex].paletteSize;
+    }
+    return palette_ + std::size_t{offset} * state.registersPerEntry * 4;
+}
 
 void CSubmeshDrawer::BindInstanceStreams(CModelInstanceContext& instances, const S_SUBMESH_DRAW_STATE& state) {
     for (std::uint32_t i = 0; i < instances.streamCount && i < 4; ++i) {
@@ -67,7 +84,18 @@ void CSubmeshDrawer::Palette(CShader* shader, const CModelObject& object, std::u
             }
             if (manager_ != nullptr) manager_->SetShaderMatrixParameter(e, m);
         }
-        palette_ += std::size_t{bones} * state.registersPerEntry * 4;
+        if (state.previousMode != 0) {
+            const std::uint32_t previous = bones > 128 ? 128 : bones;
+            const float* old = PreviousBlock(object, state, bones);
+            if (typeid(*shader) == typeid(CMotionBlurShader)) {
+                static_cast<CMotionBlurShader*>(shader)->SetPreviousBones(reinterpret_cast<const float(*)[4]>(old), previous);
+            } else if (shader->WantsPreviousBones() && manager_ != nullptr) {
+                manager_->SetPreviousPalette(old, previous);
+            }
+        }
+        // A doubled palette keeps each block's previous copy behind it: the next block starts
+        // after both.
+        palette_ += std::size_t{state.previousMode == 2 ? 2u : 1u} * bones * state.registersPerEntry * 4;
     } else if (manager_ != nullptr) {
         const S_MATRIX identity = MatrixIdentity();
         for (std::uint32_t e = 0; e < entries; ++e) {

@@ -31,6 +31,14 @@ struct S_SUBMESH_DRAW_ITEM {
 // The draw state: palette memory (three float4 per entry, or null: built from the node
 // matrices), the value of draw-state parameters ("fBW"), per pass an instance count and first
 // instance, and the palette description.
+//
+// The previous frame's palette lies in the same memory. Doubled (mode 2): every block of b
+// entries is followed by its previous-frame copy, as the model object's palette builders leave
+// room for with palette mode 2, so the item's block index counts twice and each block takes 2 b
+// entries. Beside (mode 1): a whole second palette follows the current one, so a block's copy
+// lies the mesh group's palette size further on. `previousOffset` nonzero says the copy at that
+// offset holds the previous frame; zero (a figure with no earlier pose yet) hands the current
+// block on as the previous one, so nothing moves.
 struct S_SUBMESH_DRAW_STATE {
     const float* paletteMemory = nullptr;
     const void* drawValue = nullptr;
@@ -75,6 +83,10 @@ private:
     void BindInstanceStreams(CModelInstanceContext& instances, const S_SUBMESH_DRAW_STATE& state);
     void Palette(CShader* shader, const CModelObject& object, std::uint32_t submesh, const S_SUBMESH_DRAW_STATE& state,
                  std::uint32_t clothPoints);
+    // Where the previous frame's copy of the current palette block lies (the block itself when
+    // the state says it has none at an offset).
+    [[nodiscard]] const float* PreviousBlock(const CModelObject& object, const S_SUBMESH_DRAW_STATE& state,
+                                             std::uint32_t bones) const;
     void Draw(CShader* shader, CModelObject& object, const S_SUBMESH_DRAW_ITEM& item, const S_SUBMESH_DRAW_STATE& state,
               CDX9TexContext* textures, CModelInstanceContext* instances, std::uint32_t clothPoints);
 

@@ -600,6 +600,14 @@ void CShaderStateManager::SetShaderMatrixParameter(std::uint32_t index, const S_
     MarkShaderConstantsDirty(Transform(), kmL2W, 3 * index, 3);
 }
 
+void CShaderStateManager::SetPreviousPalette(const float* rows, std::uint32_t bones) {
+    if (rows == nullptr || bones == 0) return;
+    bones = std::min(bones, 128u);
+    std::memcpy(mL2WPrev_, rows, std::size_t{bones} * 48);
+    (void)WriteShaderConstants(Transform(), kmL2WPrev, mL2WPrev_, bones * 48);
+    MarkShaderConstantsDirty(Transform(), kmL2WPrev, 0, 3 * bones);
+}
+
 std::uint32_t CShaderStateManager::VertexSlotCount(const CShaderFile* file) const {
     std::uint32_t n = 0;
     for (int k = 0; k < 4; ++k) n += blocks_[k]->vertexCount;

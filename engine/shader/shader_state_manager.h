@@ -119,6 +119,9 @@ public:
     void SetShadowPlane();
     // Palette entry `index` (three float4) from the matrix's upper 4 x 3, marked changed.
     void SetShaderMatrixParameter(std::uint32_t index, const S_MATRIX& matrix);
+    // The previous frame's palette (three float4 per bone, at most 128) copied into the manager's
+    // own rows and bound as mL2WPrev, changed over its 3 x bones registers.
+    void SetPreviousPalette(const float* rows, std::uint32_t bones);
 
     // The programs of a pass: binds the blocks (unless nothing changed) and sets the device's
     // program.
@@ -181,6 +184,7 @@ private:
     S_SHADER_DRAW_ITEM defaultDrawItem_ = {};
     // The value store.
     float mL2W_[384][4] = {};
+    float mL2WPrev_[384][4] = {};
     float mW2P_[16] = {};
     float mW2S_[4][16] = {};
     float mP2S_[4][16] = {};

@@ -3,7 +3,9 @@
 
 #include "data/game.h"
 #include "march/battlefield.h"
+#include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "render/provisional_effects.h"
 
 namespace {
 
@@ -17,6 +19,40 @@ CGunzeiFormation* CGunzeiManager::AcquireFormation(const CGunzeiFunc* /*army*/) 
 void CGunzeiManager::ReleaseFormation(CGunzeiFormation* /*formation*/) {}
 void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army*/) {
     if (formation != nullptr) formation->flags &= ~0x3u;
+}
+
+void CGunzeiFormation::PlayPendingEffect() {
+    if (pendingEffect == kNoEffect) return;
+    if (army == nullptr || !army->IsActive() || (flags & formation_flag::kHidden) != 0 ||
+        (flags & formation_flag::kVisible) == 0)
+        return;
+    const SIntVector heading = army->Heading();
+    if (heading.x == 0 && heading.z == 0) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    army->GetWorldPosition(&x, &y, &z);
+    float size = scale * 0.5f;
+    if (pendingEffect == kDisbandEffect) size *= 0.25f;
+    effectHandle = PlayEffectAt(pendingEffect, x, y + 0.04f, z, size);
+    pendingEffect = kNoEffect;
+}
+
+void DismissGunzeiFormation(CGunzeiFunc* army) {
+    if (army == nullptr) return;
+    army->StopArmyEffects();
+    CGunzeiFormation* formation = army->figure;
+    if (formation == nullptr) return;
+    formation->pendingEffect = CGunzeiFormation::kDisbandEffect;
+    formation->PlayPendingEffect();
+    if ((formation->flags & (formation_flag::kVisible | formation_flag::kHidden)) == formation_flag::kVisible) {
+        formation->flags |= formation_flag::kDismissed;
+        formation->StartFadeOut();
+        return;
+    }
+    formation->army = nullptr;
+    army->figure = nullptr;
+    GetGunzeiManager().ReleaseFormation(formation);
 }
 
 void ResetMarchPlay() {

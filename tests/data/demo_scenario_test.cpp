@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/data_archive.h"
+#include "battle/provisional_stage_kind.h"
+#include "data/battle_base.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
+#include "march/battlefield.h"
+#include "rules/record_lists.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "text/text_getters.h"
@@ -125,6 +131,24 @@ TEST_F(DemoScenarioTest, OfficersKinBondsAndMastersComeFromTheSources) {
     EXPECT_EQ(game.items[1].ownerId, 4);
     EXPECT_STRNE(GetItemName(1), "");
     EXPECT_EQ(game.state.scenarioFlagBits[0] & 1, 1);
+}
+
+TEST_F(DemoScenarioTest, BattleStagesOfEveryClassAndTheKindWithoutDuels) {
+    // The stages the sources give a kind: the cities' stages, the field and the road, the pass
+    // gate, and one stage of kind 27.
+    std::set<int> classes;
+    std::vector<int> withoutDuels;
+    for (int stage = 0; stage < CBattleStage::kCount; ++stage) {
+        const int kind = GetBattleStageKind(stage);
+        if (kind <= 0) continue;
+        CBattleBase battle;
+        battle_base_field::SetStageId(battle, stage);
+        classes.insert(GetBattleStageClass(&battle));
+        if (kind == 27) withoutDuels.push_back(stage);
+    }
+    EXPECT_EQ(classes, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(withoutDuels, std::vector<int>{77});
+    EXPECT_EQ(GetBattleStageKind(80), 28) << "the pass gate";
 }
 
 TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {

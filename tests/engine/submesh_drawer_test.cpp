@@ -11,6 +11,8 @@
 #include "engine/scene/model_instance.h"
 #include "engine/scene/provisional_model.h"
 #include "engine/scene/submesh_drawer.h"
+#include "engine/shader/illumination_blur_shaders.h"
+#include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "tests/engine/shader_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -221,6 +223,82 @@ TEST_F(SubmeshDrawerTest, ClothItemsNameTheirPointCount) {
     }
     object_.ReleaseResources();
     EXPECT_EQ(figure->Release(), 0);
+}
+
+// The previous frame's palette in the draw state's palette memory reaches the shader: the
+// motion-blur shader's mPrevL2W (bound to that memory), or mL2WPrev (a copy in the shader
+// state) for a shader that asks for it. Every entry of the
+// memory holds its own index. The item (block index 4) draws bone map 0 (2 entries), then map 1
+// (1 entry); what is bound afterwards is map 1's previous block.
+TEST_F(SubmeshDrawerTest, ThePreviousFramePaletteReachesTheShader) {
+    object_.Attach(model_, nullptr, nullptr, nullptr);
+    object_.attach.first.nodeMatrices = nodes_.data() + 1;
+    const std::uint32_t paletteSize = model_->meshGroups->groups[0].paletteSize;
+    ASSERT_GT(paletteSize, 3u);
+    std::vector<float> memory(12 * std::size_t{64});
+    for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<float>(i / 12);
+    const std::uint32_t two[2] = {0, 2};
+    const vhgl::S_SUBMESH_DRAW_ITEM item{0, 4, 2, two};
+    auto* blur = MakeShader<vhgl::CMotionBlurShader>(DemoLibrary(), &vhgl::kMotionBlurDeclaration);
+    ASSERT_NE(blur, nullptr);
+    ASSERT_TRUE(blur->Validate());
+    auto* asks = MakeShader(DemoLibrary());
+    ASSERT_NE(asks, nullptr);
+    asks->state |= vhgl::kShaderPreviousBones;
+    const vhgl::S_SHADER_PARAMETER& own = blur->GetOwnBlock()->parameters[vhgl::CMotionBlurShader::kPrevL2W];
+    const vhgl::S_SHADER_PARAMETER& shared = manager_->Transform().parameters[vhgl::kmL2WPrev];
+    struct Row {
+        std::uint8_t mode;
+        std::uint8_t offset;
+        std::uint32_t current;   // entry of map 1's block
+        std::uint32_t previous;  // entry of its previous copy
+        const char* what;
+    } const rows[] = {
+        {2, 1, 2 * 4 + 4, 2 * 4 + 5, "doubled: each block followed by its copy"},
+        {1, 1, 4 + 2, 4 + 2 + paletteSize, "beside: a whole palette further on"},
+        {2, 0, 2 * 4 + 4, 2 * 4 + 4, "no earlier pose: the current block"},
+        {1, 0, 4 + 2, 4 + 2, "no earlier pose: the current block"},
+    };
+    for (const Row& row : rows) {
+        for (vhgl::CShader* shader : {static_cast<vhgl::CShader*>(blur), asks}) {
+            SCOPED_TRACE(std::string(row.what) + (shader == blur ? ", motion blur" : ", mL2WPrev"));
+            vhgl::S_SUBMESH_DRAW_STATE state;
+            state.paletteMemory = memory.data();
+            state.previousMode = row.mode;
+            state.previousOffset = row.offset;
+            vhgl::CSubmeshDrawer drawer(device_, manager_);
+            drawer.DrawSubmeshes(shader, object_, item, state, nullptr, nullptr);
+            EXPECT_EQ(drawer.stats.paletteUploads, 2u);
+            EXPECT_EQ(manager_->Palette()[0][0], static_cast<float>(row.current)) << "the current block";
+            const vhgl::S_SHADER_PARAMETER& p = shader == blur ? own : shared;
+            ASSERT_NE(p.data, nullptr);
+            EXPECT_EQ(static_cast<const float*>(p.data)[0], static_cast<float>(row.previous));
+            EXPECT_EQ(static_cast<const float*>(p.data)[11], static_cast<float>(row.previous));
+            EXPECT_EQ(p.dataBytes, 48u) << "one bone";
+            EXPECT_GE(p.pendingFirst + p.pendingCount, 3) << "its three registers changed";
+        }
+    }
+
+    // Without a previous palette (mode 0, whatever the flag), or for a shader that does not ask
+    // for it, mL2WPrev keeps what the last row left: the current block, entry 6.
+    auto previousValue = [&] { return static_cast<const float*>(shared.data)[0]; };
+    ASSERT_EQ(previousValue(), 6.0f);
+    vhgl::S_SUBMESH_DRAW_STATE none;
+    none.paletteMemory = memory.data();
+    none.previousOffset = 1;
+    vhgl::CSubmeshDrawer drawer(device_, manager_);
+    drawer.DrawSubmeshes(asks, object_, item, none, nullptr, nullptr);
+    EXPECT_EQ(manager_->Palette()[0][0], 6.0f);
+    EXPECT_EQ(previousValue(), 6.0f);
+    asks->state &= ~vhgl::kShaderPreviousBones;
+    vhgl::S_SUBMESH_DRAW_STATE doubled;
+    doubled.paletteMemory = memory.data();
+    doubled.previousMode = 2;
+    doubled.previousOffset = 1;
+    vhgl::CSubmeshDrawer plain(device_, manager_);
+    plain.DrawSubmeshes(asks, object_, item, doubled, nullptr, nullptr);
+    EXPECT_EQ(manager_->Palette()[0][0], 12.0f);
+    EXPECT_EQ(previousValue(), 6.0f);
 }
 
 }  // namespace

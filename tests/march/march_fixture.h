@@ -40,6 +40,7 @@ protected:
         ClearRoadGraph();
         ClearRecords();
         GetGameData().Clear();
+        GetGameData().player.Clear();
     }
 
     // The records outlive a test: every case starts from empty ones and leaves them so.
@@ -47,6 +48,7 @@ protected:
 
     void Build(const std::string& graph) {
         GetGameData().Clear();
+        GetGameData().player.Clear();  // no player unless a case makes one
         ASSERT_TRUE(allocator_.InitHeap(block_.data(), block_.size(), 4, 4, 16));
         ASSERT_TRUE(GetGunzeiMapIndex().Init(&allocator_));
         ASSERT_TRUE(GetGunzeiTreeManager().Init(&allocator_));

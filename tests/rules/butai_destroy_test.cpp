@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "march/gunzei_func.h"
+#include "march/play/march_play.h"
+#include "render/provisional_effects.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
+#include "stage/play_stage.h"
 #include "tests/rules/test_world.h"
 #include "ui/message_win.h"
 
@@ -126,6 +130,130 @@ TEST_F(ButaiDestroyTest, TheArmyShrinksThenDissolvesWithANewLeaderBetween) {
     log = TakeMessageLog();
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1)
         << "message 13222";
+}
+
+TEST_F(ButaiDestroyTest, ANewArmyLeaderTakesAStandingOrderUnlessHeIsThePlayer) {
+    struct Case {
+        int army;
+        int leader;
+        int heir;    // leads the army's other unit
+        int player;
+        int plan;    // the march plan the army is left with
+    };
+    // Each army marches on Xinye, a city of a hostile force: the rules choose plan 1 toward it.
+    for (const Case c : {Case{0, W::kXun, W::kDian, W::kCao, 1}, Case{2, W::kLi, W::kBian, W::kBian, 7}}) {
+        SCOPED_TRACE(c.army);
+        world.SetPlayer(c.player);
+        static_cast<void>(world.AddArmy(c.army, c.leader, 1000));
+        AddUnit(c.army, 1, c.army + 1, c.heir, 500);
+        CGunzei& army = Army(c.army);
+        army.placeWordA = kNoId16;
+        army.placeIndex = static_cast<std::uint16_t>(W::kXinye);
+        army.stateCode = 7;
+        DestroyButai(c.army, false);
+        ASSERT_EQ(army.GetLeaderId(), c.heir);
+        EXPECT_EQ(army.GetStateCode(), c.plan);
+        if (c.plan == 1) {
+            EXPECT_EQ(army.target.Kind(), TargetKind::Place);
+        }
+    }
+}
+
+TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhereItFell) {
+    struct Case {
+        int army;
+        int officer;  // the player, who leads it
+        std::uint32_t flags;
+        bool fades;   // else released at once
+        int zoom;     // the whole map (5) takes no focus
+    };
+    CGunzeiFormation formations[3];
+    int n = 0;
+    for (const Case c : {Case{0, W::kCao, formation_flag::kVisible, true, 2}, Case{2, W::kXun, 0, false, 0},
+                         Case{4, W::kDian, formation_flag::kVisible | formation_flag::kHidden, false, 5}}) {
+        SCOPED_TRACE(c.army);
+        world.SetPlayer(c.officer);
+        static_cast<void>(world.AddArmy(c.army, c.officer, 1000));
+        CGunzeiFunc* func = world.LaunchArmy(c.army, 1000 + c.army, 2048);
+        ASSERT_NE(func, nullptr);
+        CGunzeiFormation& formation = formations[n++];
+        formation.flags = c.flags;
+        formation.army = func;
+        formation.scale = 2.0f;
+        func->figure = &formation;
+        ProvisionalEffects().clear();
+        GetMapFocus() = CMapFocus{};
+        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        DestroyButai(c.army, true);
+        EXPECT_NE(func->flags & gunzei_flag::kWipedOut, 0u);
+        EXPECT_EQ(formation.pendingEffect, c.fades ? CGunzeiFormation::kNoEffect : CGunzeiFormation::kDisbandEffect);
+        const std::vector<SProvisionalEffect>& effects = ProvisionalEffects();
+        EXPECT_EQ(std::count_if(effects.begin(), effects.end(), [](const SProvisionalEffect& e) { return e.kind == 242; }),
+                  c.fades ? 1 : 0);
+        if (c.fades) {
+            EXPECT_EQ(func->figure, &formation) << "it stays with the army until the fade is over";
+            EXPECT_EQ(formation.flags & (formation_flag::kDismissed | formation_flag::kFading),
+                      formation_flag::kDismissed | formation_flag::kFading);
+            EXPECT_EQ(formation.fadeTimer, 0);
+            EXPECT_EQ(formation.fadeLength, 500);
+            func->figure = nullptr;
+        } else {
+            EXPECT_EQ(func->figure, nullptr);
+            EXPECT_EQ(formation.army, nullptr);
+        }
+        // The player's army: the map looks at where it fell, then message 13222.
+        EXPECT_EQ(GetMapFocus().hasTarget, c.zoom != 5);
+        if (c.zoom != 5) {
+            EXPECT_FLOAT_EQ(GetMapFocus().x, static_cast<float>(1000 + c.army) * 0.48828125f);
+            EXPECT_FLOAT_EQ(GetMapFocus().z, 2048 * 0.48828125f);
+        }
+        const std::vector<std::string> log = TakeMessageLog();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
+    }
+    GetCameraCtrl() = CCameraCtrl{};
+}
+
+TEST_F(ButaiDestroyTest, TheOfficersSetOffHomeAndTheRulerIsAskedAboutHisLetter) {
+    static_cast<void>(world.AddArmy(0, W::kXun, 1000));
+    Army(0).marchWordB = 1;  // the army set out from Chenliu
+    CButai& unit = Unit(0);
+    unit.bushouId = {static_cast<std::int16_t>(W::kXun), static_cast<std::int16_t>(W::kDian), static_cast<std::int16_t>(W::kCao)};
+    // Dian travels alone in an army of his own; the ruler travels alone toward the army, under a
+    // campaign letter against Xinye.
+    const auto travelling = [&](int armyId, int officer) {
+        CGunzei& army = Army(armyId);
+        army.Clear();
+        army.id = static_cast<std::uint16_t>(armyId);
+        army.mode = 1;
+        army.leaderId = static_cast<std::uint16_t>(officer);
+        CBushou& o = world.Officer(officer);
+        o.locationKind = 3;
+        o.presentCityId = 0xFF;
+        o.gunzeiOrButaiId = static_cast<std::int16_t>(armyId);
+        return &army;
+    };
+    travelling(9, W::kDian);
+    travelling(7, W::kCao)->placeWordA = 0;
+    CNinmujou& letter = world.GiveLetter(40, 31, {W::kCao});
+    letter.targetWord = {W::kShu, W::kXinye, -1, -1};
+    SetQuestionAnswers({true});
+    DestroyButai(0, true);
+
+    // The unit's own officer sets off in a journey army of his own, from where the army set out.
+    const int xunArmy = GetBushouGunzeiIdById(W::kXun);
+    ASSERT_GE(xunArmy, 0);
+    const CGunzei& xun = Army(xunArmy);
+    EXPECT_EQ(xun.GetLeaderId(), W::kXun);
+    EXPECT_NE(xun.mode, 0);
+    EXPECT_EQ(xun.marchWordB, 1);
+    // Those travelling alone are sent home in the armies they have.
+    EXPECT_EQ(GetBushouGunzeiIdById(W::kDian), 9);
+    EXPECT_EQ(GetBushouGunzeiIdById(W::kCao), 7);
+    // The ruler is asked about his letter once, and the letter is taken back.
+    const std::vector<std::string> log = TakeMessageLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("YesNo", 0) == 0; }), 1);
+    EXPECT_EQ(world.Officer(W::kCao).ninmujouId, -1);
+    EXPECT_EQ(letter.bushouId[0], -1);
 }
 
 TEST_F(ButaiDestroyTest, WithoutNoticeADissolvedArmyLeavesNoTrace) {

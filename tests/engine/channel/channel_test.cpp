@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <memory>
 #include <random>
 #include <vector>
@@ -14,9 +16,14 @@
 #include "engine/channel/cloth_channel.h"
 #include "engine/channel/model_object_channel.h"
 #include "engine/cloth/cloth_set.h"
+#include "engine/io/input_stream.h"
+#include "engine/scene/motion_data.h"
+#include "engine/scene/motion_pack.h"
 #include "platform/clock.h"
 #include "platform/kernel.h"
 #include "tests/engine/cloth/cloth_fixture.h"
+#include "tools/databuild/g2a_writer.h"
+#include "tools/databuild/motion_pack_writer.h"
 
 namespace {
 
@@ -49,6 +56,16 @@ protected:
         head.nodeMatrices = model.Nodes();
         std::copy(opcodes.begin(), opcodes.end(), head.opcodes);
         return head;
+    }
+    // Runs one record on the model straight away, on the calling thread.
+    void RunRecord(vhgl::CModelObjectChannel& channel, SyntheticModel& model, const std::vector<std::uint8_t>& opcodes,
+                   const std::vector<CommandWord>& words) {
+        S_MODEL_OBJECT_RECORD head = Head(model, {});
+        std::copy(opcodes.begin(), opcodes.end(), head.opcodes);
+        std::vector<std::uint8_t> bytes(sizeof head + words.size() * sizeof(CommandWord));
+        std::memcpy(bytes.data(), &head, sizeof head);
+        std::memcpy(bytes.data() + sizeof head, words.data(), words.size() * sizeof(CommandWord));
+        (void)channel.RunModelObjectCommands(bytes.data());
     }
     std::size_t threadsBefore_ = 0;
 };
@@ -133,12 +150,7 @@ TEST_F(ChannelTest, PoseOpcodesRunTheModelOperations) {
     for (const Case& c : cases) {
         SyntheticModel viaChannel(0, 0, 0, 0);
         SyntheticModel direct(0, 0, 0, 0);
-        S_MODEL_OBJECT_RECORD head = Head(viaChannel, {});
-        std::copy(c.opcodes.begin(), c.opcodes.end(), head.opcodes);
-        std::vector<std::uint8_t> bytes(sizeof head + c.words.size() * sizeof(CommandWord));
-        std::memcpy(bytes.data(), &head, sizeof head);
-        std::memcpy(bytes.data() + sizeof head, c.words.data(), c.words.size() * sizeof(CommandWord));
-        (void)channel->RunModelObjectCommands(bytes.data());
+        RunRecord(*channel, viaChannel, c.opcodes, c.words);
         vhgl::CModelObject model;
         model.attach.first = vhgl::S_MODEL_NODE_SET{0, &direct.data, direct.Nodes()};
         std::vector<vhgl::S_BIND_POSE_RECORD> pose(SyntheticModel::kBones);
@@ -161,6 +173,119 @@ TEST_F(ChannelTest, PoseOpcodesRunTheModelOperations) {
         EXPECT_EQ(std::memcmp(&model.Nodes()[n], &identity, sizeof identity), 0) << "node " << n;
     }
     channel->Release();
+}
+
+// The motion opcodes hand their words to the samplers in the order the samplers take them: G2A
+// motions into node matrices (5 alone, 3 two blended) and into the pose (22 masked); a pack (its
+// bytes and size) by motion number into node matrices (4) and into the pose (23, 20 blended). A
+// record gives the node matrices that the same calls made directly give; a null motion or pack
+// leaves them alone.
+TEST_F(ChannelTest, MotionOpcodesRunTheSamplers) {
+    auto readG2a = [](const databuild::G2aMotion& source, std::string& bytes) {
+        bytes = databuild::WriteG2a(source);
+        vhgl::CByteArrayInputStream stream;
+        EXPECT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+        return vhgl::ReadMotionData2(&stream, nullptr);
+    };
+    databuild::G2aMotion turn;
+    turn.frameCount = 20;
+    turn.channels.resize(2);
+    turn.channels[0].node = 2;
+    turn.channels[0].curves = {databuild::LinearG2aCurve(0, {0, 20}, {{0, 0, 0}, {0, 1.5f, 0}})};
+    turn.channels[1].node = 3;
+    turn.channels[1].curves = {databuild::LinearG2aCurve(1, {0, 20}, {{0, 10, 0}, {4, 10, 0}})};
+    databuild::G2aMotion lean = turn;
+    lean.channels[0].curves = {databuild::LinearG2aCurve(0, {0, 20}, {{0.5f, 0, 0}, {1, 0, 0}})};
+    std::string turnBytes;
+    std::string leanBytes;
+    vhgl::CMotionData2* a = readG2a(turn, turnBytes);
+    vhgl::CMotionData2* b = readG2a(lean, leanBytes);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Motion 1 of the pack: node 1 turned about z and node 4 moved, quaternions.
+    databuild::MotionPack source;
+    source.duration = 2.0f;
+    source.flags = vhgl::kPackQuaternions;
+    databuild::PackTrack turning{1, 4, {}};
+    const float q[7] = {0, 0, 0.38268343f, 0.9238795f, 0, 10, 0};
+    for (float v : q) turning.curves.push_back(databuild::ConstantPackCurve(v, 2.0f));
+    databuild::PackTrack moving{4, 4, {}};
+    const float t[7] = {0, 0, 0, 1, 3, 10, -2};
+    for (float v : t) moving.curves.push_back(databuild::ConstantPackCurve(v, 2.0f));
+    source.motions = {{moving}, {turning, moving}};
+    const std::string packBytes = databuild::WriteMotionPack(source);
+    const vhgl::S_MOTION_PACK pack{reinterpret_cast<const std::uint8_t*>(packBytes.data()), packBytes.size()};
+    const std::uint8_t mask[SyntheticModel::kBones] = {0, 0, 3, 2, 0, 0};
+
+    auto word = [](const void* p) { return static_cast<CommandWord>(reinterpret_cast<std::uintptr_t>(p)); };
+    const CommandWord motionOne = 0xABCD0001u;  // the high half is not read
+    using Direct = std::function<void(vhgl::CModelObject&, const vhgl::S_MODEL_SKELETON_SET&, vhgl::S_BIND_POSE_RECORD*)>;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> opcodes;
+        std::vector<CommandWord> words;
+        Direct direct;
+    };
+    const Case cases[] = {
+        {"5: a motion into the node matrices", {5}, {word(a), vhgl::WordFromFloat(0.4f)},
+         [&](vhgl::CModelObject& m, const vhgl::S_MODEL_SKELETON_SET& s, vhgl::S_BIND_POSE_RECORD*) {
+             vhgl::SampleToNodeMatrices(s, m.attach.first.nodeMatrices, *a, 0.4f);
+         }},
+        {"3: two motions blended into the node matrices", {3},
+         {word(a), word(b), vhgl::WordFromFloat(0.5f), vhgl::WordFromFloat(0.2f), vhgl::WordFromFloat(0.25f)},
+         [&](vhgl::CModelObject& m, const vhgl::S_MODEL_SKELETON_SET& s, vhgl::S_BIND_POSE_RECORD*) {
+             vhgl::BlendTwoToNodeMatrices(s, m.attach.first.nodeMatrices, *a, *b, 0.5f, 0.2f, 0.25f);
+         }},
+        {"4: a pack's motion into the node matrices", {4}, {word(&pack), vhgl::WordFromFloat(1.0f), motionOne},
+         [&](vhgl::CModelObject& m, const vhgl::S_MODEL_SKELETON_SET& s, vhgl::S_BIND_POSE_RECORD*) {
+             vhgl::SamplePackToNodeMatrices(s, m.attach.first.nodeMatrices, pack, 1, 1.0f);
+         }},
+        {"22: a masked motion into the pose", {25, 22, 11},
+         {word(a), word(mask), vhgl::WordFromFloat(0.6f), vhgl::WordFromFloat(0.5f)},
+         [&](vhgl::CModelObject& m, const vhgl::S_MODEL_SKELETON_SET& s, vhgl::S_BIND_POSE_RECORD* pose) {
+             m.CopyRestTransforms(pose, false);
+             vhgl::SampleMaskedQuaternionTransforms(mask, s, pose, *a, 0.6f, 0.5f);
+             m.TransformsToMatrices(pose);
+         }},
+        {"23: a pack's motion into the pose", {25, 23, 11}, {word(&pack), vhgl::WordFromFloat(1.0f), motionOne},
+         [&](vhgl::CModelObject& m, const vhgl::S_MODEL_SKELETON_SET& s, vhgl::S_BIND_POSE_RECORD* pose) {
+             m.CopyRestTransforms(pose, false);
+             vhgl::SamplePackToTransforms(s, pose, pack, 1, 1.0f);
+             m.TransformsToMatrices(pose);
+         }},
+        {"20: a pack's motion blended into the pose", {25, 20, 11},
+         {word(&pack), vhgl::WordFromFloat(1.0f), vhgl::WordFromFloat(0.3f), motionOne},
+         [&](vhgl::CModelObject& m, const vhgl::S_MODEL_SKELETON_SET& s, vhgl::S_BIND_POSE_RECORD* pose) {
+             m.CopyRestTransforms(pose, false);
+             vhgl::BlendPackIntoTransforms(s, pose, pack, 1, 1.0f, 0.3f);
+             m.TransformsToMatrices(pose);
+         }},
+        {"null motions and packs do nothing", {5, 3, 4, 22},
+         {0, vhgl::WordFromFloat(0.4f), word(a), 0, 0, 0, 0, 0, 0, 1, word(mask), 0, 0, 0},
+         [](vhgl::CModelObject&, const vhgl::S_MODEL_SKELETON_SET&, vhgl::S_BIND_POSE_RECORD*) {}},
+    };
+    const vhgl::S_MATRIX identity = vhgl::MatrixIdentity();
+    vhgl::CModelObjectChannel* channel = vhgl::CreateModelObjectChannel(Budget(4, 64), nullptr, {}, nullptr);
+    ASSERT_NE(channel, nullptr);
+    for (const Case& c : cases) {
+        SyntheticModel viaChannel(0, 0, 0, 0);
+        SyntheticModel direct(0, 0, 0, 0);
+        RunRecord(*channel, viaChannel, c.opcodes, c.words);
+        vhgl::CModelObject model;
+        model.attach.first = vhgl::S_MODEL_NODE_SET{0, &direct.data, direct.Nodes()};
+        std::vector<vhgl::S_BIND_POSE_RECORD> pose(SyntheticModel::kBones);
+        c.direct(model, *direct.data.SkeletonSet(0), pose.data());
+        std::uint32_t changed = 0;
+        for (std::uint32_t n = 0; n < SyntheticModel::kBones; ++n) {
+            EXPECT_EQ(std::memcmp(&viaChannel.Nodes()[n], &direct.Nodes()[n], sizeof(vhgl::S_MATRIX)), 0) << c.name << ", node " << n;
+            changed += std::memcmp(&viaChannel.Nodes()[n], &identity, sizeof identity) != 0 ? 1 : 0;
+        }
+        const bool nothing = c.opcodes.size() == 4;
+        EXPECT_EQ(changed == 0, nothing) << c.name;
+    }
+    channel->Release();
+    EXPECT_EQ(a->Release(), 0);
+    EXPECT_EQ(b->Release(), 0);
 }
 
 TEST_F(ChannelTest, AppendsThatDoNotFitOrDoNotMatchTheirOpcodesFail) {
@@ -228,17 +353,39 @@ TEST_F(ChannelTest, OneClothWorkerRunsJobsInPostingOrderAndAPaletteOnlyWhenAsked
         figures[i].clothSet->sheets[0]->rootNode = i;
         records[i] = Head(model, {13});
     }
+    // A palette of one bone map for the jobs that ask for one: nodes 2 and 4, node 4 moved.
+    const vhgl::S_BONE_MAP_ENTRY entries[2] = {{0, 2, 2}, {0, 4, 4}};
+    vhgl::S_MODEL_BONE_MAP map{2, entries};
+    const vhgl::S_MODEL_RECORD_TABLE<vhgl::S_MODEL_BONE_MAP> maps{1, &map};
+    vhgl::S_MODEL_SUBMESH submesh{};
+    const vhgl::S_MODEL_RECORD_TABLE<vhgl::S_MODEL_SUBMESH> submeshes{1, &submesh};
+    const std::uint32_t submeshList[1] = {0};
+    vhgl::S_MATERIAL_BINDING binding{};
+    binding.submeshCount = 1;
+    binding.submeshes = submeshList;
+    vhgl::S_MESH_GROUP group{};
+    group.bindingCountA = 1;
+    group.paletteSize = 2;
+    group.bindings = &binding;
+    const vhgl::S_MESH_GROUP_TABLE groups{1, {1, 0}, {0, 1}, &group};
+    model.data.meshGroups = &groups;
+    model.data.boneMaps = &maps;
+    model.data.submeshes = &submeshes;
+    model.Nodes()[4].m[3][0] = 7.0f;
     platform::Event done(platform::ResetMode::Auto);
     vhgl::S_CLOTH_JOB_COUNTER pending;
     pending.done = &done;
-    int target = 0;
+    std::vector<float> target(24, -1.0f);
     for (int i = 0; i < kJobs; ++i) {
-        cloth->PostClothJob(figures[i].clothSet, 1.0f / 30, &pending, &records[i], i % 2 == 0 ? &target : nullptr);
+        cloth->PostClothJob(figures[i].clothSet, 1.0f / 30, &pending, &records[i], i % 2 == 0 ? target.data() : nullptr);
     }
     while (pending.count.load() != 0) vhgl::WaitForChannelEvent(done, "test");
     ASSERT_EQ(g_stepOrder.size(), static_cast<std::size_t>(kJobs));
     for (int i = 0; i < kJobs; ++i) EXPECT_EQ(g_stepOrder[i], i);
     EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), static_cast<std::uint64_t>(kJobs / 2));
+    // Entry 1 (node 4): columns of the node matrix, the translation last in the first.
+    const float expected[24] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 7, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int f = 0; f < 24; ++f) EXPECT_EQ(target[f], expected[f]) << "float " << f;
     for (auto& f : figures) f.ReleaseResources();
     cloth->Release();
 }
@@ -315,7 +462,7 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
                 const bool posts = op == 13 || op == 14;
                 if ((posts || op == 15) && (set == nullptr || (posts && posted))) op = 6;
                 // Nothing rewrites the node matrices while the posted step reads them.
-                if (posted && (op == 6 || op == 7 || op == 8 || op == 9 || op == 11 || op == 12 || op == 16)) op = 25;
+                if (posted && (op <= 12 || op == 16) && op != 10) op = 25;
                 posted = posted || op == 13 || op == 14;
                 head.opcodes[k] = op;
                 const std::uint32_t n = vhgl::OperandCountOf(op);
@@ -330,7 +477,8 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
                 if (op == 18 || op == 27) words[first + 1] = vhgl::WordFromPointer(poses[i].data());
                 // The pose and hierarchy work reads its matrices, lists and motions through
                 // these words: none here (the rest pose and an identity root stand in).
-                if (op == 7 || op == 8 || op == 9 || op == 16 || op == 21 || op == 24 || op == 26 || op == 28 || op == 29) {
+                if ((op >= 3 && op <= 5) || op == 7 || op == 8 || op == 9 || op == 16 || (op >= 20 && op <= 24) ||
+                    op == 26 || op == 28 || op == 29) {
                     std::fill(words.begin() + static_cast<std::ptrdiff_t>(first), words.end(), CommandWord{0});
                 }
                 if (op == 13 || op == 14) clothSteps += set->sheetCount + set->ponytailCount;
