@@ -17,6 +17,7 @@
 #include "rules/bushou_values.h"
 #include "rules/coalition.h"
 #include "rules/force_relations.h"
+#include "rules/force_succession.h"
 #include "rules/history.h"
 #include "rules/item.h"
 #include "rules/list_sort.h"
@@ -519,7 +520,7 @@ void ProcessBushouDeath(CBushou* officer, int killerId, int corpsId, bool notice
             if (&other != officer && IsServingForce(&other, forceId)) othersServe = true;
         if (!othersServe) DestroyForceById(forceId, corpsId);
     }
-    if (isRuler) SucceedForceRuler(forceId, id, successorId, notice);
+    if (isRuler) (void)SucceedForceRulerById(forceId, id, successorId, nullptr, notice);
 
     SetBushouPost(officer, kPostDead, CCity::kCount, false, flag);
     officer->cityId = kNoId8;

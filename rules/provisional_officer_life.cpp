@@ -16,26 +16,22 @@ std::vector<std::string>& GetProvisionalOfficerLifeLog() {
     return log;
 }
 
-void DestroyForceById(int forceId, int corpsId) { Record("DestroyForce " + Num(forceId) + " " + Num(corpsId)); }
-
-void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notice) {
-    // The dead ruler gives up the force; his post byte falls to the next head post he holds
-    // (corps leader, governor), which his own post change then gives up.
+void DestroyForceById(int forceId, int corpsId) {
     CForce* force = FindForce(forceId);
-    CBushou* dead = FindBushou(deadRulerId);
-    if (force != nullptr && dead != nullptr && ReadBushouId(force->rulerId) == deadRulerId) {
+    if (CBushou* ruler = force != nullptr ? FindBushou(ReadBushouId(force->rulerId)) : nullptr) {
         force->rulerId = kNoId16;
-        const CGundan* corps = FindBushouGundan(dead);
-        const CCity* home = FindBushouHomeCity(dead);
-        if (corps != nullptr && ReadBushouId(corps->leaderId) == deadRulerId) {
-            dead->post = kPostGundanLeader;
-        } else if (home != nullptr && ReadBushouId(home->taishuId) == deadRulerId) {
-            dead->post = kPostTaishu;
+        const CGundan* corps = FindBushouGundan(ruler);
+        const CCity* home = FindBushouHomeCity(ruler);
+        const int id = ReadOwnBushouId(ruler);
+        if (corps != nullptr && ReadBushouId(corps->leaderId) == id) {
+            ruler->post = kPostGundanLeader;
+        } else if (home != nullptr && ReadBushouId(home->taishuId) == id) {
+            ruler->post = kPostTaishu;
         } else {
-            dead->post = kPostServing;
+            ruler->post = kPostServing;
         }
     }
-    Record("SucceedForceRuler " + Num(forceId) + " " + Num(deadRulerId) + " " + Num(successorId) + " " + Num(notice));
+    Record("DestroyForce " + Num(forceId) + " " + Num(corpsId));
 }
 
 void NotifyBushouOfPlayerDeed(const std::vector<int>& officers, int type, int domain) {
