@@ -20,6 +20,7 @@
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 
@@ -414,7 +415,7 @@ void CEnvoyTalk::IssueLetter() {
     n.bushouId[0] = static_cast<std::int16_t>(IsOfficerId(envoy) ? envoy : -1);
     if (CBushou* e = IsOfficerId(envoy) ? FindBushou(envoy) : nullptr) {
         e->ninmujouId = static_cast<std::int16_t>(l);
-        if (IsPlayerBushouRecord(e)) ProvisionalUpdateMainLineNavi();
+        if (IsPlayerBushouRecord(e)) UpdateMainLineNavi();
     }
     if (privilege_ != 0 && IsCommandPlayer(lead_.actorId)) ClearPlayerPrivilege();
     if (IsCommandPlayer(envoy)) ConfirmAndMoveBushou(lead_.targetForceId, envoy);

@@ -28,6 +28,7 @@
 #include "rules/town.h"
 #include "rules/town_meetings.h"
 #include "stage/map_routes.h"
+#include "screens/provisional_main_line_navi.h"
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -421,6 +422,6 @@ void CCmdKaijuuExec::IssueLetter() {
         n.bushouId[0] = static_cast<std::int16_t>(envoyId);
     }
     w->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
-    if (IsPlayerBushouRecord(w)) ProvisionalUpdateMainLineNavi();
+    if (IsPlayerBushouRecord(w)) UpdateMainLineNavi();
     if (hasLetter) NotifyNinmujouChanged(l);
 }

@@ -22,6 +22,7 @@
 #include "rules/recruit_targets.h"
 #include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"
+#include "screens/provisional_main_line_navi.h"
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -371,7 +372,7 @@ private:
         }
         if (CBushou* agent = FindBushou(f_.envoy)) {
             agent->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
-            if (IsPlayerBushouRecord(agent)) ProvisionalUpdateMainLineNavi();
+            if (IsPlayerBushouRecord(agent)) UpdateMainLineNavi();
         }
         if (hasLetter) NotifyNinmujouChanged(l);
     }

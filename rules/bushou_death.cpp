@@ -521,7 +521,7 @@ void ProcessBushouDeath(CBushou* officer, int killerId, int corpsId, bool notice
             if (&other != officer && IsServingForce(&other, forceId)) othersServe = true;
         if (!othersServe) DestroyForceById(forceId, corpsId);
     }
-    if (isRuler) (void)SucceedForceRulerById(forceId, id, successorId, nullptr, notice);
+    if (isRuler && !SucceedForceRulerById(forceId, id, successorId, nullptr, notice)) ReleaseForceRuler(forceId);
 
     SetBushouPost(officer, kPostDead, CCity::kCount, false, flag);
     officer->cityId = kNoId8;

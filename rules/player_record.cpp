@@ -24,7 +24,6 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_domain_order.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
@@ -156,7 +155,7 @@ void HoldBattle(bool hold) {
 void EndHeirLetters(CBushou* heir, CBushou* dead) {
     const int letter = heir->ninmujouId;
     if (letter >= 0 && letter < kLetterCount && !IsGunzeiOrderNinmujouById(letter))
-        SetBushouNinmujou(heir, -1, false, false, false);
+        EndBushouNinmujou(heir, false, false, false);
     LeaveBushouBehavior(heir, false, 0);
     CGame& game = GetGameData();
     for (CNinmujou& l : game.ninmujous) {
@@ -168,7 +167,7 @@ void EndHeirLetters(CBushou* heir, CBushou* dead) {
             if ((a == dead) != (b == dead)) return a == dead;
             return a->id < b->id;
         });
-        for (CBushou* o : carriers) SetBushouNinmujou(o, -1, false, false, false);
+        for (CBushou* o : carriers) EndBushouNinmujou(o, false, false, false);
     }
 }
 

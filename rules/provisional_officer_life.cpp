@@ -16,7 +16,9 @@ std::vector<std::string>& GetProvisionalOfficerLifeLog() {
     return log;
 }
 
-void DestroyForceById(int forceId, int corpsId) {
+void DestroyForceById(int forceId, int corpsId) { Record("DestroyForce " + Num(forceId) + " " + Num(corpsId)); }
+
+void ReleaseForceRuler(int forceId) {
     CForce* force = FindForce(forceId);
     if (CBushou* ruler = force != nullptr ? FindBushou(ReadBushouId(force->rulerId)) : nullptr) {
         force->rulerId = kNoId16;
@@ -31,7 +33,6 @@ void DestroyForceById(int forceId, int corpsId) {
             ruler->post = kPostServing;
         }
     }
-    Record("DestroyForce " + Num(forceId) + " " + Num(corpsId));
 }
 
 void NotifyBushouOfPlayerDeed(const std::vector<int>& officers, int type, int domain) {
