@@ -58,6 +58,10 @@ void CCmdHyoujouParamBase::ResetBase() {
     mode = hyoujou_mode::kReset;
 }
 
+void CCmdHyoujouParamBase::KeepLetterRoom() {
+    if (participants.size() > kHyoujouMaxMembers) participants.resize(kHyoujouMaxMembers);
+}
+
 void CCmdHyoujouParamBase::ComputeDays() {
     const auto routeOf = [this](int id) {
         const int d = routeDays[static_cast<std::size_t>(id)];
@@ -111,6 +115,7 @@ void CCmdHyoujouSeiryokuParam::Refresh() {
         Reset();
         return;
     }
+    KeepLetterRoom();
     if (IsPlayerBushou(static_cast<std::uint32_t>(actorId))) {
         mode = hyoujou_mode::kPlayerOrders;
     } else {
@@ -139,6 +144,7 @@ void CCmdHyoujouGundanParam::Refresh() {
         Reset();
         return;
     }
+    KeepLetterRoom();
     seatValid = 0;
     if (IsPlayerBushou(static_cast<std::uint32_t>(actorId))) {
         mode = hyoujou_mode::kPlayerOrders;
@@ -180,6 +186,7 @@ void CCmdHyoujouToshiParam::Refresh() {
         Reset();
         return;
     }
+    KeepLetterRoom();
     seatValid = 0;
     if (IsPlayerBushou(static_cast<std::uint32_t>(actorId))) {
         mode = hyoujou_mode::kPlayerOrders;

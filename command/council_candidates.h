@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "data/bushou.h"
@@ -26,6 +27,8 @@ inline constexpr int kHyoujouNoRouteDays = 360;
 // Days added to the longest route for the gathering itself, and the least when the player's
 // officer is summoned.
 inline constexpr int kHyoujouGatherDays = 10;
+// The members a council letter has room for besides its head.
+inline constexpr std::size_t kHyoujouMaxMembers = 59;
 
 // What the three candidates share.
 class CCmdHyoujouParamBase {
@@ -51,6 +54,8 @@ public:
 
 protected:
     void ResetBase();
+    // A letter holds the head and 59 members: further participants are dropped.
+    void KeepLetterRoom();
     // A computer caller's mode from his participants, with eligible a copy of them.
     void TakeComputerParticipants();
     // Every route day 0, then the player's actor's and each eligible officer's route to the city.
