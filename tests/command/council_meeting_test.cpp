@@ -1,0 +1,152 @@
+#include "command/council_meeting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ninmujou.h"
+#include "rules/force_members.h"
+#include "tests/rules/rules_message_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+constexpr int kLetter = 2200;
+
+class CouncilMeetingTest : public RulesMessageTest {
+protected:
+    void SetUp() override {
+        RulesMessageTest::SetUp();
+        std::map<std::uint32_t, std::string> messages;
+        for (int id = 10218; id <= 10310; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        LoadMessages(messages);
+        RebuildForceGundanList(&world.Force(W::kWei));
+        world.AddReservedSpeakers();
+        world.SetDay(300);
+        for (int id : {W::kCao, W::kXiahou, W::kDian, W::kXun}) {
+            for (int other : {W::kCao, W::kXiahou, W::kDian, W::kXun}) world.Officer(id).intimacy[other] = 20;
+        }
+    }
+    CNinmujou& Council(int kind, int value, std::initializer_list<int> members) {
+        CNinmujou& letter = world.GiveLetter(kLetter, kind, members);
+        letter.SetTargetWord(0, W::kXuchang);
+        letter.SetTargetWord(1, value);
+        return letter;
+    }
+    void Present(int officer, int city) { world.Officer(officer).presentCityId = static_cast<std::uint8_t>(city); }
+    int Raw(int from, int toward) { return world.Officer(from).GetIntimacyRaw(toward); }
+};
+
+TEST_F(CouncilMeetingTest, ASilentCorpsCouncilWritesItsObjectiveAndReturnsTheLetters) {
+    Council(41, W::kWeiEast, {W::kCao, W::kXiahou, W::kDian});
+    Present(W::kXiahou, W::kXuchang);  // kDian stays in Puyang: absent
+    CHyoujouExec exec;
+    exec.setting.letter = kLetter;
+    exec.setting.Init();
+    EXPECT_EQ(exec.setting.host, W::kCao);
+    EXPECT_EQ(exec.setting.kind, hyoujou_council::kCorps);
+    EXPECT_EQ(exec.setting.corps, W::kWeiEast);
+    ASSERT_TRUE(exec.Prepare());
+    EXPECT_EQ(exec.setting.members.size(), 2u);
+    ASSERT_EQ(exec.setting.absent.size(), 1u);
+    EXPECT_EQ(exec.setting.absent[0]->id, W::kDian);
+    EXPECT_EQ(exec.moderator, W::kXiahou);
+    exec.Run();
+    ASSERT_GE(exec.proposals.size(), 1u);
+    EXPECT_LE(exec.proposals.size(), 2u);
+    EXPECT_EQ(exec.setting.adoptedKind, exec.adopted.kind);
+    EXPECT_EQ(exec.adopted.duration, kHyoujouDuration);
+    exec.Finish();
+    const CGundan& corps = world.Corps(W::kWeiEast);
+    EXPECT_EQ(corps.policyKind, exec.adopted.kind);
+    EXPECT_EQ(corps.policyDueDay, 420);
+    EXPECT_EQ(corps.policyAmount, kHyoujouDuration);
+    for (int id : {W::kCao, W::kXiahou, W::kDian}) EXPECT_EQ(world.Officer(id).ninmujouId, -1) << id;
+    EXPECT_EQ(Raw(W::kXiahou, W::kDian), 17) << "a present member toward an absent one";
+    EXPECT_EQ(Raw(W::kDian, W::kXiahou), 20) << "one way";
+}
+
+TEST_F(CouncilMeetingTest, AnAbsentHostEndsTheCouncilAtOnce) {
+    Council(41, W::kWeiEast, {W::kCao, W::kXiahou, W::kDian});
+    Present(W::kCao, W::kPuyang);
+    world.Corps(W::kWeiEast).policyDueDay = 7;
+    EXPECT_FALSE(RunHyoujouMeeting(kLetter));
+    EXPECT_EQ(world.Corps(W::kWeiEast).policyDueDay, 7) << "nothing adopted";
+    // The council city is the host's home: the two in Puyang are absent, nobody is present.
+    for (int id : {W::kCao, W::kXiahou, W::kDian}) EXPECT_EQ(world.Officer(id).ninmujouId, -1) << id;
+    Council(41, W::kWeiEast, {W::kCao, W::kXiahou});
+    Present(W::kXiahou, W::kXuchang);
+    EXPECT_FALSE(RunHyoujouMeeting(kLetter));
+    EXPECT_EQ(Raw(W::kXiahou, W::kCao), 17) << "the present member toward the host who did not come";
+}
+
+TEST_F(CouncilMeetingTest, ALoneHostAdoptsHisOwnProposal) {
+    Council(40, W::kWei, {W::kCao});
+    CHyoujouExec exec;
+    exec.setting.letter = kLetter;
+    exec.setting.Init();
+    ASSERT_TRUE(exec.Prepare());
+    exec.Run();
+    ASSERT_EQ(exec.proposals.size(), 1u);
+    EXPECT_EQ(exec.adopted.proposer, W::kCao);
+    EXPECT_TRUE(IsSameHyoujouMokuhyou(exec.adopted, exec.proposals[0]));
+    EXPECT_EQ(exec.inCharge, W::kCao);
+    exec.Finish();
+    EXPECT_EQ(world.Force(W::kWei).policyDueDay, 420);
+    EXPECT_EQ(world.Officer(W::kCao).ninmujouId, -1);
+}
+
+TEST_F(CouncilMeetingTest, TheAdoptedObjectiveIsWrittenWithinItsBounds) {
+    struct Case {
+        int council, value, kind;
+        std::array<int, 5> targets;
+        int duration;
+        int wantKind;
+        std::array<int, 5> wantTargets;
+        int wantDuration;
+    };
+    const Case cases[] = {
+        {40, W::kWei, 2, {600000, 600001, -1, -2, 5}, 1080, 2, {600000, 9, -1, 9, 5}, 1080},
+        {40, W::kWei, 5, {1, 2, 3, 4, 5}, 1081, 0xFF, {1, 2, 3, 4, 5}, 100},
+        // The city's running objective is ended (cleared) first: an out-of-range goal stays cleared.
+        {42, W::kPuyang, 4, {300000, 300001, 1, 1, 1}, 0, 0xFF, {300000, -1, 1, 1, 1}, 0},
+        {42, W::kPuyang, 3, {1, 2, 3, 4, -1}, 360, 3, {1, 2, 3, 4, -1}, 360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool city = c.council == 42;
+        if (city) {
+            world.City(W::kPuyang).policyTarget.fill(9);
+            world.City(W::kPuyang).policyAmount = 100;
+            world.City(W::kPuyang).policyKind = 0;  // no objective running to be ended
+        } else {
+            world.Force(W::kWei).policyTarget.fill(9);
+            world.Force(W::kWei).policyAmount = 100;
+            world.Force(W::kWei).policyKind = 0;
+        }
+        Council(c.council, c.value, {city ? W::kXiahou : W::kCao});
+        CHyoujouExec exec;
+        exec.setting.letter = kLetter;
+        exec.setting.Init();
+        ASSERT_TRUE(exec.Prepare());
+        exec.adopted.kind = c.kind;
+        exec.adopted.targets = c.targets;
+        exec.adopted.duration = c.duration;
+        exec.adopted.difficulty = 1;
+        exec.setting.adoptedKind = c.kind;
+        exec.Finish();
+        const auto& kind = city ? world.City(W::kPuyang).policyKind : world.Force(W::kWei).policyKind;
+        const auto& targets = city ? world.City(W::kPuyang).policyTarget : world.Force(W::kWei).policyTarget;
+        const int duration = city ? world.City(W::kPuyang).policyAmount : world.Force(W::kWei).policyAmount;
+        EXPECT_EQ(kind, c.wantKind);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(targets[i], c.wantTargets[i]) << i;
+        EXPECT_EQ(duration, c.wantDuration);
+        EXPECT_EQ(city ? world.City(W::kPuyang).policyDueDay : world.Force(W::kWei).policyDueDay, 420);
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
