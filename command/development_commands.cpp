@@ -19,6 +19,7 @@
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -436,7 +437,7 @@ void CCmdDevelopmentParam::IssueLetter() {
     }
     if (CBushou* worker = FindBushou(w)) {
         worker->ninmujouId = static_cast<std::int16_t>(letter >= 0 && letter < kNoLetter ? letter : -1);
-        if (IsPlayerBushouRecord(worker)) ProvisionalUpdateMainLineNavi();
+        if (IsPlayerBushouRecord(worker)) UpdateMainLineNavi();
     }
     if (letter >= 0 && letter < kNoLetter) NotifyNinmujouChanged(letter);
 }

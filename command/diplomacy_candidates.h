@@ -5,7 +5,9 @@
 // when the mode asks for one and writes the envoy's mission letter.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "command/record_list.h"
 
@@ -57,6 +59,7 @@ struct SDiplomacyChoice {
     std::uint8_t envoyFixed = 0;
     std::int32_t mode = -1;
     std::int32_t forceCount = 0;
+    std::uint8_t computerActor = 0;  // set by the driver's Init for an actor not the player's officer
 
     // Every field at its reset value, the lists emptied.
     void ResetChoice();
@@ -107,3 +110,121 @@ public:
     void RefreshShinzen();
     void CopyFrom(const CCmdShinzenParam& other);
 };
+
+// The demand candidate (command 190): gold (kind 0), food (1) or one of the acting force's
+// officers held in the target force's cities (2). Each kind has its own targets, their cities and
+// what may be demanded of each target.
+class CCmdYoukyuuParam : public SFavourLead {
+public:
+    static constexpr int kKinds = 3;
+
+    std::int32_t demandKind = -1;
+    std::int32_t demandValue = 0;  // the gold or food amount, or the demanded officer
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;
+    std::array<CRecordList<CForce, 60>, kKinds> forceLists;
+    std::array<CRecordList<CCity, 60>, kKinds> cityLists;
+    std::array<std::vector<int>, kKinds> amountLists;  // in the order of forceLists
+    std::int32_t superiorId = -1;
+    std::uint8_t missionCommand = 0;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t mode = -1;
+    std::int32_t forceCount = 0;  // over the three kinds; 1 when the target is given
+    std::uint8_t computerActor = 0;
+    std::uint8_t dialogResult = 0;  // not reset
+
+    CCmdYoukyuuParam() { Reset(); }
+    void Reset();
+    void SortEnvoys() { SortDiplomacyEnvoys(envoyList); }
+    // Mission days with the officer as envoy (an id above 1299 means the envoy).
+    [[nodiscard]] int GetYoukyuuDays(int officer) const;
+    // What the letter carries: the amount in hundreds (toward zero), or the officer.
+    [[nodiscard]] int GetDemandFigure() const;
+    void RefreshYoukyuuMode();
+    void Refresh();
+    // Every field and list but the dialog's result.
+    void CopyFrom(const CCmdYoukyuuParam& other);
+};
+
+// The reinforcement request's candidate (command 193): an ally is asked to attack a city of
+// another force or to defend one of the acting force's own.
+class CCmdYouseiParam : public SFavourLead {
+public:
+    std::int32_t targetCityId = -1;  // the city to attack or defend
+    std::uint8_t cityIsForeign = 0;  // 1 attack (not the acting force's), 0 defend
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;
+    CRecordList<CForce, 60> forceList;       // allies that may be asked
+    CRecordList<CCity, 60> forceCityList;    // their cities, for the choice of the ally on the map
+    CRecordList<CCity, 60> attackCityList;
+    CRecordList<CCity, 60> defendCityList;
+    std::int32_t superiorId = -1;
+    std::uint8_t missionCommand = 0;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t mode = -1;
+    std::int32_t forceCount = 0;
+    std::int32_t cityCount = 0;
+    std::uint8_t computerActor = 0;
+    std::uint8_t dialogResult = 0;  // not reset
+
+    CCmdYouseiParam() { Reset(); }
+    void Reset();
+    void SortEnvoys() { SortDiplomacyEnvoys(envoyList); }
+    // The actor's force, without an actor the envoy's; -1 none.
+    [[nodiscard]] int GetActorForceId() const;
+    // The city, and whether it is to be attacked.
+    void SetTargetCity(int city);
+    // The attack and defence cities that the letter and the estimate carry (-1 for the other).
+    [[nodiscard]] int AttackCity() const { return cityIsForeign != 0 ? targetCityId : -1; }
+    [[nodiscard]] int DefenceCity() const { return cityIsForeign == 0 ? targetCityId : -1; }
+    // Mission days with the officer as envoy (an id above 1299 means the envoy).
+    [[nodiscard]] int EstimateDays(int officer) const;
+    [[nodiscard]] int GetEnvoyRouteLength(int officer) const { return RouteToTargetRuler(officer, false); }
+    void RefreshMode();
+    void Refresh();
+    // Every field and list but the dialog's result.
+    void CopyFrom(const CCmdYouseiParam& other);
+};
+
+// The advice to surrender's candidate (command 195). The adviser foretells for each envoy whether
+// he would succeed; those he foresees succeeding come first.
+class CCmdKankokuParam : public SDiplomacyLead {
+public:
+    std::int32_t advisorId = -1;
+    CRecordList<CBushou, kDiplomacyListCapacity> envoyList;
+    CRecordList<CForce, 60> forceList;
+    CRecordList<CCity, 60> forceCityList;
+    CRecordList<CBushou, kDiplomacyListCapacity> likelyEnvoyList;  // in envoyList order
+    std::int32_t superiorId = -1;
+    std::int32_t envoyDraw = 0;      // the chosen envoy's draw 0-99
+    std::vector<int> envoyDrawList;  // one per envoyList entry
+    std::uint8_t missionCommand = 0;
+    std::int32_t mode = -1;
+    std::int32_t step = 0;
+    std::uint8_t listsGiven = 0;
+    std::uint8_t envoyFixed = 0;
+    std::int32_t forceCount = 0;
+    std::uint8_t computerActor = 0;
+    std::uint8_t dialogResult = 0;  // not reset
+
+    CCmdKankokuParam() { Reset(); }
+    void Reset();
+    void RefreshMode();
+    // The adviser's forecast for the target force: the draws, the likely envoys and the first
+    // likely envoy's draw. Nothing without a target.
+    void PredictEnvoys();
+    // Envoys known to the player's officer first, then by ability 2, skill 7 and reading; the
+    // likely envoys lead the list and every envoy keeps his draw.
+    void SortEnvoys();
+    // 2 x the road days to the target ruler + 30 (an id above 1299 means the envoy).
+    [[nodiscard]] int EstimateDays(int officer) const;
+    void Refresh();
+    // The envoy, and his draw when he is one of the list.
+    void SelectEnvoy(int officerId);
+    void CopyFrom(const CCmdKankokuParam& other);
+};
+
+// The order of the advice's envoys: true when a goes before b.
+[[nodiscard]] bool CompareKankokuEnvoys(const CBushou* a, const CBushou* b);

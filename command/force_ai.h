@@ -11,6 +11,10 @@ public:
     // Hour 23: the forces' end-of-day pass and the councils.
     void RunForceEndOfDayPass();
     void RunCouncilPass();
+    // One decision handler (0-27) at once for the force (0-59), when it has a ruler, keeping the
+    // walk in progress. Provisional: the handlers are not built, so the call is only recorded as
+    // "RunHandler <force> <handler> <value>".
+    void RunHandler(int forceId, int handler, int value);
 };
 
 // Built on first use.

@@ -4,8 +4,15 @@
 
 namespace {
 std::uint8_t g_privilege = 0;
+std::uint16_t g_consultationWait = 0;
 }  // namespace
 
 int GetPlayerPrivilege() { return g_privilege; }
 void SetPlayerPrivilege(int value) { g_privilege = static_cast<std::uint8_t>(value); }
 void ClearPlayerPrivilege() { g_privilege = 0; }
+
+int GetPlayerConsultationWaitDay() { return g_consultationWait; }
+void SetPlayerConsultationWaitDay(int day) {
+    if (day > 65535) return;
+    g_consultationWait = static_cast<std::uint16_t>(day < 0 ? 0 : day);
+}

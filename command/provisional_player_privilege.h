@@ -1,9 +1,14 @@
 // Provisional: the player record's privilege byte (nonzero while the player holds a privilege to
-// give force-level orders; the diplomacy and sortie drivers clear it when they use it). Until the
-// player record names the byte it is held here, 0 at the start.
+// give force-level orders; the diplomacy and sortie drivers clear it when they use it) and its
+// consultation pause day (until then a head does not consult the player's officer as his key
+// retainer). Until the player record names them they are held here, 0 at the start.
 #pragma once
 
 [[nodiscard]] int GetPlayerPrivilege();
 void SetPlayerPrivilege(int value);
 // Any nonzero value becomes 0.
 void ClearPlayerPrivilege();
+
+[[nodiscard]] int GetPlayerConsultationWaitDay();
+// Days above 65535 are not stored; below 0 store 0.
+void SetPlayerConsultationWaitDay(int day);

@@ -20,6 +20,7 @@
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -412,7 +413,7 @@ void CCmdKunrenParam::IssueLetter() {
     }
     if (CBushou* trainer = FindBushou(officer)) {
         trainer->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
-        if (IsPlayerBushouRecord(trainer)) ProvisionalUpdateMainLineNavi();
+        if (IsPlayerBushouRecord(trainer)) UpdateMainLineNavi();
     }
     if (hasLetter) NotifyNinmujouChanged(l);
 }

@@ -30,6 +30,7 @@
 #include "rules/bushou_merit.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_relations.h"
+#include "rules/city_owner.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
@@ -395,7 +396,7 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
     if (isCity) {
         // A winner without a corps hands the city to the corps of its force's ruler.
         const int to = corps != nullptr ? CorpsIdOf(corps) : GetForceRulerGundanId(newForce);
-        if (to >= 0) ChangeCityGundan(index, to, winner->GetIndex(), 0, 0, 0);
+        if (to >= 0) TransferCityToGundan(&game.cities[static_cast<std::size_t>(index)], to, winner->GetIndex(), 0, 0, false);
     } else if (CGate* gate = GetPlaceGate(place)) {
         gate->forceId = newId >= 0 ? static_cast<std::uint8_t>(newId) : kNoId8;
     }

@@ -21,6 +21,7 @@
 #include "rules/gunzei_rules.h"
 #include "rules/history.h"
 #include "rules/player.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
@@ -91,21 +92,9 @@ bool IsTakeable(int armyId) {
            (func->flags & (gunzei_flag::kMerged | gunzei_flag::kWipedOut)) == 0;
 }
 
-// Ends the officer's mission letter without a word: he leaves its slots (packed) and carries
-// none.
-void EndLetterQuietly(CBushou& officer) {
-    CNinmujou* letter = FindLetter(officer.GetNinmujouId());
-    if (letter != nullptr) {
-        auto& slots = letter->bushouId;
-        const auto end = std::remove_if(slots.begin(), slots.end(),
-                                        [&](std::int16_t o) { return ReadBushouId(o) == ReadOwnBushouId(&officer); });
-        std::fill(end, slots.end(), std::int16_t{-1});
-    }
-    officer.ninmujouId = -1;
-}
-
 void PutUnderLetter(CBushou& officer, CNinmujou& letter, int letterId) {
-    EndLetterQuietly(officer);
+    // His letter before ends silently; he keeps his unit.
+    EndBushouNinmujou(&officer, false, false, true);
     officer.ninmujouId = static_cast<std::int16_t>(letterId);
     for (std::int16_t& slot : letter.bushouId) {
         if (ReadBushouId(slot) >= 0) continue;

@@ -19,6 +19,7 @@
 #include "rules/history.h"
 #include "rules/item.h"
 #include "rules/list_sort.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_officer_life.h"
@@ -478,7 +479,7 @@ void ProcessBushouDeath(CBushou* officer, int killerId, int corpsId, bool notice
                          IsBushouProminent(officer);
     if (notice && matters) ShowDeathNotice(officer, killerId, cause, isRuler);
 
-    SetBushouNinmujou(officer, -1, notice, false, false);
+    EndBushouNinmujou(officer, notice, false, false);
 
     const int leaderForce = ReadForceId(game.state.coalitionLeaderForce);
     if (leaderForce >= 0 && forceId == leaderForce && IsBushouRuler(officer)) {

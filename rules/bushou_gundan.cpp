@@ -23,6 +23,7 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/item.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -76,7 +77,7 @@ void GiveBackLetter(CBushou& o, bool cityChanges, bool forceChanges) {
     const bool back = (letter < kLetterCityEnd && cityChanges) ||
                       (letter >= kLetterCityEnd && letter < kLetterForceEnd && forceChanges) ||
                       (letter >= kLetterForceEnd && letter < kLetterCorpsEnd);
-    if (back) SetBushouNinmujou(&o, -1, true, false, false);
+    if (back) EndBushouNinmujou(&o, true, false, false);
 }
 
 // The officer, his governor, the corps leader and the ruler come to know each other.

@@ -7,10 +7,12 @@
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_post.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 
@@ -119,13 +121,13 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
     const bool ended = action.kind >= CBushouBehavior::kKindCount;
     if ((isPlayer && oursMode) || (!isPlayer && theirsMode) || (ended && playerTookPart && oursMode))
         ProvisionalPauseAndRefreshStrategyScreen();
-    if (isPlayer) ProvisionalUpdateMainLineNavi();
+    if (isPlayer) UpdateMainLineNavi();
 }
 
 void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {
     if (officer == nullptr) return;
     if (static_cast<unsigned>(partner) < CBushou::kCount) officer->partnerId = static_cast<std::int16_t>(partner);
-    SetBushouNinmujou(officer, -1, notice, false, false);
+    EndBushouNinmujou(officer, notice, false, false);
     if (IsPlayerBushouRecord(officer) && ReadGundanId(officer->gundanId) >= 0 && tell)
         ShowAbout(ReadOwnBushouId(officer), kMsgReleased);
     SetBushouPost(officer, kPostFree, officer->GetPresentCityId(), notice, false);

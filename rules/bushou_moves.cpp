@@ -18,6 +18,7 @@
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/history.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/city_threat.h"
 #include "rules/army_split.h"
@@ -151,10 +152,10 @@ void TransferBushouToCity(int id, int city, bool quiet, bool move, bool flag) {
         bool playerIn = false;
         for (int n = 0; n < CNinmujou::kSlotCount; ++n)
             if (player >= 0 && copy.GetBushouId(n) == player) playerIn = true;
-        if (playerIn) SetBushouNinmujou(FindBushou(player), -1, !quiet, false, false);
+        if (playerIn) EndBushouNinmujou(FindBushou(player), !quiet, false, false);
         for (int n = 0; n < CNinmujou::kSlotCount; ++n) {
             const int member = copy.GetBushouId(n);
-            if (member >= 0 && member != player) SetBushouNinmujou(FindBushou(member), -1, !quiet, false, false);
+            if (member >= 0 && member != player) EndBushouNinmujou(FindBushou(member), !quiet, false, false);
         }
     }
 
@@ -188,7 +189,7 @@ void RemoveBushouFromButai(CBushou* officer, bool keepUnit, bool notice) {
         return;
     }
 
-    SetBushouNinmujou(officer, -1, notice, false, false);
+    EndBushouNinmujou(officer, notice, false, false);
     if (!others.empty() && ledUnit) {
         const int top = SelectTopBushou(others);
         const auto it = std::find_if(others.begin(), others.end(), [top](const CBushou* b) { return b->id == top; });

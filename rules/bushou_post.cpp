@@ -14,6 +14,7 @@
 #include "rules/council_orders.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/city_threat.h"
 #include "rules/provisional_move_rules.h"
@@ -477,5 +478,5 @@ void ReleaseNinmujouMembers(int letterId, bool notice) {
     }
     std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
     if (playerAmong) members.push_back({player, 0});
-    for (const Member& member : members) SetBushouNinmujou(FindBushou(member.id), -1, notice, false, false);
+    for (const Member& member : members) EndBushouNinmujou(FindBushou(member.id), notice, false, false);
 }

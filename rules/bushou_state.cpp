@@ -8,6 +8,7 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
 #include "rules/city_values.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -68,7 +69,7 @@ public:
         CCity* home = FindCity(entryHome_);
         if (home != nullptr) (void)home->officerLists[static_cast<std::size_t>(ListOfState(state))].Remove(id_);
     }
-    void LetterBack() { SetBushouNinmujou(&officer_, -1, notice_, false, false); }
+    void LetterBack() { EndBushouNinmujou(&officer_, notice_, false, false); }
 
     void Hide() {
         SetItems(kItemHidden);

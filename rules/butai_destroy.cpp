@@ -27,6 +27,7 @@
 #include "rules/force_members.h"
 #include "rules/gunzei_rules.h"
 #include "rules/history.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
@@ -279,7 +280,7 @@ void DestroyButai(int unitId, bool withNotice) {
         } else if (!providedFor && post != 13 && post != 17 && post != 18 && post != 19) {
             static_cast<void>(FormGunzeiForBushou(officer->id, x, z, ReadCityId(officer->cityId), true, -1));
         }
-        if (officer->GetNinmujouId() >= 0) SetBushouNinmujou(officer, -1, false, false, false);
+        if (officer->GetNinmujouId() >= 0) EndBushouNinmujou(officer, false, false, false);
     }
     // 14. The player's companions remember the battle.
     CBushou* playerOfficer = GetPlayerBushou();

@@ -15,6 +15,7 @@
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
+#include "rules/city_owner.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
 #include "rules/history.h"
@@ -223,7 +224,7 @@ int FoundForce(int cityId, int officerId, int forceId, bool keep, bool announce,
         (void)force.gundanList.Add(static_cast<std::uint16_t>(corps));
 
     TransferBushouToCity(officerId, cityId, !keep, move, true);
-    MoveCityToGundan(cityId, corps);
+    TransferCityToGundanById(cityId, corps, 0, 0, move);
     MoveBushouToGundan(officerId, corps, cityId, kServing, false, false, move, false);
     SetBushouPost(officer, kPostRuler, cityId, false, keep);
 

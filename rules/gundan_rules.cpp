@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/force_ai.h"
 #include "data/city.h"
 #include "data/force.h"
 #include "data/game.h"
@@ -19,8 +20,10 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
 #include "rules/city_economy.h"
+#include "rules/city_owner.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/provisional_force_rules.h"
 #include "rules/provisional_officer_life.h"
 #include "rules/provisional_rules.h"
@@ -107,6 +110,8 @@ constexpr int kStateServing = 3;
 constexpr int kStateCaptive = 4;
 // The letter that sets its holder against a corps.
 constexpr int kLetterAgainstCorps = 41;
+// The computer forces' staffing: transfers and governors.
+constexpr int kStaffingHandler = 13;
 
 void Assign(std::uint16_t officer, int post) {
     if (ReadBushouId(officer) >= 0) AssignBushouPostById(officer, post, true);
@@ -114,9 +119,9 @@ void Assign(std::uint16_t officer, int post) {
 
 // The city moves into the target corps; a change of force is settled by the ownership rules.
 void MoveCity(int city, int fromCorps, int toCorps) {
-    const int fromForce = GetGundanForceIdById(fromCorps);
-    MoveCityToGundan(city, toCorps);
-    if (fromForce != GetGundanForceIdById(toCorps)) SettleCityForceChange(fromCorps, city, toCorps, -1);
+    CCity* record = FindCity(city);
+    SetCityGundan(record, toCorps);
+    HandleCityForceChange(record, fromCorps, toCorps, -1, 0, 0, false);
 }
 
 }  // namespace
@@ -137,7 +142,7 @@ void DissolveGundan(CGundan* corps, int targetCorpsId) {
         if (letter.letterKind != kLetterAgainstCorps || letter.targetWord[1] != self) continue;
         // A corps council letter names the corps in its second word. Its holder leaves it without reward.
         if (CBushou* holder = FindBushou(ReadBushouId(letter.bushouId[0])))
-            SetBushouNinmujou(holder, -1, true, false, false);
+            EndBushouNinmujou(holder, true, false, false);
     }
 
     if (CBushou* leader = FindBushou(corps->GetLeaderId()))
@@ -152,8 +157,10 @@ void DissolveGundan(CGundan* corps, int targetCorpsId) {
     for (int city : cities) MoveCity(city, self, target);
     RebuildGundanCityList(corps);
     RebuildGundanCityList(FindGundan(target));
-    // The computer forces' staffing and governors would run here for both forces on a change of
-    // force; the computer forces do not plan yet.
+    if (GetGundanForceIdById(target) != forceId) {
+        if (force != nullptr && FindBushou(force->GetRulerId()) != nullptr) GetForceAi().RunHandler(forceId, kStaffingHandler, 0);
+        GetForceAi().RunHandler(GetGundanForceIdById(target), kStaffingHandler, 0);
+    }
 
     if (force == nullptr || FindBushou(force->GetRulerId()) == nullptr) return;
     for (CBushou& officer : game.bushous)
@@ -193,7 +200,7 @@ int CreateGundan(int officerId, int cityId) {
 
     const int oldCorps = ReadGundanId(city->gundanId);
     TransferBushouToCity(officerId, cityId, false, false, true);
-    MoveCity(cityId, oldCorps, id);
+    TransferCityToGundanById(cityId, id, 0, 0, true);
     if (CGundan* old = FindGundan(oldCorps)) RebuildGundanCityList(old);
     RebuildGundanCityList(&corps);
     SetBushouPostById(static_cast<std::uint32_t>(officerId), kPostGundanLeader, -1, false);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class CBushou;
 class CCity;
 class CNinmujou;
 
@@ -45,3 +46,21 @@ struct NinmujouMeritFactor {
 // The percent a reached goal of grade 0-4 adds to a positive reward (0, 10, 20, 30, 40); 0 for
 // another grade.
 [[nodiscard]] int GetNinmujouGoalGradeBonus(int grade);
+
+// The officer's letter flags: achieved (set by the letter handlers when he reported the goal met;
+// it keeps a late letter's reward whole) and assisted (set on the officers of a scheduled action
+// the player's officer has joined).
+[[nodiscard]] int GetBushouAchievedFlag(const CBushou& officer);
+void SetBushouAchievedFlag(CBushou& officer, int flag);
+[[nodiscard]] int GetBushouAssistedFlag(const CBushou& officer);
+
+// Whether the player's officer may join the city work (kinds 0-4) by which the letter's holder
+// carries it out: he can visit each of its officers (unless he holds it himself), none of them is
+// assisted already, at least 10 days are left and at least 3 have passed since it began.
+[[nodiscard]] bool CanPlayerJoinNinmujouAction(const CNinmujou* letter);
+
+// Ends the officer's letter: the player's mission fund goes back to his home city (a shortfall of
+// the purse costs renown), the reward when asked, the scheduled action he leads for it, the other
+// members of a council group he leads, his slot (the letter and the issuer's slot freed when he
+// was the last), and for an army order, unless keepUnit, his place in his unit.
+void EndBushouNinmujou(CBushou* officer, bool showMessages, bool reward, bool keepUnit);

@@ -30,17 +30,6 @@ int GetBushouPlaceIndex(const CBushou* officer) {
     return node != nullptr ? node->id : -1;
 }
 
-void ChangeCityGundan(int city, int corps, int armyIndex, int, int, int) {
-    if (city < 0 || city >= CCity::kCount || corps < 0 || corps >= CGundan::kCount) return;
-    GetProvisionalFallRuleLog().push_back("CityGundan " + std::to_string(city) + " " + std::to_string(corps) + " " +
-                                          std::to_string(armyIndex));
-    CCity& record = GetGameData().cities[static_cast<std::size_t>(city)];
-    const int old = ReadGundanId(record.gundanId);
-    record.gundanId = static_cast<std::uint8_t>(corps);
-    const CGundan& from = GetGameData().gundans[static_cast<std::size_t>(old >= 0 ? old : corps)];
-    if (old >= 0 && from.forceId != GetGameData().gundans[static_cast<std::size_t>(corps)].forceId) EvacuateCityBushou(city, old);
-}
-
 void HandOverCaptive(CBushou* captive, const CBushou* captorRuler, int, int city, int, int) {
     if (captive == nullptr || captorRuler == nullptr) return;
     GetProvisionalFallRuleLog().push_back("Captive " + std::to_string(captive->GetId()) + " " + std::to_string(captorRuler->GetId()) +

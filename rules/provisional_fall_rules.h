@@ -1,8 +1,7 @@
-// Provisional: the officer, army and city rules that the fall of a place asks for before the
-// rules that own them are built. The lookups do what their names say; ChangeCityGundan passes the
-// city to the corps and sends the old force's officers away; HandOverCaptive holds the captive in
+// Provisional: the officer and army rules that the fall of a place asks for before the rules that
+// own them are built. The lookups do what their names say; HandOverCaptive holds the captive in
 // the city under post 13 (a ruler or the player's officer keeps his post: his fate is the capture
-// rules' business). The two changes are recorded for the tests.
+// rules' business) and is recorded for the tests.
 #pragma once
 
 #include <string>
@@ -17,11 +16,8 @@ class CGunzei;
 // Where the officer is: his present city in a city; with an army or a party, the node the army
 // stands on; -1 when none.
 [[nodiscard]] int GetBushouPlaceIndex(const CBushou* officer);
-// The city (0-59) passes to the corps (0-119); the officers of the old force go to its nearest
-// other city or are released.
-void ChangeCityGundan(int city, int corps, int armyIndex, int a, int b, int c);
 // The captive is held by the ruler's force in the city (-1 none).
 void HandOverCaptive(CBushou* captive, const CBushou* captorRuler, int unit, int city, int a, int b);
 
-// The calls in order, as "CityGundan <city> <corps> <army>" and "Captive <officer> <ruler> <city>".
+// The calls in order, as "Captive <officer> <ruler> <city>".
 [[nodiscard]] std::vector<std::string>& GetProvisionalFallRuleLog();

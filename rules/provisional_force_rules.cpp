@@ -1,10 +1,7 @@
 #include "rules/provisional_force_rules.h"
 
 #include <cstddef>
-#include <string>
-#include <vector>
 
-#include "app/call_log.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_gundan.h"
@@ -19,15 +16,7 @@ namespace {
 
 constexpr int kNone = -1;
 
-bool IsCity(int id) { return id >= 0 && id < CCity::kCount; }
 bool IsCorps(int id) { return id >= 0 && id < CGundan::kCount; }
-
-std::vector<int> ServingIn(const CCity& city) {
-    std::vector<int> ids;
-    const auto& list = city.officerLists[CCity::kServingOfficers];
-    for (std::size_t n = 0; n < list.Size(); ++n) ids.push_back(ReadBushouId(list.At(n)));
-    return ids;
-}
 
 // Frees the seats the officer holds in the corps (its leader or a key retainer), and in the
 // corps' force when he leaves that force; a post byte naming a freed seat falls to the post he
@@ -64,23 +53,4 @@ void LeaveSeats(CBushou* officer, int corpsId, bool leavingForce) {
 
 void LeaveForceSeats(CBushou* officer) {
     if (officer != nullptr) LeaveSeats(officer, officer->GetGundanId(), true);
-}
-
-void MoveCityToGundan(int cityId, int corpsId) {
-    if (!IsCity(cityId) || !IsCorps(corpsId)) return;
-    CGame& game = GetGameData();
-    CCity& city = game.cities[static_cast<std::size_t>(cityId)];
-    const int oldCorps = ReadRecordId(city.gundanId, CGundan::kCount);
-    if (oldCorps != corpsId) {
-        const bool forceChanges = oldCorps < 0 || game.gundans[static_cast<std::size_t>(oldCorps)].forceId !=
-                                                       game.gundans[static_cast<std::size_t>(corpsId)].forceId;
-        for (int id : ServingIn(city)) LeaveSeats(FindBushou(id), oldCorps, forceChanges);
-    }
-    city.gundanId = static_cast<std::uint8_t>(corpsId);
-    for (int id : ServingIn(city)) TransferBushouToCity(id, cityId, true, false, true);
-}
-
-void SettleCityForceChange(int oldCorpsId, int cityId, int newCorpsId, int /*armyId*/) {
-    RecordCall("SettleCityForceChange " + std::to_string(oldCorpsId) + " " + std::to_string(cityId) + " " +
-               std::to_string(newCorpsId));
 }

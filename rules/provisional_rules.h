@@ -15,19 +15,17 @@ class CGunzei;
 // The header text of an officer-list column; the ability columns 30-33 name the four abilities.
 [[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);
 
-// Takes the officer's mission letter away (no letter given): the letter forgets its carrier and
-// the officer his letter. A letter id hands that letter to him.
+// Hands the letter to the officer as its holder after his present letter ends
+// (EndBushouNinmujou, no reward); no letter only ends it.
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);
 
 // The strategy screen's answers to an ended scheduled action: the main command bar is told,
-// the loop pauses and the city information is refreshed, and the player's guidance follows.
+// the loop pauses and the city information is refreshed.
 // Until the screen exists these are counted for the tests.
 void ProvisionalNotifyBehaviorEnded(int officerId);
 void ProvisionalPauseAndRefreshStrategyScreen();
-void ProvisionalUpdateMainLineNavi();
 struct ProvisionalStrategyScreenCalls {
     int behaviorEnded = 0;
     int pauseAndRefresh = 0;
-    int mainLineNavi = 0;
 };
 [[nodiscard]] ProvisionalStrategyScreenCalls& GetProvisionalStrategyScreenCalls();

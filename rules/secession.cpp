@@ -18,6 +18,7 @@
 #include "rules/bushou_renown.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
+#include "rules/city_owner.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/force_members.h"
@@ -250,8 +251,9 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
         if (k < 0) continue;
         const CBushou* leader = FindBushou(GetGameData().gundans[static_cast<std::size_t>(k)].GetLeaderId());
         if (CorpsCityCount(k) < 2 && (leader == nullptr || !IsBushouRuler(leader))) DissolveGundanById(k, CGundan::kCount);
-        MoveCityToGundan(c->id, h);
-        SettleCityForceChange(k, c->id, h, kNone);
+        CCity* city = FindCity(c->id);
+        SetCityGundan(city, h);
+        HandleCityForceChange(city, k, h, kNone, 0, 0, false);
     }
     for (CBushou* f : followers)
         if (GetBushouForceId(f) != newForce) MoveBushouToGundan(Id(f), h, a->GetCityId(), kServing, false, true, false, false);

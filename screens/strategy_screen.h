@@ -70,6 +70,14 @@ public:
     void ShowCityInfoWin(bool on) { cityInfoShown = on; }
     void CloseInfoWindows() { infoWindowsOpen = false; }
     void OpenMissionLetterWindow() { missionLetterOpen = true; }
+    // Drops the pending mission-letter prompt (its marker and the two records it names).
+    void ResetLetterPrompt() {
+        letterPrompt = 0;
+        letterPromptValue = 0;
+        if (letterPromptMarker == 0) return;
+        letterPromptMarker = 0;
+        letterPromptRefs = {-1, -1};
+    }
     // The per-frame step.
     void Step() { ++steps; }
     // The target selection on the map. Provisional: answers from selectionAnswer and counts.
@@ -93,6 +101,11 @@ public:
     bool infoWindowsOpen = false;
     bool infoWindowsHeld = false;
     bool missionLetterOpen = false;
+    // The mission-letter prompt: its flag, value, marker and the two records it names.
+    std::uint8_t letterPrompt = 0;
+    int letterPromptValue = 0;
+    std::uint16_t letterPromptMarker = 0;
+    std::array<int, 2> letterPromptRefs{-1, -1};
     // The information selection window of the system buttons is running.
     bool selectInfoRunning = false;
     // Holds the follow-rate bars' pulse counter at 0 while set.

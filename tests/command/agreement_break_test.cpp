@@ -46,10 +46,7 @@ protected:
         CommandRulesTest::TearDown();
     }
     void Bind(int force, bool alliance, bool truce) {
-        for (auto [a, b] : {std::pair{W::kWei, force}, std::pair{force, W::kWei}}) {
-            world.Force(a).diploValue1[static_cast<std::size_t>(b)] = alliance ? 6 : 0;
-            world.Force(a).diploValue2[static_cast<std::size_t>(b)] = truce ? 6 : 0;
-        }
+        world.SetAgreement(W::kWei, force, alliance ? 6 : 0, truce ? 6 : 0);
     }
     // Two more forces bound to Wei, each with a ruler in a city of its own.
     void AddTwoBoundForces() {

@@ -188,8 +188,8 @@ TEST_F(DiplomacyCandidateTest, SetTargetForceHoldsTheFavoursToTheStock) {
         {"without actor or envoy nothing but the force changes", kNone, kNone, W::kShu, 0, 5, 5, 99},
     };
     for (const Case& c : cases) {
-        world.Force(W::kWei).diploValue3[W::kShu] = static_cast<std::uint8_t>(c.stock);
-        world.Force(W::kShu).diploValue3[W::kWei] = static_cast<std::uint8_t>(c.stock);
+        world.SetFavourStock(W::kWei, W::kShu, c.stock);
+        world.SetFavourStock(W::kShu, W::kWei, c.stock);
         CCmdGaikouParam alliance;
         alliance.actorId = c.actor;
         alliance.envoyId = c.envoy;

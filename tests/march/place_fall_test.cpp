@@ -97,11 +97,22 @@ protected:
         }
         return out;
     }
-    static std::string CityGundanLine() {
-        for (const std::string& line : GetProvisionalFallRuleLog()) {
-            if (line.rfind("CityGundan", 0) == 0) return line;
+    // The besiegers' units come from their forces' cities 1 and 2, whose councils aim to conquer
+    // city 0.
+    static void SendFromOwnCities() {
+        for (std::size_t c : {1u, 2u}) {
+            CCity& sender = GetGameData().cities[c];
+            sender.policyKind = 1;
+            sender.policyTarget = {0, -1, -1, -1, -1};
         }
-        return "";
+    }
+    // "city <corps of city 0> from <the sending city whose order the capture achieved>".
+    static std::string Taken() {
+        const CGame& game = GetGameData();
+        std::string from = "none";
+        for (std::size_t c : {1u, 2u})
+            if (game.cities[c].policyKind == 0) from = std::to_string(c);
+        return "city " + std::to_string(game.cities[0].gundanId) + " from " + from;
     }
 };
 
@@ -115,9 +126,9 @@ TEST_F(PlaceFallTest, TheBesiegersOfEveryForceAreRankedBySoldiersThenForceThenAr
         } armies[2];
         const char* taken;
     } cases[] = {
-        {"a third force's besieger with more soldiers leads", {{1, 1, 500}, {2, 2, 900}}, "CityGundan 0 2 2"},
-        {"equal soldiers: the lower force id", {{1, 2, 500}, {2, 1, 500}}, "CityGundan 0 1 2"},
-        {"one force: the lower army index", {{3, 1, 500}, {2, 1, 500}}, "CityGundan 0 1 2"},
+        {"a third force's besieger with more soldiers leads", {{1, 1, 500}, {2, 2, 900}}, "city 2 from 2"},
+        {"equal soldiers: the lower force id", {{1, 2, 500}, {2, 1, 500}}, "city 1 from 1"},
+        {"one force: the lower army index", {{3, 1, 500}, {2, 1, 500}}, "city 1 from 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,11 +136,12 @@ TEST_F(PlaceFallTest, TheBesiegersOfEveryForceAreRankedBySoldiersThenForceThenAr
         GetGameData().cities[0].gundanId = 0;
         std::vector<CGunzeiFunc*> armies;
         for (const auto& a : c.armies) armies.push_back(Besieger(a.army, a.force, 0, a.troops));
+        SendFromOwnCities();
         // An army of force 1 at the city that does not besiege it takes no part.
         CGunzeiFunc* passing = Launch(9, 1, 0, STargetRef::Place(GetPlaceFunc(2)));
         GetGameData().butais[109].troops = 9000;
         FallOfPlace(GetPlaceFunc(0), true);
-        EXPECT_EQ(CityGundanLine(), c.taken);
+        EXPECT_EQ(Taken(), c.taken);
         for (CGunzeiFunc* a : armies) RemoveGunzeiFromMap(a);
         RemoveGunzeiFromMap(passing);
     }
@@ -151,8 +163,9 @@ TEST_F(PlaceFallTest, AReinforcementAimedAtTheCityHandsItToThePartner) {
     SetYouseiFirstTarget(helper, 0);
     (void)Besieger(1, 2, 0, 900);
     (void)Besieger(2, 1, 0, 500);
+    SendFromOwnCities();
     FallOfPlace(GetPlaceFunc(0), true);
-    EXPECT_EQ(CityGundanLine(), "CityGundan 0 1 2") << "the partner's army and corps";
+    EXPECT_EQ(Taken(), "city 1 from 1") << "the partner's army and corps";
     EXPECT_EQ(GetGameData().cities[0].gundanId, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/provisional_rules.h"
+#include "screens/provisional_main_line_navi.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace zorel::test {
@@ -20,6 +21,7 @@ protected:
         RulesMessageTest::SetUp();
         LoadMessages({{13003, "PAIR21"}, {13004, "PAIR20"}, {13005, "LED"}, {13335, "RELEASED"}});
         GetProvisionalStrategyScreenCalls() = {};
+        GetMainLineNavi() = {};
     }
     // Action 7 of the kind with the officers, the first leading.
     CBushouBehavior& StartAction(int kind, std::vector<int> officers, int marker = 0) {
@@ -93,10 +95,11 @@ TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
             EXPECT_EQ(action.kind, 20) << "kind 20 goes on with one";
             EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
             LeaveBushouBehavior(Rec(W::kZhang), true, 0);
-            EXPECT_EQ(GetProvisionalStrategyScreenCalls().mainLineNavi, 1);
+            EXPECT_EQ(GetMainLineNavi().calls, 1);
         }
         Rec(W::kGuan)->locationKind = 0;
         GetProvisionalStrategyScreenCalls() = {};
+        GetMainLineNavi() = {};
     }
     // In a field battle nothing is said.
     world.Game().state.sceneMode = 2;
@@ -110,8 +113,7 @@ TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
 TEST_F(LeavingTest, ReleaseMakesAServingOfficerFree) {
     CGame& game = world.Game();
     CBushou* zhang = Rec(W::kZhang);
-    zhang->ninmujouId = 12;
-    game.ninmujous[12].bushouId[0] = W::kZhang;
+    world.GiveLetter(12, 1, {W::kZhang});
     ReleaseBushou(zhang, W::kGuan, true, true);
     EXPECT_EQ(zhang->state, 2);
     EXPECT_EQ(zhang->post, 14);

@@ -199,20 +199,23 @@ TEST_F(PostTest, ThePlayerHearsOfTheLettersHeLoses) {
     // Li's own city letter, with the player's officer among its members, breaks when Li moves.
     world.GiveLetter(700, 11, {W::kLi, W::kDian});
     CheckNinmujouOnPostChange(9, Rec(W::kLi), W::kPuyang, W::kWeiMain, true);
-    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message OWN", "Close"}));
+    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message OWN", "Close", "Message ", "Close"}))
+        << "then the end of his own letter (13001)";
     EXPECT_EQ(Rec(W::kLi)->GetNinmujouId(), -1);
     EXPECT_EQ(Rec(W::kDian)->GetNinmujouId(), -1);
 
     // A letter Li holds goes when he gives up his post for none.
     world.GiveLetter(702, 1, {W::kLi, W::kDian});
     CheckNinmujouOnPostChange(12, Rec(W::kLi), W::kChenliu, W::kWeiMain, true);
-    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message HELD", "Close"}));
+    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message HELD", "Close", "Message ", "Close"}))
+        << "then the end of his own letter (13001)";
     EXPECT_EQ(Rec(W::kDian)->GetNinmujouId(), -1);
 
     // A letter of Chenliu's group goes when its governor leaves the post.
     world.GiveLetter(W::kChenliu * 9 + 2, 1, {W::kLi, W::kDian});
     CheckNinmujouOnPostChange(12, Rec(W::kCaoRen), W::kChenliu, W::kWeiMain, true);
-    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message GROUP", "Close"}));
+    EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message GROUP", "Close", "Message ", "Close"}))
+        << "then the end of his own letter (13001)";
     EXPECT_EQ(Rec(W::kLi)->GetNinmujouId(), -1);
 
     // Without notice nothing is said.

@@ -149,8 +149,9 @@ TEST_F(SecessionTest, TheNewForceTakesTheCitiesThatGo) {
     EXPECT_EQ(GetBushouForceId(Rec(kO)), W::kWei);
     EXPECT_EQ(world.Corps(kOwnCorps).forceId, 0xFF) << "merged into the ruler's corps first";
     const Log calls = TakeCallLog();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "SettleCityForceChange 3 1 " + std::to_string(Rec(W::kXiahou)->GetGundanId())),
-              calls.end());
+    EXPECT_EQ(world.City(W::kChenliu).gundanId, Rec(W::kXiahou)->GetGundanId()) << "the city went over to his corps";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "DestroyForce 0 " + std::to_string(Rec(W::kXiahou)->GetGundanId())), 0)
+        << "the old force keeps a city";
     EXPECT_EQ(world.Officer(W::kDian).repute[0], -1000);
     EXPECT_EQ(History(), (Log{"13063 12"}));
     EXPECT_TRUE(WorldIsConsistent(world.Game()));

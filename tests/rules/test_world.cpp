@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "command/command_frame.h"
 #include "data/battle_base.h"
@@ -323,6 +324,17 @@ void TestWorld::SetPlayerPauseDay(int day) { SetPlayerNextMissionDay(day); }
 void TestWorld::SetSeatPauseDay(int seat, int day) { SetPlayerNextLetterDay(seat, day); }
 
 void TestWorld::SetLock(int lock, bool on) { SetCommandLock(lock, on); }
+
+void TestWorld::SetAgreement(int a, int b, int alliance, int truce) {
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        Force(x).diploValue1[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(alliance);
+        Force(x).diploValue2[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(truce);
+    }
+}
+
+void TestWorld::SetFavourStock(int a, int b, int stock) {
+    Force(a).diploValue3[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(stock);
+}
 
 void TestWorld::AddReservedSpeakers() {
     for (const int id : kReservedSpeakers) NewOfficer(id, 0, kNone, 150);

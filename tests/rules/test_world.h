@@ -149,6 +149,10 @@ public:
     void SetSeatPauseDay(int seat, int day);
     // A command lock of the game record (the locks of the command drivers' table).
     void SetLock(int lock, bool on);
+    // Diplomacy between two forces, both ways: the periods an alliance and a truce still run (0
+    // none), and force a's favour stock toward force b (stored as given, even above 10).
+    void SetAgreement(int a, int b, int alliance, int truce);
+    void SetFavourStock(int a, int b, int stock);
     // The reserved speaker records 970-972 (the messengers), 981, 983, 986 (the speakers of the
     // gift messages) and 987 (the absent head's speaker): officers who never appear and stand in
     // no city.

@@ -7,6 +7,8 @@
 
 #include "data/city.h"
 #include "data/game.h"
+#include "data/gundan.h"
+#include "data/ninmujou.h"
 #include "march/army_launch.h"
 #include "march/gunzei_func.h"
 #include "march/state_stack.h"
@@ -49,6 +51,86 @@ bool Launch(const MarchLaunch& launch) {
     return from != nullptr && LaunchGunzeiAtNode(&record, GetNodeElementIndex(from), target) != nullptr;
 }
 
+// The owner's council order fields, or null for a bad owner.
+struct OrderFields {
+    std::uint8_t* kind;
+    std::array<std::int32_t, 5>* targets;
+    std::uint16_t* days;
+    std::uint8_t* level;
+    std::uint16_t* dueDay;
+};
+bool OrderOf(int owner, int id, OrderFields* out) {
+    CGame& game = GetGameData();
+    if (owner == 0 && InRange(id, 0, CCity::kCount - 1)) {
+        CCity& c = game.cities[static_cast<std::size_t>(id)];
+        *out = {&c.policyKind, &c.policyTarget, &c.policyAmount, &c.policySubKind, &c.policyDueDay};
+    } else if (owner == 1 && InRange(id, 0, CGundan::kCount - 1)) {
+        CGundan& g = game.gundans[static_cast<std::size_t>(id)];
+        *out = {&g.policyKind, &g.policyTarget, &g.policyAmount, &g.policySubKind, &g.policyDueDay};
+    } else if (owner == 2 && InRange(id, 0, CForce::kCount - 1)) {
+        CForce& f = game.forces[static_cast<std::size_t>(id)];
+        *out = {&f.policyKind, &f.policyTarget, &f.policyAmount, &f.policySubKind, &f.policyDueDay};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void GiveOrder(const std::vector<int>& v) {
+    OrderFields o{};
+    if (!OrderOf(v[0], v[1], &o)) return;
+    *o.kind = static_cast<std::uint8_t>(v[2]);
+    *o.level = static_cast<std::uint8_t>(v[3]);
+    *o.days = static_cast<std::uint16_t>(v[4]);
+    *o.dueDay = static_cast<std::uint16_t>(GetGameData().GetDayCount() + v[4]);
+    o.targets->fill(-1);
+    for (std::size_t n = 5; n < v.size() && n < 10; ++n) (*o.targets)[n - 5] = v[n];
+}
+
+void WriteLetter(const std::vector<int>& v) {
+    CGame& game = GetGameData();
+    const int id = v[0];
+    CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(id)];
+    letter.id = static_cast<std::uint16_t>(id);
+    letter.Clear();
+    letter.letterKind = static_cast<std::uint8_t>(v[1]);
+    letter.SetTargetWord(0, v[2]);
+    letter.SetTargetWord(1, v[3]);
+    for (std::size_t n = 4; n < v.size() && n - 4 < letter.bushouId.size(); ++n) {
+        letter.bushouId[n - 4] = static_cast<std::int16_t>(v[n]);
+        game.bushous[static_cast<std::size_t>(v[n])].ninmujouId = static_cast<std::int16_t>(id);
+    }
+    if (v.size() > 4) letter.letterWordB = static_cast<std::int16_t>(v[4]);
+    const auto slot = static_cast<std::size_t>(id % 9);
+    if (id < 540) {
+        game.cities[static_cast<std::size_t>(id / 9)].ninmujouId[slot] = static_cast<std::int16_t>(id);
+    } else if (id < 1080) {
+        game.forces[static_cast<std::size_t>((id - 540) / 9)].ninmujouId[(id - 540) % 9] = static_cast<std::uint16_t>(id);
+    } else if (id < 2160) {
+        game.gundans[static_cast<std::size_t>((id - 1080) / 9)].ninmujouId[(id - 1080) % 9] = static_cast<std::uint16_t>(id);
+    }
+}
+
+// Reads the words after "order" or "letter" into the setting; false when they do not parse.
+bool ReadSetting(std::istringstream& words, MarchLaunch* l) {
+    if (!(words >> l->day >> l->hour)) return false;
+    if (l->verb == MarchLaunch::Verb::Order) {
+        std::string owner;
+        if (!(words >> owner)) return false;
+        l->values.push_back(owner == "city" ? 0 : owner == "corps" ? 1 : owner == "force" ? 2 : -1);
+    }
+    for (int value = 0; words >> value;) l->values.push_back(value);
+    if (l->verb == MarchLaunch::Verb::Order) {
+        OrderFields unused{};
+        return l->values.size() >= 5 && OrderOf(l->values[0], l->values[1], &unused) && InRange(l->values[2], 0, 4) &&
+               InRange(l->values[3], 0, 4) && InRange(l->values[4], 0, 1080);
+    }
+    if (l->values.size() < 5 || !InRange(l->values[0], 0, CNinmujou::kCount - 1) || !InRange(l->values[1], 0, 59)) return false;
+    for (std::size_t n = 4; n < l->values.size(); ++n)
+        if (!InRange(l->values[n], 0, CBushou::kCount - 1)) return false;
+    return true;
+}
+
 }  // namespace
 
 bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches, std::string* error) {
@@ -67,6 +149,15 @@ bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches
         std::string verb;
         if (!(words >> verb)) continue;
         MarchLaunch l;
+        if (verb == "order" || verb == "letter") {
+            l.verb = verb == "order" ? MarchLaunch::Verb::Order : MarchLaunch::Verb::Letter;
+            if (!ReadSetting(words, &l) || !InRange(l.day, 0, 65534) || !InRange(l.hour, 0, 23)) {
+                *error = path + ":" + std::to_string(number) + ": not an " + verb + " line: " + line;
+                return false;
+            }
+            launches->push_back(l);
+            continue;
+        }
         std::string kind;
         const bool read = verb == "launch" && (words >> l.day >> l.hour >> l.army >> l.officer >> l.node >> kind >> l.target);
         if (read && !(words >> l.troops)) l.troops = 1000;
@@ -85,8 +176,35 @@ bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches
 }
 
 void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int hour) {
+    // What the script gave and has not yet seen end.
+    static std::vector<const MarchLaunch*> given;
+    for (auto it = given.begin(); it != given.end();) {
+        const std::vector<int>& v = (*it)->values;
+        OrderFields o{};
+        const bool isOrder = (*it)->verb == MarchLaunch::Verb::Order;
+        const bool ended = isOrder ? OrderOf(v[0], v[1], &o) && *o.kind == 0
+                                   : GetGameData().ninmujous[static_cast<std::size_t>(v[0])].letterKind == 0xFF;
+        if (!ended) {
+            ++it;
+            continue;
+        }
+        static constexpr const char* kOwners[] = {"city", "corps", "force"};
+        if (isOrder) {
+            std::printf("march day %d hour %d: %s %d order ends\n", day, hour, kOwners[v[0]], v[1]);
+        } else {
+            std::printf("march day %d hour %d: letter %d ends\n", day, hour, v[0]);
+        }
+        it = given.erase(it);
+    }
     for (const MarchLaunch& launch : launches) {
-        if (launch.day == day && launch.hour == hour && !Launch(launch)) {
+        if (launch.day != day || launch.hour != hour) continue;
+        if (launch.verb == MarchLaunch::Verb::Order) {
+            GiveOrder(launch.values);
+            given.push_back(&launch);
+        } else if (launch.verb == MarchLaunch::Verb::Letter) {
+            WriteLetter(launch.values);
+            given.push_back(&launch);
+        } else if (!Launch(launch)) {
             std::printf("march day %d hour %d: army %d is not launched\n", day, hour, launch.army);
         }
     }

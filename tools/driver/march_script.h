@@ -4,12 +4,24 @@
 // A script line is "launch DAY HOUR ARMY OFFICER NODE node|place ID [TROOPS]": at that hour army
 // record ARMY is formed round the officer, who leads unit ARMY of TROOPS men (1000 by default),
 // and launched at graph node NODE toward the node or place ID. '#' starts a comment.
+//
+// "order DAY HOUR city|corps|force ID KIND LEVEL DAYS [TARGET...]" gives that owner a council
+// order (up to five targets, -1 for the rest) due DAYS days later; "letter DAY HOUR ID KIND WORD0
+// WORD1 OFFICER..." writes mission letter ID with its first two target words, the first officer
+// leading it, every officer carrying it and its issuer's slot naming it. Each hour the script
+// also prints "march day D hour H: <owner> N order ends" and "... letter L ends" for the orders and
+// letters it gave that have ended.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct MarchLaunch {
+    enum class Verb { Launch, Order, Letter };
+    Verb verb = Verb::Launch;
+    // An order's owner kind (0 city, 1 corps, 2 force), id, kind, level, days and targets; a
+    // letter's id, kind, two words and officers.
+    std::vector<int> values;
     int day = 0;
     int hour = 0;
     int army = 0;
