@@ -7,6 +7,7 @@
 #include "app/frame_services.h"
 #include "command/command_frame.h"
 #include "command/main_screen_layers.h"
+#include "ui/provisional_help.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "march/target_ref.h"
@@ -21,6 +22,7 @@
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "stage/map_routes.h"
 #include "text/message_manager.h"
@@ -222,7 +224,10 @@ int CHyoujouExec::RouteCost(int fromCity, int toCity) {
 
 void CHyoujouExec::Run() {
     const bool attends = PlayerAttends();
-    if (attends) ShowMainScreenLayers(false, false);
+    if (attends) {
+        ShowMainScreenLayers(false, false);
+        ShowHelpOnce(1);
+    }
     if (!Stopped()) RunOpening();
     if (!Stopped()) CollectProposals();
     if (!Stopped()) PresentProposals();
@@ -311,7 +316,7 @@ void CHyoujouExec::ReturnLetters() {
             player = player || IsPlayerBushouRecord(m);
         }
     }
-    if (player) ProvisionalUpdateMainLineNavi();
+    if (player) UpdateMainLineNavi();
 }
 
 bool RunHyoujouMeeting(int letterId) {

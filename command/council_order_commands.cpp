@@ -23,6 +23,7 @@
 #include "rules/provisional_map_result.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -250,7 +251,7 @@ void CCmdHyoujouExecBase::HandLetter(int officerId, int letterId, int slot) {
     o->ninmujouId = static_cast<std::int16_t>(letterId);
     GetGameData().ninmujous[static_cast<std::size_t>(letterId)].bushouId[static_cast<std::size_t>(slot)] =
         static_cast<std::int16_t>(officerId);
-    if (IsCommandPlayer(officerId)) ProvisionalUpdateMainLineNavi();
+    if (IsCommandPlayer(officerId)) UpdateMainLineNavi();
 }
 
 bool CCmdHyoujouExecBase::IssueLetter() {

@@ -8,6 +8,7 @@
 #include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "screens/provisional_main_line_navi.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -414,7 +415,7 @@ void CEnvoyTalk::IssueLetter() {
     n.bushouId[0] = static_cast<std::int16_t>(IsOfficerId(envoy) ? envoy : -1);
     if (CBushou* e = IsOfficerId(envoy) ? FindBushou(envoy) : nullptr) {
         e->ninmujouId = static_cast<std::int16_t>(l);
-        if (IsPlayerBushouRecord(e)) ProvisionalUpdateMainLineNavi();
+        if (IsPlayerBushouRecord(e)) UpdateMainLineNavi();
     }
     if (privilege_ != 0 && IsCommandPlayer(lead_.actorId)) ClearPlayerPrivilege();
     if (IsCommandPlayer(envoy)) ConfirmAndMoveBushou(lead_.targetForceId, envoy);

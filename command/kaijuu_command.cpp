@@ -11,6 +11,7 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "screens/provisional_main_line_navi.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -421,6 +422,6 @@ void CCmdKaijuuExec::IssueLetter() {
         n.bushouId[0] = static_cast<std::int16_t>(envoyId);
     }
     w->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
-    if (IsPlayerBushouRecord(w)) ProvisionalUpdateMainLineNavi();
+    if (IsPlayerBushouRecord(w)) UpdateMainLineNavi();
     if (hasLetter) NotifyNinmujouChanged(l);
 }

@@ -9,6 +9,7 @@
 #include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "screens/provisional_main_line_navi.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
@@ -371,7 +372,7 @@ private:
         }
         if (CBushou* agent = FindBushou(f_.envoy)) {
             agent->ninmujouId = static_cast<std::int16_t>(hasLetter ? l : -1);
-            if (IsPlayerBushouRecord(agent)) ProvisionalUpdateMainLineNavi();
+            if (IsPlayerBushouRecord(agent)) UpdateMainLineNavi();
         }
         if (hasLetter) NotifyNinmujouChanged(l);
     }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/ninmujou.h"
 #include "rules/force_members.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -146,6 +148,85 @@ TEST_F(CouncilMeetingTest, TheAdoptedObjectiveIsWrittenWithinItsBounds) {
         EXPECT_EQ(duration, c.wantDuration);
         EXPECT_EQ(city ? world.City(W::kPuyang).policyDueDay : world.Force(W::kWei).policyDueDay, 420);
     }
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+std::vector<int> MessageIds(const std::vector<std::string>& log) {
+    std::vector<int> ids;
+    for (const std::string& line : log) {
+        const auto m = line.rfind(" M");
+        if (m != std::string::npos && m + 2 < line.size()) ids.push_back(std::stoi(line.substr(m + 2)));
+    }
+    return ids;
+}
+
+bool InOrder(const std::vector<int>& ids, const std::vector<int>& wanted) {
+    std::size_t at = 0;
+    for (int id : ids) {
+        if (at < wanted.size() && id == wanted[at]) ++at;
+    }
+    return at == wanted.size();
+}
+
+TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
+    world.SetPlayer(W::kXiahou);
+    for (int id : {W::kXiahou, W::kDian}) Present(id, W::kXuchang);
+    world.Officer(W::kXiahou).locationKind = 1;
+    Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
+    std::vector<std::string> dialogs;
+    SetProvisionalDialogScript([&dialogs](std::string_view name, void* candidate) {
+        dialogs.emplace_back(name);
+        if (name == "CHyoujouTeianSentakuDlgBase") {
+            auto* choice = static_cast<SHyoujouDialogSetting*>(candidate);
+            EXPECT_EQ(choice->kinds, (std::vector<int>{4, 1, 2, 3, 0}));
+            choice->result.kind = hyoujou_kind::kNone;
+            choice->result.orientation = 0;
+            choice->result.difficulty = 0;
+            choice->result.duration = kHyoujouDuration;
+        }
+        return true;
+    });
+    CHyoujouExec exec;
+    exec.setting.letter = kLetter;
+    exec.setting.Init();
+    ASSERT_TRUE(exec.Prepare());
+    EXPECT_FALSE(exec.setting.noPlayer);
+    exec.Run();
+    exec.Finish();
+    ClearProvisionalDialogScript();
+    const std::vector<int> ids = MessageIds(TakeMessageLog());
+    EXPECT_TRUE(InOrder(ids, {10227, 10228, 10230, 10250})) << ::testing::PrintToString(ids);
+    const int last = ids.empty() ? -1 : ids.back();
+    EXPECT_TRUE(last == 10253 || last == 10254 || last == 10255) << last;
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "CHyoujouTeianSentakuDlgBase"), 1);
+    ASSERT_GE(exec.proposals.size(), 2u);
+    EXPECT_EQ(exec.proposals.back().proposer, W::kXiahou) << "his own proposal, last";
+    for (const CHyoujouMokuhyouParam& p : exec.proposals) {
+        for (const CBushou* s : p.supporters) {
+            for (const CHyoujouMokuhyouParam& q : exec.proposals) EXPECT_NE(q.proposer, s->id) << "a proposer casts no vote";
+        }
+    }
+    EXPECT_EQ(world.Officer(W::kXiahou).ninmujouId, -1);
+}
+
+TEST_F(CouncilMeetingTest, AnAbsentPlayerGetsTheReport) {
+    world.SetPlayer(W::kXiahou);
+    Council(40, W::kWei, {W::kCao, W::kXun, W::kXiahou});
+    std::vector<std::string> dialogs;
+    SetProvisionalDialogScript([&dialogs](std::string_view name, void*) {
+        dialogs.emplace_back(name);
+        return true;
+    });
+    EXPECT_TRUE(RunHyoujouMeeting(kLetter));
+    ClearProvisionalDialogScript();
+    const std::vector<int> ids = MessageIds(TakeMessageLog());
+    EXPECT_EQ(ids, (std::vector<int>{10260, 10261, 10264, 10265})) << ::testing::PrintToString(ids);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"ShowHyoujouMokuhyou"});
 }
 
 }  // namespace
