@@ -158,6 +158,10 @@ private:
 bool MakeNaiseiGoals(CHyoujouMokuhyouParam& out, const std::vector<CCity*>& cities, const CBushou* officer);
 bool MakeGunbiGoals(CHyoujouMokuhyouParam& out, const std::vector<CCity*>& cities, const CBushou* officer);
 
+// Whether a member with these inclinations (0-4, -1 none) takes the cautious order of the free
+// proposal on the day's draw (0-99).
+[[nodiscard]] bool IsCautiousDraw(int military, int domestic, int draw);
+
 // The three steps every caller runs for a council letter: the setting read, the meeting
 // prepared, run and finished. False when it could not be held.
 bool RunHyoujouMeeting(int letterId);

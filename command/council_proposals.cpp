@@ -504,11 +504,13 @@ void CHyoujouExec::MakeSubordinateProposal(CHyoujouMokuhyouParam& out, const CBu
     Finalise(out, officer);
 }
 
+bool IsCautiousDraw(int military, int domestic, int draw) { return (military - domestic) * 12 + 50 < draw; }
+
 void CHyoujouExec::MakeFreeProposal(CHyoujouMokuhyouParam& out, const CBushou* officer) {
     out.Reset();
     if (officer == nullptr) return;
     const int r = Draw(100, officer->id, setting.kind, placeId, 0, 0);
-    if ((MilitaryInclination(officer) - DomesticInclination(officer)) * 12 + 50 < r) MakeCautiousProposal(out, officer);
+    if (IsCautiousDraw(MilitaryInclination(officer), DomesticInclination(officer), r)) MakeCautiousProposal(out, officer);
     else MakeBoldProposal(out, officer);
 }
 
