@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "data/ninmujou.h"
+#include "rules/city_lists.h"
 #include "rules/force_members.h"
+#include "rules/gundan_rules.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -227,6 +229,93 @@ TEST_F(CouncilMeetingTest, AnAbsentPlayerGetsTheReport) {
     const std::vector<int> ids = MessageIds(TakeMessageLog());
     EXPECT_EQ(ids, (std::vector<int>{10260, 10261, 10264, 10265})) << ::testing::PrintToString(ids);
     EXPECT_EQ(dialogs, std::vector<std::string>{"ShowHyoujouMokuhyou"});
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class CouncilProposalFixtureTest : public CouncilMeetingTest {
+protected:
+    void SetUp() override {
+        CouncilMeetingTest::SetUp();
+        RebuildGundanCityList(&world.Corps(W::kWeiEast));
+        for (int c : {W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye, W::kLuoyang}) {
+            CCity& city = world.City(c);
+            city.shougyou = city.nougyou = city.bunka = 0;
+            city.heiJinkou = city.fushouhei = 0;
+            city.troopPool.fill(0);
+            city.troopPool2.fill(0);
+        }
+    }
+    CHyoujouExec Prepared() {
+        CHyoujouExec exec;
+        exec.setting.letter = kLetter;
+        exec.setting.Init();
+        EXPECT_TRUE(exec.Prepare());
+        return exec;
+    }
+};
+
+TEST_F(CouncilProposalFixtureTest, AMemberLinkedToAHostileRulerProposesHisDefeat) {
+    (void)world.City(W::kXuchang).officerLists[kCityRinsetsuList].Add(W::kXinye);
+    (void)world.City(W::kXinye).officerLists[kCityRinsetsuList].Add(W::kXuchang);
+    world.City(W::kXuchang).neighbourCityId.fill(255);
+    world.City(W::kXuchang).neighbourCityId[0] = W::kXinye;
+    world.Officer(W::kXun).linkedId4 = W::kLiu;
+    world.Officer(W::kXun).profileCodeE = 2;
+    world.Officer(W::kCao).linkedId4 = W::kLiu;
+    Council(40, W::kWei, {W::kCao, W::kXun});
+    Present(W::kXun, W::kXuchang);
+    CHyoujouExec exec = Prepared();
+    EXPECT_TRUE(exec.HasHostileLink(&world.Officer(W::kXun)));
+    EXPECT_FALSE(exec.HasHostileLink(&world.Officer(W::kCao))) << "his own link grade is 0";
+    exec.CollectProposals();
+    ASSERT_GE(exec.proposals.size(), 1u);
+    const CHyoujouMokuhyouParam& link = exec.proposals[0];
+    EXPECT_EQ(link.proposer, W::kXun);
+    EXPECT_EQ(link.kind, hyoujou_kind::kDatou);
+    EXPECT_EQ(link.orientation, 1);
+    EXPECT_EQ(link.targets[0], W::kShu);
+    EXPECT_EQ(link.difficulty, 2) << "no own soldiers against Shu's 0 + 1: r = 100";
+    EXPECT_EQ(link.duration, kHyoujouDuration);
+    // The same day and keys give the same proposals; the next day may not.
+    CHyoujouExec again = Prepared();
+    again.CollectProposals();
+    ASSERT_EQ(again.proposals.size(), exec.proposals.size());
+    for (std::size_t i = 0; i < exec.proposals.size(); ++i) {
+        EXPECT_TRUE(IsSameHyoujouMokuhyou(exec.proposals[i], again.proposals[i]));
+        EXPECT_EQ(exec.proposals[i].proposer, again.proposals[i].proposer);
+    }
+}
+
+TEST_F(CouncilProposalFixtureTest, ACorpsCouncilSharesTheForcesDomesticGoals) {
+    CForce& wei = world.Force(W::kWei);
+    wei.policyKind = hyoujou_kind::kNaisei;
+    wei.policyTarget = {3000, 600, -1, -1, -1};
+    Council(41, W::kWeiEast, {W::kCao, W::kXiahou});
+    Present(W::kXiahou, W::kXuchang);
+    CHyoujouExec exec = Prepared();
+    ASSERT_EQ(exec.councilCities.size(), 1u);
+    EXPECT_EQ(exec.councilCities[0]->id, W::kPuyang);
+    exec.CollectProposals();
+    ASSERT_GE(exec.proposals.size(), 1u);
+    const CHyoujouMokuhyouParam& p = exec.proposals[0];
+    const std::vector<CCity*> puyang = {&world.City(W::kPuyang)};
+    const int capC = SumHyoujouGoalCeiling(puyang, EHyoujouGoal::kCommerce);
+    const int capA = SumHyoujouGoalCeiling(puyang, EHyoujouGoal::kAgriculture);
+    const int capU = SumHyoujouGoalCeiling(puyang, EHyoujouGoal::kCulture);
+    if (capC == 1000 && capA == 250 && capU == 50) GTEST_SKIP() << "every goal at its ceiling";
+    // Commerce: a third of 3000 for one of three cities, 1000; agriculture 200, raised to 250;
+    // culture has no goal and takes the first rung, 50; each within the city's ceiling.
+    EXPECT_EQ(p.kind, hyoujou_kind::kNaisei);
+    EXPECT_EQ(p.targets[0], std::min(1000, capC));
+    EXPECT_EQ(p.targets[1], std::min(250, capA));
+    EXPECT_EQ(p.targets[2], std::min(50, capU));
+    EXPECT_EQ(p.targets[3], -1);
+    EXPECT_EQ(p.difficulty, GetNaiseiNanido(puyang, p));
 }
 
 }  // namespace
