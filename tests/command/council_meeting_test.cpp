@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ninmujou.h"
+#include "events/provisional_council_debate.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
@@ -316,6 +317,83 @@ TEST_F(CouncilProposalFixtureTest, ACorpsCouncilSharesTheForcesDomesticGoals) {
     EXPECT_EQ(p.targets[2], std::min(50, capU));
     EXPECT_EQ(p.targets[3], -1);
     EXPECT_EQ(p.difficulty, GetNaiseiNanido(puyang, p));
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+class CouncilDebateTest : public CouncilMeetingTest {
+protected:
+    CHyoujouExec Attended(std::initializer_list<int> proposers) {
+        world.SetPlayer(W::kXiahou);
+        for (int id : {W::kXiahou, W::kDian, W::kXun}) Present(id, W::kXuchang);
+        world.Officer(W::kXiahou).locationKind = 1;
+        Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
+        CHyoujouExec exec;
+        exec.setting.letter = kLetter;
+        exec.setting.Init();
+        EXPECT_TRUE(exec.Prepare());
+        int n = 0;
+        for (int proposer : proposers) {
+            CHyoujouMokuhyouParam p;
+            p.proposer = proposer;
+            p.kind = hyoujou_kind::kNaisei;
+            p.orientation = 2;
+            p.targets = {100 + n++, 0, 0, -1, -1};
+            p.difficulty = 2;
+            p.duration = kHyoujouDuration;
+            exec.proposals.push_back(p);
+        }
+        (void)TakeMessageLog();
+        return exec;
+    }
+};
+
+TEST_F(CouncilDebateTest, TheTwoLeadingProposersDebateAndTheWinnerIsAdopted) {
+    CHyoujouExec exec = Attended({W::kXun, W::kDian});
+    SetCouncilDebateResults({1});
+    SetQuestionAnswers({true});
+    exec.RunVote();
+    ASSERT_EQ(GetCouncilDebates().size(), 1u);
+    const SDebateRequest& r = GetCouncilDebates()[0].request;
+    EXPECT_TRUE(GetCouncilDebates()[0].watched);
+    EXPECT_EQ(r.topic, 5);
+    EXPECT_EQ(r.subject, r.second) << "the best proposal's proposer";
+    EXPECT_TRUE(r.firstNotPlayer);
+    const int b = r.second;
+    EXPECT_EQ(exec.debateWinner, b) << "outcome 1: the best proposal's proposer wins";
+    exec.RunDecision();
+    EXPECT_EQ(exec.adopted.proposer, b);
+    const std::vector<int> ids = MessageIds(TakeMessageLog());
+    EXPECT_TRUE(InOrder(ids, {10284, 10285, 10286, 10290, 10291, 10250, 10296, 10253})) << ::testing::PrintToString(ids);
+    EXPECT_TRUE(exec.proposals[0].supporters.empty() && exec.proposals[1].supporters.empty())
+        << "the proposers cast no vote and the player chose none";
+}
+
+TEST_F(CouncilDebateTest, NoDebateWhenTheHostMadeOneOfTheLeadingProposals) {
+    CHyoujouExec exec = Attended({W::kCao, W::kDian});
+    SetCouncilDebateResults({});
+    exec.RunVote();
+    EXPECT_TRUE(GetCouncilDebates().empty());
+    EXPECT_EQ(exec.debateWinner, -1);
+}
+
+TEST_F(CouncilDebateTest, ADrawLeavesTheChoiceToTheHost) {
+    CHyoujouExec exec = Attended({W::kXun, W::kDian});
+    SetCouncilDebateResults({});
+    SetQuestionAnswers({true});
+    exec.RunVote();
+    ASSERT_EQ(GetCouncilDebates().size(), 1u);
+    EXPECT_EQ(exec.debateWinner, -1);
+    const std::vector<int> ids = MessageIds(TakeMessageLog());
+    EXPECT_TRUE(InOrder(ids, {10284, 10294})) << ::testing::PrintToString(ids);
+    exec.RunDecision();
+    CHyoujouExec keys = exec;
+    keys.CastVote(&world.Officer(W::kCao), true);
+    EXPECT_EQ(exec.adopted.proposer, keys.adopted.proposer) << "the host's own keys";
 }
 
 }  // namespace
