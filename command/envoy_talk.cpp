@@ -21,6 +21,7 @@
 #include "rules/player.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 

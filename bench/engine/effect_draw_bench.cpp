@@ -5,59 +5,27 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
-#include "engine/device/graphics_device.h"
-#include "engine/effect/effect_display_list.h"
+#include "bench/support/effect_rig.h"
 #include "engine/effect/effect_primitive.h"
-#include "engine/effect/effect_system.h"
-#include "engine/system/system.h"
-#include "platform/gfx/device.h"
-#include "platform/headless/gfx_headless.h"
 
 namespace {
 
-namespace gfx = platform::gfx;
-namespace hl = platform::gfx::headless;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBillboards = 10000;
 constexpr std::size_t kHeap = 16u << 20;
 
 void BM_EffectListFrame(benchmark::State& state) {
-    hl::ResetConfig();
-    hl::SetCallLogForNewDevices(false);
-    void* memory = std::aligned_alloc(64, kHeap);
-    vhgl::S_SYSTEM_PARAMS params;
-    params.fileSystem = {{0, 0, 0, 0, 0, 0}};
-    vhgl::CDX9System* system = vhgl::CreateSystem(memory, kHeap, &params);
-    gfx::System* native = gfx::CreateHeadlessSystem();
-    vhgl::S_DX9_GD_CREATE_PARAM create;
-    create.nativeGfx = native;
-    vhgl::CDX9GraphicsDevice* device =
-        system != nullptr && native != nullptr ? vhgl::CreateGraphicsDevice(&create, nullptr) : nullptr;
-    vhgl::S_DX9_GD_DISPLAY_PARAM display;
-    display.width = 1280;
-    display.height = 720;
-    display.backBufferCount = 2;
-    display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
-    display.depthFormat = vhgl::kFormatCodeD24S8;
-    display.depthWidth = 1280;
-    display.depthHeight = 720;
-    if (device != nullptr && !device->ApplyDisplayParams(display, true)) {
-        state.SkipWithError("no display");
+    const zorel::bench::EffectRig rig(kHeap, kBillboards, 0);
+    if (!rig.Ready()) {
+        state.SkipWithError("no effect display list");
         return;
     }
-    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{0};
-    vhgl::CEffectSystem* effects = device != nullptr ? vhgl::CreateEffectSystem(device, &settings, nullptr) : nullptr;
-    vhgl::CDX9EffectDisplayList* list =
-        effects != nullptr ? effects->CreateDisplayList(1024, kBillboards, 1, nullptr, 0, 0) : nullptr;
-    if (list == nullptr) {
-        state.SkipWithError(device == nullptr ? "no device" : effects == nullptr ? "no effect system" : "no display list");
-        return;
-    }
+    vhgl::CEffectSystem* effects = rig.Effects();
+    vhgl::CDX9EffectDisplayList* list = rig.List();
     vhgl::CCamera camera;
     camera.SetLookAt({0, 0, -40, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 1.0471976f, 1.0f, 100.0f, 1.333f, 1.0f);
     std::vector<vhgl::S_PRIM_BILLBOARD> billboards(kBillboards);
@@ -99,12 +67,6 @@ void BM_EffectListFrame(benchmark::State& state) {
     state.counters["records"] = buffer->records.total;
     state.counters["peak_items"] = list->PeakRequested();
     state.counters["peak_vertices"] = list->PeakVertices();
-    list->Release();
-    effects->Release();
-    device->Release();
-    native->Release();
-    system->Release();
-    std::free(memory);
 }
 
 BENCHMARK(BM_EffectListFrame)->Iterations(100)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The element table: the slots every kind shares, the drawing kinds 0-2 (their step, update and
-// cull), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter kinds 10
-// and 11. The other kinds' own slots do nothing until they are
-// built, and the load check refuses them.
+// cull), the trail kinds 4-6 (their recording, cull and drawing in trail_element.cpp and
+// trail_draw.cpp), the chain kind 9 (chain_element.cpp, chain_draw.cpp), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter
+// kinds 10 and 11. The other kinds' own slots do nothing until they are built, and the load check
+// refuses them.
 #include "engine/effect/effect_element.h"
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/block_pool.h"
+#include "engine/effect/chain_element.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/motion_terms.h"
 #include "engine/effect/element_kinds.h"
@@ -19,6 +21,7 @@
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/self_offset.h"
 #include "engine/effect/texture_frames.h"
+#include "engine/effect/trail_element.h"
 #include "engine/effect/volume_test.h"
 
 namespace vhgl {
@@ -82,13 +85,21 @@ std::uint32_t FrameIndexOf(float v) {
     return static_cast<std::uint32_t>(v);
 }
 
-// Where the drawing kinds keep their time fields and frame block.
+// Where the drawing kinds keep their time fields and frame block (0: none), whether the frame
+// animation also writes the texture rectangle, and whether the step ends with the trail kinds'
+// second animation and recording.
 struct S_STEP_LAYOUT {
     std::uint32_t age, lifetime, alpha, frameBlock;
+    bool textureRect;
+    bool records;
 };
-constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60};
-constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90};
-constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0};
+constexpr S_STEP_LAYOUT kBillboardLayout{0x6C, 0x68, 0x33, 0x60, true, false};
+constexpr S_STEP_LAYOUT kQuadLayout{0x9C, 0x98, 0x33, 0x90, true, false};
+constexpr S_STEP_LAYOUT kMeshLayout{0xAC, 0xA8, 0x33, 0xA0, true, false};
+constexpr S_STEP_LAYOUT kFacingTrailLayout{0x6C, 0x68, 0x57, 0x60, false, true};
+constexpr S_STEP_LAYOUT kLineTrailLayout{0x6C, 0x68, 0x57, 0, false, true};
+constexpr S_STEP_LAYOUT kRibbonTrailLayout{0xAC, 0xA8, 0x87, 0xA0, false, true};
+constexpr S_STEP_LAYOUT kChainLayout{0xDC, 0xD8, 0x43, 0, false, false};
 constexpr std::uint32_t kDrawItem = 0x20;
 constexpr std::uint32_t kTextureRect = 0x40;
 
@@ -113,13 +124,16 @@ void StepLayerParticle(E* e, P particle, float dt) {
         if ((Flags(particle) & kParticleNoMotion) == 0) ApplyController(controller, e, particle, dt);
         PlaceAttachment(e, particle);
     }
-    if (const S_TEXTURE_FRAMES* frames = e->FrameAnimation()) {
+    if (const S_TEXTURE_FRAMES* frames = e->FrameAnimation(); frames != nullptr && kLayout.frameBlock != 0) {
         auto* state = reinterpret_cast<S_FRAME_STATE*>(particle + kLayout.frameBlock);
         const S_FRAME_MODE_OPS& ops = FrameModeOps(frames);
         ops.stepFrame(frames, state);
-        ops.frameRect(frames, reinterpret_cast<S_FRAME_RECT*>(particle + kTextureRect), FrameIndexOf(state->current),
-                      state->age);
+        if (kLayout.textureRect) {
+            ops.frameRect(frames, reinterpret_cast<S_FRAME_RECT*>(particle + kTextureRect),
+                          FrameIndexOf(state->current), state->age);
+        }
     }
+    if constexpr (kLayout.records) StepTrailTail(e, particle, dt);
     if (S_VOLUME_TEST* test = e->VolumeTest()) ApplyVolumeTest(test, e, particle);
 }
 
@@ -222,7 +236,9 @@ void BindOperators(E* e) {
     }
 }
 
-void BindLayer(E* e) {
+}  // namespace
+
+void BindLayerElement(E* e) {
     ResetTextureFrames(e->FrameAnimation());
     if (std::uint8_t* controller = FollowOffset<std::uint8_t>(e->layer.motionController)) {
         ResetFrameOperator(controller);
@@ -232,6 +248,8 @@ void BindLayer(E* e) {
     // The attachment descriptor's reset and the hooks do nothing.
     BindOperators(e);
 }
+
+namespace {
 
 // --- the shared slots -------------------------------------------------------------------------
 
@@ -316,7 +334,9 @@ void UpdateVolumeTestFrame(E* e, float dt) {
 }
 void NoMeshes(E*, CEffectMeshContainer*) {}
 
-void ClearRuntime(E* e) {
+}  // namespace
+
+void ClearElementRuntime(E* e) {
     e->poolManager = nullptr;
     e->pages = nullptr;
     e->pageCursor = nullptr;
@@ -324,6 +344,10 @@ void ClearRuntime(E* e) {
     std::memset(e->runtime1B8, 0, sizeof e->runtime1B8);
     std::memset(e->runtime1E0, 0, sizeof e->runtime1E0);
 }
+
+namespace {
+
+void ClearRuntime(E* e) { ClearElementRuntime(e); }
 
 void SetAttachmentHost(E* e, IAttachmentHost* host) {
     DetachAll(e, true);
@@ -407,7 +431,7 @@ constexpr S_ELEMENT_FUNCS LayerRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
     r.stepParticle = StepLayerParticle<kLayout>;
     r.handleElementMessage = HandleLayerMessage;
-    r.bindElement = BindLayer;
+    r.bindElement = BindLayerElement;
     r.stepAll = StepAllLayer;
     return r;
 }
@@ -435,6 +459,34 @@ constexpr S_ELEMENT_FUNCS MeshRow() {
     return r;
 }
 
+// Kinds 4-6: the recording step, their own cull, binding and callback, the ring's vertices.
+template <const S_STEP_LAYOUT& kLayout>
+constexpr S_ELEMENT_FUNCS TrailRow() {
+    S_ELEMENT_FUNCS r = LayerRow<kLayout>();
+    r.bindElement = BindTrail;
+    r.cullAndSubmit = CullTrails;
+    r.verticesPerParticle = TrailVerticesPerParticle;
+    r.getBaseColour = TrailBaseColour;
+    r.setDrawCallback = SetTrailDrawCallback;
+    r.clearRuntime = ClearTrailRuntime;
+    return r;
+}
+
+int TwoVertices(E*) { return 2; }
+std::uint8_t* ColourAt40(E*, P record) { return record + 0x40; }
+
+// Kind 9: its cull, binding and callback.
+constexpr S_ELEMENT_FUNCS ChainRow() {
+    S_ELEMENT_FUNCS r = LayerRow<kChainLayout>();
+    r.bindElement = BindChain;
+    r.cullAndSubmit = CullChain;
+    r.verticesPerParticle = TwoVertices;
+    r.getBaseColour = ColourAt40;
+    r.setDrawCallback = SetChainDrawCallback;
+    r.clearRuntime = ClearChainRuntime;
+    return r;
+}
+
 // Kinds 10 and 11 hold no particles: slots 0, 3-6, 10-15 and 17-19 empty (15 answers true).
 constexpr S_ELEMENT_FUNCS ParameterRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
@@ -456,12 +508,12 @@ constexpr S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount] = {
     DrawingRow<kBillboardLayout, CullRotatedTest>(),
     DrawingRow<kQuadLayout, CullQuadTest>(),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 10, 11, 17})),
+    TrailRow<kFacingTrailLayout>(),
+    TrailRow<kLineTrailLayout>(),
+    TrailRow<kRibbonTrailLayout>(),
     MeshRow(),
     UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 17})),
+    ChainRow(),
     ParameterRow(),
     ParameterRow(),
 };

@@ -227,7 +227,8 @@ bool DrawLinesKind(S_EFFECT_DRAW_CONTEXT* c, S_PRIMITIVE_HEAD* r, const S_MATRIX
 }
 bool DrawCallbackKind(S_EFFECT_DRAW_CONTEXT* c, S_PRIMITIVE_HEAD* r, const S_MATRIX* m) {
     auto* record = reinterpret_cast<S_PRIM_CALLBACK*>(r);
-    record->callback(record, c, m);
+    // An item whose element was never bound has no callback yet.
+    if (record->callback != nullptr) (void)record->callback(record, c, m);
     return true;
 }
 bool DrawInstanceKind(S_EFFECT_DRAW_CONTEXT* c, S_PRIMITIVE_HEAD* r, const S_MATRIX*) {

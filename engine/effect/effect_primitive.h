@@ -80,13 +80,16 @@ struct S_PRIM_VERTEX_LIST {
 };
 static_assert(offsetof(S_PRIM_VERTEX_LIST, count) == 80 && offsetof(S_PRIM_VERTEX_LIST, vertices) == 96);
 
-// Kind 5: a draw callback (record, context, instance matrix or null).
+// Kind 5: a draw callback (record, context, instance matrix or null) and the element it draws for;
+// the dispatch answers true whatever the callback answers.
 struct S_PRIM_CALLBACK;
-using PrimitiveCallback = void (*)(S_PRIM_CALLBACK* record, S_EFFECT_DRAW_CONTEXT* context, const S_MATRIX* matrix);
+using PrimitiveCallback = bool (*)(S_PRIM_CALLBACK* record, S_EFFECT_DRAW_CONTEXT* context, const S_MATRIX* matrix);
 struct S_PRIM_CALLBACK {
     S_PRIMITIVE_HEAD head;
     PrimitiveCallback callback;
+    void* element;
 };
+static_assert(offsetof(S_PRIM_CALLBACK, callback) == 16 && offsetof(S_PRIM_CALLBACK, element) == 24);
 
 // Kind 6.
 struct S_PRIM_MESH {

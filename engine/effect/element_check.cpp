@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "engine/effect/attribute_program.h"
+#include "engine/effect/chain_element.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/mesh_element.h"
 #include "engine/effect/motion_check.h"
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/texture_frames.h"
+#include "engine/effect/trail_element.h"
 #include "engine/effect/value_animator.h"
 #include "engine/effect/volume_test.h"
 
@@ -182,6 +184,12 @@ std::uint32_t TemplateNeeds(std::uint32_t kind) {
             return 0xA0;
         case EK_MESH:
             return kMeshParticleSize;
+        case EK_CHAIN:
+            return kChainParticleSize;
+        case EK_FACING_TRAIL:
+        case EK_LINE_TRAIL:
+        case EK_RIBBON_TRAIL:
+            return TrailRecordSize(kind, 1);
         case EK_PARAMETER_A:
             return 0x4C;
         default:
@@ -199,7 +207,8 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     const std::uint8_t* e = block + item;
     const std::uint32_t elementSize = ReadU32(e);
     const std::uint32_t kind = ReadU32(e + 4);
-    const bool drawing = kind <= EK_ORIENTED_QUAD || kind == EK_MESH;
+    const bool trail = kind >= EK_FACING_TRAIL && kind <= EK_RIBBON_TRAIL;
+    const bool drawing = kind <= EK_ORIENTED_QUAD || kind == EK_MESH || trail || kind == EK_CHAIN;
     const bool parameter = kind == EK_PARAMETER_A || kind == EK_PARAMETER_B;
     if (!drawing && !parameter) return false;
     if (elementSize < (drawing ? kLayerElementSize : kParameterElementSize)) return false;
@@ -215,6 +224,8 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     if (ReadI32(e + 0x14) == 0 || tmpl < 0 || tmpl % 8 != 0 || tmpl + 4 > size) return false;
     const std::uint32_t recordSize = ReadU32(block + tmpl);
     if (recordSize < TemplateNeeds(kind) || recordSize % 8 != 0 || tmpl + recordSize > size) return false;
+    if (trail && !CheckTrailTail(block, size, item, tmpl, recordSize)) return false;
+    if (kind == EK_CHAIN && !CheckChainTail(block, size, item, tmpl, recordSize)) return false;
     // Pages.
     const std::uint32_t rows = ReadU32(e + 0x0C);
     const std::uint32_t columns = ReadU32(e + 0x10);

@@ -30,6 +30,12 @@ void WalkLiveParticles(S_EFFECT_ELEMENT* element, Fn fn) {
     }
 }
 
+// Slot 2 of the single-layer kinds: the frame animation, motion controller, volume test and
+// operators bound again.
+void BindLayerElement(S_EFFECT_ELEMENT* element);
+// Slot 20 of every kind without its own: the run-time words cleared.
+void ClearElementRuntime(S_EFFECT_ELEMENT* element);
+
 // The cell id's attribute slot, -1 for none (ids above 33 name none).
 [[nodiscard]] int AttributeSlotOfCellId(std::uint32_t id);
 

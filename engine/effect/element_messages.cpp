@@ -14,7 +14,12 @@ namespace {
 using E = S_EFFECT_ELEMENT;
 
 constexpr std::uint32_t kToTemplate = 0x93;
-constexpr std::uint32_t kBaseColour = 0x30;
+// The base colour: +0x30, or +0x54 for the trail and line kinds and +0x84 for the ribbon.
+std::uint32_t BaseColourAt(const S_EFFECT_ELEMENT* e) {
+    if (e->kind == EK_FACING_TRAIL || e->kind == EK_LINE_TRAIL) return 0x54;
+    if (e->kind == EK_CHAIN) return 0x40;
+    return e->kind == EK_RIBBON_TRAIL ? 0x84 : 0x30;
+}
 constexpr std::uint32_t kTextureIndex = 0x2C;
 // The primitive header of the template's draw item.
 constexpr std::uint32_t kPrimKind = 0x20;
@@ -57,7 +62,7 @@ void ChangeChannel(E* e, int channel, std::uint8_t c0, std::uint8_t c1) {
     const float ratio = c0 != 0 ? static_cast<float>(c1) / static_cast<float>(c0) : 0.0f;
     const float fresh = std::floor((static_cast<float>(c1) * 4096.0f + 254.0f) / 255.0f) / 4096.0f;
     ForEachLive(e, [&](std::uint8_t* particle) {
-        std::uint8_t& b = particle[kBaseColour + kChannelByte[channel]];
+        std::uint8_t& b = particle[BaseColourAt(e) + kChannelByte[channel]];
         b = c0 != 0 ? static_cast<std::uint8_t>(b * c1 / c0) : c1;
         if (sa < 0) return;
         Put(particle + sa, c0 != 0 ? Get<float>(particle + sa) * ratio : fresh);
@@ -67,15 +72,16 @@ void ChangeChannel(E* e, int channel, std::uint8_t c0, std::uint8_t c1) {
 
 int WriteTemplateValue(E* e, S_EFFECT_VALUE& cell) {
     std::uint8_t* t = e->Template();
+    const std::uint32_t baseColour = BaseColourAt(e);
     switch (cell.id) {
         case 11:
         case 12:
         case 13:
         case 14:
-            ReadValueAsByte(cell, t + kBaseColour + kChannelByte[cell.id - 11]);
+            ReadValueAsByte(cell, t + baseColour + kChannelByte[cell.id - 11]);
             break;
         case 15:
-            ReadValueAsInt32(cell, reinterpret_cast<std::int32_t*>(t + kBaseColour));
+            ReadValueAsInt32(cell, reinterpret_cast<std::int32_t*>(t + baseColour));
             break;
         case 16:
             ReadValueAsInt16(cell, reinterpret_cast<std::int16_t*>(t + kTextureIndex));
@@ -88,20 +94,21 @@ int WriteTemplateValue(E* e, S_EFFECT_VALUE& cell) {
 
 int ApplyValueToParticles(E* e, S_EFFECT_VALUE& cell) {
     std::uint8_t* t = e->Template();
+    const std::uint32_t baseColour = BaseColourAt(e);
     if (cell.id >= 11 && cell.id <= 14) {
         const int channel = static_cast<int>(cell.id - 11);
-        std::uint8_t& byte = t[kBaseColour + kChannelByte[channel]];
+        std::uint8_t& byte = t[baseColour + kChannelByte[channel]];
         const std::uint8_t c0 = byte;
         ReadValueAsByte(cell, &byte);
         ChangeChannel(e, channel, c0, byte);
     } else if (cell.id == 15) {
         std::uint8_t old[4];
-        std::memcpy(old, t + kBaseColour, 4);
+        std::memcpy(old, t + baseColour, 4);
         std::int32_t word = 0;
         ReadValueAsInt32(cell, &word);
-        Put(t + kBaseColour, word);
+        Put(t + baseColour, word);
         for (int channel = 0; channel < 4; ++channel) {
-            ChangeChannel(e, channel, old[kChannelByte[channel]], t[kBaseColour + kChannelByte[channel]]);
+            ChangeChannel(e, channel, old[kChannelByte[channel]], t[baseColour + kChannelByte[channel]]);
         }
     } else if (cell.id == 16) {
         const std::uint16_t old = Get<std::uint16_t>(t + kTextureIndex);
@@ -203,10 +210,37 @@ constexpr std::uint32_t kMeshWord = 0x98;
 
 // Kinds 0-2 and 7: the header, then colour, width, height (and for kinds 0, 2 and 7 the word at
 // +0x3C; for kind 7 then the word at +0x98 in one of two places).
+// Kinds 4-6: the header, then colour and width (kind 6 also the word at +0x90), the element mode.
+bool IsTrailKind(const E* e) { return e->kind >= EK_FACING_TRAIL && e->kind <= EK_RIBBON_TRAIL; }
+void MoveTrailBlock(E* e, std::uint8_t* block, bool toBlock) {
+    std::uint8_t* t = e->Template();
+    const std::uint32_t from = BaseColourAt(e);
+    const std::uint32_t bytes = e->kind == EK_RIBBON_TRAIL ? 12 : 8;
+    if (toBlock) {
+        std::memcpy(block + 24, t + from, 4);
+        std::memcpy(block + 28, t + from + 8, bytes - 4);
+    } else {
+        std::memcpy(t + from, block + 24, 4);
+        std::memcpy(t + from + 8, block + 28, bytes - 4);
+    }
+}
+
 void WriteLayerBlock(E* e, const std::uint8_t* block) {
     std::uint8_t* t = e->Template();
+    // Kind 9: no header part; its colour and width, the element mode.
+    if (e->kind == EK_CHAIN) {
+        std::memcpy(t + 0x40, block + 0, 4);
+        std::memcpy(t + 0x48, block + 4, 4);
+        WriteMode(e, block, 8);
+        return;
+    }
     const std::uint16_t oldType = Get<std::uint16_t>(t + kDrawType);
     WriteHeader(e, block);
+    if (IsTrailKind(e)) {
+        MoveTrailBlock(e, const_cast<std::uint8_t*>(block), false);
+        WriteMode(e, block, e->kind == EK_RIBBON_TRAIL ? 36 : 32);
+        return;
+    }
     std::memcpy(t + 0x30, block + 24, 12);
     if (e->kind == EK_ROTATED_BILLBOARD) {
         WriteMode(e, block, 36);
@@ -230,7 +264,18 @@ void WriteLayerBlock(E* e, const std::uint8_t* block) {
 
 void ReadLayerBlock(E* e, std::uint8_t* block) {
     const std::uint8_t* t = e->Template();
+    if (e->kind == EK_CHAIN) {
+        std::memcpy(block + 0, t + 0x40, 4);
+        std::memcpy(block + 4, t + 0x48, 4);
+        ReadMode(e, block, 8);
+        return;
+    }
     ReadHeader(e, block);
+    if (IsTrailKind(e)) {
+        MoveTrailBlock(e, block, true);
+        ReadMode(e, block, e->kind == EK_RIBBON_TRAIL ? 36 : 32);
+        return;
+    }
     std::memcpy(block + 24, t + 0x30, 12);
     if (e->kind == EK_ROTATED_BILLBOARD) {
         ReadMode(e, block, 36);

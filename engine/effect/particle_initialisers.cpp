@@ -10,6 +10,7 @@
 #include "engine/effect/effect_element.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/texture_frames.h"
+#include "engine/effect/trail_element.h"
 #include "engine/system/matrix.h"
 
 namespace vhgl {
@@ -173,6 +174,29 @@ void BirthSprite(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r)
 void BirthHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST&) {
     (void)InitParticleHistory(e, p, e->Template(), 0.0f);
 }
+// Layouts 3 and 5: the frame state started (no rectangle), both frame bytes from the second
+// animation, the colour.
+struct TrailHeadLayout {
+    std::int32_t state, frameBytes, colour;
+};
+constexpr TrailHeadLayout kTrailHeads[2] = {{0x60, 0x52, 0x54}, {0xA0, 0x82, 0x84}};
+
+template <int kRibbon>
+void BirthTrailHead(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const TrailHeadLayout& l = kTrailHeads[kRibbon];
+    PatternNumber(e, p, r, true);
+    const auto offset = static_cast<std::uint32_t>(GetFrameOffset(r.emitter));
+    if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) {
+        auto* state = reinterpret_cast<S_FRAME_STATE*>(p + l.state);
+        state->age = 0.0f;
+        FrameModeOps(anim).frameReference(anim, reinterpret_cast<S_FRAME_REFERENCE*>(state), offset);
+    }
+    if (const S_TEXTURE_FRAMES* second = TrailAnimation(e)) {
+        const std::uint32_t b = FrameModeOps(second).frameIndex(second, offset);
+        p[l.frameBytes] = p[l.frameBytes + 1] = static_cast<std::uint8_t>(b);
+    }
+    StartColour(p + l.colour, e->Template() + l.colour, r);
+}
 void BirthTrail(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
     const std::uint8_t* t = e->Template();
     PatternNumber(e, p, r, true);
@@ -210,6 +234,16 @@ void ResetHistory(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
     std::memcpy(&m, p + kCommon, sizeof m);
     InitFrameRecord(p + kHistoryFrame, m);
 }
+template <int kRibbon>
+void ResetTrailHead(S_EFFECT_ELEMENT*, std::uint8_t* p) {
+    const TrailHeadLayout& l = kTrailHeads[kRibbon];
+    auto* state = reinterpret_cast<S_FRAME_STATE*>(p + l.state);
+    state->current = static_cast<float>(state->start);
+    state->age = 0.0f;
+    p[l.frameBytes + 1] = p[l.frameBytes];
+    Put(p, l.frameBytes - 2, std::uint16_t{0});
+    Put(p, kRibbon != 0 ? 0x110 : 0xA0, -1.0f);
+}
 void ResetTrail(S_EFFECT_ELEMENT*, std::uint8_t* p) {
     Put(p, 0x50, std::uint16_t{0});
     Put(p, 0xA0, -1.0f);
@@ -218,11 +252,11 @@ void ResetNothing(S_EFFECT_ELEMENT*, std::uint8_t*) {}
 
 // By layout: sprite, sprite with a larger state, history ring, trail head, trail without
 // animation, ribbon, mesh, attached particle, chain link; 9 and 10 do nothing.
-constexpr Birth kBirths[kInitialiserCount] = {BirthSprite<0>, BirthSprite<1>, BirthHistory, BirthNothing,
-                                              BirthTrail,     BirthNothing,   BirthNothing, BirthNothing,
+constexpr Birth kBirths[kInitialiserCount] = {BirthSprite<0>, BirthSprite<1>,    BirthHistory, BirthTrailHead<0>,
+                                              BirthTrail,     BirthTrailHead<1>, BirthNothing, BirthNothing,
                                               BirthChain,     BirthNothing,   BirthNothing};
-constexpr Reset kResets[kInitialiserCount] = {ResetSprite<0>, ResetSprite<1>, ResetHistory, ResetNothing,
-                                              ResetTrail,     ResetNothing,   ResetNothing, ResetNothing,
+constexpr Reset kResets[kInitialiserCount] = {ResetSprite<0>, ResetSprite<1>,    ResetHistory, ResetTrailHead<0>,
+                                              ResetTrail,     ResetTrailHead<1>, ResetNothing, ResetNothing,
                                               ResetNothing,   ResetNothing,   ResetNothing};
 
 }  // namespace
@@ -257,15 +291,18 @@ std::int32_t InitialiserExtent(int layout) {
             return kSprites[layout].end;
         case 2:
             return kHistoryEntries;  // and the entries the count makes room for
+        case 3:
         case 4:
-            return 0xA4;  // its restart's timer at 0xA0
+            return 0xA4;  // the first point's age at 0xA0, which the restart clears
+        case 5:
+            return 0x114;  // the ribbon's first point's age at 0x110
         case 8:
             return 0xE0;
         case 9:
         case 10:
             return -1;
         default:
-            return 0;  // trails, ribbons, meshes and attached particles: their element kinds
+            return 0;  // meshes and attached particles: their element kinds
     }
 }
 

@@ -158,6 +158,78 @@ bool AddElements(zorel::fuzz::SeedSink& sink) {
     return Add(sink, "block-with-elements", file);
 }
 
+// Trails of each kind (a facing trail with a head sprite and both animations, a smoothed line
+// trail fading with the effect, a ribbon with a head quad) and a chain, fed by a continuous emitter.
+bool AddTrails(zorel::fuzz::SeedSink& sink) {
+    ParticleBlock block;
+    for (std::uint32_t kind : {4u, 5u, 6u}) {
+        const bool ribbon = kind == 6;
+        databuild::ElementItem e;
+        e.kind = kind;
+        e.flags = 0x120;
+        e.rows = 2;
+        e.trail.length = 6;
+        e.trail.segmentTime = 0.1f;
+        e.trail.widthFade = 0.5f;
+        e.trail.flags = kind == 5 ? 0x12 : 0x1D;
+        e.particleTemplate.assign(ribbon ? 0x220 : 0x190, '\0');
+        e.particleTemplate[0x20] = 5;
+        e.particleTemplate[6] = 7;
+        const float one = 1.0f, empty = -1.0f;
+        for (const std::size_t at : ribbon ? std::vector<std::size_t>{0x40, 0x54, 0x68, 0x7C, 0x88, 0x8C, 0x90, 0xA8}
+                                           : std::vector<std::size_t>{0x58, 0x5C, 0x68}) {
+            std::memcpy(&e.particleTemplate[at], &one, 4);
+        }
+        std::memcpy(&e.particleTemplate[ribbon ? 0x110 : 0xA0], &empty, 4);
+        e.particleTemplate[ribbon ? 0x87 : 0x57] = static_cast<char>(0xC0);
+        e.attributes[6] = ribbon ? 0x70 : 0x40;
+        e.layerFlags = 1;
+        if (kind != 5) {
+            e.frames = databuild::TextureFrames(1, 2.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
+            e.trail.frames = databuild::TextureFrames(2, 1.0f, {{0, 0, 1, 0.5f}, {0, 0.5f, 1, 1}});
+        }
+        e.program = {{1, 0}, {0, static_cast<std::int16_t>(kind == 4 ? 3 : kind == 5 ? 4 : 5)}};
+        std::string item;
+        if (!databuild::WriteElementItem(e, &item)) return false;
+        block.lists[2].push_back(item);
+    }
+    // A chain beside them (its links have no node until path groups feed it).
+    databuild::ElementItem chain;
+    chain.kind = 9;
+    chain.flags = 0x120;
+    chain.rows = 2;
+    chain.particleTemplate.assign(0xE0, '\0');
+    chain.particleTemplate[0x20] = 5;
+    chain.particleTemplate[6] = 7;
+    chain.attributes[6] = 0x80;
+    chain.layerFlags = 9;
+    chain.chain.flags = 0x1D | 2 << 8;
+    chain.chain.repeat = 2;
+    chain.chain.frames = databuild::TextureFrames(0, 0.0f, {{0, 0, 1, 1}});
+    chain.program = {{1, 0}, {0, 8}};
+    std::string chainItem;
+    if (!databuild::WriteElementItem(chain, &chainItem)) return false;
+    block.lists[2].push_back(chainItem);
+    databuild::BurstEmitterItem burst;
+    burst.count = "lit 1.0";
+    for (int target = 0; target < 4; ++target) {
+        burst.targetElement = target;
+        std::string item, error;
+        if (!databuild::WriteBurstEmitter(burst, &item, &error)) return false;
+        block.lists[1].push_back(item);
+    }
+    databuild::ContinuousEmitterItem spread;
+    spread.flags = 1;
+    spread.rate = 8.0f;
+    spread.shape = databuild::ShapeRecord(3, databuild::kIdentity16, {1.5f, 0, 6.2831853f, 0, 3.1415927f});
+    spread.children = {0, 1, 2, 3};
+    block.lists[0] = {databuild::WriteContinuousEmitter(spread)};
+    G1fxFile file;
+    file.containers = {G1fxContainer{}};
+    file.containers[0].effects = {Particles(block)};
+    return Add(sink, "block-with-trails-and-a-chain", file);
+}
+
 bool Write(zorel::fuzz::SeedSink& sink) {
     const std::string pack = zorel::fuzz::DemoArchiveEntry(kEffectsEntry);
     const std::uint32_t count = Le32(pack, 0);
@@ -266,7 +338,7 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     withExpressions.containers = {G1fxContainer{}};
     withExpressions.containers[0].effects = {Particles(expressions)};
     if (!Add(sink, "block-with-expressions", withExpressions)) return false;
-    return AddElements(sink);
+    return AddElements(sink) && AddTrails(sink);
 }
 
 }  // namespace

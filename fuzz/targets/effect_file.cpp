@@ -5,20 +5,24 @@
 //
 // Every input leaves the allocator with the blocks it had: a refused file releases everything it
 // built, and a loaded one gives it all back with its last reference.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include <string>
 
 #include "engine/effect/block_pool.h"
+#include "engine/effect/effect_draw_context.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_mesh.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/effect_object.h"
+#include "engine/effect/effect_primitive.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
+#include "engine/system/matrix.h"
 #include "engine/system/system.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_device.h"
@@ -43,10 +47,33 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(g_meshes != nullptr);
 }
 
-// Takes every registration and asks nothing of it.
+// Takes every registration; an item drawn through a callback (the trail kinds) is drawn into a
+// small vertex area, plain and with an instance matrix that doubles its alpha.
 struct CountingList final : vhgl::IEffectEngine {
-    void Register(const void* item, float, std::uintptr_t) override { count += item != nullptr ? 1 : 0; }
+    CountingList() {
+        vhgl::InitDrawContext(&context);
+        list.records = records;
+        list.capacity = 8;
+        instance = vhgl::MatrixIdentity();
+        instance.m[1][3] = std::ldexp(2.0f, -112);
+    }
+    void Register(const void* item, float, std::uintptr_t) override {
+        count += item != nullptr ? 1 : 0;
+        auto* head = static_cast<vhgl::S_PRIMITIVE_HEAD*>(const_cast<void*>(item));
+        if (head == nullptr || head->kind != 5) return;
+        const vhgl::S_MATRIX* const matrices[2] = {nullptr, &instance};
+        for (const vhgl::S_MATRIX* m : matrices) {
+            list.total = list.front = list.back = list.special = 0;
+            vhgl::ResetDrawBudget(&context, vertices, sizeof vertices, &list);
+            (void)vhgl::PrimitiveDispatchTable()[m == nullptr ? 5 : 14](&context, head, m);
+        }
+    }
     int count = 0;
+    vhgl::S_EFFECT_DRAW_CONTEXT context{};
+    vhgl::S_EFFECT_RECORD_LIST list{};
+    vhgl::S_EFFECT_DRAW_RECORD records[8]{};
+    alignas(16) std::uint8_t vertices[96 * sizeof(vhgl::S_EFFECT_VERTEX)]{};
+    vhgl::S_MATRIX instance{};
 };
 
 // A particle in every element of the container's particle effects, filled from its template as

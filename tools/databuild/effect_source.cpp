@@ -81,11 +81,40 @@ bool ElementKindNamed(const std::string& name, std::uint32_t* kind) {
             return true;
         }
     }
+    if (name == "mesh") {
+        *kind = 7;
+        return true;
+    }
+    static const char* const kTrails[] = {"trail", "line-trail", "ribbon"};
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        if (name == kTrails[k]) {
+            *kind = 4 + k;
+            return true;
+        }
+    }
     if (name == "parameter-a" || name == "parameter-b") {
         *kind = name == "parameter-a" ? 10 : 11;
         return true;
     }
     return false;
+}
+
+// frames <mode> <speed> rectangles...; mode 4: frames 4 <scroll u> <scroll v> rectangles... (the
+// words after the key); false when they are not such a record.
+bool FrameRecord(const std::vector<std::string>& w, std::string* out) {
+    unsigned long mode = 0;
+    std::vector<float> numbers;
+    if (w.size() < 3 || !Whole(w[1], &mode) || mode > 4 || !Numbers(w, 2, &numbers)) return false;
+    const std::size_t head = mode == 4 ? 2 : 1;
+    if (numbers.size() < head + 4 || (numbers.size() - head) % 4 != 0) return false;
+    std::vector<std::array<float, 4>> rects;
+    for (std::size_t i = head; i < numbers.size(); i += 4) {
+        rects.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]});
+    }
+    *out = mode == 4 ? TextureFrames(4, 0.0f, rects, static_cast<std::int16_t>(numbers[0]),
+                                     static_cast<std::int16_t>(numbers[1]))
+                     : TextureFrames(static_cast<std::uint32_t>(mode), numbers[0], rects);
+    return true;
 }
 
 const EffectExpression* Named(const std::vector<EffectExpression>& named, const std::string& name) {
@@ -157,23 +186,50 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
         item.attributes[v] = offset;
         return true;
     }
-    if (key == "frames") {
-        // frames <mode> <speed> rectangles...; mode 4: frames 4 <scroll u> <scroll v> rectangles...
-        std::vector<float> numbers;
-        if (w.size() < 3 || !Whole(w[1], &v) || v > 4 || !Numbers(w, 2, &numbers)) {
-            return *why = "frames <mode 0-4> <speed> <left top right bottom>...", false;
+    if (key == "frames" || key == "trail-frames") {
+        // frames <mode 0-4> <speed> <left top right bottom>...; trail-frames: the trail kinds'
+        // second animation.
+        if (!FrameRecord(w, key == "frames" ? &item.frames : &item.trail.frames)) {
+            return *why = key + " <mode 0-4> <speed> <left top right bottom>...", false;
         }
-        const std::size_t head = v == 4 ? 2 : 1;
-        if (numbers.size() < head + 4 || (numbers.size() - head) % 4 != 0) {
-            return *why = "frames: at least one rectangle of four numbers", false;
+        return true;
+    }
+    if (key == "meshes") {
+        // meshes <half extents x y z> <mode 0-5> <n> <n + 1 thresholds> <n mesh numbers>
+        std::vector<float> f;
+        unsigned long mode = 0, n = 0;
+        if (w.size() < 6 || !Numbers({w.begin(), w.begin() + 4}, 1, &f) || !Whole(w[4], &mode) || mode > 5 ||
+            !Whole(w[5], &n) || n > 0xFFFF || w.size() != 6 + 2 * n + 1) {
+            return *why = "meshes <x y z> <mode 0-5> <n> <n + 1 thresholds> <n mesh numbers>", false;
         }
-        std::vector<std::array<float, 4>> rects;
-        for (std::size_t i = head; i < numbers.size(); i += 4) {
-            rects.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]});
+        item.mesh.extent = {f[0], f[1], f[2]};
+        item.mesh.mode = static_cast<std::uint16_t>(mode);
+        item.mesh.thresholds.clear();
+        item.mesh.numbers.clear();
+        for (std::size_t i = 6; i < 6 + n + 1; ++i) {
+            float t = 0;
+            if (!Number(w[i], &t)) return *why = "meshes: a threshold is not a number", false;
+            item.mesh.thresholds.push_back(t);
         }
-        item.frames = v == 4 ? TextureFrames(4, 0.0f, rects, static_cast<std::int16_t>(numbers[0]),
-                                             static_cast<std::int16_t>(numbers[1]))
-                             : TextureFrames(static_cast<std::uint32_t>(v), numbers[0], rects);
+        for (std::size_t i = 6 + n + 1; i < w.size(); ++i) {
+            if (!Whole(w[i], &v) || v > 0xFFFFFFFFul) return *why = "meshes: a mesh number is not whole", false;
+            item.mesh.numbers.push_back(static_cast<std::uint32_t>(v));
+        }
+        return true;
+    }
+    if (key == "trail") {
+        // trail <flags> <points 1-255> <seconds between points> <fade rate> <stiffness>
+        unsigned long points = 0;
+        std::vector<float> f;
+        if (w.size() != 6 || !Whole(w[1], &v) || v > 0xFFFF || !Whole(w[2], &points) || points == 0 ||
+            points > 255 || !Numbers(w, 3, &f)) {
+            return *why = "trail <flags> <points 1-255> <seconds between points> <fade rate> <stiffness>", false;
+        }
+        item.trail.flags = static_cast<std::uint16_t>(v);
+        item.trail.length = static_cast<std::uint16_t>(points);
+        item.trail.segmentTime = f[0];
+        item.trail.widthFade = f[1];
+        item.trail.stiffness = f[2];
         return true;
     }
     if (key == "program") {
@@ -432,9 +488,14 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
         if (key == "element" && effect != nullptr) {
             Element e;
             if (w.size() != 2 || !ElementKindNamed(w[1], &e.item.kind)) {
-                return fail("element billboard|rotated|quad|parameter-a|parameter-b");
+                return fail("element billboard|rotated|quad|trail|line-trail|ribbon|mesh|parameter-a|parameter-b");
             }
-            e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : 0x80, '\0');
+            e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : e.item.kind == 7 ? 0xB0 : 0x80, '\0');
+            if (e.item.kind >= 4 && e.item.kind <= 6) {
+                // The callback item the trail kinds draw through.
+                e.item.particleTemplate.assign(e.item.kind == 6 ? 0x1C0 : 0x190, '\0');
+                e.item.particleTemplate[0x20] = 5;
+            }
             if (e.item.kind >= 10) e.item.rows = 0;
             effect->elements.push_back(std::move(e));
             effect->inBurst = false;

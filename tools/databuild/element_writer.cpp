@@ -35,6 +35,7 @@ std::string Head(std::uint32_t kind, std::int32_t dest) {
 
 constexpr std::size_t kDrawingSize = 0x230;
 constexpr std::size_t kMeshSize = 0x258;
+constexpr std::size_t kTrailSize = 0x248;
 constexpr std::size_t kParameterSize = 0x210;
 
 }  // namespace
@@ -42,7 +43,9 @@ constexpr std::size_t kParameterSize = 0x210;
 bool WriteElementItem(const ElementItem& e, std::string* out) {
     if (e.particleTemplate.size() < 32) return false;
     const bool drawing = e.kind <= 2 || (e.kind >= 4 && e.kind <= 9 && e.kind != 8);
-    const std::size_t itemSize = e.kind == 7 ? kMeshSize : drawing ? kDrawingSize : kParameterSize;
+    const bool trail = e.kind >= 4 && e.kind <= 6;
+    const std::size_t itemSize =
+        e.kind == 7 ? kMeshSize : trail || e.kind == 9 ? kTrailSize : drawing ? kDrawingSize : kParameterSize;
     BlockAssembler a;
     const auto thresholds = a.NewLabel();
     const auto numbers = a.NewLabel();
@@ -51,6 +54,7 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     const auto frames = a.NewLabel();
     const auto volume = a.NewLabel();
     const auto program = a.NewLabel();
+    const auto trailFrames = a.NewLabel();
     std::vector<BlockAssembler::Label> ops;
     for (std::size_t i = 0; i < e.operators.size(); ++i) ops.push_back(a.NewLabel());
     a.U32(static_cast<std::uint32_t>(itemSize));
@@ -118,6 +122,29 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         }
         while (a.Size() < kMeshSize) a.U32(0);  // the container slot is the game's
     }
+    if (trail) {
+        a.U16(e.trail.flags);
+        a.U16(e.trail.length);
+        a.F32(e.trail.segmentTime);
+        a.F32(e.trail.widthFade);
+        a.F32(e.trail.stiffness);
+        if (e.trail.frames.empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(trailFrames);
+        }
+        while (a.Size() < kTrailSize) a.U32(0);
+    }
+    if (e.kind == 9) {
+        while (a.Size() < 0x240) a.U32(0);  // the current node is the game's
+        a.U16(e.chain.flags);
+        a.U16(e.chain.repeat);
+        if (e.chain.frames.empty()) {
+            a.U32(0);
+        } else {
+            a.OffsetTo(trailFrames);
+        }
+    }
     a.AlignTo(8);
     a.Place(tmpl);
     std::string t = e.particleTemplate;
@@ -139,6 +166,11 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.AlignTo(8);
         a.Place(frames);
         a.Bytes(e.frames);
+    }
+    if ((trail && !e.trail.frames.empty()) || (e.kind == 9 && !e.chain.frames.empty())) {
+        a.AlignTo(8);
+        a.Place(trailFrames);
+        a.Bytes(trail ? e.trail.frames : e.chain.frames);
     }
     if (!e.volumeTest.empty()) {
         a.AlignTo(8);

@@ -22,6 +22,25 @@ struct MeshChoice {
     std::vector<std::uint32_t> numbers;
 };
 
+// The ring of the trail kinds (4-6): flags, points, seconds between them, fade rate, curve
+// stiffness and the second frame animation (a texture frame record, empty for none).
+struct TrailRing {
+    std::uint16_t flags = 0;
+    std::uint16_t length = 8;
+    float segmentTime = 0.1f;
+    float widthFade = 0.0f;
+    float stiffness = 1.0f;
+    std::string frames;
+};
+
+// The chain kind (9): its flags (the subdivisions in the high byte), the repeat and the frame
+// animation (a texture frame record, empty for none).
+struct ChainLinks {
+    std::uint16_t flags = 0;
+    std::uint16_t repeat = 0;
+    std::string frames;
+};
+
 struct ElementItem {
     std::uint32_t kind = 0;
     std::uint32_t flags = 0x20;  // enabled
@@ -41,6 +60,8 @@ struct ElementItem {
     std::string motionController;        // a motion controller record, empty for none (drawing kinds)
     std::vector<std::pair<std::int16_t, std::int16_t>> program;  // the attribute program's entries
     MeshChoice mesh;                                              // kind 7 only
+    TrailRing trail;                                              // kinds 4-6 only
+    ChainLinks chain;                                             // kind 9 only
 };
 
 // The item bytes; false for a template shorter than 32 bytes.

@@ -26,13 +26,16 @@ struct CountingList final : vhgl::IEffectEngine {
     int count = 0;
 };
 
-// The particle's fields, less the reference to its birth frame (an address).
+// The particle's fields, less the addresses: the reference to its birth frame, and the callback
+// and element of the kinds that draw through a callback.
 void Digest(const vhgl::S_EFFECT_ELEMENT* e, const std::uint8_t* particle, std::uint64_t* h) {
     const std::int32_t frameRef = e->Attribute(vhgl::kSlotFrameRef);
+    const bool callback = (e->kind >= vhgl::EK_FACING_TRAIL && e->kind <= vhgl::EK_RIBBON_TRAIL) || e->kind == vhgl::EK_CHAIN;
     for (std::uint32_t i = vhgl::kParticleHead; i < e->RecordSize(); ++i) {
         if (frameRef >= 0 && i >= static_cast<std::uint32_t>(frameRef) && i < static_cast<std::uint32_t>(frameRef) + 8) {
             continue;
         }
+        if (callback && i >= 0x30 && i < 0x40) continue;
         *h = (*h ^ particle[i]) * kFnvPrime;
     }
 }
@@ -120,6 +123,17 @@ FxFrame FxPlayer::Step(float dt, bool digest) {
     }
     out.registered = list.count;
     return out;
+}
+
+void FxPlayer::Draw(vhgl::IEffectEngine* displayList, vhgl::S_EFFECT_CAMERA* camera) {
+    if (instance_ == nullptr) return;
+    for (std::uint32_t c = 0; c < instance_->GetContainerCount(); ++c) {
+        instance_->GetContainer(c)->RegisterDraw(displayList, camera);
+    }
+}
+
+void FxPlayer::SetMeshes(vhgl::CEffectMeshContainer* meshes) {
+    if (instance_ != nullptr) instance_->SetMeshContainer(meshes);
 }
 
 void FxPlayer::FadeOut() {

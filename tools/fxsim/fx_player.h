@@ -8,8 +8,11 @@
 #include <string>
 
 namespace vhgl {
+class CEffectMeshContainer;
 class CEffectObject;
+class IEffectEngine;
 struct S_EFFECT_BLOCK;
+struct S_EFFECT_CAMERA;
 }  // namespace vhgl
 
 namespace fxsim {
@@ -35,6 +38,10 @@ public:
     // One frame of dt: every container advanced, then culled; the particles told (the digest only
     // when asked for).
     FxFrame Step(float dt, bool digest = true);
+    // Every container's visible particles registered with a display list, culled by its camera.
+    void Draw(vhgl::IEffectEngine* displayList, vhgl::S_EFFECT_CAMERA* camera);
+    // The instance's mesh elements given the meshes (a reference each, dropped when it is released).
+    void SetMeshes(vhgl::CEffectMeshContainer* meshes);
     void FadeOut();
     [[nodiscard]] bool Finished();
     // The instance released (the prototype stays).

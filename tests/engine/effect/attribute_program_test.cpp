@@ -251,6 +251,48 @@ TEST_F(ProgramTest, HistoryTrailAndChainInitialisers) {
     EXPECT_EQ(Get<std::uint32_t>(p, 0xDC), 0u);
 }
 
+TEST_F(ProgramTest, TheTrailHeadAndRibbonInitialisersStartBothAnimations) {
+    struct Case {
+        std::int16_t layout;
+        std::uint32_t kind, state, frameBytes, colour, firstAge;
+    };
+    const Case cases[] = {{3, vhgl::EK_FACING_TRAIL, 0x60, 0x52, 0x54, 0xA0},
+                          {5, vhgl::EK_RIBBON_TRAIL, 0xA0, 0x82, 0x84, 0x110}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        databuild::ElementItem item = Item({{0, c.layout}});
+        item.kind = c.kind;
+        item.attributes[27] = -1;
+        item.trail.length = 4;
+        item.frames = databuild::TextureFrames(0, 0.0f, {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}});
+        item.trail.frames = databuild::TextureFrames(0, 0.0f, {{0, 0, 1, 1}, {0, 0, 1, 1}});
+        auto* t = reinterpret_cast<std::uint8_t*>(item.particleTemplate.data());
+        Set(t, 0x20, std::uint16_t{5});
+        std::memset(t + 0x30, 0, 16);  // the callback's place
+        Set(t, static_cast<std::int32_t>(c.colour), 0xC8804020u);
+        vhgl::S_EFFECT_ELEMENT* e = One(item);
+        ASSERT_NE(e, nullptr);
+        vhgl::S_PARTICLE_EMITTER* emitter = Emitter();
+        emitter->frameBase = 5;
+        std::uint8_t* p = vhgl::SpawnParticle(e, emitter, nullptr, nullptr, 0, 0.0f);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Get<std::uint32_t>(p, c.state), 2u) << "frame 5 of three";
+        EXPECT_EQ(p[c.frameBytes], 1) << "frame 5 of the second animation's two";
+        EXPECT_EQ(p[c.frameBytes + 1], 1);
+        EXPECT_EQ(Get<std::uint32_t>(p, c.colour), 0xC8FF2000u);
+        // The restart: the frames back at their start, an empty ring.
+        p[c.frameBytes + 1] = 0;
+        Set(p, c.frameBytes - 2, std::uint16_t{0x0203});
+        Set(p, c.state + 12, 2.0f);
+        vhgl::ElementFuncs(e).restartParticle(e, p);
+        EXPECT_EQ(p[c.frameBytes + 1], 1);
+        EXPECT_EQ(Get<std::uint16_t>(p, c.frameBytes - 2), 0u);
+        EXPECT_EQ(Get<float>(p, c.firstAge), -1.0f);
+        EXPECT_EQ(Get<float>(p, c.state + 4), 2.0f);
+        EXPECT_EQ(Get<float>(p, c.state + 12), 0.0f);
+    }
+}
+
 TEST_F(ProgramTest, TheSpriteInitialiserStartsPatternFramesAndColour) {
     databuild::ElementItem item = Item({{0, 0}});
     item.frames = databuild::TextureFrames(2, 4.0f, {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}});
@@ -466,7 +508,7 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a negative kind", {{-1, 0}}},
         {"an argument past its kind's table", {{5, 8}}},
         {"an initialiser past its table", {{0, 11}}},
-        {"an initialiser of a layout still to come", {{0, 3}}},
+        {"an initialiser of a layout still to come", {{0, 7}}},
         {"a mesh initialiser", {{0, 6}}},
         {"an initialiser over the frame's reference", {{0, 0}}, 27, 0x60},
         {"a field the particles lack", {{5, 2}}},

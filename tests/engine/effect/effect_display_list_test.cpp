@@ -2,9 +2,6 @@
 // scene against its golden file, the draw pass with a recording shader, the fixed-function effect
 // shader and the effect system.
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "engine/effect/effect_primitive.h"
 #include "engine/effect/effect_shader_sets.h"
 #include "engine/effect/effect_system.h"
+#include "tests/engine/effect/list_dump.h"
 #include "tests/engine/effect/recording_attachment_service.h"
 #include "tests/engine/graphics_device_fixture.h"
 #include "engine/effect/effect_object.h"
@@ -230,35 +228,7 @@ TEST_F(EffectSystemTest, AFixtureSceneMatchesItsGoldenFile) {
     for (int i = 0; i < 7; ++i) engine->Register(items[i], depths[i], 0);
     effects_->EndDisplayList();
     vhgl::S_EFFECT_LIST_BUFFER* buffer = list_->CurrentBuffer();
-    std::ostringstream run;
-    run << "records " << buffer->records.total << " front " << buffer->records.front << " back "
-        << buffer->records.back << " special " << buffer->records.special << " vertices " << buffer->vertexCount
-        << "\n";
-    char line[256];
-    auto dumpRecord = [&](const char* side, const vhgl::S_EFFECT_DRAW_RECORD& r) {
-        std::snprintf(line, sizeof line, "%s %08x %08x %08x type %3u alpha %3u flags %u mesh %d\n", side, r.word0,
-                      r.word1, r.word2, r.commandType, r.alphaRef, r.flags, r.meshRecord != nullptr ? 1 : 0);
-        run << line;
-    };
-    for (std::uint32_t i = 0; i < buffer->records.front; ++i) dumpRecord("front", buffer->records.records[i]);
-    for (std::uint32_t i = 0; i < buffer->records.back; ++i) {
-        dumpRecord("back ", buffer->records.records[buffer->records.capacity - 1 - i]);
-    }
-    for (std::uint32_t v = 0; v < buffer->vertexCount; ++v) {
-        vhgl::S_EFFECT_VERTEX x;
-        std::memcpy(&x, buffer->vertices + v * sizeof x, sizeof x);
-        std::snprintf(line, sizeof line, "v%02u %9.4f %9.4f %9.4f %9.4f %08x %08x %7.4f %7.4f\n", v, x.x, x.y, x.z,
-                      x.w, x.colour0, x.colour1, x.u, x.v);
-        run << line;
-    }
-    const std::string path = DemoFolder() + "/../tests/engine/effect/effect_scene.golden";
-    std::ifstream in(path);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    if (golden.str() != run.str()) {
-        std::ofstream(path + ".new") << run.str();
-        ADD_FAILURE() << "the scene differs from " << path << "; the new dump is beside it (.new)";
-    }
+    ExpectGolden(DumpListBuffer(*buffer), DemoFolder() + "/../tests/engine/effect/effect_scene.golden");
 }
 
 // ---- the draw pass with a recording shader

@@ -38,7 +38,7 @@ TEST(ElementTable, EveryEntryIsAFunctionAndTheKindsKeepTheirOwnSlots) {
     EXPECT_NE(billboard.cullAndSubmit, rotated.cullAndSubmit);
     EXPECT_NE(rotated.cullAndSubmit, quad.cullAndSubmit);
     // Shared slots are one function in every row that does not have its own.
-    for (int kind : {0, 1, 2, 4, 9, 10, 11}) {
+    for (int kind : {0, 1, 2, 10, 11}) {
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].markParticle, billboard.markParticle) << kind;
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].clearRuntime, billboard.clearRuntime) << kind;
     }
@@ -50,8 +50,15 @@ TEST(ElementTable, EveryEntryIsAFunctionAndTheKindsKeepTheirOwnSlots) {
     EXPECT_NE(mesh.clearRuntime, billboard.clearRuntime);
     EXPECT_NE(mesh.setMeshContainer, billboard.setMeshContainer);
     EXPECT_EQ(mesh.verticesPerParticle, group.verticesPerParticle);
+    // The trail and chain kinds step all as the layers do; each records and draws its own way.
+    for (int kind : {4, 5, 6, 9}) {
+        EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].stepAll, billboard.stepAll) << kind;
+        EXPECT_NE(vhgl::g_EffectElementFuncs[kind].stepParticle, billboard.stepParticle) << kind;
+        EXPECT_NE(vhgl::g_EffectElementFuncs[kind].setDrawCallback, billboard.setDrawCallback) << kind;
+        EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].markParticle, billboard.markParticle) << kind;
+    }
     // A kind not built yet does nothing in its own slots.
-    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[4].stepAll);
+    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[8].stepAll);
     EXPECT_NE(group.isAlive, billboard.isAlive);
     EXPECT_NE(group.markParticle, billboard.markParticle);
     EXPECT_EQ(parameter.isAlive, billboard.isAlive);
