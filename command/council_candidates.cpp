@@ -108,6 +108,13 @@ void CCmdHyoujouParamBase::FillRouteDays(int routeCity) {
     }
 }
 
+void CCmdHyoujouParamBase::FinishRefresh(int routeCity) {
+    FillRouteDays(routeCity);
+    ComputeDays();
+    SortEligible();
+    SortParticipants();
+}
+
 void CCmdHyoujouSeiryokuParam::Reset() { ResetBase(); }
 
 void CCmdHyoujouSeiryokuParam::Refresh() {
@@ -126,10 +133,7 @@ void CCmdHyoujouSeiryokuParam::Refresh() {
         TakeComputerParticipants();
         seatValid = 0;
     }
-    FillRouteDays(cityId);
-    ComputeDays();
-    SortEligible();
-    SortParticipants();
+    FinishRefresh(cityId);
 }
 
 void CCmdHyoujouGundanParam::Reset() {
@@ -169,11 +173,8 @@ void CCmdHyoujouGundanParam::Refresh() {
         cityId = PresentCityOf(corps->GetLeaderId());
         TakeComputerParticipants();
     }
-    FillRouteDays(PresentCityOf(actorId));
-    ComputeDays();
+    FinishRefresh(PresentCityOf(actorId));
     seatValid = IsCityId(cityId) ? 1 : 0;
-    SortEligible();
-    SortParticipants();
 }
 
 void CCmdHyoujouToshiParam::Reset() {
@@ -202,9 +203,6 @@ void CCmdHyoujouToshiParam::Refresh() {
         }
         TakeComputerParticipants();
     }
-    FillRouteDays(PresentCityOf(actorId));
-    ComputeDays();
+    FinishRefresh(PresentCityOf(actorId));
     seatValid = IsCityId(cityId) ? 1 : 0;
-    SortEligible();
-    SortParticipants();
 }

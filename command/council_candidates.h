@@ -60,6 +60,8 @@ protected:
     void TakeComputerParticipants();
     // Every route day 0, then the player's actor's and each eligible officer's route to the city.
     void FillRouteDays(int routeCity);
+    // The route days to the city, the gathering days and both lists sorted.
+    void FinishRefresh(int routeCity);
 };
 
 class CCmdHyoujouSeiryokuParam : public CCmdHyoujouParamBase {

@@ -8,7 +8,6 @@
 #include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "screens/provisional_main_line_navi.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"

@@ -11,7 +11,6 @@
 #include "data/city.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
-#include "screens/provisional_main_line_navi.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"

@@ -257,5 +257,39 @@ TEST_F(CouncilOrderTest, TheRefusalsComeInTheirOrder) {
     SetBushouNinmujou(Rec(W::kCao), -1, false, false, false);
 }
 
+
+TEST_F(CouncilOrderTest, TheLetterHoldsTheHeadAndFiftyNineMembers) {
+    CCmdHyoujouSeiryokuParam param;
+    param.actorId = W::kCao;
+    param.cityId = W::kXuchang;
+    for (int i = 0; i < 65; ++i) param.participants.push_back(Rec(W::kXun));
+    param.Refresh();
+    EXPECT_EQ(param.participants.size(), kHyoujouMaxMembers);
+}
+
+TEST_F(CouncilOrderTest, ADeadlinePastTheCalendarIsWrittenAtItsLimit) {
+    struct Case {
+        int today, days;
+        int deadline, duration;
+    };
+    const Case cases[] = {{65530, 20, 65535, 20}, {100, 40000, 40100, 32767}, {65535, 0, 65535, 0}};
+    for (const Case& c : cases) {
+        world.SetDay(c.today);
+        CCmdHyoujouGundanExec exec;
+        exec.param.actorId = W::kCao;
+        exec.param.gundanId = W::kWeiEast;
+        exec.param.Refresh();
+        exec.param.days = c.days;
+        const int letterId = FindBushouNinmujou(W::kCao);
+        ASSERT_GE(letterId, 0);
+        EXPECT_TRUE(exec.IssueLetter());
+        EXPECT_EQ(Letter(letterId).letterValue, c.deadline) << c.today << " " << c.days;
+        EXPECT_EQ(Letter(letterId).letterWordA, c.duration) << c.today << " " << c.days;
+        SetBushouNinmujou(Rec(W::kCao), -1, false, false, false);
+        Letter(letterId).Clear();
+        Letter(letterId).id = static_cast<std::uint16_t>(letterId);
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
