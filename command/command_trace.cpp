@@ -39,6 +39,8 @@ struct CRecordSnapshot::Records {
     std::array<CCity, CCity::kCount> cities;
     std::array<CBushou, CBushou::kCount> bushous;
     std::array<CNinmujou, CNinmujou::kCount> ninmujous;
+    std::array<CForce, CForce::kCount> forces;
+    std::array<CGundan, CGundan::kCount> gundans;
     CPlayer player;
     GameStateBlock state;
 };
@@ -51,6 +53,8 @@ void CRecordSnapshot::Take() {
     records_->cities = game.cities;
     records_->bushous = game.bushous;
     records_->ninmujous = game.ninmujous;
+    records_->forces = game.forces;
+    records_->gundans = game.gundans;
     records_->player = game.player;
     records_->state = game.state;
 }
@@ -62,6 +66,13 @@ void CRecordSnapshot::Restore() const {
     game.ninmujous = records_->ninmujous;
     game.player = records_->player;
     game.state = records_->state;
+}
+
+void CRecordSnapshot::RestoreWithCorps() const {
+    Restore();
+    CGame& game = GetGameData();
+    game.forces = records_->forces;
+    game.gundans = records_->gundans;
 }
 
 namespace {
@@ -94,12 +105,23 @@ void CityDelta(std::vector<std::string>& out, int id, const CCity& a, const CCit
     Compare(out, what, "kibaJukuren", a.kibaJukuren, b.kibaJukuren);
     Compare(out, what, "yumiJukuren", a.yumiJukuren, b.yumiJukuren);
     CompareEach(out, what, "ninmujouId", a.ninmujouId, b.ninmujouId);
+    Compare(out, what, "gundanId", a.gundanId, b.gundanId);
+    Compare(out, what, "taishuId", a.taishuId, b.taishuId);
+    CompareEach(out, what, "juushinId", a.juushinId, b.juushinId);
+}
+
+void GundanDelta(std::vector<std::string>& out, int id, const CGundan& a, const CGundan& b) {
+    const std::string what = "corps " + std::to_string(id);
+    Compare(out, what, "forceId", a.forceId, b.forceId);
+    Compare(out, what, "leaderId", a.leaderId, b.leaderId);
+    CompareEach(out, what, "juushinId", a.juushinId, b.juushinId);
 }
 
 void BushouDelta(std::vector<std::string>& out, int id, const CBushou& a, const CBushou& b) {
     const std::string what = "officer " + std::to_string(id);
     Compare(out, what, "state", a.state, b.state);
     Compare(out, what, "post", a.post, b.post);
+    Compare(out, what, "gundanId", a.gundanId, b.gundanId);
     Compare(out, what, "cityId", a.cityId, b.cityId);
     Compare(out, what, "presentCityId", a.presentCityId, b.presentCityId);
     Compare(out, what, "locationKind", a.locationKind, b.locationKind);
@@ -137,6 +159,10 @@ std::vector<std::string> CRecordSnapshot::Delta() const {
         BushouDelta(out, static_cast<int>(i), records_->bushous[i], game.bushous[i]);
     for (std::size_t i = 0; i < game.ninmujous.size(); ++i)
         NinmujouDelta(out, static_cast<int>(i), records_->ninmujous[i], game.ninmujous[i]);
+    for (std::size_t i = 0; i < game.gundans.size(); ++i)
+        GundanDelta(out, static_cast<int>(i), records_->gundans[i], game.gundans[i]);
+    for (std::size_t i = 0; i < game.forces.size(); ++i)
+        Compare(out, "force " + std::to_string(i), "corps", records_->forces[i].gundanList.Size(), game.forces[i].gundanList.Size());
     const CPlayer& p = records_->player;
     Compare(out, "player", "money", p.money, game.player.money);
     // The player's own pause day and the proposal-pause days of his four seats.

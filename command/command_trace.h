@@ -33,6 +33,8 @@ public:
     // Puts the copied records back into the game data, so that a second run starts where the
     // first did.
     void Restore() const;
+    // The same, the force and corps records too.
+    void RestoreWithCorps() const;
 
 private:
     struct Records;

@@ -2,18 +2,20 @@
 
 #include "data/game.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_saibunpai_list.h"
+#include "screens/strategy_screen.h"
 
 namespace {
 
 constexpr int kComputerMode = 2;
 
 void ApplyList(const CSaibunpaiCityList& list) {
-    for (const CSaibunpaiCityList::SEntry& e : list.Entries()) {
-        CCity* city = FindCity(e.cityId);
+    std::vector<SaibunpaiCityEntry> changed;
+    list.CollectChanged(changed);
+    for (const SaibunpaiCityEntry& e : changed) {
+        CCity* city = FindCity(e.city);
         if (city == nullptr) continue;
-        if (e.goldChanged) city->kin = e.gold;
-        if (e.foodChanged) city->hyourou = e.food;
+        city->kin = e.gold;
+        city->hyourou = e.food;
     }
 }
 
@@ -25,7 +27,7 @@ bool CCmdSaibunpaiExec::Run(const CCmdSaibunpaiParam& param, bool /*flag*/) {
                                                 std::to_string(param.mode));
         if (!GetProvisionalSaibunpaiAnswers().confirm) return false;
     }
-    ApplyList(GetSaibunpaiCityList());
+    ApplyList(GetStrategyWinMgr().saibunpaiList);
     return true;
 }
 

@@ -130,6 +130,14 @@ void CPlayer::SetDayStampA(unsigned n, int v) {
     if (n < kOfficerSlots) dayStampA[n] = static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF));
 }
 
+void CPlayer::SetDayMark0(int v) {
+    if (static_cast<unsigned>(v) <= 0xFFFFu) playerWordsD[0] = static_cast<std::uint16_t>(v);
+}
+
+void CPlayer::SetDayMark3(int v) {
+    if (static_cast<unsigned>(v) <= 0xFFFFu) playerWordsD[3] = static_cast<std::uint16_t>(v);
+}
+
 bool CPlayer::TestHundredFlag(unsigned n) const {
     if (n >= 100) return false;
     return (hundredFlags[n / 8] >> (n % 8)) & 1;

@@ -53,6 +53,9 @@ public:
     // Officer i of the first and second reference triples; -1 when none or i above 2.
     [[nodiscard]] int GetBushouRefA(unsigned i) const;
     [[nodiscard]] int GetBushouRefB(unsigned i) const;
+    // Day marks 0 and 3 (of playerWordsD), stored only when v taken as unsigned is at most 65535.
+    void SetDayMark0(int v);
+    void SetDayMark3(int v);
     // Stored only when 0..65535.
     void SetCounterA(int v);
     void SetCounterB(int v);

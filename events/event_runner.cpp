@@ -8,6 +8,7 @@ namespace {
 // The set-up job prepares the runner on the "BackRead" thread.
 std::atomic<bool> g_prepared{false};
 std::atomic<bool> g_fails{false};
+std::atomic<bool> g_busy{false};
 
 }  // namespace
 
@@ -20,8 +21,11 @@ bool PrepareEventRunner() {
 void ReleaseEventRunnerScenes() { g_prepared = false; }
 bool IsEventRunnerPrepared() { return g_prepared.load(); }
 void SetEventRunnerFails(bool fails) { g_fails = fails; }
+bool IsEventRunnerBusy() { return g_busy.load(); }
+void SetEventRunnerBusy(bool busy) { g_busy = busy; }
 
 void ResetEventRunner() {
     g_prepared = false;
     g_fails = false;
+    g_busy = false;
 }

@@ -10,7 +10,12 @@
 void ReleaseEventRunnerScenes();
 [[nodiscard]] bool IsEventRunnerPrepared();
 
+// A story event is running its scene; false until the story events exist unless a test sets it.
+[[nodiscard]] bool IsEventRunnerBusy();
+
 // Test hook: preparing fails while set.
 void SetEventRunnerFails(bool fails);
-// For tests: not prepared, not failing.
+// Test hook: the runner reads as busy while set.
+void SetEventRunnerBusy(bool busy);
+// For tests: not prepared, not failing, not busy.
 void ResetEventRunner();

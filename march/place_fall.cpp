@@ -8,6 +8,7 @@
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
 #include "command/provisional_fall_orders.h"
+#include "command/transfer_commands.h"
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/city.h"
@@ -424,8 +425,11 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
     if (!elsewhere && isCity) {
         const int leader = GetCityGundanLeaderIdById(index);
         if (leader >= 0 && leader == GetPlayerBushouId() && RunYesNoBox(GetMessage(kTransferQuestion), true)) {
+            CCmdIdouMeireiParam plan;
+            plan.SetActor(leader);
+            plan.Refresh();
             CCmdIdouMeireiExec order;
-            order.officerId = leader;
+            order.CopyFrom(plan);
             (void)order.Run();
         }
     }

@@ -22,7 +22,7 @@
 #include "rules/list_sort.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_saibunpai_list.h"
+#include "screens/strategy_screen.h"
 #include "stage/map_routes.h"
 
 namespace {
@@ -257,11 +257,19 @@ void ConcentrateSuppliesInCity(const CCity* city) {
     }
     if (!changes) return;
 
-    CSaibunpaiCityList& list = GetSaibunpaiCityList();
+    // The amounts are typed into the plan as the city windows would: what leaves an entry goes
+    // to the pool, what is added comes from it.
+    CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
     list.SetCities(cities);
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        (void)list.SetGold(i, static_cast<std::int32_t>(newGold[i]));
-        (void)list.SetFood(i, static_cast<std::int32_t>(newFood[i]));
+    for (std::size_t i = 0; i < list.cities.size(); ++i) {
+        SaibunpaiCityEntry& e = list.cities[i];
+        list.poolGold += e.gold - static_cast<std::int32_t>(newGold[i]);
+        list.poolFood += e.food - static_cast<std::int32_t>(newFood[i]);
+        e.gold = static_cast<std::int32_t>(newGold[i]);
+        e.food = static_cast<std::int32_t>(newFood[i]);
+        e.goldEdited = 1;
+        e.foodEdited = 1;
+        list.changed = 1;
     }
     (void)CCmdSaibunpaiExec::Run({actor, 2}, false);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "screens/command_plans.h"
 #include "ui/toolkit/anime_window.h"
 
 // Set at a fresh start of play; read by the screen object and the main command bar.
@@ -133,6 +134,11 @@ public:
     // The current frame's focused control, the guide's starting point.
     int focusedControl = -1;
     CCursorGuide cursorGuide;
+    // The plans of the transfer order, the redistribution and the corps organisation; each
+    // command builds its own when it starts and it stays until the next build.
+    CIdouMeireiPlan idouPlan;
+    CSaibunpaiCityList saibunpaiList;
+    CGundanHenseiPlan henseiPlan;
 };
 
 [[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();

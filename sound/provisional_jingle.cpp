@@ -9,6 +9,7 @@ std::vector<std::string>& GetProvisionalJingleLog() {
 
 void PlayJingle(int jingle) { GetProvisionalJingleLog().push_back("Jingle " + std::to_string(jingle)); }
 void StopJingle() { GetProvisionalJingleLog().emplace_back("StopJingle"); }
+void EndJingle() { GetProvisionalJingleLog().emplace_back("EndJingle"); }
 int GetJingleSavedTrack() { return -1; }
 void ClearJingleSavedTrack() {}
 int GetCurrentBgmTrack() { return -1; }

@@ -9,6 +9,8 @@
 // Plays the jingle, remembering the music track it interrupts.
 void PlayJingle(int jingle);
 void StopJingle();
+// Ends the jingle and brings the music back as the jingle left it.
+void EndJingle();
 // The track (0-199) that the last jingle interrupted, -1 when none; and its clearing.
 [[nodiscard]] int GetJingleSavedTrack();
 void ClearJingleSavedTrack();
@@ -17,5 +19,5 @@ void ClearJingleSavedTrack();
 // Brings the music to the volume over the time.
 void SetBgmVolume(float volume, int fadeMs);
 
-// The calls in order, as "Jingle 18", "StopJingle", "BgmVolume 1.0 200".
+// The calls in order, as "Jingle 18", "StopJingle", "EndJingle", "BgmVolume 1.0 200".
 [[nodiscard]] std::vector<std::string>& GetProvisionalJingleLog();

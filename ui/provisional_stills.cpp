@@ -16,6 +16,11 @@ void PushStillBackground(int still) {
     GetProvisionalStillLog().push_back("Still " + std::to_string(still));
 }
 
+void PlayPlayerStatusScene(int cityId) {
+    ++g_depth;
+    GetProvisionalStillLog().push_back("StatusScene " + std::to_string(cityId));
+}
+
 void PopStillBackground() {
     if (g_depth > 0) --g_depth;
     GetProvisionalStillLog().emplace_back("PopStill");

@@ -16,8 +16,11 @@ void PopStillBackground();
 [[nodiscard]] bool IsStillInTransition();
 void StartStillTransition(int steps);
 void RestoreStillTransition();
+// The status-change scene of the player's officer in the city (-1 none): it pushes a still
+// background that the caller pops (recorded "StatusScene <city>").
+void PlayPlayerStatusScene(int cityId);
 // Empties the stack and the log.
 void ResetProvisionalStills();
 
-// The calls in order, as "Still 15" and "PopStill".
+// The calls in order, as "Still 15", "StatusScene 3" and "PopStill".
 [[nodiscard]] std::vector<std::string>& GetProvisionalStillLog();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/call_log.h"
 #include "battle/provisional_battle_score.h"
 #include "command/provisional_fall_orders.h"
 #include "data/battle_base.h"
@@ -326,10 +328,13 @@ TEST_F(PlaceFallTest, ABattleFoughtElsewhereMovesNoCameraAndAsksNoTransfer) {
         GetBattlefieldManager().SetWarBattlefield(other);
         const int moves = GetMapFocus().moves;
         CGunzeiFunc* army = Besieger(1, 1, 0, 500);
+        StartCallLog();
         FallOfPlace(GetPlaceFunc(0), true);
+        const std::vector<std::string> calls = TakeCallLog();
+        StopCallLog();
         EXPECT_EQ(GetMapFocus().moves != moves, !elsewhere);
-        const bool asked = !GetProvisionalFallOrderLog().empty() && GetProvisionalFallOrderLog().back() == "Transfer 1";
-        EXPECT_EQ(asked, !elsewhere);
+        const bool asked = std::find(calls.begin(), calls.end(), "Dialog CCmdIdouMeireiDlgBase") != calls.end();
+        EXPECT_EQ(asked, !elsewhere) << "the player's transfer order runs";
         GetBattlefieldManager().SetWarBattlefield(nullptr);
         RemoveGunzeiFromMap(army);
     }

@@ -11,7 +11,7 @@
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/sortie_planning.h"
-#include "screens/provisional_saibunpai_list.h"
+#include "screens/strategy_screen.h"
 #include "tests/rules/city_links.h"
 #include "tests/rules/test_world.h"
 
@@ -179,14 +179,14 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     for (CCity* city : {&world.City(W::kXuchang), others[0], others[1]}) city->hyourou = 3000;
     GetProvisionalSaibunpaiRuns().clear();
     ConcentrateSuppliesInCity(&world.City(W::kXuchang));
-    const CSaibunpaiCityList& list = GetSaibunpaiCityList();
-    ASSERT_EQ(list.Entries().size(), 3u);
-    EXPECT_TRUE(list.Changed());
-    EXPECT_EQ(list.GoldTotal(), 0) << "what one city gains the others give";
-    EXPECT_EQ(list.FoodTotal(), 0);
-    for (const CSaibunpaiCityList::SEntry& e : list.Entries()) {
-        EXPECT_TRUE(e.goldChanged && e.foodChanged) << e.cityId;
-        EXPECT_EQ(world.City(e.cityId).kin, e.gold) << e.cityId;
+    const CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
+    ASSERT_EQ(list.cities.size(), 3u);
+    EXPECT_EQ(list.changed, 1);
+    EXPECT_EQ(list.poolGold, 0) << "what one city gains the others give";
+    EXPECT_EQ(list.poolFood, 0);
+    for (const SaibunpaiCityEntry& e : list.cities) {
+        EXPECT_TRUE(e.goldEdited && e.foodEdited) << e.city;
+        EXPECT_EQ(world.City(e.city).kin, e.gold) << e.city;
     }
     EXPECT_EQ(world.City(W::kXuchang).kin, 600000);
     EXPECT_EQ(world.City(W::kXuchang).hyourou, 9000);
@@ -200,9 +200,9 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     for (const auto& c : idle) {
         world.SetPlayer(c.player);
         if (c.unbalanced) SetGold(100000, 200000, 300000);
-        GetSaibunpaiCityList().SetCities({});
+        GetStrategyWinMgr().saibunpaiList.Clear();
         ConcentrateSuppliesInCityById(c.city);
-        EXPECT_TRUE(GetSaibunpaiCityList().Entries().empty()) << c.player << " " << c.city;
+        EXPECT_TRUE(GetStrategyWinMgr().saibunpaiList.cities.empty()) << c.player << " " << c.city;
     }
 }
 

@@ -61,6 +61,8 @@ public:
     virtual void SetIdAndRect(int id, int px, int py, int w, int h);
     [[nodiscard]] virtual const char* GetText() const { return label.text; }
     virtual void SetText(const char* source) { label.SetText(source); }
+    // The text's width and height at the string's text size.
+    void MeasureText(STextSize* size) const { label.Measure(size); }
     void Draw() override;
 
     CTextLabel label;

@@ -1,0 +1,263 @@
+// Founding a corps and re-organising the corps of a force, by the player's dialog and by the
+// computer's order.
+#include "command/corps_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "command/command_frame.h"
+#include "command/command_trace.h"
+#include "rules/bushou_identity.h"
+#include "rules/gundan_rules.h"
+#include "tests/rules/command_fixture.h"
+#include "ui/message_win.h"
+#include "ui/provisional_dialog_template.h"
+#include "ui/provisional_stills.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+constexpr int kFreeCorps = 3;
+
+class CorpsCommandsTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        std::map<std::uint32_t, std::string> messages{{12528, "LOCKED"}};
+        for (int id = 11265; id <= 11313; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        LoadMessages(messages);
+        world.AddReservedSpeakers();
+        for (const int corps : {W::kWeiMain, W::kWeiEast}) (void)world.Force(W::kWei).gundanList.Add(corps);
+        (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
+        world.SetPlayer(W::kCao);
+        // Of rank to lead a corps (class 1 or above).
+        for (const int id : {W::kCaoRen, W::kXun}) world.Officer(id).merit = 20000;
+        SetProvisionalDialogScript([](std::string_view, void*) { return true; });
+        ResetProvisionalStills();
+        StartMessageLog();
+    }
+    void TearDown() override {
+        StopMessageLog();
+        ClearProvisionalDialogScript();
+        ResetProvisionalStills();
+        CommandRulesTest::TearDown();
+    }
+
+    // Cao names Cao Ren leader of a corps seated at Chenliu, the candidate filled as the menu
+    // (the player's ruler) or the computer's handler (another ruler) fills it.
+    bool Found(int leader = W::kCaoRen) {
+        CCmdGundanShinsetsuParam a;
+        a.actorId = W::kCao;
+        a.leaderId = leader;
+        (void)a.cityList.push_back(&world.City(W::kChenliu));
+        a.Refresh();
+        CCmdGundanShinsetsuExec b;
+        b.CopyFrom(a);
+        b.Init();
+        return b.Run();
+    }
+    [[nodiscard]] int HistoryCount() { return world.Game().state.jishouCount; }
+    [[nodiscard]] static bool Logged(const std::vector<std::string>& log, const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+};
+
+TEST_F(CorpsCommandsTest, WhyACorpsCannotBeFoundedOrReorganised) {
+    char reason[kCommandReasonSize];
+    EXPECT_TRUE(CCmdGundanShinsetsuExec::CanExecute(W::kCao, reason));
+    EXPECT_STREQ(reason, "");
+    EXPECT_TRUE(CCmdGundanHenseiExec::CanExecute(W::kCao, reason));
+
+    world.SetLock(command_lock::kCorpsFounding, true);
+    world.SetLock(command_lock::kCorpsReorganisation, true);
+    EXPECT_FALSE(CCmdGundanShinsetsuExec::CanExecute(W::kCao, reason));
+    EXPECT_STREQ(reason, "LOCKED");
+    EXPECT_FALSE(CCmdGundanHenseiExec::CanExecute(W::kCao, reason));
+    EXPECT_STREQ(reason, "LOCKED");
+    world.SetLock(command_lock::kCorpsFounding, false);
+    world.SetLock(command_lock::kCorpsReorganisation, false);
+
+    // Shu's one corps: nothing to re-organise; without its city the missing city speaks first.
+    EXPECT_FALSE(CCmdGundanHenseiExec::CanExecute(W::kLiu, reason));
+    EXPECT_STREQ(reason, "M11283");
+    world.AddCity(W::kXinye, TestWorld::kNone);
+    EXPECT_FALSE(CCmdGundanHenseiExec::CanExecute(W::kLiu, reason));
+    EXPECT_STREQ(reason, "M11282");
+
+    world.AddCity(W::kXinye, W::kShuMain);
+
+    // Shu: nobody of rank to lead a corps; then Guan seated at Xinye, its one city.
+    EXPECT_FALSE(CCmdGundanShinsetsuExec::CanExecute(W::kLiu, reason));
+    EXPECT_STREQ(reason, "M11266");
+    world.Officer(W::kZhang).merit = 20000;
+    ASSERT_GE(CreateGundan(W::kGuan, W::kXinye), 0);
+    EXPECT_FALSE(CCmdGundanShinsetsuExec::CanExecute(W::kLiu, reason));
+    EXPECT_STREQ(reason, "M11267");
+
+    // Wei at four corps: 11265 though Xuchang and Xun are still there to choose.
+    ASSERT_GE(CreateGundan(W::kCaoRen, W::kChenliu), 0);
+    world.AddCorps(5, W::kWei);
+    (void)world.Force(W::kWei).gundanList.Add(5);
+    EXPECT_FALSE(CCmdGundanShinsetsuExec::CanExecute(W::kCao, reason));
+    EXPECT_STREQ(reason, "M11265");
+}
+
+TEST_F(CorpsCommandsTest, TheFoundingSceneInPersonOrByMessenger) {
+    const struct {
+        const char* name;
+        bool together;
+    } cases[] = {{"apart", false}, {"together", true}};
+    for (const auto& c : cases) {
+        CRecordSnapshot start;
+        start.Take();
+        if (c.together) world.Officer(W::kCaoRen).SetPresentCityId(W::kXuchang);
+        StartSoundLog();
+        const int before = HistoryCount();
+        ASSERT_TRUE(Found()) << c.name;
+        const std::vector<std::string> sound = TakeSoundLog();
+        StopSoundLog();
+        const std::vector<std::string> log = TakeMessageLog();
+        EXPECT_EQ(world.Corps(kFreeCorps).GetLeaderId(), W::kCaoRen) << c.name;
+        EXPECT_EQ(world.City(W::kChenliu).gundanId, kFreeCorps);
+        EXPECT_EQ(world.Officer(W::kCaoRen).GetPost(), 4);
+        EXPECT_EQ(HistoryCount(), before + 1);
+        EXPECT_EQ(c.together, world.Officer(W::kCao).KnowsBushou(W::kCaoRen)) << c.name;
+        EXPECT_EQ(c.together, Logged(sound, "Voice 90 10 14") && Logged(sound, "Voice 117 14 10")) << c.name;
+        EXPECT_EQ(!c.together, Logged(sound, "Voice 128 10 971")) << c.name;
+        EXPECT_EQ(!c.together, Logged(log, "Speaker 10 M11276")) << c.name;
+        EXPECT_EQ(c.together, Logged(GetProvisionalStillLog(), "PopStill")) << "the status scene popped again";
+        EXPECT_TRUE(WorldIsConsistent(world.Game())) << c.name;
+        start.RestoreWithCorps();
+        ResetProvisionalStills();
+    }
+}
+
+TEST_F(CorpsCommandsTest, TheSeatIsTheLeadersHomeElseTheStrongestCity) {
+    const struct {
+        int leader, soldiersX, soldiersC, goldX, goldC, seat;
+    } cases[] = {
+        {W::kCaoRen, 9000, 100, 0, 0, W::kChenliu},  // his home city, however few soldiers
+        {W::kDian, 9000, 100, 0, 0, W::kXuchang},
+        {W::kDian, 100, 100, 10, 20, W::kChenliu},   // the soldiers tie: the more gold
+        {W::kDian, 100, 100, 10, 10, W::kXuchang},   // and then the lower id
+    };
+    for (const auto& c : cases) {
+        world.City(W::kXuchang).heiJinkou = c.soldiersX;
+        world.City(W::kChenliu).heiJinkou = c.soldiersC;
+        world.City(W::kXuchang).kin = c.goldX;
+        world.City(W::kChenliu).kin = c.goldC;
+        CCmdGundanShinsetsuParam p;
+        p.actorId = W::kCao;
+        p.leaderId = c.leader;
+        (void)p.cityList.push_back(&world.City(W::kChenliu));
+        (void)p.cityList.push_back(&world.City(W::kXuchang));
+        p.Refresh();
+        EXPECT_EQ(p.seatCityId, c.seat) << c.leader << " " << c.soldiersX << " " << c.goldC;
+        EXPECT_EQ(p.mode, 0) << "the player's ruler decides";
+    }
+    CCmdGundanShinsetsuParam p;
+    p.actorId = 1300;
+    p.leaderId = W::kDian;
+    p.Refresh();
+    EXPECT_EQ(p.leaderId, -1) << "no actor resets the candidate";
+}
+
+// The seat comes into the corps with its founding and is not passed on again with the others.
+TEST_F(CorpsCommandsTest, TheSeatIsMovedOnce) {
+    CCmdGundanShinsetsuParam p;
+    p.actorId = W::kCao;
+    p.leaderId = W::kCaoRen;
+    (void)p.cityList.push_back(&world.City(W::kLuoyang));
+    (void)p.cityList.push_back(&world.City(W::kChenliu));
+    p.Refresh();
+    StartCommandTrace();
+    ASSERT_TRUE(p.Run());
+    std::vector<std::string> moves;
+    for (const std::string& line : TakeCommandTrace())
+        if (line.rfind("CityGundan", 0) == 0) moves.push_back(line);
+    StopCommandTrace();
+    EXPECT_EQ(moves, std::vector<std::string>{"CityGundan 4 3"});
+    EXPECT_EQ(world.City(W::kChenliu).gundanId, kFreeCorps);
+    EXPECT_EQ(world.City(W::kLuoyang).gundanId, kFreeCorps);
+}
+
+// A refused founding (the leader already leads a corps) shows nothing and writes no history.
+TEST_F(CorpsCommandsTest, ARefusedFoundingChangesNothing) {
+    CRecordSnapshot start;
+    start.Take();
+    const int before = HistoryCount();
+    EXPECT_FALSE(Found(W::kXiahou));
+    EXPECT_TRUE(start.Delta().empty());
+    EXPECT_EQ(HistoryCount(), before);
+    EXPECT_TRUE(TakeMessageLog().empty());
+}
+
+// The same founding by the player's menu and by a computer ruler's order changes the same records.
+TEST_F(CorpsCommandsTest, TheMenuAndTheComputerFoundAlike) {
+    CRecordSnapshot start;
+    start.Take();
+    ASSERT_TRUE(Found());
+    const std::vector<std::string> menu = start.Delta();
+    start.RestoreWithCorps();
+    world.SetPlayer(TestWorld::kNone);
+    ASSERT_TRUE(Found());
+    // The computer's order without the player's officer leaves no history.
+    std::vector<std::string> computer = start.Delta();
+    computer.push_back("game jishouCount 0 -> 1");
+    EXPECT_EQ(computer, menu);
+    (void)TakeMessageLog();
+
+    // With the player's officer the new leader, the computer's appointment scene and fanfare.
+    start.RestoreWithCorps();
+    world.SetPlayer(W::kCaoRen);
+    ASSERT_TRUE(Found());
+    const std::vector<std::string> log = TakeMessageLog();
+    EXPECT_TRUE(Logged(log, "Speaker 987 M11280") && Logged(log, "Wait M11313"));
+    EXPECT_TRUE(Logged(GetProvisionalStillLog(), "Still 19") && Logged(GetProvisionalStillLog(), "Still 21"));
+}
+
+TEST_F(CorpsCommandsTest, ReorganisingMovesALeadersHomeCityLast) {
+    // Wei East, holding Luoyang besides Puyang, Xiahou's home, goes whole into the main corps,
+    // its seat listed first.
+    world.AddCity(W::kLuoyang, W::kWeiEast);
+    CCmdGundanHenseiParam a;
+    a.actorId = W::kCao;
+    a.Refresh();
+    CCmdGundanHenseiExec b;
+    b.CopyFrom(a);
+    b.Init();
+    EXPECT_EQ(b.cityList.size(), 4u);
+    SetProvisionalDialogScript([](std::string_view, void* candidate) {
+        auto* p = static_cast<CCmdGundanHenseiParam*>(candidate);
+        p->moveList = {{W::kPuyang, W::kWeiMain}, {W::kLuoyang, W::kWeiMain}, {99, W::kWeiMain}, {W::kXuchang, 200}};
+        return true;
+    });
+    const int before = HistoryCount();
+    StartCommandTrace();
+    ASSERT_TRUE(b.Run());
+    std::vector<std::string> moves;
+    for (const std::string& line : TakeCommandTrace())
+        if (line.rfind("CityGundan", 0) == 0) moves.push_back(line);
+    StopCommandTrace();
+    EXPECT_EQ(moves, (std::vector<std::string>{"CityGundan 4 0", "CityGundan 2 0"}))
+        << "Puyang, the home of Wei East's leader, moves after Luoyang; bad ids are dropped";
+    for (const int city : {W::kPuyang, W::kLuoyang, W::kXuchang}) EXPECT_EQ(world.City(city).gundanId, W::kWeiMain) << city;
+    EXPECT_EQ(HistoryCount(), before + 1);
+    EXPECT_EQ(world.Game().jishous[static_cast<std::size_t>(world.Game().state.jishouNewest)].text.data(), std::string("M11289"));
+
+    // Cancelled: nothing.
+    SetProvisionalDialogScript([](std::string_view, void*) { return false; });
+    CRecordSnapshot start;
+    start.Take();
+    EXPECT_FALSE(b.Run());
+    EXPECT_TRUE(start.Delta().empty());
+}
+
+}  // namespace
+}  // namespace zorel::test
