@@ -82,7 +82,6 @@ FrameServices DefaultFrameServices() {
     s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
     s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
     s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
-    s.showOneTimeTips = [] { RecordFrameCall("one-time tips"); };
     s.updateSound = [] {
         RecordFrameCall("sound");
         UpdateSound();

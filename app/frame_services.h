@@ -1,6 +1,6 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
 // game exist: the frame's own message and narration windows, the still-background window
-// manager, the picture caches, the sound step and one-time tips.
+// manager, the picture caches and the sound step.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
@@ -60,7 +60,6 @@ struct FrameServices {
     void (*attachStillBackgrounds)() = nullptr;
     void (*detachStillBackgrounds)() = nullptr;
 
-    void (*showOneTimeTips)() = nullptr;
     void (*updateSound)() = nullptr;
     // Default: the application's pending screen mode.
     void (*applyPendingScreenMode)() = nullptr;

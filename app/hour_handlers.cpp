@@ -7,6 +7,7 @@
 #include "rules/bushou_actions.h"
 #include "rules/city_economy.h"
 #include "rules/daily_processing.h"
+#include "rules/player_record.h"
 #include "rules/provisional_hour_steps.h"
 #include "turn/month_drivers.h"
 
@@ -59,7 +60,7 @@ void HourHandler23() {
     RunHour([] {
         GetForceAi().RunForceEndOfDayPass();
         GetForceAi().RunCouncilPass();
-        ReportRealmNews();
+        RemindPlayerDomainOrder();
     });
 }
 

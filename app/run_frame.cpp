@@ -10,6 +10,7 @@
 #include "engine/system/system.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
+#include "rules/achievement.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "ui/prims/draw_context.h"
@@ -110,7 +111,8 @@ void UpdateCurrentFrame(CFrame& frame) {
     frame.Update();
     RecordFrameCall("views update");
     frame.layers.UpdateViews();
-    Call(s.showOneTimeTips);
+    RecordFrameCall("pending achievement");
+    ShowPendingAchievement();
 }
 
 int RunFrame() {

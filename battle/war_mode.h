@@ -26,6 +26,9 @@ public:
     int resets = 0;
     // The battle base (below 500) whose battle runs; -1 none.
     int battleBase = -1;
+    // Raised, and the flag set, while a screen of the strategy side holds the running battle.
+    int holdCounter = 0;
+    std::uint8_t holdFlag = 0;
 };
 
 // Null while there is none.

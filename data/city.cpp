@@ -8,6 +8,7 @@
 #include "data/record_text.h"
 #include "data/transfer_each.h"
 #include "data/city_taikyuu.h"
+#include "data/policy_write.h"
 #include "text/text_tables.h"
 
 namespace {
@@ -149,6 +150,10 @@ int CCity::GetGundanId() const { return gundanId < kCorpsCount ? gundanId : -1; 
 int CCity::GetPolicyTarget(unsigned n) const {
     if (n >= policyTarget.size()) return 0;
     return std::clamp<std::int32_t>(policyTarget[n], -1, kPolicyTargetMax);
+}
+
+void CCity::SetPolicy(int kind, const std::array<std::int32_t, 5>& targets, int amount, int subKind, int today) {
+    WriteCouncilPolicy(*this, kind, 4, targets, kPolicyTargetMax, amount, subKind, today);
 }
 
 int CCity::GetTaishuId() const { return OfficerOrNone(taishuId); }

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] int GetGundanId() const;
     // Target n (0-4) taken within -1..300000; 0 for another n.
     [[nodiscard]] int GetPolicyTarget(unsigned n) const;
+    // The city council's adopted objective: kinds 0-3 (4 is none), goals within -1..300000.
+    void SetPolicy(int kind, const std::array<std::int32_t, 5>& targets, int amount, int subKind, int today);
     [[nodiscard]] int GetTaishuId() const;
     [[nodiscard]] int GetJuushinId(unsigned n) const;
 

@@ -26,6 +26,12 @@ public:
     static constexpr std::uint32_t kRelationSwitches = 20;
     static constexpr std::uint32_t kTrackList = 26;
     static constexpr std::uint32_t kFilmVoice = 249;
+    // The unlock bytes of the faces of the content-pack officers 850-898 (faces 1019-1067) and of
+    // the alternative faces 1100-1129 (nonzero: unlocked).
+    static constexpr std::uint32_t kFaceUnlocks = 250;
+    static constexpr std::uint32_t kFaceUnlockCount = 49;
+    static constexpr std::uint32_t kAltFaceUnlocks = kFaceUnlocks + kFaceUnlockCount;
+    static constexpr std::uint32_t kAltFaceUnlockCount = 30;
 
     // The play options at their defaults. The screen values keep what the record holds: it
     // starts at 1280 x 720 in a window with quality 1, and the application fills it from the
@@ -40,6 +46,10 @@ public:
     [[nodiscard]] ScreenSettings& Screen() { return screen_; }
     [[nodiscard]] const ScreenSettings& Screen() const { return screen_; }
 
+    // Unlock flag n of those faces; false out of range.
+    [[nodiscard]] bool IsFaceUnlocked(int n) const { return Flag(kFaceUnlocks, kFaceUnlockCount, n); }
+    [[nodiscard]] bool IsAltFaceUnlocked(int n) const { return Flag(kAltFaceUnlocks, kAltFaceUnlockCount, n); }
+
     // Every play option back to its default.
     void ResetPlayConfig();
     // The tag "Play Config", the 512 bytes (byte 511 first in the swapped modes), the tag "End".
@@ -51,6 +61,10 @@ public:
     std::array<std::uint8_t, kPlayConfigSize> playConfig{};
 
 private:
+    [[nodiscard]] bool Flag(std::uint32_t first, std::uint32_t count, int n) const {
+        return n >= 0 && static_cast<std::uint32_t>(n) < count && playConfig[first + static_cast<std::uint32_t>(n)] != 0;
+    }
+
     ScreenSettings screen_;
 };
 

@@ -1,6 +1,6 @@
 #include "data/face_usable.h"
 
-#include "data/rule_stand_ins.h"
+#include "data/rule_hooks.h"
 
 namespace {
 constexpr int kContentFaceFirst = 1300;
@@ -9,5 +9,5 @@ constexpr int kFaceCount = 1400;
 
 bool IsEditorFaceUsable(int faceId) {
     if (faceId < 0 || faceId >= kFaceCount) return false;
-    return faceId >= kContentFaceFirst || IsKaoIdAvailable(faceId, -1);
+    return faceId >= kContentFaceFirst || DataIsKaoIdAvailable(faceId, -1);
 }

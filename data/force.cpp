@@ -61,6 +61,8 @@ void CForce::Clear() {
 bool CForce::Serialize(CArchive& archive) {
     const bool write = IsArchiveWriting(archive);
     if (write) writing = 1;
+    // What the month steps and the coalition keep while the game runs starts afresh after a load.
+    if (!write) runtimeCode = 0;
     if (LoadedSaveVersion >= kColorVersion) archive.Transfer8(colorId);
     archive.Transfer8(titleCode);
     archive.Transfer8(policyKind);

@@ -5,6 +5,7 @@
 #include "app/archive.h"
 #include "data/bushou.h"
 #include "data/field_transfer.h"
+#include "data/policy_write.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 
@@ -58,6 +59,10 @@ int CGundan::GetId() const { return id < kCount ? id : -1; }
 std::int32_t CGundan::GetPolicyTarget(unsigned i) const {
     if (i >= policyTarget.size()) return -1;
     return std::clamp(policyTarget[i], -1, kPolicyTargetMax);
+}
+
+void CGundan::SetPolicy(int kind, const std::array<std::int32_t, 5>& targets, int amount, int subKind, int today) {
+    WriteCouncilPolicy(*this, kind, 5, targets, kPolicyTargetMax, amount, subKind, today);
 }
 
 void CGundan::SetPolicyAmount(int v) {

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] std::int32_t GetPolicyTarget(unsigned i) const;
     // Stored only when 0-1080.
     void SetPolicyAmount(int v);
+    // The corps council's adopted objective: kinds 0-4, goals within -1..600000.
+    void SetPolicy(int kind, const std::array<std::int32_t, 5>& targets, int amount, int subKind, int today);
     // The leader's officer id; -1 when there is none.
     [[nodiscard]] int GetLeaderId() const;
     // The leader's name with the corps suffix; the empty text without a leader.

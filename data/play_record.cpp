@@ -1,6 +1,7 @@
 #include "data/play_record.h"
 
 #include "app/archive.h"
+#include "data/content_ids.h"
 #include "data/field_transfer.h"
 
 namespace {
@@ -47,6 +48,11 @@ int CPlayRecord::GetUnlocked(unsigned n) const { return n < kUnlockCount ? unloc
 int CPlayRecord::GetExtraBushouFlag(unsigned i) const {
     if (i <= 100 && IsAlwaysSeen(kExtraBushouBase + static_cast<int>(i))) return 1;
     return i < kExtraBushouCount ? extraBushouFlag[i] : 0;
+}
+
+bool CPlayRecord::IsExtraBushouUnlocked(unsigned i) const {
+    if (i <= 100 && IsAdditionalBushouSetId(static_cast<std::uint32_t>(kExtraBushouBase) + i)) return true;
+    return i < kExtraBushouCount && extraBushouFlag[i] != 0;
 }
 
 bool CPlayRecord::SetUnlocked(unsigned n) {

@@ -36,6 +36,9 @@ public:
     // The flag of additional-content officer 850 + i. Some of them are always there; for the
     // others the stored flag (i 0-48), 0 above.
     [[nodiscard]] int GetExtraBushouFlag(unsigned i) const;
+    // Whether additional-content officer 850 + i is available: always for the content-pack set,
+    // for the other officers 850-898 once their unlock byte is set; false for any other i.
+    [[nodiscard]] bool IsExtraBushouUnlocked(unsigned i) const;
 
     std::array<std::uint8_t, kScenarioCount> finished{};
     std::array<std::uint8_t, kBushouCount> bushouFlag{};

@@ -7,6 +7,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "data/play_record.h"
+#include "data/rule_hooks.h"
 #include "data/scrambler.h"
 #include "platform/file.h"
 
@@ -24,18 +25,10 @@ constexpr std::uint8_t kLastWorldKind = 3;
 
 bool BeginsPlain(const void* image) { return std::memcmp(image, kEnvironmentTag, kEnvironmentTagLength) == 0; }
 
-// Provisional, until the officer rules exist: the player's officer, when his id is an
-// officer's.
-CBushou* PlayerBushou() {
-    CGame& game = GetGameData();
-    const std::uint16_t id = game.player.bushouId;
-    return id < CBushou::kCount ? &game.bushous[id] : nullptr;
-}
-
 // Every officer the player's officer knows (and he himself) is marked met; fifty met officers
 // of the world unlock a flag.
 void RecordMetOfficers(CPlayRecord& record) {
-    const CBushou* player = PlayerBushou();
+    const CBushou* player = DataPlayerBushou();
     if (player == nullptr) return;
     const CGame& game = GetGameData();
     const int self = static_cast<int>(game.player.bushouId);
@@ -48,7 +41,7 @@ void RecordMetOfficers(CPlayRecord& record) {
     for (std::size_t id = 0; id < CPlayRecord::kBushouCount; ++id) {
         if (game.bushous[id].kind <= kLastWorldKind && record.bushouFlag[id] != 0) ++count;
     }
-    if (count > kManyMetCount) (void)record.SetUnlocked(kManyMetUnlock);
+    if (count > kManyMetCount) (void)DataSetPlayRecordUnlock(kManyMetUnlock);
 }
 
 bool TransferSections(CEnvironment& environment, CPlayRecord& record, CArchive& archive) {

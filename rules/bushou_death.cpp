@@ -15,12 +15,15 @@
 #include "rules/bushou_relations.h"
 #include "rules/bushou_seniority.h"
 #include "rules/bushou_values.h"
+#include "rules/coalition.h"
 #include "rules/force_relations.h"
+#include "rules/force_succession.h"
 #include "rules/history.h"
 #include "rules/item.h"
 #include "rules/list_sort.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
+#include "rules/player_record.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_officer_life.h"
 #include "rules/provisional_rules.h"
@@ -518,7 +521,7 @@ void ProcessBushouDeath(CBushou* officer, int killerId, int corpsId, bool notice
             if (&other != officer && IsServingForce(&other, forceId)) othersServe = true;
         if (!othersServe) DestroyForceById(forceId, corpsId);
     }
-    if (isRuler) SucceedForceRuler(forceId, id, successorId, notice);
+    if (isRuler && !SucceedForceRulerById(forceId, id, successorId, nullptr, notice)) ReleaseForceRuler(forceId);
 
     SetBushouPost(officer, kPostDead, CCity::kCount, false, flag);
     officer->cityId = kNoId8;

@@ -26,8 +26,8 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
-#include "text/message_sources.h"
 
 namespace {
 
@@ -78,10 +78,9 @@ std::vector<int> ServingByColumn(const CCity& city, int column) {
         int key;
     };
     std::vector<Entry> entries;
-    CMessageRecordSource& source = GetMessageRecordSource();
     for (std::uint16_t listed : city.officerLists[CCity::kServingOfficers]) {
         const int id = ReadBushouId(listed);
-        if (id >= 0) entries.push_back({id, source.GetBushouColumnValue(column, id, nullptr, 0)});
+        if (id >= 0) entries.push_back({id, GetBushouColumnKey(column, FindBushou(id))});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key > b.key; });
     std::vector<int> ids;

@@ -20,8 +20,8 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
-#include "text/message_sources.h"
 #include "turn/ninmujou_handlers.h"
 #include "ui/message_win.h"
 
@@ -469,12 +469,11 @@ void ReleaseNinmujouMembers(int letterId, bool notice) {
     std::vector<Member> members;
     const int player = GetPlayerBushouId();
     bool playerAmong = false;
-    CMessageRecordSource& source = GetMessageRecordSource();
     for (int n = 0; n < CNinmujou::kSlotCount; ++n) {
         const int id = letter->GetBushouId(n);
         if (id < 0) continue;
         if (id == player) playerAmong = true;
-        members.push_back({id, source.GetBushouColumnValue(kSortColumn, id, nullptr, 0)});
+        members.push_back({id, GetBushouColumnKey(kSortColumn, FindBushou(id))});
     }
     std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
     if (playerAmong) members.push_back({player, 0});

@@ -9,6 +9,7 @@
 #include "rules/history.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
+#include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 
@@ -80,7 +81,7 @@ void ApplyAbilityExperience(CBushou* officer, int ability, int amount, bool noti
     if (!notice) return;
 
     const int id = ReadOwnBushouId(officer);
-    const char* name = ProvisionalGetBushouColumnHeader(kAbilityColumnBase + ability);
+    const char* name = GetBushouColumnHeader(kAbilityColumnBase + ability);
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     m.SetBushouArg(id, 0);

@@ -22,8 +22,8 @@ inline void SetYouseiTerm(CForce& f, int v) { f.miscCodeB = static_cast<std::uin
 [[nodiscard]] inline bool HasYouseiPartner(const CForce& f) { return f.cityRefB < CForce::kCount; }
 
 // Nonzero while the force is a member of the standing coalition.
-[[nodiscard]] inline bool IsCoalitionMember(const CForce& f) { return f.miscCodeD != 0; }
-inline void SetCoalitionMember(CForce& f, bool member) { f.miscCodeD = member ? 1 : 0; }
+[[nodiscard]] inline bool IsCoalitionMember(const CForce& f) { return f.miscCodeC != 0; }
+inline void SetCoalitionMember(CForce& f, bool member) { f.miscCodeC = member ? 1 : 0; }
 
 // The day count from which the force may propose again.
 [[nodiscard]] inline int GetNextGaikouDay(const CForce& f) { return f.miscValue; }

@@ -17,12 +17,3 @@ void SetProvisionalButaiTactics(std::vector<int> tactics, int cost) {
     g_tactics = std::move(tactics);
     g_tacticCost = cost;
 }
-
-void RewardCoalitionBattleVictory(int armyId) {
-    if (armyId >= 0 && armyId < CGunzeiFunc::kCount) GetCoalitionRewardLog().push_back(armyId);
-}
-
-std::vector<int>& GetCoalitionRewardLog() {
-    static std::vector<int> log;
-    return log;
-}

@@ -7,6 +7,8 @@
 
 // The real unit values the battles read beside these.
 #include "rules/butai_values.h"
+// The coalition honour of a winning army, which the battles report.
+#include "rules/coalition.h"
 
 class CButai;
 
@@ -17,7 +19,3 @@ class CButai;
 // The tactics every unit's leader knows from now on, each of the cost.
 void SetProvisionalButaiTactics(std::vector<int> tactics, int cost);
 
-// The coalition's honour for a winning army (0-999) of a battle against the coalition's target.
-void RewardCoalitionBattleVictory(int armyId);
-// The army ids rewarded, in order.
-[[nodiscard]] std::vector<int>& GetCoalitionRewardLog();

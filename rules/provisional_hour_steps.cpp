@@ -3,5 +3,3 @@
 #include "app/call_log.h"
 
 void StepArmiesHour1() { RecordCall("StepArmiesHour1"); }
-void ReportRealmNews() { RecordCall("ReportRealmNews"); }
-void CheckPlayRecordUnlocks() { RecordCall("CheckPlayRecordUnlocks"); }

@@ -4,8 +4,8 @@
 
 // The units' daily food step, which the hour-4 handler runs beside these.
 #include "rules/butai_defeat.h"
+// The hourly achievement check.
+#include "rules/achievement.h"
 
 // The hourly steps of the game rules.
 void StepArmiesHour1();
-void ReportRealmNews();
-void CheckPlayRecordUnlocks();

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "data/play_record.h"
-#include "data/system_data.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -42,10 +40,5 @@ void SetCityTaishu(int cityId, int governorId, bool /*notice*/) {
     CCity* city = FindCity(cityId);
     if (city == nullptr) return;
     city->taishuId = static_cast<std::int16_t>(FindBushou(governorId) != nullptr ? governorId : -1);
-}
-
-bool SetPlayRecordUnlock(int n) {
-    if (n < 0) return false;
-    return GetPlayRecord().SetUnlocked(static_cast<unsigned>(n));
 }
 

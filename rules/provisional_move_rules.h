@@ -8,6 +8,8 @@
 
 // The leader choice and army command test that the callers of these stand-ins use with them.
 #include "rules/army_command.h"
+// The play-record achievements that these callers report.
+#include "rules/achievement.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
 
@@ -33,9 +35,3 @@ void SetCityTaishu(int cityId, int governorId, bool notice);
 // Cities on the map
 
 
-// ---------------------------------------------------------------------------------------------
-// The play record
-
-// Sets unlock flag n (below 43) once, and flag 0 when flags 1-42 are all set; false when it was
-// already set or n is out of range.
-bool SetPlayRecordUnlock(int n);

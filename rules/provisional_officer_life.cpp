@@ -18,34 +18,26 @@ std::vector<std::string>& GetProvisionalOfficerLifeLog() {
 
 void DestroyForceById(int forceId, int corpsId) { Record("DestroyForce " + Num(forceId) + " " + Num(corpsId)); }
 
-void SucceedForceRuler(int forceId, int deadRulerId, int successorId, bool notice) {
-    // The dead ruler gives up the force; his post byte falls to the next head post he holds
-    // (corps leader, governor), which his own post change then gives up.
+void ReleaseForceRuler(int forceId) {
     CForce* force = FindForce(forceId);
-    CBushou* dead = FindBushou(deadRulerId);
-    if (force != nullptr && dead != nullptr && ReadBushouId(force->rulerId) == deadRulerId) {
+    if (CBushou* ruler = force != nullptr ? FindBushou(ReadBushouId(force->rulerId)) : nullptr) {
         force->rulerId = kNoId16;
-        const CGundan* corps = FindBushouGundan(dead);
-        const CCity* home = FindBushouHomeCity(dead);
-        if (corps != nullptr && ReadBushouId(corps->leaderId) == deadRulerId) {
-            dead->post = kPostGundanLeader;
-        } else if (home != nullptr && ReadBushouId(home->taishuId) == deadRulerId) {
-            dead->post = kPostTaishu;
+        const CGundan* corps = FindBushouGundan(ruler);
+        const CCity* home = FindBushouHomeCity(ruler);
+        const int id = ReadOwnBushouId(ruler);
+        if (corps != nullptr && ReadBushouId(corps->leaderId) == id) {
+            ruler->post = kPostGundanLeader;
+        } else if (home != nullptr && ReadBushouId(home->taishuId) == id) {
+            ruler->post = kPostTaishu;
         } else {
-            dead->post = kPostServing;
+            ruler->post = kPostServing;
         }
     }
-    Record("SucceedForceRuler " + Num(forceId) + " " + Num(deadRulerId) + " " + Num(successorId) + " " + Num(notice));
 }
 
-void SucceedPlayerBushou(bool flag) { Record("SucceedPlayer " + Num(flag)); }
-
-void ConcludeCoalitionVictory(int killerId) { Record("CoalitionVictory " + Num(killerId)); }
-
-void DissolveCoalition(bool notice) {
-    GameStateBlock& state = GetGameData().state;
-    state.coalitionTargetForce = kNoId8;
-    state.coalitionLeaderForce = kNoId8;
-    Record("DissolveCoalition " + Num(notice));
+void NotifyBushouOfPlayerDeed(const std::vector<int>& officers, int type, int domain) {
+    std::string line = "PlayerDeed " + Num(type) + " " + Num(domain);
+    for (const int id : officers) line += " " + Num(id);
+    Record(line);
 }
 

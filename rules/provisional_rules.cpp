@@ -15,18 +15,10 @@
 
 namespace {
 
-// The default texts of the four ability columns.
-constexpr const char* kAbilityHeaders[4] = {"LEA", "WAR", "INT", "POL"};
-
 ProvisionalStrategyScreenCalls g_strategyScreenCalls;
 
 }  // namespace
 
-
-const char* ProvisionalGetBushouColumnHeader(int column) {
-    const int ability = column - 30;
-    return ability >= 0 && ability < 4 ? kAbilityHeaders[ability] : "";
-}
 
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool /*flagA*/, bool /*flagB*/) {
     if (officer == nullptr) return;

@@ -12,9 +12,6 @@
 class CBushou;
 class CGunzei;
 
-// The header text of an officer-list column; the ability columns 30-33 name the four abilities.
-[[nodiscard]] const char* ProvisionalGetBushouColumnHeader(int column);
-
 // Hands the letter to the officer as its holder after his present letter ends
 // (EndBushouNinmujou, no reward); no letter only ends it.
 void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);

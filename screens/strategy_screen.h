@@ -91,6 +91,15 @@ public:
     int state = 0;
     // The selection kind a selection window's open stored.
     std::int32_t mode = 0;
+    // Provisional: set while the player acts with a mission letter's special authority.
+    std::int32_t privilegeMode = 0;
+    // Provisional: the node a sortie's armies meet at, marked with the city of the planner's corps.
+    void MarkMapNode(int node, int city) {
+        markedNode = node;
+        markedNodeCity = city;
+    }
+    int markedNode = -1;
+    int markedNodeCity = -1;
     CCmnAnimeWindowRight<CMinimapWinBase> minimap;
     bool selectionAnswer = false;
     int targetSelections = 0;

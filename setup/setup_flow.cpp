@@ -8,6 +8,7 @@
 #include "data/save_slot.h"
 #include "engine/system/system.h"
 #include "rules/game_start.h"
+#include "rules/new_game.h"
 #include "setup/hero_story.h"
 
 namespace {
@@ -26,6 +27,8 @@ constexpr int kLastKey = 0xFFFF;
 
 std::uint16_t DrawNewGameKey() { return static_cast<std::uint16_t>(vhgl::GetSystemTicks() & 0xFFFFu); }
 
+std::uint16_t ChooseNewGameKey() { return g_newGameKey >= 0 ? static_cast<std::uint16_t>(g_newGameKey) : DrawNewGameKey(); }
+
 int FindFirstPlayableBushou() {
     const CGame& game = GetGameData();
     for (const CBushou& officer : game.bushous) {
@@ -43,8 +46,9 @@ bool StartSetupGame(int scenario) {
     const int player = FindFirstPlayableBushou();
     if (player < 0) return false;
     game.player.bushouId = static_cast<std::uint16_t>(player);
-    // The game's random key: the low 16 bits of the tick counter, unless a key was chosen.
-    game.state.randomKey = g_newGameKey >= 0 ? static_cast<std::uint16_t>(g_newGameKey) : DrawNewGameKey();
+    // The game's random key (the low 16 bits of the tick counter, unless a key was chosen) and
+    // the opening state for the player's officer.
+    PrepareNewGame(player);
     SetCurrentHeroScenario(scenario);
     return true;
 }

@@ -14,6 +14,8 @@
 
 // A new game's random key: the low 16 bits of the system's tick counter.
 [[nodiscard]] std::uint16_t DrawNewGameKey();
+// The key of a new game: the one chosen (SetNewGameKey), else DrawNewGameKey.
+[[nodiscard]] std::uint16_t ChooseNewGameKey();
 
 // A new game of scenario n with the first playable officer as the player; false when the
 // scenario's tables cannot be read or no officer can be played.

@@ -1,9 +1,10 @@
-// The default source knows the texts only: until the records' own source is installed, the
-// facts of every record read as none.
+// The default source knows the texts and the officer columns: until the records' own source is
+// installed, the other facts of every record read as none.
 #include "text/message_sources.h"
 
 #include "rules/shared_helpers.h"
 #include "text/big5_text.h"
+#include "text/columns/bushou_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 
@@ -38,8 +39,14 @@ int PutColumn(const char* value, char* text, std::size_t size) {
 
 CMessageRecordSource::~CMessageRecordSource() = default;
 
+// The name columns as the operands wrap them themselves; every other column from the officer
+// column provider, key and text.
 int CMessageRecordSource::GetBushouColumnValue(int column, int officer, char* text, std::size_t size) {
-    return PutColumn(BushouNameColumn(column, officer), text, size);
+    if (column >= 162 && column <= 168) return PutColumn(BushouNameColumn(column, officer), text, size);
+    int key = 0;
+    const char* value = GetBushouColumnValueById(column, officer, &key, nullptr);
+    (void)PutColumn(value, text, size);
+    return key;
 }
 
 int CMessageRecordSource::GetCityColumnValue(int, int, char* text, std::size_t size) {

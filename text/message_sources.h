@@ -4,8 +4,8 @@
 // conditions test.
 //
 // The game installs the source that reads its records and list columns; until it does, the
-// default source below serves: the name columns of officers and items from the text getters,
-// names built from what it knows, and "none" (-1, false, the empty text) for everything else.
+// default source below serves: the name columns of officers and items from the text getters, the
+// other officer columns from the officer column provider, names built from what it knows, and "none" (-1, false, the empty text) for everything else.
 #pragma once
 
 #include <cstddef>

@@ -43,6 +43,8 @@ bool CMessageWin::AskYesNo(const char* text) {
     return NextAnswer();
 }
 
+void CMessageWin::ClearNamePlates() { Record("Plates"); }
+
 void CMessageWin::CloseMessage(bool) { Record("Close"); }
 
 CMessageWin& GetMessageWin() {

@@ -19,6 +19,8 @@ public:
     void ShowItemMessage(int item, const char* text);
     // A text with yes and no buttons; true for yes.
     [[nodiscard]] bool AskYesNo(const char* text);
+    // Empties both name plates and the speaker slots' flags.
+    void ClearNamePlates();
     // Closes the window; with clear its speakers are cleared too.
     void CloseMessage(bool clear);
 };
@@ -31,7 +33,7 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 // Test hooks. The log holds "Message <text>", "Speaker <officer> <text>", "Ask <text>",
-// "YesNo <text>", "Wait <text>", "Item <item> <text>", "Close"; the texts are the game's own bytes.
+// "YesNo <text>", "Wait <text>", "Item <item> <text>", "Plates", "Close"; the texts are the game's own bytes.
 
 void StartMessageLog();
 [[nodiscard]] std::vector<std::string> TakeMessageLog();

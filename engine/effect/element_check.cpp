@@ -1,11 +1,13 @@
 // The load check of elements and their operators: everything the element code reads or writes
 // through offsets of the file lies inside the block or inside the particle record.
+#include <cstddef>
 #include <cstring>
 
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/chain_element.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
+#include "engine/effect/effect_primitive.h"
 #include "engine/effect/mesh_element.h"
 #include "engine/effect/motion_check.h"
 #include "engine/effect/particle_operator.h"
@@ -197,6 +199,29 @@ std::uint32_t TemplateNeeds(std::uint32_t kind) {
     }
 }
 
+// The draw item of a billboard, quad or mesh template names a primitive that lies inside the
+// record and carries no count or address of its own: a vertex list, callback or instance would
+// be read out of particle bytes, a mesh record is chosen only by the mesh element, and the
+// matrix kinds are drawn only through an instance.
+bool CheckLayerDrawItem(std::uint32_t element, const std::uint8_t* item, std::uint32_t recordSize) {
+    std::uint16_t kind = 0;
+    std::memcpy(&kind, item, sizeof kind);
+    switch (kind) {
+        case 0:
+        case 1:
+            return kParticleHead + offsetof(S_PRIM_BILLBOARD, framePosition) + sizeof(float) <= recordSize;
+        case 2:
+            return kParticleHead + offsetof(S_PRIM_QUAD, framePosition) + sizeof(float) <= recordSize;
+        case 6:
+            return element == EK_MESH;
+        case 7:
+            return true;
+        default:
+            // Kinds 16 and 17 draw nothing, and one past the table is not drawn.
+            return kind >= 16;
+    }
+}
+
 }  // namespace
 
 bool CheckOperator(const std::uint8_t* op, std::size_t available, const S_OPERATOR_SCOPE& scope) {
@@ -226,6 +251,9 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     if (recordSize < TemplateNeeds(kind) || recordSize % 8 != 0 || tmpl + recordSize > size) return false;
     if (trail && !CheckTrailTail(block, size, item, tmpl, recordSize)) return false;
     if (kind == EK_CHAIN && !CheckChainTail(block, size, item, tmpl, recordSize)) return false;
+    if ((kind <= EK_ORIENTED_QUAD || kind == EK_MESH) && !CheckLayerDrawItem(kind, block + tmpl + kParticleHead, recordSize)) {
+        return false;
+    }
     // Pages.
     const std::uint32_t rows = ReadU32(e + 0x0C);
     const std::uint32_t columns = ReadU32(e + 0x10);
@@ -248,6 +276,8 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         const std::int64_t width = AttributeWidth(slot);
         if (!Inside(offset, width, recordSize, width == 8 ? 8 : 4)) return false;
         if (slot != kSlotFrameRef && frameRef >= 0 && Overlaps(offset, width, frameRef, 8)) return false;
+        // The draw item's kind word is the template's alone: the draw dispatches on it.
+        if (drawing && Overlaps(offset, width, kParticleHead, 2)) return false;
     }
     if (frameRef >= 0) {
         for (int i = 0; i < 8; ++i) {
@@ -302,9 +332,10 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
     }
     std::int64_t table = 0;
     if (!TableInside(block, size, operatorField, operatorCount, &table)) return false;
-    // A particle's first bytes are the pool's links: no operator writes there.
+    // A particle's first bytes are the pool's links, then a drawing kind's primitive kind: no
+    // operator writes there.
     const S_OPERATOR_SCOPE scope{recordSize, recordSize, ReadI32(e + 0x20 + 4 * kSlotAlpha), false, frameRef,
-                                 static_cast<std::int32_t>(kParticleHead)};
+                                 static_cast<std::int32_t>(kParticleHead + (drawing ? 2 : 0))};
     for (std::uint32_t i = 0; i < operatorCount; ++i) {
         const std::int64_t entry = table + 4 * std::int64_t{i};
         const std::int64_t op = entry + ReadI32(block + entry);

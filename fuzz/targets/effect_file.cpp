@@ -47,8 +47,8 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(g_meshes != nullptr);
 }
 
-// Takes every registration; an item drawn through a callback (the trail kinds) is drawn into a
-// small vertex area, plain and with an instance matrix that doubles its alpha.
+// Takes every registration and draws it by its kind into a small vertex area, plain and as an
+// instance whose matrix doubles its alpha.
 struct CountingList final : vhgl::IEffectEngine {
     CountingList() {
         vhgl::InitDrawContext(&context);
@@ -58,14 +58,14 @@ struct CountingList final : vhgl::IEffectEngine {
         instance.m[1][3] = std::ldexp(2.0f, -112);
     }
     void Register(const void* item, float, std::uintptr_t) override {
-        count += item != nullptr ? 1 : 0;
+        if (item == nullptr) return;
+        ++count;
         auto* head = static_cast<vhgl::S_PRIMITIVE_HEAD*>(const_cast<void*>(item));
-        if (head == nullptr || head->kind != 5) return;
-        const vhgl::S_MATRIX* const matrices[2] = {nullptr, &instance};
-        for (const vhgl::S_MATRIX* m : matrices) {
+        vhgl::S_PRIM_INSTANCE wrapped{8, 0, head, &instance};
+        for (vhgl::S_PRIMITIVE_HEAD* drawn : {head, reinterpret_cast<vhgl::S_PRIMITIVE_HEAD*>(&wrapped)}) {
             list.total = list.front = list.back = list.special = 0;
             vhgl::ResetDrawBudget(&context, vertices, sizeof vertices, &list);
-            (void)vhgl::PrimitiveDispatchTable()[m == nullptr ? 5 : 14](&context, head, m);
+            (void)vhgl::DrawPrimitive(&context, drawn);
         }
     }
     int count = 0;

@@ -47,7 +47,7 @@ TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
         {4, Hour({"StepButaiHourly"})},
         {5, Hour({})},
         {7, Hour({})},
-        {23, Hour({"RunForceEndOfDayPass", "RunCouncilPass", "ReportRealmNews"})},
+        {23, Hour({"RunForceEndOfDayPass", "RunCouncilPass", "RemindPlayerDomainOrder"})},
     };
     // Hour 6 updates the cities after the play-record check, not before it.
     Calls six = Hour({"UpdateSiegesDaily"});

@@ -102,7 +102,7 @@ TEST_F(FrameStepTest, RunsItsStepsInOrder) {
         "keyboard state", "mouse state", "reset glyph lists", "poll jobs", "job callback", "window message",
         // the first update half
         "portrait loads", "item picture loads", "help picture loads", "reset glyph lists", "poll glyph load",
-        "frame update", "views update", "one-time tips",
+        "frame update", "views update", "pending achievement",
         // the second update half
         "frame late update", "views late update",
         // sound, screen mode, the scene under the lock

@@ -216,7 +216,9 @@ TEST(BushouCustom, FaceId) {
         std::int16_t stored;
         int expected;
     };
-    const Case cases[] = {{-1, -1}, {0, 0}, {1299, 1299}, {1300, 1300}, {1399, 1399}, {1400, -1}};
+    // Faces 0 and 1266-1299 are never given; the content faces 1300-1399 always in the editor.
+    const Case cases[] = {{-1, -1},       {0, -1},     {1, 1},       {1265, 1265},
+                          {1266, -1},     {1299, -1},  {1300, 1300}, {1399, 1399}, {1400, -1}};
     for (const Case& k : cases) {
         c.faceId = k.stored;
         EXPECT_EQ(c.GetFaceId(), k.expected) << k.stored;

@@ -24,7 +24,6 @@ protected:
         MarchTest::SetUp();
         GetBattlefieldManager().Reset();
         ResetBattleResolutions();
-        GetCoalitionRewardLog().clear();
         GetGameData().player.bushouId = kNoId16;
     }
     void TearDown() override {
@@ -71,27 +70,30 @@ TEST_F(BattleResolveTest, TheCoalitionHonoursTheFirstWinningArmyOfEachMember) {
         int commander;
         int winner;
         bool outcomeFlag;
-        std::vector<int> rewarded;
+        std::vector<int> honoured;  // the forces that earned the honour
     } cases[] = {
-        {"the leader's army holds the commander, then the other member", 5, 1, 0, 101, 0, false, {1, 3}},
-        {"the commander serves in the member's army", 5, 1, 0, 103, 0, false, {3, 3}},
-        {"a commander in no winning army: only the other member", 5, 1, 0, 105, 0, false, {3}},
+        {"the leader's army holds the commander, then the other member", 5, 1, 0, 101, 0, false, {0, 2}},
+        {"the commander serves in the member's army", 5, 1, 0, 103, 0, false, {2}},
+        {"a commander in no winning army: only the other member", 5, 1, 0, 105, 0, false, {2}},
         {"no coalition standing", 0, 1, 0, 101, 0, false, {}},
         {"the leader is no force", 5, 1, 255, 101, 0, false, {}},
         {"the target won: no member among the winners", 5, 1, 0, 102, 1, false, {}},
         {"the target did not fight", 5, 4, 0, 101, 0, false, {}},
-        {"the target did not fight, the battlefield marked 0x80", 5, 4, 0, 101, 0, true, {1, 3}},
+        {"the target did not fight, the battlefield marked 0x80", 5, 4, 0, 101, 0, true, {0, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GetCoalitionRewardLog().clear();
+        for (CForce& f : GetGameData().forces) SetCoalitionVictory(f, false);
         CBattlefield* field = Open();
         Coalition(c.target, c.leader);
         GetGameData().state.coalitionCounter = static_cast<std::uint8_t>(c.months);
         GetGameData().battleBases[0].commanderId[static_cast<std::size_t>(c.winner)] = static_cast<std::int16_t>(c.commander);
         if (c.outcomeFlag) field->flags |= CBattlefield::kFlagOutcome;
         ResolveBattleSide(*field, c.winner, false);
-        EXPECT_EQ(GetCoalitionRewardLog(), c.rewarded);
+        std::vector<int> honoured;
+        for (const CForce& f : GetGameData().forces)
+            if (HasCoalitionVictory(f)) honoured.push_back(f.id);
+        EXPECT_EQ(honoured, c.honoured);
         GetBattlefieldManager().Reset();
         for (CGunzeiFunc* army : {armies_[1], armies_[2], armies_[3]}) RemoveGunzeiFromMap(army);
     }

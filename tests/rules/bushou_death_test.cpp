@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rules/bonds.h"
 #include "tests/rules/officer_life_fixture.h"
 
@@ -21,7 +23,7 @@ protected:
         Load({{12354, "o0 o1"}, {12356, "o0"},        {13188, "o0 o1 i0"}, {13189, "o0 o1 i0 i1 i2"},
               {13190, "o0"},    {13191, "o0 o1"},     {13192, "o0"},       {13193, ""},
               {13194, "o0 o1 o2"}, {13207, "o0 o1"},  {13208, "o0"},       {13209, "o0 o1"},
-              {13210, "o0 o1 o2"}, {13211, "o0 o1"},  {13212, "o0 o1"}});
+              {13210, "o0 o1 o2"}, {13211, "o0 o1"},  {13212, "o0 o1"}, {13277, "o0"}, {13200, "o0"}, {13201, "o0 o1"}});
         world.SetPlayer(W::kWander);
         (void)TakeMessageLog();
         (void)TakeSoundLog();
@@ -56,12 +58,13 @@ protected:
 TEST_F(DeathTest, ARulerDiesInAStoryEvent) {
     ProcessBushouDeathById(W::kCao, -1, -1, true, true, -1);
     EXPECT_EQ(TakeSoundLog(), (Log{"Se 10"})) << "no voice for a story event";
-    EXPECT_EQ(TakeMessageLog(), (Log{"Message 13189 10 -1 200 1 0", "Close"})) << "a ruler: the notice form";
-    EXPECT_EQ(History(), (Log{"13188 10 -1 0"}));
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"SucceedForceRuler 0 10 -1 1"}));
+    EXPECT_EQ(TakeMessageLog(), (Log{"Message 13189 10 -1 200 1 0", "Close", "Message 13201 10 17", "Close"}))
+        << "a ruler: the notice form, then his successor";
+    EXPECT_EQ(History(), (Log{"13188 10 -1 0", "13200 17"}));
+    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
     ExpectBare(W::kCao);
     EXPECT_EQ(world.Officer(W::kBian).spouseId[0], -1) << "his widow";
-    EXPECT_EQ(world.Force(W::kWei).rulerId, 0xFFFF);
+    EXPECT_EQ(world.Force(W::kWei).rulerId, W::kPi) << "his son succeeds him";
 }
 
 TEST_F(DeathTest, NoticeOffHistoryOn) {
@@ -95,7 +98,8 @@ TEST_F(DeathTest, TheLastServingOfficerEndsTheForceBeforeTheSuccession) {
     world.MakeGundanLeader(9, 60);
     world.MakeTaishu(7, 60);
     ProcessBushouDeath(Rec(60), -1, 9, false, false, -1, kDeathOfAge, false);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DestroyForce 5 9", "SucceedForceRuler 5 60 -1 0"}));
+    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DestroyForce 5 9"})) << "and nobody to succeed him";
+    EXPECT_EQ(world.Force(5).rulerId, 0xFFFF);
     ExpectBare(60);
 }
 
@@ -158,7 +162,8 @@ TEST_F(DeathTest, BondsOnBothSidesAndThePlayersBondList) {
     ProcessBushouDeath(Rec(W::kXun), -1, -1, false, false, -1, kDeathOfAge, false);
     EXPECT_EQ(list[W::kLi], 0xFF);
     EXPECT_EQ(world.Officer(W::kLi).kizunaPartnerId[1], -1);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"SucceedPlayer 0"}));
+    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_NE(world.Game().player.bushouId, W::kXun) << "the succession found him an heir";
     ExpectBare(W::kXun);
 }
 
@@ -210,12 +215,13 @@ TEST_F(DeathTest, TheCoalitionLeadersRulerDies) {
     world.Game().state.coalitionLeaderForce = W::kShu;
     world.Game().state.coalitionTargetForce = W::kWei;
     ProcessBushouDeath(Rec(W::kLiu), -1, -1, true, true, -1, kDeathOfAge, false);
-    EXPECT_EQ(History(), (Log{"13188 20 -1 3", "13190 10"}));
+    EXPECT_EQ(History(), (Log{"13188 20 -1 3", "13190 10", "13200 21"}));
     const Log messages = TakeMessageLog();
-    ASSERT_EQ(messages.size(), 4u);
+    ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[2], "Message 13191 10 20");
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DissolveCoalition 0", "SucceedForceRuler 1 20 -1 1"}));
-    EXPECT_EQ(world.Game().state.coalitionTargetForce, 0xFF);
+    EXPECT_EQ(messages[4], "Message 13201 20 21") << "Guan succeeds him";
+    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_EQ(world.Game().state.coalitionTargetForce, 0xFF) << "dissolved";
 }
 
 TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
@@ -223,7 +229,10 @@ TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
     world.Game().state.coalitionTargetForce = W::kWei;
     world.Force(W::kShu).miscCodeC = 1;
     ProcessBushouDeath(Rec(W::kCao), W::kZhang, -1, false, false, -1, kDeathInBattle, false);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"CoalitionVictory 22", "SucceedForceRuler 0 10 -1 0"}));
+    const Log first = History();
+    EXPECT_NE(std::find(first.begin(), first.end(), "13277 10"), first.end()) << "the member's victory";
+    EXPECT_EQ(first.back(), "13200 17") << "then the succession";
+    EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF);
 
     world.BuildStandardScenario();
     world.SetPlayer(W::kWander);
@@ -231,9 +240,10 @@ TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
     world.Game().state.coalitionTargetForce = W::kWei;
     GetProvisionalOfficerLifeLog().clear();
     ProcessBushouDeath(Rec(W::kCao), W::kZhang, -1, false, false, -1, kDeathInBattle, false);
-    EXPECT_EQ(History().back(), "13192 10");
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DissolveCoalition 0", "SucceedForceRuler 0 10 -1 0"}));
-    EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF);
+    const Log second = History();
+    EXPECT_NE(std::find(second.begin(), second.end(), "13192 10"), second.end());
+    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF) << "dissolved";
 }
 
 TEST_F(DeathTest, PickSeniorAndDeathYear) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/rules/rules_message_fixture.h"
+#include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -89,6 +91,13 @@ TEST_F(SkillsTest, ExperienceRaisesAbilities) {
 
 TEST_F(SkillsTest, ExperienceIsToldAndThePlayersGoesIntoTheHistory) {
     LoadMessages({{13072, "E{i0} {s0}"}, {13073, "G{i0} {i1} {s0}"}, {13074, "HE{i0} {s0}"}, {13075, "HG{i0} {s0}"}});
+    // The ability's name is the header of its officer list column (system text 537 for ability 2).
+    std::vector<std::string> system(kSystemTextCount);
+    system[537] = "INT";
+    std::string image;
+    ASSERT_TRUE(databuild::TextContainerImage(std::vector<std::string>(kGameTextCount), system,
+                                              std::vector<std::string>(kMapScreenTextCount), &image));
+    ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
     CGame& game = world.Game();
     CBushou* zhang = Rec(W::kZhang);
     zhang->ability[2] = 50;
@@ -106,6 +115,7 @@ TEST_F(SkillsTest, ExperienceIsToldAndThePlayersGoesIntoTheHistory) {
     EXPECT_STREQ(game.jishous[static_cast<std::size_t>(newest)].text.data(), "HG52 INT");
     ApplyAbilityExperience(zhang, 2, 10, true);
     EXPECT_EQ(game.state.jishouCount, 3) << "no rise, one entry";
+    ReleaseTextTables();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "sound/sound_entry.h"
 #include "tests/rules/test_world.h"
 #include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "tools/databuild/message_writer.h"
+#include "tools/databuild/text_writer.h"
 #include "ui/message_win.h"
 
 namespace zorel::test {
@@ -31,6 +33,19 @@ inline void LoadTestMessages(const std::map<std::uint32_t, std::string>& sources
     ASSERT_TRUE(AttachMessageSet(image.data(), image.size()));
 }
 
+// Binds text tables whose row N reads "t<N>", with the named game texts replaced (a game heap
+// must be up; ReleaseTextTables gives them back).
+inline void LoadTestTexts(const std::map<int, std::string>& game) {
+    std::vector<std::string> tables[3];
+    const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < counts[t]; ++i) tables[t].push_back("t" + std::to_string(i));
+    for (const auto& [row, text] : game) tables[0][static_cast<std::size_t>(row)] = text;
+    std::string image;
+    ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
+    ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+}
+
 class RulesMessageTest : public RulesWorldTest {
 protected:
     static constexpr std::size_t kHeapRegion = 4u << 20;
@@ -44,6 +59,7 @@ protected:
         StartSoundLog();
     }
     void TearDown() override {
+        ReleaseTextTables();
         StopMessageLog();
         StopSoundLog();
         ReleaseMessageSet();

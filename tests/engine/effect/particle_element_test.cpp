@@ -136,6 +136,37 @@ TEST_F(ElementTest, TheLoadCheckTakesOnlyWhatTheElementCodeCanRun) {
     }
 }
 
+// The draw dispatches on the template's primitive kind: only the kinds whose record lies inside
+// the particle, without a count or an address of its own, are taken.
+TEST_F(ElementTest, ALayerTemplateNamesOnlyAPrimitiveItsRecordHolds) {
+    struct Case {
+        std::uint32_t element;
+        std::uint16_t primitive;
+        bool taken;
+    };
+    const Case cases[] = {
+        {0, 0, true},   {1, 1, true},   {0, 7, true},   {1, 16, true},  {2, 2, true},   {2, 17, true},
+        {0, 2, false},  // an oriented quad is longer than a billboard's record
+        {0, 3, false},  {0, 4, false},  {1, 5, false},  {2, 8, false},  // counts and addresses from the file
+        {0, 6, false},  // a mesh record is chosen only by the mesh element
+        {0, 9, false},  {2, 11, false}, {1, 14, false}, {2, 15, false},  // matrix kinds outside an instance
+    };
+    for (const Case& c : cases) {
+        databuild::ElementItem e = Billboard(c.element);
+        std::memcpy(&e.particleTemplate[0x20], &c.primitive, sizeof c.primitive);
+        EXPECT_EQ(Load({e}) != nullptr, c.taken) << "element " << c.element << " primitive " << c.primitive;
+    }
+    // Nor may a field or an operator write the kind at run time.
+    databuild::ElementItem field = Billboard();
+    field.attributes[4] = 0x20;
+    EXPECT_EQ(Load({field}), nullptr);
+    databuild::ElementItem op = Billboard();
+    op.operators = {databuild::PulseOperator(5, 0x20, 0x6C, 0, 0.0f, {})};
+    EXPECT_EQ(Load({op}), nullptr);
+    op.operators = {databuild::PulseOperator(5, 0x24, 0x6C, 0, 0.0f, {})};
+    EXPECT_NE(Load({op}), nullptr) << "the word past the kind is writable";
+}
+
 // --- pages -------------------------------------------------------------------------------------
 
 TEST_F(ElementTest, EmptyPagesAreFreedWhenTheOthersHaveRoomEnough) {

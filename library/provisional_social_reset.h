@@ -1,0 +1,6 @@
+// Provisional: the relationship screen turned back to the player's officer at a new game, until
+// the screen is built. It only counts its runs.
+#pragma once
+
+void ResetSocialWndToPlayer();
+[[nodiscard]] int& ResetSocialWndRuns();

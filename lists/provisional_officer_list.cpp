@@ -1,0 +1,36 @@
+#include "lists/provisional_officer_list.h"
+
+#include <cstddef>
+#include <deque>
+
+#include "data/bushou.h"
+
+namespace {
+
+std::deque<int>& Script() {
+    static std::deque<int> script;
+    return script;
+}
+
+}  // namespace
+
+int RunOfficerListChoice(const std::vector<CBushou*>& rows) {
+    std::vector<int> shown;
+    for (const CBushou* officer : rows) shown.push_back(officer != nullptr ? officer->id : -1);
+    OfficerListWindowRuns().push_back(shown);
+    int pick = 0;
+    if (!Script().empty()) {
+        pick = Script().front();
+        Script().pop_front();
+    }
+    if (pick < 0 || static_cast<std::size_t>(pick) >= rows.size() || rows[static_cast<std::size_t>(pick)] == nullptr)
+        return -1;
+    return rows[static_cast<std::size_t>(pick)]->id;
+}
+
+void ScriptOfficerListChoices(std::vector<int> answers) { Script() = std::deque<int>(answers.begin(), answers.end()); }
+
+std::vector<std::vector<int>>& OfficerListWindowRuns() {
+    static std::vector<std::vector<int>> runs;
+    return runs;
+}

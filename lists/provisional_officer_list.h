@@ -1,0 +1,14 @@
+// Provisional: the officer list window asked for one officer in single-selection mode, until the
+// list views are built. It runs at once and gives the choice a test scripted: each scripted
+// answer is an index into the rows (-1: nothing chosen); once the script is used up the first
+// row is chosen. Every run records the officer ids it was shown.
+#pragma once
+
+#include <vector>
+
+class CBushou;
+
+// The chosen officer's id, -1 when none was chosen (or the list is empty).
+int RunOfficerListChoice(const std::vector<CBushou*>& rows);
+void ScriptOfficerListChoices(std::vector<int> answers);
+[[nodiscard]] std::vector<std::vector<int>>& OfficerListWindowRuns();
