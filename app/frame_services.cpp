@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "engine/device/graphics_device.h"
 #include "sound/engine/sound_device.h"
+#include "sound/game_sound.h"
 
 namespace frame_services {
 
@@ -81,7 +82,10 @@ FrameServices DefaultFrameServices() {
     s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
     s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
     s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
-    s.updateSound = [] { RecordFrameCall("sound"); };
+    s.updateSound = [] {
+        RecordFrameCall("sound");
+        UpdateSound();
+    };
     s.applyPendingScreenMode = [] {
         RecordFrameCall("screen mode");
         ApplyPendingScreenMode();

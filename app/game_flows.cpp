@@ -15,6 +15,9 @@
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "setup/hero_story.h"
+#include "sound/game_sound.h"
+#include "sound/library/se_player.h"
+#include "sound/se_manager.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 #include "ui/play_windows.h"
@@ -104,7 +107,10 @@ void CMainFlow::Run() {
     }
     const int state = frame.state;
     if (GetCurrentFrame() == &frame) PopFrame(&frame);
-    // The sound effects stop with the sound-effect manager, which does not exist yet.
+    // Every sound effect of the ten categories stops at once.
+    if (CSeManager* se = GetActiveSeManager()) {
+        for (std::uint32_t c = 0; c < CSeManager::kCategories; ++c) (void)se->Player()->StopCategory(c, 0, 0);
+    }
     switch (state) {
         case 1:
         case 3:

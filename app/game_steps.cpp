@@ -5,7 +5,6 @@
 #include "app/game_steps.h"
 
 #include "app/app_main.h"
-#include "app/application_services.h"
 #include "app/data_archive.h"
 #include "app/file_reader.h"
 #include "app/frame.h"
@@ -21,6 +20,7 @@
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
 #include "rules/game_start.h"
+#include "sound/game_sound.h"
 #include "stage/node_file.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
@@ -51,9 +51,6 @@ bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
 bool InitGlyphTableStep() { return InitGlyphTable(); }
 bool InitTextRendererStep() { return InitTextRenderer(); }
-// Provisional: the sound managers and their sound data.
-bool InitSoundManagers() { return true; }
-bool LoadSoundData() { return true; }
 // Provisional: the picture caches.
 bool CreatePortraitCache() { return true; }
 bool CreateItemPictureCache() { return true; }
@@ -118,12 +115,6 @@ bool ResetEditDataStep() {
 }
 bool LoadEditDataStep() { return LoadEditDataAtStartUp(); }
 
-// The volumes of the settings, through the application's sound service while there is no sound
-// manager of our own.
-bool ApplySoundVolumes() {
-    if (auto apply = application_services::GetApplicationServices().applySoundVolumes) apply();
-    return true;
-}
 
 bool InitDataArchiveStep() { return InitDataArchive(); }
 bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
@@ -152,7 +143,6 @@ void ReleaseFilterAndStillBg() {
 }
 void DestroyMessageSet() { ReleaseMessageSet(); }
 void ReleasePictureCaches() {}
-void ShutdownSoundManagers() {}
 void ReleaseTextSystem() {
     ReleaseTextRenderer();
     ReleaseGlyphTable();

@@ -12,6 +12,7 @@ ViewHolder& GetViewHolder() { return g_views; }
 
 void ResetPlayRender() {
     g_views = ViewHolder{};
+    ClearMainCameraView();
     g_faults = PlayRenderFaults{};
 }
 
@@ -50,3 +51,21 @@ void ReleaseShadowMapParts(ShadowMapParts& parts) {
 bool SetupPostEffects() { return !g_faults.postEffects; }
 
 PlayRenderFaults& GetPlayRenderFaults() { return g_faults; }
+
+namespace {
+bool g_hasCamera = false;
+MainCameraView g_camera;
+}  // namespace
+
+bool GetMainCameraView(MainCameraView& out) {
+    if (!g_hasCamera) return false;
+    out = g_camera;
+    return true;
+}
+
+void SetMainCameraView(const MainCameraView& view) {
+    g_camera = view;
+    g_hasCamera = true;
+}
+
+void ClearMainCameraView() { g_hasCamera = false; }

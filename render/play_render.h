@@ -73,3 +73,19 @@ struct PlayRenderFaults {
     bool postEffects = false;
 };
 [[nodiscard]] PlayRenderFaults& GetPlayRenderFaults();
+
+// ---------------------------------------------------------------------------------------------
+// The main camera of the view set, as the sound listener reads it
+
+// Provisional: there is no view set yet, so no camera unless a test sets one. mapView stands for
+// the strategic map outside a field battle (the main frame, clock mode other than 2).
+struct MainCameraView {
+    float eye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float target[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool mapView = false;
+};
+// False without a camera.
+[[nodiscard]] bool GetMainCameraView(MainCameraView& out);
+// Test hooks: a camera from now on, and none again.
+void SetMainCameraView(const MainCameraView& view);
+void ClearMainCameraView();

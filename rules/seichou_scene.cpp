@@ -148,9 +148,8 @@ void ShowSeichouBackground(int cityId) {
     for (int category = 0; category < kSeCategories; ++category) StopSeCategory(category, 0, 0);
     PushStillBackground(background);
     const int setting = GetOfficeMusicSetting();
-    CBgmManager& bgm = GetBgmManager();
-    const bool held = setting >= 0 && setting < kTracks && bgm.IsActive() && bgm.HasTrack(setting);
-    bgm.PlayTrack(held ? setting : kOfficeFallbackTrack, kOfficeVolume);
+    const bool held = setting >= 0 && setting < kTracks && HasBgmTrack(setting);
+    PlayBgm(held ? setting : kOfficeFallbackTrack, kOfficeVolume);
 }
 
 void ShowRankChangeMessages(int granterId, int recipientId, int oldRank, int newRank) {

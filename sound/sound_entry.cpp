@@ -1,8 +1,14 @@
 #include "sound/sound_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "app/app_main.h"
 #include "app/call_log.h"
+#include "sound/bgm_manager.h"
+#include "sound/game_sound.h"
+#include "sound/library/se_player.h"
+#include "sound/se_manager.h"
 
 namespace {
 
@@ -28,9 +34,69 @@ void Record(const char* format, int a, int b = 0, int c = 0) {
 
 }  // namespace
 
-void PlaySe(int seId) { Record("Se %d", seId); }
+bool PlaySe(int seId, float volume, std::uint32_t* handle, float, float) {
+    Record("Se %d", seId);
+    if (handle != nullptr) *handle = 0;
+    CSeManager* se = GetActiveSeManager();
+    if (se == nullptr || (IsQuitRequested() && seId != 0)) return false;
+    SSeRequest request;
+    request.number = seId;
+    request.volume = volume;
+    request.handle = handle;
+    return se->PlaySe(request);
+}
 
-void PlaySe3D(int seId, float x, float, float z) { Record("Se3D %d %d %d", seId, static_cast<int>(x), static_cast<int>(z)); }
+bool PlaySe3D(int seId, float x, float y, float z, std::uint32_t* handle, float volume) {
+    Record("Se3D %d %d %d", seId, static_cast<int>(x), static_cast<int>(z));
+    if (handle != nullptr) *handle = 0;
+    CSeManager* se = GetActiveSeManager();
+    if (se == nullptr || IsQuitRequested()) return false;
+    SSeRequest request;
+    request.number = seId;
+    request.volume = volume;
+    request.handle = handle;
+    request.position = {x, y, z, 1.0f};
+    return se->Play3DSe(request);
+}
+
+void PlaySystemSe0() { (void)PlaySe(0); }
+void PlaySystemSe1() { (void)PlaySe(1); }
+void PlaySystemSe2() { (void)PlaySe(2); }
+void PlaySystemSe3() { (void)PlaySe(3); }
+void PlaySystemSe4() { (void)PlaySe(4); }
+
+bool StopSe(std::uint32_t handle, int fadeMs) {
+    CSeManager* se = GetActiveSeManager();
+    if (se == nullptr || handle == 0) return false;
+    const std::uint32_t mode = fadeMs != 0 ? vhsl::kSeStopFade : vhsl::kSeStopAtOnce;
+    if (se->Player()->SetVoiceStop(handle, mode, static_cast<std::uint32_t>(std::max(fadeMs, 0))) != 0) return false;
+    return se->Player()->ReleaseVoice(handle) == 0;
+}
+
+void StopAllSe(int fadeMs) {
+    const int mode = fadeMs != 0 ? static_cast<int>(vhsl::kSeStopFade) : static_cast<int>(vhsl::kSeStopAtOnce);
+    for (int category = 0; category < CSeManager::kCategories; ++category) StopSeCategory(category, mode, fadeMs);
+}
+
+bool SetSePosition(std::uint32_t handle, const std::array<float, 4>& position) {
+    CSeManager* se = GetActiveSeManager();
+    return se != nullptr && se->SetSePosition(handle, position);
+}
+
+bool IsSePlaying(std::uint32_t handle) {
+    CSeManager* se = GetActiveSeManager();
+    std::uint32_t state = 0;
+    return se != nullptr && handle != 0 && se->Player()->GetVoiceState(handle, &state) == 0 && (state & 1u) != 0;
+}
+
+void SetSeMasterVolume(float volume) {
+    if (CSeManager* se = GetActiveSeManager()) se->SetMasterVolume(volume);
+}
+
+float GetSeMasterVolume() {
+    const CSeManager* se = GetActiveSeManager();
+    return se != nullptr ? se->MasterVolume() : 0.0f;
+}
 
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId) {
     Record("Voice %d %d %d", situation, officer, otherOfficer);
@@ -58,12 +124,45 @@ int RequestVoice(int cue, float) {
     return -1;
 }
 
-void PlayBgm(int track, float) { Record("Bgm %d", track); }
+void PlayBgm(int track, float volume) {
+    Record("Bgm %d", track);
+    if (CBgmManager* bgm = GetActiveBgmManager()) (void)bgm->PlayTrack(track, volume);
+}
 
-void StopBgm(int fadeMs) { Record("StopBgm %d", fadeMs); }
+void StopBgm(int fadeMs) {
+    Record("StopBgm %d", fadeMs);
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Stop(fadeMs);
+}
+
+void ResumeBgm() {
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Resume(1000);
+}
+
+void SetBgmMasterVolume(float volume) {
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(volume);
+}
+
+int GetCurrentBgm() {
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return bgm != nullptr ? bgm->Current().track : -1;
+}
+
+bool HasBgmTrack(int track) {
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return bgm != nullptr && bgm->HasTrack(track);
+}
+
+bool IsBgmPlaying() {
+    const CBgmManager* bgm = GetActiveBgmManager();
+    return bgm != nullptr && bgm->IsPlaying();
+}
 
 void StopSeCategory(int category, int mode, int fadeMs) {
     Record("StopSeCategory %d %d %d", category, mode, fadeMs);
+    CSeManager* se = GetActiveSeManager();
+    if (se == nullptr || category < 0 || category >= CSeManager::kCategories || fadeMs < 0) return;
+    (void)se->Player()->StopCategory(static_cast<std::uint32_t>(category), static_cast<std::uint32_t>(mode),
+                                     static_cast<std::uint32_t>(fadeMs));
 }
 
 void StartSoundLog() {

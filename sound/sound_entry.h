@@ -1,15 +1,36 @@
 // The sound entry points that the game calls everywhere: sound effects, music and the officers'
-// voices. Until the sound managers exist, every call is recorded (for tests) and nothing plays;
-// the voice asks give no line.
+// voices. Each reaches its manager only when that exists and is initialised, else does nothing
+// and gives its neutral value. A test may watch the calls through the sound log below. Until the
+// music and voice managers exist, music and voice calls are only recorded; the voice asks give no
+// line.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// A 2-D sound effect at volume 1.0, gain 0.563 and priority 60; nothing once the game is ending.
-void PlaySe(int seId);
-// A sound effect at a world position (recorded as "Se3D <id> <x> <z>").
-void PlaySe3D(int seId, float x, float y, float z);
+// A 2-D sound effect (number 0-1279) at the volume, gain 0.563 and note 60; the library's handle
+// goes to *handle when given. While the game is quitting only number 0 plays. True when it plays
+// or a limit dropped it.
+bool PlaySe(int seId, float volume = 1.0f, std::uint32_t* handle = nullptr, float unused1 = 0.0f,
+            float unused2 = 0.0f);
+// A sound effect at a world position (recorded as "Se3D <id> <x> <z>"); nothing while quitting.
+bool PlaySe3D(int seId, float x, float y, float z, std::uint32_t* handle = nullptr, float volume = 1.0f);
+// The interface sounds 0-4 at volume 1.0.
+void PlaySystemSe0();
+void PlaySystemSe1();
+void PlaySystemSe2();
+void PlaySystemSe3();
+void PlaySystemSe4();
+// Stops one effect (fading when fadeMs is not 0) and releases its handle; true on success.
+bool StopSe(std::uint32_t handle, int fadeMs);
+// Stops every category 0-9.
+void StopAllSe(int fadeMs);
+bool SetSePosition(std::uint32_t handle, const std::array<float, 4>& position);
+[[nodiscard]] bool IsSePlaying(std::uint32_t handle);
+void SetSeMasterVolume(float volume);
+[[nodiscard]] float GetSeMasterVolume();
 // The officer's voice line for the situation; *messageId (may be null) gets the id of the line's
 // text, -1 when there is none.
 void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId);
@@ -24,8 +45,16 @@ void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* mes
 int PlayVoice(int cue);
 // The voice manager's own request at the volume, without PlayVoice's checks; the same result.
 int RequestVoice(int cue, float volume);
+// Music: a track (0-199) at a volume (callers pass 0.5), a stop with a fade, a paused track
+// resumed over 1000 ms and the master volume; the track that plays (-1 none), whether a track has
+// a file and whether the player plays or is paused.
 void PlayBgm(int track, float volume);
 void StopBgm(int fadeMs);
+void ResumeBgm();
+void SetBgmMasterVolume(float volume);
+[[nodiscard]] int GetCurrentBgm();
+[[nodiscard]] bool HasBgmTrack(int track);
+[[nodiscard]] bool IsBgmPlaying();
 // Stops every sound effect of the category (0-9) with the stop mode, fading over fadeMs.
 void StopSeCategory(int category, int mode, int fadeMs);
 

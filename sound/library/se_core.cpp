@@ -77,7 +77,8 @@ pa::Result CSeCore::FadeOnWorker(void* arguments) {
     core->m_master.Begin(a->target, time, core->Now(), true);
     core->m_master.waiting = true;
     for (std::uint32_t i = 0; i < core->m_categoryCount; ++i) {
-        SSeCategory& category = core->m_categories[i];
+        // Each category is followed by its bank slots: step through them with the category stride.
+        SSeCategory& category = *core->Category(i);
         if (category.masterFade != core->m_master.value) {
             category.masterFade = core->m_master.value;
             category.changed = 1;

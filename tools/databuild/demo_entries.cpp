@@ -17,6 +17,7 @@
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
+#include "tools/databuild/track_table.h"
 
 namespace databuild {
 
@@ -160,6 +161,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
         {"music_list", BuildMusicList},
+        {"bgm_table", BuildTrackTable},
     };
     return kinds;
 }

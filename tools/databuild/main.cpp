@@ -1,5 +1,5 @@
 // zorel_databuild: writes the demo data set (the archive, the "res" folder and the stream files
-// in "sound") from the sources kept in the repository's demo/ folder.
+// in "sound", the music files in "bgm") from the sources kept in the repository's demo/ folder.
 //
 //   zorel_databuild --demo <source folder> --out <folder of the game's executable>
 
@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/stream_manifest.h"
+#include "tools/databuild/track_table.h"
 
 int main(int argc, char** argv) {
     std::string demo;
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!databuild::BuildDemoArchive(demo, out, &error) || !databuild::BuildDemoStreams(demo, out, &error)) {
+    if (!databuild::BuildDemoArchive(demo, out, &error) || !databuild::BuildDemoStreams(demo, out, &error) ||
+        !databuild::BuildDemoMusic(demo, out, &error)) {
         std::fprintf(stderr, "zorel_databuild: %s\n", error.c_str());
         return 1;
     }

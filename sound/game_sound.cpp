@@ -1,0 +1,83 @@
+#include "sound/game_sound.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "data/environment.h"
+#include "sound/bgm_manager.h"
+#include "sound/engine/sound_device.h"
+#include "sound/se_manager.h"
+#include "sound/sound_environment.h"
+
+namespace {
+
+std::unique_ptr<CBgmManager> g_bgmManager;
+std::unique_ptr<CSeManager> g_seManager;
+
+float VolumeOfSetting(std::uint32_t which) {
+    const std::uint8_t v = GetEnvironment().playConfig[CEnvironment::kVolumeLevels + which];
+    return static_cast<float>(std::min<int>(v, 9)) / 9.0f;
+}
+
+}  // namespace
+
+CBgmManager& GetBgmManager() {
+    // Before start-up and after shutdown: an idle manager, never initialised.
+    static CBgmManager idle;
+    return g_bgmManager != nullptr ? *g_bgmManager : idle;
+}
+
+CBgmManager* GetActiveBgmManager() {
+    return g_bgmManager != nullptr && g_bgmManager->IsInitialised() ? g_bgmManager.get() : nullptr;
+}
+
+CSeManager* GetSeManager() { return g_seManager.get(); }
+
+CSeManager* GetActiveSeManager() {
+    return g_seManager != nullptr && g_seManager->IsInitialised() ? g_seManager.get() : nullptr;
+}
+
+bool InitSoundManagers() {
+    if (GetSoundEnvironment() == nullptr) CreateSoundEnvironment()->Init();
+    if (!g_bgmManager) {
+        g_bgmManager = std::make_unique<CBgmManager>();
+        g_bgmManager->Init();
+    }
+    if (!g_seManager) {
+        g_seManager = std::make_unique<CSeManager>();
+        g_seManager->Init();
+    }
+    return true;
+}
+
+bool LoadSoundData() {
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->LoadTrackTable();
+    if (CSeManager* se = GetActiveSeManager()) se->LoadAllBanks();
+    return true;
+}
+
+float GetBgmVolumeSetting() { return VolumeOfSetting(0); }
+float GetSeVolumeSetting() { return VolumeOfSetting(1); }
+float GetVoiceVolumeSetting() { return VolumeOfSetting(2); }
+
+bool ApplySoundVolumes() {
+    if (CSeManager* se = GetActiveSeManager()) se->SetMasterVolume(GetSeVolumeSetting());
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(GetBgmVolumeSetting());
+    return true;
+}
+
+void UpdateSound() {
+    if (CSoundEnvironment* environment = GetSoundEnvironment()) environment->Update();
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Update();
+    if (CSeManager* se = GetActiveSeManager()) se->Update();
+    vhgl::CSoundDevice* device = GetGameSoundDevice();
+    if (device != nullptr && device->Core() != nullptr) (void)device->Core()->Commit(0);
+}
+
+void ShutdownSoundManagers() {
+    if (g_seManager) g_seManager->Release();
+    g_seManager.reset();
+    if (g_bgmManager) g_bgmManager->Release();
+    g_bgmManager.reset();
+    DestroySoundEnvironment();
+}

@@ -1,0 +1,30 @@
+// The game's sound: start-up, data loading, the per-frame update and shutdown of the sound
+// environment and the sound managers, and the volumes of the settings. A part without the sound
+// device, or switched off in the settings ("BGM_MODE", "SE_MODE", "VOICE_MODE" at 1), is silent.
+#pragma once
+
+class CBgmManager;
+class CSeManager;
+
+// Builds and sets up each single object that does not exist yet; always true, so start-up goes
+// on without sound.
+bool InitSoundManagers();
+// The music track table and the sound-effect banks of the data archive.
+bool LoadSoundData();
+// The volumes of the settings handed to the managers; after every change of the sound settings.
+bool ApplySoundVolumes();
+// The listener, the music and the sound-effect managers' steps, then one commit of the sound device's core.
+void UpdateSound();
+void ShutdownSoundManagers();
+
+// A volume setting v (0-9, a larger value counts as 9) gives v / 9.
+[[nodiscard]] float GetBgmVolumeSetting();
+[[nodiscard]] float GetSeVolumeSetting();
+[[nodiscard]] float GetVoiceVolumeSetting();
+
+// The music manager when it exists and is initialised, else none.
+[[nodiscard]] CBgmManager* GetActiveBgmManager();
+// The sound-effect manager, or none before start-up and after shutdown.
+[[nodiscard]] CSeManager* GetSeManager();
+// The manager when it exists and is initialised, else none.
+[[nodiscard]] CSeManager* GetActiveSeManager();
