@@ -46,6 +46,10 @@ bool CreateInputStates() {
 // see them).
 bool CreatePrim2DContextStep() { return CreatePrim2DContext(); }
 bool CreateRscStationsStep() { return CreateRscStations(); }
+// The sound side's steps, through functions of this file so the tables stay checkable when built.
+bool InitSoundManagersStep() { return InitSoundManagers(); }
+bool LoadSoundDataStep() { return LoadSoundData(); }
+bool ApplySoundVolumesStep() { return ApplySoundVolumes(); }
 // The text tables of entry 1049.
 bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
@@ -153,6 +157,7 @@ void ReleaseInputStates() {
     DestroyMouseState();
 }
 void ReleaseRscStationsStep() { ReleaseRscStations(); }
+void ShutdownSoundManagersStep() { ShutdownSoundManagers(); }
 void ReleasePrim2DContextStep() { ReleasePrim2DContext(); }
 
 void ReleaseRenderTargetsStep() { DestroyRenderTargetSet(); }
@@ -169,8 +174,8 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"InitGlyphTable", &InitGlyphTableStep, true},
     {"InitTextRenderer", &InitTextRendererStep, true},
     {"CreateRscStations", &CreateRscStationsStep, true},
-    {"InitSoundManagers", &InitSoundManagers, true},
-    {"LoadSoundData", &LoadSoundData, false},
+    {"InitSoundManagers", &InitSoundManagersStep, true},
+    {"LoadSoundData", &LoadSoundDataStep, false},
     {"InitRenderTargetSet", &InitRenderTargetSetStep, false},
     {"CreatePortraitCache", &CreatePortraitCache, true},
     {"CreateItemPictureCache", &CreateItemPictureCache, true},
@@ -196,7 +201,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"LoadSystemData", &LoadSystemDataStep, false},
     {"ResetEditData", &ResetEditDataStep, false},
     {"LoadEditData", &LoadEditDataStep, false},
-    {"ApplySoundVolumes", &ApplySoundVolumes, false},
+    {"ApplySoundVolumes", &ApplySoundVolumesStep, false},
 }};
 
 constexpr int RowOf(std::string_view name) {
@@ -231,7 +236,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleasePictureCaches", &ReleasePictureCaches,
      Rows("CreatePortraitCache", "CreateItemPictureCache", "CreateHelpPictureCache")},
     {"ReleaseRenderTargets", &ReleaseRenderTargetsStep, Rows("InitRenderTargetSet")},
-    {"ShutdownSoundManagers", &ShutdownSoundManagers, Rows("InitSoundManagers", "LoadSoundData")},
+    {"ShutdownSoundManagers", &ShutdownSoundManagersStep, Rows("InitSoundManagers", "LoadSoundData")},
     // Always: a failed start keeps the stations loaded before the failing one (nothing without a
     // table).
     {"ReleaseRscStations", &ReleaseRscStationsStep, kReleaseAlways},
