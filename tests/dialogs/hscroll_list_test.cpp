@@ -148,7 +148,9 @@ TEST(HScrollListSelection, ModeEightRefusesANinthAndListsInMarkingOrder) {
     list.Decide();
     EXPECT_FALSE(list.selectionChanged) << "a refused mark leaves the flag";
     EXPECT_EQ(KeysOf(list.GetSelection()), eight);
-    EXPECT_FALSE(list.buttons[8].marked);
+    int markedButtons = 0;
+    for (const auto& button : list.buttons) markedButtons += button.marked ? 1 : 0;
+    EXPECT_EQ(markedButtons, 7) << "entries 0-6 are shown marked; the refused entry 7 has no button on this page";
     list.armedIndex = 3;
     list.Decide();
     list.armedIndex = 7;
