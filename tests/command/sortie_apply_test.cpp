@@ -17,6 +17,7 @@
 #include "rules/record_ids.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/message_win.h"
+#include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
 namespace {
@@ -228,6 +229,41 @@ TEST_P(SortieWarningTest, TheWarningCountsTheHostileArmiesAlreadyOnTheWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherArmy, SortieWarningTest, ::testing::Bool());
+
+// The player's officer plans in the dialog: OK applies the plan he made, cancel makes nothing.
+TEST_F(SortieApplyTest, RunAppliesWhatThePlayerPlannedInTheDialog) {
+    world.SetPlayer(World::kCao);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        SetProvisionalDialogScript([&](std::string_view name, void* candidate) {
+            EXPECT_EQ(name, "CCmdShutsujinDlgBase");
+            auto* exec = static_cast<CCmdShutsujinExec*>(candidate);
+            AgainstXinye(*exec);
+            Plan(*exec, 0, World::kXuchang, {{World::kCao, 1000}});
+            return ok;
+        });
+        CCmdShutsujinExec exec;
+        exec.actingOfficer = World::kCao;
+        exec.superior = World::kCao;
+        EXPECT_EQ(exec.Run(), ok);
+        EXPECT_EQ(Army(0).GetLeaderId(), ok ? World::kCao : -1);
+    }
+    ClearProvisionalDialogScript();
+}
+
+// A computer officer's plan whose base city offers nobody (all away on diplomacy letters) ends
+// the run untouched.
+TEST_F(SortieApplyTest, RunEndsWhenABaseCityOffersNobody) {
+    world.GiveLetter(20, 30, {World::kCaoRen});
+    world.GiveLetter(21, 30, {World::kLi});
+    CCmdShutsujinExec exec;
+    AgainstXinye(exec);
+    exec.actingOfficer = World::kCaoRen;
+    exec.superior = World::kCao;
+    Plan(exec, 0, World::kChenliu, {{World::kCaoRen, 1000}});
+    EXPECT_FALSE(exec.Run());
+    EXPECT_EQ(Army(0).GetLeaderId(), -1);
+}
 
 }  // namespace
 }  // namespace zorel::test
