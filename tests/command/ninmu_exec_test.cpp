@@ -15,8 +15,8 @@
 #include "rules/city_values.h"
 #include "rules/ninmu_reward_rates.h"
 #include "rules/random.h"
+#include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 
 namespace zorel::test {
 namespace {
@@ -52,11 +52,6 @@ protected:
         c.letter = kLetter;
         c.Refresh();
         return c;
-    }
-    static std::string Shown() {
-        std::string all;
-        for (const std::string& line : TakeMessageLog()) all += line + "\n";
-        return all;
     }
 };
 
@@ -214,11 +209,11 @@ TEST_F(NinmuExecTest, TheHeadReceivesAGiftAndHisGiftLevelRises) {
     CNinmujou& n = Give(0, {World::kCaoRen}, 0, 100, 100);
     n.SetTargetWord(1, World::kXuchang);
     world.Officer(World::kCaoRen).presentCityId = World::kChenliu;
-    (void)Shown();
+    (void)TakeShownMessages();
     CCmdNinmuExec exec(Evaluate());
     ASSERT_EQ(exec.superior, World::kCao);
     EXPECT_TRUE(exec.Run());
-    EXPECT_NE(Shown().find("GIFT"), std::string::npos);
+    EXPECT_NE(TakeShownMessages().find("GIFT"), std::string::npos);
     EXPECT_EQ(exec.giftItem, 7);
     EXPECT_EQ(item.ownerId, World::kCao);
     EXPECT_EQ(world.Game().player.workValueA, 900);

@@ -9,8 +9,8 @@
 
 #include "command/ninmu_kaijo.h"
 #include "rules/command_state.h"
+#include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
@@ -40,11 +40,6 @@ protected:
         c.targetBushouId = target;
         c.Refresh();
         return c;
-    }
-    static std::string Shown() {
-        std::string all;
-        for (const std::string& line : TakeMessageLog()) all += line + "\n";
-        return all;
     }
     int dialogs = 0;
     bool answer = true;
@@ -87,7 +82,7 @@ TEST_F(NinmuKaijoTest, ThePlayersOfficerReleasedAtHisRequestLosesMerit) {
     ASSERT_EQ(exec.mode, 1);
     EXPECT_TRUE(exec.Run());
     EXPECT_EQ(dialogs, 1);
-    EXPECT_NE(Shown().find("APPROVED"), std::string::npos);
+    EXPECT_NE(TakeShownMessages().find("APPROVED"), std::string::npos);
     EXPECT_EQ(world.Officer(World::kXun).ninmujouId, -1);
     EXPECT_EQ(world.Officer(World::kXun).merit, 900);
 }
@@ -124,12 +119,12 @@ TEST_F(NinmuKaijoTest, TheHeadsReleasePausesTheIssuersProposals) {
 TEST_F(NinmuKaijoTest, AComputerHeadTellsThePlayersOfficerAndReleasesHim) {
     world.SetPlayer(World::kXun);
     world.GiveLetter(kLetter, 0, {World::kXun});
-    (void)Shown();
+    (void)TakeShownMessages();
     CCmdNinmuKaijoExec exec(Candidate(World::kCao, World::kXun));
     ASSERT_EQ(exec.mode, 3);
     EXPECT_TRUE(exec.Run());
     EXPECT_EQ(dialogs, 0);
-    const std::string shown = Shown();
+    const std::string shown = TakeShownMessages();
     EXPECT_LT(shown.find("NEWS"), shown.find("HEARD"));
     EXPECT_EQ(world.Officer(World::kXun).ninmujouId, -1);
 }

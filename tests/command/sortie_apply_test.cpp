@@ -15,8 +15,8 @@
 #include "data/gunzei.h"
 #include "march/gunzei_fields.h"
 #include "rules/record_ids.h"
+#include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
@@ -44,11 +44,13 @@ protected:
         LoadMessages({{10700, "IN CHARGE"}, {10703, "TO {c0}"}, {10708, "WARNING"}});
         SetPlayerPrivilege(0);
         SetPlayerOfficerInCharge(-1);
+        SetPlayerSortiePauseDay(0);
         ClearAllGunzeiOrders();
     }
     void TearDown() override {
         SetPlayerPrivilege(0);
         SetPlayerOfficerInCharge(-1);
+        SetPlayerSortiePauseDay(0);
         ClearAllGunzeiOrders();
         CommandRulesTest::TearDown();
     }
@@ -74,12 +76,6 @@ protected:
         exec.sortieKind = 51;
         exec.orderType = 2;
         exec.quiet = true;
-    }
-    // The texts shown since the last call, one line each.
-    static std::string Shown() {
-        std::string all;
-        for (const std::string& line : TakeMessageLog()) all += line + "\n";
-        return all;
     }
     CGunzei& Army(int id) { return world.Game().gunzeis[static_cast<std::size_t>(id)]; }
     // Takes army record id out of use, as an army already on the march.
@@ -207,7 +203,7 @@ TEST_F(SortieApplyTest, TheKeyRetainerStaysInChargeOfThePlayersAffairs) {
     Plan(exec, 0, World::kXuchang, {{World::kCao, 1000}});
     (void)exec.Apply();
     EXPECT_EQ(GetPlayerOfficerInCharge(), World::kXun);
-    EXPECT_NE(Shown().find("IN CHARGE"), std::string::npos);
+    EXPECT_NE(TakeShownMessages().find("IN CHARGE"), std::string::npos);
 }
 
 class SortieWarningTest : public SortieApplyTest, public ::testing::WithParamInterface<bool> {};
@@ -220,12 +216,12 @@ TEST_P(SortieWarningTest, TheWarningCountsTheHostileArmiesAlreadyOnTheWay) {
         UseArmy(900, World::kXiahou);
         GunzeiTargetPlace(Army(900)) = World::kXinye;
     }
-    (void)Shown();
+    (void)TakeShownMessages();
     CCmdShutsujinExec exec;
     AgainstXinye(exec);
     Plan(exec, 0, World::kXuchang, {{World::kCao, 1000}});
     (void)exec.Apply();
-    EXPECT_EQ(Shown().find("WARNING") != std::string::npos, !otherArmy);
+    EXPECT_EQ(TakeShownMessages().find("WARNING") != std::string::npos, !otherArmy);
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherArmy, SortieWarningTest, ::testing::Bool());
@@ -263,6 +259,31 @@ TEST_F(SortieApplyTest, RunEndsWhenABaseCityOffersNobody) {
     Plan(exec, 0, World::kChenliu, {{World::kCaoRen, 1000}});
     EXPECT_FALSE(exec.Run());
     EXPECT_EQ(Army(0).GetLeaderId(), -1);
+}
+
+// The dialog's answers: a head orders directly; the player's officer as a key retainer proposes
+// and waits out his pause; the player's refusal pauses the proposals for 180 days.
+TEST_F(SortieApplyTest, TheDialogsAnswersToAProposal) {
+    world.SetPlayer(World::kXun);
+    CCmdShutsujinExec exec;
+    exec.sortieKind = 51;
+    exec.actingOfficer = World::kCao;
+    exec.superior = World::kCao;
+    EXPECT_TRUE(exec.CanOrderDirectly());
+    exec.actingOfficer = World::kXun;
+    world.SetPlayerPauseDay(50);
+    world.SetDay(10);
+    EXPECT_FALSE(exec.CanOrderDirectly());
+    EXPECT_EQ(exec.proposalResult, 1);
+    world.SetDay(50);
+    EXPECT_TRUE(exec.CanOrderDirectly());
+
+    world.SetPlayer(World::kCao);
+    exec.actingOfficer = World::kXun;
+    exec.ShowRefusal();
+    EXPECT_EQ(GetPlayerSortiePauseDay(), 230);
+    exec.ShowApproval();
+    EXPECT_TRUE(exec.followUp);
 }
 
 }  // namespace
