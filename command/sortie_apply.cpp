@@ -216,8 +216,8 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
         if (playerLeads) ClearGunzeiOrder(armyId);
     }
 
-    for (std::size_t k = 0; k < CGunzei::kCount && k < army.butaiId.size(); ++k) {
-        const CButai* unit = FindButai(army.GetButaiId(static_cast<unsigned>(k)));
+    for (unsigned k = 0; k < army.butaiId.size(); ++k) {
+        const CButai* unit = FindButai(army.GetButaiId(k));
         if (unit == nullptr) continue;
         base->heiJinkou = std::clamp(base->heiJinkou - std::min<int>(unit->troops, kUnitSoldierCap), 0, kSoldiersMax);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command/command_frame.h"
+#include "command/provisional_player_privilege.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"
@@ -16,7 +17,6 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "command/provisional_player_privilege.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 
@@ -98,7 +98,7 @@ namespace {
 void Say(int speaker, std::initializer_list<int> officers, int messageId) {
     CMessageManager& m = GetMessageManager();
     int slot = 0;
-    for (const int id : officers) m.SetBushouArg(IsOfficer(id) || id >= 970 ? id : -1, slot++);
+    for (const int id : officers) m.SetBushouArg(IsOfficer(id) ? id : -1, slot++);
     for (; slot < 5; ++slot) m.SetBushouArg(-1, slot);
     SayCommandMessage(speaker, messageId);
     CloseCommandMessages();
