@@ -6,6 +6,8 @@
 
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "rules/bonds.h"
+#include "rules/kizuna_rules.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/random.h"
 #include "tests/rules/test_world.h"
@@ -106,6 +108,27 @@ TEST_F(DailyStepsTest, NoBondRollBeforeTheFifthDayOrForAVisitingHelper) {
         EXPECT_EQ(li.kizunaId, before) << "start " << c.start;
         li.workKind = 0;
     }
+}
+
+TEST_F(DailyStepsTest, TheBondRollBeginsOnTheFifthDayOfTheWork) {
+    world.SetPlayer(World::kLi);
+    world.Game().kizunas[40].bondState = 0;
+    world.Game().kizunas[40].bondGrade = 0;  // a first bond, open to the next stage
+    world.Game().player.kizunaWithPlayer[World::kCaoRen] = 40;  // the player's officer keeps his bonds there
+    world.SetBond(World::kCaoRen, 0, World::kLi, 40);
+    world.SetIntimacyMark(World::kCaoRen, World::kLi, 90);
+    world.SetIntimacyMark(World::kLi, World::kCaoRen, 90);
+    ASSERT_EQ(GetNextKizunaKind(&world.Officer(World::kLi), &world.Officer(World::kCaoRen), -1), 1);
+    // A day on which Cao Ren's draw of the plain 5 % chance succeeds.
+    int day = 10;
+    world.Game().state.dayCount = static_cast<std::uint16_t>(day);
+    while (SeededRandom(1000, 1, World::kCaoRen, 0, 0, 0, 0) >= 50) world.Game().state.dayCount = static_cast<std::uint16_t>(++day);
+    Work(day - 4, day + 20, {World::kLi, World::kCaoRen});
+    RollPlayerCoworkerKizuna();
+    EXPECT_EQ(GetBushouKizunaId(&world.Officer(World::kLi), &world.Officer(World::kCaoRen)), 40) << "the fourth day";
+    Work(day - 5, day + 20, {World::kLi, World::kCaoRen});
+    RollPlayerCoworkerKizuna();
+    EXPECT_NE(GetBushouKizunaId(&world.Officer(World::kLi), &world.Officer(World::kCaoRen)), 40) << "the fifth day";
 }
 
 }  // namespace
