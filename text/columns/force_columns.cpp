@@ -58,6 +58,8 @@ constexpr int kNoneText = 648;
 constexpr int kForceLevelTexts[] = {1312, 1183, 1184, 1313, 1314};
 constexpr int kGundanLevelText = 19340;
 constexpr int kOrderKindText = 19335;
+constexpr int kForceFormat = 1660;
+constexpr int kGundanFormat = 1662;
 constexpr int kSupportFirstText = 919;
 constexpr int kSupportSecondText = 920;
 constexpr int kLeaderText = 997;
@@ -176,7 +178,7 @@ const char* ForceValue(int column, const CForce& f, int* key, int reference) {
         if (!own || kind >= CForce::kPolicyKindCount) return GetSystemText(kNoneText);
         *key = kind;
         return GetGameText(kOrderKindText + kind);
-    case 4: return own ? OrderTargetsCell(OrderOf(f), ForceCities(id), id, true, buf, key) : GetSystemText(kNoneText);
+    case 4: return own ? OrderTargetsCell(OrderOf(f), ForceCities(id), id, kForceFormat, true, buf, key) : GetSystemText(kNoneText);
     case 5:
         if (!own || kind == 0) return GetSystemText(kNoneText);
         *key = std::min<int>(f.policyAmount, CForce::kPolicyAmountMax);
@@ -294,7 +296,7 @@ const char* GundanValue(int column, const CGundan& g, int* key) {
         if (!own || kind >= CForce::kPolicyKindCount) return GetSystemText(kNoneText);
         *key = kind;
         return GetGameText(kOrderKindText + kind);
-    case 3: return own ? OrderTargetsCell(OrderOf(g), GundanCities(id), id, false, buf, key) : GetSystemText(kNoneText);
+    case 3: return own ? OrderTargetsCell(OrderOf(g), GundanCities(id), id, kGundanFormat, false, buf, key) : GetSystemText(kNoneText);
     case 4:
         if (!own || kind == 0) return GetSystemText(kNoneText);
         *key = std::min<int>(g.policyAmount, CGundan::kPolicyAmountMax);

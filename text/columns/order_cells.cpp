@@ -19,8 +19,6 @@ constexpr int kForceSuffixText = 587;
 constexpr int kTitleCount = 43;
 constexpr int kDevelopmentLabels[] = {1308, 1309, 1310};
 constexpr int kMilitaryLabels[] = {1574, 1575, 1576, 1311};
-constexpr int kForceFormats[] = {1660, 1661};
-constexpr int kGundanFormats[] = {1662, 1663};
 
 template <class T>
 SOrderView View(const T& record) {
@@ -63,10 +61,11 @@ const char* Cities(const SOrderView& order, std::array<char, 128>& buffer, int* 
 
 SOrderView OrderOf(const CForce& force) { return View(force); }
 SOrderView OrderOf(const CGundan& corps) { return View(corps); }
+SOrderView OrderOf(const CCity& city) { return View(city); }
 
-const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>& cities, int ownId, bool forForce,
-                             std::array<char, 128>& buffer, int* key) {
-    const int* formats = forForce ? kForceFormats : kGundanFormats;
+const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>& cities, int ownId, int firstFormat,
+                             bool noneWhenUnnamed, std::array<char, 128>& buffer, int* key) {
+    const int formats[] = {firstFormat, firstFormat + 1};
     const auto& t = order.targets;
     switch (order.kind) {
     case 0: return GetSystemText(kNoneText);
@@ -96,8 +95,8 @@ const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>&
             *key = ownId;
             return ForceSuffixName(force, buffer);
         }
-        return forForce ? GetSystemText(kNoneText) : EmptyText();
-    default: return forForce ? GetSystemText(kNoneText) : EmptyText();
+        return noneWhenUnnamed ? GetSystemText(kNoneText) : EmptyText();
+    default: return noneWhenUnnamed ? GetSystemText(kNoneText) : EmptyText();
     }
 }
 

@@ -18,11 +18,14 @@ struct SOrderView {
 [[nodiscard]] SOrderView OrderOf(const CForce& force);
 [[nodiscard]] SOrderView OrderOf(const CGundan& corps);
 
+[[nodiscard]] SOrderView OrderOf(const CCity& city);
+
 // The order's targets by kind: the cities to take (key their count), the development or the
-// military goals less what the cities have (through the force's or the corps' format text), or
-// the force to defeat (key ownId). forForce picks the force's texts, else the corps'.
-const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>& cities, int ownId, bool forForce,
-                             std::array<char, 128>& buffer, int* key);
+// military goals less what the cities have (through the format texts firstFormat and the one
+// after it), or the force to defeat (key ownId). A force to defeat that no target names, and an
+// unknown kind, give the none text with noneWhenUnnamed, else the empty text.
+const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>& cities, int ownId, int firstFormat,
+                             bool noneWhenUnnamed, std::array<char, 128>& buffer, int* key);
 
 // A force's state name, else its ruler's full name (the empty text without either).
 [[nodiscard]] const char* ForceShortName(const CForce& force);
