@@ -26,6 +26,7 @@ namespace {
 using columns::C;
 using columns::L;
 using columns::R;
+using columns::TextBefore;
 constexpr int kSkillHeader = -2;  // headed by a skill name
 
 constexpr columns::SColumnRow kRows[] = {
@@ -170,12 +171,6 @@ const char* Value(int column, const CButai& unit, int* key) {
     }
 }
 
-bool TextBefore(const char* a, const char* b, bool asc) {
-    char first[128];
-    std::snprintf(first, sizeof first, "%s", a);
-    const int order = std::strcmp(first, b);
-    return asc ? order < 0 : order > 0;
-}
 bool ByKey(int a, int b, bool asc) { return asc ? a < b : a > b; }
 
 int FirstTactic(const CButai& unit) {

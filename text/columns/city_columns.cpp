@@ -29,6 +29,7 @@ namespace {
 using columns::C;
 using columns::L;
 using columns::R;
+using columns::TextBefore;
 
 constexpr columns::SColumnRow kRows[] = {
     {1075, 8, R, 1},  {515, 4, L, 1},   {809, 5, L, 1},   {810, 4, C, 1},   {811, 4, C, 1},   {812, 4, C, 0},
@@ -250,12 +251,6 @@ const char* Value(int column, const CCity& city, int* key, CityCellCallback call
     }
 }
 
-bool TextBefore(const char* a, const char* b, bool asc) {
-    char first[128];
-    std::snprintf(first, sizeof first, "%s", a);
-    const int order = std::strcmp(first, b);
-    return asc ? order < 0 : order > 0;
-}
 
 }  // namespace
 

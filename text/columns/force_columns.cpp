@@ -31,6 +31,7 @@ using columns::OrderOf;
 using columns::OrderTargetsCell;
 using columns::L;
 using columns::R;
+using columns::TextBefore;
 constexpr int kNoHeader = columns::kNoHeader;
 
 constexpr columns::SColumnRow kForceRows[] = {
@@ -323,12 +324,6 @@ const char* GundanValue(int column, const CGundan& g, int* key) {
     }
 }
 
-bool TextBefore(const char* a, const char* b, bool ascending) {
-    char first[128];
-    std::snprintf(first, sizeof first, "%s", a);
-    const int order = std::strcmp(first, b);
-    return ascending ? order < 0 : order > 0;
-}
 
 bool ReadingsBefore(int a, int b, bool ascending) {
     if (Officer(a) == nullptr || Officer(b) == nullptr) return false;

@@ -225,10 +225,7 @@ bool CompareGunzeiByColumn(const CGunzei* a, const CGunzei* b) {
         const int la = a->GetLeaderId();
         const int lb = b->GetLeaderId();
         if (la < 0 || lb < 0) return false;
-        char first[128];
-        std::snprintf(first, sizeof first, "%s", GetBushouFullReading(la));
-        const int order = std::strcmp(first, GetBushouFullReading(lb));
-        return asc ? order < 0 : order > 0;
+        return columns::TextBefore(GetBushouFullReading(la), GetBushouFullReading(lb), asc);
     }
     case 9: return TargetBefore(TargetArmy(*a), TargetPlace(*a), TargetArmy(*b), TargetPlace(*b), asc);
     case 13: return TargetBefore(ReferenceArmy(*a), ReferencePlace(*a), ReferenceArmy(*b), ReferencePlace(*b), asc);

@@ -29,6 +29,7 @@ namespace {
 using columns::C;
 using columns::L;
 using columns::R;
+using columns::TextBefore;
 constexpr int kNoHeader = columns::kNoHeader;
 
 constexpr columns::SColumnRow kHeikaRows[] = {
@@ -174,12 +175,6 @@ const char* JissekiValue(int column, int n, int* key) {
     }
 }
 
-bool TextBefore(const char* a, const char* b, bool asc) {
-    char first[128];
-    std::snprintf(first, sizeof first, "%s", a);
-    const int order = std::strcmp(first, b);
-    return asc ? order < 0 : order > 0;
-}
 
 }  // namespace
 
@@ -243,12 +238,7 @@ bool CompareJissekiByColumn(int a, int b) {
     if (a < 0 || b < 0 || a >= kAchievementCount || b >= kAchievementCount) return false;
     switch (column) {
     case 0: case 1: case 5: return asc ? a < b : a > b;
-    case 2: {
-        char first[128];
-        std::snprintf(first, sizeof first, "%s", GetJissekiColumnValue(2, a, nullptr));
-        const int order = std::strcmp(first, GetJissekiColumnValue(2, b, nullptr));
-        return asc ? order > 0 : order < 0;
-    }
+    case 2: return TextBefore(GetJissekiColumnValue(2, a, nullptr), GetJissekiColumnValue(2, b, nullptr), !asc);
     case 3: case 4: {
         const int na = std::max(0, column == 3 ? Progress(a) : Goal(a));
         const int nb = std::max(0, column == 3 ? Progress(b) : Goal(b));
