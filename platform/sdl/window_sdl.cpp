@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/text_input.h"
 
 namespace platform {
 namespace sdl {
@@ -248,7 +249,13 @@ private:
                 if (code != 0) input_feed::DeliverKey(code, event.type == SDL_KEYDOWN);
                 break;
             }
-            case SDL_TEXTINPUT: WindowFeed::TextTyped(window, event.text.text); break;
+            case SDL_TEXTINPUT:
+                WindowFeed::TextTyped(window, event.text.text);
+                TextInputFeed::Result(event.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                TextInputFeed::Composition(event.edit.text, event.edit.start, event.edit.length);
+                break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
                 WindowFeed::MouseMoved(window, event.motion.x, event.motion.y);
