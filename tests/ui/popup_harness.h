@@ -19,6 +19,7 @@ namespace zorel::test {
 struct PopupPass {
     ScriptPass input;
     bool endFrame = false;
+    std::function<void()> action = nullptr;  // run as the pass is fed (a system event, say)
 };
 
 class PopupFrame : public CPlainFrame {
@@ -110,6 +111,7 @@ private:
         const PopupPass pass = script_.front();
         script_.pop_front();
         Feed(pass.input);
+        if (pass.action) pass.action();
         if (pass.endFrame) popup_.state = kFrameQuit;
     }
 
