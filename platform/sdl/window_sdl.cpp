@@ -95,7 +95,9 @@ public:
         }
         id_ = SDL_GetWindowID(window_);
         AttachSystemDevices();
-        SDL_StartTextInput();
+        // The system's text input (and its own composition windows) is on only while the game's
+        // text dialog has it open (platform/text_input.h).
+        SDL_StopTextInput();
         return true;
     }
 

@@ -3,8 +3,6 @@
 // text events arrives through it and shows in the dialog, and Enter brings it back.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "engine/system/system.h"
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/sdl/test_events.h"
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "ui/system/text_input_dlg.h"
@@ -86,20 +85,6 @@ protected:
         while (g_test->window_->Peek(&message, platform::PeekMode::Remove)) g_test->window_->Dispatch(message);
     }
 
-    static void PushKey(SDL_Scancode scancode, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    static void PushText(const char* text) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        std::strncpy(event.text.text, text, sizeof event.text.text - 1);
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             (void)RunFrame();
@@ -120,29 +105,24 @@ TEST_F(SdlTextInputTest, ATimeTypedThroughTheSystemComesBackOnEnter) {
     dialog.Setup("comment", 40, 1, "");
     dialog.Open();
     ASSERT_TRUE(platform::IsTextInputOpen());
-    ASSERT_TRUE(SDL_IsTextInputActive());
+    ASSERT_TRUE(platform::sdl::IsSystemTextInputActive());
     Frames(14);  // the shade fades in
-    const struct {
-        SDL_Scancode key;
-        const char* text;
-    } typed[] = {{SDL_SCANCODE_1, "1"}, {SDL_SCANCODE_2, "2"}, {SDL_SCANCODE_SEMICOLON, ":"},
-                 {SDL_SCANCODE_3, "3"}, {SDL_SCANCODE_0, "0"}, {SDL_SCANCODE_A, "a"}};
-    for (const auto& t : typed) {
-        PushKey(t.key, true);
-        PushText(t.text);
+    for (char c : std::string("12:30a")) {
+        ASSERT_TRUE(platform::sdl::PushKeyEvent(c, true));
+        ASSERT_TRUE(platform::sdl::PushTextEvent(std::string(1, c).c_str()));
         Frames(1);
-        PushKey(t.key, false);
+        ASSERT_TRUE(platform::sdl::PushKeyEvent(c, false));
         Frames(1);
     }
     EXPECT_STREQ(dialog.edit.Text(), "12:30");
     // Enter decides: the dialog's own loop then finds OK.
-    PushKey(SDL_SCANCODE_RETURN, true);
+    ASSERT_TRUE(platform::sdl::PushKeyEvent('\r', true));
     Frames(1);
-    PushKey(SDL_SCANCODE_RETURN, false);
+    ASSERT_TRUE(platform::sdl::PushKeyEvent('\r', false));
     EXPECT_TRUE(dialog.RunLoop());
     dialog.Close();
     EXPECT_FALSE(platform::IsTextInputOpen());
-    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_FALSE(platform::sdl::IsSystemTextInputActive());
 }
 
 }  // namespace
