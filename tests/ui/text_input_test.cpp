@@ -60,7 +60,7 @@ Step Char(char b) { return {Step::kChar, std::string(1, b)}; }
 Step Key(int k) { return {Step::kKey, "", k}; }
 Step ShiftKey(int k) { return {Step::kShiftKey, "", k}; }
 
-TEST(TextEditTest, NamesTakeTwoDoubleByteCharacters) {
+TEST(TextInputEditTest, NamesTakeTwoDoubleByteCharacters) {
     for (const EditCase& c : std::vector<EditCase>{
              {"two fit", 0, 4, "", {Result(kZhong + kWen)}, kZhong + kWen},
              {"a third is refused", 0, 4, "", {Result(kZhong + kWen), Result(kZi)}, kZhong + kWen},
@@ -73,7 +73,7 @@ TEST(TextEditTest, NamesTakeTwoDoubleByteCharacters) {
         RunCase(c);
 }
 
-TEST(TextEditTest, CommentsTakeDigitsAndSymbols) {
+TEST(TextInputEditTest, CommentsTakeDigitsAndSymbols) {
     for (const EditCase& c : std::vector<EditCase>{
              {"a time", 1, 40, "", {Char('1'), Char('2'), Char(':'), Char('3'), Char('0')}, "12:30"},
              {"a letter is refused", 1, 40, "", {Char('1'), Char('a'), Char('2')}, "12"},
@@ -89,7 +89,7 @@ TEST(TextEditTest, CommentsTakeDigitsAndSymbols) {
         RunCase(c);
 }
 
-TEST(TextEditTest, BiographiesBreakWhereACharacterWouldReach500) {
+TEST(TextInputEditTest, BiographiesBreakWhereACharacterWouldReach500) {
     CTextEditBuffer edit;
     std::string text(49, '1');
     text += kZhong;  // 490 + 20 would reach 510: it starts the second line
@@ -111,7 +111,7 @@ TEST(TextEditTest, BiographiesBreakWhereACharacterWouldReach500) {
     EXPECT_EQ(edit.caret, 1);
 }
 
-TEST(TextEditTest, CandidatePagesHoldAtMostTen) {
+TEST(TextInputEditTest, CandidatePagesHoldAtMostTen) {
     struct Case {
         std::uint32_t count, pageSize, selection, first, shown;
     };
