@@ -8,7 +8,7 @@
 #include "app/frame_stack.h"
 #include "app/graphics_system.h"
 #include "engine/device/graphics_device.h"
-#include "ui/quit_confirm.h"
+#include "ui/system/game_end_confirm.h"
 
 namespace application_services {
 
@@ -62,7 +62,7 @@ ApplicationServices DefaultApplicationServices() {
     ApplicationServices s;
     s.isQuitRequested = &IsQuitRequested;
     s.isCloseAllowed = &IsCloseAllowed;
-    s.quitConfirm = &QuitConfirm;
+    s.quitConfirm = [] { (void)QuitConfirm(); };
     s.currentCursorKind = &StandInCursorKind;
     s.cursorImage = &StandInCursorImage;
     s.resetGraphicsDevice = &StandInResetDevice;

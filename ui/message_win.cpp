@@ -1,28 +1,19 @@
 #include "ui/message_win.h"
 
-#include <deque>
-
 #include "app/call_log.h"
 
 namespace {
 
-bool g_logging = false;
-std::vector<std::string> g_log;
-std::deque<bool> g_answers;
+const SMessageWinDouble* g_double = nullptr;
 
-void Record(std::string line) {
+void Record(const std::string& line) {
     TraceLine(line);
-    if (g_logging) g_log.push_back(std::move(line));
+    if (g_double != nullptr && g_double->note != nullptr) g_double->note(line);
 }
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
-bool NextAnswer() {
-    if (g_answers.empty()) return true;
-    const bool answer = g_answers.front();
-    g_answers.pop_front();
-    return answer;
-}
+bool NextAnswer() { return g_double == nullptr || g_double->answer == nullptr || g_double->answer(); }
 
 }  // namespace
 
@@ -52,26 +43,4 @@ CMessageWin& GetMessageWin() {
     return window;
 }
 
-bool RunYesNoBox(const char* text, bool) {
-    Record("YesNo " + Text(text));
-    return NextAnswer();
-}
-
-void StartMessageLog() {
-    g_log.clear();
-    g_logging = true;
-}
-
-std::vector<std::string> TakeMessageLog() {
-    std::vector<std::string> log;
-    log.swap(g_log);
-    return log;
-}
-
-void StopMessageLog() {
-    g_logging = false;
-    g_log.clear();
-    g_answers.clear();
-}
-
-void SetQuestionAnswers(std::vector<bool> answers) { g_answers.assign(answers.begin(), answers.end()); }
+void InstallMessageWinDouble(const SMessageWinDouble* stand) { g_double = stand; }

@@ -1,6 +1,6 @@
-// The frame's message window and the yes/no box as the game's rules and flows call them. Until
-// the system windows exist, each call is recorded (for tests) and the questions are answered from
-// a script that a test sets (yes when the script is empty).
+// The frame's message window as the game's rules and flows call it. Until the message window
+// exists, each call is only traced and its questions are answered yes; a test double can watch
+// the calls and answer them.
 #pragma once
 
 #include <string>
@@ -28,12 +28,22 @@ public:
 // The current frame's message window.
 [[nodiscard]] CMessageWin& GetMessageWin();
 
-// A yes/no box; the default button is the answer a plain confirmation gives.
+// The yes/no box (ui/system/yes_no_box.h): true for yes; defaultYes has no effect.
 [[nodiscard]] bool RunYesNoBox(const char* text, bool defaultYes);
 
+// For tests: where the stand-in window's lines go and where its questions are answered (none:
+// nowhere, and every question is answered yes).
+struct SMessageWinDouble {
+    void (*note)(const std::string& line) = nullptr;
+    bool (*answer)() = nullptr;
+};
+void InstallMessageWinDouble(const SMessageWinDouble* stand);
+
 // ---------------------------------------------------------------------------------------------
-// Test hooks. The log holds "Message <text>", "Speaker <officer> <text>", "Ask <text>",
-// "YesNo <text>", "Wait <text>", "Item <item> <text>", "Plates", "Close"; the texts are the game's own bytes.
+// The test double's hooks (tests/support/game_doubles.cpp, which every test of the game links and
+// which also answers the yes/no box). The log holds "Message <text>", "Speaker <officer> <text>",
+// "Ask <text>", "YesNo <text>", "Wait <text>", "Item <item> <text>", "Plates", "Close"; the texts are
+// the game's own bytes.
 
 void StartMessageLog();
 [[nodiscard]] std::vector<std::string> TakeMessageLog();

@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/text_input.h"
 
 namespace platform {
 namespace sdl {
@@ -94,7 +95,9 @@ public:
         }
         id_ = SDL_GetWindowID(window_);
         AttachSystemDevices();
-        SDL_StartTextInput();
+        // The system's text input (and its own composition windows) is on only while the game's
+        // text dialog has it open (platform/text_input.h).
+        SDL_StopTextInput();
         return true;
     }
 
@@ -248,7 +251,13 @@ private:
                 if (code != 0) input_feed::DeliverKey(code, event.type == SDL_KEYDOWN);
                 break;
             }
-            case SDL_TEXTINPUT: WindowFeed::TextTyped(window, event.text.text); break;
+            case SDL_TEXTINPUT:
+                WindowFeed::TextTyped(window, event.text.text);
+                TextInputFeed::Result(event.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                TextInputFeed::Composition(event.edit.text, event.edit.start, event.edit.length);
+                break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
                 WindowFeed::MouseMoved(window, event.motion.x, event.motion.y);

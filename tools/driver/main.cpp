@@ -74,6 +74,7 @@
 #include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
 #include "tools/driver/march_script.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 
@@ -529,6 +530,8 @@ int main(int argc, char** argv) {
     const std::string beside = platform::ExecutableFolder();
     SetDataArchiveFolder(!g_options.data.empty() ? g_options.data : beside.empty() ? std::string(".") : beside);
 
+    // The driver plays a player who answers every yes/no question yes.
+    InstallYesNoBoxDouble([](const char*) { return true; });
     UnpacedClock clock;
     platform::SetClockSource(&clock);
     if (!platform::StartUp()) {

@@ -104,6 +104,8 @@ bool TestButtons(std::uint32_t mask, KeyTest test) {
 
 void SetInputHostSource(InputHostSource source) { g_hostSource = source; }
 
+platform::Window* GetInputHostWindow() { return Host().window; }
+
 // ---------------------------------------------------------------------------------------------
 // The keyboard
 

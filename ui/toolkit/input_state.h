@@ -137,3 +137,5 @@ struct InputHost {
 using InputHostSource = InputHost (*)();
 // For tests: another source (null: the application's again).
 void SetInputHostSource(InputHostSource source);
+// The game window the states read (none before it exists).
+[[nodiscard]] platform::Window* GetInputHostWindow();

@@ -1,0 +1,65 @@
+// The doubles every test of the game links: the stand-in message window's calls and the yes/no
+// box go to a log that a test may start, and their questions are answered from a script (yes once
+// it is used up), so that no test meets a box waiting for the player. Window tests take the box's
+// double off to drive the real box.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
+
+namespace {
+
+bool g_logging = false;
+std::vector<std::string> g_log;
+std::deque<bool> g_answers;
+
+void Note(const std::string& line) {
+    if (g_logging) g_log.push_back(line);
+}
+
+bool Answer() {
+    if (g_answers.empty()) return true;
+    const bool answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+bool YesNoBox(const char* text) {
+    const std::string line = std::string("YesNo ") + (text != nullptr ? text : "");
+    TraceLine(line);
+    Note(line);
+    return Answer();
+}
+
+const SMessageWinDouble g_messageDouble{&Note, &Answer};
+
+const bool g_installed = [] {
+    InstallMessageWinDouble(&g_messageDouble);
+    InstallYesNoBoxDouble(&YesNoBox);
+    return true;
+}();
+
+}  // namespace
+
+void StartMessageLog() {
+    (void)g_installed;
+    g_log.clear();
+    g_logging = true;
+}
+
+std::vector<std::string> TakeMessageLog() {
+    std::vector<std::string> log;
+    log.swap(g_log);
+    return log;
+}
+
+void StopMessageLog() {
+    g_logging = false;
+    g_log.clear();
+    g_answers.clear();
+}
+
+void SetQuestionAnswers(std::vector<bool> answers) { g_answers.assign(answers.begin(), answers.end()); }
