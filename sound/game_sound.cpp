@@ -8,6 +8,7 @@
 #include "sound/engine/sound_device.h"
 #include "sound/se_manager.h"
 #include "sound/sound_environment.h"
+#include "sound/voice_manager.h"
 
 namespace {
 
@@ -47,12 +48,14 @@ bool InitSoundManagers() {
         g_seManager = std::make_unique<CSeManager>();
         g_seManager->Init();
     }
+    (void)CreateVoiceManager();
     return true;
 }
 
 bool LoadSoundData() {
     if (CBgmManager* bgm = GetActiveBgmManager()) bgm->LoadTrackTable();
     if (CSeManager* se = GetActiveSeManager()) se->LoadAllBanks();
+    if (CVoiceManager* voices = GetActiveVoiceManager()) voices->LoadVoiceTables();
     return true;
 }
 
@@ -63,6 +66,7 @@ float GetVoiceVolumeSetting() { return VolumeOfSetting(2); }
 bool ApplySoundVolumes() {
     if (CSeManager* se = GetActiveSeManager()) se->SetMasterVolume(GetSeVolumeSetting());
     if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(GetBgmVolumeSetting());
+    if (CVoiceManager* voices = GetActiveVoiceManager()) voices->SetMasterVolume(GetVoiceVolumeSetting());
     return true;
 }
 
@@ -70,11 +74,14 @@ void UpdateSound() {
     if (CSoundEnvironment* environment = GetSoundEnvironment()) environment->Update();
     if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Update();
     if (CSeManager* se = GetActiveSeManager()) se->Update();
+    if (CVoiceManager* voices = GetActiveVoiceManager()) voices->Update();
     vhgl::CSoundDevice* device = GetGameSoundDevice();
     if (device != nullptr && device->Core() != nullptr) (void)device->Core()->Commit(0);
 }
 
 void ShutdownSoundManagers() {
+    // First: the voice copy job still on the "BackRead" thread is waited for.
+    DestroyVoiceManager();
     if (g_seManager) g_seManager->Release();
     g_seManager.reset();
     if (g_bgmManager) g_bgmManager->Release();

@@ -9,6 +9,7 @@
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
+#include "sound/voice_manager.h"
 
 namespace {
 
@@ -114,14 +115,15 @@ int GetOfficerVoiceCueById(int situation, int officerId) {
 }
 
 int PlayVoice(int cue) {
-    if (cue < 0 || cue > kLastVoiceCue) return -1;
-    Record("PlayVoice %d", cue);
-    return -1;
+    if (cue >= 0 && cue <= kLastVoiceCue) Record("PlayVoice %d", cue);
+    if (IsQuitRequested()) return 0;
+    return PlayVoiceEx(cue, 1.0f, 0.0f, 0.0f);
 }
 
-int RequestVoice(int cue, float) {
+int RequestVoice(int cue, float volume) {
     Record("RequestVoice %d", cue);
-    return -1;
+    CVoiceManager* voices = GetActiveVoiceManager();
+    return voices != nullptr ? voices->RequestVoice(cue, volume, 0.0f, 0.0f) : -1;
 }
 
 void PlayBgm(int track, float volume) {
