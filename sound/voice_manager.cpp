@@ -13,7 +13,7 @@
 #include "sound/engine/sound_device.h"
 #include "sound/engine/sound_stream.h"
 #include "sound/library/voice_player.h"
-#include "sound/sound_entry.h"
+#include "app/app_main.h"
 #include "sound/sound_environment.h"
 
 namespace {
@@ -314,7 +314,9 @@ int PlayVoiceEx(int cue, float volume, float pan, float pitch) {
     return voices != nullptr ? voices->RequestVoice(cue, volume, pan, pitch) : -1;
 }
 
-int PlayVoiceIfValid(int cue) { return cue <= CVoiceManager::kLastCue ? PlayVoice(cue) : -1; }
+int PlayVoiceLine(int cue) { return IsQuitRequested() ? 0 : PlayVoiceEx(cue, 1.0f, 0.0f, 0.0f); }
+
+int PlayVoiceIfValid(int cue) { return cue <= CVoiceManager::kLastCue ? PlayVoiceLine(cue) : -1; }
 
 void StopVoiceChannel(int channel) {
     if (CVoiceManager* voices = GetActiveVoiceManager()) voices->StopVoice(channel, 100);

@@ -104,6 +104,8 @@ void DestroyVoiceManager();
 // request at volume 1.0. PlayVoiceEx: the same without the quit test. PlayVoiceIfValid: -1 for a
 // cue above 4014.
 int PlayVoiceEx(int cue, float volume, float pan, float pitch);
+// PlayVoice without its sound-log line.
+int PlayVoiceLine(int cue);
 int PlayVoiceIfValid(int cue);
 // Stops with a 100 ms fade; the IfValid form only channels 0 and 1.
 void StopVoiceChannel(int channel);
