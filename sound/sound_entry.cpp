@@ -175,5 +175,4 @@ void StopSoundLog() {
     g_log.clear();
 }
 
-void PlaySituationBgm() {}
 

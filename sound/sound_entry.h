@@ -1,8 +1,6 @@
 // The sound entry points that the game calls everywhere: sound effects, music and the officers'
 // voices. Each reaches its manager only when that exists and is initialised, else does nothing
-// and gives its neutral value. A test may watch the calls through the sound log below. Until the
-// music and voice managers exist, music and voice calls are only recorded; the voice asks give no
-// line.
+// and gives its neutral value. A test may watch the calls through the sound log below.
 #pragma once
 
 #include <array>
@@ -70,6 +68,6 @@ void StopSoundLog();
 // lines, the default).
 void SetOfficerVoiceCue(int cue);
 
-// Plays the music track that fits the present situation when it differs from the current one.
-// Until the track table exists there is none, and nothing changes.
+// Plays the music track that fits the present situation (sound/situation_music.h) when it has a
+// file and differs from the current and the pending track, unless the situation music is held.
 void PlaySituationBgm();
