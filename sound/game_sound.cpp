@@ -1,6 +1,7 @@
 #include "sound/game_sound.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "data/environment.h"
@@ -13,6 +14,9 @@
 namespace {
 
 std::unique_ptr<CBgmManager> g_bgmManager;
+// Set while the music manager exists and is active; the reads count only then.
+std::atomic<bool> g_countingReads{false};
+std::atomic<int> g_runningReads{0};
 std::unique_ptr<CSeManager> g_seManager;
 
 float VolumeOfSetting(std::uint32_t which) {
@@ -43,6 +47,7 @@ bool InitSoundManagers() {
     if (!g_bgmManager) {
         g_bgmManager = std::make_unique<CBgmManager>();
         g_bgmManager->Init();
+        g_countingReads = g_bgmManager->IsInitialised();
     }
     if (!g_seManager) {
         g_seManager = std::make_unique<CSeManager>();
@@ -70,6 +75,25 @@ bool ApplySoundVolumes() {
     return true;
 }
 
+void SilenceSound() {
+    if (CSeManager* se = GetActiveSeManager()) se->SetMasterVolume(0.0f);
+    if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(0.0f);
+    if (CVoiceManager* voices = GetActiveVoiceManager()) voices->SetMasterVolume(0.0f);
+}
+
+void BeginCountedArchiveRead() {
+    if (g_countingReads) g_runningReads.fetch_add(1);
+}
+
+void EndCountedArchiveRead() {
+    // Only a read that was counted is taken off: the count never goes below 0.
+    int now = g_runningReads.load();
+    while (now > 0 && !g_runningReads.compare_exchange_weak(now, now - 1)) {
+    }
+}
+
+int GetRunningArchiveReads() { return g_runningReads.load(); }
+
 void UpdateSound() {
     if (CSoundEnvironment* environment = GetSoundEnvironment()) environment->Update();
     if (CBgmManager* bgm = GetActiveBgmManager()) bgm->Update();
@@ -84,6 +108,7 @@ void ShutdownSoundManagers() {
     DestroyVoiceManager();
     if (g_seManager) g_seManager->Release();
     g_seManager.reset();
+    g_countingReads = false;
     if (g_bgmManager) g_bgmManager->Release();
     g_bgmManager.reset();
     DestroySoundEnvironment();

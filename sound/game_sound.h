@@ -17,6 +17,15 @@ bool ApplySoundVolumes();
 void UpdateSound();
 void ShutdownSoundManagers();
 
+// While the window is minimised: the music master volume, the sound effects and the voices at 0
+// (ApplySoundVolumes puts the settings back).
+void SilenceSound();
+// The music manager's count of running archive reads, kept while it exists and is active; the
+// file layer raises it before and lowers it after every counted read (any thread).
+void BeginCountedArchiveRead();
+void EndCountedArchiveRead();
+[[nodiscard]] int GetRunningArchiveReads();
+
 // A volume setting v (0-9, a larger value counts as 9) gives v / 9.
 [[nodiscard]] float GetBgmVolumeSetting();
 [[nodiscard]] float GetSeVolumeSetting();
