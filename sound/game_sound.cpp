@@ -75,6 +75,10 @@ bool ApplySoundVolumes() {
     return true;
 }
 
+void SetBgmTrackEntry(int track, std::int16_t fileNumber, std::int16_t second) {
+    if (g_bgmManager) g_bgmManager->SetTrackEntry(track, fileNumber, second);
+}
+
 void SilenceSound() {
     if (CSeManager* se = GetActiveSeManager()) se->SetMasterVolume(0.0f);
     if (CBgmManager* bgm = GetActiveBgmManager()) bgm->SetMasterVolume(0.0f);

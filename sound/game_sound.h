@@ -3,6 +3,8 @@
 // device, or switched off in the settings ("BGM_MODE", "SE_MODE", "VOICE_MODE" at 1), is silent.
 #pragma once
 
+#include <cstdint>
+
 class CBgmManager;
 class CSeManager;
 
@@ -25,6 +27,10 @@ void SilenceSound();
 void BeginCountedArchiveRead();
 void EndCountedArchiveRead();
 [[nodiscard]] int GetRunningArchiveReads();
+
+// The pair of values of a track's entry in the music manager's table, when the manager exists
+// (an additional-content track's table writes them; tracks 0-199).
+void SetBgmTrackEntry(int track, std::int16_t fileNumber, std::int16_t second);
 
 // A volume setting v (0-9, a larger value counts as 9) gives v / 9.
 [[nodiscard]] float GetBgmVolumeSetting();

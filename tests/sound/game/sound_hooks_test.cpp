@@ -1,16 +1,20 @@
 // What the application and the file layer ask of the sound directly: silence while the window is
-// minimised and the settings' volumes back, and the music manager's count of running archive reads.
+// minimised and the settings' volumes back, the music manager's count of running archive reads and
+// the track entries of the additional content's tables.
 #include <gtest/gtest.h>
 
 #include "app/data_archive.h"
 #include "app/file_reader.h"
 #include "app/game_heap.h"
+#include "data/content_tables.h"
 #include "data/environment.h"
 #include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
 #include "sound/se_manager.h"
 #include "sound/voice_manager.h"
 #include "tests/sound/game/game_sound_fixture.h"
+#include "tools/databuild/content_table_writer.h"
+#include "tools/databuild/xls_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -60,6 +64,27 @@ TEST_F(SoundHooksTest, ArchiveReadsCountWhileTheMusicManagerIsActive) {
     ShutdownSoundManagers();
     read();
     EXPECT_EQ(g_countSeen, 0);
+}
+
+TEST_F(SoundHooksTest, AnAdditionalTracksTableWritesItsEntryIntoTheMusicManager) {
+    Start(SoundEffectPackOf({0}));
+    ASSERT_TRUE(InitSoundManagers());
+    CBgmManager* bgm = GetActiveBgmManager();
+    ASSERT_NE(bgm, nullptr);
+    ASSERT_FALSE(bgm->HasTrack(150));
+    databuild::XlsWriter writer({databuild::kXlsColumnU16, databuild::kXlsColumnSigned8, databuild::kXlsColumnU16,
+                                 databuild::kXlsColumnU16, databuild::kXlsColumnU16});
+    const std::size_t row = writer.AddRow();
+    ASSERT_TRUE(writer.SetInt(row, 3, 120));
+    ASSERT_TRUE(writer.SetInt(row, 4, 7));
+    std::string table;
+    ASSERT_TRUE(writer.Build(&table));
+    const std::string item = databuild::ContentItemImage(181, table);  // track 150
+    ContentPackTables tables;
+    ASSERT_TRUE(tables.LoadContentTable(181, item.data(), static_cast<std::uint32_t>(item.size())));
+    EXPECT_EQ(bgm->FileNumber(150), 120);
+    EXPECT_TRUE(bgm->HasTrack(150));
+    tables.ReleaseAll();
 }
 
 }  // namespace
