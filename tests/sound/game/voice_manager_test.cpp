@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/background_jobs.h"
 #include "data/environment.h"
 #include "platform/kernel.h"
 #include "sound/game_sound.h"
+#include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
 #include "sound/voice_manager.h"
 #include "tests/sound/game/game_sound_fixture.h"
+#include "tests/support/demo_folder.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/demo_entries.h"
 
 namespace zorel::test {
 namespace {
@@ -46,12 +50,27 @@ protected:
         GetEnvironment().playConfig[CEnvironment::kFilmVoice] = 0;
         GameSoundFixture::TearDown();
     }
-    void Boot(bool withVoices = true) {
+    void Boot(bool withVoices = true, bool demo = false) {
         databuild::ArchiveWriter writer;
-        ASSERT_TRUE(writer.AddStored(34, VoicePack(false)));
-        ASSERT_TRUE(writer.AddStored(35, VoicePack(true)));
-        fallback_ = Wave(2400, 0x40);
-        ASSERT_TRUE(writer.AddStored(36, fallback_));
+        if (demo) {
+            // The demo's voice entries as the builder makes them.
+            for (const auto& [entry, args] : {std::pair{34, std::vector<std::string>{"sounds/voices.txt", "0"}},
+                                              std::pair{35, std::vector<std::string>{"sounds/voices.txt", "1"}},
+                                              std::pair{36, std::vector<std::string>{"sounds/voices.txt"}}}) {
+                std::string bytes;
+                std::string error;
+                ASSERT_TRUE(databuild::BuildDemoEntry(entry == 36 ? "voice_fallback" : "voice_pack", DemoFolder(),
+                                                      args, &bytes, &error))
+                    << error;
+                ASSERT_TRUE(writer.AddStored(entry, bytes));
+                if (entry == 36) fallback_ = bytes;
+            }
+        } else {
+            ASSERT_TRUE(writer.AddStored(34, VoicePack(false)));
+            ASSERT_TRUE(writer.AddStored(35, VoicePack(true)));
+            fallback_ = Wave(2400, 0x40);
+            ASSERT_TRUE(writer.AddStored(36, fallback_));
+        }
         ASSERT_TRUE(writer.Write(ArchiveFolder()));
         ASSERT_TRUE(InitDataArchive());
         core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
@@ -204,6 +223,28 @@ TEST_F(VoiceManagerTest, TwoHundredQuitsDuringClipCopiesEndEveryTime) {
     Frame();
     EXPECT_EQ(PlayVoice(kShortCue), 0);
     EXPECT_TRUE(PlaysSoon(0));
+}
+
+TEST_F(VoiceManagerTest, TheDemoPacksSpeakEveryLineOfTheTablesAndTheFallbackForOthers) {
+    Boot(true, true);
+    ASSERT_GE(voices_->Pack(0).GetCount(), 4015u);
+    for (int t = 0; t < kVoiceTables; ++t) {
+        for (int type = 0; type < kVoiceTypes; ++type) {
+            const int v = GetVoiceTableEntry(t, type);
+            if (v < 0) continue;
+            ASSERT_NE(voices_->Pack(0).GetItemSize(static_cast<std::uint32_t>(v)), 0u) << v;
+        }
+    }
+    const int line = GetVoiceTableEntry(0, 0);
+    ASSERT_EQ(PlayVoice(line), 0);
+    EXPECT_EQ(voices_->Channel(0).clipSize, voices_->Pack(0).GetItemSize(static_cast<std::uint32_t>(line)));
+    EXPECT_TRUE(PlaysSoon(0));
+    StopVoices(0);
+    for (int i = 0; i < 100 && voices_->IsAnyVoiceBusy(); ++i) Frame();
+    const int channel = PlayVoice(500);  // no line
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(voices_->Channel(channel).clipSize, fallback_.size());
+    EXPECT_TRUE(PlaysSoon(channel));
 }
 
 TEST_F(VoiceManagerTest, VoicesOffOrNoDeviceGiveNeutralAnswers) {
