@@ -80,15 +80,7 @@ protected:
         ASSERT_TRUE(writer.AddStored(32, TrackTable(emptyTrack)));
         const std::vector<std::uint8_t> pack = SoundEffectPackOf({0});
         ASSERT_TRUE(writer.AddStored(33, std::string(pack.begin(), pack.end())));
-        ASSERT_TRUE(writer.Write(ArchiveFolder()));
-        ASSERT_TRUE(InitDataArchive());
-        core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
-        vhgl::SSoundDeviceCreateParam param;
-        param.core = core_->Core();
-        device_ = vhgl::CreateSoundDevice(0, &param, &heap_);
-        ASSERT_NE(device_, nullptr);
-        ASSERT_TRUE(InitSoundManagers());
-        ASSERT_TRUE(LoadSoundData());
+        StartManagers(writer);
         bgm_ = GetActiveBgmManager();
         ASSERT_NE(bgm_, nullptr);
     }

@@ -71,15 +71,7 @@ protected:
             fallback_ = Wave(2400, 0x40);
             ASSERT_TRUE(writer.AddStored(36, fallback_));
         }
-        ASSERT_TRUE(writer.Write(ArchiveFolder()));
-        ASSERT_TRUE(InitDataArchive());
-        core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
-        vhgl::SSoundDeviceCreateParam param;
-        param.core = core_->Core();
-        device_ = vhgl::CreateSoundDevice(0, &param, &heap_);
-        ASSERT_NE(device_, nullptr);
-        ASSERT_TRUE(InitSoundManagers());
-        ASSERT_TRUE(LoadSoundData());
+        StartManagers(writer);
         voices_ = GetActiveVoiceManager();
         if (withVoices) {
             ASSERT_NE(voices_, nullptr);
