@@ -18,6 +18,7 @@
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "platform/process.h"
+#include "sound/game_sound.h"
 #include "ui/provisional_system_menu.h"
 
 namespace {
@@ -134,6 +135,7 @@ void PollEndRequests() {
     }
     if (g_end.pending && !g_end.startingUp && !IsQuitRequested() && IsCloseAllowed()) {
         g_end.pending = false;
+        SilenceSound();
         if (auto silence = application_services::GetApplicationServices().silenceSound) silence();
         RequestQuit();
     }

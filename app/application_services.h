@@ -32,8 +32,8 @@ struct CursorImage {
 };
 
 struct ApplicationServices {
-    // Sound: silences the music master volume, the sound effects and the voices; and puts the
-    // volumes of the settings back.
+    // Test observers of the sound's silencing while minimised (SilenceSound) and the volumes put
+    // back (ApplySoundVolumes), which the application calls itself first.
     void (*silenceSound)() = nullptr;
     void (*applySoundVolumes)() = nullptr;
 

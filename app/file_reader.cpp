@@ -8,6 +8,7 @@
 #include "engine/io/file_system.h"
 #include "engine/system/system.h"
 #include "platform/kernel.h"
+#include "sound/game_sound.h"
 
 namespace {
 
@@ -141,8 +142,9 @@ bool CFileReader::ReadWhole(void* buffer) { return ReadRequest(buffer, 0, 0); }
 
 bool CFileReader::ReadRequest(void* buffer, std::uint64_t offset, std::uint64_t size) {
     const FileLayerHooks& hooks = Hooks();
-    const bool counted = counted_ && hooks.beginCountedRead != nullptr && hooks.endCountedRead != nullptr;
-    if (counted) hooks.beginCountedRead();
+    const bool observed = counted_ && hooks.beginCountedRead != nullptr && hooks.endCountedRead != nullptr;
+    if (counted_) BeginCountedArchiveRead();
+    if (observed) hooks.beginCountedRead();
     const std::int64_t start = platform::PerformanceCounter();
     bool ok = false;
     for (int attempt = 0; attempt < kFileReadAttempts; ++attempt) {
@@ -156,7 +158,8 @@ bool CFileReader::ReadRequest(void* buffer, std::uint64_t offset, std::uint64_t 
         if (ElapsedMs(start) + kFileRetryPauseMs > kFileRetryBudgetMs) break;
         platform::SleepMs(kFileRetryPauseMs);
     }
-    if (counted) hooks.endCountedRead();
+    if (observed) hooks.endCountedRead();
+    if (counted_) EndCountedArchiveRead();
     return ok;
 }
 

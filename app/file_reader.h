@@ -11,9 +11,9 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------------------------
-// Stand-ins for the music manager's count of running archive reads, which it takes under its own
-// lock: raised before and lowered after every counted read. Until the music manager exists both
-// are null and nothing is counted.
+// Every counted read raises the music manager's count of running archive reads before and lowers
+// it after (sound/game_sound.h). Test observers: both hooks, when installed, are called around
+// the same reads.
 
 struct FileLayerHooks {
     void (*beginCountedRead)() = nullptr;

@@ -10,6 +10,7 @@
 #include "app/application_services.h"
 #include "app/screen_settings.h"
 #include "platform/gfx/device.h"
+#include "sound/game_sound.h"
 
 namespace gfx = platform::gfx;
 using application_services::GetApplicationServices;
@@ -226,9 +227,11 @@ void CApplication::CommonMessagePart(Window& window) {
     const auto& services = GetApplicationServices();
     const bool minimised = window.GetShowState() == ShowState::Minimised;
     if (minimised && !muted_) {
+        SilenceSound();
         if (services.silenceSound != nullptr) services.silenceSound();
         muted_ = true;
     } else if (!minimised && muted_) {
+        (void)ApplySoundVolumes();
         if (services.applySoundVolumes != nullptr) services.applySoundVolumes();
         muted_ = false;
     }

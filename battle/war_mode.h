@@ -65,6 +65,9 @@ public:
     std::array<std::uint8_t, 20> control{};
     std::array<std::uint8_t, 20> hold{};
     std::array<bool, 20> specialTactic{};
+    // Provisional: a battle of battle mode is under way (the situation music then leaves it alone).
+    bool battleInProgress = false;
+    [[nodiscard]] bool IsBattleInProgress() const { return battleInProgress; }
 };
 [[nodiscard]] CWarField* GetWarField();
 // For tests until the battle core is built: a battle root exists (empty) or none.

@@ -16,7 +16,7 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/record_ids.h"
 #include "sound/provisional_bgm_manager.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"

@@ -4,6 +4,7 @@
 
 #include "app/archive_pack.h"
 #include "app/game_heap.h"
+#include "sound/game_sound.h"
 #include "text/text_tables.h"
 
 namespace {
@@ -58,9 +59,14 @@ bool ContentPackTables::LoadSet1Table(std::uint32_t number, const void* item, st
 bool ContentPackTables::LoadScenarioTable(std::uint32_t number, const void* item, std::uint32_t size) {
     return LoadInto(kContentScenarioSet, number, item, size);
 }
-// The music manager's track table takes the track's stream values from row 0 when it is built.
+// The music manager's track table takes the track's pair of values from row 0, columns 3 and 4
+// (tracks 100-199).
 bool ContentPackTables::LoadBgmTable(std::uint32_t number, const void* item, std::uint32_t size) {
-    return LoadInto(kContentBgmSet, number, item, size);
+    if (!LoadInto(kContentBgmSet, number, item, size)) return false;
+    const CXLSBinary& table = tables_[number - 1];
+    SetBgmTrackEntry(static_cast<int>(number) - 31, static_cast<std::int16_t>(table.XlsGetU16(0, 3)),
+                     static_cast<std::int16_t>(table.XlsGetU16(0, 4)));
+    return true;
 }
 bool ContentPackTables::LoadMovieTable(std::uint32_t number, const void* item, std::uint32_t size) {
     return LoadInto(kContentMovieSet, number, item, size);

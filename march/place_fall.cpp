@@ -45,7 +45,7 @@
 #include "rules/record_ids.h"
 #include "rules/town.h"
 #include "setup/hero_story.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "stage/battle_helpers.h"
 #include "text/big5_text.h"

@@ -15,7 +15,7 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/record_ids.h"
 #include "rules/seichou_scene.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/message_sources.h"

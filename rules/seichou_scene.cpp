@@ -15,7 +15,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/provisional_bgm_manager.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"

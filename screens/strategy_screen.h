@@ -100,6 +100,8 @@ public:
     }
     int markedNode = -1;
     int markedNodeCity = -1;
+    // Provisional: the city selected on the map in map-focus mode (-1 none).
+    int focusedCity = -1;
     CCmnAnimeWindowRight<CMinimapWinBase> minimap;
     bool selectionAnswer = false;
     int targetSelections = 0;

@@ -69,6 +69,12 @@ void CBgmManager::LoadTrackTable() {
     GameHeapFree(image);
 }
 
+void CBgmManager::SetTrackEntry(int track, std::int16_t fileNumber, std::int16_t second) {
+    if (track < 0 || track >= kTracks) return;
+    table_[static_cast<std::size_t>(2 * track)] = fileNumber;
+    table_[static_cast<std::size_t>(2 * track) + 1] = second;
+}
+
 int CBgmManager::FileNumber(int track) const {
     return track >= 0 && track < kTracks ? table_[static_cast<std::size_t>(2 * track)] : -1;
 }

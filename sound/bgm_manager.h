@@ -54,6 +54,8 @@ public:
     [[nodiscard]] bool IsInitialised() const { return initialised_; }
     [[nodiscard]] bool IsActive() const { return initialised_; }
     void LoadTrackTable();
+    // The entry of a track (0-199): its file number and second value.
+    void SetTrackEntry(int track, std::int16_t fileNumber, std::int16_t second);
     // False for a track above 199 or without a file; true when taken (or already playing).
     bool PlayTrack(int track, float volume);
     void Stop(int fadeMs);

@@ -8,21 +8,15 @@
 #include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
+#include "sound/officer_voice.h"
 #include "sound/se_manager.h"
+#include "sound/voice_manager.h"
 
 namespace {
 
 bool g_logging = false;
 std::vector<std::string> g_log;
-int g_voiceCue = -1;
-constexpr int kOfficerCount = 1300;
-constexpr int kLastVoiceCue = 4014;  // the cue a test gives every officer; -1 for none
-
-// The message of a voice line's text: cue + 49284 for cues 717-4014, else 50000; -1 without a cue.
-int VoiceLineMessage(int cue) {
-    if (cue < 0) return -1;
-    return cue >= 717 && cue <= 4014 ? cue + 49284 : 50000;
-}
+constexpr int kLastVoiceCue = 4014;
 
 void Record(const char* format, int a, int b = 0, int c = 0) {
     if (!g_logging && !IsTraceLogOn()) return;
@@ -98,30 +92,30 @@ float GetSeMasterVolume() {
     return se != nullptr ? se->MasterVolume() : 0.0f;
 }
 
-void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId) {
-    Record("Voice %d %d %d", situation, officer, otherOfficer);
-    if (messageId != nullptr) *messageId = VoiceLineMessage(g_voiceCue);
+int PlayOfficerVoice(int kind, int speakerId, int listenerId, int* messageId) {
+    Record("Voice %d %d %d", kind, speakerId, listenerId);
+    return PlayOfficerVoiceIds(kind, speakerId, listenerId, messageId);
 }
 
-void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId) {
-    Record("VoiceKind %d %d %d", situation, officer, otherOfficer);
-    if (messageId != nullptr) *messageId = -1;
+int PlayOfficerVoiceKind(int kind, int speakerId, int listenerId, int* messageId) {
+    Record("VoiceKind %d %d %d", kind, speakerId, listenerId);
+    return PlayOfficerVoiceIds(kind, speakerId, listenerId, messageId);
 }
 
-int GetOfficerVoiceCueById(int situation, int officerId) {
-    Record("VoiceCue %d %d", situation, officerId);
-    return officerId >= 0 && officerId < kOfficerCount ? g_voiceCue : -1;
+int GetOfficerVoiceCueById(int kind, int officerId) {
+    Record("VoiceCue %d %d", kind, officerId);
+    return GetOfficerVoiceCueOfId(kind, officerId);
 }
 
 int PlayVoice(int cue) {
-    if (cue < 0 || cue > kLastVoiceCue) return -1;
-    Record("PlayVoice %d", cue);
-    return -1;
+    if (cue >= 0 && cue <= kLastVoiceCue) Record("PlayVoice %d", cue);
+    return PlayVoiceLine(cue);
 }
 
-int RequestVoice(int cue, float) {
+int RequestVoice(int cue, float volume) {
     Record("RequestVoice %d", cue);
-    return -1;
+    CVoiceManager* voices = GetActiveVoiceManager();
+    return voices != nullptr ? voices->RequestVoice(cue, volume, 0.0f, 0.0f) : -1;
 }
 
 void PlayBgm(int track, float volume) {
@@ -181,6 +175,4 @@ void StopSoundLog() {
     g_log.clear();
 }
 
-void PlaySituationBgm() {}
 
-void SetOfficerVoiceCue(int cue) { g_voiceCue = cue; }

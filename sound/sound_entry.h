@@ -1,8 +1,6 @@
 // The sound entry points that the game calls everywhere: sound effects, music and the officers'
 // voices. Each reaches its manager only when that exists and is initialised, else does nothing
-// and gives its neutral value. A test may watch the calls through the sound log below. Until the
-// music and voice managers exist, music and voice calls are only recorded; the voice asks give no
-// line.
+// and gives its neutral value. A test may watch the calls through the sound log below.
 #pragma once
 
 #include <array>
@@ -31,17 +29,17 @@ bool SetSePosition(std::uint32_t handle, const std::array<float, 4>& position);
 [[nodiscard]] bool IsSePlaying(std::uint32_t handle);
 void SetSeMasterVolume(float volume);
 [[nodiscard]] float GetSeMasterVolume();
-// The officer's voice line for the situation; *messageId (may be null) gets the id of the line's
-// text, -1 when there is none.
-void PlayOfficerVoice(int situation, int officer, int otherOfficer, int* messageId);
-// Stops both voice channels and plays the line; the same result.
-void PlayOfficerVoiceKind(int situation, int officer, int otherOfficer, int* messageId);
-// The officer's cue (0-4014) for the situation: the entry for his voice type in the situation's
-// table, of a pair of tables the one his repeatable draw picks; -1 when there is none. Until the
-// voice tables are loaded every officer below 1300 has the test cue (SetOfficerVoiceCue).
-[[nodiscard]] int GetOfficerVoiceCueById(int situation, int officerId);
-// Plays the cue on a voice channel; the channel, or -1 while there is no voice manager (so
-// always, for now) and for a cue outside 0-4014.
+// The officer's voice line for the situation kind (0-132), spoken to the other officer (ids up to
+// 1299, others none): both voice channels stop and the line plays. *messageId (may be null) gets
+// the id of the line's text, 50000 when there is none. The channel, -1 without a line.
+int PlayOfficerVoice(int kind, int officer, int otherOfficer, int* messageId);
+// The same (the form that game code names by the kind).
+int PlayOfficerVoiceKind(int kind, int officer, int otherOfficer, int* messageId);
+// The officer's cue for one of the single lookups (kinds 7, 8 and 38): the entry for his voice
+// type in the kind's table, of a pair of tables the one his draw of the day picks; -1 for none.
+[[nodiscard]] int GetOfficerVoiceCueById(int kind, int officerId);
+// Plays the cue on a voice channel: 0 without playing while the game quits, -1 without the voice
+// manager, else the channel the manager chose.
 int PlayVoice(int cue);
 // The voice manager's own request at the volume, without PlayVoice's checks; the same result.
 int RequestVoice(int cue, float volume);
@@ -66,10 +64,10 @@ void StopSeCategory(int category, int mode, int fadeMs);
 void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();
 void StopSoundLog();
-// The voice cue that every officer has from now on (-1: none, the default). A voice line's text
-// is message cue + 49284 for cues 717-4014, else 50000.
+// The voice cue that every speaking officer has from now on, in place of his lines (-1: his own
+// lines, the default).
 void SetOfficerVoiceCue(int cue);
 
-// Plays the music track that fits the present situation when it differs from the current one.
-// Until the track table exists there is none, and nothing changes.
+// Plays the music track that fits the present situation (sound/situation_music.h) when it has a
+// file and differs from the current and the pending track, unless the situation music is held.
 void PlaySituationBgm();

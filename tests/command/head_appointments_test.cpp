@@ -13,7 +13,7 @@
 #include "command/command_trace.h"
 #include "events/event_runner.h"
 #include "rules/gundan_rules.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
@@ -39,7 +39,7 @@ protected:
         // Of rank to govern.
         for (const int id : {W::kXun, W::kLi}) world.Officer(id).merit = 20000;
         ResetProvisionalStills();
-        GetProvisionalJingleLog().clear();
+        GetJingleLog().clear();
         ResetEventRunner();
         StartMessageLog();
     }
@@ -148,7 +148,7 @@ TEST_F(HeadAppointmentTest, TheGovernorsModesForThePlayersOfficer) {
         EXPECT_EQ(world.City(c.city).taishuId, c.officer) << c.name << ": the post is given all the same";
         EXPECT_EQ(world.Officer(c.officer).GetPost(), 8) << c.name;
     }
-    EXPECT_TRUE(Logged(GetProvisionalJingleLog(), "EndJingle")) << "the governor given another city";
+    EXPECT_TRUE(Logged(GetJingleLog(), "EndJingle")) << "the governor given another city";
 }
 
 // Another's appointment told to the player's officer: (a) an officer of his city, (b) the new

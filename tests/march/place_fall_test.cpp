@@ -18,7 +18,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/provisional_fall_rules.h"
 #include "rules/random.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
 #include "turn/provisional_officer_action.h"
@@ -298,9 +298,9 @@ TEST_F(PlaceFallTest, ThePlayerLosingHisCityHearsOfItAndBothForcesReact) {
     game.player.bushouId = 0;
     OfficerActionAfterFall() = true;
     (void)Besieger(1, 1, 0, 500);
-    GetProvisionalJingleLog().clear();
+    GetJingleLog().clear();
     FallOfPlace(GetPlaceFunc(0), true);
-    EXPECT_EQ(GetProvisionalJingleLog().front(), "Jingle 16");
+    EXPECT_EQ(GetJingleLog().front(), "Jingle 16");
     EXPECT_EQ(GetProvisionalFallOrderLog(), (std::vector<std::string>{"ForceAi 0 13 0", "ForceAi 1 13 1"}));
     EXPECT_EQ(GetProvisionalOfficerActionLog(), (std::vector<std::string>{"OfficerAction 15 -1 -1 0 0 1 100"}));
 }

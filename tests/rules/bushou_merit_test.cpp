@@ -104,7 +104,7 @@ TEST_F(MeritTest, FirstPromotionByAMessenger) {
                                      "Speaker 13 12969 13 987 10 2", "Close", "Message 12971 13", "Close",
                                      "Message 12981 8000 8500 600 700", "Close"}));
     EXPECT_EQ(TakeSoundLog(), (Log{"Voice 63 987 -1", "Voice 119 13 987"}));
-    EXPECT_EQ(GetProvisionalJingleLog(), (Log{"Jingle 18", "StopJingle"}));
+    EXPECT_EQ(GetJingleLog(), (Log{"Jingle 18", "StopJingle"}));
     EXPECT_EQ(dian->gauge, 1);
 
     // The flag is once per game: the next promotion has no first-promotion message.

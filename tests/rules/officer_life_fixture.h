@@ -12,7 +12,7 @@
 #include "library/provisional_social_wnd.h"
 #include "rules/history.h"
 #include "rules/provisional_officer_life.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_stills.h"
 
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         GetProvisionalOfficerLifeLog().clear();
-        GetProvisionalJingleLog().clear();
+        GetJingleLog().clear();
         GetProvisionalStillLog().clear();
         GetProvisionalSocialWndLog().clear();
     }

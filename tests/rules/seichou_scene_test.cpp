@@ -96,7 +96,7 @@ TEST_F(SeichouTest, AFirstGrantFarAwayComesByTheMessenger) {
     EXPECT_EQ(TakeMessageLog(), (Log{"Speaker 971 11462 971 13 ", "Speaker 13 11463 13 971 ", "Close",
                                      "Wait 10395 20000 10"}));
     EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 21", "Still 36", "PopStill", "PopStill"}));
-    EXPECT_EQ(GetProvisionalJingleLog(), (Log{"Jingle 18", "StopJingle"}));
+    EXPECT_EQ(GetJingleLog(), (Log{"Jingle 18", "StopJingle"}));
     const Log sound = TakeSoundLog();
     EXPECT_EQ(sound.front(), "Voice 119 13 971");
     EXPECT_EQ(sound.back(), "StopBgm 1000");

@@ -18,6 +18,7 @@
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
 #include "tools/databuild/track_table.h"
+#include "tools/databuild/voice_pack.h"
 
 namespace databuild {
 
@@ -162,6 +163,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"se_pack", BuildSoundEffectPack},
         {"music_list", BuildMusicList},
         {"bgm_table", BuildTrackTable},
+        {"voice_pack", BuildVoicePack},
+        {"voice_fallback", BuildVoiceFallback},
     };
     return kinds;
 }

@@ -73,6 +73,8 @@
 #include "rules/history.h"
 #include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
+#include "sound/game_sound.h"
+#include "sound/voice_manager.h"
 #include "tools/driver/march_script.h"
 #include "ui/system/yes_no_box.h"
 
@@ -436,6 +438,8 @@ void OnHour(int hour) {
     g_meter.Close();
     g_residentAtEnd = ResidentKib();
     std::printf("ran %d days at speed %d\n", g_options.days, g_options.speed);
+    std::printf("sound: music %s, effects %s, voices %s\n", GetActiveBgmManager() != nullptr ? "on" : "off",
+                GetActiveSeManager() != nullptr ? "on" : "off", GetActiveVoiceManager() != nullptr ? "on" : "off");
     std::printf("month driver ran on days:");
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");

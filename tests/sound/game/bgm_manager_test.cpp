@@ -60,15 +60,7 @@ protected:
     void StartWithTable(const std::string& table) {
         databuild::ArchiveWriter writer;
         ASSERT_TRUE(writer.AddStored(32, table));
-        ASSERT_TRUE(writer.Write(ArchiveFolder()));
-        ASSERT_TRUE(InitDataArchive());
-        core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
-        vhgl::SSoundDeviceCreateParam param;
-        param.core = core_->Core();
-        device_ = vhgl::CreateSoundDevice(0, &param, &heap_);
-        ASSERT_NE(device_, nullptr);
-        ASSERT_TRUE(InitSoundManagers());
-        ASSERT_TRUE(LoadSoundData());
+        StartManagers(writer);
     }
     void Boot(const std::string& table = TrackTable(160)) {
         StartWithTable(table);

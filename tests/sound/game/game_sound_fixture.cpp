@@ -51,13 +51,24 @@ void GameSoundFixture::Start(const std::vector<std::uint8_t>& pack, bool withDev
     }
     ASSERT_TRUE(writer.Write(ArchiveFolder()));
     ASSERT_TRUE(InitDataArchive());
-    if (!withDevice) return;
+    if (withDevice) StartDevice();
+}
+
+void GameSoundFixture::StartDevice() {
     core_ = std::make_unique<soundtest::CoreFixture>(vhsl::SVhslDeviceCreateParams{0, 0, 2, 0, 1});
     ASSERT_EQ(core_->CreateResult(), 0);
     vhgl::SSoundDeviceCreateParam param;
     param.core = core_->Core();
     device_ = vhgl::CreateSoundDevice(0, &param, &heap_);
     ASSERT_NE(device_, nullptr);
+}
+
+void GameSoundFixture::StartManagers(databuild::ArchiveWriter& writer) {
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    StartDevice();
+    ASSERT_TRUE(InitSoundManagers());
+    ASSERT_TRUE(LoadSoundData());
 }
 
 void GameSoundFixture::SetSetting(const char* name, std::uint32_t value) {

@@ -10,6 +10,10 @@
 #include "tests/sound/core_fixture.h"
 #include "tests/support/archive_fixture.h"
 
+namespace databuild {
+class ArchiveWriter;
+}
+
 namespace zorel::test {
 
 // The sound-effect pack with a bank of 128 cues for each category.
@@ -23,6 +27,10 @@ protected:
     // The archive with the pack in entry 33 (none: no entry), opened; then the device unless
     // withDevice is false.
     void Start(const std::vector<std::uint8_t>& pack, bool withDevice = true);
+    // The headless core and sound device 0 over it.
+    void StartDevice();
+    // The archive as the writer holds it, opened; the device; the managers with their data.
+    void StartManagers(databuild::ArchiveWriter& writer);
     // A number setting of the settings key.
     static void SetSetting(const char* name, std::uint32_t value);
 
