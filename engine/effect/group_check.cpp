@@ -80,18 +80,26 @@ bool CheckGroupTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
     for (std::uint32_t i = 0; i < bursts; ++i) {
         if (!IsItemOf(block, ParticleList::kBursts, Entry(block, size, item + kGroupBursts + 0x10, i))) return false;
     }
-    // Children: elements of their own, none the group itself or one of its ancestors.
+    // Children: elements of their own inside the group's record past its tail, apart from one
+    // another (each has run-time words of its own), and so none the group or an ancestor of it.
     const std::uint32_t children = Word(e + kGroupChildren);
     if (children > 0 && depth >= kMostGroupDepth) return false;
     std::int64_t childAt[kMostTableEntries];
+    const auto apart = [](std::int64_t a, std::int64_t aEnd, std::int64_t b, std::int64_t bEnd) {
+        return aEnd <= b || bEnd <= a;
+    };
     for (std::uint32_t i = 0; i < children; ++i) {
         const std::int64_t c = Entry(block, size, item + kGroupChildren + 0x10, i);
-        if (c < 0 || c % 8 != 0 || c + 8 > size || c == item) return false;
+        if (c < item + head || c % 8 != 0 || c + 8 > item + elementSize) return false;
         const std::uint32_t childSize = Word(block + c);
-        if (childSize < 8 || c + childSize > size) return false;
+        if (childSize < 8 || c + childSize > item + elementSize) return false;
+        for (std::uint32_t k = 0; k < i; ++k) {
+            if (!apart(c, c + childSize, childAt[k], childAt[k] + Word(block + childAt[k]))) return false;
+        }
         if (!CheckElement(block, size, static_cast<std::uint32_t>(c), depth + 1)) return false;
         childAt[i] = c;
     }
+    const std::int64_t tmpl = std::int64_t{item} + 0x14 + Offset(e + 0x14);
     // Sub-emitters: in the group's record past its tail, apart from one another (the run time
     // writes into them and their shapes), each burst aimed at a child of the group.
     const std::uint32_t subs = Word(e + kGroupSubEmitters);
@@ -102,9 +110,14 @@ bool CheckGroupTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
         if (s < item + head || s % 8 != 0 || s + std::int64_t{sizeof(S_SUB_EMITTER)} > item + elementSize) return false;
         const std::int64_t end = s + Word(block + s);
         if (end < s + std::int64_t{sizeof(S_SUB_EMITTER)} || end > item + elementSize) return false;
+        // Apart from the other sub-emitters, the children and the template the run time writes.
         for (std::uint32_t k = 0; k < i; ++k) {
-            if (subAt[k] < end && s < subAt[k] + Word(block + subAt[k])) return false;
+            if (!apart(s, end, subAt[k], subAt[k] + Word(block + subAt[k]))) return false;
         }
+        for (std::uint32_t k = 0; k < children; ++k) {
+            if (!apart(s, end, childAt[k], childAt[k] + Word(block + childAt[k]))) return false;
+        }
+        if (!apart(s, end, tmpl, tmpl + recordSize)) return false;
         subAt[i] = s;
         S_SUB_EMITTER sub;
         std::memcpy(&sub, block + s, sizeof sub);
@@ -131,7 +144,6 @@ bool CheckGroupTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
     if (!path) return true;
     // The spline: a slot of the template the file leaves empty, and two keys at the least.
     std::uint64_t spline = 0;
-    const std::int64_t tmpl = std::int64_t{item} + 0x14 + Offset(e + 0x14);
     std::memcpy(&spline, block + tmpl + kPathSpline, sizeof spline);
     std::uint16_t flags = 0, keys = 0;
     std::memcpy(&flags, e + kPathFlags, sizeof flags);

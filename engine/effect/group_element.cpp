@@ -131,15 +131,19 @@ bool KillRule(const E* g, const std::uint8_t* particle) {
 
 // Children born from a parent that is going die with it: their references to its frame would
 // outlive the parent's record and its page.
-void DropParent(E* g, S_PARTICLE_PAGE* page, std::uint8_t* particle) {
+void OrphanChildren(E* g, std::uint8_t* particle) {
     FrameOf(particle, g->kind == EK_PATH_GROUP)->builder = kParentDropped;
     ForgetNode(g, particle);
+    ForEachChild(g, [](E* child) { ElementFuncs(child).dropOrphans(child); });
+}
+
+void DropParent(E* g, S_PARTICLE_PAGE* page, std::uint8_t* particle) {
     if (page != nullptr) {
         KillParticle(g, page, particle);
     } else {
         KillParticle(g, particle);
     }
-    ForEachChild(g, [](E* child) { ElementFuncs(child).dropOrphans(child); });
+    OrphanChildren(g, particle);
 }
 
 // The step without the birth's extras; false when the particle was killed.
@@ -175,8 +179,12 @@ bool StepParent(E* g, std::uint8_t* p, float dt) {
         }
     }
     if (S_VOLUME_TEST* test = g->VolumeTest()) {
+        // The test may kill the parent, or restart it (which drops its children itself).
         ApplyVolumeTest(test, g, p);
-        if ((State(p) & kParticleAlive) == 0) return false;
+        if (State(p) == kRecordFree) {
+            OrphanChildren(g, p);
+            return false;
+        }
     }
     Store(p + l.age, Load<float>(p + l.age) + dt);
     return true;

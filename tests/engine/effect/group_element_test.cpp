@@ -274,6 +274,22 @@ TEST_F(GroupTest, TheLoadCheckRefusesUnsoundGroups) {
              const std::size_t entry = g + 0x228 + static_cast<std::size_t>(table);
              word(b, entry, static_cast<std::uint32_t>(static_cast<std::int64_t>(g + 0x200) - static_cast<std::int64_t>(entry)));
          }},
+        {"a sub-emitter over a child", nullptr, [&](std::string& b, std::size_t g) {
+             std::int32_t table = 0, childTable = 0, child = 0;
+             std::memcpy(&table, &b[g + 0x228], 4);
+             std::memcpy(&childTable, &b[g + 0x230], 4);
+             const std::size_t childEntry = g + 0x230 + static_cast<std::size_t>(childTable);
+             std::memcpy(&child, &b[childEntry], 4);
+             const std::size_t entry = g + 0x228 + static_cast<std::size_t>(table);
+             const auto at = static_cast<std::int64_t>(childEntry) + child;
+             word(b, entry, static_cast<std::uint32_t>(at - static_cast<std::int64_t>(entry)));
+         }},
+        {"a child outside the group's record", nullptr, [&](std::string& b, std::size_t g) {
+             std::int32_t table = 0;
+             std::memcpy(&table, &b[g + 0x230], 4);
+             const std::size_t entry = g + 0x230 + static_cast<std::size_t>(table);
+             word(b, entry, static_cast<std::uint32_t>(static_cast<std::int64_t>(b.size()) - 0x40 - static_cast<std::int64_t>(entry)));
+         }},
         {"a burst aimed at the group itself", [](auto&, auto& bursts) { bursts[0] = Burst(0, -1); }, nullptr},
         {"force fields", nullptr, [&](std::string& b, std::size_t g) { word(b, g + vhgl::kGroupFields, 1); }},
         {"a record too short for a burst's context",
