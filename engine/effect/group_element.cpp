@@ -395,7 +395,7 @@ void MarkGroupParticle(E*, P p) {
 }
 
 int HandleGroupMessage(E* g, std::uint32_t code, EffectArgument argument, int extra) {
-    if ((code & 0xFF) != 7) return HandleGenericMessage(g, code, argument, extra);
+    if ((code & 0xFF) != 7) return HandleGroupValueMessage(g, code, argument, extra);
     // A nested message {code, -, argument, extra} to one item of a list, or to all of it.
     const auto* nested = reinterpret_cast<const std::uint8_t*>(argument);
     if (nested == nullptr) return 0;

@@ -1,6 +1,7 @@
 // The group kinds (3 and 8) loaded from blocks of the builder's writing: parents born from a burst,
 // their sub-emitters firing into the children, retirement, liveness, message routing, the path
 // group's node word and spline, and what the load check refuses.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -204,6 +205,34 @@ TEST_F(GroupTest, OperationSevenReachesTheChildrenItNames) {
         EXPECT_EQ((Child(0)->elementFlags & vhgl::kElementEnabled) != 0, c.first) << c.list << " " << c.index;
         EXPECT_EQ((Child(1)->elementFlags & vhgl::kElementEnabled) != 0, c.second) << c.list << " " << c.index;
     }
+}
+
+TEST_F(GroupTest, ValuesReachTheParentsAndTheBlocksHoldTheElementMode) {
+    databuild::ElementItem g = Group(vhgl::EK_GROUP, 1.0f);
+    for (int k = 0; k < 4; ++k) g.attributes[static_cast<std::size_t>(36 + k)] = 0x180 + 4 * k;
+    ASSERT_NE(LoadGroup(g), nullptr);
+    std::uint8_t* parent = Parent();
+    vhgl::S_EFFECT_VALUE cell;
+    cell.id = 15;
+    cell.value.integer = static_cast<std::int32_t>(0x80FF0000u);
+    const auto send = [&](std::uint32_t code, void* argument) {
+        return vhgl::ElementFuncs(g_).handleElementMessage(g_, code, reinterpret_cast<vhgl::EffectArgument>(argument), 0);
+    };
+    EXPECT_EQ(send(0x9306, &cell), 0x93) << "the template takes no values";
+    EXPECT_EQ(Get<float>(parent, 0x180), 0.0f);
+    (void)send(0x9506, &cell);
+    EXPECT_EQ(Get<float>(parent, 0x180), 1.0f) << "red";
+    EXPECT_EQ(Get<float>(parent, 0x184), 0.0f) << "green";
+    EXPECT_EQ(Get<float>(parent, 0x18C), std::floor((128.0f * 4096.0f + 254.0f) / 255.0f) / 4096.0f) << "alpha";
+    // Operations 16 and 17 move the element mode alone.
+    std::uint32_t block[4] = {3, 7, 7, 7};
+    vhgl::S_EFFECT_VALUE blockCell;
+    blockCell.value.pointer = block;
+    (void)send(0x9510, &blockCell);
+    block[0] = 0;
+    (void)send(0x9511, &blockCell);
+    EXPECT_EQ(block[0], 3u);
+    EXPECT_EQ(block[1], 7u);
 }
 
 TEST_F(GroupTest, APathGroupNamesItselfToItsChainChildrenOnly) {
