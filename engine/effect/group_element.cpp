@@ -20,6 +20,7 @@
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/self_offset.h"
 #include "engine/effect/texture_frames.h"
+#include "engine/effect/trail_vector.h"
 #include "engine/effect/volume_test.h"
 #include "engine/system/allocator.h"
 #include "engine/system/matrix.h"
@@ -39,16 +40,8 @@ constexpr std::int16_t kParentLives = 1, kParentDropped = 2;
 constexpr int kDirectionScaleField = 41;
 constexpr S_ALLOC_TAG kEffectTag{9, 0};
 
-template <typename T>
-T Load(const std::uint8_t* at) {
-    T v{};
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-template <typename T>
-void Store(std::uint8_t* at, T v) {
-    std::memcpy(at, &v, sizeof v);
-}
+using trail::Load;
+using trail::Store;
 
 std::uint8_t* Bytes(const E* e) { return reinterpret_cast<std::uint8_t*>(const_cast<E*>(e)); }
 std::uint16_t& State(std::uint8_t* particle) { return reinterpret_cast<S_PAGE_RECORD*>(particle)->state; }
