@@ -36,6 +36,10 @@ constexpr float kLifetimeFactor = 1.0000119f;
 constexpr float kIdleRate = 0.0011920929f;
 constexpr float kFadedAlpha = 0.0078125f;
 constexpr float kMostAtOnce = 65536.0f;
+// The bursts a group fires in one step over all its parents, and at one parent's birth: a rate
+// from the data that would stall the step is cut (the parents' carries keep what was due).
+constexpr int kMostBurstsAStep = 4096;
+constexpr int kMostBurstsAtBirth = 256;
 constexpr std::int16_t kParentLives = 1, kParentDropped = 2;
 constexpr int kDirectionScaleField = 41;
 constexpr S_ALLOC_TAG kEffectTag{9, 0};
@@ -91,10 +95,10 @@ void SetCurrentNode(const E* g, std::uint8_t* node) {
     });
 }
 
-void RunSubEmitters(E* g, std::uint8_t* parent, float dt) {
+void RunSubEmitters(E* g, std::uint8_t* parent, float dt, int* budget) {
     SetCurrentNode(g, parent);
     const std::uint32_t n = GroupCount(g, kGroupSubEmitters);
-    for (std::uint32_t i = 0; i < n; ++i) RunSubEmitter(SubEmitter(g, i), parent, dt);
+    for (std::uint32_t i = 0; i < n && *budget > 0; ++i) *budget -= RunSubEmitter(SubEmitter(g, i), parent, dt, *budget);
     SetCurrentNode(g, nullptr);
 }
 
@@ -266,12 +270,12 @@ std::uint8_t* GroupEntry(const E* g, std::uint32_t countField, std::uint32_t i) 
     return FollowOffset<std::uint8_t>(table[i]);
 }
 
-void RunSubEmitter(S_SUB_EMITTER* s, std::uint8_t* parent, float dt) {
+int RunSubEmitter(S_SUB_EMITTER* s, std::uint8_t* parent, float dt, int most) {
     s->parent = parent;
     std::uint8_t* slot = parent + kGroupAlternativeSlot;
     const auto* group = FollowOffset<const E>(s->owner);
     if ((s->flags & kSubPathParent) == 0) {
-        if (s->slotIndex >= SlotCount(group, parent)) return;
+        if (s->slotIndex >= SlotCount(group, parent)) return 0;
         slot = parent + kGroupSlots + 12 * std::size_t{s->slotIndex};
     }
     const auto* shape = FollowOffset<const S_EMITTER_SHAPE>(s->shape);
@@ -292,13 +296,16 @@ void RunSubEmitter(S_SUB_EMITTER* s, std::uint8_t* parent, float dt) {
     const float whole = x + carry;
     if (!std::isfinite(whole) || !(x >= 0.0f)) {
         if (!std::isfinite(carry)) Store(slot + 8, 0.0f);
-        return;
+        return 0;
     }
     const float held = whole < kMostAtOnce ? whole : kMostAtOnce;
-    const int n = static_cast<int>(held);
-    const float left = whole < kMostAtOnce ? whole - static_cast<float>(n) : 0.0f;
-    Store(slot + 8, left);
-    if (n < 1) return;
+    const int due = static_cast<int>(held);
+    const float left = whole < kMostAtOnce ? whole - static_cast<float>(due) : 0.0f;
+    // What the step's budget cannot take stays in the carry (up to the cut above).
+    const int cost = s->recordCount > 0 ? static_cast<int>(s->recordCount) : 1;
+    const int n = due < most / cost ? due : most / cost;
+    Store(slot + 8, left + static_cast<float>(due - n));
+    if (n < 1) return 0;
     const S_MATRIX f = BirthFrame(s, shape);
     const float b = (s->flags & kSubStepTime) != 0 ? dt : 0.0f;
     const S_ATTACH_FRAME* frame = FrameOf(parent, (s->flags & kSubPathParent) != 0);
@@ -320,6 +327,7 @@ void RunSubEmitter(S_SUB_EMITTER* s, std::uint8_t* parent, float dt) {
             EmitFromParent(record, at, point, s, shape, f, ti + b);
         }
     }
+    return n * cost;
 }
 
 template <bool kPath>
@@ -329,7 +337,8 @@ void StepGroupParticle(E* g, P p, float dt) {
     }
     if (!StepParent<kPath>(g, p, dt)) return;
     StampSpline(g, p);
-    if ((State(p) & kParticleMarked) != 0) RunSubEmitters(g, p, dt);
+    int budget = kMostBurstsAtBirth;
+    if ((State(p) & kParticleMarked) != 0) RunSubEmitters(g, p, dt, &budget);
 }
 
 template <bool kPath>
@@ -351,9 +360,10 @@ void StepAllGroup(E* g, float dt, int frameFlag) {
         }
     });
     ForEachChild(g, [&](E* child) { UpdateElement(child, dt, frameFlag); });
+    int budget = kMostBurstsAStep;
     WalkLiveParticles(g, [&](S_PARTICLE_PAGE*, P p) {
         StampSpline(g, p);
-        if ((State(p) & kParticleMarked) != 0) RunSubEmitters(g, p, dt);
+        if ((State(p) & kParticleMarked) != 0 && budget > 0) RunSubEmitters(g, p, dt, &budget);
     });
     if constexpr (kPath) {
         void* spline = Load<void*>(g->Template() + kPathSpline);

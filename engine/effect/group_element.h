@@ -91,8 +91,9 @@ void SetGroupAttachmentPitch(S_EFFECT_ELEMENT* group, std::uint32_t value);
 // dropped, then the children's own idle pages released.
 void ReleaseIdleChildPages(S_EFFECT_ELEMENT* group, S_PARTICLE_PAGE* first);
 
-// A sub-emitter fired for one parent over dt.
-void RunSubEmitter(S_SUB_EMITTER* sub, std::uint8_t* parent, float dt);
+// A sub-emitter fired for one parent over dt, at most `most` bursts (events times the bursts
+// each fires; what is left kept in the slot's carry); the bursts fired.
+int RunSubEmitter(S_SUB_EMITTER* sub, std::uint8_t* parent, float dt, int most);
 
 // The load check of a group's tail: sub-emitters lying in the group's record past its tail, their
 // shapes and burst items sound and aimed at the group's children; bursts of the block's list;

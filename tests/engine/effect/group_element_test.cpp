@@ -176,6 +176,18 @@ TEST_F(GroupTest, AParentWhoseChildrenHoldItsFrameIsNotRetiredAndTakesThemWhenIt
     EXPECT_EQ(Live(g_), 0) << "the parent died of age, and its child with it";
 }
 
+TEST_F(GroupTest, ARateThatWouldStallTheStepIsCutAndKeptInTheCarry) {
+    databuild::ElementItem g = Group(vhgl::EK_GROUP, 100000.0f);
+    g.group.subEmitters[0].flags = 0;  // the rate is the count
+    ASSERT_NE(LoadGroup(g), nullptr);
+    std::uint8_t* parent = Parent();
+    ASSERT_NE(parent, nullptr);
+    // At birth 256 bursts of the 65536 a step may be due; the rest waits.
+    EXPECT_EQ(Get<float>(parent, 0x154), 65536.0f - 256.0f);
+    Step();
+    EXPECT_EQ(Live(Child()), 16) << "the child's page is full";
+}
+
 TEST_F(GroupTest, AFadedGroupAnswersForItsChildrenOnly) {
     ASSERT_NE(LoadGroup(Group(vhgl::EK_GROUP, 10.0f)), nullptr);
     ASSERT_NE(Parent(), nullptr);
