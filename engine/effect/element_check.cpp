@@ -313,6 +313,8 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         if (slot != kSlotFrameRef && frameRef >= 0 && Overlaps(offset, width, frameRef, 8)) return false;
         // The draw item's kind word is the template's alone: the draw dispatches on it.
         if (drawing && Overlaps(offset, width, kParticleHead, 2)) return false;
+        // A path group's spline slot is an address its chains follow.
+        if (kind == EK_PATH_GROUP && Overlaps(offset, width, kPathSpline, 8)) return false;
     }
     if (group && !GroupFieldsClear(block + tmpl, kind, frameRef)) return false;
     if (frameRef >= 0) {

@@ -349,6 +349,10 @@ TEST_F(GroupTest, TheLoadCheckRefusesUnsoundGroups) {
              g.group.keyCount = 1;
          }, nullptr},
         {"the node layout outside a path group", [](auto& g, auto&) { g.program = {{0, 7}}; }, nullptr},
+        {"a field over a path group's spline", [](auto& g, auto&) {
+             g = Group(vhgl::EK_PATH_GROUP, 1.0f);
+             g.attributes[6] = 0x30;
+         }, nullptr},
     };
     {
         // The sound group loads.
