@@ -219,7 +219,7 @@ std::uint8_t ColourFloatToByte(float f) {
 }
 
 bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, const std::int32_t* offsets,
-                           std::uint32_t recordSize, std::uint32_t elementBytes) {
+                           std::uint32_t recordSize, std::uint32_t elementBytes, std::uint32_t elementKind) {
     const std::int32_t frameRef = offsets[kFrameField];
     // A field a kind writes: present, whole inside the record past its head, off the frame's slot.
     auto writable = [&](int field, std::int64_t width) {
@@ -254,6 +254,9 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
             case 0: {
                 // The layout's fixed fields: a layout still to come is refused.
                 const std::int32_t extent = InitialiserExtent(a);
+                // The mesh layout reads the mesh element's weights, the node layout the path
+                // group's animation and spline.
+                if ((a == 6 && elementKind != EK_MESH) || (a == 7 && elementKind != EK_PATH_GROUP)) return false;
                 sound = extent < 0 || (extent > 0 && extent <= static_cast<std::int64_t>(recordSize) &&
                                        (frameRef < 0 || frameRef >= extent));
                 break;
@@ -296,7 +299,7 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
             case 16:
                 sound = a == 0   ? fixed(0x50, 2) && fixed(0xA0, 4)
                         : a == 1 ? fixed(0x80, 2) && fixed(0x110, 4)
-                                 : fixed(0xC8, 4) && elementBytes >= 0x23C;
+                                 : fixed(0xC8, 8) && elementBytes >= 0x240;
                 break;
             case 18:
                 sound = writable(61, 4) && (a % 2 == 0 || writable(62, 4));

@@ -45,9 +45,9 @@ void RunRestartProgram(const std::uint32_t* program, S_EFFECT_ELEMENT* element, 
 // The load check of a program of `count` entries for an element of the given attribute offsets and
 // record size: kinds and arguments inside their tables, every field a kind writes present, past
 // the pool's record head and off the birth frame's reference; an element word a kind reads inside
-// the element's `elementBytes`.
+// the element's `elementBytes`; the mesh and node layouts only in elements of their kind.
 [[nodiscard]] bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count,
                                          const std::int32_t* attributeOffsets, std::uint32_t recordSize,
-                                         std::uint32_t elementBytes = 0);
+                                         std::uint32_t elementBytes = 0, std::uint32_t elementKind = ~0u);
 
 }  // namespace vhgl

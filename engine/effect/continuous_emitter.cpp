@@ -81,9 +81,10 @@ S_MATRIX Placement(const C* c, const S_EMITTER_SHAPE* shape) {
     return p;
 }
 
-// The burst's placement turned towards the sampled point by the child's mode.
-S_MATRIX Orientation(const S_PARTICLE_EMITTER* child, const S_VECTOR4& q, const S_MATRIX& p,
-                     const S_EMITTER_SHAPE* shape) {
+}  // namespace
+
+S_MATRIX OrientTowards(const S_PARTICLE_EMITTER* child, const S_VECTOR4& q, const S_MATRIX& p,
+                       const S_EMITTER_SHAPE* shape) {
     const S_VECTOR4& at = Row(shape->matrix, 3);
     const S_VECTOR4 d{q.x - at.x, q.y - at.y, q.z - at.z, q.w - at.w};
     const std::uint32_t mode = child->flags & kEmitterModeMask;
@@ -123,9 +124,11 @@ S_MATRIX Orientation(const S_PARTICLE_EMITTER* child, const S_VECTOR4& q, const 
     return l;
 }
 
+namespace {
+
 bool EmitChild(C* c, S_PARTICLE_EMITTER* child, const S_VECTOR4& start, const S_VECTOR4& q, const S_MATRIX& p,
                float time) {
-    const S_MATRIX l = Orientation(child, q, p, Shape(c->shape));
+    const S_MATRIX l = OrientTowards(child, q, p, Shape(c->shape));
     S_VECTOR4 base{};
     if (!TargetKeepsStill(child) && (child->flags & kEmitterInheritVelocity) != 0) base = Inherited(q, c, child);
     child->directionScale = c->variables[5];

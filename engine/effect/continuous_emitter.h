@@ -13,6 +13,8 @@
 namespace vhgl {
 
 struct S_EMIT_REQUEST;
+struct S_EMITTER_SHAPE;
+struct S_PARTICLE_EMITTER;
 
 inline constexpr std::uint32_t kEmissionModeMask = 7;
 inline constexpr std::uint32_t kEmitterResetDone = 1u << 3;
@@ -69,6 +71,11 @@ void RunEmissionStep(S_CONTINUOUS_EMITTER* emitter, float dt);
 // count plus the carry, truncated, events; the fraction is carried. A count that is not a number
 // or below 0 makes no event, and one step makes at most 65536.
 void EmitCount(S_CONTINUOUS_EMITTER* emitter, float count, float dt);
+// A burst's placement p turned towards the sampled point q by the burst's mode nibble: kept (mode
+// 0, or q at the shape's position), aimed along q's direction from it (1), or turned about p's
+// second axis towards it (the others).
+[[nodiscard]] S_MATRIX OrientTowards(const S_PARTICLE_EMITTER* burst, const S_VECTOR4& q, const S_MATRIX& p,
+                                     const S_EMITTER_SHAPE* shape);
 [[nodiscard]] bool IsEmitterBusy(const S_CONTINUOUS_EMITTER* emitter);
 // By the code's low byte: 0 enable, 1 reset, 2 shape position, 3 shape matrix, 4 emit a count (the
 // argument's bits a float), 5 a request, 6 bind a value cell, 11 shape sources, 12 set and 13 read

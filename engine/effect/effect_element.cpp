@@ -1,19 +1,19 @@
 // The element table: the slots every kind shares, the drawing kinds 0-2 (their step, update and
-// cull), the trail kinds 4-6 (their recording, cull and drawing in trail_element.cpp and
-// trail_draw.cpp), the chain kind 9 (chain_element.cpp, chain_draw.cpp), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter
-// kinds 10 and 11. The other kinds' own slots do nothing until they are built, and the load check
-// refuses them.
+// cull), the group kinds 3 and 8 (group_element.cpp), the trail kinds 4-6 (their recording, cull
+// and drawing in trail_element.cpp and trail_draw.cpp), the chain kind 9 (chain_element.cpp,
+// chain_draw.cpp), the mesh kind 7 (its cull and container in mesh_element.cpp) and the parameter
+// kinds 10 and 11.
 #include "engine/effect/effect_element.h"
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/block_pool.h"
 #include "engine/effect/chain_element.h"
 #include "engine/effect/effect_draw_list.h"
+#include "engine/effect/group_element.h"
 #include "engine/effect/motion_terms.h"
 #include "engine/effect/element_kinds.h"
 #include "engine/effect/mesh_element.h"
@@ -264,7 +264,6 @@ void DropOrphans(E* e) {
     });
 }
 
-void NoReselect(E*) {}
 void Reselect(E* e) {
     std::int32_t& field = e->IsSingleLayer() ? e->layer.motionController : e->group.motionController;
     std::uint8_t* controller = FollowOffset<std::uint8_t>(field);
@@ -367,7 +366,7 @@ bool NoQuery(E*, std::uintptr_t) { return false; }
 void Unused27(E*, std::uintptr_t) {}
 void Unused28(E*, std::uintptr_t, std::uintptr_t) {}
 
-// --- what a kind slot does before its kind exists ----------------------------------------------
+// --- the slots a kind leaves empty -----------------------------------------------------------
 
 void NoStep(E*, P, float) {}
 int NoMessage(E*, std::uint32_t, EffectArgument, int) { return 0; }
@@ -375,19 +374,12 @@ void NoBind(E*) {}
 void NoStepAll(E*, float, int) {}
 void NoCull(E*, IEffectEngine*, S_EFFECT_CAMERA*) {}
 void NoDrop(E*) {}
-void NoParticle(E*, P) {}
-bool NotAlive(E*) { return false; }
 int NoVertices(E*) { return 0; }
 std::uint8_t* NoColour(E*, P) { return nullptr; }
 std::uint8_t* NoBlock(E*) { return nullptr; }
 int NoIndex(E*) { return -1; }
 bool NoPoolNeeded(E*, IMemoryAllocator*) { return true; }
-void NoDestroy(E*, IMemoryAllocator*) {}
 void NoVolumeFrame(E*, float) {}
-void NoClear(E*) {}
-void NoHost(E*, IAttachmentHost*) {}
-bool NoAttachments(E*) { return false; }
-void NoValue(E*, std::uint32_t) {}
 
 constexpr S_ELEMENT_FUNCS kSharedRow = {
     NoStep, NoMessage, NoBind, NoStepAll, NoCull, DropOrphans, Reselect, RestartParticle, MarkParticle, IsAlive,
@@ -395,35 +387,6 @@ constexpr S_ELEMENT_FUNCS kSharedRow = {
     NoDrawCallback, UpdateVolumeTestFrame, NoMeshes, ClearRuntime, SetAttachmentHost, HasAttachments,
     SetAttachmentVolume, SetAttachmentPitch, NoQuery, NoQuery, Unused27, Unused28,
 };
-
-// A kind whose own slots are not built yet: those do nothing, the shared ones stay.
-constexpr S_ELEMENT_FUNCS UnbuiltRow(std::uint32_t ownSlots) {
-    S_ELEMENT_FUNCS r = kSharedRow;
-    const auto own = [ownSlots](int slot) { return (ownSlots >> slot & 1) != 0; };
-    if (own(5)) r.dropOrphans = NoDrop;
-    if (own(6)) r.reselectMotionController = NoReselect;
-    if (own(7)) r.restartParticle = NoParticle;
-    if (own(8)) r.markParticle = NoParticle;
-    if (own(9)) r.isAlive = NotAlive;
-    if (own(12)) r.getVolumeTest = NoBlock;
-    if (own(13)) r.getAttachmentDescriptor = NoBlock;
-    if (own(14)) r.getAttachmentDescriptorIndex = NoIndex;
-    if (own(15)) r.createPool = NoPoolNeeded;
-    if (own(16)) r.destroyPool = NoDestroy;
-    if (own(18)) r.updateVolumeTestFrame = NoVolumeFrame;
-    if (own(20)) r.clearRuntime = NoClear;
-    if (own(21)) r.setAttachmentHost = NoHost;
-    if (own(22)) r.hasAttachments = NoAttachments;
-    if (own(23)) r.setAttachmentVolume = NoValue;
-    if (own(24)) r.setAttachmentPitch = NoValue;
-    return r;
-}
-
-constexpr std::uint32_t Slots(std::initializer_list<int> slots) {
-    std::uint32_t bits = 0;
-    for (int s : slots) bits |= 1u << s;
-    return bits;
-}
 
 // The step, messages and binding of the single-layer kinds.
 template <const S_STEP_LAYOUT& kLayout>
@@ -487,6 +450,31 @@ constexpr S_ELEMENT_FUNCS ChainRow() {
     return r;
 }
 
+// Kinds 3 and 8: their own slots, most of them passed down to the children.
+template <bool kPath>
+constexpr S_ELEMENT_FUNCS GroupRow() {
+    S_ELEMENT_FUNCS r = kSharedRow;
+    r.stepParticle = StepGroupParticle<kPath>;
+    r.handleElementMessage = HandleGroupMessage;
+    r.bindElement = BindGroup;
+    r.stepAll = StepAllGroup<kPath>;
+    r.cullAndSubmit = CullGroup;
+    r.dropOrphans = DropGroupOrphans;
+    r.restartParticle = RestartGroupParticle<kPath>;
+    r.markParticle = MarkGroupParticle<kPath>;
+    r.isAlive = IsGroupAlive;
+    r.createPool = CreateGroupPool;
+    r.destroyPool = DestroyGroupPool;
+    r.updateVolumeTestFrame = UpdateGroupVolumeTestFrame;
+    r.setMeshContainer = SetGroupMeshes;
+    r.clearRuntime = ClearGroupRuntime;
+    r.setAttachmentHost = SetGroupAttachmentHost;
+    r.hasAttachments = GroupHasAttachments;
+    r.setAttachmentVolume = SetGroupAttachmentVolume;
+    r.setAttachmentPitch = SetGroupAttachmentPitch;
+    return r;
+}
+
 // Kinds 10 and 11 hold no particles: slots 0, 3-6, 10-15 and 17-19 empty (15 answers true).
 constexpr S_ELEMENT_FUNCS ParameterRow() {
     S_ELEMENT_FUNCS r = kSharedRow;
@@ -507,12 +495,12 @@ constexpr S_ELEMENT_FUNCS g_EffectElementFuncs[kElementKindCount] = {
     DrawingRow<kBillboardLayout, CullBillboardTest>(),
     DrawingRow<kBillboardLayout, CullRotatedTest>(),
     DrawingRow<kQuadLayout, CullQuadTest>(),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
+    GroupRow<false>(),
     TrailRow<kFacingTrailLayout>(),
     TrailRow<kLineTrailLayout>(),
     TrailRow<kRibbonTrailLayout>(),
     MeshRow(),
-    UnbuiltRow(Slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24})),
+    GroupRow<true>(),
     ChainRow(),
     ParameterRow(),
     ParameterRow(),

@@ -251,6 +251,7 @@ void ReleaseEmptyPage(S_EFFECT_ELEMENT* element);
 // An element at `item` of a block whose layout has passed: a kind whose operations exist, its
 // sizes and tail inside the block, template, attribute offsets, pages, operators and frame
 // animation sound.
-[[nodiscard]] bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t item);
+// A group's children are checked in turn, `depth` counting the groups above.
+[[nodiscard]] bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t item, int depth = 0);
 
 }  // namespace vhgl

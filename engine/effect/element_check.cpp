@@ -8,6 +8,7 @@
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/effect_primitive.h"
+#include "engine/effect/group_element.h"
 #include "engine/effect/mesh_element.h"
 #include "engine/effect/motion_check.h"
 #include "engine/effect/particle_operator.h"
@@ -194,6 +195,10 @@ std::uint32_t TemplateNeeds(std::uint32_t kind) {
             return TrailRecordSize(kind, 1);
         case EK_PARAMETER_A:
             return 0x4C;
+        case EK_GROUP:
+            return kGroupParticleSize;
+        case EK_PATH_GROUP:
+            return kPathParticleSize;
         default:
             return 0x64;
     }
@@ -228,15 +233,45 @@ bool CheckOperator(const std::uint8_t* op, std::size_t available, const S_OPERAT
     return CheckOperatorAt(op, available, scope, 0);
 }
 
-bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
+namespace {
+
+// The bytes of a group particle the group code writes (its frame, and for kind 3 the slots its
+// template's count names), which no reference of the particle may share.
+bool GroupFieldsClear(const std::uint8_t* tmpl, std::uint32_t kind, std::int32_t frameRef) {
+    if (frameRef < 0) return true;
+    if (kind == EK_PATH_GROUP) return frameRef >= static_cast<std::int32_t>(kPathParticleSize);
+    if (frameRef < static_cast<std::int32_t>(kGroupSlots)) return false;
+    return frameRef >= static_cast<std::int64_t>(kGroupSlots) + 12 * std::int64_t{ReadU32(tmpl + kGroupSlotCount)};
+}
+
+bool CheckTest(const std::uint8_t* block, std::uint32_t size, std::int64_t at, const std::uint8_t* e,
+               std::int64_t* testStart, std::int64_t* testEnd) {
+    // The test reads the particle's position.
+    if (at < 0 || at % 8 != 0 || at >= size || !CheckVolumeTest(block + at, size - at) ||
+        ReadI32(e + 0x20 + 4 * kSlotAttachmentPosition) < 0) {
+        return false;
+    }
+    *testStart = at;
+    *testEnd = at + ReadU32(block + at);
+    return true;
+}
+
+}  // namespace
+
+bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t item, int depth) {
     const std::uint8_t* e = block + item;
     const std::uint32_t elementSize = ReadU32(e);
     const std::uint32_t kind = ReadU32(e + 4);
     const bool trail = kind >= EK_FACING_TRAIL && kind <= EK_RIBBON_TRAIL;
     const bool drawing = kind <= EK_ORIENTED_QUAD || kind == EK_MESH || trail || kind == EK_CHAIN;
     const bool parameter = kind == EK_PARAMETER_A || kind == EK_PARAMETER_B;
-    if (!drawing && !parameter) return false;
-    if (elementSize < (drawing ? kLayerElementSize : kParameterElementSize)) return false;
+    const bool group = kind == EK_GROUP || kind == EK_PATH_GROUP;
+    if (!drawing && !parameter && !group) return false;
+    const std::uint32_t head = drawing     ? kLayerElementSize
+                               : parameter ? kParameterElementSize
+                               : kind == EK_GROUP ? kGroupElementSize
+                                                  : kPathGroupElementSize;
+    if (elementSize < head || std::uint64_t{item} + elementSize > size) return false;
     if (kind == EK_MESH && !CheckMeshTail(block, size, item)) return false;
     // The run-time words must come zero from the file.
     for (std::uint32_t at = 0x158; at < 0x200 && at < elementSize; at += 4) {
@@ -278,7 +313,10 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         if (slot != kSlotFrameRef && frameRef >= 0 && Overlaps(offset, width, frameRef, 8)) return false;
         // The draw item's kind word is the template's alone: the draw dispatches on it.
         if (drawing && Overlaps(offset, width, kParticleHead, 2)) return false;
+        // A path group's spline slot is an address its chains follow.
+        if (kind == EK_PATH_GROUP && Overlaps(offset, width, kPathSpline, 8)) return false;
     }
+    if (group && !GroupFieldsClear(block + tmpl, kind, frameRef)) return false;
     if (frameRef >= 0) {
         for (int i = 0; i < 8; ++i) {
             if (block[tmpl + frameRef + i] != 0) return false;
@@ -289,7 +327,9 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
         const std::int64_t at = std::int64_t{item} + 0x1C + program;
         std::int32_t offsets[kAttributeSlotCount];
         std::memcpy(offsets, e + 0x20, sizeof offsets);
-        if (!CheckAttributeProgram(block + at + 4, ReadU32(block + at), offsets, recordSize, ReadU32(e))) return false;
+        if (!CheckAttributeProgram(block + at + 4, ReadU32(block + at), offsets, recordSize, ReadU32(e), kind)) {
+            return false;
+        }
     }
     // The tail.
     const std::int64_t tail = std::int64_t{item} + 0x200;
@@ -312,19 +352,24 @@ bool CheckElement(const std::uint8_t* block, std::uint32_t size, std::uint32_t i
             }
         }
         if (const std::int32_t test = ReadI32(e + 0x21C); test != 0) {
-            const std::int64_t at = tail + 0x1C + test;
-            // The test reads the particle's position.
-            if (at < 0 || at % 8 != 0 || at >= size || !CheckVolumeTest(block + at, size - at) ||
-                ReadI32(e + 0x20 + 4 * kSlotAttachmentPosition) < 0) {
-                return false;
-            }
-            testStart = at;
-            testEnd = at + ReadU32(block + at);
+            if (!CheckTest(block, size, tail + 0x1C + test, e, &testStart, &testEnd)) return false;
         }
         std::int64_t hooks = 0;
         if (!TableInside(block, size, tail + 0x18, ReadU32(e + 0x214), &hooks)) return false;
         operatorCount = ReadU32(e + 0x208);
         operatorField = tail + 0x0C;
+    } else if (group) {
+        if (const std::int32_t controller = ReadI32(e + 0x200); controller != 0) {
+            std::int32_t offsets[kAttributeSlotCount];
+            std::memcpy(offsets, e + 0x20, sizeof offsets);
+            if (!CheckMotionController(block, size, tail + controller, offsets, recordSize, ReadU32(e + 8))) return false;
+        }
+        if (const std::int32_t test = ReadI32(e + 0x210); test != 0) {
+            if (!CheckTest(block, size, tail + 0x10 + test, e, &testStart, &testEnd)) return false;
+        }
+        if (!CheckGroupTail(block, size, item, recordSize, depth)) return false;
+        operatorCount = ReadU32(e + 0x204);
+        operatorField = tail + 0x08;
     } else {
         if (ReadI32(e + 0x200) != 0) return false;
         operatorCount = ReadU32(e + 0x204);

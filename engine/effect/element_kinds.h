@@ -13,6 +13,9 @@ namespace vhgl {
 int HandleGenericMessage(S_EFFECT_ELEMENT* element, std::uint32_t code, EffectArgument argument, int extra);
 // Kinds 0-2: template and live values (6), property blocks (16, 17), else generic.
 int HandleLayerMessage(S_EFFECT_ELEMENT* element, std::uint32_t code, EffectArgument argument, int extra);
+// Kinds 3 and 8: values into live particles (6), the property blocks (16, 17), else generic;
+// operation 7's routing is the group's own.
+int HandleGroupValueMessage(S_EFFECT_ELEMENT* element, std::uint32_t code, EffectArgument argument, int extra);
 // Kinds 10 and 11: the template's parameter block (16, 17), else generic.
 int HandleParameterMessage(S_EFFECT_ELEMENT* element, std::uint32_t code, EffectArgument argument, int extra);
 

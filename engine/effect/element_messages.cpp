@@ -392,6 +392,54 @@ int HandleLayerMessage(E* e, std::uint32_t code, EffectArgument argument, int ex
     }
 }
 
+int HandleGroupValueMessage(E* e, std::uint32_t code, EffectArgument argument, int extra) {
+    const std::uint32_t op = MessageOperation(code);
+    if (op == 6) {
+        if (MessageAddressee(code) == kToTemplate) return static_cast<int>(kToTemplate);
+        S_EFFECT_VALUE& cell = Cell(argument);
+        if (cell.id != 15) {
+            const int slot = AttributeSlotOfCellId(cell.id);
+            if (e->pages == nullptr || slot < 0 || e->Attribute(slot) < 0) return 0;
+            const std::int32_t offset = e->Attribute(slot);
+            ForEachLive(e, [&](std::uint8_t* p) { ReadValueAsWord(cell, reinterpret_cast<std::uint32_t*>(p + offset)); });
+            return 0;
+        }
+        // A colour word into the colour floats of every live particle.
+        std::int32_t word = 0;
+        ReadValueAsInt32(cell, &word);
+        const auto c = static_cast<std::uint32_t>(word);
+        const std::uint32_t channels[4] = {c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, c >> 24};
+        ForEachLive(e, [&](std::uint8_t* p) {
+            for (int k = 0; k < 4; ++k) {
+                const std::int32_t at = e->Attribute(kSlotRed + k);
+                if (at >= 0) Put(p + at, std::floor((static_cast<float>(channels[k]) * 4096.0f + 254.0f) / 255.0f) / 4096.0f);
+            }
+        });
+        return 0;
+    }
+    if (op != 16 && op != 17) return HandleGenericMessage(e, code, argument, extra);
+    // Kind 3's block is its element mode; kind 8's the header part, colour and width first.
+    std::uint8_t* block = BlockOf(argument);
+    std::uint32_t modeAt = 0;
+    if (e->kind == EK_PATH_GROUP) {
+        std::uint8_t* t = e->Template();
+        if (op == 16) {
+            WriteHeader(e, block);
+            std::memcpy(t + 0x30, block + 24, 8);
+        } else {
+            ReadHeader(e, block);
+            std::memcpy(block + 24, t + 0x30, 8);
+        }
+        modeAt = 32;
+    }
+    if (op == 16) {
+        WriteMode(e, block, modeAt);
+    } else {
+        ReadMode(e, block, modeAt);
+    }
+    return 0;
+}
+
 int HandleParameterMessage(E* e, std::uint32_t code, EffectArgument argument, int extra) {
     const std::uint32_t op = MessageOperation(code);
     if (op != 16 && op != 17) return HandleGenericMessage(e, code, argument, extra);

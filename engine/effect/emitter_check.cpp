@@ -1,6 +1,6 @@
 // The load checks of burst and continuous emitters: their records sound and inside the bytes the
-// emitter owns, a burst's target one of the block's elements, a continuous emitter's children
-// bursts of the block.
+// emitter owns, a burst's target one of the block's elements (or a group's child), a continuous
+// emitter's children bursts of the block.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "engine/effect/continuous_emitter.h"
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/emitter_shape.h"
+#include "engine/effect/group_element.h"
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_emitter.h"
@@ -35,11 +36,16 @@ void ForEachItem(const std::uint8_t* block, int list, Visit visit) {
     }
 }
 
+
+}  // namespace
+
 bool IsItemOf(const std::uint8_t* block, ParticleList list, std::int64_t at) {
     bool found = false;
     ForEachItem(block, static_cast<int>(list), [&](std::int64_t item, std::int64_t) { found = found || item == at; });
     return found;
 }
+
+namespace {
 
 // The bytes an emitter owns: from its start to the next table or item, and no sized item that
 // starts before it may reach into them. Zero when one does.
@@ -129,7 +135,7 @@ bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint3
     // The target, when there is one, is an element of this block.
     if (Word(e + offsetof(E, target)) != 0) {
         const std::int64_t target = start + static_cast<std::int64_t>(offsetof(E, target)) + Offset(e + offsetof(E, target));
-        if (!IsItemOf(block, ParticleList::kElements, target)) return false;
+        if (!IsBlockElement(block, size, target)) return false;
     }
     const Region r{block, start + static_cast<std::int64_t>(sizeof(E)), end};
     std::vector<Piece> pieces;

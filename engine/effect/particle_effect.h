@@ -53,6 +53,8 @@ enum class ParticleList { kEmitters = 0, kBursts = 1, kElements = 2, kFields = 3
 [[nodiscard]] std::uint32_t ParticleListCount(const S_PARTICLE_BLOCK* block, ParticleList list);
 // Item i of a list (not checked against the count).
 [[nodiscard]] std::uint8_t* ParticleListItem(S_PARTICLE_BLOCK* block, ParticleList list, std::uint32_t i);
+// Whether `at` is the block offset of an item of the list (the block's layout has passed).
+[[nodiscard]] bool IsItemOf(const std::uint8_t* block, ParticleList list, std::int64_t at);
 
 // The shape of a block image: size at least the header and as given, every item table and every
 // item start inside the block and aligned (tables to 4 bytes, items to 8), and every element and

@@ -8,6 +8,7 @@
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_element.h"
+#include "engine/effect/effect_random.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/texture_frames.h"
 #include "engine/effect/trail_element.h"
@@ -210,7 +211,81 @@ void BirthChain(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) 
     StartColour(p + 0x40, t + 0x40, r);
     std::memcpy(p + 0xC0, t + 0xC0, 4);
 }
-// The layouts of element kinds still to come (refused at load), and 9 and 10.
+// The draw types whose meshes take a scale (the mantissa in byte 0x2F, the exponent at 0x98).
+bool ScaledMeshType(std::uint8_t m) {
+    return (m >= 150 && m <= 153) || m == 156 || m == 157 || (m >= 161 && m <= 165) || m == 167;
+}
+
+constexpr std::uint32_t kNoRateScale = 0x20000;
+
+// Layout 6: a mesh particle, its scale and its mesh chosen from the element's weights.
+void BirthMesh(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const std::uint8_t* t = e->Template();
+    PatternNumber(e, p, r, false);
+    if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) {
+        auto* state = reinterpret_cast<S_FRAME_STATE*>(p + 0xA0);
+        state->age = 0.0f;
+        FrameModeOps(anim).frameReference(anim, reinterpret_cast<S_FRAME_REFERENCE*>(state),
+                                          static_cast<std::uint32_t>(GetFrameOffset(r.emitter)));
+        Rect(anim, p, state->current, state->age);
+    }
+    StartColour(p + kColour, t + kColour, r);
+    if (ScaledMeshType(p[0x2A])) {
+        float scale = 0.0f;
+        std::memcpy(&scale, t + 0x98, sizeof scale);
+        if ((e->elementFlags & kNoRateScale) == 0) scale *= GetRate(r.emitter);
+        std::uint32_t exponent = 0;
+        MeshScale(scale, &p[0x2F], &exponent);
+        Put(p, 0x98, exponent);
+    } else {
+        std::memcpy(p + 0x98, t + 0x98, 4);
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(e);
+    std::uint16_t mode = 0, n = 0;
+    std::memcpy(&mode, bytes + 0x240, sizeof mode);
+    std::memcpy(&n, bytes + 0x242, sizeof n);
+    if (mode != 1 && mode != 3 && mode != 5) return;
+    std::int32_t word = 0;
+    std::memcpy(&word, bytes + 0x244, sizeof word);
+    const auto* weights = reinterpret_cast<const float*>(bytes + 0x244 + word);
+    const float u = EffectRandom();
+    if (word == 0 || n == 0) {
+        if (mode == 1) Put(p, 0x9C, -1);
+        else Put(p, 0x9C, 0.0f);
+    } else if (mode == 1) {
+        Put(p, 0x9C, PickWeightedIndex(weights, n, u));
+    } else {
+        Put(p, 0x9C, PickBucketValue(weights, n, u));
+    }
+}
+
+// Layout 7: a path group's node, its emission slot from the template's start rate, its frame at
+// rest, the second animation started on its frame state, its spline when the group keeps one.
+void BirthNode(S_EFFECT_ELEMENT* e, std::uint8_t* p, const S_SPAWN_REQUEST& r) {
+    const std::uint8_t* t = e->Template();
+    Put(p, 0x8C, 0.0f);
+    std::memcpy(p + 0x170, t + 0x170, 4);
+    std::memcpy(p + 0x174, t + 0x170, 4);
+    Put(p, 0x178, std::uint32_t{0});
+    InitEmbeddedFrame(p + 0x90);
+    PatternNumber(e, p, r, false);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(e);
+    std::int32_t word = 0;
+    std::memcpy(&word, bytes + 0x244, sizeof word);
+    if (word != 0) {
+        const auto* anim = reinterpret_cast<const S_TEXTURE_FRAMES*>(bytes + 0x244 + word);
+        auto* state = reinterpret_cast<S_FRAME_STATE*>(p + 0x80);
+        state->age = 0.0f;
+        FrameModeOps(anim).frameReference(anim, reinterpret_cast<S_FRAME_REFERENCE*>(state),
+                                          static_cast<std::uint32_t>(GetFrameOffset(r.emitter)));
+    }
+    StartColour(p + kColour, t + kColour, r);
+    std::uint16_t flags = 0;
+    std::memcpy(&flags, bytes + 0x240, sizeof flags);
+    if ((flags & 0x10) != 0) std::memcpy(p + 0x38, t + 0x38, 8);
+}
+
+// Layouts 9 and 10.
 void BirthNothing(S_EFFECT_ELEMENT*, std::uint8_t*, const S_SPAWN_REQUEST&) {}
 
 template <int kLayout>
@@ -248,16 +323,32 @@ void ResetTrail(S_EFFECT_ELEMENT*, std::uint8_t* p) {
     Put(p, 0x50, std::uint16_t{0});
     Put(p, 0xA0, -1.0f);
 }
+void ResetMesh(S_EFFECT_ELEMENT* e, std::uint8_t* p) {
+    auto* state = reinterpret_cast<S_FRAME_STATE*>(p + 0xA0);
+    state->current = static_cast<float>(state->start);
+    state->age = 0.0f;
+    if (const S_TEXTURE_FRAMES* anim = e->FrameAnimation()) Rect(anim, p, state->current, 0.0f);
+}
+void ResetNode(S_EFFECT_ELEMENT*, std::uint8_t* p) {
+    auto* state = reinterpret_cast<S_FRAME_STATE*>(p + 0x80);
+    state->current = static_cast<float>(state->start);
+    state->age = 0.0f;
+    std::memcpy(p + 0x174, p + 0x170, 4);
+    Put(p, 0x178, std::uint32_t{0});
+    S_MATRIX m;
+    std::memcpy(&m, p + 0x40, sizeof m);
+    InitFrameRecord(p + 0x90, m);
+}
 void ResetNothing(S_EFFECT_ELEMENT*, std::uint8_t*) {}
 
 // By layout: sprite, sprite with a larger state, history ring, trail head, trail without
 // animation, ribbon, mesh, attached particle, chain link; 9 and 10 do nothing.
 constexpr Birth kBirths[kInitialiserCount] = {BirthSprite<0>, BirthSprite<1>,    BirthHistory, BirthTrailHead<0>,
-                                              BirthTrail,     BirthTrailHead<1>, BirthNothing, BirthNothing,
-                                              BirthChain,     BirthNothing,   BirthNothing};
+                                              BirthTrail,     BirthTrailHead<1>, BirthMesh,    BirthNode,
+                                              BirthChain,     BirthNothing,      BirthNothing};
 constexpr Reset kResets[kInitialiserCount] = {ResetSprite<0>, ResetSprite<1>,    ResetHistory, ResetTrailHead<0>,
-                                              ResetTrail,     ResetTrailHead<1>, ResetNothing, ResetNothing,
-                                              ResetNothing,   ResetNothing,   ResetNothing};
+                                              ResetTrail,     ResetTrailHead<1>, ResetMesh,    ResetNode,
+                                              ResetNothing,   ResetNothing,      ResetNothing};
 
 }  // namespace
 
@@ -296,13 +387,17 @@ std::int32_t InitialiserExtent(int layout) {
             return 0xA4;  // the first point's age at 0xA0, which the restart clears
         case 5:
             return 0x114;  // the ribbon's first point's age at 0x110
+        case 6:
+            return 0xB0;  // the frame state at 0xA0
+        case 7:
+            return 0x17C;  // the emission slot's carry at 0x178
         case 8:
             return 0xE0;
         case 9:
         case 10:
             return -1;
         default:
-            return 0;  // meshes and attached particles: their element kinds
+            return 0;
     }
 }
 

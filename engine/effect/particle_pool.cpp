@@ -8,6 +8,7 @@
 #include "engine/effect/effect_element.h"
 #include "engine/effect/attribute_program.h"
 #include "engine/effect/effect_random.h"
+#include "engine/effect/group_element.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/system/system.h"
 
@@ -226,8 +227,10 @@ void UpdateElement(S_EFFECT_ELEMENT* e, float dt, int frameFlag) {
 }
 
 void ReleaseIdlePages(S_EFFECT_ELEMENT* e) {
+    const bool group = e->kind == EK_GROUP || e->kind == EK_PATH_GROUP;
     S_PARTICLE_PAGE* page = e->pages;
     while (page != nullptr && IsKept(page)) page = page->NextPage();
+    if (group) ReleaseIdleChildPages(e, page);
     if (page == nullptr) return;
     if (S_PARTICLE_PAGE* prev = page->PrevPage()) {
         prev->SetNextPage(nullptr);
@@ -243,6 +246,10 @@ void CountParticles(S_EFFECT_ELEMENT* e, std::int32_t* liveTotal, std::int32_t* 
     for (S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
         *liveTotal += page->liveCount;
         *byteTotal += static_cast<std::int32_t>(page->splits != 0 ? 1u << (page->order - page->splits) : page->size);
+    }
+    if (e->kind == EK_GROUP || e->kind == EK_PATH_GROUP) {
+        const std::uint32_t n = GroupCount(e, kGroupChildren);
+        for (std::uint32_t i = 0; i < n; ++i) CountParticles(GroupChild(e, i), liveTotal, byteTotal);
     }
 }
 

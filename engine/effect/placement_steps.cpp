@@ -331,7 +331,8 @@ void ClearTimers(int variant, S_EFFECT_ELEMENT* e, std::uint8_t* p) {
         std::memcpy(p + 0x80, &kZero, sizeof kZero);
         std::memcpy(p + 0x110, &kNone, sizeof kNone);
     } else if (variant == 2) {
-        std::memcpy(p + 0xC8, reinterpret_cast<const std::uint8_t*>(e) + 0x238, 4);
+        // The node slot is an address: all of it.
+        std::memcpy(p + 0xC8, reinterpret_cast<const std::uint8_t*>(e) + 0x238, 8);
     }
 }
 

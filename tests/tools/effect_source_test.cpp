@@ -96,8 +96,10 @@ TEST(EffectSource, RefusedLinesNameTheirLine) {
         {"container\n", "line 1: \"effect\" must come first"},
         {"effect\ndelay 1\n", "line 2: \"delay\" outside a container"},
         {"effect\ncontainer\nfade linear 1\n", "line 3: unknown line \"fade\""},
-        {"effect\ncontainer\nparticles\nelement chain\n",
-         "line 4: element billboard|rotated|quad|trail|line-trail|ribbon|mesh|parameter-a|parameter-b"},
+        {"effect\ncontainer\nparticles\nelement cloud\n",
+         "line 4: element billboard|rotated|quad|trail|line-trail|ribbon|mesh|group|path-group|chain|parameter-a|"
+         "parameter-b"},
+        {"effect\ncontainer\nparticles\nelement billboard\nchild billboard\n", "line 5: a child comes after its group"},
         {"effect\ncontainer\nparticles\nelement trail\ntrail 0 0 0.1 0 1\n",
          "line 5: trail <flags> <points 1-255> <seconds between points> <fade rate> <stiffness>"},
         {"effect\ncontainer\nparticles\nelement quad\nshine 1\n", "line 5: unknown element line \"shine\""},

@@ -28,10 +28,13 @@ struct Effect {
     G1fxEffect record;
     ParticleBlock block;
     std::vector<Element> elements;
+    // The children of the groups: the group's index among the elements, the child.
+    std::vector<std::pair<std::size_t, Element>> children;
     std::vector<BurstEmitterItem> bursts;
     std::vector<ContinuousEmitterItem> emitters;
     bool inBurst = false;    // the lines go to the last burst emitter, not the last element
     bool inEmitter = false;  // the lines go to the last continuous emitter
+    bool inChild = false;    // the lines go to the last group's last child
 };
 
 bool Number(const std::string& word, float* out) {
@@ -91,6 +94,10 @@ bool ElementKindNamed(const std::string& name, std::uint32_t* kind) {
             *kind = 4 + k;
             return true;
         }
+    }
+    if (name == "group" || name == "path-group" || name == "chain") {
+        *kind = name == "group" ? 3 : name == "path-group" ? 8 : 9;
+        return true;
     }
     if (name == "parameter-a" || name == "parameter-b") {
         *kind = name == "parameter-a" ? 10 : 11;
@@ -230,6 +237,53 @@ bool ElementLine(Element& e, const std::vector<std::string>& w, const std::vecto
         item.trail.segmentTime = f[0];
         item.trail.widthFade = f[1];
         item.trail.stiffness = f[2];
+        return true;
+    }
+    if (key == "sub-emitter") {
+        // sub-emitter <flags> <parent's slot> <shape kind 0-10> <the shape's parameters>...
+        unsigned long slot = 0, shape = 0;
+        std::vector<float> p;
+        if (w.size() < 4 || !Whole(w[1], &v) || v > 0x1FF || !Whole(w[2], &slot) || slot > 255 ||
+            !Whole(w[3], &shape) || shape > 10 || !Numbers(w, 4, &p) || p.size() > 11) {
+            return *why = "sub-emitter <flags> <slot> <shape kind 0-10> <parameters>...", false;
+        }
+        SubEmitterItem& sub = item.group.subEmitters.emplace_back();
+        sub.flags = static_cast<std::uint32_t>(v);
+        sub.slotIndex = static_cast<std::uint32_t>(slot);
+        sub.shape = ShapeRecord(static_cast<std::uint32_t>(shape), kIdentity16, p);
+        return true;
+    }
+    if (key == "sub-bursts") {
+        // sub-bursts <burst numbers, 1 for the first>...: what the last sub-emitter fires
+        if (w.size() < 2 || item.group.subEmitters.empty()) return *why = "sub-bursts <burst>... after a sub-emitter", false;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (!Whole(w[i], &v) || v == 0 || v > 1000) return *why = "sub-bursts <burst numbers from 1>", false;
+            item.group.subEmitters.back().bursts.push_back(static_cast<std::uint32_t>(v - 1));
+        }
+        return true;
+    }
+    if (key == "path") {
+        // path <flags> <spline keys>
+        unsigned long keys = 0;
+        if (w.size() != 3 || !Whole(w[1], &v) || v > 0xFFFF || !Whole(w[2], &keys) || keys > 0xFFFF) {
+            return *why = "path <flags> <spline keys>", false;
+        }
+        item.group.pathFlags = static_cast<std::uint16_t>(v);
+        item.group.keyCount = static_cast<std::uint16_t>(keys);
+        return true;
+    }
+    if (key == "path-frames") {
+        if (!FrameRecord(w, &item.group.frames)) return *why = "path-frames <mode 0-4> <speed> <rectangles>...", false;
+        return true;
+    }
+    if (key == "chain") {
+        // chain <flags (subdivisions in the high byte)> <repeat>
+        unsigned long repeat = 0;
+        if (w.size() != 3 || !Whole(w[1], &v) || v > 0xFFFF || !Whole(w[2], &repeat) || repeat > 0xFFFF) {
+            return *why = "chain <flags> <repeat>", false;
+        }
+        item.chain.flags = static_cast<std::uint16_t>(v);
+        item.chain.repeat = static_cast<std::uint16_t>(repeat);
         return true;
     }
     if (key == "program") {
@@ -485,10 +539,11 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             continue;
         }
         Effect* effect = inContainer.empty() ? nullptr : &inContainer.back();
-        if (key == "element" && effect != nullptr) {
+        if ((key == "element" || key == "child") && effect != nullptr) {
             Element e;
             if (w.size() != 2 || !ElementKindNamed(w[1], &e.item.kind)) {
-                return fail("element billboard|rotated|quad|trail|line-trail|ribbon|mesh|parameter-a|parameter-b");
+                return fail(key + " billboard|rotated|quad|trail|line-trail|ribbon|mesh|group|path-group|chain|"
+                                  "parameter-a|parameter-b");
             }
             e.item.particleTemplate.assign(e.item.kind == 2 ? 0xC0 : e.item.kind == 7 ? 0xB0 : 0x80, '\0');
             if (e.item.kind >= 4 && e.item.kind <= 6) {
@@ -497,19 +552,37 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
                 e.item.particleTemplate[0x20] = 5;
             }
             if (e.item.kind >= 10) e.item.rows = 0;
-            effect->elements.push_back(std::move(e));
+            if (e.item.kind == 3 || e.item.kind == 8) e.item.particleTemplate.assign(0x1A0, '\0');
+            if (e.item.kind == 9) {
+                e.item.particleTemplate.assign(0xE0, '\0');
+                e.item.particleTemplate[0x20] = 5;
+            }
             effect->inBurst = false;
             effect->inEmitter = false;
+            effect->inChild = key == "child";
+            if (key == "child") {
+                // A child of the last element, which must be a group.
+                if (effect->elements.empty() || (effect->elements.back().item.kind != 3 && effect->elements.back().item.kind != 8)) {
+                    return fail("a child comes after its group");
+                }
+                effect->children.emplace_back(effect->elements.size() - 1, std::move(e));
+            } else {
+                effect->elements.push_back(std::move(e));
+            }
             continue;
         }
         if (key == "burst" && effect != nullptr) {
-            unsigned long target = 0;
-            if (w.size() != 2 || !Whole(w[1], &target) || target == 0 || target > 1000) {
-                return fail("burst <the number of its element, 1 for the first>");
+            unsigned long target = 0, child = 0;
+            if ((w.size() != 2 && w.size() != 3) || !Whole(w[1], &target) || target == 0 || target > 1000 ||
+                (w.size() == 3 && (!Whole(w[2], &child) || child == 0 || child > 1000))) {
+                return fail("burst <the number of its element, 1 for the first> [a group's child, 1 for the first]");
             }
-            effect->bursts.emplace_back().targetElement = static_cast<int>(target) - 1;
+            BurstEmitterItem& burst = effect->bursts.emplace_back();
+            burst.targetElement = static_cast<int>(target) - 1;
+            burst.targetChild = static_cast<int>(child) - 1;
             effect->inBurst = true;
             effect->inEmitter = false;
+            effect->inChild = false;
             continue;
         }
         if (key == "emitter" && effect != nullptr) {
@@ -518,6 +591,7 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
             if (w.size() != 3 || !Whole(w[1], &mode) || mode > 7 || !Number(w[2], &rate)) {
                 return fail("emitter <mode 0-7> <rate>");
             }
+            effect->inChild = false;
             ContinuousEmitterItem& c = effect->emitters.emplace_back();
             c.flags = static_cast<std::uint32_t>(mode);
             c.rate = rate;
@@ -542,7 +616,8 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
         if (effect != nullptr && !effect->elements.empty() && key != "translate" && key != "delay" && key != "end" &&
             key != "state" && key != "fade" && key != "warm-up") {
             std::string why;
-            if (!ElementLine(effect->elements.back(), w, named, &why)) return fail(why);
+            Element& to = effect->inChild ? effect->children.back().second : effect->elements.back();
+            if (!ElementLine(to, w, named, &why)) return fail(why);
             continue;
         }
         Matrix16& matrix = effect != nullptr ? effect->record.matrix : file.containers.back().matrix;
@@ -597,6 +672,13 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
     for (std::size_t f = 0; f < files.size(); ++f) {
         for (std::size_t c = 0; c < files[f].containers.size(); ++c) {
             for (Effect& e : particles[f][c]) {
+                for (auto& [group, child] : e.children) {
+                    if (!child.wrappers.empty()) {
+                        *error = "a wrapper holds no operator";
+                        return false;
+                    }
+                    e.elements[group].item.group.children.push_back(std::move(child.item));
+                }
                 for (const Element& element : e.elements) {
                     if (!element.wrappers.empty()) {
                         *error = "a wrapper holds no operator";
@@ -611,8 +693,12 @@ bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects
                 }
                 for (const BurstEmitterItem& burst : e.bursts) {
                     std::string bytes, why;
-                    if (static_cast<std::size_t>(burst.targetElement) >= e.elements.size()) {
+                    if (static_cast<std::size_t>(burst.targetElement) >= e.elements.size() ||
+                        (burst.targetChild >= 0 &&
+                         static_cast<std::size_t>(burst.targetChild) >=
+                             e.elements[static_cast<std::size_t>(burst.targetElement)].item.group.children.size())) {
                         *error = "a burst emitter into element " + std::to_string(burst.targetElement + 1) +
+                                 (burst.targetChild >= 0 ? " child " + std::to_string(burst.targetChild + 1) : "") +
                                  ", which its effect does not have";
                         return false;
                     }

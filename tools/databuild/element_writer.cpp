@@ -1,5 +1,6 @@
 #include "tools/databuild/element_writer.h"
 
+#include <array>
 #include <cstring>
 
 #include "tools/databuild/g1fx_writer.h"
@@ -37,6 +38,78 @@ constexpr std::size_t kDrawingSize = 0x230;
 constexpr std::size_t kMeshSize = 0x258;
 constexpr std::size_t kTrailSize = 0x248;
 constexpr std::size_t kParameterSize = 0x210;
+constexpr std::size_t kGroupSize = 0x240;
+constexpr std::size_t kPathGroupSize = 0x248;
+
+}  // namespace
+
+bool WriteElementItem(const ElementItem& e, std::string* out);
+
+namespace {
+
+bool WriteGroupParts(const GroupParts& g, bool path, BlockAssembler::Label start,
+                     const std::vector<BlockAssembler::Label>& subs, const std::vector<BlockAssembler::Label>& children,
+                     const std::array<BlockAssembler::Label, 3>& tables, BlockAssembler::Label pathFrames,
+                     BlockAssembler* a) {
+    if (path && !g.frames.empty()) {
+        a->AlignTo(8);
+        a->Place(pathFrames);
+        a->Bytes(g.frames);
+    }
+    const std::vector<BlockAssembler::Label>* lists[3] = {&subs, nullptr, &children};
+    for (int t = 0; t < 3; ++t) {
+        const std::size_t n = t == 0 ? subs.size() : t == 1 ? g.bursts.size() : children.size();
+        if (n == 0) continue;
+        a->AlignTo(4);
+        a->Place(tables[static_cast<std::size_t>(t)]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (t == 1) {
+                a->U32(g.bursts[i] + 1);  // the block writer makes it a record word
+            } else {
+                a->OffsetTo((*lists[t])[i]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        const SubEmitterItem& s = g.subEmitters[i];
+        a->AlignTo(8);
+        a->Place(subs[i]);
+        const auto shape = a->NewLabel();
+        const auto records = a->NewLabel();
+        std::size_t shapeBytes = s.shape.size();
+        while (shapeBytes % 8 != 0) ++shapeBytes;
+        std::size_t size = 40 + shapeBytes + 4 * s.bursts.size();
+        while (size % 8 != 0) ++size;
+        a->U32(static_cast<std::uint32_t>(size));
+        a->U32(s.flags | (path ? 0x200u : 0u));
+        a->U32(static_cast<std::uint32_t>(s.bursts.size()));
+        a->U32(s.slotIndex);
+        a->OffsetTo(shape);
+        if (s.bursts.empty()) {
+            a->U32(0);
+        } else {
+            a->OffsetTo(records);
+        }
+        a->U32(0);
+        a->OffsetTo(start);
+        a->U32(0);  // the parent being served: run time
+        a->U32(0);
+        a->Place(shape);
+        a->Bytes(s.shape);
+        a->AlignTo(8);
+        a->Place(records);
+        for (const std::uint32_t burst : s.bursts) a->U32(burst + 1);
+        a->AlignTo(8);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        std::string child;
+        if (!WriteElementItem(g.children[i], &child)) return false;
+        a->AlignTo(8);
+        a->Place(children[i]);
+        a->Bytes(child);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -44,9 +117,12 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
     if (e.particleTemplate.size() < 32) return false;
     const bool drawing = e.kind <= 2 || (e.kind >= 4 && e.kind <= 9 && e.kind != 8);
     const bool trail = e.kind >= 4 && e.kind <= 6;
+    const bool group = e.kind == 3 || e.kind == 8;
     const std::size_t itemSize =
         e.kind == 7 ? kMeshSize : trail || e.kind == 9 ? kTrailSize : drawing ? kDrawingSize : kParameterSize;
     BlockAssembler a;
+    const auto start = a.NewLabel();
+    a.Place(start);
     const auto thresholds = a.NewLabel();
     const auto numbers = a.NewLabel();
     const auto tmpl = a.NewLabel();
@@ -83,7 +159,7 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         }
     }
     const auto motion = a.NewLabel();
-    if (drawing && !e.motionController.empty()) {
+    if ((drawing || group) && !e.motionController.empty()) {
         a.OffsetTo(motion);
     } else {
         a.U32(0);
@@ -105,6 +181,41 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         }
     }
     while (a.Size() < (drawing ? kDrawingSize : kParameterSize)) a.U32(0);
+    const GroupParts& g = e.group;
+    std::vector<BlockAssembler::Label> subs, children;
+    const auto groupTables = std::array<BlockAssembler::Label, 3>{a.NewLabel(), a.NewLabel(), a.NewLabel()};
+    const auto pathFrames = a.NewLabel();
+    if (group) {
+        for (std::size_t i = 0; i < g.subEmitters.size(); ++i) subs.push_back(a.NewLabel());
+        for (std::size_t i = 0; i < g.children.size(); ++i) children.push_back(a.NewLabel());
+        a.U32(0);  // +0x210 no volume test
+        a.U32(0);
+        a.U32(static_cast<std::uint32_t>(g.subEmitters.size()));
+        a.U32(static_cast<std::uint32_t>(g.bursts.size()));
+        a.U32(static_cast<std::uint32_t>(g.children.size()));
+        a.U32(0);  // no force fields
+        const std::size_t counts[3] = {g.subEmitters.size(), g.bursts.size(), g.children.size()};
+        for (int t = 0; t < 3; ++t) {
+            if (counts[t] == 0) {
+                a.U32(0);
+            } else {
+                a.OffsetTo(groupTables[static_cast<std::size_t>(t)]);
+            }
+        }
+        a.U32(0);
+        a.U32(0);  // +0x238 no attachment descriptor
+        a.U32(0);
+        if (e.kind == 8) {
+            a.U16(g.pathFlags);
+            a.U16(g.keyCount);
+            if (g.frames.empty()) {
+                a.U32(0);
+            } else {
+                a.OffsetTo(pathFrames);
+            }
+        }
+        while (a.Size() < (e.kind == 8 ? kPathGroupSize : kGroupSize)) a.U32(0);
+    }
     if (e.kind == 7) {
         for (const float v : e.mesh.extent) a.F32(v);
         a.F32(0.0f);
@@ -177,7 +288,7 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
         a.Place(volume);
         a.Bytes(e.volumeTest);
     }
-    if (drawing && !e.motionController.empty()) {
+    if ((drawing || group) && !e.motionController.empty()) {
         a.AlignTo(8);
         a.Place(motion);
         a.Bytes(e.motionController);
@@ -200,8 +311,15 @@ bool WriteElementItem(const ElementItem& e, std::string* out) {
             a.U16(static_cast<std::uint16_t>(argument));
         }
     }
+    if (group && !WriteGroupParts(g, e.kind == 8, start, subs, children, groupTables, pathFrames, &a)) return false;
     a.AlignTo(8);
-    return a.Finish(out);
+    if (!a.Finish(out)) return false;
+    if (group) {
+        // A group's record reaches over what it holds: its sub-emitters and children.
+        const auto size = static_cast<std::uint32_t>(out->size());
+        std::memcpy(out->data(), &size, sizeof size);
+    }
+    return true;
 }
 
 std::string AnimatorBytes(std::uint8_t kind, const std::vector<float>& parameters) {

@@ -1,6 +1,7 @@
 // Writes the elements of a particle block and what they hold: the element record with its
 // particle template, attribute offsets, operators and texture frames, as one item of the block's
-// element list (the block writer fills in the owner reference).
+// element list (the block writer fills in the owner reference, also of a group's children, and
+// the words that name burst items).
 #pragma once
 
 #include <array>
@@ -41,6 +42,30 @@ struct ChainLinks {
     std::string frames;
 };
 
+struct ElementItem;
+
+// A group's sub-emitter: its flags (rate mode in bits 0-2), the parent's emission slot, its shape
+// record (ShapeRecord) and the bursts it fires, by their index in the block's burst list. The
+// bursts aim at children of the group: a burst's target word holds (child index + 1) << 16 |
+// (the group's element index + 1).
+struct SubEmitterItem {
+    std::uint32_t flags = 1;
+    std::uint32_t slotIndex = 0;
+    std::string shape;
+    std::vector<std::uint32_t> bursts;
+};
+
+// The group kinds (3 and 8): sub-emitters, the group's own burst items (burst list indices), the
+// children (written inside the group's item) and kind 8's spline flags, key count and animation.
+struct GroupParts {
+    std::vector<SubEmitterItem> subEmitters;
+    std::vector<std::uint32_t> bursts;
+    std::vector<ElementItem> children;
+    std::uint16_t pathFlags = 0;
+    std::uint16_t keyCount = 0;
+    std::string frames;
+};
+
 struct ElementItem {
     std::uint32_t kind = 0;
     std::uint32_t flags = 0x20;  // enabled
@@ -62,6 +87,7 @@ struct ElementItem {
     MeshChoice mesh;                                              // kind 7 only
     TrailRing trail;                                              // kinds 4-6 only
     ChainLinks chain;                                             // kind 9 only
+    GroupParts group;                                             // kinds 3 and 8 only
 };
 
 // The item bytes; false for a template shorter than 32 bytes.

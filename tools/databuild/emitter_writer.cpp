@@ -45,7 +45,7 @@ bool WriteBurstEmitter(const BurstEmitterItem& e, std::string* out, std::string*
     Put(&s, 12, e.patternRange);
     Put(&s, 24, e.frameBase);
     Put(&s, 28, e.frameRange);
-    Put(&s, 32, static_cast<std::int32_t>(e.targetElement + 1));
+    Put(&s, 32, static_cast<std::int32_t>(e.targetElement + 1) | static_cast<std::int32_t>((e.targetChild + 1) << 16));
     Put(&s, 112, e.velocityInheritance);
     Put(&s, 124, 1.0f);
     if (!Parameter(&s, 36, vhgl::ExprType::kScalar, e.count, error)) return false;

@@ -17,6 +17,7 @@ namespace databuild {
 // are written as 1.
 struct BurstEmitterItem {
     int targetElement = -1;  // index in the block's element list; -1 for none
+    int targetChild = -1;    // with a group as the target element: the index of its child aimed at
     std::uint32_t flags = 0;
     std::int32_t patternOffset = 0;
     std::uint32_t patternRange = 0;

@@ -1,5 +1,6 @@
 #include "tools/databuild/g1fx_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -102,6 +103,45 @@ bool BlockAssembler::Finish(std::string* out) const {
     return true;
 }
 
+namespace {
+
+std::int32_t ReadI32(const std::string& s, std::size_t at) {
+    std::int32_t v = 0;
+    if (at + 4 <= s.size()) std::memcpy(&v, s.data() + at, sizeof v);
+    return v;
+}
+
+// Where entry k of the table whose self-relative word lies at `field` leads.
+std::size_t TableEntry(const std::string& s, std::size_t field, std::uint32_t k) {
+    return field + static_cast<std::size_t>(ReadI32(s, field)) + 4 * std::size_t{k};
+}
+
+// A group's words inside an element item (a group of its own at `at`): the owner words of its
+// children, where they start, and the words naming burst items (their index plus one).
+void GroupWords(const std::string& item, std::size_t at, std::vector<std::size_t>* owners,
+                std::vector<std::size_t>* childStarts, std::vector<std::size_t>* burstWords, int depth) {
+    const std::int32_t kind = ReadI32(item, at + 4);
+    if ((kind != 3 && kind != 8) || depth > 4 || at + 0x240 > item.size()) return;
+    const auto count = [&](std::size_t field) { return static_cast<std::uint32_t>(ReadI32(item, at + field)); };
+    for (std::uint32_t k = 0; k < count(0x21C); ++k) burstWords->push_back(TableEntry(item, at + 0x22C, k));
+    for (std::uint32_t k = 0; k < count(0x218); ++k) {
+        const std::size_t entry = TableEntry(item, at + 0x228, k);
+        const std::size_t sub = entry + static_cast<std::size_t>(ReadI32(item, entry));
+        for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(ReadI32(item, sub + 8)); ++r) {
+            burstWords->push_back(TableEntry(item, sub + 20, r));
+        }
+    }
+    for (std::uint32_t k = 0; k < count(0x220); ++k) {
+        const std::size_t entry = TableEntry(item, at + 0x230, k);
+        const std::size_t child = entry + static_cast<std::size_t>(ReadI32(item, entry));
+        if (depth == 0) childStarts->push_back(child);
+        owners->push_back(child + 0x18);
+        GroupWords(item, child, owners, childStarts, burstWords, depth + 1);
+    }
+}
+
+}  // namespace
+
 bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
     BlockAssembler a;
     std::array<BlockAssembler::Label, 4> tables{};
@@ -126,6 +166,14 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
     a.U32(block.warmUpSteps);
     a.F32(block.warmUpStep);
     std::array<std::vector<BlockAssembler::Label>, 4> items;
+    // The children of the groups of the element list, for the bursts aimed at them.
+    std::vector<std::vector<std::size_t>> childStarts(block.lists[2].size());
+    std::vector<std::vector<BlockAssembler::Label>> childLabels(block.lists[2].size());
+    std::vector<std::vector<std::size_t>> owners(block.lists[2].size()), burstWords(block.lists[2].size());
+    for (std::size_t k = 0; k < block.lists[2].size(); ++k) {
+        GroupWords(block.lists[2][k], 0, &owners[k], &childStarts[k], &burstWords[k], 0);
+        for (std::size_t c = 0; c < childStarts[k].size(); ++c) childLabels[k].push_back(a.NewLabel());
+    }
     for (std::size_t i = 0; i < 4; ++i) {
         if (block.lists[i].empty()) continue;
         a.Place(tables[i]);
@@ -143,6 +191,11 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
             if (i == 2 && item.size() >= 0x20) {
                 const auto owner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + 0x18));
                 for (int b = 0; b < 4; ++b) item[0x18 + static_cast<std::size_t>(b)] = static_cast<char>((owner >> (8 * b)) & 0xFF);
+                for (const std::size_t word : owners[k]) {
+                    if (word + 4 > item.size()) continue;
+                    const auto childOwner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + word));
+                    std::memcpy(item.data() + word, &childOwner, sizeof childOwner);
+                }
             }
             // Words that name another item by its index plus one become record words to it: a
             // burst emitter's target element, a continuous emitter's children.
@@ -150,11 +203,19 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
             auto link = [&](std::size_t at, std::size_t list) {
                 std::int32_t index = 0;
                 if (at + 4 <= item.size()) std::memcpy(&index, item.data() + at, sizeof index);
-                if (index > 0 && static_cast<std::size_t>(index) <= block.lists[list].size()) {
+                const auto element = static_cast<std::size_t>(index & 0xFFFF);
+                const auto child = static_cast<std::size_t>(index >> 16 & 0xFFFF);
+                if (list == 2 && child > 0 && element > 0 && element <= childLabels.size() &&
+                    child <= childLabels[element - 1].size()) {
+                    links.emplace_back(at, childLabels[element - 1][child - 1]);
+                } else if (index > 0 && static_cast<std::size_t>(index) <= block.lists[list].size()) {
                     links.emplace_back(at, items[list][static_cast<std::size_t>(index - 1)]);
                 }
             };
             if (i == 1) link(32, 2);
+            if (i == 2) {
+                for (const std::size_t word : burstWords[k]) link(word, 1);
+            }
             if (i == 0 && item.size() >= 416) {
                 // The block word leads back to the block's start.
                 const auto owner = static_cast<std::uint32_t>(-static_cast<std::int32_t>(a.Size() + 148));
@@ -165,12 +226,28 @@ bool WriteParticleBlock(const ParticleBlock& block, std::string* out) {
                 std::memcpy(&table, item.data() + 136, sizeof table);
                 for (std::uint32_t k = 0; k < count && table > 0; ++k) link(136 + static_cast<std::size_t>(table) + 4 * k, 1);
             }
-            std::size_t done = 0;
+            // The links in the order of their words, the children's labels where they start.
+            std::vector<std::pair<std::size_t, BlockAssembler::Label>> places;
+            if (i == 2) {
+                for (std::size_t c = 0; c < childStarts[k].size(); ++c) places.emplace_back(childStarts[k][c], childLabels[k][c]);
+            }
+            std::sort(links.begin(), links.end());
+            std::sort(places.begin(), places.end());
+            std::size_t done = 0, next = 0;
+            const auto placeUpTo = [&](std::size_t at) {
+                for (; next < places.size() && places[next].first <= at; ++next) {
+                    a.Bytes(item.substr(done, places[next].first - done));
+                    done = places[next].first;
+                    a.Place(places[next].second);
+                }
+            };
             for (const auto& [at, label] : links) {
+                placeUpTo(at);
                 a.Bytes(item.substr(done, at - done));
                 a.OffsetTo(label);
                 done = at + 4;
             }
+            placeUpTo(item.size());
             a.Bytes(item.substr(done));
         }
     }

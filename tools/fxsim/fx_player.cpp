@@ -1,13 +1,17 @@
 #include "tools/fxsim/fx_player.h"
 
+#include <cstddef>
 #include <vector>
 
+#include "engine/effect/attach_frame.h"
 #include "engine/effect/block_pool.h"
+#include "engine/effect/chain_element.h"
 #include "engine/effect/effect_container.h"
 #include "engine/effect/effect_draw_list.h"
 #include "engine/effect/effect_element.h"
 #include "engine/effect/effect_object.h"
 #include "engine/effect/effect_random.h"
+#include "engine/effect/group_element.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/io/input_stream.h"
 #include "tools/databuild/effect_source.h"
@@ -26,17 +30,45 @@ struct CountingList final : vhgl::IEffectEngine {
     int count = 0;
 };
 
-// The particle's fields, less the addresses: the reference to its birth frame, and the callback
-// and element of the kinds that draw through a callback.
-void Digest(const vhgl::S_EFFECT_ELEMENT* e, const std::uint8_t* particle, std::uint64_t* h) {
-    const std::int32_t frameRef = e->Attribute(vhgl::kSlotFrameRef);
+// Whether byte i of a particle of the element is part of an address: the reference to its birth
+// frame, the callback and element of the kinds that draw through a callback, a chain link's node,
+// the matrix a group particle's frame follows, and a path group's spline.
+bool AddressByte(const vhgl::S_EFFECT_ELEMENT* e, std::uint32_t i) {
+    const auto in = [i](std::int64_t at) { return at >= 0 && i >= at && i < at + 8; };
+    if (in(e->Attribute(vhgl::kSlotFrameRef))) return true;
     const bool callback = (e->kind >= vhgl::EK_FACING_TRAIL && e->kind <= vhgl::EK_RIBBON_TRAIL) || e->kind == vhgl::EK_CHAIN;
+    if (callback && i >= 0x30 && i < 0x40) return true;
+    constexpr std::int64_t kFrameHost = offsetof(vhgl::S_ATTACH_FRAME, hostA);
+    switch (e->kind) {
+        case vhgl::EK_CHAIN: return in(vhgl::kChainNode);
+        case vhgl::EK_GROUP: return in(0x60 + kFrameHost);
+        case vhgl::EK_PATH_GROUP: return in(vhgl::kPathSpline) || in(0x90 + kFrameHost);
+        default: return false;
+    }
+}
+
+void Digest(const vhgl::S_EFFECT_ELEMENT* e, const std::uint8_t* particle, std::uint64_t* h) {
     for (std::uint32_t i = vhgl::kParticleHead; i < e->RecordSize(); ++i) {
-        if (frameRef >= 0 && i >= static_cast<std::uint32_t>(frameRef) && i < static_cast<std::uint32_t>(frameRef) + 8) {
-            continue;
+        if (!AddressByte(e, i)) *h = (*h ^ particle[i]) * kFnvPrime;
+    }
+}
+
+// Every record in use of the element and of a group's children.
+void CountAndDigest(const vhgl::S_EFFECT_ELEMENT* e, bool digest, FxFrame* out) {
+    for (vhgl::S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
+        std::uint8_t* records = page->Records();
+        for (std::uint32_t r = 0; r < page->capacity; ++r) {
+            const std::uint8_t* p = records + static_cast<std::size_t>(r) * e->RecordSize();
+            const auto* record = reinterpret_cast<const vhgl::S_PAGE_RECORD*>(p);
+            if (record->state == vhgl::kRecordFree) continue;
+            ++out->live;
+            if (digest) Digest(e, p, &out->digest);
         }
-        if (callback && i >= 0x30 && i < 0x40) continue;
-        *h = (*h ^ particle[i]) * kFnvPrime;
+    }
+    if (e->kind == vhgl::EK_GROUP || e->kind == vhgl::EK_PATH_GROUP) {
+        for (std::uint32_t i = 0; i < vhgl::GroupCount(e, vhgl::kGroupChildren); ++i) {
+            CountAndDigest(vhgl::GroupChild(e, i), digest, out);
+        }
     }
 }
 
@@ -108,16 +140,7 @@ FxFrame FxPlayer::Step(float dt, bool digest) {
             for (std::uint32_t k = 0; k < block->elementCount; ++k) {
                 auto* e = reinterpret_cast<vhgl::S_EFFECT_ELEMENT*>(
                     vhgl::ParticleListItem(block, vhgl::ParticleList::kElements, k));
-                for (vhgl::S_PARTICLE_PAGE* page = e->pages; page != nullptr; page = page->NextPage()) {
-                    std::uint8_t* records = page->Records();
-                    for (std::uint32_t r = 0; r < page->capacity; ++r) {
-                        const std::uint8_t* p = records + static_cast<std::size_t>(r) * e->RecordSize();
-                        const auto* record = reinterpret_cast<const vhgl::S_PAGE_RECORD*>(p);
-                        if (record->state == vhgl::kRecordFree) continue;
-                        ++out.live;
-                        if (digest) Digest(e, p, &out.digest);
-                    }
-                }
+                CountAndDigest(e, digest, &out);
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/attribute_program.h"
+#include "engine/effect/mesh_element.h"
 #include "engine/effect/continuous_emitter.h"
 #include "engine/effect/emitter_shape.h"
 #include "engine/effect/particle_emitter.h"
@@ -249,6 +250,38 @@ TEST_F(ProgramTest, HistoryTrailAndChainInitialisers) {
     EXPECT_EQ(p[0x42], 255);
     EXPECT_EQ(Get<std::uint32_t>(p, 0xC0), 0x12345678u);
     EXPECT_EQ(Get<std::uint32_t>(p, 0xDC), 0u);
+}
+
+TEST_F(ProgramTest, TheMeshInitialiserScalesAndPicksTheMeshByWeight) {
+    struct Case {
+        std::uint16_t drawType;
+        std::uint32_t word98;
+        std::uint8_t byte2F;
+    };
+    float three = 3.0f;
+    std::uint32_t threeBits = 0;
+    std::memcpy(&threeBits, &three, 4);
+    // Draw type 150 takes the scale, split into 0.75 x 2^2; type 23 keeps the template's word.
+    for (const Case c : {Case{150, 130, 127}, Case{23, threeBits, 0}}) {
+        databuild::ElementItem m;
+        m.kind = 7;
+        m.flags |= 0x20000;  // the scale not multiplied by the emitter's rate
+        m.particleTemplate = zorel::test::ParticleTemplate(vhgl::kMeshParticleSize);
+        m.mesh.mode = 1;
+        m.mesh.thresholds = {0.0f, 0.0f, 1.0f, 0.0f};  // all the weight on the third mesh
+        m.mesh.numbers = {0, 1, 2};
+        m.program = {{0, 6}};
+        auto* t = reinterpret_cast<std::uint8_t*>(m.particleTemplate.data());
+        Set(t, 0x98, three);
+        Set(t, 0x2A, c.drawType);
+        vhgl::S_EFFECT_ELEMENT* e = One(m);
+        ASSERT_NE(e, nullptr);
+        std::uint8_t* p = vhgl::SpawnParticle(e, Emitter(), nullptr, nullptr, 0, 0.0f);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Get<std::uint32_t>(p, 0x98), c.word98) << c.drawType;
+        EXPECT_EQ(p[0x2F], c.byte2F) << c.drawType;
+        EXPECT_EQ(Get<std::int32_t>(p, 0x9C), 2) << c.drawType;
+    }
 }
 
 TEST_F(ProgramTest, TheTrailHeadAndRibbonInitialisersStartBothAnimations) {
@@ -508,8 +541,8 @@ TEST_F(ProgramTest, TheLoadCheckRefusesProgramsThatWriteWhereTheyMayNot) {
         {"a negative kind", {{-1, 0}}},
         {"an argument past its kind's table", {{5, 8}}},
         {"an initialiser past its table", {{0, 11}}},
-        {"an initialiser of a layout still to come", {{0, 7}}},
-        {"a mesh initialiser", {{0, 6}}},
+        {"the node initialiser outside a path group", {{0, 7}}},
+        {"the mesh initialiser outside a mesh element", {{0, 6}}},
         {"an initialiser over the frame's reference", {{0, 0}}, 27, 0x60},
         {"a field the particles lack", {{5, 2}}},
         {"a copy without a partner", {{13, 5}}},

@@ -100,7 +100,7 @@ TEST_P(DemoDrawTest, SixtyFramesMatchTheGoldenDrawRecordsAndVertices) {
     ExpectGolden(dump, DemoFolder() + "/../tests/engine/effect/demo_" + name + ".golden");
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, DemoDrawTest, ::testing::Values("comet", "arc", "debris"));
+INSTANTIATE_TEST_SUITE_P(Demo, DemoDrawTest, ::testing::Values("comet", "arc", "debris", "rope", "fountain"));
 
 }  // namespace
 }  // namespace zorel::test

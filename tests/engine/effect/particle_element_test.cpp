@@ -57,8 +57,9 @@ TEST(ElementTable, EveryEntryIsAFunctionAndTheKindsKeepTheirOwnSlots) {
         EXPECT_NE(vhgl::g_EffectElementFuncs[kind].setDrawCallback, billboard.setDrawCallback) << kind;
         EXPECT_EQ(vhgl::g_EffectElementFuncs[kind].markParticle, billboard.markParticle) << kind;
     }
-    // A kind not built yet does nothing in its own slots.
-    EXPECT_EQ(group.stepAll, vhgl::g_EffectElementFuncs[8].stepAll);
+    // The two group kinds share their slots but for their offsets; both answer for their children.
+    EXPECT_NE(group.stepAll, vhgl::g_EffectElementFuncs[8].stepAll);
+    EXPECT_EQ(group.cullAndSubmit, vhgl::g_EffectElementFuncs[8].cullAndSubmit);
     EXPECT_NE(group.isAlive, billboard.isAlive);
     EXPECT_NE(group.markParticle, billboard.markParticle);
     EXPECT_EQ(parameter.isAlive, billboard.isAlive);
