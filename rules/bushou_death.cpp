@@ -16,6 +16,7 @@
 #include "rules/bushou_seniority.h"
 #include "rules/bushou_values.h"
 #include "rules/coalition.h"
+#include "rules/force_end.h"
 #include "rules/force_relations.h"
 #include "rules/force_succession.h"
 #include "rules/history.h"
@@ -25,7 +26,6 @@
 #include "rules/player.h"
 #include "rules/player_record.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_officer_life.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
@@ -521,7 +521,7 @@ void ProcessBushouDeath(CBushou* officer, int killerId, int corpsId, bool notice
             if (&other != officer && IsServingForce(&other, forceId)) othersServe = true;
         if (!othersServe) DestroyForceById(forceId, corpsId);
     }
-    if (isRuler && !SucceedForceRulerById(forceId, id, successorId, nullptr, notice)) ReleaseForceRuler(forceId);
+    if (isRuler) (void)SucceedForceRulerById(forceId, id, successorId, nullptr, notice);
 
     SetBushouPost(officer, kPostDead, CCity::kCount, false, flag);
     officer->cityId = kNoId8;

@@ -22,10 +22,10 @@
 #include "rules/city_economy.h"
 #include "rules/city_owner.h"
 #include "rules/city_values.h"
+#include "rules/force_end.h"
 #include "rules/force_members.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/provisional_force_rules.h"
-#include "rules/provisional_officer_life.h"
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 

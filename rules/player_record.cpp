@@ -8,16 +8,20 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "battle/provisional_battle_records.h"
+#include "battle/provisional_war_field_windows.h"
 #include "battle/war_mode.h"
 #include "command/provisional_adviser.h"
 #include "data/game.h"
 #include "lists/provisional_officer_list.h"
+#include "march/gunzei_func.h"
+#include "march/play/march_play.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_values.h"
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
+#include "rules/gunzei_rules.h"
 #include "rules/force_names.h"
 #include "rules/history.h"
 #include "rules/item.h"
@@ -38,6 +42,7 @@
 namespace {
 
 constexpr int kOfficerCount = 1300;
+constexpr int kArmyCount = 1000;
 constexpr int kSlots = static_cast<int>(CPlayer::kOfficerSlots);
 constexpr int kServing = 3;
 constexpr int kNotYetServing = 2;
@@ -144,6 +149,7 @@ void HoldBattle(bool hold) {
     if (hold) {
         ++war->holdCounter;
         war->holdFlag = 1;
+        ResetWarFieldWindows(GetWarField());
     } else {
         war->holdFlag = 0;
         --war->holdCounter;
@@ -186,6 +192,14 @@ CBushou* AskForHeir(const std::vector<CBushou*>& candidates, int deadId, bool* l
     m.ClearArgs();
     m.SetBushouArg(heir->id, 0);
     return RunYesNoBox(GetMessage(kMsgAskHeir), true) ? heir : nullptr;
+}
+
+// The heir's journey party, now the player's, is no longer hidden on the map.
+void ShowHeirsJourney(const CBushou* heir) {
+    const int army = GetBushouGunzeiId(heir);
+    if (army < 0 || army >= kArmyCount || GetGunzeiJourneyFlagById(army) == 0) return;
+    CGunzeiFunc* map = GetGunzeiFunc(static_cast<std::uint32_t>(army));
+    if (map != nullptr && map->IsPlayerControlled() && map->figure != nullptr) map->figure->flags &= ~formation_flag::kHidden;
 }
 
 void Inherit(CBushou* heir, CBushou* dead, bool battle) {
@@ -233,6 +247,7 @@ void Inherit(CBushou* heir, CBushou* dead, bool battle) {
     p.playerLong = 0;
     SetNextQuestDay(p);
     for (CItem* item : items) ChangeItemOwner(item, heir->id, -1, -1, false, false);
+    ShowHeirsJourney(heir);
     if (!battle && !frame_services::IsQuitRequested() && IsScreenFadedOut()) FadeInScreenAndWait(kSuccessionFade);
 }
 

@@ -92,14 +92,17 @@ TEST_F(DeathTest, AnOfficerOfThePlayersForceDiesOfAge) {
 TEST_F(DeathTest, TheLastServingOfficerEndsTheForceBeforeTheSuccession) {
     world.AddForce(5);
     world.AddCorps(9, 5);
+    (void)world.Force(5).gundanList.Add(9);
     world.AddCity(7, 9);
     world.AddServing(60, 9, 7);
     world.MakeRuler(5, 60);
     world.MakeGundanLeader(9, 60);
     world.MakeTaishu(7, 60);
     ProcessBushouDeath(Rec(60), -1, 9, false, false, -1, kDeathOfAge, false);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(), (Log{"DestroyForce 5 9"})) << "and nobody to succeed him";
-    EXPECT_EQ(world.Force(5).rulerId, 0xFFFF);
+    EXPECT_EQ(GetProvisionalJingleLog(), (Log{"Jingle 17", "EndJingle"})) << "the force falls, loudly";
+    EXPECT_EQ(world.Force(5).rulerId, 0xFFFF) << "and nobody succeeds him";
+    EXPECT_EQ(world.City(7).gundanId, 0xFF);
+    EXPECT_EQ(world.Corps(9).forceId, 0xFF);
     ExpectBare(60);
 }
 

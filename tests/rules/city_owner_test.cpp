@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "app/field_operate.h"
 #include "data/city_taikyuu.h"
 #include "data/game.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "rules/history.h"
-#include "rules/provisional_officer_life.h"
 #include "rules/record_ids.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
@@ -29,7 +29,6 @@ class CityOwnerTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
-        GetProvisionalOfficerLifeLog().clear();
         // The forces' runtime corps lists, which the corps rules keep.
         for (int corps : {W::kWeiMain, W::kWeiEast}) (void)world.Force(W::kWei).gundanList.Add(static_cast<std::uint16_t>(corps));
         (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
@@ -68,17 +67,26 @@ TEST_F(CityOwnerTest, AnArmyTakesAForcesLastCity) {
         EXPECT_GE(puyang.GetTaikyuu(0), 100) << "walls raised";
     }
     EXPECT_NE(ReadBushouId(puyang.taishuId), W::kXiahou);
-    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty()) << "Wei still holds two cities";
+    EXPECT_TRUE(world.Force(W::kWei).HasRuler()) << "Wei still holds two cities";
 
     TransferCityToGundanById(W::kChenliu, W::kShuMain, 0, 0, false);
     ASSERT_TRUE(WorldIsConsistent(Game()));
     EXPECT_EQ(shu.policyKind, 0) << "its last target taken, the corps' order is achieved";
     TransferCityToGundanById(W::kXuchang, W::kShuMain, 0, 0, false);
-    EXPECT_EQ(GetProvisionalOfficerLifeLog(),
-              (std::vector<std::string>{"DestroyForce 0 " + std::to_string(W::kShuMain)}));
-    // The end of the force is recorded only, so its ruler's seat is not yet given up: the chain
-    // stops here, and the check at the end runs on a fresh world.
-    world.BuildStandardScenario();
+    // Wei's last city gone, Wei falls: its people are free, its record is empty, and Shu, holding
+    // every owned city, has won the game.
+    const CForce& wei = world.Force(W::kWei);
+    EXPECT_EQ(wei.rulerId, 0xFFFF);
+    EXPECT_EQ(wei.titleCode, 0xFF);
+    EXPECT_TRUE(wei.gundanList.Empty());
+    for (int id : {W::kCao, W::kXun, W::kXiahou, W::kCaoRen}) {
+        EXPECT_EQ(world.Officer(id).state, 2) << id;
+        EXPECT_EQ(world.Officer(id).gundanId, 0xFF) << id;
+    }
+    EXPECT_EQ(world.Corps(W::kWeiMain).forceId, 0xFF);
+    EXPECT_EQ(StrategyLoopMode, kLoopEnd);
+    StrategyLoopMode = kLoopPaused;
+    EXPECT_TRUE(WorldIsConsistent(Game()));
 }
 
 TEST_F(CityOwnerTest, TownsStayWithTheOldForceOnlyNearAnotherOfItsCities) {
@@ -128,7 +136,7 @@ TEST_F(CityOwnerTest, TheKeyOfficersFateWhenHisCityFalls) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowHelpOnce 26"), c.lost ? 0 : 1) << c.what;
         EXPECT_EQ(Game().state.specialOfficerId, c.lost ? kNoId16 : W::kWander) << c.what;
         EXPECT_EQ(world.Officer(W::kWander).state, c.lost ? 5 : 2) << c.what;
-        EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty()) << c.what;
+        EXPECT_TRUE(world.Force(W::kShu).HasRuler()) << c.what;
         EXPECT_TRUE(WorldIsConsistent(Game())) << c.what;
     }
 }

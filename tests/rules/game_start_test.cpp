@@ -17,6 +17,8 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
+#include "rules/new_game.h"
+#include "setup/setup_flow.h"
 #include "march/path_finder.h"
 #include "rules/town.h"
 #include "tests/rules/city_fixture.h"
@@ -343,6 +345,41 @@ TEST_F(GameStartDemoTest, ANewGameOfTheDemoScenario) {
     EXPECT_EQ(g.state.scenarioNo, 0);
     EXPECT_EQ(g.state.startYear, 190);
     EXPECT_EQ(g.state.scenarioFlagBits, flags);
+}
+
+TEST_F(GameStartDemoTest, TheDemoScenarioPreparedForPlay) {
+    struct Case {
+        const char* what;
+        int player;
+        int option3;
+    };
+    for (const Case& c : {Case{"the first ruler, the kind-2 officer kept", 0, 0},
+                          Case{"the registered officer of force 1, the kind-2 officer removed", 43, 1}}) {
+        ASSERT_TRUE(StartNewGame(0)) << c.what;
+        CGame& game = GetGameData();
+        game.state.option[3] = static_cast<std::uint8_t>(c.option3);
+        ASSERT_TRUE(SetNewGameKey(77));
+        game.player.bushouId = static_cast<std::uint16_t>(c.player);  // the officer chosen
+        PrepareNewGame(c.player);
+        (void)SetNewGameKey(-1);
+        EXPECT_TRUE(WorldIsConsistent(game)) << c.what;
+        const auto& spouses = game.bushous[22].spouseId;
+        EXPECT_NE(std::find(spouses.begin(), spouses.end(), 41), spouses.end()) << c.what << ": the link is two-sided";
+        // 蘇明's group has three: it takes 43 only as the player's officer.
+        EXPECT_EQ(game.bushous[43].swornGroupId, c.player == 43 ? 1 : -1) << c.what;
+        EXPECT_EQ(game.bushous[40].state, c.option3 == 1 ? 7 : 2) << c.what;
+        for (int id : {41, 42, 43}) {
+            const CBushou& o = game.bushous[static_cast<std::size_t>(id)];
+            EXPECT_EQ(o.merit, GetBushouStartKouseki(&o, GetBushouForceId(&o), false)) << c.what << ": " << id;
+        }
+        // Both groups of the opening ties: flag 5 clear, flag 45 set and 46 clear.
+        for (int id : {283, 277, 654, 610, 94, 418, 674, 653, 354, 117, 514, 515})
+            EXPECT_EQ(game.bushous[static_cast<std::size_t>(id)].scenarioFlag, 1) << c.what << ": " << id;
+        const auto& ties = game.bushous[610].memberId;
+        EXPECT_EQ(std::vector<std::int16_t>(ties.begin(), ties.end()), (std::vector<std::int16_t>{283, 94, 418, 674, 653}))
+            << c.what;
+        ResetGameData();
+    }
 }
 
 TEST_F(GameStartDemoTest, AFailedReadLeavesTheRecordsAsTheyWere) {

@@ -7,7 +7,7 @@
 #include "data/game.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
-#include "rules/provisional_officer_life.h"
+#include "app/field_operate.h"
 #include "rules/record_ids.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/road_graph_fixture.h"
@@ -134,17 +134,17 @@ TEST_F(GundanRulesTest, DissolvingIntoItselfOrNowhereChangesNothing) {
 }
 
 TEST_F(GundanRulesTest, TheLastCorpsOfAForceEndsIt) {
-    GetProvisionalOfficerLifeLog().clear();
     // Shu's one corps goes to a second corps of Wei; Shu is left without corps.
     world.Force(W::kShu).juushinId = {0xFFFF, 0xFFFF, 0xFFFF};
     DissolveGundanById(W::kShuMain, W::kWeiEast);
     EXPECT_EQ(world.City(W::kXinye).gundanId, W::kWeiEast);
     EXPECT_TRUE(world.Force(W::kShu).gundanList.Empty());
-    ASSERT_FALSE(GetProvisionalOfficerLifeLog().empty());
-    EXPECT_EQ(GetProvisionalOfficerLifeLog().back(), "DestroyForce 1 1");
-    GetProvisionalOfficerLifeLog().clear();
-    // The end of the force is recorded only: take its ruler away as that will.
-    world.Force(W::kShu).rulerId = 0xFFFF;
+    // Shu fell with its last city, whose people went over to Wei with it; its record is empty.
+    EXPECT_EQ(world.Force(W::kShu).rulerId, 0xFFFF);
+    EXPECT_EQ(world.Officer(W::kLiu).gundanId, W::kWeiEast);
+    EXPECT_TRUE(zorel::test::WorldIsConsistent(world.Game()));
+    EXPECT_EQ(StrategyLoopMode, kLoopEnd) << "Wei holds every owned city";
+    StrategyLoopMode = kLoopPaused;
 }
 
 TEST_F(GundanRulesTest, CreatingACorps) {

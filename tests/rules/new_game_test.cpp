@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "data/save_stream.h"
+
 #include "rules/bushou_getters.h"
+#include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "setup/setup_flow.h"
@@ -34,7 +38,52 @@ protected:
         world.SetPlayer(player);
         PrepareNewGame(player);
     }
+
+    // A fresh standard world prepared for Cao with the key, option 4 (random present cities)
+    // on: the save bytes, the officers as they came out and the ids step 19 may place.
+    struct Run {
+        std::vector<std::uint8_t> bytes;
+        std::vector<CBushou> officers;
+        std::vector<int> placed;
+    };
+    Run PrepareWithKey(int key) {
+        world.BuildStandardScenario();
+        CGame& game = world.Game();
+        // The terrain kinds a save stream carries must all be in use.
+        for (std::size_t n = 0; n < game.chikeis.size(); ++n) game.chikeis[n].id = static_cast<std::uint8_t>(n);
+        game.state.option[4] = 1;
+        Run run;
+        for (const CBushou& o : game.bushous)
+            if (o.kind < 4 && o.state <= 1) run.placed.push_back(o.id);
+        EXPECT_TRUE(SetNewGameKey(key));
+        Prepare(W::kCao);
+        run.bytes.resize(kSaveBodySize);
+        EXPECT_TRUE(SaveGameToBuffer(run.bytes.data(), kSaveBodySize));
+        run.officers.assign(game.bushous.begin(), game.bushous.end());
+        return run;
+    }
 };
+
+TEST_F(NewGameTest, OneKeyGivesOneGameAndAnotherDiffersOnlyByTheKeyAndThePlacedOfficers) {
+    const Run first = PrepareWithKey(1234);
+    ASSERT_FALSE(first.placed.empty());
+    EXPECT_TRUE(PrepareWithKey(1234).bytes == first.bytes) << "the same save bytes";
+
+    const Run other = PrepareWithKey(4321);
+    ASSERT_FALSE(other.bytes == first.bytes);
+    int moved = 0;
+    for (const int id : other.placed) moved += other.officers[static_cast<std::size_t>(id)].presentCityId !=
+                                               first.officers[static_cast<std::size_t>(id)].presentCityId;
+    EXPECT_GT(moved, 0) << "the placements follow the key";
+    // Put back the first run's key and its placed officers: the rest was the same all along.
+    CGame& game = world.Game();
+    game.state.randomKey = 1234;
+    for (const int id : other.placed) game.bushous[static_cast<std::size_t>(id)] = first.officers[static_cast<std::size_t>(id)];
+    RebuildAllCityLists();
+    std::vector<std::uint8_t> patched(kSaveBodySize);
+    ASSERT_TRUE(SaveGameToBuffer(patched.data(), kSaveBodySize));
+    EXPECT_TRUE(patched == first.bytes);
+}
 
 TEST_F(NewGameTest, TheKeyAndThePurse) {
     Prepare(W::kCao);
@@ -64,6 +113,21 @@ TEST_F(NewGameTest, SpouseLinksBecomeTwoSided) {
     Prepare(W::kCao);
     const auto& bian = world.Officer(W::kBian).spouseId;
     EXPECT_NE(std::find(bian.begin(), bian.end(), W::kXun), bian.end());
+}
+
+TEST_F(NewGameTest, ADeadRegisteredOfficerLosesHisSpousesBothWays) {
+    constexpr int kDead = 70;
+    world.AddInState(kDead, 5, TestWorld::kNone);
+    world.Officer(kDead).kind = 4;
+    world.SetSpouseSlot(kDead, 0, W::kBian);
+    world.SetSpouseSlot(kDead, 2, W::kQing);
+    world.SetSpouseSlot(W::kBian, 1, kDead);
+    Prepare(W::kCao);
+    for (std::int16_t slot : world.Officer(kDead).spouseId) EXPECT_EQ(slot, -1);
+    EXPECT_EQ(world.Officer(W::kBian).spouseId[1], -1);
+    EXPECT_EQ(world.Officer(W::kBian).spouseId[0], W::kCao) << "her living husband stays";
+    const auto& qing = world.Officer(W::kQing).spouseId;
+    EXPECT_EQ(std::find(qing.begin(), qing.end(), kDead), qing.end()) << "nor is the one-sided link made two-sided";
 }
 
 TEST_F(NewGameTest, TheSwornGroupTakesThreeOrFourForThePlayer) {

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/call_log.h"
 #include "app/field_operate.h"
+#include "battle/provisional_battle_records.h"
+#include "battle/war_mode.h"
 #include "lists/provisional_officer_list.h"
+#include "march/gunzei_func.h"
+#include "march/play/march_play.h"
 #include "rules/bushou_values.h"
 #include "rules/player.h"
 #include "tests/rules/officer_life_fixture.h"
@@ -138,6 +143,39 @@ TEST_F(PlayerRecordTest, TheHeirInheritsAllButTheAdultItems) {
     EXPECT_EQ(world.Game().player.GetPlayerCodeD(), -1);
     EXPECT_EQ(GetPlayerNextQuestDay(), static_cast<int>(world.Game().GetDayCount()) + 30);
     EXPECT_NE(StrategyLoopMode, kLoopLeave);
+}
+
+TEST_F(PlayerRecordTest, DuringABattleTheHeirsJourneyPartyShowsAgain) {
+    // Pi travels in a party whose formation the map hides; a battle with its root is running.
+    world.AddArmy(5, W::kPi).mode = 1;
+    CGunzeiFormation figure;
+    figure.flags = formation_flag::kVisible | formation_flag::kHidden;
+    CGunzeiFunc* map = GetGunzeiFunc(5);
+    ASSERT_NE(map, nullptr);
+    map->figure = &figure;
+    CreateWarMode();
+    GetWarMode()->state = kWarStateRun;
+    SetWarFieldPresent(true);
+    const int resets = GetProvisionalBattleRecordCalls().resets;
+    std::vector<CBushou*> candidates;
+    (void)ListPlayerSuccessorCandidates(&candidates);
+    const auto son = std::find(candidates.begin(), candidates.end(), Rec(W::kPi));
+    ASSERT_NE(son, candidates.end());
+    ScriptOfficerListChoices({static_cast<int>(son - candidates.begin())});
+    StartCallLog();
+
+    SucceedPlayerBushou(false);
+
+    const Log calls = TakeCallLog();
+    StopCallLog();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ResetWarFieldWindows"), 1) << "the battle's windows close";
+    EXPECT_EQ(figure.flags, formation_flag::kVisible) << "only the hidden bit goes";
+    EXPECT_EQ(GetWarMode()->holdCounter, 0) << "raised and lowered again";
+    EXPECT_EQ(GetWarMode()->holdFlag, 0);
+    EXPECT_EQ(GetProvisionalBattleRecordCalls().resets, resets + 1) << "the battle is not kept";
+    map->figure = nullptr;
+    SetWarFieldPresent(false);
+    ResetWarModeState();
 }
 
 TEST_F(PlayerRecordTest, SayingNoEndsTheGame) {

@@ -133,6 +133,8 @@ TEST_F(SecessionTest, TheNewForceTakesTheCitiesThatGo) {
     world.AddCorps(kOwnCorps, W::kWei);
     world.AddCity(W::kChenliu, kOwnCorps);
     for (int id : {W::kCaoRen, W::kLi}) world.Officer(id).gundanId = kOwnCorps;
+    // Wei's runtime corps list, which the corps rules keep: the merged corps is not its last.
+    for (int corps : {W::kWeiMain, W::kWeiEast, kOwnCorps}) (void)world.Force(W::kWei).gundanList.Add(static_cast<std::uint16_t>(corps));
     world.MakeTaishu(W::kChenliu, W::kCaoRen);
     world.MakeCityJuushin(W::kChenliu, 0, W::kLi);
     world.AddServing(kO, kOwnCorps, W::kChenliu);
@@ -148,10 +150,9 @@ TEST_F(SecessionTest, TheNewForceTakesTheCitiesThatGo) {
     EXPECT_EQ(world.Officer(kO).GetCityId(), W::kXuchang) << "the refuser moves to the city that stays";
     EXPECT_EQ(GetBushouForceId(Rec(kO)), W::kWei);
     EXPECT_EQ(world.Corps(kOwnCorps).forceId, 0xFF) << "merged into the ruler's corps first";
-    const Log calls = TakeCallLog();
+    (void)TakeCallLog();
     EXPECT_EQ(world.City(W::kChenliu).gundanId, Rec(W::kXiahou)->GetGundanId()) << "the city went over to his corps";
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "DestroyForce 0 " + std::to_string(Rec(W::kXiahou)->GetGundanId())), 0)
-        << "the old force keeps a city";
+    EXPECT_TRUE(world.Force(W::kWei).HasRuler()) << "the old force keeps a city";
     EXPECT_EQ(world.Officer(W::kDian).repute[0], -1000);
     EXPECT_EQ(History(), (Log{"13063 12"}));
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
