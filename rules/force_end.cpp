@@ -29,7 +29,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "sound/provisional_jingle.h"
+#include "sound/jingle.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
 #include "ui/provisional_stills.h"

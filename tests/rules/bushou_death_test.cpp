@@ -99,7 +99,7 @@ TEST_F(DeathTest, TheLastServingOfficerEndsTheForceBeforeTheSuccession) {
     world.MakeGundanLeader(9, 60);
     world.MakeTaishu(7, 60);
     ProcessBushouDeath(Rec(60), -1, 9, false, false, -1, kDeathOfAge, false);
-    EXPECT_EQ(GetProvisionalJingleLog(), (Log{"Jingle 17", "EndJingle"})) << "the force falls, loudly";
+    EXPECT_EQ(GetJingleLog(), (Log{"Jingle 17", "EndJingle"})) << "the force falls, loudly";
     EXPECT_EQ(world.Force(5).rulerId, 0xFFFF) << "and nobody succeeds him";
     EXPECT_EQ(world.City(7).gundanId, 0xFF);
     EXPECT_EQ(world.Corps(9).forceId, 0xFF);

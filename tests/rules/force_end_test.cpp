@@ -132,7 +132,7 @@ TEST_F(ForceEndTest, WeiFallsToShuLoudly) {
     DestroyForceById(W::kWei, W::kShuMain);
 
     ExpectWeiGone();
-    EXPECT_EQ(GetProvisionalJingleLog(), (Log{"Jingle 17", "EndJingle"}));
+    EXPECT_EQ(GetJingleLog(), (Log{"Jingle 17", "EndJingle"}));
     const Log shown = TakeMessageLog();
     EXPECT_EQ(shown.front(), "Message 13040 200 1") << "the year and the month 1-12";
     EXPECT_EQ(CountOf(shown, "Message 13038 22"), 1) << "the player's letter";
@@ -168,7 +168,7 @@ TEST_F(ForceEndTest, AQuietFallWithoutAConquerorEmptiesTheTreasuryToTheMarket) {
     DestroyForce(&world.Force(W::kWei), -1, true);
 
     ExpectWeiGone();
-    EXPECT_TRUE(GetProvisionalJingleLog().size() == 2) << "only the third force's fall played";
+    EXPECT_TRUE(GetJingleLog().size() == 2) << "only the third force's fall played";
     EXPECT_EQ(CountOf(History(), "13041"), 1) << "only the third force's entry";
     const Log shown = TakeMessageLog();
     EXPECT_EQ(CountOf(shown, "Message 13040 200 1"), 0);
