@@ -9,6 +9,8 @@
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
+#include "sound/library/voice_player.h"
+#include "sound/sound_environment.h"
 
 namespace {
 
@@ -122,6 +124,13 @@ int PlayVoice(int cue) {
 int RequestVoice(int cue, float) {
     Record("RequestVoice %d", cue);
     return -1;
+}
+
+void StopVoice(unsigned channelMask, int fadeMs) {
+    Record("StopVoice %d %d", static_cast<int>(channelMask), fadeMs);
+    if (vhsl::CVoicePlayer* voice = GetVoicePlayer()) {
+        (void)voice->Stop(channelMask, static_cast<std::uint32_t>(std::max(fadeMs, 0)), 0);
+    }
 }
 
 void PlayBgm(int track, float volume) {
