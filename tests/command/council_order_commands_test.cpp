@@ -37,7 +37,7 @@ protected:
         LoadMessages(messages);
         RebuildForceGundanList(&world.Force(W::kWei));
         StrategyLoopMode = kLoopRun;
-        GetStrategyWinMgr().clockPaused = false;
+        GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst);
         GetStrategyWinMgr().cityInfoShown = false;
     }
     void TearDown() override {
@@ -153,7 +153,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
         SCOPED_TRACE(yes);
         SetQuestionAnswers({yes});
         StrategyLoopMode = kLoopRun;
-        GetStrategyWinMgr().clockPaused = false;
+        GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst);
         GetStrategyWinMgr().cityInfoShown = false;
         CCmdHyoujouSeiryokuExec exec;
         exec.param.actorId = W::kCao;
@@ -180,7 +180,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
         if (yes) {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou, W::kXun}));
             EXPECT_EQ(StrategyLoopMode, kLoopPaused);
-            EXPECT_TRUE(GetStrategyWinMgr().clockPaused);
+            EXPECT_TRUE(GetStrategyWinMgr().IsClockPaused());
             EXPECT_TRUE(GetStrategyWinMgr().cityInfoShown);
         } else {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou}));
