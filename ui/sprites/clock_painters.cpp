@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "data/bushou_behavior.h"
+#include "data/game.h"
+#include "rules/bushou_getters.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "text/font_layout.h"
+#include "text/text_tables.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/sprites/sprite_setters.h"
 
@@ -90,4 +97,47 @@ void DrawMainLineNavi(SMainLineNaviPrims* prims, const SPrimPoint& position, con
 void SetSerifuPlateBack(CPrimStretch9* prim, const SPrimPoint& position, const SPrimPoint& size) {
     if (g_RscStationTable == nullptr) return HidePrims(prim);
     (void)PaintStretch9(prim, 1736, position, size, 8.0f, 4.0f, 24.0f, 8.0f, 36.0f, 8.0f);
+}
+
+int GetBehaviorLabelText(int kind) {
+    static constexpr int kLabels[][2] = {{0, 660},   {1, 661},   {2, 662},   {3, 1170},  {4, 1171},  {10, 707},
+                                         {20, 709},  {21, 1511}, {22, 1169}, {23, 1165}, {24, 1164}, {29, 708},
+                                         {31, 1168}, {32, 1166}, {33, 1167}, {40, 1172}};
+    for (const auto& [k, text] : kLabels) {
+        if (k == kind) return text;
+    }
+    return -1;
+}
+
+float GetBehaviorGaugeFill(int elapsed, int total) {
+    const int t = total < 2 ? 1 : total;
+    return 1.0f - static_cast<float>(elapsed) / static_cast<float>(t);
+}
+
+void DrawMainBehaviorGauge(SMainBehaviorGaugePrims* prims, const SPrimPoint& position) {
+    HidePrims(&prims->plate, &prims->label, &prims->frame, &prims->face.mask, &prims->face.portrait, &prims->face.tint,
+              &prims->face.gauge);
+    const int player = GetPlayerBushouId();
+    BushouBehaviorProgress progress;
+    if (g_RscStationTable == nullptr || player < 0 || player >= 1300 ||
+        !GetBushouBehaviorProgress(FindBushou(player), &progress) || progress.behaviorId < 0 ||
+        progress.behaviorId >= CBushouBehavior::kCount) {
+        return;
+    }
+    SetSerifuPlateBack(&prims->plate, {position.x + 17.0f, position.y + 6.0f}, {141.0f, 32.0f});
+    const int kind = GetGameData().bushouBehaviors[static_cast<std::size_t>(progress.behaviorId)].kind;
+    const int text = kind < CBushouBehavior::kKindCount ? GetBehaviorLabelText(kind) : -1;
+    CTextLayout* layout = GetTextLayout();
+    if (text >= 0 && layout != nullptr) {
+        layout->Init(position.x + 48.0f, position.y + 12.0f, 20.0f, 20.0f, 6, 18);
+        prims->label.SetHidden(false);
+        (void)layout->Draw(&prims->label, GetSystemText(text), 0.0f);
+    }
+    SetInfoFrame(&prims->frame, {position.x, position.y + 4.0f}, {36.0f, 36.0f});
+    SFacePlateArgs face;
+    face.size = {32.0f, 32.0f};
+    face.faceId = GetBushouKaoIdById(static_cast<std::uint32_t>(player), 1);
+    face.fill = GetBehaviorGaugeFill(progress.elapsed, progress.total);
+    face.counter = -1;
+    DrawBushouFacePlate(&prims->face, face, {position.x + 2.0f, position.y + 6.0f});
 }

@@ -4,6 +4,7 @@
 // Counters are the caller's, in 1/60 s; a negative counter means no animation.
 #pragma once
 
+#include "ui/sprites/map_info_painters.h"
 #include "ui/sprites/painter_common.h"
 
 struct STimeBurstPrims {
@@ -28,6 +29,20 @@ void DrawTimeAlertPulse(CPrimSprt* prim, const SPrimPoint& position, int counter
 
 // The navigation bar at the position and its marker at the marker point, popping for counters 0-30.
 void DrawMainLineNavi(SMainLineNaviPrims* prims, const SPrimPoint& position, const SPrimPoint& marker, int counter);
+
+// The player's action gauge: the speech-plate back, the action's label, a frame and his face
+// plate filled with what is left of the action.
+struct SMainBehaviorGaugePrims {
+    CPrimStretch9 plate;
+    CPrimFont label;
+    CPrimStretch9 frame;
+    SFacePlatePrims face;
+};
+void DrawMainBehaviorGauge(SMainBehaviorGaugePrims* prims, const SPrimPoint& position);
+// The system text that labels an action kind (values above 49 are none); -1 for none.
+[[nodiscard]] int GetBehaviorLabelText(int kind);
+// What is left of an action: 1 - elapsed / total, a total below 2 counting as 1.
+[[nodiscard]] float GetBehaviorGaugeFill(int elapsed, int total);
 
 // The speech plate's back over the box.
 void SetSerifuPlateBack(CPrimStretch9* prim, const SPrimPoint& position, const SPrimPoint& size);
