@@ -23,7 +23,7 @@
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 
 namespace {
 
@@ -97,16 +97,9 @@ void CCmdDevelopmentParam::SetChosenOfficer(int officerId) {
 }
 
 void CCmdDevelopmentParam::SortCandidates() {
-    const auto sortBy = [this](int column, bool descending) {
-        std::stable_sort(eligible.begin(), eligible.end(), [column, descending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return descending ? ka > kb : ka < kb;
-        });
-    };
-    sortBy(kColumnReading, false);
-    sortBy(kColumnTotalGain, true);
-    sortBy(kColumnCost, false);
+    SortBushouListByColumn(eligible, kColumnReading, true);
+    SortBushouListByColumn(eligible, kColumnTotalGain, false);
+    SortBushouListByColumn(eligible, kColumnCost, true);
 }
 
 int CCmdDevelopmentParam::Worker() const {

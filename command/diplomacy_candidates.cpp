@@ -23,7 +23,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 #include "text/text_getters.h"
 
 namespace {
@@ -159,16 +159,9 @@ bool IsDiplomacyChoosingMode(int mode) { return mode == 3 || mode == 6 || mode =
 bool IsDiplomacyApprovingMode(int mode) { return mode == 1 || mode == 4; }
 
 void SortDiplomacyEnvoys(CRecordList<CBushou, kDiplomacyListCapacity>& envoys) {
-    const auto sortBy = [&envoys](int column, bool ascending) {
-        std::stable_sort(envoys.begin(), envoys.end(), [column, ascending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return ascending ? ka < kb : ka > kb;
-        });
-    };
-    sortBy(kColumnReading, true);
-    sortBy(kColumnStanding, false);
-    sortBy(kColumnAbility2, false);
+    SortBushouListByColumn(envoys, kColumnReading, true);
+    SortBushouListByColumn(envoys, kColumnStanding, false);
+    SortBushouListByColumn(envoys, kColumnAbility2, false);
 }
 
 void SDiplomacyChoice::ResetChoice() {

@@ -29,3 +29,9 @@ void CForceAi::RunHandler(int forceId, int handler, int value) {
     if (FindBushou(GetGameData().forces[static_cast<std::size_t>(forceId)].GetRulerId()) == nullptr) return;
     RecordCall("RunHandler " + std::to_string(forceId) + " " + std::to_string(handler) + " " + std::to_string(value));
 }
+
+void CForceAi::RunForce(int forceId, int value) {
+    if (forceId < 0 || forceId >= CForce::kCount) return;
+    if (FindBushou(GetGameData().forces[static_cast<std::size_t>(forceId)].GetRulerId()) == nullptr) return;
+    RecordCall("RunForce " + std::to_string(forceId) + " " + std::to_string(value));
+}

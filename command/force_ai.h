@@ -15,6 +15,8 @@ public:
     // walk in progress. Provisional: the handlers are not built, so the call is only recorded as
     // "RunHandler <force> <handler> <value>".
     void RunHandler(int forceId, int handler, int value);
+    // Every handler of the force once, at once. Provisional: recorded as "RunForce <force> <value>".
+    void RunForce(int forceId, int value);
 };
 
 // Built on first use.

@@ -26,10 +26,6 @@ bool RunBushouLeaveDriver(int officerId) {
     Record("Leave", {officerId});
     return true;
 }
-bool RunNinmujouCompletion(int officerId, int letterId) {
-    Record("Ninmu", {officerId, letterId});
-    return true;
-}
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind) {
     Record("Work", {commandType, officerId, assistant, plan, house, city, troopKind});

@@ -1,5 +1,5 @@
 // Provisional: the commands and drivers that the officers' own actions start: the force-level
-// leave and mission drivers, the work commands of the cities, the town commands, the visit
+// leave driver, the work commands of the cities, the town commands, the visit
 // sub-actions, the investigation, joining a scheduled action and the diplomatic commands. Until
 // they exist each asks nothing, passes its own check and records its run as one line
 // ("Leave 40", "Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on.
@@ -10,8 +10,6 @@
 
 // The force-level leave driver: the officer leaves his force.
 bool RunBushouLeaveDriver(int officerId);
-// The mission evaluation of an achieved letter.
-bool RunNinmujouCompletion(int officerId, int letterId);
 // Work commands 228 market, 229 farmland, 230 scholar, 231 barracks and 246 patrol.
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind);

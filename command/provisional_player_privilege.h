@@ -12,3 +12,13 @@ void ClearPlayerPrivilege();
 [[nodiscard]] int GetPlayerConsultationWaitDay();
 // Days above 65535 are not stored; below 0 store 0.
 void SetPlayerConsultationWaitDay(int day);
+
+// The sortie's fields of the player record: the officer left in charge of the player's affairs
+// while he marches (-1 none), the pending move destination (-1 none) and the day until which no
+// sortie is proposed to him. Days above 65535 are not stored.
+[[nodiscard]] int GetPlayerOfficerInCharge();
+void SetPlayerOfficerInCharge(int officerId);
+[[nodiscard]] int GetPlayerPendingMove();
+void SetPlayerPendingMove(int cityId);
+[[nodiscard]] int GetPlayerSortiePauseDay();
+void SetPlayerSortiePauseDay(int day);

@@ -86,6 +86,12 @@ public:
     [[nodiscard]] bool CanAllArmiesSortie() const;
     int ListBaseCityCandidates(std::vector<CCity*>* list) const;
     [[nodiscard]] bool ShouldInvitePlayer() const;
+    // The target's plain name, its name as messages show it (a place wrapped in the place
+    // markup) and the soldiers of a target city of a force or a target army; a filler text when
+    // there is none.
+    [[nodiscard]] const char* GetTargetName() const;
+    [[nodiscard]] const char* GetTargetMessageName() const;
+    [[nodiscard]] const char* GetTargetSoldiersText() const;
 
     // Fills the plan from the composition rules for its base city.
     void ComposeArmy(int index);

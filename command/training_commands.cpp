@@ -24,7 +24,7 @@
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 #include "ui/message_win.h"
 
 namespace {
@@ -128,16 +128,9 @@ void CCmdKunrenParam::Refresh() {
 }
 
 void CCmdKunrenParam::SortCandidates() {
-    const auto sortBy = [this](int column, bool ascending) {
-        std::stable_sort(eligible.begin(), eligible.end(), [column, ascending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return ascending ? ka < kb : ka > kb;
-        });
-    };
-    sortBy(6, true);
-    sortBy(154, false);
-    sortBy(152, true);
+    SortBushouListByColumn(eligible, 6, true);
+    SortBushouListByColumn(eligible, 154, false);
+    SortBushouListByColumn(eligible, 152, true);
 }
 
 int CCmdKunrenParam::GetUnits() const {

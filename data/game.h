@@ -94,6 +94,7 @@ struct GameStateBlock {
     std::uint16_t tick = 0;                          // tick within the hour, 0-39
     // Not saved.
     std::uint8_t isPlaying = 0;                      // set while the strategy loop runs
+    std::uint8_t hideAge = 0;                        // nonzero: the officer lists show no ages
     std::uint8_t serializeWriting = 0;               // 1 while SerializeExtra runs in a write
 };
 

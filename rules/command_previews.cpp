@@ -16,7 +16,7 @@
 #include "rules/record_ids.h"
 #include "rules/recruit_targets.h"
 #include "rules/town_meetings.h"
-#include "turn/provisional_ninmujou_kinds.h"
+#include "rules/ninmu_reward_rates.h"
 
 namespace {
 

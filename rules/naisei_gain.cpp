@@ -14,7 +14,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "turn/provisional_ninmujou_kinds.h"
+#include "rules/ninmu_reward_rates.h"
 
 namespace {
 

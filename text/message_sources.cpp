@@ -5,6 +5,7 @@
 #include "rules/shared_helpers.h"
 #include "text/big5_text.h"
 #include "text/columns/bushou_columns.h"
+#include "text/columns/city_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 
@@ -49,8 +50,11 @@ int CMessageRecordSource::GetBushouColumnValue(int column, int officer, char* te
     return key;
 }
 
-int CMessageRecordSource::GetCityColumnValue(int, int, char* text, std::size_t size) {
-    return PutColumn(EmptyText(), text, size);
+int CMessageRecordSource::GetCityColumnValue(int column, int city, char* text, std::size_t size) {
+    int key = 0;
+    const char* value = GetCityColumnValueById(column, city, &key, nullptr);
+    (void)PutColumn(value, text, size);
+    return key;
 }
 
 int CMessageRecordSource::GetItemColumnValue(int column, int item, char* text, std::size_t size) {

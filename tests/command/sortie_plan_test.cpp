@@ -314,5 +314,21 @@ TEST_F(SortiePlanTest, ScratchCandidateKeepsTheCurrentSortie) {
     EXPECT_EQ(GetCurrentSortie(), nullptr);
 }
 
+// The target's names and soldiers: a city's own name, the soldiers of a city only when a force
+// holds it, and the filler text without a target.
+TEST_F(SortiePlanTest, TargetTexts) {
+    CCmdShutsujinParam plan;
+    EXPECT_STREQ(plan.GetTargetName(), "g648");
+    EXPECT_STREQ(plan.GetTargetMessageName(), "g648");
+    EXPECT_STREQ(plan.GetTargetSoldiersText(), "g648");
+    world.City(World::kXinye).heiJinkou = 123456;
+    plan.target.SetCity(&world.City(World::kXinye));
+    EXPECT_STREQ(plan.GetTargetName(), world.City(World::kXinye).GetName());
+    EXPECT_STREQ(plan.GetTargetMessageName(), world.City(World::kXinye).GetName());
+    EXPECT_STREQ(plan.GetTargetSoldiersText(), "100000");
+    plan.target.SetCity(&world.City(World::kLuoyang));
+    EXPECT_STREQ(plan.GetTargetSoldiersText(), "g648");
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -22,6 +22,7 @@
 #include "rules/bushou_values.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
+#include "rules/player_record.h"
 #include "rules/record_ids.h"
 #include "rules/sortie_leader.h"
 #include "text/column_orderings.h"
@@ -128,6 +129,12 @@ int PlayerMissionTarget() {
     const CNinmujou* letter = Letter(player);
     if (letter == nullptr || letter->letterKind < 21 || letter->letterKind > 23) return -1;
     return ReadBushouId(letter->targetWord[0]);
+}
+
+// The officer that the player record's current request names; -1 without a request.
+int PlayerRequestTarget() {
+    if (GetPlayerQuestId() < 0) return -1;
+    return ReadBushouId(GetGameData().player.bushouRefD);
 }
 
 const char* MissionProgress(Cell& c) {
@@ -490,7 +497,7 @@ const char* Value(Cell& c, int column, BushouCellCallback callback) {
     }
     case 144: {
         const int age = GetBushouAge(o);
-        if (age <= 0) return None();
+        if (age <= 0 || GetGameData().state.hideAge != 0) return None();
         key = age;
         return c.Number(age);
     }
@@ -503,7 +510,7 @@ const char* Value(Cell& c, int column, BushouCellCallback callback) {
     }
     case 147: case 150:
         if (!HasPlayerBushou()) return None();
-        key = PlayerMissionTarget() == id ? 1 : 0;
+        key = PlayerMissionTarget() == id || PlayerRequestTarget() == id ? 1 : 0;
         return key != 0 ? Yes() : EmptyText();
     case 148: case 149: case 151: case 152: case 153: case 154: case 155: case 157: case 179:
         return Callback(c, column, callback);

@@ -32,4 +32,8 @@ template <int N>
 [[nodiscard]] inline int AnchorOf(const SColumnRow* row) { return row != nullptr ? row->anchor : L; }
 [[nodiscard]] inline int SortOf(const SColumnRow* row) { return row != nullptr ? row->sort : 1; }
 
+// The byte-wise order of two texts (a is copied first, since both may come from one buffer):
+// ascending a < b, else a > b.
+[[nodiscard]] bool TextBefore(const char* a, const char* b, bool ascending);
+
 }  // namespace columns

@@ -166,7 +166,7 @@ const char* Value(int column, const CEntryBushou* e, int* key) {
     }
     case 73: {
         const int age = GetGameData().GetYear() - std::min<int>(e->birthYear, CEntryBushou::kYearLimit) + 1;
-        if (age <= 0) return None();
+        if (age <= 0 || GetGameData().state.hideAge != 0) return None();
         *key = age;
         return Print("%d", age);
     }

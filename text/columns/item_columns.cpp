@@ -11,6 +11,7 @@
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/column_table.h"
+#include "text/columns/order_cells.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -59,12 +60,7 @@ int ItemForce(const CItem* item) {
     return o != nullptr && o->IsServing() ? GetBushouForceId(o) : -1;
 }
 
-const char* ForceName(int force) {
-    const CForce& f = GetGameData().forces[static_cast<std::size_t>(force)];
-    if (f.titleCode <= 42) return GetKokugouName(f.titleCode);
-    const int ruler = ReadBushouId(f.rulerId);
-    return ruler >= 0 ? GetBushouName(ruler) : EmptyText();
-}
+const char* ForceName(int force) { return columns::ForceShortName(GetGameData().forces[static_cast<std::size_t>(force)]); }
 
 const char* OfficerName(int id, int* key) {
     *key = id;

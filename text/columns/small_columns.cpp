@@ -12,9 +12,12 @@
 #include "data/skill.h"
 #include "data/town.h"
 #include "rules/bushou_getters.h"
+#include "rules/list_sort.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "text/columns/column_table.h"
+#include "text/columns/force_columns.h"
+#include "text/columns/order_cells.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -116,24 +119,23 @@ bool CompareByColumn(SmallListKind kind, const Rec* a, const Rec* b, int limit, 
     return KeyBefore(ka, kb, ascending);
 }
 
-// Rank column 13: the forces whose officers hold the rank, in force id order.
+// Rank column 13: the forces whose officers hold the rank, in force id order (the force list's
+// own sort, which leaves the force sort state at column 0 ascending).
 const char* RankForces(Cell& c, int rank) {
-    std::vector<int> forces;
+    std::vector<const CForce*> forces;
     const CGame& game = GetGameData();
     for (std::uint16_t id : game.officerList) {
         if (id >= CBushou::kCount || game.bushous[id].rankId != rank) continue;
         const int force = GetBushouForceId(&game.bushous[id]);
-        if (force >= 0 && std::find(forces.begin(), forces.end(), force) == forces.end()) forces.push_back(force);
+        const CForce* f = force >= 0 ? &game.forces[static_cast<std::size_t>(force)] : nullptr;
+        if (f != nullptr && std::find(forces.begin(), forces.end(), f) == forces.end()) forces.push_back(f);
     }
-    std::sort(forces.begin(), forces.end());
+    SetForceSortState(0, 1, -1);
+    SortRecordList(forces, CompareForceByColumn);
     const int n = static_cast<int>(forces.size());
     *c.key = n;
     if (n == 0) return EmptyText();
-    auto name = [&game](int force) {
-        const CForce& f = game.forces[static_cast<std::size_t>(force)];
-        const int ruler = ReadBushouId(f.rulerId);
-        return f.titleCode <= 42 ? GetKokugouName(f.titleCode) : (ruler >= 0 ? GetBushouName(ruler) : EmptyText());
-    };
+    const auto name = [](const CForce* f) { return columns::ForceShortName(*f); };
     char* out = c.state.text.data();
     const std::size_t size = c.state.text.size();
     if (n == 1) {

@@ -96,6 +96,7 @@ void WriteLetter(const std::vector<int>& v) {
     letter.letterKind = static_cast<std::uint8_t>(v[1]);
     letter.SetTargetWord(0, v[2]);
     letter.SetTargetWord(1, v[3]);
+    letter.SetGoalWord(0, 32767);
     for (std::size_t n = 4; n < v.size() && n - 4 < letter.bushouId.size(); ++n) {
         letter.bushouId[n - 4] = static_cast<std::int16_t>(v[n]);
         game.bushous[static_cast<std::size_t>(v[n])].ninmujouId = static_cast<std::int16_t>(id);

@@ -8,7 +8,8 @@
 // "order DAY HOUR city|corps|force ID KIND LEVEL DAYS [TARGET...]" gives that owner a council
 // order (up to five targets, -1 for the rest) due DAYS days later; "letter DAY HOUR ID KIND WORD0
 // WORD1 OFFICER..." writes mission letter ID with its first two target words, the first officer
-// leading it, every officer carrying it and its issuer's slot naming it. Each hour the script
+// leading it, every officer carrying it and its issuer's slot naming it; its goal is the largest,
+// so that a work letter is not finished by the run. Each hour the script
 // also prints "march day D hour H: <owner> N order ends" and "... letter L ends" for the orders and
 // letters it gave that have ended.
 #pragma once

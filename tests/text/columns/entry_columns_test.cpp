@@ -102,3 +102,38 @@ TEST_F(EntryColumnTest, NameColumnsSortByTheReadingsAndTheFullNameToo) {
 
 }  // namespace
 }  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+TEST_F(EntryColumnTest, TheHideAgeFlagHidesEveryAge) {
+    CEntryBushou e = Entry(700, "A", "ra");
+    e.birthYear = static_cast<std::uint16_t>(world.Game().GetYear() - 29);
+    world.Officer(W::kXun).birthYear = static_cast<std::uint16_t>(world.Game().GetYear() - 40);
+    int key = 0;
+    EXPECT_EQ(std::string(GetEntryBushouColumnValue(73, &e, &key)), "30");
+    EXPECT_EQ(key, 30);
+    EXPECT_NE(Cell(144, W::kXun).text, S(648));
+    world.Game().state.hideAge = 1;
+    key = -3;
+    EXPECT_EQ(std::string(GetEntryBushouColumnValue(73, &e, &key)), S(648));
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Cell(144, W::kXun).text, S(648));
+    EXPECT_EQ(Cell(144, W::kXun).key, 0);
+}
+
+TEST_F(EntryColumnTest, TheRequestedOfficerIsMarked) {
+    world.SetPlayer(W::kXun);
+    CPlayer& player = world.Game().player;
+    player.bushouRefD = W::kGuan;
+    for (int column : {147, 150}) EXPECT_EQ(Cell(column, W::kGuan).key, 0);
+    player.playerCodeC = 3;  // a request runs
+    for (int column : {147, 150}) {
+        EXPECT_EQ(Cell(column, W::kGuan).text, S(996));
+        EXPECT_EQ(Cell(column, W::kGuan).key, 1);
+        EXPECT_EQ(Cell(column, W::kZhang).key, 0);
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
