@@ -80,7 +80,10 @@ public:
         letterPromptRefs = {-1, -1};
     }
     // The per-frame step.
-    void Step() { ++steps; }
+    void Step() {
+        ++steps;
+        pulseCounter = (pulseCounter + 2) % 60;
+    }
     // The target selection on the map. Provisional: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
@@ -120,6 +123,8 @@ public:
     bool selectInfoRunning = false;
     // Holds the follow-rate bars' pulse counter at 0 while set.
     std::uint8_t juuzokuPulseHeld = 0;
+    // The screen's pulse, advanced by 2 a step and wrapped at 60: the army cards' blink phase.
+    int pulseCounter = 0;
     // The clock control, on window layer 1 while the screen is shown.
     CTimeControl timeControl;
     bool cityInfoShown = false;

@@ -44,15 +44,15 @@ int ColumnOfKind(int kind) {
 
 std::uint32_t AlphaByte(float a) { return static_cast<std::uint32_t>(a * 255.0f); }
 
-void SetTextAlpha(CPrimFont* prim, std::uint32_t alpha) {
+}  // namespace
+
+void SetCardTextAlpha(CPrimFont* prim, std::uint32_t alpha) {
     if (prim->records == nullptr) return;
     for (std::uint32_t i = 0; i < prim->count; ++i) {
         prim->records[i].textColour = WithAlpha(prim->records[i].textColour, alpha);
         prim->records[i].edgeColour = WithAlpha(prim->records[i].edgeColour, alpha);
     }
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The common frame
@@ -121,7 +121,7 @@ void CBushouButtonBase::Text(CPrimFont* prim, const char* text, float lx, float 
     layout->anchor = anchor;
     prim->SetHidden(false);
     (void)layout->Draw(prim, text, 0.0f);
-    SetTextAlpha(prim, AlphaByte(card.a));
+    SetCardTextAlpha(prim, AlphaByte(card.a));
 }
 
 void CBushouButtonBase::Name(const SCard& card) {

@@ -16,6 +16,8 @@ inline constexpr int kBushouCardWidth = 88;
 inline constexpr int kBushouColumnKinds = 8;
 // Officer list columns by column kind (the default kind 4 is column 26).
 extern const std::int32_t g_BushouButtonColumnTable[kBushouColumnKinds];
+// A list card's text fades with the card: the glyphs' fill and edge take the alpha.
+void SetCardTextAlpha(CPrimFont* prim, std::uint32_t alpha);
 
 class CBushouButtonBase : public CHScrollButtonBase {
 public:
