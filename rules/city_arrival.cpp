@@ -26,7 +26,7 @@
 #include "screens/provisional_arrival_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "turn/provisional_behavior_end.h"
+#include "turn/bushou_behavior.h"
 #include "ui/message_win.h"
 #include "ui/provisional_choice.h"
 #include "ui/provisional_stills.h"
@@ -219,7 +219,7 @@ void StartBushouWait(int officerId, int visitedId, bool setCooldown) {
     if (officer == nullptr) return;
     const int record = AllocBushouBehavior();
     if (record < 0) return;
-    if (officer->behaviorId >= 0 && officer->behaviorId < CBushouBehavior::kCount) EndBushouBehavior(officerId);
+    if (officer->behaviorId >= 0 && officer->behaviorId < CBushouBehavior::kCount) EndBushouBehavior(officer->behaviorId);
     CGame& game = GetGameData();
     CBushouBehavior& action = game.bushouBehaviors[static_cast<std::size_t>(record)];
     action.id = static_cast<std::uint16_t>(record);

@@ -63,3 +63,14 @@ void SortRecordList(std::vector<T>& list, Less less) {
     for (std::size_t bin = 1; bin < used; ++bin) list_sort_detail::MergeRuns(bins[bin], bins[bin - 1], scratch, less);
     list.swap(bins[used - 1]);
 }
+
+// Merges the sorted list from into the sorted list into: each element of from goes in front of
+// the first element of into that it goes before by less(a, b), the rest at the end; elements the
+// ordering does not separate keep into's first. From is left empty; merging a list into itself
+// changes nothing.
+template <class T, class Less>
+void MergeRecordList(std::vector<T>& into, std::vector<T>& from, Less less) {
+    if (&into == &from) return;
+    std::vector<T> scratch;
+    list_sort_detail::MergeRuns(into, from, scratch, less);
+}

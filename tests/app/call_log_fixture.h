@@ -21,6 +21,16 @@ inline std::vector<std::string> DailyProcessingCalls() {
     return calls;
 }
 
+// The letters whose daily check ran one at a time since the log was last taken, in order; the
+// rest of the log is dropped.
+inline std::vector<int> TakeLetterChecks() {
+    std::vector<int> letters;
+    const std::string prefix = "RunNinmujouHandler ";
+    for (const std::string& call : TakeCallLog())
+        if (call.rfind(prefix, 0) == 0) letters.push_back(std::stoi(call.substr(prefix.size())));
+    return letters;
+}
+
 class CallLogFixture : public ::testing::Test {
 protected:
     void SetUp() override {

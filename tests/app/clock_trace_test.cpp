@@ -58,7 +58,12 @@ protected:
         return nullptr;
     }
 
-    static bool IsMonthDriver(const std::string& call) { return call.rfind("Process", 0) == 0; }
+    // The drivers write their own names first, then their steps.
+    static bool IsMonthDriver(const std::string& call) {
+        for (const char* d : {"ProcessJanuary", "ProcessApril", "ProcessJuly", "ProcessOctober", "ProcessOrdinaryMonth"})
+            if (call == d) return true;
+        return false;
+    }
 };
 
 TEST_F(ClockTraceTest, HoursRunInTheirOrderFromTheFirstHourOfANewGame) {

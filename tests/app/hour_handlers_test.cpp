@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,10 @@ TEST_F(HourHandlersTest, AMonthDriverRunsBeforeHourZeroOfTheMonthsFirstDay) {
             EXPECT_NE(calls.front().rfind("Process", 0), 0u) << "day " << c.day << " hour " << c.hour;
         } else {
             EXPECT_EQ(calls.front(), c.driver) << "day " << c.day << " start month " << c.startMonth;
-            EXPECT_EQ(calls[1], c.hour == 0 ? "RunNinmujouHandlers" : "UpdateMapArmiesHourly");
+            const auto monthEnd = std::find(calls.begin(), calls.end(), "ShowMonthEndHelp");
+            ASSERT_NE(monthEnd, calls.end());
+            EXPECT_EQ(std::find(calls.begin(), monthEnd, "RunNinmujouHandlers"), monthEnd) << "the month comes first";
+            EXPECT_NE(std::find(monthEnd, calls.end(), "RunNinmujouHandlers"), calls.end());
         }
     }
 }

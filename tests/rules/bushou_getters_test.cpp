@@ -137,11 +137,7 @@ TEST_F(GettersTest, RankClassByMerit) {
 }
 
 TEST_F(GettersTest, ScheduledActionProgress) {
-    CBushouBehavior& action = world.Game().bushouBehaviors[5];
-    action.kind = 3;
-    action.startDay = 100;
-    action.dueDay = 110;
-    Rec(W::kXun)->behaviorId = 5;
+    (void)world.AddAction(5, 3, 100, 110, {W::kXun});
     struct Case {
         int today;
         int elapsed;

@@ -1,6 +1,7 @@
 // Moving officers into and out of corps: the post each kind of move gives, the letters given
 // back by their block, leaving every corps, the loyalty on joining a force and the player's
 // message of his new force.
+#include "tests/app/call_log_fixture.h"
 #include "rules/bushou_gundan.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include "rules/command_state.h"
 #include "rules/provisional_rules.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "turn/ninmujou_handlers.h"
 
 namespace zorel::test {
 namespace {
@@ -188,9 +188,10 @@ TEST_F(GundanTest, LettersAimedAtHimRunTheirHoldersHandlerOnce) {
     n.SetTargetWord(0, W::kZhang);
     SetBushouNinmujou(&O(W::kGuan), 100, false, false, false);
     SetBushouPost(&O(W::kZhang), 14, 60, false, false);
-    RanNinmujouHandlers().clear();
+    StartCallLog();
     UpdateBushouGundan(W::kZhang, kNoCorps, false);
-    EXPECT_EQ(RanNinmujouHandlers(), std::vector<int>{100});
+    EXPECT_EQ(zorel::test::TakeLetterChecks(), std::vector<int>{100});
+    StopCallLog();
 }
 
 }  // namespace

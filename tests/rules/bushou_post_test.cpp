@@ -1,3 +1,4 @@
+#include "tests/app/call_log_fixture.h"
 #include "rules/bushou_post.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_rules.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "turn/ninmujou_handlers.h"
 
 namespace zorel::test {
 namespace {
@@ -29,10 +29,11 @@ protected:
         RulesMessageTest::SetUp();
         LoadMessages({{13140, "POST"}, {13141, "ARMIES{i0}"}, {13262, "OWN"}, {13263, "HELD"}, {13264, "GROUP"}});
         Rebuild();
-        RanNinmujouHandlers().clear();
+        StartCallLog();
         (void)TakeMessageLog();
     }
     void TearDown() override {
+        StopCallLog();
         GetPlayRecord().unlocked.fill(0);
         RulesMessageTest::TearDown();
     }
@@ -69,7 +70,7 @@ TEST_F(PostTest, ANewRulerTakesTheCitiesTheOldRulerGovernedAwayFromHome) {
     EXPECT_EQ(world.City(W::kXuchang).GetTaishuId(), W::kCao);
     EXPECT_EQ(world.City(kWancheng).GetTaishuId(), W::kPi);
     EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCaoRen) << "a governor of his own stays";
-    EXPECT_EQ(RanNinmujouHandlers(), (std::vector<int>{2200}));
+    EXPECT_EQ(zorel::test::TakeLetterChecks(), (std::vector<int>{2200}));
     // The old ruler is the player's officer: his history records the change.
     EXPECT_TRUE(HistoryHas("POST"));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/call_log_fixture.h"
 #include "battle/war_mode.h"
 #include "command/provisional_walk_context.h"
 #include "march/battlefield.h"
@@ -13,7 +14,6 @@
 #include "rules/provisional_context.h"
 #include "rules/record_lists.h"
 #include "tests/rules/test_world.h"
-#include "turn/ninmujou_handlers.h"
 
 namespace zorel::test {
 namespace {
@@ -278,14 +278,15 @@ TEST_F(ButaiValuesTest, RecordListsAndSmallHelpers) {
     ResetPolicyDialogParamShort(&shortParam);
     EXPECT_EQ(shortParam.fields, (std::array<std::int32_t, 5>{-1, -1, -1, -1, 0}));
 
-    RanNinmujouHandlers().clear();
+    StartCallLog();
     ProcessBushouNinmujou(W::kZhang);
-    EXPECT_TRUE(RanNinmujouHandlers().empty());
+    EXPECT_TRUE(zorel::test::TakeLetterChecks().empty());
     world.GiveLetter(40, 3, {W::kZhang});
     ProcessBushouNinmujou(W::kZhang);
-    EXPECT_EQ(RanNinmujouHandlers(), std::vector<int>{40});
+    EXPECT_EQ(zorel::test::TakeLetterChecks(), std::vector<int>{40});
     ProcessBushouNinmujou(1300);
-    EXPECT_EQ(RanNinmujouHandlers().size(), 1u);
+    EXPECT_TRUE(zorel::test::TakeLetterChecks().empty());
+    StopCallLog();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rules/command_state.h"
 #include "rules/random.h"
 #include "screens/provisional_arrival_screen.h"
+#include "turn/bushou_behavior.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
 #include "ui/message_win.h"
@@ -203,6 +204,10 @@ TEST_F(ArrivalTest, WaitAndReturn) {
     world.SetDay(200);
     ReturnBushouToCity(W::kGuan, W::kLiu, true);
     EXPECT_EQ(GetPlayerNextVisitDay(), 0) << "the visited officer is not the player's";
+    // The wait he left is ended by the day's due dispatch.
+    world.SetDay(101);
+    RunDueRecordHandlers();
+    for (const CBushouBehavior& r : world.Game().bushouBehaviors) EXPECT_GE(r.kind, 50) << "record " << r.id;
 }
 
 }  // namespace

@@ -17,8 +17,10 @@ using HouseRewardTest = CommandRulesTest;
 CBushouBehavior& Action(CGame& game, int kind, int officer, int house) {
     CBushouBehavior& b = game.bushouBehaviors[5];
     b.id = 5;
+    if (b.bushouId[0] >= 0) game.bushous[static_cast<std::size_t>(b.bushouId[0])].behaviorId = -1;
     b.kind = static_cast<std::uint8_t>(kind);
     b.bushouId[0] = static_cast<std::int16_t>(officer);
+    game.bushous[static_cast<std::size_t>(officer)].behaviorId = 5;
     SetBehaviorHouse(b, house);
     return b;
 }

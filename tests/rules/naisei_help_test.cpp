@@ -66,7 +66,7 @@ TEST_F(HelpTest, AssistantCandidatesKnownToTheActors) {
     const std::vector<CBushou*> actors = {Rec(W::kCao), Rec(W::kXun)};
     Rec(W::kXun)->SetKnowsBushou(W::kPi, true);
     Rec(W::kCao)->SetKnowsBushou(W::kQing, true);
-    Rec(W::kQing)->behaviorId = 4;  // busy
+    (void)world.AddAction(4, 0, 0, 30, {W::kQing});  // busy
     std::vector<CBushou*> out;
     ListNaiseiHelperCandidates(out, actors, 60);  // the first actor's home city stands in
     EXPECT_EQ(out, std::vector<CBushou*>{Rec(W::kPi)});

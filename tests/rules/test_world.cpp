@@ -353,6 +353,28 @@ CNinmujou& TestWorld::GiveLetter(int letterId, int kind, std::initializer_list<i
     return letter;
 }
 
+CBushouBehavior& TestWorld::AddAction(int recordId, int kind, int startDay, int dueDay,
+                                     std::initializer_list<int> officers) {
+    CBushouBehavior& action = game_.bushouBehaviors[static_cast<std::size_t>(recordId)];
+    action.id = static_cast<std::uint16_t>(recordId);
+    action.Clear();
+    action.kind = static_cast<std::uint8_t>(kind);
+    action.startDay = static_cast<std::uint16_t>(startDay);
+    action.dueDay = static_cast<std::uint16_t>(dueDay);
+    std::size_t slot = 0;
+    for (int officer : officers) {
+        CBushou& o = Officer(officer);
+        if (o.behaviorId >= 0 && o.behaviorId < CBushouBehavior::kCount && o.behaviorId != recordId) {
+            CBushouBehavior& old = game_.bushouBehaviors[static_cast<std::size_t>(o.behaviorId)];
+            for (std::int16_t& s : old.bushouId)
+                if (s == officer) s = -1;
+        }
+        action.bushouId[slot++] = Signed(officer);
+        o.behaviorId = static_cast<std::int16_t>(recordId);
+    }
+    return action;
+}
+
 void TestWorld::RebuildOfficerLists() {
     for (CCity& c : game_.cities)
         for (CCity::BushouIdList& list : c.officerLists) list.Clear();
@@ -531,6 +553,13 @@ void TestWorld::BuildStandardScenario() {
                 if (Read(slot, CBushou::kCount) == id) named = true;
             if (!named) problems.Add("officer ", id, " carries letter ", letter, " that does not name him");
         }
+        const int action = Read(b.behaviorId, CBushouBehavior::kCount);
+        if (action >= 0) {
+            const CBushouBehavior& a = game.bushouBehaviors[static_cast<std::size_t>(action)];
+            if (a.kind >= CBushouBehavior::kKindCount) problems.Add("officer ", id, " names the free action ", action);
+            else if (std::find(a.bushouId.begin(), a.bushouId.end(), id) == a.bushouId.end())
+                problems.Add("officer ", id, " names action ", action, " that does not list him");
+        }
         const int list = ListOfState(b.state);
         if (list >= 0 && city >= 0) {
             int times = 0;
@@ -538,6 +567,22 @@ void TestWorld::BuildStandardScenario() {
                  game.cities[static_cast<std::size_t>(city)].officerLists[static_cast<std::size_t>(list)])
                 if (listed == b.id) ++times;
             if (times != 1) problems.Add("officer ", id, " is listed ", times, " times in city ", city);
+        }
+    }
+    for (const CBushouBehavior& a : game.bushouBehaviors) {
+        const int action = Read16(a.id, CBushouBehavior::kCount);
+        if (action < 0) continue;
+        bool gap = false;
+        for (std::size_t n = 0; n < a.bushouId.size(); ++n) {
+            const int officer = Read(a.bushouId[n], CBushou::kCount);
+            if (officer < 0) {
+                gap = true;
+                continue;
+            }
+            if (a.kind >= CBushouBehavior::kKindCount) problems.Add("free action ", action, " lists officer ", officer);
+            if (gap) problems.Add("action ", action, " lists officer ", officer, " after an empty slot");
+            if (game.bushous[static_cast<std::size_t>(officer)].behaviorId != action)
+                problems.Add("action ", action, " lists officer ", officer, " who does not name it");
         }
     }
     return problems.Result();

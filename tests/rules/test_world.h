@@ -141,6 +141,9 @@ public:
     void SetPlayer(int officerId);
     // A mission letter of the kind carried by the officers, the first of them its holder.
     CNinmujou& GiveLetter(int letterId, int kind, std::initializer_list<int> officers);
+    // A scheduled action of the kind from the start day to the due day, its officers linked to it
+    // (the first leads); each leaves any earlier action first.
+    CBushouBehavior& AddAction(int recordId, int kind, int startDay, int dueDay, std::initializer_list<int> officers);
 
     // The player record's pause days: his own (his development proposals are refused with
     // reason 1 before it) and the proposal-pause day of his seat 0-3 (the first, second and third
@@ -175,7 +178,8 @@ private:
 // service holds no post and has no corps and his post byte is his state's code; every city's
 // officer lists hold exactly its officers of states 3, 4, 2 and 1; no dead officer is marked;
 // officers and the letters they carry name each other; a town belongs to one of its near cities
-// or to none.
+// or to none; the participants of an action name it, fill its slots from the first, and no
+// officer names a free one.
 [[nodiscard]] ::testing::AssertionResult WorldIsConsistent(const CGame& game);
 
 // A test over the standard scenario whose world must still be consistent when the test ends.

@@ -401,6 +401,13 @@ void PrintDayHits(int day) {
     ClearBushouActionHandlerHits();
 }
 
+// The five month drivers write their names first; their steps follow under names of their own.
+bool IsMonthDriverCall(const std::string& call) {
+    for (const char* driver : {"ProcessJanuary", "ProcessApril", "ProcessJuly", "ProcessOctober", "ProcessOrdinaryMonth"})
+        if (call == driver) return true;
+    return false;
+}
+
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
@@ -408,7 +415,7 @@ void OnHour(int hour) {
     CGame& game = GetGameData();
     const std::vector<std::string> calls = TakeCallLog();
     for (const std::string& call : calls) {
-        if (call.rfind("Process", 0) == 0) g_monthDays.push_back(game.GetDayCount());
+        if (IsMonthDriverCall(call)) g_monthDays.push_back(game.GetDayCount());
     }
     if (g_phase != Phase::Playing) return;
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);

@@ -1,0 +1,25 @@
+# Over a year and more (400 days, thirteen month drivers): the same key twice gives the same
+# final digest, and so does a run that saves on day 200, reloads the slot and plays on.
+function(run_driver name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --days 400 --key 7 --slot 6 --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+run_driver(first)
+run_driver(again)
+run_driver(reloaded --save-at 200)
+if(NOT again_digest STREQUAL first_digest)
+  message(FATAL_ERROR "400 days run twice end apart: ${first_digest} then ${again_digest}")
+endif()
+if(NOT reloaded_digest STREQUAL first_digest)
+  message(FATAL_ERROR "saving on day 200 and reloading gives ${reloaded_digest}, not ${first_digest}")
+endif()
+if(NOT first_out MATCHES "month driver ran on days: 30 60 90 120 150 180 210 240 270 300 330 360 390\n")
+  message(FATAL_ERROR "the month drivers did not run once on each first day of a month:\n${first_out}")
+endif()

@@ -1,0 +1,31 @@
+// Provisional: the handlers of the scheduled-action kinds, until the kinds' own rules are built.
+// A pass handler does nothing; a due handler only ends its action, as every due handler does on
+// each of its paths.
+#pragma once
+
+struct SBushouBehaviorContext;
+
+// Daily pass
+void CheckNaiseiWorkCeiling(SBushouBehaviorContext& context);
+void CheckJunsatsuWorkCeiling(SBushouBehaviorContext& context);
+void CheckHeishaWorkCeiling(SBushouBehaviorContext& context);
+void CheckLessonPartners(SBushouBehaviorContext& context);
+void CheckGaikouStay(SBushouBehaviorContext& context);
+// Due
+void FinishShijouWork(SBushouBehaviorContext& context);
+void FinishNouchiWork(SBushouBehaviorContext& context);
+void FinishGakushaWork(SBushouBehaviorContext& context);
+void FinishJunsatsuWork(SBushouBehaviorContext& context);
+void FinishHeishaWork(SBushouBehaviorContext& context);
+void FinishTansakuWork(SBushouBehaviorContext& context);
+void FinishTouyouVisit(SBushouBehaviorContext& context);
+void FinishLesson(SBushouBehaviorContext& context);
+void FinishEnkai(SBushouBehaviorContext& context);
+void FinishChousaVisit(SBushouBehaviorContext& context);
+void FinishKanyuuVisit(SBushouBehaviorContext& context);
+void FinishMeetingDay(SBushouBehaviorContext& context);
+void FinishGaikouDemand(SBushouBehaviorContext& context);
+void FinishGaikouStay(SBushouBehaviorContext& context);
+void FinishGaikouVisit(SBushouBehaviorContext& context);
+void FinishKaijuuWork(SBushouBehaviorContext& context);
+void FinishKaijuuDebate(SBushouBehaviorContext& context);
