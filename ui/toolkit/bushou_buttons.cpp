@@ -46,6 +46,23 @@ std::uint32_t AlphaByte(float a) { return static_cast<std::uint32_t>(a * 255.0f)
 
 }  // namespace
 
+SListCard GetListCardLook(const CHScrollButtonBase& button, bool fullSize) {
+    const SViewPoint at = GetAbsolutePosition(button);
+    SListCard c;
+    c.x = static_cast<float>(at.x);
+    c.y = static_cast<float>(at.y);
+    if (fullSize) {
+        c.state = button.GetVisualState();
+    } else {
+        c.s = 0.7f;
+        c.a = 0.4f;
+        c.state = button.IsMarked() ? kButtonPressed : kButtonNormal;
+    }
+    c.caption = g_TextStyleColorMap[kTextRowC + c.state];
+    c.value = g_TextStyleColorMap[kTextRowD + c.state];
+    return c;
+}
+
 void SetCardTextAlpha(CPrimFont* prim, std::uint32_t alpha) {
     if (prim->records == nullptr) return;
     for (std::uint32_t i = 0; i < prim->count; ++i) {
@@ -61,20 +78,8 @@ bool CBushouButtonBase::HasSomethingToDraw() const { return IsOfficerId(bushouId
 
 void CBushouButtonBase::Draw() {
     if (!IsVisible() || !HasSomethingToDraw()) return;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    SCard c;
-    c.x = static_cast<float>(at.x);
-    c.y = static_cast<float>(at.y);
     const int full = FullHeight();
-    if (width == kBushouCardWidth && height == full) {
-        c.state = GetVisualState();
-    } else {
-        c.s = 0.7f;
-        c.a = 0.4f;
-        c.state = IsMarked() ? kButtonPressed : kButtonNormal;
-    }
-    c.caption = g_TextStyleColorMap[kTextRowC + c.state];
-    c.value = g_TextStyleColorMap[kTextRowD + c.state];
+    const SCard c = GetListCardLook(*this, width == kBushouCardWidth && height == full);
     const float s = c.s;
 
     const bool face = DrawBushouFace(&prims.portrait, GetBushouKaoIdById(static_cast<std::uint32_t>(bushouId), 1),

@@ -19,6 +19,25 @@ extern const std::int32_t g_BushouButtonColumnTable[kBushouColumnKinds];
 // A list card's text fades with the card: the glyphs' fill and edge take the alpha.
 void SetCardTextAlpha(CPrimFont* prim, std::uint32_t alpha);
 
+// What a list card's last draw laid out on a text prim (empty while hidden), in which colour slot.
+struct SListCardText {
+    std::string text;
+    int colour = -1;
+};
+// Where and how a list card draws this frame.
+struct SListCard {
+    float x = 0.0f;
+    float y = 0.0f;
+    float s = 1.0f;  // scale
+    float a = 1.0f;  // alpha
+    int state = 0;
+    int caption = 0;  // colour slots of row C and row D at the state
+    int value = 0;
+};
+// At full size: scale 1, alpha 1 and the visual state; otherwise 0.7, 0.4 and pressed while
+// selected, else normal. At the button's absolute position.
+[[nodiscard]] SListCard GetListCardLook(const CHScrollButtonBase& button, bool fullSize);
+
 class CBushouButtonBase : public CHScrollButtonBase {
 public:
     void Draw() override;
@@ -51,24 +70,12 @@ public:
     } prims;
     // What the last draw laid out on each text prim (empty while hidden) and in which colour
     // slot: the name, then line 0 and line 1 each caption, value and centred text.
-    struct SShownText {
-        std::string text;
-        int colour = -1;
-    };
+    using SShownText = SListCardText;
     static constexpr int kTextPrims = 7;
     SShownText shown[kTextPrims];
 
 protected:
-    // Where and how the card draws this frame.
-    struct SCard {
-        float x = 0.0f;
-        float y = 0.0f;
-        float s = 1.0f;      // scale
-        float a = 1.0f;      // alpha
-        int state = 0;
-        int caption = 0;     // colour slots of row C and row D at the state
-        int value = 0;
-    };
+    using SCard = SListCard;
     [[nodiscard]] virtual bool HasSomethingToDraw() const;
     virtual void DrawLines(const SCard& card) = 0;
 
