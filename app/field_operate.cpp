@@ -286,7 +286,7 @@ void CFieldOperate::RegisterMapScreenHandlers() {
     screen.SetMapHudShown(true);
     screen.leaving = false;
     if (StrategyLoopMode != kLoopRun) {
-        screen.clockPaused = true;
+        screen.SetClockSpeed(kClockCodeFirst + 3);
     } else {
         screen.SetClockSpeed(std::min<int>(GetGameData().state.speed, 2) + kClockCodeFirst);
     }
@@ -296,11 +296,11 @@ void CFieldOperate::RegisterBattleHandlers() { rightWindowOpen = true; }
 
 void CFieldOperate::OnClockButton() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    const int code = screen.clockCode;
+    const int code = screen.ClockCode();
     if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
         GetGameData().state.speed = static_cast<std::uint8_t>(std::min(code - kClockCodeFirst, 2));
     }
-    if (screen.clockPaused) {
+    if (screen.IsClockPaused()) {
         if (StrategyLoopMode == kLoopRun) StrategyLoopMode = kLoopPaused;
     } else {
         StrategyLoopMode = kLoopRun;
@@ -407,8 +407,7 @@ void CFieldOperate::Run() {
 
     if (g_settings.runClockAtSpeed >= 0 && StrategyLoopMode < kLoopLeave) {
         CStrategyWinMgr& screen = GetStrategyWinMgr();
-        screen.clockCode = kClockCodeFirst + std::min(g_settings.runClockAtSpeed, 2);
-        screen.clockPaused = false;
+        screen.SetClockSpeed(kClockCodeFirst + std::min(g_settings.runClockAtSpeed, 2));
         OnClockButton();
     }
 

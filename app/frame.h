@@ -66,6 +66,11 @@ public:
     // for the current pass.
     const char* keyGuide = nullptr;
     bool keyGuideSet = false;
+    // The one-line narration at the cursor: its text and the show request of this update (a
+    // caller that wants the line sets both in every update). Provisional: the line's window is
+    // not built, so nothing shows it and nothing clears the request.
+    const char* narration = nullptr;
+    bool narrationRequested = false;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

@@ -33,6 +33,9 @@ namespace {
 constexpr int kDebateMargin = 120;
 constexpr int kDebateTopic = 5;
 constexpr int kInCity = 1;
+constexpr int kLastVoiceCue = 4014;
+constexpr unsigned kBothVoiceChannels = 3;  // channels 0 and 1
+constexpr int kVoiceFadeMs = 100;
 
 int Closeness(const CBushou* voter, int proposer) {
     if (voter == nullptr || proposer < 0 || proposer >= 1000) return 0;
@@ -354,7 +357,11 @@ void CHyoujouExec::CloseCouncil() {
     const bool playerHost = IsCommandPlayer(host);
     CMessageManager& args = GetMessageManager();
     if (proposals.size() > 1) {
-        PlayOfficerVoiceKind(command_voice::kRetainerEnvoy, host, -1, nullptr);
+        const int cue = GetOfficerVoiceCueById(command_voice::kRetainerEnvoy, host);
+        if (cue >= 0 && cue <= kLastVoiceCue) {
+            StopVoice(kBothVoiceChannels, kVoiceFadeMs);
+            (void)RequestVoice(cue, 1.0F);
+        }
         Say(host, {host, moderator, j, -1, -1}, 10250);
         const CBushou* linked = FindBushou(FindBushou(host) == nullptr ? -1 : FindBushou(host)->GetLinkedBushouId(4));
         const CForce* linkedForce = FindBushouForce(linked);

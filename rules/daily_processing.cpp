@@ -68,8 +68,7 @@ void RepauseMapAfterCommand() {
     if (g_resumedByCommand) {
         StrategyLoopMode = kLoopPaused;
         CStrategyWinMgr& screen = GetStrategyWinMgr();
-        screen.clockPaused = true;
-        screen.clockCounter = 0;
+        screen.SetClockSpeed(kClockCodeFirst + 3);
         screen.ShowCityInfoWin(true);
     }
     g_resumedByCommand = false;

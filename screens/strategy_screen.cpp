@@ -1,10 +1,13 @@
 // The strategic-map screen as the strategy loop drives it (provisional; see strategy_screen.h).
 #include "screens/strategy_screen.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "app/screen_settings.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
+#include "ui/toolkit/window_layers.h"
 
 bool MapIntroPending = false;
 bool FreshStartFlag = false;
@@ -19,6 +22,11 @@ CStrategyWinMgr& Screen() {
 }
 CMainCommandBar g_bar;
 
+// Provisional: the clock control at the right end of the header band.
+constexpr int kScreenLayer = 1;
+constexpr int kClockRightInset = 88;
+constexpr int kClockTop = 4;
+
 }  // namespace
 
 void CStrategyWinMgr::Init() { initialised = true; }
@@ -26,16 +34,51 @@ void CStrategyWinMgr::Init() { initialised = true; }
 void CStrategyWinMgr::Clear() {
     initialised = false;
     handlers = {};
+    timeControl.RemoveFromFrame();
 }
 
 void CStrategyWinMgr::ShowScreen() {
     shown = true;
     infoWindowsOpen = true;
+    timeControl.RemoveFromFrame();
+    timeControl.layer = kScreenLayer;
+    timeControl.x = GetScreenWidth() - kClockRightInset;
+    timeControl.y = kClockTop;
+    timeControl.SetNotifyHandler(this, &CStrategyWinMgr::OnTimeControl);
+    timeControl.AddToFrame();
 }
 
 void CStrategyWinMgr::HideScreen() {
     shown = false;
     infoWindowsOpen = false;
+    timeControl.RemoveFromFrame();
+}
+
+void CStrategyWinMgr::SetClockSpeed(int code) {
+    if (code == kClockCodeFirst + 3) {
+        timeControl.button.stopped = 1;
+    } else if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
+        timeControl.SetSpeedMode(code);
+        timeControl.button.stopped = 0;
+    } else {
+        return;
+    }
+    timeControl.button.counter = 0;
+}
+
+void CStrategyWinMgr::OnTimeControl() {
+    const int id = GetWindowLayers().GetActivatedControlId();
+    CGame& game = GetGameData();
+    if (id == kTimeButtonId) {
+        if (handlers[0]) handlers[0]();
+    } else if (id >= kClockCodeFirst && id <= kClockCodeFirst + 2) {
+        // The clicked button already shows the next speed: the control's code holds the one chosen.
+        const int code = timeControl.speedCode;
+        if (code >= kClockCodeFirst && code <= kClockCodeFirst + 2) {
+            game.state.speed = static_cast<std::uint8_t>(code - kClockCodeFirst);
+        }
+    }
+    timeControl.SetSpeedMode(kClockCodeFirst + std::min<int>(game.state.speed, 2));
 }
 
 CStrategyWinMgr& GetStrategyWinMgr() { return Screen(); }

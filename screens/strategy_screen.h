@@ -14,6 +14,7 @@
 
 #include "screens/command_plans.h"
 #include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/time_control.h"
 
 // Set at a fresh start of play; read by the screen object and the main command bar.
 extern bool MapIntroPending;
@@ -59,15 +60,14 @@ public:
     void ShowScreen();
     void HideScreen();
     void SetMapHudShown(bool shown) { hudShown = shown; }
-    // Codes 91-93 set the speed and clear the hold; 94 sets the hold.
-    void SetClockSpeed(int code) {
-        if (code == kClockCodeFirst + 3) {
-            clockPaused = true;
-        } else {
-            clockCode = code;
-            clockPaused = false;
-        }
-    }
+    // Codes 91-93 set the clock control's speed and clear its hold (the stopped look) and
+    // counter; 94 sets the hold and clears the counter; other codes change nothing.
+    void SetClockSpeed(int code);
+    [[nodiscard]] bool IsClockPaused() const { return timeControl.button.stopped != 0; }
+    [[nodiscard]] int ClockCode() const { return timeControl.speedCode; }
+    // The clock control's notify handler: the clock button calls handler slot 0, a speed button
+    // sets the clock's speed; then the control takes the speed back.
+    void OnTimeControl();
     void ShowCityInfoWin(bool on) { cityInfoShown = on; }
     void CloseInfoWindows() { infoWindowsOpen = false; }
     void OpenMissionLetterWindow() { missionLetterOpen = true; }
@@ -80,7 +80,10 @@ public:
         letterPromptRefs = {-1, -1};
     }
     // The per-frame step.
-    void Step() { ++steps; }
+    void Step() {
+        ++steps;
+        pulseCounter = (pulseCounter + 2) % 60;
+    }
     // The target selection on the map. Provisional: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
@@ -122,10 +125,10 @@ public:
     bool selectInfoRunning = false;
     // Holds the follow-rate bars' pulse counter at 0 while set.
     std::uint8_t juuzokuPulseHeld = 0;
-    // The clock control: paused, or running at the speed code.
-    bool clockPaused = false;
-    int clockCode = kClockCodeFirst;
-    int clockCounter = 0;
+    // The screen's pulse, advanced by 2 a step and wrapped at 60: the army cards' blink phase.
+    int pulseCounter = 0;
+    // The clock control, on window layer 1 while the screen is shown.
+    CTimeControl timeControl;
     bool cityInfoShown = false;
     // A request to refresh the city information, with its counter.
     std::uint8_t cityInfoRefresh = 0;

@@ -118,6 +118,15 @@ int RequestVoice(int cue, float volume) {
     return voices != nullptr ? voices->RequestVoice(cue, volume, 0.0f, 0.0f) : -1;
 }
 
+void StopVoice(unsigned channelMask, int fadeMs) {
+    Record("StopVoice %d %d", static_cast<int>(channelMask), fadeMs);
+    CVoiceManager* voices = GetActiveVoiceManager();
+    if (voices == nullptr) return;
+    for (int channel = 0; channel < CVoiceManager::kChannels; ++channel) {
+        if ((channelMask & (1u << channel)) != 0) voices->StopVoice(channel, fadeMs);
+    }
+}
+
 void PlayBgm(int track, float volume) {
     Record("Bgm %d", track);
     if (CBgmManager* bgm = GetActiveBgmManager()) (void)bgm->PlayTrack(track, volume);

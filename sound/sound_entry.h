@@ -43,6 +43,8 @@ int PlayOfficerVoiceKind(int kind, int officer, int otherOfficer, int* messageId
 int PlayVoice(int cue);
 // The voice manager's own request at the volume, without PlayVoice's checks; the same result.
 int RequestVoice(int cue, float volume);
+// Stops the voice channels of the mask (bit 0 channel 0, bit 1 channel 1) over fadeMs.
+void StopVoice(unsigned channelMask, int fadeMs);
 // Music: a track (0-199) at a volume (callers pass 0.5), a stop with a fade, a paused track
 // resumed over 1000 ms and the master volume; the track that plays (-1 none), whether a track has
 // a file and whether the player plays or is paused.
@@ -58,7 +60,7 @@ void StopSeCategory(int category, int mode, int fadeMs);
 
 // ---------------------------------------------------------------------------------------------
 // Test hooks: the calls in the order they came, as "Se 7", "Voice 12 30 -1", "VoiceCue 7 30",
-// "PlayVoice 812", "RequestVoice 812", "Bgm 3", "StopBgm 200",
+// "PlayVoice 812", "RequestVoice 812", "StopVoice 3 100", "Bgm 3", "StopBgm 200",
 // "StopSeCategory 3 2 500".
 
 void StartSoundLog();

@@ -333,8 +333,8 @@ TEST_F(StrategyLoopTest, TheClockButtonSetsTheSpeedAndPausesOrRuns) {
     GetGameData().state.speed = 1;
     for (const Case& c : cases) {
         StrategyLoopMode = c.mode;
-        screen.clockCode = c.code;
-        screen.clockPaused = c.paused;
+        screen.timeControl.speedCode = c.code;
+        screen.timeControl.button.stopped = c.paused ? 1 : 0;
         control.OnClockButton();
         EXPECT_EQ(GetGameData().state.speed, c.speed) << c.code;
         EXPECT_EQ(StrategyLoopMode, c.modeAfter) << c.code;

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/archive.h"
 #include "data/ninmujou.h"
+#include "data/save_stream.h"
 #include "events/provisional_council_debate.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
+#include "sound/sound_entry.h"
+#include "tests/data/save_test_world.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -194,6 +198,8 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
         }
         return true;
     });
+    SetOfficerVoiceCue(7);
+    (void)TakeSoundLog();
     CHyoujouExec exec;
     exec.setting.letter = kLetter;
     exec.setting.Init();
@@ -202,6 +208,14 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     exec.Run();
     exec.Finish();
     ClearProvisionalDialogScript();
+    SetOfficerVoiceCue(-1);
+    // The closing: the host's cue fades both voice channels out and plays.
+    const std::vector<std::string> sounds = TakeSoundLog();
+    const auto cue = std::find(sounds.begin(), sounds.end(), "VoiceCue 121 " + std::to_string(W::kCao));
+    ASSERT_NE(cue, sounds.end()) << ::testing::PrintToString(sounds);
+    ASSERT_GE(sounds.end() - cue, 3);
+    EXPECT_EQ(cue[1], "StopVoice 3 100");
+    EXPECT_EQ(cue[2], "RequestVoice 7");
     const std::vector<int> ids = MessageIds(TakeMessageLog());
     EXPECT_TRUE(InOrder(ids, {10227, 10228, 10230, 10250})) << ::testing::PrintToString(ids);
     const int last = ids.empty() ? -1 : ids.back();
@@ -290,6 +304,39 @@ TEST_F(CouncilProposalFixtureTest, AMemberLinkedToAHostileRulerProposesHisDefeat
         EXPECT_TRUE(IsSameHyoujouMokuhyou(exec.proposals[i], again.proposals[i]));
         EXPECT_EQ(exec.proposals[i].proposer, again.proposals[i].proposer);
     }
+}
+
+TEST_F(CouncilProposalFixtureTest, TheDaysProposalsHoldOverASaveAndALoad) {
+    for (int id : {W::kXun, W::kDian, W::kXiahou}) Present(id, W::kXuchang);
+    Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
+    const auto collect = [this]() {
+        CHyoujouExec exec = Prepared();
+        exec.CollectProposals();
+        return exec.proposals;
+    };
+    const auto same = [](const std::vector<CHyoujouMokuhyouParam>& a, const std::vector<CHyoujouMokuhyouParam>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!IsSameHyoujouMokuhyou(a[i], b[i]) || a[i].proposer != b[i].proposer) return false;
+        }
+        return true;
+    };
+    const std::vector<CHyoujouMokuhyouParam> today = collect();
+    ASSERT_GE(today.size(), 2u);
+    GiveRecordIds(world.Game());  // as the scenario read gives them
+    std::vector<std::uint8_t> body(kSaveBodySize, 0);
+    ASSERT_TRUE(SaveGameToBuffer(body.data(), kSaveBodySize));
+    world.SetDay(301);
+    world.Game().state.randomKey = static_cast<std::uint16_t>(world.Game().state.randomKey ^ 0x5A5Au);
+    const std::vector<CHyoujouMokuhyouParam> tomorrow = collect();
+    EXPECT_TRUE(same(tomorrow, collect())) << "one day, one set of proposals";
+    EXPECT_FALSE(same(tomorrow, today)) << "the next day (and another key) draws again";
+    // The load's own reading, without the undo copy that this small heap has no room for.
+    CArchive stream;
+    ASSERT_TRUE(stream.OpenReadOnly(ArchiveMode::Read, kSaveBodySize, body.data()));
+    ASSERT_TRUE(SerializeGame(world.Game(), stream));
+    EXPECT_EQ(world.Game().GetDayCount(), 300);
+    EXPECT_TRUE(same(today, collect())) << "the loaded game proposes what the saved one did";
 }
 
 TEST_F(CouncilProposalFixtureTest, ACorpsCouncilSharesTheForcesDomesticGoals) {

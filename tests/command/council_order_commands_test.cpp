@@ -12,6 +12,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/provisional_rules.h"
 #include "screens/strategy_screen.h"
+#include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -36,7 +37,7 @@ protected:
         LoadMessages(messages);
         RebuildForceGundanList(&world.Force(W::kWei));
         StrategyLoopMode = kLoopRun;
-        GetStrategyWinMgr().clockPaused = false;
+        GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst);
         GetStrategyWinMgr().cityInfoShown = false;
     }
     void TearDown() override {
@@ -152,7 +153,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
         SCOPED_TRACE(yes);
         SetQuestionAnswers({yes});
         StrategyLoopMode = kLoopRun;
-        GetStrategyWinMgr().clockPaused = false;
+        GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst);
         GetStrategyWinMgr().cityInfoShown = false;
         CCmdHyoujouSeiryokuExec exec;
         exec.param.actorId = W::kCao;
@@ -179,7 +180,7 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
         if (yes) {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou, W::kXun}));
             EXPECT_EQ(StrategyLoopMode, kLoopPaused);
-            EXPECT_TRUE(GetStrategyWinMgr().clockPaused);
+            EXPECT_TRUE(GetStrategyWinMgr().IsClockPaused());
             EXPECT_TRUE(GetStrategyWinMgr().cityInfoShown);
         } else {
             EXPECT_EQ(slots, (std::vector<int>{W::kCao, W::kXiahou}));
@@ -204,6 +205,59 @@ TEST_F(CouncilOrderTest, TheSummonedPlayerAnswersYesOrNo) {
     EXPECT_EQ(Said(), std::vector<std::string>{"Speaker 10 M11783"});
     EXPECT_EQ(world.Officer(W::kXun).ninmujouId, world.Officer(W::kCao).ninmujouId);
     for (int id : {W::kCao, W::kXun}) SetBushouNinmujou(Rec(id), -1, false, false, false);
+}
+
+TEST_F(CouncilOrderTest, TheSummonsInPersonIsAnsweredToTheHead) {
+    // The head and the player meet in Chenliu, away from the seat: no messenger.
+    world.SetPlayer(W::kXun);
+    world.Officer(W::kXun).presentCityId = W::kChenliu;
+    world.Officer(W::kCao).presentCityId = W::kChenliu;
+    const SHyoujouOrder& o = kHyoujouOrders[static_cast<std::size_t>(EHyoujouOrder::kForce)];
+    const auto m = [](int speaker, int message) { return "Speaker " + std::to_string(speaker) + " M" + std::to_string(message); };
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        SetQuestionAnswers({yes});
+        StartSoundLog();
+        CCmdHyoujouSeiryokuExec exec;
+        exec.param.actorId = W::kCao;
+        exec.param.cityId = W::kXuchang;
+        exec.param.participants = {Rec(W::kXiahou), Rec(W::kXun)};
+        exec.param.Refresh();
+        exec.Init();
+        exec.SummonPlayer();
+        std::vector<std::string> said = Said();
+        ASSERT_EQ(said.size(), yes ? 3u : 4u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[0], m(W::kCao, o.summonInPerson));
+        EXPECT_EQ(said[1].rfind("YesNo Q", 0), 0u) << said[1];
+        if (yes) {
+            EXPECT_EQ(said[2], m(W::kCao, o.yesInPerson));
+        } else {
+            EXPECT_EQ(said[2], m(W::kXun, o.noInPerson));
+            EXPECT_EQ(said[3], m(W::kCao, o.noReply));
+            EXPECT_EQ(exec.param.participants.size(), 1u);
+        }
+        const std::vector<std::string> sounds = TakeSoundLog();
+        ASSERT_EQ(sounds.size(), 2u) << ::testing::PrintToString(sounds);
+        EXPECT_EQ(sounds[0], "Voice 124 10 11");
+        EXPECT_EQ(sounds[1], yes ? "Voice 128 11 10" : "Voice " + std::to_string(command_voice::kRefuses) + " 11 10");
+    }
+}
+
+TEST_F(CouncilOrderTest, TheRulerAwayFromHomeAnswersTheOrder) {
+    // His score is below 0 and compared unsigned, so he wins over the corps key retainer at home.
+    world.SetPlayer(W::kXiahou);
+    world.Officer(W::kCao).presentCityId = W::kPuyang;
+    world.Officer(W::kDian).presentCityId = W::kPuyang;
+    CCmdHyoujouToshiExec exec;
+    exec.param.actorId = W::kXiahou;
+    exec.param.cityId = W::kPuyang;
+    exec.param.participants = {Rec(W::kDian), Rec(W::kCao)};
+    exec.AnnounceOrder();
+    const SHyoujouOrder& o = kHyoujouOrders[static_cast<std::size_t>(EHyoujouOrder::kCity)];
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+    EXPECT_EQ(said[0], "Speaker 12 M" + std::to_string(o.answerInPerson));
+    EXPECT_EQ(said[1], "Speaker 10 M" + std::to_string(o.answerReply));
 }
 
 TEST_F(CouncilOrderTest, WithoutAFreeLetterNothingChanges) {

@@ -1,0 +1,171 @@
+// The demo game on the headless back ends with the clock running at speed 2: clicks fed through
+// the headless input reach the map screen's clock control, stop and restart the clock and change
+// its speed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/app_main.h"
+#include "app/field_operate.h"
+#include "app/frame_services.h"
+#include "app/screen_settings.h"
+#include "data/game.h"
+#include "platform/headless/input_feed.h"
+#include "platform/headless/window_headless.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "screens/strategy_screen.h"
+#include "tests/app/play_fixture.h"
+#include "tests/ui/bare_stations.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test {
+namespace {
+
+// The steps of the script, run once per frame from the frame's sound step.
+enum class Step { kWaitForTheMap, kStop, kStopped, kRestart, kRunning, kSlower, kFaster, kDone };
+
+struct Script {
+    platform::Window* window = nullptr;
+    Step step = Step::kWaitForTheMap;
+    int frame = 0;       // frames within the step
+    int runFrames = 0;   // frames of the running clock seen before the first click
+    bool clicked = false;
+    int hour = -1;
+    int tick = -1;
+    int day = -1;
+    int pausedFrames = 0;
+    bool clockMovedWhileStopped = false;
+    bool restarted = false;
+    int speedAfterSlower = -1;
+    int speedAfterFaster = -1;
+};
+Script g_script;
+
+// A click on the control, three frames apart: over it, down, up (input fed now is read by the
+// next frame, and the loop's dispatch follows that frame).
+bool Click(const CCmnControl& control) {
+    const SViewRect r = control.GetAbsoluteRect();
+    const int f = g_script.frame++;
+    if (f == 0) platform::WindowFeed::MouseMoved(*g_script.window, r.x + r.width / 2, r.y + r.height / 2);
+    if (f == 3) platform::HeadlessInput::PushMouseButton(0, true);
+    if (f == 6) platform::HeadlessInput::PushMouseButton(0, false);
+    if (f < 12) return false;
+    g_script.frame = 0;
+    return true;
+}
+
+void RunScriptStep() {
+    Script& s = g_script;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    CTimeControl& clock = screen.timeControl;
+    const GameStateBlock& state = GetGameData().state;
+    switch (s.step) {
+        case Step::kWaitForTheMap:
+            if (StrategyLoopMode == kLoopRun && screen.shown && ++s.runFrames > 20) s.step = Step::kStop;
+            break;
+        case Step::kStop:
+            if (!Click(clock.button)) break;
+            s.hour = state.hour;
+            s.tick = state.tick;
+            s.day = state.dayCount;
+            s.step = Step::kStopped;
+            break;
+        case Step::kStopped:
+            if (state.hour != s.hour || state.tick != s.tick || state.dayCount != s.day ||
+                StrategyLoopMode != kLoopPaused) {
+                s.clockMovedWhileStopped = true;
+            }
+            if (++s.pausedFrames >= 300) s.step = Step::kRestart;
+            break;
+        case Step::kRestart:
+            if (Click(clock.button)) s.step = Step::kRunning;
+            break;
+        case Step::kRunning:
+            if (state.hour != s.hour || state.tick != s.tick || state.dayCount != s.day) {
+                s.restarted = StrategyLoopMode == kLoopRun;
+                s.step = Step::kSlower;
+            }
+            break;
+        case Step::kSlower:
+            if (!Click(clock.speedButtons[0])) break;
+            s.speedAfterSlower = state.speed;
+            s.step = Step::kFaster;
+            break;
+        case Step::kFaster:
+            if (!Click(clock.speedButtons[1])) break;
+            s.speedAfterFaster = state.speed;
+            s.step = Step::kDone;
+            RequestQuit();
+            break;
+        case Step::kDone:
+            break;
+    }
+}
+
+class ClockControlFlowTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        SetUpPlay(true);
+        platform::HeadlessInput::Reset();
+        platform::WindowDesc desc;
+        desc.className = "clock";
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, GetScreenWidth(), GetScreenHeight()};
+        window_ = platform::Window::Create(desc);
+        ASSERT_NE(window_, nullptr);
+        window_->Show(platform::ShowState::Normal);
+        platform::WindowFeed::Activated(*window_, true);
+        g_host = this;
+        SetInputHostSource(&Host);
+        (void)GetPadState();
+        (void)GetMouseState();
+        RefreshInputStates();
+        g_script = Script{};
+        g_script.window = window_.get();
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        services.updateSound = &RunScriptStep;
+        frame_services::InstallFrameServices(services);
+    }
+    void TearDown() override {
+        DestroyPadState();
+        DestroyMouseState();
+        SetInputHostSource(nullptr);
+        g_host = nullptr;
+        window_.reset();
+        platform::HeadlessInput::Reset();
+        PlayFixture::TearDown();
+    }
+
+private:
+    static InputHost Host() {
+        InputHost host;
+        if (g_host != nullptr) {
+            host.window = g_host->window_.get();
+            host.input = &g_host->input_;
+            host.mouseInside = true;
+        }
+        return host;
+    }
+    static inline ClockControlFlowTest* g_host = nullptr;
+    std::unique_ptr<platform::Window> window_;
+    platform::InputSystem input_;
+    ScopedBareStations stations_;  // the buttons take their sizes from their sprites
+};
+
+TEST_F(ClockControlFlowTest, ClicksOnTheClockStopAndRestartItAndChangeItsSpeed) {
+    GetStrategyLoopSettings().runClockAtSpeed = 2;
+    GetStrategyLoopSettings().quitAtDay = 60;  // a stop for a script that goes wrong
+    EXPECT_EQ(RunGameFlows(), 0);
+    const Script& s = g_script;
+    ASSERT_EQ(s.step, Step::kDone) << "stopped at step " << static_cast<int>(s.step);
+    EXPECT_EQ(s.pausedFrames, 300);
+    EXPECT_FALSE(s.clockMovedWhileStopped);
+    EXPECT_TRUE(s.restarted);
+    EXPECT_EQ(s.speedAfterSlower, 1);
+    EXPECT_EQ(s.speedAfterFaster, 2);
+}
+
+}  // namespace
+}  // namespace zorel::test
