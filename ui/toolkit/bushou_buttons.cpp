@@ -14,7 +14,7 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/plate_painters.h"
 #include "ui/toolkit/text_label.h"
