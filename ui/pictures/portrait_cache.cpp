@@ -1,5 +1,7 @@
 #include "ui/pictures/portrait_cache.h"
 
+#include <algorithm>
+
 #include "app/app_main.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
@@ -62,24 +64,9 @@ void ReleaseSlot(SFaceSlot& slot) {
 }
 
 void ReadMotionTable(CBushouFaceCache& c) {
-    c.motion.fill(SFaceMotion{});
     std::uint32_t size = 0;
     void* image = LoadArchiveData(kFaceMotionEntry, &size);
-    if (image == nullptr) return;
-    CXLSBinary table;
-    if (table.XlsAttach(image, size) && table.RowCount() == kFaceMotionRows) {
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(kFaceMotionRows); ++i) {
-            SFaceMotion& m = c.motion[i];
-            m.layerOrder = table.XlsGetInt(i, 0);
-            m.anchorV = table.XlsGetFloat(i, 1);
-            m.anchorH = table.XlsGetFloat(i, 2);
-            m.period = table.XlsGetInt(i, 3);
-            m.amplitude = table.XlsGetFloat(i, 4);
-            m.period2 = table.XlsGetInt(i, 5);
-            m.phase2 = table.XlsGetInt(i, 6);
-            m.amplitude2 = table.XlsGetFloat(i, 7);
-        }
-    }
+    ReadFaceMotionTable(image, size, c.motion.data());
     GameHeapFree(image);
 }
 
@@ -99,6 +86,24 @@ bool UploadFace(SFaceSlot& slot, const void* image, std::uint32_t total, int fac
 }
 
 }  // namespace
+
+bool ReadFaceMotionTable(const void* image, std::size_t size, SFaceMotion* rows) {
+    std::fill(rows, rows + kFaceMotionRows, SFaceMotion{});
+    CXLSBinary table;
+    if (image == nullptr || !table.XlsAttach(image, size) || table.RowCount() != kFaceMotionRows) return false;
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(kFaceMotionRows); ++i) {
+        SFaceMotion& m = rows[i];
+        m.layerOrder = table.XlsGetInt(i, 0);
+        m.anchorV = table.XlsGetFloat(i, 1);
+        m.anchorH = table.XlsGetFloat(i, 2);
+        m.period = table.XlsGetInt(i, 3);
+        m.amplitude = table.XlsGetFloat(i, 4);
+        m.period2 = table.XlsGetInt(i, 5);
+        m.phase2 = table.XlsGetInt(i, 6);
+        m.amplitude2 = table.XlsGetFloat(i, 7);
+    }
+    return true;
+}
 
 CBushouFaceCache& FaceCache() {
     static CBushouFaceCache cache;

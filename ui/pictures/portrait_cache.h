@@ -10,6 +10,7 @@
 // (face + 915, 1015, 1115 or 1215 by group) when there is one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/prims/prim.h"
@@ -58,6 +59,9 @@ void OnPortraitJobState(int state, int frameCount);
 // (face + 1315) into the extra slots.
 void LoadExtraSmallPortraits();
 
+// The face motion table image (a typed table of exactly 1400 rows, columns 0-7) into rows[0..1399];
+// false, with every row at the defaults, for any other image.
+bool ReadFaceMotionTable(const void* image, std::size_t size, SFaceMotion* rows);
 [[nodiscard]] const SFaceMotion& GetFaceMotion(int face);
 [[nodiscard]] int GetFaceMotionCounter();
 // For tests and tools: the face a slot holds (-1 empty; 0-21 face slots, 22-121 extra slots).
