@@ -1,0 +1,31 @@
+# Without --key the driver still repeats: sixty days run twice, and a run that saves on day 20,
+# reloads the slot and plays on to day 60, all print one final digest.
+function(run_driver name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --days 60 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${name}:\n${out}${err}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} run ended with ${result}")
+  endif()
+  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run prints no final digest")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+run_driver(first)
+run_driver(again)
+run_driver(reloaded --save-at 20)
+
+if(NOT again_digest STREQUAL first_digest)
+  message(FATAL_ERROR "two runs without a key give two games: ${first_digest} then ${again_digest}")
+endif()
+if(NOT reloaded_out MATCHES "saved on day 20: digest [0-9a-f]+\nresumed: scenario 0, day 20, hour 0")
+  message(FATAL_ERROR "the run did not save on day 20 and resume there")
+endif()
+if(NOT reloaded_digest STREQUAL first_digest)
+  message(FATAL_ERROR "saving on day 20 and reloading gives another game: ${reloaded_digest}, not ${first_digest}")
+endif()
+file(REMOVE_RECURSE ${HOME_DIR})
