@@ -18,7 +18,6 @@
 #include "app/game_heap.h"
 #include "tests/rules/test_world.h"
 #include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
 #include "text/font_draw_list.h"
 #include "text/font_layout.h"
 #include "tools/databuild/png_file.h"
@@ -71,14 +70,6 @@ protected:
         region_ = std::aligned_alloc(4096, kHeapRegion);
         ASSERT_NE(region_, nullptr);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        // Every text "g<n>", so that the captions and the year's words exist.
-        std::vector<std::string> tables[3];
-        const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
-        for (int t = 0; t < 3; ++t)
-            for (int i = 0; i < counts[t]; ++i) tables[t].push_back("g" + std::to_string(i));
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
         block_ = std::aligned_alloc(64, kSystemBlock);
         vhgl::S_SYSTEM_PARAMS params;
         params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
@@ -90,17 +81,18 @@ protected:
         g_RscStationTable = nullptr;
         tool_ = std::make_unique<tools::WindowedTool>("gallery", kWidth, kHeight);
         ASSERT_TRUE(tool_->Open(folder_)) << "the demo data set beside the test program, the device and the stations";
+        ASSERT_TRUE(LoadTextTables()) << "the demo texts: the year's words, the seasons, the names";
         BuildUiColorTable();
         ASSERT_TRUE(InitGlyphTable());
     }
     void TearDown() override {
         if (g_Prim2DContext != nullptr) g_Prim2DContext->EmptyDrawList();
         ReleaseGlyphTable();
+        ReleaseTextTables();
         tool_.reset();
         g_RscStationTable = savedStations_;
         if (system_ != nullptr) system_->Release();
         std::free(block_);
-        ReleaseTextTables();
         GetGameHeap().Detach();
         std::free(region_);
         RulesWorldTest::TearDown();
