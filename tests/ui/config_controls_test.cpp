@@ -1,7 +1,10 @@
-// The settings controls (tab strip, choice row, volume row, display-mode button) and the
-// screen-mode dialog driven through its real modal run against a recording host.
+// The settings controls (tab strip, choice row, volume row, display-mode button), the
+// screen-mode dialog driven through its real modal run against a recording host, and the
+// settings pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -9,11 +12,14 @@
 
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
+#include "data/environment.h"
+#include "sound/sound_entry.h"
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
 #include "text/font_layout.h"
 #include "tests/ui/popup_harness.h"
 #include "ui/system/config_controls.h"
+#include "ui/system/config_pages.h"
 #include "ui/system/screen_mode_dlg.h"
 
 namespace {
@@ -323,6 +329,98 @@ TEST(ScreenModeTable, EvenEntriesAreFullScreenAndTheLastIsTheSmallestWindow) {
     EXPECT_EQ(g_ScreenModeTable[29].height, 768);
     EXPECT_EQ(FindScreenModeEntry(1024, 768, false), 29);
     EXPECT_EQ(FindScreenModeEntry(800, 600, true), 29);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The settings pages
+
+namespace {
+
+class ConfigTabPages : public zorel::test::ToolkitHarness {
+protected:
+    void SetUp() override {
+        ToolkitHarness::SetUp();
+        saved_ = GetEnvironment().playConfig;
+        owner_.layer = 15;
+        StartSoundLog();
+    }
+    void TearDown() override {
+        StopSoundLog();
+        GetEnvironment().playConfig = saved_;
+        ToolkitHarness::TearDown();
+    }
+    std::array<std::uint8_t, CEnvironment::kPlayConfigSize> saved_{};
+    CCmnWindow owner_;
+};
+
+TEST_F(ConfigTabPages, LockALeavesOnlyTheSecondChoicesOfRows5And6AndOption5HoldsOption6) {
+    SConfigSettings record;
+    CGameConfigTab page;
+    page.lockA = 1;
+    page.Setup(&owner_, &record);
+    for (int row : {5, 6}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(page.ChoiceRow(row).GetButton(0)->IsEnabled());
+        EXPECT_TRUE(page.ChoiceRow(row).GetButton(1)->IsEnabled());
+    }
+    EXPECT_TRUE(page.ChoiceRow(1).GetButton(0)->IsEnabled());  // lock B is 0
+    page.Close();
+
+    SConfigSettings free;
+    CGameConfigTab open;
+    open.Setup(&owner_, &free);
+    EXPECT_TRUE(open.ChoiceRow(6).GetButton(0)->IsEnabled());
+    open.ChoiceRow(5).SelectIndex(1);
+    EXPECT_EQ(free.field[kCfgGameOption0 + 5], 1);
+    EXPECT_EQ(free.field[kCfgGameOption0 + 6], 1);
+    EXPECT_EQ(open.ChoiceRow(6).GetSelected(), 1);
+    EXPECT_FALSE(open.ChoiceRow(6).GetButton(0)->IsEnabled());
+    open.ChoiceRow(5).SelectIndex(0);
+    EXPECT_TRUE(open.ChoiceRow(6).GetButton(0)->IsEnabled());
+    // Rows 2 and 3 share their ids; each reads its own selection.
+    open.ChoiceRow(3).SelectIndex(1);
+    EXPECT_EQ(free.field[kCfgGameOption0 + 2], 0);
+    EXPECT_EQ(free.field[kCfgGameOption0 + 3], 1);
+    open.Close();
+}
+
+TEST_F(ConfigTabPages, VolumeRowsChangeTheirBytesAtOnceAndTheSeRowPlaysSound0) {
+    SConfigSettings record;
+    record.Load();
+    CSystemConfig3Tab page;
+    page.Setup(&owner_, &record, 5);
+    EXPECT_EQ(page.sampleOfficer, 5);
+    (void)TakeSoundLog();
+    page.VolumeRow(0).SelectIndex(0);
+    EXPECT_EQ(record.field[kCfgMusicVolume], 0);
+    EXPECT_EQ(GetEnvironment().playConfig[2], 0);
+    page.VolumeRow(1).SelectIndex(4);
+    EXPECT_EQ(record.field[kCfgSeVolume], 4);
+    EXPECT_EQ(GetEnvironment().playConfig[3], 4);
+    const std::vector<std::string> log = TakeSoundLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Se 0"), log.end());
+    // The film row shares the voice row's ids and still changes only its own byte.
+    page.VolumeRow(3).SelectIndex(2);
+    EXPECT_EQ(GetEnvironment().playConfig[5], 2);
+    EXPECT_EQ(GetEnvironment().playConfig[4], saved_[4]);
+    page.Close();
+    EXPECT_EQ(CSystemConfig3Tab::SampleOfficer(1300), 333);
+}
+
+TEST_F(ConfigTabPages, TheDescriptionStaysAfterTheMouseLeavesEveryRow) {
+    SConfigSettings record;
+    CSystemConfig2Tab page;
+    page.Setup(&owner_, &record);
+    EXPECT_EQ(page.descriptionId, -1);
+    Layers().hovered = page.ChoiceRow(2).GetButton(1);
+    page.Update();
+    EXPECT_EQ(page.descriptionId, 13641);
+    Layers().hovered = nullptr;
+    page.Update();
+    EXPECT_EQ(page.descriptionId, 13641);
+    page.Close();
 }
 
 }  // namespace
