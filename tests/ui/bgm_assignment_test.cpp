@@ -85,6 +85,19 @@ TEST_F(BgmListTest, TheChooserListsTracksThenAdditionalOnesByKindWithKind0Last) 
     EXPECT_EQ(BuildBgmTrackList(), expected);
 }
 
+TEST_F(BgmListTest, SourceLabelsByContentKind) {
+    InstallBgmTrackServices(nullptr, [](int t) { return t - 100; });
+    struct Case {
+        int track;
+        bool content;
+        int text;
+    };
+    for (const Case& c : {Case{5, true, 1777}, Case{100, true, 1789}, Case{101, true, 1441}, Case{112, true, 1452},
+                          Case{113, true, 1777}, Case{114, true, 955}, Case{101, false, 1777}}) {
+        EXPECT_EQ(BgmTrackSourceText(c.track, c.content), c.text) << c.track;
+    }
+}
+
 TEST_F(BgmListTest, PagesPastTheEndShowTheLastTenAndAPickPlaysOnce) {
     EXPECT_EQ(BgmChooserPageStart(40, 43), 33);
     EXPECT_EQ(BgmChooserPageStart(5, 43), 5);

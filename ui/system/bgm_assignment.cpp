@@ -124,6 +124,15 @@ int BgmChooserPageStart(int position, int count) {
     return std::clamp(position, 0, count - kBgmChooserRows);
 }
 
+int BgmTrackSourceText(int track, bool additionalContent) {
+    if (track < kFirstAdditional || track >= kTrackLimit || !additionalContent) return 1777;
+    const int kind = GetBgmTrackKind(track);
+    if (kind == 0) return 1789;
+    if (kind >= 1 && kind <= 12) return 1440 + kind;
+    if (kind == 13) return 1777;
+    return 955;
+}
+
 bool SBgmChooserSelection::Pick(int track) {
     if (track < 0 || track == picked) return false;
     picked = track;

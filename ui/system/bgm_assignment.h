@@ -55,6 +55,10 @@ struct SBgmAssignment {
 // The first entry a page at scroll position p shows.
 [[nodiscard]] int BgmChooserPageStart(int position, int count);
 
+// The system text naming where a track comes from: for tracks 100-199 with additional content,
+// by its kind (0: 1789, 1-12: 1441-1452, 13: 1777, others 955); every other track 1777.
+[[nodiscard]] int BgmTrackSourceText(int track, bool additionalContent);
+
 // The chooser's one picked track.
 struct SBgmChooserSelection {
     // True when the track should start playing (a track other than the one picked).
