@@ -309,3 +309,37 @@ void CCmdJunsatsuExec::Recalc() {
     if (HasCityFacilityKindById(letter->GetTargetWord(1), kPatrolFacilityKind)) params.duration -= kPatrolShortening;
     params.cost = kBaseCost + PlanCost(params.plan);
 }
+
+bool RunOfficerCityWork(int commandType, int officerId, int helper, int plan, int house, int troopKind) {
+    SCityWorkParams block;
+    block.actor = officerId;
+    block.helper = helper;
+    block.plan = plan;
+    block.house = house;
+    switch (commandType) {
+    case 228:
+    case 229:
+    case 230: {
+        CCmdNaiseiWorkExec work(commandType == 228 ? ECityWork::kMarket
+                                : commandType == 229 ? ECityWork::kFarmland : ECityWork::kScholar);
+        work.Reset();
+        work.Init(officerId, helper, plan, house);
+        return work.Run() && work.Apply();
+    }
+    case 231: {
+        CCmdHeishaExec work;
+        work.Reset();
+        block.troopKind = troopKind;
+        work.Init(block);
+        return work.Run() && work.Apply();
+    }
+    case 246: {
+        CCmdJunsatsuExec work;
+        work.Reset();
+        work.Init(block);
+        return work.Run() && work.Apply();
+    }
+    default:
+        return false;
+    }
+}

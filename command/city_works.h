@@ -85,3 +85,8 @@ struct CCmdJunsatsuExec : CCmdCityWorkExec {
 [[nodiscard]] int CityWorkCommandType(ECityWork work);
 // The scheduled-action kind a work records (0 market, 1 farmland, 2 scholar, 3 patrol, 4 barracks).
 [[nodiscard]] int CityWorkBehaviorKind(ECityWork work);
+
+// A computer-run officer's city work (command type 228-231 or 246) with the helper, plan, house
+// and troop kind his action handler chose: the object filled as the handlers fill it, run
+// without a dialog and applied. False for another type or when the work did not start.
+bool RunOfficerCityWork(int commandType, int officerId, int helper, int plan, int house, int troopKind);
