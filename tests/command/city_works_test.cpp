@@ -26,7 +26,9 @@ class CityWorkTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
-        LoadMessages({{12528, "LOCKED"},   {11877, "NOTIN"},    {11878, std::string(62, 'a') + "\xE4\xB8\x80" + "b"},    {11880, "CEIL"},
+        // The member-absent text is too long for the reason buffer and ends in a two-byte character.
+        LoadMessages({{12528, "LOCKED"},   {11877, "NOTIN"},    {11880, "CEIL"},
+                      {11878, std::string(62, 'a') + "\xE4\xB8\x80" + "b"},
                       {11881, "CEIL2"},    {11882, "MONEY{i0}"}, {11879, "FORCE"},     {11896, "CEIL"},
                       {11897, "CEIL2"},    {11898, "MONEY{i0}"}, {11895, "FORCE"},     {11900, "CEIL"},
                       {11902, "MONEY{i0}"}, {11899, "FORCE"},    {12177, "CEIL"},      {12178, "MONEY{i0}"},
