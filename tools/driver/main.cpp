@@ -13,8 +13,8 @@
 // --speed     the clock speed (default 2, the top speed)
 // --slot      the save slot, as numbered in its file name "savedataNN.zrl" (default 1)
 // --scenario  the scenario of the new game, 0-99 (default 0)
-// --key       the new game's random key, 0-65535 (default: drawn, as a new game does), so that
-//             a run repeats exactly
+// --key       the new game's random key, 0-65535 (default 7, not drawn from the clock as the
+//             game's own new game does), so that a run repeats exactly
 // --save-at   also saves on day K (1 to N-1), loads that slot through the resume flow and plays
 //             on to day N: the final digest is then that of the unbroken run. The save is made
 //             once the pass of the loop that ran hour 0 of day K has ended, as a player's save
@@ -88,7 +88,7 @@ struct Options {
     int speed = 2;
     int slot = 1;
     int scenario = 0;
-    int key = -1;
+    int key = 7;
     int saveAt = -1;
     int runOn = 0;
     int trace = 0;

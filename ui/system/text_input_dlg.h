@@ -47,6 +47,7 @@ public:
 class CInputStringDlg : public CCmnWindow {
 public:
     CInputStringDlg();
+    using CCmnWindow::Setup;
     void Setup(const char* title, int byteLimit, int editKind, const char* initial);
     void Open() override;
     void Close() override;
