@@ -127,7 +127,9 @@ TEST_F(VoiceManagerTest, WithBothChannelsSpeakingTheOneNotStartedLastIsTaken) {
     EXPECT_EQ(voices_->Channel(0).cue, kShortCue);
     EXPECT_EQ(voices_->Channel(1).cue, kOtherLongCue);
 
-    // The quit's stop: the manager gives both channels up at once; the player fades them out.
+    // The quit's stop, once the copy is done: the manager gives both channels up at once; the
+    // player fades them out.
+    CopyDone();
     StopVoices(100);
     EXPECT_EQ(voices_->Channel(0).cue, -1);
     EXPECT_EQ(voices_->Channel(1).cue, -1);

@@ -1,7 +1,6 @@
 // The real game binary on SDL's offscreen video and dummy audio drivers: it starts, its title
 // music plays (the music file is open for streaming), and an end request from the system (Ctrl-C
 // or SIGTERM) ends it through its shutdown with exit code 0 in bounded time, saving nothing.
-#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,10 +15,10 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "platform/sdl/video_driver.h"
 #include "tests/support/test_env.h"
 
 namespace zorel::test {
@@ -27,14 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool HasDriver(int count, const char* (*name)(int), std::string_view wanted) {
-    for (int i = 0; i < count; ++i) {
-        const char* driver = name(i);
-        if (driver != nullptr && wanted == driver) return true;
-    }
-    return false;
-}
 
 // The files below the folder with their bytes.
 std::map<std::string, std::string> FilesBelow(const std::string& folder) {
@@ -79,8 +70,7 @@ std::string ReadFile(const std::string& path) {
 class GameBinaryTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameBinaryTest, PlaysMusicAndEndsCleanlyOnTheSystemsRequest) {
-    if (!HasDriver(SDL_GetNumVideoDrivers(), &SDL_GetVideoDriver, "offscreen") ||
-        !HasDriver(SDL_GetNumAudioDrivers(), &SDL_GetAudioDriver, "dummy")) {
+    if (!platform::sdl::HasVideoDriver("offscreen") || !platform::sdl::HasAudioDriver("dummy")) {
         GTEST_SKIP() << "SDL has no offscreen video or no dummy audio driver";
     }
     const std::string output = TestPath("game.out");
