@@ -9,7 +9,7 @@
 #include "rules/candidate_lists.h"
 #include "rules/council_lists.h"
 #include "rules/record_ids.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 
 namespace {
 
@@ -31,18 +31,11 @@ int PresentCityOf(int officerId) {
 }
 
 void SortOfficers(std::vector<CBushou*>& list) {
-    const auto sortBy = [&list](int column, bool ascending) {
-        std::stable_sort(list.begin(), list.end(), [column, ascending](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            return ascending ? ka < kb : ka > kb;
-        });
-    };
-    sortBy(kColumnReading, true);
-    sortBy(kColumnAbilitySum, false);
-    sortBy(kColumnRankClass, false);
-    sortBy(kColumnPosition, false);
-    sortBy(kColumnRoute, true);
+    SortBushouListByColumn(list, kColumnReading, true);
+    SortBushouListByColumn(list, kColumnAbilitySum, false);
+    SortBushouListByColumn(list, kColumnRankClass, false);
+    SortBushouListByColumn(list, kColumnPosition, false);
+    SortBushouListByColumn(list, kColumnRoute, true);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
-#include "text/provisional_bushou_columns.h"
 #include "ui/provisional_stills.h"
 
 namespace {

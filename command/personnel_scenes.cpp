@@ -14,7 +14,7 @@
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 #include "ui/message_win.h"
 #include "ui/provisional_stills.h"
 
@@ -82,13 +82,5 @@ void PlayPersonnelFanfare(int messageId, int still, EFanfareEnd end) {
 }
 
 void SortBushouByColumns(CRecordList<CBushou, CBushou::kCount>& list, std::initializer_list<SBushouColumnKey> keys) {
-    std::vector<CBushou*> order = list.ToVector();
-    for (const SBushouColumnKey& key : keys) {
-        SortRecordList(order, [key](const CBushou* a, const CBushou* b) {
-            const int ka = ProvisionalGetBushouColumnKey(a, key.column);
-            const int kb = ProvisionalGetBushouColumnKey(b, key.column);
-            return key.ascending ? ka < kb : ka > kb;
-        });
-    }
-    list.AssignFrom(order);
+    for (const SBushouColumnKey& key : keys) SortBushouListByColumn(list, key.column, key.ascending);
 }

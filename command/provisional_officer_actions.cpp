@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "command/city_works.h"
+
 namespace {
 
 bool g_logOn = false;
@@ -29,7 +31,7 @@ bool RunBushouLeaveDriver(int officerId) {
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind) {
     Record("Work", {commandType, officerId, assistant, plan, house, city, troopKind});
-    return true;
+    return RunOfficerCityWork(commandType, officerId, assistant, plan, house, troopKind);
 }
 bool RunBushouTownCommand(int commandType, int officerId, int townId) {
     Record("Town", {commandType, officerId, townId});

@@ -10,7 +10,8 @@
 
 // The force-level leave driver: the officer leaves his force.
 bool RunBushouLeaveDriver(int officerId);
-// Work commands 228 market, 229 farmland, 230 scholar, 231 barracks and 246 patrol.
+// Work commands 228 market, 229 farmland, 230 scholar, 231 barracks and 246 patrol: recorded, then
+// run for real (RunOfficerCityWork).
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind);
 // Town commands 224 and 225.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
+#include <type_traits>
 
 #include "data/game.h"
 #include "command/command_frame.h"
@@ -20,7 +20,7 @@
 #include "rules/recruit_targets.h"
 #include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 #include "text/text_getters.h"
 
 namespace {
@@ -81,11 +81,7 @@ int AbilitySum(const CBushou* o) {
 }  // namespace
 
 void SortBushouRecordsByColumn(CBushouRecordList& list, int column, bool ascending) {
-    StableSort(list, [column, ascending](const CBushou* a, const CBushou* b) {
-        const int ka = ProvisionalGetBushouColumnKey(a, column);
-        const int kb = ProvisionalGetBushouColumnKey(b, column);
-        return ascending ? ka < kb : ka > kb;
-    });
+    SortBushouListByColumn(list, column, ascending);
 }
 
 void SStratagemEnvoys::ResetEnvoys() {
@@ -127,12 +123,17 @@ void SStratagemEnvoys::TakeForecast(const std::vector<CBushou*>& likely) {
     envoyDraw = DrawOf(suggestedEnvoyId);
 }
 
-template <class Less>
-void SStratagemEnvoys::SortAndRegroup(Less less) {
+template <class Sort>
+void SStratagemEnvoys::SortAndRegroup(Sort sort) {
     const std::vector<CBushou*> before = envoyList.ToVector();
     const std::vector<int> draws = envoyDrawList;
-    StableSort(envoyList, less);
-    StableSort(likelyEnvoyList, less);
+    if constexpr (std::is_invocable_v<Sort&, CBushouRecordList&>) {
+        sort(envoyList);
+        sort(likelyEnvoyList);
+    } else {
+        StableSort(envoyList, sort);
+        StableSort(likelyEnvoyList, sort);
+    }
     std::vector<CBushou*> order(likelyEnvoyList.begin(), likelyEnvoyList.end());
     for (CBushou* o : envoyList)
         if (std::find(order.begin(), order.end(), o) == order.end()) order.push_back(o);
@@ -265,13 +266,14 @@ void CCmdForceOfficerParam::SortEnvoys() { SortAndRegroup(CompareEnvoyCandidates
 void CCmdForceOfficerParam::SortTouyouEnvoys() {
     // By the list columns, column 51 deciding first, then the envoy order; the forecast envoys
     // then lead.
-    SortAndRegroup([](const CBushou* a, const CBushou* b) {
-        for (const auto& [column, ascending] : {std::pair{51, false}, {104, false}, {28, false}, {161, true}}) {
-            const int ka = ProvisionalGetBushouColumnKey(a, column);
-            const int kb = ProvisionalGetBushouColumnKey(b, column);
-            if (ka != kb) return ascending ? ka < kb : ka > kb;
-        }
-        return CompareEnvoyCandidates(a, b);
+    // Each stable sort keeps the order of the one before among officers it does not separate, so
+    // the last sort decides first.
+    SortAndRegroup([](CBushouRecordList& list) {
+        StableSort(list, CompareEnvoyCandidates);
+        SortBushouListByColumn(list, 161, true);
+        SortBushouListByColumn(list, 28, false);
+        SortBushouListByColumn(list, 104, false);
+        SortBushouListByColumn(list, 51, false);
     });
 }
 

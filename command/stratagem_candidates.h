@@ -46,9 +46,10 @@ struct SStratagemEnvoys {
     // The envoys forecast to succeed, in envoy order: the first is suggested and his draw taken
     // (the draw stays when none is).
     void TakeForecast(const std::vector<CBushou*>& likely);
-    // Both lists sorted by the order, then the forecast envoys first; draws stay with their envoys.
-    template <class Less>
-    void SortAndRegroup(Less less);
+    // Both lists sorted by the order (an officer comparator for a stable sort, or a callable that
+    // sorts one list in place), then the forecast envoys first; draws stay with their envoys.
+    template <class Sort>
+    void SortAndRegroup(Sort sort);
 };
 
 class CCmdForceOfficerParam : public SStratagemEnvoys {

@@ -21,7 +21,7 @@
 #include "rules/transfer_rules.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
-#include "text/provisional_bushou_columns.h"
+#include "text/columns/bushou_columns.h"
 #include "ui/message_win.h"
 
 namespace {
@@ -228,7 +228,7 @@ void CCmdIdouMeireiParam::ShowOrderResult() {
     if (moved.empty()) return;
     SortRecordList(moved, [](const CBushou* a, const CBushou* b) { return a->id < b->id; });
     SortRecordList(moved, [](const CBushou* a, const CBushou* b) {
-        return ProvisionalGetBushouColumnKey(a, kRankClassColumn) > ProvisionalGetBushouColumnKey(b, kRankClassColumn);
+        return GetBushouColumnKey(kRankClassColumn, a) > GetBushouColumnKey(kRankClassColumn, b);
     });
     SortByPost(moved);
     const int actor = actorId;

@@ -10,10 +10,16 @@ PlayRenderFaults g_faults;
 
 ViewHolder& GetViewHolder() { return g_views; }
 
+RenderTargetQuality& GetRenderTargetQuality() {
+    static RenderTargetQuality quality;
+    return quality;
+}
+
 void ResetPlayRender() {
     g_views = ViewHolder{};
     ClearMainCameraView();
     g_faults = PlayRenderFaults{};
+    GetRenderTargetQuality() = RenderTargetQuality{};
 }
 
 void CreateViewModule(int kind) {

@@ -74,6 +74,15 @@ struct PlayRenderFaults {
 };
 [[nodiscard]] PlayRenderFaults& GetPlayRenderFaults();
 
+// The render targets' graphics quality, which the settings switch while the render manager
+// exists (the strategy frame marks it).
+struct RenderTargetQuality {
+    bool managerExists = false;
+    int quality = -1;
+    int switches = 0;
+};
+[[nodiscard]] RenderTargetQuality& GetRenderTargetQuality();
+
 // ---------------------------------------------------------------------------------------------
 // The main camera of the view set, as the sound listener reads it
 

@@ -161,10 +161,23 @@ int GetBushouBestItemValue(const CBushou* officer, int itemType) {
     // An owned item whose value reads -1 gives nothing: the best of the others counts.
     int best = 0;
     for (const CItem& item : GetGameData().items) {
-        if (item.GetOwnerId() != id || item.itemType != itemType) continue;
+        if (item.ownerId != id || item.itemType != itemType) continue;
         best = std::max(best, std::clamp<int>(item.itemValue, kItemValueMin, kItemValueMax));
     }
     return std::clamp(best, 0, kBonusLevelMax);
+}
+
+std::array<int, 4> GetBushouBestItemValues(const CBushou* officer) {
+    std::array<int, 4> best{};
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0) return best;
+    for (const CItem& item : GetGameData().items) {
+        if (item.ownerId != id || item.itemType >= best.size()) continue;
+        int& b = best[item.itemType];
+        b = std::max(b, std::clamp<int>(item.itemValue, kItemValueMin, kItemValueMax));
+    }
+    for (int& b : best) b = std::clamp(b, 0, kBonusLevelMax);
+    return best;
 }
 
 int GetBushouRankLevel(const CBushou* officer, int category) {

@@ -4,6 +4,7 @@
 // army and where he is on the map. Id twins take the id unsigned; a bad id gives the none result.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class CBushou;
@@ -52,6 +53,8 @@ struct BushouBehaviorProgress {
 
 // The best value (0-10) of the items of effect type 0-3 that he owns; 0 for none.
 [[nodiscard]] int GetBushouBestItemValue(const CBushou* officer, int itemType);
+// GetBushouBestItemValue for each of the effect types 0-3, from one pass over the items.
+[[nodiscard]] std::array<int, 4> GetBushouBestItemValues(const CBushou* officer);
 // The level (0-10) of his court rank for category 0-1 (civil) or 2-3 (military); 0 when his
 // rank is of the other kind.
 [[nodiscard]] int GetBushouRankLevel(const CBushou* officer, int category);

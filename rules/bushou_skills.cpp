@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kSkillMax = 9;
 constexpr int kOwnSkillCount = 20;
-constexpr int kItemSkillCount = 30;
+constexpr int kItemSkillCount = kBushouSkillCount;
 constexpr int kAbilityCount = 4;
 constexpr int kAbilityMax = 100;
 constexpr int kExpPerPoint = 100;
@@ -36,21 +36,44 @@ constexpr int kHistExpGain = 13075;
 
 }  // namespace
 
-int GetBushouSkillValue(const CBushou* officer, int skill, bool raw) {
-    const int id = ReadOwnBushouId(officer);
-    if (id < 0 || skill < 0 || skill >= kItemSkillCount) return 0;
-    int sum = 0;
-    for (const CItem& item : GetGameData().items)
-        if (item.GetOwnerId() == id && item.skillId == skill) sum += std::min<int>(item.skillLevel, kSkillMax);
+namespace {
+
+// Adds the officer's own level and his home city's facility to the items' sum of one skill.
+int FinishSkillValue(const CBushou* officer, int skill, int itemSum, bool raw) {
     const int own =
         skill < kOwnSkillCount ? std::min<int>(officer->skillLevel[static_cast<std::size_t>(skill)], kSkillMax) : 0;
-    int total = sum + own;
-    if (total != 0) {
+    int total = itemSum + own;
+    if (total != 0 && (skill == 0 || skill == 1)) {
         const CCity* home = FindCity(ReadCityId(officer->cityId));
         if (skill == 0 && HasCityFacility(home, kSkill0Facility)) ++total;
         if (skill == 1 && HasCityFacility(home, kSkill1Facility)) ++total;
     }
     return raw ? total : std::clamp(total, 0, kSkillMax);
+}
+
+}  // namespace
+
+int GetBushouSkillValue(const CBushou* officer, int skill, bool raw) {
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0 || skill < 0 || skill >= kItemSkillCount) return 0;
+    int sum = 0;
+    for (const CItem& item : GetGameData().items)
+        if (item.ownerId == id && item.skillId == skill) sum += std::min<int>(item.skillLevel, kSkillMax);
+    return FinishSkillValue(officer, skill, sum, raw);
+}
+
+BushouSkillValues GetBushouSkillValues(const CBushou* officer, bool raw) {
+    BushouSkillValues values{};
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0) return values;
+    for (const CItem& item : GetGameData().items)
+        if (item.ownerId == id && item.skillId < kItemSkillCount)
+            values[item.skillId] += std::min<int>(item.skillLevel, kSkillMax);
+    for (int skill = 0; skill < kItemSkillCount; ++skill) {
+        int& v = values[static_cast<std::size_t>(skill)];
+        v = FinishSkillValue(officer, skill, v, raw);
+    }
+    return values;
 }
 
 int GetBushouSkillValueById(std::uint32_t id, int skill) {

@@ -101,6 +101,17 @@ int GetBushouEffectiveAbility(const CBushou* officer, int ability, bool halve) {
     return std::clamp(GetBushouAbilityValue(officer, ability, halve) + bonus, 1, kEffectiveAbilityMax);
 }
 
+std::array<int, 4> GetBushouEffectiveAbilities(const CBushou* officer, bool halve) {
+    std::array<int, 4> values{1, 1, 1, 1};
+    if (officer == nullptr) return values;
+    const std::array<int, 4> items = GetBushouBestItemValues(officer);
+    for (int a = 0; a < kAbilityCount; ++a) {
+        const int bonus = std::clamp(items[static_cast<std::size_t>(a)] + GetBushouRankLevel(officer, a), 0, kEffectiveBonusMax);
+        values[static_cast<std::size_t>(a)] = std::clamp(GetBushouAbilityValue(officer, a, halve) + bonus, 1, kEffectiveAbilityMax);
+    }
+    return values;
+}
+
 int GetBushouEffectiveAbilityById(std::uint32_t id, int ability) {
     const CBushou* officer = id < CBushou::kCount ? FindBushou(static_cast<int>(id)) : nullptr;
     return GetBushouEffectiveAbility(officer, ability, true);

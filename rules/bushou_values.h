@@ -5,6 +5,7 @@
 // his force and the first free scheduled action. They read records and change nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class CBushou;
@@ -19,6 +20,8 @@ inline constexpr int kMessengerBushou = 971;
 // The ability with the bonus of his best item and his court rank (at most 20): 1..120.
 [[nodiscard]] int GetBushouEffectiveAbility(const CBushou* officer, int ability, bool halve);
 [[nodiscard]] int GetBushouEffectiveAbilityById(std::uint32_t id, int ability);
+// GetBushouEffectiveAbility of abilities 0-3 together, reading his items once.
+[[nodiscard]] std::array<int, 4> GetBushouEffectiveAbilities(const CBushou* officer, bool halve);
 [[nodiscard]] int GetBushouEffectiveAbility1(const CBushou* officer, bool halve);
 [[nodiscard]] int GetBushouEffectiveAbility2(const CBushou* officer, bool halve);
 [[nodiscard]] int GetBushouEffectiveAbility3(const CBushou* officer, bool halve);

@@ -106,6 +106,10 @@ bool IsAttackStrongEnough(const CForce* force, const CCity* target, const std::v
                           bool skipReinforcement) {
     const long long strength = GetAttackStrengthOnCity(force, target, candidates, 0);
     const long long threat = GetCityThreatValue(target, skipReinforcement);
+    return IsStrengthOverThreat(strength, threat, target);
+}
+
+bool IsStrengthOverThreat(long long strength, long long threat, const CCity* target) {
     int pct = 200;
     const int player = GetPlayerForceId();
     if (player >= 0 && GetCityForceId(target) == player) pct = Option0() == 0 ? 100 : Option0() == 1 ? 150 : 200;

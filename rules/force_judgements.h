@@ -36,6 +36,9 @@ struct SAttackCandidate {
 // or one and a half times against the player's city at the lower strength options).
 [[nodiscard]] bool IsAttackStrongEnough(const CForce* force, const CCity* target, const std::vector<SAttackCandidate>* candidates,
                                         bool skipReinforcement);
+// The comparison IsAttackStrongEnough makes, for a caller that weighs several strengths against
+// one threat value of the city.
+[[nodiscard]] bool IsStrengthOverThreat(long long strength, long long threat, const CCity* target);
 
 // The daily chance gates: by the strength option (salt 0), by aggression (salt 1) and by the
 // force's algorithm type (the caller's salt).

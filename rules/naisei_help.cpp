@@ -111,6 +111,11 @@ void ListNaiseiHelperCandidates(std::vector<CBushou*>& out, const std::vector<CB
         if (IsNaiseiHelperCandidate(id, actors)) out.push_back(FindBushou(id));
 }
 
+bool CanHelpNinmujouWork(int officer, int letter) {
+    if (static_cast<unsigned>(letter) >= CNinmujou::kCount) return false;
+    return FindBushou(officer) != nullptr && IsBushouIdle(officer);
+}
+
 bool RequestNaiseiHelpForNinmujou(int asked, int letter) {
     if (static_cast<unsigned>(letter) >= CNinmujou::kCount) return false;
     const CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(letter)];

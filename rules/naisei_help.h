@@ -13,6 +13,9 @@ class CBushou;
 [[nodiscard]] int GetBestNaiseiHelpChance(const std::vector<CBushou*>& requesters, int asked, int city);
 [[nodiscard]] bool IsNaiseiHelperCandidate(int officer, const std::vector<CBushou*>& actors);
 void ListNaiseiHelperCandidates(std::vector<CBushou*>& out, const std::vector<CBushou*>& actors, int city);
+// Whether the officer may still help with the letter's work: a valid letter (false for ids of
+// 3160 or more) and an officer who is idle.
+[[nodiscard]] bool CanHelpNinmujouWork(int officer, int letter);
 // True when the asked officer agrees to help the letter's work.
 bool RequestNaiseiHelpForNinmujou(int asked, int letter);
 bool RequestNaiseiHelpFromMembers(int asked, const std::vector<CBushou*>& members, int letter);

@@ -48,13 +48,15 @@ struct SSkillGain {
 // The skills of the list the officer holds: those no officer of the unit has, and those the
 // unit's best holder has more weakly.
 template <std::size_t N>
-SSkillGain SkillGain(const CBushou* officer, const std::vector<const CBushou*>& members, const std::array<int, N>& skills) {
+SSkillGain SkillGain(const BushouSkillValues& officer, const std::vector<BushouSkillValues>& members,
+                     const std::array<int, N>& skills) {
     SSkillGain g;
     for (const int k : skills) {
-        const int v = GetBushouSkillValue(officer, k, false);
+        const std::size_t n = static_cast<std::size_t>(k);
+        const int v = officer[n];
         if (v <= 0) continue;
         int best = 0;
-        for (const CBushou* m : members) best = std::max(best, GetBushouSkillValue(m, k, false));
+        for (const BushouSkillValues& m : members) best = std::max(best, m[n]);
         if (best == 0) {
             ++g.added;
         } else if (best < v) {
@@ -68,8 +70,8 @@ SSkillGain SkillGain(const CBushou* officer, const std::vector<const CBushou*>& 
 
 int DeputyOrder::Score(const CBushou* officer) const {
     if (officer == nullptr) return 0;
-    int abilities = 0;
-    for (int n = 0; n < 3; ++n) abilities += GetBushouEffectiveAbility(officer, n, true);
+    const std::array<int, 4> e = GetBushouEffectiveAbilities(officer, true);
+    const int abilities = e[0] + e[1] + e[2];
     int bond = 0;
     for (const CBushou* leader : leaders) bond = std::max(bond, BondLevel(officer, leader));
     return abilities / 5 + kBondWeight * bond;
@@ -94,15 +96,17 @@ bool CanJoinButaiAsDeputy(const CBushou* officer, const CButai* unit) {
 int GetDeputyFitScore(const CBushou* officer, const CButai* unit) {
     const CBushou* leader = UnitLeader(unit);
     if (officer == nullptr || leader == nullptr) return -1;
-    std::vector<const CBushou*> members;
+    std::vector<BushouSkillValues> members;
     for (const std::int16_t id : unit->bushouId) {
-        if (const CBushou* m = FindBushou(ReadBushouId(id))) members.push_back(m);
+        if (const CBushou* m = FindBushou(ReadBushouId(id))) members.push_back(GetBushouSkillValues(m, false));
     }
-    const int a0 = GetBushouEffectiveAbility(officer, 0, true);
-    const int a1 = GetBushouEffectiveAbility(officer, 1, true);
-    const int a2 = GetBushouEffectiveAbility(officer, 2, true);
-    const SSkillGain team = SkillGain(officer, members, kTeamSkills);
-    const SSkillGain main = SkillGain(officer, members, kMainSkills);
+    const std::array<int, 4> e = GetBushouEffectiveAbilities(officer, true);
+    const int a0 = e[0];
+    const int a1 = e[1];
+    const int a2 = e[2];
+    const BushouSkillValues own = GetBushouSkillValues(officer, false);
+    const SSkillGain team = SkillGain(own, members, kTeamSkills);
+    const SSkillGain main = SkillGain(own, members, kMainSkills);
     const int bond = BondLevel(leader, officer);
     return 5 * (team.added + 4 * main.added + 10 * (2 * (a0 / 5) + a1 / 5 + a2 / 5)) + main.bettered + team.bettered +
            kBondWeight * bond;

@@ -27,9 +27,9 @@ constexpr int kPlayerBonus = 3000;
 constexpr std::array<int, 9> kPlayerLeaderPosts{0, 1, 3, 4, 5, 7, 8, 9, 11};
 
 template <std::size_t N>
-int CountSkills(const CBushou* officer, const std::array<int, N>& skills) {
-    return static_cast<int>(
-        std::count_if(skills.begin(), skills.end(), [officer](int k) { return GetBushouSkillValue(officer, k, false) > 0; }));
+int CountSkills(const BushouSkillValues& values, const std::array<int, N>& skills) {
+    return static_cast<int>(std::count_if(skills.begin(), skills.end(),
+                                          [&values](int k) { return values[static_cast<std::size_t>(k)] > 0; }));
 }
 
 }  // namespace
@@ -44,13 +44,15 @@ int GetBushouTroopAptitude(const CBushou* officer, int kind) {
 int GetBushouSortieLeaderScore(const CBushou* officer, int cityId, int unitCount) {
     const CCity* city = FindCity(cityId);
     if (officer == nullptr || city == nullptr || unitCount <= 0) return 0;
-    const int e0 = GetBushouEffectiveAbility(officer, 0, true);
-    const int e1 = GetBushouEffectiveAbility(officer, 1, true);
-    const int e2 = GetBushouEffectiveAbility(officer, 2, true);
+    const std::array<int, 4> e = GetBushouEffectiveAbilities(officer, true);
+    const int e0 = e[0];
+    const int e1 = e[1];
+    const int e2 = e[2];
     int m = 0;
     for (int kind = 0; kind < 3; ++kind) m = std::max(m, GetBushouTroopAptitude(officer, kind));
-    const int a = CountSkills(officer, kTeamSkills);
-    const int b = CountSkills(officer, kMainSkills);
+    const BushouSkillValues skills = GetBushouSkillValues(officer, false);
+    const int a = CountSkills(skills, kTeamSkills);
+    const int b = CountSkills(skills, kMainSkills);
     const int share = std::clamp<int>(city->heiJinkou, 0, kMaxShare) / unitCount;
     int score = e2 + 25 * (4 * (a + 10 * (m + 2 * b) + e0) + e1) + std::min(GetBushouRankScore(officer), share) / 2;
     if (IsPlayerBushouRecord(officer)) score += kPlayerBonus;

@@ -18,6 +18,7 @@
 #include "rules/army_command.h"
 #include "rules/bushou_identity.h"
 #include "rules/candidate_lists.h"
+#include "rules/force_judgements.h"
 #include "rules/force_members.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
@@ -129,14 +130,22 @@ int SelectSortieSources(std::vector<SAttackCandidate>* list, const STargetRef& t
     const long long need = army != nullptr ? GetGunzeiTroops(army->GetRecord()) : 0;
     std::vector<SAttackCandidate> taken;
     long long sum = 0;
+    // The city's threat does not change while sources are taken: weigh each sum against it once.
+    long long threat = 0;
+    bool weighed = false;
     for (const SAttackCandidate& c : *list) {
         taken.push_back(c);
         if (target.Kind() == TargetKind::Army) {
             sum += GetCitySortieTroops(c.city, nullptr, c.officerId, false, -1);
             if (sum >= need) break;
-        } else if (IsAttackStrongEnough(force, x, &taken, false)) {
-            break;
+            continue;
         }
+        const long long strength = GetAttackStrengthOnCity(force, x, &taken, 0);
+        if (!weighed) {
+            threat = GetCityThreatValue(x, false);
+            weighed = true;
+        }
+        if (IsStrengthOverThreat(strength, threat, x)) break;
     }
     list->swap(taken);
     return static_cast<int>(list->size());

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/background_jobs.h"
+#include "app/call_log.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "data/environment.h"
@@ -327,6 +329,7 @@ void StopVoiceChannelIfValid(int channel) {
 }
 
 void StopVoices(int fadeMs) {
+    if (IsTraceLogOn()) TraceLine("StopVoices " + std::to_string(fadeMs));
     if (CVoiceManager* voices = GetActiveVoiceManager()) voices->StopAllVoices(fadeMs);
 }
 

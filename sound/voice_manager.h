@@ -110,6 +110,7 @@ int PlayVoiceIfValid(int cue);
 // Stops with a 100 ms fade; the IfValid form only channels 0 and 1.
 void StopVoiceChannel(int channel);
 void StopVoiceChannelIfValid(int channel);
+// Both channels over fadeMs (on the trace as "StopVoices <fadeMs>").
 void StopVoices(int fadeMs);
 [[nodiscard]] bool IsVoiceChannelBusy(int channel);
 // The channel waits for its copy.

@@ -38,6 +38,8 @@ struct PlayStage {
     bool acceptsBattles = false;
     // Test hook: the part (0-2) whose load fails, -1 for none.
     int failingPart = -1;
+    // Set by the settings: a graphics quality below 2 draws the stage the cheaper way.
+    bool lowQuality = false;
 };
 
 [[nodiscard]] PlayStage& GetPlayStage();

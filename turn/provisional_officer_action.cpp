@@ -12,3 +12,10 @@ std::vector<std::string>& GetProvisionalOfficerActionLog() {
     static std::vector<std::string> log;
     return log;
 }
+
+bool RequestOfficerActionCheck(int kind, int a, int b, int mode, int value) {
+    std::string line = "OfficerRequest";
+    for (const int v : {kind, a, b, mode, value}) line += " " + std::to_string(v);
+    GetProvisionalOfficerActionLog().push_back(line);
+    return false;
+}

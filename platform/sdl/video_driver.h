@@ -7,5 +7,8 @@ namespace platform::sdl {
 
 // The name of the video driver SDL runs on ("x11", "offscreen", ...); empty while none is up.
 [[nodiscard]] std::string CurrentVideoDriver();
+// Whether this SDL was built with the named video or audio driver ("offscreen", "dummy", ...).
+[[nodiscard]] bool HasVideoDriver(const char* name);
+[[nodiscard]] bool HasAudioDriver(const char* name);
 
 }  // namespace platform::sdl

@@ -449,3 +449,19 @@ std::string platform::sdl::CurrentVideoDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr ? std::string(driver) : std::string();
 }
+
+bool platform::sdl::HasVideoDriver(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (driver != nullptr && SDL_strcmp(driver, name) == 0) return true;
+    }
+    return false;
+}
+
+bool platform::sdl::HasAudioDriver(const char* name) {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* driver = SDL_GetAudioDriver(i);
+        if (driver != nullptr && SDL_strcmp(driver, name) == 0) return true;
+    }
+    return false;
+}

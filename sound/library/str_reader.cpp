@@ -130,7 +130,11 @@ bool CVhslStrReaderBase::IsReadyToPlay() {
     const double available = AvailableLocked();
     if (available / m_ringSize >= 0.9) return true;
     const std::uint32_t perSecond = m_format.format.averageBytesPerSecond;
-    return perSecond != 0 && available / perSecond >= 5.0;
+    if (perSecond != 0 && available / perSecond >= 5.0) return true;
+    // The consumer wakes the thread only below half: between half and ready, one who waits for
+    // ready would wait for ever unless the thread is woken here.
+    if (m_moreWanted && m_ringMode != kRingComplete) m_moreWanted->Set();
+    return false;
 }
 
 bool CVhslStrReaderBase::AttachFile(CVhslStrFile* file) {

@@ -65,11 +65,14 @@ TEST_F(CouncilOrderTest, EachOrderWritesItsCouncilLetter) {
         EHyoujouOrder order;
         int actor, venue, value;
         std::vector<int> members;
+        std::vector<int> seated;  // the members in the letter's slots
     };
+    // The members are seated in the officer-list order: with equal readings of the other columns,
+    // the higher post (column 112, Dian over Xiahou over Xun) first.
     const Case cases[] = {
-        {EHyoujouOrder::kForce, W::kCao, W::kXuchang, W::kWei, {W::kXun, W::kXiahou}},
-        {EHyoujouOrder::kCorps, W::kCao, W::kXuchang, W::kWeiEast, {W::kXiahou, W::kDian}},
-        {EHyoujouOrder::kCity, W::kXiahou, W::kPuyang, W::kPuyang, {W::kDian}},
+        {EHyoujouOrder::kForce, W::kCao, W::kXuchang, W::kWei, {W::kXun, W::kXiahou}, {W::kXiahou, W::kXun}},
+        {EHyoujouOrder::kCorps, W::kCao, W::kXuchang, W::kWeiEast, {W::kXiahou, W::kDian}, {W::kDian, W::kXiahou}},
+        {EHyoujouOrder::kCity, W::kXiahou, W::kPuyang, W::kPuyang, {W::kDian}, {W::kDian}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.order));
@@ -103,7 +106,7 @@ TEST_F(CouncilOrderTest, EachOrderWritesItsCouncilLetter) {
         EXPECT_EQ(letter.letterWordA, 15);
         EXPECT_EQ(letter.letterWordB, c.actor);
         std::vector<int> slots{c.actor};
-        slots.insert(slots.end(), c.members.begin(), c.members.end());
+        slots.insert(slots.end(), c.seated.begin(), c.seated.end());
         EXPECT_EQ(Slots(letter), slots);
         for (int id : slots) EXPECT_EQ(world.Officer(id).ninmujouId, letterId) << id;
         EXPECT_TRUE(Said().empty()) << "a computer head orders silently";

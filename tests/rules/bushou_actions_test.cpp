@@ -2,6 +2,7 @@
 // a busy letter holder loses to his letter, going home, the action switches, the scholar's plan
 // and a visit the player refuses.
 #include "rules/bushou_actions.h"
+#include "rules/bushou_leaving.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,7 @@ TEST_F(BushouActionTest, AScholarPrefersPlan14) {
     ASSERT_GE(missedDay, 0);
     At(drawnDay, 0);
     Offer(W::kXun);
+    LeaveBushouBehavior(Rec(W::kXun), false, 1);  // the first work started: free him again
     At(missedDay, 0);
     Offer(W::kXun);
     const std::vector<std::string> log = TakeOfficerActionLog();

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+
 #include "data/edit_data.h"
 #include "data/bushou_kao.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "rules/bushou_values.h"
+#include "rules/item.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -181,6 +186,36 @@ TEST_F(GettersTest, BondSlotsItemsAndRank) {
     EXPECT_EQ(GetBushouBestItemValue(Rec(W::kGuan), 0), 0);
     EXPECT_EQ(GetBushouBestItemValue(Rec(W::kGuan), 4), 0) << "types above 3";
     EXPECT_EQ(GetBushouBestItemValue(Rec(W::kZhang), 2), 0);
+
+    // The one-pass reading of all four types and of the effective abilities agrees with the
+    // single readings, and follows an item that changes hands.
+    Rec(W::kGuan)->ability = {30, 60, 90, 50};
+    Rec(W::kGuan)->condition = 1;
+    auto expectAgree = [&](const char* when) {
+        for (const int id : {W::kGuan, W::kZhang}) {
+            const CBushou* o = Rec(id);
+            const std::array<int, 4> best = GetBushouBestItemValues(o);
+            const std::array<int, 4> halved = GetBushouEffectiveAbilities(o, true);
+            const std::array<int, 4> whole = GetBushouEffectiveAbilities(o, false);
+            for (int type = 0; type < 4; ++type) {
+                const auto t = static_cast<std::size_t>(type);
+                EXPECT_EQ(best[t], GetBushouBestItemValue(o, type)) << when << " " << id << " " << type;
+                EXPECT_EQ(halved[t], GetBushouEffectiveAbility(o, type, true)) << when << " " << id << " " << type;
+                EXPECT_EQ(whole[t], GetBushouEffectiveAbility(o, type, false)) << when << " " << id << " " << type;
+            }
+        }
+    };
+    expectAgree("held");
+    EXPECT_EQ(GetBushouBestItemValues(Rec(W::kGuan)), (std::array<int, 4>{0, 10, 7, 0}));
+    ChangeItemOwner(&game.items[2], W::kZhang, -1, -1, false, false);
+    EXPECT_EQ(GetBushouBestItemValues(Rec(W::kGuan)), (std::array<int, 4>{0, 10, 4, 0}));
+    EXPECT_EQ(GetBushouBestItemValues(Rec(W::kZhang)), (std::array<int, 4>{0, 0, 7, 0}));
+    expectAgree("given");
+    ReturnItemToMarket(&game.items[4]);
+    EXPECT_EQ(GetBushouBestItemValues(Rec(W::kGuan)), (std::array<int, 4>{0, 0, 4, 0}));
+    expectAgree("returned");
+    EXPECT_EQ(GetBushouBestItemValues(nullptr), (std::array<int, 4>{}));
+    EXPECT_EQ(GetBushouEffectiveAbilities(nullptr, true), (std::array<int, 4>{1, 1, 1, 1}));
 
     CRank& rank = game.ranks[12];
     rank.rankKind = 2;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/item.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
@@ -49,6 +50,52 @@ TEST_F(SkillsTest, SkillValueFromOwnLevelItemsAndHomeFacilities) {
     EXPECT_FALSE(HasBushouSkill(zhang, 1));
     EXPECT_FALSE(HasBushouSkill(zhang, 30));
     EXPECT_TRUE(HasBushouSkillById(W::kZhang, 25));
+}
+
+// Every skill read in one pass agrees with the single reading, raw or not, and follows an item
+// that changes hands.
+TEST_F(SkillsTest, AllSkillValuesAgreeAndFollowItems) {
+    CGame& game = world.Game();
+    CBushou* zhang = Rec(W::kZhang);
+    CBushou* guan = Rec(W::kGuan);
+    zhang->skillLevel[0] = 4;
+    zhang->skillLevel[3] = 12;
+    guan->skillLevel[1] = 2;
+    const struct {
+        int item, owner, skill, level;
+    } held[] = {{5, W::kZhang, 3, 3}, {6, W::kZhang, 25, 11}, {7, W::kGuan, 25, 2}, {8, W::kGuan, 1, 8}, {9, W::kZhang, 29, 1}};
+    for (const auto& h : held) {
+        CItem& item = game.items[static_cast<std::size_t>(h.item)];
+        item.ownerId = static_cast<std::uint16_t>(h.owner);
+        item.skillId = static_cast<std::uint8_t>(h.skill);
+        item.skillLevel = static_cast<std::uint8_t>(h.level);
+    }
+    game.items[10].ownerId = W::kZhang;
+    game.items[10].skillId = 30;  // no skill
+    game.items[10].skillLevel = 5;
+    CCity& home = world.City(W::kXinye);
+    home.shougyouHouseId[0] = 7;
+    home.shougyouHouseLevel[0] = 1;
+    auto expectAgree = [&](const char* when) {
+        for (const CBushou* o : {static_cast<const CBushou*>(zhang), static_cast<const CBushou*>(guan)}) {
+            for (const bool raw : {false, true}) {
+                const BushouSkillValues all = GetBushouSkillValues(o, raw);
+                for (int k = 0; k < kBushouSkillCount; ++k)
+                    EXPECT_EQ(all[static_cast<std::size_t>(k)], GetBushouSkillValue(o, k, raw)) << when << " " << o->id << " " << k;
+            }
+        }
+    };
+    expectAgree("held");
+    EXPECT_EQ(GetBushouSkillValues(guan)[25], 2);
+    ChangeItemOwner(&game.items[6], W::kGuan, -1, -1, false, false);
+    expectAgree("given");
+    EXPECT_EQ(GetBushouSkillValues(zhang)[25], 0);
+    EXPECT_EQ(GetBushouSkillValues(guan)[25], 9);
+    EXPECT_EQ(GetBushouSkillValues(guan, true)[25], 11);
+    ReturnItemToMarket(&game.items[8]);
+    expectAgree("returned");
+    EXPECT_EQ(GetBushouSkillValues(guan)[1], 2);
+    EXPECT_EQ(GetBushouSkillValues(nullptr), BushouSkillValues{});
 }
 
 TEST_F(SkillsTest, ExperienceRaisesAbilities) {

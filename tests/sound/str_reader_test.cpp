@@ -1,5 +1,6 @@
 // The reader thread and its ring: no thread without a ring, a ring that holds the whole rest of
-// the stream is filled once, and the consumer asks for more only below half.
+// the stream is filled once, the consumer asks for more only below half, and a wait for ready
+// refills the ring.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -96,6 +97,28 @@ TEST(StreamReaderRing, MoreIsWantedOnlyBelowHalf) {
     EXPECT_EQ(record.inUse, 1);
     reader.Stop();
     EXPECT_FALSE(reader.HasThread());
+}
+
+// Less than a second in a ring that is more than half full: the consumer asks for nothing, so the
+// wait for ready (the stream start's) has to wake the thread itself.
+TEST(StreamReaderRing, WaitingForReadyRefillsTheRing) {
+    DiskStream disk("long.wav", Wave(80000));
+    std::vector<std::uint8_t> work(16000);
+    CVhslWavStrReader reader(work.data(), static_cast<std::uint32_t>(work.size()));
+    ASSERT_EQ(reader.Open(&disk.file, 0, 0), platform::audio::kOk);
+    ASSERT_EQ(reader.Start(0, kKeepLoopStart), platform::audio::kOk);
+    ASSERT_TRUE(WaitForReaders());
+    RecordingVoice voice;
+    std::vector<std::uint8_t> buffer(3000);
+    SStrBufferRecord record;
+    ASSERT_EQ(reader.Submit(&voice, buffer.data(), 3000, &record, nullptr), platform::audio::kOk);
+    ASSERT_EQ(reader.AvailableBytes(), 13000u);
+    EXPECT_EQ(reader.MoreWantedCount(), 0u);
+    EXPECT_FALSE(reader.IsReadyToPlay());
+    ASSERT_TRUE(WaitForReaders());
+    EXPECT_EQ(reader.AvailableBytes(), 16000u);
+    EXPECT_TRUE(reader.IsReadyToPlay());
+    reader.Stop();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // selection frame, and the lines of the recruitment, mission release, council, key-retainer and
 // domestic-help cards.
 #include "ui/toolkit/bushou_buttons.h"
+#include "ui/prims/draw_context.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,7 @@ TEST_F(BushouCardTest, ADisabledCardIsVeiledOverItsWholeRectangle) {
         ASSERT_FALSE(b.prims.veil.IsHidden());
         EXPECT_EQ(b.prims.veil.colour, 0xC0000000u);
         EXPECT_EQ(b.prims.veil.texture, nullptr);
+        EXPECT_EQ(b.prims.veil.PixelIndex(), kPixelIndexUntextured) << "no stale picture under the veil";
         EXPECT_FLOAT_EQ(b.prims.veil.left, 30.0f);
         EXPECT_FLOAT_EQ(b.prims.veil.bottom - b.prims.veil.top, static_cast<float>(h)) << "unscaled";
         b.SetEnabled(true);

@@ -2,6 +2,7 @@
 // still loading, the shop card at any size, the picture slot, the army card's
 // blink, fill and frame by state.
 #include "ui/toolkit/item_cards.h"
+#include "ui/prims/draw_context.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,7 @@ TEST_F(ItemCardTest, TheShopCardIsAlwaysFullSizeAndOthersShrink) {
     EXPECT_TRUE(ShowsSprite(owner.prims.frame, 274));
     ASSERT_FALSE(owner.prims.veil.IsHidden());
     EXPECT_EQ(owner.prims.veil.colour, 0xC0000000u);
+    EXPECT_EQ(owner.prims.veil.PixelIndex(), kPixelIndexUntextured) << "no stale picture under the veil";
     EXPECT_FLOAT_EQ(owner.prims.veil.bottom - owner.prims.veil.top, 90.0f);
 }
 

@@ -129,6 +129,7 @@ TEST_F(QuitConfirmTest, YesBlacksOutStopsTheSoundAndRequestsQuit) {
     Strings tail(first, trace.end());
     Strings want{"StopBgm 0"};
     for (int c = 0; c < 10; ++c) want.push_back("StopSeCategory " + std::to_string(c) + " 0 0");
+    want.push_back("StopVoices 100");
     for (int i = 0; i < 4; ++i) want.push_back("present");
     EXPECT_EQ(tail, want);
     const Strings head(trace.begin(), first);

@@ -1,10 +1,11 @@
 # A run with a given key repeats exactly, and a run that saves on the way, reloads the slot and
 # plays on ends in the same game as the unbroken run: all three print the same final digest. The
-# last month driver runs after the reload. A scenario that the data does not have ends the run
+# last month driver runs after the reload. Without --key the same holds for sixty days with a save
+# on day 20 (the driver's own key is fixed). A scenario that the data does not have ends the run
 # with a message.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 70 --key 7 --slot 4 --home ${HOME_DIR}/${name} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --slot 4 --home ${HOME_DIR}/${name} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
@@ -20,9 +21,12 @@ function(run_driver name)
   set(${name}_out "${out}" PARENT_SCOPE)
 endfunction()
 
-run_driver(first)
-run_driver(again)
-run_driver(reloaded --save-at 45)
+run_driver(first --days 70 --key 7)
+run_driver(again --days 70 --key 7)
+run_driver(reloaded --days 70 --key 7 --save-at 45)
+run_driver(keyless --days 60)
+run_driver(keyless_again --days 60)
+run_driver(keyless_reloaded --days 60 --save-at 20)
 
 if(NOT again_digest STREQUAL first_digest)
   message(FATAL_ERROR "the same key gives another game: ${first_digest} then ${again_digest}")
@@ -35,6 +39,16 @@ if(NOT reloaded_out MATCHES "saved on day 45: digest [0-9a-f]+\nresumed: scenari
 endif()
 if(NOT reloaded_out MATCHES "month driver ran on days: 30 60\n")
   message(FATAL_ERROR "the month driver did not run on exactly days 30 and 60 around the reload")
+endif()
+
+if(NOT keyless_again_digest STREQUAL keyless_digest)
+  message(FATAL_ERROR "two runs without a key give two games: ${keyless_digest} then ${keyless_again_digest}")
+endif()
+if(NOT keyless_reloaded_out MATCHES "saved on day 20: digest [0-9a-f]+\nresumed: scenario 0, day 20, hour 0")
+  message(FATAL_ERROR "the run without a key did not save on day 20 and resume there")
+endif()
+if(NOT keyless_reloaded_digest STREQUAL keyless_digest)
+  message(FATAL_ERROR "without a key, saving on day 20 and reloading gives another game: ${keyless_reloaded_digest}, not ${keyless_digest}")
 endif()
 
 file(REMOVE_RECURSE ${HOME_DIR}/missing)

@@ -13,8 +13,8 @@
 // --speed     the clock speed (default 2, the top speed)
 // --slot      the save slot, as numbered in its file name "savedataNN.zrl" (default 1)
 // --scenario  the scenario of the new game, 0-99 (default 0)
-// --key       the new game's random key, 0-65535 (default: drawn, as a new game does), so that
-//             a run repeats exactly
+// --key       the new game's random key, 0-65535 (default 7, not drawn from the clock as the
+//             game's own new game does), so that a run repeats exactly
 // --save-at   also saves on day K (1 to N-1), loads that slot through the resume flow and plays
 //             on to day N: the final digest is then that of the unbroken run. The save is made
 //             once the pass of the loop that ran hour 0 of day K has ended, as a player's save
@@ -43,6 +43,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
@@ -88,7 +89,7 @@ struct Options {
     int speed = 2;
     int slot = 1;
     int scenario = 0;
-    int key = -1;
+    int key = 7;
     int saveAt = -1;
     int runOn = 0;
     int trace = 0;
@@ -245,6 +246,24 @@ void PrintSummary(const char* what) {
     std::printf("%s: officers by state:", what);
     for (int s = 0; s <= 7; ++s) std::printf(" %d:%d", s, byState[s]);
     std::printf(" none:%d\n", byState[8]);
+    // Every scheduled action is free or running with its leader linked to it; any other is broken.
+    int byKind[CBushouBehavior::kKindCount] = {};
+    int free = 0;
+    int broken = 0;
+    for (const CBushouBehavior& action : game.bushouBehaviors) {
+        if (action.kind >= CBushouBehavior::kKindCount) {
+            ++free;
+            continue;
+        }
+        const int leader = action.GetBushouId(0);
+        if (leader < 0 || game.bushous[static_cast<std::size_t>(leader)].behaviorId != static_cast<int>(action.id))
+            ++broken;
+        ++byKind[action.kind];
+    }
+    std::printf("%s: scheduled actions free %d, broken %d, running by kind:", what, free, broken);
+    for (int k = 0; k < CBushouBehavior::kKindCount; ++k)
+        if (byKind[k] != 0) std::printf(" %d:%d", k, byKind[k]);
+    std::printf("\n");
     std::printf("%s: play time %" PRIu32 " (1/60 s)\n", what, game.state.playTime);
 }
 
@@ -411,6 +430,33 @@ bool IsMonthDriverCall(const std::string& call) {
     return false;
 }
 
+// The scheduled actions started while the clock ran, by kind: a running record whose kind, start
+// day or leader differs from what the last hour saw has been started since.
+std::array<std::uint32_t, CBushouBehavior::kCount> g_actionSeen{};
+std::array<int, CBushouBehavior::kKindCount> g_actionsStarted{};
+
+void CountStartedActions() {
+    const CGame& game = GetGameData();
+    for (std::size_t i = 0; i < game.bushouBehaviors.size(); ++i) {
+        const CBushouBehavior& action = game.bushouBehaviors[i];
+        if (action.kind >= CBushouBehavior::kKindCount) {
+            g_actionSeen[i] = 0;
+            continue;
+        }
+        const std::uint32_t seen = (std::uint32_t{action.startDay} << 16) |
+                                   (static_cast<std::uint32_t>(action.GetBushouId(0) + 1) << 6) | action.kind;
+        if (seen != g_actionSeen[i]) ++g_actionsStarted[action.kind];
+        g_actionSeen[i] = seen;
+    }
+}
+
+void PrintStartedActions() {
+    std::printf("scheduled actions started by kind:");
+    for (std::size_t k = 0; k < g_actionsStarted.size(); ++k)
+        if (g_actionsStarted[k] != 0) std::printf(" %zu:%d", k, g_actionsStarted[k]);
+    std::printf("\n");
+}
+
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
@@ -421,6 +467,7 @@ void OnHour(int hour) {
         if (IsMonthDriverCall(call)) g_monthDays.push_back(game.GetDayCount());
     }
     if (g_phase != Phase::Playing) return;
+    CountStartedActions();
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
@@ -443,6 +490,7 @@ void OnHour(int hour) {
     std::printf("month driver ran on days:");
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
+    PrintStartedActions();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);
     if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {

@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "sound/sound_entry.h"
+#include "sound/voice_manager.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -98,6 +99,7 @@ bool QuitConfirm() {
     (void)RunFrameLight(3);
     StopBgm(0);
     StopAllSe(0);
+    StopVoices(100);
     (void)RunFrameLight(3);
     RequestQuit();
     return true;

@@ -15,6 +15,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/plate_painters.h"
 #include "ui/toolkit/text_label.h"
@@ -63,6 +64,16 @@ SListCard GetListCardLook(const CHScrollButtonBase& button, bool fullSize) {
     return c;
 }
 
+void SetCardVeil(CPrimSprt* veil, bool enabled, float x, float y, int w, int h) {
+    if (enabled) return veil->SetHidden(true);
+    // No texture: the veil must not sample whatever picture was bound last.
+    veil->texture = nullptr;
+    veil->SetPixelIndex(kPixelIndexUntextured);
+    veil->SetBox({x, y}, {static_cast<float>(w), static_cast<float>(h)});
+    veil->colour = kVeilColour;
+    veil->SetHidden(false);
+}
+
 void SetCardTextAlpha(CPrimFont* prim, std::uint32_t alpha) {
     if (prim->records == nullptr) return;
     for (std::uint32_t i = 0; i < prim->count; ++i) {
@@ -87,14 +98,7 @@ void CBushouButtonBase::Draw() {
     prims.portrait.SetHidden(!face);
     if (face) prims.portrait.colour = WithAlpha(prims.portrait.colour, AlphaByte(c.a));
 
-    if (IsEnabled()) {
-        prims.veil.SetHidden(true);
-    } else {
-        prims.veil.texture = nullptr;
-        prims.veil.SetBox({c.x, c.y}, {static_cast<float>(width), static_cast<float>(height)});
-        prims.veil.colour = kVeilColour;
-        prims.veil.SetHidden(false);
-    }
+    SetCardVeil(&prims.veil, IsEnabled(), c.x, c.y, width, height);
 
     HidePrims(&prims.name, &prims.skillPlate, &prims.skillText, &prims.iconPlate);
     for (SShownText& t : shown) t = SShownText{};

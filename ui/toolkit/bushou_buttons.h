@@ -18,6 +18,8 @@ inline constexpr int kBushouColumnKinds = 8;
 extern const std::int32_t g_BushouButtonColumnTable[kBushouColumnKinds];
 // A list card's text fades with the card: the glyphs' fill and edge take the alpha.
 void SetCardTextAlpha(CPrimFont* prim, std::uint32_t alpha);
+// The dark veil over a disabled card (an untextured box over the card's rectangle); hidden while enabled.
+void SetCardVeil(CPrimSprt* veil, bool enabled, float x, float y, int w, int h);
 
 // What a list card's last draw laid out on a text prim (empty while hidden), in which colour slot.
 struct SListCardText {

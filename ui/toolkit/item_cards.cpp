@@ -25,19 +25,10 @@ namespace {
 
 constexpr int kLastItem = 399;
 constexpr float kPictureSide = 120.0f;
-constexpr std::uint32_t kVeil = 0xC0000000u;  // black, alpha 192
 constexpr int kApproachState = 14;
 constexpr int kArmyCardSide = 40;
 
 std::uint32_t Alpha(float a) { return static_cast<std::uint32_t>(a * 255.0f); }
-
-void Veil(CPrimSprt* veil, bool enabled, float x, float y, int w, int h) {
-    if (enabled) return veil->SetHidden(true);
-    veil->texture = nullptr;
-    veil->SetBox({x, y}, {static_cast<float>(w), static_cast<float>(h)});
-    veil->colour = kVeil;
-    veil->SetHidden(false);
-}
 
 }  // namespace
 
@@ -57,7 +48,7 @@ void CItemButtonBase::Draw() {
     prims.picture.SetHidden(!ready);
     if (ready) prims.picture.colour = WithAlpha(prims.picture.colour, Alpha(c.a));
 
-    Veil(&prims.veil, IsEnabled(), c.x, c.y, width, height);
+    SetCardVeil(&prims.veil, IsEnabled(), c.x, c.y, width, height);
     for (CPrimFont& t : prims.texts) t.SetHidden(true);
     for (SShownText& t : shown) t = SShownText{};
     DrawTexts(c);
@@ -120,6 +111,6 @@ void CGunzeiListButton::Draw() {
     DrawBushouFacePlate(&prims.face, plate, {x + 4.0f, y + 4.0f});
 
     SetBattleFaceButtonFrame(&prims.frame, {x, y}, {kArmyCardSide, kArmyCardSide}, false, state == 1, state == 2);
-    Veil(&prims.veil, IsEnabled(), x, y, width, height);
+    SetCardVeil(&prims.veil, IsEnabled(), x, y, width, height);
     QueueRange(&prims.face.mask, sizeof(prims));
 }

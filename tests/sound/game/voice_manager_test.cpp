@@ -126,6 +126,13 @@ TEST_F(VoiceManagerTest, WithBothChannelsSpeakingTheOneNotStartedLastIsTaken) {
     ASSERT_TRUE(PlaysSoon(0));
     EXPECT_EQ(voices_->Channel(0).cue, kShortCue);
     EXPECT_EQ(voices_->Channel(1).cue, kOtherLongCue);
+
+    // The quit's stop, once the copy is done: the manager gives both channels up at once; the
+    // player fades them out.
+    CopyDone();
+    StopVoices(100);
+    EXPECT_EQ(voices_->Channel(0).cue, -1);
+    EXPECT_EQ(voices_->Channel(1).cue, -1);
 }
 
 TEST_F(VoiceManagerTest, ALineOlderThanTwentySecondsIsNoLongerBusy) {
