@@ -7,6 +7,8 @@
 #include "engine/device/graphics_device.h"
 #include "sound/engine/sound_device.h"
 #include "sound/game_sound.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/portrait_cache.h"
 
 namespace frame_services {
 
@@ -75,9 +77,19 @@ FrameServices DefaultFrameServices() {
         RecordFrameCall("window message");
         if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
     };
-    s.finishPortraitLoads = [] { RecordFrameCall("portrait loads"); };
-    s.finishItemPictureLoads = [] { RecordFrameCall("item picture loads"); };
-    s.finishHelpPictureLoads = [] { RecordFrameCall("help picture loads"); };
+    s.finishPortraitLoads = [] {
+        RecordFrameCall("portrait loads");
+        PollPortraitCache();
+    };
+    s.finishItemPictureLoads = [] {
+        RecordFrameCall("item picture loads");
+        PollItemPictureCache();
+    };
+    s.finishHelpPictureLoads = [] {
+        RecordFrameCall("help picture loads");
+        PollHelpPictureCache();
+    };
+    s.loadingJobs = {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob};
     s.attachFrameWindows = [](CFrame&) { RecordFrameCall("attach frame windows"); };
     s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
     s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };

@@ -26,6 +26,8 @@
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/system/filter_win_mgr.h"
@@ -55,10 +57,13 @@ bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
 bool InitGlyphTableStep() { return InitGlyphTable(); }
 bool InitTextRendererStep() { return InitTextRenderer(); }
-// Provisional: the picture caches.
-bool CreatePortraitCache() { return true; }
-bool CreateItemPictureCache() { return true; }
-bool CreateHelpPictureCache() { return true; }
+// The portrait cache, then the small faces of the additional content into its extra slots (on
+// the main thread, where every picture is uploaded).
+bool CreatePortraitCacheStep() {
+    if (!CreatePortraitCache()) return false;
+    LoadExtraSmallPortraits();
+    return true;
+}
 // The message set of the message manager (entry 1050).
 bool LoadMessageSetStep() { return LoadMessageSet(); }
 // Provisional: the still-background manager. The fade filter, then the filter window manager
@@ -146,7 +151,11 @@ void ReleaseFilterAndStillBg() {
     ReleaseFadeFilter();
 }
 void DestroyMessageSet() { ReleaseMessageSet(); }
-void ReleasePictureCaches() {}
+void ReleasePictureCaches() {
+    ReleaseHelpPictureCache();
+    ReleaseItemPictureCache();
+    ReleasePortraitCache();
+}
 void ReleaseTextSystem() {
     ReleaseTextRenderer();
     ReleaseGlyphTable();
@@ -177,7 +186,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"InitSoundManagers", &InitSoundManagersStep, true},
     {"LoadSoundData", &LoadSoundDataStep, false},
     {"InitRenderTargetSet", &InitRenderTargetSetStep, false},
-    {"CreatePortraitCache", &CreatePortraitCache, true},
+    {"CreatePortraitCache", &CreatePortraitCacheStep, true},
     {"CreateItemPictureCache", &CreateItemPictureCache, true},
     {"CreateHelpPictureCache", &CreateHelpPictureCache, true},
     {"LoadMessageSet", &LoadMessageSetStep, true},

@@ -14,7 +14,7 @@
 #include "text/columns/item_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "ui/provisional_portraits.h"
+#include "tests/ui/picture_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -23,10 +23,6 @@ using W = World;
 
 class ItemCardTest : public CommandRulesTest {
 protected:
-    void TearDown() override {
-        ClearPictureCacheMarks();
-        CommandRulesTest::TearDown();
-    }
     template <class Card>
     void Place(Card& b, int item, int w, int h) {
         b.itemId = item;
@@ -56,6 +52,9 @@ TEST_F(ItemCardTest, TheLastItemIs399) {
 }
 
 TEST_F(ItemCardTest, APictureStillLoadingLeavesTheRestOfTheCard) {
+    PictureWorld pictures;
+    ASSERT_TRUE(pictures.Open({{kItemPictureEntry, databuild::PicturePack(256, 256, 8)}}));
+    ASSERT_TRUE(CreateItemPictureCache());
     world.Game().items[12].valueB = 7;
     CItemOwnerButton b;
     Place(b, 12, 128, 176);
@@ -66,9 +65,10 @@ TEST_F(ItemCardTest, APictureStillLoadingLeavesTheRestOfTheCard) {
     EXPECT_EQ(b.shown[1].text, GetSystemText(1120));
     EXPECT_EQ(b.shown[0].text, GetItemColumnValueById(1, 12, nullptr));
     EXPECT_EQ(b.shown[2].text, GetItemColumnValueById(16, 12, nullptr));
-    MarkItemPictureCached(7, true);
-    b.Draw();
-    ASSERT_FALSE(b.prims.picture.IsHidden()) << "drawn from the first frame after it is cached";
+    ASSERT_TRUE(DrawsWithin([&] {
+        b.Draw();
+        return !b.prims.picture.IsHidden();
+    })) << "drawn once loaded";
     EXPECT_FLOAT_EQ(b.prims.picture.left, 4.0f);
     EXPECT_FLOAT_EQ(b.prims.picture.right - b.prims.picture.left, 120.0f);
     EXPECT_EQ(Alpha(b.prims.picture), 255u);

@@ -5,7 +5,7 @@
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "tests/ui/bare_stations.h"
-#include "ui/provisional_portraits.h"
+#include "tests/ui/picture_fixture.h"
 #include "ui/sprites/list_picture_painters.h"
 #include "ui/sprites/match_painters.h"
 
@@ -62,10 +62,11 @@ TEST(MatchPainters, TheCaptionsBoxAndACaptionWithoutGlyphs) {
     EXPECT_EQ(p.text.BlendIndex(), kBlendMaskWrite);
 }
 
-TEST(ListPictures, SquaresByIdRangeAndSize) {
+using ListPictures = PictureFixture;
+
+TEST_F(ListPictures, SquaresByIdRangeAndSize) {
     ScopedBareStations stations;
     ResetGameData();
-    ClearPictureCacheMarks();
     SListPicturePrims p;
     DrawListBushouFaceL(&p, {0.0f, 0.0f}, 1300);
     EXPECT_TRUE(p.frame.IsHidden() && p.mask.IsHidden() && p.picture.IsHidden());
@@ -73,8 +74,9 @@ TEST(ListPictures, SquaresByIdRangeAndSize) {
     EXPECT_TRUE(ShowsSprite(p.frame, 383));
     EXPECT_TRUE(ShowsSprite(p.mask, 384));
     EXPECT_EQ(p.mask.BlendIndex(), kBlendMaskWrite);
-    EXPECT_TRUE(p.picture.IsHidden()) << "the portrait is not cached";
-    MarkPortraitCached(1399, true);
+    EXPECT_TRUE(p.picture.IsHidden()) << "no portrait cache";
+    OpenPortraits(2, {{kItemPictureEntry, databuild::PicturePack(256, 256, 13)}});
+    ASSERT_TRUE(CreateItemPictureCache());
     DrawListFaceS(&p, {10.0f, 20.0f}, 1399);
     EXPECT_FLOAT_EQ(p.frame.left, 10.0f);
     EXPECT_FLOAT_EQ(p.frame.right, 64.0f);
@@ -90,9 +92,12 @@ TEST(ListPictures, SquaresByIdRangeAndSize) {
     // Items: the picture id of the record; above 255 none.
     CItem& item = GetGameData().items[7];
     item.valueB = 12;
-    MarkItemPictureCached(12, true);
     DrawListItemPictureL(&p, {0.0f, 0.0f}, 7);
-    EXPECT_FALSE(p.picture.IsHidden());
+    EXPECT_TRUE(p.picture.IsHidden()) << "not loaded yet";
+    ASSERT_TRUE(DrawsWithin([&] {
+        DrawListItemPictureL(&p, {0.0f, 0.0f}, 7);
+        return !p.picture.IsHidden();
+    }));
     EXPECT_FLOAT_EQ(p.picture.right - p.picture.left, 96.0f);
     item.valueB = 300;
     DrawListItemPictureL(&p, {0.0f, 0.0f}, 7);
@@ -100,7 +105,6 @@ TEST(ListPictures, SquaresByIdRangeAndSize) {
     EXPECT_FALSE(p.frame.IsHidden());
     DrawListItemPictureS(&p, {0.0f, 0.0f}, 400);
     EXPECT_TRUE(p.frame.IsHidden());
-    ClearPictureCacheMarks();
     ResetGameData();
 }
 

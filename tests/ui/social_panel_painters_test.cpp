@@ -17,7 +17,6 @@
 #include "tests/ui/bare_stations.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
-#include "ui/provisional_portraits.h"
 
 namespace zorel::test {
 namespace {
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         ReleaseTextTables();
-        ClearPictureCacheMarks();
         RulesMessageTest::TearDown();
     }
 

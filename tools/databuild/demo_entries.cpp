@@ -9,6 +9,7 @@
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
+#include "tools/databuild/picture_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/node_file_writer.h"
@@ -165,6 +166,11 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"bgm_table", BuildTrackTable},
         {"voice_pack", BuildVoicePack},
         {"voice_fallback", BuildVoiceFallback},
+        {"portraits", BuildPortraitsEntry},
+        {"small_portraits", BuildSmallPortraitsEntry},
+        {"loose_portrait", BuildLoosePortraitEntry},
+        {"face_motion", BuildFaceMotionEntry},
+        {"pictures", BuildPicturesEntry},
     };
     return kinds;
 }

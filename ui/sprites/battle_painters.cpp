@@ -5,7 +5,7 @@
 #include "app/ui_colors.h"
 #include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {

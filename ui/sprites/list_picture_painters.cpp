@@ -3,7 +3,8 @@
 #include "data/game.h"
 #include "data/item.h"
 #include "rules/bushou_getters.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/portrait_cache.h"
 
 namespace {
 

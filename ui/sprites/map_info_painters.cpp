@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/ui_colors.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {

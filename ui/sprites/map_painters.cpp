@@ -5,7 +5,7 @@
 
 #include "ui/system/fade_filter.h"
 #include "ui/prims/draw_context.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/sprite_setters.h"
 
 const std::int32_t g_CityTechIconTable[kCityTechCount] = {

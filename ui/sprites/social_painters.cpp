@@ -11,7 +11,7 @@
 #include "rules/record_ids.h"
 #include "text/font_layout.h"
 #include "text/text_getters.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/sprite_setters.h"

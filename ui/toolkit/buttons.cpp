@@ -4,7 +4,7 @@
 
 #include "app/ui_colors.h"
 #include "ui/prims/draw_context.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 
 int GetButtonVisualState(std::uint16_t state) {
     const bool enabled = (state & kControlEnabled) != 0;

@@ -15,7 +15,7 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/picture_caches.h"
 #include "ui/sprites/battle_painters.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/toolkit/bushou_buttons.h"

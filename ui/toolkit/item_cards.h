@@ -9,12 +9,12 @@
 #include <string>
 
 #include "dialogs/hscroll_button.h"
+#include "ui/pictures/picture_caches.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/sprites/map_info_painters.h"
 #include "ui/toolkit/bushou_buttons.h"
 
 inline constexpr int kItemCardWidth = 128;
-inline constexpr int kItemPictureSlots = 6;
 
 class CItemButtonBase : public CHScrollButtonBase {
 public:

@@ -15,7 +15,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
-#include "ui/provisional_portraits.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/toolkit/icon_controls.h"

@@ -1,0 +1,89 @@
+// The picture caches' readers as the caches call them: the first byte picks what the rest is.
+//   0: an item-picture pack (entry 12): every item of its index (up to eight) read into a request
+//      buffer of the item cache's size, inflated within it and uploaded into a 256 x 256 slot.
+//   1: a loose face (its whole entry) read into a portrait request buffer, inflated and uploaded
+//      into a 128 x 128 small-face slot.
+//   2: the face motion table.
+// Nothing may be read, inflated or uploaded beyond a buffer; a refused picture leaves nothing.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/archive_pack.h"
+#include "app/data_archive.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/texture.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_archive.h"
+#include "fuzz/support/fuzz_device.h"
+#include "fuzz/support/fuzz_env.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/picture_request.h"
+#include "ui/pictures/portrait_cache.h"
+
+namespace {
+
+constexpr int kEntry = 12;
+
+void SetUp() {
+    zorel::fuzz::InitFuzzProcess({.dataArchiveFolder = false});
+    const std::string folder = zorel::fuzz::FuzzRoot() + "/archive";
+    std::filesystem::create_directories(folder);
+    SetDataArchiveFolder(folder);
+    (void)zorel::fuzz::CreateFuzzGraphicsDevice();
+}
+
+// Reads, inflates and uploads what the request names; the texture is the slot's.
+void LoadInto(SPictureRequest& request, bool read, vhgl::CDX9Texture* texture) {
+    std::uint32_t total = 0;
+    if (read && InflateRequest(request, &total)) {
+        ZOREL_FUZZ_CHECK(total <= request.capacity);
+        (void)UploadPicture(request.decode, total, texture, 0);
+    }
+}
+
+int Run(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const zorel::fuzz::GameHeapMark mark;
+    const std::int32_t deviceBytes = zorel::fuzz::DeviceMemoryBytes();
+    const int mode = data[0] % 3;
+    if (mode == 2) {
+        static std::array<SFaceMotion, kFaceMotionRows> rows;
+        if (!ReadFaceMotionTable(data + 1, size - 1, rows.data())) {
+            ZOREL_FUZZ_CHECK(rows[kFaceMotionRows - 1].period == 240 && rows[0].amplitude == 1.0f);
+        }
+        mark.Check();
+        return 0;
+    }
+    zorel::fuzz::OpenOneEntryArchive(kEntry, data + 1, size - 1);
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    vhgl::CDX9Texture* texture = nullptr;
+    if (device != nullptr) {
+        texture = mode == 0 ? device->CreateTexture(256, 256, 1, vhgl::kFormatCodeDxt1, 0)
+                            : device->CreateTexture(128, 128, 1, vhgl::kFormatCodeDxt1, 0);
+    }
+    SPictureRequest request;
+    if (mode == 0) {
+        CArchivePack pack;
+        if (pack.OpenIndex(kEntry)) {
+            for (std::uint32_t i = 0; i < pack.GetCount() && i < 8; ++i) {
+                if (!request.Allocate(kItemPictureBuffer)) break;
+                LoadInto(request, ReadPackItemInto(request, pack, i), texture);
+                request.Clear(0);
+            }
+        }
+    } else if (request.Allocate(kPortraitBuffer)) {
+        LoadInto(request, ReadEntryInto(request, kEntry), texture);
+        request.Clear(0);
+    }
+    if (texture != nullptr) texture->Release();
+    zorel::fuzz::CloseFuzzArchive();
+    ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == deviceBytes);
+    mark.Check();
+    return 0;
+}
+
+}  // namespace
+
+ZOREL_FUZZ_TARGET(picture_caches, SetUp, Run)

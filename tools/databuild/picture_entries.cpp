@@ -1,0 +1,298 @@
+#include "tools/databuild/picture_entries.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/block_encoder.h"
+#include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/xls_writer.h"
+#include "tools/databuild/zp_writer.h"
+
+namespace databuild {
+namespace {
+
+constexpr std::uint8_t kFormatBlockColour = 6;
+
+std::uint8_t Log2(std::uint32_t n) {
+    std::uint8_t l = 0;
+    while ((1u << l) < n) ++l;
+    return l;
+}
+
+std::uint16_t To565(std::uint32_t argb) {
+    const std::uint32_t r = (argb >> 16) & 0xFFu;
+    const std::uint32_t g = (argb >> 8) & 0xFFu;
+    const std::uint32_t b = argb & 0xFFu;
+    return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+std::uint32_t Luma(std::uint32_t argb) {
+    return ((argb >> 16) & 0xFFu) * 3 + ((argb >> 8) & 0xFFu) * 6 + (argb & 0xFFu);
+}
+
+// A colour of its own for every number.
+std::uint32_t HueOf(int n) {
+    static const std::uint32_t kColours[] = {0xFFB04030u, 0xFF3060B0u, 0xFF40A050u, 0xFFC09030u,
+                                             0xFF8040A0u, 0xFF30A0A0u, 0xFFA05070u, 0xFF707070u};
+    return kColours[static_cast<std::size_t>(n) % std::size(kColours)];
+}
+
+std::uint32_t Shade(std::uint32_t argb, int percent) {
+    const auto part = [&](int shift) {
+        return std::min<std::uint32_t>(255, ((argb >> shift) & 0xFFu) * static_cast<std::uint32_t>(percent) / 100) << shift;
+    };
+    return (argb & 0xFF000000u) | part(16) | part(8) | part(0);
+}
+
+// A bust inside the picture's used part (fraction u x v of the texture) in a frame; layer 1 and 2
+// of a speaking face are clear but for the eyes (layer 1) and a mouth (layer 2).
+std::vector<std::uint32_t> Bust(std::uint32_t width, std::uint32_t height, float u, float v, int face, int layer) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height, layer == 0 ? 0xFF202830u : 0u);
+    const float w = width * u;
+    const float h = height * v;
+    const std::uint32_t colour = HueOf(face);
+    const float border = std::max(2.0f, w / 32.0f);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const float fx = static_cast<float>(x) / w;
+            const float fy = static_cast<float>(y) / h;
+            if (fx >= 1.0f || fy >= 1.0f) continue;
+            std::uint32_t& p = px[static_cast<std::size_t>(y) * width + x];
+            const float dx = fx - 0.5f;
+            const float head = (dx * dx) / 0.04f + (fy - 0.36f) * (fy - 0.36f) / 0.05f;
+            const bool shoulders = fy > 0.62f && std::abs(dx) < 0.18f + (fy - 0.62f) * 0.9f;
+            if (layer == 0) {
+                const bool frame = x < border || y < border || x >= w - border || y >= h - border;
+                if (frame) p = 0xFFD8C890u;
+                else if (head <= 1.0f) p = 0xFFE0B890u;
+                else if (shoulders) p = colour;
+                else p = Shade(colour, 35);
+            } else if (layer == 1) {
+                const bool eye = std::abs(fy - 0.34f) < 0.02f && std::abs(std::abs(dx) - 0.07f) < 0.025f;
+                if (eye) p = 0xFF202020u;
+            } else {
+                if (std::abs(fy - 0.45f) < 0.012f && std::abs(dx) < 0.05f) p = 0xFF803030u;
+            }
+        }
+    }
+    return px;
+}
+
+std::vector<std::uint32_t> Gradient(std::uint32_t width, std::uint32_t height, int picture) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+    const std::uint32_t colour = HueOf(picture);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const bool frame = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
+            px[static_cast<std::size_t>(y) * width + x] =
+                frame ? 0xFFE8E0C0u : Shade(colour, 40 + static_cast<int>(60 * y / height));
+        }
+    }
+    return px;
+}
+
+std::string Encode(const std::vector<std::uint32_t>& px, std::uint32_t width, std::uint32_t height,
+                   std::uint8_t format) {
+    return format == kFormatBlockColour ? EncodeColourBlocks(px, width, height) : EncodeAlphaBlocks(px, width, height);
+}
+
+G1tTexture Texture(std::uint32_t width, std::uint32_t height, std::uint8_t format, std::string image) {
+    G1tTexture t;
+    t.format = format;
+    t.log2Width = Log2(width);
+    t.log2Height = Log2(height);
+    t.image = std::move(image);
+    return t;
+}
+
+std::string G1tOf(std::vector<G1tTexture> textures) {
+    G1tPack pack;
+    pack.textures = std::move(textures);
+    std::string out;
+    (void)WriteG1t(pack, &out);
+    return out;
+}
+
+std::string Zp(const std::string& data) {
+    std::string image;
+    (void)WriteZpImage(data, {}, &image);
+    return image;
+}
+
+bool Number(const std::string& text, int low, int high, int* out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+PortraitGroupShape PortraitGroup(int group) {
+    switch (group) {
+        case 0: return {3, 1024, 1024, kFormatBlockAlpha8};
+        case 1: return {1, 1024, 1024, kFormatBlockAlpha8};
+        case 2: return {1, 256, 128, kFormatBlockColour};
+        case 3: return {1, 128, 128, kFormatBlockAlpha8};
+        default: return {1, 128, 128, kFormatBlockColour};
+    }
+}
+
+std::string EncodeColourBlocks(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(width) * height / 2);
+    for (std::uint32_t by = 0; by + 4 <= height; by += 4) {
+        for (std::uint32_t bx = 0; bx + 4 <= width; bx += 4) {
+            std::uint32_t texels[16];
+            for (std::uint32_t i = 0; i < 16; ++i) texels[i] = pixels[static_cast<std::size_t>(by + i / 4) * width + bx + i % 4];
+            std::uint32_t lo = texels[0];
+            std::uint32_t hi = texels[0];
+            for (std::uint32_t t : texels) {
+                if (Luma(t) < Luma(lo)) lo = t;
+                if (Luma(t) > Luma(hi)) hi = t;
+            }
+            std::uint16_t c0 = To565(hi);
+            std::uint16_t c1 = To565(lo);
+            std::uint32_t indices = 0;
+            if (c0 != c1) {
+                if (c0 < c1) std::swap(c0, c1);
+                for (std::uint32_t i = 0; i < 16; ++i) {
+                    // Index 0 is c0, 1 is c1: the nearer end point by luma.
+                    const std::uint32_t l = Luma(texels[i]);
+                    const bool nearLow = l * 2 < Luma(hi) + Luma(lo);
+                    const bool c0IsHigh = To565(hi) == c0;
+                    indices |= static_cast<std::uint32_t>(nearLow == c0IsHigh ? 1 : 0) << (2 * i);
+                }
+            }
+            const std::uint8_t block[8] = {static_cast<std::uint8_t>(c0), static_cast<std::uint8_t>(c0 >> 8),
+                                           static_cast<std::uint8_t>(c1), static_cast<std::uint8_t>(c1 >> 8),
+                                           static_cast<std::uint8_t>(indices), static_cast<std::uint8_t>(indices >> 8),
+                                           static_cast<std::uint8_t>(indices >> 16),
+                                           static_cast<std::uint8_t>(indices >> 24)};
+            out.append(reinterpret_cast<const char*>(block), sizeof block);
+        }
+    }
+    return out;
+}
+
+std::string PortraitG1t(int group, int face) {
+    const PortraitGroupShape s = PortraitGroup(group);
+    const float u = group == 0 ? 0.6181640625f : group == 2 ? 0.7265625f : group == 1 ? 1.0f : 0.5625f;
+    const float v = group == 0 ? 0.87890625f : group == 2 ? 0.703125f : group == 1 ? 1.0f : 0.5625f;
+    std::vector<G1tTexture> textures;
+    for (int layer = 0; layer < s.textures; ++layer) {
+        textures.push_back(
+            Texture(s.width, s.height, s.format, Encode(Bust(s.width, s.height, u, v, face, layer), s.width, s.height, s.format)));
+    }
+    return G1tOf(std::move(textures));
+}
+
+std::string PortraitPack(int group, int faces) {
+    std::vector<std::string> items;
+    for (int face = 0; face < faces; ++face) items.push_back(Zp(PortraitG1t(group, face)));
+    return PackImage(items);
+}
+
+std::string SmallPortraitPack(int faces) {
+    std::vector<G1tTexture> textures;
+    for (int face = 0; face < faces; ++face) {
+        textures.push_back(Texture(128, 128, kFormatBlockAlpha8,
+                                   EncodeAlphaBlocks(Bust(128, 128, 0.75f, 0.75f, face, 0), 128, 128)));
+    }
+    return G1tOf(std::move(textures));
+}
+
+std::string FaceMotionTable(int rows) {
+    XlsWriter table({kXlsColumnInt32, kXlsColumnFloat, kXlsColumnFloat, kXlsColumnInt32, kXlsColumnFloat,
+                     kXlsColumnInt32, kXlsColumnInt32, kXlsColumnFloat});
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t r = table.AddRow();
+        const bool own = i < 8;
+        (void)table.SetInt(r, 0, own && i % 2 == 1 ? 1 : 0);
+        (void)table.SetFloat(r, 1, own ? 0.5f : 0.0f);
+        (void)table.SetFloat(r, 2, own ? 0.25f : 0.0f);
+        (void)table.SetInt(r, 3, own ? 200 + 20 * i : 240);
+        (void)table.SetFloat(r, 4, own ? 1.02f : 1.0f);
+        (void)table.SetInt(r, 5, own ? 120 : 0);
+        (void)table.SetInt(r, 6, own ? 30 : 0);
+        (void)table.SetFloat(r, 7, own ? 1.01f : 1.0f);
+    }
+    std::string image;
+    (void)table.Build(&image);
+    return image;
+}
+
+std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture) {
+    return Zp(G1tOf({Texture(width, height, kFormatBlockColour,
+                             EncodeColourBlocks(Gradient(width, height, picture), width, height))}));
+}
+
+std::string PicturePack(std::uint32_t width, std::uint32_t height, int pictures) {
+    std::vector<std::string> items;
+    for (int i = 0; i < pictures; ++i) items.push_back(PictureItem(width, height, i));
+    return PackImage(items);
+}
+
+bool BuildPortraitsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                         std::string* error) {
+    int group = 0;
+    int faces = 0;
+    if (args.size() != 2 || !Number(args[0], 0, 3, &group) || !Number(args[1], 1, 1300, &faces)) {
+        *error = "portraits <group 0-3> <faces>";
+        return false;
+    }
+    *bytes = PortraitPack(group, faces);
+    return true;
+}
+
+bool BuildSmallPortraitsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                              std::string* error) {
+    int faces = 0;
+    if (args.size() != 1 || !Number(args[0], 1, 1300, &faces)) {
+        *error = "small_portraits <faces>";
+        return false;
+    }
+    *bytes = SmallPortraitPack(faces);
+    return true;
+}
+
+bool BuildLoosePortraitEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                             std::string* error) {
+    int group = 0;
+    int face = 0;
+    if (args.size() != 2 || !Number(args[0], 0, 4, &group) || !Number(args[1], 1300, 1399, &face)) {
+        *error = "loose_portrait <group 0-4> <face 1300-1399>";
+        return false;
+    }
+    *bytes = PortraitG1t(group, face);
+    return true;
+}
+
+bool BuildFaceMotionEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error) {
+    int rows = 0;
+    if (args.size() != 1 || !Number(args[0], 1, 65535, &rows)) {
+        *error = "face_motion <rows>";
+        return false;
+    }
+    *bytes = FaceMotionTable(rows);
+    return true;
+}
+
+bool BuildPicturesEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                        std::string* error) {
+    int width = 0;
+    int height = 0;
+    int count = 0;
+    if (args.size() != 3 || !Number(args[0], 4, 1024, &width) || !Number(args[1], 4, 1024, &height) ||
+        !Number(args[2], 1, 4096, &count) || width % 4 != 0 || height % 4 != 0) {
+        *error = "pictures <width> <height> <count>";
+        return false;
+    }
+    *bytes = PicturePack(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), count);
+    return true;
+}
+
+}  // namespace databuild

@@ -1,0 +1,54 @@
+// The demo pictures of the picture caches: officer portraits (the four size packs, one ".zp" G1T
+// item per face id; the small-portrait texture pack; loose faces of the additional content), the
+// face motion table, and the item and help pictures. Faces are flat-colour busts in a frame, in
+// a colour of their own; items and help pictures are framed gradients.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+// The textures of a portrait size group (0 speaking, 1 full, 2 medium, 3 small; 4 the extra small
+// faces of 1300-1399): count, width, height and format code.
+struct PortraitGroupShape {
+    int textures;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint8_t format;
+};
+[[nodiscard]] PortraitGroupShape PortraitGroup(int group);
+
+// The G1T image of face in a group's shape.
+[[nodiscard]] std::string PortraitG1t(int group, int face);
+// The pack of a group: items 0..faces-1, each the ".zp" image of the face's G1T.
+[[nodiscard]] std::string PortraitPack(int group, int faces);
+// The small-portrait texture pack: one 128 x 128 texture per face 0..faces-1.
+[[nodiscard]] std::string SmallPortraitPack(int faces);
+// The face motion table of rows rows (1400 in the game): the defaults, with a pulse of its own
+// for the first faces.
+[[nodiscard]] std::string FaceMotionTable(int rows);
+// A pack of pictures of width x height in format 6 ("item" 256 x 256, "help" 512 x 256).
+[[nodiscard]] std::string PicturePack(std::uint32_t width, std::uint32_t height, int pictures);
+// One picture item (".zp" G1T) of a pack of PicturePack.
+[[nodiscard]] std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture);
+
+// Format 6: a width x height picture of ARGB texels (sides multiples of 4) as 8-byte blocks.
+[[nodiscard]] std::string EncodeColourBlocks(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+                                             std::uint32_t height);
+
+// Demo entry builders: "portraits <group> <faces>", "small_portraits <faces>", "loose_portrait
+// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>".
+bool BuildPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                         std::string* error);
+bool BuildSmallPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                              std::string* bytes, std::string* error);
+bool BuildLoosePortraitEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                             std::string* bytes, std::string* error);
+bool BuildFaceMotionEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error);
+bool BuildPicturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                        std::string* error);
+
+}  // namespace databuild
