@@ -57,6 +57,8 @@ bool LoadTextTablesStep() { return LoadTextTables(); }
 // The glyph table with the standard font, and the text renderer's big-glyph cache.
 bool InitGlyphTableStep() { return InitGlyphTable(); }
 bool InitTextRendererStep() { return InitTextRenderer(); }
+bool CreateItemPictureCacheStep() { return CreateItemPictureCache(); }
+bool CreateHelpPictureCacheStep() { return CreateHelpPictureCache(); }
 // The portrait cache, then the small faces of the additional content into its extra slots (on
 // the main thread, where every picture is uploaded).
 bool CreatePortraitCacheStep() {
@@ -187,8 +189,8 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"LoadSoundData", &LoadSoundDataStep, false},
     {"InitRenderTargetSet", &InitRenderTargetSetStep, false},
     {"CreatePortraitCache", &CreatePortraitCacheStep, true},
-    {"CreateItemPictureCache", &CreateItemPictureCache, true},
-    {"CreateHelpPictureCache", &CreateHelpPictureCache, true},
+    {"CreateItemPictureCache", &CreateItemPictureCacheStep, true},
+    {"CreateHelpPictureCache", &CreateHelpPictureCacheStep, true},
     {"LoadMessageSet", &LoadMessageSetStep, true},
     {"CreateStillBgWinMgr", &CreateStillBgWinMgr, true},
     {"CreateFilterWinMgr", &CreateFilterWinMgrStep, true},
