@@ -129,7 +129,9 @@ CTimeControl::~CTimeControl() { RemoveFromFrame(); }
 
 void CTimeControl::AddToFrame() {
     if (parent != nullptr && parent->layer < kWindowLayerCount) layer = parent->layer;
+    RemoveFromFrame();
     CWindowLayerSet& layers = GetWindowLayers();
+    joined_ = &layers;
     layers.AddView(this);
     SetSpeedMode(kTimeSpeedIdFirst + ClockSpeed());
     const int xs[2] = {3, 41};
@@ -157,7 +159,9 @@ void CTimeControl::AddToFrame() {
 }
 
 void CTimeControl::RemoveFromFrame() {
-    CWindowLayerSet& layers = GetWindowLayers();
+    if (joined_ == nullptr) return;
+    CWindowLayerSet& layers = *joined_;
+    joined_ = nullptr;
     for (CTimeSpeedButton& b : speedButtons) layers.RemoveView(&b);
     layers.RemoveView(&button);
     layers.RemoveView(this);

@@ -12,6 +12,8 @@
 #include "ui/sprites/clock_painters.h"
 #include "ui/toolkit/buttons.h"
 
+class CWindowLayerSet;
+
 // Control ids: a speed button showing speed s is 91 + s; the clock button is 94.
 inline constexpr int kTimeSpeedIdFirst = 91;
 inline constexpr int kTimeButtonId = 94;
@@ -54,13 +56,14 @@ public:
 class CTimeControl : public CCmnControl {
 public:
     CTimeControl();
-    // Off the current frame's layers with its buttons.
+    // Off the layers it joined, with its buttons.
     ~CTimeControl() override;
     CTimeControl(const CTimeControl&) = delete;
     CTimeControl& operator=(const CTimeControl&) = delete;
 
     // Joins the current frame on its parent's layer (its own without a parent) with its buttons.
     void AddToFrame();
+    // Off the layers it joined (nothing when it joined none).
     void RemoveFromFrame();
     // Code 91-93: the speed the clock runs at; the speed buttons show the next slower and faster.
     void SetSpeedMode(int code);
@@ -91,4 +94,6 @@ public:
 
 private:
     void UpdateSpeedButton(int index, int speed);
+
+    CWindowLayerSet* joined_ = nullptr;  // the layers it was added to, if it is on a frame
 };

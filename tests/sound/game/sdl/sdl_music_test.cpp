@@ -25,6 +25,12 @@
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/track_table.h"
 
+#if defined(ZOREL_SANITIZE)
+// SDL keeps small allocations of its own past shutdown when its audio starts on the device's
+// worker thread: leaks inside SDL itself are not ours to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
+#endif
+
 namespace zorel::test {
 namespace {
 
