@@ -108,12 +108,15 @@ void UpdateSound() {
 }
 
 void ShutdownSoundManagers() {
-    // First: the voice copy job still on the "BackRead" thread is waited for.
-    DestroyVoiceManager();
+    // First: the voice copy job still on the "BackRead" thread is waited for. The clips it copied
+    // go last, once the voice player (and its stream thread, which may still be starting a line
+    // from one) is gone.
+    FinishVoiceCopies();
     if (g_seManager) g_seManager->Release();
     g_seManager.reset();
     g_countingReads = false;
     if (g_bgmManager) g_bgmManager->Release();
     g_bgmManager.reset();
     DestroySoundEnvironment();
+    DestroyVoiceManager();
 }

@@ -224,14 +224,17 @@ void CVoiceManager::SetMasterVolume(float volume) {
     }
 }
 
-void CVoiceManager::Release() {
-    // The copy job writes into a clip buffer: it ends before the buffers go. One that has run
-    // keeps its slot until the next poll; one still waiting is taken out.
+void CVoiceManager::EndCopy() {
     if (IsBackgroundJobRegistered(&LoadVoiceJob)) {
         WaitForBackgroundJob(&LoadVoiceJob);
         RemoveBackgroundJob(&LoadVoiceJob);
     }
     pendingEntry_ = kNoEntry;
+}
+
+void CVoiceManager::Release() {
+    // The copy job writes into a clip buffer: it ends before the buffers go.
+    EndCopy();
     for (CArchivePack& pack : packs_) pack.Release();
     for (SVoiceChannel& c : channels_) {
         if (c.set != nullptr) (void)c.set->Release();
@@ -309,6 +312,10 @@ CVoiceManager* CreateVoiceManager() {
 void DestroyVoiceManager() {
     if (g_voiceManager) g_voiceManager->Release();
     g_voiceManager.reset();
+}
+
+void FinishVoiceCopies() {
+    if (g_voiceManager) g_voiceManager->EndCopy();
 }
 
 int PlayVoiceEx(int cue, float volume, float pan, float pitch) {

@@ -62,7 +62,10 @@ public:
     [[nodiscard]] bool IsAnyVoiceBusy() const;
     void SetChannelVolume(int channel, float volume);
     void SetMasterVolume(float volume);
-    // Waits for a copy still on the "BackRead" thread first.
+    // Waits for a copy still on the "BackRead" thread (one that has run keeps its slot until the
+    // next poll; one still waiting is taken out).
+    void EndCopy();
+    // EndCopy first, then the packs, the stream sets and the clip buffers.
     void Release();
     void Update();
 
@@ -99,6 +102,9 @@ private:
 CVoiceManager* CreateVoiceManager();
 // Release, then the object; the pointer is empty afterwards.
 void DestroyVoiceManager();
+// The manager's copy job ended (nothing without a manager): the first step of the shutdown, before
+// the voice player goes; the clip buffers it reads go after it.
+void FinishVoiceCopies();
 
 // The entry points. PlayVoice: 0 while quitting, -1 without the manager, else the channel of the
 // request at volume 1.0. PlayVoiceEx: the same without the quit test. PlayVoiceIfValid: -1 for a
