@@ -130,6 +130,9 @@ TEST_F(VoiceManagerTest, WithBothChannelsSpeakingTheOneNotStartedLastIsTaken) {
     // The quit's stop, once the copy is done: the manager gives both channels up at once; the
     // player fades them out.
     CopyDone();
+    // A stop while the copied line still waits to start only marks it: let it start first.
+    for (int i = 0; i < 400 && (voices_->Channel(0).flags & CVoiceManager::kWaiting) != 0; ++i) Frame();
+    ASSERT_EQ(voices_->Channel(0).flags & CVoiceManager::kWaiting, 0u) << "the short line has started";
     StopVoices(100);
     EXPECT_EQ(voices_->Channel(0).cue, -1);
     EXPECT_EQ(voices_->Channel(1).cue, -1);
