@@ -41,12 +41,7 @@ void BuildWorld() {
         city.gundanId = static_cast<std::uint8_t>(c / kCitiesPerForce);
         city.heiJinkou = 20000;
         city.neighbourCityId.fill(255);
-        int slot = 0;
-        for (const int n : {c - 1, c + 1, c - kColumns, c + kColumns}) {
-            const bool sameRow = n / kColumns == c / kColumns;
-            if (n < 0 || n >= CCity::kCount || ((n == c - 1 || n == c + 1) && !sameRow)) continue;
-            city.neighbourCityId[static_cast<std::size_t>(slot++)] = static_cast<std::uint8_t>(n);
-        }
+        LinkGridNeighbours(city, kColumns);
         for (int k = 0; k < 2; ++k) {
             CBushou& b = game.bushous[static_cast<std::size_t>(OfficerOf(c, k))];
             b.ClearWithId(OfficerOf(c, k));

@@ -64,12 +64,7 @@ void BuildWorld() {
         city.kin = 100000;
         city.hyourou = 100000;
         city.neighbourCityId.fill(255);
-        int slot = 0;
-        for (const int n : {c - 1, c + 1, c - kColumns, c + kColumns}) {
-            const bool sameRow = n / kColumns == c / kColumns;
-            if (n < 0 || n >= CCity::kCount || ((n == c - 1 || n == c + 1) && !sameRow)) continue;
-            city.neighbourCityId[static_cast<std::size_t>(slot++)] = static_cast<std::uint8_t>(n);
-        }
+        LinkGridNeighbours(city, kColumns);
         for (int k = 0; k < 3; ++k) {
             CBushou& b = game.bushous[static_cast<std::size_t>(OfficerOf(c, k))];
             b.ClearWithId(OfficerOf(c, k));
@@ -104,7 +99,7 @@ CCmdShutsujinParam MakePlan() {
     return plan;
 }
 
-// The node the Part names: for each base city's node in ascending order, the route of every
+// The meeting node as the planner defines it: for each base city's node in ascending order, the route of every
 // other plan is searched again and must pass it.
 int MeetingNodePerPair(const CCmdShutsujinParam& plan) {
     for (int v = 0; v < kPlaces; ++v) {

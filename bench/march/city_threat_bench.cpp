@@ -37,12 +37,7 @@ void BuildFullWorld() {
         city.heiJinkou = 20000;
         city.hyourou = 200000;
         city.kin = 50000;
-        int slot = 0;
-        for (const int n : {c - 1, c + 1, c - kColumns, c + kColumns}) {
-            const bool sameRow = n / kColumns == c / kColumns;
-            if (n < 0 || n >= CCity::kCount || ((n == c - 1 || n == c + 1) && !sameRow)) continue;
-            city.neighbourCityId[static_cast<std::size_t>(slot++)] = static_cast<std::uint8_t>(n);
-        }
+        LinkGridNeighbours(city, kColumns);
         for (int k = 0; k < 2; ++k) {
             CBushou& b = game.bushous[static_cast<std::size_t>(100 + 2 * c + k)];
             b.ClearWithId(100 + 2 * c + k);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/city.h"
 #include "stage/node_file.h"
 #include "tools/databuild/node_file_writer.h"
 
@@ -57,3 +58,12 @@ std::string FullSizeMapSource() {
     return nodes + roads;
 }
 
+void LinkGridNeighbours(CCity& city, int columns) {
+    const int c = city.id;
+    int slot = 0;
+    for (const int n : {c - 1, c + 1, c - columns, c + columns}) {
+        const bool sameRow = n / columns == c / columns;
+        if (n < 0 || n >= CCity::kCount || ((n == c - 1 || n == c + 1) && !sameRow)) continue;
+        city.neighbourCityId[static_cast<std::size_t>(slot++)] = static_cast<std::uint8_t>(n);
+    }
+}
