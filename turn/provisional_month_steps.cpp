@@ -15,9 +15,6 @@ void ProcessMonthlyHealth() {}
 void ProcessCaptiveEscapes() {}
 void RaiseServingGauges() {}
 void ProcessBushouDebut() {}
-void CollectQuarterKin() {}
-void CollectQuarterHyourou() {}
-void UpdateCityPopulation() {}
 void ProgressCityFacilities() {}
 void ProgressCityTech() {}
 void RaiseCityProsperity() {}
