@@ -15,7 +15,6 @@ void ProcessMonthlyHealth() {}
 void ProcessCaptiveEscapes() {}
 void RaiseServingGauges() {}
 void ProcessBushouDebut() {}
-void ProgressCityFacilities() {}
 void ProgressCityTech() {}
 void RaiseCityProsperity() {}
 void ProcessDiplomacyTerms() {}

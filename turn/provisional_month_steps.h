@@ -21,7 +21,6 @@ void ProcessCaptiveEscapes();
 void RaiseServingGauges();
 void ProcessBushouDebut();
 // The cities.
-void ProgressCityFacilities();
 void ProgressCityTech();
 void RaiseCityProsperity();
 // The forces.
