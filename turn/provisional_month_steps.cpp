@@ -16,7 +16,6 @@ void ProcessCaptiveEscapes() {}
 void RaiseServingGauges() {}
 void ProcessBushouDebut() {}
 void ProgressCityTech() {}
-void RaiseCityProsperity() {}
 void ProcessDiplomacyTerms() {}
 void ProcessRulerRanks() {}
 void ProcessQuarterAdmiration() {}

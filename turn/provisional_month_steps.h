@@ -22,7 +22,6 @@ void RaiseServingGauges();
 void ProcessBushouDebut();
 // The cities.
 void ProgressCityTech();
-void RaiseCityProsperity();
 // The forces.
 void ProcessDiplomacyTerms();
 void ProcessRulerRanks();
