@@ -11,6 +11,7 @@
 #include "turn/city_facilities.h"
 #include "turn/city_prosperity.h"
 #include "turn/city_quarter.h"
+#include "turn/city_tech.h"
 #include "turn/provisional_item_stock.h"
 #include "turn/provisional_month_steps.h"
 

@@ -15,7 +15,6 @@ void ProcessMonthlyHealth() {}
 void ProcessCaptiveEscapes() {}
 void RaiseServingGauges() {}
 void ProcessBushouDebut() {}
-void ProgressCityTech() {}
 void ProcessDiplomacyTerms() {}
 void ProcessRulerRanks() {}
 void ProcessQuarterAdmiration() {}

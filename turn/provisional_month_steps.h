@@ -21,7 +21,6 @@ void ProcessCaptiveEscapes();
 void RaiseServingGauges();
 void ProcessBushouDebut();
 // The cities.
-void ProgressCityTech();
 // The forces.
 void ProcessDiplomacyTerms();
 void ProcessRulerRanks();
