@@ -102,6 +102,23 @@ TEST_F(CityTechTest, WhoChoosesAndWhatTheCityGains) {
     }
 }
 
+TEST_F(CityTechTest, ABattleHoldsBackOnlyThePlayersOwnDecisions) {
+    world.SetPlayer(World::kCao);  // the ruler decides for every city of his force
+    world.Game().state.sceneMode = 2;
+    world.City(World::kXinye).hanei = 1;
+    world.City(World::kXinye).bunka = 1000;
+    world.City(World::kXinye).techId = Chenliu().techId;
+    Answer(2, true);
+    ProgressCityTech();
+    EXPECT_EQ(asked_, kNotAsked);
+    EXPECT_TRUE(Owned().empty()) << "Chenliu waits for a month without a battle";
+    EXPECT_EQ(world.City(World::kXinye).techDone[0], 1) << "another force's city goes on";
+    GetEnvironment().playConfig[CEnvironment::kTechChoiceMode] = 3;
+    ProgressCityTech();
+    EXPECT_EQ(Owned(), (std::vector<int>{0})) << "option 3 leaves nothing out";
+    world.Game().state.sceneMode = 0;
+}
+
 TEST_F(CityTechTest, CultureSetsTheStepAndSixTechnologiesEndIt) {
     Chenliu().bunka = 1999;
     Chenliu().techDone[0] = 1;
