@@ -125,10 +125,14 @@ TEST_F(BgmListDialogTest, CancelAfterAChangeAnsweredNoKeepsTheDialogAndYesPutsTh
     EXPECT_EQ(Stored(4), kBgmDefaultEntry);
 }
 
-TEST_F(BgmListDialogTest, TheOwnTrackIsTheDefaultInColour9AndPage1DescribesByVisiblePosition) {
+TEST_F(BgmListDialogTest, TheOwnTrackIsTheDefaultInColour9Page1DescribesByVisiblePositionAndTheCaptionShowsItsButtons) {
     SetStored(2, 12);
+    CFilterWinMgr& caption = *GetFilterWinMgr();
+    caption.systemButtons.ShowButtons(false);
     CCmnAnimeWindow<CBgmIchiranDlgBase> dialog;
     dialog.Open();
+    EXPECT_EQ(caption.captionBar.captionImage, kBgmCaptionGuide);
+    EXPECT_TRUE(caption.systemButtons.buttons[0].visible);
     CBgmListLine& row = dialog.rows[0];
     EXPECT_EQ(row.situation, 2);
     EXPECT_EQ(row.track, 12);
@@ -150,6 +154,8 @@ TEST_F(BgmListDialogTest, TheOwnTrackIsTheDefaultInColour9AndPage1DescribesByVis
     dialog.Update();
     EXPECT_EQ(dialog.HoveredDescription(), -1);
     dialog.Close();
+    EXPECT_EQ(caption.captionBar.captionImage, -1);
+    EXPECT_FALSE(caption.systemButtons.buttons[0].visible);
 }
 
 TEST_F(BgmListDialogTest, TheChooserKeepsOkOffUntilAPickAndShowsTheLastTenPastTheEnd) {
