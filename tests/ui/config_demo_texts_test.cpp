@@ -4,36 +4,50 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "app/data_archive.h"
-#include "tests/support/archive_fixture.h"
+#include "app/game_heap.h"
 #include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/demo_entries.h"
 #include "ui/system/bgm_assignment.h"
 #include "ui/system/config_pages.h"
 
 namespace {
 
-class ConfigDlgDemoTexts : public zorel::test::ArchiveFixture {
+// The demo's text tables and message set, built from their sources as the archive's entries are.
+class ConfigDlgDemoTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        ArchiveFixture::SetUp();
+        region_ = std::aligned_alloc(4096, kHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        const std::string& demo = zorel::test::DemoFolder();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(zorel::test::DemoFolder(), folder_, &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
+        ASSERT_TRUE(databuild::BuildDemoEntry(
+            "texts", demo, {"texts/game.txt", "texts/system.txt", "texts/map_screen.txt"}, &texts_, &error))
+            << error;
+        ASSERT_TRUE(AttachTextTables(texts_.data(), texts_.size()));
+        std::string messages;
+        ASSERT_TRUE(databuild::BuildDemoEntry("messages", demo, {"messages/game.txt", "messages/force_rules.txt"},
+                                              &messages, &error))
+            << error;
+        ASSERT_TRUE(AttachMessageSet(messages.data(), messages.size()));
     }
     void TearDown() override {
         ReleaseMessageSet();
         ReleaseTextTables();
-        ArchiveFixture::TearDown();
+        GetGameHeap().Detach();
+        std::free(region_);
     }
     static bool HasMessage(int id) { return GetMessage(static_cast<std::uint32_t>(id))[0] != '\0'; }
+
+    static constexpr std::size_t kHeapRegion = 8u << 20;
+    void* region_ = nullptr;
+    std::string texts_;
 };
 
 TEST_F(ConfigDlgDemoTexts, EveryPageRowHasItsLabelChoicesAndDescription) {
