@@ -66,6 +66,9 @@ protected:
     // A click and one more idle pass: the pass after a click dispatches nothing, so the button
     // stays pressed until a pass without the button held.
     static std::vector<PopupPass> Click(int x, int y) { return Then(LeftClick(x, y), {{{x, y, 0}}}); }
+    // Frames without input while the yes/no box opens or closes: its animation does not hold
+    // the script back.
+    static std::vector<PopupPass> Idle() { return std::vector<PopupPass>(12, PopupPass{{5, 5, 0}}); }
     // At 1280 x 720 the dialog stands at (140, 78).
     static std::vector<PopupPass> ClickChange(int row) { return Click(140 + 77 + 330 + 10, 78 + 85 + 38 * row + 10); }
     static std::vector<PopupPass> ClickStore() { return Click(140 + 314 + 8 + 10, 78 + 568 + 8 + 10); }
@@ -109,16 +112,32 @@ TEST_F(BgmListDialogTest, StoreWithoutAChangeReportsNotChanged) {
     EXPECT_EQ(GetEnvironment().playConfig, before);
 }
 
+TEST_F(BgmListDialogTest, TheArrowKeysStepToTheOtherPage) {
+    CCmnAnimeWindow<CBgmIchiranDlgBase> dialog;
+    dialog.Open();
+    std::vector<int> pages;
+    const auto note = [&] { pages.push_back(dialog.page); };
+    Script(Then(Then(Keys({platform::kKeyRight}), {{{5, 5, 0}, false, note}}), Then(Then(Keys({platform::kKeyLeft}), {{{5, 5, 0}, false, note}}), ClickStore())));
+    EXPECT_FALSE(dialog.RunModal());
+    dialog.Close();
+    EXPECT_EQ(pages, (std::vector<int>{1, 0}));
+}
+
 TEST_F(BgmListDialogTest, CancelAfterAChangeAnsweredNoKeepsTheDialogAndYesPutsTheOpeningTableBack) {
     SetStored(3, 20);
     CCmnAnimeWindow<CBgmIchiranDlgBase> dialog;
     dialog.Open();
     dialog.table.Choose(3, 12);
     dialog.table.Choose(4, 9);
-    // No: the dialog stays, its changes with it; then cancel by the button and yes.
-    Script(Then(Then(RightClick(), Keys({17})),
-                Then(ClickCancel(), Then(Keys({28}), {{{5, 5, 0}, false, [&] { EXPECT_EQ(dialog.table.working[3], 12); }}}))));
+    SetStored(3, 21);  // what the yes writes back is the table as it was opened
+    // No: the dialog stays (the rest of the script is its), with its changes; then cancel by the
+    // button and yes.
+    Script(Then(Then(Then(RightClick(), Idle()), Then(Keys({platform::kKeyN}), Idle())),
+                Then(Then(ClickCancel(), Idle()), Keys({platform::kKeyY}))));
+    (void)TakeSoundLog();
     EXPECT_FALSE(dialog.RunModal());
+    // The right click, no by N, the cancel button, yes by Y: two questions.
+    EXPECT_EQ(Sounds(), (Strings{"Se 2", "Se 2", "Se 2", "Se 0"}));
     dialog.Close();
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(Stored(3), 20);
