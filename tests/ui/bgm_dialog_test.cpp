@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/game_heap.h"
 #include "data/environment.h"
-#include "tests/ui/popup_harness.h"
-#include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
+#include "tests/ui/settings_harness.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/bgm_chooser.h"
 #include "ui/system/bgm_ichiran_dlg.h"
@@ -24,35 +20,19 @@ namespace {
 using Strings = std::vector<std::string>;
 using zorel::test::PopupPass;
 
-class BgmListDialogTest : public zorel::test::PopupHarness {
+class BgmListDialogTest : public zorel::test::SettingsHarness {
 protected:
+    void FillTexts(zorel::test::SettingsTexts& texts) override {
+        for (int t = 0; t < 100; ++t) texts.game[static_cast<std::size_t>(19401 + t)] = "track " + std::to_string(t);
+    }
     void SetUp() override {
-        PopupHarness::SetUp();
-        ResetFilterWinMgr();
-        GetFilterWinMgr()->filterWindow.AttachToLayers();
-        GetFilterWinMgr()->captionWindow.AttachToLayers();
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        std::vector<std::string> game(kGameTextCount);
-        for (int t = 0; t < 100; ++t) game[static_cast<std::size_t>(19401 + t)] = "track " + std::to_string(t);
-        std::vector<std::string> system(kSystemTextCount);
-        std::vector<std::string> guides(kMapScreenTextCount);
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(game, system, guides, &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
-        saved_ = GetEnvironment().playConfig;
+        SettingsHarness::SetUp();
         for (int s = 0; s < kBgmSituations; ++s) SetStored(s, kBgmDefaultEntry);
         InstallBgmTrackServices([](int) { return false; }, nullptr);
     }
     void TearDown() override {
         InstallBgmTrackServices(nullptr, nullptr);
-        GetEnvironment().playConfig = saved_;
-        ReleaseTextTables();
-        GetGameHeap().Detach();
-        std::free(region_);
-        ReleaseFilterWinMgr();
-        PopupHarness::TearDown();
+        SettingsHarness::TearDown();
     }
     static void SetStored(int situation, int value) {
         auto& bytes = GetEnvironment().playConfig;
@@ -84,10 +64,6 @@ protected:
             if (line.rfind("Bgm ", 0) == 0 || line == "Se 2") out.push_back(std::move(line));
         return out;
     }
-
-    static constexpr std::size_t kHeapRegion = 4u << 20;
-    void* region_ = nullptr;
-    std::array<std::uint8_t, CEnvironment::kPlayConfigSize> saved_{};
 };
 
 TEST_F(BgmListDialogTest, ATrackPickedInTheChooserIsStoredAndACancelledChooserChangesNothing) {
