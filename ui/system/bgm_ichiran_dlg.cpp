@@ -11,6 +11,7 @@
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/system/bgm_chooser.h"
+#include "ui/system/config_pages.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/text_input_dlg.h"
 #include "ui/system/yes_no_box.h"
@@ -286,15 +287,7 @@ void CBgmIchiranDlgBase::Draw() {
     QueueControlPrims(&back);
     SetPanelFrame(&separator, {static_cast<float>(at.x + 77), static_cast<float>(at.y + 476)}, 846.0f);
     QueueControlPrims(&separator);
-    const int message = HoveredDescription();
-    if (message < 0) return;
-    description.text = GetMessage(static_cast<std::uint32_t>(message));
-    description.glyphSize = 20.0f;
-    description.lineSpacing = 8.0f;
-    description.colourSlot = 9;
-    description.wrap = 1;
-    description.wrapWidth = 400.0f;
-    description.Draw(0, -1, at.x + 314, at.y + 488, 400, 48);
+    DrawRowDescription(description, HoveredDescription(), at.x + 314, at.y + 488, 400, 48);
 }
 
 void CBgmIchiranDlgBase::Input() {
