@@ -126,6 +126,7 @@ TEST_F(BgmListDialogTest, TheOwnTrackIsTheDefaultInColour9Page1DescribesByVisibl
     caption.systemButtons.ShowButtons(false);
     CCmnAnimeWindow<CBgmIchiranDlgBase> dialog;
     dialog.Open();
+    EXPECT_EQ(dialog.setTransform.layer, kBgmDialogLayer) << "the open's transform stands on the dialog's layer";
     EXPECT_EQ(caption.captionBar.captionImage, kBgmCaptionGuide);
     EXPECT_TRUE(caption.systemButtons.buttons[0].visible);
     CBgmListLine& row = dialog.rows[0];
@@ -158,6 +159,7 @@ TEST_F(BgmListDialogTest, TheChooserKeepsOkOffUntilAPickAndShowsTheLastTenPastTh
     chooser.Open();
     chooser.FillBgmTrackList();
     ASSERT_EQ(chooser.trackList.size(), 43u);
+    EXPECT_EQ(chooser.setTransform.layer, kBgmChooserLayer);
     EXPECT_FALSE(chooser.buttonSet.buttons[0].IsEnabled());
     EXPECT_EQ(chooser.lines[0].track, 1);
     chooser.scrollBar.position = 40;

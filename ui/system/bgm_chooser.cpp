@@ -58,7 +58,7 @@ void CBgmIchiranListLine::Draw() {
 
 void CBgmChangeListBase::Open() {
     const SAnchor origin = GetDialogAnchor(kDialogWidth, kDialogHeight);
-    layer = 13;
+    layer = kBgmChooserLayer;
     SetIdAndRect(-1, SViewRect{origin.x, origin.y, 528, 514});
     CCmnWindow::Open();
     CWindowLayerSet& layers = GetWindowLayers();

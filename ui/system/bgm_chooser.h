@@ -21,6 +21,7 @@ inline constexpr int kBgmChooserOkId = 74;
 inline constexpr int kBgmChooserCancelId = 75;
 inline constexpr int kBgmChooserCloseId = 77;
 inline constexpr int kBgmChooserScrollId = 21;
+inline constexpr int kBgmChooserLayer = 13;
 inline constexpr int kBgmPickButtonId = 3062;
 inline constexpr int kBgmTrackNameBytes = 64;
 
@@ -45,6 +46,8 @@ public:
 
 class CBgmChangeListBase : public CCmnWindow {
 public:
+    // On layer 13 from the start, so that the open's transform controls join the same layer.
+    CBgmChangeListBase() { layer = kBgmChooserLayer; }
     void Open() override;
     void Close() override;
     void Update() override;

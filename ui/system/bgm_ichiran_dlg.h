@@ -72,6 +72,8 @@ public:
 
 class CBgmIchiranDlgBase : public CCmnWindow {
 public:
+    // On layer 13 from the start, so that the open's transform controls join the same layer.
+    CBgmIchiranDlgBase() { layer = kBgmDialogLayer; }
     void Open() override;
     void Close() override;
     // The hovered row, and the choices the chooser left in the rows taken into the table.
