@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/screen_settings.h"
+#include "tests/ui/screen_size_scope.h"
 #include "ui/instances/anim_sequence.h"
 #include "ui/instances/animators.h"
 #include "ui/instances/prim_frame.h"
@@ -28,16 +29,7 @@ public:
     float drawnHeight = 0.0f;
 };
 
-class ScreenSize {
-public:
-    ScreenSize(int width, int height) {
-        GetScreenSettings().width = static_cast<std::uint16_t>(width);
-        GetScreenSettings().height = static_cast<std::uint16_t>(height);
-    }
-    ~ScreenSize() { ResetScreenSettings(); }
-    ScreenSize(const ScreenSize&) = delete;
-    ScreenSize& operator=(const ScreenSize&) = delete;
-};
+using zorel::test::ScreenSize;
 
 TEST(PrimFrame, MapsTheDesignFrameOntoTheScreenOnlyWhileItDraws) {
     struct Case {
