@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "command/provisional_move_command.h"
+#include "command/move_command.h"
 #include "command/provisional_player_commands.h"
 #include "data/game.h"
 #include "data/gunzei.h"
