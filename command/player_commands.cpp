@@ -7,6 +7,7 @@
 #include "command/city_works.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
+#include "command/visit_command.h"
 #include "rules/player.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -103,6 +104,7 @@ bool RunCommand(int type) {
     case 242: return RunMove();
     case 227: return RunHalt();
     case 241: return RunReturnHome();
+    case 247: return RunHoumonStreetsCommand();
     default:
         // The commands of the other personal orders are built with their own subsystems; until
         // then the dispatcher records the type and nothing is carried out.
