@@ -6,6 +6,7 @@
 
 #include "app/field_operate.h"
 #include "app/frame_services.h"
+#include "command/command_trace.h"
 #include "command/main_screen_layers.h"
 #include "command/visit_actions.h"
 #include "data/game.h"
@@ -81,7 +82,10 @@ void Args(int a, int b, int c = -1) {
     if (c >= 0) m.SetBushouArg(c, 2);
 }
 
-void Speak(int speaker, int messageId) { GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId))); }
+void Speak(int speaker, int messageId) {
+    TraceMessageSlots(messageId);
+    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)));
+}
 
 std::vector<int> ListTargets(int visitor) {
     std::vector<CBushou*> officers;

@@ -7,6 +7,7 @@
 
 #include "app/frame_services.h"
 #include "command/command_frame.h"
+#include "command/command_trace.h"
 #include "command/visit_actions.h"
 #include "data/game.h"
 #include "events/event_check.h"
@@ -99,7 +100,10 @@ void Args(int a, int b, int c = -1) {
     if (c >= 0) m.SetBushouArg(c, 2);
 }
 
-void Speak(int speaker, int messageId) { GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId))); }
+void Speak(int speaker, int messageId) {
+    TraceMessageSlots(messageId);
+    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)));
+}
 void PlayGoodNews() {
     if (!frame_services::IsQuitRequested()) (void)PlaySe(kSeGood, 1.0f);
 }
