@@ -100,9 +100,9 @@ void Args(int a, int b, int c = -1) {
     if (c >= 0) m.SetBushouArg(c, 2);
 }
 
-void Speak(int speaker, int messageId) {
+void Speak(int speaker, int messageId, int faceSlot = 0) {
     TraceMessageSlots(messageId);
-    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)));
+    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), faceSlot);
 }
 void PlayGoodNews() {
     if (!frame_services::IsQuitRequested()) (void)PlaySe(kSeGood, 1.0f);
@@ -235,7 +235,7 @@ bool HoumonGiftAction::Apply() {
     const int receiverPost = to->GetPost();
     const bool superior = (giverPost == kRulerPost) ||
                           (giverPost == kCorpsLeaderPost && from->gundanId == to->gundanId) ||
-                          (giverPost == kGovernorPost && from->GetPresentCityId() == to->GetCityId() && from->GetCityId() == to->GetCityId());
+                          (giverPost == kGovernorPost && from->GetCityId() == to->GetCityId());
     if (IsBushouRewardable(receiver) && giverPost >= 0 && giverPost < receiverPost &&
         GetBushouForceId(from) == GetBushouForceId(to) && GetBushouForceId(from) >= 0 && superior) {
         const int before = to->GetGauge();
@@ -264,8 +264,8 @@ bool HoumonGiftAction::Apply() {
         StartBushouWait(giver, receiver, true);
         return true;
     }
+    if (liked) OpenPlayerTimerA(receiver, giver, true);
     if (!giverIsPlayer) {
-        if (liked) OpenPlayerTimerA(receiver, giver, true);
         if (receiverIsPlayer) GetGameData().player.SetDayStampA(static_cast<unsigned>(giver), Today());
         StartBushouWait(giver, receiver, true);
         return true;
@@ -380,10 +380,11 @@ void HoumonIntroduceAction::Run() const {
     if (!candidates.empty() && CountPlayerIntroductionsInUse() < kIntroductionSlots) {
         const int chosen = candidates[static_cast<std::size_t>(SeededRandom(static_cast<int>(candidates.size()), 1, v, 0, 0, 0, 0))];
         (void)PlayOfficerVoice(kVoiceOffersIntroduction, v, p, nullptr);
+        // The visitor's face in slot 2, the player's in slot 0.
         Args(v, p);
-        Speak(v, kMsgOfferIntroduction);
+        Speak(v, kMsgOfferIntroduction, 2);
         Args(v, p, chosen);
-        Speak(v, kMsgNameAcquaintance);
+        Speak(v, kMsgNameAcquaintance, 2);
         Args(p, v, chosen);
         Speak(p, kMsgAcceptIntroduction);
         PlayGoodNews();

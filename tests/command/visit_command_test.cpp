@@ -302,5 +302,18 @@ TEST_F(VisitCommandTest, AnIntroductionNeedsClosenessFiftyAndAFreeSlot) {
     EXPECT_EQ(args.done, 1);
 }
 
+TEST_F(VisitCommandTest, AComputerVisitorIntroducesAnAcquaintanceWhenASlotIsFree) {
+    world.Officer(W::kXun).SetKnowsBushou(W::kDian, true);
+    for (int slot = 0; slot < 3; ++slot) SetPlayerIntroducedId(slot, W::kLiu);
+    RunHoumonVisitType(2, W::kXun, W::kCao, -1);
+    EXPECT_EQ(Count(TakeShownMessages(), "M12119"), 0) << "no free slot: nothing said";
+    EXPECT_EQ(ActionKind(W::kXun), 29) << "his day is taken all the same";
+    SetPlayerIntroducedId(1, -1);
+    RunHoumonVisitType(2, W::kXun, W::kCao, -1);
+    EXPECT_EQ(GetPlayerIntroducedId(1), W::kDian);
+    EXPECT_EQ(GetPlayerIntroducerId(1), W::kXun);
+    EXPECT_EQ(world.Game().player.GetDayStampA(W::kXun), world.Game().GetDayCount());
+}
+
 }  // namespace
 }  // namespace zorel::test
