@@ -5,6 +5,7 @@
 
 #include "app/call_log.h"
 #include "command/city_works.h"
+#include "command/leave_audience.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -73,6 +74,15 @@ bool RunCommand(int type) {
     case 230: return RunNaiseiWork<CCmdGakushaExec>();
     case 231: return RunBlockWork<CCmdHeishaExec>();
     case 246: return RunBlockWork<CCmdJunsatsuExec>();
+    case 240: {
+        CCmdEkkenExec audience;
+        audience.Init();
+        return audience.Run();
+    }
+    case 244: {
+        CCmdShupponExec leave(-1);
+        return leave.Confirm() && leave.Run();
+    }
     default:
         // The commands of the other personal orders are built with their own subsystems; until
         // then the dispatcher records the type and nothing is carried out.
