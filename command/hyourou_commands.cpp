@@ -61,17 +61,7 @@ void Slots(std::initializer_list<int> officers, int city, int number) {
     GetMessageManager().SetNumberArg(number, 0);
 }
 
-void History(int a, int city, int messageId) {
-    int x = 0;
-    int z = 0;
-    GetCityMapPosition(city, &x, &z);
-    (void)AddBushouJishouEntry(GetGameData().GetDayCount(), a, GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
-}
 
-void Acquaint(int a, int b) {
-    CBushou* pair[] = {FindBushou(a), FindBushou(b)};
-    if (pair[0] != nullptr && pair[1] != nullptr) MarkBushouListAcquainted(pair);
-}
 
 bool CanExecuteTrade(const STradeKind& kind, int officerId, char* reason) {
     if (!CheckCommandFrame(reason, kind.lock, officerId, kTestNone)) return false;
@@ -101,7 +91,7 @@ bool CanExecuteTrade(const STradeKind& kind, int officerId, char* reason) {
 
 void LogTrade(const STradeKind& kind, const CCmdHyourouParam& p) {
     Slots({p.actorId, p.superiorId}, p.cityId, 0);
-    History(p.actorId, p.cityId, kind.msgHistory);
+    WritePersonnelHistoryAtCity(p.actorId, kind.msgHistory, p.cityId);
 }
 
 // The superior's ruling: -1 for bad input, 0 refused, 1 approved.
@@ -132,14 +122,14 @@ bool AskTradeSuperior(const STradeKind& kind, const CCmdHyourouParam& p) {
         if (inPerson) {
             PlayPersonnelVoice(kVoiceApproves, s, a);
             SayPersonnel(s, {s, a}, c, kind.msgApproved);
-            Acquaint(s, a);
+            AcquaintPersonnel(s, a);
         } else {
             SayPersonnel(envoy, {envoy, a, s}, c, kind.msgApprovedByEnvoy);
-            if (realEnvoy) Acquaint(envoy, a);
+            if (realEnvoy) AcquaintPersonnel(envoy, a);
         }
         CloseCommandMessages();
         Slots({a, s}, c, 0);
-        History(a, c, kind.msgApprovedHistory);
+        WritePersonnelHistoryAtCity(a, kind.msgApprovedHistory, c);
         return true;
     }
     PlayCommandSe(kSeRefusal);
@@ -147,11 +137,11 @@ bool AskTradeSuperior(const STradeKind& kind, const CCmdHyourouParam& p) {
         PlayPersonnelVoice(kVoiceRefuses, s, a);
         Slots({s, a}, c, ruling);
         SayCommandMessage(s, kind.msgRefused);
-        Acquaint(s, a);
+        AcquaintPersonnel(s, a);
     } else {
         Slots({envoy, a, s}, c, ruling);
         SayCommandMessage(envoy, kind.msgRefusedByEnvoy);
-        if (realEnvoy) Acquaint(envoy, a);
+        if (realEnvoy) AcquaintPersonnel(envoy, a);
     }
     CloseCommandMessages();
     ChangeBushouIntimacy(FindBushou(a), FindBushou(s), kIntimacyRefused, false, false, 0, 0, false);

@@ -77,10 +77,6 @@ void History(int a, int messageId) {
     (void)AddBushouJishouEntry(GetGameData().GetDayCount(), a, GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
 }
 
-void Acquaint(int a, int b) {
-    CBushou* pair[] = {Officer(a), Officer(b)};
-    if (pair[0] != nullptr && pair[1] != nullptr) MarkBushouListAcquainted(pair);
-}
 
 void AddLoyalty(CBushou* o, int amount) { o->gauge = static_cast<std::uint8_t>(std::clamp(o->gauge + amount, 0, 255)); }
 
@@ -225,7 +221,7 @@ void CCmdMeihinBosshuuParam::Announce() {
         if (Officer(o) != nullptr && o != a) {
             if (!AreBushouApart(a, o)) {
                 Say(a, {a, o}, i, kMsgTakeSays);
-                Acquaint(a, o);
+                AcquaintPersonnel(a, o);
                 const bool grateful = IsBushouRewardable(o) && GetItemLoyaltyValue(item) > 0;
                 Say(o, {o, a}, i, grateful ? kMsgTakeGrateful : kMsgTakeReply);
             } else {
@@ -241,7 +237,7 @@ void CCmdMeihinBosshuuParam::Announce() {
     } else if (mode == 1 && IsOfficerId(o) && o == GetPlayerBushouId()) {
         if (!AreBushouApart(a, o)) {
             Say(a, {a, o}, i, kMsgTakeFromPlayer);
-            Acquaint(a, o);
+            AcquaintPersonnel(a, o);
         } else {
             Say(kMessenger, {kMessenger, o, a}, i, kMsgTakeFromPlayerByMessenger);
         }
@@ -354,7 +350,7 @@ void CCmdMeihinJuyoParam::AnnounceGrant() {
     if (!AreBushouApart(a, r)) {
         if (!IsCommandPlayer(r)) {
             Say(a, {a, r}, i, kMsgGrantSays);
-            Acquaint(a, r);
+            AcquaintPersonnel(a, r);
         }
         int line = 0;
         (void)PlayOfficerVoice(kVoiceThanks, r, a, &line);
@@ -374,7 +370,7 @@ void CCmdMeihinJuyoParam::NotifyPlayerGrant() {
     if (!IsCommandPlayer(p)) return;
     if (!AreBushouApart(a, p)) {
         Say(a, {a, p}, i, kMsgGrantToPlayer);
-        Acquaint(a, p);
+        AcquaintPersonnel(a, p);
         int line = 0;
         (void)PlayOfficerVoice(kVoiceThanks, p, a, &line);
         Say(p, {p, a}, i, line);

@@ -81,12 +81,6 @@ std::vector<SaibunpaiCityEntry> InDecisionOrder() {
     return v;
 }
 
-void History(int officer, int city, int messageId) {
-    int x = 0;
-    int z = 0;
-    GetCityMapPosition(city, &x, &z);
-    (void)AddBushouJishouEntry(GetGameData().GetDayCount(), officer, GetMessage(static_cast<std::uint32_t>(messageId)), x, z);
-}
 
 void Slots(std::initializer_list<int> officers, int city, int number) {
     SetPersonnelArgs(officers, city);
@@ -192,7 +186,7 @@ void CCmdSaibunpaiParam::LogDecision() const {
     if (changed.empty()) return;
     const int c1 = changed.front().city;
     Slots({actorId}, c1, 0);
-    History(actorId, c1, kMsgHistory);
+    WritePersonnelHistoryAtCity(actorId, kMsgHistory, c1);
 }
 
 bool CCmdSaibunpaiParam::AskSuperior() const {
@@ -231,7 +225,7 @@ bool CCmdSaibunpaiParam::AskSuperior() const {
         }
         CloseCommandMessages();
         Slots({p, s}, c1, 0);
-        History(p, c1, kMsgApprovedHistory);
+        WritePersonnelHistoryAtCity(p, kMsgApprovedHistory, c1);
         ChangeBushouIntimacy(FindBushou(p), FindBushou(s), kIntimacyApproved, false, false, 0, 0, false);
         return true;
     }
@@ -269,7 +263,7 @@ void CCmdSaibunpaiParam::NotifyPlayer() const {
     StableFirst(changed, [home](const SaibunpaiCityEntry& e) { return e.city == home; });
     const int c1 = changed.front().city;
     Slots({p, actorId}, c1, 0);
-    History(actorId, c1, kMsgNotice);
+    WritePersonnelHistoryAtCity(actorId, kMsgNotice, c1);
 }
 
 void CCmdSaibunpaiParam::Apply() const {

@@ -206,7 +206,7 @@ TEST_F(HyourouTest, WhoMayTrade) {
         {"the ruler buys", W::kCao, false, true, ""},
         {"a third key retainer sells", kThirdRetainer, true, false, "M11535"},
         {"a third key retainer buys", kThirdRetainer, false, false, "M11520"},
-        {"an officer without a post sells", kNoPost, true, false, nullptr},
+        {"an officer without a post sells", kNoPost, true, false, "M11535"},
         {"Liu has no market", W::kLiu, true, false, "M11533"},
         {"Liu has no granary", W::kLiu, false, false, "M11518"},
     };
@@ -216,9 +216,7 @@ TEST_F(HyourouTest, WhoMayTrade) {
         const bool ok = c.selling ? CCmdHyourouBaikyakuExec::CanExecute(c.officer, reason)
                                   : CCmdHyourouKounyuuExec::CanExecute(c.officer, reason);
         EXPECT_EQ(ok, c.ok);
-        if (c.reason != nullptr) {
-            EXPECT_STREQ(reason, c.reason);
-        }
+        EXPECT_STREQ(reason, c.reason);
     }
     // A city that cannot sell: no food.
     Stock(1000, 1);
