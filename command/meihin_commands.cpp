@@ -26,7 +26,6 @@ namespace {
 constexpr int kNone = -1;
 constexpr int kMessenger = 971;
 constexpr int kLocked = 2;
-constexpr int kNeverToOfficers = 23;
 constexpr int kVoiceThanks = 119;
 constexpr int kIntimacyTaken = 8;
 constexpr int kIntimacyGiven = 4;
