@@ -5,6 +5,7 @@
 
 #include "app/call_log.h"
 #include "command/city_works.h"
+#include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
 #include "command/visit_command.h"
@@ -105,6 +106,15 @@ bool RunCommand(int type) {
     case 227: return RunHalt();
     case 241: return RunReturnHome();
     case 247: return RunHoumonStreetsCommand();
+    case 240: {
+        CCmdEkkenExec audience;
+        audience.Init();
+        return audience.Run();
+    }
+    case 244: {
+        CCmdShupponExec leave(-1);
+        return leave.Confirm() && leave.Run();
+    }
     default:
         // The commands of the other personal orders are built with their own subsystems; until
         // then the dispatcher records the type and nothing is carried out.

@@ -24,10 +24,6 @@ void Record(const char* what, std::initializer_list<int> values) {
 
 }  // namespace
 
-bool RunBushouLeaveDriver(int officerId) {
-    Record("Leave", {officerId});
-    return true;
-}
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind) {
     Record("Work", {commandType, officerId, assistant, plan, house, city, troopKind});

@@ -1,15 +1,12 @@
-// Provisional: the commands and drivers that the officers' own actions start: the force-level
-// leave driver, the work commands of the cities, the town commands, the visit
-// sub-actions, the investigation, joining a scheduled action and the diplomatic commands. Until
+// Provisional: the commands and drivers that the officers' own actions start: the work commands
+// of the cities, the town commands, the visit sub-actions, the investigation, joining a scheduled action and the diplomatic commands. Until
 // they exist each asks nothing, passes its own check and records its run as one line
-// ("Leave 40", "Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on.
+// ("Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// The force-level leave driver: the officer leaves his force.
-bool RunBushouLeaveDriver(int officerId);
 // Work commands 228 market, 229 farmland, 230 scholar, 231 barracks and 246 patrol: recorded, then
 // run for real (RunOfficerCityWork).
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,

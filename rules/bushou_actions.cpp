@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "command/leave_audience.h"
 #include "command/main_screen_layers.h"
-#include "command/ninmu_exec.h"
 #include "command/move_command.h"
+#include "command/ninmu_exec.h"
 #include "command/provisional_officer_actions.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
@@ -317,7 +318,8 @@ bool TryBushouLeaveForce(SBushouActionContext& context) {
     const int d = GetBushouCompatibilityDistance(&o, ruler);
     const int chance = 170 + 2 * (d * 20 / 100 - 3 * TraitOf(o) - loyalty);
     if (SeededRandom(100, 1, Id(o), 0, 0, 0, 0) >= chance) return false;
-    (void)RunBushouLeaveDriver(Id(o));
+    CCmdShupponExec leave(Id(o));
+    if (leave.Confirm()) (void)leave.Run();
     return true;
 }
 

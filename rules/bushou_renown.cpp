@@ -129,6 +129,16 @@ void ChangeBushouRenownById(std::uint32_t id, int workKind, int a, int c, int d,
     if (id < CBushou::kCount) ChangeBushouRenown(FindBushou(static_cast<int>(id)), workKind, a, -1, c, d, index, amount);
 }
 
+void ChangeBushouRenownEachById(std::uint32_t id, int amount) {
+    CBushou* officer = id < CBushou::kCount ? FindBushou(static_cast<int>(id)) : nullptr;
+    if (officer == nullptr) return;
+    for (int index = 0; index < 3; ++index) {
+        officer->AddRepute(index, amount);
+        OnBushouReputeChanged(officer, amount, index);
+    }
+    ReweighPlayerBushou(officer);
+}
+
 bool IsPlayerTimerActiveC(const CBushou* officer) { return TimerActive(officer, GetGameData().player.dayStampC); }
 bool IsPlayerTimerActiveD(const CBushou* officer) { return TimerActive(officer, GetGameData().player.dayStampD); }
 bool IsPlayerTimerActiveCById(std::uint32_t id) {

@@ -25,6 +25,9 @@ struct NoticeGroup {
 void ChangeBushouRenown(CBushou* officer, int workKind, int a, int b, int c, int d, int index, int amount);
 // No action kind; nothing for an id of 1300 or more.
 void ChangeBushouRenownById(std::uint32_t id, int workKind, int a, int c, int d, int index, int amount);
+// Adds the amount (of either sign) to each of his three renown values; nothing for an id of 1300
+// or more.
+void ChangeBushouRenownEachById(std::uint32_t id, int amount);
 
 // Adds the amount (of either sign) to his first renown value; for the player's officer every
 // officer weighs him anew afterwards.

@@ -220,6 +220,11 @@ int RankOf(const CBushou& o) { return o.rankId < kRankCount ? o.rankId : -1; }
 
 }  // namespace
 
+void ListKanshakuCandidatesByCity(std::vector<CBushou*>& out, int officerId, bool withoutRulers) {
+    out = ForceServing(officerId);
+    if (withoutRulers) std::erase_if(out, [](const CBushou* o) { return IsBushouRuler(o); });
+}
+
 void ListKanshakuRanks(std::vector<CRank*>& out, int granter, bool allowHeld) {
     out.clear();
     const CBushou* b = FindBushou(granter);

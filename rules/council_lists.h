@@ -28,6 +28,9 @@ void ListTotokuCandidates(std::vector<std::vector<CBushou*>>& out, const std::ve
 void ListNinmuKaijoCandidates(std::vector<CBushou*>& out, int officerId);
 // The items in the store of the officer's force, less those of kind 23.
 void ListForceStoreItems(std::vector<CItem*>& out, int officerId);
+// The serving officers of the cities of the officer's force, city by city; rulers left out with
+// withoutRulers.
+void ListKanshakuCandidatesByCity(std::vector<CBushou*>& out, int officerId, bool withoutRulers);
 // The ranks below the granter's grade, not reserved and (unless allowHeld) held by nobody of his
 // force; empty for a granter without a rank.
 void ListKanshakuRanks(std::vector<CRank*>& out, int granter, bool allowHeld);

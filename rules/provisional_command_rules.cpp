@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
+#include "app/call_log.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -66,3 +68,8 @@ int GetForceAiLevel(const CForce* force) {
     return ruler != nullptr && ruler->profileCodeE <= kAiLevelMax ? ruler->profileCodeE : 0;
 }
 
+
+void RunBushouMeeting(int mode, int first, int second, int flags) {
+    RecordCall("RunBushouMeeting " + std::to_string(mode) + " " + std::to_string(first) + " " + std::to_string(second) +
+               " " + std::to_string(flags));
+}

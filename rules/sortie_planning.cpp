@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "command/provisional_saibunpai_exec.h"
+#include "command/saibunpai_command.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "march/target_ref.h"
@@ -280,7 +280,11 @@ void ConcentrateSuppliesInCity(const CCity* city) {
         e.foodEdited = 1;
         list.changed = 1;
     }
-    (void)CCmdSaibunpaiExec::Run({actor, 2}, false);
+    CCmdSaibunpaiExec run;
+    run.actorId = actor;
+    run.Refresh();
+    run.mode = 2;  // the rule's own plan: no dialog
+    (void)run.Run();
 }
 
 void ConcentrateSuppliesInCityById(int cityId) { ConcentrateSuppliesInCity(FindCity(cityId)); }

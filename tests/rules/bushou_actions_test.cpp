@@ -11,6 +11,7 @@
 
 #include "command/provisional_officer_actions.h"
 #include "rules/command_state.h"
+#include "rules/bushou_getters.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/road_graph_fixture.h"
@@ -309,7 +310,13 @@ TEST_F(BushouActionTest, LeavingTheForce) {
         SBushouActionContext& context = GetBushouActionContext();
         SetBushouActionOfficer(context, W::kLi);
         EXPECT_EQ(TryBushouLeaveForce(context), c.leaves);
-        EXPECT_EQ(TakeOfficerActionLog(), c.leaves ? std::vector<std::string>{"Leave 15"} : std::vector<std::string>{});
+        EXPECT_EQ(GetBushouForceIdById(W::kLi), c.leaves ? -1 : W::kWei);
+        if (c.leaves) {
+            // Back into service for the next case.
+            EXPECT_EQ(li.partnerId, W::kCao);
+            world.AddServing(W::kLi, W::kWeiMain, W::kChenliu);
+            world.MakeCityJuushin(W::kChenliu, 0, W::kLi);
+        }
         li.post = 12;
         li.locationKind = 0;
         li.kizunaPartnerId.fill(-1);

@@ -2,12 +2,14 @@
 // how the unit slots of one army are shared, and who commands a city's sortie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "app/call_log.h"
 #include "march/target_ref.h"
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
-#include "command/provisional_saibunpai_exec.h"
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/sortie_planning.h"
@@ -177,7 +179,7 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     const std::vector<CCity*> others = Others();
     SetGold(100000, 200000, 300000);
     for (CCity* city : {&world.City(W::kXuchang), others[0], others[1]}) city->hyourou = 3000;
-    GetProvisionalSaibunpaiRuns().clear();
+    StartCallLog();
     ConcentrateSuppliesInCity(&world.City(W::kXuchang));
     const CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
     ASSERT_EQ(list.cities.size(), 3u);
@@ -190,7 +192,10 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     }
     EXPECT_EQ(world.City(W::kXuchang).kin, 600000);
     EXPECT_EQ(world.City(W::kXuchang).hyourou, 9000);
-    EXPECT_TRUE(GetProvisionalSaibunpaiRuns().empty()) << "a computer force runs no dialog";
+    const std::vector<std::string> calls = TakeCallLog();
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& l) { return l.rfind("Dialog", 0) == 0; }))
+        << "a computer force runs no dialog";
+    StopCallLog();
 
     // Nothing left to move, the player's command, a city of no force: no list is handed over.
     const struct {
