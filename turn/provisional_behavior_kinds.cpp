@@ -3,17 +3,9 @@
 
 #include "turn/bushou_behavior.h"
 
-void CheckNaiseiWorkCeiling(SBushouBehaviorContext& /*context*/) {}
-void CheckJunsatsuWorkCeiling(SBushouBehaviorContext& /*context*/) {}
-void CheckHeishaWorkCeiling(SBushouBehaviorContext& /*context*/) {}
 void CheckLessonPartners(SBushouBehaviorContext& /*context*/) {}
 void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
-void FinishShijouWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishNouchiWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishGakushaWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishJunsatsuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishHeishaWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishTansakuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishTouyouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishLesson(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
