@@ -23,6 +23,11 @@ int Next(int kind, int officer) {
 int StartDebate(int officer, int /*opponent*/) { return Next(1, officer); }
 int StartDuel(int officer, int /*opponent*/) { return Next(2, officer); }
 
+DuelResult StartDuel(const DuelRequest& request) {
+    const int r = Next(2, request.fighter);
+    return r < 0 ? DuelResult{1, false} : DuelResult{r, true};
+}
+
 void SetContestResults(std::vector<int> results) {
     Results().assign(results.begin(), results.end());
     GetProvisionalContests().clear();

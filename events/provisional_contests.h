@@ -8,6 +8,22 @@
 
 [[nodiscard]] int StartDebate(int officer, int opponent);
 [[nodiscard]] int StartDuel(int officer, int opponent);
+// A duel as the scenes ask for one: the fighter against the opponent, with an option, a second
+// officer (-1 none) and a scale.
+struct DuelRequest {
+    int fighter = -1;
+    int opponent = -1;
+    int option = 0;
+    int second = -1;
+    float scale = 1.0f;
+};
+// Result 0 the fighter won, 1 lost, 2 undecided; not valid when the duel was left (a scripted
+// value below 0).
+struct DuelResult {
+    int result = 1;
+    bool valid = true;
+};
+[[nodiscard]] DuelResult StartDuel(const DuelRequest& request);
 void SetContestResults(std::vector<int> results);
 // The contests run, as (1 debate or 2 duel, officer).
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalContests();

@@ -23,6 +23,7 @@
 #include "turn/bushou_behavior.h"
 #include "turn/daily_steps.h"
 #include "turn/ninmujou_handlers.h"
+#include "turn/coworker_events.h"
 #include "turn/provisional_daily_steps.h"
 #include "ui/message_win.h"
 #include "ui/toolkit/view.h"

@@ -10,6 +10,7 @@
 #include "data/game.h"
 #include "rules/bushou_leaving.h"
 #include "rules/record_ids.h"
+#include "turn/city_work_completion.h"
 #include "turn/provisional_behavior_kinds.h"
 
 namespace {

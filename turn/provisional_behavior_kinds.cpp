@@ -6,17 +6,9 @@
 #include "data/game.h"
 #include "rules/record_ids.h"
 
-void CheckNaiseiWorkCeiling(SBushouBehaviorContext& /*context*/) {}
-void CheckJunsatsuWorkCeiling(SBushouBehaviorContext& /*context*/) {}
-void CheckHeishaWorkCeiling(SBushouBehaviorContext& /*context*/) {}
 void CheckLessonPartners(SBushouBehaviorContext& /*context*/) {}
 void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
-void FinishShijouWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishNouchiWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishGakushaWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishJunsatsuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishHeishaWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishTansakuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishTouyouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishLesson(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }

@@ -6,17 +6,9 @@
 struct SBushouBehaviorContext;
 
 // Daily pass
-void CheckNaiseiWorkCeiling(SBushouBehaviorContext& context);
-void CheckJunsatsuWorkCeiling(SBushouBehaviorContext& context);
-void CheckHeishaWorkCeiling(SBushouBehaviorContext& context);
 void CheckLessonPartners(SBushouBehaviorContext& context);
 void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
-void FinishShijouWork(SBushouBehaviorContext& context);
-void FinishNouchiWork(SBushouBehaviorContext& context);
-void FinishGakushaWork(SBushouBehaviorContext& context);
-void FinishJunsatsuWork(SBushouBehaviorContext& context);
-void FinishHeishaWork(SBushouBehaviorContext& context);
 void FinishTansakuWork(SBushouBehaviorContext& context);
 void FinishTouyouVisit(SBushouBehaviorContext& context);
 void FinishLesson(SBushouBehaviorContext& context);

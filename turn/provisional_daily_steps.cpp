@@ -4,5 +4,4 @@
 #include "app/call_log.h"
 
 void RunDailyQuestCheck() { RecordCall("RunDailyQuestCheck"); }
-void RunCoworkerEvents() { RecordCall("RunCoworkerEvents"); }
 void RunDailyInvitation() { RecordCall("RunDailyInvitation"); }

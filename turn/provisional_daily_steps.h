@@ -3,5 +3,4 @@
 #pragma once
 
 void RunDailyQuestCheck();
-void RunCoworkerEvents();
 void RunDailyInvitation();

@@ -12,6 +12,7 @@
 #include "rules/city_values.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/provisional_officer_action.h"
+#include "turn/bushou_behavior.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {
@@ -150,6 +151,61 @@ TEST_F(CityWorkTest, ThePlayersMarketWorkPaysAndRecordsTheWork) {
     EXPECT_EQ(work.bushouId[0], W::kCao);
     EXPECT_EQ(work.bushouId[1], W::kXun) << "the letter's other officer joins";
     EXPECT_EQ(world.Officer(W::kXun).behaviorId, record);
+}
+
+TEST_F(CityWorkTest, AWorkEndedAtItsCeilingGivesNothingBack) {
+    Letter(ECityWork::kMarket);
+    AnswerOk();
+    CCmdShijouExec market;
+    market.Reset();
+    market.Init(kPlayerStandIn, -1, -1, -1);
+    ASSERT_TRUE(market.Run());
+    ASSERT_TRUE(market.Apply());
+    const int record = world.Officer(W::kCao).behaviorId;
+    ASSERT_GE(record, 0);
+    CCity& xuchang = world.City(W::kXuchang);
+    xuchang.shougyou = static_cast<std::uint16_t>(GetCityShougyouLimit(&xuchang));
+    RunRecordPassHandlers();
+    EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(record)].kind, 0xFF) << "the work ended";
+    EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
+    EXPECT_EQ(world.Officer(W::kXun).behaviorId, -1);
+    EXPECT_EQ(world.Game().player.money, 850) << "the money stays spent";
+    EXPECT_EQ(world.Game().ninmujous[kLetter].GetTargetWord(2), 350);
+}
+
+TEST_F(CityWorkTest, ThePlayersPatrolMakesItsOfficersAcquainted) {
+    struct Case {
+        const char* name;
+        int player;
+        bool acquainted;
+    };
+    for (const Case& c : {Case{"the player's patrol", W::kCao, true}, Case{"a computer's", W::kLiu, false}}) {
+        SCOPED_TRACE(c.name);
+        world.SetPlayer(c.player);
+        for (const int id : {W::kCao, W::kXun, W::kDian}) {
+            CBushou& o = world.Officer(id);
+            o.SetKnowsBushou(W::kCao, false);
+            o.SetKnowsBushou(W::kXun, false);
+            o.SetKnowsBushou(W::kDian, false);
+        }
+        Letter(ECityWork::kPatrol);
+        world.Officer(W::kDian).presentCityId = W::kXuchang;
+        SCityWorkParams block;
+        block.actor = W::kCao;
+        block.helper = W::kDian;
+        block.plan = 15;
+        CCmdJunsatsuExec patrol;
+        patrol.Reset();
+        patrol.Init(block);
+        patrol.params.isPlayer = c.player == W::kCao ? 1 : 0;
+        patrol.params.helper = W::kDian;
+        ASSERT_TRUE(patrol.Apply());
+        for (const int other : {W::kXun, W::kDian}) {
+            EXPECT_EQ(world.Officer(W::kCao).KnowsBushou(other), c.acquainted) << other;
+            EXPECT_EQ(world.Officer(other).KnowsBushou(W::kCao), c.acquainted) << other;
+        }
+        EndBushouBehavior(world.Officer(W::kCao).behaviorId);
+    }
 }
 
 TEST_F(CityWorkTest, TheComputersWorkWritesTheSameRecordAtNoCost) {

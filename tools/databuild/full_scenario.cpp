@@ -22,9 +22,10 @@ constexpr int kOfficerSlots = 1300;
 constexpr int kFirstRegistered = 700;
 constexpr int kLastRegistered = 849;
 // The reserved speakers (the messengers 970-972, the gift speakers 981, 983, 986 and the absent
-// head's speaker 987) are no invented officers: they keep the names of the shared game texts and
-// never appear.
-constexpr std::array<int, 7> kReservedSpeakers = {970, 971, 972, 981, 983, 986, 987};
+// head's speaker 987) and the fixed officers of the city works (the patrol's opponents 900, 992
+// and 993, the reference of the rewards 991) are no invented officers: they keep the names of the
+// shared game texts and never appear.
+constexpr std::array<int, 11> kReservedSpeakers = {900, 970, 971, 972, 981, 983, 986, 987, 991, 992, 993};
 constexpr int kCities = 60;
 constexpr int kTowns = 300;
 constexpr int kGates = 20;
