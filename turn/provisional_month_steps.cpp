@@ -1,10 +1,6 @@
 // Provisional month steps: each does nothing yet.
 #include "turn/provisional_month_steps.h"
 
-void SnapshotBushouRanks() {}
-void ApplyMonthlyDiscontent() {}
-void ResolveBushouPledges() {}
-void AwardQuarterKouseki() {}
 void ApplyScenarioDateRules() {}
 void CheckSealDiscovery() {}
 void EasePlayerForceStanding() {}

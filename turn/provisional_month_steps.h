@@ -2,11 +2,6 @@
 // nothing; the month driver that runs them writes its name into the call log.
 #pragma once
 
-// The officers' ranks and standing.
-void SnapshotBushouRanks();
-void ApplyMonthlyDiscontent();
-void ResolveBushouPledges();
-void AwardQuarterKouseki();
 // The calendar and the scenario's dates.
 void ApplyScenarioDateRules();
 void CheckSealDiscovery();
