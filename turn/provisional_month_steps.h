@@ -11,7 +11,6 @@ void EndGameAtYearLimit();
 // The change of season, 0-3.
 void ShowSeasonChange(int season);
 // Health, escapes, debut.
-void ProcessMonthlyHealth();
 void ProcessCaptiveEscapes();
 void RaiseServingGauges();
 void ProcessBushouDebut();
