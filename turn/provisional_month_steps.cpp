@@ -8,8 +8,6 @@ void ShowMonthEndHelp() {}
 void EndGameAtYearLimit() {}
 void ShowSeasonChange(int /*season*/) {}
 void ProcessCaptiveEscapes() {}
-void RaiseServingGauges() {}
-void ProcessBushouDebut() {}
 void CollectQuarterKin() {}
 void CollectQuarterHyourou() {}
 void UpdateCityPopulation() {}

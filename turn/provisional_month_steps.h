@@ -10,10 +10,8 @@ void ShowMonthEndHelp();
 void EndGameAtYearLimit();
 // The change of season, 0-3.
 void ShowSeasonChange(int season);
-// Health, escapes, debut.
+// Escapes.
 void ProcessCaptiveEscapes();
-void RaiseServingGauges();
-void ProcessBushouDebut();
 // The cities.
 void CollectQuarterKin();
 void CollectQuarterHyourou();

@@ -5,46 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/game_heap.h"
 #include "data/game.h"
 #include "rules/random.h"
-#include "tests/rules/city_fixture.h"
 #include "tests/rules/test_world.h"
-#include "text/text_tables.h"
+#include "tests/turn/named_world.h"
 #include "ui/message_win.h"
 
 namespace {
 
-using zorel::test::TestWorld;
 using zorel::test::World;
-using zorel::test::WorldIsConsistent;
 
 constexpr int kFirst = 100;
 constexpr int kLast = 160;
 
-class MonthlyHealthTest : public ::testing::Test {
+class MonthlyHealthTest : public zorel::test::NamedWorldTest {
 protected:
-    static constexpr std::size_t kHeapRegion = 4 << 20;
-
-    // Every officer gets a name, so that his record counts as in use.
     void SetUp() override {
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        ASSERT_TRUE(zorel::test::AttachOfficerNameTexts());
-        world.BuildStandardScenario();
+        NamedWorldTest::SetUp();
         for (CBushou& o : world.Game().bushous) o.thirdYear = 350;  // nobody near his end
         Setting(0);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(WorldIsConsistent(world.Game()));
-        ReleaseTextTables();
-        GetGameHeap().Detach();
-        std::free(region_);
     }
 
     void Setting(int g) { world.Game().state.option[1] = static_cast<std::uint8_t>(g); }
@@ -57,9 +39,6 @@ protected:
         }
     }
     int Year() { return world.Game().GetYear(); }
-
-    TestWorld world;
-    void* region_ = nullptr;
 };
 
 TEST_F(MonthlyHealthTest, NobodyFallsIllInTheFirstYearButTheIllRecover) {
