@@ -8,6 +8,7 @@
 #include "command/main_screen_layers.h"
 #include "events/event_check.h"
 #include "rules/bushou_monthly.h"
+#include "turn/captive_escapes.h"
 #include "turn/january_officers.h"
 #include "turn/monthly_health.h"
 #include "turn/officer_upkeep.h"

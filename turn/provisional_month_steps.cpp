@@ -7,7 +7,6 @@ void EasePlayerForceStanding() {}
 void ShowMonthEndHelp() {}
 void EndGameAtYearLimit() {}
 void ShowSeasonChange(int /*season*/) {}
-void ProcessCaptiveEscapes() {}
 void CollectQuarterKin() {}
 void CollectQuarterHyourou() {}
 void UpdateCityPopulation() {}

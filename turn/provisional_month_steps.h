@@ -10,8 +10,6 @@ void ShowMonthEndHelp();
 void EndGameAtYearLimit();
 // The change of season, 0-3.
 void ShowSeasonChange(int season);
-// Escapes.
-void ProcessCaptiveEscapes();
 // The cities.
 void CollectQuarterKin();
 void CollectQuarterHyourou();
