@@ -9,10 +9,10 @@
 #include "events/event_check.h"
 #include "rules/bushou_monthly.h"
 #include "turn/captive_escapes.h"
+#include "turn/item_stock.h"
 #include "turn/january_officers.h"
 #include "turn/monthly_health.h"
 #include "turn/officer_upkeep.h"
-#include "turn/provisional_item_stock.h"
 #include "turn/provisional_month_steps.h"
 
 namespace {
