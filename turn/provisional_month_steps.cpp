@@ -7,12 +7,6 @@ void EasePlayerForceStanding() {}
 void ShowMonthEndHelp() {}
 void EndGameAtYearLimit() {}
 void ShowSeasonChange(int /*season*/) {}
-void CollectQuarterKin() {}
-void CollectQuarterHyourou() {}
-void UpdateCityPopulation() {}
-void ProgressCityFacilities() {}
-void ProgressCityTech() {}
-void RaiseCityProsperity() {}
 void ProcessDiplomacyTerms() {}
 void ProcessRulerRanks() {}
 void ProcessQuarterAdmiration() {}

@@ -10,13 +10,6 @@ void ShowMonthEndHelp();
 void EndGameAtYearLimit();
 // The change of season, 0-3.
 void ShowSeasonChange(int season);
-// The cities.
-void CollectQuarterKin();
-void CollectQuarterHyourou();
-void UpdateCityPopulation();
-void ProgressCityFacilities();
-void ProgressCityTech();
-void RaiseCityProsperity();
 // The forces.
 void ProcessDiplomacyTerms();
 void ProcessRulerRanks();
