@@ -62,6 +62,7 @@ void Announce(std::vector<CBushou*> escapees, int forceId, int cityId, int se) {
         m.ClearArgs();
         m.SetBushouArg(escapees.front()->id, 0);
         m.SetPlaceArgAt(cityId, 0);
+        m.SetCityArg(cityId, 0);
         m.SetNumberArg(static_cast<int>(escapees.size()), 0);
     };
     args();
