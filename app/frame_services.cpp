@@ -92,8 +92,6 @@ FrameServices DefaultFrameServices() {
     s.loadingJobs = {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob};
     s.attachFrameWindows = [](CFrame&) { RecordFrameCall("attach frame windows"); };
     s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
-    s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
-    s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
     s.updateSound = [] {
         RecordFrameCall("sound");
         UpdateSound();

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "text/font_big_glyphs.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ void EnterCurrentFrame() {
     frame->layers.AddView(&frame->fade);
     Call(s.attachFrameWindows, *frame);
     frame->Enter();
-    Call(s.attachStillBackgrounds);
+    frame_services::RecordFrameCall("still backgrounds attach");
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) stills->AttachToFrame();
     CFilterWinMgr* filter = GetFilterWinMgr();
     if (g_stack.entered == 0) {
         frame_services::RecordFrameCall("filter open");
@@ -92,7 +94,8 @@ void LeaveCurrentFrame(CFrame& frame) {
         frame_services::RecordFrameCall("filter leave");
         if (filter != nullptr) (void)filter->LeaveNestedFrame();
     }
-    Call(s.detachStillBackgrounds);
+    frame_services::RecordFrameCall("still backgrounds detach");
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) stills->DetachFromFrame();
     Call(s.detachFrameWindows, frame);
     frame.layers.RemoveView(&frame.fade);
     frame_services::RecordFrameCall("clear layers");

@@ -7,7 +7,6 @@ constexpr int kNarratorOfficer = 635;
 constexpr int kOfficerCount = 1300;
 
 CBushouCutInBanner g_banner;
-bool g_reportOpen = false;
 
 }  // namespace
 
@@ -26,11 +25,4 @@ void CBushouCutInBanner::Reset() {
 
 CBushouCutInBanner& GetCutInBanner() { return g_banner; }
 
-void OpenOneReportWindow() { g_reportOpen = true; }
-void CloseOneReportWindow() { g_reportOpen = false; }
-bool IsOneReportWindowOpen() { return g_reportOpen; }
-
-void ResetPlayWindows() {
-    g_banner = CBushouCutInBanner{};
-    g_reportOpen = false;
-}
+void ResetPlayWindows() { g_banner = CBushouCutInBanner{}; }

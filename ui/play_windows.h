@@ -1,8 +1,8 @@
-// The system windows that play on the strategic map opens and closes around itself: the officer
-// cut-in banner and the one-report window (the screen fade is ui/system/fade_filter.h's).
+// The officer cut-in banner that play on the strategic map shows while it loads (the screen fade
+// is ui/system/fade_filter.h's, the report window ui/system/one_report_win.h's).
 //
-// Provisional: until the system windows are built nothing is drawn; each keeps only the state
-// its callers read back. Main thread only.
+// Provisional: until the banner is built nothing is drawn; it keeps only the state its callers
+// read back. Main thread only.
 #pragma once
 
 #include "ui/system/fade_filter.h"
@@ -24,10 +24,5 @@ public:
 
 [[nodiscard]] CBushouCutInBanner& GetCutInBanner();
 
-// The one-report window of the map screen.
-void OpenOneReportWindow();
-void CloseOneReportWindow();
-[[nodiscard]] bool IsOneReportWindowOpen();
-
-// For tests: the banner reset, the report window closed.
+// For tests: the banner reset.
 void ResetPlayWindows();
