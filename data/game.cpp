@@ -59,6 +59,9 @@ void CGame::Clear() {
     state.speed = 1;
     state.specialOfficerId = 942;
     state.offeredItemId.fill(kNoId16);
+    state.miscWords[kDesignatedItemWord] = kNoId16;
+    state.miscWords[kDesignatedItemOfficerWord] = kNoId16;
+    state.miscBytes[kDesignatedItemCounterByte] = kNoId8;
     state.coalitionTargetForce = kNoId8;
     state.coalitionLeaderForce = kNoId8;
     state.aiForceCity.fill(kNoId8);

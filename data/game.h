@@ -52,6 +52,12 @@
 
 class CArchive;
 
+// Where the general-purpose words and bytes of the state block keep the shop's designated item:
+// its item id, its officer and its counter (none, none and 255 by default).
+inline constexpr std::size_t kDesignatedItemWord = 1;
+inline constexpr std::size_t kDesignatedItemOfficerWord = 2;
+inline constexpr std::size_t kDesignatedItemCounterByte = 3;
+
 // The fields of the game itself. Every field but the last two travels in the "Game" section.
 // The defaults are set by CGame::Clear; a block built alone is all zeros.
 struct GameStateBlock {

@@ -23,7 +23,7 @@
 #include "rules/record_ids.h"
 #include "screens/provisional_map_state.h"
 #include "setup/setup_flow.h"
-#include "turn/provisional_item_stock.h"
+#include "turn/item_stock.h"
 
 namespace {
 

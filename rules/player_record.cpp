@@ -34,7 +34,7 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
-#include "turn/provisional_item_stock.h"
+#include "turn/item_stock.h"
 #include "ui/message_win.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"

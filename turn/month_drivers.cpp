@@ -8,11 +8,15 @@
 #include "command/main_screen_layers.h"
 #include "events/event_check.h"
 #include "rules/bushou_monthly.h"
+#include "turn/captive_escapes.h"
 #include "turn/city_facilities.h"
 #include "turn/city_prosperity.h"
 #include "turn/city_quarter.h"
 #include "turn/city_tech.h"
-#include "turn/provisional_item_stock.h"
+#include "turn/item_stock.h"
+#include "turn/january_officers.h"
+#include "turn/monthly_health.h"
+#include "turn/officer_upkeep.h"
 #include "turn/provisional_month_steps.h"
 
 namespace {

@@ -2,11 +2,6 @@
 // nothing; the month driver that runs them writes its name into the call log.
 #pragma once
 
-// The officers' ranks and standing.
-void SnapshotBushouRanks();
-void ApplyMonthlyDiscontent();
-void ResolveBushouPledges();
-void AwardQuarterKouseki();
 // The calendar and the scenario's dates.
 void ApplyScenarioDateRules();
 void CheckSealDiscovery();
@@ -15,12 +10,6 @@ void ShowMonthEndHelp();
 void EndGameAtYearLimit();
 // The change of season, 0-3.
 void ShowSeasonChange(int season);
-// Health, escapes, debut.
-void ProcessMonthlyHealth();
-void ProcessCaptiveEscapes();
-void RaiseServingGauges();
-void ProcessBushouDebut();
-// The cities.
 // The forces.
 void ProcessDiplomacyTerms();
 void ProcessRulerRanks();

@@ -105,6 +105,9 @@ TEST_F(GameTest, FreshGameHasItsDefaults) {
     EXPECT_EQ(s.coalitionTargetForce, 0xFF);
     EXPECT_EQ(s.coalitionLeaderForce, 0xFF);
     for (std::uint16_t id : s.offeredItemId) EXPECT_EQ(id, 0xFFFF);
+    EXPECT_EQ(s.miscWords[kDesignatedItemWord], 0xFFFF);
+    EXPECT_EQ(s.miscWords[kDesignatedItemOfficerWord], 0xFFFF);
+    EXPECT_EQ(s.miscBytes[kDesignatedItemCounterByte], 0xFF);
     for (std::uint8_t city : s.aiForceCity) EXPECT_EQ(city, 0xFF);
     for (std::uint16_t officer : s.actionOrder) EXPECT_EQ(officer, 0xFFFF);
     for (std::uint16_t officer : s.relationMark) EXPECT_EQ(officer, 0xFFFF);
@@ -321,7 +324,9 @@ TEST(AlgoTypeTest, SerializesBothValuesButNotTheId) {
 // The section of a fresh game, built from the field list in stream order.
 TEST_F(GameTest, FreshGameWritesTheDefaultSection) {
     zorel::test::ByteWriter expected;
-    expected.U8(0xFF).U16(0).Fill(7).Fill(10).U32(0).Fill(81);  // scenario, day, options, words, time, bytes
+    expected.U8(0xFF).U16(0).Fill(7);                            // scenario, day, options
+    expected.U16(0).U16(0xFFFF).U16(0xFFFF).U16(0).U16(0);       // words: no designated item
+    expected.U32(0).Fill(3).U8(0xFF).Fill(77);                   // time, bytes: its counter none
     expected.U8(14).U8(0).U8(1).U16(0).U16(942);                // version, hour, speed, key, officer
     expected.U8(0xFF).U8(0xFF).Fill(10, 0xFF).U8(0).U8(0);       // coalition forces, items, counter, scene
     expected.Fill(13).Fill(13).U8(0).U8(0).U8(0).Fill(60, 0xFF); // flag bits, cursors, force cities

@@ -865,7 +865,8 @@ private:
             texts[kFamilyNameRow + id] = o.family;
             texts[kGivenNameRow + id] = o.given;
             s += "officer " + std::to_string(id) + " kind=0 sex=" + std::to_string(o.sex) +
-                 " birthYear=" + std::to_string(o.birth) + " thirdYear=" + std::to_string(o.death) +
+                 " birthYear=" + std::to_string(o.birth) + " secondYear=" + std::to_string(o.birth + kComingOfAge) +
+                 " thirdYear=" + std::to_string(o.death) +
                  " baseAbility=" + Join(std::vector<int>(o.ability.begin(), o.ability.end())) +
                  " state=" + std::to_string(o.state);
             if (id < kFaceSets) s += " faceSetId=" + std::to_string(id);
@@ -887,7 +888,8 @@ private:
             s += "\n";
         }
         for (const int id : kReservedSpeakers)
-            s += "officer " + std::to_string(id) + " kind=0 sex=0 birthYear=150 thirdYear=300 baseAbility=50,50,50,50 state=0\n";
+            s += "officer " + std::to_string(id) +
+                 " kind=0 sex=0 birthYear=150 secondYear=350 thirdYear=300 baseAbility=50,50,50,50 state=0\n";
     }
 
     void WriteItemsAndAcquaintances(std::string& s, std::map<int, std::string>& texts) {

@@ -1,0 +1,36 @@
+// The quarter's merit ranking: force by force the officers ranked by the merit they earned in the
+// quarter just ended, the best three of the force and of each of its cities rewarded with merit
+// and gold, and the ranking of the player's force (or city) shown to him with his own award.
+#pragma once
+
+#include <vector>
+
+class CBushou;
+class CCity;
+class CForce;
+
+// Quarter merit from which a place is rewarded.
+inline constexpr int kKousekiAwardMinimum = 300;
+// The play record unlocked when the player's officer heads his force's ranking.
+inline constexpr int kKousekiTopRecord = 26;
+
+// A ranking list: the highest quarter merit first, then the higher merit, then the lower id;
+// the player's officer after every officer of his own quarter merit.
+void SortKousekiRankingList(std::vector<CBushou*>& list);
+
+// The ranking and the awards of one force; nothing for null, a force without a ruler or while the
+// story events have switched the ranking off.
+void AwardForceKousekiRanking(CForce* force);
+
+// The speaker of a ranking shown to the player: his head himself, or the head's envoy in the
+// player's city, or the adviser (971).
+[[nodiscard]] int GetKousekiRankingSpeaker(int headId);
+
+// The player's own award from a ranking (force row with a force, city row without), when his
+// officer holds one of its first three places with a quarter merit of 300 or more: two history
+// entries, the good-news sound, the award message, the gold and the merit.
+void GiveKousekiRankingPlayerAward(const CForce* force, const CCity* city, const std::vector<CBushou*>& list);
+
+// The story events' switch that stops the rankings.
+[[nodiscard]] bool IsKousekiRankingOff();
+void SetKousekiRankingOff(bool off);
