@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/frame.h"
 #include "engine/device/graphics_device.h"
 #include "sound/engine/sound_device.h"
 #include "sound/game_sound.h"
@@ -90,8 +91,14 @@ FrameServices DefaultFrameServices() {
         PollHelpPictureCache();
     };
     s.loadingJobs = {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob};
-    s.attachFrameWindows = [](CFrame&) { RecordFrameCall("attach frame windows"); };
-    s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
+    s.attachFrameWindows = [](CFrame& frame) {
+        RecordFrameCall("attach frame windows");
+        frame.message.AttachToFrame();
+    };
+    s.detachFrameWindows = [](CFrame& frame) {
+        RecordFrameCall("detach frame windows");
+        frame.message.DetachFromFrame();
+    };
     s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
     s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
     s.updateSound = [] {

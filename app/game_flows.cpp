@@ -19,7 +19,7 @@
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/play_windows.h"
 
 namespace {

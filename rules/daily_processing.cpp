@@ -24,7 +24,7 @@
 #include "turn/daily_steps.h"
 #include "turn/ninmujou_handlers.h"
 #include "turn/provisional_daily_steps.h"
-#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
 

@@ -14,7 +14,7 @@
 #include "rules/command_state.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {
