@@ -103,12 +103,14 @@ void CMessageKaoGroupWin::Update() {
         if (slot.slide == 1) {
             if (plain) {
                 slot.offset = std::max(slot.offset - kSlideStep, 0.0f);
+                if (Near(slot.offset, 0.0f)) slot.offset = 0.0f;
             } else {
                 slot.slide = 0;
                 slot.offset = 0.0f;
             }
         } else if (slot.slide == 2) {
             slot.offset = std::min(slot.offset + kSlideStep, kFaceSlideUnits);
+            if (Near(slot.offset, kFaceSlideUnits)) slot.offset = kFaceSlideUnits;
         }
         if (slot.fade.state == CPrimTransparencyAnime::kFadingIn) {
             slot.fade.alpha = std::min(slot.fade.alpha + 2.0f * slot.fade.speed, 1.0f);
