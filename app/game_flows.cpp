@@ -21,6 +21,7 @@
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/play_windows.h"
+#include "ui/system/cut_in_banner.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void CResumeFlow::Run() {
 void CMainFlow::Run() {
     if (RunFlowOverride(kFlowMain, next_)) return;
     const int player = GetPlayerBushouId();
-    GetCutInBanner().Prepare(player >= 0 && player < kOfficerCount ? player : -1);
+    PrepareCutInBanner(player >= 0 && player < kOfficerCount ? player : -1);
 
     CMainFrame frame;
     frame.loadingTicks = 0;
