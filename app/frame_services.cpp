@@ -8,8 +8,6 @@
 #include "engine/device/graphics_device.h"
 #include "sound/engine/sound_device.h"
 #include "sound/game_sound.h"
-#include "ui/pictures/picture_caches.h"
-#include "ui/pictures/portrait_cache.h"
 
 namespace frame_services {
 
@@ -78,19 +76,6 @@ FrameServices DefaultFrameServices() {
         RecordFrameCall("window message");
         if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
     };
-    s.finishPortraitLoads = [] {
-        RecordFrameCall("portrait loads");
-        PollPortraitCache();
-    };
-    s.finishItemPictureLoads = [] {
-        RecordFrameCall("item picture loads");
-        PollItemPictureCache();
-    };
-    s.finishHelpPictureLoads = [] {
-        RecordFrameCall("help picture loads");
-        PollHelpPictureCache();
-    };
-    s.loadingJobs = {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob};
     s.attachFrameWindows = [](CFrame& frame) {
         RecordFrameCall("attach frame windows");
         frame.message.AttachToFrame();

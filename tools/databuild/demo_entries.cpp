@@ -171,6 +171,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"loose_portrait", BuildLoosePortraitEntry},
         {"face_motion", BuildFaceMotionEntry},
         {"pictures", BuildPicturesEntry},
+        {"still", BuildStillEntry},
     };
     return kinds;
 }

@@ -34,12 +34,18 @@ struct PortraitGroupShape {
 // One picture item (".zp" G1T) of a pack of PicturePack.
 [[nodiscard]] std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture);
 
+// An event still's G1T image: the still as a framed gradient with a caption band (one notch per
+// still number) of width x height in the top-left corner of an atlas of its own size.
+[[nodiscard]] std::string StillG1t(std::uint32_t atlasWidth, std::uint32_t atlasHeight, std::uint32_t width,
+                                   std::uint32_t height, int still);
+
 // Format 6: a width x height picture of ARGB texels (sides multiples of 4) as 8-byte blocks.
 [[nodiscard]] std::string EncodeColourBlocks(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
                                              std::uint32_t height);
 
 // Demo entry builders: "portraits <group> <faces>", "small_portraits <faces>", "loose_portrait
-// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>".
+// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>", "still <atlas width>
+// <atlas height> <width> <height> <still>".
 bool BuildPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                          std::string* error);
 bool BuildSmallPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
@@ -50,5 +56,7 @@ bool BuildFaceMotionEntry(const std::string& demoFolder, const std::vector<std::
                           std::string* error);
 bool BuildPicturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                         std::string* error);
+bool BuildStillEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                     std::string* error);
 
 }  // namespace databuild
