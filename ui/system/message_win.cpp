@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/call_log.h"
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "sound/sound_entry.h"
@@ -36,8 +37,13 @@ bool Near(float value, float target) { return std::fabs(value - target) <= kGrou
 
 bool IsOfficer(int id) { return id >= 0 && id < kMessageNoOfficer; }
 
-void Note(const std::string& line) {
-    if (g_double != nullptr && g_double->note != nullptr) g_double->note(line);
+// Every show and ask goes to the trace; with the double installed also to its log, and the double
+// stands in for the window (true).
+bool Doubled(const std::string& line) {
+    TraceLine(line);
+    if (g_double == nullptr) return false;
+    if (g_double->note != nullptr) g_double->note(line);
+    return true;
 }
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -397,7 +403,7 @@ void CMessageWin::OpenMessage(bool clear, bool withRadar, bool withSkill) {
 }
 
 void CMessageWin::CloseMessage(bool clear) {
-    if (g_double != nullptr) Note("Close");
+    (void)Doubled("Close");
     FadeGroup(textFade, false);
     SetActive(false);
     if (clear) {
@@ -436,7 +442,7 @@ void CMessageWin::UpdateNamePlate() {
 }
 
 void CMessageWin::ClearNamePlates(int) {
-    if (g_double != nullptr) Note("Plates");
+    (void)Doubled("Plates");
     text.SetTexts("", "");
     for (SMessageFaceSlot& slot : faces.slots) slot.listener = false;
 }
@@ -462,7 +468,7 @@ void CMessageWin::ClearAll() {
 // --- operations that run a text ---
 
 void CMessageWin::ShowMessage(const char* body, int) {
-    if (g_double != nullptr) return Note("Message " + Text(body));
+    if (Doubled("Message " + Text(body))) return;
     ClearSpeakers();
     FadePicturesOut();
     ShowText(body, false, false);
@@ -477,7 +483,7 @@ void CMessageWin::ShowText(const char* body, bool withRadar, bool withSkill) {
 }
 
 void CMessageWin::ShowMessageWait(const char* body, int withRadar) {
-    if (g_double != nullptr) return Note("Wait " + Text(body));
+    if (Doubled("Wait " + Text(body))) return;
     FadePicturesOut();
     marker.Open();
     UpdateNamePlate();
@@ -486,7 +492,7 @@ void CMessageWin::ShowMessageWait(const char* body, int withRadar) {
 }
 
 void CMessageWin::ShowSpeakerMessage(int officer, const char* body, int slot, int, int variant) {
-    if (g_double != nullptr) return Note("Speaker " + std::to_string(officer) + " " + Text(body));
+    if (Doubled("Speaker " + std::to_string(officer) + " " + Text(body))) return;
     FadePicturesOut();
     SetSpeakerFace(officer, slot, variant);
     marker.Open();
@@ -496,17 +502,14 @@ void CMessageWin::ShowSpeakerMessage(int officer, const char* body, int slot, in
 }
 
 void CMessageWin::ShowSpeakerMessageSlot1(int officer, const char* body) {
-    if (g_double != nullptr) return Note("Speaker " + std::to_string(officer) + " " + Text(body));
+    if (Doubled("Speaker " + std::to_string(officer) + " " + Text(body))) return;
     FadePicturesOut();
     SetSpeakerFace(officer, 1, 1);
     ShowText(body, false, false);
 }
 
 bool CMessageWin::AskYesNo(const char* body) {
-    if (g_double != nullptr) {
-        Note("Ask " + Text(body));
-        return Answer();
-    }
+    if (Doubled("Ask " + Text(body))) return Answer();
     FadePicturesOut();
     yesNo.Open();
     UpdateNamePlate();
@@ -516,9 +519,7 @@ bool CMessageWin::AskYesNo(const char* body) {
 }
 
 bool CMessageWin::AskYesNoSpeaker(int officer, const char* body, int slot, int, int variant) {
-    if (g_double != nullptr) {
-        Note("Speaker " + std::to_string(officer) + " " + Text(body));
-        Note("Ask " + Text(body));
+    if (Doubled("Speaker " + std::to_string(officer) + " " + Text(body)) && Doubled("Ask " + Text(body))) {
         return Answer();
     }
     FadePicturesOut();
@@ -527,10 +528,7 @@ bool CMessageWin::AskYesNoSpeaker(int officer, const char* body, int slot, int, 
 }
 
 bool CMessageWin::RunYesNoDimmed(const char* body) {
-    if (g_double != nullptr) {
-        Note("Ask " + Text(body));
-        return Answer();
-    }
+    if (Doubled("Ask " + Text(body))) return Answer();
     yesNo.Open();
     yesNo.filter.Show(1, 15);
     text.SetText("", 1);
@@ -542,17 +540,15 @@ bool CMessageWin::RunYesNoDimmed(const char* body) {
 }
 
 bool CMessageWin::AskYesNoDimmed(const char* body) {
-    if (g_double != nullptr) {
-        Note("Ask " + Text(body));
-        return Answer();
+    if (g_double == nullptr) {
+        ClearSpeakers();
+        FadePicturesOut();
     }
-    ClearSpeakers();
-    FadePicturesOut();
     return RunYesNoDimmed(body);
 }
 
 void CMessageWin::ShowItemMessage(int itemId, const char* body) {
-    if (g_double != nullptr) return Note("Item " + std::to_string(itemId) + " " + Text(body));
+    if (Doubled("Item " + std::to_string(itemId) + " " + Text(body))) return;
     if (itemId >= 0 && itemId < kItemIdCount) {
         FadeGroup(itemFade, true);
         item.SetItem(itemId);
@@ -564,7 +560,7 @@ void CMessageWin::ShowItemMessage(int itemId, const char* body) {
 }
 
 void CMessageWin::ShowItemAndWait(int) {
-    if (g_double != nullptr) return Note("Item 214 ");
+    if (Doubled("Item 214 ")) return;
     FadeGroup(itemFade, true);
     item.SetItem(214);
     FadeGroup(stillFade, false);
@@ -574,7 +570,7 @@ void CMessageWin::ShowItemAndWait(int) {
 }
 
 void CMessageWin::ShowStillMessage(int stillId, const char* body) {
-    if (g_double != nullptr) return Note("Still " + std::to_string(stillId) + " " + Text(body));
+    if (Doubled("Still " + std::to_string(stillId) + " " + Text(body))) return;
     FadeGroup(itemFade, false);
     if (stillId >= 0 && stillId <= kLastStillId) {
         FadeGroup(stillFade, true);
@@ -586,7 +582,7 @@ void CMessageWin::ShowStillMessage(int stillId, const char* body) {
 }
 
 void CMessageWin::ShowSkillMessage(int officer, int skillId, const char* body, int value, int second) {
-    if (g_double != nullptr) return Note("Skill " + std::to_string(officer) + " " + Text(body));
+    if (Doubled("Skill " + std::to_string(officer) + " " + Text(body))) return;
     FadePicturesOut();
     const bool shown = officer >= 0 && officer < kMessageNoOfficer && skillId >= 0 && skillId <= 29;
     if (shown) {
