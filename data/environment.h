@@ -26,6 +26,10 @@ public:
     static constexpr std::uint32_t kRelationSwitches = 20;
     static constexpr std::uint32_t kTrackList = 26;
     static constexpr std::uint32_t kFilmVoice = 249;
+    // Interface options E and F (0-3, read capped at 3): who chooses a city's new facility and
+    // who chooses its new technology.
+    static constexpr std::uint32_t kHouseChoiceMode = 250;
+    static constexpr std::uint32_t kTechChoiceMode = 251;
     // The unlock bytes of the faces of the content-pack officers 850-898 (faces 1019-1067) and of
     // the alternative faces 1100-1129 (nonzero: unlocked).
     static constexpr std::uint32_t kFaceUnlocks = 250;

@@ -8,6 +8,10 @@
 #include "command/main_screen_layers.h"
 #include "events/event_check.h"
 #include "rules/bushou_monthly.h"
+#include "turn/city_facilities.h"
+#include "turn/city_prosperity.h"
+#include "turn/city_quarter.h"
+#include "turn/city_tech.h"
 #include "turn/provisional_item_stock.h"
 #include "turn/provisional_month_steps.h"
 

@@ -15,12 +15,6 @@ void ProcessMonthlyHealth() {}
 void ProcessCaptiveEscapes() {}
 void RaiseServingGauges() {}
 void ProcessBushouDebut() {}
-void CollectQuarterKin() {}
-void CollectQuarterHyourou() {}
-void UpdateCityPopulation() {}
-void ProgressCityFacilities() {}
-void ProgressCityTech() {}
-void RaiseCityProsperity() {}
 void ProcessDiplomacyTerms() {}
 void ProcessRulerRanks() {}
 void ProcessQuarterAdmiration() {}

@@ -21,12 +21,6 @@ void ProcessCaptiveEscapes();
 void RaiseServingGauges();
 void ProcessBushouDebut();
 // The cities.
-void CollectQuarterKin();
-void CollectQuarterHyourou();
-void UpdateCityPopulation();
-void ProgressCityFacilities();
-void ProgressCityTech();
-void RaiseCityProsperity();
 // The forces.
 void ProcessDiplomacyTerms();
 void ProcessRulerRanks();

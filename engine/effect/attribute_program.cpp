@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/effect_element.h"
+#include "engine/effect/effect_primitive.h"
 #include "engine/effect/particle_emitter.h"
 #include "engine/effect/particle_initialisers.h"
 #include "engine/effect/placement_steps.h"
@@ -221,11 +223,20 @@ std::uint8_t ColourFloatToByte(float f) {
 bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, const std::int32_t* offsets,
                            std::uint32_t recordSize, std::uint32_t elementBytes, std::uint32_t elementKind) {
     const std::int32_t frameRef = offsets[kFrameField];
+    // Trails and chains draw through a callback item: the binding stores its callback and element
+    // in each particle's head, and nothing a program writes may lie over them.
+    const bool callbackItem = elementKind == EK_FACING_TRAIL || elementKind == EK_LINE_TRAIL ||
+                              elementKind == EK_RIBBON_TRAIL || elementKind == EK_CHAIN;
+    auto offCallback = [&](std::int64_t at, std::int64_t width) {
+        constexpr std::int64_t kFrom = kParticleHead + offsetof(S_PRIM_CALLBACK, callback);
+        constexpr std::int64_t kTo = kParticleHead + sizeof(S_PRIM_CALLBACK);
+        return !callbackItem || at + width <= kFrom || kTo <= at;
+    };
     // A field a kind writes: present, whole inside the record past its head, off the frame's slot.
     auto writable = [&](int field, std::int64_t width) {
         if (field < 0 || field >= kAttributeSlotCount) return false;
         const std::int64_t at = offsets[field];
-        if (at < kRecordHead || at % 4 != 0 || at + width > recordSize) return false;
+        if (at < kRecordHead || at % 4 != 0 || at + width > recordSize || !offCallback(at, width)) return false;
         return frameRef < 0 || at + width <= frameRef || frameRef + 8 <= at;
     };
     auto readable = [&](int field, std::int64_t width) {
@@ -235,7 +246,8 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
     };
     // Fixed bytes of a particle: past its head, inside it, off the frame's slot.
     auto fixed = [&](std::int64_t at, std::int64_t width) {
-        return at >= kRecordHead && at + width <= recordSize && (frameRef < 0 || at + width <= frameRef || frameRef + 8 <= at);
+        return at >= kRecordHead && at + width <= recordSize && offCallback(at, width) &&
+               (frameRef < 0 || at + width <= frameRef || frameRef + 8 <= at);
     };
     // A field written only when the particle has it.
     auto optional = [&](int field, std::int64_t width) { return offsets[field] < 0 || writable(field, width); };
@@ -257,6 +269,8 @@ bool CheckAttributeProgram(const std::uint8_t* entries, std::uint32_t count, con
                 // The mesh layout reads the mesh element's weights, the node layout the path
                 // group's animation and spline.
                 if ((a == 6 && elementKind != EK_MESH) || (a == 7 && elementKind != EK_PATH_GROUP)) return false;
+                // The sprite layouts write a sprite item's pattern, colour and rectangle.
+                if (a <= 1 && callbackItem) return false;
                 sound = extent < 0 || (extent > 0 && extent <= static_cast<std::int64_t>(recordSize) &&
                                        (frameRef < 0 || frameRef >= extent));
                 break;

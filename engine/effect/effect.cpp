@@ -4,20 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/effect/float_truncate.h"
 #include "engine/io/input_stream.h"
 
 namespace vhgl {
 
 namespace {
 
-// Truncation toward zero; a float no 32-bit integer can hold (or NaN) gives 0x80000000.
-std::int32_t Truncate(float f) {
-    if (!(f > -2147483904.0f && f < 2147483648.0f)) return INT32_MIN;
-    return static_cast<std::int32_t>(f);
-}
-
 std::int32_t AsInteger(const S_EFFECT_VALUE& cell) {
-    return cell.type == S_EFFECT_VALUE::kInteger ? cell.value.integer : Truncate(cell.value.real);
+    return cell.type == S_EFFECT_VALUE::kInteger ? cell.value.integer : TruncateToInt32(cell.value.real);
 }
 
 bool Requested(S_EFFECT_VALUE& cell, std::uint16_t size, std::uint16_t type, void* out) {
@@ -70,7 +65,7 @@ S_VECTOR4* ReadValueAsVector(S_EFFECT_VALUE& cell, S_VECTOR4* out) {
 std::uint8_t* ReadValueAsColourByte(S_EFFECT_VALUE& cell, std::uint8_t* out) {
     if (!Requested(cell, 1, S_EFFECT_VALUE::kByte, out)) {
         const std::int32_t v =
-            cell.type == S_EFFECT_VALUE::kInteger ? cell.value.integer : Truncate(cell.value.real * 255.0f + 0.5f);
+            cell.type == S_EFFECT_VALUE::kInteger ? cell.value.integer : TruncateToInt32(cell.value.real * 255.0f + 0.5f);
         *out = static_cast<std::uint8_t>(v);
     }
     return out;

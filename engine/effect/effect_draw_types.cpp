@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/effect/effect_primitive.h"
+#include "engine/effect/float_truncate.h"
 
 namespace vhgl {
 
@@ -158,7 +159,7 @@ V3 Reflect(const S_EFFECT_DRAW_CONTEXT* context, V3 n) {
 }
 
 std::uint32_t AlphaPlusW(std::uint32_t alpha, float w) {
-    return (alpha + static_cast<std::uint32_t>(static_cast<std::int32_t>(127.5f * w))) & 0xFFu;
+    return (alpha + static_cast<std::uint32_t>(TruncateToInt32(127.5f * w))) & 0xFFu;
 }
 
 // Class D's colour 1 (and the L and F classes after their fourth float).
@@ -222,7 +223,7 @@ void QuadClass(S_EFFECT_DRAW_CONTEXT* context, S_EFFECT_VERTEX* v, S_PRIMITIVE_H
             const float facing = std::fabs(Dot3(FromVector(h.forward), frame.rawNormal));
             const std::uint32_t alpha = static_cast<float>(r.alpha) >= 255.0f * facing
                                             ? 255u
-                                            : static_cast<std::uint32_t>(static_cast<float>(r.alpha) / facing);
+                                            : static_cast<std::uint32_t>(TruncateToInt32(static_cast<float>(r.alpha) / facing));
             colour = WithAlpha(colour, alpha);
         }
         SetAll(v, colour, WithAlpha(0, r.iPrime));

@@ -9,6 +9,7 @@
 #include "engine/device/texture_context.h"
 #include "engine/effect/effect_draw_context.h"
 #include "engine/effect/effect_shader.h"
+#include "engine/effect/float_truncate.h"
 #include "engine/scene/camera.h"
 #include "platform/gfx/device.h"
 
@@ -90,7 +91,7 @@ float EffectFogDensity(float start, float end) {
 }
 
 std::uint32_t PackFogColor(const float color[4]) {
-    auto byte = [](float c) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(c * 255.0f)) & 0xFFu; };
+    auto byte = [](float c) { return static_cast<std::uint32_t>(TruncateToInt32(c * 255.0f)) & 0xFFu; };
     return byte(color[3]) << 24 | byte(color[0]) << 16 | byte(color[1]) << 8 | byte(color[2]);
 }
 

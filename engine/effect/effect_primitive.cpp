@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/effect/effect_draw_types.h"
+#include "engine/effect/float_truncate.h"
 #include "engine/system/matrix.h"
 
 namespace vhgl {
@@ -122,7 +123,7 @@ bool EmitVertexListWith(S_EFFECT_DRAW_CONTEXT* context, S_PRIMITIVE_HEAD* head, 
     std::uint32_t scaledColour = firstColour;
     if (alphaScale != nullptr) {
         const float a = (head->mode & kPrimAlphaTest) != 0 ? 255.0f : static_cast<float>(AlphaOf(firstColour));
-        SetAlpha(scaledColour, static_cast<std::uint32_t>(static_cast<std::int32_t>(a * *alphaScale)));
+        SetAlpha(scaledColour, static_cast<std::uint32_t>(TruncateToInt32(a * *alphaScale)));
     }
     const S_DRAW_TYPE_ROW* row = context->header.drawTypeRow;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -178,7 +179,7 @@ bool DrawWithFrameBlend(S_EFFECT_DRAW_CONTEXT* context, S_PRIMITIVE_HEAD* record
     float position = 0.0f;
     std::memcpy(&position, reinterpret_cast<const std::uint8_t*>(record) + bytes + 4, sizeof position);
     const float f = position - std::floor(position);
-    const auto w = static_cast<std::uint32_t>(static_cast<std::int32_t>(f * 255.0f));
+    const auto w = static_cast<std::uint32_t>(TruncateToInt32(f * 255.0f));
     const std::uint32_t wPrime = 255u - w;
     const std::uint16_t cmdOrOne = cmd == 0 ? 1 : cmd;
     q->head.blendIndex = byColour ? cmd : cmdOrOne;
@@ -247,7 +248,7 @@ bool DrawBillboardWithMatrix(S_EFFECT_DRAW_CONTEXT* c, S_PRIMITIVE_HEAD* r, cons
     const Vec moved = Transform4(Of(centre), *m);
     record->centre = {moved.x, moved.y, moved.z, moved.w};
     SetAlpha(record->colour, static_cast<std::uint32_t>(
-                                 static_cast<std::int32_t>(static_cast<float>(AlphaOf(colour)) * InstanceAlphaScale(*m))));
+                                 TruncateToInt32(static_cast<float>(AlphaOf(colour)) * InstanceAlphaScale(*m))));
     const bool drawn = DrawWithFrameBlend(c, r, Kind);
     record->centre = centre;
     record->colour = colour;
@@ -264,7 +265,7 @@ bool DrawPlacedWithMatrix(S_EFFECT_DRAW_CONTEXT* c, S_PRIMITIVE_HEAD* r, const S
     const std::uint32_t savedColour = colour;
     placement = Multiply4(saved, *m);
     SetAlpha(colour, static_cast<std::uint32_t>(
-                         static_cast<std::int32_t>(static_cast<float>(AlphaOf(savedColour)) * InstanceAlphaScale(*m))));
+                         TruncateToInt32(static_cast<float>(AlphaOf(savedColour)) * InstanceAlphaScale(*m))));
     const bool drawn = DrawWithFrameBlend(c, r, Kind);
     placement = saved;
     colour = savedColour;
@@ -342,7 +343,7 @@ bool EmitOrientedQuad(S_EFFECT_DRAW_CONTEXT* context, S_PRIMITIVE_HEAD* head) {
         const float ln = Length(n);
         const float le = Length(e);
         const float facing = ln > 0.0f && le > 0.0f ? std::fabs(Dot(n, e)) / (ln * le) : 0.0f;
-        alpha = static_cast<std::uint32_t>(static_cast<std::int32_t>(facing * static_cast<float>(alpha)));
+        alpha = static_cast<std::uint32_t>(TruncateToInt32(facing * static_cast<float>(alpha)));
     }
     S_EFFECT_VERTEX v[4];
     Corners(v, c, Row(m, 0), Row(m, 1), record->width * 0.5f, record->height * 0.5f, record->uv);
@@ -391,10 +392,10 @@ bool EmitMeshInstance(S_EFFECT_DRAW_CONTEXT* context, S_PRIMITIVE_HEAD* head) {
         static_cast<std::uint16_t>((colour >> 8 & 0xFF) | static_cast<std::uint32_t>(head->second) << 8),
         static_cast<std::uint16_t>((colour & 0xFF) | (record->pattern & 0xFFu) << 8),
         static_cast<std::uint16_t>(alpha | ((word >> 12) & 1u) << 8),
-        static_cast<std::uint16_t>(static_cast<std::int32_t>(record->uv[0] * 4096.0f) & 0xFFF),
-        static_cast<std::uint16_t>(static_cast<std::int32_t>(record->uv[1] * 4096.0f) & 0xFFF),
-        static_cast<std::uint16_t>(static_cast<std::int32_t>((record->uv[2] - record->uv[0]) * 4096.0f)),
-        static_cast<std::uint16_t>(static_cast<std::int32_t>((record->uv[3] - record->uv[1]) * 4096.0f)),
+        static_cast<std::uint16_t>(TruncateToInt32(record->uv[0] * 4096.0f) & 0xFFF),
+        static_cast<std::uint16_t>(TruncateToInt32(record->uv[1] * 4096.0f) & 0xFFF),
+        static_cast<std::uint16_t>(TruncateToInt32((record->uv[2] - record->uv[0]) * 4096.0f)),
+        static_cast<std::uint16_t>(TruncateToInt32((record->uv[3] - record->uv[1]) * 4096.0f)),
     };
     std::memcpy(context->writePointer, rows, sizeof rows);
     std::memcpy(context->writePointer + sizeof rows, words, sizeof words);

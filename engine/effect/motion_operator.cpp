@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "engine/effect/attach_frame.h"
 #include "engine/effect/effect_expression.h"
@@ -353,9 +354,13 @@ void BindMotionOperator(std::uint8_t* op) {
 }
 
 void ApplyMotionOperator(std::uint8_t* op, S_EFFECT_ELEMENT* element, std::uint8_t* particle, float dt) {
+    // A stored row not of this table is another record's lying over this one's bytes.
     const S_MOTION_OPERATOR_OPS* row = nullptr;
     std::memcpy(&row, op + 8, sizeof row);
-    if (row == nullptr) row = &g_MotionOperatorOps[Kind(op)];
+    const std::less<const S_MOTION_OPERATOR_OPS*> before;
+    if (before(row, g_MotionOperatorOps) || !before(row, g_MotionOperatorOps + kMotionOperatorKindCount)) {
+        row = &g_MotionOperatorOps[Kind(op)];
+    }
     row->apply(op, element, particle, dt);
 }
 

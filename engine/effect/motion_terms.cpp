@@ -1,7 +1,9 @@
 #include "engine/effect/motion_terms.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 
 #include "engine/effect/effect_expression.h"
 #include "engine/effect/effect_random.h"
@@ -33,6 +35,14 @@ const T* RowOf(const std::uint8_t* r) {
     const T* row = nullptr;
     std::memcpy(&row, r + 8, sizeof row);
     return row;
+}
+// The stored row when it is one of `table`'s, else null. Records the data lays over one another
+// (a term over a motion operator) hold each other's rows, whose functions take other arguments.
+template <typename T, std::size_t N>
+const T* StoredRow(const std::uint8_t* r, const T (&table)[N]) {
+    const T* row = RowOf<T>(r);
+    const std::less<const T*> before;
+    return row != nullptr && !before(row, table) && before(row, table + N) ? row : nullptr;
 }
 
 S_VECTOR4 Vel(const E* e, P p) { return Load4(p + e->Attribute(kSlotVelocity)); }
@@ -379,19 +389,19 @@ void ResetTorqueTerm(std::uint8_t* term) {
 }
 
 void ApplyController(std::uint8_t* controller, S_EFFECT_ELEMENT* element, std::uint8_t* particle, float dt) {
-    const S_MOTION_ROW* row = RowOf<S_MOTION_ROW>(controller);
+    const S_MOTION_ROW* row = StoredRow(controller, g_MotionRows);
     if (row == nullptr) row = &g_MotionRows[Kind(controller)];
     row->apply(controller, element, particle, nullptr, dt);
 }
 
 void ApplyTerm(std::uint8_t* term, S_EFFECT_ELEMENT* element, std::uint8_t* particle, S_VECTOR4& acc, float dt) {
-    const S_MOTION_ROW* row = RowOf<S_MOTION_ROW>(term);
+    const S_MOTION_ROW* row = StoredRow(term, g_MotionRows);
     if (row == nullptr) row = &g_MotionRows[kControllerKindCount + Kind(term)];
     row->apply(term, element, particle, &acc, dt);
 }
 
 void ApplyTorque(std::uint8_t* term, S_EFFECT_ELEMENT* element, std::uint8_t* particle, S_VECTOR4& acc, float dt) {
-    const S_MOTION_ROW* row = RowOf<S_MOTION_ROW>(term);
+    const S_MOTION_ROW* row = StoredRow(term, g_TorqueRows);
     if (row == nullptr) row = &g_TorqueRows[Kind(term)];
     row->apply(term, element, particle, &acc, dt);
 }

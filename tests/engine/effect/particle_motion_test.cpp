@@ -51,6 +51,21 @@ TEST(MotionTables, RowsInTheirOrder) {
     }
 }
 
+// The data can lay a term over a motion operator's bytes; binding the operator then leaves its row
+// in the term, whose functions take other arguments. Each record applies only a row of its own table.
+TEST(AccelerationTerms, ATermUnderAnOperatorKeepsItsOwnRow) {
+    MotionArena arena;
+    std::uint8_t* shared = ConstantTerm(arena, 0, {0, -9.8f, 0, 0});
+    vhgl::BindMotionOperator(shared);  // kind 0 of the operators: nothing
+    ExpectVec4Near(Accelerate(arena, shared, 0.1f), {0, -9.8f, 0, 0}, 1e-5f);
+
+    std::uint8_t* op = arena.Record(32, 0);
+    vhgl::ResetAccelerationTerm(op);
+    const S_VECTOR4 before = MotionArena::Get<S_VECTOR4>(arena.particle, MotionArena::kVelocity);
+    vhgl::ApplyMotionOperator(op, &arena.element, arena.particle, 0.1f);
+    ExpectVec4Near(MotionArena::Get<S_VECTOR4>(arena.particle, MotionArena::kVelocity), before, 0.0f);
+}
+
 TEST(AccelerationTerms, MassDragAndSpin) {
     MotionArena arena;
     arena.SetFloat(MotionArena::kMass, 2.0f);

@@ -415,6 +415,11 @@ TEST_F(TrailTest, TheLoadCheckRefusesRingsTheRecordingCannotRun) {
         {"the birth frame's reference inside the ring", [](databuild::ElementItem& e) { e.attributes[27] = 0xA0; }},
         {"an item that is not a callback", [](databuild::ElementItem& e) { e.particleTemplate[0x20] = 0; }},
         {"an address in the callback's place", [](databuild::ElementItem& e) { e.particleTemplate[0x31] = 1; }},
+        {"a sprite's start writing its colour over the callback", [](databuild::ElementItem& e) { e.program = {{0, 0}}; }},
+        {"a value written over the callback's element", [](databuild::ElementItem& e) {
+             e.program = {{5, 1}};
+             e.attributes[28] = 0x3C;
+         }},
         {"a second animation past the block", [](databuild::ElementItem& e) {
              e.trail.frames = databuild::TextureFrames(1, 1.0f, {{0, 0, 1, 1}});
              e.trail.frames[12] = 9;
@@ -425,6 +430,10 @@ TEST_F(TrailTest, TheLoadCheckRefusesRingsTheRecordingCannotRun) {
         c.spoil(e);
         EXPECT_EQ(Load({e}), nullptr) << c.what;
     }
+    databuild::ElementItem beside = Trail(vhgl::EK_FACING_TRAIL);
+    beside.program = {{5, 1}};
+    beside.attributes[28] = 0x2C;
+    EXPECT_NE(Load({beside}), nullptr) << "a value just before the callback";
     databuild::ElementItem line = Trail(vhgl::EK_LINE_TRAIL);
     line.trail.frames = databuild::TextureFrames(0, 0.0f, {{0, 0, 1, 1}});
     EXPECT_EQ(Load({line}), nullptr) << "a line trail has no second animation";

@@ -1,0 +1,133 @@
+// The month step of the cities' facilities.
+#include "turn/city_facilities.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "data/environment.h"
+#include "data/game.h"
+#include "march/target_func.h"
+#include "sound/sound_entry.h"
+#include "tests/rules/rules_message_fixture.h"
+#include "ui/message_win.h"
+
+namespace {
+
+using zorel::test::RulesMessageTest;
+using zorel::test::World;
+
+constexpr std::uint8_t kEmpty = 0xFF;
+using Slots = std::array<std::uint8_t, 4>;
+
+class CityFacilitiesTest : public RulesMessageTest {
+protected:
+    void SetUp() override {
+        RulesMessageTest::SetUp();
+        LoadMessages({{10378, "built"}, {10379, "built history"}});
+    }
+    void TearDown() override {
+        world.Game().state.sceneMode = 0;
+        if (CPlaceFunc* place = GetPlaceFunc(World::kChenliu)) place->flags = 0;
+        RulesMessageTest::TearDown();
+    }
+    CCity& Chenliu() { return world.City(World::kChenliu); }
+    static int Built(const Slots& levels) {
+        return static_cast<int>(std::count_if(levels.begin(), levels.end(), [](std::uint8_t b) { return b != 0; }));
+    }
+};
+
+TEST_F(CityFacilitiesTest, AGroupBuildsOneFacilityAMonthUpToItsValue) {
+    struct Case {
+        const char* what;
+        int value;
+        Slots kinds;
+        Slots built;
+        std::vector<int> builtAfterEachMonth;
+    };
+    const Case cases[] = {
+        {"2500 with two slots", 2500, {1, 8, kEmpty, kEmpty}, {}, {1, 2, 2}},
+        {"9999 with four", 9999, {1, 8, 9, 18}, {}, {1, 2, 3, 4, 4}},
+        {"3000 with both of two built", 3000, {1, 8, kEmpty, kEmpty}, {1, 1, 0, 0}, {2}},
+        {"999 builds nothing", 999, {1, 8, 9, 18}, {}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chenliu().shougyou = static_cast<std::uint16_t>(c.value);
+        Chenliu().shougyouHouseId = c.kinds;
+        Chenliu().shougyouHouseLevel = c.built;
+        for (const int expected : c.builtAfterEachMonth) {
+            ProgressCityFacilities();
+            EXPECT_EQ(Built(Chenliu().shougyouHouseLevel), expected);
+        }
+    }
+}
+
+TEST_F(CityFacilitiesTest, TrainingCountsEachKindsSteps) {
+    Chenliu().yariJukuren = 2500;
+    Chenliu().kibaJukuren = 1200;
+    Chenliu().yumiJukuren = 500;
+    Chenliu().extraHouseId = {22, 23, 27, 24};
+    Chenliu().extraHouseLevel = {1, 1, 0, 0};
+    ProgressCityFacilities();
+    EXPECT_EQ(Chenliu().extraHouseLevel, (Slots{1, 1, 0, 1})) << "reached 3: the spear's facility first";
+    Chenliu().extraHouseLevel[2] = 0;
+    ProgressCityFacilities();
+    EXPECT_EQ(Built(Chenliu().extraHouseLevel), 3) << "three reached, three built";
+}
+
+TEST_F(CityFacilitiesTest, ABusyCityBuildsOnlyTraining) {
+    GetPlaceFunc(World::kChenliu)->flags = CPlaceFunc::kBesieged;
+    Chenliu().shougyou = 9999;
+    Chenliu().shougyouHouseId = {1, 8, 9, 18};
+    Chenliu().yariJukuren = 1000;
+    Chenliu().extraHouseId = {22, kEmpty, kEmpty, kEmpty};
+    ProgressCityFacilities();
+    EXPECT_EQ(Built(Chenliu().shougyouHouseLevel), 0);
+    EXPECT_EQ(Built(Chenliu().extraHouseLevel), 1);
+}
+
+TEST_F(CityFacilitiesTest, ABattleHoldsBackOnlyThePlayersCities) {
+    world.SetPlayer(World::kLi);  // a key retainer of Chenliu
+    world.Game().state.sceneMode = 2;
+    for (const int id : {World::kChenliu, World::kXinye}) {
+        world.City(id).bunka = 1000;
+        world.City(id).bunkaHouseId = {4, kEmpty, kEmpty, kEmpty};
+    }
+    ProgressCityFacilities();
+    EXPECT_EQ(Chenliu().bunkaHouseLevel[0], 0);
+    EXPECT_EQ(world.City(World::kXinye).bunkaHouseLevel[0], 1);
+    EXPECT_TRUE(TakeMessageLog().empty());
+}
+
+TEST_F(CityFacilitiesTest, AKindInTwoSlotsMarksTheUnbuiltOne) {
+    Chenliu().nougyou = 2000;
+    Chenliu().nougyouHouseId = {5, 5, kEmpty, kEmpty};
+    Chenliu().nougyouHouseLevel = {1, 0, 0, 0};
+    ProgressCityFacilities();
+    EXPECT_EQ(Chenliu().nougyouHouseLevel, (Slots{1, 1, 0, 0}));
+}
+
+TEST_F(CityFacilitiesTest, TheOwnCityShowsTheFacilityAndTellsThePlayer) {
+    world.SetPlayer(World::kLi);
+    GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 3;  // not asked
+    Chenliu().shougyou = 1000;
+    Chenliu().shougyouHouseId = {1, kEmpty, kEmpty, kEmpty};
+    world.City(World::kPuyang).shougyou = 1000;
+    world.City(World::kPuyang).shougyouHouseId = {1, kEmpty, kEmpty, kEmpty};
+    const int history = world.Game().state.jishouCount;
+    StartCallLog();
+    ProgressCityFacilities();
+    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"ShowCityFacilityOnMap 1 1 0"});
+    StopCallLog();
+    GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 0;
+    EXPECT_EQ(world.Game().state.jishouCount, history + 1);
+    const std::vector<std::string> shown = {"Message built", "Close"};
+    EXPECT_EQ(TakeMessageLog(), shown) << "Puyang is of another corps: no notice";
+    EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 8"});
+}
+
+}  // namespace
