@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "data/environment.h"
-#include "tests/ui/popup_harness.h"
-#include "text/text_tables.h"
-#include "tools/databuild/text_writer.h"
+#include "tests/ui/settings_harness.h"
 #include "ui/system/config_dlg.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/screen_mode_dlg.h"
@@ -24,27 +19,16 @@ namespace {
 using Strings = std::vector<std::string>;
 Strings* g_writes = nullptr;
 
-class ConfigDlgTest : public zorel::test::PopupHarness {
+class ConfigDlgTest : public zorel::test::SettingsHarness {
 protected:
+    void FillTexts(zorel::test::SettingsTexts& texts) override {
+        texts.system[1250] = "%d x %d %s";
+        texts.system[1251] = "full";
+        texts.system[1252] = "window";
+        texts.guides[41] = "guide 41";
+    }
     void SetUp() override {
-        PopupHarness::SetUp();
-        ResetFilterWinMgr();
-        GetFilterWinMgr()->filterWindow.AttachToLayers();
-        GetFilterWinMgr()->captionWindow.AttachToLayers();
-        region_ = std::aligned_alloc(4096, kHeapRegion);
-        ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
-        std::vector<std::string> game(kGameTextCount);
-        std::vector<std::string> system(kSystemTextCount);
-        std::vector<std::string> guides(kMapScreenTextCount);
-        system[1250] = "%d x %d %s";
-        system[1251] = "full";
-        system[1252] = "window";
-        guides[41] = "guide 41";
-        std::string image;
-        ASSERT_TRUE(databuild::TextContainerImage(game, system, guides, &image));
-        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
-        saved_ = GetEnvironment().playConfig;
+        SettingsHarness::SetUp();
         g_writes = &writes_;
         InstallConfigRegistryWriter([](const SettingsValueRange& range, std::uint32_t value) {
             g_writes->push_back(std::string(range.name) + "=" + std::to_string(value));
@@ -53,12 +37,7 @@ protected:
     void TearDown() override {
         InstallConfigRegistryWriter(nullptr);
         g_writes = nullptr;
-        GetEnvironment().playConfig = saved_;
-        ReleaseTextTables();
-        GetGameHeap().Detach();
-        std::free(region_);
-        ReleaseFilterWinMgr();
-        PopupHarness::TearDown();
+        SettingsHarness::TearDown();
     }
     // OK of both dialogs at 1280 x 720 (the dialog at (140, 78)).
     static std::vector<zorel::test::PopupPass> ClickOk() { return LeftClick(140 + 372 + 10, 78 + 568 + 10); }
@@ -66,9 +45,6 @@ protected:
         return std::find(log.begin(), log.end(), line) != log.end();
     }
 
-    static constexpr std::size_t kHeapRegion = 4u << 20;
-    void* region_ = nullptr;
-    std::array<std::uint8_t, CEnvironment::kPlayConfigSize> saved_{};
     Strings writes_;
 };
 
@@ -119,8 +95,11 @@ TEST_F(ConfigDlgTest, TheFirstPageShowsTheConfiguredMode) {
     s.configuredWidth = 1024;
     s.configuredHeight = 768;
     s.screenMode = 1;
+    GetFilterWinMgr()->systemButtons.ShowButtons(false);
     CGameConfigSettingDlg dialog;
     dialog.Open();
+    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kConfigCaptionGuide);
+    EXPECT_TRUE(GetFilterWinMgr()->systemButtons.buttons[0].visible) << "the caption's guide shows its buttons";
     EXPECT_TRUE(dialog.gamePage.visible);
     dialog.tabStrip.SelectTab(1);
     EXPECT_TRUE(dialog.systemPage1.visible);

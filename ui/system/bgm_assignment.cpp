@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/content_tables.h"
 #include "data/environment.h"
 #include "sound/sound_entry.h"
 
@@ -12,10 +13,16 @@ constexpr int kFirstAdditional = 100;
 constexpr int kLastOffered = 43;
 
 bool SoundHasTrack(int track) { return HasBgmTrack(track); }
-int NoKind(int) { return 0; }
+// The kind byte of the track's additional-content entry; 0 without one.
+int ContentKind(int track) {
+    const ContentPackTables* tables = CurrentContentPackTables();
+    if (tables == nullptr || track < kFirstAdditional || track >= kTrackLimit) return 0;
+    const int group = tables->GetBgmGroup(track - kFirstAdditional);
+    return group > 0 ? group : 0;
+}
 
 BgmTrackAvailable g_available = &SoundHasTrack;
-BgmTrackKind g_kind = &NoKind;
+BgmTrackKind g_kind = &ContentKind;
 
 constexpr std::int8_t kPageSituations[2][kBgmRowsPerPage] = {
     {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 33, 32, 30},
@@ -37,7 +44,7 @@ void WriteTable(CEnvironment& environment, const std::array<std::int32_t, kBgmSi
 
 void InstallBgmTrackServices(BgmTrackAvailable available, BgmTrackKind kind) {
     g_available = available != nullptr ? available : &SoundHasTrack;
-    g_kind = kind != nullptr ? kind : &NoKind;
+    g_kind = kind != nullptr ? kind : &ContentKind;
 }
 
 bool IsBgmTrackAvailable(int track) {

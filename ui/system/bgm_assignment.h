@@ -17,7 +17,7 @@ inline constexpr std::uint16_t kBgmDefaultEntry = 0xFFFF;
 
 // Tracks 100-199 the player has (the additional content's); the sound side's answer by default.
 using BgmTrackAvailable = bool (*)(int track);
-// The content kind of an additional track (its entry's kind byte); 0 by default.
+// The content kind of an additional track (its entry's kind byte, 0 without one).
 using BgmTrackKind = int (*)(int track);
 void InstallBgmTrackServices(BgmTrackAvailable available, BgmTrackKind kind);
 [[nodiscard]] bool IsBgmTrackAvailable(int track);

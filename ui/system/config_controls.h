@@ -47,6 +47,8 @@ public:
 
     CSwitchControl tabSwitch;
     CListTabButton tabs[kConfigTabCount];
+    // Two text lines of the strip; the settings dialogs leave them empty.
+    CCmnString texts[2];
     CPrimStretch3 separator;
     CControlHandler tabHandler;
     std::int32_t selectedTab = kConfigTabNone;

@@ -24,9 +24,11 @@ constexpr int kKeyEscape = 41;
 constexpr SConfigDlgKind kGameDlg{true, kGameConfigOkId, kGameConfigCancelId, 4, {1396, 1554, 1555, 1783}};
 constexpr SConfigDlgKind kPlayDlg{false, kPlayConfigOkId, kPlayConfigCancelId, 3, {1554, 1555, 1783, 0}};
 
+// The caption's guide, with the system buttons that go with a guide.
 void ShowCaptionGuide(int guide) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         manager->captionBar.captionImage = guide;
+        manager->systemButtons.ShowButtons(true);
         manager->shown = true;
     }
 }

@@ -152,14 +152,18 @@ void CConfigPageBase::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     SetPanelFrame(&separator, {static_cast<float>(at.x + 91), static_cast<float>(at.y + 424)}, 818.0f);
     QueueControlPrims(&separator);
-    if (descriptionId < 0) return;
-    description.text = GetMessage(static_cast<std::uint32_t>(descriptionId));
-    description.glyphSize = 20.0f;
-    description.lineSpacing = 8.0f;
-    description.colourSlot = 9;
-    description.wrap = 1;
-    description.wrapWidth = 600.0f;
-    description.Draw(0, -1, at.x + 200, at.y + 436, 600, 84);
+    DrawRowDescription(description, descriptionId, at.x + 200, at.y + 436, 600, 84);
+}
+
+void DrawRowDescription(CTextLabel& label, int messageId, int px, int py, int w, int h) {
+    if (messageId < 0) return;
+    label.text = GetMessage(static_cast<std::uint32_t>(messageId));
+    label.glyphSize = 20.0f;
+    label.lineSpacing = 8.0f;
+    label.colourSlot = 9;
+    label.wrap = 1;
+    label.wrapWidth = static_cast<float>(w);
+    label.Draw(0, -1, px, py, w, h);
 }
 
 void CConfigPageBase::OnRow() {

@@ -118,6 +118,10 @@ private:
     void PlaySample() const;
 };
 
+// The description of a hovered row: the message (nothing for -1) at size 20, colour 9, wrapped
+// to the box's width with 8 pixels between lines.
+void DrawRowDescription(CTextLabel& label, int messageId, int px, int py, int w, int h);
+
 // The description messages' ids, for the tests and the key guide.
 extern const SConfigRowSpec g_GameConfigRows[7];
 extern const SConfigRowSpec g_SystemConfig1Rows[5];

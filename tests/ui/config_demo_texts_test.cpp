@@ -1,0 +1,91 @@
+// The demo data set holds every text the settings dialogs and the music list show: the pages'
+// labels, choices and descriptions, the tabs, the screen mode's format, the key guide, the music
+// rows' labels and descriptions, the track names and where the tracks come from.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/game_heap.h"
+#include "tests/support/demo_folder.h"
+#include "text/message_manager.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
+#include "tools/databuild/demo_entries.h"
+#include "ui/system/bgm_assignment.h"
+#include "ui/system/config_pages.h"
+
+namespace {
+
+// The demo's text tables and message set, built from their sources as the archive's entries are.
+class ConfigDlgDemoTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        region_ = std::aligned_alloc(4096, kHeapRegion);
+        ASSERT_NE(region_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
+        const std::string& demo = zorel::test::DemoFolder();
+        std::string error;
+        ASSERT_TRUE(databuild::BuildDemoEntry(
+            "texts", demo, {"texts/game.txt", "texts/system.txt", "texts/map_screen.txt"}, &texts_, &error))
+            << error;
+        ASSERT_TRUE(AttachTextTables(texts_.data(), texts_.size()));
+        std::string messages;
+        ASSERT_TRUE(databuild::BuildDemoEntry("messages", demo, {"messages/game.txt", "messages/force_rules.txt"},
+                                              &messages, &error))
+            << error;
+        ASSERT_TRUE(AttachMessageSet(messages.data(), messages.size()));
+    }
+    void TearDown() override {
+        ReleaseMessageSet();
+        ReleaseTextTables();
+        GetGameHeap().Detach();
+        std::free(region_);
+    }
+    static bool HasMessage(int id) { return GetMessage(static_cast<std::uint32_t>(id))[0] != '\0'; }
+
+    static constexpr std::size_t kHeapRegion = 8u << 20;
+    void* region_ = nullptr;
+    std::string texts_;
+};
+
+TEST_F(ConfigDlgDemoTexts, EveryPageRowHasItsLabelChoicesAndDescription) {
+    struct Page {
+        const SConfigRowSpec* rows;
+        int count;
+    };
+    for (const Page& page : {Page{g_GameConfigRows, 7}, Page{g_SystemConfig1Rows, 5}, Page{g_SystemConfig2Rows, 4},
+                             Page{g_SystemConfig3Rows, 5}}) {
+        for (int r = 0; r < page.count; ++r) {
+            const SConfigRowSpec& row = page.rows[r];
+            SCOPED_TRACE(row.label);
+            EXPECT_STRNE(GetSystemText(row.label), "");
+            EXPECT_TRUE(HasMessage(row.description));
+            for (int c = 0; c < row.choiceCount; ++c) EXPECT_STRNE(GetSystemText(row.choices[c]), "") << row.choices[c];
+        }
+    }
+    for (int text : {1396, 1554, 1555, 1783, 1249, 1251, 1252, 1263}) EXPECT_STRNE(GetSystemText(text), "") << text;
+    // The screen mode's label is a format of the width, the height and the mode's name.
+    char label[64];
+    std::snprintf(label, sizeof(label), GetSystemText(1250), 1024, 768, "x");
+    EXPECT_NE(std::string(label).find("1024"), std::string::npos);
+    EXPECT_NE(std::string(label).find("768"), std::string::npos);
+    EXPECT_STRNE(GetMapScreenText(41), "");
+}
+
+TEST_F(ConfigDlgDemoTexts, TheMusicListHasItsPagesRowsTracksAndSources) {
+    for (int text : {1207, 1208, 1486, 1777, 1789, 955}) EXPECT_STRNE(GetSystemText(text), "") << text;
+    for (int kind = 1; kind <= 12; ++kind) EXPECT_STRNE(GetSystemText(1440 + kind), "") << kind;
+    for (int id : {10074, 10116}) EXPECT_TRUE(HasMessage(id)) << id;
+    for (int page = 0; page < 2; ++page) {
+        for (int row = 0; row < kBgmRowsPerPage; ++row) {
+            const int visible = BgmVisibleIndex(page, row);
+            if (visible < 0) continue;
+            EXPECT_TRUE(HasMessage(BgmRowDescription(page, visible))) << page << " " << row;
+        }
+    }
+    for (int track : BuildBgmTrackList()) EXPECT_STRNE(GetBgmName(track), "") << track;
+}
+
+}  // namespace
