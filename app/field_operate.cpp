@@ -44,7 +44,7 @@
 #include "text/message_manager.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
-#include "ui/play_windows.h"
+#include "ui/system/one_report_win.h"
 
 int StrategyLoopMode = kLoopPaused;
 std::uint8_t ClockPauseFlag = 0;
@@ -340,7 +340,7 @@ void CFieldOperate::Run() {
 
     const bool resumed = JustLoadedFlag != 0;
     JustLoadedFlag = 0;
-    OpenOneReportWindow();
+    OneReportWindow().Open();
     GetWindowLayers().AddView(this);
     onLayer = true;
     ResetWindowLayers();
@@ -429,7 +429,7 @@ void CFieldOperate::Run() {
     rightWindowOpen = false;
     GetWindowLayers().RemoveView(this);
     onLayer = false;
-    CloseOneReportWindow();
+    OneReportWindow().Close();
     game.state.isPlaying = 0;
 }
 

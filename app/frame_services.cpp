@@ -84,8 +84,6 @@ FrameServices DefaultFrameServices() {
         RecordFrameCall("detach frame windows");
         frame.message.DetachFromFrame();
     };
-    s.attachStillBackgrounds = [] { RecordFrameCall("still backgrounds attach"); };
-    s.detachStillBackgrounds = [] { RecordFrameCall("still backgrounds detach"); };
     s.updateSound = [] {
         RecordFrameCall("sound");
         UpdateSound();

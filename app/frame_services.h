@@ -42,10 +42,6 @@ struct FrameServices {
     void (*attachFrameWindows)(CFrame& frame) = nullptr;
     void (*detachFrameWindows)(CFrame& frame) = nullptr;
 
-    // The still-background window manager.
-    void (*attachStillBackgrounds)() = nullptr;
-    void (*detachStillBackgrounds)() = nullptr;
-
     void (*updateSound)() = nullptr;
     // Default: the application's pending screen mode.
     void (*applyPendingScreenMode)() = nullptr;

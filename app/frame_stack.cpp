@@ -8,6 +8,7 @@
 #include "ui/pictures/picture_caches.h"
 #include "ui/pictures/portrait_cache.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ FrameStack g_stack;
 // Leaving waits this long at most once quit has been requested, in steps of this many ms.
 constexpr int kQuitLoadWaitMs = 5000;
 constexpr int kLoadWaitStepMs = 10;
-
-void Call(void (*service)()) {
-    if (service != nullptr) service();
-}
 
 void Call(void (*service)(CFrame&), CFrame& frame) {
     if (service != nullptr) service(frame);
@@ -67,7 +64,8 @@ void EnterCurrentFrame() {
     frame->layers.AddView(&frame->fade);
     Call(s.attachFrameWindows, *frame);
     frame->Enter();
-    Call(s.attachStillBackgrounds);
+    frame_services::RecordFrameCall("still backgrounds attach");
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) stills->AttachToFrame();
     CFilterWinMgr* filter = GetFilterWinMgr();
     if (g_stack.entered == 0) {
         frame_services::RecordFrameCall("filter open");
@@ -91,7 +89,8 @@ void LeaveCurrentFrame(CFrame& frame) {
         frame_services::RecordFrameCall("filter leave");
         if (filter != nullptr) (void)filter->LeaveNestedFrame();
     }
-    Call(s.detachStillBackgrounds);
+    frame_services::RecordFrameCall("still backgrounds detach");
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) stills->DetachFromFrame();
     Call(s.detachFrameWindows, frame);
     frame.layers.RemoveView(&frame.fade);
     frame_services::RecordFrameCall("clear layers");

@@ -31,6 +31,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
@@ -68,9 +69,7 @@ bool CreatePortraitCacheStep() {
 }
 // The message set of the message manager (entry 1050).
 bool LoadMessageSetStep() { return LoadMessageSet(); }
-// Provisional: the still-background manager. The fade filter, then the filter window manager
-// (only the second one's result counts).
-bool CreateStillBgWinMgr() { return true; }
+// The fade filter, then the filter window manager (only the second one's result counts).
 bool CreateFilterWinMgrStep() {
     CreateFadeFilter();
     return CreateFilterWinMgr();
@@ -146,11 +145,11 @@ void ReleaseEventManager() {}
 void ReleaseStageResources() {}
 void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
-// The filter window manager, the fade filter's texture (the still-background manager is
-// provisional).
+// The filter window manager, the fade filter's texture and the still-background manager.
 void ReleaseFilterAndStillBg() {
     ReleaseFilterWinMgr();
     ReleaseFadeFilter();
+    ReleaseStillBgWinMgr();
 }
 void DestroyMessageSet() { ReleaseMessageSet(); }
 void ReleasePictureCaches() {

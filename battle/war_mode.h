@@ -70,6 +70,8 @@ public:
     // Provisional: a battle of battle mode is under way (the situation music then leaves it alone).
     bool battleInProgress = false;
     [[nodiscard]] bool IsBattleInProgress() const { return battleInProgress; }
+    // Provisional: the battle windows are hidden (the battle screen's own windows then stay off).
+    bool hideBattleWindows = false;
 };
 [[nodiscard]] CWarField* GetWarField();
 // For tests until the battle core is built: a battle root exists (empty) or none.

@@ -5,6 +5,10 @@
 
 #include "app/call_log.h"
 #include "command/city_works.h"
+#include "command/move_command.h"
+#include "command/return_home.h"
+#include "command/visit_command.h"
+#include "rules/player.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -65,6 +69,29 @@ bool RunBlockWork() {
     return work.Run() && work.Apply();
 }
 
+// The move of the player's officer, with the army he is in; he picks the destination.
+bool RunMove() {
+    CCmdIdouExec move;
+    move.Init();
+    move.officerId = GetPlayerBushouId();
+    move.armyId = FindBushouGunzei(move.officerId);
+    return move.Run();
+}
+
+bool RunHalt() {
+    CCmdTeishiExec halt;
+    halt.officerId = GetPlayerBushouId();
+    if (!ConfirmDropPendingVisit(halt.officerId)) return false;
+    (void)halt.Apply();
+    return true;
+}
+
+bool RunReturnHome() {
+    CCmdKikanExec home;
+    home.Init(GetPlayerBushouId(), FindBushouGunzei(GetPlayerBushouId()));
+    return home.Run();
+}
+
 // True when the command was carried out.
 bool RunCommand(int type) {
     switch (type) {
@@ -73,6 +100,11 @@ bool RunCommand(int type) {
     case 230: return RunNaiseiWork<CCmdGakushaExec>();
     case 231: return RunBlockWork<CCmdHeishaExec>();
     case 246: return RunBlockWork<CCmdJunsatsuExec>();
+    case 226:
+    case 242: return RunMove();
+    case 227: return RunHalt();
+    case 241: return RunReturnHome();
+    case 247: return RunHoumonStreetsCommand();
     default:
         // The commands of the other personal orders are built with their own subsystems; until
         // then the dispatcher records the type and nothing is carried out.

@@ -7,6 +7,7 @@
 
 void AgeEventDayCounters() { RecordCall("AgeEventDayCounters"); }
 
-void CheckEvents(int timing, int argument) {
+bool CheckEvents(int timing, int argument) {
     RecordCall("CheckEvents " + std::to_string(timing) + " " + std::to_string(argument));
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "library/provisional_social_wnd.h"
 
+#include <deque>
 #include <string>
 
 #include "app/call_log.h"
@@ -7,6 +8,11 @@
 namespace {
 
 SocialWndHandler g_closeHandler = nullptr;
+
+std::deque<int>& Choices() {
+    static std::deque<int> choices;
+    return choices;
+}
 
 }  // namespace
 
@@ -34,3 +40,16 @@ void OpenSocialWndFocused(CCmnControl* /*owner*/, SocialWndHandler handler) {
 void CloseSocialWnd() { RecordCall("CloseSocialWnd"); }
 
 SocialWndHandler GetSocialWndCloseHandler() { return g_closeHandler; }
+
+void OpenSocialWndCandidates(const std::vector<int>& officers) {
+    RecordCall("SocialWndCandidates " + std::to_string(officers.size()));
+}
+
+int GetSocialWndChosenBushou() {
+    if (Choices().empty()) return 1300;
+    const int chosen = Choices().front();
+    Choices().pop_front();
+    return chosen;
+}
+
+void ScriptSocialWndChoices(std::vector<int> officers) { Choices() = std::deque<int>(officers.begin(), officers.end()); }

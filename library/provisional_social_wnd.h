@@ -15,6 +15,13 @@ void OpenSocialWndOnKizuna(int first, int second, int bond);
 
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalSocialWndLog();
 
+// Opens the screen to choose one of the candidate officers (recorded as "SocialWndCandidates
+// <count>"); after RunSocialWnd the chosen officer is taken from the script: each scripted
+// answer is an officer id (1300 or more: none chosen), and a script run out chooses none.
+void OpenSocialWndCandidates(const std::vector<int>& officers);
+[[nodiscard]] int GetSocialWndChosenBushou();
+void ScriptSocialWndChoices(std::vector<int> officers);
+
 // Provisional: the relationship screen opened from the system buttons. Each call notes itself in
 // the call log (app/call_log.h): "OpenSocialWnd <mode>", "OpenSocialWndFocused", "RunSocialWnd",
 // "CloseSocialWnd".

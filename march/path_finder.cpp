@@ -182,7 +182,10 @@ bool CNodePath::Serialize(CArchive& archive) {
         }
         return !archive.Failed();
     }
-    std::int32_t id = listId_;
+    // The list id is a handle into the pool, which hands ids out in the order the game's
+    // history took and gave them back; a save writes only whether the path holds a list (0) or
+    // none (-1), so that a game reloaded and run on saves the same bytes as the game that went on.
+    std::int32_t id = listId_ >= 0 ? 0 : kNoList;
     archive.Transfer32(id);
     if (!archive.IsReading()) {
         if (Count() > 0) CompactPath(First(), this, Last());
@@ -205,9 +208,8 @@ bool CNodePath::Serialize(CArchive& archive) {
         archive.Fail();
         return false;
     }
-    // The path takes its saved list id again where it is free, so that the game saved once more
-    // writes the same bytes; a path saved with a list keeps it even when it is empty.
-    if (id >= 0) listId_ = pool.TakeListId(id);
+    // A path saved with a list keeps one even when it is empty.
+    if (id >= 0) listId_ = pool.TakeListId();
     for (std::uint32_t i = 0; i < count; ++i) {
         CNode* node = nullptr;
         if (!SerializeNodeRef(archive, node)) {

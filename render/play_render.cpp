@@ -5,6 +5,14 @@ namespace {
 
 ViewHolder g_views;
 PlayRenderFaults g_faults;
+std::vector<LayerEffectSlot> g_layerEffects;
+std::vector<std::string> g_targetLog;
+bool g_postEffectsActive = false;
+
+LayerEffectSlot* LayerEffect(std::int32_t handle) {
+    if (handle <= 0 || static_cast<std::size_t>(handle) > g_layerEffects.size()) return nullptr;
+    return &g_layerEffects[static_cast<std::size_t>(handle - 1)];
+}
 
 }  // namespace
 
@@ -20,7 +28,43 @@ void ResetPlayRender() {
     ClearMainCameraView();
     g_faults = PlayRenderFaults{};
     GetRenderTargetQuality() = RenderTargetQuality{};
+    g_layerEffects.clear();
+    g_targetLog.clear();
+    g_postEffectsActive = false;
 }
+
+std::int32_t PlayEffectInLayer(int kind, int layer) {
+    g_layerEffects.push_back({kind, layer, true, false});
+    return static_cast<std::int32_t>(g_layerEffects.size());
+}
+
+void StopLayerEffect(std::int32_t handle) {
+    // Nothing plays yet, so a stop ends the effect at once.
+    if (LayerEffectSlot* slot = LayerEffect(handle)) {
+        slot->stopping = true;
+        slot->active = false;
+    }
+}
+
+bool IsLayerEffectActive(std::int32_t handle) {
+    const LayerEffectSlot* slot = LayerEffect(handle);
+    return slot != nullptr && slot->active;
+}
+
+void ReleaseLayerEffect(std::int32_t handle) {
+    if (LayerEffectSlot* slot = LayerEffect(handle)) slot->active = false;
+}
+
+const std::vector<LayerEffectSlot>& LayerEffectSlots() { return g_layerEffects; }
+bool& PostEffectManagerActive() { return g_postEffectsActive; }
+
+void PushRenderTextureTarget(int texture, bool withDepth) {
+    g_targetLog.push_back("push " + std::to_string(texture) + (withDepth ? " depth" : ""));
+}
+void ClearRenderTextureTarget(int texture) { g_targetLog.push_back("clear " + std::to_string(texture)); }
+void PopRenderTextureTarget() { g_targetLog.emplace_back("pop"); }
+std::vector<std::string>& RenderTargetLog() { return g_targetLog; }
+const vhgl::S_DX9_GD_TEX_CTX* RenderTextureOfSet(int /*texture*/) { return nullptr; }
 
 void CreateViewModule(int kind) {
     if (kind < 0 || kind > 5) return;

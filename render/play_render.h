@@ -7,6 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vhgl {
+struct S_DX9_GD_TEX_CTX;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The view holder: the current camera module (kinds 0-5) and the requests to change it
@@ -48,6 +54,33 @@ void BuildEffectLayers(std::uint32_t mask);
 void DrawEffectLayers(std::uint32_t mask);
 // The render manager's effect data, released when play on the map ends.
 void ReleaseRenderEffectData();
+
+// The render manager's effect slots started in an effect layer (the still backgrounds' layers 11
+// and 12). A handle is never 0; a stop ends the effect (nothing plays yet), a release frees it.
+struct LayerEffectSlot {
+    int kind = 0;
+    int layer = 0;
+    bool active = false;
+    bool stopping = false;
+};
+[[nodiscard]] std::int32_t PlayEffectInLayer(int kind, int layer);
+// Stops the slot (or marks it stopping when it already is); nothing for a bad handle.
+void StopLayerEffect(std::int32_t handle);
+[[nodiscard]] bool IsLayerEffectActive(std::int32_t handle);
+void ReleaseLayerEffect(std::int32_t handle);
+// Every slot started since the last reset, handle - 1 as index.
+[[nodiscard]] const std::vector<LayerEffectSlot>& LayerEffectSlots();
+// The post-effect manager draws (set by its set-up; a test may set it).
+[[nodiscard]] bool& PostEffectManagerActive();
+
+// The render-target stack's pushes of render textures of the set and their pops, as
+// "push 31 depth", "clear 31" and "pop".
+void PushRenderTextureTarget(int texture, bool withDepth);
+void ClearRenderTextureTarget(int texture);
+void PopRenderTextureTarget();
+[[nodiscard]] std::vector<std::string>& RenderTargetLog();
+// The sprite texture of a render texture of the set (none until the render side makes them).
+[[nodiscard]] const vhgl::S_DX9_GD_TEX_CTX* RenderTextureOfSet(int texture);
 
 // ---------------------------------------------------------------------------------------------
 // The shadow-map set's parts: a shadow camera and four shadow-scene coordinators

@@ -87,8 +87,8 @@ constexpr int kSpecialDerived = 33;
 
 enum class NoticeStyle : std::uint8_t { MessageWindow, NoticeWindow };
 
+// Whether a notice may be pending is the one-time tips flag the report window shares.
 struct Announcer {
-    bool pending = false;
     int current = -1;
     NoticeStyle style = NoticeStyle::MessageWindow;
     bool held = false;
@@ -119,7 +119,7 @@ void TellReward(std::uint32_t id) {
     const char* text = GetMessage(id);
     if (g_state.style == NoticeStyle::NoticeWindow) {
         if (!NoticeWindowUsable()) return;
-        if (COneReportWinBase* win = GetOneReportWin()) win->AddLine(text, 0);
+        if (COneReportWinBase* win = GetOneReportWin()) win->AddReport(text, 0);
         return;
     }
     if (!IsQuitting()) PlaySe(kSeReward);
@@ -175,7 +175,7 @@ bool SetPlayRecordUnlock(int n) {
     CPlayRecord& r = Record();
     if (r.GetUnlocked(static_cast<unsigned>(n)) != 0) return true;
     (void)r.SetUnlocked(static_cast<unsigned>(n));
-    g_state.pending = true;
+    OneTimeTipsFlag() = true;
     return false;
 }
 
@@ -271,12 +271,12 @@ void DeriveRewardEntries() {
 }
 
 void ShowPendingAchievement() {
-    if (!g_state.pending) return;
+    if (!OneTimeTipsFlag()) return;
     CPlayRecord& r = Record();
     if (g_state.current >= 0) {
         COneReportWinBase* win = GetOneReportWin();
         if (g_state.style == NoticeStyle::NoticeWindow && win != nullptr) {
-            if (win->IsActive()) return;
+            if (win->IsShowingLine()) return;
             SetShown(g_state.current);
             g_state.current = -1;
             return;
@@ -290,7 +290,7 @@ void ShowPendingAchievement() {
             }
         }
         if (g_state.current < 0) {
-            g_state.pending = false;
+            OneTimeTipsFlag() = false;
             return;
         }
     }
@@ -304,7 +304,7 @@ void ShowPendingAchievement() {
 
     if (g_state.style == NoticeStyle::MessageWindow) {
         if (CanShowAchievementNotice()) {
-            g_state.pending = false;
+            OneTimeTipsFlag() = false;
             if (!IsQuitting()) PlaySe(kSeAchieved);
             CMessageWin& win = GetMessageWin();
             win.ShowMessage(GetMessage(kMsgAchieved));
@@ -312,13 +312,13 @@ void ShowPendingAchievement() {
             GrantAchievementRewards();
             SetShown(n);
             g_state.current = -1;
-            g_state.pending = true;
+            OneTimeTipsFlag() = true;
             (void)SaveSystemData(false);
         }
         DeriveRewardEntries();
         return;
     }
-    if (COneReportWinBase* win = GetOneReportWin()) win->AddLine(GetMessage(kMsgAchieved), 0);
+    if (COneReportWinBase* win = GetOneReportWin()) win->AddReport(GetMessage(kMsgAchieved), 0);
     GrantAchievementRewards();
     DeriveRewardEntries();
 }
@@ -347,6 +347,9 @@ bool IsAchievementShown(int n) {
     return n >= 0 && n < kAchievementCount && Record().secondFlags[static_cast<std::size_t>(n)] != 0;
 }
 
-void ResetAchievementAnnouncer() { g_state = Announcer(); }
+void ResetAchievementAnnouncer() {
+    g_state = Announcer();
+    OneTimeTipsFlag() = false;
+}
 
 int GetAnnouncedAchievement() { return g_state.current; }

@@ -9,7 +9,7 @@
 #include "app/call_log.h"
 #include "command/main_screen_layers.h"
 #include "command/ninmu_exec.h"
-#include "command/provisional_move_command.h"
+#include "command/move_command.h"
 #include "command/provisional_officer_actions.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "command/provisional_visit_command.h"
+#include "command/visit_command.h"
 #include "data/bushou.h"
 #include "data/bushou_behavior.h"
 #include "data/city.h"
@@ -205,10 +205,9 @@ bool ArriveBushouAtCity(int officerId, int cityId) {
     if (isPlayer) SetArrivalMark();
     if (officer->state == 2) TransferBushouToCity(officerId, cityId, false, false, true);
     if (isPlayer) {
-        const int visited = GetPlayerVisitTargetId();
-        if (visited >= 0) {
+        if (GetPlayerVisitTargetId() >= 0) {
             TakeBackClockSpeed();
-            RunHoumonCommand(visited);
+            RunHoumonCommand(false);
         }
     }
     return true;

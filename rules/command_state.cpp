@@ -1,6 +1,7 @@
 #include "rules/command_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "data/game.h"
@@ -156,6 +157,28 @@ int CountPlayerIntroductionsInUse() {
         if (ReadBushouId(id) >= 0) ++used;
     return used;
 }
+namespace {
+std::uint16_t* IntroductionWord(std::array<std::uint16_t, 3>& words, int slot) {
+    return slot >= 0 && slot < kIntroductionSlots ? &words[static_cast<std::size_t>(slot)] : nullptr;
+}
+void StoreIntroduction(std::array<std::uint16_t, 3>& words, int slot, int officerId) {
+    if (std::uint16_t* word = IntroductionWord(words, slot))
+        *word = officerId >= 0 && officerId < 1300 ? static_cast<std::uint16_t>(officerId) : std::uint16_t{0xFFFF};
+}
+}  // namespace
+
+int GetPlayerIntroducedId(int slot) {
+    const std::uint16_t* word = IntroductionWord(GetGameData().player.bushouRefA, slot);
+    return word == nullptr ? -1 : ReadBushouId(*word);
+}
+int GetPlayerIntroducerId(int slot) {
+    const std::uint16_t* word = IntroductionWord(GetGameData().player.bushouRefB, slot);
+    return word == nullptr ? -1 : ReadBushouId(*word);
+}
+void SetPlayerIntroducedId(int slot, int officerId) { StoreIntroduction(GetGameData().player.bushouRefA, slot, officerId); }
+void SetPlayerIntroducerId(int slot, int officerId) { StoreIntroduction(GetGameData().player.bushouRefB, slot, officerId); }
+int GetPlayerDesignatedPlace() { return ReadRecordId(static_cast<std::int16_t>(GetGameData().player.playerWordK), 2500); }
+
 bool IsBushouNotRecruitable(const CBushou& officer) { return officer.missionByte[1] != 0; }
 void SetBushouNotRecruitable(CBushou& officer, bool on) { officer.missionByte[1] = on ? 1 : 0; }
 int GetBushouFavourWeight(const CBushou& officer) { return officer.profileCodeI <= 2 ? officer.profileCodeI : -1; }

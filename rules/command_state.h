@@ -88,6 +88,15 @@ void SetBushouSupporterId(CBushou& officer, int slot, int id);
 void SetBushouVisitWaitDay(CBushou& officer, int day);
 [[nodiscard]] bool IsBushouLeaveBlocked(const CBushou& officer);
 [[nodiscard]] int CountPlayerIntroductionsInUse();
+// Introduction slot s (0-2): the officer introduced to the player's officer and the officer who
+// introduced him (-1 none, also for a bad slot).
+inline constexpr int kIntroductionSlots = 3;
+[[nodiscard]] int GetPlayerIntroducedId(int slot);
+[[nodiscard]] int GetPlayerIntroducerId(int slot);
+void SetPlayerIntroducedId(int slot, int officerId);
+void SetPlayerIntroducerId(int slot, int officerId);
+// The place (0-2499) the player's officer is sent to by his story task; -1 none.
+[[nodiscard]] int GetPlayerDesignatedPlace();
 // An officer's not-recruitable flag, and his favour weight (0-2; -1 for a stored value above 2).
 [[nodiscard]] bool IsBushouNotRecruitable(const CBushou& officer);
 void SetBushouNotRecruitable(CBushou& officer, bool on);

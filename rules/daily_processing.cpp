@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "app/field_operate.h"
-#include "command/provisional_move_command.h"
+#include "command/move_command.h"
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/game.h"

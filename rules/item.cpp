@@ -200,3 +200,7 @@ void ShowItemGainMessage(const CItem* item) {
     win.ShowItemMessage(id, GetMessage(text));
     win.CloseMessage(true);
 }
+
+int GetItemValue(const CItem& item) { return std::clamp<int>(static_cast<std::int8_t>(item.codeE), -1, 100); }
+
+int GetItemSecondBushouId(const CItem& item) { return item.prevOwnerId < CBushou::kCount ? item.prevOwnerId : -1; }

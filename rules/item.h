@@ -3,7 +3,8 @@
 // offer and the message that tells the player's officer what a received item does.
 //
 // The item record's fields as these rules read them: the bound flag is `codeD`, the offer flags
-// of lists 0-2 `codeF`-`codeH`, the owning force `holderPlace`, the last city `codeI`.
+// of lists 0-2 `codeF`-`codeH`, the owning force `holderPlace`, the last city `codeI`, the value
+// (a signed byte) `codeE`, the second officer field `prevOwnerId`.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,10 @@ void ReturnItemToMarket(CItem* item);
 // The items on offer list 0-2 that the officer may buy, in id order (empty for a null officer
 // or a bad list).
 void ListMarketItems(std::vector<CItem*>& list, const CBushou* officer, int offerList);
+// The item's value (0-100; -1 for a negative byte), and the officer its second officer field
+// names (-1 none).
+[[nodiscard]] int GetItemValue(const CItem& item);
+[[nodiscard]] int GetItemSecondBushouId(const CItem& item);
 // Some item that the officer holds is of kind 0.
 [[nodiscard]] bool HasBushouItemKind0(int officerId);
 // Tells the player's officer what the item does, under its picture.

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "command/provisional_move_command.h"
+#include "command/move_command.h"
 #include "command/provisional_player_commands.h"
 #include "data/game.h"
 #include "data/gunzei.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kMsgHaltWithCompanion = 12088;
 constexpr int kTownCommandRequest = 12;
 
 // The town at the place of the army the player's officer is in; 300 when none.
@@ -90,20 +89,9 @@ void OnPlayerMoveCommand() {
 }
 
 void OnPlayerHaltCommand() {
-    CGame& game = GetGameData();
-    const int companion = GetPlayerVisitTargetId();
-    if (companion >= 0) {
-        CMessageManager& m = GetMessageManager();
-        m.ClearArgs();
-        m.SetBushouArg(companion, 0);
-        if (!RunYesNoBox(GetMessage(kMsgHaltWithCompanion), true)) return;
-    }
-    SetPlayerVisitTargetId(-1);
-    const int armyId = FindPlayerGunzeiId();
-    if (armyId < 0) return;
-    game.gunzeis[static_cast<std::size_t>(armyId)].placeIndex = kNoId16;
-    CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
-    if (army != nullptr && army->IsActive()) army->SetTarget(STargetRef::Node(army->GetCurrentNode()));
+    CCmdTeishiExec halt;
+    halt.officerId = GetPlayerBushouId();
+    if (ConfirmDropPendingVisit(halt.officerId)) (void)halt.Apply();
 }
 
 void OnPlayerInfoList() {

@@ -115,6 +115,20 @@ int GetRouteLengthFromCityToPlace(int cityId, int place) {
     return length < 0 ? 0 : length;
 }
 
+bool IsArmyAtPlace(int armyId, int node) {
+    if (armyId < 0 || armyId >= kArmyCount) return false;
+    const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
+    if (army == nullptr || !army->IsActive()) return false;
+    const CNode* at = army->GetCurrentNode();
+    if (at == nullptr) return false;
+    if (node < 0 || node >= kPlaceCount) {
+        const int own = GetGameData().gunzeis[static_cast<std::size_t>(armyId)].GetPlaceIndex();
+        if (own < 0) return false;
+        node = own;
+    }
+    return at == GetNode(static_cast<std::uint32_t>(node));
+}
+
 int GetCityOfPlace(int place) {
     if (place < 0 || place >= kPlaceCount) return -1;
     const CCity* city = GetNodeCity(GetNode(static_cast<std::uint32_t>(place)));

@@ -30,6 +30,9 @@ class STargetRef;
 // or further on past nodes that do not stop the way (any but a city's or a gate's), up to and
 // at the stopping nodes; false for ids out of range.
 [[nodiscard]] bool IsGunzeiInCityArea(int cityId, int armyId);
+// The army (0-999) stands on the graph node (a node id below 2500; any other value stands for the
+// node of the army's own destination place); false for an army out of range or not on the map.
+[[nodiscard]] bool IsArmyAtPlace(int armyId, int node);
 
 // Both targets have a map position and lie farther apart than days of march in a straight line
 // (squared distances in 64 bits).

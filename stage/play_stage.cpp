@@ -55,6 +55,11 @@ bool RequestStageBattle(const StageBattleRequest& request) {
 }
 
 void StopStageAmbientSe() { g_stage.ambientSePlaying = false; }
+bool RestartStageAmbientSe() {
+    g_stage.ambientSePlaying = true;
+    ++g_stage.ambientRestarts;
+    return true;
+}
 
 int GetZoomLevel(float distance) {
     if (distance <= 3700.1f) return 0;

@@ -32,6 +32,7 @@ struct PlayStage {
     int viewMode = 0;
     bool mapOverlay = false;
     bool ambientSePlaying = false;
+    int ambientRestarts = 0;
     // Battle stage requests: how many came, the last one, and whether they are accepted.
     int battleRequests = 0;
     StageBattleRequest lastRequest;
@@ -58,6 +59,8 @@ void BindStageEffectData(std::uint32_t size);
 // True when the stage takes the battle stage.
 [[nodiscard]] bool RequestStageBattle(const StageBattleRequest& request);
 void StopStageAmbientSe();
+// Starts the ambient loops again for the city the map focus is on; true when they play.
+[[nodiscard]] bool RestartStageAmbientSe();
 
 // ---------------------------------------------------------------------------------------------
 // The camera control

@@ -3,6 +3,9 @@
 
 #include "turn/bushou_behavior.h"
 
+#include "data/game.h"
+#include "rules/record_ids.h"
+
 void CheckNaiseiWorkCeiling(SBushouBehaviorContext& /*context*/) {}
 void CheckJunsatsuWorkCeiling(SBushouBehaviorContext& /*context*/) {}
 void CheckHeishaWorkCeiling(SBushouBehaviorContext& /*context*/) {}
@@ -20,7 +23,16 @@ void FinishLesson(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(co
 void FinishEnkai(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishChousaVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishKanyuuVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishMeetingDay(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
+// The day after a visit: an officer still in the house he visited (location kind 2) stands in his
+// city again.
+void FinishMeetingDay(SBushouBehaviorContext& context) {
+    if (context.record != nullptr)
+        if (CBushou* officer = FindBushou(context.record->bushouId[0]); officer != nullptr && officer->GetLocationKind() == 2) {
+            officer->SetLocationKind(0);
+            officer->gunzeiOrButaiId = -1;
+        }
+    EndCurrentBushouBehavior(context);
+}
 void FinishGaikouDemand(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishGaikouStay(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishGaikouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }

@@ -1,6 +1,9 @@
-// Provisional: the still backgrounds that scenes push over the map (a still picture behind the
-// message window) and pop again. Until the still-background windows exist each push and pop is
-// recorded for the tests.
+// The still backgrounds that scenes push over the map (a still picture behind the message window)
+// and pop again: each push and pop goes to the still-background manager (ui/system/
+// still_bg_win_mgr.h) when it exists, and is recorded for the tests of the scenes.
+//
+// Provisional: the cross-fade of the bond cut-ins and the player's status-change scene, until
+// those scenes are built.
 #pragma once
 
 #include <string>

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/game_heap.h"
-#include "command/provisional_move_command.h"
 #include "command/provisional_officer_actions.h"
 #include "data/game.h"
 #include "rules/bushou_actions.h"
@@ -121,7 +120,6 @@ void BM_BushouActionCycle(benchmark::State& state) {
             worst = std::max(worst, spent.count());
         }
         worstSum += worst;
-        GetProvisionalMoveCommands().clear();
         works += static_cast<double>(TakeOfficerActionLog().size());
     }
     StopOfficerActionLog();

@@ -163,35 +163,25 @@ TEST_F(AchievementTest, DerivedEntriesComeWithTheirNewMark) {
     EXPECT_FALSE(IsRewardEntrySet(34));
 }
 
-TEST_F(AchievementTest, TheNoticeWindowMarksShownOnlyOnceClosed) {
+TEST_F(AchievementTest, TheNoticeWindowMarksShownOnlyOnceItsLinesRanOut) {
     (void)SetPlayRecordUnlock(21);
     ShowPendingAchievement();
-    COneReportWinBase* win = GetOneReportWin();
+    COneReportWin* win = GetOneReportWin();
     ASSERT_NE(win, nullptr);
-    ASSERT_EQ(win->LineCount(), 2);
-    EXPECT_STREQ(win->LineText(0), "13306 t19657");
-    EXPECT_STREQ(win->LineText(1), "13307 t19796");
+    EXPECT_STREQ(win->entries[0].data(), "13306 t19657");
+    EXPECT_STREQ(win->entries[1].data(), "13307 t19796");
+    EXPECT_EQ(win->writePosition, 1);
     EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_TRUE(TakeSoundLog().empty());
     EXPECT_TRUE(IsRewardEntrySet(16));
     EXPECT_FALSE(IsAchievementShown(21));
     ShowPendingAchievement();
     EXPECT_FALSE(IsAchievementShown(21)) << "the window still shows";
-    win->Close();
+    for (int i = 0; i < 2 * 90 + 1 && win->IsShowingLine(); ++i) win->Update();
+    EXPECT_FALSE(win->IsShowingLine());
     ShowPendingAchievement();
     EXPECT_TRUE(IsAchievementShown(21));
     EXPECT_EQ(GetAnnouncedAchievement(), -1);
-}
-
-TEST_F(AchievementTest, TheNoticeWindowKeepsSixLines) {
-    COneReportWinBase* win = GetOneReportWin();
-    ASSERT_NE(win, nullptr);
-    for (int i = 0; i < 8; ++i) win->AddLine(std::to_string(i).c_str(), i);
-    ASSERT_EQ(win->LineCount(), 6);
-    EXPECT_STREQ(win->LineText(0), "2");
-    EXPECT_EQ(win->LineValue(5), 7);
-    win->AddLine(std::string(70, 'x').c_str(), 0);
-    EXPECT_EQ(std::string(win->LineText(5)).size(), COneReportWinBase::kLineBytes);
     StrategyLoopMode = kLoopLeave;
     EXPECT_EQ(GetOneReportWin(), nullptr);
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "command/provisional_move_command.h"
 #include "command/provisional_officer_actions.h"
 #include "rules/command_state.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -25,14 +25,38 @@ class BushouActionTest : public CommandRulesTest {
 protected:
     void SetUp() override {
         CommandRulesTest::SetUp();
-        GetProvisionalMoveCommands().clear();
+        // The five cities on a line, so that a journey keeps its destination.
+        ASSERT_TRUE(LoadRoadGraph("target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 14400 0\ntarget 4 19200 0\n"
+                                  "road 0 1\nroad 1 2\nroad 2 3\nroad 3 4\n"));
         StartOfficerActionLog();
         SetQuestionAnswers({});
     }
     void TearDown() override {
         StopOfficerActionLog();
-        GetProvisionalMoveCommands().clear();
+        ClearRoadGraph();
         CommandRulesTest::TearDown();
+    }
+    // The place the officer's journey or army is headed for; -1 when he is in no army.
+    int HeadedFor(int officerId) {
+        const CBushou& officer = world.Officer(officerId);
+        const int army = officer.gunzeiOrButaiId;
+        if (officer.GetLocationKind() != 3 || army < 0 || army >= CGunzei::kCount) return -1;
+        return world.Game().gunzeis[static_cast<std::size_t>(army)].GetPlaceIndex();
+    }
+    // Back in the city, without the journey armies he leads.
+    void PutBack(int officerId, int cityId) {
+        CBushou& officer = world.Officer(officerId);
+        officer.locationKind = 0;
+        officer.presentCityId = static_cast<std::uint8_t>(cityId);
+        officer.gunzeiOrButaiId = -1;
+        for (CGunzei& army : world.Game().gunzeis)
+            if (army.IsValid() && army.leaderId == officerId) army.Clear();
+    }
+    // The officers from id 100 on who are on a journey.
+    int Travelling() {
+        int n = 0;
+        for (int id = 100; id < CBushou::kCount; ++id) n += world.Officer(id).GetLocationKind() == 3 ? 1 : 0;
+        return n;
     }
     // The runtime officer list: the officers of the world from the first id on, in id order.
     void ListOfficers(int first = 0) {
@@ -95,11 +119,9 @@ TEST_F(BushouActionTest, AThousandOfficersAreOfferedInTwentySevenSlices) {
     for (int day = 0; day < 3; ++day) {
         for (int hour = 0; hour < 24; ++hour) {
             At(day, hour);
-            GetProvisionalMoveCommands().clear();
+            const int before = Travelling();
             RunBushouActionSlice(GetBushouActionContext());
-            int home = 0;
-            for (const CCmdIdouExec& m : GetProvisionalMoveCommands()) home += m.officerId >= 100 ? 1 : 0;
-            offered.push_back(home);
+            offered.push_back(Travelling() - before);
         }
     }
     for (int slice = 0; slice < 26; ++slice) EXPECT_EQ(offered[static_cast<std::size_t>(slice)], 38) << slice;
@@ -154,20 +176,17 @@ TEST_F(BushouActionTest, AServingOfficerAwayFromHomeGoesHome) {
         army.id = 7;
         army.leaderId = W::kLi;
         army.target = c.headedHome ? STargetRef(TargetKind::Place, W::kChenliu) : STargetRef();
-        GetProvisionalMoveCommands().clear();
+        army.placeIndex = 0xFFFF;
         SBushouActionContext& context = GetBushouActionContext();
         SetBushouActionOfficer(context, W::kLi);
         EXPECT_EQ(TryBushouReturnHome(context), c.present != W::kChenliu) << c.what;
-        ASSERT_EQ(static_cast<int>(GetProvisionalMoveCommands().size()), c.moves) << c.what;
+        EXPECT_EQ(HeadedFor(W::kLi) == W::kChenliu ? 1 : 0, c.moves) << c.what;
         if (c.moves == 1) {
-            EXPECT_EQ(GetProvisionalMoveCommands()[0].place, W::kChenliu) << c.what;
-            EXPECT_EQ(GetProvisionalMoveCommands()[0].armyId, c.withArmy ? 7 : -1) << c.what;
+            EXPECT_EQ(world.Officer(W::kLi).gunzeiOrButaiId == 7, c.withArmy) << c.what;
         }
+        PutBack(W::kLi, W::kChenliu);
     }
-    world.Officer(W::kLi).locationKind = 0;
-    world.Officer(W::kLi).presentCityId = W::kChenliu;
     world.Officer(W::kLi).behaviorId = -1;
-    world.Game().gunzeis[7].Clear();
 }
 
 TEST_F(BushouActionTest, ABusyLetterHolderIsTakenByHisLetter) {
@@ -176,13 +195,12 @@ TEST_F(BushouActionTest, ABusyLetterHolderIsTakenByHisLetter) {
     Letter(40, 0, W::kLi, -1, W::kChenliu);
     world.Officer(W::kLi).behaviorId = 5;
     Offer(W::kLi);
-    EXPECT_TRUE(GetProvisionalMoveCommands().empty());
+    EXPECT_EQ(HeadedFor(W::kLi), -1);
     EXPECT_TRUE(TakeOfficerActionLog().empty());
     world.Officer(W::kLi).behaviorId = -1;
     Offer(W::kLi);
-    ASSERT_EQ(GetProvisionalMoveCommands().size(), 1u) << "idle, he travels to the letter's city";
-    EXPECT_EQ(GetProvisionalMoveCommands()[0].place, W::kChenliu);
-    world.Officer(W::kLi).presentCityId = W::kChenliu;
+    EXPECT_EQ(HeadedFor(W::kLi), W::kChenliu) << "idle, he travels to the letter's city";
+    PutBack(W::kLi, W::kChenliu);
     Offer(W::kLi);
     EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Work 228 15 "), 1) << "at the city he works";
 }

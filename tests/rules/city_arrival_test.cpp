@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "command/provisional_visit_command.h"
 #include "events/provisional_contests.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -31,7 +30,6 @@ protected:
         world.SetPlayer(W::kZhang);
         SetChoiceAnswers({});
         SetContestResults({});
-        GetProvisionalHoumonCalls().clear();
         GetProvisionalArrivalScreenLog().clear();
     }
     CBushou& Player() { return world.Officer(W::kZhang); }
@@ -170,8 +168,8 @@ TEST_F(ArrivalTest, Arrival) {
     Player().gunzeiOrButaiId = 7;
     world.Game().player.playerWordB = W::kXun;
     EXPECT_TRUE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
-    EXPECT_EQ(GetProvisionalHoumonCalls(), std::vector<int>{W::kXun});
-    EXPECT_EQ(GetProvisionalArrivalScreenLog(), (std::vector<std::string>{"Prepare", "Mark", "TakeBackSpeed"}));
+    EXPECT_EQ(GetPlayerVisitTargetId(), -1) << "the pending visit was taken";
+    EXPECT_EQ(GetProvisionalArrivalScreenLog(), (std::vector<std::string>{"Prepare", "Mark", "TakeBackSpeed", "Focus 0"}));
     // Refused at his first visit he meets the gate, and turns back.
     SetBushouGaikouVisitState(Player(), 1);
     Player().gunzeiOrButaiId = 7;

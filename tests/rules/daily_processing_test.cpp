@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/field_operate.h"
-#include "command/provisional_move_command.h"
 #include "rules/provisional_diplomacy_rules.h"
 #include "screens/provisional_arrival_screen.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
@@ -24,8 +24,9 @@ class AfterCommandTest : public CommandRulesTest {
 protected:
     void SetUp() override {
         CommandRulesTest::SetUp();
+        ASSERT_TRUE(LoadRoadGraph("target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 14400 0\ntarget 4 19200 0\n"
+                                  "road 0 1\nroad 1 2\nroad 2 3\nroad 3 4\n"));
         StrategyLoopMode = kLoopRun;
-        GetProvisionalMoveCommands().clear();
         GetProvisionalJourneys().clear();
         SetCommandMenuOpen(false);
     }
@@ -33,7 +34,21 @@ protected:
         StrategyLoopMode = kLoopRun;
         SetCommandMenuOpen(false);
         GetCameraCtrl().distance = 24000.0f;
+        ClearRoadGraph();
         CommandRulesTest::TearDown();
+    }
+    // The destination of the journey the officer set out on (-1 none); he is put back into
+    // Xuchang without it.
+    int TakeJourney(int officerId) {
+        CBushou& officer = world.Officer(officerId);
+        if (officer.GetLocationKind() != 3) return -1;
+        CGunzei& army = world.Game().gunzeis[static_cast<std::size_t>(officer.gunzeiOrButaiId)];
+        const int place = army.GetPlaceIndex();
+        army.Clear();
+        officer.SetLocationKind(0);
+        officer.SetPresentCityId(W::kXuchang);
+        officer.gunzeiOrButaiId = -1;
+        return place;
     }
 };
 
@@ -76,27 +91,24 @@ TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
     envoy.SetPresentCityId(W::kXuchang);
     // Case N, the ruler at home: the move to his home city.
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
-    ASSERT_EQ(GetProvisionalMoveCommands().size(), 1u);
-    EXPECT_EQ(GetProvisionalMoveCommands()[0].place, W::kXinye);
-    EXPECT_EQ(GetProvisionalMoveCommands()[0].officerId, W::kGuan);
+    EXPECT_EQ(TakeJourney(W::kGuan), W::kXinye);
     // The ruler in the field: case N stops, case K goes to his home city, case L follows him.
     liu.SetLocationKind(4);
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
-    EXPECT_EQ(GetProvisionalMoveCommands().size(), 1u) << "case N";
+    EXPECT_EQ(TakeJourney(W::kGuan), -1) << "case N";
     world.GiveLetter(650, 30, {W::kGuan});
     envoy.ninmujouId = 650;
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
-    EXPECT_EQ(GetProvisionalMoveCommands().size(), 2u) << "case K: the home city all the same";
+    EXPECT_EQ(TakeJourney(W::kGuan), W::kXinye) << "case K: the home city all the same";
     world.Game().ninmujous[650].letterKind = 32;
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
-    EXPECT_EQ(GetProvisionalMoveCommands().size(), 2u) << "case L: a computer officer stays";
+    EXPECT_EQ(TakeJourney(W::kGuan), -1) << "case L: a computer officer stays";
     // The player's officer in case L is asked; no leaves him and the menu as they are.
     CGunzei& army = world.AddArmy(11, W::kLiu);
     (void)army;
     liu.gunzeiOrButaiId = 11;
     world.SetPlayer(W::kGuan);
     SetCommandMenuOpen(true);
-    GetProvisionalJourneys().clear();  // the moves above set out on foot
     SetQuestionAnswers({false});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
     EXPECT_TRUE(GetProvisionalJourneys().empty());
@@ -111,7 +123,7 @@ TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
     ConfirmAndMoveBushou(60, W::kGuan);
     ConfirmAndMoveBushou(W::kShu, 1300);
-    EXPECT_EQ(GetProvisionalMoveCommands().size(), 2u);
+    EXPECT_EQ(TakeJourney(W::kGuan), -1);
 }
 
 TEST_F(AfterCommandTest, WorkResultReset) {

@@ -4,22 +4,14 @@
 #include <functional>
 
 #include "app/screen_settings.h"
+#include "tests/ui/screen_size_scope.h"
 #include "engine/system/rotation.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/interface_helpers.h"
 
 namespace {
 
-class ScreenSize {
-public:
-    ScreenSize(int width, int height) {
-        GetScreenSettings().width = static_cast<std::uint16_t>(width);
-        GetScreenSettings().height = static_cast<std::uint16_t>(height);
-    }
-    ~ScreenSize() { ResetScreenSettings(); }
-    ScreenSize(const ScreenSize&) = delete;
-    ScreenSize& operator=(const ScreenSize&) = delete;
-};
+using zorel::test::ScreenSize;
 
 TEST(LayoutAnchors, FollowTheScreenSize) {
     struct Case {

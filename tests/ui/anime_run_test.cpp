@@ -18,6 +18,7 @@
 
 #include "app/app_main.h"
 #include "tests/ui/toolkit_harness.h"
+#include "ui/instances/battle_bar_rule.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
@@ -236,6 +237,115 @@ TEST_F(ModalRunTest, ThePlainRunClosesOnlyWhenAsked) {
     EXPECT_EQ(w.frames, (8 + 3) + (8 + 3 + 8));
     EXPECT_EQ(w.setTransform.kind, CCmnSetVSTrans2D::kClose);
     w.Close();
+}
+
+// The runs of the turn dialogs, the officer history and the tasks dialog over fake windows.
+class TurnDialogRuns : public ModalRunTest {
+protected:
+    void Restart(bool filterShown) {
+        ResetFilterWinMgr();
+        Layers().Clear();
+        CFilterWinMgr* manager = GetFilterWinMgr();
+        manager->filterWindow.AttachToLayers();
+        manager->captionWindow.AttachToLayers();
+        manager->SetVisible(filterShown);
+    }
+};
+
+TEST_F(TurnDialogRuns, TheRunOfAnAlreadyOpenedWindow) {
+    struct Case {
+        bool alreadyOpen;
+        bool loopResult;
+        bool shownBefore;
+        bool shownAfter;
+        int partsKind;
+        int frames;  // open + loop + close
+    };
+    constexpr int kNone = CCmnSetVSTrans2D::kNone;
+    constexpr int kClose = CCmnSetVSTrans2D::kClose;
+    const Case cases[] = {
+        // Not yet open: step for step the plain run.
+        {false, false, false, false, kClose, 8 + 3 + 8},
+        {false, true, false, false, kClose, 8 + 3 + 8},
+        {false, false, true, true, kNone, 8 + 3 + 8},
+        {false, true, true, true, kNone, 8 + 3 + 8},
+        // Already open: no open; true returns at once, false closes the filter's windows even when
+        // another screen had put the filter up, but leaves it shown.
+        {true, false, false, false, kNone, 0 + 3 + 8},
+        {true, true, false, false, kNone, 0 + 3 + 0},
+        {true, false, true, true, kClose, 0 + 3 + 8},
+        {true, true, true, true, kNone, 0 + 3 + 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "open " << c.alreadyOpen << " result " << c.loopResult << " shown "
+                                        << c.shownBefore);
+        Restart(c.shownBefore);
+        FilterDlg w;
+        Place(w);
+        w.result = c.loopResult;
+        EXPECT_EQ(w.RunModalOpened(c.alreadyOpen), c.loopResult);
+        CFilterWinMgr* manager = GetFilterWinMgr();
+        EXPECT_EQ(manager->IsVisible(), c.shownAfter);
+        EXPECT_EQ(manager->filterWindow.setTransform.kind, c.partsKind);
+        EXPECT_EQ(manager->captionWindow.setTransform.kind, c.partsKind);
+        EXPECT_EQ(w.frames, c.frames);
+        EXPECT_EQ(w.setTransform.kind, c.alreadyOpen && c.loopResult ? kNone : kClose);
+        w.Close();
+    }
+}
+
+TEST_F(TurnDialogRuns, TheCoalitionRunIsAlwaysTrueAndAnEarlierFilterStaysUp) {
+    for (const bool shownBefore : {false, true}) {
+        for (const bool loopResult : {false, true}) {
+            Restart(shownBefore);
+            FilterDlg w;
+            Place(w);
+            w.result = loopResult;
+            EXPECT_TRUE(w.RunModalNoResult());
+            EXPECT_EQ(w.frames, 8 + 3 + 8);
+            EXPECT_TRUE(w.filterShownInLoop);
+            EXPECT_EQ(GetFilterWinMgr()->IsVisible(), shownBefore);
+            w.Close();
+        }
+    }
+    // A turn dialog's plain run over a filter already up leaves it up, its windows unanimated.
+    Restart(true);
+    FilterDlg w;
+    Place(w);
+    w.result = true;
+    EXPECT_TRUE(w.RunModal());
+    EXPECT_TRUE(GetFilterWinMgr()->IsVisible());
+    EXPECT_EQ(GetFilterWinMgr()->filterWindow.setTransform.kind, CCmnSetVSTrans2D::kNone);
+    w.Close();
+}
+
+// A bar whose draw follows the battle, as the battle screen's does.
+class FakeSystemBar : public CCmnWindow {
+public:
+    void Draw() override { FollowBattleFlags(*this); }
+};
+
+TEST_F(TurnDialogRuns, TheSystemBarShowsExactlyWhileABattleRunsWithItsWindowsShown) {
+    struct Case {
+        bool root, running, hidden, shown;
+    };
+    const Case cases[] = {{false, false, false, false}, {true, false, false, false}, {true, true, false, true},
+                          {true, true, true, false},    {true, false, true, false}};
+    CCmnAnimeWindowRight<FakeSystemBar> bar;
+    EXPECT_EQ(bar.startOffsetX, 50.0f);
+    Place(bar);
+    for (const Case& c : cases) {
+        SetWarFieldPresent(c.root);
+        if (CWarField* root = GetWarField()) {
+            root->battleInProgress = c.running;
+            root->hideBattleWindows = c.hidden;
+        }
+        bar.visible = c.shown ? 0 : 1;
+        bar.Draw();
+        EXPECT_EQ(bar.visible, c.shown ? 1 : 0) << c.root << c.running << c.hidden;
+    }
+    SetWarFieldPresent(false);
+    bar.Close();
 }
 
 }  // namespace

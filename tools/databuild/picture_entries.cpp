@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/block_encoder.h"
@@ -120,6 +121,49 @@ std::string Zp(const std::string& data) {
     return image;
 }
 
+// Digits of 3 x 5 cells, a row of three bits each (top row first, the high bit on the left).
+constexpr std::uint8_t kDigitRows[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                            {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                            {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// A still background: a sky-to-ground gradient in the still's colour over the 1280 x 720 design
+// frame at the top-left of the texture, a horizon band, and a framed caption plate showing the
+// still's number.
+std::vector<std::uint32_t> StillScene(int still) {
+    const std::uint32_t width = kStillTextureWidth;
+    const std::uint32_t height = kStillTextureHeight;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    const std::uint32_t colour = HueOf(still);
+    constexpr int kPlateX = 440, kPlateY = 560, kPlateW = 400, kPlateH = 112, kCell = 14;
+    const std::string digits = std::to_string(still);
+    const int textW = static_cast<int>(digits.size()) * 4 * kCell - kCell;
+    const int textX = kPlateX + (kPlateW - textW) / 2;
+    const int textY = kPlateY + (kPlateH - 5 * kCell) / 2;
+    for (int y = 0; y < static_cast<int>(kStillHeight); ++y) {
+        for (int x = 0; x < static_cast<int>(kStillWidth); ++x) {
+            std::uint32_t p = y < 400 ? Shade(colour, 120 - y / 8) : Shade(colour, 30 + (y - 400) / 16);
+            if (y >= 396 && y < 404) p = 0xFFE8E0C0u;
+            const bool inPlate = x >= kPlateX && x < kPlateX + kPlateW && y >= kPlateY && y < kPlateY + kPlateH;
+            if (inPlate) {
+                const bool frame = x < kPlateX + 6 || x >= kPlateX + kPlateW - 6 || y < kPlateY + 6 ||
+                                   y >= kPlateY + kPlateH - 6;
+                p = frame ? 0xFFD8C890u : 0xFF202428u;
+                const int cx = (x - textX) / kCell;
+                const int cy = (y - textY) / kCell;
+                if (x >= textX && y >= textY && cy < 5 && cx < static_cast<int>(digits.size()) * 4 && cx % 4 != 3) {
+                    const int digit = digits[static_cast<std::size_t>(cx / 4)] - '0';
+                    if ((kDigitRows[digit][cy] >> (2 - cx % 4)) & 1) p = 0xFFF0E8D0u;
+                }
+            }
+            if (x < 4 || y < 4 || x >= static_cast<int>(kStillWidth) - 4 || y >= static_cast<int>(kStillHeight) - 4) {
+                p = 0xFFE8E0C0u;
+            }
+            px[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] = p;
+        }
+    }
+    return px;
+}
+
 bool Number(const std::string& text, int low, int high, int* out) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -229,6 +273,11 @@ std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture) 
                              EncodeColourBlocks(Gradient(width, height, picture), width, height))}));
 }
 
+std::string StillPicture(int still) {
+    return G1tOf({Texture(kStillTextureWidth, kStillTextureHeight, kFormatBlockColour,
+                          EncodeColourBlocks(StillScene(still), kStillTextureWidth, kStillTextureHeight))});
+}
+
 std::string PicturePack(std::uint32_t width, std::uint32_t height, int pictures) {
     std::vector<std::string> items;
     for (int i = 0; i < pictures; ++i) items.push_back(PictureItem(width, height, i));
@@ -257,7 +306,7 @@ std::string StillG1t(std::uint32_t atlasWidth, std::uint32_t atlasHeight, std::u
     return G1tOf({Texture(atlasWidth, atlasHeight, kFormatBlockColour, EncodeColourBlocks(px, atlasWidth, atlasHeight))});
 }
 
-bool BuildStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+bool BuildEventStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                      std::string* error) {
     int atlasWidth = 0;
     int atlasHeight = 0;
@@ -267,7 +316,7 @@ bool BuildStillEntry(const std::string&, const std::vector<std::string>& args, s
     if (args.size() != 5 || !Number(args[0], 4, 2048, &atlasWidth) || !Number(args[1], 4, 2048, &atlasHeight) ||
         !Number(args[2], 16, atlasWidth, &width) || !Number(args[3], 16, atlasHeight, &height) ||
         !Number(args[4], 0, 150, &still) || atlasWidth % 4 != 0 || atlasHeight % 4 != 0) {
-        *error = "still <atlas width> <atlas height> <width> <height> <still 0-150>";
+        *error = "event_still <atlas width> <atlas height> <width> <height> <still 0-150>";
         return false;
     }
     *bytes = StillG1t(static_cast<std::uint32_t>(atlasWidth), static_cast<std::uint32_t>(atlasHeight),
@@ -332,6 +381,17 @@ bool BuildPicturesEntry(const std::string&, const std::vector<std::string>& args
         return false;
     }
     *bytes = PicturePack(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), count);
+    return true;
+}
+
+bool BuildStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                     std::string* error) {
+    int still = 0;
+    if (args.size() != 1 || !Number(args[0], 0, 32, &still)) {
+        *error = "still <background 0-32>";
+        return false;
+    }
+    *bytes = StillPicture(still);
     return true;
 }
 

@@ -39,13 +39,21 @@ struct PortraitGroupShape {
 [[nodiscard]] std::string StillG1t(std::uint32_t atlasWidth, std::uint32_t atlasHeight, std::uint32_t width,
                                    std::uint32_t height, int still);
 
+// A still background: a G1T of one 2048 x 1024 texture in format 6 whose top-left 1280 x 720
+// holds the picture (a gradient in the still's colour with a framed caption of its number).
+inline constexpr std::uint32_t kStillTextureWidth = 2048;
+inline constexpr std::uint32_t kStillTextureHeight = 1024;
+inline constexpr std::uint32_t kStillWidth = 1280;
+inline constexpr std::uint32_t kStillHeight = 720;
+[[nodiscard]] std::string StillPicture(int still);
+
 // Format 6: a width x height picture of ARGB texels (sides multiples of 4) as 8-byte blocks.
 [[nodiscard]] std::string EncodeColourBlocks(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
                                              std::uint32_t height);
 
 // Demo entry builders: "portraits <group> <faces>", "small_portraits <faces>", "loose_portrait
-// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>", "still <atlas width>
-// <atlas height> <width> <height> <still>".
+// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>", "event_still <atlas
+// width> <atlas height> <width> <height> <still>".
 bool BuildPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                          std::string* error);
 bool BuildSmallPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
@@ -54,9 +62,12 @@ bool BuildLoosePortraitEntry(const std::string& demoFolder, const std::vector<st
                              std::string* bytes, std::string* error);
 bool BuildFaceMotionEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                           std::string* error);
-bool BuildPicturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
-                        std::string* error);
+// "still <background>".
 bool BuildStillEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                      std::string* error);
+bool BuildPicturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                        std::string* error);
+bool BuildEventStillEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error);
 
 }  // namespace databuild

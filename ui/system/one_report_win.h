@@ -1,45 +1,66 @@
-// The notice window: a small window that keeps the last six lines of text (each with a value)
-// in a ring and stays up while the game runs on. Until it is drawn it only holds its lines; it
-// shows from its first line until the player closes it (CloseOneReportWin, which a test calls).
+// The report window: the one-line notice that slides in at the left edge of the screen, stays for
+// three seconds and slides out again, one line after another, while play goes on. One static
+// window with a ring of six lines; adding a line never waits. The strategy loop opens it when it
+// starts and closes it when it ends; its lines come from the one-time notices of the play record.
+//
+// A line is showing while the entry at the read position is not empty: from the moment a line is
+// added to an idle window until the last line has run out.
 #pragma once
 
 #include <array>
-#include <cstddef>
+#include <cstdint>
 
-class COneReportWinBase {
+#include "ui/prims/prim_stretch.h"
+#include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/text_label.h"
+
+inline constexpr int kOneReportLayer = 16;
+inline constexpr int kOneReportEntries = 6;
+inline constexpr std::size_t kOneReportEntryBytes = 64;
+inline constexpr std::size_t kOneReportLineBytes = 63;
+// A line shows for 180 ticks (90 frames).
+inline constexpr std::int32_t kOneReportLineTicks = 180;
+// The sound values: 0 plays sound effect 7, 1 plays 8, any other none (-1 for an empty entry).
+inline constexpr int kOneReportSeFirst = 7;
+inline constexpr int kOneReportSeSecond = 8;
+
+class COneReportWinBase : public CCmnWindow {
 public:
-    static constexpr int kLineCount = 6;
-    // A line holds at most 63 bytes of text.
-    static constexpr std::size_t kLineBytes = 63;
+    COneReportWinBase();
 
-    // Opens the window when it shows nothing (its lines emptied), then puts the text, cut to 63
-    // bytes at a character boundary, with the value into the next line; the oldest line goes
-    // when all six are taken.
-    void AddLine(const char* text, int value);
-    // Whether the window is still showing.
-    [[nodiscard]] bool IsActive() const { return active_; }
-    // The player closes the window; its lines stay until it opens again.
-    void Close() { active_ = false; }
+    // Puts the line (cut to 63 bytes on a character boundary) with its sound value into the ring:
+    // an idle window shows at once with it; a full ring drops the line showing.
+    void AddReport(const char* text, int sound);
+    // Id -1, an empty rectangle, on its layer inactive; the ring emptied only while the one-time
+    // tips flag is clear; the flag set.
+    void Open() override;
+    void Close() override;
+    // The showing line's time: it plays its sound as it starts and runs out after 180 ticks.
+    void Update() override;
+    // The plate and the line, sliding in over the line's first 15 ticks and out over its last.
+    void Draw() override;
 
-    // The lines held, oldest first (i below LineCount()).
-    [[nodiscard]] int LineCount() const { return count_; }
-    [[nodiscard]] const char* LineText(int i) const;
-    [[nodiscard]] int LineValue(int i) const;
+    [[nodiscard]] bool IsShowingLine() const { return entries[static_cast<std::size_t>(readPosition)][0] != '\0'; }
 
-private:
-    struct Line {
-        std::array<char, kLineBytes + 1> text{};
-        int value = 0;
-    };
-    std::array<Line, kLineCount> lines_{};
-    int head_ = 0;  // the oldest line
-    int count_ = 0;
-    bool active_ = false;
+    CTextLabel text;
+    CPrimStretch9 plate;
+    std::array<std::array<char, kOneReportEntryBytes>, kOneReportEntries> entries{};
+    int readPosition = 0;
+    int writePosition = 0;
+    std::int32_t timer = 0;
+    std::array<std::int32_t, kOneReportEntries> sounds{};
 };
 
-// The notice window; null while the program is quitting or the strategy loop is past the end
-// of the game (mode above 2).
-[[nodiscard]] COneReportWinBase* GetOneReportWin();
+using COneReportWin = CCmnAnimeWindowLeft<COneReportWinBase>;
 
-// Closes the notice window and empties it (a new game, and tests).
+// The flag the window shares with the one-time notices: they look for a pending notice only while
+// it is set and clear it when they find none; a new unlock of the play record sets it.
+[[nodiscard]] bool& OneTimeTipsFlag();
+
+// The one static window, whatever the game's state (its owner opens and closes it).
+[[nodiscard]] COneReportWin& OneReportWindow();
+// The window for a new line; null while quit has been asked or the strategy loop's mode is 3 or
+// above.
+[[nodiscard]] COneReportWin* GetOneReportWin();
+// For tests: the window closed and built again, the flag clear.
 void ResetOneReportWin();

@@ -14,6 +14,7 @@ bool Holds(EFilterPartsWhen when, bool loopResult, bool animatedIn, bool shownHe
     case EFilterPartsWhen::kLoopFalse: return !loopResult;
     case EFilterPartsWhen::kAlways: return true;
     case EFilterPartsWhen::kAnimatedInOrShownHere: return animatedIn || shownHere;
+    case EFilterPartsWhen::kShownHereOrLoopFalseNotAnimatedIn: return shownHere || (!loopResult && !animatedIn);
     }
     return false;
 }
@@ -58,7 +59,7 @@ bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state
         WaitAnimeWindows(&state, true);
     }
     const bool result = loop(self);
-    if (policy.returnOnTrue && result) return result;
+    if (policy.returnOnTrue && result && !(policy.returnOnTrueOnlyNotAnimatedIn && animated)) return result;
 
     const bool shownHere = !wasShown && manager->IsVisible();
     if (Holds(policy.closeParts, result, animated, shownHere)) {
@@ -68,7 +69,7 @@ bool RunFilteredModal(const SFilteredRunPolicy& policy, CAnimeWindowState& state
     state.OwnClose(window);
     WaitAnimeWindows(&state, true);
     if (Holds(policy.hideManager, result, animated, shownHere)) manager->SetVisible(false);
-    return result;
+    return policy.alwaysTrue || result;
 }
 
 bool RunSelectStageModal(CAnimeWindowState& state, const CCmnView& window, bool showMapLayers, AnimeRunLoop selection,

@@ -114,19 +114,27 @@ enum class EFilterPartsWhen : std::uint8_t {
     kShownHere,             // this run showed the manager and it is still shown after the loop
     kLoopFalse,             // the loop returned false
     kAlways,
-    kAnimatedInOrShownHere  // the run animated in, or it showed the manager
+    kAnimatedInOrShownHere,  // the run animated in, or it showed the manager
+    kShownHereOrLoopFalseNotAnimatedIn  // it showed the manager, or the loop returned false in a
+                                        // run that did not animate in
 };
 struct SFilteredRunPolicy {
     bool animateInByCaller = false;  // false: always animated in
     bool returnOnTrue = false;       // a true loop result returns at once, nothing closed
     EFilterPartsWhen closeParts = EFilterPartsWhen::kShownHere;
     EFilterPartsWhen hideManager = EFilterPartsWhen::kShownHere;
+    bool returnOnTrueOnlyNotAnimatedIn = false;  // the return on true only in a run that did not animate in
+    bool alwaysTrue = false;                     // the loop's result is dropped and the run gives true
 };
 inline constexpr SFilteredRunPolicy kFilterRun{};
 inline constexpr SFilteredRunPolicy kKeepFilterRun{false, false, EFilterPartsWhen::kLoopFalse,
                                                    EFilterPartsWhen::kLoopFalse};
 inline constexpr SFilteredRunPolicy kMenuRun{true, true, EFilterPartsWhen::kAlways,
                                              EFilterPartsWhen::kAnimatedInOrShownHere};
+inline constexpr SFilteredRunPolicy kNoResultRun{false, false, EFilterPartsWhen::kShownHere,
+                                                 EFilterPartsWhen::kShownHere, false, true};
+inline constexpr SFilteredRunPolicy kOpenedRun{true, true, EFilterPartsWhen::kShownHereOrLoopFalseNotAnimatedIn,
+                                               EFilterPartsWhen::kShownHere, true, false};
 
 // Calls RunFrame while the window's, the filter window's or the caption window's animation
 // runs (in that order); a nonzero RunFrame ends the wait at once. Either may be null.
@@ -172,6 +180,12 @@ public:
     bool RunModalKeepFilter() { return Run(kKeepFilterRun, true); }
     // A chosen entry returns at once, without a close; animateIn false plays no open.
     bool RunMenuModal(bool animateIn) { return Run(kMenuRun, animateIn); }
+    // The plain run whose loop leaves its choice in the window: always true.
+    bool RunModalNoResult() { return Run(kNoResultRun, true); }
+    // The plain run, or, for a window its caller has already opened, no open; a true result then
+    // returns at once and leaves the window and the filter as they are, and a false one takes
+    // the filter's two windows out even when the filter was up before.
+    bool RunModalOpened(bool alreadyOpen) { return Run(kOpenedRun, !alreadyOpen); }
 
 private:
     bool Run(const SFilteredRunPolicy& policy, bool animateIn) {

@@ -1,0 +1,140 @@
+#include "command/move_pick.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "command/move_command.h"
+#include "data/game.h"
+#include "march/gunzei_func.h"
+#include "march/target_func.h"
+#include "rules/command_state.h"
+#include "rules/gunzei_rules.h"
+#include "rules/ninmujou_goal.h"
+#include "rules/player.h"
+#include "rules/provisional_map_result.h"
+#include "rules/record_ids.h"
+#include "screens/provisional_move_pick.h"
+
+namespace {
+
+constexpr int kCityCount = 60;
+constexpr int kTownBase = 60;
+constexpr int kTownEnd = 360;
+constexpr int kPlaceCount = 2500;
+constexpr int kTownLetter = 25;
+constexpr int kFirstDiplomacyLetter = 30;
+constexpr int kLastDiplomacyLetter = 35;
+constexpr int kWithArmy = 3;
+
+const CNinmujou* PlayerLetter() {
+    const CBushou* player = GetPlayerBushou();
+    if (player == nullptr) return nullptr;
+    const int id = player->GetNinmujouId();
+    if (id < 0 || id >= CNinmujou::kCount) return nullptr;
+    const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(id)];
+    return letter.letterKind < 60 ? &letter : nullptr;
+}
+
+// The place of the town the player's kind-25 letter names; -1 none.
+int LetterTownPlace() {
+    const CNinmujou* letter = PlayerLetter();
+    if (letter == nullptr || letter->letterKind != kTownLetter) return -1;
+    const int town = letter->GetTargetWord(0);
+    return town >= 0 && town < CTown::kCount ? town + kTownBase : -1;
+}
+
+// The ruler of the target force of the player's unfinished diplomatic letter; -1 none.
+int LetterRuler(int* forceId) {
+    const CNinmujou* letter = PlayerLetter();
+    if (letter == nullptr || letter->letterKind < kFirstDiplomacyLetter || letter->letterKind > kLastDiplomacyLetter)
+        return -1;
+    if (IsNinmujouAchieved(letter)) return -1;
+    const CForce* force = FindForce(letter->GetTargetWord(0));
+    if (force == nullptr || !force->IsValid()) return -1;
+    if (forceId != nullptr) *forceId = force->id;
+    return force->GetRulerId();
+}
+
+int PlaceOf(const STargetRef& target) {
+    const CTargetFunc* place = target.IsValid() ? target.GetTargetFunc() : nullptr;
+    return place != nullptr && target.Kind() != TargetKind::Army ? place->GetIndex() : -1;
+}
+
+bool IsLetterArmy(const STargetRef& target) {
+    if (target.Kind() != TargetKind::Army || target.GetArmy() == nullptr) return false;
+    const int army = target.GetArmy()->GetIndex();
+    const int ruler = LetterRuler(nullptr);
+    const CGunzei* record = army < CGunzei::kCount ? FindGunzei(army) : nullptr;
+    return ruler >= 0 && record != nullptr && ReadBushouId(record->leaderId) == ruler;
+}
+
+}  // namespace
+
+bool IsIdouDestinationAllowed(const std::vector<STargetRef>& picked) {
+    if (picked.empty()) return true;
+    for (const STargetRef& target : picked) {
+        const int u = PlaceOf(target);
+        if (u >= 0 && u < kCityCount) return true;
+        if (u >= kTownBase && u < kTownEnd && (u == LetterTownPlace() || u == GetPlayerDesignatedPlace())) return true;
+        if (IsLetterArmy(target)) return true;
+    }
+    return false;
+}
+
+bool IsIdouCancelButton(int control) { return control == kIdouCancelControl; }
+
+bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
+    SetSelectionLock(true);
+    for (int city = 0; city < kCityCount; ++city)
+        if (GetGameData().cities[static_cast<std::size_t>(city)].IsValid()) UnlockPlaceWindow(city);
+    if (const int town = LetterTownPlace(); town >= 0) UnlockPlaceWindow(town);
+    if (const int place = GetPlayerDesignatedPlace(); place >= kTownBase && place < kTownEnd) UnlockPlaceWindow(place);
+    int forceId = -1;
+    if (const int ruler = LetterRuler(&forceId); ruler >= 0) {
+        std::vector<CGunzei*> armies;
+        (void)ListForceGunzei(forceId, &armies);
+        for (const CGunzei* army : armies)
+            if (army != nullptr && ReadBushouId(army->leaderId) == ruler) {
+                UnlockArmyWindow(army->id);
+                break;
+            }
+    }
+    SetMovePickMode(true);
+    const bool chosen = RunStrategyMapPick(IsIdouDestinationAllowed, IsIdouCancelButton, picked);
+    SetMovePickMode(false);
+    SetSelectionLock(false);
+    return chosen;
+}
+
+bool CCmdIdouExec::SelectDestination() {
+    std::vector<STargetRef> picked;
+    CCmnSelectIdouWinBase window;
+    window.Open();
+    ShowMovePickFrame(true);
+    const bool chosen = RunIdouDestinationPick(&picked);
+    ShowMovePickFrame(false);
+    window.Close();
+    if (CanShowResultOnMap()) ShowMainCityPanel();
+    bool result = false;
+    if (chosen) {
+        for (const STargetRef& target : picked) {
+            const int u = PlaceOf(target);
+            if (u >= 0 && u < kPlaceCount) {
+                place = u;
+                result = true;
+            } else if (target.Kind() == TargetKind::Army && target.GetArmy() != nullptr && target.GetArmy()->GetIndex() < CGunzei::kCount) {
+                targetArmyId = target.GetArmy()->GetIndex();
+                result = true;
+            } else {
+                result = false;
+            }
+        }
+    }
+    const CBushou* officer = FindBushou(officerId);
+    if (result && static_cast<unsigned>(armyId) >= CGunzei::kCount && officer != nullptr && officerId == GetPlayerBushouId() &&
+        officer->GetLocationKind() >= 0 && officer->GetLocationKind() < kWithArmy && place == officer->GetPresentCityId()) {
+        place = -1;
+        result = false;
+    }
+    return result;
+}

@@ -1,0 +1,288 @@
+#include "command/visit_actions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "command/command_frame.h"
+#include "command/visit_command.h"
+#include "command/visit_personal.h"
+#include "data/game.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_lookups.h"
+#include "rules/city_arrival.h"
+#include "rules/command_state.h"
+#include "rules/ninmujou_targets.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "screens/provisional_visit_screen.h"
+#include "text/message_manager.h"
+#include "ui/system/message_win.h"
+
+namespace {
+
+using namespace houmon_button;
+
+constexpr int kMsgLeaveEarly = 12561;
+constexpr int kPostSecluded = 13;
+constexpr int kLetterGaikouFirst = 31;
+constexpr int kLetterGaikouLast = 34;
+constexpr int kLetterTouyou = 21;
+constexpr int kLetterChousa = 22;
+constexpr int kAcquaintanceLimit = 1000;
+constexpr std::array<int, 9> kButtons = {kGaikou, kTurnAction, kGift, kTouyou, kChousa, kKanyuu, kIntroduction, kLesson, kLeave};
+constexpr int kSlots = 8;  // the action kinds with an argument block (all but the leave-taking)
+
+bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
+bool IsMission(int button) { return button == kGaikou || button == kTouyou || button == kChousa || button == kKanyuu; }
+
+// The argument blocks of one visit, and what the window keeps of it.
+struct SVisitState {
+    std::array<SHoumonActionArgs, kSlots> args{};
+    bool somethingDone = false;
+    bool giftEnded = false;
+};
+
+SVisitState& State() {
+    static SVisitState state;
+    return state;
+}
+
+SHoumonActionArgs& Args(int button) { return State().args[static_cast<std::size_t>(button - kGaikou)]; }
+
+const CNinmujou* LetterOf(int officerId) {
+    const CBushou* officer = FindBushou(officerId);
+    const int id = officer != nullptr ? officer->GetNinmujouId() : -1;
+    if (id < 0) return nullptr;
+    const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(id)];
+    return letter.letterKind < 60 ? &letter : nullptr;
+}
+
+int RulerOf(int officerId) {
+    const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(officerId)));
+    return force != nullptr ? force->GetRulerId() : -1;
+}
+
+bool LetterTargets(int officerId, int kind, int target) {
+    const CNinmujou* letter = LetterOf(officerId);
+    return letter != nullptr && letter->letterKind == kind && letter->GetTargetWord(0) == target;
+}
+
+bool InReach(int officerId, int target) {
+    std::vector<CBushou*> reach;
+    ListBushouInReachOfForce(reach, officerId, false);
+    return std::any_of(reach.begin(), reach.end(), [target](const CBushou* o) { return o != nullptr && o->id == target; });
+}
+
+// The mission actions are carried out by their own rules; until those exist a run is recorded
+// and the target agrees unless he is busy.
+bool RunMissionAction(int button, SHoumonActionArgs& args, int* outcome) {
+    RecordCall("HoumonMission " + std::to_string(button) + " " + std::to_string(args.target));
+    if (!IsPlayer(args.target) && !IsBushouIdle(args.target)) *outcome = houmon_outcome::kBusyOrRefused;
+    if (*outcome == houmon_outcome::kBusyOrRefused) {
+        args.done = 1;
+        return false;
+    }
+    return true;
+}
+
+// The action of button 291 belongs to the turn processing; until it exists a run is recorded
+// and counts as carried out.
+bool RunTurnAction(const SHoumonActionArgs& args) {
+    RecordCall("HoumonTurnAction " + std::to_string(args.target));
+    return true;
+}
+
+bool RunLesson(const SHoumonActionArgs& args) {
+    RecordCall("HoumonLesson " + std::to_string(args.target));
+    return false;
+}
+
+// The visited officer's face back in slot 1 under his greeting, held under the window.
+void ShowGreetingAgain(const SHoumonTarget& record) {
+    GetMessageWin().ShowSpeakerMessage(record.target, record.greeting.data(), 1);
+    SetVisitMessageHold(true);
+}
+
+void LayOutButtons(const SHoumonTarget& record) {
+    std::vector<SVisitButtonState> shown;
+    for (const int button : kButtons) {
+        if (!IsHoumonButtonShown(button, record)) continue;
+        int reason = -1;
+        shown.push_back({button, IsHoumonButtonEnabled(button, record, &reason)});
+    }
+    ShowVisitButtons(shown);
+}
+
+}  // namespace
+
+void SHoumonActionArgs::Fill(int visitorId, int targetId) {
+    if (targetId < 0 || targetId >= CBushou::kCount) {
+        visitor = target = visitorRuler = targetRuler = -1;
+        done = 0;
+        return;
+    }
+    visitor = visitorId;
+    target = targetId;
+    done = 0;
+    visitorRuler = RulerOf(visitorId);
+    targetRuler = RulerOf(targetId);
+}
+
+bool IsHoumonButtonShown(int button, const SHoumonTarget& record) {
+    const CBushou* target = FindBushou(record.target);
+    const CBushou* visitor = FindBushou(record.visitor);
+    if (target == nullptr || visitor == nullptr) return button == kLeave;
+    const bool open = target->GetPost() != kPostSecluded;
+    switch (button) {
+    case kGaikou: {
+        const CNinmujou* letter = LetterOf(record.visitor);
+        return letter != nullptr && letter->letterKind >= kLetterGaikouFirst && letter->letterKind <= kLetterGaikouLast &&
+               GetBushouMissionStage(*visitor) == 0;
+    }
+    case kTurnAction:
+    case kGift:
+    case kIntroduction:
+    case kLesson: return open;
+    case kTouyou: return LetterTargets(record.visitor, kLetterTouyou, record.target) && InReach(record.visitor, record.target);
+    case kChousa: return LetterTargets(record.visitor, kLetterChousa, record.target);
+    case kKanyuu: return GetBushouForceId(target) >= 0;
+    default: return button == kLeave;
+    }
+}
+
+bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason) {
+    if (reason != nullptr) *reason = -1;
+    switch (button) {
+    case kTurnAction: return record.action291Open != 0;
+    case kGift: return CanExecuteHoumonGift(record.visitor, State().giftEnded, reason);
+    case kIntroduction: return record.introductionOpen != 0 && HoumonShoukaiCanExecute(Args(button), reason, nullptr);
+    case kLeave:
+    case kLesson: return true;
+    default: return IsMission(button) && Args(button).done == 0;
+    }
+}
+
+void RunHoumonWindow(SHoumonTarget* record) {
+    if (record == nullptr) return;
+    SVisitState& state = State();
+    state = SVisitState{};
+    for (std::size_t n = 0; n < state.args.size(); ++n) state.args[n].Fill(record->visitor, record->target);
+    record->action291Open = 1;
+    const CBushou* target = FindBushou(record->target);
+    record->introductionOpen = target != nullptr && target->GetPost() != kPostSecluded ? 1 : 0;
+    OpenVisitWindow(record->visitor, record->target);
+    for (bool open = true; open;) {
+        LayOutButtons(*record);
+        const int button = NextVisitButton();
+        if (!IsHoumonButtonShown(button, *record) || !IsHoumonButtonEnabled(button, *record, nullptr)) {
+            if (button == kLeave) break;
+            continue;
+        }
+        bool ends = false;
+        if (IsMission(button)) {
+            static constexpr int kSuccess[] = {3, 0, 0, 4, 4, 2};
+            int outcome = kSuccess[button - kGaikou];
+            ends = RunMissionAction(button, Args(button), &outcome);
+        } else if (button == kTurnAction) {
+            if (RunTurnAction(Args(button))) {
+                state.somethingDone = true;
+                record->action291Open = 0;
+            }
+        } else if (button == kGift) {
+            HoumonGiftAction gift;
+            if (gift.Run({record->visitor, record->target, -1, 0})) {
+                state.somethingDone = true;
+                state.giftEnded = gift.outcome == gift_outcome::kAccepted || gift.outcome == gift_outcome::kEventTookOver;
+            }
+        } else if (button == kIntroduction) {
+            if (RunHoumonShoukai(Args(button))) {
+                state.somethingDone = true;
+                record->introductionOpen = 0;
+            }
+        } else if (button == kLesson) {
+            ends = RunLesson(Args(button));
+        } else if (button == kLeave) {
+            HoumonLeaveAction leave;
+            leave.Init(record->target);
+            leave.somethingDone = state.somethingDone;
+            if (leave.Confirm()) {
+                leave.Farewell();
+                leave.Apply();
+                ends = true;
+            }
+        }
+        if (ends) {
+            open = false;
+        } else {
+            ShowGreetingAgain(*record);
+        }
+    }
+    CloseVisitWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leave-taking
+
+void HoumonLeaveAction::Init(int visitedId) {
+    leaving = GetPlayerBushouId();
+    visited = visitedId;
+    leavingIsPlayer = IsPlayer(leaving);
+    visitedIsPlayer = IsPlayer(visited);
+    somethingDone = false;
+}
+
+bool HoumonLeaveAction::Confirm() const {
+    if (!leavingIsPlayer || somethingDone) return true;
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetBushouArg(visited, 0);
+    m.SetBushouArg(visited, 1);
+    return GetMessageWin().AskYesNo(GetMessage(kMsgLeaveEarly));
+}
+
+void HoumonLeaveAction::Farewell() const {
+    SetVisitMessageHold(false);
+    GetMessageWin().CloseMessage(true);
+}
+
+void HoumonLeaveAction::Apply() const {
+    CBushou* a = FindBushou(leaving);
+    CBushou* b = FindBushou(visited);
+    if (a != nullptr && visited >= 0 && visited < kAcquaintanceLimit) a->SetKnowsBushou(visited, true);
+    if (b != nullptr && leaving >= 0 && leaving < kAcquaintanceLimit) b->SetKnowsBushou(leaving, true);
+    StartBushouWait(leaving, visited, true);
+    if (leavingIsPlayer) SetLastVisitedBushou(visited);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A computer-run visitor
+
+void RunHoumonVisitType(int visitType, int visitorId, int playerId, int item) {
+    SHoumonActionArgs args;
+    args.Fill(visitorId, playerId);
+    switch (visitType) {
+    case 2: {
+        HoumonIntroduceAction introduce;
+        introduce.Init(playerId, visitorId);
+        introduce.Run();
+        break;
+    }
+    case 3: {
+        HoumonGiftAction gift;
+        (void)gift.Run({visitorId, playerId, item, 0});
+        break;
+    }
+    case 1: (void)RunTurnAction(args); break;
+    default: {
+        static constexpr int kButtonOfType[] = {kTouyou, kTurnAction, 0, 0, kChousa, kKanyuu, kGaikou};
+        if (visitType < 0 || visitType > 6) return;
+        int outcome = houmon_outcome::kPlayerAnswers;
+        (void)RunMissionAction(kButtonOfType[visitType], args, &outcome);
+        break;
+    }
+    }
+}

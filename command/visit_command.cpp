@@ -1,0 +1,378 @@
+#include "command/visit_command.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/field_operate.h"
+#include "app/frame_services.h"
+#include "command/command_trace.h"
+#include "command/main_screen_layers.h"
+#include "command/visit_actions.h"
+#include "data/game.h"
+#include "events/event_check.h"
+#include "library/provisional_social_wnd.h"
+#include "rules/address_forms.h"
+#include "rules/bushou_getters.h"
+#include "rules/bushou_lookups.h"
+#include "rules/bushou_renown.h"
+#include "rules/bushou_skills.h"
+#include "rules/city_arrival.h"
+#include "rules/command_state.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
+#include "screens/provisional_visit_screen.h"
+#include "sound/sound_entry.h"
+#include "text/big5_text.h"
+#include "text/columns/bushou_list_sort.h"
+#include "text/message_manager.h"
+#include "turn/provisional_officer_action.h"
+#include "ui/system/message_win.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kServant = 974;
+constexpr int kPostSecluded = 13;
+constexpr int kSceneSecluded = 31;
+constexpr int kSceneResidence = 30;
+constexpr int kNoIntroduction = 3;
+constexpr int kVisitingKind = 2;
+constexpr int kWithArmy = 3;
+constexpr int kCaptive = 4;
+constexpr int kEnvoySkill = 8;
+constexpr int kAcquaintanceLimit = 1000;
+constexpr int kVisitRequest = 8;
+constexpr int kVisitTiming = 8;
+constexpr int kSeKnown = 7;
+// The messages of the choice, the door and the greeting.
+constexpr int kMsgCannotVisit = 11923;  // + reason 0-2
+constexpr int kMsgCaptive = 11926;
+constexpr int kMsgIntroduced = 11927;
+constexpr int kMsgIntroducedGreeting = 11928;
+constexpr int kMsgStranger = 11929;
+constexpr int kMsgStrangerWelcome = 11930;
+constexpr int kMsgStrangerCool = 11931;
+constexpr int kMsgStrangerGreeting = 11935;
+constexpr int kMsgKnownGreeting = 11936;
+constexpr int kMsgPresetGreeting = 11937;
+constexpr int kMsgTimerDGreeting = 11938;
+constexpr int kMsgTimerCGreeting = 11939;
+constexpr int kMsgServantBad = 11940;
+constexpr int kMsgTurnedAway = 11941;
+constexpr int kMsgServantNo = 11943;
+constexpr int kMsgGone = 13076;
+constexpr int kVoiceFirstMeeting = 126;
+constexpr int kVoiceWelcome = 124;
+constexpr int kVoiceServant = 104;
+// The ten sorts of the choice, the last deciding first: (column, ascending).
+constexpr std::pair<int, bool> kChoiceSorts[] = {{6, false},  {141, true}, {106, true}, {104, true}, {88, true},
+                                                  {89, true},  {87, true},  {86, true},  {156, true}, {150, true}};
+
+bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
+bool Leaving() { return frame_services::IsQuitRequested() || StrategyLoopMode > 2; }
+
+// Officer argument slots 0, 1 and 2 (-1 leaves a slot empty).
+void Args(int a, int b, int c = -1) {
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetBushouArg(a, 0);
+    if (b >= 0) m.SetBushouArg(b, 1);
+    if (c >= 0) m.SetBushouArg(c, 2);
+}
+
+void Speak(int speaker, int messageId) {
+    TraceMessageSlots(messageId);
+    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)));
+}
+
+std::vector<int> ListTargets(int visitor) {
+    std::vector<CBushou*> officers;
+    const int city = GetBushouCurrentCityIdById(static_cast<std::uint32_t>(visitor));
+    for (CBushou& officer : GetGameData().bushous)
+        if (IsHoumonTarget(&officer, visitor, city >= 0 && city < CCity::kCount ? city : -1)) officers.push_back(&officer);
+    for (const auto& [column, ascending] : kChoiceSorts) SortBushouListByColumn(officers, column, ascending);
+    std::vector<int> ids;
+    for (const CBushou* officer : officers) ids.push_back(officer->id);
+    return ids;
+}
+
+// The visitor names why he cannot call (reasons 0-2).
+void SayCannotVisit(int visitor, int target, int reason) {
+    Args(visitor, -1, target);
+    Speak(visitor, kMsgCannotVisit + reason);
+    GetMessageWin().CloseMessage(true);
+}
+
+void MakeAcquainted(int a, int b) {
+    CBushou* first = FindBushou(a);
+    CBushou* second = FindBushou(b);
+    if (first != nullptr && b < kAcquaintanceLimit) first->SetKnowsBushou(b, true);
+    if (second != nullptr && a < kAcquaintanceLimit) second->SetKnowsBushou(a, true);
+}
+
+// The visit window over the record, and what the launchers do around it.
+void RunVisitWindow(const SHoumonTarget& record) {
+    SHoumonTarget copy = record;
+    RefreshHoumonTarget(&copy);
+    RunHoumonWindow(&copy);
+}
+
+void PopStill() { SwitchStillBackground(-1, nullptr); }
+
+}  // namespace
+
+bool IsHoumonTarget(const CBushou* officer, int visitorId, int cityId) {
+    if (officer == nullptr || !officer->IsValid() || cityId < 0) return false;
+    const int id = ReadOwnBushouId(officer);
+    if (id < 0 || id == visitorId) return false;
+    const int state = officer->GetState();
+    if (state < 1 || state > 3) return false;
+    const int kind = officer->GetLocationKind();
+    if (kind < 0 || kind >= kWithArmy) return false;
+    return officer->GetPresentCityId() == cityId;
+}
+
+int GetHoumonSceneKind(int visitorId, int targetId) {
+    if (!IsOfficer(visitorId) && !IsOfficer(targetId)) return -1;
+    const CBushou* target = FindBushou(targetId);
+    return target != nullptr && target->GetPost() == kPostSecluded ? kSceneSecluded : kSceneResidence;
+}
+
+void RefreshHoumonTarget(SHoumonTarget* record) {
+    if (record == nullptr) return;
+    if (!IsOfficer(record->visitor)) {
+        *record = SHoumonTarget{};
+        return;
+    }
+    if (!IsOfficer(record->target)) return;
+    record->scene = GetHoumonSceneKind(record->visitor, record->target);
+    const CBushou* target = FindBushou(record->target);
+    if (target != nullptr && target->GetPost() == kPostSecluded) record->introductionOpen = 0;
+}
+
+void CCmdHoumonExec::Init() {
+    received = 0;
+    reason = -1;
+    introductionSlot = kNoIntroduction;
+    record = SHoumonTarget{};
+}
+
+bool CCmdHoumonExec::Run() {
+    if (!IsPlayer(record.visitor) || !ChooseTarget()) return false;
+    if (CheckIntroduction()) return Enter() != 0;
+    TurnAway();
+    return false;
+}
+
+bool CCmdHoumonExec::ChooseTarget() {
+    if (record.preset != 0) {
+        if (IsOfficer(record.target)) {
+            received = 1;
+            return true;
+        }
+        record.preset = 0;
+    }
+    while (!Leaving()) {
+        OpenSocialWndCandidates(ListTargets(record.visitor));
+        RunSocialWnd();
+        const int chosen = GetSocialWndChosenBushou();
+        if (!IsOfficer(chosen)) return false;
+        record.target = chosen;
+        RefreshHoumonTarget(&record);
+        if (CanVisitBushou(&reason, record.visitor, chosen)) {
+            received = 1;
+            return true;
+        }
+        received = 0;
+        if (reason < 0 || reason > 2) return true;
+        SayCannotVisit(record.visitor, chosen, reason);
+    }
+    return false;
+}
+
+bool CCmdHoumonExec::TakePendingTarget() { return TakePending(false); }
+bool CCmdHoumonExec::TakePendingTargetQuiet() { return TakePending(true); }
+
+bool CCmdHoumonExec::TakePending(bool quiet) {
+    const int pending = GetPlayerVisitTargetId();
+    SetPlayerVisitTargetId(-1);
+    const std::vector<int> here = ListTargets(record.visitor);
+    bool present = false;
+    for (const int id : here) present |= id == pending;
+    if (!present || !IsOfficer(pending)) {
+        Args(record.visitor, -1, pending);
+        if (quiet) {
+            GetMessageWin().ShowMessage(GetMessage(kMsgGone));
+            GetMessageWin().CloseMessage(true);
+        } else {
+            Speak(record.visitor, kMsgGone);
+        }
+        return false;
+    }
+    record.target = pending;
+    RefreshHoumonTarget(&record);
+    received = CanVisitBushou(&reason, record.visitor, pending) ? 1 : 0;
+    if (received == 0 && reason >= 0 && reason <= 2) SayCannotVisit(record.visitor, pending, reason);
+    return true;
+}
+
+bool CCmdHoumonExec::CheckIntroduction() {
+    for (int slot = 0; slot < kIntroductionSlots; ++slot)
+        if (record.target >= 0 && GetPlayerIntroducedId(slot) == record.target) {
+            introductionSlot = slot;
+            return true;
+        }
+    return received != 0;
+}
+
+std::uint8_t CCmdHoumonExec::Enter() {
+    const int v = record.visitor;
+    const int t = record.target;
+    HideMapPanelsForVisit(v);
+    if (CBushou* visitor = FindBushou(v)) {
+        visitor->SetLocationKind(kVisitingKind);
+        visitor->gunzeiOrButaiId = static_cast<std::int16_t>(t);
+    }
+    record.scenePushed = 1;
+    SwitchStillBackground(record.scene, nullptr);
+    std::uint8_t result = 1;
+    if (RequestOfficerActionCheck(kVisitRequest, t, v, 0, 0)) {
+        result = 0;
+    } else if (CheckEvents(kVisitTiming, t)) {
+        StartBushouWait(v, t, true);
+        result = 0;
+    } else {
+        Greet();
+    }
+    MakeAcquainted(v, t);
+    if (introductionSlot >= 0 && introductionSlot < kIntroductionSlots) {
+        SetPlayerIntroducedId(introductionSlot, -1);
+        SetPlayerIntroducerId(introductionSlot, -1);
+    }
+    return result;
+}
+
+void CCmdHoumonExec::Greet() {
+    const int v = record.visitor;
+    const int t = record.target;
+    const CBushou* visitor = FindBushou(v);
+    const CBushou* target = FindBushou(t);
+    if (visitor == nullptr || target == nullptr) return;
+    int greeting = kMsgKnownGreeting;
+    if (target->GetState() == kCaptive) {
+        greeting = kMsgCaptive;
+    } else if (!target->KnowsBushou(v)) {
+        if (introductionSlot >= 0 && introductionSlot < kIntroductionSlots) {
+            (void)PlayOfficerVoice(kVoiceFirstMeeting, v, t, nullptr);
+            Args(v, t, GetPlayerIntroducerId(introductionSlot));
+            Speak(v, kMsgIntroduced);
+            (void)PlayOfficerVoice(kVoiceFirstMeeting, t, v, nullptr);
+            greeting = kMsgIntroducedGreeting;
+        } else {
+            if (!IsPlayer(v)) (void)PlayOfficerVoice(kVoiceFirstMeeting, v, t, nullptr);
+            Args(v, t);
+            Speak(v, kMsgStranger);
+            const int level = GetBushouRelationLevel(target, visitor);
+            const bool welcome = GetBushouSkillValue(visitor, kEnvoySkill) != 0 &&
+                                 GetBushouForceId(visitor) != GetBushouForceId(target) && !IsBushouKin(visitor, target) &&
+                                 level >= 1 && level <= 4 && !IsPlayerTimerActiveCById(static_cast<std::uint32_t>(t)) &&
+                                 !IsPlayerTimerActiveDById(static_cast<std::uint32_t>(t));
+            if (!IsPlayer(t)) (void)PlayOfficerVoice(kVoiceFirstMeeting, t, v, nullptr);
+            Args(t, v);
+            Speak(t, welcome ? kMsgStrangerWelcome : kMsgStrangerCool);
+            greeting = kMsgStrangerGreeting;
+        }
+    } else if (record.preset != 0) {
+        if (!frame_services::IsQuitRequested()) (void)PlaySe(kSeKnown, 1.0f);
+        greeting = kMsgPresetGreeting;
+        record.preset = 0;
+    } else {
+        (void)PlayOfficerVoice(kVoiceWelcome, t, v, nullptr);
+        if (IsPlayer(v) && IsPlayerTimerActiveDById(static_cast<std::uint32_t>(t)))
+            greeting = kMsgTimerDGreeting;
+        else if (IsPlayer(v) && IsPlayerTimerActiveCById(static_cast<std::uint32_t>(t)))
+            greeting = kMsgTimerCGreeting;
+    }
+    Args(t, v);
+    const char* text = GetMessage(static_cast<std::uint32_t>(greeting));
+    // The record holds 100 bytes and a terminator; a two-byte character that does not fit whole
+    // is left out rather than cut in half.
+    (void)CopyBig5Text(record.greeting.data(), record.greeting.size(), text, record.greeting.size() - 1);
+    Speak(t, greeting);
+    SetVisitMessageHold(true);
+}
+
+void CCmdHoumonExec::TurnAway() {
+    const int v = record.visitor;
+    const int t = record.target;
+    const SLayerSwitch off[2] = {{7, false, false}, {8, false, false}};
+    GetWindowLayers().SetLayersActive(off, 2, true, false);
+    (void)PlayOfficerVoice(kVoiceServant, kServant, v, nullptr);
+    Args(kServant, v, t);
+    if (reason == kVisitReasonNotReceived) {
+        Speak(kServant, kMsgServantBad);
+        Args(v, -1);
+        Speak(v, kMsgTurnedAway);
+    } else {
+        Speak(kServant, kMsgServantNo);
+    }
+    GetMessageWin().CloseMessage(true);
+    const SLayerSwitch on[2] = {{7, true, false}, {8, true, false}};
+    GetWindowLayers().SetLayersActive(on, 2, true, false);
+    StartBushouWait(v, t, true);
+}
+
+bool RunHoumonStreetsCommand() {
+    CCmdHoumonExec visit;
+    visit.Init();
+    visit.record.visitor = GetPlayerBushouId();
+    HideMapPanelsForVisit(visit.record.visitor);
+    if (const int focused = TakeFocusedBushou(); IsOfficer(focused)) {
+        visit.record.target = focused;
+        visit.record.preset = 1;
+    }
+    RefreshHoumonTarget(&visit.record);
+    visit.introductionSlot = kNoIntroduction;
+    const bool ran = visit.Run();
+    if (ran && IsOfficer(visit.record.target)) RunVisitWindow(visit.record);
+    if (ran || visit.record.scenePushed != 0) PopStill();
+    SetVisitMessageHold(false);
+    if (!Leaving()) RestoreMapPanelsAfterVisit(false);
+    return ran;
+}
+
+namespace {
+
+void RunPending(bool fade, bool quiet) {
+    CCmdHoumonExec visit;
+    visit.Init();
+    visit.record.visitor = GetPlayerBushouId();
+    HideMapPanelsForVisit(visit.record.visitor);
+    RefreshHoumonTarget(&visit.record);
+    if (fade) FadeInMainScreen();
+    visit.introductionSlot = kNoIntroduction;
+    bool received = false;
+    if (IsPlayer(visit.record.visitor) && (quiet ? visit.TakePendingTargetQuiet() : visit.TakePendingTarget())) {
+        if (visit.CheckIntroduction()) {
+            received = visit.Enter() != 0;
+        } else {
+            visit.TurnAway();
+        }
+    }
+    if (received && IsOfficer(visit.record.target)) RunVisitWindow(visit.record);
+    const bool faded = received || visit.record.scenePushed != 0;
+    if (faded) {
+        if (!Leaving()) FadeOutMainScreen();
+        PopStill();
+    }
+    SetVisitMessageHold(false);
+    if (!Leaving()) RestoreMapPanelsAfterVisit(!quiet);
+    if (faded && !Leaving()) FadeInMainScreen();
+}
+
+}  // namespace
+
+void RunHoumonCommand(bool fadeInFirst) { RunPending(fadeInFirst, false); }
+void RunPendingHoumonFromMap() { RunPending(false, true); }

@@ -1,0 +1,67 @@
+// Provisional screen parts of a visit, recorded.
+#include "screens/provisional_visit_screen.h"
+
+#include <deque>
+#include <string>
+
+#include "app/call_log.h"
+
+namespace {
+
+struct SVisitScreen {
+    int focused = -1;
+    int lastVisited = -1;
+    bool held = false;
+    std::deque<int> buttons;
+    std::vector<SVisitButtonState> shown;
+};
+
+SVisitScreen& Screen() {
+    static SVisitScreen screen;
+    return screen;
+}
+
+constexpr int kLeaveButton = 298;
+
+}  // namespace
+
+void HideMapPanelsForVisit(int visitorId) { RecordCall("HideMapPanels " + std::to_string(visitorId)); }
+void RestoreMapPanelsAfterVisit(bool infoPending) { RecordCall(infoPending ? "RestoreMapPanels 1" : "RestoreMapPanels 0"); }
+
+int TakeFocusedBushou() {
+    const int focused = Screen().focused;
+    Screen().focused = -1;
+    return focused;
+}
+void SetFocusedBushou(int officerId) { Screen().focused = officerId; }
+int GetLastVisitedBushou() { return Screen().lastVisited; }
+void SetLastVisitedBushou(int officerId) { Screen().lastVisited = officerId; }
+
+void SetVisitMessageHold(bool on) {
+    if (Screen().held != on) RecordCall(on ? "MessageHold 1" : "MessageHold 0");
+    Screen().held = on;
+}
+bool IsVisitMessageHeld() { return Screen().held; }
+
+void OpenVisitWindow(int visitorId, int targetId) {
+    RecordCall("VisitWindow open " + std::to_string(visitorId) + " " + std::to_string(targetId));
+}
+
+int NextVisitButton() {
+    int button = kLeaveButton;
+    if (!Screen().buttons.empty()) {
+        button = Screen().buttons.front();
+        Screen().buttons.pop_front();
+    }
+    RecordCall("VisitButton " + std::to_string(button));
+    return button;
+}
+
+void CloseVisitWindow() {
+    Screen().shown.clear();
+    RecordCall("VisitWindow close");
+}
+
+void ScriptVisitButtons(std::vector<int> buttons) { Screen().buttons = std::deque<int>(buttons.begin(), buttons.end()); }
+void ShowVisitButtons(const std::vector<SVisitButtonState>& buttons) { Screen().shown = buttons; }
+const std::vector<SVisitButtonState>& GetVisitButtons() { return Screen().shown; }

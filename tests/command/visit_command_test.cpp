@@ -1,0 +1,319 @@
+// The visit command, the visit window's actions and the personal visit actions.
+#include "command/visit_command.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "command/command_trace.h"
+#include "command/player_commands.h"
+#include "command/visit_actions.h"
+#include "command/visit_personal.h"
+#include "library/provisional_social_wnd.h"
+#include "lists/provisional_item_list.h"
+#include "lists/provisional_officer_list.h"
+#include "rules/bushou_intimacy.h"
+#include "rules/command_state.h"
+#include "screens/provisional_visit_screen.h"
+#include "tests/command/message_log.h"
+#include "tests/rules/command_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+constexpr int kItem = 5;
+constexpr int kWine = 6;
+
+class VisitCommandTest : public CommandRulesTest {
+protected:
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        std::map<std::uint32_t, std::string> messages;
+        for (int id = 11923; id <= 11943; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        for (const int id : {13076, 12561, 12124, 12125, 12126, 12127, 12134, 12135, 12097, 12098, 12099, 12100, 12101,
+                             12102, 12119, 12120, 12121, 12528})
+            messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        messages[12128] = "M12128 {i0}";
+        messages[12135] = "M12135 {i0}";
+        // 99 single bytes and a two-byte character: too long for the greeting record.
+        messages[11936] = std::string(99, 'a') + "\xE4\xB8\x80";
+        LoadMessages(messages);
+        world.AddReservedSpeakers();
+        world.SetPlayer(W::kCao);
+        for (const int id : {W::kCao, W::kXun}) {
+            world.Officer(id).SetLocationKind(0);
+            world.Officer(id).SetPresentCityId(W::kXuchang);
+        }
+        StartCallLog();
+    }
+    void TearDown() override {
+        StopCallLog();
+        ScriptSocialWndChoices({});
+        ScriptVisitButtons({});
+        ScriptItemListChoices({});
+        ScriptOfficerListChoices({});
+        SetPlayerVisitTargetId(-1);
+        SetFocusedBushou(-1);
+        CommandRulesTest::TearDown();
+    }
+
+    // Guan of Shu stands in Xuchang, a stranger to Cao.
+    void GuanInXuchang() {
+        world.Officer(W::kGuan).SetPresentCityId(W::kXuchang);
+        world.Officer(W::kGuan).SetLocationKind(0);
+    }
+    CItem& GiveItem(int id, int owner, int kind, int value) {
+        CItem& item = world.Game().items[static_cast<std::size_t>(id)];
+        item.id = static_cast<std::uint16_t>(id);
+        item.Clear();
+        item.itemKind = static_cast<std::uint8_t>(kind);
+        item.codeE = static_cast<std::uint8_t>(value);
+        item.ownerId = static_cast<std::uint16_t>(owner);
+        item.holdState = 1;
+        return item;
+    }
+    bool Visiting(int id) { return world.Officer(id).GetLocationKind() == 2; }
+    int ActionKind(int id) {
+        const int action = world.Officer(id).behaviorId;
+        return action < 0 ? -1 : world.Game().bushouBehaviors[static_cast<std::size_t>(action)].kind;
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    static std::string Calls() {
+        std::string all;
+        for (const std::string& line : TakeCallLog()) all += line + "\n";
+        return all;
+    }
+    // Cao in Xun's house, the visit window not yet open.
+    CCmdHoumonExec AtTheDoor(int target) {
+        CCmdHoumonExec visit;
+        visit.Init();
+        visit.record.visitor = W::kCao;
+        visit.record.target = target;
+        RefreshHoumonTarget(&visit.record);
+        return visit;
+    }
+};
+
+TEST_F(VisitCommandTest, ReasonsZeroToTwoReturnToTheChoiceTheOthersGoToTheDoor) {
+    // Xun is Cao's linked officer: reason 0, said, and the choice comes back (nobody chosen then).
+    world.Officer(W::kXun).linkedId4 = W::kCao;
+    ScriptSocialWndChoices({W::kXun, 1300});
+    CCmdHoumonExec linked = AtTheDoor(-1);
+    EXPECT_FALSE(linked.Run());
+    EXPECT_EQ(Count(TakeShownMessages(), "Speaker 10 M11923"), 1);
+    EXPECT_EQ(Count(Calls(), "SocialWndCandidates"), 2);
+    world.Officer(W::kXun).linkedId4 = -1;
+
+    // A stranger of another force turns him away at the door (reason 4), with a day lost.
+    GuanInXuchang();
+    ScriptSocialWndChoices({W::kGuan});
+    CCmdHoumonExec stranger = AtTheDoor(-1);
+    EXPECT_FALSE(stranger.Run());
+    EXPECT_EQ(stranger.reason, 4);
+    const std::string said = TakeShownMessages();
+    EXPECT_EQ(Count(said, "Speaker 974 M11940"), 1) << said;
+    EXPECT_EQ(Count(said, "Speaker 10 M11941"), 1) << said;
+    EXPECT_EQ(ActionKind(W::kCao), 29);
+    EXPECT_FALSE(Visiting(W::kCao));
+}
+
+TEST_F(VisitCommandTest, AnIntroducedStrangerReceivesHimAndTheSlotIsUsedUp) {
+    GuanInXuchang();
+    SetPlayerIntroducedId(1, W::kGuan);
+    SetPlayerIntroducerId(1, W::kXun);
+    ScriptSocialWndChoices({W::kGuan});
+    CCmdHoumonExec visit = AtTheDoor(-1);
+    ASSERT_TRUE(visit.Run());
+    EXPECT_EQ(visit.introductionSlot, 1);
+    EXPECT_TRUE(Visiting(W::kCao));
+    EXPECT_EQ(std::string(visit.record.greeting.data()), "M11928");
+    EXPECT_EQ(GetPlayerIntroducedId(1), -1);
+    EXPECT_EQ(GetPlayerIntroducerId(1), -1);
+    EXPECT_TRUE(world.Officer(W::kGuan).KnowsBushou(W::kCao));
+    EXPECT_TRUE(world.Officer(W::kCao).KnowsBushou(W::kGuan));
+    // 11927 names the introducer in officer slot 2.
+    SetPlayerIntroducedId(0, W::kZhang);
+    SetPlayerIntroducerId(0, W::kXun);
+    world.Officer(W::kZhang).SetPresentCityId(W::kXuchang);
+    world.Officer(W::kZhang).SetLocationKind(0);
+    StartCommandTrace();
+    CCmdHoumonExec second = AtTheDoor(W::kZhang);
+    second.record.preset = 1;
+    ASSERT_TRUE(second.Run());
+    bool named = false;
+    for (const std::string& line : TakeCommandTrace()) named |= line.rfind("Slots 11927 o=10,22,11,", 0) == 0;
+    StopCommandTrace();
+    EXPECT_TRUE(named);
+}
+
+TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLeavingAsks) {
+    world.Officer(W::kXun).SetKnowsBushou(W::kCao, true);
+    SetFocusedBushou(W::kXun);
+    EXPECT_EQ(DispatchPlayerCommand(247), 0);
+    const std::string said = TakeShownMessages();
+    EXPECT_EQ(Count(said, "Speaker 11 M11937"), 1) << said;
+    EXPECT_EQ(Count(said, "Ask M12561"), 1) << "nothing done, so leaving is asked";
+    bool knock = false;
+    for (const std::string& line : TakeSoundLog()) knock |= line.rfind("Se 7", 0) == 0;
+    EXPECT_TRUE(knock);
+    EXPECT_EQ(GetLastVisitedBushou(), W::kXun);
+    EXPECT_EQ(ActionKind(W::kCao), 29);
+    const std::string calls = Calls();
+    EXPECT_EQ(Count(calls, "VisitWindow open 10 11"), 1) << calls;
+    EXPECT_EQ(Count(calls, "RestoreMapPanels"), 1) << calls;
+}
+
+TEST_F(VisitCommandTest, APendingTargetWhoLeftTheCityIsNotVisited) {
+    SetPlayerVisitTargetId(W::kGuan);  // in Xinye
+    RunHoumonCommand(false);
+    EXPECT_EQ(Count(TakeShownMessages(), "Speaker 10 M13076"), 1);
+    EXPECT_EQ(GetPlayerVisitTargetId(), -1);
+    EXPECT_EQ(Count(Calls(), "VisitWindow open"), 0);
+}
+
+TEST_F(VisitCommandTest, TheGreetingIsCutWholeToTheRecord) {
+    // The known officer's greeting (11936) ends in a two-byte character that does not fit.
+    world.Officer(W::kXun).SetKnowsBushou(W::kCao, true);
+    CCmdHoumonExec visit = AtTheDoor(W::kXun);
+    visit.received = 1;
+    ASSERT_EQ(visit.Enter(), 1);
+    EXPECT_EQ(std::string(visit.record.greeting.data()), std::string(99, 'a'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window and the leave-taking
+
+TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
+    GiveItem(kItem, W::kCao, 3, 40);
+    world.Officer(W::kXun).profileSwitch = {1, 0, 0};
+    world.Officer(W::kXun).profileCodeH = 1;
+    ScriptItemListChoices({0});
+    ScriptVisitButtons({houmon_button::kGift, houmon_button::kLeave});
+    CCmdHoumonExec visit = AtTheDoor(W::kXun);
+    visit.received = 1;
+    ASSERT_EQ(visit.Enter(), 1);
+    const int before = world.Officer(W::kXun).GetIntimacyRaw(W::kCao);
+    RunHoumonWindow(&visit.record);
+    const std::string said = TakeShownMessages();
+    EXPECT_EQ(Count(said, "Ask M12561"), 0) << said;
+    EXPECT_EQ(Count(said, "Speaker 11 M12128 21"), 1) << "2 + 1 + 3 + 40 x 3 / 8 " << said;
+    EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kXun);
+    EXPECT_GE(world.Officer(W::kXun).GetIntimacyRaw(W::kCao), before + 21) << "the intimacy rule may add its own terms";
+}
+
+TEST_F(VisitCommandTest, ARefusedMissionActionStaysDisabledForTheVisit) {
+    world.GiveLetter(100, 22, {W::kCao}).SetTargetWord(0, W::kXun);
+    world.AddAction(3, 0, 0, 40, {W::kXun});  // Xun is busy
+    ScriptVisitButtons({houmon_button::kChousa, houmon_button::kChousa});
+    SetQuestionAnswers({false, true});  // stay after the refusal; then leave
+    CCmdHoumonExec visit = AtTheDoor(W::kXun);
+    RunHoumonWindow(&visit.record);
+    EXPECT_EQ(Count(Calls(), "HoumonMission 294"), 1) << "the second press finds the button disabled";
+    EXPECT_EQ(Count(TakeShownMessages(), "Ask M12561"), 2) << "a refusal is nothing done: leaving is asked";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gifts and introductions
+
+TEST_F(VisitCommandTest, TheGiftsOutcomesByRoomAgeAndLiking) {
+    CBushou& xun = world.Officer(W::kXun);
+    xun.SetLocationKind(0);
+    world.Officer(W::kCao).SetLocationKind(2);
+    GiveItem(kItem, W::kCao, 12, 40);   // a kind he has no liking for
+    GiveItem(kWine, W::kCao, 22, 30);
+    const int factor = GetRelationFactor(&xun, &world.Officer(W::kCao));
+    world.SetIntimacyMark(W::kXun, W::kCao, factor);
+    // At the relation factor: nothing to gain, declined, and asked again (nothing chosen then).
+    ScriptItemListChoices({0});
+    HoumonGiftAction gift;
+    EXPECT_FALSE(gift.Run({W::kCao, W::kXun, -1, 0}));
+    EXPECT_EQ(Count(TakeShownMessages(), "Speaker 11 M12127"), 1);
+    EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kCao);
+    // Wine to an officer of 19: refused.
+    xun.birthYear = static_cast<std::int16_t>(world.Game().GetYear() - 18);
+    ScriptItemListChoices({1});
+    EXPECT_FALSE(gift.Run({W::kCao, W::kXun, -1, 0}));
+    EXPECT_EQ(Count(TakeShownMessages(), "Speaker 11 M12126"), 1);
+    // But liked, a gift at the factor is taken all the same.
+    xun.profileSwitch = {0, 1, 0};
+    ScriptItemListChoices({0});
+    EXPECT_TRUE(gift.Run({W::kCao, W::kXun, -1, 0}));
+    EXPECT_EQ(gift.outcome, gift_outcome::kAccepted);
+    EXPECT_EQ(gift.gain, 0);
+    EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kXun);
+}
+
+TEST_F(VisitCommandTest, ARulersGiftRaisesHisOfficersGaugeByTheValueUpTo100) {
+    world.Officer(W::kCao).SetLocationKind(2);
+    world.Officer(W::kXun).profileSwitch = {1, 1, 1};
+    CBushou& xun = world.Officer(W::kXun);
+    for (const auto& [gauge, value, after] : {std::tuple{30, 40, 70}, std::tuple{90, 40, 100}}) {
+        xun.SetGauge(gauge);
+        world.SetIntimacyMark(W::kXun, W::kCao, 0);
+        GiveItem(kItem, W::kCao, 3, value);
+        ScriptItemListChoices({0});
+        HoumonGiftAction gift;
+        ASSERT_TRUE(gift.Run({W::kCao, W::kXun, -1, 0}));
+        EXPECT_EQ(xun.GetGauge(), after) << gauge;
+    }
+}
+
+TEST_F(VisitCommandTest, TheComputersGiftChangesTheRecordsAsThePlayersDoes) {
+    // Xun brings Cao an item on his own visit (type 3): the item changes hands and Xun takes his
+    // day; the player's gift of the same item moved it the same way above.
+    GiveItem(kItem, W::kXun, 3, 40);
+    RunHoumonVisitType(3, W::kXun, W::kCao, kItem);
+    EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kCao);
+    EXPECT_EQ(ActionKind(W::kXun), 29);
+    EXPECT_EQ(world.Game().player.GetDayStampA(W::kXun), world.Game().GetDayCount());
+}
+
+TEST_F(VisitCommandTest, AnIntroductionNeedsClosenessFiftyAndAFreeSlot) {
+    CBushou& xun = world.Officer(W::kXun);
+    xun.SetKnowsBushou(W::kDian, true);
+    SHoumonActionArgs args;
+    args.Fill(W::kCao, W::kXun);
+    int reason = -1;
+    int data = 0;
+    world.SetIntimacyMark(W::kXun, W::kCao, 49);
+    EXPECT_FALSE(HoumonShoukaiCanExecute(args, &reason, &data));
+    EXPECT_EQ(reason, 12097);
+    EXPECT_EQ(data, 50);
+    world.SetIntimacyMark(W::kXun, W::kCao, 50);
+    EXPECT_TRUE(HoumonShoukaiCanExecute(args, &reason, &data)) << reason;
+    for (int slot = 0; slot < 3; ++slot) SetPlayerIntroducedId(slot, W::kLiu);
+    EXPECT_FALSE(HoumonShoukaiCanExecute(args, &reason, &data));
+    EXPECT_EQ(reason, 12098);
+    for (int slot = 0; slot < 3; ++slot) SetPlayerIntroducedId(slot, -1);
+
+    ScriptOfficerListChoices({0});
+    ASSERT_TRUE(RunHoumonShoukai(args));
+    EXPECT_EQ(GetPlayerIntroducedId(0), W::kDian);
+    EXPECT_EQ(GetPlayerIntroducerId(0), W::kXun);
+    EXPECT_EQ(args.done, 1);
+}
+
+TEST_F(VisitCommandTest, AComputerVisitorIntroducesAnAcquaintanceWhenASlotIsFree) {
+    world.Officer(W::kXun).SetKnowsBushou(W::kDian, true);
+    for (int slot = 0; slot < 3; ++slot) SetPlayerIntroducedId(slot, W::kLiu);
+    RunHoumonVisitType(2, W::kXun, W::kCao, -1);
+    EXPECT_EQ(Count(TakeShownMessages(), "M12119"), 0) << "no free slot: nothing said";
+    EXPECT_EQ(ActionKind(W::kXun), 29) << "his day is taken all the same";
+    SetPlayerIntroducedId(1, -1);
+    RunHoumonVisitType(2, W::kXun, W::kCao, -1);
+    EXPECT_EQ(GetPlayerIntroducedId(1), W::kDian);
+    EXPECT_EQ(GetPlayerIntroducerId(1), W::kXun);
+    EXPECT_EQ(world.Game().player.GetDayStampA(W::kXun), world.Game().GetDayCount());
+}
+
+}  // namespace
+}  // namespace zorel::test

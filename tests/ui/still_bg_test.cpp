@@ -1,0 +1,219 @@
+// The still backgrounds over the headless frame loop and an archive of the test's own: pushes,
+// cross-fades, pops, the ids that are never shown, the bands and the mended wait.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/field_operate.h"
+#include "render/play_render.h"
+#include "stage/play_stage.h"
+#include "tests/ui/picture_fixture.h"
+#include "app/frame_stack.h"
+#include "app/run_frame.h"
+#include "app/screen_settings.h"
+#include "tests/app/frame_test_support.h"
+#include "tests/support/manual_clock.h"
+#include "ui/system/still_bg_win_mgr.h"
+
+namespace {
+
+// Counts the frames drawn and notes the manager's picture alpha in each.
+class FrameProbe : public CCmnControl {
+public:
+    void Draw() override {
+        ++frames;
+        const CStillBgWinMgr* m = GetStillBgWinMgr();
+        alphas.push_back(m->slots[m->currentSlot].picture.colour >> 24);
+    }
+    int frames = 0;
+    std::vector<std::uint32_t> alphas;
+};
+
+class StillFrame : public CPlainFrame {};
+
+class StillBgTest : public zorel::test::PictureFixture {
+protected:
+    void SetUp() override {
+        PictureFixture::SetUp();
+        zorel::test::ResetFrameState();
+        ResetScreenSettings();
+        std::map<int, std::string> entries;
+        for (const int still : {0, 1, 5, 7, 30}) entries.emplace(kStillBgFirstEntry + still, databuild::StillPicture(still));
+        Open(entries);
+        ASSERT_EQ(PushFrame(&frame_), 0);
+        ResetPlayRender();
+        ResetPlayStage();
+        StrategyLoopMode = 0;
+        ResetStillBgWinMgr();
+        Manager().AttachToFrame();
+        probe_.layer = 18;
+        frame_.layers.AddView(&probe_);
+    }
+    void TearDown() override {
+        frame_.layers.RemoveView(&probe_);
+        ReleaseStillBgWinMgr();
+        StrategyLoopMode = 0;
+        frame_.layers.Clear();
+        PopFrame(&frame_);
+        zorel::test::ResetFrameState();
+        PictureFixture::TearDown();
+    }
+    static CStillBgWinMgr& Manager() { return *GetStillBgWinMgr(); }
+    [[nodiscard]] int Frames() const { return probe_.frames; }
+    std::vector<std::uint32_t> TakeAlphas() { return std::exchange(probe_.alphas, {}); }
+
+    zorel::test::ScopedManualClock clock_{zorel::test::ManualClock::kDefaultFrequency, 1'000'000};
+    StillFrame frame_;
+    FrameProbe probe_;
+};
+
+TEST_F(StillBgTest, TheFirstPushShowsAtOnceAndTheSameIdAgainNeitherReloadsNorFades) {
+    EXPECT_EQ(Manager().PushBackground(1, 77), 0);
+    EXPECT_EQ(Frames(), 0);
+    EXPECT_TRUE(Manager().IsVisible());
+    EXPECT_FALSE(GetPlayStage().ambientSePlaying);
+    const vhgl::CDX9TexContext* picture = Manager().slotPictures[Manager().currentSlot];
+    ASSERT_NE(picture, nullptr);
+    (void)RunFrame();
+    EXPECT_EQ(TakeAlphas(), (std::vector<std::uint32_t>{255}));
+    const std::vector<LayerEffectSlot> started = LayerEffectSlots();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].kind, 359);
+    EXPECT_EQ(started[0].layer, 11);
+    EXPECT_EQ(started[1].kind, 360);
+    EXPECT_EQ(started[1].layer, 12);
+
+    EXPECT_EQ(Manager().PushBackground(1, 0), 0);
+    EXPECT_EQ(Frames(), 1);
+    EXPECT_EQ(Manager().slotPictures[Manager().currentSlot], picture);
+    EXPECT_FALSE(Manager().switchPending);
+    EXPECT_EQ(Manager().stack.size(), 2u);
+    EXPECT_EQ(Manager().stack[0].value, 77);
+}
+
+TEST_F(StillBgTest, ASecondIdCrossFadesOverTwentyFiveFrames) {
+    (void)Manager().PushBackground(0, 0);
+    (void)RunFrame();
+    (void)TakeAlphas();
+    const int first = Manager().currentSlot;
+    EXPECT_EQ(Manager().PushBackground(1, 0), 0);
+    EXPECT_EQ(Frames(), 1 + 25);
+    EXPECT_NE(Manager().currentSlot, first);
+    EXPECT_EQ(Manager().slotIds[first], 0);
+    EXPECT_EQ(Manager().slotIds[Manager().currentSlot], 1);
+    const std::vector<std::uint32_t> alphas = TakeAlphas();
+    ASSERT_EQ(alphas.size(), 25u);
+    EXPECT_EQ(alphas.front(), 255u - 48u * 255u / 50u);
+    EXPECT_EQ(alphas.back(), 255u);
+    EXPECT_FALSE(Manager().switchPending);
+    // The old slot's effects went with the switch; the new slot's started.
+    const std::vector<LayerEffectSlot>& slots = LayerEffectSlots();
+    ASSERT_EQ(slots.size(), 4u);
+    EXPECT_FALSE(slots[0].active);
+    EXPECT_FALSE(slots[1].active);
+    EXPECT_EQ(slots[2].kind, 359);
+    EXPECT_TRUE(slots[2].active);
+    EXPECT_TRUE(slots[3].active);
+}
+
+TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeaving) {
+    struct Case {
+        int mode;
+        bool quit;
+        bool result;
+        int restarts;
+    };
+    const Case cases[] = {{0, false, true, 1}, {kLoopLeave, false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ResetPlayStage();
+        StrategyLoopMode = c.mode;
+        (void)Manager().PushBackground(0, 0);
+        const int before = Frames();
+        EXPECT_EQ(Manager().PopBackground(), c.result);
+        EXPECT_EQ(Frames() - before, 25);
+        EXPECT_FALSE(Manager().IsVisible());
+        EXPECT_FALSE(Manager().hiding);
+        EXPECT_EQ(GetPlayStage().ambientRestarts, c.restarts);
+        for (const LayerEffectSlot& slot : LayerEffectSlots()) EXPECT_FALSE(slot.active);
+    }
+}
+
+TEST_F(StillBgTest, AnIdAboveThirtyTwoStaysOnTheStackAndThePopFadesBackPastIt) {
+    (void)Manager().PushBackground(5, 0);
+    (void)Manager().PushBackground(40, 0);
+    EXPECT_EQ(Manager().slotPictures[Manager().currentSlot], nullptr);
+    (void)Manager().PushBackground(7, 0);
+    EXPECT_EQ(Manager().slotIds[Manager().currentSlot], 7);
+    const int before = Frames();
+    EXPECT_FALSE(Manager().PopBackground());
+    EXPECT_EQ(Frames(), before);  // nothing waits
+    ASSERT_EQ(Manager().stack.size(), 2u);
+    EXPECT_EQ(Manager().stack.back().id, 40);
+    EXPECT_EQ(Manager().slotIds[Manager().currentSlot], 5);
+    EXPECT_EQ(Manager().slotIds[1 - Manager().currentSlot], 7);
+    EXPECT_TRUE(Manager().switchPending);
+    EXPECT_EQ(Manager().counter, kStillBgFade);
+    (void)TakeAlphas();
+    for (int i = 0; i < 25; ++i) (void)RunFrame();
+    const std::vector<std::uint32_t> alphas = TakeAlphas();
+    EXPECT_LT(alphas.front(), 20u);
+    EXPECT_EQ(alphas.back(), 255u);
+    EXPECT_FALSE(Manager().switchPending);
+    EXPECT_FALSE(Manager().IsBackground0To3Or28To30());
+}
+
+TEST_F(StillBgTest, ListsEventPushesAndTheBackgroundsAskedAbout) {
+    Manager().SetBackgroundList({{40, 0}, {30, 0}, {41, 0}});
+    EXPECT_TRUE(Manager().IsVisible());
+    EXPECT_EQ(Manager().counter, 0u);
+    EXPECT_TRUE(Manager().IsBackground0To3Or28To30());
+    (void)RunFrame();
+    ASSERT_GE(LayerEffectSlots().size(), 1u);
+    EXPECT_EQ(LayerEffectSlots()[0].kind, 397);  // background 30 takes 20's effect
+    EXPECT_EQ(StillBgEffectKindB(30), 418);
+
+    Manager().SetBackgroundList({});
+    EXPECT_FALSE(Manager().IsVisible());
+    EXPECT_TRUE(GetPlayStage().ambientSePlaying);
+
+    (void)Manager().PushEventBackground(0, false);
+    (void)Manager().PushEventBackground(1, true);
+    EXPECT_EQ(Manager().stack.size(), 1u);
+    EXPECT_EQ(Manager().stack.back().id, 1);
+    EXPECT_TRUE(Manager().IsBackground0To3Or28To30());
+    (void)Manager().ReplaceTopBackground(5);
+    EXPECT_EQ(Manager().stack.size(), 1u);
+    EXPECT_EQ(Manager().slotIds[Manager().currentSlot], 5);
+    Manager().PopEventBackground();
+    EXPECT_FALSE(Manager().IsVisible());
+}
+
+TEST_F(StillBgTest, TheClearOfADetachedManagerStillReturns) {
+    (void)Manager().PushBackground(0, 0);
+    Manager().DetachFromFrame();
+    const int before = Frames();
+    Manager().ClearBackgrounds();
+    EXPECT_EQ(Frames() - before, kStillBgWaitFrames);
+    EXPECT_FALSE(Manager().IsVisible());
+    EXPECT_TRUE(Manager().stack.empty());
+}
+
+TEST_F(StillBgTest, TheEventFrameSlidesItsBands) {
+    EXPECT_FLOAT_EQ(StillBgBandHeight(720), 59.0f);
+    EXPECT_FLOAT_EQ(StillBgBandHeight(1200), 99.0f);
+    Manager().SetEventFrameShown(true);
+    for (int i = 0; i < 25; ++i) (void)RunFrame();
+    EXPECT_EQ(Manager().eventFrame.counter, 0u);
+    const float height = static_cast<float>(GetScreenHeight());
+    EXPECT_FLOAT_EQ(Manager().eventFrame.bands[0].tiles[0].top, height - 59.0f);
+    EXPECT_FLOAT_EQ(Manager().eventFrame.bands[1].tiles[0].top, 59.0f - 120.0f);
+    // Hiding while the manager is hidden waits for the slide.
+    const int before = Frames();
+    Manager().SetEventFrameShown(false);
+    EXPECT_EQ(Frames() - before, 25);
+    EXPECT_EQ(Manager().eventFrame.visible, 0);
+}
+
+}  // namespace
