@@ -143,7 +143,9 @@ bool CVoiceManager::LoadVoice(int channel, int cue) {
     pendingChannel_ = channel;
     failed_ = false;
     if (!RegisterBackgroundJob(&LoadVoiceJob, nullptr)) failed_ = true;
-    c.flags |= kWaiting;
+    // The channel is now requested only: the line it spoke before is stopped, and its silence
+    // must not free the new cue.
+    c.flags = kWaiting;
     c.clipSize = size;
     c.cue = cue;
     c.elapsed = 0;

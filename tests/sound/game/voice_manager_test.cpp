@@ -123,6 +123,9 @@ TEST_F(VoiceManagerTest, WithBothChannelsSpeakingTheOneNotStartedLastIsTaken) {
     ASSERT_TRUE(PlaysSoon(1));
     ASSERT_EQ(voices_->LastStarted(), 1);
     EXPECT_EQ(PlayVoice(kShortCue), 0);
+    // Requested only: were the old line still marked as playing, its silence before the copy
+    // ends would free the new cue.
+    EXPECT_EQ(voices_->Channel(0).flags, CVoiceManager::kWaiting);
     ASSERT_TRUE(PlaysSoon(0));
     EXPECT_EQ(voices_->Channel(0).cue, kShortCue);
     EXPECT_EQ(voices_->Channel(1).cue, kOtherLongCue);
