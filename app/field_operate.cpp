@@ -42,7 +42,7 @@
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
 #include "ui/system/one_report_win.h"
 

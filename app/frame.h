@@ -8,6 +8,7 @@
 
 #include "app/frame_services.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/message_win.h"
 #include "ui/toolkit/window_layers.h"
 
 // Frame states: 0 while the frame runs; RunFrame writes 4 once quit has been requested; the
@@ -61,6 +62,9 @@ public:
     CWindowLayerSet layers;
     // The frame's own screen fade (clear in a new frame).
     CFade fade;
+    // The frame's message window, and whether its prims go above the frame's own drawing (key 10).
+    CMessageWin message;
+    bool messageAbove = false;
     FramePacing pacing;
     // The key-guide line of this frame (none for an empty line) and whether a control set it
     // for the current pass.

@@ -4,11 +4,10 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/frame.h"
 #include "engine/device/graphics_device.h"
 #include "sound/engine/sound_device.h"
 #include "sound/game_sound.h"
-#include "ui/pictures/picture_caches.h"
-#include "ui/pictures/portrait_cache.h"
 
 namespace frame_services {
 
@@ -77,21 +76,14 @@ FrameServices DefaultFrameServices() {
         RecordFrameCall("window message");
         if (CApplication* application = GetApplication()) (void)application->HandleOneMessage();
     };
-    s.finishPortraitLoads = [] {
-        RecordFrameCall("portrait loads");
-        PollPortraitCache();
+    s.attachFrameWindows = [](CFrame& frame) {
+        RecordFrameCall("attach frame windows");
+        frame.message.AttachToFrame();
     };
-    s.finishItemPictureLoads = [] {
-        RecordFrameCall("item picture loads");
-        PollItemPictureCache();
+    s.detachFrameWindows = [](CFrame& frame) {
+        RecordFrameCall("detach frame windows");
+        frame.message.DetachFromFrame();
     };
-    s.finishHelpPictureLoads = [] {
-        RecordFrameCall("help picture loads");
-        PollHelpPictureCache();
-    };
-    s.loadingJobs = {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob};
-    s.attachFrameWindows = [](CFrame&) { RecordFrameCall("attach frame windows"); };
-    s.detachFrameWindows = [](CFrame&) { RecordFrameCall("detach frame windows"); };
     s.updateSound = [] {
         RecordFrameCall("sound");
         UpdateSound();

@@ -1,6 +1,5 @@
 // Stand-ins for the services that the frames and the frame step call before those parts of the
-// game exist: the frame's own message and narration windows, the still-background window
-// manager, the picture caches and the sound step.
+// game exist: the frame's own windows, the still-background window manager and the sound step.
 // The window's message handling, the application's pending screen mode and the graphics device
 // calls go through here as well (their defaults are the real ones) so that tests can watch a
 // message, a mode change or a scene fail.
@@ -11,13 +10,10 @@
 // order of the frame step. Each is replaced by the real service when that lands.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "app/background_jobs.h"
 
 class CFrame;
 
@@ -36,22 +32,12 @@ void RecordFrameCall(std::string_view name);
 // ---------------------------------------------------------------------------------------------
 // The services
 
-// The loaders of the three picture caches, which leaving a frame waits for with the glyph loader.
-inline constexpr int kLoadingJobCount = 3;
-
 struct FrameServices {
     // Takes at most one message from the thread's queue and translates and dispatches it.
     // Default: the application's, nothing without one.
     void (*handleOneWindowMessage)() = nullptr;
 
-    // The picture caches complete their finished loads.
-    void (*finishPortraitLoads)() = nullptr;
-    void (*finishItemPictureLoads)() = nullptr;
-    void (*finishHelpPictureLoads)() = nullptr;
-    // The loader jobs of the three picture caches (null: none).
-    std::array<BackgroundJob, kLoadingJobCount> loadingJobs{};
-
-    // The frame's message and narration windows join its layers; and are closed and taken off
+    // The frame's own windows (its message window) join its layers; and are closed and taken off
     // again.
     void (*attachFrameWindows)(CFrame& frame) = nullptr;
     void (*detachFrameWindows)(CFrame& frame) = nullptr;

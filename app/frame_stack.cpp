@@ -5,6 +5,8 @@
 #include "app/background_jobs.h"
 #include "platform/clock.h"
 #include "text/font_big_glyphs.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/portrait_cache.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/still_bg_win_mgr.h"
 
@@ -23,10 +25,6 @@ FrameStack g_stack;
 constexpr int kQuitLoadWaitMs = 5000;
 constexpr int kLoadWaitStepMs = 10;
 
-void Call(void (*service)()) {
-    if (service != nullptr) service();
-}
-
 void Call(void (*service)(CFrame&), CFrame& frame) {
     if (service != nullptr) service(frame);
 }
@@ -35,23 +33,20 @@ using frame_services::IsQuitRequested;
 
 // The picture caches' loaders and the glyph loader.
 bool AnyLoadingJobRegistered() {
-    for (BackgroundJob job : frame_services::GetFrameServices().loadingJobs) {
-        if (job != nullptr && IsBackgroundJobRegistered(job)) return true;
+    for (BackgroundJob job : {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob}) {
+        if (IsBackgroundJobRegistered(job)) return true;
     }
     return IsBackgroundJobRegistered(&GlyphLoadJob);
 }
 
 void WaitForLoadingJobs() {
-    const frame_services::FrameServices& s = frame_services::GetFrameServices();
     int elapsedMs = 0;
     for (;;) {
         if (IsQuitRequested() && elapsedMs >= kQuitLoadWaitMs) break;
         elapsedMs += kLoadWaitStepMs;
         if (!AnyLoadingJobRegistered()) break;
         PollBackgroundJobs();
-        Call(s.finishPortraitLoads);
-        Call(s.finishItemPictureLoads);
-        Call(s.finishHelpPictureLoads);
+        FinishPictureLoads();
         frame_services::RecordFrameCall("poll glyph load");
         PollGlyphLoadJob(true);
         platform::SleepMs(kLoadWaitStepMs);

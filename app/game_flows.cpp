@@ -19,8 +19,9 @@
 #include "sound/library/se_player.h"
 #include "sound/se_manager.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/play_windows.h"
+#include "ui/system/cut_in_banner.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void CResumeFlow::Run() {
 void CMainFlow::Run() {
     if (RunFlowOverride(kFlowMain, next_)) return;
     const int player = GetPlayerBushouId();
-    GetCutInBanner().Prepare(player >= 0 && player < kOfficerCount ? player : -1);
+    PrepareCutInBanner(player >= 0 && player < kOfficerCount ? player : -1);
 
     CMainFrame frame;
     frame.loadingTicks = 0;

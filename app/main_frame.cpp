@@ -21,6 +21,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "ui/play_windows.h"
+#include "ui/system/cut_in_banner.h"
 #include "ui/prims/prim_modifiers.h"
 
 std::uint8_t StrategySetupDone = 0;
@@ -127,7 +128,7 @@ void CMainFrame::OnSetupJob(int jobState, int /*frameCount*/) {
         GetActiveFrame().state = kFrameLeavePlay;
     }
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
-    GetCutInBanner().Reset();
+    GetBushouCutInBanner().Reset();
     if (StrategySetupDone == 0) {
         GetActiveFrame().state = kFrameLeavePlay;
     } else {
@@ -150,8 +151,8 @@ void CMainFrame::Enter() {
 void CMainFrame::Update() {
     if (!IsStrategyFrameReady()) {
         loadingTicks += 2;
-        CBushouCutInBanner& banner = GetCutInBanner();
-        if (banner.active) banner.ticks += 2;
+        CBushouCutInBanner& banner = GetBushouCutInBanner();
+        if (banner.active != 0) banner.counter += 2;
         return;
     }
     if (StrategySetupDone == 0) return;
@@ -175,6 +176,7 @@ void CMainFrame::Update() {
 }
 
 void CMainFrame::UpdateLate() {
+    DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     BuildEffectLayers(kEffectLayersUpdated);
     UpdateStageLate();

@@ -13,6 +13,7 @@
 #include "rules/achievement.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
+#include "ui/pictures/picture_caches.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/input_state.h"
 
@@ -102,10 +103,7 @@ void PaceFrame(FramePacing& record, int frames) {
 }
 
 void UpdateCurrentFrame(CFrame& frame) {
-    const FrameServices& s = GetFrameServices();
-    Call(s.finishPortraitLoads);
-    Call(s.finishItemPictureLoads);
-    Call(s.finishHelpPictureLoads);
+    FinishPictureLoads();
     ResetGlyphLists();
     PollGlyphLoad();
     frame.Update();

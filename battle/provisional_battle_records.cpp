@@ -3,7 +3,7 @@
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 

@@ -54,6 +54,8 @@ class CWarField {
 public:
     bool resultPending = false;
     bool battleView = false;
+    // Set while the message window shows a page over the running battle.
+    std::uint8_t messagePause = 0;
 
     // Provisional until the battle core is built: the battle key of the seeded draws, the units
     // of the root's unit table, the unit standing for the opposing side of a battle on the map

@@ -21,7 +21,8 @@
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
 #include "ui/provisional_stills.h"
 
 namespace {

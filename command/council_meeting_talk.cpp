@@ -13,7 +13,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/columns/bushou_list_sort.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_stills.h"
 
 int PersonnelCityOrNone(int cityId) { return FindCity(cityId) != nullptr ? cityId : -1; }

@@ -17,7 +17,7 @@
 #include "stage/map_routes.h"
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

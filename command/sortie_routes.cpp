@@ -24,7 +24,7 @@
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/columns/bushou_list_sort.h"
-#include "ui/message_win.h"
 
 namespace {
 

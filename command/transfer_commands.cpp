@@ -22,7 +22,7 @@
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "text/columns/bushou_columns.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "rules/record_ids.h"
 #include "screens/provisional_visit_screen.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "text/columns/bushou_list_sort.h"
 #include "text/message_manager.h"
 #include "turn/provisional_officer_action.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "stage/ground_cells.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

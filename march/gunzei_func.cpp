@@ -32,7 +32,7 @@
 #include "rules/army_command.h"
 #include "rules/provisional_move_rules.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

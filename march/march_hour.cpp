@@ -32,7 +32,7 @@
 #include "rules/random.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

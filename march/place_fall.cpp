@@ -51,7 +51,8 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "turn/provisional_officer_action.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/provisional_stills.h"
 
 namespace {

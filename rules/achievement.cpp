@@ -18,7 +18,7 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/one_report_win.h"
 

@@ -28,7 +28,8 @@
 #include "rules/record_lists.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 

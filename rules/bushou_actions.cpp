@@ -33,7 +33,7 @@
 #include "rules/town_meetings.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_stills.h"
 
 using namespace bushou_action;

@@ -29,7 +29,7 @@
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "turn/ninmujou_handlers.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "text/message_manager.h"
 #include "text/message_sources.h"
 #include "text/text_getters.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_stills.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
 #include "turn/ninmujou_handlers.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_choice.h"
 #include "ui/provisional_stills.h"
 

@@ -28,7 +28,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_stills.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "turn/ninmujou_handlers.h"
 #include "turn/coworker_events.h"
 #include "turn/provisional_daily_steps.h"
-#include "ui/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
 

@@ -23,7 +23,7 @@
 #include "rules/provisional_force_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

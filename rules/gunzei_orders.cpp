@@ -19,7 +19,7 @@
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

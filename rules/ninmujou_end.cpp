@@ -26,7 +26,7 @@
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -35,8 +35,9 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "turn/item_stock.h"
-#include "ui/message_win.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -111,6 +111,10 @@ public:
     // The on-map windows are shown; covered while window layer 2 is switched off over them.
     bool hudShown = false;
     bool covered = false;
+    // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
+    // and the override flag (set while a map-target selection window or the sortie dialog is open).
+    std::uint8_t switchD2 = 1;
+    std::uint8_t switchOverride = 0;
     bool leaving = false;
     bool infoPending = false;
     bool infoWindowsOpen = false;

@@ -27,7 +27,7 @@
 #include "rules/town.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 void EnsureMinimumThirdCount(CButai* unit) {
     if (unit == nullptr || unit->thirdCount >= 2000) return;

@@ -11,8 +11,8 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/city_notices.h"
-#include "ui/message_win.h"
-#include "ui/provisional_city_message.h"
+#include "ui/system/message_win.h"
+#include "ui/instances/shared_helpers.h"
 
 namespace {
 

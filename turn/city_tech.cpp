@@ -22,8 +22,8 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "turn/city_notices.h"
-#include "ui/message_win.h"
-#include "ui/provisional_city_message.h"
+#include "ui/system/message_win.h"
+#include "ui/instances/shared_helpers.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/provisional_help.h"
 

@@ -33,7 +33,7 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

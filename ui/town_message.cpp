@@ -5,7 +5,7 @@
 #include "march/target_func.h"
 #include "stage/play_stage.h"
 #include "text/big5_text.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

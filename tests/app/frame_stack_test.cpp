@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/app/frame_test_support.h"
+#include "ui/pictures/portrait_cache.h"
 #include "tests/support/manual_clock.h"
 
 namespace zorel::test {
@@ -149,7 +150,8 @@ TEST_F(FrameStackTest, LeavingAFrameNeverEnteredKeepsTheCountAtZero) {
 // ---------------------------------------------------------------------------------------------
 // The wait for the loading jobs when a frame is left
 
-void PortraitLoader() {}
+// The portrait cache's own loader: the table's worker is not started, so it never runs.
+constexpr BackgroundJob PortraitLoader = &LoadPortraitJob;
 void OtherJob() {}
 
 int g_pollsBeforeDone = 0;
@@ -174,9 +176,6 @@ class LoadWaitTest : public FrameFixture, public ::testing::WithParamInterface<L
 TEST_P(LoadWaitTest, WaitsForTheLoadingJobsOnly) {
     const LoadWaitCase& c = GetParam();
     ScopedManualClock clock;
-    frame_services::FrameServices services = frame_services::DefaultFrameServices();
-    services.loadingJobs = {PortraitLoader, nullptr, nullptr};
-    frame_services::InstallFrameServices(services);
     if (c.quit) frame_services::RequestQuit();
     g_polls = 0;
     g_pollsBeforeDone = c.pollsBeforeDone;

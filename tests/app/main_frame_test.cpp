@@ -11,6 +11,7 @@
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "tests/app/play_fixture.h"
+#include "ui/system/cut_in_banner.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     MakePlayer(10);
-    GetCutInBanner().Prepare(10);
+    PrepareCutInBanner(10);
     CMainFrame frame;
     ASSERT_EQ(PushFrame(&frame), kFrameRunning);
     EXPECT_EQ(StrategySetupDone, 0);
@@ -58,7 +59,7 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     EXPECT_TRUE(GetPlayStage().partLoaded[kStagePartRivers]);
     EXPECT_TRUE(GetPlayStage().roadStreamsRefreshed);
     EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
-    EXPECT_FALSE(GetCutInBanner().active) << "the banner is reset";
+    EXPECT_EQ(GetBushouCutInBanner().active, 0) << "the banner is reset";
 
     // The first update after the set-up makes the requested map camera current.
     EXPECT_EQ(RunFrame(), kFrameRunning);

@@ -40,7 +40,7 @@
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/play_windows.h"
 
 namespace zorel::test {

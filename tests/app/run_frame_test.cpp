@@ -145,7 +145,6 @@ TEST_F(FrameStepTest, WithoutAFrameRunsOverTheDefaultFrame) {
 TEST_F(FrameStepTest, MissingServicesAreSkipped) {
     frame_services::FrameServices s = frame_services::GetFrameServices();
     s.handleOneWindowMessage = nullptr;
-    s.finishPortraitLoads = nullptr;
     frame_services::InstallFrameServices(s);
     LoggingFrame frame("frame");
     ASSERT_EQ(PushFrame(&frame), 0);
@@ -155,7 +154,7 @@ TEST_F(FrameStepTest, MissingServicesAreSkipped) {
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls[2], "reset glyph lists");
     EXPECT_EQ(calls[3], "poll jobs");
-    EXPECT_EQ(calls[4], "item picture loads");
+    EXPECT_EQ(calls[4], "portrait loads");
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "window message"), calls.end());
 }
 

@@ -14,7 +14,7 @@
 #include "rules/command_state.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {

@@ -14,7 +14,7 @@
 #include "command/command_trace.h"
 #include "events/event_runner.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 

@@ -16,7 +16,7 @@
 #include "command/provisional_player_privilege.h"
 #include "data/ninmujou.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {

@@ -15,7 +15,7 @@
 #include "rules/gundan_rules.h"
 #include "sound/jingle.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
 

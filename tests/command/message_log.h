@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 

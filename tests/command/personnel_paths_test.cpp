@@ -15,7 +15,7 @@
 #include "command/transfer_commands.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {

@@ -19,7 +19,7 @@
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace zorel::test {

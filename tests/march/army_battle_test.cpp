@@ -25,7 +25,7 @@
 #include "tests/march/march_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

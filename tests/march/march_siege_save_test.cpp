@@ -11,7 +11,7 @@
 #include "rules/provisional_march_rules.h"
 #include "rules/random.h"
 #include "tests/march/march_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "rules/onmap_player_commands.h"
 #include "tests/march/march_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

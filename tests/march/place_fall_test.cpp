@@ -22,7 +22,7 @@
 #include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
 #include "turn/provisional_officer_action.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

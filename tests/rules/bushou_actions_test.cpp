@@ -15,7 +15,7 @@
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/road_graph_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

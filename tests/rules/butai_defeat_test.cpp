@@ -17,7 +17,7 @@
 #include "rules/butai_values.h"
 #include "rules/random.h"
 #include "tests/rules/test_world.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "rules/butai_values.h"
 #include "stage/play_stage.h"
 #include "tests/rules/test_world.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

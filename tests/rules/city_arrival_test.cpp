@@ -15,7 +15,7 @@
 #include "turn/bushou_behavior.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_choice.h"
 
 namespace zorel::test {

@@ -11,7 +11,7 @@
 #include "stage/play_stage.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/road_graph_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
 

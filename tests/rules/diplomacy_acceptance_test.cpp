@@ -9,7 +9,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/provisional_diplomacy_rules.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/text_writer.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/call_log.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {

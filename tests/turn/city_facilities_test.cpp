@@ -13,7 +13,7 @@
 #include "march/target_func.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

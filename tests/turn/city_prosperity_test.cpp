@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "rules/city_lists.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -93,7 +94,9 @@ TEST_F(CityProsperityTest, ThePlayersHomeCityIsToldUnlessABattleRuns) {
         EXPECT_EQ(world.City(World::kChenliu).hanei, 2);
         EXPECT_EQ(world.Game().state.jishouCount, history + 1);
         const bool shown = scene == 0;
-        EXPECT_EQ(TakeCallLog(), shown ? std::vector<std::string>{"ShowMessageAtCity 1"} : std::vector<std::string>{});
+        // Shown at the city: the map camera is saved for it and put back.
+        const std::vector<std::string> calls = TakeCallLog();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveMapCamera"), shown ? 1 : 0);
         StopCallLog();
         EXPECT_EQ(TakeMessageLog(), shown ? (std::vector<std::string>{"Message richer", "Close"}) : std::vector<std::string>{});
         EXPECT_EQ(TakeSoundLog(), shown ? std::vector<std::string>{"Se 8"} : std::vector<std::string>{});

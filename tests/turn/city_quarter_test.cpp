@@ -9,7 +9,7 @@
 #include "data/game.h"
 #include "rules/city_economy.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

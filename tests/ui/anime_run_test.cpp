@@ -13,7 +13,7 @@
 #include "screens/select_stage_win.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 #include "ui/town_message.h"
 
 #include "app/app_main.h"

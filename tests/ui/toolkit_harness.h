@@ -62,6 +62,11 @@ protected:
         ResetFrameState();
         ResetScreenSettings();
         InputDeviceTest::SetUp();
+        // The harness's frames start with bare layers: a test of the message window attaches it.
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        services.attachFrameWindows = nullptr;
+        services.detachFrameWindows = nullptr;
+        frame_services::InstallFrameServices(services);
 
         platform::WindowDesc desc;
         desc.className = "toolkit";

@@ -38,6 +38,7 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/tool_startup.h"
+#include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
 namespace {
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetDataArchiveFolder(o.folder);
+    // Messages go to the trace and are read through at once; their questions are answered yes.
+    static const SMessageWinDouble readsOn{};
+    InstallMessageWinDouble(&readsOn);
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

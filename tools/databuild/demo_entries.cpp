@@ -172,6 +172,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"face_motion", BuildFaceMotionEntry},
         {"pictures", BuildPicturesEntry},
         {"still", BuildStillEntry},
+        {"event_still", BuildEventStillEntry},
     };
     return kinds;
 }

@@ -284,6 +284,46 @@ std::string PicturePack(std::uint32_t width, std::uint32_t height, int pictures)
     return PackImage(items);
 }
 
+std::string StillG1t(std::uint32_t atlasWidth, std::uint32_t atlasHeight, std::uint32_t width, std::uint32_t height,
+                     int still) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(atlasWidth) * atlasHeight, 0xFF000000u);
+    const std::vector<std::uint32_t> picture = Gradient(width, height, still + 3);
+    // The caption band along the bottom: a dark strip with one light notch per still number, so
+    // that each still can be told apart on the screen.
+    const std::uint32_t band = height - height / 6;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint32_t c = picture[static_cast<std::size_t>(y) * width + x];
+            if (y >= band && y < height - 4 && x >= 4 && x < width - 4) {
+                const std::uint32_t notch = (x - 4) / 16;
+                const bool lit = (x - 4) % 16 < 10 && notch <= static_cast<std::uint32_t>(still) && y > band + 6 &&
+                                 y < height - 10;
+                c = lit ? 0xFFF0E8D0u : 0xFF201810u;
+            }
+            px[static_cast<std::size_t>(y) * atlasWidth + x] = c;
+        }
+    }
+    return G1tOf({Texture(atlasWidth, atlasHeight, kFormatBlockColour, EncodeColourBlocks(px, atlasWidth, atlasHeight))});
+}
+
+bool BuildEventStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                     std::string* error) {
+    int atlasWidth = 0;
+    int atlasHeight = 0;
+    int width = 0;
+    int height = 0;
+    int still = 0;
+    if (args.size() != 5 || !Number(args[0], 4, 2048, &atlasWidth) || !Number(args[1], 4, 2048, &atlasHeight) ||
+        !Number(args[2], 16, atlasWidth, &width) || !Number(args[3], 16, atlasHeight, &height) ||
+        !Number(args[4], 0, 150, &still) || atlasWidth % 4 != 0 || atlasHeight % 4 != 0) {
+        *error = "event_still <atlas width> <atlas height> <width> <height> <still 0-150>";
+        return false;
+    }
+    *bytes = StillG1t(static_cast<std::uint32_t>(atlasWidth), static_cast<std::uint32_t>(atlasHeight),
+                      static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), still);
+    return true;
+}
+
 bool BuildPortraitsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                          std::string* error) {
     int group = 0;

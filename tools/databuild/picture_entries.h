@@ -34,6 +34,11 @@ struct PortraitGroupShape {
 // One picture item (".zp" G1T) of a pack of PicturePack.
 [[nodiscard]] std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture);
 
+// An event still's G1T image: the still as a framed gradient with a caption band (one notch per
+// still number) of width x height in the top-left corner of an atlas of its own size.
+[[nodiscard]] std::string StillG1t(std::uint32_t atlasWidth, std::uint32_t atlasHeight, std::uint32_t width,
+                                   std::uint32_t height, int still);
+
 // A still background: a G1T of one 2048 x 1024 texture in format 6 whose top-left 1280 x 720
 // holds the picture (a gradient in the still's colour with a framed caption of its number).
 inline constexpr std::uint32_t kStillTextureWidth = 2048;
@@ -47,7 +52,8 @@ inline constexpr std::uint32_t kStillHeight = 720;
                                              std::uint32_t height);
 
 // Demo entry builders: "portraits <group> <faces>", "small_portraits <faces>", "loose_portrait
-// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>".
+// <group> <face>", "face_motion <rows>", "pictures <width> <height> <count>", "event_still <atlas
+// width> <atlas height> <width> <height> <still>".
 bool BuildPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                          std::string* error);
 bool BuildSmallPortraitsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
@@ -61,5 +67,7 @@ bool BuildStillEntry(const std::string& demoFolder, const std::vector<std::strin
                      std::string* error);
 bool BuildPicturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                         std::string* error);
+bool BuildEventStillEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error);
 
 }  // namespace databuild

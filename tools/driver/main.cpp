@@ -77,6 +77,7 @@
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/march_script.h"
+#include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {
@@ -582,8 +583,11 @@ int main(int argc, char** argv) {
     const std::string beside = platform::ExecutableFolder();
     SetDataArchiveFolder(!g_options.data.empty() ? g_options.data : beside.empty() ? std::string(".") : beside);
 
-    // The driver plays a player who answers every yes/no question yes.
+    // The driver plays a player who answers every yes/no question yes and reads every message
+    // through at once.
     InstallYesNoBoxDouble([](const char*) { return true; });
+    static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
+    InstallMessageWinDouble(&readsOn);
     UnpacedClock clock;
     platform::SetClockSource(&clock);
     if (!platform::StartUp()) {

@@ -6,6 +6,13 @@
 #include <cstdint>
 
 class CBushou;
+class CPrimStretch3;
+class CPrimStretch9;
+class CStrategyWinMgr;
+
+namespace vhgl {
+class CEffectContainer;
+}
 
 [[nodiscard]] float AbsF(float value);
 // The angle brought into [-pi, pi): below -pi a full turn is added, at or above pi one taken.
@@ -45,3 +52,27 @@ struct SEventSlotRecord {
 };
 // First word 0, the next two -1, the other eight 0.
 void InitEventSlotRecord(SEventSlotRecord* record);
+
+// The dialog button bars: an entry of the two-button bar (the bar, then its buttons 1 and 2), of
+// the three-button bar, and button 1 of the one-button bar, truncated to integers. An entry the
+// bar lacks gives an empty rectangle.
+void GetLayoutRectI(int entry, std::int32_t (&out)[4]);
+void GetLayoutRectI3(int entry, std::int32_t (&out)[4]);
+void GetLayoutRectI1(std::int32_t (&out)[4]);
+
+// Shows the text with the map camera on the city (0-59; any other place moves nothing), the
+// camera put back afterwards; during a running battle only the text. Plain: the speakers are
+// cleared first (ShowMessage), else the current speakers stay (ShowMessageWait). The text is cut
+// to 256 bytes on a character boundary.
+void ShowMessageAtCity(int place, const char* text, bool plain);
+
+// The strategy screen's display switch D2 or its override flag is set.
+[[nodiscard]] bool IsMapSwitchD2OrOverride(const CStrategyWinMgr& screen);
+
+// The value to every effect of the set, in order (none: nothing).
+void SetEffectSetParam(vhgl::CEffectContainer* set, float value);
+
+// A 3-slice's four screen sizes and its slices in the atlas (the first three: the prim keeps
+// three) and the atlas size; a 9-slice's six of each and the atlas size.
+void SetPrimRect4(CPrimStretch3* prim, const float (&rect)[4], const float (&size)[2]);
+void SetPrimRect6(CPrimStretch9* prim, const float (&rect)[6], const float (&size)[2]);

@@ -6,11 +6,13 @@
 #include "app/app_main.h"
 #include "app/archive_pack.h"
 #include "app/data_archive.h"
+#include "app/frame_services.h"
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
 #include "ui/pictures/picture_request.h"
+#include "ui/pictures/portrait_cache.h"
 
 namespace {
 
@@ -275,3 +277,12 @@ const void* GetKakoKaoTable(int index, std::uint32_t* size) {
 int ItemPictureSlotId(int slot) { return SlotId(ItemCache(), slot); }
 int HelpPictureSlotId(int slot) { return SlotId(HelpCache(), slot); }
 int KakoKaoStillSlotId(int slot) { return SlotId(KakoCache(), slot); }
+
+void FinishPictureLoads() {
+    frame_services::RecordFrameCall("portrait loads");
+    PollPortraitCache();
+    frame_services::RecordFrameCall("item picture loads");
+    PollItemPictureCache();
+    frame_services::RecordFrameCall("help picture loads");
+    PollHelpPictureCache();
+}

@@ -38,6 +38,9 @@ void ReleaseKakoKaoStillCache();
 void PollItemPictureCache();
 void PollHelpPictureCache();
 void PollKakoKaoStillCache();
+// The frame step's poll of the portrait, item and help caches, in that order (each noted in the
+// frame call log).
+void FinishPictureLoads();
 
 // The id names a pack item that is not empty (false when the cache is not created).
 [[nodiscard]] bool IsItemPictureValid(int id);

@@ -1,11 +1,7 @@
-// The picture caches' readers as the caches call them: the first byte picks what the rest is.
-//   0: an item-picture pack (entry 12): every item of its index (up to eight) read into a request
-//      buffer of the item cache's size, inflated within it and uploaded into a 256 x 256 slot.
-//   1: a loose face (its whole entry) read into a portrait request buffer, inflated and uploaded
-//      into a 128 x 128 small-face slot.
-//   2: the face motion table.
-// Nothing may be read, inflated or uploaded beyond a buffer; a refused picture leaves nothing.
-#include <array>
+// The item-picture pack (entry 12) as the item cache reads it: every item of its index (up to
+// eight) read into a request buffer of the item cache's size, inflated within it and uploaded
+// into a 256 x 256 slot. Nothing may be read, inflated or uploaded beyond a buffer; a refused
+// picture leaves nothing.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -44,27 +40,14 @@ void LoadInto(SPictureRequest& request, bool read, vhgl::CDX9Texture* texture) {
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
     const zorel::fuzz::GameHeapMark mark;
     const std::int32_t deviceBytes = zorel::fuzz::DeviceMemoryBytes();
-    const int mode = data[0] % 3;
-    if (mode == 2) {
-        static std::array<SFaceMotion, kFaceMotionRows> rows;
-        if (!ReadFaceMotionTable(data + 1, size - 1, rows.data())) {
-            ZOREL_FUZZ_CHECK(rows[kFaceMotionRows - 1].period == 240 && rows[0].amplitude == 1.0f);
-        }
-        mark.Check();
-        return 0;
-    }
-    zorel::fuzz::OpenOneEntryArchive(kEntry, data + 1, size - 1);
+    zorel::fuzz::OpenOneEntryArchive(kEntry, data, size);
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    vhgl::CDX9Texture* texture = nullptr;
-    if (device != nullptr) {
-        texture = mode == 0 ? device->CreateTexture(256, 256, 1, vhgl::kFormatCodeDxt1, 0)
-                            : device->CreateTexture(128, 128, 1, vhgl::kFormatCodeDxt1, 0);
-    }
+    vhgl::CDX9Texture* texture =
+        device != nullptr ? device->CreateTexture(256, 256, 1, vhgl::kFormatCodeDxt1, 0) : nullptr;
     SPictureRequest request;
-    if (mode == 0) {
+    {
         CArchivePack pack;
         if (pack.OpenIndex(kEntry)) {
             for (std::uint32_t i = 0; i < pack.GetCount() && i < 8; ++i) {
@@ -73,9 +56,6 @@ int Run(const std::uint8_t* data, std::size_t size) {
                 request.Clear(0);
             }
         }
-    } else if (request.Allocate(kPortraitBuffer)) {
-        LoadInto(request, ReadEntryInto(request, kEntry), texture);
-        request.Clear(0);
     }
     if (texture != nullptr) texture->Release();
     zorel::fuzz::CloseFuzzArchive();
@@ -86,4 +66,4 @@ int Run(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-ZOREL_FUZZ_TARGET(picture_caches, SetUp, Run)
+ZOREL_FUZZ_TARGET(picture_item_pack, SetUp, Run)

@@ -1,0 +1,61 @@
+// A loose face of the additional content as the portrait cache reads it: the whole entry read
+// into a portrait request buffer, inflated within it and uploaded into a 128 x 128 small-face
+// slot. Nothing may be read, inflated or uploaded beyond a buffer; a refused face leaves nothing.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/data_archive.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/texture.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_archive.h"
+#include "fuzz/support/fuzz_device.h"
+#include "fuzz/support/fuzz_env.h"
+#include "ui/pictures/picture_caches.h"
+#include "ui/pictures/picture_request.h"
+#include "ui/pictures/portrait_cache.h"
+
+namespace {
+
+constexpr int kEntry = 12;
+
+void SetUp() {
+    zorel::fuzz::InitFuzzProcess({.dataArchiveFolder = false});
+    const std::string folder = zorel::fuzz::FuzzRoot() + "/archive";
+    std::filesystem::create_directories(folder);
+    SetDataArchiveFolder(folder);
+    (void)zorel::fuzz::CreateFuzzGraphicsDevice();
+}
+
+// Reads, inflates and uploads what the request names; the texture is the slot's.
+void LoadInto(SPictureRequest& request, bool read, vhgl::CDX9Texture* texture) {
+    std::uint32_t total = 0;
+    if (read && InflateRequest(request, &total)) {
+        ZOREL_FUZZ_CHECK(total <= request.capacity);
+        (void)UploadPicture(request.decode, total, texture, 0);
+    }
+}
+
+int Run(const std::uint8_t* data, std::size_t size) {
+    const zorel::fuzz::GameHeapMark mark;
+    const std::int32_t deviceBytes = zorel::fuzz::DeviceMemoryBytes();
+    zorel::fuzz::OpenOneEntryArchive(kEntry, data, size);
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    vhgl::CDX9Texture* texture =
+        device != nullptr ? device->CreateTexture(128, 128, 1, vhgl::kFormatCodeDxt1, 0) : nullptr;
+    SPictureRequest request;
+    if (request.Allocate(kPortraitBuffer)) {
+        LoadInto(request, ReadEntryInto(request, kEntry), texture);
+        request.Clear(0);
+    }
+    if (texture != nullptr) texture->Release();
+    zorel::fuzz::CloseFuzzArchive();
+    ZOREL_FUZZ_CHECK(zorel::fuzz::DeviceMemoryBytes() == deviceBytes);
+    mark.Check();
+    return 0;
+}
+
+}  // namespace
+
+ZOREL_FUZZ_TARGET(picture_loose_face, SetUp, Run)
