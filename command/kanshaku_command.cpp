@@ -24,8 +24,8 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
-#include "ui/message_win.h"
 #include "ui/provisional_stills.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -18,13 +18,15 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_command_rules.h"
+#include "rules/provisional_meeting_rules.h"
 #include "rules/address_forms.h"
 #include "rules/record_ids.h"
 #include "sound/bgm_manager.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
 #include "ui/provisional_stills.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 
@@ -293,6 +295,6 @@ void CCmdEkkenExec::Apply() const {
         return;
     }
     ChangeIntimacy(applicantId, rulerId, kIntimacyReceived);
-    RunBushouMeeting(0, applicantId, rulerId, 1);
+    RunBushouMeeting(applicantId, rulerId, 0, 1);
     ResetGroups(applicantId);
 }

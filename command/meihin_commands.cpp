@@ -19,7 +19,7 @@
 #include "sound/sound_entry.h"
 #include "text/columns/item_columns.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -68,8 +68,3 @@ int GetForceAiLevel(const CForce* force) {
     return ruler != nullptr && ruler->profileCodeE <= kAiLevelMax ? ruler->profileCodeE : 0;
 }
 
-
-void RunBushouMeeting(int mode, int first, int second, int flags) {
-    RecordCall("RunBushouMeeting " + std::to_string(mode) + " " + std::to_string(first) + " " + std::to_string(second) +
-               " " + std::to_string(flags));
-}

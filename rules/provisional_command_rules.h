@@ -17,7 +17,3 @@ class CForce;
 // The force's strategy level 0-3: 3 for the player's force and for every force once two or
 // fewer remain; else the ruler's level byte when below 4, else 0.
 [[nodiscard]] int GetForceAiLevel(const CForce* force);
-
-// The meeting of two officers that the player watches (flags 1): recorded as
-// "RunBushouMeeting <mode> <first> <second> <flags>" in the call log.
-void RunBushouMeeting(int mode, int first, int second, int flags);

@@ -14,9 +14,9 @@
 #include "command/command_frame.h"
 #include "rules/council_lists.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/provisional_stills.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

@@ -14,10 +14,11 @@
 #include "command/player_commands.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
+#include "rules/provisional_meeting_rules.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
 #include "ui/provisional_stills.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {
@@ -234,9 +235,10 @@ TEST_F(LeaveAudienceTest, AnAcceptedAudienceMeetsTheRuler) {
     world.SetPlayer(kApplicant);
     world.Officer(kApplicant).intimacy[W::kLiu] = 0;
     SetQuestionAnswers({true});
+    GetProvisionalMeetingLog().clear();
     EXPECT_EQ(DispatchPlayerCommand(240), 0);
     EXPECT_GT(world.Officer(kApplicant).intimacy[W::kLiu], 0);
-    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"RunBushouMeeting 0 50 20 1"});
+    EXPECT_EQ(GetProvisionalMeetingLog(), std::vector<std::string>{"Meeting 50 20 0 1"});
     const std::vector<std::string> messages = TakeMessageLog();
     EXPECT_TRUE(Logged(messages, "M12499"));
     EXPECT_TRUE(Logged(messages, "M12500"));

@@ -13,8 +13,8 @@
 #include "command/command_frame.h"
 #include "rules/bushou_intimacy.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

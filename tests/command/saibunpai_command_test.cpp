@@ -15,8 +15,8 @@
 #include "screens/command_plans.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

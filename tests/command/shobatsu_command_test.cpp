@@ -16,8 +16,8 @@
 #include "rules/gundan_rules.h"
 #include "rules/player.h"
 #include "tests/rules/command_fixture.h"
-#include "ui/message_win.h"
 #include "ui/provisional_dialog_template.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {

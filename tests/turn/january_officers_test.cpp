@@ -11,7 +11,7 @@
 #include "rules/force_members.h"
 #include "tests/rules/test_world.h"
 #include "tests/turn/named_world.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

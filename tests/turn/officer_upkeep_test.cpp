@@ -8,7 +8,7 @@
 #include "rules/command_state.h"
 #include "rules/provisional_meeting_rules.h"
 #include "tests/rules/test_world.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
