@@ -22,7 +22,7 @@
 #include "text/columns/bushou_columns.h"
 #include "text/columns/bushou_list_sort.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

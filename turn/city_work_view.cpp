@@ -35,7 +35,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "turn/city_work_completion.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "text/big5_text.h"
 #include "text/columns/city_columns.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
 #include "ui/provisional_stills.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "sound/sound_entry.h"
 #include "text/column_orderings.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
 #include "ui/provisional_stills.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

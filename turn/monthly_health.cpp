@@ -18,7 +18,7 @@
 #include "sound/sound_entry.h"
 #include "text/column_orderings.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
 
 namespace {
 

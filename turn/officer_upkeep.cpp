@@ -14,7 +14,8 @@
 #include "rules/provisional_meeting_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
-#include "ui/message_win.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace {
 
