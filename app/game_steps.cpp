@@ -69,6 +69,7 @@ bool CreatePortraitCacheStep() {
 }
 // The message set of the message manager (entry 1050).
 bool LoadMessageSetStep() { return LoadMessageSet(); }
+bool CreateStillBgWinMgrStep() { return CreateStillBgWinMgr(); }
 // The fade filter, then the filter window manager (only the second one's result counts).
 bool CreateFilterWinMgrStep() {
     CreateFadeFilter();
@@ -191,7 +192,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateItemPictureCache", &CreateItemPictureCacheStep, true},
     {"CreateHelpPictureCache", &CreateHelpPictureCacheStep, true},
     {"LoadMessageSet", &LoadMessageSetStep, true},
-    {"CreateStillBgWinMgr", &CreateStillBgWinMgr, true},
+    {"CreateStillBgWinMgr", &CreateStillBgWinMgrStep, true},
     {"CreateFilterWinMgr", &CreateFilterWinMgrStep, true},
     {"LoadFaceSetChangeTable", &LoadFaceSetChangeTableStep, false},
     {"InitStage", &InitStageStep, true},
