@@ -6,6 +6,7 @@
 
 #include "app/field_operate.h"
 #include "app/frame_services.h"
+#include "command/command_frame.h"
 #include "command/command_trace.h"
 #include "command/main_screen_layers.h"
 #include "command/visit_actions.h"
@@ -62,6 +63,9 @@ constexpr int kMsgServantBad = 11940;
 constexpr int kMsgTurnedAway = 11941;
 constexpr int kMsgServantNo = 11943;
 constexpr int kMsgGone = 13076;
+constexpr int kMsgLocked = 12528;
+constexpr int kMsgNobodyToVisit = 11922;
+constexpr int kVisitLock = 6 * 8 + 2;  // lock byte 6, bit 0x04
 constexpr int kVoiceFirstMeeting = 126;
 constexpr int kVoiceWelcome = 124;
 constexpr int kVoiceServant = 104;
@@ -132,6 +136,21 @@ bool IsHoumonTarget(const CBushou* officer, int visitorId, int cityId) {
     const int kind = officer->GetLocationKind();
     if (kind < 0 || kind >= kWithArmy) return false;
     return officer->GetPresentCityId() == cityId;
+}
+
+bool CanExecuteHoumon(int visitorId, int cityId, char* reason, std::size_t size) {
+    if (reason != nullptr && size > 0) reason[0] = '\0';
+    const bool sized = reason != nullptr && size >= kCommandReasonSize;
+    if (!IsOfficer(visitorId) || cityId < 0 || cityId >= CCity::kCount) return false;
+    if (IsCommandLockSet(kVisitLock)) {
+        if (sized) SetCommandReason(reason, kMsgLocked);
+        return false;
+    }
+    for (const CBushou& officer : GetGameData().bushous)
+        if (IsHoumonTarget(&officer, visitorId, cityId)) return true;
+    GetMessageManager().ClearArgs();
+    if (sized) SetCommandReason(reason, kMsgNobodyToVisit);
+    return false;
 }
 
 int GetHoumonSceneKind(int visitorId, int targetId) {

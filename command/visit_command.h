@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The visit's target record, copied whole into the visit window.
@@ -57,6 +58,10 @@ bool RunHoumonStreetsCommand();
 // windows with a plain narration when the target has gone.
 void RunHoumonCommand(bool fadeInFirst);
 void RunPendingHoumonFromMap();
+// The streets menu's visit button: true when the visitor may call on someone in the city. The
+// reason (a buffer of `size` bytes, the command reason size at least) gets 12528 when the visit is
+// locked and 11922 when nobody there may be visited; it is left empty otherwise.
+[[nodiscard]] bool CanExecuteHoumon(int visitorId, int cityId, char* reason, std::size_t size);
 // Who may be visited: an officer in the game (states 1-3) in the city, not the visitor, not in
 // the field. The city and the visitor are set by the caller of the list.
 [[nodiscard]] bool IsHoumonTarget(const class CBushou* officer, int visitorId, int cityId);

@@ -15,6 +15,7 @@
 #include "lists/provisional_officer_list.h"
 #include "rules/achievement.h"
 #include "rules/address_forms.h"
+#include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_values.h"
@@ -271,7 +272,16 @@ bool HoumonGiftAction::Apply() {
         return true;
     }
     // The player's officer as giver: a request of the receiver would come first; none is made
-    // until the officers' requests exist. Then the gift may bring the two closer.
+    // until the officers' requests exist. Then a liked gift strengthens the tie of two who are not
+    // yet spouses or sworn, and the gift may bring the two closer.
+    const auto bonded = [to, from]() {
+        const int bond = GetBushouKizunaId(to, from);
+        return bond == kKizunaSpouse || bond == kKizunaSworn;
+    };
+    if (!bonded() && liked) {
+        StrengthenBushouTie(to, from);
+        if (bonded()) return true;
+    }
     const int next = GetNextKizunaKind(to, from, -1);
     if (next >= 0 && next <= 99 && SeededRandom(100, 1, receiver, 0, 0, 0, 0) < 50)
         (void)TryFormBushouKizuna(to, from, -1, true, true, false);

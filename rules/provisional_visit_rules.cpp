@@ -4,6 +4,7 @@
 
 #include "data/game.h"
 #include "rules/achievement.h"
+#include "rules/bushou_intimacy.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -44,4 +45,9 @@ void OpenPlayerTimerA(int a, int b, bool /*withCutIn*/) {
     if (player.GetDayStampA(static_cast<unsigned>(a)) > today) return;
     player.SetDayStampA(static_cast<unsigned>(a), today + kTimerDays);
     (void)SetPlayRecordUnlock(kUnlockTimer);
+}
+
+void StrengthenBushouTie(CBushou* a, CBushou* b) {
+    if (a == nullptr || b == nullptr || a == b) return;
+    ChangeBushouIntimacy(a, b, 0, true, true, 0, 0, false);
 }

@@ -1,8 +1,10 @@
-// Provisional: two command rules of the visits, with the least that the visits need of them
-// until the command rules' own build replaces them.
+// Provisional: three rules of the visits, with the least that the visits need of them
+// until the rules' own builds replace them.
 #pragma once
 
 #include <vector>
+
+class CBushou;
 
 // The introducer's acquaintances (officers he knows, in the game in states 1-3) whom the
 // recipient does not know yet and who are neither of the two nor already introduced to him.
@@ -11,3 +13,7 @@ void ListIntroductionCandidates(int recipientId, int introducerId, std::vector<i
 // and a's stamp has run out, the stamp runs 30 days from today and play-record unlock 32 is set.
 // The bond cut-in and the history entry of the full rule are not given here.
 void OpenPlayerTimerA(int a, int b, bool withCutIn);
+// Strengthens the tie between the two: each one's intimacy toward the other rises by the
+// smallest step of a change (the player hears of what concerns him). Null or the same officer:
+// nothing.
+void StrengthenBushouTie(CBushou* a, CBushou* b);

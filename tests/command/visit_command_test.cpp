@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 #include "library/provisional_social_wnd.h"
 #include "lists/provisional_item_list.h"
 #include "lists/provisional_officer_list.h"
+#include "command/command_frame.h"
+#include "rules/bonds.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/bushou_lookups.h"
 #include "rules/command_state.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/command/message_log.h"
@@ -34,7 +39,7 @@ protected:
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
-        for (int id = 11923; id <= 11943; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        for (int id = 11922; id <= 11943; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (const int id : {13076, 12561, 12124, 12125, 12126, 12127, 12134, 12135, 12097, 12098, 12099, 12100, 12101,
                              12102, 12119, 12120, 12121, 12528})
             messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
@@ -124,6 +129,92 @@ TEST_F(VisitCommandTest, ReasonsZeroToTwoReturnToTheChoiceTheOthersGoToTheDoor) 
     EXPECT_EQ(Count(said, "Speaker 10 M11941"), 1) << said;
     EXPECT_EQ(ActionKind(W::kCao), 29);
     EXPECT_FALSE(Visiting(W::kCao));
+}
+
+TEST_F(VisitCommandTest, TheRefusalsByReasonAtTheChoiceAndAtTheDoor) {
+    GuanInXuchang();
+    CBushou& xun = world.Officer(W::kXun);
+    const int shu = GetBushouForceId(&world.Officer(W::kGuan));
+    struct Row {
+        const char* what;
+        int target;
+        std::function<void(bool)> set;
+        int reason;
+        const char* said;
+        bool choiceAgain;
+    };
+    const std::vector<Row> rows = {
+        {"he hates the visitor", W::kXun, [&](bool on) { world.SetIntimacyMark(W::kXun, W::kCao, on ? -90 : 0); },
+         kVisitReasonHostile, "Speaker 10 M11924", true},
+        {"his force stands against the player's", W::kGuan, [&](bool on) { SetPlayerForceState(shu, on ? 2 : 0); },
+         kVisitReasonVisitedForce, "Speaker 10 M11925", true},
+        {"he holds a grudge", W::kXun, [&](bool on) { xun.memberId[0] = static_cast<std::int16_t>(on ? W::kCao : -1); },
+         kVisitReasonGrudge, "Speaker 974 M11943", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.set(true);
+        int reason = -1;
+        EXPECT_FALSE(CanVisitBushou(&reason, W::kCao, row.target));
+        EXPECT_EQ(reason, row.reason);
+        if (row.choiceAgain)
+            ScriptSocialWndChoices({row.target, 1300});
+        else
+            ScriptSocialWndChoices({row.target});
+        CCmdHoumonExec visit = AtTheDoor(-1);
+        EXPECT_FALSE(visit.Run());
+        const std::string said = TakeShownMessages();
+        EXPECT_EQ(Count(said, row.said), 1) << said;
+        EXPECT_EQ(Count(Calls(), "SocialWndCandidates"), row.choiceAgain ? 2 : 1);
+        EXPECT_EQ(ActionKind(W::kCao), row.choiceAgain ? -1 : 29) << "only the door costs a day";
+        EXPECT_FALSE(Visiting(W::kCao));
+        row.set(false);
+    }
+}
+
+TEST_F(VisitCommandTest, AVisitorOfAForceAgainstThePlayerIsReasonThreeAndTheServantSendsHimAway) {
+    GuanInXuchang();
+    SetPlayerForceState(GetBushouForceId(&world.Officer(W::kGuan)), 3);
+    int reason = -1;
+    EXPECT_FALSE(CanVisitBushou(&reason, W::kGuan, W::kCao));
+    EXPECT_EQ(reason, kVisitReasonVisitorForce);
+    // At the door every reason but 4 has the servant's 11943 alone.
+    CCmdHoumonExec visit = AtTheDoor(W::kGuan);
+    visit.reason = reason;
+    visit.TurnAway();
+    const std::string said = TakeShownMessages();
+    EXPECT_EQ(Count(said, "Speaker 974 M11943"), 1) << said;
+    EXPECT_EQ(Count(said, "M11941"), 0) << said;
+    EXPECT_EQ(ActionKind(W::kCao), 29);
+}
+
+TEST_F(VisitCommandTest, TheStreetsVisitIsOfferedWhileSomeoneInTheCityMayBeVisited) {
+    for (CBushou& officer : world.Game().bushous)
+        if (IsHoumonTarget(&officer, W::kCao, W::kLuoyang)) officer.SetPresentCityId(W::kXinye);
+    constexpr int kVisitLock = 6 * 8 + 2;
+    struct Row {
+        const char* what;
+        int visitor;
+        int city;
+        bool locked;
+        bool offered;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"Xun is at home in Xuchang", W::kCao, W::kXuchang, false, true, ""},
+        {"nobody in Luoyang", W::kCao, W::kLuoyang, false, false, "M11922"},
+        {"the visit is locked", W::kCao, W::kXuchang, true, false, "M12528"},
+        {"no visitor", 1300, W::kXuchang, false, false, ""},
+        {"no city", W::kCao, 60, false, false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetCommandLock(kVisitLock, row.locked);
+        char reason[kCommandReasonSize] = "stale";
+        EXPECT_EQ(CanExecuteHoumon(row.visitor, row.city, reason, sizeof reason), row.offered);
+        EXPECT_STREQ(reason, row.reason);
+    }
+    SetCommandLock(kVisitLock, false);
 }
 
 TEST_F(VisitCommandTest, AnIntroducedStrangerReceivesHimAndTheSlotIsUsedUp) {
@@ -264,6 +355,29 @@ TEST_F(VisitCommandTest, ARulersGiftRaisesHisOfficersGaugeByTheValueUpTo100) {
         HoumonGiftAction gift;
         ASSERT_TRUE(gift.Run({W::kCao, W::kXun, -1, 0}));
         EXPECT_EQ(xun.GetGauge(), after) << gauge;
+    }
+}
+
+TEST_F(VisitCommandTest, ALikedGiftStrengthensTheTieOfTwoNotYetBonded) {
+    CBushou& cao = world.Officer(W::kCao);
+    CBushou& guan = world.Officer(W::kGuan);
+    GuanInXuchang();
+    cao.SetLocationKind(2);
+    guan.profileSwitch = {1, 1, 1};
+    for (const bool sworn : {false, true}) {
+        SCOPED_TRACE(sworn ? "sworn brothers" : "strangers");
+        guan.swornGroupId = static_cast<std::int16_t>(sworn ? W::kCao : W::kPeachOath);
+        cao.swornGroupId = static_cast<std::int16_t>(sworn ? W::kCao : -1);
+        ASSERT_EQ(GetBushouKizunaId(&guan, &cao) == kKizunaSworn, sworn);
+        world.SetIntimacyMark(W::kGuan, W::kCao, 0);
+        const int caoBefore = cao.GetIntimacyRaw(W::kGuan);
+        GiveItem(kItem, W::kCao, 3, 0);
+        ScriptItemListChoices({0});
+        HoumonGiftAction gift;
+        ASSERT_TRUE(gift.Run({W::kCao, W::kGuan, -1, 0}));
+        ASSERT_TRUE(gift.liked);
+        // Only the tie's strengthening moves the giver's own intimacy toward the receiver.
+        EXPECT_EQ(cao.GetIntimacyRaw(W::kGuan) > caoBefore, !sworn);
     }
 }
 

@@ -14,11 +14,13 @@
 #include "data/game.h"
 #include "data/scenario_load.h"
 #include "march/battlefield.h"
+#include "rules/item.h"
 #include "rules/record_lists.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "tools/databuild/archive_writer.h"
 
 namespace {
@@ -158,8 +160,8 @@ TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     // officer and the patrol's opponents.
     const int present[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  20,  21,
                            22,  30,  31,  40,  41,  42,  43,  44,  45,  46,  48,  49,  50,  51,  94,  117,
-                           277, 283, 354, 418, 514, 515, 610, 653, 654, 674, 900, 970, 971, 972, 981, 983,
-                           986, 987, 991, 992, 993};
+                           277, 283, 354, 418, 514, 515, 610, 653, 654, 674, 900, 970, 971, 972, 974, 981,
+                           983, 986, 987, 991, 992, 993};
     for (int id : present) {
         EXPECT_STRNE(GetBushouName(id), "") << id;
         EXPECT_TRUE(InOfficerList(id)) << id;
@@ -170,6 +172,45 @@ TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     EXPECT_EQ(game.bushous[32].state, 5);
     EXPECT_EQ(InOfficerList(32), game.bushous[32].post != 17);
     EXPECT_EQ(game.officerList.Size(), std::size(present) + (InOfficerList(32) ? 1u : 0u));
+}
+
+TEST_F(DemoScenarioTest, TheVisitsFindAServantStillsGiftsAndSomeoneToBeIntroducedTo) {
+    const CGame& game = GetGameData();
+    // The servant at the door has a name and a face; the residences have their two stills.
+    EXPECT_STRNE(GetBushouName(974), "");
+    EXPECT_EQ(game.bushous[974].faceSetId, 44);
+    EXPECT_TRUE(game.kaoSets[44].IsValid());
+    for (const int scene : {30, 31}) EXPECT_GT(GetArchiveEntrySize(kStillBgFirstEntry + scene), 0u) << scene;
+    // The gifts: kind, worth, holder and the officer a piece is tied to.
+    struct Gift {
+        int item;
+        int kind;
+        int value;
+        int owner;
+        int tiedTo;
+    };
+    for (const Gift& g : {Gift{11, 11, 40, 0, -1}, Gift{12, 19, 30, 0, -1}, Gift{13, 22, 25, 0, -1},
+                          Gift{14, 16, 20, 4, 6}}) {
+        const CItem& item = game.items[static_cast<std::size_t>(g.item)];
+        EXPECT_EQ(item.itemKind, g.kind) << g.item;
+        EXPECT_EQ(GetItemValue(item), g.value) << g.item;
+        EXPECT_EQ(item.GetOwnerId(), g.owner) << g.item;
+        EXPECT_EQ(GetItemSecondBushouId(item), g.tiedTo) << g.item;
+    }
+    // 4 likes the kinds 11-18, 6 those of 19-23 and 42 wine; the wine finds 2 at 19 and 42 at 20.
+    EXPECT_NE(game.bushous[4].profileSwitch[1], 0);
+    EXPECT_NE(game.bushous[6].profileSwitch[2], 0);
+    EXPECT_EQ(game.bushous[42].profileCodeG, 2);
+    const int startYear = game.scenario.GetStartYear();
+    EXPECT_EQ(startYear - game.bushous[2].birthYear + 1, 19);
+    EXPECT_EQ(startYear - game.bushous[42].birthYear + 1, 20);
+    // 韓烈 has known the wanderer 30 since before the start; his son 2 has not.
+    bool known = false;
+    for (const CMenshiki& m : game.menshikis) {
+        known |= m.officerA == 0 && m.officerB == 30 && m.IsDatedBy(startYear, game.scenario.GetStartMonth());
+        EXPECT_FALSE((m.officerA == 2 && m.officerB == 30) || (m.officerA == 30 && m.officerB == 2));
+    }
+    EXPECT_TRUE(known);
 }
 
 }  // namespace
