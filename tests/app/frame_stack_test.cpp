@@ -137,6 +137,8 @@ TEST_F(FrameStackTest, PoppingAFrameThatIsNotCurrentDoesNothing) {
     EXPECT_EQ(GetSavedFrameCount(), 1);
     EXPECT_EQ(a.leaves, 0);
     EXPECT_TRUE(Calls().empty());
+    // Off the stack before it goes: the other frame's message window leaves through the current one.
+    PopFrame(&b);
 }
 
 TEST_F(FrameStackTest, LeavingAFrameNeverEnteredKeepsTheCountAtZero) {

@@ -228,6 +228,8 @@ TEST_P(PacingTest, FramesLastAtLeastTwoSixtiethsAndAPushIsNotDelayed) {
     EXPECT_EQ(RunFrame(), 0);
     EXPECT_EQ(clock->SleptMs(), sleptAtPush);
     EXPECT_TRUE(frame.pacing.paced);
+    // Off the stack before it goes: the other frame's message window leaves through the current one.
+    PopFrame(&nested);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, PacingTest,
