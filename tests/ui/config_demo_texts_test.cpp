@@ -52,13 +52,13 @@ protected:
 
 TEST_F(ConfigDlgDemoTexts, EveryPageRowHasItsLabelChoicesAndDescription) {
     struct Page {
-        const SConfigRowSpec* rows;
+        const SConfigRowLayout* rows;
         int count;
     };
     for (const Page& page : {Page{g_GameConfigRows, 7}, Page{g_SystemConfig1Rows, 5}, Page{g_SystemConfig2Rows, 4},
                              Page{g_SystemConfig3Rows, 5}}) {
         for (int r = 0; r < page.count; ++r) {
-            const SConfigRowSpec& row = page.rows[r];
+            const SConfigRowLayout& row = page.rows[r];
             SCOPED_TRACE(row.label);
             EXPECT_STRNE(GetSystemText(row.label), "");
             EXPECT_TRUE(HasMessage(row.description));

@@ -44,7 +44,7 @@ void PlaceLabel(CKoumokuString& label, CCmnView* page, int row, int text) {
 // ---------------------------------------------------------------------------------------------
 // The tables
 
-const SConfigRowSpec g_GameConfigRows[7] = {
+const SConfigRowLayout g_GameConfigRows[7] = {
     {1222, K::kChoices, 10000, kCfgGameOption0 + 0, 13596, 3, {1229, 1230, 1231}, false},
     {1223, K::kChoices, 11000, kCfgGameOption0 + 1, 13597, 3, {1232, 1233, 1234}, false},
     {1224, K::kChoices, 12000, kCfgGameOption0 + 2, 13598, 2, {1235, 1234}, false},
@@ -54,7 +54,7 @@ const SConfigRowSpec g_GameConfigRows[7] = {
     {1228, K::kChoices, 20000, kCfgGameOption0 + 6, 13602, 2, {1240, 1239}, false},
 };
 
-const SConfigRowSpec g_SystemConfig1Rows[5] = {
+const SConfigRowLayout g_SystemConfig1Rows[5] = {
     {1241, K::kButton, 10000, -1, 13603, 0, {1249}, false},
     {1244, K::kChoices, 10100, kCfgGraphicsQuality, 13610, 3, {1258, 1259, 1260}, false},
     {1242, K::kChoices, 10200, kCfgDisplayA, 13604, 4, {1253, 1254, 1255, 1256}, false},
@@ -62,14 +62,14 @@ const SConfigRowSpec g_SystemConfig1Rows[5] = {
     {1245, K::kChoices, 10400, kCfgFilmQuality, 13606, 3, {1258, 1260, 1262}, false},
 };
 
-const SConfigRowSpec g_SystemConfig2Rows[4] = {
+const SConfigRowLayout g_SystemConfig2Rows[4] = {
     {1523, K::kChoices, 10000, kCfgSwitchC, 13619, 2, {1261, 1262}, false},
     {1567, K::kChoices, 10100, kCfgOptionD, 13623, 2, {1568, 1569}, false},
     {1784, K::kChoices, 10200, kCfgOptionE, 13641, 4, {1760, 1761, 1762, 1763}, false},
     {1785, K::kChoices, 10300, kCfgOptionF, 13642, 4, {1760, 1761, 1762, 1763}, false},
 };
 
-const SConfigRowSpec g_SystemConfig3Rows[5] = {
+const SConfigRowLayout g_SystemConfig3Rows[5] = {
     {1246, K::kVolume, 10000, kCfgMusicVolume, 13607, 0, {}, true},
     {1247, K::kVolume, 10100, kCfgSeVolume, 13608, 0, {}, true},
     {1248, K::kVolume, 10200, kCfgVoiceVolume, 13609, 0, {}, true},
@@ -80,7 +80,7 @@ const SConfigRowSpec g_SystemConfig3Rows[5] = {
 // ---------------------------------------------------------------------------------------------
 // The page base
 
-void CConfigPageBase::SetupPage(CCmnView* ownerDialog, SConfigSettings* record, const SConfigRowSpec* specs,
+void CConfigPageBase::SetupPage(CCmnView* ownerDialog, SConfigSettings* record, const SConfigRowLayout* layouts,
                                 int rowCount) {
     owner = ownerDialog;
     if (record == nullptr) {
@@ -88,38 +88,38 @@ void CConfigPageBase::SetupPage(CCmnView* ownerDialog, SConfigSettings* record, 
         record = &ownRecord;
     }
     settings = record;
-    specs_ = specs;
+    layouts_ = layouts;
     rowCount_ = std::clamp(rowCount, 0, kConfigPageRowMax);
     parent = ownerDialog;
     if (ownerDialog != nullptr) layer = ownerDialog->layer;
     descriptionId = -1;
     GetWindowLayers().AddView(this);
     for (int r = 0; r < rowCount_; ++r) {
-        const SConfigRowSpec& spec = specs[r];
-        PlaceLabel(labels[r], this, r, spec.label);
-        const int value = spec.field >= 0 ? settings->field[static_cast<std::size_t>(spec.field)] : 0;
-        if (spec.kind == K::kChoices) {
+        const SConfigRowLayout& layout = layouts[r];
+        PlaceLabel(labels[r], this, r, layout.label);
+        const int value = layout.field >= 0 ? settings->field[static_cast<std::size_t>(layout.field)] : 0;
+        if (layout.kind == K::kChoices) {
             CConfigSwitchControl& row = choices[r];
             row.members.clear();
             row.selected = nullptr;
             row.owner = this;
-            row.SetCount(spec.choiceCount);
-            const int w = kChoiceWidth / std::max<int>(spec.choiceCount, 1);
-            for (int i = 0; i < spec.choiceCount; ++i) {
-                row.SetButton(spec.baseId + i, i, kChoiceX + w * i, RowY(r) - 4, w, 32, GetSystemText(spec.choices[i]),
+            row.SetCount(layout.choiceCount);
+            const int w = kChoiceWidth / std::max<int>(layout.choiceCount, 1);
+            for (int i = 0; i < layout.choiceCount; ++i) {
+                row.SetButton(layout.baseId + i, i, kChoiceX + w * i, RowY(r) - 4, w, 32, GetSystemText(layout.choices[i]),
                               i == value, true);
                 CStringButtonBase* button = row.GetButton(i);
-                if (spec.silent && button != nullptr) {
+                if (layout.silent && button != nullptr) {
                     button->pressSound = -1;
                     button->clickSound = -1;
                 }
             }
             row.SetClickHandler(this, &CConfigPageBase::OnRow);
             row.AddToFrame();
-        } else if (spec.kind == K::kVolume) {
+        } else if (layout.kind == K::kVolume) {
             CConfigVolumeControl& row = volumes[r];
             row.owner = this;
-            row.Setup(spec.baseId, value, kChoiceX, RowY(r));
+            row.Setup(layout.baseId, value, kChoiceX, RowY(r));
             row.AddToFrame();
         }
     }
@@ -129,8 +129,8 @@ void CConfigPageBase::Close() {
     CWindowLayerSet& layers = GetWindowLayers();
     for (int r = 0; r < rowCount_; ++r) {
         layers.RemoveView(&labels[r]);
-        if (specs_[r].kind == K::kChoices) choices[r].RemoveFromFrame();
-        if (specs_[r].kind == K::kVolume) volumes[r].RemoveFromFrame();
+        if (layouts_[r].kind == K::kChoices) choices[r].RemoveFromFrame();
+        if (layouts_[r].kind == K::kVolume) volumes[r].RemoveFromFrame();
     }
     layers.RemoveView(this);
     owner = nullptr;
@@ -142,8 +142,8 @@ void CConfigPageBase::SetVisible(bool on) { visible = on ? 1 : 0; }
 void CConfigPageBase::Update() {
     if (!IsVisible()) return;
     for (int r = 0; r < rowCount_; ++r) {
-        const bool hovered = specs_[r].kind == K::kVolume ? volumes[r].IsRowHovered() : choices[r].IsRowHovered();
-        if (hovered) descriptionId = specs_[r].description;
+        const bool hovered = layouts_[r].kind == K::kVolume ? volumes[r].IsRowHovered() : choices[r].IsRowHovered();
+        if (hovered) descriptionId = layouts_[r].description;
     }
 }
 
@@ -169,9 +169,9 @@ void DrawRowDescription(CTextLabel& label, int messageId, int px, int py, int w,
 void CConfigPageBase::OnRow() {
     if (settings == nullptr) return;
     for (int r = 0; r < rowCount_; ++r) {
-        const SConfigRowSpec& spec = specs_[r];
-        if (spec.kind != K::kChoices || spec.field < 0) continue;
-        settings->field[static_cast<std::size_t>(spec.field)] = choices[r].GetSelected();
+        const SConfigRowLayout& layout = layouts_[r];
+        if (layout.kind != K::kChoices || layout.field < 0) continue;
+        settings->field[static_cast<std::size_t>(layout.field)] = choices[r].GetSelected();
     }
     AfterRow();
 }

@@ -21,7 +21,7 @@ enum class EConfigRowKind : std::uint8_t { kChoices, kVolume, kButton };
 
 // One row of a page: its label and description (system text and message), its control, the
 // first id, the working-record field it edits (-1 none) and, for a choice row, its choices.
-struct SConfigRowSpec {
+struct SConfigRowLayout {
     std::int16_t label;
     EConfigRowKind kind;
     std::int32_t baseId;
@@ -36,7 +36,7 @@ class CConfigPageBase : public CCmnControl {
 public:
     // Joins the owner's layer, lays the rows out from the page's table with the record's values
     // and puts them on the frame. Without a record the page uses its own, loaded now.
-    void SetupPage(CCmnView* ownerDialog, SConfigSettings* record, const SConfigRowSpec* specs, int rowCount);
+    void SetupPage(CCmnView* ownerDialog, SConfigSettings* record, const SConfigRowLayout* layouts, int rowCount);
     void Close();
     void SetVisible(bool on) override;
     // The description follows the hovered row and stays when the mouse leaves every row.
@@ -62,7 +62,7 @@ public:
 protected:
     // After a choice row changed the record (the game page's lock rules).
     virtual void AfterRow() {}
-    const SConfigRowSpec* specs_ = nullptr;
+    const SConfigRowLayout* layouts_ = nullptr;
     int rowCount_ = 0;
 };
 
@@ -123,7 +123,7 @@ private:
 void DrawRowDescription(CTextLabel& label, int messageId, int px, int py, int w, int h);
 
 // The description messages' ids, for the tests and the key guide.
-extern const SConfigRowSpec g_GameConfigRows[7];
-extern const SConfigRowSpec g_SystemConfig1Rows[5];
-extern const SConfigRowSpec g_SystemConfig2Rows[4];
-extern const SConfigRowSpec g_SystemConfig3Rows[5];
+extern const SConfigRowLayout g_GameConfigRows[7];
+extern const SConfigRowLayout g_SystemConfig1Rows[5];
+extern const SConfigRowLayout g_SystemConfig2Rows[4];
+extern const SConfigRowLayout g_SystemConfig3Rows[5];
