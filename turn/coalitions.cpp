@@ -120,8 +120,14 @@ void RulerHomeEntry(int titled, int placedBy, std::uint32_t message) {
     (void)AddForceMonthEntry(titled, GetMessage(message), x, z);
 }
 
+CoalitionReachFn& ReachForTests() {
+    static CoalitionReachFn reach = nullptr;
+    return reach;
+}
+
 // The force can send an army from one of its cities against one of the target's cities.
 bool CanAttack(const CForce& k, const CForce& t) {
+    if (ReachForTests() != nullptr) return ReachForTests()(k.id, t.id);
     std::vector<CCity*> own;
     std::vector<CCity*> theirs;
     (void)ListForceCities(&k, &own);
@@ -188,6 +194,8 @@ bool AskPlayer(CBushou& p, const CForce& pf, int target, const CBushou* tr, cons
 }
 
 }  // namespace
+
+void SetCoalitionReachForTests(CoalitionReachFn reach) { ReachForTests() = reach; }
 
 void ProcessCoalitions() {
     CGame& game = Game();

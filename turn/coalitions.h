@@ -6,3 +6,8 @@
 
 void ProcessCoalitions();
 void ProcessCoalitionTerm();
+
+// For tests: whether a force can march on the target, in place of the road search of its cities
+// (null restores the search).
+using CoalitionReachFn = bool (*)(int forceId, int targetId);
+void SetCoalitionReachForTests(CoalitionReachFn reach);
