@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/game.h"
@@ -117,7 +118,8 @@ void RulerHomeEntry(int titled, int placedBy, std::uint32_t message) {
     int x = 0;
     int z = 0;
     if (const CBushou* r = RulerOf(placedBy)) GetCityMapPosition(r->GetCityId(), &x, &z);
-    (void)AddForceMonthEntry(titled, GetMessage(message), x, z);
+    const std::string text = GetMessage(message);
+    (void)AddForceMonthEntry(titled, text.c_str(), x, z);
 }
 
 CoalitionReachFn& ReachForTests() {
@@ -287,7 +289,8 @@ void ProcessCoalitions() {
         int x = 0;
         int z = 0;
         GetCityMapPosition(tr->GetCityId(), &x, &z);
-        (void)AddForceMonthEntry(leader, GetMessage(kEntryFormed), x, z);
+        const std::string text = GetMessage(kEntryFormed);
+        (void)AddForceMonthEntry(leader, text.c_str(), x, z);
     }
     if (t == pf) {
         if (post == 0 || post == 1 || post == 3) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/game.h"
@@ -89,7 +90,9 @@ void ForceEntry(const CForce& titled, const CForce& placedBy, std::uint32_t mess
     int x = 0;
     int z = 0;
     HomeCityPosition(RulerOf(placedBy), &x, &z);
-    (void)AddForceMonthEntry(titled.id, GetMessage(message), x, z);
+    // The force's name is built as a message too: the text is taken first.
+    const std::string text = GetMessage(message);
+    (void)AddForceMonthEntry(titled.id, text.c_str(), x, z);
 }
 
 void SetForceArgsOnly(int a, int b = -1) {

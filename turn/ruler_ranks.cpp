@@ -317,7 +317,8 @@ void Promote(CForce& f, CBushou& r, int n, const SRun& run) {
     int x = 0;
     int z = 0;
     GetBushouCityMapPosition(&r, &x, &z);
-    (void)AddForceMonthEntry(f.id, GetMessage(entry), x, z);
+    const std::string text = GetMessage(entry);
+    (void)AddForceMonthEntry(f.id, text.c_str(), x, z);
     if (n == kSupreme || f.id == playerForce) Announce(f, r, kind, n);
 }
 
