@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -294,6 +295,28 @@ TEST_F(RulerRanksTest, SettingTheSovereignAsideHasItsOwnScenes) {
         EXPECT_EQ(EventSceneRuns()[0].officerSlot[3], kSovereign);
         EXPECT_EQ(HistoryText(world.Game()), "m10391");
     }
+}
+
+TEST_F(RulerRanksTest, TheSupremeScenesSpeakersAndTheRivalLine) {
+    // Wei's Cao takes the top rank: Xun (first key retainer) speaks first, then the officer of the
+    // highest rank class, Li with his merit.
+    world.Officer(World::kLi).merit = 20000;
+    Ruler(World::kCao, 1, 6000);
+    Ruler(World::kLiu, 0, 0);
+    (void)Run();
+    ASSERT_EQ(EventSceneRuns().size(), 1u);
+    EXPECT_EQ(EventSceneRuns()[0].officerSlot, (std::array<int, 4>{World::kCao, World::kXun, World::kLi, -1}));
+    EXPECT_EQ(Scenes(), (std::vector<int>{167})) << "Liu is at the top, but Cao is of no old house";
+    // Of an old house, with a ruler of another line at the top already: the rival scene.
+    ResetProvisionalEventScenes();
+    SHistoryFigures figures;
+    figures.oldLineHouses = {World::kCao, -2, -2, -2};
+    figures.oldLineForces = {-2, -2, -2, -2};  // Shu counts as another line
+    SetHistoryFigures(figures);
+    Ruler(World::kCao, 1, 6000);
+    world.Force(World::kWei).titleCode = 40;
+    (void)Run();
+    EXPECT_EQ(Scenes(), (std::vector<int>{166}));
 }
 
 }  // namespace
