@@ -10,7 +10,6 @@
 #include "data/save_header.h"
 #include "data/save_slot.h"
 #include "data/system_data.h"
-#include "sound/game_sound.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "ui/system/filter_win_mgr.h"
@@ -35,7 +34,7 @@ const char* SlotMessage(int id, int slot) {
 
 // The flows' sounds play only while the game runs on and the effects are on.
 void PlayFlowSound(int sound) {
-    if (IsQuitRequested() || GetActiveSeManager() == nullptr) return;
+    if (IsQuitRequested()) return;
     (void)PlaySe(sound, 1.0f);
 }
 
