@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/bushou_kao.h"
 #include "data/force_color.h"
 #include "data/game.h"
-#include "data/rule_hooks.h"
 #include "rules/history.h"
 #include "app/run_frame.h"
 #include "sound/sound_entry.h"
@@ -101,17 +99,6 @@ bool IsSaveHeaderReadable(const SSaveSlotHeader& header) { return IsSaveHeaderLo
 void FormatSavePlayTime(char* out, std::size_t size, std::uint32_t playTime) {
     if (size == 0) return;
     std::snprintf(out, size, "%u:%02u", playTime / 216000u, (playTime / 3600u) % 60u);
-}
-
-int GetSaveSlotKaoId(const SSaveSlotHeader& header) {
-    const int face = header.faceId;
-    if ((face >= 1300 && face <= 1399) || DataIsKaoIdAvailable(face, -1)) return face;
-    const int officer = header.officerId;
-    if (officer >= 0 && officer < 700) {
-        return GetBushouKaoId(&GetGameData().bushous[static_cast<std::size_t>(officer)], header.inBattle == 0 ? 1 : 0);
-    }
-    if (officer >= 700 && officer < 850) return 1130;
-    return -1;
 }
 
 SSaveLineTexts BuildSaveLineTexts(const SSaveSlotHeader& header, int slotNumber, bool enabled) {
