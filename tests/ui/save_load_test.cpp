@@ -183,6 +183,11 @@ TEST_F(SaveLoadWindowTest, OpensOnTheNewestSlotAndMarksTheEarlierOfEqualTimes) {
         const CSaveLoadSelectButton& line = window.lines[static_cast<std::size_t>(c.cursor)];
         EXPECT_EQ(line.slotNumber, c.latest);
         EXPECT_EQ(BuildSaveLineTexts(line.header, line.slotNumber, true).latest, !c.saves.empty());
+        // The lines follow the scroll bar.
+        window.scrollBar.position = 0;
+        window.Update();
+        EXPECT_EQ(window.top, 0);
+        EXPECT_EQ(window.lines[0].slotNumber, 0);
         window.Close();
     }
 }
@@ -281,6 +286,9 @@ TEST_F(SaveLoadWindowTest, ARightClickCancelsWithSound2AndADisabledLineDoesNotEn
     EXPECT_EQ(window.RunSaveSlotWindow(), kNoSaveSlot);
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(Sounds(), (Strings{"Se 3", "Se 2"})) << "the disabled line refuses, the right click closes";
+    Script(Keys({platform::kKeyEscape}));
+    EXPECT_EQ(window.RunSaveSlotWindow(), kNoSaveSlot);
+    EXPECT_EQ(Sounds(), Strings{"Se 2"}) << "Escape closes as well";
 
     Script(ClickLine(1));
     EXPECT_EQ(window.RunSaveSlotWindow(), 1);
