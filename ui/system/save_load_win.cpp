@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "data/force_color.h"
 #include "data/game.h"
@@ -186,19 +185,12 @@ SSaveDetailTexts BuildSaveDetailTexts(const SSaveSlotHeader& header) {
 
 CSaveLoadSelectButton::CSaveLoadSelectButton() {
     pressSound = 0;
-    InitSaveHeader(header);
-    std::memset(header.magic.data(), 0, header.magic.size());
-    header.version = 0;
     for (CTextLabel& text : texts) SetLook(text, 20.0f, 14, kAnchorTopLeft);
     latestLabel.marker = 1;
 }
 
 void CSaveLoadSelectButton::Fill(const SSaveSlotHeader* source, int slot, bool enabled) {
-    if (source != nullptr) {
-        header = *source;
-    } else {
-        header = SSaveSlotHeader{};
-    }
+    header = source != nullptr ? *source : SSaveSlotHeader{};
     slotNumber = slot;
     SetEnabled(enabled);
 }
