@@ -297,6 +297,35 @@ TEST_F(SaveLoadWindowTest, ARightClickCancelsWithSound2AndADisabledLineDoesNotEn
     window.Close();
 }
 
+TEST_F(SaveLoadWindowTest, TheOfficersCityBlinksByTwoAFrameAndWithoutACityTheCounterRests) {
+    SSaveSlotHeader header = SavedHeader(0, 1);
+    header.officerCity = 59;
+    header.cityColor.fill(-1);
+    header.cityColor[3] = 2;
+    List({header});
+    window.FindLatestSlot();
+    window.Open();
+    window.detailLine = 0;
+    window.chosen = true;
+    std::vector<int> counters;
+    for (int frame = 0; frame < 31; ++frame) {
+        window.Draw();
+        for (CSaveLoadSelectButton& line : window.lines) line.Draw();
+        counters.push_back(window.blink);
+    }
+    EXPECT_EQ(counters[0], 2);
+    EXPECT_EQ(counters[28], 58);
+    EXPECT_EQ(counters[29], 0) << "wraps at 60";
+    window.lines[0].header.officerCity = 60;
+    window.Draw();
+    EXPECT_EQ(window.blink, 0);
+    window.lines[0].header.version = 15;
+    window.blink = 8;
+    window.Draw();
+    EXPECT_EQ(window.blink, 0) << "an unreadable header shows no summary";
+    window.Close();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The flows
 
