@@ -29,6 +29,9 @@ struct JobTable {
     CWorkerThread worker;
 };
 
+// Set on the thread that runs a job while the job's function runs.
+thread_local bool t_insideJob = false;
+
 JobTable& Table() {
     static JobTable table;
     return table;
@@ -246,6 +249,7 @@ BackgroundJobSlot GetBackgroundJobSlot(int index) {
 
 bool IsBackgroundJobRunning() { return Table().running.load(); }
 bool IsBackgroundJobCancelled() { return Table().cancel.load(); }
+bool IsCurrentBackgroundJobCancelled() { return t_insideJob && Table().cancel.load(); }
 bool IsBackgroundJobHeld() { return Table().hold.load(); }
 bool IsBackgroundReaderIdle() { return IsWorkerDone(Table().worker); }
 
@@ -271,7 +275,9 @@ void RunBackgroundJob() {
         table.onThread = job;
     }
     if (job == nullptr) return;
+    t_insideJob = true;
     job();
+    t_insideJob = false;
     platform::CriticalSectionGuard guard(table.claimLock);
     table.onThread = nullptr;
 }

@@ -76,8 +76,11 @@ void PollBackgroundJobs();
 // A job is on the thread (a close of the window is refused meanwhile). Set when a poll starts a
 // job, cleared by the first poll after it has returned, even when it was cancelled.
 [[nodiscard]] bool IsBackgroundJobRunning();
-// The job on the thread is to stop early (read by the file layer's read loops).
+// The job on the thread is to stop early.
 [[nodiscard]] bool IsBackgroundJobCancelled();
+// Called from inside a job: that job is to stop early (read by the file layer's read loops, so a
+// cancelled job's hanging read ends while the main thread's reads go on).
+[[nodiscard]] bool IsCurrentBackgroundJobCancelled();
 // No new job starts until the next registration.
 [[nodiscard]] bool IsBackgroundJobHeld();
 // The "BackRead" worker has no job in hand (true when it is not started).

@@ -63,7 +63,7 @@ std::uint64_t RoundUpToRecord(std::uint64_t n) {
     return (n + vhgl::kZpRecordAlignment - 1) / vhgl::kZpRecordAlignment * vhgl::kZpRecordAlignment;
 }
 
-bool LoadCancelled() { return IsBackgroundJobCancelled() || FileLayerQuitRequested(); }
+bool LoadCancelled() { return IsCurrentBackgroundJobCancelled() || FileLayerQuitRequested(); }
 
 // A decompression buffer: the library's system allocator first, the game heap when it refuses.
 class CScratch {

@@ -148,7 +148,7 @@ bool CFileReader::ReadRequest(void* buffer, std::uint64_t offset, std::uint64_t 
     const std::int64_t start = platform::PerformanceCounter();
     bool ok = false;
     for (int attempt = 0; attempt < kFileReadAttempts; ++attempt) {
-        if (IsBackgroundJobCancelled() || FileLayerQuitRequested()) break;
+        if (IsCurrentBackgroundJobCancelled() || FileLayerQuitRequested()) break;
         KeepRequest(buffer, offset, size);
         if (ReadOnce()) {
             ok = true;

@@ -344,6 +344,41 @@ TEST_F(DataArchiveTest, CloseIsHeldOffWhileAnEntryLoadsOrAJobRuns) {
     EXPECT_EQ(CountBackgroundJobs(), 0);
 }
 
+// A cancelled job's own loads give up; the main thread's loads go on while that job winds down.
+std::atomic<int> g_cancelledJobLoad{-1};
+std::atomic<bool> g_loadingJobBegun{false};
+
+void LoadingAfterCancelJob() {
+    g_loadingJobBegun = true;
+    while (!g_jobMayEnd.load()) std::this_thread::yield();
+    void* bytes = LoadArchiveEntry(1, nullptr, 0, 0);
+    g_cancelledJobLoad = bytes == nullptr ? 0 : 1;
+    GameHeapFree(bytes);
+}
+
+TEST_F(DataArchiveTest, ACancelledJobsLoadsGiveUpButTheMainThreadsGoOn) {
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(1, Text(300)));
+    Open(writer);
+    g_jobMayEnd = false;
+    g_cancelledJobLoad = -1;
+    g_loadingJobBegun = false;
+    ASSERT_TRUE(RegisterBackgroundJob(&LoadingAfterCancelJob, nullptr));
+    PollBackgroundJobs();
+    ASSERT_TRUE(IsBackgroundJobRunning());
+    // Cancelled once it has begun: a job not yet begun is taken back instead.
+    while (!g_loadingJobBegun.load()) std::this_thread::yield();
+    CancelBackgroundJobs();
+    ASSERT_TRUE(IsBackgroundJobCancelled());
+    EXPECT_EQ(Load(1), Text(300));
+    g_jobMayEnd = true;
+    WaitForBackgroundJob(&LoadingAfterCancelJob);
+    EXPECT_EQ(g_cancelledJobLoad.load(), 0);
+    while (!IsBackgroundReaderIdle()) std::this_thread::yield();
+    PollBackgroundJobs();
+    EXPECT_FALSE(IsBackgroundJobCancelled());
+}
+
 TEST_F(DataArchiveTest, ARequestAtOrBeyondTheEndGivesNothing) {
     databuild::ArchiveWriter writer;
     ASSERT_TRUE(writer.AddStored(1, Text(300)));
