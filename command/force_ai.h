@@ -14,14 +14,16 @@ class CGundan;
 
 inline constexpr int kForceAiHandlerCount = 28;
 
-// One handler call of the trace: the clock hour and day, the force and the handler index, and
-// whether the handler ran (false: its force had no ruler or its switch bit was set).
+// One handler call of the trace: the clock hour and day, the force and the handler index,
+// whether the handler ran (false: its force had no ruler or its switch bit was set), and whether
+// it was a step of the hourly walk rather than of a direct call.
 struct SForceAiStep {
     int day = 0;
     int hour = 0;
     int force = 0;
     int handler = 0;
     bool ran = false;
+    bool walk = false;
     friend bool operator==(const SForceAiStep&, const SForceAiStep&) = default;
 };
 
@@ -116,6 +118,7 @@ private:
     void SelectWalkPosition();
 
     bool traceOn_ = false;
+    bool inWalk_ = false;
     std::vector<SForceAiStep> trace_;
 };
 
