@@ -82,6 +82,13 @@ public:
     void PlanForceChousa();
     void PlanDevelopmentAll();
 
+    // The orderings of the handlers' lists (true when a goes before b), for the list sort.
+    // The alliance plan's target forces, with the acting force published in the sort context:
+    // the acting force's old partner last (force 1 for force 0; force 0 for forces 1 and 2),
+    // neighbours of the player's force first while he has one, then the larger threat class, the
+    // more troops and the lower id.
+    [[nodiscard]] static bool CompareGaikouForces(const CForce* a, const CForce* b);
+
     // The walk state and the current force.
     std::uint32_t position = 0;       // index into the walk order of the force being walked
     int stepBudget = 0;               // handler steps this call may still take

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "command/force_ai.h"
+#include "command/force_ai_orderings.h"
 #include "command/saibunpai_command.h"
 #include "data/game.h"
 #include "rules/city_values.h"
@@ -131,9 +132,7 @@ bool PlanFoodRedistribution(int officerId, const std::vector<CCity*>& cities, co
         return false;
 
     std::vector<CCity*> byTroops = listed;
-    SortRecordList(byTroops, [&troops](const CCity* a, const CCity* b) {
-        return troops[At(a)] != troops[At(b)] ? troops[At(a)] > troops[At(b)] : a->id < b->id;
-    });
+    SortRecordList(byTroops, CompareSaibunpaiCitiesByTroops);
     std::int64_t left = total;
     std::int64_t sum = 0;
     for (const CCity* city : byTroops) sum += troops[At(city)];
