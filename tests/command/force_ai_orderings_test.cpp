@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command/council_orderings.h"
 #include "command/force_ai.h"
 #include "command/force_sort_context.h"
 #include "command/kanshaku_command.h"
@@ -269,6 +270,57 @@ TEST(SaibunpaiOrderingsTest, TheHandlersCitiesGoByTroopsAndNeverPastANull) {
     EXPECT_EQ(ids, (std::vector<int>{2, 0, 1, 3}));
     EXPECT_FALSE(CompareSaibunpaiCitiesByTroops(&world.City(2), nullptr));
     EXPECT_FALSE(CompareSaibunpaiCitiesByTroops(nullptr, &world.City(2)));
+}
+
+TEST(CouncilOrderingsTest, TheCandidateCitiesGoByTheTablesThatArePublished) {
+    TestWorld world;
+    world.BuildStandardScenario();
+    using W = zorel::test::World;
+    // Luoyang has no force; Wei holds Xuchang, Chenliu and Puyang, Shu holds Xinye.
+    std::array<std::int32_t, 60> tally{};
+    tally[W::kWei] = 500;
+    tally[W::kShu] = 200;
+    std::array<std::int32_t, 60> flag{};
+    flag[W::kPuyang] = 1;
+    std::array<std::int32_t, 60> route{};
+    route[W::kXuchang] = 30;
+    route[W::kChenliu] = 10;
+    route[W::kPuyang] = 50;
+    route[W::kXinye] = -1;  // compared unsigned: the largest
+    const std::vector<int> input = {W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye, W::kLuoyang};
+    const auto sorted = [&](bool full) {
+        std::vector<CCity*> list;
+        for (int id : input) list.push_back(&world.City(id));
+        SortRecordList(list, full ? CompareCouncilTargetCitiesFull : CompareCouncilTargetCities);
+        std::vector<int> ids;
+        for (const CCity* c : list) ids.push_back(c->id);
+        return ids;
+    };
+    struct Case {
+        const char* what;
+        bool tally, flag, route, full;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"nothing published: the unowned city first, then by id", false, false, false, false,
+         {W::kLuoyang, W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye}},
+        {"the tally of the city's force, smaller first", true, false, false, false,
+         {W::kLuoyang, W::kXinye, W::kXuchang, W::kChenliu, W::kPuyang}},
+        {"then the flag, then the route cost", true, true, true, true,
+         {W::kLuoyang, W::kXinye, W::kPuyang, W::kChenliu, W::kXuchang}},
+        {"the route cost without the flag", true, false, true, true,
+         {W::kLuoyang, W::kXinye, W::kChenliu, W::kXuchang, W::kPuyang}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SSortContext& context = GetSortContext();
+        if (c.tally) context.councilForceTally = CSortTable(tally);
+        if (c.flag) context.councilCityFlag = CSortTable(flag);
+        if (c.route) context.councilRouteCost = CSortTable(route);
+        EXPECT_EQ(sorted(c.full), c.order);
+        ClearSortContext();
+    }
+    EXPECT_FALSE(CompareCouncilTargetCitiesFull(nullptr, &world.City(0)));
 }
 
 }  // namespace
