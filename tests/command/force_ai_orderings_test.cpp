@@ -14,9 +14,12 @@
 #include "command/kanshaku_command.h"
 #include "command/saibunpai_command.h"
 #include "data/game.h"
+#include "dialogs/saibunpai_orderings.h"
 #include "rules/city_lists.h"
 #include "rules/list_sort.h"
 #include "screens/command_plans.h"
+#include "screens/strategy_screen.h"
+#include "text/column_orderings.h"
 #include "tests/rules/test_world.h"
 #include "ui/instances/post_holder_lists.h"
 
@@ -321,6 +324,33 @@ TEST(CouncilOrderingsTest, TheCandidateCitiesGoByTheTablesThatArePublished) {
         ClearSortContext();
     }
     EXPECT_FALSE(CompareCouncilTargetCitiesFull(nullptr, &world.City(0)));
+}
+
+TEST(SaibunpaiOrderingsTest, TheDialogSpreadsOverTheCitiesWithTheLargerPlannedAmountFirst) {
+    TestWorld world;
+    world.BuildStandardScenario();
+    CSaibunpaiCityList& plan = GetStrategyWinMgr().saibunpaiList;
+    plan.Clear();
+    // City 3 has no entry and counts 0; a stored -1 compares unsigned, as the largest.
+    plan.cities = {{0, 500, 700, 0, 0}, {1, 900, -1, 0, 0}, {2, 500, 100, 0, 0}};
+    const auto sorted = [&](bool (*less)(const CCity*, const CCity*)) {
+        std::vector<CCity*> list = {&world.City(3), &world.City(2), &world.City(0), &world.City(1)};
+        SortRecordList(list, less);
+        std::vector<int> ids;
+        for (const CCity* c : list) ids.push_back(c->id);
+        return ids;
+    };
+    EXPECT_EQ(sorted(CompareSaibunpaiCitiesByGold), (std::vector<int>{1, 2, 0, 3})) << "equal gold keeps the list order";
+    EXPECT_EQ(sorted(CompareSaibunpaiCitiesByFood), (std::vector<int>{1, 0, 2, 3}));
+    plan.Clear();
+}
+
+TEST(WorthOrderingTest, EqualWorthGoesToTheLowerId) {
+    TestWorld world;
+    std::vector<CBushou*> list;
+    for (int id : {7, 3, 5}) list.push_back(&world.AddFree(id, 0));
+    SortRecordList(list, CompareBushouByWorth);
+    EXPECT_EQ(OfficerIds(list), (std::vector<int>{3, 5, 7}));
 }
 
 }  // namespace
