@@ -140,6 +140,21 @@ TEST_F(ForceAiSaibunpaiTest, GoldIsPlannedByTheRulesOfTheShares) {
     }
 }
 
+TEST_F(ForceAiSaibunpaiTest, FoodLeftOverForAHomeOutsideTheCitiesIsSpreadOverThem) {
+    // Guan's home is Xinye, which is not among the cities: what the home city would take goes to
+    // the cities in the passes instead of out of the plan.
+    const std::vector<CCity*> cities = Cities({W::kXuchang, W::kChenliu, W::kPuyang});
+    SaibunpaiAmounts present{};
+    SaibunpaiAmounts planned{};
+    present[W::kXuchang] = 600050;
+    for (CCity* city : cities) city->heiJinkou = 1;
+    EXPECT_TRUE(PlanFoodRedistribution(W::kGuan, cities, present, planned, 600050));
+    EXPECT_EQ(planned[W::kXuchang], 200025);
+    EXPECT_EQ(planned[W::kChenliu], 200025);
+    EXPECT_EQ(planned[W::kPuyang], 200000);
+    EXPECT_EQ(planned[W::kXinye], 0) << "nothing is planned outside the cities";
+}
+
 TEST_F(ForceAiSaibunpaiTest, FoodFollowsTheTroopsLargestFirstUpToTheCeiling) {
     struct Case {
         const char* what;
