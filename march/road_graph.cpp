@@ -61,6 +61,12 @@ std::int64_t SquaredDistance(std::int32_t x0, std::int32_t z0, std::int32_t x1, 
 
 }  // namespace
 
+std::int64_t GetNodeDistance(std::uint32_t a, std::uint32_t b) {
+    const CNode* from = GetNode(a);
+    const CNode* to = GetNode(b);
+    return from != nullptr && to != nullptr ? StraightLength(*from, *to) : -1;
+}
+
 std::int64_t StraightLength(const CNode& a, const CNode& b) {
     return StraightLength(static_cast<std::int64_t>(b.x) - a.x, static_cast<std::int64_t>(b.z) - a.z);
 }

@@ -253,6 +253,8 @@ private:
 [[nodiscard]] std::int64_t StraightLength(std::int64_t dx, std::int64_t dz);
 // The same between two nodes.
 [[nodiscard]] std::int64_t StraightLength(const CNode& a, const CNode& b);
+// The straight length between the nodes of the two ids; -1 when either node does not exist.
+[[nodiscard]] std::int64_t GetNodeDistance(std::uint32_t a, std::uint32_t b);
 // Reads the node-city table at the archive's cursor: a 32-bit count, then per entry a 32-bit
 // node id and a 16-bit city id; each entry whose node exists sets that node's city. A count that
 // the bytes left cannot hold fails the archive before any entry is read. True when the archive
