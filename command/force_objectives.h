@@ -1,0 +1,4 @@
+// (temporary until the walk lands)
+#pragma once
+void RunObjectivePass();
+void RunCouncilSessions();
