@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/call_log.h"
 #include "command/command_frame.h"
 #include "command/council_sessions.h"
 #include "command/council_meeting.h"
@@ -299,6 +300,7 @@ bool ShouldHold(CNinmujou& n, int today, int* priority) {
 }  // namespace
 
 void RunObjectivePass() {
+    RecordCall("RunObjectivePass");
     CObjectivePass pass;
     pass.TallyValues();
     pass.CheckCityObjectives();
@@ -329,6 +331,7 @@ std::vector<int> QueueEveningCouncils() {
 }
 
 void RunCouncilSessions() {
+    RecordCall("RunCouncilSessions");
     if (GetGameData().state.hour != kLastHour) return;
     for (const int letter : QueueEveningCouncils()) (void)RunHyoujouMeeting(letter);
 }
