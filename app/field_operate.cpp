@@ -47,6 +47,7 @@
 #include "ui/system/one_report_win.h"
 
 int StrategyLoopMode = kLoopPaused;
+std::uint32_t StrategyLoopEntryFlag = 0;
 std::uint8_t ClockPauseFlag = 0;
 std::uint8_t EventsSuppressed = 0;
 
@@ -341,6 +342,7 @@ void CFieldOperate::Run() {
 
     const bool resumed = JustLoadedFlag != 0;
     JustLoadedFlag = 0;
+    StrategyLoopEntryFlag = resumed ? 0 : 1;
     OneReportWindow().Open();
     GetWindowLayers().AddView(this);
     onLayer = true;

@@ -19,6 +19,10 @@ inline constexpr int kLoopPaused = 1;
 inline constexpr int kLoopEnd = 2;
 inline constexpr int kLoopLeave = 3;
 
+// 1 once the loop has been entered afresh, 0 when it goes on with a loaded game; the councils
+// count the player's officer as present in his city while it is set.
+extern std::uint32_t StrategyLoopEntryFlag;
+
 // While 1 the loop does not advance the clock: set while a battle starts and runs (its own speed
 // buttons clear and set it), cleared when the loop's control is built and after a battle.
 extern std::uint8_t ClockPauseFlag;

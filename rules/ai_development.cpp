@@ -117,9 +117,22 @@ bool FirstFreeOfficerDecides(const CCity* city, Room room) {
     return false;
 }
 
+// The story events' flag that stops the kind: 0-4 commerce, agriculture, culture, training and
+// public support.
+int RuleFlagOf(Dev d) {
+    switch (d) {
+        case Dev::kShougyou: return 0;
+        case Dev::kNougyou: return 1;
+        case Dev::kBunka: return 2;
+        case Dev::kKunren: return 3;
+        case Dev::kMinshin: return 4;
+    }
+    return -1;
+}
+
 bool IsDue(Dev d, int cityId, int ceiling) {
     const CCity* city = FindCity(cityId);
-    if (city == nullptr || IsGameRuleFlagSet(static_cast<int>(d))) return false;
+    if (city == nullptr || IsGameRuleFlagSet(RuleFlagOf(d))) return false;
     if (city->kin < (d == Dev::kShougyou ? kGoldForCommerce : kGoldForOthers)) return false;
     return FirstFreeOfficerDecides(city, [&] { return ceiling > ValueOf(d, city, 0) + UnderWay(d, cityId, 0); });
 }

@@ -133,10 +133,17 @@ void ChangeOneWay(CBushou* p, CBushou* q, int kind, bool notice, int bonusKind, 
         if (sums != nullptr) sums->Moved(RowOf(p), qId, old, now);
     }
     UpdateBushouRelationEvents(p, q, notice, bonusKind, d.extra, capNotice);
+    // The land's feeling toward q moved with p's intimacy, so q's standing total is taken again
+    // as well as p's: a saved game recomputes every total when it is read, and play must agree.
     if (sums == nullptr) {
         RecalcBushouIntimacySums(p);
-    } else if (const int id = ReadOwnBushouId(p); id >= 0) {
-        StoreStandingTotal(p, InRelationRange(id) ? sums->Toward(id) : 0);
+        if (q != nullptr && q != p) RecalcBushouIntimacySums(q);
+    } else {
+        for (CBushou* o : {p, q}) {
+            const int id = ReadOwnBushouId(o);
+            if (id >= 0) StoreStandingTotal(o, InRelationRange(id) ? sums->Toward(id) : 0);
+            if (q == p) break;
+        }
     }
 }
 

@@ -94,6 +94,8 @@ public:
     int state = 0;
     // The selection kind a selection window's open stored.
     std::int32_t mode = 0;
+    // The mode the screen is to take up next: 13 when the player goes to a council himself; 0 none.
+    std::int32_t pendingMode = 0;
     // Provisional: set while the player acts with a mission letter's special authority.
     std::int32_t privilegeMode = 0;
     // Provisional: the node a sortie's armies meet at, marked with the city of the planner's corps.

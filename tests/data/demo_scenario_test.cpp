@@ -132,7 +132,8 @@ TEST_F(DemoScenarioTest, OfficersKinBondsAndMastersComeFromTheSources) {
     EXPECT_EQ(game.kaoSets[10].portraitId[0], 20);
     EXPECT_EQ(game.items[1].ownerId, 4);
     EXPECT_STRNE(GetItemName(1), "");
-    EXPECT_EQ(game.state.scenarioFlagBits[0] & 1, 1);
+    EXPECT_EQ(game.state.scenarioFlagBits[5] & 1, 1) << "flag 40";
+    EXPECT_EQ(game.state.scenarioFlagBits[0] & 0x1F, 0) << "the computer forces develop every kind";
 }
 
 TEST_F(DemoScenarioTest, BattleStagesOfEveryClassAndTheKindWithoutDuels) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,21 @@ TEST_F(AiDevelopmentTest, DueTestsByGoldLettersAndFlags) {
     EXPECT_FALSE(IsCityMinshinDue(W::kXinye));
     EXPECT_FALSE(IsCityKunrenDue(W::kXinye, 3));
     EXPECT_FALSE(IsCityShougyouDue(60));
+}
+
+TEST_F(AiDevelopmentTest, EachRuleFlagStopsItsOwnKind) {
+    world.City(W::kXinye).kin = 5000;
+    // Flags 0-4 stop commerce, agriculture, culture, training and public support, in this order.
+    const std::array<bool (*)(int), 5> due = {
+        IsCityShougyouDue, IsCityNougyouDue, IsCityBunkaDue, [](int c) { return IsCityKunrenDue(c, 3); },
+        IsCityMinshinDue};
+    for (int flag = 0; flag < 5; ++flag) {
+        world.Game().state.scenarioFlagBits[0] = static_cast<std::uint8_t>(1u << flag);
+        for (int kind = 0; kind < 5; ++kind) {
+            EXPECT_EQ(due[static_cast<std::size_t>(kind)](W::kXinye), kind != flag) << "flag " << flag << " kind " << kind;
+        }
+    }
+    world.Game().state.scenarioFlagBits[0] = 0;
 }
 
 TEST_F(AiDevelopmentTest, WorkUnderWayInLetters) {

@@ -263,6 +263,23 @@ TEST_F(IntimacyTest, StandingTotal) {
     EXPECT_EQ(xun->GetIntimacyTotal(), 15000 + 9 * kIntimacySkill9Factor + 22);
 }
 
+TEST_F(IntimacyTest, AChangeTowardAnOfficerRenewsHisStandingTotal) {
+    // Liu's feeling toward Cao is part of Cao's total: after the change Cao's total is what a
+    // reload, which reckons every total afresh, would make of it.
+    CBushou* cao = Rec(W::kCao);
+    RecalcBushouIntimacySums(cao);
+    const int before = cao->GetIntimacyTotal();
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept);
+        IntimacyFeltSums sums;
+        ChangeBushouIntimacy(Rec(W::kLiu), cao, kIntimacyFall5, false, false, 0, -40, false, kept ? &sums : nullptr);
+        const int after = cao->GetIntimacyTotal();
+        RecalcBushouIntimacySums(cao);
+        EXPECT_EQ(after, cao->GetIntimacyTotal());
+        EXPECT_NE(after, before);
+    }
+}
+
 TEST_F(IntimacyTest, PlayerTimers) {
     CGame& game = world.Game();
     world.SetPlayer(W::kZhang);

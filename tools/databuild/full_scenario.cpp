@@ -732,7 +732,7 @@ private:
         s += "bond 0 bondState=0 bondGrade=2\nbond 1 bondState=1 bondGrade=1\n";
         s += "algorithm 0 first=1 second=1\nalgorithm 1 first=2 second=1\n";
         s += "algorithm 2 first=1 second=2\nalgorithm 3 first=2 second=2\n";
-        s += "scenarioFlag 0 set=1\n";
+        s += "scenarioFlag 40 set=1\n";
         for (int f = 0; f < kFaceSets; ++f)
             s += "faceSet " + std::to_string(f) + " portraitId=" + std::to_string(2 * f) + "," + std::to_string(2 * f + 1) + "\n";
         s += "townKind 0 codeA=0 valueA=100\ntownKind 1 codeA=1 valueA=200\n";

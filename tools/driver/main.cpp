@@ -485,6 +485,45 @@ void PrintStartedActions() {
     std::printf("\n");
 }
 
+// The mission letters handed out while the clock ran, by kind (a letter in use whose kind or
+// holder differs from what the last hour saw has been handed out since: the development and
+// training orders are kinds 0-2, 11 and 12, the council orders 40-42), and the council objectives
+// set (a force, corps or city whose next-council day moved on held a council that decided one).
+std::array<std::uint32_t, CNinmujou::kCount> g_letterSeen{};
+std::array<int, 60> g_lettersIssued{};
+std::array<std::uint16_t, CForce::kCount + CGundan::kCount + CCity::kCount> g_councilDaySeen{};
+int g_councilObjectives = 0;
+
+void CountIssuedLetters() {
+    const CGame& game = GetGameData();
+    for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
+        const CNinmujou& letter = game.ninmujous[i];
+        if (letter.letterKind >= g_lettersIssued.size()) {
+            g_letterSeen[i] = 0;
+            continue;
+        }
+        const std::uint32_t seen = (static_cast<std::uint32_t>(letter.GetBushouId(0) + 1) << 8) | letter.letterKind;
+        if (seen != g_letterSeen[i]) ++g_lettersIssued[letter.letterKind];
+        g_letterSeen[i] = seen;
+    }
+    std::size_t n = 0;
+    const auto note = [&n](std::uint16_t day) {
+        if (day != g_councilDaySeen[n] && day != 0) ++g_councilObjectives;
+        g_councilDaySeen[n++] = day;
+    };
+    for (const CForce& f : game.forces) note(f.policyDueDay);
+    for (const CGundan& g : game.gundans) note(g.policyDueDay);
+    for (const CCity& c : game.cities) note(c.policyDueDay);
+}
+
+void PrintIssuedLetters() {
+    std::printf("mission letters handed out by kind:");
+    for (std::size_t k = 0; k < g_lettersIssued.size(); ++k)
+        if (g_lettersIssued[k] != 0) std::printf(" %zu:%d", k, g_lettersIssued[k]);
+    std::printf("\n");
+    std::printf("councils that set an objective: %d\n", g_councilObjectives);
+}
+
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
@@ -497,6 +536,7 @@ void OnHour(int hour) {
     if (g_phase != Phase::Playing) return;
     CountStartedActions();
     TallyForceWalkHour();
+    CountIssuedLetters();
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
@@ -521,6 +561,7 @@ void OnHour(int hour) {
     std::printf("\n");
     PrintStartedActions();
     PrintForceWalkTally();
+    PrintIssuedLetters();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);
     if (!SaveAndLoad(g_options.slot - 1, &g_savedDigest)) {
