@@ -1,0 +1,39 @@
+#include <cstddef>
+
+#include "command/force_ai_personnel.h"
+#include "data/game.h"
+#include "rules/record_ids.h"
+
+int SForceAiTurn::ThreatOf(int cityId) const {
+    if (cityId < 0 || static_cast<std::size_t>(cityId) >= cityThreat.size()) return 0;
+    return cityThreat[static_cast<std::size_t>(cityId)];
+}
+
+int SForceAiTurn::FrontOf(int cityId) const {
+    if (cityId < 0 || static_cast<std::size_t>(cityId) >= cityFront.size()) return 3;
+    return cityFront[static_cast<std::size_t>(cityId)];
+}
+
+bool IsForcePersonnelDay(int forceId) {
+    const int day = GetGameData().GetDayCount();
+    return (forceId + day / 3) % 30 == 0;
+}
+
+void STransferQueue::Queue(int officerId, int cityId) {
+    CBushou* officer = FindBushou(officerId);
+    CCity* city = FindCity(cityId);
+    if (officer == nullptr || city == nullptr) return;
+    for (std::size_t i = 0; i < cities.size(); ++i)
+        if (cities[i] == city) {
+            officers.insert(officers.begin() + static_cast<std::ptrdiff_t>(i), officer);
+            cities.insert(cities.begin() + static_cast<std::ptrdiff_t>(i), city);
+            return;
+        }
+    officers.push_back(officer);
+    cities.push_back(city);
+}
+
+void STransferQueue::Clear() {
+    officers.clear();
+    cities.clear();
+}
