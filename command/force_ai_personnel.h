@@ -32,11 +32,11 @@ struct SForceAiTurn {
 // The force's one day in thirty of the three-day walk: (force + day counter / 3) mod 30 = 0.
 [[nodiscard]] bool IsForcePersonnelDay(int forceId);
 
-// The moves a transfer plan has queued: officer i goes to city i; moves to one city stand
-// together.
+// The moves a transfer plan has queued, in the walk's two working lists: officer i goes to city
+// i; moves to one city stand together.
 struct STransferQueue {
-    std::vector<CBushou*> officers;
-    std::vector<CCity*> cities;
+    std::vector<int>& officers;
+    std::vector<int>& cities;
 
     // Before the first queued move to the same city, else at the end; ids out of range are
     // ignored.

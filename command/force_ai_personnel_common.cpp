@@ -20,20 +20,22 @@ bool IsForcePersonnelDay(int forceId) {
 }
 
 void STransferQueue::Queue(int officerId, int cityId) {
-    CBushou* officer = FindBushou(officerId);
-    CCity* city = FindCity(cityId);
-    if (officer == nullptr || city == nullptr) return;
+    if (FindBushou(officerId) == nullptr || FindCity(cityId) == nullptr) return;
     for (std::size_t i = 0; i < cities.size(); ++i)
-        if (cities[i] == city) {
-            officers.insert(officers.begin() + static_cast<std::ptrdiff_t>(i), officer);
-            cities.insert(cities.begin() + static_cast<std::ptrdiff_t>(i), city);
+        if (cities[i] == cityId) {
+            officers.insert(officers.begin() + static_cast<std::ptrdiff_t>(i), officerId);
+            cities.insert(cities.begin() + static_cast<std::ptrdiff_t>(i), cityId);
             return;
         }
-    officers.push_back(officer);
-    cities.push_back(city);
+    officers.push_back(officerId);
+    cities.push_back(cityId);
 }
 
 void STransferQueue::Clear() {
     officers.clear();
     cities.clear();
 }
+
+// Provisional until the recruiting and investigation plans land.
+void PlanForceTouyou(const SForceAiTurn&) {}
+void PlanForceChousa(const SForceAiTurn&) {}

@@ -9,6 +9,7 @@
 #include "app/provisional_play_record_flag.h"
 #include "command/force_ai_personnel.h"
 #include "command/force_ai_scripted.h"
+#include "command/force_sort_context.h"
 #include "command/head_appointments.h"
 #include "command/transfer_commands.h"
 #include "command/transfer_orderings.h"
@@ -212,9 +213,9 @@ void CTransferPlan::AppointForClasses(const CBushou& commander, const Cities& w,
         if (CanAppointAs(o, kKindTaishu) && o->GetPost() != kPostRuler && o->GetPost() != kPostGundanLeader && Contains(listed, o))
             g.push_back(o);
     if (g.size() > 1) {
-        SetTransferReferenceCity(mostTroops);
+        GetSortContext().transferReferenceId = mostTroops;
         SortRecordList(g, CompareTaishuCandidates);
-        SetTransferReferenceCity(-1);
+        GetSortContext().transferReferenceId = -1;
         if (g.size() > w.size()) g.resize(w.size());
     }
     SClassMatch m;
@@ -300,10 +301,11 @@ void CTransferPlan::StaffPass(const CBushou& commander, const Cities& w, Officer
 void CTransferPlan::IssueQueued(const CBushou& commander) {
     std::size_t i = 0;
     while (i < queue_.cities.size()) {
-        CCity* city = queue_.cities[i];
+        const int city = queue_.cities[i];
         Officers run;
-        for (; i < queue_.cities.size() && queue_.cities[i] == city; ++i) run.push_back(queue_.officers[i]);
-        IssueTransferOrder(turn_, commander.id, run, city->GetId());
+        for (; i < queue_.cities.size() && queue_.cities[i] == city; ++i)
+            if (CBushou* o = FindBushou(queue_.officers[i])) run.push_back(o);
+        IssueTransferOrder(turn_, commander.id, run, city);
     }
     queue_.Clear();
 }
@@ -330,9 +332,9 @@ void CTransferPlan::PlanCommander(CBushou& commander) {
     Cities w;
     ListGundanCitiesOfBushou(w, commander.id);
     if (w.size() > 1) {
-        SetTransferReferenceCity(base);
+        GetSortContext().transferReferenceId = base;
         SortRecordList(w, CompareTransferCities);
-        SetTransferReferenceCity(-1);
+        GetSortContext().transferReferenceId = -1;
     }
     Officers pool;
     ListIdouCandidates(pool, commander.id, w);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "command/force_sort_context.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-int g_referenceCity = -1;
 constexpr int kLowRankClasses = 7;
 constexpr int kMeritCap = 60000;
 
@@ -54,9 +54,6 @@ bool CompareRetainers(const CBushou* a, const CBushou* b, int ability, int skill
 
 }  // namespace
 
-void SetTransferReferenceCity(int cityId) { g_referenceCity = ReadRecordId(cityId, CCity::kCount); }
-int GetTransferReferenceCity() { return g_referenceCity; }
-
 int GetBushouJuushinSkillType(const CBushou* officer) {
     if (officer == nullptr || officer->juushinSkillId >= CJuushinSkill::kCount) return -1;
     const std::uint8_t type = GetGameData().juushinSkills[officer->juushinSkillId].value;
@@ -65,7 +62,8 @@ int GetBushouJuushinSkillType(const CBushou* officer) {
 
 bool CompareTransferCities(const CCity* a, const CCity* b) {
     bool d = false;
-    const auto isRef = [](const CCity* c) { return IdOf(c) == g_referenceCity && g_referenceCity >= 0 ? 1 : 0; };
+    const int ref = GetSortContext().transferReferenceId;
+    const auto isRef = [ref](const CCity* c) { return ref >= 0 && IdOf(c) == ref ? 1 : 0; };
     bool r = Before(isRef(a), isRef(b), d);
     if (d) return r;
     const auto front = [](const CCity* c) { return std::max(0, GetCityFrontLevel(c)); };
@@ -82,7 +80,8 @@ bool CompareTaishuCandidates(const CBushou* a, const CBushou* b) {
     bool d = false;
     bool r = Before(IsPlayerBushouRecord(a) ? 0 : 1, IsPlayerBushouRecord(b) ? 0 : 1, d);
     if (d) return r;
-    r = Before(-GetBushouCommandScore(a, g_referenceCity, 1), -GetBushouCommandScore(b, g_referenceCity, 1), d);
+    const int ref = GetSortContext().transferReferenceId;
+    r = Before(-GetBushouCommandScore(a, ref, 1), -GetBushouCommandScore(b, ref, 1), d);
     if (d) return r;
     return IdOf(a) < IdOf(b);
 }

@@ -6,10 +6,6 @@
 class CBushou;
 class CCity;
 
-// The reference city of the transfer orderings while a sort runs; -1 otherwise.
-void SetTransferReferenceCity(int cityId);
-[[nodiscard]] int GetTransferReferenceCity();
-
 // The reference city last; then the cities nearer the front; then those without an officer;
 // then the more troops; then the lower id.
 [[nodiscard]] bool CompareTransferCities(const CCity* a, const CCity* b);

@@ -31,9 +31,12 @@ protected:
         }
     }
     void Plan(bool direct = true, int variant = 0) {
-        STransferQueue queue;
+        std::vector<int> officers;
+        std::vector<int> cities;
+        STransferQueue queue{officers, cities};
         PlanForceTransfers(Turn(W::kWei, direct, variant), queue);
-        EXPECT_TRUE(queue.officers.empty());
+        EXPECT_TRUE(officers.empty());
+        EXPECT_TRUE(cities.empty());
         EXPECT_TRUE(WorldIsConsistent(world.Game()));
     }
     std::vector<int> Homes(std::initializer_list<int> ids) {
@@ -100,17 +103,13 @@ TEST_F(ForceTransfersTest, AStaffOfficerBondedToThePlayerStaysInHisCity) {
 TEST(TransferQueueTest, MovesToOneCityStandTogether) {
     TestWorld world;
     world.BuildStandardScenario();
-    STransferQueue q;
+    std::vector<int> officers;
+    std::vector<int> cities;
+    STransferQueue q{officers, cities};
     q.Queue(W::kPi, W::kChenliu);
     q.Queue(W::kQing, W::kPuyang);
     q.Queue(W::kRui, W::kChenliu);
     q.Queue(W::kBian, 60);
-    std::vector<int> officers;
-    std::vector<int> cities;
-    for (std::size_t i = 0; i < q.officers.size(); ++i) {
-        officers.push_back(q.officers[i]->id);
-        cities.push_back(q.cities[i]->GetId());
-    }
     EXPECT_EQ(officers, (std::vector<int>{W::kRui, W::kPi, W::kQing}));
     EXPECT_EQ(cities, (std::vector<int>{W::kChenliu, W::kChenliu, W::kPuyang}));
 }
