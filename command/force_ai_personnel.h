@@ -55,6 +55,17 @@ void PlanForceNinmuKaijo(const SForceAiTurn& turn);
 void PlanForceTouyou(const SForceAiTurn& turn);
 void PlanForceChousa(const SForceAiTurn& turn);
 
+// The post group of the recruiting and investigation plans: 0 for post 0, 1 for posts 1-3 (and
+// none), 4 for posts 4-7, 8 for the rest; dropping a group takes every actor of it and of the
+// more local groups off the list.
+[[nodiscard]] int GetPostGroup(int post);
+void DropPostGroup(std::vector<CBushou*>& actors, int group);
+
+// The recruiting envoy's score for the target over the route: the days of the route (30 more
+// for an envoy without skill 8 who does not know the target; none above 360), then the target's
+// closeness toward him, skill 8, his ability 2 and the lower id.
+[[nodiscard]] long long GetTouyouEnvoyScore(const CBushou& envoy, const CBushou& target, int route);
+
 // The transfer order and the governor appointments of a commander, as the transfer plan gives
 // them.
 void IssueTransferOrder(const SForceAiTurn& turn, int actorId, const std::vector<CBushou*>& officers, int cityId);

@@ -35,7 +35,3 @@ void STransferQueue::Clear() {
     officers.clear();
     cities.clear();
 }
-
-// Provisional until the recruiting and investigation plans land.
-void PlanForceTouyou(const SForceAiTurn&) {}
-void PlanForceChousa(const SForceAiTurn&) {}

@@ -103,17 +103,11 @@ std::array<Cities, kClassLists> ClassLists(const SForceAiTurn& turn, const Citie
     return out;
 }
 
-bool BordersForce(const CCity* c, int forceId) {
-    const CityIdList* near = GetCityRinsetsuList(c);
-    if (near == nullptr) return false;
-    return std::any_of(near->begin(), near->end(), [forceId](auto id) { return GetCityForceId(FindCity(id)) == forceId; });
-}
-
 // Class-0 cities that border the player's force (another valid force) go to the head of their list.
 void BorderingPlayerFirst(std::array<Cities, kClassLists>& lists, int forceId) {
     const int playerForce = GetPlayerForceId();
     if (playerForce < 0 || playerForce == forceId) return;
-    std::stable_partition(lists[0].begin(), lists[0].end(), [playerForce](const CCity* c) { return BordersForce(c, playerForce); });
+    std::stable_partition(lists[0].begin(), lists[0].end(), [playerForce](const CCity* c) { return HasNeighbourCityOfForce(c, playerForce); });
 }
 
 void Remove(Officers& list, const Officers& gone) {
