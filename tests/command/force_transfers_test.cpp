@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "command/force_ai.h"
+#include "rules/command_state.h"
 #include "tests/command/force_personnel_fixture.h"
 #include "tests/rules/city_links.h"
 
@@ -98,6 +100,22 @@ TEST_F(ForceTransfersTest, AStaffOfficerBondedToThePlayerStaysInHisCity) {
     Plan(true, 1);
     EXPECT_EQ(world.Officer(W::kRui).GetCityId(), W::kXuchang);
     EXPECT_EQ(Homes({W::kQing, W::kPi}), (std::vector<int>(2, W::kChenliu)));
+}
+
+TEST_F(ForceTransfersTest, TheWalksDirectCallRunsThePlanAndLeavesItsListsEmpty) {
+    CForceAi& ai = GetForceAi();
+    ai.Reset();
+    // Switched off by its story bit, the handler does nothing.
+    SetAiSwitchBit(25, true);
+    (void)ai.RunHandler(W::kWei, 13, 0, 1, 0, 0);
+    SetAiSwitchBit(25, false);
+    EXPECT_EQ(Homes({W::kRui, W::kQing, W::kPi}), (std::vector<int>(3, W::kXuchang)));
+    (void)ai.RunHandler(W::kWei, 13, 0, 1, 0, 0);
+    EXPECT_EQ(Homes({W::kRui, W::kQing, W::kPi}), (std::vector<int>(3, W::kChenliu)));
+    EXPECT_TRUE(ai.transferOfficers.empty());
+    EXPECT_TRUE(ai.transferCities.empty());
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+    ai.Reset();
 }
 
 TEST(TransferQueueTest, MovesToOneCityStandTogether) {
