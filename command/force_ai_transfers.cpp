@@ -155,8 +155,8 @@ public:
 private:
     int BaseCity(const CBushou& commander, const Cities& cities) const;
     void AppointForClasses(const CBushou& commander, const Cities& w, int mostTroops, Officers& pool);
-    void StrongPass(const CBushou& commander, const Cities& cities, Officers& pool, int ability, bool (*order)(const CBushou*, const CBushou*),
-                    bool borderFirst);
+    // Ability 1, 2 or 3 above 69, in the retainer order of that ability.
+    void StrongPass(const CBushou& commander, const Cities& cities, Officers& pool, int ability, bool borderFirst);
     void StaffPass(const CBushou& commander, const Cities& w, Officers& pool);
     void IssueQueued(const CBushou& commander);
 
@@ -208,7 +208,7 @@ void CTransferPlan::AppointForClasses(const CBushou& commander, const Cities& w,
             g.push_back(o);
     if (g.size() > 1) {
         GetSortContext().transferReferenceId = mostTroops;
-        SortRecordList(g, CompareTaishuCandidates);
+        SortRecordListByKey(g, TaishuCandidateKey);
         GetSortContext().transferReferenceId = -1;
         if (g.size() > w.size()) g.resize(w.size());
     }
@@ -224,12 +224,11 @@ void CTransferPlan::AppointForClasses(const CBushou& commander, const Cities& w,
     Remove(pool, g);
 }
 
-void CTransferPlan::StrongPass(const CBushou& commander, const Cities& cities, Officers& pool, int ability,
-                               bool (*order)(const CBushou*, const CBushou*), bool borderFirst) {
+void CTransferPlan::StrongPass(const CBushou& commander, const Cities& cities, Officers& pool, int ability, bool borderFirst) {
     Officers strong;
     for (CBushou* o : pool)
         if (CanAppointAs(o, kKindStaff) && GetBushouEffectiveAbility(o, ability, false) > kStrongAbility) strong.push_back(o);
-    SortRecordList(strong, order);
+    SortRecordListByKey(strong, [ability](const CBushou* o) { return RetainerKey(o, ability); });
     auto lists = ClassLists(turn_, cities, commander.GetCityId());
     if (borderFirst) BorderingPlayerFirst(lists, turn_.forceId);
     SClassMatch m;
@@ -250,7 +249,7 @@ void CTransferPlan::StaffPass(const CBushou& commander, const Cities& w, Officer
     Officers staff;
     for (CBushou* o : pool)
         if (o->GetPost() == kPostServing && CanAppointAs(o, kKindStaff)) staff.push_back(o);
-    SortRecordList(staff, CompareByAbilitySum);
+    SortRecordListByKey(staff, AbilitySumKey);
     if (staff.empty() || w.empty()) return;
     const std::size_t q = (staff.size() + w.size() - 1) / w.size();
     const CBushou* player = GetPlayerBushou();
@@ -327,7 +326,7 @@ void CTransferPlan::PlanCommander(CBushou& commander) {
     ListGundanCitiesOfBushou(w, commander.id);
     if (w.size() > 1) {
         GetSortContext().transferReferenceId = base;
-        SortRecordList(w, CompareTransferCities);
+        SortRecordListByKey(w, TransferCityKey);
         GetSortContext().transferReferenceId = -1;
     }
     Officers pool;
@@ -363,9 +362,9 @@ void CTransferPlan::PlanCommander(CBushou& commander) {
         const CBushou* g = FindBushou(c->GetTaishuId());
         if (g != nullptr && g->GetCityId() == c->GetId()) pass2.push_back(c);
     }
-    StrongPass(commander, pass1, pool, 1, CompareRetainersByAbility1, false);
-    StrongPass(commander, pass2, pool, 2, CompareRetainersByAbility2, false);
-    StrongPass(commander, pass2, pool, 3, CompareRetainersByAbility3, true);
+    StrongPass(commander, pass1, pool, 1, false);
+    StrongPass(commander, pass2, pool, 2, false);
+    StrongPass(commander, pass2, pool, 3, true);
     StaffPass(commander, w, pool);
     IssueQueued(commander);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "command/force_sort_context.h"
 #include "data/game.h"
@@ -12,12 +13,15 @@
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
+#include "rules/list_sort.h"
 #include "rules/record_ids.h"
 
 namespace {
 
 constexpr int kLowRankClasses = 7;
 constexpr int kMeritCap = 60000;
+// The preferred kind of key-retainer skill by ability 1, 2, 3.
+constexpr std::array<int, 4> kPreferredSkill = {-1, 2, 0, 1};
 
 int IdOf(const CCity* c) { return c != nullptr ? c->GetId() : -1; }
 int IdOf(const CBushou* o) { return o != nullptr ? ReadOwnBushouId(o) : -1; }
@@ -32,26 +36,6 @@ int RankClass(const CBushou* o) {
     return GetKaikyuuByKouseki(std::min<int>(o->GetMerit(), kMeritCap));
 }
 
-// First key that separates the two decides: a before b.
-template <class T>
-bool Before(T a, T b, bool& decided) {
-    decided = a != b;
-    return a < b;
-}
-
-bool CompareRetainers(const CBushou* a, const CBushou* b, int ability, int skillType) {
-    bool d = false;
-    const auto low = [](const CBushou* o) { return RankClass(o) < kLowRankClasses ? 0 : 1; };
-    bool r = Before(low(a), low(b), d);
-    if (d) return r;
-    const auto skilled = [skillType](const CBushou* o) { return GetBushouJuushinSkillType(o) == skillType ? 0 : 1; };
-    r = Before(skilled(a), skilled(b), d);
-    if (d) return r;
-    r = Before(-GetBushouEffectiveAbility(a, ability, false), -GetBushouEffectiveAbility(b, ability, false), d);
-    if (d) return r;
-    return IdOf(a) < IdOf(b);
-}
-
 }  // namespace
 
 int GetBushouJuushinSkillType(const CBushou* officer) {
@@ -60,44 +44,31 @@ int GetBushouJuushinSkillType(const CBushou* officer) {
     return type == kNoId8 ? -1 : type;
 }
 
-bool CompareTransferCities(const CCity* a, const CCity* b) {
-    bool d = false;
+SOrderKey TransferCityKey(const CCity* c) {
     const int ref = GetSortContext().transferReferenceId;
-    const auto isRef = [ref](const CCity* c) { return ref >= 0 && IdOf(c) == ref ? 1 : 0; };
-    bool r = Before(isRef(a), isRef(b), d);
-    if (d) return r;
-    const auto front = [](const CCity* c) { return std::max(0, GetCityFrontLevel(c)); };
-    r = Before(front(a), front(b), d);
-    if (d) return r;
-    r = Before(HasServing(a) ? 1 : 0, HasServing(b) ? 1 : 0, d);
-    if (d) return r;
-    r = Before(-GetCityTotalTroops(a, true), -GetCityTotalTroops(b, true), d);
-    if (d) return r;
-    return IdOf(a) < IdOf(b);
+    return {ref >= 0 && IdOf(c) == ref ? 1 : 0, std::max(0, GetCityFrontLevel(c)), HasServing(c) ? 1 : 0,
+            -static_cast<long long>(GetCityTotalTroops(c, true)), IdOf(c)};
 }
+bool CompareTransferCities(const CCity* a, const CCity* b) { return TransferCityKey(a) < TransferCityKey(b); }
 
-bool CompareTaishuCandidates(const CBushou* a, const CBushou* b) {
-    bool d = false;
-    bool r = Before(IsPlayerBushouRecord(a) ? 0 : 1, IsPlayerBushouRecord(b) ? 0 : 1, d);
-    if (d) return r;
+SOrderKey TaishuCandidateKey(const CBushou* o) {
     const int ref = GetSortContext().transferReferenceId;
-    r = Before(-GetBushouCommandScore(a, ref, 1), -GetBushouCommandScore(b, ref, 1), d);
-    if (d) return r;
-    return IdOf(a) < IdOf(b);
+    return {IsPlayerBushouRecord(o) ? 0 : 1, -static_cast<long long>(GetBushouCommandScore(o, ref, 1)), IdOf(o), 0, 0};
 }
+bool CompareTaishuCandidates(const CBushou* a, const CBushou* b) { return TaishuCandidateKey(a) < TaishuCandidateKey(b); }
 
-bool CompareRetainersByAbility1(const CBushou* a, const CBushou* b) { return CompareRetainers(a, b, 1, 2); }
-bool CompareRetainersByAbility2(const CBushou* a, const CBushou* b) { return CompareRetainers(a, b, 2, 0); }
-bool CompareRetainersByAbility3(const CBushou* a, const CBushou* b) { return CompareRetainers(a, b, 3, 1); }
-
-bool CompareByAbilitySum(const CBushou* a, const CBushou* b) {
-    const auto sum = [](const CBushou* o) {
-        int s = 0;
-        for (int n = 0; n < 4; ++n) s += GetBushouEffectiveAbility(o, n, false);
-        return s;
-    };
-    const int sa = sum(a);
-    const int sb = sum(b);
-    if (sa != sb) return sa > sb;
-    return IdOf(a) < IdOf(b);
+SOrderKey RetainerKey(const CBushou* o, int ability) {
+    const int preferred = ability >= 1 && ability <= 3 ? kPreferredSkill[static_cast<std::size_t>(ability)] : -1;
+    return {RankClass(o) < kLowRankClasses ? 0 : 1, GetBushouJuushinSkillType(o) == preferred ? 0 : 1,
+            -static_cast<long long>(GetBushouEffectiveAbility(o, ability, false)), IdOf(o), 0};
 }
+bool CompareRetainersByAbility1(const CBushou* a, const CBushou* b) { return RetainerKey(a, 1) < RetainerKey(b, 1); }
+bool CompareRetainersByAbility2(const CBushou* a, const CBushou* b) { return RetainerKey(a, 2) < RetainerKey(b, 2); }
+bool CompareRetainersByAbility3(const CBushou* a, const CBushou* b) { return RetainerKey(a, 3) < RetainerKey(b, 3); }
+
+SOrderKey AbilitySumKey(const CBushou* o) {
+    long long sum = 0;
+    for (const int a : GetBushouEffectiveAbilities(o, false)) sum += a;
+    return {-sum, IdOf(o), 0, 0, 0};
+}
+bool CompareByAbilitySum(const CBushou* a, const CBushou* b) { return AbilitySumKey(a) < AbilitySumKey(b); }
