@@ -23,7 +23,6 @@ constexpr int kGundanShinsetsuKind = 20;
 constexpr int kKanshakuKind = 27;
 constexpr int kMinCities = 6;
 constexpr int kMaxLeaderClass = 1;
-constexpr int kAwayLocation = 1;
 
 bool Has(const std::vector<CCity*>& cities, int id) {
     return std::any_of(cities.begin(), cities.end(), [id](const CCity* c) { return c->GetId() == id; });
@@ -32,11 +31,6 @@ bool Has(const std::vector<CCity*>& cities, int id) {
 bool ServesForce(int officerId, int forceId) {
     const CBushou* o = FindBushou(officerId);
     return o != nullptr && o->GetState() == kBushouServing && GetBushouForceId(o) == forceId;
-}
-
-bool PlayerIsAway() {
-    const CBushou* p = GetPlayerBushou();
-    return p != nullptr && p->GetLocationKind() == kAwayLocation;
 }
 
 // The preference of the ruler for the officer as a new corps' leader.
@@ -96,7 +90,7 @@ bool IsScriptedLeader(int id) { return id == 94 || id == 220 || id == 241 || id 
 
 void PlanForceGundanShinsetsu(const SForceAiTurn& turn) {
     if (!turn.direct) {
-        if (!IsForcePersonnelDay(turn.forceId) || PlayerIsAway()) return;
+        if (!IsForcePersonnelDay(turn.forceId) || IsPlayerBushouAway()) return;
         if (!IsForceAiWaitOver(turn.forceId, kGundanShinsetsuKind, nullptr)) return;
     }
     CForce* force = FindForce(turn.forceId);
@@ -152,7 +146,7 @@ void PlanForceGundanShinsetsu(const SForceAiTurn& turn) {
 bool PlanForceKanshaku(const SForceAiTurn& turn) {
     if (!turn.direct) {
         if (!IsForcePersonnelDay(turn.forceId) || !IsForceAiWaitOver(turn.forceId, kKanshakuKind, nullptr)) return true;
-        if (PlayerIsAway()) return false;
+        if (IsPlayerBushouAway()) return false;
     }
     const CForce* force = FindForce(turn.forceId);
     const int ruler = force != nullptr ? force->GetRulerId() : -1;

@@ -27,11 +27,6 @@ constexpr int kDrawPeriod = 180;
 constexpr int kEnemySlot = 4;
 constexpr int kReleaseStanding = 2;
 
-bool Bonded(const CBushou* a, const CBushou* b) {
-    const int bond = GetBushouKizunaId(a, b);
-    return bond >= 0 && bond < 100;
-}
-
 bool IsPatronPost(int post) { return post == 0 || post == 1 || post == 3 || post == 4 || post == 5 || post == 7; }
 
 void RunShobatsu(int rulerId, const std::vector<CBushou*>& list, int kind) {
@@ -59,7 +54,7 @@ void PlanForceShobatsu(const SForceAiTurn& turn) {
 
     std::vector<CBushou*> held;
     (void)ListHoryoBushou(&held, turn.forceId, -1);
-    std::erase_if(held, [ruler](const CBushou* o) { return Bonded(ruler, o); });
+    std::erase_if(held, [ruler](const CBushou* o) { return HasBushouKizuna(ruler, o); });
     if (held.empty()) return;
 
     const CBushou* player = GetPlayerBushou();
@@ -73,7 +68,7 @@ void PlanForceShobatsu(const SForceAiTurn& turn) {
         const int theirs = GetBushouForceId(o);
         if (o->id == enemy || IsScriptedExecution(o->id, turn.forceId, ruler->id)) {
             death.push_back(o);
-        } else if (patron && theirs >= 0 && theirs == playerForce && Bonded(o, player)) {
+        } else if (patron && theirs >= 0 && theirs == playerForce && HasBushouKizuna(o, player)) {
             const int m = GetBushouMaxAbility(o);
             if (SeededRandom(100, kDrawPeriod, o->id, 0, 0, 0, 0) < GetGameLevel() * m / 2) death.push_back(o);
         } else if (theirs >= 0) {

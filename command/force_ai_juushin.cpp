@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kJuushinKind = 24;
-constexpr int kAwayLocation = 1;
 constexpr int kScopeFamily = 4;
 constexpr int kHeadRuler = 0;
 constexpr int kHeadGundan = 4;
@@ -166,8 +165,7 @@ void PlanHead(CBushou& head, int headKind) {
 bool PlanForceJuushinNinmei(const SForceAiTurn& turn) {
     if (!turn.direct) {
         if (IsForcePersonnelDay(turn.forceId)) return false;
-        const CBushou* player = GetPlayerBushou();
-        if (player != nullptr && player->GetLocationKind() == kAwayLocation) return true;
+        if (IsPlayerBushouAway()) return true;
         if (!IsForceAiWaitOver(turn.forceId, kJuushinKind, nullptr)) return false;
     }
     std::vector<CBushou*> heads;

@@ -29,6 +29,9 @@ struct SForceAiTurn {
     [[nodiscard]] int FrontOf(int cityId) const;
 };
 
+// The player's officer is away from the map (location kind 1): the personnel decisions wait.
+[[nodiscard]] bool IsPlayerBushouAway();
+
 // The force's one day in thirty of the three-day walk: (force + day counter / 3) mod 30 = 0.
 [[nodiscard]] bool IsForcePersonnelDay(int forceId);
 

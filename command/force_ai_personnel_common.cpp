@@ -2,6 +2,7 @@
 
 #include "command/force_ai_personnel.h"
 #include "data/game.h"
+#include "rules/player.h"
 #include "rules/record_ids.h"
 
 int SForceAiTurn::ThreatOf(int cityId) const {
@@ -12,6 +13,11 @@ int SForceAiTurn::ThreatOf(int cityId) const {
 int SForceAiTurn::FrontOf(int cityId) const {
     if (cityId < 0 || static_cast<std::size_t>(cityId) >= cityFront.size()) return 3;
     return cityFront[static_cast<std::size_t>(cityId)];
+}
+
+bool IsPlayerBushouAway() {
+    const CBushou* p = GetPlayerBushou();
+    return p != nullptr && p->GetLocationKind() == 1;
 }
 
 bool IsForcePersonnelDay(int forceId) {

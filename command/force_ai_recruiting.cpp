@@ -3,6 +3,7 @@
 // local first, and for the first of them with a usable envoy the envoy with the best score.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "command/force_ai_personnel.h"
@@ -122,6 +123,22 @@ Officers Envoys(const SForceAiTurn& turn, const CBushou& actor, int targetCity) 
     return envoys;
 }
 
+// The usable envoy with the highest score (the earlier of equals); a score of none passes him by.
+template <class Score>
+CBushou* BestEnvoy(const Officers& envoys, const std::vector<bool>& usable, Score score) {
+    CBushou* best = nullptr;
+    long long bestScore = 0;
+    for (std::size_t i = 0; i < envoys.size() && i < usable.size(); ++i) {
+        if (!usable[i]) continue;
+        const std::optional<long long> s = score(*envoys[i]);
+        if (s && (best == nullptr || *s > bestScore)) {
+            best = envoys[i];
+            bestScore = *s;
+        }
+    }
+    return best;
+}
+
 struct SOrder {
     int giver = -1;
     int superior = -1;
@@ -239,19 +256,10 @@ void PlanForceTouyou(const SForceAiTurn& turn) {
         const auto pick = [q, y](const Officers& envoys, int approver) -> CBushou* {
             std::vector<bool> flags;
             ForecastTouyou(approver, q->id, envoys, flags);
-            CBushou* best = nullptr;
-            long long bestScore = 0;
-            for (std::size_t i = 0; i < envoys.size() && i < flags.size(); ++i) {
-                CBushou* v = envoys[i];
-                const int r = flags[i] ? GetBushouRouteLengthToCity(v->id, y) : -1;
-                if (r < 0) continue;
-                const long long score = GetTouyouEnvoyScore(*v, *q, r);
-                if (best == nullptr || score > bestScore) {
-                    best = v;
-                    bestScore = score;
-                }
-            }
-            return best;
+            return BestEnvoy(envoys, flags, [q, y](const CBushou& v) {
+                const int r = GetBushouRouteLengthToCity(v.id, y);
+                return r < 0 ? std::optional<long long>{} : GetTouyouEnvoyScore(v, *q, r);
+            });
         };
         SOrder order;
         if (!FindOrder(turn, actors, kTouyouKind, kTouyouRow, y, pick, order)) continue;
@@ -316,20 +324,11 @@ void PlanForceChousa(const SForceAiTurn& turn) {
                 flags.clear();
                 ForecastChousa(approver, yid, envoys, succeeding, &flags);
             }
-            CBushou* best = nullptr;
-            long long bestScore = 0;
-            for (std::size_t i = 0; i < envoys.size() && i < flags.size(); ++i) {
-                if (!flags[i]) continue;
-                CBushou* e = envoys[i];
-                const int home = HomeOf(e);
+            return BestEnvoy(envoys, flags, [yid](const CBushou& e) {
+                const int home = HomeOf(&e);
                 const int u = home == yid ? 2 : IsLinkedWith(home, yid) ? 1 : 0;
-                const long long score = (GetBushouEffectiveAbility(e, 2, true) + 101LL * u) * 1300 + 1299 - e->id;
-                if (best == nullptr || score > bestScore) {
-                    best = e;
-                    bestScore = score;
-                }
-            }
-            return best;
+                return std::optional<long long>((GetBushouEffectiveAbility(&e, 2, true) + 101LL * u) * 1300 + 1299 - e.id);
+            });
         };
         SOrder order;
         if (!FindOrder(turn, actors, kChousaKind, kChousaRow, yid, pick, order)) continue;

@@ -37,7 +37,6 @@ using Officers = std::vector<CBushou*>;
 using Cities = std::vector<CCity*>;
 
 constexpr int kTransferKind = 25;
-constexpr int kAwayLocation = 1;
 constexpr int kKindTaishu = 8;
 constexpr int kKindStaff = 12;
 constexpr int kClassLists = 4;
@@ -46,11 +45,6 @@ constexpr int kBaseAbility = 70;
 
 bool Contains(const Officers& list, const CBushou* o) { return std::find(list.begin(), list.end(), o) != list.end(); }
 bool Contains(const Cities& list, const CCity* c) { return std::find(list.begin(), list.end(), c) != list.end(); }
-
-bool Bonded(const CBushou* a, const CBushou* b) {
-    const int bond = GetBushouKizunaId(a, b);
-    return bond >= 0 && bond < 100;
-}
 
 int ServingCount(const CCity* c) {
     const CityIdList* serving = GetCityBushouList(c);
@@ -78,7 +72,7 @@ bool CanAppointAs(const CBushou* o, int kind) {
     if (IsPlayerBushouRecord(o)) return kind == kKindTaishu;
     const int home = PlayerHomeCity();
     const bool inPlayerCity = player != nullptr && home >= 0 && o->GetCityId() == home;
-    if (inPlayerCity && kind == kKindStaff && Bonded(o, player)) return false;
+    if (inPlayerCity && kind == kKindStaff && HasBushouKizuna(o, player)) return false;
     if (o->GetPost() == kPostServing || !inPlayerCity) return true;
     return player->GetPost() != kPostTaishu;
 }
@@ -268,7 +262,7 @@ void CTransferPlan::StaffPass(const CBushou& commander, const Cities& w, Officer
                 if (player->GetPost() == kPostServing) ++count[i];
                 if (!GetPlayRecordSuspended())
                     for (const CBushou* o : ServingOf(c))
-                        if (!IsPlayerBushouRecord(o) && o->GetPost() == kPostServing && Bonded(o, player)) ++count[i];
+                        if (!IsPlayerBushouRecord(o) && o->GetPost() == kPostServing && HasBushouKizuna(o, player)) ++count[i];
             }
             for (auto it = share.begin(); it != share.end() && count[i] < q;) {
                 if ((*it)->GetCityId() == c->GetId()) {
@@ -415,8 +409,7 @@ void PlanForceTransfers(const SForceAiTurn& turn, STransferQueue& queue) {
     queue.Clear();
     if (!turn.direct) {
         if (!IsForcePersonnelDay(turn.forceId)) return;
-        const CBushou* player = GetPlayerBushou();
-        if (player != nullptr && player->GetLocationKind() == kAwayLocation) return;
+        if (IsPlayerBushouAway()) return;
         if (!IsForceAiWaitOver(turn.forceId, kTransferKind, nullptr)) return;
     }
     CForce* force = FindForce(turn.forceId);
