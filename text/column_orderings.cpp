@@ -12,6 +12,7 @@
 #include "rules/bushou_seniority.h"
 #include "rules/bushou_values.h"
 #include "rules/player.h"
+#include "rules/provisional_bushou_standing.h"
 #include "rules/record_ids.h"
 
 int g_BushouSortReference = -1;
@@ -70,6 +71,19 @@ bool CompareBushouByRankScore(const CBushou* a, const CBushou* b) {
     for (int ability = 0; ability < 3; ++ability)
         if (int d = Larger(Effective(a, ability), Effective(b, ability))) return d > 0;
     return std::strcmp(a->GetFullReading(), b->GetFullReading()) < 0;
+}
+
+bool CompareBushouByWorth(const CBushou* a, const CBushou* b) {
+    const auto worth = [](const CBushou* o) { return Id(o) < 0 ? -1 : GetBushouWorthScore(Id(o)); };
+    if (int d = Larger(worth(a), worth(b))) return d > 0;
+    return Id(a) < Id(b);
+}
+
+bool CompareBushouByStanding(const CBushou* a, const CBushou* b) {
+    if (int d = Larger(GetBushouStanding(a), GetBushouStanding(b))) return d > 0;
+    for (int ability = 0; ability < 3; ++ability)
+        if (int d = Larger(Effective(a, ability), Effective(b, ability))) return d > 0;
+    return std::strcmp(a->GetFullReading(), b->GetFullReading()) <= 0;
 }
 
 bool CompareBushouByAbilitySum(const CBushou* a, const CBushou* b) {

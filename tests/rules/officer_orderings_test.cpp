@@ -94,6 +94,38 @@ TEST(OfficerOrderingsTest, RankScoreAndAbilitySum) {
                });
 }
 
+TEST(OfficerOrderingsTest, Standing) {
+    // Equal in every key, each goes before the other: the readings compare with "or equal".
+    CheckChain(CompareBushouByStanding, kA, kB, -1,
+               {
+                   {"alike: both first", Nothing, true, true},
+                   {"the larger ability 2", [](TestWorld& w) { w.Officer(kB).ability[2] = 60; }, false, true},
+                   {"the larger ability 1 before ability 2",
+                    [](TestWorld& w) {
+                        w.Officer(kB).ability[2] = 60;
+                        w.Officer(kA).ability[1] = 60;
+                    },
+                    true, false},
+                   {"standing: a ranked officer of a force before a free one",
+                    [](TestWorld& w) {
+                        w.Officer(kA).ability[0] = 90;
+                        w.AddServing(kB, W::kWeiMain, W::kXuchang);
+                        w.Officer(kB).merit = 20000;
+                    },
+                    false, true},
+               });
+    // Under the list sort officers alike in every key come out in reverse: each merge puts the
+    // later element first.
+    TestWorld world;
+    world.BuildStandardScenario();
+    std::vector<CBushou*> list;
+    for (int id : {kA, kB, kRef}) list.push_back(&world.AddFree(id, W::kLuoyang));
+    SortRecordList(list, CompareBushouByStanding);
+    std::vector<int> ids;
+    for (const CBushou* o : list) ids.push_back(o->id);
+    EXPECT_EQ(ids, (std::vector<int>{kRef, kB, kA}));
+}
+
 TEST(OfficerOrderingsTest, BondWithReference) {
     CheckChain(CompareBushouByBondWithReference, kA, kB, kRef,
                {

@@ -1,0 +1,8 @@
+// Provisional: an officer's standing, until the rule that keeps it is built. The least that its
+// callers rely on: 0 for no officer or an officer without a force, else a value of 0-30000 that
+// grows with his rank class and with his post.
+#pragma once
+
+class CBushou;
+
+[[nodiscard]] int GetBushouStanding(const CBushou* officer);
