@@ -73,7 +73,7 @@ void PlanForceShobatsu(const SForceAiTurn& turn) {
             if (SeededRandom(100, kDrawPeriod, o->id, 0, 0, 0, 0) < GetGameLevel() * m / 2) death.push_back(o);
         } else if (theirs >= 0) {
             if (theirs == playerForce || turn.forceId == playerForce) continue;
-            if (GetForceAggression(FindForce(theirs)) >= kReleaseStanding) release.push_back(o);
+            if (GetForceThreatClass(FindForce(theirs)) >= kReleaseStanding) release.push_back(o);
         } else {
             int reason = -1;
             if (GetBushouPersuasionChance(&reason, ruler->id, o->id) == 0) release.push_back(o);
