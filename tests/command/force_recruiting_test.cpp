@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/algo_type.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
+#include "rules/city_lists.h"
 #include "rules/command_state.h"
 #include "rules/force_judgements.h"
 #include "rules/ninmujou_posts.h"
@@ -123,6 +125,39 @@ TEST_F(ForceRecruitingTest, CitiesShortOfMoneyAreInvestigatedEvenWhenNamed) {
     EXPECT_EQ(std::count(targets.begin(), targets.end(), W::kChenliu), 1);
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
+
+// Only Lu of Xuchang is in reach. The most local heads give the order first; with Chenliu and
+// Puyang threatened their officers go nowhere but to their own city, so those heads find no
+// envoy, their post groups drop out and Xun, of the force, gives it.
+struct SLocalCase {
+    const char* name;
+    bool threatened;
+    std::vector<int> issuers;
+};
+class ForceRecruitingActorTest : public ForceRecruitingTest, public ::testing::WithParamInterface<SLocalCase> {};
+
+TEST_P(ForceRecruitingActorTest, AnActorWithoutAnEnvoyGivesWayToTheNextHigherPost) {
+    world.City(W::kLuoyang).neighbourCityId.fill(255);
+    RebuildAllCityLists();
+    SetAbilities(W::kXun, 100, 100, 100, 100);
+    (void)Turn(W::kWei);
+    if (GetParam().threatened) {
+        threat[W::kChenliu] = 1;
+        threat[W::kPuyang] = 1;
+    }
+    PlanForceTouyou(Turn(W::kWei));
+    const auto letters = Letters(21);
+    ASSERT_EQ(letters.size(), 1u);
+    const CNinmujou& letter = world.Game().ninmujous[static_cast<std::size_t>(world.Officer(letters[0].first).GetNinmujouId())];
+    const std::vector<int>& issuers = GetParam().issuers;
+    EXPECT_NE(std::find(issuers.begin(), issuers.end(), letter.letterWordB), issuers.end()) << letter.letterWordB;
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Posts, ForceRecruitingActorTest,
+                         ::testing::Values(SLocalCase{"Local", false, {W::kCaoRen, W::kLi}},
+                                           SLocalCase{"LocalThreatened", true, {W::kXun}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ForceRecruitingTest, ActorsDropByPostGroup) {
     struct Case {
