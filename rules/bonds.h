@@ -19,5 +19,7 @@ inline constexpr int kKizunaSibling = 6;
 [[nodiscard]] int GetBushouKizunaId(const CBushou* a, const CBushou* b);
 // The same by ids; an id of 1300 or more gives -1.
 [[nodiscard]] int GetBushouKizunaIdById(std::uint32_t a, std::uint32_t b);
+// Whether a bond kind 0-99 ties a to b.
+[[nodiscard]] inline bool HasBushouKizuna(const CBushou* a, const CBushou* b) { return GetBushouKizunaId(a, b) >= 0; }
 // The level 0-4 of a bond kind; -1 for a bad kind or a level outside 0-4.
 [[nodiscard]] int GetKizunaLevel(int kizunaId);
