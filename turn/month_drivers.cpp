@@ -8,6 +8,7 @@
 #include "command/main_screen_layers.h"
 #include "events/event_check.h"
 #include "rules/bushou_monthly.h"
+#include "turn/calendar_events.h"
 #include "turn/captive_escapes.h"
 #include "turn/city_facilities.h"
 #include "turn/city_prosperity.h"
@@ -18,6 +19,7 @@
 #include "turn/monthly_health.h"
 #include "turn/officer_upkeep.h"
 #include "turn/provisional_month_steps.h"
+#include "turn/season_change.h"
 
 namespace {
 

@@ -2,14 +2,6 @@
 // nothing; the month driver that runs them writes its name into the call log.
 #pragma once
 
-// The calendar and the scenario's dates.
-void ApplyScenarioDateRules();
-void CheckSealDiscovery();
-void EasePlayerForceStanding();
-void ShowMonthEndHelp();
-void EndGameAtYearLimit();
-// The change of season, 0-3.
-void ShowSeasonChange(int season);
 // The forces.
 void ProcessDiplomacyTerms();
 void ProcessRulerRanks();
