@@ -15,6 +15,9 @@
 #include "battle/war_mode.h"
 #include "data/calendar_event_table.h"
 #include "data/game.h"
+#include "march/battle_mode_helpers.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
 #include "rules/command_state.h"
 #include "rules/history.h"
 #include "rules/random.h"
@@ -308,6 +311,30 @@ TEST_F(SealTest, ThePlayersForceSeesTheFind) {
     EXPECT_EQ(log[log.size() - 2].rfind("Still 30 ", 0), 0u) << "the news under its picture";
     EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 32", "PopStill", "StatusScene 0", "PopStill"}));
     EXPECT_EQ(TakeSoundLog().back(), "Se 8");
+}
+
+TEST_F(SealTest, APlayerFightingInTheRunningBattleOnlyHearsTheNews) {
+    world.SetPlayer(W::kPi);
+    world.AddArmy(5, W::kPi);
+    world.AddBattle(3, {5}, {});
+    CBattlefield* battlefield = GetBattlefieldManager().OpenBattlefield(3);
+    ASSERT_NE(battlefield, nullptr);
+    // His army against another on the battlefield of the running battle.
+    for (const int army : {5, 6}) {
+        GetGunzeiFunc(static_cast<std::uint32_t>(army))->flags |= gunzei_flag::kActive;
+        battlefield->AddMember(GetGunzeiFunc(static_cast<std::uint32_t>(army)), army - 5);
+    }
+    GetBattlefieldManager().SetWarBattlefield(battlefield);
+    std::vector<CButai*> units;
+    ASSERT_TRUE(ListBattleSideButai(&units, 0));
+    world.SetDay(Day(0, W::kXuchang, true));
+    CheckSealDiscovery();
+    GetBattlefieldManager().SetWarBattlefield(nullptr);
+    const std::vector<std::string> log = TakeMessageLog();
+    EXPECT_TRUE(Speakers(log).empty()) << "no scene";
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().rfind("Still 30 ", 0), 0u) << "but the news";
+    EXPECT_EQ(Seal().holdState, 1);
 }
 
 TEST_F(SealTest, WhoFindsItAndWhoReportsIt) {
