@@ -433,6 +433,7 @@ TEST_F(CalendarEventsTest, TheMonthsEndShowsTheHelpOfItsTime) {
         {30, 0, 3, false, "4"},   {89, 0, 3, false, "4"},  {90, 0, 3, false, "5"},   {179, 0, 3, false, "5"},
         {180, 0, 3, false, nullptr}, {269, 0, 3, false, nullptr}, {270, 0, 3, false, "12"}, {300, 0, 2, false, "8"},
         {30, 50, 3, false, nullptr}, {30, 55, 3, false, nullptr}, {30, 56, 3, false, "4"},  {30, 0, 3, true, nullptr},
+        {30, 150, 3, false, "4"},  // a number of 100 or more is no scenario
     };
     world.SetPlayer(W::kXun);
     for (const Case& c : cases) {

@@ -102,6 +102,7 @@ TEST_F(SeasonChangeTest, WhatTheShowWaitsFor) {
         bool noSlot;
         int frames;
         bool skipped;
+        bool fixedStage = false;
     };
     const Case cases[] = {
         {"a click in the first frame waits only for the stage", 3, 7, 0, -1, false, 1 + 7, true},
@@ -111,18 +112,21 @@ TEST_F(SeasonChangeTest, WhatTheShowWaitsFor) {
          60 + kSeasonReadWaitFrames + 30, false},
         {"without an effect slot nothing shows and nothing waits", 3, CStage::kReadNever, -1, -1, true, 0, false},
         {"a quit in the fade leaves the rest out", 3, CStage::kReadNever, -1, 10, false, 10, false},
+        {"a stage in its fixed mode reloads nothing and is not waited for", 3, CStage::kReadNever, -1, -1, false, 90,
+         false, true},
     };
     for (const Case& c : cases) {
         SetUp();
         AtSeason(0, c.shown);
         GetStage().SetReadFrames(c.readFrames);
+        GetStage().SetFixedMode(c.fixedStage);
         SetEffectSlotsExhausted(c.noSlot);
         g_passes.clickAt = c.clickAt;
         g_passes.quitAt = c.quitAt;
         ShowSeasonChange(0);
         EXPECT_EQ(Frames(), c.frames) << c.what;
         EXPECT_EQ(GetStage().IsCoverSkip(), c.skipped) << c.what;
-        EXPECT_EQ(GetStage().Season(), 0) << c.what << ": the reload is asked for in every case";
+        EXPECT_EQ(GetStage().Season(), c.fixedStage ? 3 : 0) << c.what << ": the reload is asked for in every case";
         EXPECT_EQ(TakeSoundLog().size(), c.noSlot ? 0u : 1u) << c.what << ": the season's sound";
         EXPECT_TRUE(g_MapMarkerAnimOn) << c.what;
         if (c.clickAt == 0) {
