@@ -56,6 +56,11 @@ bool IsCityInRunningBattle(int cityId) {
     return false;
 }
 
+int GetScenarioNumber() {
+    const int scenario = GetGameData().state.scenarioNo;
+    return scenario < CScenario::kIdLimit ? scenario : -1;
+}
+
 namespace {
 bool g_warFieldPresent = false;
 CWarField g_warField;

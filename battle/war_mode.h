@@ -45,6 +45,8 @@ void UpdateWarMode();
 
 // True while the controller exists and a battle runs (state 2).
 [[nodiscard]] bool IsWarRunning();
+// The running scenario's number (0-99; 50 and above are hero-story ones), -1 when 100 or more.
+[[nodiscard]] int GetScenarioNumber();
 // While a battle runs: one of the units of the two rosters of its battle base belongs to the
 // city (the unit's city byte). False otherwise and for a bad city.
 [[nodiscard]] bool IsCityInRunningBattle(int cityId);

@@ -1,6 +1,11 @@
 // The render side's parts for the strategy frame (provisional; see play_render.h).
 #include "render/play_render.h"
 
+#include <algorithm>
+#include <array>
+
+#include "render/render_manager.h"
+
 namespace {
 
 ViewHolder g_views;
@@ -8,6 +13,10 @@ PlayRenderFaults g_faults;
 std::vector<LayerEffectSlot> g_layerEffects;
 std::vector<std::string> g_targetLog;
 bool g_postEffectsActive = false;
+constexpr std::size_t kEffectSlots = 16;
+std::array<CEffectSlot, kEffectSlots> g_effectSlots;
+CEffectSlot* g_lastEffectSlot = nullptr;
+bool g_effectSlotsExhausted = false;
 
 LayerEffectSlot* LayerEffect(std::int32_t handle) {
     if (handle <= 0 || static_cast<std::size_t>(handle) > g_layerEffects.size()) return nullptr;
@@ -31,6 +40,9 @@ void ResetPlayRender() {
     g_layerEffects.clear();
     g_targetLog.clear();
     g_postEffectsActive = false;
+    g_effectSlots = {};
+    g_lastEffectSlot = nullptr;
+    g_effectSlotsExhausted = false;
 }
 
 std::int32_t PlayEffectInLayer(int kind, int layer) {
@@ -119,3 +131,47 @@ void SetMainCameraView(const MainCameraView& view) {
 }
 
 void ClearMainCameraView() { g_hasCamera = false; }
+
+CEffectSlot* CRenderManager::PlayEffectAt(int kind, const float* position, const float* direction, float scaleX,
+                                          float scaleY, int owner) {
+    (void)direction;  // nothing is drawn yet, so a direction changes nothing
+    if (g_effectSlotsExhausted) return nullptr;
+    // A slot whose effect has been stopped is free again once nobody else holds it.
+    const auto free = std::find_if(g_effectSlots.begin(), g_effectSlots.end(),
+                                   [](const CEffectSlot& s) { return !s.taken || (!s.active && !s.sharedOwner); });
+    if (free == g_effectSlots.end()) return nullptr;
+    CEffectSlot& slot = *free;
+    slot = CEffectSlot{};
+    slot.kind = kind;
+    slot.owner = owner;
+    slot.taken = true;
+    slot.active = true;
+    if (position != nullptr) std::copy(position, position + 3, slot.position);
+    slot.scale[0] = scaleX;
+    slot.scale[1] = scaleY;
+    for (SEffectContainer& container : slot.containers) container.active = true;
+    g_lastEffectSlot = &slot;
+    return &slot;
+}
+
+void CEffectSlot::Stop() {
+    active = false;
+    for (SEffectContainer& container : containers) {
+        container.active = false;
+        container.updates = 0;
+        container.lastFactor = 0.0f;
+    }
+}
+
+void SetEffectSlotOpacity(CEffectSlot* slot, float opacity) {
+    if (slot == nullptr) return;
+    for (SEffectContainer& container : slot->containers) container.opacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void UpdateEffectContainer(SEffectContainer& container, float factor) {
+    container.lastFactor = factor;
+    ++container.updates;
+}
+
+CEffectSlot* LastEffectSlot() { return g_lastEffectSlot; }
+void SetEffectSlotsExhausted(bool exhausted) { g_effectSlotsExhausted = exhausted; }

@@ -73,6 +73,47 @@ void ReleaseLayerEffect(std::int32_t handle);
 // The post-effect manager draws (set by its set-up; a test may set it).
 [[nodiscard]] bool& PostEffectManagerActive();
 
+// The render manager's effect slots started at a position of the map (CRenderManager::
+// PlayEffectAt). Nothing is drawn yet: a slot keeps what it was told, its containers their
+// colour, opacity and the factor of their last update.
+struct SEffectContainer {
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float opacity = 1.0f;
+    float lastFactor = 0.0f;
+    int updates = 0;
+    bool active = false;
+};
+
+class CEffectSlot {
+public:
+    static constexpr int kContainers = 2;
+
+    // Deactivates every container and rewinds them; the slot stays taken until a later start
+    // finds it stopped.
+    void Stop();
+    [[nodiscard]] bool IsActive() const { return active; }
+
+    int kind = -1;
+    int owner = 0;
+    bool taken = false;
+    bool active = false;
+    // Marked as in use by another owner: a stop only marks it for stopping.
+    bool sharedOwner = false;
+    bool stopMarked = false;
+    float position[3] = {};
+    float scale[2] = {1.0f, 1.0f};
+    SEffectContainer containers[kContainers];
+};
+
+// Every container of the slot to the opacity (0-1); nothing for a null slot.
+void SetEffectSlotOpacity(CEffectSlot* slot, float opacity);
+// One update of a container by the factor.
+void UpdateEffectContainer(SEffectContainer& container, float factor);
+// The effect slots: the slot of the last start (null when none), and for tests whether the
+// next starts find no free slot.
+[[nodiscard]] CEffectSlot* LastEffectSlot();
+void SetEffectSlotsExhausted(bool exhausted);
+
 // The render-target stack's pushes of render textures of the set and their pops, as
 // "push 31 depth", "clear 31" and "pop".
 void PushRenderTextureTarget(int texture, bool withDepth);

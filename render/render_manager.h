@@ -8,8 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+class CEffectSlot;
+
 class CRenderManager {
 public:
+    // Starts effect kind N at the position (three values) with a direction (null: none) and a
+    // horizontal and vertical scale, for the owner tag; the effect slot, or null when none can be
+    // had (render/play_render.h).
+    [[nodiscard]] static CEffectSlot* PlayEffectAt(int kind, const float* position, const float* direction,
+                                                   float scaleX, float scaleY, int owner);
     // Draws the effect layers of the mask (14 bits), each in its own scene pass.
     static void DrawEffectLayers(std::uint32_t mask, int pass);
 

@@ -12,6 +12,7 @@
 bool MapIntroPending = false;
 bool FreshStartFlag = false;
 int PlayStartCounter = 0;
+bool g_MapMarkerAnimOn = true;
 
 namespace {
 

@@ -22,6 +22,9 @@ extern bool MapIntroPending;
 extern bool FreshStartFlag;
 // Counts the starts of play (read by the music choice, the guidance and the battle).
 extern int PlayStartCounter;
+// The map's marker animation switch, read by the army display and the screen; cleared while the
+// change of season is shown over the map.
+extern bool g_MapMarkerAnimOn;
 
 // The clock display's speed codes (speed 0-2 as 91-93).
 inline constexpr int kClockCodeFirst = 91;

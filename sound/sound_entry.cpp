@@ -8,6 +8,7 @@
 #include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
 #include "sound/library/se_player.h"
+#include "sound/library/stream_player.h"
 #include "sound/officer_voice.h"
 #include "sound/se_manager.h"
 #include "sound/voice_manager.h"
@@ -17,6 +18,15 @@ namespace {
 bool g_logging = false;
 std::vector<std::string> g_log;
 constexpr int kLastVoiceCue = 4014;
+
+struct SBgmStreamScript {
+    bool on = false;
+    std::uint32_t state = 0;
+    int reads = 0;  // -1 for ever
+};
+SBgmStreamScript g_streamScript;
+
+bool ScriptedBgmPlays() { return g_streamScript.on && g_streamScript.reads != 0; }
 
 void Record(const char* format, int a, int b = 0, int c = 0) {
     if (!g_logging && !IsTraceLogOn()) return;
@@ -156,9 +166,24 @@ bool HasBgmTrack(int track) {
 }
 
 bool IsBgmPlaying() {
+    if (g_streamScript.on) return ScriptedBgmPlays();
     const CBgmManager* bgm = GetActiveBgmManager();
     return bgm != nullptr && bgm->IsPlaying();
 }
+
+std::uint32_t GetBgmStreamState() {
+    if (g_streamScript.on) {
+        if (!ScriptedBgmPlays()) return 0;
+        if (g_streamScript.reads > 0) --g_streamScript.reads;
+        return g_streamScript.state;
+    }
+    const CBgmManager* bgm = GetActiveBgmManager();
+    vhsl::CStreamPlayer* player = bgm != nullptr ? bgm->Player() : nullptr;
+    return player != nullptr ? player->GetState() : 0;
+}
+
+void ScriptBgmStream(std::uint32_t state, int reads) { g_streamScript = SBgmStreamScript{true, state, reads}; }
+void ClearBgmStreamScript() { g_streamScript = SBgmStreamScript{}; }
 
 void StopSeCategory(int category, int mode, int fadeMs) {
     Record("StopSeCategory %d %d %d", category, mode, fadeMs);

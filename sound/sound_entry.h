@@ -55,6 +55,9 @@ void SetBgmMasterVolume(float volume);
 [[nodiscard]] int GetCurrentBgm();
 [[nodiscard]] bool HasBgmTrack(int track);
 [[nodiscard]] bool IsBgmPlaying();
+// The state bits of the music's stream (the stream player's state: 0x01 playing, 0x02 fading,
+// 0x08 a start pending); 0 without music.
+[[nodiscard]] std::uint32_t GetBgmStreamState();
 // Stops every sound effect of the category (0-9) with the stop mode, fading over fadeMs.
 void StopSeCategory(int category, int mode, int fadeMs);
 
@@ -66,6 +69,10 @@ void StopSeCategory(int category, int mode, int fadeMs);
 void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();
 void StopSoundLog();
+// The music stands as playing, its stream with the state bits for the next `reads` reads of
+// the state (-1: for ever), then silent; and the end of that script.
+void ScriptBgmStream(std::uint32_t state, int reads);
+void ClearBgmStreamScript();
 // The voice cue that every speaking officer has from now on, in place of his lines (-1: his own
 // lines, the default).
 void SetOfficerVoiceCue(int cue);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/call_log.h"
+#include "data/game.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -146,3 +148,7 @@ void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY)
 }
 
 CBalloonManager& GetBalloonManager() { return g_balloons; }
+
+bool RequestStageSeasonReload() { return GetStage().RequestSeasonReload(GetGameData().GetSeason()); }
+void SetStageCoverSkip(bool skip) { GetStage().SetCoverSkip(skip); }
+bool IsStageSeasonReadDone() { return GetStage().IsSeasonReadDone(); }

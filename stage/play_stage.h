@@ -61,6 +61,13 @@ void BindStageEffectData(std::uint32_t size);
 void StopStageAmbientSe();
 // Starts the ambient loops again for the city the map focus is on; true when they play.
 [[nodiscard]] bool RestartStageAmbientSe();
+// Asks the stage (built on first use) to read the scenery of the game's current season in the
+// background; false and nothing done when it shows that season already or is in its fixed mode.
+[[nodiscard]] bool RequestStageSeasonReload();
+// The stage's loading cover disappears at once (true) or fades out (false).
+void SetStageCoverSkip(bool skip);
+// The stage's background read of the scenery has finished (or none was started).
+[[nodiscard]] bool IsStageSeasonReadDone();
 
 // ---------------------------------------------------------------------------------------------
 // The camera control

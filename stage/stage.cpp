@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "platform/sync.h"
 #include "stage/node_file.h"
+
+CStage::CStage() : lock_(std::make_unique<platform::CriticalSection>()) {}
+CStage::~CStage() = default;
 
 bool CStage::Setup() {
     LoadStageObjects();
@@ -20,6 +24,23 @@ void CStage::Prepare(bool flag, const vhgl::S_MATRIX& matrix) {
 bool CStage::IsReaderBusy() { return !IsWorkerDone(reader_); }
 
 void CStage::SetSeason(std::uint8_t season) { season_ = season; }
+
+bool CStage::RequestSeasonReload(int season) {
+    if (season < 0 || season > 3 || fixedMode_ || season == season_) return false;
+    platform::CriticalSectionGuard guard(*lock_);
+    season_ = static_cast<std::uint8_t>(season);
+    readLeft_ = readFrames_;
+    ++reloads_;
+    return true;
+}
+
+bool CStage::IsSeasonReadDone() {
+    platform::CriticalSectionGuard guard(*lock_);
+    if (readLeft_ == kReadNever) return false;
+    if (readLeft_ == 0) return true;
+    --readLeft_;
+    return false;
+}
 
 namespace {
 

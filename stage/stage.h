@@ -3,19 +3,34 @@
 // Provisional until the stage is built: set-up succeeds, the steps and the drawing do nothing,
 // and the preparation, the season and the background reader's worker are only kept. It holds the
 // description's height grid and the city and building objects with their values after
-// construction.
+// construction. The background read of a new season's scenery is a count of frames: the read
+// is done once its done flag has been read that many times (the callers read it once a frame),
+// or never, as a test sets it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "app/worker_threads.h"
 #include "engine/system/math_types.h"
 #include "stage/stage_objects.h"
 #include "stage/terrain_grid.h"
 
+namespace platform {
+class CriticalSection;
+}
+
 class CStage {
 public:
+    // The frames a season's background read takes when it never finishes.
+    static constexpr int kReadNever = -1;
+
+    CStage();
+    ~CStage();
+    CStage(const CStage&) = delete;
+    CStage& operator=(const CStage&) = delete;
+
     [[nodiscard]] bool Setup();
     void Update();
     void UpdateLate();
@@ -25,6 +40,21 @@ public:
     // The stage's background reader is still busy (its worker is not done).
     [[nodiscard]] bool IsReaderBusy();
     void SetSeason(std::uint8_t season);
+
+    // Starts the background read of the season's scenery (0-3) unless that season is shown
+    // already or the stage is in its fixed mode; true when a read started.
+    [[nodiscard]] bool RequestSeasonReload(int season);
+    // The read's done flag, read under the stage's lock (true when no read was started); each
+    // read counts one frame of a read under way.
+    [[nodiscard]] bool IsSeasonReadDone();
+    // The loading cover disappears at once (true) or fades (false).
+    void SetCoverSkip(bool skip) { coverSkip_ = skip; }
+    [[nodiscard]] bool IsCoverSkip() const { return coverSkip_; }
+    // For tests: the frames each new read takes (0 done at once, kReadNever never), and the
+    // fixed mode in which no season is reloaded.
+    void SetReadFrames(int frames) { readFrames_ = frames; }
+    void SetFixedMode(bool fixed) { fixedMode_ = fixed; }
+    [[nodiscard]] int SeasonReloads() const { return reloads_; }
 
     [[nodiscard]] CWorkerThread& ReaderWorker() { return reader_; }
     [[nodiscard]] bool IsPrepared() const { return prepared_; }
@@ -40,6 +70,12 @@ private:
     bool prepared_ = false;
     vhgl::S_MATRIX matrix_{};
     std::uint8_t season_ = 0;
+    std::unique_ptr<platform::CriticalSection> lock_;
+    bool coverSkip_ = false;
+    bool fixedMode_ = false;
+    int readFrames_ = 0;
+    int readLeft_ = 0;  // frames still to go, kReadNever for a read that never ends
+    int reloads_ = 0;
     CStageDesc desc_;
     std::array<CCityObject, CCityObject::kCount> cityObjects_{};
     std::array<CBuildingObject, CBuildingObject::kCount> buildingObjects_{};

@@ -8,6 +8,7 @@
 #include "command/main_screen_layers.h"
 #include "events/event_check.h"
 #include "rules/bushou_monthly.h"
+#include "turn/calendar_events.h"
 #include "turn/captive_escapes.h"
 #include "turn/city_facilities.h"
 #include "turn/city_prosperity.h"
@@ -19,9 +20,9 @@
 #include "turn/january_officers.h"
 #include "turn/monthly_health.h"
 #include "turn/officer_upkeep.h"
-#include "turn/provisional_month_steps.h"
 #include "turn/quarter_admiration.h"
 #include "turn/ruler_ranks.h"
+#include "turn/season_change.h"
 
 namespace {
 

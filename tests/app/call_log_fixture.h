@@ -1,5 +1,6 @@
 // A test base for the schedule of the game's steps: empty game data and the call log on, in
-// which the stand-ins of the steps record themselves.
+// which the stand-ins of the steps record themselves. The frames that the quarter months' shows
+// run are not paced (a manual clock).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "app/call_log.h"
 #include "data/game.h"
+#include "tests/support/manual_clock.h"
 
 namespace zorel::test {
 
@@ -41,6 +43,8 @@ protected:
         StopCallLog();
         ResetGameData();
     }
+
+    ScopedManualClock clock_;
 };
 
 }  // namespace zorel::test

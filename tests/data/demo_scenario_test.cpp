@@ -158,7 +158,7 @@ TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     const CGame& game = GetGameData();
     // The officers of the houses and outside service, those of the other kinds and of the turning
     // years, the officers of the story's opening ties, then the reserved speakers with the reference
-    // officer and the patrol's opponents.
+    // officer, the patrol's opponents and the stand-in finder of the hidden seal.
     const int present[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  20,  21,
                            22,  30,  31,  40,  41,  42,  43,  44,  45,  46,  48,  49,  50,  51,  94,  117,
                            277, 283, 354, 418, 514, 515, 610, 653, 654, 674, 900, 970, 971, 972, 974, 975,

@@ -17,6 +17,7 @@
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/manual_clock.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -45,6 +46,9 @@ protected:
         ReleaseTextTables();
         ArchiveFixture::TearDown();
     }
+
+    // The quarter months' shows run their frames unpaced.
+    zorel::test::ScopedManualClock clock_;
 };
 
 TEST_F(DemoChronicleTest, TownsOfEveryEffectKindLieBetweenTwoForces) {
@@ -101,6 +105,22 @@ TEST_F(DemoChronicleTest, TheMessagesShowTheirArguments) {
             EXPECT_LE(std::string(GetMessage(id)).size(), 62u) << "fits a history entry";
         }
     }
+}
+
+// The seal's history entry names the seal and fits the 62 bytes of an entry; the news names the
+// seal too.
+TEST_F(DemoChronicleTest, TheSealsFindNamesTheSeal) {
+    CMessageManager& m = GetMessageManager();
+    m.ClearArgs();
+    m.SetForceArg(0, 0);
+    m.SetPlaceArgAt(6, 0);
+    m.SetItemArg(214, 0);
+    ASSERT_GT(std::string(GetItemName(214)).size(), 0u);
+    for (const std::uint32_t id : {10465u, 10466u})
+        EXPECT_NE(std::string(GetMessage(id)).find(GetItemName(214)), std::string::npos) << id;
+    EXPECT_LE(std::string(GetMessage(10465)).size(), 62u);
+    EXPECT_EQ(GetGameData().items[214].holdState, 0) << "hidden and findable";
+    EXPECT_EQ(GetGameData().items[214].codeI, 6);
 }
 
 TEST_F(DemoChronicleTest, ThirtyDaysKeepTheWorldConsistent) {

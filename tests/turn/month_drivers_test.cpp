@@ -68,6 +68,13 @@ Calls JanuaryList() {
 
 class MonthDriversTest : public zorel::test::CallLogFixture {};
 
+// The log without the help pages that the month's last step may show: they are no steps.
+Calls TakeSteps() {
+    Calls calls = TakeCallLog();
+    std::erase_if(calls, [](const std::string& call) { return call.rfind("ShowHelpOnce ", 0) == 0; });
+    return calls;
+}
+
 TEST_F(MonthDriversTest, EachDriverRunsItsStepsInOrder) {
     struct Case {
         void (*driver)();
@@ -82,7 +89,7 @@ TEST_F(MonthDriversTest, EachDriverRunsItsStepsInOrder) {
     };
     for (const Case& c : cases) {
         c.driver();
-        EXPECT_EQ(TakeCallLog(), c.calls) << c.calls.front();
+        EXPECT_EQ(TakeSteps(), c.calls) << c.calls.front();
     }
     EXPECT_EQ(OrdinaryList().size(), 1u + 17u);
     EXPECT_EQ(QuarterList("", 1).size(), 1u + 28u);

@@ -11,6 +11,7 @@
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/manual_clock.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 #include "turn/month_drivers.h"
@@ -37,6 +38,9 @@ protected:
         ReleaseTextTables();
         ArchiveFixture::TearDown();
     }
+
+    // The quarter months' shows run their frames unpaced.
+    zorel::test::ScopedManualClock clock_;
 };
 
 TEST_F(TenYearsTest, TheYearsTurnAndTheWorldStaysWhole) {
