@@ -11,6 +11,7 @@ namespace {
 std::optional<CWarMode> g_warMode;
 CWarOperate g_warOperate;
 bool g_unitModels = false;
+bool g_battleAdvice = false;
 
 }  // namespace
 
@@ -70,6 +71,14 @@ void SetWarFieldPresent(bool present) {
 
 void ResetBattleAdvice() {}
 
+bool HasBattleAdvice() { return g_battleAdvice; }
+void SetBattleAdvicePresent(bool present) { g_battleAdvice = present; }
+
+bool IsGuidedScenario() {
+    const int scenario = GetGameData().state.scenarioNo;
+    return scenario == 51 || scenario == 53;
+}
+
 CWarOperate& GetWarOperate() { return g_warOperate; }
 
 bool CreateUnitModelSystem() {
@@ -85,5 +94,6 @@ void ResetWarModeState() {
     g_warMode.reset();
     g_warOperate = CWarOperate{};
     g_unitModels = false;
+    g_battleAdvice = false;
     SetWarFieldPresent(false);
 }

@@ -77,6 +77,7 @@
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/march_script.h"
+#include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -588,6 +589,8 @@ int main(int argc, char** argv) {
     InstallYesNoBoxDouble([](const char*) { return true; });
     static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
     InstallMessageWinDouble(&readsOn);
+    // Nor does the one-time help stop it: the call is noted and the topic closed at once.
+    InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
     UnpacedClock clock;
     platform::SetClockSource(&clock);
     if (!platform::StartUp()) {
