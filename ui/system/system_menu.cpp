@@ -68,6 +68,11 @@ void CSystemMenuWinBase::Open() {
 }
 
 void CSystemMenuWinBase::Close() {
+    // The key-guide line must not keep pointing into the menu once it is gone.
+    if (CFrame* frame = GetCurrentFrame(); frame != nullptr && frame->keyGuide == hint) {
+        frame->keyGuide = nullptr;
+        frame->keyGuideSet = false;
+    }
     CWindowLayerSet& layers = GetWindowLayers();
     for (CStringButton& button : entries) layers.RemoveView(&button);
     closeButtons.RemoveFromFrame();
