@@ -102,7 +102,7 @@ void RunFieldOperate();
 [[nodiscard]] bool IsPlayerBusyInCity();
 
 // Which of the system menu's nine entries can be chosen now (1) and which are greyed out (0):
-// saving is refused while achievements are held, while the player's officer is busy in a city or
+// saving is refused while story events are held back, while the player's officer is busy in a city or
 // travels (location kinds 5 and 6, or none), and in a battle that shows its view or is a guided
 // one; loading needs a slot with a valid save.
 void BuildSystemMenuMask(std::uint8_t* mask);

@@ -10,11 +10,9 @@
 #include "battle/war_mode.h"
 #include "data/bushou.h"
 #include "data/game.h"
-#include "data/provisional_save_load_flows.h"
 #include "data/save_slot.h"
 #include "lists/provisional_jisseki_list.h"
 #include "march/play/march_play.h"
-#include "rules/achievement.h"
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
@@ -26,6 +24,7 @@
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/game_end_confirm.h"
 #include "ui/system/provisional_help_list.h"
+#include "ui/system/save_load_flow.h"
 #include "ui/system/system_menu.h"
 #include "ui/system/version_info_win.h"
 #include "ui/system/yes_no_box.h"
@@ -83,7 +82,7 @@ void CoverAndFadeOut() {
 
 void BuildSystemMenuMask(std::uint8_t* mask) {
     for (int i = 0; i < kSystemMenuEntries; ++i) mask[i] = 1;
-    bool canSave = !IsPlayRecordHeld();
+    bool canSave = EventsSuppressed == 0;
     if (const CBushou* player = GetPlayerBushou()) {
         const int location = player->GetLocationKind();
         if (location == 2 && IsPlayerBusyInCity()) canSave = false;
@@ -147,10 +146,10 @@ void CFieldOperate::RunSystemMenu() {
             (void)RunVersionInfoWin();
             break;
         case kMenuTitle: {
-            const bool held = IsPlayRecordHeld();
-            SetPlayRecordHold(false);
+            const std::uint8_t held = EventsSuppressed;
+            EventsSuppressed = 0;
             if (!RunYesNoBox(GetMessage(kMsgReturnToTitle), true)) {
-                SetPlayRecordHold(held);
+                EventsSuppressed = held;
                 break;
             }
             StopBgm(kTitleSoundFadeMs);

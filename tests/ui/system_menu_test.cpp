@@ -13,6 +13,7 @@
 #include "app/app_main.h"
 #include "app/field_operate.h"
 #include "app/frame_stack.h"
+#include "app/game_heap.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
 #include "data/save_header.h"
@@ -21,14 +22,15 @@
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/input.h"
-#include "rules/achievement.h"
 #include "screens/strategy_screen.h"
+#include "tests/data/save_test_world.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/settings_harness.h"
 #include "text/message_manager.h"
 #include "tools/databuild/message_writer.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/system/message_win.h"
 #include "ui/system/system_menu.h"
 
 namespace {
@@ -50,7 +52,7 @@ protected:
     }
     void TearDown() override {
         ReleaseMessageSet();
-        SetPlayRecordHold(false);
+        EventsSuppressed = 0;
         SettingsHarness::TearDown();
     }
     void Messages(const std::map<std::uint32_t, std::string>& sources) {
@@ -195,6 +197,11 @@ class SystemMenuMapTest : public SystemMenuHarness {
 protected:
     void SetUp() override {
         SystemMenuHarness::SetUp();
+        // A slot holds 4 MiB: the map tests' heap is larger than the settings' one.
+        GetGameHeap().Detach();
+        bigRegion_ = std::aligned_alloc(4096, kBigHeap);
+        ASSERT_NE(bigRegion_, nullptr);
+        ASSERT_TRUE(GetGameHeap().Init(bigRegion_, kBigHeap));
         world_.BuildStandardScenario();
         world_.SetPlayer(W::kCao);
         world_.Officer(W::kCao).SetLocationKind(1);
@@ -207,6 +214,10 @@ protected:
         SetWarFieldPresent(false);
         SetBattleAdvicePresent(false);
         StrategyLoopMode = kLoopPaused;
+        ReleasePendingLoad();
+        GetGameHeap().Detach();
+        std::free(bigRegion_);
+        ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion));
         SystemMenuHarness::TearDown();
     }
     // A slot file whose header is valid (the body is not needed to list it).
@@ -226,6 +237,8 @@ protected:
         return mask;
     }
 
+    static constexpr std::size_t kBigHeap = 64u << 20;
+    void* bigRegion_ = nullptr;
     zorel::test::TestWorld world_;
 };
 
@@ -243,7 +256,7 @@ TEST_F(SystemMenuMapTest, TheEnableMask) {
         {"location kind 5", [](zorel::test::TestWorld& w) { w.Officer(W::kCao).SetLocationKind(5); }, false},
         {"location kind 6", [](zorel::test::TestWorld& w) { w.Officer(W::kCao).SetLocationKind(6); }, false},
         {"location kind out of range", [](zorel::test::TestWorld& w) { w.Officer(W::kCao).locationKind = 9; }, false},
-        {"achievements held", [](zorel::test::TestWorld&) { SetPlayRecordHold(true); }, false},
+        {"story events held back", [](zorel::test::TestWorld&) { EventsSuppressed = 1; }, false},
         {"busy in a city",
          [](zorel::test::TestWorld& w) {
              w.Officer(W::kCao).SetLocationKind(2);
@@ -287,7 +300,7 @@ TEST_F(SystemMenuMapTest, TheEnableMask) {
         world_.Officer(W::kCao).SetLocationKind(1);
         world_.Game().state.sceneMode = 0;
         world_.Game().state.scenarioNo = 0;
-        SetPlayRecordHold(false);
+        EventsSuppressed = 0;
         SetWarFieldPresent(false);
         SetBattleAdvicePresent(false);
         c.arrange(world_);
@@ -334,17 +347,35 @@ TEST_F(SystemMenuMapTest, ClosingPutsTheMapScreenBack) {
     EXPECT_EQ(GetCurrentFrame()->state, kFrameRunning);
 }
 
-TEST_F(SystemMenuMapTest, DecliningTheReturnToTheTitleKeepsAchievementsHeld) {
-    SetPlayRecordHold(true);
+TEST_F(SystemMenuMapTest, DecliningTheReturnToTheTitleKeepsEventsHeldBack) {
+    EventsSuppressed = 1;
     bool heldDuringQuestion = true;
-    const auto note = [&] { heldDuringQuestion = IsPlayRecordHeld(); };
+    const auto note = [&] { heldDuringQuestion = EventsSuppressed != 0; };
     Script(Then(Then(ClickRow(6), Idle()), Then({{{5, 5, 0}, false, note}}, Then(Then(Keys({platform::kKeyN}), Idle()), RightClick()))));
     CFieldOperate control;
     control.RunSystemMenu();
     EXPECT_TRUE(ScriptDone());
     EXPECT_FALSE(heldDuringQuestion);
-    EXPECT_TRUE(IsPlayRecordHeld());
+    EXPECT_EQ(EventsSuppressed, 1);
     EXPECT_EQ(StrategyLoopMode, kLoopPaused);
+}
+
+TEST_F(SystemMenuMapTest, ALoadEndsTheFrameForTheResumeFlow) {
+    zorel::test::ClearMapObjects();
+    zorel::test::GiveRecordIds(GetGameData());
+    ASSERT_TRUE(WriteSaveSlot(2, "kept"));
+    StartMessageLog();  // the load question is answered yes
+    // The load entry, then the one listed slot in the slot window.
+    Script(Then(Then(ClickRow(1), Idle(20)), Click(140 + 91 + 169, 78 + 27 + 58)));
+    CFieldOperate control;
+    control.RunSystemMenu();
+    StopMessageLog();
+    EXPECT_TRUE(ScriptDone());
+    EXPECT_EQ(StrategyLoopMode, kLoopLeave);
+    EXPECT_EQ(GetCurrentFrame()->state, 2);
+    EXPECT_TRUE(GetStrategyWinMgr().leaving);
+    EXPECT_NE(PendingLoadBuffer, nullptr);
+    EXPECT_EQ(ArmyMarkersShown, 1);
 }
 
 TEST_F(SystemMenuMapTest, QuitAndTheReturnToTheTitleEndTheFrame) {
