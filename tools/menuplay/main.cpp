@@ -62,14 +62,6 @@ struct Player {
 };
 Player g_player;
 
-bool AnyBusy() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (const CCmnControl* control : layers.Layer(layer))
-            if (control->IsBusy()) return true;
-    return false;
-}
-
 const CCmnControl* FindControl(int id) {
     const CWindowLayerSet& layers = GetWindowLayers();
     for (int layer = 0; layer < kWindowLayerCount; ++layer)
@@ -171,7 +163,7 @@ void StepPlayer() {
         g_player.passes.pop_front();
         pass();
     } else {
-        g_player.settled = AnyBusy() ? 0 : g_player.settled + 1;
+        g_player.settled = GetWindowLayers().IsAnyControlBusy() ? 0 : g_player.settled + 1;
         if (g_player.settled >= 2 && Act()) g_player.settled = 0;
     }
     if (g_player.handleMessage != nullptr) g_player.handleMessage();
