@@ -183,6 +183,11 @@ TEST_F(SaveLoadWindowTest, OpensOnTheNewestSlotAndMarksTheEarlierOfEqualTimes) {
         const CSaveLoadSelectButton& line = window.lines[static_cast<std::size_t>(c.cursor)];
         EXPECT_EQ(line.slotNumber, c.latest);
         EXPECT_EQ(BuildSaveLineTexts(line.header, line.slotNumber, true).latest, !c.saves.empty());
+        // The lines follow the scroll bar.
+        window.scrollBar.position = 0;
+        window.Update();
+        EXPECT_EQ(window.top, 0);
+        EXPECT_EQ(window.lines[0].slotNumber, 0);
         window.Close();
     }
 }
@@ -281,11 +286,43 @@ TEST_F(SaveLoadWindowTest, ARightClickCancelsWithSound2AndADisabledLineDoesNotEn
     EXPECT_EQ(window.RunSaveSlotWindow(), kNoSaveSlot);
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(Sounds(), (Strings{"Se 3", "Se 2"})) << "the disabled line refuses, the right click closes";
+    Script(Keys({platform::kKeyEscape}));
+    EXPECT_EQ(window.RunSaveSlotWindow(), kNoSaveSlot);
+    EXPECT_EQ(Sounds(), Strings{"Se 2"}) << "Escape closes as well";
 
     Script(ClickLine(1));
     EXPECT_EQ(window.RunSaveSlotWindow(), 1);
     EXPECT_TRUE(window.lines[1].IsPressed()) << "the chosen line stays lit";
     EXPECT_FALSE(window.closeButton.visible);
+    window.Close();
+}
+
+TEST_F(SaveLoadWindowTest, TheOfficersCityBlinksByTwoAFrameAndWithoutACityTheCounterRests) {
+    SSaveSlotHeader header = SavedHeader(0, 1);
+    header.officerCity = 59;
+    header.cityColor.fill(-1);
+    header.cityColor[3] = 2;
+    List({header});
+    window.FindLatestSlot();
+    window.Open();
+    window.detailLine = 0;
+    window.chosen = true;
+    std::vector<int> counters;
+    for (int frame = 0; frame < 31; ++frame) {
+        window.Draw();
+        for (CSaveLoadSelectButton& line : window.lines) line.Draw();
+        counters.push_back(window.blink);
+    }
+    EXPECT_EQ(counters[0], 2);
+    EXPECT_EQ(counters[28], 58);
+    EXPECT_EQ(counters[29], 0) << "wraps at 60";
+    window.lines[0].header.officerCity = 60;
+    window.Draw();
+    EXPECT_EQ(window.blink, 0);
+    window.lines[0].header.version = 15;
+    window.blink = 8;
+    window.Draw();
+    EXPECT_EQ(window.blink, 0) << "an unreadable header shows no summary";
     window.Close();
 }
 

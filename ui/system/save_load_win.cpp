@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-#include "data/bushou_kao.h"
 #include "data/force_color.h"
 #include "data/game.h"
-#include "data/rule_hooks.h"
 #include "rules/history.h"
 #include "app/run_frame.h"
 #include "sound/sound_entry.h"
@@ -103,17 +100,6 @@ void FormatSavePlayTime(char* out, std::size_t size, std::uint32_t playTime) {
     std::snprintf(out, size, "%u:%02u", playTime / 216000u, (playTime / 3600u) % 60u);
 }
 
-int GetSaveSlotKaoId(const SSaveSlotHeader& header) {
-    const int face = header.faceId;
-    if ((face >= 1300 && face <= 1399) || DataIsKaoIdAvailable(face, -1)) return face;
-    const int officer = header.officerId;
-    if (officer >= 0 && officer < 700) {
-        return GetBushouKaoId(&GetGameData().bushous[static_cast<std::size_t>(officer)], header.inBattle == 0 ? 1 : 0);
-    }
-    if (officer >= 700 && officer < 850) return 1130;
-    return -1;
-}
-
 SSaveLineTexts BuildSaveLineTexts(const SSaveSlotHeader& header, int slotNumber, bool enabled) {
     SSaveLineTexts out;
     if (slotNumber >= 0 && slotNumber < kNoSaveSlot) {
@@ -199,19 +185,12 @@ SSaveDetailTexts BuildSaveDetailTexts(const SSaveSlotHeader& header) {
 
 CSaveLoadSelectButton::CSaveLoadSelectButton() {
     pressSound = 0;
-    InitSaveHeader(header);
-    std::memset(header.magic.data(), 0, header.magic.size());
-    header.version = 0;
     for (CTextLabel& text : texts) SetLook(text, 20.0f, 14, kAnchorTopLeft);
     latestLabel.marker = 1;
 }
 
 void CSaveLoadSelectButton::Fill(const SSaveSlotHeader* source, int slot, bool enabled) {
-    if (source != nullptr) {
-        header = *source;
-    } else {
-        header = SSaveSlotHeader{};
-    }
+    header = source != nullptr ? *source : SSaveSlotHeader{};
     slotNumber = slot;
     SetEnabled(enabled);
 }

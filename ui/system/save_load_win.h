@@ -41,10 +41,6 @@ inline constexpr int kSaveLoadMapSprite = 467;
 [[nodiscard]] bool IsSaveHeaderReadable(const SSaveSlotHeader& header);
 // Play time in 1/60 s as "hours:minutes".
 void FormatSavePlayTime(char* out, std::size_t size, std::uint32_t playTime);
-// The portrait a header shows: its face when that is an additional officer's (1300-1399) or a
-// face the data has; else the face of its officer (0-699; the battle face while in battle), the
-// common face 1130 for officers 700-849, none (-1) otherwise.
-[[nodiscard]] int GetSaveSlotKaoId(const SSaveSlotHeader& header);
 
 // What a slot line shows of its header; texts are empty where nothing is drawn.
 struct SSaveLineTexts {
