@@ -3,7 +3,7 @@
 #include "data/environment.h"
 
 // Each topic's title and category, by topic number.
-const std::array<SHelpTopic, kHelpTopicCount> g_HelpTopicTable = {{
+constexpr std::array<SHelpTopic, kHelpTopicCount> g_HelpTopicTable = {{
     {1478, 0, 0},
     {1479, 0, 1},
     {1480, 0, 2},
@@ -62,7 +62,7 @@ const std::array<SHelpTopic, kHelpTopicCount> g_HelpTopicTable = {{
 }};
 
 // Every page of every topic, the topics' pages in their reading order.
-const std::array<SHelpPage, kHelpPageCount> g_HelpPageTable = {{
+constexpr std::array<SHelpPage, kHelpPageCount> g_HelpPageTable = {{
     {13643, 0, -1, 0},
     {13644, 1, -1, 1},
     {13645, 2, 3, 1},
