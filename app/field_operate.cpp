@@ -281,8 +281,8 @@ void RunFieldOperate() {
 void CFieldOperate::RegisterMapScreenHandlers() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.ShowScreen();
-    // The selection and system menus come with their own screens; their slots stay empty.
-    screen.handlers = {[this] { OnClockButton(); }, nullptr, nullptr, [this] { OnRelationshipScreen(); },
+    // The selection menu comes with its own screen; its slot stays empty.
+    screen.handlers = {[this] { OnClockButton(); }, nullptr, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
                        [this] { OnToggleMapOverlay(); }, [this] { OnScenarioTasks(); }};
     GetMainCommandBar().Show(true);
     screen.SetMapHudShown(true);

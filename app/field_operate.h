@@ -75,6 +75,9 @@ public:
 
     // The system buttons.
     void OnClockButton();
+    // The system menu: the menu run again and again until an entry leaves it for good (a load,
+    // the return to the title, leaving the hero-story scenario, quit) or it is closed.
+    void RunSystemMenu();
     void OnToggleMapOverlay();
     void OnScenarioTasks();
     void OnRelationshipScreen();
@@ -101,6 +104,12 @@ void RunFieldOperate();
 
 // The player's officer is in a city (location kind 2) with a scheduled action of his own there.
 [[nodiscard]] bool IsPlayerBusyInCity();
+
+// Which of the system menu's nine entries can be chosen now (1) and which are greyed out (0):
+// saving is refused while story events are held back, while the player's officer is busy in a city or
+// travels (location kinds 5 and 6, or none), and in a battle that shows its view or is a guided
+// one; loading needs a slot with a valid save.
+void BuildSystemMenuMask(std::uint8_t* mask);
 
 // The player's side of the battle gets a new leader (the best officer leading one of its units of
 // the present leader's force); the battle is then fought out on the map by the hourly army update.

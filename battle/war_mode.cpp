@@ -11,6 +11,7 @@ namespace {
 std::optional<CWarMode> g_warMode;
 CWarOperate g_warOperate;
 bool g_unitModels = false;
+bool g_battleAdvice = false;
 
 }  // namespace
 
@@ -75,6 +76,14 @@ void SetWarFieldPresent(bool present) {
 
 void ResetBattleAdvice() {}
 
+bool HasBattleAdvice() { return g_battleAdvice; }
+void SetBattleAdvicePresent(bool present) { g_battleAdvice = present; }
+
+bool IsGuidedScenario() {
+    const int scenario = GetGameData().state.scenarioNo;
+    return scenario == 51 || scenario == 53;
+}
+
 CWarOperate& GetWarOperate() { return g_warOperate; }
 
 bool CreateUnitModelSystem() {
@@ -90,5 +99,6 @@ void ResetWarModeState() {
     g_warMode.reset();
     g_warOperate = CWarOperate{};
     g_unitModels = false;
+    g_battleAdvice = false;
     SetWarFieldPresent(false);
 }

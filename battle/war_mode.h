@@ -54,6 +54,8 @@ void UpdateWarMode();
 // The battle root; none exists until the battle core is built.
 class CWarField {
 public:
+    // Set while the system menu is open over the battle.
+    bool menuOpen = false;
     bool resultPending = false;
     bool battleView = false;
     // Set while the message window shows a page over the running battle.
@@ -81,6 +83,12 @@ void SetWarFieldPresent(bool present);
 
 // The battle advice object's reset.
 void ResetBattleAdvice();
+// Provisional until the battle core is built: whether the battle advice object exists (never,
+// but for tests).
+[[nodiscard]] bool HasBattleAdvice();
+void SetBattleAdvicePresent(bool present);
+// The running scenario is one of the guided battles (51 and 53).
+[[nodiscard]] bool IsGuidedScenario();
 
 // The battle input control, on a window layer of the frame while a battle runs.
 class CWarOperate {

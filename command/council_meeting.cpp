@@ -7,7 +7,7 @@
 #include "app/frame_services.h"
 #include "command/command_frame.h"
 #include "command/main_screen_layers.h"
-#include "ui/provisional_help.h"
+#include "ui/system/help_once.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "march/target_ref.h"

@@ -25,7 +25,7 @@
 #include "rules/provisional_map_result.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "ui/provisional_help.h"
+#include "ui/system/help_once.h"
 
 namespace {
 

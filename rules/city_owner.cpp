@@ -35,7 +35,7 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_help.h"
+#include "ui/system/help_once.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "ui/system/message_win.h"
 #include "ui/instances/shared_helpers.h"
 #include "ui/provisional_dialog_template.h"
-#include "ui/provisional_help.h"
+#include "ui/system/help_once.h"
 
 namespace {
 

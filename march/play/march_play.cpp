@@ -13,6 +13,8 @@ CGunzeiManager g_markers;
 
 }  // namespace
 
+std::uint8_t ArmyMarkersShown = 1;
+
 CGunzeiManager& GetGunzeiManager() { return g_markers; }
 
 CGunzeiFormation* CGunzeiManager::AcquireFormation(const CGunzeiFunc* /*army*/) { return nullptr; }
@@ -57,5 +59,6 @@ void DismissGunzeiFormation(CGunzeiFunc* army) {
 
 void ResetMarchPlay() {
     g_markers = CGunzeiManager{};
+    ArmyMarkersShown = 1;
     ResetBattleResolutions();
 }

@@ -71,6 +71,10 @@ void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* army);
 // pool at once.
 void DismissGunzeiFormation(CGunzeiFunc* army);
 
+// The army markers are drawn only while this is 1; the modal menus of the map screen clear it
+// while they are open.
+extern std::uint8_t ArmyMarkersShown;
+
 // The army marker manager.
 class CGunzeiManager {
 public:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace platform::sdl {
@@ -14,6 +15,39 @@ bool PushKeyEvent(char key, bool down) {
     const SDL_Keycode code = key == '\r' ? SDLK_RETURN : static_cast<SDL_Keycode>(static_cast<unsigned char>(key));
     event.key.keysym.sym = code;
     event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    return SDL_PushEvent(&event) == 1;
+}
+
+namespace {
+
+std::uint32_t FocusWindowId() {
+    SDL_Window* focus = SDL_GetMouseFocus();
+    if (focus == nullptr) focus = SDL_GetKeyboardFocus();
+    return focus != nullptr ? SDL_GetWindowID(focus) : 0;
+}
+
+}  // namespace
+
+bool PushMouseMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = FocusWindowId();
+    event.motion.x = x;
+    event.motion.y = y;
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool PushMouseButton(int button, bool down, int x, int y) {
+    static constexpr std::uint8_t kButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (button < 0 || button > 2) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = FocusWindowId();
+    event.button.button = kButtons[button];
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
     return SDL_PushEvent(&event) == 1;
 }
 

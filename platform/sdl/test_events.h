@@ -6,6 +6,10 @@ namespace platform::sdl {
 
 // A key down or up for a character key ('\r' the Return key); false when SDL refuses the event.
 bool PushKeyEvent(char key, bool down);
+// The mouse moved to (x, y) of the window, and a button (0 left, 1 right, 2 middle) going down
+// or up there; false when SDL refuses the event.
+bool PushMouseMotion(int x, int y);
+bool PushMouseButton(int button, bool down, int x, int y);
 // Typed text (UTF-8), as the system's text input reports it.
 bool PushTextEvent(const char* utf8);
 [[nodiscard]] bool IsSystemTextInputActive();

@@ -1,12 +1,13 @@
 // The doubles every test of the game links: the stand-in message window's calls and the yes/no
 // box go to a log that a test may start, and their questions are answered from a script (yes once
-// it is used up), so that no test meets a box waiting for the player. Window tests take the box's
-// double off to drive the real box.
+// it is used up), so that no test meets a box waiting for the player; the one-time help only notes
+// "ShowHelpOnce <topic>" in the call log. Window tests take a double off to drive the real window.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
+#include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -36,9 +37,12 @@ bool YesNoBox(const char* text) {
 
 const SMessageWinDouble g_messageDouble{&Note, &Answer};
 
+void HelpOnce(int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); }
+
 const bool g_installed = [] {
     InstallMessageWinDouble(&g_messageDouble);
     InstallYesNoBoxDouble(&YesNoBox);
+    InstallHelpOnceDouble(&HelpOnce);
     return true;
 }();
 

@@ -38,6 +38,8 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/tool_startup.h"
+#include "app/call_log.h"
+#include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -197,6 +199,8 @@ int main(int argc, char** argv) {
     // Messages go to the trace and are read through at once; their questions are answered yes.
     static const SMessageWinDouble readsOn{};
     InstallMessageWinDouble(&readsOn);
+    // The one-time help is noted in the trace and closed at once.
+    InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
     if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet() || !StartNewGame(0)) {
         std::fprintf(stderr, "zorel_cmdtrace: cannot start the demo scenario from %s\n", o.folder.c_str());
         return 1;

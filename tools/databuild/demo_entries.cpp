@@ -9,6 +9,7 @@
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
+#include "tools/databuild/help_pictures.h"
 #include "tools/databuild/picture_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
@@ -171,6 +172,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"loose_portrait", BuildLoosePortraitEntry},
         {"face_motion", BuildFaceMotionEntry},
         {"pictures", BuildPicturesEntry},
+        {"help_pictures", BuildHelpPicturesEntry},
         {"still", BuildStillEntry},
         {"event_still", BuildEventStillEntry},
     };

@@ -273,6 +273,10 @@ std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture) 
                              EncodeColourBlocks(Gradient(width, height, picture), width, height))}));
 }
 
+std::string PictureItemOf(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height) {
+    return Zp(G1tOf({Texture(width, height, kFormatBlockColour, EncodeColourBlocks(pixels, width, height))}));
+}
+
 std::string StillPicture(int still) {
     return G1tOf({Texture(kStillTextureWidth, kStillTextureHeight, kFormatBlockColour,
                           EncodeColourBlocks(StillScene(still), kStillTextureWidth, kStillTextureHeight))});

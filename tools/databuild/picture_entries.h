@@ -33,6 +33,9 @@ struct PortraitGroupShape {
 [[nodiscard]] std::string PicturePack(std::uint32_t width, std::uint32_t height, int pictures);
 // One picture item (".zp" G1T) of a pack of PicturePack.
 [[nodiscard]] std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture);
+// A picture item of the given ARGB texels (width x height, sides multiples of 4), in format 6.
+[[nodiscard]] std::string PictureItemOf(const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+                                        std::uint32_t height);
 
 // An event still's G1T image: the still as a framed gradient with a caption band (one notch per
 // still number) of width x height in the top-left corner of an atlas of its own size.

@@ -85,6 +85,7 @@
 #include "tools/driver/flow_player.h"
 #include "tools/driver/force_walk_tally.h"
 #include "tools/driver/march_script.h"
+#include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -658,6 +659,8 @@ int main(int argc, char** argv) {
     InstallYesNoBoxDouble([](const char*) { return true; });
     static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
     InstallMessageWinDouble(&readsOn);
+    // Nor does the one-time help stop it: the call is noted and the topic closed at once.
+    InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
     UnpacedClock clock;
     platform::SetClockSource(&clock);
     if (!platform::StartUp()) {

@@ -15,6 +15,7 @@ bool Holds(EFilterPartsWhen when, bool loopResult, bool animatedIn, bool shownHe
     case EFilterPartsWhen::kAlways: return true;
     case EFilterPartsWhen::kAnimatedInOrShownHere: return animatedIn || shownHere;
     case EFilterPartsWhen::kShownHereOrLoopFalseNotAnimatedIn: return shownHere || (!loopResult && !animatedIn);
+    case EFilterPartsWhen::kShownHereAndLoopFalse: return shownHere && !loopResult;
     }
     return false;
 }

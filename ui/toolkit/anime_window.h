@@ -115,8 +115,9 @@ enum class EFilterPartsWhen : std::uint8_t {
     kLoopFalse,             // the loop returned false
     kAlways,
     kAnimatedInOrShownHere,  // the run animated in, or it showed the manager
-    kShownHereOrLoopFalseNotAnimatedIn  // it showed the manager, or the loop returned false in a
-                                        // run that did not animate in
+    kShownHereOrLoopFalseNotAnimatedIn,  // it showed the manager, or the loop returned false in a
+                                         // run that did not animate in
+    kShownHereAndLoopFalse               // it showed the manager and the loop returned false
 };
 struct SFilteredRunPolicy {
     bool animateInByCaller = false;  // false: always animated in
@@ -133,6 +134,8 @@ inline constexpr SFilteredRunPolicy kMenuRun{true, true, EFilterPartsWhen::kAlwa
                                              EFilterPartsWhen::kAnimatedInOrShownHere};
 inline constexpr SFilteredRunPolicy kNoResultRun{false, false, EFilterPartsWhen::kShownHere,
                                                  EFilterPartsWhen::kShownHere, false, true};
+inline constexpr SFilteredRunPolicy kFilterUntilFalseRun{false, false, EFilterPartsWhen::kShownHereAndLoopFalse,
+                                                         EFilterPartsWhen::kShownHereAndLoopFalse};
 inline constexpr SFilteredRunPolicy kOpenedRun{true, true, EFilterPartsWhen::kShownHereOrLoopFalseNotAnimatedIn,
                                                EFilterPartsWhen::kShownHere, true, false};
 
@@ -186,6 +189,8 @@ public:
     // returns at once and leaves the window and the filter as they are, and a false one takes
     // the filter's two windows out even when the filter was up before.
     bool RunModalOpened(bool alreadyOpen) { return Run(kOpenedRun, !alreadyOpen); }
+    // The plain run that takes the filter it showed away only when the loop returns false.
+    bool RunModalUntilFalse() { return Run(kFilterUntilFalseRun, true); }
 
 private:
     bool Run(const SFilteredRunPolicy& policy, bool animateIn) {

@@ -11,7 +11,7 @@
 #include "sound/sound_entry.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
-#include "ui/provisional_help.h"
+#include "ui/system/help_once.h"
 #include "ui/sprites/map_painters.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"

@@ -248,6 +248,12 @@ bool CWindowLayerSet::AnyBusy(const std::array<bool, kWindowLayerCount>& changed
     return false;
 }
 
+bool CWindowLayerSet::IsAnyControlBusy() const {
+    std::array<bool, kWindowLayerCount> all{};
+    all.fill(true);
+    return AnyBusy(all);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame's walks over the layers: 0 up, list order, by index (a control may open or close
 // others while it runs).

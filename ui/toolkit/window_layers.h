@@ -55,6 +55,9 @@ public:
     // changed layer is busy; with instant, updates the views at once.
     void SetLayersActive(const SLayerSwitch* entries, int count, bool wait, bool instant);
 
+    // A control on any layer animates (for the tools that work the interface as a player).
+    [[nodiscard]] bool IsAnyControlBusy() const;
+
     // Every control's update (layers 0 to 18, list order), then every state steady.
     void UpdateViews();
     // Every control's draw (the frame's second update).
