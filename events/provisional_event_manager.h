@@ -1,0 +1,40 @@
+// Provisional: the story-event manager as the quests use it, until the story events are built.
+// It has the two officer slots of the event commands, runs an event by its number by recording
+// it ("Event <n> <slot 0> <slot 1>"), and carries the quest-accept command. A test may hand it a
+// script that changes the records as the event would; with the quest play switched on (the
+// headless driver) it plays every quest event as taken: an offer is accepted, a first step moves
+// the quest to state 1 (to state 4 for a quest whose second step needs no waiting), a second step
+// to state 4.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CEventManager {
+public:
+    static constexpr int kEventCount = 600;
+
+    void SetOfficerSlot(int slot, int officerId);  // slot 0 or 1; -1 none
+    [[nodiscard]] int GetOfficerSlot(int slot) const;
+    // Runs event n (below 600) at once; false for another number.
+    bool RunEvent(int n);
+    // The quest-accept command: when the request offers a quest, its offer fields become the
+    // player's running quest in state 0, started today.
+    void AcceptOfferedQuest();
+
+private:
+    int slots_[2] = {-1, -1};
+};
+
+[[nodiscard]] CEventManager& GetEventManager();
+
+// The events run, in order.
+[[nodiscard]] std::vector<std::string>& GetEventManagerLog();
+// Test hook: called with the event's number after it is recorded.
+void SetEventScript(std::function<void(int)> script);
+// The driver's quest play (above).
+void SetEventQuestPlay(bool on);
+[[nodiscard]] bool IsEventQuestPlayOn();
+// For tests: empty slots, log and script; quest play off.
+void ResetEventManager();
