@@ -43,8 +43,8 @@ protected:
         RulesMessageTest::TearDown();
     }
 
-    // A quest of the kind whose tests all pass by default: giver mode 2, no bounds, no force or
-    // item conditions, not repeatable; its events are 100 + 4 x id (offer) to 103 + 4 x id (report).
+    // A quest of the kind whose tests all pass by default: giver mode 2, no bounds or abilities,
+    // no force or item conditions, not repeatable; its events are 100 + 4 x id (offer) to 103 + 4 x id (report).
     CQuest& MakeQuest(int id, int kind) {
         CQuest& q = world.Game().quests[static_cast<std::size_t>(id)];
         q.id = static_cast<std::uint8_t>(id);
@@ -53,6 +53,7 @@ protected:
         q.bytesA[1] = static_cast<std::uint8_t>(kind);
         q.bytesA[8] = 0;
         q.bytesB[0] = 0;
+        for (std::size_t i = 1; i <= 4; ++i) q.bytesC[i] = 0;  // no ability asked of the giver
         q.bytesD[10] = 0;
         q.bytesD[11] = 1;
         q.bytesE[1] = 0;
