@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "command/city_works.h"
+#include "turn/ten_day_action.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ bool RunBushouTownCommand(int commandType, int officerId, int townId) {
 }
 bool RunBushouChousaCommand(int officerId, int cityId) {
     Record("Chousa", {officerId, cityId});
-    return true;
+    TenDayAction search;
+    search.Init(officerId);
+    return search.actor == officerId && search.Start();
 }
 void RunBushouVisitSubAction(int kind, int visited, int visitor, int item) {
     Record("Visit", {kind, visited, visitor, item});

@@ -356,7 +356,7 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
         int type;
         int expected;
     } cases[] = {{235, 0}, {236, 0}, {238, 0}, {226, 1}, {242, 1}, {241, 1}, {279, 1},
-                 {288, 1}, {243, 1}, {245, 1}, {232, 1}, {999, 1}};
+                 {288, 1}, {243, 1}, {245, 0}, {232, 1}, {999, 1}};  // 245: the search, asked and begun
     for (const Case& c : cases) EXPECT_EQ(DispatchPlayerCommand(c.type), c.expected) << c.type;
     Letter(ECityWork::kMarket);
     EXPECT_EQ(DispatchPlayerCommand(228), 1) << "the dialog is cancelled without a script";
