@@ -22,19 +22,25 @@ void PlayQuestEvent(int n) {
     CGame& game = GetGameData();
     CPlayer& p = game.player;
     SOfficerActionRequest& request = GetOfficerActionRequest();
+    SQuestPlayCounts& counts = GetQuestPlayCounts();
     if (request.questId < CQuest::kCount) {
-        if (quest_fields::OfferEvent(game.quests[request.questId]) == n) GetEventManager().AcceptOfferedQuest();
+        if (quest_fields::OfferEvent(game.quests[request.questId]) != n) return;
+        ++counts.offers;
+        GetEventManager().AcceptOfferedQuest();
         return;
     }
     const int q = quest_fields::QuestId(p);
     if (q >= CQuest::kCount) return;
     const CQuest& quest = game.quests[static_cast<std::size_t>(q)];
-    const int kind = quest_fields::Kind(quest);
-    const bool waits = kind == 1 || kind == 9;
-    if (n == quest_fields::FirstStepEvent(quest) && quest_fields::QuestState(p) == kStateAccepted)
-        quest_fields::QuestState(p) = waits ? kStateUnderway : kStateReportDue;
-    else if (n == quest_fields::SecondStepEvent(quest) && quest_fields::QuestState(p) == kStateUnderway)
+    if (n == quest_fields::FirstStepEvent(quest) && quest_fields::QuestState(p) == kStateAccepted) {
+        ++counts.firstSteps;
+        quest_fields::QuestState(p) = kStateUnderway;
+    } else if (n == quest_fields::SecondStepEvent(quest) && quest_fields::QuestState(p) == kStateUnderway) {
+        ++counts.secondSteps;
         quest_fields::QuestState(p) = kStateReportDue;
+    } else if (n == quest_fields::ReportEvent(quest)) {
+        ++counts.reports;
+    }
 }
 
 }  // namespace
@@ -83,6 +89,11 @@ std::vector<std::string>& GetEventManagerLog() {
     return log;
 }
 
+SQuestPlayCounts& GetQuestPlayCounts() {
+    static SQuestPlayCounts counts;
+    return counts;
+}
+
 void SetEventScript(std::function<void(int)> script) { g_script = std::move(script); }
 void SetEventQuestPlay(bool on) { g_questPlay = on; }
 bool IsEventQuestPlayOn() { return g_questPlay; }
@@ -92,4 +103,5 @@ void ResetEventManager() {
     GetEventManagerLog().clear();
     g_script = nullptr;
     g_questPlay = false;
+    GetQuestPlayCounts() = SQuestPlayCounts{};
 }

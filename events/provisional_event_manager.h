@@ -3,8 +3,7 @@
 // it ("Event <n> <slot 0> <slot 1>"), and carries the quest-accept command. A test may hand it a
 // script that changes the records as the event would; with the quest play switched on (the
 // headless driver) it plays every quest event as taken: an offer is accepted, a first step moves
-// the quest to state 1 (to state 4 for a quest whose second step needs no waiting), a second step
-// to state 4.
+// the quest to state 1, a second step to state 4.
 #pragma once
 
 #include <functional>
@@ -33,8 +32,15 @@ private:
 [[nodiscard]] std::vector<std::string>& GetEventManagerLog();
 // Test hook: called with the event's number after it is recorded.
 void SetEventScript(std::function<void(int)> script);
-// The driver's quest play (above).
+// The driver's quest play (above), with the quest events it has played.
 void SetEventQuestPlay(bool on);
 [[nodiscard]] bool IsEventQuestPlayOn();
-// For tests: empty slots, log and script; quest play off.
+struct SQuestPlayCounts {
+    int offers = 0;
+    int firstSteps = 0;
+    int secondSteps = 0;
+    int reports = 0;
+};
+[[nodiscard]] SQuestPlayCounts& GetQuestPlayCounts();
+// For tests: empty slots, log, script and counts; quest play off.
 void ResetEventManager();

@@ -7,7 +7,7 @@
 // game state), the CPU time per game year and the memory used.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
-//                [--run-on M] [--march FILE] [--trace 0|1] [--home DIR] [--data DIR]
+//                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--home DIR] [--data DIR]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -27,6 +27,8 @@
 // --trace     1 prints, for every day, the order of the steps run at its hour 0 (a run of one
 //             step with different arguments as "name xN") and, after its hour 23, how many
 //             officers each of the 23 handlers of the officers' own actions took that day
+// --quests    1 lets the story events play the player's quests: every offer is accepted and
+//             every step event moves its quest on (the counts are printed at the end)
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
@@ -64,19 +66,26 @@
 #include "app/game_steps.h"
 #include "app/main_frame.h"
 #include "app/static_init.h"
+#include "data/bushou.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "data/save_slot.h"
+#include "events/provisional_event_manager.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "rules/history.h"
+#include "rules/player.h"
+#include "rules/record_ids.h"
 #include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/march_script.h"
+#include "turn/officer_action.h"
+#include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -94,6 +103,7 @@ struct Options {
     int saveAt = -1;
     int runOn = 0;
     int trace = 0;
+    int quests = 0;
     std::string march;
     std::string home;
     std::string data;
@@ -106,8 +116,8 @@ bool g_succeeded = false;
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
-                 "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--home DIR]\n"
-                 "                    [--data DIR]\n");
+                 "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
+                 "                    [--home DIR] [--data DIR]\n");
     return 2;
 }
 
@@ -140,6 +150,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->runOn)) return false;
         } else if (std::strcmp(name, "--trace") == 0) {
             if (!ParseNumber(value, 0, 1, &options->trace)) return false;
+        } else if (std::strcmp(name, "--quests") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->quests)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -402,6 +414,24 @@ void SaveOnTheWay() {
     LeavePlay(kFrameLeavePlay);
 }
 
+// What the quest play did, and the player's quest record now.
+void PrintQuests() {
+    const SQuestPlayCounts& counts = GetQuestPlayCounts();
+    CPlayer& p = GetGameData().player;
+    int finished = 0;
+    for (int q = 0; q < CQuest::kCount; ++q)
+        if (quest_fields::IsQuestFinished(p, q)) ++finished;
+    const int running = quest_fields::QuestId(p);
+    std::printf("quests: offered %d, first steps %d, second steps %d, reports %d, finished %d\n", counts.offers,
+                counts.firstSteps, counts.secondSteps, counts.reports, finished);
+    std::printf("quests: the player's officer %d in city %d\n", GetPlayerBushouId(),
+                GetPlayerBushou() == nullptr ? -1 : GetPlayerBushou()->GetPresentCityId());
+    if (running < CQuest::kCount)
+        std::printf("quests: quest %d runs in state %d\n", running, quest_fields::QuestState(p));
+    else
+        std::printf("quests: none runs\n");
+}
+
 // The day's steps at hour 0, in order: the first word of each call, a run of one word as "name xN".
 void PrintDaySteps(int day, const std::vector<std::string>& calls) {
     std::printf("day %d steps:", day);
@@ -458,6 +488,21 @@ void PrintStartedActions() {
     std::printf("\n");
 }
 
+// The quest play's visitors: at hour 1 of every day one officer of the player's present city (the
+// serving ones, then the free ones, in list order, taken in turn by the day) calls on the player's
+// officer, announced as a plain visit (action kind 8, index 1).
+void AnnounceCallOnPlayer(int day) {
+    const CBushou* player = GetPlayerBushou();
+    const CCity* city = player == nullptr ? nullptr : FindCity(player->GetPresentCityId());
+    if (city == nullptr) return;
+    std::vector<int> callers;
+    for (const auto list : {CCity::kServingOfficers, CCity::kFreeOfficers})
+        for (const std::uint16_t id : city->officerLists[list])
+            if (id != player->id) callers.push_back(id);
+    if (callers.empty()) return;
+    (void)RequestOfficerAction(8, callers[static_cast<std::size_t>(day) % callers.size()], 1, 0, 1);
+}
+
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
@@ -472,6 +517,7 @@ void OnHour(int hour) {
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
+    if (g_options.quests != 0 && hour == 1) AnnounceCallOnPlayer(game.GetDayCount());
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
@@ -492,6 +538,7 @@ void OnHour(int hour) {
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
     PrintStartedActions();
+    if (g_options.quests != 0) PrintQuests();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);
     if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {
@@ -586,6 +633,7 @@ int main(int argc, char** argv) {
     // The driver plays a player who answers every yes/no question yes and reads every message
     // through at once.
     InstallYesNoBoxDouble([](const char*) { return true; });
+    SetEventQuestPlay(g_options.quests != 0);
     static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
     InstallMessageWinDouble(&readsOn);
     UnpacedClock clock;
