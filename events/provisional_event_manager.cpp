@@ -3,8 +3,11 @@
 
 #include <utility>
 
+#include "data/bushou.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "rules/player.h"
+#include "rules/record_ids.h"
 #include "turn/officer_action.h"
 #include "turn/quest_fields.h"
 
@@ -87,6 +90,20 @@ CEventManager& GetEventManager() {
 std::vector<std::string>& GetEventManagerLog() {
     static std::vector<std::string> log;
     return log;
+}
+
+void PlayQuestVisitor(int day) {
+    constexpr int kVisitAction = 8;
+    constexpr int kPlainVisit = 1;
+    const CBushou* player = GetPlayerBushou();
+    const CCity* city = player == nullptr ? nullptr : FindCity(player->GetPresentCityId());
+    if (city == nullptr || day < 0) return;
+    std::vector<int> callers;
+    for (const auto list : {CCity::kServingOfficers, CCity::kFreeOfficers})
+        for (const std::uint16_t id : city->officerLists[list])
+            if (id != player->id) callers.push_back(id);
+    if (callers.empty()) return;
+    (void)RequestOfficerAction(kVisitAction, callers[static_cast<std::size_t>(day) % callers.size()], kPlainVisit, 0, 1);
 }
 
 SQuestPlayCounts& GetQuestPlayCounts() {

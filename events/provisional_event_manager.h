@@ -42,5 +42,9 @@ struct SQuestPlayCounts {
     int reports = 0;
 };
 [[nodiscard]] SQuestPlayCounts& GetQuestPlayCounts();
+// The quest play's visitors: one officer of the player's present city (the serving ones, then the
+// free ones, in list order, taken in turn by the day) calls on the player's officer, announced as
+// a plain visit (action kind 8, index 1).
+void PlayQuestVisitor(int day);
 // For tests: empty slots, log, script and counts; quest play off.
 void ResetEventManager();

@@ -132,11 +132,13 @@ void History(int leader, int message, int x, int z) {
     (void)AddBushouJishouEntry(Today(), leader, text, x, z);
 }
 
-void TownPosition(int town, int* x, int* z) {
-    *x = 0;
-    *z = 0;
+// The history entry of a found town, at the town's place on the map.
+void HistoryAtTown(int leader, int town) {
+    int x = 0;
+    int z = 0;
     const CTown* t = town >= 0 && town < CTown::kCount ? &GetGameData().towns[static_cast<std::size_t>(town)] : nullptr;
-    if (t != nullptr) GetCityPositionById(ReadCityId(t->cityId), x, z);
+    if (t != nullptr) GetCityPositionById(ReadCityId(t->cityId), &x, &z);
+    History(leader, 11724, x, z);
 }
 
 void AddCityGold(int city, int sum) {
@@ -280,16 +282,12 @@ void ApplyTansakuOutcome(SBushouBehaviorContext& context, int outcome, int subje
             grade = kGradeOfficer;
             break;
         }
-        case kTansakuTown: {
-            int tx = 0;
-            int tz = 0;
-            TownPosition(subject, &tx, &tz);
-            History(L, 11724, tx, tz);
+        case kTansakuTown:
+            HistoryAtTown(L, subject);
             (void)PlaySe(8);
             SayAsLeader(L, 11911);
             grade = kGradeTown;
             break;
-        }
         case kTansakuMeeting: {
             const int still = kMeetingStills[static_cast<std::size_t>(Pick(static_cast<int>(kMeetingStills.size())))];
             SwitchStillBackground(still, HideMainScreenLayersCallback);
@@ -337,10 +335,7 @@ void ApplyTansakuOutcome(SBushouBehaviorContext& context, int outcome, int subje
             grade = kGradeOfficer;
             break;
         case kTansakuTown: {
-            int tx = 0;
-            int tz = 0;
-            TownPosition(subject, &tx, &tz);
-            History(L, 11724, tx, tz);
+            HistoryAtTown(L, subject);
             if (announce) {
                 (void)PlaySe(8);
                 ShowMessageAtPlace(subject + kTownPlaceBase, GetMessage(11912));

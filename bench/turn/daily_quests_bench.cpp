@@ -13,19 +13,15 @@
 
 #include "app/hour_handlers.h"
 #include "bench/support/archive_world.h"
-#include "data/bushou.h"
-#include "data/city.h"
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "events/provisional_event_manager.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
-#include "rules/record_ids.h"
 #include "tests/support/demo_folder.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
-#include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -66,18 +62,6 @@ bool StartScenario0() {
     return game.AdvanceClock() == 0;
 }
 
-// One officer of the player's present city calls on him, taken in turn by the day.
-void CallOnPlayer(int day) {
-    const CBushou* player = GetPlayerBushou();
-    const CCity* city = player == nullptr ? nullptr : FindCity(player->GetPresentCityId());
-    if (city == nullptr) return;
-    std::vector<int> callers;
-    for (const auto list : {CCity::kServingOfficers, CCity::kFreeOfficers})
-        for (const std::uint16_t id : city->officerLists[list])
-            if (id != player->id) callers.push_back(id);
-    if (!callers.empty()) (void)RequestOfficerAction(8, callers[static_cast<std::size_t>(day) % callers.size()], 1, 0, 1);
-}
-
 void BM_YearOfDaysWithQuests(benchmark::State& state) {
     DemoWorld world;
     std::string error;
@@ -106,7 +90,7 @@ void BM_YearOfDaysWithQuests(benchmark::State& state) {
             const int hour = game.AdvanceClock();
             if (hour != 0) {
                 RunClockHour(hour);
-                if (hour == 1) CallOnPlayer(game.GetDayCount());
+                if (hour == 1) PlayQuestVisitor(game.GetDayCount());
                 continue;
             }
             const Clock::time_point start = Clock::now();

@@ -12,6 +12,8 @@
 #include "data/ninmujou.h"
 #include "screens/strategy_screen.h"
 #include "tests/turn/quest_world.h"
+#include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 
 namespace {
 
@@ -60,6 +62,22 @@ TEST_F(TenDayActionTest, HelpShortensTheWorkByTheLettersDays) {
         world.Officer(W::kLi).behaviorId = -1;
         world.Officer(W::kCaoRen).behaviorId = -1;
     }
+}
+
+TEST_F(TenDayActionTest, TheNoticeTextTakesTheDaysAndIsNeverAFormat) {
+    // System text 1727 is data: only its first "%d" becomes the number.
+    ReleaseTextTables();
+    std::vector<std::string> system(kSystemTextCount);
+    system[1727] = "saved %d days %s%n";
+    std::string image;
+    ASSERT_TRUE(databuild::TextContainerImage({}, system, {}, &image));
+    ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+    Work(11, 110);
+    MissionHelp help;
+    help.InitHelp(W::kPi, W::kLi);
+    EXPECT_TRUE(help.RunHelp());
+    EXPECT_STREQ(GetStrategyWinMgr().helpNoticeText.data(), "saved 5 days %s%n");
+    EXPECT_EQ(GetStrategyWinMgr().helpNoticeValue, 0);
 }
 
 TEST_F(TenDayActionTest, ARefusalStillAcquaintsAndMarksTheHolder) {

@@ -67,7 +67,6 @@
 #include "app/main_frame.h"
 #include "app/static_init.h"
 #include "data/bushou.h"
-#include "data/city.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "events/provisional_event_manager.h"
@@ -78,13 +77,11 @@
 #include "platform/process.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/record_ids.h"
 #include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/march_script.h"
-#include "turn/officer_action.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -488,21 +485,6 @@ void PrintStartedActions() {
     std::printf("\n");
 }
 
-// The quest play's visitors: at hour 1 of every day one officer of the player's present city (the
-// serving ones, then the free ones, in list order, taken in turn by the day) calls on the player's
-// officer, announced as a plain visit (action kind 8, index 1).
-void AnnounceCallOnPlayer(int day) {
-    const CBushou* player = GetPlayerBushou();
-    const CCity* city = player == nullptr ? nullptr : FindCity(player->GetPresentCityId());
-    if (city == nullptr) return;
-    std::vector<int> callers;
-    for (const auto list : {CCity::kServingOfficers, CCity::kFreeOfficers})
-        for (const std::uint16_t id : city->officerLists[list])
-            if (id != player->id) callers.push_back(id);
-    if (callers.empty()) return;
-    (void)RequestOfficerAction(8, callers[static_cast<std::size_t>(day) % callers.size()], 1, 0, 1);
-}
-
 // After the work of every new hour in the strategy loop: notes the days on which a month driver
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
@@ -517,7 +499,7 @@ void OnHour(int hour) {
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
-    if (g_options.quests != 0 && hour == 1) AnnounceCallOnPlayer(game.GetDayCount());
+    if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
