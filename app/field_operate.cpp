@@ -48,6 +48,7 @@
 
 int StrategyLoopMode = kLoopPaused;
 std::uint8_t ClockPauseFlag = 0;
+std::uint8_t EventsSuppressed = 0;
 
 namespace {
 

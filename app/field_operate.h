@@ -23,6 +23,10 @@ inline constexpr int kLoopLeave = 3;
 // buttons clear and set it), cleared when the loop's control is built and after a battle.
 extern std::uint8_t ClockPauseFlag;
 
+// While nonzero story events are held back: the system menu offers no save and the play record
+// takes no unlocks. The save and load flows keep it and clear it while they run.
+extern std::uint8_t EventsSuppressed;
+
 // The zoom levels up to which the clock runs on the map (5 and 6 show the whole map).
 inline constexpr int kClockZoomLimit = 4;
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/archive.h"
+#include "data/bushou_kao.h"
 #include "data/content_tables.h"
 #include "data/game.h"
+#include "data/rule_hooks.h"
 #include "data/save_header_sources.h"
 #include "text/big5_text.h"
 #include "text/text_tables.h"
@@ -232,4 +234,15 @@ int SaveHeaderOptionTextId(const SSaveSlotHeader& header, int k) {
     if (k < 0 || k >= 7) return -1;
     const std::uint32_t position = static_cast<std::uint32_t>(kOptionTextOffset[k]) + header.option[static_cast<std::size_t>(k)];
     return position < std::size(kOptionTextIds) ? kOptionTextIds[position] : -1;
+}
+
+int GetSaveSlotKaoId(const SSaveSlotHeader& header) {
+    const int face = header.faceId;
+    if ((face >= 1300 && face <= 1399) || DataIsKaoIdAvailable(face, -1)) return face;
+    const int officer = header.officerId;
+    if (officer >= 0 && officer < 700) {
+        return GetBushouKaoId(&GetGameData().bushous[static_cast<std::size_t>(officer)], header.inBattle == 0 ? 1 : 0);
+    }
+    if (officer >= 700 && officer < 850) return 1130;
+    return -1;
 }

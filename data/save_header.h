@@ -111,3 +111,7 @@ void BuildSaveHeaderFor(SSaveSlotHeader& header, const CGame& game, const SaveHe
 // The system text that the slot list shows for game option k (0-6) of the header, or -1 when
 // the option's value falls outside the list of option texts.
 [[nodiscard]] int SaveHeaderOptionTextId(const SSaveSlotHeader& header, int k);
+// The portrait the slot list shows for a header: its face when that is an additional officer's
+// (1300-1399) or a face the data may show; else the face of its officer (0-699; the portrait
+// variant outside battle), the common face 1130 for officers 700-849, none (-1) otherwise.
+[[nodiscard]] int GetSaveSlotKaoId(const SSaveSlotHeader& header);

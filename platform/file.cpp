@@ -164,6 +164,7 @@ struct PendingFault {
     bool armed = false;
     std::int64_t afterBytes = 0;
     WriteFault kind = WriteFault::Error;
+    std::int64_t skipCalls = 0;
 };
 
 std::mutex g_faultLock;
@@ -171,6 +172,10 @@ PendingFault g_fault;
 
 PendingFault TakeWriteFault() {
     std::lock_guard<std::mutex> hold(g_faultLock);
+    if (g_fault.armed && g_fault.skipCalls > 0) {
+        --g_fault.skipCalls;
+        return PendingFault{};
+    }
     PendingFault taken = g_fault;
     g_fault = PendingFault{};
     return taken;
@@ -538,13 +543,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 
 // --- test seam -------------------------------------------------------------------------------------
 
-void SetWriteFaultForTest(std::int64_t failAfterBytes, WriteFault kind) {
+void SetWriteFaultForTest(std::int64_t failAfterBytes, WriteFault kind, int callsBefore) {
     std::lock_guard<std::mutex> hold(g_faultLock);
     if (failAfterBytes < 0) {
         g_fault = PendingFault{};
         return;
     }
-    g_fault = PendingFault{true, failAfterBytes, kind};
+    g_fault = PendingFault{true, failAfterBytes, kind, callsBefore > 0 ? callsBefore : 0};
 }
 
 void ClearWriteFaultForTest() {

@@ -15,10 +15,11 @@ enum class WriteFault : std::uint8_t {
     Crash,
 };
 
-// Arms a fault for the next WriteFileAtomically call of the process (any thread): that call
-// writes at most failAfterBytes bytes of the temporary file and then stops as the kind says.
-// The fault is used up by that one call. A negative count disarms it.
-void SetWriteFaultForTest(std::int64_t failAfterBytes, WriteFault kind = WriteFault::Error);
+// Arms a fault for the next WriteFileAtomically call of the process (any thread), or for the one
+// after `callsBefore` more calls that write as usual: that call writes at most failAfterBytes
+// bytes of the temporary file and then stops as the kind says. The fault is used up by that one
+// call. A negative count disarms it.
+void SetWriteFaultForTest(std::int64_t failAfterBytes, WriteFault kind = WriteFault::Error, int callsBefore = 0);
 // Disarms a fault that no call has used yet.
 void ClearWriteFaultForTest();
 

@@ -13,11 +13,15 @@
 #include "turn/city_prosperity.h"
 #include "turn/city_quarter.h"
 #include "turn/city_tech.h"
+#include "turn/coalitions.h"
+#include "turn/diplomacy_terms.h"
 #include "turn/item_stock.h"
 #include "turn/january_officers.h"
 #include "turn/monthly_health.h"
 #include "turn/officer_upkeep.h"
 #include "turn/provisional_month_steps.h"
+#include "turn/quarter_admiration.h"
+#include "turn/ruler_ranks.h"
 
 namespace {
 

@@ -7,8 +7,3 @@ void EasePlayerForceStanding() {}
 void ShowMonthEndHelp() {}
 void EndGameAtYearLimit() {}
 void ShowSeasonChange(int /*season*/) {}
-void ProcessDiplomacyTerms() {}
-void ProcessRulerRanks() {}
-void ProcessQuarterAdmiration() {}
-void ProcessCoalitions() {}
-void ProcessCoalitionTerm() {}

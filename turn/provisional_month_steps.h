@@ -10,9 +10,3 @@ void ShowMonthEndHelp();
 void EndGameAtYearLimit();
 // The change of season, 0-3.
 void ShowSeasonChange(int season);
-// The forces.
-void ProcessDiplomacyTerms();
-void ProcessRulerRanks();
-void ProcessQuarterAdmiration();
-void ProcessCoalitions();
-void ProcessCoalitionTerm();

@@ -336,6 +336,8 @@ TEST_F(DataArchiveTest, CloseIsHeldOffWhileAnEntryLoadsOrAJobRuns) {
     EXPECT_FALSE(IsCloseAllowed());
     g_jobMayEnd = true;
     WaitForBackgroundJob(&WaitingJob);
+    // The job has returned; the reader thread marks its run over a moment later.
+    while (!IsBackgroundReaderIdle()) std::this_thread::yield();
     PollBackgroundJobs();
     EXPECT_TRUE(IsCloseAllowed());
     RemoveBackgroundJob(&WaitingJob);

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/archive.h"
+#include "data/bushou_kao.h"
 #include "tests/data/save_test_world.h"
 
 namespace zorel::test {
@@ -194,6 +196,30 @@ TEST_F(SaveHeaderTest, OptionTexts) {
     for (const Case& c : cases) {
         if (c.option >= 0 && c.option < 7) header.option[static_cast<std::size_t>(c.option)] = c.value;
         EXPECT_EQ(SaveHeaderOptionTextId(header, c.option), c.text) << c.option << " = " << c.value;
+    }
+}
+
+TEST_F(SaveHeaderTest, TheSlotPortraitComesFromTheFaceOrTheOfficer) {
+    // Without the rules every face 1-1399 may be shown; officer 12 shows his own.
+    const int officerFace = GetBushouKaoId(&game.bushous[12], 1);
+    struct Case {
+        std::int16_t face, officer;
+        std::uint16_t inBattle;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{1350, 900, 0, 1350},
+                                           {42, 900, 0, 42},
+                                           {0, 12, 0, officerFace},
+                                           {-1, 12, 1, GetBushouKaoId(&game.bushous[12], 0)},
+                                           {1400, 750, 0, 1130},
+                                           {-1, 850, 0, -1},
+                                           {-1, -1, 0, -1}}) {
+        SSaveSlotHeader header;
+        InitSaveHeader(header);
+        header.faceId = c.face;
+        header.officerId = c.officer;
+        header.inBattle = c.inBattle;
+        EXPECT_EQ(GetSaveSlotKaoId(header), c.expected) << c.face << " " << c.officer;
     }
 }
 

@@ -1,7 +1,8 @@
 // zorel_driver: runs the game without a screen or a player. It starts the program as the game
 // does (the same start-up and the same flows, through the headless back end, on the demo data):
 // the setup starts a new game of the scenario, the strategy loop runs the clock for a number of
-// game days, then the driver saves to a slot and loads it as a player would from the system menu,
+// game days, then the driver saves to a slot and loads it as a player would from the system menu
+// (through the game's save and load flows, worked by mouse and keyboard),
 // the resume flow restores the game, and the driver saves the reloaded game again. It prints a
 // short summary of the game, the newest entries of its event history, a digest of each saved body (the first is the digest of the final
 // game state), the CPU time per game year and the memory used.
@@ -68,12 +69,14 @@
 #include "app/static_init.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "data/save_header.h"
 #include "data/save_slot.h"
 #include "events/provisional_event_manager.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/headless/input_feed.h"
 #include "platform/process.h"
 #include "rules/history.h"
 #include "rules/player.h"
@@ -81,6 +84,7 @@
 #include "setup/setup_flow.h"
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
+#include "tools/driver/flow_player.h"
 #include "tools/driver/march_script.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -373,8 +377,27 @@ std::vector<MarchLaunch> g_march;
 PlayMeter g_meter;
 long g_residentAtEnd = 0;
 
-// Saves to the slot and reads the slot back: the body is left pending for a load. The digest is
-// of the body as it came back from the file.
+// Saves to the slot and loads it as a player does, through the save and load flows: the body is
+// left pending for the resume flow. The digest is of the body as it came back from the file.
+bool SaveAndLoad(int slot, std::uint64_t* digest) {
+    // The comment a player would type: the day (the comment takes no Latin letters).
+    const std::string comment = std::to_string(GetGameData().GetDayCount());
+    if (!PlaySaveFlow(slot, comment)) {
+        std::fprintf(stderr, "zorel_driver: the save flow did not save to slot %d\n", slot + 1);
+        return false;
+    }
+    SSaveSlotHeader header;
+    InitSaveHeader(header);
+    if (ProbeSaveSlot(slot, &header)) std::printf("saved to slot %d: \"%s\"\n", slot + 1, header.comment.data());
+    if (!PlayLoadFlow(slot) || PendingLoadBuffer == nullptr) {
+        std::fprintf(stderr, "zorel_driver: the load flow did not load slot %d\n", slot + 1);
+        return false;
+    }
+    *digest = Digest(PendingLoadBuffer, PendingLoadSize);
+    return true;
+}
+
+// The check of the reloaded game: saved and read back directly, without the flows.
 bool SaveAndRead(int slot, std::uint64_t* digest) {
     if (!WriteSaveSlot(slot, nullptr)) {
         std::fprintf(stderr, "zorel_driver: cannot save to slot %d\n", slot + 1);
@@ -402,7 +425,7 @@ void SaveOnTheWay() {
     g_meter.Close();
     g_savedOnTheWay = true;
     std::uint64_t digest = 0;
-    if (!SaveAndRead(g_options.slot - 1, &digest)) {
+    if (!SaveAndLoad(g_options.slot - 1, &digest)) {
         LeavePlay(kFrameQuit);
         return;
     }
@@ -523,7 +546,7 @@ void OnHour(int hour) {
     if (g_options.quests != 0) PrintQuests();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);
-    if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {
+    if (!SaveAndLoad(g_options.slot - 1, &g_savedDigest)) {
         LeavePlay(kFrameQuit);
         return;
     }
@@ -624,6 +647,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
     }
+    // A keyboard and a mouse, for the player at the save and load windows.
+    platform::HeadlessInput::Reset();
     int result = 0;
     {
         CStaticObjectsScope staticObjects;

@@ -1,0 +1,34 @@
+#include "lists/provisional_kingdom_list.h"
+
+#include <cstddef>
+#include <deque>
+
+namespace {
+
+std::deque<int>& Script() {
+    static std::deque<int> script;
+    return script;
+}
+
+}  // namespace
+
+int RunKingdomListChoice(const std::vector<int>& titles) {
+    KingdomListRuns().push_back(titles);
+    if (Script().empty()) return -1;
+    const int pick = Script().front();
+    Script().pop_front();
+    if (pick < 0 || static_cast<std::size_t>(pick) >= titles.size()) return -1;
+    return titles[static_cast<std::size_t>(pick)];
+}
+
+void ScriptKingdomListChoices(std::vector<int> answers) { Script() = std::deque<int>(answers.begin(), answers.end()); }
+
+std::vector<std::vector<int>>& KingdomListRuns() {
+    static std::vector<std::vector<int>> runs;
+    return runs;
+}
+
+void ResetProvisionalKingdomList() {
+    Script().clear();
+    KingdomListRuns().clear();
+}

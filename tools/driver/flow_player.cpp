@@ -1,0 +1,166 @@
+#include "tools/driver/flow_player.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+
+#include "app/app_main.h"
+#include "app/frame_services.h"
+#include "data/game.h"
+#include "platform/headless/input_feed.h"
+#include "platform/headless/text_input_feed.h"
+#include "platform/input.h"
+#include "platform/text_input.h"
+#include "platform/window.h"
+#include "ui/system/save_load_flow.h"
+#include "ui/system/save_load_win.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kFrameLimit = 5000;
+
+struct PlayerState {
+    int slot = 0;
+    std::string comment;
+    bool typed = false;
+    int frames = 0;
+    int settled = 0;
+    int mouseX = 5;
+    int mouseY = 5;
+    std::deque<std::function<void()>> passes;
+    void (*handleMessage)() = nullptr;
+};
+PlayerState g_player;
+
+bool AnyBusy() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control->IsBusy()) return true;
+    return false;
+}
+
+void Move(int x, int y) {
+    g_player.mouseX = x;
+    g_player.mouseY = y;
+    if (platform::Window* window = GetInputHostWindow()) platform::WindowFeed::MouseMoved(*window, x, y);
+}
+
+void QueueClick(int x, int y) {
+    g_player.passes.push_back([x, y] {
+        Move(x, y);
+        platform::HeadlessInput::PushMouseButton(0, true);
+    });
+    g_player.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
+    g_player.passes.push_back([] {});
+    g_player.passes.push_back([] {});
+}
+
+void QueueKey(std::uint8_t code) {
+    g_player.passes.push_back([code] { platform::HeadlessInput::PushKey(code, true); });
+    g_player.passes.push_back([code] { platform::HeadlessInput::PushKey(code, false); });
+    g_player.passes.push_back([] {});
+}
+
+// What the player does next, once nothing animates: type the comment into an open text dialog,
+// or find the slot's line in the slot window (scrolling towards it) and click it.
+void Decide() {
+    if (platform::IsTextInputOpen()) {
+        if (g_player.typed) return;
+        g_player.typed = true;
+        const std::string comment = g_player.comment;
+        if (!comment.empty()) g_player.passes.push_back([comment] { platform::HeadlessTextInput::Commit(comment); });
+        QueueKey(platform::kKeyEnter);
+        return;
+    }
+    const CWindowLayerSet& layers = GetWindowLayers();
+    int highest = -1;
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* control : layers.Layer(layer)) {
+            const auto* line = dynamic_cast<const CSaveLoadSelectButton*>(control);
+            if (line == nullptr || !line->IsVisible()) continue;
+            if (line->slotNumber == g_player.slot && line->IsEnabled()) {
+                const SViewRect rect = line->GetAbsoluteRect();
+                QueueClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                return;
+            }
+            if (line->slotNumber < kNoSaveSlot) highest = std::max(highest, line->slotNumber);
+        }
+    }
+    if (highest < 0) return;
+    const int step = highest < g_player.slot ? -120 : 120;
+    g_player.passes.push_back([step] {
+        Move(g_player.mouseX, g_player.mouseY);
+        platform::HeadlessInput::PushMouseWheel(step);
+    });
+    // The bar moves in the next pass and the lines follow it in the one after.
+    for (int i = 0; i < 4; ++i) g_player.passes.push_back([] {});
+}
+
+// Once per frame, before the frame's window message.
+void StepPlayer() {
+    if (g_player.handleMessage != nullptr) g_player.handleMessage();
+    if (++g_player.frames > kFrameLimit) {
+        RequestQuit();
+        return;
+    }
+    if (!g_player.passes.empty()) {
+        const std::function<void()> pass = g_player.passes.front();
+        g_player.passes.pop_front();
+        pass();
+        return;
+    }
+    g_player.settled = AnyBusy() ? 0 : g_player.settled + 1;
+
+    if (g_player.settled >= 2) Decide();
+}
+
+// The player at the controls for one flow.
+class PlayerScope {
+public:
+    PlayerScope(int slot, const std::string& comment) {
+        g_player = PlayerState{};
+        g_player.slot = slot;
+        g_player.comment = comment;
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        saved_ = services;
+        g_player.handleMessage = services.handleOneWindowMessage;
+        services.handleOneWindowMessage = &StepPlayer;
+        frame_services::InstallFrameServices(services);
+        if (platform::Window* window = GetInputHostWindow()) {
+            if (!window->IsActive()) platform::WindowFeed::Activated(*window, true);
+            startX_ = window->CursorX();
+            startY_ = window->CursorY();
+        }
+        wasPlaying_ = GetGameData().state.isPlaying;
+        GetGameData().state.isPlaying = 0;
+    }
+    ~PlayerScope() {
+        frame_services::InstallFrameServices(saved_);
+        Move(startX_, startY_);
+        GetGameData().state.isPlaying = wasPlaying_;
+        g_player.passes.clear();
+    }
+    PlayerScope(const PlayerScope&) = delete;
+    PlayerScope& operator=(const PlayerScope&) = delete;
+
+private:
+    frame_services::FrameServices saved_;
+    std::uint8_t wasPlaying_ = 0;
+    int startX_ = 0;
+    int startY_ = 0;
+};
+
+}  // namespace
+
+bool PlaySaveFlow(int slot, const std::string& comment) {
+    PlayerScope player(slot, comment);
+    return SaveGameFlow();
+}
+
+bool PlayLoadFlow(int slot) {
+    PlayerScope player(slot, std::string());
+    return LoadGameFlow();
+}

@@ -1,0 +1,17 @@
+// The driver's player at the save and load windows: it runs the game's own save and load flows
+// and works them through the headless input, as a player would with mouse and keyboard. In the
+// slot window it scrolls with the wheel until the slot's line shows and clicks it; in the comment
+// dialog it types the comment and presses Enter; the questions of the message window are answered
+// by the driver's message double (yes). It acts only while no window animates, and gives up
+// (requests quit) when a flow does not end within a few thousand frames.
+//
+// The play time stands still while it is in a flow, so that a save on the way leaves the same
+// game as a run without it.
+#pragma once
+
+#include <string>
+
+// Saves the running game to slot 0-49 with the comment; true when the flow wrote it.
+[[nodiscard]] bool PlaySaveFlow(int slot, const std::string& comment);
+// Loads slot 0-49; true when the flow left its body pending.
+[[nodiscard]] bool PlayLoadFlow(int slot);
