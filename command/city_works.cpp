@@ -17,7 +17,7 @@
 #include "rules/stratagem_rules.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "turn/provisional_officer_action.h"
+#include "turn/officer_action.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ bool CCmdCityWorkExec::Run() {
     bool go = true;
     if (params.isPlayer != 0) {
         CGame& game = GetGameData();
-        if (game.state.playerCommandFlag != 0 && RequestOfficerActionCheck(family.requestKind, kNone, kNone, 1, 100))
+        if (game.state.playerCommandFlag != 0 && RequestOfficerActionCheck(family.requestKind, kNone))
             return false;
         CCommandRun run;
         go = run.RunDialog(family.dialog, &params);

@@ -10,6 +10,7 @@
 #include "command/return_home.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
+#include "turn/ten_day_action.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -114,6 +115,11 @@ bool RunCommand(int type) {
     case 244: {
         CCmdShupponExec leave(-1);
         return leave.Confirm() && leave.Run();
+    }
+    case 245: {
+        TenDayAction search;
+        search.Init(-1);
+        return search.ConfirmAndAnnounce() && search.Start();
     }
     default:
         // The commands of the other personal orders are built with their own subsystems; until

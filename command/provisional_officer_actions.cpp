@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "command/city_works.h"
+#include "rules/player.h"
+#include "turn/officer_action.h"
+#include "turn/ten_day_action.h"
 
 namespace {
 
@@ -35,10 +38,15 @@ bool RunBushouTownCommand(int commandType, int officerId, int townId) {
 }
 bool RunBushouChousaCommand(int officerId, int cityId) {
     Record("Chousa", {officerId, cityId});
-    return true;
+    TenDayAction search;
+    search.Init(officerId);
+    return search.actor == officerId && search.Start();
 }
 void RunBushouVisitSubAction(int kind, int visited, int visitor, int item) {
     Record("Visit", {kind, visited, visitor, item});
+    // A call on the player's officer is announced as a visit, the sub-action's kind its index.
+    constexpr int kVisitAction = 8;
+    if (visited >= 0 && visited == GetPlayerBushouId()) (void)RequestOfficerAction(kVisitAction, visitor, kind, 0, 1);
 }
 bool JoinBushouBehavior(int officerId, int behaviorId) {
     Record("Join", {officerId, behaviorId});

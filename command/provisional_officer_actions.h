@@ -13,9 +13,10 @@ bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int pla
                           int troopKind);
 // Town commands 224 and 225.
 bool RunBushouTownCommand(int commandType, int officerId, int townId);
-// The investigation: a scheduled action of kind 10 due in ten days.
+// The investigation: a ten-day action (a search of the city, scheduled action kind 10).
 bool RunBushouChousaCommand(int officerId, int cityId);
-// The visit sub-action of the kind (0-6) of the visitor with the visited officer.
+// The visit sub-action of the kind (0-6) of the visitor with the visited officer; a call on the
+// player's officer is also announced to the quests (a visit with the kind as its index).
 void RunBushouVisitSubAction(int kind, int visited, int visitor, int item);
 // The officer joins the scheduled action.
 bool JoinBushouBehavior(int officerId, int behaviorId);

@@ -27,7 +27,7 @@
 #include "text/big5_text.h"
 #include "text/columns/bushou_list_sort.h"
 #include "text/message_manager.h"
-#include "turn/provisional_officer_action.h"
+#include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -257,7 +257,7 @@ std::uint8_t CCmdHoumonExec::Enter() {
     record.scenePushed = 1;
     SwitchStillBackground(record.scene, nullptr);
     std::uint8_t result = 1;
-    if (RequestOfficerActionCheck(kVisitRequest, t, v, 0, 0)) {
+    if (RequestOfficerActionCheck(kVisitRequest, t)) {
         result = 0;
     } else if (CheckEvents(kVisitTiming, t)) {
         StartBushouWait(v, t, true);

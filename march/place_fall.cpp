@@ -50,7 +50,7 @@
 #include "stage/battle_helpers.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
-#include "turn/provisional_officer_action.h"
+#include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/provisional_stills.h"
@@ -435,10 +435,6 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
         }
     }
     if (g_officerAction) (void)RequestOfficerAction(kFallAction, -1, -1, 0, 0);
-}
-
-bool RequestOfficerAction(int kind, int officer, int a, int b, int extra) {
-    return FillOfficerActionRequest(kind, officer, a, b, extra, 1, 100);
 }
 
 bool& OfficerActionAfterFall() { return g_officerAction; }

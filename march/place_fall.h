@@ -10,9 +10,5 @@ class CPlaceFunc;
 // the place that are hostile to it.
 void FallOfPlace(CPlaceFunc* place, bool fromSiege);
 
-// The officer-interaction request of the turn processing: the values, the flag 1 and the
-// weight 100; true when accepted.
-bool RequestOfficerAction(int kind, int officer, int a, int b, int extra);
-
 // The game's wish for an officer action after a fall (not saved).
 [[nodiscard]] bool& OfficerActionAfterFall();

@@ -164,6 +164,13 @@ void ListMarketItems(std::vector<CItem*>& list, const CBushou* officer, int offe
     }
 }
 
+void ListBushouItems(std::vector<CItem*>& list, const CBushou* officer, int mode) {
+    list.clear();
+    if (officer == nullptr || mode != 1) return;
+    for (CItem& item : GetGameData().items)
+        if (item.IsValid()) list.push_back(&item);
+}
+
 bool HasBushouItemKind0(int officerId) {
     if (static_cast<unsigned>(officerId) >= CBushou::kCount) return false;
     for (const CItem& item : GetGameData().items)

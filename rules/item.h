@@ -22,6 +22,9 @@ void ReturnItemToMarket(CItem* item);
 // The items on offer list 0-2 that the officer may buy, in id order (empty for a null officer
 // or a bad list).
 void ListMarketItems(std::vector<CItem*>& list, const CBushou* officer, int offerList);
+// The items open to the officer in list mode 1 (every item in play, in item order); empty for a
+// null officer or another mode.
+void ListBushouItems(std::vector<CItem*>& list, const CBushou* officer, int mode);
 // The item's value (0-100; -1 for a negative byte), and the officer its second officer field
 // names (-1 none).
 [[nodiscard]] int GetItemValue(const CItem& item);

@@ -17,6 +17,7 @@
 #include "rules/town.h"
 #include "screens/provisional_arrival_screen.h"
 #include "text/message_manager.h"
+#include "turn/officer_action.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {

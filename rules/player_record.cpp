@@ -35,6 +35,7 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "turn/item_stock.h"
+#include "turn/quest_fields.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -84,9 +85,8 @@ constexpr std::uint32_t kMsgAdviser = 10469;
 constexpr int kVoiceAdviser = 121;
 constexpr int kVoiceMessenger = 113;
 
-// The request's fields in a quest record: its type and where it is reported.
-constexpr std::size_t kQuestTypeByte = 0;
-constexpr std::size_t kQuestReportByte = 1;
+// Where the request is reported: the first byte after the named ones of the first group.
+constexpr std::size_t kQuestReportByte = 10;
 // The duel record, then the debate record, in the player's byte block.
 constexpr std::size_t kDuelAt = 0;
 constexpr std::size_t kDebateAt = 4;
@@ -96,19 +96,19 @@ CPlayer& Player() { return GetGameData().player; }
 std::int16_t Officer16(int id) { return static_cast<std::int16_t>(id >= 0 && id < kOfficerCount ? id : -1); }
 
 void ClearRequest(CPlayer& p) {
-    p.playerCodeC = kNoId8;
-    p.playerCodeD = kNoId8;
-    p.playerWordJ = 0;
-    p.playerWordK = kNoId16;
-    p.playerWordL = kNoId16;
-    p.bushouRefC = kNoId16;
-    p.bushouRefD = kNoId16;
-    p.playerWordM = 0;
+    quest_fields::QuestId(p) = kNoId8;
+    quest_fields::QuestState(p) = kNoId8;
+    quest_fields::QuestStartDay(p) = 0;
+    quest_fields::QuestOriginPlace(p) = kNoId16;
+    quest_fields::QuestTargetPlace(p) = kNoId16;
+    quest_fields::QuestGiver(p) = kNoId16;
+    quest_fields::QuestTargetOfficer(p) = kNoId16;
+    quest_fields::QuestExtra(p) = 0;
 }
 
 void SetNextQuestDay(CPlayer& p) {
     const int day = static_cast<int>(GetGameData().GetDayCount()) + kQuestPause;
-    if (day <= kLastDay) p.playerWordA = static_cast<std::uint16_t>(day);
+    if (day <= kLastDay) quest_fields::NextQuestDay(p) = static_cast<std::uint16_t>(day);
 }
 
 int Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
@@ -402,7 +402,7 @@ void EndPlayerQuest(int result) {
     if (result != 0) win.ShowMessage(GetMessage(kMsgQuestEnd));
     win.CloseMessage(true);
     (void)q;
-    p.hundredFlags[static_cast<std::size_t>(quest / 8)] |= static_cast<std::uint8_t>(1u << (quest % 8));
+    quest_fields::MarkQuestFinished(p, quest);
     ClearRequest(p);
     SetNextQuestDay(p);
     if (ReadRecordId(static_cast<std::int16_t>(p.playerWordN), CItem::kCount) >= 0) RefreshItemStock();
@@ -424,7 +424,7 @@ const char* GetPlayerQuestGoalText() {
         m.SetPlaceArg(Signed16(p.playerWordK));
         return GetMessage(kMsgReportToPlace);
     }
-    const int type = q.bytesA[kQuestTypeByte];
+    const int type = quest_fields::Kind(q);
     const int second = Signed16(p.playerWordL);
     switch (type) {
     case 0: m.SetBushouArg(ReadBushouId(p.bushouRefD), 0); break;
@@ -521,7 +521,7 @@ int GetRankKaikyuu(int rankId) {
 }
 
 int GetPlayerQuestId() {
-    const int q = static_cast<std::int8_t>(Player().playerCodeC);
+    const int q = static_cast<std::int8_t>(quest_fields::QuestId(Player()));
     return q >= 0 && q < kQuestCount ? q : -1;
 }
 
@@ -529,4 +529,4 @@ int GetPlayerQuestState() { return Player().GetPlayerCodeD(); }
 
 bool IsPlayerQuestFinished(int quest) { return Player().TestHundredFlag(static_cast<unsigned>(quest)); }
 
-int GetPlayerNextQuestDay() { return Player().playerWordA; }
+int GetPlayerNextQuestDay() { return quest_fields::NextQuestDay(Player()); }

@@ -91,6 +91,18 @@ public:
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
 
+    // The officer of the last invitation (not asked again today), and the request the screen
+    // opens next: its kind (14 a meeting with the officer) and officer; -1 none.
+    int lastInvitationOfficer = -1;
+    int pendingRequestKind = -1;
+    int pendingRequestOfficer = -1;
+    // The help notice of the mission letters: whether it is up, its text and second field, and
+    // how often the notices were rebuilt.
+    bool helpNoticeShown = false;
+    std::array<char, 64> helpNoticeText{};
+    int helpNoticeValue = 0;
+    int noticeRebuilds = 0;
+
     bool initialised = false;
     bool shown = false;
     // The screen's state; in state 2 the rules leave their message boxes out and only write history.

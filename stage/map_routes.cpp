@@ -89,6 +89,15 @@ int GetRouteLengthBetweenCities(int cityA, int cityB) {
     return GetRouteLengthBetweenNodes(cityA, cityB, INT_MAX);
 }
 
+int GetCityDistanceClass(int cityA, int cityB) {
+    constexpr int kNoRoute = 127;
+    constexpr int kDaysPerClass = 10;
+    if (cityA < 0 || cityA >= kCityCount || cityB < 0 || cityB >= kCityCount) return kNoRoute;
+    if (cityA == cityB) return 0;
+    const int days = GetRouteLengthBetweenCities(cityA, cityB);
+    return days <= 0 ? kNoRoute : std::min(days / kDaysPerClass, kNoRoute - 1);
+}
+
 int GetRouteLengthFromCityToArmy(int cityId, int armyId, int speed) {
     if (cityId < 0 || cityId >= kCityCount) return 0;
     return Days(NodeRef(cityId), ArmyRef(armyId), speed);

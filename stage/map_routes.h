@@ -21,6 +21,9 @@ class STargetRef;
 [[nodiscard]] int GetRouteLengthFromArmy(int armyId, int node);
 [[nodiscard]] int GetRouteLengthFromArmyToCity(int armyId, int cityId);
 [[nodiscard]] int GetRouteLengthBetweenArmies(int armyA, int armyB);
+// The distance class of two cities: a tenth of the days of the road route between them, at most
+// 126; 127 for two cities without a route (and for bad ids), 0 for one city twice.
+[[nodiscard]] int GetCityDistanceClass(int cityA, int cityB);
 // The road length in world units of the route from the city's node to the place's node; 0 when
 // there is none.
 [[nodiscard]] int GetRouteLengthFromCityToPlace(int cityId, int place);

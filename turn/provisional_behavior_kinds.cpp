@@ -9,7 +9,6 @@
 void CheckLessonPartners(SBushouBehaviorContext& /*context*/) {}
 void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
-void FinishTansakuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishTouyouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishLesson(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishEnkai(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }

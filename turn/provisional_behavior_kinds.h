@@ -9,7 +9,6 @@ struct SBushouBehaviorContext;
 void CheckLessonPartners(SBushouBehaviorContext& context);
 void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
-void FinishTansakuWork(SBushouBehaviorContext& context);
 void FinishTouyouVisit(SBushouBehaviorContext& context);
 void FinishLesson(SBushouBehaviorContext& context);
 void FinishEnkai(SBushouBehaviorContext& context);

@@ -11,7 +11,7 @@
 #include "data/ninmujou.h"
 #include "rules/city_values.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "turn/provisional_officer_action.h"
+#include "turn/officer_action.h"
 #include "turn/bushou_behavior.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -38,7 +38,7 @@ protected:
         world.Game().player.money = 1000;
         world.Game().state.dayCount = 300;
         world.Game().behaviorPlans[0].planValue = 50;
-        GetProvisionalOfficerActionLog().clear();
+        GetOfficerActionLog().clear();
     }
     void TearDown() override {
         ClearProvisionalDialogScript();
@@ -224,7 +224,7 @@ TEST_F(CityWorkTest, TheComputersWorkWritesTheSameRecordAtNoCost) {
     EXPECT_EQ(work.dueDay, 320);
     EXPECT_EQ(work.paramByte[1], 0);
     EXPECT_EQ(work.paramByte[0], 3);
-    EXPECT_TRUE(GetProvisionalOfficerActionLog().empty()) << "no request check for the computer";
+    EXPECT_TRUE(GetOfficerActionLog().empty()) << "no request check for the computer";
 }
 
 TEST_F(CityWorkTest, DurationsCostsAndKindsPerWork) {
@@ -346,9 +346,9 @@ TEST_F(CityWorkTest, TheRequestCheckRunsFromTheSecondConfirmedWork) {
     CCmdShijouExec market;
     market.Init(kPlayerStandIn, -1, -1, -1);
     ASSERT_TRUE(market.Run());
-    EXPECT_TRUE(GetProvisionalOfficerActionLog().empty());
+    EXPECT_TRUE(GetOfficerActionLog().empty());
     ASSERT_TRUE(market.Run());
-    EXPECT_EQ(GetProvisionalOfficerActionLog(), std::vector<std::string>{"OfficerRequest 1 -1 -1 1 100"});
+    EXPECT_EQ(GetOfficerActionLog(), std::vector<std::string>{"OfficerAction 1 -1 -1 0 1 0 100"});
 }
 
 TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
@@ -356,7 +356,7 @@ TEST_F(CityWorkTest, TheDispatcherAnswersTheMenu) {
         int type;
         int expected;
     } cases[] = {{235, 0}, {236, 0}, {238, 0}, {226, 1}, {242, 1}, {241, 1}, {279, 1},
-                 {288, 1}, {243, 1}, {245, 1}, {232, 1}, {999, 1}};
+                 {288, 1}, {243, 1}, {245, 0}, {232, 1}, {999, 1}};  // 245: the search, asked and begun
     for (const Case& c : cases) EXPECT_EQ(DispatchPlayerCommand(c.type), c.expected) << c.type;
     Letter(ECityWork::kMarket);
     EXPECT_EQ(DispatchPlayerCommand(228), 1) << "the dialog is cancelled without a script";

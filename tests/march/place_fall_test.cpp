@@ -21,7 +21,7 @@
 #include "sound/jingle.h"
 #include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
-#include "turn/provisional_officer_action.h"
+#include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -55,7 +55,7 @@ protected:
         GetProvisionalFallRuleLog().clear();
         GetForceAi().Reset();
         GetForceAi().StartTrace();
-        GetProvisionalOfficerActionLog().clear();
+        GetOfficerActionLog().clear();
         GetBattleOutcomeCalls() = {};
         SetQuestionAnswers({});
     }
@@ -312,7 +312,7 @@ TEST_F(PlaceFallTest, ThePlayerLosingHisCityHearsOfItAndBothForcesReact) {
     FallOfPlace(GetPlaceFunc(0), true);
     EXPECT_EQ(GetJingleLog().front(), "Jingle 16");
     EXPECT_EQ(ForceReactions(), (std::vector<std::string>{"ForceAi 0 13", "ForceAi 1 13"}));
-    EXPECT_EQ(GetProvisionalOfficerActionLog(), (std::vector<std::string>{"OfficerAction 15 -1 -1 0 0 1 100"}));
+    EXPECT_EQ(GetOfficerActionLog(), (std::vector<std::string>{"OfficerAction 15 -1 -1 0 1 0 100"}));
 }
 
 TEST_F(PlaceFallTest, ABattleFoughtElsewhereMovesNoCameraAndAsksNoTransfer) {

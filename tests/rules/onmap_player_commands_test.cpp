@@ -10,7 +10,7 @@
 #include "command/provisional_player_commands.h"
 #include "screens/provisional_arrival_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "turn/provisional_officer_action.h"
+#include "turn/officer_action.h"
 
 namespace zorel::test {
 namespace {
@@ -32,10 +32,10 @@ protected:
         Answers() = {};
         GetProvisionalPlayerCommands().clear();
         GetProvisionalArrivalScreenLog().clear();
-        GetProvisionalOfficerActionLog().clear();
+        GetOfficerActionLog().clear();
     }
     void TearDown() override {
-        GetProvisionalOfficerActionLog().clear();
+        GetOfficerActionLog().clear();
         Answers() = {};
         GetProvisionalPlayerCommands().clear();
         world.Game().towns[kTown].Clear();
@@ -75,11 +75,11 @@ TEST_F(OnMapCommandTest, TownCommands) {
         Answers() = {c.pass, c.needsHalt};
         GetProvisionalPlayerCommands().clear();
         GetProvisionalArrivalScreenLog().clear();
-        GetProvisionalOfficerActionLog().clear();
+        GetOfficerActionLog().clear();
         OnPlayerTownCommandA();
         EXPECT_EQ(GetProvisionalPlayerCommands(), c.steps);
-        EXPECT_EQ(GetProvisionalOfficerActionLog(),
-                  c.request ? std::vector<std::string>{"OfficerAction 12 22 12 224 0 1 100"} : std::vector<std::string>{});
+        EXPECT_EQ(GetOfficerActionLog(),
+                  c.request ? std::vector<std::string>{"OfficerAction 12 22 12 224 1 0 100"} : std::vector<std::string>{});
         EXPECT_EQ(Refreshed(), c.steps.size() == 2);
         world.Game().gunzeis[kArmy].Clear();
         world.Game().butais[kArmy].Clear();  // its unit goes with it

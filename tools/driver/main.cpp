@@ -10,7 +10,7 @@
 // handlers once, and the handler steps run.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
-//                [--run-on M] [--march FILE] [--trace 0|1] [--home DIR] [--data DIR]
+//                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--home DIR] [--data DIR]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -30,6 +30,8 @@
 // --trace     1 prints, for every day, the order of the steps run at its hour 0 (a run of one
 //             step with different arguments as "name xN") and, after its hour 23, how many
 //             officers each of the 23 handlers of the officers' own actions took that day
+// --quests    1 lets the story events play the player's quests: every offer is accepted and
+//             every step event moves its quest on (the counts are printed at the end)
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
@@ -68,9 +70,11 @@
 #include "app/main_frame.h"
 #include "app/static_init.h"
 #include "command/force_ai.h"
+#include "data/bushou.h"
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
+#include "events/provisional_event_manager.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -78,6 +82,7 @@
 #include "platform/headless/input_feed.h"
 #include "platform/process.h"
 #include "rules/history.h"
+#include "rules/player.h"
 #include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
 #include "sound/game_sound.h"
@@ -86,6 +91,7 @@
 #include "tools/driver/force_walk_tally.h"
 #include "tools/driver/march_script.h"
 #include "ui/system/help_once.h"
+#include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -103,6 +109,7 @@ struct Options {
     int saveAt = -1;
     int runOn = 0;
     int trace = 0;
+    int quests = 0;
     std::string march;
     std::string home;
     std::string data;
@@ -115,8 +122,8 @@ bool g_succeeded = false;
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
-                 "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--home DIR]\n"
-                 "                    [--data DIR]\n");
+                 "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
+                 "                    [--home DIR] [--data DIR]\n");
     return 2;
 }
 
@@ -149,6 +156,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 1, 65534, &options->runOn)) return false;
         } else if (std::strcmp(name, "--trace") == 0) {
             if (!ParseNumber(value, 0, 1, &options->trace)) return false;
+        } else if (std::strcmp(name, "--quests") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->quests)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -430,6 +439,24 @@ void SaveOnTheWay() {
     LeavePlay(kFrameLeavePlay);
 }
 
+// What the quest play did, and the player's quest record now.
+void PrintQuests() {
+    const SQuestPlayCounts& counts = GetQuestPlayCounts();
+    CPlayer& p = GetGameData().player;
+    int finished = 0;
+    for (int q = 0; q < CQuest::kCount; ++q)
+        if (quest_fields::IsQuestFinished(p, q)) ++finished;
+    const int running = quest_fields::QuestId(p);
+    std::printf("quests: offered %d, first steps %d, second steps %d, reports %d, finished %d\n", counts.offers,
+                counts.firstSteps, counts.secondSteps, counts.reports, finished);
+    std::printf("quests: the player's officer %d in city %d\n", GetPlayerBushouId(),
+                GetPlayerBushou() == nullptr ? -1 : GetPlayerBushou()->GetPresentCityId());
+    if (running < CQuest::kCount)
+        std::printf("quests: quest %d runs in state %d\n", running, quest_fields::QuestState(p));
+    else
+        std::printf("quests: none runs\n");
+}
+
 // The day's steps at hour 0, in order: the first word of each call, a run of one word as "name xN".
 void PrintDaySteps(int day, const std::vector<std::string>& calls) {
     std::printf("day %d steps:", day);
@@ -541,6 +568,7 @@ void OnHour(int hour) {
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
+    if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
     g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
     if (hour != 0) return;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
@@ -563,6 +591,7 @@ void OnHour(int hour) {
     PrintStartedActions();
     PrintForceWalkTally();
     PrintIssuedLetters();
+    if (g_options.quests != 0) PrintQuests();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);
     if (!SaveAndLoad(g_options.slot - 1, &g_savedDigest)) {
@@ -657,6 +686,7 @@ int main(int argc, char** argv) {
     // The driver plays a player who answers every yes/no question yes and reads every message
     // through at once.
     InstallYesNoBoxDouble([](const char*) { return true; });
+    SetEventQuestPlay(g_options.quests != 0);
     static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
     InstallMessageWinDouble(&readsOn);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
