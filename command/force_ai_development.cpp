@@ -376,7 +376,7 @@ std::vector<int> DevelopmentAllOrders(const CForceAi& walk, const CCity& city, c
     const bool full = city.hanei == kTopGrade ||
                       std::min(kDevelopMax, GetCityNaiseiLimit(&city, 2, false)) <
                           std::min<int>(kDevelopMax, city.bunka) + GetCityBunkaUnderWay(city.id);
-    const bool bold = GetForceAggression(walk.force) > 2;
+    const bool bold = GetForceThreatClass(walk.force) > 2;
     for (int k = 0; k < kOrderKinds; ++k) {
         if (!open[static_cast<std::size_t>(k)] || listed(k)) continue;
         long long l = rear && k != kTraining ? 2 : 0;

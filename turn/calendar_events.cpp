@@ -26,7 +26,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/city_notices.h"
-#include "ui/provisional_help.h"
+#include "ui/system/help_once.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
 
