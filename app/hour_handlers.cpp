@@ -1,6 +1,7 @@
 #include "app/hour_handlers.h"
 
 #include "command/force_ai.h"
+#include "command/force_objectives.h"
 #include "data/game.h"
 #include "events/event_check.h"
 #include "march/march_hour.h"
@@ -58,8 +59,8 @@ void HourHandlerDay() { RunHour(nullptr); }
 
 void HourHandler23() {
     RunHour([] {
-        GetForceAi().RunForceEndOfDayPass();
-        GetForceAi().RunCouncilPass();
+        RunObjectivePass();
+        RunCouncilSessions();
         RemindPlayerDomainOrder();
     });
 }

@@ -64,7 +64,7 @@ void CGame::Clear() {
     state.miscBytes[kDesignatedItemCounterByte] = kNoId8;
     state.coalitionTargetForce = kNoId8;
     state.coalitionLeaderForce = kNoId8;
-    state.aiForceCity.fill(kNoId8);
+    state.ForceWalkOrder.fill(kNoId8);
     state.actionOrder.fill(kNoId16);
     state.relationMark.fill(kNoId16);
     state.jishouNewest = -1;
@@ -118,9 +118,9 @@ bool CGame::Serialize(CArchive& archive) {
     Transfer(archive, s.scenarioFlagBits);
     Transfer(archive, s.eventFlagBits);
     archive.Transfer8(s.playerCommandFlag);
-    archive.Transfer8(s.aiForceCursor);
-    archive.Transfer8(s.aiHandlerCursor);
-    Transfer(archive, s.aiForceCity);
+    archive.Transfer8(s.ForceWalkBudget);
+    archive.Transfer8(s.ForceWalkHandler);
+    Transfer(archive, s.ForceWalkOrder);
 
     archive.Transfer16(s.actionSliceSize);
     Transfer(archive, s.actionOrder);

@@ -80,9 +80,9 @@ struct GameStateBlock {
     std::array<std::uint8_t, 13> scenarioFlagBits{}; // 100 flags, bit i of byte i / 8
     std::array<std::uint8_t, 13> eventFlagBits{};
     std::uint8_t playerCommandFlag = 0;
-    std::uint8_t aiForceCursor = 0;                  // where the computer-force walk resumes
-    std::uint8_t aiHandlerCursor = 0;
-    std::array<std::uint8_t, 60> aiForceCity{};      // one city id per force
+    std::uint8_t ForceWalkBudget = 0;                // computer-force handler steps per hour; 0: cycle over
+    std::uint8_t ForceWalkHandler = 0;               // handler index 0-27 the next hour resumes at
+    std::array<std::uint8_t, 60> ForceWalkOrder{};   // force ids in walk order, 0xFF after the last
     std::uint16_t actionSliceSize = 0;               // officers per hourly slice
     std::array<std::uint16_t, 1300> actionOrder{};   // officer ids in action order
     std::array<std::uint16_t, 5> relationMark{};     // officers marked on the relationship screen
@@ -111,6 +111,8 @@ public:
     static constexpr std::uint8_t kStateVersion = 14;
     static constexpr std::int16_t kJishouCapacity = 2000;
     static constexpr std::uint8_t kCoalitionCounterMax = 60;
+    // The computer forces' decision handlers that the walk steps through.
+    static constexpr std::uint8_t kForceWalkHandlers = 28;
 
     // The state block at its defaults, every record empty without an id, every list empty.
     CGame();

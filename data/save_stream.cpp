@@ -193,6 +193,9 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
         CopyGameBytes(&game, kept.Get());
         RestoreMarchSaveState();
         LoadedSaveVersion = loadedVersion;
+        return false;
     }
-    return loaded;
+    // A walk that would resume at no handler is a finished walk: the next cycle starts afresh.
+    if (game.state.ForceWalkHandler >= CGame::kForceWalkHandlers) game.state.ForceWalkBudget = 0;
+    return true;
 }

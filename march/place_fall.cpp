@@ -7,7 +7,7 @@
 
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
-#include "command/provisional_fall_orders.h"
+#include "command/force_ai.h"
 #include "command/transfer_commands.h"
 #include "data/bushou.h"
 #include "data/butai.h"
@@ -421,7 +421,7 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
         (void)city.AddGold(1000 + SeededRandomOfDay(100, std::min<int>(city.shougyou, 9999), 0, 0, 0, 0));
     }
     for (const CForce* force : {static_cast<const CForce*>(oldForce), static_cast<const CForce*>(newForce)}) {
-        if (force != nullptr && force->GetRulerId() >= 0) RunForceAiHandler(force->id, kFallHandler, force->GetRulerId(), 1, 0, 0);
+        if (force != nullptr && force->GetRulerId() >= 0) GetForceAi().RunHandler(force->id, kFallHandler, force->GetRulerId(), 1, 0, 0);
     }
     if (!elsewhere && isCity) {
         const int leader = GetCityGundanLeaderIdById(index);

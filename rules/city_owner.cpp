@@ -147,7 +147,7 @@ void RaiseWalls(CCity& city) {
         if (city.GetTaikyuu(static_cast<unsigned>(n)) < kWallFloor) city.SetTaikyuu(static_cast<unsigned>(n), kWallFloor);
 }
 
-void RunStaffing(int forceId, int value) { GetForceAi().RunHandler(forceId, kStaffingHandler, value); }
+void RunStaffing(int forceId, int value) { GetForceAi().RunHandler(forceId, kStaffingHandler, value, 1, 0, 0); }
 
 void ReleaseOne(CCity& city) {
     const int cityId = city.id;

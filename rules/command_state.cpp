@@ -26,6 +26,14 @@ constexpr int kLetterSeats = 4;
 
 int GetGameLevel() { return std::min<int>(GetGameData().state.option[kGameLevelOption], kLevelMax); }
 
+bool IsAiSwitchBitSet(int bit) { return IsGameRuleFlagSet(bit); }
+void SetAiSwitchBit(int bit, bool on) {
+    if (bit < 0 || bit >= kRuleFlagCount) return;
+    std::uint8_t& bits = GetGameData().state.scenarioFlagBits[static_cast<std::size_t>(bit / 8)];
+    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+    bits = on ? static_cast<std::uint8_t>(bits | mask) : static_cast<std::uint8_t>(bits & ~mask);
+}
+
 bool IsGameRuleFlagSet(int n) {
     if (n < 0 || n >= kRuleFlagCount) return false;
     return (GetGameData().state.scenarioFlagBits[static_cast<std::size_t>(n / 8)] >> (n % 8) & 1) != 0;
@@ -80,6 +88,9 @@ bool IsPlayerNoticeFlagSet(int n) {
 }
 void SetPlayerNoticeFlag(int n, bool on) {
     if (n >= 0 && n < kNoticeFlags) GetGameData().player.playerCodes[static_cast<std::size_t>(n)] = on ? 1 : 0;
+}
+void ClearPlayerOrderNotices() {
+    for (int n = 0; n < kNoticeFlags; ++n) SetPlayerNoticeFlag(n, false);
 }
 bool IsAnyPlayerNoticeFlagSet() {
     for (int n = 0; n < kNoticeFlags; ++n)

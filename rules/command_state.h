@@ -15,6 +15,10 @@ class CBushou;
 // Rule flag n (0-99) of the story events; flags 0-4 stop the computer forces from developing
 // commerce, agriculture, culture, training and public support.
 [[nodiscard]] bool IsGameRuleFlagSet(int n);
+// AiSwitchBits: the story events' switches of the computer forces' handlers, one bit each
+// (0-99); a handler is off while its bit is set. They are the rule flags above.
+[[nodiscard]] bool IsAiSwitchBitSet(int bit);
+void SetAiSwitchBit(int bit, bool on);
 // Bit b of command-lock byte n: a player-officer command locked by a story event.
 [[nodiscard]] bool IsCommandLocked(int byteIndex, int bit);
 // The story events' switch that lets the player's officer take any mission.
@@ -39,10 +43,13 @@ void SetPlayerCommandWaitDay(int index, int day);
 void ClearPlayerCommandWaitDays();
 [[nodiscard]] int GetPlayerDiplomacyMark();
 void SetPlayerDiplomacyMark(int mark);
-// Notice flag n (0-8) of the player record.
+// PlayerOrderNotices: notice flag n (0-8) of the player record, one per letter slot, that the
+// computer forces raise when an order of his force would go through his officer.
 [[nodiscard]] bool IsPlayerNoticeFlagSet(int n);
 void SetPlayerNoticeFlag(int n, bool on);
 [[nodiscard]] bool IsAnyPlayerNoticeFlagSet();
+// All nine notice flags down.
+void ClearPlayerOrderNotices();
 // The day from which the player's officer may take a new mission.
 [[nodiscard]] int GetPlayerNextMissionDay();
 void SetPlayerNextMissionDay(int day);

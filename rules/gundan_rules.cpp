@@ -158,8 +158,9 @@ void DissolveGundan(CGundan* corps, int targetCorpsId) {
     RebuildGundanCityList(corps);
     RebuildGundanCityList(FindGundan(target));
     if (GetGundanForceIdById(target) != forceId) {
-        if (force != nullptr && FindBushou(force->GetRulerId()) != nullptr) GetForceAi().RunHandler(forceId, kStaffingHandler, 0);
-        GetForceAi().RunHandler(GetGundanForceIdById(target), kStaffingHandler, 0);
+        if (force != nullptr && FindBushou(force->GetRulerId()) != nullptr)
+            GetForceAi().RunHandler(forceId, kStaffingHandler, 0, 1, 0, 0);
+        GetForceAi().RunHandler(GetGundanForceIdById(target), kStaffingHandler, 0, 1, 0, 0);
     }
 
     if (force == nullptr || FindBushou(force->GetRulerId()) == nullptr) return;

@@ -5,7 +5,7 @@
 #include "march/battlefield.h"
 #include "rules/butai_values.h"
 #include "rules/city_values.h"
-#include "command/provisional_walk_context.h"
+#include "command/force_sort_context.h"
 #include "rules/provisional_context.h"
 #include "turn/ninmujou_handlers.h"
 

@@ -93,7 +93,7 @@ TEST_F(ClockTraceTest, HoursRunInTheirOrderFromTheFirstHourOfANewGame) {
     EXPECT_EQ(six->calls.front(), "UpdateMapArmiesHourly");
 
     // Hour 23: its three own steps between the army update and the computer forces.
-    const Calls hour23 = {"UpdateMapArmiesHourly", "RunForceEndOfDayPass", "RunCouncilPass",         "RemindPlayerDomainOrder",
+    const Calls hour23 = {"UpdateMapArmiesHourly", "RunObjectivePass", "RunCouncilSessions", "RemindPlayerDomainOrder",
                           "StepForces",            "RunBushouActionSlice", "CheckPlayRecordUnlocks"};
     for (int day : {0, 1}) {
         const TracedHour* h = Find(trace, day, 23);

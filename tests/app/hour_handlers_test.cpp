@@ -48,7 +48,7 @@ TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
         {4, Hour({"StepButaiHourly"})},
         {5, Hour({})},
         {7, Hour({})},
-        {23, Hour({"RunForceEndOfDayPass", "RunCouncilPass", "RemindPlayerDomainOrder"})},
+        {23, Hour({"RunObjectivePass", "RunCouncilSessions", "RemindPlayerDomainOrder"})},
     };
     // Hour 6 updates the cities after the play-record check, not before it.
     Calls six = Hour({"UpdateSiegesDaily"});

@@ -72,9 +72,9 @@ void FillEverySavedField(GameStateBlock& s) {
     bytes(s.scenarioFlagBits);
     bytes(s.eventFlagBits);
     s.playerCommandFlag = b();
-    s.aiForceCursor = b();
-    s.aiHandlerCursor = b();
-    bytes(s.aiForceCity);
+    s.ForceWalkBudget = b();
+    s.ForceWalkHandler = b();
+    bytes(s.ForceWalkOrder);
     s.actionSliceSize = w();
     words(s.actionOrder);
     words(s.relationMark);
@@ -108,7 +108,7 @@ TEST_F(GameTest, FreshGameHasItsDefaults) {
     EXPECT_EQ(s.miscWords[kDesignatedItemWord], 0xFFFF);
     EXPECT_EQ(s.miscWords[kDesignatedItemOfficerWord], 0xFFFF);
     EXPECT_EQ(s.miscBytes[kDesignatedItemCounterByte], 0xFF);
-    for (std::uint8_t city : s.aiForceCity) EXPECT_EQ(city, 0xFF);
+    for (std::uint8_t force : s.ForceWalkOrder) EXPECT_EQ(force, 0xFF);
     for (std::uint16_t officer : s.actionOrder) EXPECT_EQ(officer, 0xFFFF);
     for (std::uint16_t officer : s.relationMark) EXPECT_EQ(officer, 0xFFFF);
     EXPECT_EQ(s.dayCount, 0);
@@ -366,10 +366,10 @@ TEST_F(GameTest, SectionPutsEveryFieldAtItsOffset) {
         {"scenarioFlagBits[0]", [](GameStateBlock& s) { s.scenarioFlagBits[0] = 0x81; }, 126, {0x81}},
         {"eventFlagBits[12]", [](GameStateBlock& s) { s.eventFlagBits[12] = 0x42; }, 151, {0x42}},
         {"playerCommandFlag", [](GameStateBlock& s) { s.playerCommandFlag = 1; }, 152, {1}},
-        {"aiForceCursor", [](GameStateBlock& s) { s.aiForceCursor = 59; }, 153, {59}},
-        {"aiHandlerCursor", [](GameStateBlock& s) { s.aiHandlerCursor = 27; }, 154, {27}},
-        {"aiForceCity[0]", [](GameStateBlock& s) { s.aiForceCity[0] = 12; }, 155, {12}},
-        {"aiForceCity[59]", [](GameStateBlock& s) { s.aiForceCity[59] = 13; }, 214, {13}},
+        {"ForceWalkBudget", [](GameStateBlock& s) { s.ForceWalkBudget = 59; }, 153, {59}},
+        {"ForceWalkHandler", [](GameStateBlock& s) { s.ForceWalkHandler = 27; }, 154, {27}},
+        {"ForceWalkOrder[0]", [](GameStateBlock& s) { s.ForceWalkOrder[0] = 12; }, 155, {12}},
+        {"ForceWalkOrder[59]", [](GameStateBlock& s) { s.ForceWalkOrder[59] = 13; }, 214, {13}},
         {"actionSliceSize", [](GameStateBlock& s) { s.actionSliceSize = 0x0203; }, 215, {0x03, 0x02}},
         {"actionOrder[0]", [](GameStateBlock& s) { s.actionOrder[0] = 0x0405; }, 217, {0x05, 0x04}},
         {"actionOrder[1299]", [](GameStateBlock& s) { s.actionOrder[1299] = 0x0607; }, 2815, {0x07, 0x06}},

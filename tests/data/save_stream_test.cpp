@@ -334,5 +334,23 @@ TEST_F(SaveStreamTest, LoadNeedsRoomForTheUndoCopy) {
     EXPECT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
 }
 
+TEST_F(SaveStreamTest, AComputerForceWalkThatResumesAtNoHandlerLoadsAsFinished) {
+    struct Case {
+        int storedHandler;
+        int loadedBudget;
+    };
+    for (const Case c : {Case{0, 9}, Case{27, 9}, Case{28, 0}, Case{101, 0}, Case{255, 0}}) {
+        SCOPED_TRACE(c.storedHandler);
+        FillGame(game, 3);
+        game.state.ForceWalkBudget = 9;
+        game.state.ForceWalkHandler = static_cast<std::uint8_t>(c.storedHandler);
+        const Bytes body = SaveBody();
+        FreshGame();
+        ASSERT_TRUE(LoadGameFromBuffer(body.data(), kSaveBodySize));
+        EXPECT_EQ(game.state.ForceWalkBudget, c.loadedBudget);
+        EXPECT_EQ(game.state.ForceWalkHandler, c.storedHandler);
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test

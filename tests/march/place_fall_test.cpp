@@ -10,7 +10,7 @@
 
 #include "app/call_log.h"
 #include "battle/provisional_battle_score.h"
-#include "command/provisional_fall_orders.h"
+#include "command/force_ai.h"
 #include "data/battle_base.h"
 #include "march/battle_resolve.h"
 #include "march/battlefield.h"
@@ -29,6 +29,14 @@ namespace {
 
 namespace bf = battle_base_field;
 
+// The computer-force handlers the fall set off, as "ForceAi <force> <handler>".
+std::vector<std::string> ForceReactions() {
+    std::vector<std::string> calls;
+    for (const SForceAiStep& step : GetForceAi().TakeTrace())
+        calls.push_back("ForceAi " + std::to_string(step.force) + " " + std::to_string(step.handler));
+    return calls;
+}
+
 class PlaceFallTest : public MarchTest {
 protected:
     void SetUp() override {
@@ -45,13 +53,15 @@ protected:
         game.state.option[0] = 1;
         game.player.bushouId = kNoId16;
         GetProvisionalFallRuleLog().clear();
-        GetProvisionalFallOrderLog().clear();
+        GetForceAi().Reset();
+        GetForceAi().StartTrace();
         GetProvisionalOfficerActionLog().clear();
         GetBattleOutcomeCalls() = {};
         SetQuestionAnswers({});
     }
     void TearDown() override {
         OfficerActionAfterFall() = false;
+        GetForceAi().StopTrace();
         GetBattlefieldManager().Reset();
         MarchTest::TearDown();
     }
@@ -289,7 +299,7 @@ TEST_F(PlaceFallTest, AnEmptyCityGivesMeritTheUnitsExperienceAndTheCityGold) {
     EXPECT_EQ(game.bushous[101].GetMerit(), 50);
     EXPECT_EQ(game.butais[101].thirdCount, 10030);
     EXPECT_EQ(game.cities[0].kin, 1000 + SeededRandomOfDay(100, 9999, 0, 0, 0, 0));
-    EXPECT_EQ(GetProvisionalFallOrderLog(), (std::vector<std::string>{"ForceAi 1 13 1"})) << "no old force";
+    EXPECT_EQ(ForceReactions(), (std::vector<std::string>{"ForceAi 1 13"})) << "no old force";
 }
 
 TEST_F(PlaceFallTest, ThePlayerLosingHisCityHearsOfItAndBothForcesReact) {
@@ -301,7 +311,7 @@ TEST_F(PlaceFallTest, ThePlayerLosingHisCityHearsOfItAndBothForcesReact) {
     GetJingleLog().clear();
     FallOfPlace(GetPlaceFunc(0), true);
     EXPECT_EQ(GetJingleLog().front(), "Jingle 16");
-    EXPECT_EQ(GetProvisionalFallOrderLog(), (std::vector<std::string>{"ForceAi 0 13 0", "ForceAi 1 13 1"}));
+    EXPECT_EQ(ForceReactions(), (std::vector<std::string>{"ForceAi 0 13", "ForceAi 1 13"}));
     EXPECT_EQ(GetProvisionalOfficerActionLog(), (std::vector<std::string>{"OfficerAction 15 -1 -1 0 0 1 100"}));
 }
 
@@ -311,7 +321,7 @@ TEST_F(PlaceFallTest, ABattleFoughtElsewhereMovesNoCameraAndAsksNoTransfer) {
     for (const bool elsewhere : {false, true}) {
         SCOPED_TRACE(elsewhere ? "a battle fought at city 2" : "no battle");
         game.cities[0].gundanId = 0;
-        GetProvisionalFallOrderLog().clear();
+        (void)GetForceAi().TakeTrace();
         GetBattlefieldManager().Reset();
         CBattlefield* other = nullptr;
         if (elsewhere) {

@@ -7,7 +7,7 @@
 
 #include "tests/app/call_log_fixture.h"
 #include "battle/war_mode.h"
-#include "command/provisional_walk_context.h"
+#include "command/force_sort_context.h"
 #include "march/battlefield.h"
 #include "rules/butai_values.h"
 #include "rules/city_lists.h"

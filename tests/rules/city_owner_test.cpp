@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/call_log.h"
 #include "app/field_operate.h"
+#include "command/force_ai.h"
 #include "data/city_taikyuu.h"
 #include "data/game.h"
 #include "rules/city_lists.h"
@@ -142,23 +144,25 @@ TEST_F(CityOwnerTest, TheKeyOfficersFateWhenHisCityFalls) {
 }
 
 TEST_F(CityOwnerTest, AskedForItTheStaffingOfBothOwnersRunsAtOnce) {
-    StartCallLog();
+    GetForceAi().StartTrace();
     TransferCityToGundanById(W::kChenliu, W::kShuMain, 4, 7, true);
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"RunHandler 0 13 7", "RunHandler 1 13 4"}));
-    StopCallLog();
+    std::vector<std::pair<int, int>> ran;
+    for (const SForceAiStep& step : GetForceAi().TakeTrace()) ran.emplace_back(step.force, step.handler);
+    GetForceAi().StopTrace();
+    EXPECT_EQ(ran, (std::vector<std::pair<int, int>>{{W::kWei, 13}, {W::kShu, 13}})) << "the old owner first";
     EXPECT_TRUE(WorldIsConsistent(Game()));
 }
 
 TEST_F(CityOwnerTest, ACorpsChangeInsideOneForceRunsNoForceChange) {
     CCity& chenliu = City(W::kChenliu);
     chenliu.policyKind = 2;
-    StartCallLog();
+    GetForceAi().StartTrace();
     TransferCityToGundanById(W::kChenliu, W::kWeiEast, 0, 0, true);
     EXPECT_TRUE(WorldIsConsistent(Game()));
     EXPECT_EQ(ReadGundanId(chenliu.gundanId), W::kWeiEast);
     EXPECT_EQ(chenliu.policyKind, 2) << "the city's order stays";
-    EXPECT_TRUE(TakeCallLog().empty()) << "no staffing inside one force";
-    StopCallLog();
+    EXPECT_TRUE(GetForceAi().TakeTrace().empty()) << "no staffing inside one force";
+    GetForceAi().StopTrace();
     EXPECT_TRUE(world.Corps(W::kWeiEast).cityList.Contains(W::kChenliu));
     EXPECT_FALSE(world.Corps(W::kWeiMain).cityList.Contains(W::kChenliu));
 }
