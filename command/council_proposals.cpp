@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "command/council_meeting.h"
+#include "command/council_orderings.h"
+#include "command/force_sort_context.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_skills.h"
@@ -14,6 +16,7 @@
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/force_support_need.h"
+#include "rules/list_sort.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 
@@ -38,8 +41,6 @@ int Aptitude(const CBushou* o, int k) {
     const int v = o->aptitude[static_cast<std::size_t>(k)];
     return v > 3 ? -1 : v;
 }
-
-int ForceOfCity(const CCity* c) { return c == nullptr ? -1 : GetCityForceIdById(c->id); }
 
 void SetTargets(CHyoujouMokuhyouParam& out, const std::vector<CCity*>& cities) {
     out.targets.fill(-1);
@@ -289,15 +290,9 @@ void CHyoujouExec::MakeLinkProposal(CHyoujouMokuhyouParam& out, const CBushou* o
 }
 
 void CHyoujouExec::SortByStrength(std::vector<CCity*>& candidates) const {
-    std::stable_sort(candidates.begin(), candidates.end(), [this](const CCity* a, const CCity* b) {
-        const int fa = ForceOfCity(a);
-        const int fb = ForceOfCity(b);
-        if ((fa < 0) != (fb < 0)) return fa < 0;
-        const int sa = fa < 0 ? 0 : troops[static_cast<std::size_t>(fa)];
-        const int sb = fb < 0 ? 0 : troops[static_cast<std::size_t>(fb)];
-        if (sa != sb) return sa < sb;
-        return a->id < b->id;
-    });
+    GetSortContext().councilForceTally = CSortTable(troops);
+    SortRecordList(candidates, CompareCouncilTargetCities);
+    GetSortContext().councilForceTally = CSortTable();
 }
 
 void CHyoujouExec::SortByRoute(std::vector<CCity*>& candidates) {
@@ -310,17 +305,14 @@ void CHyoujouExec::SortByRoute(std::vector<CCity*>& candidates) {
         adjacent[c->id] = std::any_of(councilCities.begin(), councilCities.end(),
                                       [c](const CCity* own) { return IsInCityList(own, c); }) ? 1 : 0;
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const CCity* a, const CCity* b) {
-        const int fa = ForceOfCity(a);
-        const int fb = ForceOfCity(b);
-        if ((fa < 0) != (fb < 0)) return fa < 0;
-        const int sa = fa < 0 ? 0 : troops[static_cast<std::size_t>(fa)];
-        const int sb = fb < 0 ? 0 : troops[static_cast<std::size_t>(fb)];
-        if (sa != sb) return sa < sb;
-        if (adjacent[a->id] != adjacent[b->id]) return adjacent[a->id] > adjacent[b->id];
-        if (route[a->id] != route[b->id]) return route[a->id] < route[b->id];
-        return a->id < b->id;
-    });
+    SSortContext& context = GetSortContext();
+    context.councilForceTally = CSortTable(troops);
+    context.councilCityFlag = CSortTable(adjacent);
+    context.councilRouteCost = CSortTable(route);
+    SortRecordList(candidates, CompareCouncilTargetCitiesFull);
+    context.councilForceTally = CSortTable();
+    context.councilCityFlag = CSortTable();
+    context.councilRouteCost = CSortTable();
 }
 
 void CHyoujouExec::SelectTargets(std::vector<CCity*>& out, const std::vector<CCity*>& sorted, int bound, int max) {

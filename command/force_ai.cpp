@@ -135,7 +135,9 @@ void CForceAi::StepForces() {
     SelectWalkPosition();
 
     for (int step = 0; step < stepBudget && force != nullptr; ++step) {
+        inWalk_ = true;
         RunCurrentHandler(handlerIndex);
+        inWalk_ = false;
         if (++handlerIndex < kForceAiHandlerCount) continue;
         handlerIndex = 0;
         if (++position >= static_cast<std::uint32_t>(kForces)) break;
@@ -154,7 +156,7 @@ void CForceAi::RunCurrentHandler(int index) {
     const bool ran = HasValidRuler(force) && (entry.switchBit < 0 || !IsAiSwitchBitSet(entry.switchBit));
     if (traceOn_) {
         const GameStateBlock& s = GetGameData().state;
-        trace_.push_back({s.dayCount, s.hour, force == nullptr ? -1 : force->id, index, ran});
+        trace_.push_back({s.dayCount, s.hour, force == nullptr ? -1 : force->id, index, ran, inWalk_});
     }
     if (ran) (this->*entry.run)();
 }

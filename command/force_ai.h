@@ -16,14 +16,16 @@ class STargetRef;
 
 inline constexpr int kForceAiHandlerCount = 28;
 
-// One handler call of the trace: the clock hour and day, the force and the handler index, and
-// whether the handler ran (false: its force had no ruler or its switch bit was set).
+// One handler call of the trace: the clock hour and day, the force and the handler index,
+// whether the handler ran (false: its force had no ruler or its switch bit was set), and whether
+// it was a step of the hourly walk rather than of a direct call.
 struct SForceAiStep {
     int day = 0;
     int hour = 0;
     int force = 0;
     int handler = 0;
     bool ran = false;
+    bool walk = false;
     friend bool operator==(const SForceAiStep&, const SForceAiStep&) = default;
 };
 
@@ -82,6 +84,13 @@ public:
     void PlanForceChousa();
     void PlanDevelopmentAll();
 
+    // The orderings of the handlers' lists (true when a goes before b), for the list sort.
+    // The alliance plan's target forces, with the acting force published in the sort context:
+    // the acting force's old partner last (force 1 for force 0; force 0 for forces 1 and 2),
+    // neighbours of the player's force first while he has one, then the larger threat class, the
+    // more troops and the lower id.
+    [[nodiscard]] static bool CompareGaikouForces(const CForce* a, const CForce* b);
+
     // The walk state and the current force.
     std::uint32_t position = 0;       // index into the walk order of the force being walked
     int stepBudget = 0;               // handler steps this call may still take
@@ -118,6 +127,7 @@ private:
     void SelectWalkPosition();
 
     bool traceOn_ = false;
+    bool inWalk_ = false;
     std::vector<SForceAiStep> trace_;
 
     // Military handlers (0, 3-6, 8, 10).

@@ -7,6 +7,7 @@
 
 #include "battle/war_mode.h"
 #include "command/command_frame.h"
+#include "command/force_sort_context.h"
 #include "command/personnel_scenes.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
@@ -16,6 +17,7 @@
 #include "rules/force_members.h"
 #include "rules/history.h"
 #include "rules/kanshaku_auto.h"
+#include "rules/list_sort.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -54,8 +56,6 @@ constexpr int kPrivilegeStill = 36;
 constexpr int kArmyStill = 9;
 constexpr int kApartStill = 21;
 constexpr int kColumnGrade = 110;
-
-std::array<std::int32_t, CBushou::kCount> g_sortKeys{};
 
 bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsRankId(int id) { return id >= 0 && id < CCmdKanshakuParam::kRanks; }
@@ -149,11 +149,16 @@ void PlayPrivilegeFanfare(CBushou* player, int newRank, int oldRank) {
 
 }  // namespace
 
-void SetKanshakuSortKeys(const std::array<std::int32_t, CBushou::kCount>& changes) { g_sortKeys = changes; }
-
-bool KanshakuLoyaltyLess(const CBushou* a, const CBushou* b) {
+bool CompareRankLossWithGauge(const CBushou* a, const CBushou* b) {
     if (a == nullptr || b == nullptr) return false;
-    return Loyalty(a) + g_sortKeys[At(a->id)] < Loyalty(b) + g_sortKeys[At(b->id)];
+    const CSortTable& change = GetSortContext().rankChange;
+    return Loyalty(a) + change.Read(a->id) < Loyalty(b) + change.Read(b->id);
+}
+
+bool CompareRankChange(const CBushou* a, const CBushou* b) {
+    if (a == nullptr || b == nullptr) return false;
+    const CSortTable& change = GetSortContext().rankChange;
+    return change.Read(a->id) < change.Read(b->id);
 }
 
 bool CCmdKanshakuParam::CanExecute(int officerId, char* reason) {
@@ -213,11 +218,11 @@ void CCmdKanshakuParam::AnnounceDecree() {
         return !picked.empty();
     };
     const auto byChange = [&](bool byLoyaltyFirst) {
-        SetKanshakuSortKeys(loyaltyChange);
+        GetSortContext().rankChange = CSortTable(loyaltyChange);
         std::vector<CBushou*> v = picked.ToVector();
-        if (byLoyaltyFirst) std::stable_sort(v.begin(), v.end(), KanshakuLoyaltyLess);
-        std::stable_sort(v.begin(), v.end(),
-                         [](const CBushou* p, const CBushou* q) { return g_sortKeys[At(p->id)] < g_sortKeys[At(q->id)]; });
+        if (byLoyaltyFirst) SortRecordList(v, CompareRankLossWithGauge);
+        SortRecordList(v, CompareRankChange);
+        GetSortContext().rankChange = CSortTable();
         picked.AssignFrom(v);
     };
     if (collect([&](int id) { return IsRankId(currentRank[At(id)]) && !IsRankId(proposedRank[At(id)]); })) {

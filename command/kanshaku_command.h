@@ -67,7 +67,10 @@ using CCmdKanshakuExec = CCmdKanshakuParam;
 // (ability sum, id).
 void SortKanshakuBushouList(CCmdKanshakuParam::BushouList& list, int flag);
 
-// The loyalty changes by officer id that the decree's sorts read.
-void SetKanshakuSortKeys(const std::array<std::int32_t, CBushou::kCount>& changes);
-// Loyalty with its change of a below that of b; false when b is null.
-[[nodiscard]] bool KanshakuLoyaltyLess(const CBushou* a, const CBushou* b);
+// The decree's orderings over the per-officer rank-change table, which the caller publishes in
+// the sort context (its rankChange slot) for the sort; an unpublished table reads 0. False when
+// either side is null.
+// The gauge plus its change of a below that of b.
+[[nodiscard]] bool CompareRankLossWithGauge(const CBushou* a, const CBushou* b);
+// The change of a below that of b.
+[[nodiscard]] bool CompareRankChange(const CBushou* a, const CBushou* b);

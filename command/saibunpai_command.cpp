@@ -12,6 +12,7 @@
 #include "rules/candidate_lists.h"
 #include "rules/diplomacy_targets.h"
 #include "rules/history.h"
+#include "rules/list_sort.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -43,14 +44,9 @@ constexpr int kMsgNotice = 11564;
 
 bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
 
-const CCity& CityOf(const SaibunpaiCityEntry& e) { return GetGameData().cities[static_cast<std::size_t>(e.city)]; }
-bool GoldChanged(const SaibunpaiCityEntry& e) { return e.gold != CityOf(e).kin; }
-bool FoodChanged(const SaibunpaiCityEntry& e) { return e.food != CityOf(e).hyourou; }
-
-std::vector<SaibunpaiCityEntry> Changed() {
-    std::vector<SaibunpaiCityEntry> out;
-    GetStrategyWinMgr().saibunpaiList.CollectChanged(out);
-    std::erase_if(out, [](const SaibunpaiCityEntry& e) { return e.city < 0 || e.city >= CCity::kCount; });
+std::vector<SSaibunpaiCityEntry> Changed() {
+    std::vector<SSaibunpaiCityEntry> out;
+    GetStrategyWinMgr().saibunpaiList.ListChangedCities(out);
     return out;
 }
 
@@ -59,25 +55,20 @@ int PlayerHome() {
     return p != nullptr ? p->GetCityId() : kNone;
 }
 
+// One pass of the list sort: the entries that pass the test go first.
 template <typename First>
-void StableFirst(std::vector<SaibunpaiCityEntry>& v, First first) {
-    std::stable_sort(v.begin(), v.end(),
-                     [&first](const SaibunpaiCityEntry& a, const SaibunpaiCityEntry& b) { return first(a) && !first(b); });
+void StableFirst(std::vector<SSaibunpaiCityEntry>& v, First first) {
+    SortRecordList(v, [&first](const SSaibunpaiCityEntry& a, const SSaibunpaiCityEntry& b) { return first(a) && !first(b); });
 }
 
-void ById(std::vector<SaibunpaiCityEntry>& v) {
-    std::stable_sort(v.begin(), v.end(), [](const SaibunpaiCityEntry& a, const SaibunpaiCityEntry& b) { return a.city < b.city; });
+void ById(std::vector<SSaibunpaiCityEntry>& v) {
+    SortRecordList(v, [](const SSaibunpaiCityEntry& a, const SSaibunpaiCityEntry& b) { return a.city < b.city; });
 }
 
 // The changed entries with the one the decision's words name first.
-std::vector<SaibunpaiCityEntry> InDecisionOrder() {
-    std::vector<SaibunpaiCityEntry> v = Changed();
-    const int home = PlayerHome();
-    ById(v);
-    StableFirst(v, [home](const SaibunpaiCityEntry& e) { return e.city == home; });
-    StableFirst(v, FoodChanged);
-    StableFirst(v, GoldChanged);
-    StableFirst(v, [](const SaibunpaiCityEntry& e) { return GoldChanged(e) && FoodChanged(e); });
+std::vector<SSaibunpaiCityEntry> InDecisionOrder() {
+    std::vector<SSaibunpaiCityEntry> v = Changed();
+    SortChangedCitiesForDecision(v);
     return v;
 }
 
@@ -89,7 +80,23 @@ void Slots(std::initializer_list<int> officers, int city, int number) {
 
 }  // namespace
 
-bool SaibunpaiPlayerCorpsFirst(const SaibunpaiCityEntry& a, const SaibunpaiCityEntry& b) {
+void SortChangedCitiesForDecision(std::vector<SSaibunpaiCityEntry>& changed) {
+    const int home = PlayerHome();
+    ById(changed);
+    StableFirst(changed, [home](const SSaibunpaiCityEntry& e) { return e.city == home; });
+    StableFirst(changed, [](const SSaibunpaiCityEntry& e) { return e.IsFoodChanged(); });
+    StableFirst(changed, [](const SSaibunpaiCityEntry& e) { return e.IsGoldChanged(); });
+    StableFirst(changed, [](const SSaibunpaiCityEntry& e) { return e.IsGoldChanged() && e.IsFoodChanged(); });
+}
+
+void SortChangedCitiesForNotice(std::vector<SSaibunpaiCityEntry>& changed) {
+    const int home = PlayerHome();
+    ById(changed);
+    SortRecordList(changed, ComparePlayerGundanCitiesFirst);
+    StableFirst(changed, [home](const SSaibunpaiCityEntry& e) { return e.city == home; });
+}
+
+bool ComparePlayerGundanCitiesFirst(const SSaibunpaiCityEntry& a, const SSaibunpaiCityEntry& b) {
     std::vector<CCity*> corps;
     ListGundanCitiesOfBushou(corps, GetPlayerBushouId());
     const auto in = [&corps](int city) {
@@ -182,7 +189,7 @@ bool CCmdSaibunpaiParam::Run() {
 }
 
 void CCmdSaibunpaiParam::LogDecision() const {
-    const std::vector<SaibunpaiCityEntry> changed = InDecisionOrder();
+    const std::vector<SSaibunpaiCityEntry> changed = InDecisionOrder();
     if (changed.empty()) return;
     const int c1 = changed.front().city;
     Slots({actorId}, c1, 0);
@@ -190,7 +197,7 @@ void CCmdSaibunpaiParam::LogDecision() const {
 }
 
 bool CCmdSaibunpaiParam::AskSuperior() const {
-    const std::vector<SaibunpaiCityEntry> changed = InDecisionOrder();
+    const std::vector<SSaibunpaiCityEntry> changed = InDecisionOrder();
     if (changed.empty()) return false;
     const int p = GetPlayerBushouId();
     const int a = actorId;
@@ -205,7 +212,7 @@ bool CCmdSaibunpaiParam::AskSuperior() const {
     std::vector<CCity*> cities;
     std::vector<int> gold;
     std::vector<int> food;
-    for (const SaibunpaiCityEntry& e : changed) {
+    for (const SSaibunpaiCityEntry& e : changed) {
         cities.push_back(FindCity(e.city));
         gold.push_back(e.gold);
         food.push_back(e.food);
@@ -247,27 +254,24 @@ void CCmdSaibunpaiParam::NotifyPlayer() const {
     const int p = GetPlayerBushouId();
     const CBushou* player = FindBushou(p);
     if (player == nullptr) return;
-    std::vector<SaibunpaiCityEntry> changed = Changed();
+    std::vector<SSaibunpaiCityEntry> changed = Changed();
     std::vector<CCity*> corps;
     ListGundanCitiesOfBushou(corps, p);
     const auto touches = [&changed](int city) {
-        return std::any_of(changed.begin(), changed.end(), [city](const SaibunpaiCityEntry& e) { return e.city == city; });
+        return std::any_of(changed.begin(), changed.end(), [city](const SSaibunpaiCityEntry& e) { return e.city == city; });
     };
     const bool governs = IsBushouTaishu(player) && touches(player->GetCityId());
     const bool leads = IsBushouGundanLeader(player) &&
                        std::any_of(corps.begin(), corps.end(), [&touches](const CCity* c) { return c != nullptr && touches(c->GetId()); });
     if (!governs && !leads) return;
-    const int home = player->GetCityId();
-    ById(changed);
-    std::stable_sort(changed.begin(), changed.end(), SaibunpaiPlayerCorpsFirst);
-    StableFirst(changed, [home](const SaibunpaiCityEntry& e) { return e.city == home; });
+    SortChangedCitiesForNotice(changed);
     const int c1 = changed.front().city;
     Slots({p, actorId}, c1, 0);
     WritePersonnelHistoryAtCity(actorId, kMsgNotice, c1);
 }
 
 void CCmdSaibunpaiParam::Apply() const {
-    for (const SaibunpaiCityEntry& e : Changed()) {
+    for (const SSaibunpaiCityEntry& e : Changed()) {
         CCity* city = FindCity(e.city);
         if (city == nullptr) continue;
         if (e.gold >= 0 && e.gold <= kMaxAmount) city->kin = e.gold;

@@ -10,7 +10,7 @@
 #include "command/record_list.h"
 #include "data/city.h"
 
-struct SaibunpaiCityEntry;
+struct SSaibunpaiCityEntry;
 
 class CCmdSaibunpaiParam {
 public:
@@ -42,5 +42,10 @@ public:
 };
 using CCmdSaibunpaiExec = CCmdSaibunpaiParam;
 
+// The changed cities in the order of the history entries, whose words name the first: the
+// decision's (gold and food changed, gold changed, food changed, the player's home city, city id)
+// and the notice to the player's officer (his home city, his corps' cities, city id).
+void SortChangedCitiesForDecision(std::vector<SSaibunpaiCityEntry>& changed);
+void SortChangedCitiesForNotice(std::vector<SSaibunpaiCityEntry>& changed);
 // The entry's city is one of the player's officer's corps and the other's is not.
-[[nodiscard]] bool SaibunpaiPlayerCorpsFirst(const SaibunpaiCityEntry& a, const SaibunpaiCityEntry& b);
+[[nodiscard]] bool ComparePlayerGundanCitiesFirst(const SSaibunpaiCityEntry& a, const SSaibunpaiCityEntry& b);

@@ -61,7 +61,7 @@ bool IsPartner(const CForce& force, int forceId, int cityId) {
 int GetForceAlgoType(const CForce& f) { return f.miscCodeA < CAlgoType::kCount ? f.miscCodeA : -1; }
 void SetForceAlgoType(CForce& f, int type) { f.miscCodeA = static_cast<std::uint8_t>(type); }
 
-int GetForceAggression(const CForce* force) {
+int GetForceThreatClass(const CForce* force) {
     const int id = ForceId(force);
     if (id < 0) return 0;
     const CBushou* ruler = FindBushou(force->GetRulerId());
@@ -77,12 +77,12 @@ int GetForceAggression(const CForce* force) {
 
 int GetForceEffectiveAggression(const CForce* force) {
     if (ForceId(force) < 0) return 0;
-    return GetForceAggression(force) + (ForceId(force) == GetPlayerForceId() ? 2 : Option0());
+    return GetForceThreatClass(force) + (ForceId(force) == GetPlayerForceId() ? 2 : Option0());
 }
 
 int GetForceAttackRouteBound(const CForce* force, const CCity* target, const CCity* source) {
     if (ForceId(force) < 0 || target == nullptr) return 0;
-    const int fromTable = kRouteBound[Option0()][GetForceAggression(force)];
+    const int fromTable = kRouteBound[Option0()][GetForceThreatClass(force)];
     const int base = std::max(GetCityForceId(target) != ForceId(force) ? kForeignBase : 0, fromTable);
     const int cap = source != nullptr && HasHostileNeighbourCity(source, true) ? kFrontCap : INT_MAX;
     return std::min(cap, base);
@@ -130,7 +130,7 @@ bool PassesForceOptionChance(const CForce* force) {
 
 bool PassesForceAggressionChance(const CForce* force) {
     if (force == nullptr) return false;
-    return Draw(*force, 1) < (GetForceAggression(force) + 1) * 25;
+    return Draw(*force, 1) < (GetForceThreatClass(force) + 1) * 25;
 }
 
 bool PassesForceAlgoChance(const CForce* force, int salt) {

@@ -15,7 +15,7 @@ void SetForceAlgoType(CForce& f, int type);
 
 // 0-3: the ruler's aggression, raised to 3 for a few fixed officers' forces, once two forces or
 // fewer remain, and for the player's force; 0 for null or a force without a ruler.
-[[nodiscard]] int GetForceAggression(const CForce* force);
+[[nodiscard]] int GetForceThreatClass(const CForce* force);
 // The aggression plus 2 for the player's force, else plus the strength option; 0 for null.
 [[nodiscard]] int GetForceEffectiveAggression(const CForce* force);
 // The march bound of an attack from the source city (may be null) on the target; 0 for a null

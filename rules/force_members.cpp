@@ -169,3 +169,15 @@ int ListHoryoBushou(std::vector<CBushou*>* list, int forceA, int forceB) {
     }
     return found;
 }
+
+bool DoForcesBorder(int forceA, int forceB) {
+    if (forceA < 0 || forceA >= CForce::kCount || forceB < 0 || forceB >= CForce::kCount || forceA == forceB) return false;
+    for (const CCity& city : GetGameData().cities) {
+        if (GetCityForceId(&city) != forceA) continue;
+        const CityIdList* near = GetCityRinsetsuList(&city);
+        if (near == nullptr) continue;
+        for (std::uint16_t id : *near)
+            if (GetCityForceIdById(id) == forceB) return true;
+    }
+    return false;
+}

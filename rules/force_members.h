@@ -27,6 +27,8 @@ void RebuildForceGundanList(CForce* force);
 [[nodiscard]] int GetForceCapitalIdById(int forceId);
 [[nodiscard]] int GetForceTotalTroops(const CForce* force, bool withUnits);
 [[nodiscard]] int GetForceTotalTroopsById(int forceId);
+// A city of one force has a neighbouring city of the other (ids 0-59, two different forces).
+[[nodiscard]] bool DoForcesBorder(int forceA, int forceB);
 // How close B's ruler feels toward A's ruler; 0 when either force has no ruler.
 [[nodiscard]] int GetForceRulerClosenessById(int forceA, int forceB);
 // Gold and food over every city of every corps in the force's corps list.

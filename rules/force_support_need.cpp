@@ -111,11 +111,11 @@ bool IsWarPolicyDone(const CForce& force) {
 }
 
 bool IsMostAggressive(const CForce& force, int playerForce) {
-    const int level = GetForceAggression(&force);
+    const int level = GetForceThreatClass(&force);
     for (const CForce& other : GetGameData().forces) {
         const int id = ReadForceId(other.id);
         if (id < 0 || id == ReadForceId(force.id) || id == playerForce) continue;
-        if (GetForceAggression(&other) > level) return false;
+        if (GetForceThreatClass(&other) > level) return false;
     }
     return true;
 }

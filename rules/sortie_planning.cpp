@@ -271,7 +271,7 @@ void ConcentrateSuppliesInCity(const CCity* city) {
     CSaibunpaiCityList& list = GetStrategyWinMgr().saibunpaiList;
     list.SetCities(cities);
     for (std::size_t i = 0; i < list.cities.size(); ++i) {
-        SaibunpaiCityEntry& e = list.cities[i];
+        SSaibunpaiCityEntry& e = list.cities[i];
         list.poolGold += e.gold - static_cast<std::int32_t>(newGold[i]);
         list.poolFood += e.food - static_cast<std::int32_t>(newFood[i]);
         e.gold = static_cast<std::int32_t>(newGold[i]);

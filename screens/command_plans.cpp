@@ -138,7 +138,7 @@ void CSaibunpaiCityList::SetCities(const std::vector<CCity*>& list) {
     Clear();
     for (const CCity* city : list) {
         if (city == nullptr) continue;
-        SaibunpaiCityEntry e;
+        SSaibunpaiCityEntry e;
         e.city = CityIdOf(city);
         TakeAmounts(e.city, e.gold, e.food);
         cities.push_back(e);
@@ -146,21 +146,30 @@ void CSaibunpaiCityList::SetCities(const std::vector<CCity*>& list) {
 }
 
 void CSaibunpaiCityList::Refresh() {
-    for (SaibunpaiCityEntry& e : cities) TakeAmounts(e.city, e.gold, e.food);
+    for (SSaibunpaiCityEntry& e : cities) TakeAmounts(e.city, e.gold, e.food);
     poolGold = 0;
     poolFood = 0;
     changed = 0;
 }
 
-void CSaibunpaiCityList::CollectChanged(std::vector<SaibunpaiCityEntry>& out) const {
+bool TestPostHolderPair(const CBushou* officer, const CBushou* holder) {
+    return officer != nullptr && holder != nullptr && officer->cityId != 0 && holder->cityId != 0;
+}
+
+bool SSaibunpaiCityEntry::IsGoldChanged() const {
+    const CCity* c = city >= 0 && city < CCity::kCount ? FindCity(city) : nullptr;
+    return c != nullptr && ClampAmount(c->kin) != gold;
+}
+
+bool SSaibunpaiCityEntry::IsFoodChanged() const {
+    const CCity* c = city >= 0 && city < CCity::kCount ? FindCity(city) : nullptr;
+    return c != nullptr && ClampAmount(c->hyourou) != food;
+}
+
+void CSaibunpaiCityList::ListChangedCities(std::vector<SSaibunpaiCityEntry>& out) const {
     out.clear();
-    for (const SaibunpaiCityEntry& e : cities) {
-        if (FindCity(e.city) == nullptr) continue;
-        std::int32_t gold = 0;
-        std::int32_t food = 0;
-        TakeAmounts(e.city, gold, food);
-        if (gold != e.gold || food != e.food) out.push_back(e);
-    }
+    for (const SSaibunpaiCityEntry& e : cities)
+        if (e.IsGoldChanged() || e.IsFoodChanged()) out.push_back(e);
 }
 
 void CGundanHenseiPlan::Clear() {

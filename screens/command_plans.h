@@ -12,6 +12,10 @@
 class CBushou;
 class CCity;
 
+// The map screen's test of an officer and the holder of a post under him: neither one's home-city
+// byte is 0 (a byte above 59 counts as not 0). False for a null officer.
+[[nodiscard]] bool TestPostHolderPair(const CBushou* officer, const CBushou* holder);
+
 struct IdouCityEntry {
     std::int32_t city = -1;
     std::int32_t actor = -1;         // the officer who gives the order
@@ -50,12 +54,17 @@ public:
     std::vector<IdouBushouEntry> bushou;
 };
 
-struct SaibunpaiCityEntry {
+struct SSaibunpaiCityEntry {
     std::int32_t city = -1;
     std::int32_t gold = 0;   // planned, 0-1000000
     std::int32_t food = 0;
     std::uint8_t goldEdited = 0;
     std::uint8_t foodEdited = 0;
+
+    // The planned amount differs from what the city holds now (clamped to 0-1000000); false for
+    // an entry without a city.
+    [[nodiscard]] bool IsGoldChanged() const;
+    [[nodiscard]] bool IsFoodChanged() const;
 };
 
 // The windows edit the fields directly: whatever leaves a planned amount goes to the pool and
@@ -68,10 +77,11 @@ public:
     void SetCities(const std::vector<CCity*>& list);
     // The planned amounts taken from the cities again, the pools emptied; the edited bytes stay.
     void Refresh();
-    // Copies of the entries whose planned gold or food differs from the city's amount now.
-    void CollectChanged(std::vector<SaibunpaiCityEntry>& out) const;
+    // Empties the output and appends, in list order, copies of the entries whose planned gold or
+    // food differs from the city's amount now.
+    void ListChangedCities(std::vector<SSaibunpaiCityEntry>& out) const;
 
-    std::vector<SaibunpaiCityEntry> cities;
+    std::vector<SSaibunpaiCityEntry> cities;
     std::int32_t poolGold = 0;
     std::int32_t poolFood = 0;
     std::uint8_t changed = 0;

@@ -72,6 +72,12 @@ bool CompareBushouByRankScore(const CBushou* a, const CBushou* b) {
     return std::strcmp(a->GetFullReading(), b->GetFullReading()) < 0;
 }
 
+bool CompareBushouByWorth(const CBushou* a, const CBushou* b) {
+    const auto worth = [](const CBushou* o) { return Id(o) < 0 ? -1 : GetBushouWorthScore(Id(o)); };
+    if (int d = Larger(worth(a), worth(b))) return d > 0;
+    return Id(a) < Id(b);
+}
+
 bool CompareBushouByAbilitySum(const CBushou* a, const CBushou* b) {
     const int sumA = Effective(a, 0) + Effective(a, 1) + Effective(a, 2);
     const int sumB = Effective(b, 0) + Effective(b, 1) + Effective(b, 2);

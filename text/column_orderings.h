@@ -19,6 +19,9 @@ void ResetBushouSortReference();
 // The soldiers he may lead, his effective abilities 0, 1 and 2 in turn (all larger first), then
 // the smaller full-name reading byte by byte.
 [[nodiscard]] bool CompareBushouByRankScore(const CBushou* a, const CBushou* b);
+// The larger worth for an appointment (GetBushouWorthScore), then the smaller id: the officers
+// a diplomacy mission's estimate weighs, the candidates of a recommendation.
+[[nodiscard]] bool CompareBushouByWorth(const CBushou* a, const CBushou* b);
 // The larger sum of effective abilities 0-2, then the larger id.
 [[nodiscard]] bool CompareBushouByAbilitySum(const CBushou* a, const CBushou* b);
 // Relative to the reference: an officer with a bond to him before one without; two different

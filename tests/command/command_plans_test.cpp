@@ -120,24 +120,24 @@ TEST_F(CommandPlansTest, TheRedistributionPlanDiffersOnlyWhereAnAmountWasChanged
     ASSERT_EQ(list.cities.size(), 3u) << "a city listed twice gets two entries";
     EXPECT_EQ(list.cities[0].gold, 1000000);
     EXPECT_EQ(list.cities[1].food, 0);
-    std::vector<SaibunpaiCityEntry> changed{SaibunpaiCityEntry{}};
-    list.CollectChanged(changed);
+    std::vector<SSaibunpaiCityEntry> changed{SSaibunpaiCityEntry{}};
+    list.ListChangedCities(changed);
     EXPECT_TRUE(changed.empty()) << "clamped amounts read the same";
 
     // The city window's edit: 100 gold out of Chenliu into the pool.
-    SaibunpaiCityEntry& chenliu = list.cities[1];
+    SSaibunpaiCityEntry& chenliu = list.cities[1];
     list.poolGold += chenliu.gold - 200;
     chenliu.gold = 200;
     chenliu.goldEdited = 1;
     list.changed = 1;
-    list.CollectChanged(changed);
+    list.ListChangedCities(changed);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0].city, W::kChenliu);
 
     // Applied, then refreshed: nothing differs, the pools are empty, the edited byte stays.
     world.City(W::kChenliu).kin = 200;
     list.Refresh();
-    list.CollectChanged(changed);
+    list.ListChangedCities(changed);
     EXPECT_TRUE(changed.empty());
     EXPECT_EQ(list.poolGold, 0);
     EXPECT_EQ(list.changed, 0);
@@ -148,7 +148,7 @@ TEST_F(CommandPlansTest, TheRedistributionPlanDiffersOnlyWhereAnAmountWasChanged
     ASSERT_EQ(list.cities.size(), 1u);
     EXPECT_EQ(list.cities[0].city, -1);
     list.cities[0].gold = 7;
-    list.CollectChanged(changed);
+    list.ListChangedCities(changed);
     EXPECT_TRUE(changed.empty()) << "an entry of no city never differs";
 }
 

@@ -137,8 +137,8 @@ TEST_F(ForceAiTest, AnHourResumesAtTheStoredHandlerOfTheRecomputedPosition) {
     GetForceAi().StepForces();
     std::vector<SForceAiStep> trace = GetForceAi().TakeTrace();
     ASSERT_EQ(trace.size(), 24u);
-    EXPECT_EQ(trace.front(), (SForceAiStep{1, 5, 24, 0, true}));
-    EXPECT_EQ(trace.back(), (SForceAiStep{1, 5, 24, 23, true}));
+    EXPECT_EQ(trace.front(), (SForceAiStep{1, 5, 24, 0, true, true}));
+    EXPECT_EQ(trace.back(), (SForceAiStep{1, 5, 24, 23, true, true}));
     EXPECT_EQ(State().ForceWalkHandler, 24);
 
     // Handler 27 stored: the hour begins with handler 27, then the next force from handler 0.
@@ -146,8 +146,8 @@ TEST_F(ForceAiTest, AnHourResumesAtTheStoredHandlerOfTheRecomputedPosition) {
     GetForceAi().StepForces();
     trace = GetForceAi().TakeTrace();
     ASSERT_EQ(trace.size(), 24u);
-    EXPECT_EQ(trace[0], (SForceAiStep{1, 5, 24, 27, true}));
-    EXPECT_EQ(trace[1], (SForceAiStep{1, 5, 25, 0, true}));
+    EXPECT_EQ(trace[0], (SForceAiStep{1, 5, 24, 27, true, true}));
+    EXPECT_EQ(trace[1], (SForceAiStep{1, 5, 25, 0, true, true}));
     EXPECT_EQ(State().ForceWalkHandler, 23);
 }
 

@@ -33,7 +33,7 @@ protected:
 TEST_F(ForceJudgementsTest, AggressionIsTheRulersUnlessFewForcesRemainOrAFixedOfficerServes) {
     AddThirdForce();
     SetAggression(W::kCao, 1);
-    EXPECT_EQ(GetForceAggression(Wei()), 1);
+    EXPECT_EQ(GetForceThreatClass(Wei()), 1);
     SetAggression(W::kCao, 2);
     SetOption0(1);
     EXPECT_EQ(GetForceEffectiveAggression(Wei()), 3) << "2 and the option";
@@ -42,20 +42,20 @@ TEST_F(ForceJudgementsTest, AggressionIsTheRulersUnlessFewForcesRemainOrAFixedOf
     EXPECT_EQ(GetForceEffectiveAggression(nullptr), 0);
     world.SetPlayer(TestWorld::kNone);
     SetAggression(W::kCao, 7);
-    EXPECT_EQ(GetForceAggression(Wei()), 0) << "a byte above 3 counts as nothing";
+    EXPECT_EQ(GetForceThreatClass(Wei()), 0) << "a byte above 3 counts as nothing";
     world.SetPlayer(W::kXun);
-    EXPECT_EQ(GetForceAggression(Wei()), 3) << "the player's force";
+    EXPECT_EQ(GetForceThreatClass(Wei()), 3) << "the player's force";
     world.SetPlayer(TestWorld::kNone);
     world.AddServing(220, W::kWeiMain, W::kXuchang);
-    EXPECT_EQ(GetForceAggression(Wei()), 3) << "officer 220 in force 0";
+    EXPECT_EQ(GetForceThreatClass(Wei()), 3) << "officer 220 in force 0";
     world.AddServing(283, W::kWeiMain, W::kXuchang);
     SetAggression(W::kLiu, 0);
-    EXPECT_EQ(GetForceAggression(&world.Force(W::kShu)), 0) << "officer 283 counts only in force 1";
+    EXPECT_EQ(GetForceThreatClass(&world.Force(W::kShu)), 0) << "officer 283 counts only in force 1";
     world.Force(kThird).rulerId = 0xFFFF;
     SetAggression(W::kLiu, 1);
-    EXPECT_EQ(GetForceAggression(&world.Force(W::kShu)), 3) << "two forces left";
-    EXPECT_EQ(GetForceAggression(&world.Force(kThird)), 0) << "no ruler";
-    EXPECT_EQ(GetForceAggression(nullptr), 0);
+    EXPECT_EQ(GetForceThreatClass(&world.Force(W::kShu)), 3) << "two forces left";
+    EXPECT_EQ(GetForceThreatClass(&world.Force(kThird)), 0) << "no ruler";
+    EXPECT_EQ(GetForceThreatClass(nullptr), 0);
 
 }
 

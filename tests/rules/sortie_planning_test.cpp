@@ -186,7 +186,7 @@ TEST_F(SupplyConcentrationTest, TheCommandGetsTheListWithTheChanges) {
     EXPECT_EQ(list.changed, 1);
     EXPECT_EQ(list.poolGold, 0) << "what one city gains the others give";
     EXPECT_EQ(list.poolFood, 0);
-    for (const SaibunpaiCityEntry& e : list.cities) {
+    for (const SSaibunpaiCityEntry& e : list.cities) {
         EXPECT_TRUE(e.goldEdited && e.foodEdited) << e.city;
         EXPECT_EQ(world.City(e.city).kin, e.gold) << e.city;
     }

@@ -4,7 +4,9 @@
 // game days, then the driver saves to a slot and loads it as a player would from the system menu,
 // the resume flow restores the game, and the driver saves the reloaded game again. It prints a
 // short summary of the game, the newest entries of its event history, a digest of each saved body (the first is the digest of the final
-// game state), the CPU time per game year and the memory used.
+// game state), the CPU time per game year and the memory used, and how the computer forces'
+// walk went: the three-day cycles in which every walked force stepped each of its 28 decision
+// handlers once, and the handler steps run.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--home DIR] [--data DIR]
@@ -64,6 +66,7 @@
 #include "app/game_steps.h"
 #include "app/main_frame.h"
 #include "app/static_init.h"
+#include "command/force_ai.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "platform/backend.h"
@@ -76,6 +79,7 @@
 #include "setup/setup_flow.h"
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
+#include "tools/driver/force_walk_tally.h"
 #include "tools/driver/march_script.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -469,6 +473,7 @@ void OnHour(int hour) {
     }
     if (g_phase != Phase::Playing) return;
     CountStartedActions();
+    TallyForceWalkHour();
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
@@ -492,6 +497,7 @@ void OnHour(int hour) {
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
     PrintStartedActions();
+    PrintForceWalkTally();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);
     if (!SaveAndRead(g_options.slot - 1, &g_savedDigest)) {
@@ -605,6 +611,7 @@ int main(int argc, char** argv) {
         (void)SetSetupScenario(g_options.scenario);
         (void)SetNewGameKey(g_options.key);
         StartCallLog();
+        GetForceAi().StartTrace();
         SetFlowObserver(&DriverFlows);
         result = AppMain();
         SetFlowObserver(nullptr);
