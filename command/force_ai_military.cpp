@@ -1,10 +1,9 @@
-// The computer forces' military handlers: army dispatch and recall, relief, road guards, sallies and campaigns.
+// The computer forces' military handlers: army dispatch and recall, relief and campaigns (the road
+// guards and sallies are in force_ai_guards.cpp).
 #include "command/force_ai.h"
 
 void CForceAi::PlanArmyAttack() {}
 void CForceAi::PlanArmyRecall() {}
 void CForceAi::PlanSortie() {}
-void CForceAi::PlanSortieB() {}
 void CForceAi::PlanGuardReturn() {}
-void CForceAi::PlanSortieC() {}
 void CForceAi::PlanCampaign() {}
