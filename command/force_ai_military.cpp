@@ -3,7 +3,5 @@
 #include "command/force_ai.h"
 
 void CForceAi::PlanArmyAttack() {}
-void CForceAi::PlanArmyRecall() {}
 void CForceAi::PlanSortie() {}
-void CForceAi::PlanGuardReturn() {}
 void CForceAi::PlanCampaign() {}
