@@ -3,5 +3,4 @@
 #include "command/force_ai.h"
 
 void CForceAi::PlanArmyAttack() {}
-void CForceAi::PlanSortie() {}
 void CForceAi::PlanCampaign() {}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/butai.h"
 #include "data/city.h"
 #include "data/force.h"
 #include "data/game.h"
@@ -14,7 +15,10 @@
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "rules/army_command.h"
+#include "rules/city_front.h"
 #include "rules/city_lists.h"
+#include "rules/city_threat.h"
+#include "rules/command_state.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
@@ -102,4 +106,36 @@ void ListCityGuardNodes(const CCity* city, std::vector<int>* out) {
             if (const CCity* n = FindCity(id)) take(n);
     std::sort(out->begin(), out->end());
     out->erase(std::unique(out->begin(), out->end()), out->end());
+}
+
+long long GetCityThreatExcess(const CCity* city) {
+    if (city == nullptr) return 0;
+    std::vector<CGunzei*> heading;
+    const long long troops = SumCityListGunzeiTroops(city, &heading, nullptr);
+    return troops * 120 / 100 - GetCityDefenceStrength(city, false);
+}
+
+bool HasGunzeiButaiFromCity(const CGunzei* army, const CCity* city) {
+    if (army == nullptr || city == nullptr) return false;
+    for (unsigned k = 0; k < army->butaiId.size(); ++k) {
+        const CButai* unit = FindButai(army->GetButaiId(k));
+        if (unit != nullptr && unit->cityId == city->id) return true;
+    }
+    return false;
+}
+
+bool ShouldDivertGunzei(const CGunzei* army, const CForce* force, const CCity* city) {
+    if (army == nullptr || city == nullptr) return false;
+    if (army->stateCode != 4) return true;
+    const CCity* p = army->target.IsNone() ? nullptr : army->target.GetCity();
+    if (p == nullptr) return true;
+    if (p == city) return false;
+    const int li = GetCityThreatLevel(city, nullptr);
+    const bool playerForce = force != nullptr && GetPlayerForceId() >= 0 && ReadForceId(force->id) == GetPlayerForceId();
+    if (GetGameLevel() == 0 && !playerForce) return li >= 4 && HasGunzeiButaiFromCity(army, city);
+    const int lp = GetCityThreatLevel(p, nullptr);
+    if (lp < li) return true;
+    if (lp == 5 || lp != li) return false;
+    const long long s = GetGunzeiTroops(army);
+    return GetCityThreatExcess(city) - s > GetCityThreatExcess(p) + 2000 + s;
 }

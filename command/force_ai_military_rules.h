@@ -25,3 +25,12 @@ void ListCityGuardNodes(const CCity* city, std::vector<int>* out);
 // not named.
 [[nodiscard]] int GetSupportedForceId(const CForce& force);
 [[nodiscard]] int GetDefendedCityId(const CForce& force);
+
+// The soldiers of the armies heading for the city x 120 / 100, less the city's garrison; 0 for no
+// city.
+[[nodiscard]] long long GetCityThreatExcess(const CCity* city);
+// One of the army's units comes from the city.
+[[nodiscard]] bool HasGunzeiButaiFromCity(const CGunzei* army, const CCity* city);
+// An army of the force may turn to relieve the city: any army not moving to a city of its own,
+// and one moving to another city only when the danger there is less than at this one.
+[[nodiscard]] bool ShouldDivertGunzei(const CGunzei* army, const CForce* force, const CCity* city);
