@@ -20,6 +20,7 @@
 #include "rules/city_threat.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
+#include "rules/force_judgements.h"
 #include "rules/force_members.h"
 #include "rules/gunzei_rules.h"
 #include "rules/list_sort.h"
@@ -139,7 +140,7 @@ void CForceAi::PlanSortie() {
             officer[from->id] = commander;
             sources.push_back({true, from->id});
         }
-        const int limit = GetMarchDayLimit(force, &target, nullptr);
+        const int limit = GetForceAttackRouteBound(force, &target, nullptr);
         for (int id = 0; id < CGunzei::kCount; ++id) {
             CGunzei& army = game.gunzeis[static_cast<std::size_t>(id)];
             if (!IsGunzeiInService(&army) || GetGunzeiForceIdById(id) != own || !IsGunzeiPlayerControlled(id, true, true))

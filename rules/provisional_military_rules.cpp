@@ -1,7 +1,5 @@
 #include "rules/provisional_military_rules.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,22 +16,14 @@
 #include "rules/city_lists.h"
 #include "rules/city_threat.h"
 #include "rules/city_values.h"
-#include "rules/command_state.h"
+#include "rules/force_judgements.h"
+#include "rules/force_relations.h"
+#include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
 
 namespace {
-
-constexpr std::array<int, 12> kMarchDays = {5, 7, 10, 15, 10, 15, 20, 30, 10, 20, 30, 60};
-constexpr int kForeignTargetDays = 60;
-constexpr int kFrontSourceDays = 35;
-
-bool ServesForce(int officerId, int forceId) {
-    const CBushou* officer = FindBushou(officerId);
-    const CForce* force = officer != nullptr ? FindBushouForce(officer) : nullptr;
-    return force != nullptr && ReadForceId(force->id) == forceId;
-}
 
 STargetRef CityPlace(const CCity* city) {
     STargetRef ref;
@@ -42,27 +32,6 @@ STargetRef CityPlace(const CCity* city) {
 }
 
 }  // namespace
-
-int GetForceStanding(const CForce* force) {
-    if (force == nullptr || !force->HasRuler()) return 0;
-    const CGame& game = GetGameData();
-    const auto rulers = std::count_if(game.forces.begin(), game.forces.end(), [](const CForce& f) { return f.HasRuler(); });
-    if (rulers <= 2) return 3;
-    const int id = ReadForceId(force->id);
-    const int player = GetPlayerBushouId();
-    if (player >= 0 && ServesForce(player, id)) return 3;
-    if ((id == 1 && ServesForce(283, 1)) || (id == 0 && ServesForce(220, 0))) return 3;
-    return 0;
-}
-
-int GetMarchDayLimit(const CForce* force, const CCity* target, const CCity* source) {
-    if (force == nullptr || target == nullptr) return 0;
-    const int index = std::clamp(GetGameLevel(), 0, 2) * 4 + std::clamp(GetForceStanding(force), 0, 3);
-    int days = kMarchDays[static_cast<std::size_t>(index)];
-    if (GetCityForceId(target) != ReadForceId(force->id)) days = std::max(days, kForeignTargetDays);
-    if (source != nullptr && HasHostileNeighbourCity(source, false)) days = std::min(days, kFrontSourceDays);
-    return days;
-}
 
 bool CanCitySendRelief(const CCity* source, int* commander, int* routeDays, const CCity* target, const CForce* force) {
     if (source == nullptr || target == nullptr || force == nullptr || source == target) return false;
@@ -79,7 +48,7 @@ bool CanCitySendRelief(const CCity* source, int* commander, int* routeDays, cons
     if (ListCitySortieBushou(source, &officers, officer, -1) == 0) return false;
     if (GetCitySortieTroops(source, target, officer, false, -1) <= 0) return false;
     if (GetCityThreatLevel(source, nullptr) != 0) return false;
-    const int days = FindRouteCost(CityPlace(source), CityPlace(target), GetMarchDayLimit(force, target, source), 1, nullptr, nullptr);
+    const int days = FindRouteCost(CityPlace(source), CityPlace(target), GetForceAttackRouteBound(force, target, source), 1, nullptr, nullptr);
     if (days < 0) return false;
     if (commander != nullptr) *commander = officer;
     if (routeDays != nullptr) *routeDays = days;
@@ -94,4 +63,19 @@ bool IsGunzeiHeadingForCity(int armyId, int cityId) {
     const CNode* node = army->target.GetNode();
     if (node == nullptr) return false;
     return static_cast<int>(node->id) == cityId || city->officerLists[kCityAreaPlaceList].Contains(node->id);
+}
+
+bool CanForceAttackCity(const CForce* force, const CCity* city, int /*flag*/) {
+    if (force == nullptr || city == nullptr) return false;
+    const int own = ReadForceId(force->id);
+    const int owner = GetCityForceId(city);
+    return owner != own && (owner < 0 || AreForcesHostile(own, owner, false, true));
+}
+
+bool IsCityUnderAttackBySide(const CCity* city, const CForce* force) {
+    if (city == nullptr || force == nullptr) return false;
+    const int own = ReadForceId(force->id);
+    for (int id = 0; id < CGunzei::kCount; ++id)
+        if (GetGunzeiForceIdById(id) == own && !IsGunzeiUnusedById(id) && IsGunzeiBoundForCity(id, city->id)) return true;
+    return false;
 }

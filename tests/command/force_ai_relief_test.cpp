@@ -1,5 +1,5 @@
 // The relief handler's tests over the standard world without a road graph: which army may turn
-// to relieve a city, where an army's units come from, and the march limit it must keep.
+// to relieve a city and where an army's units come from.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 #include "command/sortie_exec.h"
 #include "data/butai.h"
 #include "data/gunzei.h"
-#include "rules/city_lists.h"
-#include "rules/provisional_military_rules.h"
 #include "tests/rules/command_fixture.h"
 
 namespace zorel::test {
@@ -54,34 +52,6 @@ TEST_F(ForceAiReliefTest, AnArmyHoldsAUnitFromACityByTheUnitsHomeCity) {
     world.Game().butais[5].cityId = 0xFF;
     EXPECT_FALSE(HasGunzeiButaiFromCity(&army, &world.City(World::kPuyang)));
     EXPECT_FALSE(HasGunzeiButaiFromCity(nullptr, &world.City(World::kPuyang)));
-}
-
-TEST_F(ForceAiReliefTest, TheMarchLimitFollowsLevelAndStandingWithItsFloorAndCap) {
-    // Two forces have rulers in the standard world: both stand at 3.
-    struct Case {
-        const char* name;
-        int level;
-        int target;
-        int source;
-        int days;
-    };
-    const Case cases[] = {
-        {"level 0, own city", 0, World::kChenliu, TestWorld::kNone, 15},
-        {"level 2, own city", 2, World::kChenliu, TestWorld::kNone, 60},
-        {"a city of another force takes at least 60", 0, World::kXinye, TestWorld::kNone, 60},
-        {"a source beside a hostile city caps at 35", 2, World::kXinye, World::kXuchang, 35},
-    };
-    CCity& front = world.City(World::kXuchang);
-    front.neighbourCityId.fill(0xFF);
-    front.neighbourCityId[0] = World::kXinye;
-    RebuildCityRinsetsuList(&front);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetLevel(c.level);
-        const CCity* source = c.source == TestWorld::kNone ? nullptr : &world.City(c.source);
-        EXPECT_EQ(GetMarchDayLimit(&world.Force(World::kWei), &world.City(c.target), source), c.days);
-    }
-    EXPECT_EQ(GetMarchDayLimit(nullptr, &world.City(World::kXinye), nullptr), 0);
 }
 
 TEST_F(ForceAiReliefTest, NoThreatenedCityNoRelief) {
