@@ -41,7 +41,9 @@ int NodeOf(const STargetRef& ref) {
 
 }  // namespace
 
-bool IsGunzeiInService(const CGunzei* army) { return army != nullptr && !IsGunzeiUnused(army) && army->marchCodeA == 0; }
+bool IsGunzeiInService(const CGunzei* army) {
+    return army != nullptr && !IsGunzeiUnused(army) && GetGunzeiJourneyFlag(army) == 0;
+}
 
 int GetSupportedForceId(const CForce& force) {
     return HasYouseiPartner(force) && ReadCityId(static_cast<std::uint8_t>(GetYouseiSecondTarget(force))) >= 0

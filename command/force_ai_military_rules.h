@@ -19,7 +19,8 @@ class CGunzei;
 [[nodiscard]] int GetNodeThreat(const CForce* force, int node);
 // The node indexes of the city's area and of its neighbours' areas, ascending, once each.
 void ListCityGuardNodes(const CCity* city, std::vector<int>* out);
-// The army is in use (on the map, or with a leader) and formed (its hold byte is 0).
+// The army is in use (on the map, or with a leader) and an army of units, not an officer
+// travelling alone.
 [[nodiscard]] bool IsGunzeiInService(const CGunzei* army);
 // The force this force has promised to support, and the city it defends for it; -1 when either is
 // not named.

@@ -7,7 +7,11 @@
 #include "command/force_ai_army_orders.h"
 #include "data/butai.h"
 #include "data/gunzei.h"
+#include "rules/city_lists.h"
+#include "rules/force_members.h"
+#include "rules/gundan_rules.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -87,6 +91,66 @@ TEST_F(ForceAiArmyControlTest, SwitchedOffHandlersLeaveTheArmiesAlone) {
     Run(&CForceAi::PlanGuardReturn);
     SetAiSwitchBit(86, false);
     EXPECT_EQ(army.stateCode, kGunzeiMissionGuard);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// Xuchang (0) of Wei and Xinye (3) of Shu, neighbours on one road.
+class ForceAiArmyAttackTest : public ForceAiArmyControlTest {
+protected:
+    void SetUp() override {
+        ForceAiArmyControlTest::SetUp();
+        ASSERT_TRUE(LoadRoadGraph("target 0 0 0\ntarget 3 20000 0\npoint s 10000 0\nroad 0 s 3\ncity 0 0\ncity 3 3\n"));
+        world.Game().state.option[0] = 2;
+        CCity& xuchang = world.City(World::kXuchang);
+        xuchang.neighbourCityId.fill(0xFF);
+        xuchang.neighbourCityId[0] = World::kXinye;
+        RebuildCityRinsetsuList(&xuchang);
+        world.City(World::kXinye).heiJinkou = 0;
+        for (const int c : {World::kXuchang, World::kChenliu, World::kPuyang}) world.City(c).hyourou = 1000000;
+        // The force's and the corps' runtime lists, which the food totals read.
+        for (CGundan& corps : world.Game().gundans) RebuildGundanCityList(&corps);
+        RebuildForceGundanList(&world.Force(World::kWei));
+    }
+    void TearDown() override {
+        ClearRoadGraph();
+        ForceAiArmyControlTest::TearDown();
+    }
+    // A computer army of Wei standing at Xuchang, moving there.
+    CGunzei& Spare(int troops) {
+        CGunzei& army = world.AddArmy(5, World::kDian, troops);
+        world.Game().butais[5].counter = 100;
+        EXPECT_NE(world.LaunchArmy(5, 0, 0), nullptr);
+        army.stateCode = kGunzeiMissionMove;
+        army.target.SetCity(&world.City(World::kXuchang));
+        return army;
+    }
+};
+
+TEST_F(ForceAiArmyAttackTest, ASpareArmyOfThreeThousandAttacksTheWeakNeighbour) {
+    struct Case {
+        const char* name;
+        int troops;
+        int mission;
+    };
+    const Case cases[] = {
+        {"2999 soldiers are never spare", 2999, kGunzeiMissionMove},
+        {"3000 attack", 3000, kGunzeiMissionAttack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGunzei& army = Spare(c.troops);
+        Run(&CForceAi::PlanArmyAttack);
+        EXPECT_EQ(army.stateCode, c.mission);
+        if (c.mission == kGunzeiMissionAttack) {
+            EXPECT_EQ(army.target.GetCity(), &world.City(World::kXinye));
+            EXPECT_EQ(world.Game().butais[5].counter, 150) << "topped up to 150 days at the staging city";
+        }
+    }
 }
 
 }  // namespace
