@@ -10,32 +10,19 @@
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
-#include "tests/rules/command_fixture.h"
+#include "tests/command/force_ai_fixture.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
 namespace {
 
-class ForceAiArmyControlTest : public CommandRulesTest {
+class ForceAiArmyControlTest : public ForceAiHandlerTest {
 protected:
-    void SetUp() override {
-        CommandRulesTest::SetUp();
-        GetForceAi().Reset();
-    }
-    void TearDown() override {
-        GetForceAi().Reset();
-        CommandRulesTest::TearDown();
-    }
     CGunzei& Army(int armyId, int leaderId, int mission, int days) {
         CGunzei& army = world.AddArmy(armyId, leaderId, 4000);
         army.stateCode = static_cast<std::uint8_t>(mission);
         world.Game().butais[static_cast<std::size_t>(armyId)].counter = static_cast<std::uint8_t>(days);
         return army;
-    }
-    void Run(void (CForceAi::*handler)()) {
-        CForceAi& ai = GetForceAi();
-        ai.SelectForce(World::kWei, 1);
-        (ai.*handler)();
     }
 };
 

@@ -12,22 +12,12 @@
 #include "rules/city_lists.h"
 #include "rules/command_state.h"
 #include "rules/diplomacy_records.h"
-#include "tests/rules/command_fixture.h"
+#include "tests/command/force_ai_fixture.h"
 
 namespace zorel::test {
 namespace {
 
-class ForceAiGuardsTest : public CommandRulesTest {
-protected:
-    void SetUp() override {
-        CommandRulesTest::SetUp();
-        GetForceAi().Reset();
-    }
-    void TearDown() override {
-        GetForceAi().Reset();
-        CommandRulesTest::TearDown();
-    }
-};
+class ForceAiGuardsTest : public ForceAiHandlerTest {};
 
 TEST_F(ForceAiGuardsTest, ACityIsUnderThePlayersCommandThroughSlotsZeroAndTwoOnEachLevel) {
     // kPuyang: governor kXiahou, who also leads corps kWeiEast (key retainer kDian in slot 0);
@@ -103,10 +93,8 @@ TEST_F(ForceAiGuardsTest, CitiesWithoutDangerNeitherGuardNorSally) {
         world.City(c).heiJinkou = 20000;
         world.City(c).hyourou = 100000;
     }
-    CForceAi& ai = GetForceAi();
-    ai.SelectForce(World::kWei, 1);
-    ai.PlanSortieB();
-    ai.PlanSortieC();
+    Run(&CForceAi::PlanSortieB);
+    Run(&CForceAi::PlanSortieC);
     EXPECT_EQ(GetCurrentSortie(), nullptr);
     for (const CGunzei& army : world.Game().gunzeis) EXPECT_FALSE(army.IsValid());
 }

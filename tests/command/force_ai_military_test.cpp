@@ -15,16 +15,15 @@
 #include "data/butai.h"
 #include "data/heika.h"
 #include "march/gunzei_fields.h"
-#include "tests/rules/command_fixture.h"
+#include "tests/command/force_ai_fixture.h"
 
 namespace zorel::test {
 namespace {
 
-class ForceAiMilitaryTest : public CommandRulesTest {
+class ForceAiMilitaryTest : public ForceAiHandlerTest {
 protected:
     void SetUp() override {
-        CommandRulesTest::SetUp();
-        GetForceAi().Reset();
+        ForceAiHandlerTest::SetUp();
         for (std::size_t n = 0; n < CHeika::kCount; ++n) world.Game().heikas[n].id = static_cast<std::uint8_t>(n);
         // The warships 22-25 at rising costs; 24 and 25 need a shipyard the cities lack.
         const int costs[] = {100, 300, 600, 1000};
@@ -35,11 +34,6 @@ protected:
             h.valueD = costs[t - 22];
         }
     }
-    void TearDown() override {
-        GetForceAi().Reset();
-        CommandRulesTest::TearDown();
-    }
-
     // Army a of the officer with one unit per entry of troops (slot order), all of third type 22
     // and the days of provisions.
     CGunzei& Army(int armyId, int leaderId, std::vector<int> troops, int days) {

@@ -9,21 +9,13 @@
 #include "command/sortie_exec.h"
 #include "data/butai.h"
 #include "data/gunzei.h"
-#include "tests/rules/command_fixture.h"
+#include "tests/command/force_ai_fixture.h"
 
 namespace zorel::test {
 namespace {
 
-class ForceAiReliefTest : public CommandRulesTest {
+class ForceAiReliefTest : public ForceAiHandlerTest {
 protected:
-    void SetUp() override {
-        CommandRulesTest::SetUp();
-        GetForceAi().Reset();
-    }
-    void TearDown() override {
-        GetForceAi().Reset();
-        CommandRulesTest::TearDown();
-    }
     void SetLevel(int level) { world.Game().state.option[0] = static_cast<std::uint8_t>(level); }
 };
 
@@ -55,9 +47,7 @@ TEST_F(ForceAiReliefTest, AnArmyHoldsAUnitFromACityByTheUnitsHomeCity) {
 }
 
 TEST_F(ForceAiReliefTest, NoThreatenedCityNoRelief) {
-    CForceAi& ai = GetForceAi();
-    ai.SelectForce(World::kWei, 1);
-    ai.PlanSortie();
+    Run(&CForceAi::PlanSortie);
     EXPECT_EQ(GetCurrentSortie(), nullptr);
     for (const CGunzei& army : world.Game().gunzeis) EXPECT_FALSE(army.IsValid());
 }
