@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CCity;
 class CForce;
 class CGundan;
+class STargetRef;
 
 inline constexpr int kForceAiHandlerCount = 28;
 
@@ -127,6 +129,12 @@ private:
     bool traceOn_ = false;
     bool inWalk_ = false;
     std::vector<SForceAiStep> trace_;
+
+    // Military handlers (0, 3-6, 8, 10).
+    // A campaign sortie from the source cities (plan k from city k), led by the officer mapped to
+    // the first of them; sortieFailed tells whether the driver refused to apply it.
+    void LaunchCampaignSortie(const std::vector<CCity*>& sources, const STargetRef& target,
+                              const std::map<int, int>& officerByCity);
 };
 
 // The handler table: the member to run and the switch bit that turns it off (-1: none).

@@ -207,6 +207,7 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
     army.marchWordB = static_cast<std::uint16_t>(plan.baseCity);
     army.flagB = privilege ? 1 : 0;
     (void)LaunchGunzeiAtNode(&army, static_cast<std::uint32_t>(plan.baseCity), target);
+    if (assignedPlace >= 0 && assignedPlace < kPlaceCount) GunzeiTargetPlace(army) = static_cast<std::uint16_t>(assignedPlace);
 
     const bool playerLeads = IsOfficer(player) && plan.commander == player;
     if (IsGunzeiPlayerControlled(armyId, false, false) || playerLeads) {

@@ -244,6 +244,7 @@ void CCmdShutsujinParam::Reset() {
     supremeCommanderArmy = -1;
     armyMode = 0;
     origin.Clear();
+    assignedPlace = -1;
     quiet = false;
 }
 

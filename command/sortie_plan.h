@@ -121,6 +121,8 @@ public:
     int supremeCommanderArmy = -1;
     int armyMode = 0;
     STargetRef origin;
+    // The place each army formed is assigned to (a city under attack sallying out); -1 none.
+    int assignedPlace = -1;
     bool quiet = false;
     std::array<char, 40> baseCityText{};
 

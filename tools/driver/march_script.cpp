@@ -15,6 +15,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "platform/file.h"
+#include "rules/command_state.h"
 
 namespace {
 
@@ -150,6 +151,20 @@ bool ReadMarchScript(const std::string& path, std::vector<MarchLaunch>* launches
         std::string verb;
         if (!(words >> verb)) continue;
         MarchLaunch l;
+        if (verb == "switch") {
+            l.verb = MarchLaunch::Verb::Switch;
+            bool read = static_cast<bool>(words >> l.day >> l.hour);
+            for (int bit = 0; read && words >> bit;) {
+                read = InRange(bit, 0, 99);
+                l.values.push_back(bit);
+            }
+            if (!read || l.values.empty() || !InRange(l.day, 0, 65534) || !InRange(l.hour, 0, 23)) {
+                *error = path + ":" + std::to_string(number) + ": not a switch line: " + line;
+                return false;
+            }
+            launches->push_back(l);
+            continue;
+        }
         if (verb == "order" || verb == "letter") {
             l.verb = verb == "order" ? MarchLaunch::Verb::Order : MarchLaunch::Verb::Letter;
             if (!ReadSetting(words, &l) || !InRange(l.day, 0, 65534) || !InRange(l.hour, 0, 23)) {
@@ -205,6 +220,8 @@ void RunMarchScriptHour(const std::vector<MarchLaunch>& launches, int day, int h
         } else if (launch.verb == MarchLaunch::Verb::Letter) {
             WriteLetter(launch.values);
             given.push_back(&launch);
+        } else if (launch.verb == MarchLaunch::Verb::Switch) {
+            for (const int bit : launch.values) SetAiSwitchBit(bit, true);
         } else if (!Launch(launch)) {
             std::printf("march day %d hour %d: army %d is not launched\n", day, hour, launch.army);
         }

@@ -9,7 +9,9 @@
 // order (up to five targets, -1 for the rest) due DAYS days later; "letter DAY HOUR ID KIND WORD0
 // WORD1 OFFICER..." writes mission letter ID with its first two target words, the first officer
 // leading it, every officer carrying it and its issuer's slot naming it; its goal is the largest,
-// so that a work letter is not finished by the run. Each hour the script
+// so that a work letter is not finished by the run. "switch DAY HOUR BIT..." sets those switches
+// of the computer forces' handlers (0-99, as a story event does), keeping them off from that
+// hour on. Each hour the script
 // also prints "march day D hour H: <owner> N order ends" and "... letter L ends" for the orders and
 // letters it gave that have ended.
 #pragma once
@@ -18,10 +20,10 @@
 #include <vector>
 
 struct MarchLaunch {
-    enum class Verb { Launch, Order, Letter };
+    enum class Verb { Launch, Order, Letter, Switch };
     Verb verb = Verb::Launch;
     // An order's owner kind (0 city, 1 corps, 2 force), id, kind, level, days and targets; a
-    // letter's id, kind, two words and officers.
+    // letter's id, kind, two words and officers; a switch line's bits.
     std::vector<int> values;
     int day = 0;
     int hour = 0;

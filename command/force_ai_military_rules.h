@@ -1,0 +1,37 @@
+// What the computer forces' military handlers ask of a city, a road node and an army: whether the
+// player commands the city, how much danger stands at a road node against the force, which road
+// nodes guard a city, and whether an army is in use and formed.
+#pragma once
+
+#include <vector>
+
+class CCity;
+class CForce;
+class CGunzei;
+
+// The player's officer governs the city or is its key retainer of slot 0 or 2, leads its corps or
+// is the corps' key retainer of slot 0 or 2, or, when that corps leader rules the force, is the
+// ruler or the force's key retainer of slot 0 or 2. False without a player's officer.
+[[nodiscard]] bool IsCityUnderPlayerCommand(const CCity* city);
+// The approaching hostile soldiers (one step from the node, not yet at it) x 125 / 100, less the
+// soldiers of the force (and of the force it supports) guarding it; -1 for a node above 2499 or no
+// force.
+[[nodiscard]] int GetNodeThreat(const CForce* force, int node);
+// The node indexes of the city's area and of its neighbours' areas, ascending, once each.
+void ListCityGuardNodes(const CCity* city, std::vector<int>* out);
+// The army is in use (on the map, or with a leader) and an army of units, not an officer
+// travelling alone.
+[[nodiscard]] bool IsGunzeiInService(const CGunzei* army);
+// The force this force has promised to support, and the city it defends for it; -1 when either is
+// not named.
+[[nodiscard]] int GetSupportedForceId(const CForce& force);
+[[nodiscard]] int GetDefendedCityId(const CForce& force);
+
+// The soldiers of the armies heading for the city x 120 / 100, less the city's garrison; 0 for no
+// city.
+[[nodiscard]] long long GetCityThreatExcess(const CCity* city);
+// One of the army's units comes from the city.
+[[nodiscard]] bool HasGunzeiButaiFromCity(const CGunzei* army, const CCity* city);
+// An army of the force may turn to relieve the city: any army not moving to a city of its own,
+// and one moving to another city only when the danger there is less than at this one.
+[[nodiscard]] bool ShouldDivertGunzei(const CGunzei* army, const CForce* force, const CCity* city);
