@@ -20,6 +20,7 @@
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
 #include "rules/game_start.h"
+#include "rules/message_records.h"
 #include "sound/game_sound.h"
 #include "stage/node_file.h"
 #include "text/font_big_glyphs.h"
@@ -67,8 +68,13 @@ bool CreatePortraitCacheStep() {
     LoadExtraSmallPortraits();
     return true;
 }
-// The message set of the message manager (entry 1050).
-bool LoadMessageSetStep() { return LoadMessageSet(); }
+// The message set of the message manager (entry 1050), whose messages then read the game's
+// records.
+bool LoadMessageSetStep() {
+    if (!LoadMessageSet()) return false;
+    InstallGameMessageSource();
+    return true;
+}
 bool CreateStillBgWinMgrStep() { return CreateStillBgWinMgr(); }
 // The fade filter, then the filter window manager (only the second one's result counts).
 bool CreateFilterWinMgrStep() {
@@ -152,7 +158,10 @@ void ReleaseFilterAndStillBg() {
     ReleaseFadeFilter();
     ReleaseStillBgWinMgr();
 }
-void DestroyMessageSet() { ReleaseMessageSet(); }
+void DestroyMessageSet() {
+    RemoveGameMessageSource();
+    ReleaseMessageSet();
+}
 void ReleasePictureCaches() {
     ReleaseHelpPictureCache();
     ReleaseItemPictureCache();

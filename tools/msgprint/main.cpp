@@ -5,6 +5,8 @@
 //                  [c<n>=<city>] [f<n>=<force>]
 //
 // The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program).
+// The program starts as the game does as far as the messages need: the archive, the texts, the
+// message set and a new game of the first scenario, whose records the messages name.
 // Texts given as arguments are UTF-8; the message is shown as UTF-8. Numbers are decimal.
 //
 // Exit status: 0 when the message was printed, 1 when the data cannot be read or the message set
@@ -13,11 +15,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <span>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/app_main.h"
 #include "app/data_archive.h"
+#include "app/game_steps.h"
 #include "app/game_heap.h"
 #include "app/ui_colors.h"
 #include "platform/codepage.h"
@@ -88,6 +93,20 @@ bool ParseInt(const char* text, int* value) {
     return true;
 }
 
+// The start-up rows the messages need, run as the game's start-up runs them; false at the first
+// that fails.
+bool StartUp() {
+    static constexpr const char* kRows[] = {"InitDataArchive", "LoadTextTables", "LoadMessageSet", "InitStage",
+                                            "LoadScenarioData", "SetupNewGame"};
+    const std::span<const GameStep> steps = GetGameSteps();
+    for (const char* name : kRows) {
+        const int row = FindGameStep(name);
+        if (row < 0 || !steps[static_cast<std::size_t>(row)].init()) return false;
+        SetBuiltGameSteps(GetBuiltGameSteps() | GameStepMask{1} << row);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +133,7 @@ int main(int argc, char** argv) {
     }
     SetDataArchiveFolder(folder);
     int result = 0;
-    if (!InitDataArchive() || !LoadTextTables() || !LoadMessageSet()) {
+    if (!StartUp()) {
         std::fprintf(stderr, "zorel_msgprint: cannot read the texts and messages in %s\n", folder.c_str());
         result = 1;
     } else {
@@ -166,9 +185,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    ReleaseMessageSet();
-    ReleaseTextTables();
-    ShutdownDataArchive();
+    ShutdownGame();
     GetGameHeap().Detach();
     memory.Release();
     return result;
