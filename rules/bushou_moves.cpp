@@ -89,6 +89,17 @@ std::vector<int> ServingByColumn(const CCity& city, int column) {
     return ids;
 }
 
+// A key retainer of his corps or force can also be the governor or a key retainer of his home
+// city; when he moves to another city, he gives up what he held there.
+void LeaveHomeCityPosts(const CBushou& officer, int city, bool notice) {
+    CCity* home = FindCity(ReadCityId(officer.cityId));
+    const int id = ReadOwnBushouId(&officer);
+    if (home == nullptr || id < 0 || ReadCityId(home->id) == city) return;
+    if (ReadBushouId(home->taishuId) == id) SetCityTaishu(ReadCityId(home->id), -1, notice);
+    for (std::int16_t& slot : home->juushinId)
+        if (ReadBushouId(slot) == id) slot = -1;
+}
+
 }  // namespace
 
 int SetBushouLocationCity(CBushou* officer, int city, bool transfer, bool leaveFlag, bool notice) {
@@ -165,6 +176,7 @@ void TransferBushouToCity(int id, int city, bool quiet, bool move, bool flag) {
     } else if (post >= kPostCityJuushin0 && post <= kPostCityJuushin2) {
         SetBushouPost(officer, kPostServing, city, !quiet, false);
     } else {
+        if (post != kPostRuler && post != kPostGundanLeader) LeaveHomeCityPosts(*officer, city, !quiet);
         SetBushouStateById(static_cast<std::uint32_t>(id), state, city, !quiet, quiet);
     }
 }

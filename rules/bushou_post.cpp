@@ -287,6 +287,28 @@ void JoinSuperior(CBushou& officer, int post, bool notice) {
     if (InRange(post, kPostForceJuushin0, kPostForceJuushin2)) officer.gundanId = superior->gundanId;
 }
 
+// An officer may hold more than the post his post byte names (a governor who is also a corps
+// key retainer, say). When he leaves service, every slot that still names him is emptied as
+// well, so that no free, captive or dead officer stays recorded as a post holder.
+void FreeEveryPostSlot(const CBushou& officer, bool notice) {
+    const int id = ReadOwnBushouId(&officer);
+    if (id < 0) return;
+    CGame& game = GetGameData();
+    for (CForce& force : game.forces)
+        for (std::uint16_t& slot : force.juushinId)
+            if (ReadBushouId(slot) == id) slot = kNoId16;
+    for (CGundan& corps : game.gundans) {
+        if (ReadBushouId(corps.leaderId) == id) SetGundanLeader(ReadGundanId(corps.id), -1);
+        for (std::uint16_t& slot : corps.juushinId)
+            if (ReadBushouId(slot) == id) slot = kNoId16;
+    }
+    for (CCity& city : game.cities) {
+        if (ReadBushouId(city.taishuId) == id) SetCityTaishu(ReadCityId(city.id), -1, notice);
+        for (std::int16_t& slot : city.juushinId)
+            if (ReadBushouId(slot) == id) slot = -1;
+    }
+}
+
 void WriteHistoryOfPlayer(int player) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
@@ -322,6 +344,7 @@ void SetBushouPost(CBushou* officer, int post, int city, bool notice, bool leave
         if (old == kPostGundanLeader) SetGundanLeader(ReadGundanId(officer->gundanId), -1);
         if (ReadBushouPost(officer) == kPostTaishu) SetCityTaishu(ReadCityId(officer->cityId), -1, notice);
     }
+    if (post > kPostServing) FreeEveryPostSlot(*officer, notice);
     const int now = ReadBushouPost(officer);
     if (now <= kPostServing && IsPlayerBushou(id)) {
         if (post == kPostGundanLeader) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/bushou_gundan.h"
+#include "rules/bushou_post.h"
 #include "rules/provisional_rules.h"
 #include "screens/provisional_main_line_navi.h"
 #include "tests/rules/rules_message_fixture.h"
@@ -132,6 +134,39 @@ TEST_F(LeavingTest, ReleaseMakesAServingOfficerFree) {
     EXPECT_EQ(Rec(W::kGuan)->GetPartnerId(), -1) << "a partner of 1300 is none";
     EXPECT_EQ(world.City(W::kXinye).taishuId, -1);
     EXPECT_TRUE(WorldIsConsistent(game));
+}
+
+// An officer can hold more than the post his post byte names; leaving service empties every slot
+// that names him, not only that one.
+TEST_F(LeavingTest, LeavingServiceEmptiesEveryPostHeHeld) {
+    struct Case {
+        const char* what;
+        int post;  // the new post: free, captive or dead
+    };
+    const Case cases[] = {{"released", 14}, {"taken captive", 13}, {"dead", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld fresh;
+        fresh.BuildStandardScenario();
+        CGame& game = fresh.Game();
+        // Cao Ren governs Chenliu and is the second key retainer of the main corps; his post byte
+        // names the corps post.
+        CBushou& caoRen = fresh.Officer(W::kCaoRen);
+        caoRen.post = 6;
+        fresh.Corps(W::kWeiMain).juushinId[1] = W::kCaoRen;
+        ASSERT_TRUE(WorldIsConsistent(game));
+        if (c.post == 14) {
+            ReleaseBushou(&caoRen, -1, false, false);
+        } else {
+            SetBushouPost(&caoRen, c.post, W::kChenliu, false, false);
+            // The dead leave their corps afterwards, as the death procedure does.
+            if (c.post == 17) UpdateBushouGundan(W::kCaoRen, -1, false);
+        }
+        EXPECT_EQ(fresh.City(W::kChenliu).taishuId, -1);
+        EXPECT_EQ(fresh.Corps(W::kWeiMain).juushinId[1], 0xFFFF);
+        EXPECT_EQ(fresh.City(W::kChenliu).juushinId[0], W::kLi) << "other holders keep their posts";
+        EXPECT_TRUE(WorldIsConsistent(game));
+    }
 }
 
 }  // namespace

@@ -313,5 +313,22 @@ TEST_F(MovesTest, ACityLostWithNoOtherCityReleasesItsOfficers) {
     EvacuateCityBushou(60, W::kShuMain);
 }
 
+// A key retainer of his corps who also governs his city gives the city up when he moves away,
+// and keeps his corps post.
+TEST_F(MovesTest, AKeyRetainerWhoGovernsLeavesTheCityPostBehind) {
+    CBushou& caoRen = world.Officer(W::kCaoRen);
+    caoRen.post = 6;
+    world.Corps(W::kWeiMain).juushinId[1] = W::kCaoRen;
+    world.City(W::kChenliu).juushinId[1] = W::kCaoRen;
+    TransferBushouToCity(W::kCaoRen, W::kXuchang, true, false, true);
+    EXPECT_EQ(caoRen.GetCityId(), W::kXuchang);
+    EXPECT_EQ(caoRen.post, 6);
+    EXPECT_EQ(world.Corps(W::kWeiMain).juushinId[1], W::kCaoRen);
+    EXPECT_EQ(world.City(W::kChenliu).taishuId, -1);
+    EXPECT_EQ(world.City(W::kChenliu).juushinId[1], -1);
+    EXPECT_EQ(world.City(W::kChenliu).juushinId[0], W::kLi);
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
 }  // namespace
 }  // namespace zorel::test
