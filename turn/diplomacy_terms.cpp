@@ -246,7 +246,7 @@ void ProcessDiplomacyTerms() {
     }
     std::vector<int> order;
     for (int f = 0; f < kForces; ++f)
-        if (ForceAt(f).HasRuler()) order.push_back(f);
+        if (ForceAt(f).HasRuler() && ForceAt(f).id == f) order.push_back(f);
     const auto own = std::find(order.begin(), order.end(), p.force);
     if (own != order.end()) std::rotate(order.begin(), own, own + 1);
     for (const int xi : order) {
@@ -255,6 +255,8 @@ void ProcessDiplomacyTerms() {
         for (const bool alliance : {true, false}) {
             for (int ji = 0; ji < kForces; ++ji) {
                 if (ji == xi || !(xi == p.force || (ji > xi && ji != p.force))) continue;
+                // A record not in use reads its id as none and holds no agreement to count down.
+                if (ForceAt(ji).id != ji) continue;
                 StepTerm(x, ForceAt(ji), alliance, p);
             }
         }
