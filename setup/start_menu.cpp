@@ -62,6 +62,8 @@ void EndEffect(std::int32_t& handle) {
 
 void ResetGameJob() { (void)StartNewGame(0); }
 
+StartMenuScript g_script = nullptr;
+
 }  // namespace
 
 SEffectOffsets StartMenuEffectOffsets(int configuredWidth, int configuredHeight) {
@@ -216,9 +218,18 @@ void ResetGameDataIfDirty() {
     GameDataDirty = false;
 }
 
+void SetStartMenuScript(StartMenuScript script) { g_script = script; }
+
+bool IsStartMenuScripted() { return g_script != nullptr; }
+
 int RunStartMenu() {
     ResetGameDataIfDirty();
     if (IsHeroScenario(GetCurrentHeroScenario())) return kStartChoiceHeroStory;
+    if (g_script != nullptr) {
+        const int choice = g_script();
+        if (choice >= kStartChoiceHeroStory && choice < kStartChoiceQuit) DimTitleFilmForChoice();
+        return choice;
+    }
     CStartMenuBase menu;
     return menu.Run();
 }

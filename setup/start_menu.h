@@ -100,6 +100,13 @@ public:
     std::int32_t effect = 0;
 };
 
+// Test hook: a script that stands for the player at the title and the start menu. While it is
+// set the title ends at once and each start menu gives the script's next choice (a script
+// answering 7 stands for the end of the frame); null (the default) shows them.
+using StartMenuScript = int (*)();
+void SetStartMenuScript(StartMenuScript script);
+[[nodiscard]] bool IsStartMenuScripted();
+
 // The title once: the control built, run until it ends, destroyed.
 void RunTitleScreen();
 // The empty job the title waits on (and its state callback).

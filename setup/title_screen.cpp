@@ -185,6 +185,10 @@ void CTitleControl::Draw() {
 }
 
 void RunTitleScreen() {
+    if (IsStartMenuScripted()) {
+        TitleCoverBlack = false;
+        return;
+    }
     CTitleControl title;
     title.titleState = 0;
     title.counter = 0;
