@@ -58,7 +58,9 @@ void MakeSlot(vhgl::CDX9GraphicsDevice* device, STitleFilmSlot& slot) {
     }
 }
 
-void ClosePack() {
+}  // namespace
+
+void CloseTitleFilmPack() {
     GameHeapFree(TitleFilmPack.itemBuffer);
     GameHeapFree(TitleFilmPack.workBuffer);
     TitleFilmPack.pack.Release();
@@ -70,22 +72,20 @@ void ClosePack() {
     TitleFilmPack.batchReady = false;
 }
 
-// The pack's index and its two buffers; false (nothing kept) for an index that does not check, a
-// batch larger than an inflated batch can be, or a heap without room.
-bool OpenPack() {
-    ClosePack();
+bool OpenTitleFilmPack() {
+    CloseTitleFilmPack();
     if (!TitleFilmPack.pack.OpenIndex(kTitleFilmEntry)) return false;
     std::uint32_t largest = 0;
     for (std::uint32_t i = 0; i < TitleFilmPack.pack.GetCount(); ++i) largest = std::max(largest, TitleFilmPack.pack.GetItemSize(i));
     const std::size_t capacity = TitleItemCapacity(largest);
     if (capacity == 0) {
-        ClosePack();
+        CloseTitleFilmPack();
         return false;
     }
     TitleFilmPack.itemBuffer = GameHeapAlloc(16, capacity);
     TitleFilmPack.workBuffer = GameHeapAlloc(16, kTitleWorkBytes);
     if (TitleFilmPack.itemBuffer == nullptr || TitleFilmPack.workBuffer == nullptr) {
-        ClosePack();
+        CloseTitleFilmPack();
         return false;
     }
     TitleFilmPack.itemCapacity = capacity;
@@ -93,8 +93,7 @@ bool OpenPack() {
     return true;
 }
 
-// The job's run: false leaves the batch unread.
-bool LoadBatch() {
+bool LoadTitleBatch() {
     STitleFilmPack& p = TitleFilmPack;
     if (p.itemBuffer == nullptr || p.workBuffer == nullptr || p.pack.GetCount() == 0) return false;
     const std::uint32_t batch = static_cast<std::uint32_t>(p.LoadedBatch);
@@ -109,7 +108,7 @@ bool LoadBatch() {
     return true;
 }
 
-}  // namespace
+std::uint32_t GetTitleBatchBytes() { return g_batchBytes.load(std::memory_order_relaxed); }
 
 std::size_t TitleItemCapacity(std::uint32_t largestItem) {
     if (largestItem == 0 || largestItem > kTitleWorkBytes) return 0;
@@ -126,7 +125,7 @@ STitleFilmPlace PlaceTitleFilm(int screenWidth, int screenHeight) {
 
 void STitleFilm::LoadBatchJob() {
     g_batchBytes.store(0, std::memory_order_relaxed);
-    TitleFilmPack.batchReady = LoadBatch();
+    TitleFilmPack.batchReady = LoadTitleBatch();
 }
 
 int STitleFilm::PictureCount() const {
@@ -136,7 +135,7 @@ int STitleFilm::PictureCount() const {
 void STitleFilm::Start() {
     currentPicture = 0;
     for (STitleFilmSlot& slot : slots) ReleaseSlot(slot);
-    const bool opened = OpenPack();
+    const bool opened = OpenTitleFilmPack();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     for (STitleFilmSlot& slot : slots) MakeSlot(device, slot);
     TitleFilmPack.LoadedBatch = 0;
@@ -163,7 +162,7 @@ void STitleFilm::Step() {
         RequestNextBatch();
     } else if (GetBackgroundJobState(&STitleFilm::LoadBatchJob) == kJobDone) {
         RemoveBackgroundJob(&STitleFilm::LoadBatchJob);
-        const std::uint32_t bytes = g_batchBytes.load(std::memory_order_relaxed);
+        const std::uint32_t bytes = GetTitleBatchBytes();
         STitleFilmSlot& slot = slots[static_cast<std::size_t>(TitleFilmPack.LoadedBatch % 2)];
         // A batch that did not read leaves the slot as it was.
         bool whole = TitleFilmPack.batchReady && bytes != 0;
@@ -221,7 +220,7 @@ void STitleFilm::Stop() {
     // A batch still loading is waited for; its pictures are not wanted any more.
     ReleaseOwnJob(&STitleFilm::LoadBatchJob);
     for (STitleFilmSlot& slot : slots) ReleaseSlot(slot);
-    ClosePack();
+    CloseTitleFilmPack();
 }
 
 void STitleFilm::DimForChoice() {

@@ -49,6 +49,16 @@ struct STitleFilmPack {
 };
 extern STitleFilmPack TitleFilmPack;
 
+// The pack's reader. Open: the index of entry 13 and the two buffers; false (nothing kept) for an
+// index that does not check, a batch larger than an inflated batch can be, or a heap without
+// room. Load: item LoadedBatch into the item buffer and inflated into the work buffer within its
+// capacity; false for an item that does not fit, read or inflate. The bytes of the last batch
+// inflated (0 after one that failed).
+[[nodiscard]] bool OpenTitleFilmPack();
+[[nodiscard]] bool LoadTitleBatch();
+[[nodiscard]] std::uint32_t GetTitleBatchBytes();
+void CloseTitleFilmPack();
+
 // The item buffer for a largest item of that size: (size + 46) rounded down to 16; 0 when the
 // item could not be held (a size beyond the inflated batch).
 [[nodiscard]] std::size_t TitleItemCapacity(std::uint32_t largestItem);
