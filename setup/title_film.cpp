@@ -136,8 +136,7 @@ void STitleFilm::Start() {
     currentPicture = 0;
     for (STitleFilmSlot& slot : slots) ReleaseSlot(slot);
     const bool opened = OpenTitleFilmPack();
-    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    for (STitleFilmSlot& slot : slots) MakeSlot(device, slot);
+    MakeTextures();
     TitleFilmPack.LoadedBatch = 0;
     if (!opened) return;
     if (!RegisterBackgroundJob(&STitleFilm::LoadBatchJob, nullptr)) return;
@@ -157,31 +156,37 @@ void STitleFilm::RequestNextBatch() {
     (void)RegisterBackgroundJob(&STitleFilm::LoadBatchJob, nullptr);
 }
 
+void STitleFilm::MakeTextures() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    for (STitleFilmSlot& slot : slots) MakeSlot(device, slot);
+}
+
+bool STitleFilm::RefreshSlot(int slotIndex, const void* image, std::uint32_t bytes) {
+    if (image == nullptr || bytes == 0 || slotIndex < 0 || slotIndex > 1) return false;
+    STitleFilmSlot& slot = slots[static_cast<std::size_t>(slotIndex)];
+    for (std::uint32_t k = 0; k < kTitleBatchPictures; ++k) {
+        vhgl::CDX9Texture* texture = slot.textures[k];
+        if (texture == nullptr) continue;
+        if (!UploadPicture(image, bytes, texture, k)) return false;
+        if (slot.set == nullptr) continue;
+        if (vhgl::S_DX9_GD_TEX_CTX* entry = slot.set->GetEntry(k); entry != nullptr) {
+            // The picture's own size and format, over the same texture.
+            platform::gfx::BaseTexture* held = entry->platformTexture;
+            *entry = texture->entry;
+            entry->platformTexture = held;
+        }
+    }
+    return true;
+}
+
 void STitleFilm::Step() {
     if (!IsBackgroundJobRegistered(&STitleFilm::LoadBatchJob)) {
         RequestNextBatch();
     } else if (GetBackgroundJobState(&STitleFilm::LoadBatchJob) == kJobDone) {
         RemoveBackgroundJob(&STitleFilm::LoadBatchJob);
-        const std::uint32_t bytes = GetTitleBatchBytes();
-        STitleFilmSlot& slot = slots[static_cast<std::size_t>(TitleFilmPack.LoadedBatch % 2)];
         // A batch that did not read leaves the slot as it was.
-        bool whole = TitleFilmPack.batchReady && bytes != 0;
-        for (std::uint32_t k = 0; whole && k < kTitleBatchPictures; ++k) {
-            vhgl::CDX9Texture* texture = slot.textures[k];
-            if (texture == nullptr) continue;
-            if (!UploadPicture(TitleFilmPack.workBuffer, bytes, texture, k)) {
-                whole = false;
-                break;
-            }
-            if (slot.set != nullptr) {
-                if (vhgl::S_DX9_GD_TEX_CTX* entry = slot.set->GetEntry(k); entry != nullptr) {
-                    // The picture's own size and format, over the same texture.
-                    platform::gfx::BaseTexture* held = entry->platformTexture;
-                    *entry = texture->entry;
-                    entry->platformTexture = held;
-                }
-            }
-        }
+        const bool whole = TitleFilmPack.batchReady &&
+                           RefreshSlot(TitleFilmPack.LoadedBatch % 2, TitleFilmPack.workBuffer, GetTitleBatchBytes());
         if (whole) {
             ++batchesShown;
         } else {

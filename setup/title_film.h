@@ -92,6 +92,10 @@ struct STitleFilm {
     // Waits for a batch still loading, then releases the textures and closes the pack.
     void Stop();
     void RequestNextBatch();
+    // The textures of both slots and their sets, where missing (none without a device).
+    void MakeTextures();
+    // Every picture of an inflated batch into the slot's textures; false when one does not fit.
+    [[nodiscard]] bool RefreshSlot(int slot, const void* image, std::uint32_t bytes);
 
     void DimForChoice();
     void FadeToWhite(bool animate);
