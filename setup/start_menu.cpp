@@ -53,18 +53,18 @@ void Queue(CPrim* prim, std::size_t bytes) {
     if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
 }
 
-void EndEffect(std::int32_t& handle) {
-    if (handle == 0) return;
-    StopLayerEffect(handle);
-    ReleaseLayerEffect(handle);
-    handle = 0;
-}
-
 void ResetGameJob() { (void)StartNewGame(0); }
 
 StartMenuScript g_script = nullptr;
 
 }  // namespace
+
+void EndSetupEffect(std::int32_t& handle) {
+    if (handle == 0) return;
+    StopLayerEffect(handle);
+    ReleaseLayerEffect(handle);
+    handle = 0;
+}
 
 SEffectOffsets StartMenuEffectOffsets(int configuredWidth, int configuredHeight) {
     const int w = std::clamp(configuredWidth, 1024, 1920);
@@ -169,7 +169,7 @@ void CStartMenuBase::Close() {
     CWindowLayerSet& layers = GetActiveFrame().layers;
     for (CStartMenuButton& button : buttons) layers.RemoveView(&button);
     layers.RemoveView(this);
-    EndEffect(effect);
+    EndSetupEffect(effect);
 }
 
 int CStartMenuBase::Run() {

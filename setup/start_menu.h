@@ -73,6 +73,8 @@ struct SEffectOffsets {
 };
 [[nodiscard]] SEffectOffsets StartMenuEffectOffsets(int configuredWidth, int configuredHeight);
 [[nodiscard]] float TitleEffectOffset(int configuredHeight);
+// Ends the effect of the slot and clears the handle (nothing for none).
+void EndSetupEffect(std::int32_t& handle);
 
 inline constexpr int kTitleStates = 7;
 

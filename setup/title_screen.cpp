@@ -42,13 +42,6 @@ void PutSprite(CPrimSprt* prim, int sprite, float x, float y, float w, float h) 
     prim->SetHidden(false);
 }
 
-void EndEffect(std::int32_t& handle) {
-    if (handle == 0) return;
-    StopLayerEffect(handle);
-    ReleaseLayerEffect(handle);
-    handle = 0;
-}
-
 }  // namespace
 
 float TitleEffectOffset(int configuredHeight) {
@@ -70,7 +63,7 @@ CTitleControl::CTitleControl() {
     height = 0;
 }
 
-CTitleControl::~CTitleControl() { EndEffect(effect); }
+CTitleControl::~CTitleControl() { EndSetupEffect(effect); }
 
 int CTitleControl::PromptAlpha(int state, int counter) {
     if (state != 4) return 0;
@@ -126,7 +119,7 @@ void CTitleControl::StepTitle() {
                 counter = 0;
                 titleState = 5;
                 FadeTitleFilmToWhite(true);
-                EndEffect(effect);
+                EndSetupEffect(effect);
             } else {
                 counter += 2;
                 if (effect == 0) {
@@ -203,5 +196,5 @@ void RunTitleScreen() {
         if (RunFrame() != 0) break;
     }
     GetActiveFrame().layers.RemoveView(&title);
-    EndEffect(title.effect);
+    EndSetupEffect(title.effect);
 }
