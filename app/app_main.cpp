@@ -18,14 +18,13 @@
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "platform/process.h"
+#include "setup/setup_frame.h"
 #include "sound/game_sound.h"
 #include "ui/provisional_system_menu.h"
 
 namespace {
 
 bool g_closeAllowed = true;
-bool g_titleFirstShow = false;
-int g_titleMenuFocus = 0;
 bool g_endedAsSecondInstance = false;
 
 // Start-up and the requests to end that come before the game can end.
@@ -147,11 +146,10 @@ int RunGameFlows() {
     for (;;) {
         std::unique_ptr<CGameflow> flow = MakeFlow(index);
         if (flow == nullptr) return 0;
-        if (index == kFlowOpening) g_titleFirstShow = true;
+        if (index == kFlowOpening) TitleCoverBlack = true;
         SetComputerControlOn(false);
         flow->Run();
         const int next = ObserveFlow(index, flow->NextFlow());
-        if (index == kFlowOpening) g_titleMenuFocus = 0;
         flow.reset();
         if (IsQuitRequested()) return 0;
         index = next;
@@ -165,5 +163,3 @@ void RequestQuit() { frame_services::RequestQuit(); }
 bool IsCloseAllowed() { return g_closeAllowed && !IsArchiveLoadBusy() && !IsBackgroundJobRunning(); }
 void SetCloseAllowed(bool allowed) { g_closeAllowed = allowed; }
 
-bool& TitleFirstShow() { return g_titleFirstShow; }
-int& TitleMenuFocus() { return g_titleMenuFocus; }

@@ -46,7 +46,3 @@ void RequestQuit();
 [[nodiscard]] bool IsCloseAllowed();
 void SetCloseAllowed(bool allowed);
 
-// Shared with the title screen: set before each opening run; the title's start menu focus
-// (0-6), back to the first item after each opening run.
-[[nodiscard]] bool& TitleFirstShow();
-[[nodiscard]] int& TitleMenuFocus();

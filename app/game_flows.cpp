@@ -22,6 +22,7 @@
 #include "ui/system/message_win.h"
 #include "ui/play_windows.h"
 #include "ui/system/cut_in_banner.h"
+#include "setup/setup_frame.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void COpeningFlow::Run() {
         return;
     }
     next_ = kFlowSetup;
-    TitleFirstShow() = true;
+    TitlePending = true;
 }
 
 void CResumeFlow::Run() {

@@ -50,6 +50,24 @@ std::int32_t PlayEffectInLayer(int kind, int layer) {
     return static_cast<std::int32_t>(g_layerEffects.size());
 }
 
+std::int32_t PlayEffectScaled(int kind, float scaleX, float scaleY, float scaleZ) {
+    LayerEffectSlot slot{kind, -1, true, false};
+    slot.scale[0] = scaleX;
+    slot.scale[1] = scaleY;
+    slot.scale[2] = scaleZ;
+    g_layerEffects.push_back(slot);
+    return static_cast<std::int32_t>(g_layerEffects.size());
+}
+
+void SetEffectOffset(std::int32_t handle, float x, float y) {
+    if (LayerEffectSlot* slot = LayerEffect(handle)) {
+        slot->offsetX = x;
+        slot->offsetY = y;
+    }
+}
+
+const LayerEffectSlot* FindLayerEffect(std::int32_t handle) { return LayerEffect(handle); }
+
 void StopLayerEffect(std::int32_t handle) {
     // Nothing plays yet, so a stop ends the effect at once.
     if (LayerEffectSlot* slot = LayerEffect(handle)) {

@@ -62,12 +62,22 @@ struct LayerEffectSlot {
     int layer = 0;
     bool active = false;
     bool stopping = false;
+    // Of an effect started scaled at the origin: its scale and the slot's offsets.
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
 };
 [[nodiscard]] std::int32_t PlayEffectInLayer(int kind, int layer);
 // Stops the slot (or marks it stopping when it already is); nothing for a bad handle.
 void StopLayerEffect(std::int32_t handle);
 [[nodiscard]] bool IsLayerEffectActive(std::int32_t handle);
 void ReleaseLayerEffect(std::int32_t handle);
+// An effect at the origin scaled in x, y and z, outside the effect layers (layer -1).
+[[nodiscard]] std::int32_t PlayEffectScaled(int kind, float scaleX, float scaleY, float scaleZ);
+// The slot's horizontal and vertical offsets; nothing for a bad handle.
+void SetEffectOffset(std::int32_t handle, float x, float y);
+// The slot of a handle, null for a bad one.
+[[nodiscard]] const LayerEffectSlot* FindLayerEffect(std::int32_t handle);
 // Every slot started since the last reset, handle - 1 as index.
 [[nodiscard]] const std::vector<LayerEffectSlot>& LayerEffectSlots();
 // The post-effect manager draws (set by its set-up; a test may set it).

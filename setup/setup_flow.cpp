@@ -1,78 +1,98 @@
-// The setup flow's stand-in (see setup_flow.h). CSetupFlow is declared with the other flows.
+// The setup flow: the setup frame with the title film, the title once after the opening, and the
+// start menu's choices until one starts or loads a game or the frame ends.
 #include "setup/setup_flow.h"
 
 #include "app/app_main.h"
+#include "app/data_archive.h"
+#include "app/frame_stack.h"
+#include "app/game_heap.h"
 #include "app/game_steps.h"
-#include "data/entry_bushou.h"
-#include "data/game.h"
+#include "app/run_frame.h"
+#include "app/background_jobs.h"
 #include "data/save_slot.h"
-#include "engine/system/system.h"
-#include "rules/game_start.h"
-#include "rules/new_game.h"
+#include "engine/device/texture_context.h"
 #include "setup/hero_story.h"
+#include "setup/option_menu.h"
+#include "library/provisional_extras_menu.h"
+#include "setup/setup_frame.h"
+#include "setup/setup_paint.h"
+#include "setup/start_menu.h"
+#include "sound/bgm_manager.h"
+#include "ui/system/fade_filter.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/system/game_end_confirm.h"
+#include "ui/system/save_load_flow.h"
+#include "ui/texture_pack.h"
 
 namespace {
 
-// A new game that fails twice in a row cannot be played: the flow quits instead of trying for ever.
-constexpr int kFailuresBeforeQuit = 2;
+constexpr int kSetupAtlasEntry = 1064;
+constexpr int kMusicFadeMs = 1000;
 
-int g_failuresInRow = 0;
-int g_setupScenario = 0;
-int g_newGameKey = -1;
+void SetFilterSetupMode(bool on) {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->setupMode = on;
+}
 
-constexpr int kLastScenario = 99;
-constexpr int kLastKey = 0xFFFF;
+// The setup atlas from entry 1064; false when the entry is missing or empty.
+bool LoadSetupAtlas() {
+    SetupAtlas = nullptr;
+    const std::uint32_t size = GetArchiveEntrySize(kSetupAtlasEntry);
+    if (size == 0 || !ArchiveEntryExists(kSetupAtlasEntry)) return false;
+    void* image = LoadArchiveEntry(kSetupAtlasEntry, nullptr, 0, 0);
+    if (image == nullptr) return false;
+    SetupAtlas = LoadTexturePackFromMemory(image, size);
+    GameHeapFree(image);
+    return true;
+}
+
+// One start-menu choice; true when it started or loaded a game.
+bool RunChoice(int choice) {
+    switch (choice) {
+        case kStartChoiceHeroStory: return RunHeroStoryFromStartMenu();
+        case kStartChoiceNewGame: return RunNewGameSetup();
+        case kStartChoiceLoad: return LoadGameFlow();
+        case kStartChoiceEditor: (void)RunOfficerEditorFromStartMenu(); return false;
+        case kStartChoiceExtras: (void)RunExtrasMenu(); return false;
+        case kStartChoiceOptions: return RunOptionMenu();
+        default: return false;
+    }
+}
+
+// The menu loop; the frame's state says how it ended.
+void RunMenuLoop(CSetupFrame& frame) {
+    bool quit = false;
+    while (frame.state == kFrameRunning && !quit) {
+        frame.film.FadeToWhite(true);
+        const int choice = RunStartMenu();
+        if (choice >= kStartChoiceHeroStory && choice <= kStartChoiceOptions) {
+            frame.film.DimForChoice();
+            if (RunChoice(choice) && choice != kStartChoiceEditor && choice != kStartChoiceExtras) {
+                FadeOutScreenAndWait(60);
+                frame.state = kSetupStarted;
+            }
+        } else if (choice == kStartChoiceQuit) {
+            quit = QuitConfirm();
+        } else {
+            if (frame.state == kFrameRunning) {
+                FadeOutScreenAndWait(30);
+                frame.state = kSetupAgain;
+            }
+            break;
+        }
+    }
+}
 
 }  // namespace
 
-std::uint16_t DrawNewGameKey() { return static_cast<std::uint16_t>(vhgl::GetSystemTicks() & 0xFFFFu); }
-
-std::uint16_t ChooseNewGameKey() { return g_newGameKey >= 0 ? static_cast<std::uint16_t>(g_newGameKey) : DrawNewGameKey(); }
-
-int FindFirstPlayableBushou() {
-    const CGame& game = GetGameData();
-    for (const CBushou& officer : game.bushous) {
-        const int state = officer.GetState();
-        if ((state == 2 || state == 3) && officer.GetId() >= 0) return officer.GetId();
-    }
-    return -1;
+bool RunHeroStoryFromStartMenu() {
+    // The hero-story chart comes with the hero-story mode; until then the choice only leaves a
+    // hero-story scenario that is still selected, so that the start menu shows again.
+    SetCurrentHeroScenario(-1);
+    PlayTitleBgm();
+    return false;
 }
 
-bool StartSetupGame(int scenario) {
-    if (!StartNewGame(scenario)) return false;
-    CGame& game = GetGameData();
-    game.BeginScenario(scenario, game.scenario.GetStartYear(), game.scenario.GetStartMonth());
-    (void)ApplyEntryBushouToGame();
-    const int player = FindFirstPlayableBushou();
-    if (player < 0) return false;
-    game.player.bushouId = static_cast<std::uint16_t>(player);
-    // The game's random key (the low 16 bits of the tick counter, unless a key was chosen) and
-    // the opening state for the player's officer.
-    PrepareNewGame(player);
-    SetCurrentHeroScenario(scenario);
-    return true;
-}
-
-void ResetSetupFlow() {
-    g_failuresInRow = 0;
-    g_setupScenario = 0;
-    g_newGameKey = -1;
-}
-
-bool SetSetupScenario(int scenario) {
-    if (scenario < 0 || scenario > kLastScenario) return false;
-    g_setupScenario = scenario;
-    return true;
-}
-
-bool SetNewGameKey(int key) {
-    if (key < -1 || key > kLastKey) return false;
-    g_newGameKey = key;
-    return true;
-}
-
-int GetSetupScenario() { return g_setupScenario; }
-int GetNewGameKey() { return g_newGameKey; }
+bool RunOfficerEditorFromStartMenu() { return false; }
 
 void CSetupFlow::Run() {
     if (RunFlowOverride(kFlowSetup, next_)) return;
@@ -80,15 +100,43 @@ void CSetupFlow::Run() {
         next_ = kFlowQuit;
         return;
     }
-    if (PendingLoadBuffer != nullptr) {
-        next_ = kFlowResume;
+    if (!LoadSetupAtlas()) {
+        next_ = kFlowQuit;
         return;
     }
-    if (StartSetupGame(g_setupScenario)) {
-        g_failuresInRow = 0;
-        next_ = kFlowMain;
-        return;
+    SetFilterSetupMode(true);
+    CSetupFrame frame;
+    CurrentSetupFrame = &frame;
+    if (PushFrame(&frame) == kFrameRunning) {
+        bool ended = false;
+        while (IsBackgroundJobRegistered(&PrepareSetupImagesJob) || frame.state != kFrameRunning) {
+            if (RunFrame() != 0) {
+                ended = true;
+                break;
+            }
+        }
+        if (!ended) {
+            if (TitlePending) {
+                PlayTitleBgm();
+                SetTitleFilmDark();
+                FadeInScreenAndWait(0);
+                RunTitleScreen();
+                TitlePending = false;
+            } else {
+                frame.film.SetWhiteAtOnce();
+                FadeInScreenAndWait(60);
+            }
+            PlayTitleBgm();
+            RunMenuLoop(frame);
+        }
     }
-    ++g_failuresInRow;
-    next_ = g_failuresInRow >= kFailuresBeforeQuit ? kFlowQuit : kFlowSetup;
+    PopFrame(&frame);
+    next_ = NextFlowOfSetupState(frame.state, PendingLoadBuffer != nullptr);
+    if (next_ != kFlowResume && next_ != kFlowMain && GetBgmManager().IsActive()) GetBgmManager().Stop(kMusicFadeMs);
+    GameDataDirty = true;
+    SetFilterSetupMode(false);
+    if (SetupAtlas != nullptr) SetupAtlas->Release();
+    SetupAtlas = nullptr;
+    CurrentSetupFrame = nullptr;
+    frame.film.Stop();
 }

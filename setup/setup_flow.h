@@ -1,9 +1,8 @@
-// The setup flow until the title and set-up screens exist: it goes on with a saved game that is
-// waiting to be restored, and otherwise starts a new game of scenario 0 (or the one chosen below)
-// with the first playable officer as the player.
+// The setup flow's new game until the new-game set-up exists: the start menu's "new game" starts
+// scenario 0 (or the one chosen below) with the first playable officer as the player.
 //
-// Provisional: the title screen, the scenario and officer choices and the options come with the
-// set-up screens, which replace this.
+// Provisional: the scenario and officer choices come with the new-game set-up, which replaces
+// RunNewGameSetup and the helpers below.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,10 @@
 // scenario's tables cannot be read or no officer can be played.
 [[nodiscard]] bool StartSetupGame(int scenario);
 
-// For tests: forgets the failures in a row and puts the choice below back to its defaults.
+// The start menu's new game: true when a game was started (or a loaded game is pending).
+[[nodiscard]] bool RunNewGameSetup();
+
+// For tests: puts the choice below back to its defaults.
 void ResetSetupFlow();
 
 // What the setup flow's new games start with, for tools that run the game without a player: the

@@ -155,6 +155,7 @@ private:
 };
 
 TEST_F(ClockControlFlowTest, ClicksOnTheClockStopAndRestartItAndChangeItsSpeed) {
+    ScriptStartMenu({kStartChoiceNewGame});
     GetStrategyLoopSettings().runClockAtSpeed = 2;
     GetStrategyLoopSettings().quitAtDay = 60;  // a stop for a script that goes wrong
     EXPECT_EQ(RunGameFlows(), 0);

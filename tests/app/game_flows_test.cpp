@@ -19,6 +19,7 @@ namespace {
 
 using zorel::test::PlayFixture;
 using zorel::test::ResetPlayState;
+using zorel::test::ScriptStartMenu;
 
 constexpr std::uint32_t kBodySize = 4193280;
 
@@ -165,6 +166,7 @@ TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
 }
 
 TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
+    ScriptStartMenu({kStartChoiceNewGame});
     CSetupFlow flow;
     flow.Run();
     EXPECT_EQ(flow.NextFlow(), kFlowMain);
@@ -215,8 +217,10 @@ TEST_F(DemoFlowTest, ANewGameTakesItsKeyFromTheTicksUnlessOneIsChosen) {
 }
 
 TEST_F(DemoFlowTest, TheChosenScenarioIsTheOneTheSetupStarts) {
-    // The demo data has no scenario 99: the flow fails as for any scenario it cannot read.
+    // The demo data has no scenario 99: the new game fails as for any scenario it cannot read, and
+    // the start menu comes back (here the frame ends there: the setup starts over).
     ASSERT_TRUE(SetSetupScenario(99));
+    ScriptStartMenu({kStartChoiceNewGame, kStartChoiceEnded});
     CSetupFlow missing;
     missing.Run();
     EXPECT_EQ(missing.NextFlow(), kFlowSetup);
@@ -224,6 +228,7 @@ TEST_F(DemoFlowTest, TheChosenScenarioIsTheOneTheSetupStarts) {
     ResetSetupFlow();
     EXPECT_EQ(GetSetupScenario(), 0);
     EXPECT_EQ(GetNewGameKey(), -1);
+    ScriptStartMenu({kStartChoiceNewGame});
     CSetupFlow demo;
     demo.Run();
     EXPECT_EQ(demo.NextFlow(), kFlowMain);
@@ -242,6 +247,7 @@ TEST(SetupChoiceTest, RefusesValuesOutOfRangeAndKeepsTheChoice) {
 }
 
 TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {
+    ScriptStartMenu({kStartChoiceNewGame});
     GetStrategyLoopSettings().runClockAtSpeed = 2;
     GetStrategyLoopSettings().quitAtDay = 3;
     EXPECT_EQ(RunGameFlows(), 0);
@@ -260,21 +266,12 @@ protected:
     void SetUp() override { SetUpPlay(false); }
 };
 
-TEST_F(SetupFlowTest, GoesOnWithALoadedGameOrQuitsAfterTwoFailedNewGames) {
-    // Without an archive a new game cannot start: back to the setup once, then quit.
+TEST_F(SetupFlowTest, QuitsWithoutTheSetupAtlasOrOnceQuitIsRequested) {
+    // Without an archive there is no set-up atlas: the setup cannot show and the game quits.
+    ScriptStartMenu({kStartChoiceNewGame});
     CSetupFlow first;
     first.Run();
-    EXPECT_EQ(first.NextFlow(), kFlowSetup);
-    CSetupFlow second;
-    second.Run();
-    EXPECT_EQ(second.NextFlow(), kFlowQuit);
-
-    ResetSetupFlow();
-    PendingLoadBuffer = GameHeapAlloc(16, 64);
-    CSetupFlow loaded;
-    loaded.Run();
-    EXPECT_EQ(loaded.NextFlow(), kFlowResume);
-    ReleasePendingLoad();
+    EXPECT_EQ(first.NextFlow(), kFlowQuit);
 
     RequestQuit();
     CSetupFlow quitting;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "setup/setup_frame.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
@@ -264,15 +265,13 @@ TEST_F(FlowLoopTest, RunsFlowsByIndexUntilOneNamesNoFlowOrQuitIsRequested) {
 }
 
 TEST_F(FlowLoopTest, OpeningSetsTheTitleValues) {
-    TitleFirstShow() = false;
-    TitleMenuFocus() = 4;
+    TitleCoverBlack = false;
     g_nexts = {kFlowNone};
     g_ran.clear();
     g_quitRun = -1;
     SetFlowScript(&Script);
     EXPECT_EQ(RunGameFlows(), 0);
-    EXPECT_TRUE(TitleFirstShow());
-    EXPECT_EQ(TitleMenuFocus(), 0);
+    EXPECT_TRUE(TitleCoverBlack);
 }
 
 TEST_F(FlowLoopTest, ScriptedFlowsNameQuitOnceQuitIsRequested) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
@@ -33,6 +35,7 @@
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "setup/setup_flow.h"
+#include "setup/start_menu.h"
 #include "stage/play_stage.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -44,6 +47,24 @@
 #include "ui/play_windows.h"
 
 namespace zorel::test {
+
+// The player's start-menu choices, in order; once they run out, 7 (the frame ended).
+inline std::vector<int>& StartMenuChoices() {
+    static std::vector<int> choices;
+    return choices;
+}
+inline int NextStartMenuChoice() {
+    std::vector<int>& choices = StartMenuChoices();
+    if (choices.empty()) return kStartChoiceEnded;
+    const int choice = choices.front();
+    choices.erase(choices.begin());
+    return choice;
+}
+// The title is passed and the start menus give these choices.
+inline void ScriptStartMenu(std::vector<int> choices) {
+    StartMenuChoices() = std::move(choices);
+    SetStartMenuScript(&NextStartMenuChoice);
+}
 
 // Every stand-in and loop global of play on the map back to its start.
 inline void ResetPlayState() {
@@ -57,6 +78,8 @@ inline void ResetPlayState() {
     ResetEventRunner();
     ResetMarchPlay();
     ResetSetupFlow();
+    SetStartMenuScript(nullptr);
+    StartMenuChoices().clear();
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);
     GetStrategyLoopSettings() = StrategyLoopSettings{};

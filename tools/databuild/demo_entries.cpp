@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/atlas_entries.h"
+#include "tools/databuild/setup_entries.h"
 #include "tools/databuild/bank_manifest.h"
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/figure_source.h"
@@ -175,6 +176,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"help_pictures", BuildHelpPicturesEntry},
         {"still", BuildStillEntry},
         {"event_still", BuildEventStillEntry},
+        {"setup_atlas", BuildSetupAtlasEntry},
+        {"title_film", BuildTitleFilmEntry},
     };
     return kinds;
 }

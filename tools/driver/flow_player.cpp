@@ -1,12 +1,17 @@
 #include "tools/driver/flow_player.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
 #include "app/app_main.h"
 #include "app/frame_services.h"
+#include "data/environment.h"
 #include "data/game.h"
+#include "setup/start_menu.h"
+#include "ui/system/yes_no_box.h"
 #include "platform/headless/input_feed.h"
 #include "platform/headless/text_input_feed.h"
 #include "platform/input.h"
@@ -153,7 +158,121 @@ private:
     int startY_ = 0;
 };
 
+// The setup flow's player: a click on the title once its prompt blinks, then a click on the
+// start menu's button of the choice once the menu stands still.
+struct SetupPlayerState {
+    int choice = kStartChoiceNewGame;
+    frame_services::FrameServices saved;
+    bool installed = false;
+    // The choice's button was clicked, and the menu came back after it.
+    int clicks = 0;
+    bool gaveUp = false;
+    // Frames the player waits after a click on the menu, while it slides out.
+    int waiting = 0;
+};
+// Longer than the menu's slide out.
+constexpr int kMenuClickWait = 40;
+SetupPlayerState g_setup;
+
+bool MenuSettled(const CWindowLayerSet& layers) {
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (const CCmnControl* control : layers.Layer(layer)) {
+            const auto* button = dynamic_cast<const CStartMenuButton*>(control);
+            if (button != nullptr && button->id == kStartMenuFirstId + kStartMenuButtons - 1) {
+                return button->alpha == 255 && button->x == 128;
+            }
+        }
+    }
+    return false;
+}
+
+void DecideSetup() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    // The first start's notice is read and closed by its button.
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* control : layers.Layer(layer)) {
+            const auto* box = dynamic_cast<const CCmnConfirmWinBase*>(control);
+            if (box == nullptr || !box->IsVisible()) continue;
+            if (!AnyBusy()) {
+                const SViewRect rect = box->okButton.GetAbsoluteRect();
+                QueueClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
+            }
+            return;
+        }
+    }
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* control : layers.Layer(layer)) {
+            if (const auto* title = dynamic_cast<const CTitleControl*>(control); title != nullptr) {
+                if (title->titleState == 4) QueueClick(640, 360);
+                return;
+            }
+            const auto* button = dynamic_cast<const CStartMenuButton*>(control);
+            if (button == nullptr || button->id != kStartMenuFirstId + g_setup.choice) continue;
+            // The menu stands still once its last button has slid in and the first start's notice
+            // has been read.
+            if (!MenuSettled(layers) || GetEnvironment().playConfig[kFirstStartByte] == 0) return;
+            if (g_setup.waiting > 0) {
+                --g_setup.waiting;
+                return;
+            }
+            if (button->IsVisible() && button->IsEnabled() && button->alpha == 255 && button->x == 128) {
+                // The menu back after the choice: it did not start a game.
+                if (++g_setup.clicks > 1) {
+                    g_setup.gaveUp = true;
+                    RequestQuit();
+                    return;
+                }
+                const SViewRect rect = button->GetAbsoluteRect();
+                QueueClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                g_setup.waiting = kMenuClickWait;
+            }
+            return;
+        }
+    }
+}
+
+void StepSetupPlayer() {
+    if (g_setup.saved.handleOneWindowMessage != nullptr) g_setup.saved.handleOneWindowMessage();
+    if (++g_player.frames > kFrameLimit) {
+        RequestQuit();
+        return;
+    }
+    if (!g_player.passes.empty()) {
+        const std::function<void()> pass = g_player.passes.front();
+        g_player.passes.pop_front();
+        pass();
+        return;
+    }
+    DecideSetup();
+}
+
 }  // namespace
+
+void StartSetupPlayer(int choice) {
+    if (g_setup.installed) return;
+    g_player = PlayerState{};
+    g_setup.choice = choice;
+    g_setup.clicks = 0;
+    g_setup.gaveUp = false;
+    g_setup.waiting = 0;
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    g_setup.saved = services;
+    services.handleOneWindowMessage = &StepSetupPlayer;
+    frame_services::InstallFrameServices(services);
+    g_setup.installed = true;
+    if (platform::Window* window = GetInputHostWindow()) {
+        if (!window->IsActive()) platform::WindowFeed::Activated(*window, true);
+    }
+}
+
+bool SetupPlayerGaveUp() { return g_setup.gaveUp; }
+
+void StopSetupPlayer() {
+    if (!g_setup.installed) return;
+    frame_services::InstallFrameServices(g_setup.saved);
+    g_setup.installed = false;
+    g_player.passes.clear();
+}
 
 bool PlaySaveFlow(int slot, const std::string& comment) {
     PlayerScope player(slot, comment);

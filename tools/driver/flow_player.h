@@ -15,3 +15,10 @@
 [[nodiscard]] bool PlaySaveFlow(int slot, const std::string& comment);
 // Loads slot 0-49; true when the flow left its body pending.
 [[nodiscard]] bool PlayLoadFlow(int slot);
+
+// The player at the setup screens until StopSetupPlayer: a click on the title, then the start
+// menu's choice (0-6) once the menu has slid in.
+void StartSetupPlayer(int choice);
+void StopSetupPlayer();
+// The choice did not start a game: the menu came back after it, and the player asked to quit.
+[[nodiscard]] bool SetupPlayerGaveUp();

@@ -85,6 +85,7 @@
 #include "rules/player.h"
 #include "rules/bushou_actions.h"
 #include "setup/setup_flow.h"
+#include "setup/start_menu.h"
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/flow_player.h"
@@ -638,8 +639,9 @@ bool SaveReloaded() {
 // start ends the run, the game saved on the way plays on once it has been resumed, and once the
 // game saved on the last day has been resumed it is saved again and the run ends.
 int DriverFlows(int flowIndex, int next) {
-    if (flowIndex == kFlowSetup && g_phase == Phase::Playing && next != kFlowMain && next != kFlowResume &&
-        next != kFlowQuit) {
+    if (flowIndex == kFlowSetup) StopSetupPlayer();
+    if (flowIndex == kFlowSetup && g_phase == Phase::Playing &&
+        (SetupPlayerGaveUp() || (next != kFlowMain && next != kFlowResume && next != kFlowQuit))) {
         std::fprintf(stderr, "zorel_driver: scenario %d cannot be started: the data does not have it or it does not read\n",
                      g_options.scenario);
         return kFlowQuit;
@@ -712,7 +714,10 @@ int main(int argc, char** argv) {
         StartCallLog();
         GetForceAi().StartTrace();
         SetFlowObserver(&DriverFlows);
+        // Through the title and the start menu's new game, as a player would.
+        StartSetupPlayer(kStartChoiceNewGame);
         result = AppMain();
+        StopSetupPlayer();
         SetFlowObserver(nullptr);
         StopCallLog();
     }

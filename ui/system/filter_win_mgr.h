@@ -73,6 +73,8 @@ struct CFilterWinMgr : public CCmnWindow {
     CCmnSystemButtonSet systemButtons;
     bool shown = false;
     bool filterShown = false;
+    // Set while the setup flow runs (its screens lie over the title film).
+    bool setupMode = false;
     // The manager's visibility when the last nested frame was entered: one value for all.
     bool savedVisible = false;
 

@@ -1,0 +1,3 @@
+#include "library/provisional_extras_menu.h"
+
+bool RunExtrasMenu() { return false; }

@@ -1,0 +1,178 @@
+#include "tools/databuild/setup_entries.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "setup/setup_sprites.h"
+#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/picture_entries.h"
+#include "tools/databuild/zp_writer.h"
+
+namespace databuild {
+namespace {
+
+constexpr std::uint8_t kFormatBlockColour = 6;
+constexpr int kBatchPictures = 108;
+
+std::uint8_t Log2(std::uint32_t n) {
+    std::uint8_t l = 0;
+    while ((1u << l) < n) ++l;
+    return l;
+}
+
+std::string G1tOfTextures(std::vector<G1tTexture> textures) {
+    G1tPack pack;
+    pack.textures = std::move(textures);
+    std::string out;
+    (void)WriteG1t(pack, &out);
+    return out;
+}
+
+G1tTexture BlockTexture(const std::vector<std::uint32_t>& px, std::uint32_t width, std::uint32_t height) {
+    G1tTexture t;
+    t.format = kFormatBlockColour;
+    t.log2Width = Log2(width);
+    t.log2Height = Log2(height);
+    t.image = EncodeColourBlocks(px, width, height);
+    return t;
+}
+
+std::uint32_t Rgb(int r, int g, int b) {
+    return 0xFF000000u | static_cast<std::uint32_t>(std::clamp(r, 0, 255)) << 16 |
+           static_cast<std::uint32_t>(std::clamp(g, 0, 255)) << 8 | static_cast<std::uint32_t>(std::clamp(b, 0, 255));
+}
+
+std::uint32_t Lighter(std::uint32_t c, int by) {
+    return Rgb(static_cast<int>((c >> 16) & 0xFF) + by, static_cast<int>((c >> 8) & 0xFF) + by, static_cast<int>(c & 0xFF) + by);
+}
+
+// The plate colour of a sprite by its use, and a lighter one for its hovered and pressed looks.
+std::uint32_t PlateColour(int n) {
+    if (n <= 5) return Lighter(Rgb(70, 50, 30), n == 1 || n == 4 ? 50 : n == 2 ? 90 : n >= 3 ? -30 : 0);
+    if (n == 6) return Rgb(200, 180, 120);
+    if (n <= 33) return Lighter(Rgb(90, 40, 30), (n - 7) % 3 * 40);
+    if (n <= 37) return Lighter(Rgb(40, 70, 90), (n - 34) * 30);
+    if (n == 55) return Rgb(40, 36, 30);
+    if (n == 56) return Rgb(20, 16, 12);
+    if (n == 57) return Rgb(70, 110, 60);
+    if (n == 58) return Rgb(255, 255, 255);
+    if (n == 61) return Rgb(110, 80, 40);
+    if (n == 66 || n == 67) return Rgb(180, 140, 50);
+    if (n == 68) return Rgb(120, 30, 20);
+    if (n >= 80) return Rgb(60, 60, 80);
+    return Rgb(90, 90, 90);
+}
+
+// Digits of 3 x 5 cells, a row of three bits each (top row first, the high bit on the left).
+constexpr std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+void PaintSprite(std::vector<std::uint32_t>& px, int n) {
+    const SSetupSpritePlace& p = kSetupSpritePlaces[static_cast<std::size_t>(n)];
+    const std::uint32_t fill = PlateColour(n);
+    const std::uint32_t edge = Lighter(fill, 70);
+    const int border = std::max(1, std::min<int>(p.width, p.height) / 16);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool rim = x < border || y < border || x >= p.width - border || y >= p.height - border;
+            std::uint32_t c = rim ? edge : fill;
+            // The title picture and the land map carry a gentle gradient.
+            if (!rim && (n == 68 || n == 57)) c = Lighter(fill, y * 60 / std::max<int>(p.height, 1) - 20);
+            px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = c;
+        }
+    }
+    // The sprite's number, in light cells on the plate's left.
+    const int scale = std::clamp(p.height / 10, 1, 6);
+    const std::string digits = std::to_string(n);
+    int left = border + scale * 2;
+    const int top = (p.height - 5 * scale) / 2;
+    if (top < 0 || p.width < 8) return;
+    for (char d : digits) {
+        const auto& rows = kDigits[d - '0'];
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 3; ++col)
+                if ((rows[r] >> (2 - col) & 1) != 0)
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx) {
+                            const int x = left + col * scale + dx;
+                            const int y = top + r * scale + dy;
+                            if (x < p.width - border && y < p.height - border)
+                                px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = Rgb(240, 232, 208);
+                        }
+        left += 4 * scale;
+    }
+}
+
+bool Number(const std::string& text, int low, int high, int* out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string SetupAtlasImage() {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(kSetupAtlasWidth) * kSetupAtlasHeight, Rgb(8, 8, 8));
+    for (int n = 0; n < kSetupSpriteCount; ++n) PaintSprite(px, n);
+    return G1tOfTextures({BlockTexture(px, kSetupAtlasWidth, kSetupAtlasHeight)});
+}
+
+std::string TitleFilmBatch(int batch, std::uint32_t width, std::uint32_t height) {
+    std::vector<G1tTexture> textures;
+    const int pictures = kBatchPictures * 2;
+    for (int k = 0; k < kBatchPictures; ++k) {
+        const int number = batch * kBatchPictures + k;
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+        // The lit band crosses the sky once over two batches.
+        const int band = static_cast<int>(width) * (number % pictures) / pictures;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const int sky = static_cast<int>(y * 120 / height);
+                const int glow = std::max(0, 60 - std::abs(static_cast<int>(x) - band) * 240 / static_cast<int>(width));
+                const bool ground = y > height * 3 / 4;
+                px[static_cast<std::size_t>(y) * width + x] =
+                    ground ? Rgb(30 + glow / 3, 24, 18) : Rgb(60 + sky + glow, 40 + sky / 2 + glow, 70 - sky / 2);
+            }
+        }
+        textures.push_back(BlockTexture(px, width, height));
+    }
+    std::string image;
+    (void)WriteZpImage(G1tOfTextures(std::move(textures)), {}, &image);
+    return image;
+}
+
+std::string TitleFilmPackImage(int batches, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::string> items;
+    for (int b = 0; b < batches; ++b) items.push_back(TitleFilmBatch(b, width, height));
+    return PackImage(items);
+}
+
+bool BuildSetupAtlasEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error) {
+    if (!args.empty()) {
+        *error = "setup_atlas takes no arguments";
+        return false;
+    }
+    *bytes = SetupAtlasImage();
+    return true;
+}
+
+bool BuildTitleFilmEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                         std::string* error) {
+    int batches = 0;
+    int width = 0;
+    int height = 0;
+    if (args.size() != 3 || !Number(args[0], 1, 16, &batches) || !Number(args[1], 4, 1024, &width) ||
+        !Number(args[2], 4, 512, &height) || (width & (width - 1)) != 0 || (height & (height - 1)) != 0) {
+        *error = "title_film <batches 1-16> <width 4-1024> <height 4-512> (powers of two)";
+        return false;
+    }
+    *bytes = TitleFilmPackImage(batches, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    return true;
+}
+
+}  // namespace databuild
