@@ -112,6 +112,7 @@ TEST_F(ThreeYearsTest, EveryDayStartsWithTheRecordsWholeAndEmptyPostsAreFilled) 
     g_run = LongRun{};
     g_run.ungovernedSince.fill(-1);
     ASSERT_TRUE(SetNewGameKey(kKey));
+    zorel::test::ScriptStartMenu({kStartChoiceNewGame});
     CSetupFlow setup;
     setup.Run();
     ASSERT_EQ(setup.NextFlow(), kFlowMain);

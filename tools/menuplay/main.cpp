@@ -3,7 +3,8 @@
 // (the map screen has no system button to click yet) and works it with the window system's own
 // mouse and key events: save, slot 3, the comment "12:30" typed key by key, read the notice on;
 // then load, slot 3, yes. Once the resume flow has restored the loaded game it saves it once more
-// (slot 4), tells whether the two saves hold the same game, and ends.
+// (slot 4), tells whether the two saves hold the same game, and ends. The title and the start menu
+// are passed through the start menu's script (new game), as the flow tests pass them.
 //
 //   zorel_menuplay            (SDL_VIDEODRIVER=offscreen runs it without a display)
 //
@@ -32,6 +33,7 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "screens/strategy_screen.h"
+#include "setup/start_menu.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/toolkit/input_state.h"
@@ -215,6 +217,14 @@ void AfterPass() {
     }
 }
 
+// The start menu's choices: a new game once, then the end of the frame.
+int StartMenuChoice() {
+    static bool started = false;
+    if (started) return kStartChoiceEnded;
+    started = true;
+    return kStartChoiceNewGame;
+}
+
 // The resume flow has restored the loaded game and play would go on: it is compared instead.
 int ObserveFlows(int flowIndex, int next) {
     if (flowIndex != kFlowResume || g_player.step != Step::Done || g_player.resumed) return next;
@@ -241,11 +251,13 @@ int main() {
     GetStrategyLoopSettings().runClockAtSpeed = 0;
     GetStrategyLoopSettings().afterPass = &AfterPass;
     SetFlowObserver(&ObserveFlows);
+    SetStartMenuScript(&StartMenuChoice);
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
     }
     SetFlowObserver(nullptr);
+    SetStartMenuScript(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
     return g_player.same ? 0 : 1;
