@@ -251,16 +251,21 @@ bool CMovieFrame::Setup(int filmNumber, bool subtitles) {
     SMoviePlayer& player = GetMoviePlayer();
     if (player.graph == nullptr) player.graph = GameNew<SMovieGraph>();
     player.opened = player.running = player.stopped = player.released = player.firstFrameShown = false;
-    if (player.graph == nullptr || !player.Open(filmNumber)) return true;
-    if (!player.graph->player->Run()) return true;
+    // A film that cannot be opened, run or started in time counts as failed: skipped.
+    const auto fail = [&s] {
+        s.skipped = true;
+        return false;
+    };
+    if (player.graph == nullptr || !player.Open(filmNumber)) return fail();
+    if (!player.graph->player->Run()) return fail();
     player.graph->state = SMovieGraph::kRunning;
     player.PollGraph();
     // The player may take a moment to run; one that does not within the limit counts as failed.
     const std::int64_t frequency = std::max<std::int64_t>(platform::PerformanceFrequency(), 1);
     const std::int64_t begin = platform::PerformanceCounter();
     while (player.graph->player->State() != platform::FilmState::Running) {
-        if (RunFrameLight(1) != 1) return false;
-        if ((platform::PerformanceCounter() - begin) * 1000 / frequency >= kFilmStartTimeoutMs) return false;
+        if (RunFrameLight(1) != 1) return fail();
+        if ((platform::PerformanceCounter() - begin) * 1000 / frequency >= kFilmStartTimeoutMs) return fail();
         platform::SleepMs(1);
         player.PollGraph();
     }

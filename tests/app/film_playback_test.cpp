@@ -1,0 +1,210 @@
+// Film playback: the film files by the settings, volumes, subtitle fades, where the picture goes,
+// the renderer's texture and copy, and what PlayMovie reports.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/data_archive.h"
+#include "app/film_playback.h"
+#include "app/frame_services.h"
+#include "app/video_texture_renderer.h"
+#include "data/environment.h"
+#include "data/system_data.h"
+#include "data/play_record.h"
+#include "platform/file.h"
+#include "platform/film.h"
+#include "tests/support/archive_fixture.h"
+
+namespace {
+
+class FilmTest : public zorel::test::ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        frame_services::ResetFrameServices();
+        platform::ResetNullFilm();
+        ASSERT_TRUE(platform::CreateFolders(ArchiveFolder() + "/movie"));
+        saved_ = GetEnvironment().playConfig;
+        savedMode_ = GetEnvironment().Screen().filmMode;
+    }
+    void TearDown() override {
+        platform::ResetNullFilm();
+        GetEnvironment().playConfig = saved_;
+        GetEnvironment().Screen().filmMode = savedMode_;
+        GetPlayRecord().recordBytesE.fill(0);
+        frame_services::ResetFrameServices();
+        ArchiveFixture::TearDown();
+    }
+    void Put(const std::string& relative) {
+        ASSERT_TRUE(platform::WriteFileAtomically(ArchiveFolder() + "/" + relative, "x", 1));
+    }
+    static void Settings(int filmMode, int voice) {
+        GetEnvironment().Screen().filmMode = static_cast<std::uint8_t>(filmMode);
+        GetEnvironment().playConfig[CEnvironment::kFilmVoice] = static_cast<std::uint8_t>(voice);
+    }
+    std::string Tail(const char* path) const { return std::string(path).substr(ArchiveFolder().size()); }
+
+    decltype(GetEnvironment().playConfig) saved_{};
+    std::uint8_t savedMode_ = 0;
+};
+
+TEST_F(FilmTest, FileNamesFollowTheFilmAndVoiceSettings) {
+    struct Case {
+        int film;
+        int mode;
+        int voice;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {5, 1, 1, "/movie/M05L.wmv"},    {1, 1, 1, "/movie/M01L_01.wmv"}, {0, 0, 1, "/movie/M00H_01.wmv"},
+        {33, 0, 0, "/movie/M33H_01.wmv"}, {34, 1, 0, "/movie/M34L.wmv"},  {18, 0, 0, "/res/D00931.bin"},
+        {23, 1, 0, "/res/D00943.bin"},   {32, 0, 0, "/res/D00941.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.film);
+        Settings(c.mode, c.voice);
+        char name[kFilmNameSize];
+        ASSERT_TRUE(BuildMovieFileName(c.film, name));
+        EXPECT_EQ(Tail(name), c.picture);
+    }
+    char name[kFilmNameSize];
+    EXPECT_FALSE(BuildMovieFileName(35, name));
+}
+
+TEST_F(FilmTest, AVoiceTrackNeedsItsFile) {
+    Settings(1, 1);
+    Put("movie/M12_01.wma");
+    char name[kFilmNameSize];
+    ASSERT_TRUE(BuildMovieVoiceFileName(12, name));
+    EXPECT_EQ(Tail(name), "/movie/M12_01.wma");
+    EXPECT_FALSE(BuildMovieVoiceFileName(2, name)) << "film 2 has no voice track";
+    Settings(1, 0);
+    EXPECT_FALSE(BuildMovieVoiceFileName(12, name)) << "the first language's track is missing";
+    EXPECT_EQ(Tail(name), "/movie/M12_00.wma");
+    Settings(0, 1);
+    ASSERT_TRUE(platform::CreateFolders(ArchiveFolder() + "/res"));
+    Put("res/D00964.bin");  // entry 2171 + 0
+    ASSERT_TRUE(BuildMovieVoiceFileName(18, name));
+    EXPECT_EQ(Tail(name), "/res/D00964.bin");
+}
+
+TEST(FilmVolume, LevelsBySettingWithTheTopCountingAsNine) {
+    const std::int32_t expected[] = {-10000, -3500, -3000, -2500, -2000, -1500, -1000, -700, -300, 0, 0};
+    for (int s = 0; s <= 10; ++s) EXPECT_EQ(FilmVolumeLevel(s), expected[s]) << s;
+}
+
+TEST(FilmSubtitles, FadeInAndOutOverFourteenUnits) {
+    EXPECT_FLOAT_EQ(SubtitleAlpha(100, 200, 107), 0.5f);
+    EXPECT_FLOAT_EQ(SubtitleAlpha(100, 200, 193), 0.5f);
+    EXPECT_FLOAT_EQ(SubtitleAlpha(100, 200, 150), 1.0f);
+    EXPECT_FLOAT_EQ(SubtitleAlpha(100, 200, 100), 0.0f);
+    EXPECT_FLOAT_EQ(SubtitleAlpha(100, 200, 99), 0.0f);
+    EXPECT_FLOAT_EQ(SubtitleAlpha(100, 200, 201), 0.0f);
+}
+
+TEST(FilmPicture, FullWidthCentredByTheFilmsAspect) {
+    const FilmPictureRect r = ComputeFilmPictureRect(1920, 1200, 1280, 720);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.width, 1920);
+    EXPECT_EQ(r.height, 1080);
+    EXPECT_EQ(r.top, 60);
+}
+
+TEST(FilmRenderer, TextureSidesAndCoordinatesWithPowerOfTwoTextures) {
+    EXPECT_EQ(FilmTextureSide(1280, true), 2048u);
+    EXPECT_EQ(FilmTextureSide(720, true), 1024u);
+    EXPECT_EQ(FilmTextureSide(1, true), 2u);
+    EXPECT_EQ(FilmTextureSide(1024, true), 1024u);
+    EXPECT_EQ(FilmTextureSide(1280, false), 1280u);
+    EXPECT_FLOAT_EQ(1280.0f / static_cast<float>(FilmTextureSide(1280, true)), 0.625f);
+    EXPECT_FLOAT_EQ(720.0f / static_cast<float>(FilmTextureSide(720, true)), 0.703125f);
+}
+
+TEST(FilmRenderer, CopiesBlueGreenRedIntoOpaqueTexelsRowByRow) {
+    // Five pixels a row (four at a time, then one), pitch 16, two rows into texture rows of 24.
+    constexpr int kWidth = 5;
+    constexpr int kPitch = (kWidth * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> source(kPitch * 2, 0xee);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (int c = 0; c < 3; ++c) source[y * kPitch + x * 3 + c] = static_cast<std::uint8_t>(y * 100 + x * 10 + c);
+        }
+    }
+    std::vector<std::uint8_t> texels(24 * 2, 0x11);
+    CopyFilmPicture(source.data(), kPitch, kWidth, 2, texels.data(), 24);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* t = &texels[y * 24 + x * 4];
+            EXPECT_EQ(t[0], y * 100 + x * 10 + 0);
+            EXPECT_EQ(t[1], y * 100 + x * 10 + 1);
+            EXPECT_EQ(t[2], y * 100 + x * 10 + 2);
+            EXPECT_EQ(t[3], 0xff);
+        }
+        EXPECT_EQ(texels[y * 24 + 20], 0x11) << "nothing past the picture's width";
+    }
+}
+
+TEST(FilmRenderer, RefusesOtherFormatsAndSamplesWithoutATexture) {
+    CVideoTextureRenderer renderer;
+    platform::FilmVideoFormat format;
+    EXPECT_EQ(renderer.CheckFormat(nullptr), platform::FilmResult::NullPointer);
+    format.video = false;
+    EXPECT_EQ(renderer.CheckFormat(&format), platform::FilmResult::InvalidArgument);
+    format.video = true;
+    format.bgr24 = false;
+    EXPECT_EQ(renderer.CheckFormat(&format), platform::FilmResult::Fail);
+    format.bgr24 = true;
+    EXPECT_EQ(renderer.CheckFormat(&format), platform::FilmResult::Ok);
+    const std::uint8_t row[4] = {};
+    EXPECT_EQ(renderer.RenderPicture(row), platform::FilmResult::Unexpected);
+}
+
+bool g_closeAllowedDuringFilm = true;
+void NoteCloseAllowed(const char*) { g_closeAllowedDuringFilm = IsCloseAllowed(); }
+
+TEST_F(FilmTest, PlayMovieReportsMissingOffFailedAndQuitting) {
+    Put("movie/M05H.wmv");
+    Put("movie/M05L.wmv");
+    struct Case {
+        const char* what;
+        int film;
+        int mode;
+        bool failOpen;
+        bool quit;
+        bool result;
+        int opens;
+    };
+    const Case cases[] = {
+        {"missing file", 6, 0, false, false, false, 0},
+        {"films off", 5, 2, false, false, false, 0},
+        // A film that cannot be opened counts as failed.
+        {"failed opening", 5, 0, true, false, true, 1},
+        {"quitting", 5, 0, false, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame_services::ResetFrameServices();
+        platform::ResetNullFilm();
+        GetPlayRecord().recordBytesE.fill(0);
+        Settings(c.mode, 1);
+        platform::NullFilmSettings settings;
+        settings.failOpen = c.failOpen;
+        settings.onOpen = &NoteCloseAllowed;
+        platform::SetNullFilmSettings(settings);
+        g_closeAllowedDuringFilm = true;
+        if (c.quit) RequestQuit();
+        EXPECT_EQ(PlayMovie(c.film, true, false), c.result);
+        EXPECT_EQ(platform::GetNullFilmLog().opens, c.opens);
+        if (c.opens > 0) {
+            EXPECT_FALSE(g_closeAllowedDuringFilm) << "no quit box while a film runs";
+        }
+        EXPECT_TRUE(IsCloseAllowed());
+        // Seen even with films off; a missing film is not.
+        EXPECT_EQ(GetPlayRecord().recordBytesE[static_cast<std::size_t>(c.film)], c.film == 5 ? 1 : 0);
+    }
+}
+
+}  // namespace
