@@ -10,13 +10,18 @@
 #include "app/data_archive.h"
 #include "app/film_playback.h"
 #include "app/frame_services.h"
+#include "app/movie_frame.h"
+#include "app/run_frame.h"
 #include "app/video_texture_renderer.h"
 #include "data/environment.h"
 #include "data/system_data.h"
 #include "data/play_record.h"
 #include "platform/file.h"
 #include "platform/film.h"
+#include "tests/engine/graphics_device_fixture.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/manual_clock.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -205,6 +210,104 @@ TEST_F(FilmTest, PlayMovieReportsMissingOffFailedAndQuitting) {
         // Seen even with films off; a missing film is not.
         EXPECT_EQ(GetPlayRecord().recordBytesE[static_cast<std::size_t>(c.film)], c.film == 5 ? 1 : 0);
     }
+}
+
+// The same with a headless graphics device, so that films open and their pictures reach a texture.
+class FilmDeviceTest : public FilmTest {
+protected:
+    void SetUp() override {
+        FilmTest::SetUp();
+        zorel::test::hl::ResetConfig();
+        Put("movie/M05H.wmv");
+        Settings(0, 1);
+    }
+    void MakeDevice(bool powerOfTwo) {
+        platform::gfx::Caps caps = zorel::test::hl::DefaultCaps();
+        if (powerOfTwo) caps.textureCaps |= platform::gfx::kTexturePow2;
+        zorel::test::hl::SetCaps(caps);
+        platformSystem_ = platform::gfx::CreateHeadlessSystem();
+        ASSERT_NE(platformSystem_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        ASSERT_TRUE(device_->ApplyDisplayParams(zorel::test::GameDisplayParams(), true));
+    }
+    void TearDown() override {
+        if (device_ != nullptr) device_->Release();
+        if (platformSystem_ != nullptr) platformSystem_->Release();
+        zorel::test::hl::ResetConfig();
+        FilmTest::TearDown();
+    }
+    platform::gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+};
+
+TEST_F(FilmDeviceTest, AFilmRunToItsEndReportsFalse) {
+    MakeDevice(false);
+    platform::NullFilmSettings settings;
+    settings.frames = 4;
+    platform::SetNullFilmSettings(settings);
+    EXPECT_FALSE(PlayMovie(5, true, false));
+    EXPECT_EQ(platform::GetNullFilmLog().pictures, 4);
+    EXPECT_EQ(GetMoviePlayer().graph, nullptr) << "the graph is released with the film";
+}
+
+TEST_F(FilmDeviceTest, AFilmThatNeverRunsTimesOutAsFailed) {
+    MakeDevice(false);
+    zorel::test::ManualClock clock;
+    platform::SetClockSource(&clock);
+    platform::NullFilmSettings settings;
+    settings.neverRuns = true;
+    platform::SetNullFilmSettings(settings);
+    const bool result = PlayMovie(5, false, false);
+    platform::SetClockSource(nullptr);
+    EXPECT_TRUE(result);
+    EXPECT_GE(clock.SleptMs(), static_cast<std::int64_t>(kFilmStartTimeoutMs) - 10);
+}
+
+TEST_F(FilmDeviceTest, PicturesGoIntoAPowerOfTwoTextureDrawnWithPartialCoordinates) {
+    MakeDevice(true);
+    CVideoTextureRenderer renderer;
+    platform::FilmVideoFormat format;
+    format.width = 1280;
+    format.height = -720;
+    format.pitch = 1280 * 3;
+    ASSERT_EQ(renderer.SetFormat(format), platform::FilmResult::Ok);
+    EXPECT_EQ(renderer.TextureWidth(), 2048u);
+    EXPECT_EQ(renderer.TextureHeight(), 1024u);
+    EXPECT_EQ(renderer.VideoHeight(), 720);
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(renderer.SourcePitch()) * 720);
+    for (std::size_t i = 0; i < picture.size(); i += 3) {
+        picture[i] = 10;
+        picture[i + 1] = 20;
+        picture[i + 2] = 30;
+    }
+    ASSERT_EQ(renderer.RenderPicture(picture.data()), platform::FilmResult::Ok);
+    void* bits = nullptr;
+    const std::int32_t pitch = renderer.Texture()->LockRect(&bits, 0, vhgl::kTextureLockReadOnly);
+    ASSERT_NE(bits, nullptr);
+    const auto* texel = static_cast<const std::uint8_t*>(bits) + static_cast<std::ptrdiff_t>(pitch) * 719 + 1279 * 4;
+    EXPECT_EQ(texel[0], 10);
+    EXPECT_EQ(texel[1], 20);
+    EXPECT_EQ(texel[2], 30);
+    EXPECT_EQ(texel[3], 255);
+    renderer.Texture()->UnlockRect(0);
+
+    // The film frame draws the texture with coordinates up to the picture's share of it.
+    platform::NullFilmSettings settings;
+    settings.frames = 100;
+    platform::SetNullFilmSettings(settings);
+    CMovieFrame frame;
+    ASSERT_TRUE(frame.Setup(5, false));
+    ASSERT_TRUE(device_->BeginScene(vhgl::kClearColor, 0, 1.0f, 0));
+    ASSERT_TRUE(device_->Begin2D());
+    frame.Draw();
+    device_->End2D();
+    device_->EndScene();
+    EXPECT_FLOAT_EQ(frame.lastUv.u, 0.625f);
+    EXPECT_FLOAT_EQ(frame.lastUv.v, 0.703125f);
+    frame.Release();
 }
 
 }  // namespace
