@@ -14,6 +14,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/film.h"
 #include "platform/window.h"
 #include "text/font_layout.h"
@@ -41,7 +42,7 @@ void TextLine(const char* text, char (&out)[256], int k) {
             ++p;
             continue;
         }
-        const bool lead = c >= 0x81 && c <= 0xfe && p[1] != '\0';
+        const bool lead = platform::IsCp950LeadByte(c) && p[1] != '\0';
         const std::size_t width = lead ? 2 : 1;
         if (line == k && n + width < sizeof out) {
             std::memcpy(out + n, p, width);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/film.h"
 #include "tests/engine/graphics_device_fixture.h"
+#include "tools/databuild/subtitle_table.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/manual_clock.h"
 #include "platform/clock.h"
@@ -308,6 +310,49 @@ TEST_F(FilmDeviceTest, PicturesGoIntoAPowerOfTwoTextureDrawnWithPartialCoordinat
     EXPECT_FLOAT_EQ(frame.lastUv.u, 0.625f);
     EXPECT_FLOAT_EQ(frame.lastUv.v, 0.703125f);
     frame.Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The subtitles of a table written by the demo builder, laid out on the film screen.
+TEST(FilmSubtitles, LaysOutTheRowsOfTheFilmAtItsTimeCentredOverThePicturesFoot) {
+    const std::vector<databuild::DemoSubtitle> rows = {
+        {3, 0, 100, 200, "one"},
+        {3, 1, 150, 300, "first\nsecond\nthird"},
+        {4, 0, 0, 400, "another film"},
+        // A double-byte character whose second byte is a newline's does not split the line.
+        {3, 2, 100, 120, "\xa4\x0a\xa4\x40"},
+    };
+    std::string image;
+    ASSERT_TRUE(databuild::WriteSubtitleTable(rows, &image));
+    auto screen = std::make_unique<SMovieScreen>();
+    ASSERT_TRUE(screen->subtitleTable.XlsAttach(image.data(), image.size()));
+    GetMoviePlayer().picture = ComputeFilmPictureRect(1280, 720, 1280, 720);
+    screen->film = 3;
+    screen->filmTime = 107;
+    screen->LayOutSubtitles();
+    EXPECT_TRUE(screen->lines[0][0].shown);
+    EXPECT_STREQ(screen->lines[0][0].text, "one");
+    EXPECT_FLOAT_EQ(screen->lines[0][0].alpha, 0.5f);
+    // One line: 720 - (40 - 8) / 2 - 88.
+    EXPECT_FLOAT_EQ(screen->lines[0][0].y, 616.0f);
+    EXPECT_FALSE(screen->lines[1][0].shown) << "not yet";
+    EXPECT_STREQ(screen->lines[2][0].text, "\xa4\x0a\xa4\x40");
+    EXPECT_FALSE(screen->lines[2][1].shown);
+
+    screen->filmTime = 200;
+    screen->LayOutSubtitles();
+    EXPECT_TRUE(screen->lines[0][0].shown) << "the end time still shows";
+    EXPECT_FLOAT_EQ(screen->lines[0][0].alpha, 0.0f);
+    EXPECT_STREQ(screen->lines[1][0].text, "first");
+    EXPECT_STREQ(screen->lines[1][1].text, "second") << "at most two lines";
+    // Two lines: 720 - (80 - 8) / 2 - 88, 40 apart.
+    EXPECT_FLOAT_EQ(screen->lines[1][0].y, 596.0f);
+    EXPECT_FLOAT_EQ(screen->lines[1][1].y, 636.0f);
+    EXPECT_FALSE(screen->lines[2][0].shown);
+    GetMoviePlayer().picture = {};
 }
 
 }  // namespace
