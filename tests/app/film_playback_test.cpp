@@ -19,6 +19,11 @@
 #include "data/play_record.h"
 #include "platform/file.h"
 #include "platform/film.h"
+#include "platform/headless/input_feed.h"
+#include "platform/headless/window_headless.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "ui/toolkit/input_state.h"
 #include "tests/engine/graphics_device_fixture.h"
 #include "tools/databuild/subtitle_table.h"
 #include "tests/support/archive_fixture.h"
@@ -253,6 +258,64 @@ TEST_F(FilmDeviceTest, AFilmRunToItsEndReportsFalse) {
     EXPECT_FALSE(PlayMovie(5, true, false));
     EXPECT_EQ(platform::GetNullFilmLog().pictures, 4);
     EXPECT_EQ(GetMoviePlayer().graph, nullptr) << "the graph is released with the film";
+}
+
+// A left click fed through the headless window and input: over the film, down, up.
+struct ClickScript {
+    platform::Window* window = nullptr;
+    platform::InputSystem* input = nullptr;
+    int frame = 0;
+};
+ClickScript g_click;
+
+InputHost ClickHost() {
+    InputHost host;
+    host.window = g_click.window;
+    host.input = g_click.input;
+    host.mouseInside = true;
+    return host;
+}
+
+void ClickStep() {
+    const int f = g_click.frame++;
+    if (f == 2) platform::WindowFeed::MouseMoved(*g_click.window, 100, 100);
+    if (f == 5) platform::HeadlessInput::PushMouseButton(0, true);
+    if (f == 8) platform::HeadlessInput::PushMouseButton(0, false);
+}
+
+TEST_F(FilmDeviceTest, ALeftClickSkipsTheFilm) {
+    MakeDevice(false);
+    platform::HeadlessInput::Reset();
+    platform::WindowDesc desc;
+    desc.className = "film";
+    desc.style = platform::kWindowStylePopup;
+    desc.rect = {0, 0, 1280, 720};
+    std::unique_ptr<platform::Window> window = platform::Window::Create(desc);
+    ASSERT_NE(window, nullptr);
+    window->Show(platform::ShowState::Normal);
+    platform::WindowFeed::Activated(*window, true);
+    platform::InputSystem input;
+    g_click = ClickScript{window.get(), &input, 0};
+    SetInputHostSource(&ClickHost);
+    (void)GetMouseState();
+    RefreshInputStates();
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    services.updateSound = &ClickStep;
+    frame_services::InstallFrameServices(services);
+
+    platform::NullFilmSettings settings;
+    settings.frames = 1000;
+    platform::SetNullFilmSettings(settings);
+    const bool result = PlayMovie(5, false, false);
+    const int pictures = platform::GetNullFilmLog().pictures;
+
+    DestroyMouseState();
+    SetInputHostSource(nullptr);
+    window.reset();
+    platform::HeadlessInput::Reset();
+    EXPECT_TRUE(result) << "skipped";
+    EXPECT_LT(pictures, 100) << "the film stops at the click";
+    EXPECT_GT(pictures, 0);
 }
 
 TEST_F(FilmDeviceTest, AFilmThatNeverRunsTimesOutAsFailed) {
