@@ -1,5 +1,6 @@
 #include "platform/film.h"
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace {
 NullFilmSettings g_settings;
 NullFilmLog g_log;
 FilmPlayerFactory g_factory = nullptr;
+std::atomic<audio::Engine*> g_audioEngine{nullptr};
 
 void CopyName(char (&to)[1024], const char* from) { std::snprintf(to, sizeof to, "%s", from != nullptr ? from : ""); }
 
@@ -104,6 +106,9 @@ std::unique_ptr<FilmPlayer> CreateFilmPlayer() {
 }
 
 void SetFilmPlayerFactory(FilmPlayerFactory factory) { g_factory = factory; }
+
+void SetFilmAudioEngine(audio::Engine* engine) { g_audioEngine = engine; }
+audio::Engine* GetFilmAudioEngine() { return g_audioEngine; }
 
 void SetNullFilmSettings(const NullFilmSettings& settings) { g_settings = settings; }
 NullFilmSettings GetNullFilmSettings() { return g_settings; }

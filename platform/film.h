@@ -8,6 +8,10 @@
 
 namespace platform {
 
+namespace audio {
+class Engine;
+}
+
 // What the player offers a renderer: the picture size, the row pitch in bytes and whether the
 // rows are 24-bit blue-green-red (the only format films decode to here).
 struct FilmVideoFormat {
@@ -55,6 +59,11 @@ public:
     // The picture size of the open film (0 x 0 when none).
     virtual void VideoSize(std::int32_t* width, std::int32_t* height) const = 0;
 };
+
+// The sound engine films play their sound and voice tracks on (null: films are silent). The sound
+// library hands over its engine while it runs.
+void SetFilmAudioEngine(audio::Engine* engine);
+[[nodiscard]] audio::Engine* GetFilmAudioEngine();
 
 // A new player of the back end in use: the null player unless a back end installed its own.
 [[nodiscard]] std::unique_ptr<FilmPlayer> CreateFilmPlayer();

@@ -8,9 +8,16 @@
 
 #include "platform/film_file.h"
 
+#include <cmath>
+
+#include "platform/audio.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -43,6 +50,106 @@ struct Input {
     }
 };
 
+// A whole sound track decoded into interleaved float stereo at the mixer's rate.
+bool DecodeSound(const char* path, std::vector<float>& out) {
+    out.clear();
+    Input input;
+    if (!input.Open(path, AVMEDIA_TYPE_AUDIO)) return false;
+    AVChannelLayout stereo;
+    av_channel_layout_default(&stereo, 2);
+    SwrContext* swr = nullptr;
+    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(audio::kMixRate),
+                            &input.codec->ch_layout, input.codec->sample_fmt, input.codec->sample_rate, 0,
+                            nullptr) < 0 ||
+        swr_init(swr) < 0) {
+        swr_free(&swr);
+        return false;
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool ok = packet != nullptr && frame != nullptr;
+    const auto drain = [&](bool flush) {
+        for (;;) {
+            const int r = avcodec_receive_frame(input.codec, frame);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
+            if (r < 0) return false;
+            const int room = swr_get_out_samples(swr, frame->nb_samples);
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(room) * 2);
+            auto* target = reinterpret_cast<std::uint8_t*>(out.data() + at);
+            const int got = swr_convert(swr, &target, room, const_cast<const std::uint8_t**>(frame->extended_data),
+                                        frame->nb_samples);
+            av_frame_unref(frame);
+            if (got < 0) return false;
+            out.resize(at + static_cast<std::size_t>(got) * 2);
+        }
+        if (flush) {
+            const int room = swr_get_out_samples(swr, 0);
+            if (room > 0) {
+                const std::size_t at = out.size();
+                out.resize(at + static_cast<std::size_t>(room) * 2);
+                auto* target = reinterpret_cast<std::uint8_t*>(out.data() + at);
+                const int got = swr_convert(swr, &target, room, nullptr, 0);
+                out.resize(at + static_cast<std::size_t>(got > 0 ? got : 0) * 2);
+            }
+        }
+        return true;
+    };
+    while (ok && av_read_frame(input.format, packet) >= 0) {
+        if (packet->stream_index == input.stream) (void)avcodec_send_packet(input.codec, packet);
+        av_packet_unref(packet);
+        ok = ok && drain(false);
+    }
+    if (ok) (void)avcodec_send_packet(input.codec, nullptr);
+    ok = ok && drain(true);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    swr_free(&swr);
+    return ok && !out.empty();
+}
+
+// One sound track playing on a source voice of the film engine.
+struct SoundTrack {
+    std::vector<float> samples;
+    audio::SourceVoice* voice = nullptr;
+
+    ~SoundTrack() { Release(); }
+    void Release() {
+        if (voice != nullptr) voice->DestroyVoice();
+        voice = nullptr;
+    }
+    void Start(audio::Engine* engine, float volume) {
+        if (engine == nullptr || samples.empty() || voice != nullptr) return;
+        audio::WaveFormat format;
+        format.tag = audio::kFormatFloat;
+        format.channels = 2;
+        format.samplesPerSecond = audio::kMixRate;
+        format.bitsPerSample = 32;
+        format.blockAlign = 8;
+        format.averageBytesPerSecond = audio::kMixRate * 8;
+        if (audio::Failed(engine->CreateSourceVoice(&voice, &format))) {
+            voice = nullptr;
+            return;
+        }
+        audio::AudioBuffer buffer;
+        buffer.flags = audio::kEndOfStream;
+        buffer.audioBytes = static_cast<std::uint32_t>(samples.size() * sizeof(float));
+        buffer.audioData = reinterpret_cast<const std::uint8_t*>(samples.data());
+        (void)voice->SubmitSourceBuffer(&buffer);
+        (void)voice->SetVolume(volume);
+        (void)voice->Start();
+    }
+    void SetVolume(float volume) {
+        if (voice != nullptr) (void)voice->SetVolume(volume);
+    }
+};
+
+// Hundredths of a decibel as an amplitude (silence at -10000 and below).
+float Amplitude(std::int32_t hundredthsDb) {
+    if (hundredthsDb <= -10000) return 0.0f;
+    return static_cast<float>(std::pow(10.0, static_cast<double>(hundredthsDb) / 2000.0));
+}
+
 class DecodingFilmPlayer final : public FilmPlayer {
 public:
     ~DecodingFilmPlayer() override { Stop(); }
@@ -62,25 +169,28 @@ public:
         }
         pitch_ = format.pitch;
         renderer_ = renderer;
+        // The film's own sound, when it has one.
+        (void)DecodeSound(path, sound_.samples);
         return true;
     }
-    bool OpenVoice(const char* path) override {
-        Input voice;
-        return voice.Open(path, AVMEDIA_TYPE_AUDIO);
-    }
-    bool HasSoundOutput() const override { return false; }
+    bool OpenVoice(const char* path) override { return DecodeSound(path, voice_.samples); }
+    bool HasSoundOutput() const override { return GetFilmAudioEngine() != nullptr; }
 
     bool Run() override {
         if (renderer_ == nullptr) return false;
         if (thread_.joinable()) return true;
         stop_ = false;
         state_ = FilmState::Running;
+        sound_.Start(GetFilmAudioEngine(), Amplitude(volume_));
+        voice_.Start(GetFilmAudioEngine(), Amplitude(volume_));
         thread_ = std::thread([this] { Decode(); });
         return true;
     }
     void Stop() override {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
+        sound_.Release();
+        voice_.Release();
         state_ = FilmState::Stopped;
     }
     FilmState State() const override { return state_; }
@@ -90,7 +200,11 @@ public:
         return true;
     }
     bool TakeCompletion() override { return completed_.exchange(false); }
-    void SetVolume(std::int32_t hundredthsDb) override { volume_ = hundredthsDb; }
+    void SetVolume(std::int32_t hundredthsDb) override {
+        volume_ = hundredthsDb;
+        sound_.SetVolume(Amplitude(hundredthsDb));
+        voice_.SetVolume(Amplitude(hundredthsDb));
+    }
     std::int32_t Volume() const override { return volume_; }
     void VideoSize(std::int32_t* width, std::int32_t* height) const override {
         *width = renderer_ != nullptr ? width_ : 0;
@@ -161,6 +275,8 @@ private:
     }
 
     Input video_;
+    SoundTrack sound_;
+    SoundTrack voice_;
     FilmRenderer* renderer_ = nullptr;
     std::thread thread_;
     std::atomic<bool> stop_{false};

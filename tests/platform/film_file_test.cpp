@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/file.h"
 #include "platform/film_file.h"
+#include "tests/platform/audio_test_support.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -119,6 +121,45 @@ TEST(FilmFile, VoiceTracksOpenAndBadFilesOrRefusedFormatsDoNot) {
     ASSERT_TRUE(platform::WriteFilmFile(film, spec, &PaintBlue, nullptr, &error)) << error;
     renderer.refuse = true;
     EXPECT_FALSE(player->Open(film.c_str(), &renderer));
+}
+
+float Loudness(const std::vector<float>& samples) {
+    double sum = 0.0;
+    for (float v : samples) sum += static_cast<double>(v) * v;
+    return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+TEST(FilmFile, TheFilmsToneAndItsVoiceTrackPlayOnTheFilmEngineAtTheFilmVolume) {
+    const std::string path = zorel::test::TestPath("tone.wmv");
+    const std::string voice = zorel::test::TestPath("tone.wma");
+    platform::FilmFileSpec spec;
+    spec.width = 96;
+    spec.height = 64;
+    spec.frames = 30;
+    std::string error;
+    ASSERT_TRUE(platform::WriteFilmFile(path, spec, &PaintBlue, nullptr, &error)) << error;
+    ASSERT_TRUE(platform::WriteVoiceFile(voice, 1.0, 550.0, &error)) << error;
+
+    audiotest::Engine engine;
+    platform::SetFilmAudioEngine(engine.engine);
+    {
+        RecordingRenderer renderer;
+        auto player = platform::CreateDecodingFilmPlayer();
+        EXPECT_TRUE(player->HasSoundOutput());
+        ASSERT_TRUE(player->Open(path.c_str(), &renderer));
+        ASSERT_TRUE(player->OpenVoice(voice.c_str()));
+        player->SetVolume(0);
+        ASSERT_TRUE(player->Run());
+        EXPECT_GT(Loudness(engine.Run(10)), 0.1f) << "tone and voice at full volume";
+        player->SetVolume(-3000);
+        const float quieter = Loudness(engine.Run(10));
+        EXPECT_GT(quieter, 0.005f);
+        EXPECT_LT(quieter, 0.1f);
+        player->SetVolume(-10000);
+        EXPECT_LT(Loudness(engine.Run(10)), 1e-4f) << "silent at the lowest level";
+        player->Stop();
+    }
+    platform::SetFilmAudioEngine(nullptr);
 }
 
 }  // namespace
