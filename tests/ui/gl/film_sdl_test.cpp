@@ -11,13 +11,9 @@
 #include <unistd.h>
 
 #include "app/app_main.h"
-#include "app/application.h"
 #include "app/data_archive.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
-#include "app/graphics_system.h"
-#include "app/graphics_system_services.h"
-#include "app/memory_blocks.h"
 #include "app/screen_settings.h"
 #include "app/video_texture_renderer.h"
 #include "data/environment.h"
@@ -26,8 +22,8 @@
 #include "platform/film.h"
 #include "platform/film_file.h"
 #include "tests/support/demo_folder.h"
+#include "tests/ui/gl/sdl_game_start.h"
 #include "tools/databuild/demo_films.h"
-#include "ui/toolkit/input_state.h"
 
 namespace {
 
@@ -116,25 +112,14 @@ protected:
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
         ResetScreenSettings();
-        if (!CreateApplication()) GTEST_SKIP() << "the video driver gives no window here";
-        ASSERT_TRUE(ReserveMemoryBlocks());
-        CApplication* application = GetApplication();
-        provisional::GraphicsApplicationInputs inputs;
-        inputs.mainWindow = application->GetWindow();
-        inputs.hardwareVertexProcessing = application->GetDeviceProbe().hardwareVertexProcessing;
-        inputs.resolver = &application->GetResolver();
-        provisional::SetGraphicsApplicationInputs(inputs);
-        ASSERT_TRUE(CGraphicsSystem::Create());
+        const zorel::test::SdlGameStart start = zorel::test::StartSdlGameWindow();
+        if (start == zorel::test::SdlGameStart::kNoWindow) GTEST_SKIP() << "the video driver gives no window here";
+        ASSERT_EQ(start, zorel::test::SdlGameStart::kStarted);
         platform::SetFilmPlayerFactory(&MakeWatchingPlayer);
     }
     void TearDown() override {
         platform::SetFilmPlayerFactory(nullptr);
-        DestroyPadState();
-        DestroyMouseState();
-        DestroyGraphicsSystem();
-        FreeMemoryBlocks();
-        DestroyApplication();
-        provisional::ResetGraphicsApplicationInputs();
+        zorel::test::StopSdlGameWindow();
         ResetScreenSettings();
         SetDataArchiveFolder(".");
         platform::ShutDown();
