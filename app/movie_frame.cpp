@@ -336,6 +336,8 @@ void CMovieFrame::Draw() {
                                                 static_cast<float>(renderer.TextureHeight())};
                 device->SetTexture(0, &texture->entry);
                 device->DrawRect2D(rect, uv, 0xffffffffu, 0.0f);
+                // Drawn (and the texture taken) before the player may write the next picture.
+                device->FlushPrimitiveBatch();
                 lastUv = {uv.right, uv.bottom};
             }
             renderer.Unlock();
