@@ -14,9 +14,9 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "platform/film.h"
 #include "platform/window.h"
+#include "text/big5_text.h"
 #include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/input_state.h"
@@ -27,31 +27,6 @@ constexpr int kStopFrames = 3;
 constexpr int kSubtitleTextColour = 7;
 constexpr float kSubtitleGlyph = 32.0f;
 constexpr float kSubtitleLineGap = 40.0f;
-
-// Line k of a text split at newlines (the second byte of a double-byte character is never one);
-// empty when the text has fewer lines. At most 255 bytes of a line are kept.
-void TextLine(const char* text, char (&out)[256], int k) {
-    out[0] = '\0';
-    int line = 0;
-    std::size_t n = 0;
-    for (const char* p = text; *p != '\0';) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '\n') {
-            if (line == k) break;
-            ++line;
-            ++p;
-            continue;
-        }
-        const bool lead = platform::IsCp950LeadByte(c) && p[1] != '\0';
-        const std::size_t width = lead ? 2 : 1;
-        if (line == k && n + width < sizeof out) {
-            std::memcpy(out + n, p, width);
-            n += width;
-        }
-        p += width;
-    }
-    out[n] = '\0';
-}
 
 bool FilmClick(const SMoviePlayer& player) {
     const CMouseState* mouse = GetMouseState();
@@ -193,10 +168,10 @@ void SMovieScreen::LayOutSubtitles() {
         const int end = subtitleTable.ColumnType(1) == 2 ? subtitleTable.XlsGetU16(r, 1) : 0;
         if (start > filmTime || end < filmTime) continue;
         const char* text = subtitleTable.ColumnType(2) == 0 ? subtitleTable.XlsGetString(r, 2) : "";
-        char parts[2][256];
+        char parts[2][kTextLineSize];
         int n = 0;
         for (int i = 0; i < 2; ++i) {
-            TextLine(text != nullptr ? text : "", parts[i], i);
+            CopyTextLine(text, parts[i], i);
             if (parts[i][0] != '\0') std::memcpy(row[n++].text, parts[i], sizeof parts[i]);
         }
         const float alpha = SubtitleAlpha(start, end, filmTime);

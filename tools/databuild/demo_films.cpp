@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/film_file.h"
 #include "tools/databuild/glyph_raster.h"
@@ -23,20 +24,16 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// The code points of a UTF-8 text (bad bytes are skipped).
+// The code points of a UTF-8 caption, by way of the game's code page (characters it lacks are
+// left out).
 std::vector<std::uint32_t> CodePoints(const std::string& text) {
     std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = extra == 0 ? c : c & (0x3fu >> extra);
-        for (int k = 1; k <= extra; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
+    std::string big5;
+    if (!platform::Utf8ToCp950(text, big5)) return out;
+    for (std::size_t i = 0; i < big5.size();) {
+        const std::size_t width = platform::IsCp950LeadByte(static_cast<unsigned char>(big5[i])) && i + 1 < big5.size() ? 2 : 1;
+        if (const std::uint32_t cp = CodePointOfCp950(big5.substr(i, width)); cp != 0) out.push_back(cp);
+        i += width;
     }
     return out;
 }
