@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/film.h"
+#include "platform/film_file.h"
+
 namespace platform {
 namespace {
 bool g_up = false;
@@ -13,6 +16,8 @@ bool StartUp() {
     // end signals are the program's own (platform/process.h), not turned into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
+    // Films are decoded and shown (the headless back end keeps the null player).
+    SetFilmPlayerFactory(&CreateDecodingFilmPlayer);
     g_up = true;
     return true;
 }
@@ -20,6 +25,7 @@ bool StartUp() {
 void ShutDown() {
     if (!g_up) return;
     SDL_Quit();
+    SetFilmPlayerFactory(nullptr);
     g_up = false;
 }
 

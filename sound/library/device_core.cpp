@@ -1,5 +1,7 @@
 #include "sound/library/device_core.h"
 
+#include "platform/film.h"
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -323,7 +325,10 @@ Result CVhslDeviceCore::SetUpEngine() {
     }
     if (r = SetUpCategories(); Failed(r)) return r;
     if (r = SetUpReverbs(); Failed(r)) return r;
-    return m_engine->StartEngine();
+    if (r = m_engine->StartEngine(); Failed(r)) return r;
+    // Films play their sound on the same engine.
+    platform::SetFilmAudioEngine(m_engine);
+    return r;
 }
 
 Result CVhslDeviceCore::SetUpCategories() {
@@ -405,6 +410,7 @@ Result CVhslDeviceCore::SetUpReverbs() {
 }
 
 void CVhslDeviceCore::TearDownEngine() {
+    platform::SetFilmAudioEngine(nullptr);
     DestroyVoice(m_reverbB);
     DestroyVoice(m_reverbA);
     DestroyVoice(m_detector);

@@ -2,17 +2,20 @@
 // choice of what follows play, and the setup flow's stand-in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/app_main.h"
-#include "app/film_playback.h"
 #include "app/main_frame.h"
 #include "app/run_frame.h"
 #include "data/environment.h"
 #include "data/save_stream.h"
 #include "rules/player.h"
+#include "platform/file.h"
+#include "platform/film.h"
 #include "tests/app/play_fixture.h"
+#include "tests/support/archive_fixture.h"
 #include "tests/support/manual_clock.h"
 
 namespace {
@@ -26,25 +29,37 @@ constexpr std::uint32_t kBodySize = 4193280;
 std::vector<int> g_films;
 int g_quitAtFilm = -1;
 
-void NoteFilm(int film) {
+// The film number of a picture file "M%02d..." opened by the null player.
+void NoteFilm(const char* path) {
+    const char* name = std::strrchr(path, '/');
+    const int film = name != nullptr ? std::atoi(name + 2) : -1;
     g_films.push_back(film);
     if (film == g_quitAtFilm) RequestQuit();
 }
 
-class OpeningFlowTest : public ::testing::Test {
+// The opening's films exist in the data folder; the null player plays each to its end.
+class OpeningFlowTest : public zorel::test::ArchiveFixture {
 protected:
     void SetUp() override {
+        ArchiveFixture::SetUp();
         frame_services::ResetFrameServices();
         g_films.clear();
         g_quitAtFilm = -1;
-        SetFilmHook(&NoteFilm);
+        ASSERT_TRUE(platform::CreateFolders(ArchiveFolder() + "/movie"));
+        for (const char* name : {"M00H_01", "M00L_01", "M34H", "M34L", "M01H_01", "M01L_01", "M02H", "M02L"}) {
+            ASSERT_TRUE(platform::WriteFileAtomically(ArchiveFolder() + "/movie/" + name + ".wmv", "film", 4));
+        }
+        platform::NullFilmSettings settings;
+        settings.onOpen = &NoteFilm;
+        platform::SetNullFilmSettings(settings);
         GetEnvironment().playConfig[CEnvironment::kOpeningSeen] = 0;
     }
     void TearDown() override {
-        SetFilmHook(nullptr);
+        platform::ResetNullFilm();
         GetEnvironment().Screen().filmMode = 0;
         GetEnvironment().playConfig[CEnvironment::kOpeningSeen] = 0;
         frame_services::ResetFrameServices();
+        ArchiveFixture::TearDown();
     }
 };
 

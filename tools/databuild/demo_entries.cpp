@@ -20,6 +20,7 @@
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
+#include "tools/databuild/subtitle_table.h"
 #include "tools/databuild/track_table.h"
 #include "tools/databuild/voice_pack.h"
 
@@ -166,6 +167,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"se_pack", BuildSoundEffectPack},
         {"music_list", BuildMusicList},
         {"bgm_table", BuildTrackTable},
+        {"subtitles", BuildSubtitleTable},
         {"voice_pack", BuildVoicePack},
         {"voice_fallback", BuildVoiceFallback},
         {"portraits", BuildPortraitsEntry},

@@ -9,6 +9,7 @@
 
 #include "platform/file.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/demo_films.h"
 #include "tools/databuild/stream_manifest.h"
 #include "tools/databuild/track_table.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!databuild::BuildDemoArchive(demo, out, &error) || !databuild::BuildDemoStreams(demo, out, &error) ||
-        !databuild::BuildDemoMusic(demo, out, &error)) {
+        !databuild::BuildDemoMusic(demo, out, &error) || !databuild::BuildDemoFilms(demo, out, &error)) {
         std::fprintf(stderr, "zorel_databuild: %s\n", error.c_str());
         return 1;
     }

@@ -10,19 +10,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/application.h"
 #include "app/application_services.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
-#include "app/graphics_system.h"
-#include "app/memory_blocks.h"
-#include "app/graphics_system_services.h"
 #include "app/screen_settings.h"
 #include "platform/backend.h"
 #include "platform/settings.h"
 #include "platform/window.h"
+#include "tests/ui/gl/sdl_game_start.h"
 #include "ui/system/screen_mode_dlg.h"
-#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -70,15 +66,9 @@ protected:
         g_gameReset = services.resetGraphicsDevice;
         services.resetGraphicsDevice = &CountedReset;
         application_services::InstallApplicationServices(services);
-        if (!CreateApplication()) GTEST_SKIP() << "the video driver gives no window here";
-        ASSERT_TRUE(ReserveMemoryBlocks());
-        CApplication* application = GetApplication();
-        provisional::GraphicsApplicationInputs inputs;
-        inputs.mainWindow = application->GetWindow();
-        inputs.hardwareVertexProcessing = application->GetDeviceProbe().hardwareVertexProcessing;
-        inputs.resolver = &application->GetResolver();
-        provisional::SetGraphicsApplicationInputs(inputs);
-        ASSERT_TRUE(CGraphicsSystem::Create());
+        const zorel::test::SdlGameStart start = zorel::test::StartSdlGameWindow();
+        if (start == zorel::test::SdlGameStart::kNoWindow) GTEST_SKIP() << "the video driver gives no window here";
+        ASSERT_EQ(start, zorel::test::SdlGameStart::kStarted);
         // The game starts in a 1280 x 720 window.
         ScreenSettings& s = GetScreenSettings();
         s.configuredWidth = s.width = 1280;
@@ -95,12 +85,7 @@ protected:
         GetWindowLayers().RemoveView(&press_);
         frame_.layers.Clear();
         PopFrame(&frame_);
-        DestroyPadState();
-        DestroyMouseState();
-        DestroyGraphicsSystem();
-        FreeMemoryBlocks();
-        DestroyApplication();
-        provisional::ResetGraphicsApplicationInputs();
+        zorel::test::StopSdlGameWindow();
         application_services::ResetApplicationServices();
         ResetScreenSettings();
         platform::ShutDown();

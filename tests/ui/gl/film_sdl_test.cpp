@@ -1,0 +1,145 @@
+// The opening on the sdl back end under SDL's offscreen video driver (no display), as a new user
+// would see it: the demo film plays through the decoding player to its end, its time advancing
+// and its pictures reaching the film texture, and the opening goes on to the setup.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/app_main.h"
+#include "app/data_archive.h"
+#include "app/frame_stack.h"
+#include "app/game_steps.h"
+#include "app/screen_settings.h"
+#include "app/video_texture_renderer.h"
+#include "data/environment.h"
+#include "engine/device/texture.h"
+#include "platform/backend.h"
+#include "platform/film.h"
+#include "platform/film_file.h"
+#include "tests/support/demo_folder.h"
+#include "tests/ui/gl/sdl_game_start.h"
+#include "tools/databuild/demo_films.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the films showed: the latest position read and the brightest texel of the last picture
+// uploaded into the film texture.
+std::atomic<std::int64_t> g_latestPosition{0};
+std::atomic<int> g_lastBrightest{-1};
+std::atomic<int> g_pictures{0};
+std::atomic<int> g_opens{0};
+
+// Passes pictures on to the game's renderer, then reads the texture it wrote.
+class WatchingRenderer final : public platform::FilmRenderer {
+public:
+    explicit WatchingRenderer(platform::FilmRenderer* game) : game_(game) {}
+    platform::FilmResult CheckFormat(const platform::FilmVideoFormat* f) override { return game_->CheckFormat(f); }
+    platform::FilmResult SetFormat(const platform::FilmVideoFormat& f) override { return game_->SetFormat(f); }
+    platform::FilmResult RenderPicture(const std::uint8_t* rows) override {
+        const platform::FilmResult r = game_->RenderPicture(rows);
+        auto* renderer = dynamic_cast<CVideoTextureRenderer*>(game_);
+        if (r != platform::FilmResult::Ok || renderer == nullptr) return r;
+        renderer->Lock();
+        void* bits = nullptr;
+        const std::int32_t pitch = renderer->Texture()->LockRect(&bits, 0, vhgl::kTextureLockReadOnly);
+        if (bits != nullptr) {
+            int brightest = 0;
+            for (int y = 0; y < renderer->VideoHeight(); y += 7) {
+                const auto* row = static_cast<const std::uint8_t*>(bits) + static_cast<std::ptrdiff_t>(y) * pitch;
+                for (int x = 0; x < renderer->VideoWidth() * 4; ++x) brightest = std::max<int>(brightest, row[x]);
+            }
+            renderer->Texture()->UnlockRect(0);
+            g_lastBrightest = brightest;
+        }
+        renderer->Unlock();
+        ++g_pictures;
+        return r;
+    }
+
+private:
+    platform::FilmRenderer* game_;
+};
+
+// The decoding player with the watching renderer in front of the game's.
+class WatchingPlayer final : public platform::FilmPlayer {
+public:
+    WatchingPlayer() : player_(platform::CreateDecodingFilmPlayer()) {}
+    bool Open(const char* path, platform::FilmRenderer* renderer) override {
+        ++g_opens;
+        watching_ = std::make_unique<WatchingRenderer>(renderer);
+        return player_->Open(path, watching_.get());
+    }
+    bool OpenVoice(const char* path) override { return player_->OpenVoice(path); }
+    bool HasSoundOutput() const override { return player_->HasSoundOutput(); }
+    bool Run() override { return player_->Run(); }
+    void Stop() override { player_->Stop(); }
+    platform::FilmState State() const override { return player_->State(); }
+    bool Position(std::int64_t* position) const override {
+        const bool ok = player_->Position(position);
+        if (ok) g_latestPosition = std::max<std::int64_t>(g_latestPosition, *position);
+        return ok;
+    }
+    bool TakeCompletion() override { return player_->TakeCompletion(); }
+    void SetVolume(std::int32_t v) override { player_->SetVolume(v); }
+    std::int32_t Volume() const override { return player_->Volume(); }
+    void VideoSize(std::int32_t* w, std::int32_t* h) const override { player_->VideoSize(w, h); }
+
+private:
+    std::unique_ptr<platform::FilmPlayer> player_;
+    std::unique_ptr<WatchingRenderer> watching_;
+};
+
+std::unique_ptr<platform::FilmPlayer> MakeWatchingPlayer() { return std::make_unique<WatchingPlayer>(); }
+
+class FilmSdlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        home_ = fs::temp_directory_path() / ("zorel_film_sdl_" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(databuild::BuildDemoFilms(zorel::test::DemoFolder(), home_.string(), &error)) << error;
+        SetDataArchiveFolder(home_.string());
+        ASSERT_TRUE(platform::StartUp());
+        ASSERT_STREQ(platform::BackendName(), "sdl");
+        ResetScreenSettings();
+        const zorel::test::SdlGameStart start = zorel::test::StartSdlGameWindow();
+        if (start == zorel::test::SdlGameStart::kNoWindow) GTEST_SKIP() << "the video driver gives no window here";
+        ASSERT_EQ(start, zorel::test::SdlGameStart::kStarted);
+        platform::SetFilmPlayerFactory(&MakeWatchingPlayer);
+    }
+    void TearDown() override {
+        platform::SetFilmPlayerFactory(nullptr);
+        zorel::test::StopSdlGameWindow();
+        ResetScreenSettings();
+        SetDataArchiveFolder(".");
+        platform::ShutDown();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+    fs::path home_;
+};
+
+TEST_F(FilmSdlTest, TheOpeningPlaysTheDemoFilmToItsEndIntoTheFilmTexture) {
+    GetEnvironment().Screen().filmMode = 1;
+    COpeningFlow opening;
+    opening.Run();
+    EXPECT_EQ(opening.NextFlow(), kFlowSetup);
+    EXPECT_EQ(g_opens.load(), 1) << "only film 2 of the opening is in the demo data";
+    // Three seconds at 30 pictures a second.
+    EXPECT_EQ(g_pictures.load(), 90);
+    EXPECT_GT(g_latestPosition.load(), 25000000) << "the film's time ran on to near its end";
+    EXPECT_GT(g_lastBrightest.load(), 100) << "the last picture is not black";
+    GetEnvironment().Screen().filmMode = 0;
+}
+
+}  // namespace
