@@ -9,6 +9,7 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "command/visit_command.h"
+#include "command/visit_missions.h"
 #include "command/visit_personal.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
@@ -77,16 +78,25 @@ bool InReach(int officerId, int target) {
     return std::any_of(reach.begin(), reach.end(), [target](const CBushou* o) { return o != nullptr && o->id == target; });
 }
 
-// The mission actions are carried out by their own rules; until those exist a run is recorded
-// and the target agrees unless he is busy.
-bool RunMissionAction(int button, SHoumonActionArgs& args, int* outcome) {
-    RecordCall("HoumonMission " + std::to_string(button) + " " + std::to_string(args.target));
-    if (!IsPlayer(args.target) && !IsBushouIdle(args.target)) *outcome = houmon_outcome::kBusyOrRefused;
-    if (*outcome == houmon_outcome::kBusyOrRefused) {
-        args.done = 1;
-        return false;
+// The mission actions; true when the run reached its outcome (the visit then ends).
+bool RunMissionAction(int button, SHoumonActionArgs& args) {
+    switch (button) {
+    case kGaikou: return HoumonGaikouAction{}.Run(args);
+    case kTouyou: return HoumonTouyouAction{}.Run(args);
+    case kChousa: return HoumonChousaAction{}.Run(args);
+    case kKanyuu: return HoumonKanyuuAction{}.Run(args);
+    default: return false;
     }
-    return true;
+}
+
+bool CanRunMissionAction(int button, const SHoumonActionArgs& args, int* reason) {
+    switch (button) {
+    case kGaikou: return HoumonGaikouAction::CanExecute(args, reason);
+    case kTouyou: return HoumonTouyouAction::CanExecute(args, reason);
+    case kChousa: return HoumonChousaAction::CanExecute(args, reason);
+    case kKanyuu: return HoumonKanyuuAction::CanExecute(args, reason);
+    default: return false;
+    }
 }
 
 // The action of button 291 belongs to the turn processing; until it exists a run is recorded
@@ -162,7 +172,7 @@ bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason)
     case kIntroduction: return record.introductionOpen != 0 && HoumonShoukaiCanExecute(Args(button), reason, nullptr);
     case kLeave:
     case kLesson: return true;
-    default: return IsMission(button) && Args(button).done == 0;
+    default: return IsMission(button) && CanRunMissionAction(button, Args(button), reason);
     }
 }
 
@@ -184,9 +194,7 @@ void RunHoumonWindow(SHoumonTarget* record) {
         }
         bool ends = false;
         if (IsMission(button)) {
-            static constexpr int kSuccess[] = {3, 0, 0, 4, 4, 2};
-            int outcome = kSuccess[button - kGaikou];
-            ends = RunMissionAction(button, Args(button), &outcome);
+            ends = RunMissionAction(button, Args(button));
         } else if (button == kTurnAction) {
             if (RunTurnAction(Args(button))) {
                 state.somethingDone = true;
@@ -280,8 +288,7 @@ void RunHoumonVisitType(int visitType, int visitorId, int playerId, int item) {
     default: {
         static constexpr int kButtonOfType[] = {kTouyou, kTurnAction, 0, 0, kChousa, kKanyuu, kGaikou};
         if (visitType < 0 || visitType > 6) return;
-        int outcome = houmon_outcome::kPlayerAnswers;
-        (void)RunMissionAction(kButtonOfType[visitType], args, &outcome);
+        (void)RunMissionAction(kButtonOfType[visitType], args);
         break;
     }
     }
