@@ -157,11 +157,6 @@ void CompleteIfComputer(int v) {
     if (!IsPlayer(v)) (void)CompleteNinmujouIfAchieved(FindBushou(v));
 }
 
-void SetGroupDone(const CNinmujou& letter) {
-    for (int n = 0; n < CNinmujou::kSlotCount; ++n)
-        if (CBushou* o = FindBushou(letter.GetBushouId(n))) SetBushouAchievedFlag(*o, 1);
-}
-
 // Recruitment and investigation share their decision, messages and bookkeeping.
 struct SWorkTexts {
     int lock, confirm, done, work, kind;
@@ -271,9 +266,7 @@ void ApplyWork(const SWorkTexts& w, const SHoumonActionArgs& args, const CHoumon
             const int force = GetBushouForceId(vo);
             if (force >= 0 && force < 60) SetBushouPledge(t, force, kPledgeMonths);
         }
-        if (const CNinmujou* letter = LetterOf(v); letter != nullptr && Today() <= std::clamp(letter->letterValue, 0, 65535) &&
-                                                     IsNinmujouAchieved(letter))
-            SetGroupDone(*letter);
+        MarkVisitLetterAchieved(v);
         const int worth = GetBushouVisitWorth(t);
         ChangeBushouRenownById(U(v), w.work, worth, 0, 1, kNoWorkRenown, -1);
         SetProgress(*vo, std::min(worth, kCap));
@@ -336,6 +329,20 @@ int GetBushouVisitMissionStage(int officerId) {
 int GetBushouVisitMissionProgress(int officerId) {
     const CBushou* o = FindBushou(officerId);
     return o != nullptr ? o->missionValue[1] : -1;
+}
+
+void SetBushouVisitMissionStage(int officerId, int stage) {
+    if (CBushou* o = FindBushou(officerId)) SetStage(*o, stage);
+}
+void SetBushouVisitMissionProgress(int officerId, int value) {
+    if (CBushou* o = FindBushou(officerId)) SetProgress(*o, value);
+}
+
+void MarkVisitLetterAchieved(int officerId) {
+    const CNinmujou* letter = LetterOf(officerId);
+    if (letter == nullptr || Today() > std::clamp(letter->letterValue, 0, 65535) || !IsNinmujouAchieved(letter)) return;
+    for (int n = 0; n < CNinmujou::kSlotCount; ++n)
+        if (CBushou* o = FindBushou(letter->GetBushouId(n))) SetBushouAchievedFlag(*o, 1);
 }
 
 // The promise shares its two bytes with the force that will not take the officer and his

@@ -41,6 +41,11 @@ public:
 // keep them (stage -1 before the first visit).
 [[nodiscard]] int GetBushouVisitMissionStage(int officerId);
 [[nodiscard]] int GetBushouVisitMissionProgress(int officerId);
+void SetBushouVisitMissionStage(int officerId, int stage);
+void SetBushouVisitMissionProgress(int officerId, int value);
+// When the officer's letter is achieved within its time, every officer it lists is marked as
+// having achieved it.
+void MarkVisitLetterAchieved(int officerId);
 // The force an officer has promised himself to (-1 none) and the months the promise holds.
 [[nodiscard]] int GetBushouPledgeForce(int officerId);
 [[nodiscard]] int GetBushouPledgeMonths(int officerId);

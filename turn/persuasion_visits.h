@@ -1,0 +1,9 @@
+// The due day of a visit to win an officer over: recruitment (kind 20) brings the target to the
+// visitor's city to meet him, sounding out (kind 23) has him pledge himself to the visitor's
+// force. The player's own visitor who fails the draw may force the matter by a duel or a debate.
+#pragma once
+
+struct SBushouBehaviorContext;
+
+void FinishTouyouVisit(SBushouBehaviorContext& context);
+void FinishChousaVisit(SBushouBehaviorContext& context);
