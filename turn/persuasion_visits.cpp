@@ -8,6 +8,7 @@
 #include "app/field_operate.h"
 #include "app/frame_services.h"
 #include "command/command_trace.h"
+#include "command/kanyuu_outcome.h"
 #include "command/visit_missions.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
@@ -240,3 +241,20 @@ void FinishPersuasionVisit(SBushouBehaviorContext& context, bool chousa) {
 
 void FinishTouyouVisit(SBushouBehaviorContext& context) { FinishPersuasionVisit(context, false); }
 void FinishChousaVisit(SBushouBehaviorContext& context) { FinishPersuasionVisit(context, true); }
+
+void FinishKanyuuVisit(SBushouBehaviorContext& context) {
+    CBushouBehavior* record = context.record;
+    const int v = record != nullptr ? record->GetBushouId(0) : -1;
+    const int t = record != nullptr ? record->GetBushouId(1) : -1;
+    if (FindBushou(v) == nullptr || FindBushou(t) == nullptr) {
+        EndCurrentBushouBehavior(context);
+        return;
+    }
+    const int recordId = record->id;
+    SKanyuuOutcome block;
+    block.Setup(v, t);
+    (void)RunKanyuuOutcome(block);
+    if (block.contestLeft) return;
+    EndBushouBehavior(recordId);
+    ReturnBushouToCity(v, t, true);
+}

@@ -11,7 +11,6 @@ void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
 void FinishLesson(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishEnkai(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishKanyuuVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 // The day after a visit: an officer still in the house he visited (location kind 2) stands in his
 // city again.
 void FinishMeetingDay(SBushouBehaviorContext& context) {

@@ -11,7 +11,6 @@ void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
 void FinishLesson(SBushouBehaviorContext& context);
 void FinishEnkai(SBushouBehaviorContext& context);
-void FinishKanyuuVisit(SBushouBehaviorContext& context);
 void FinishMeetingDay(SBushouBehaviorContext& context);
 void FinishGaikouDemand(SBushouBehaviorContext& context);
 void FinishGaikouStay(SBushouBehaviorContext& context);
