@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
+#include "command/lesson_command.h"
 #include "command/visit_command.h"
 #include "command/visit_missions.h"
 #include "command/visit_personal.h"
@@ -106,9 +107,17 @@ bool RunTurnAction(const SHoumonActionArgs& args) {
     return true;
 }
 
-bool RunLesson(const SHoumonActionArgs& args) {
-    RecordCall("HoumonLesson " + std::to_string(args.target));
-    return false;
+// The lesson request for the visit, the ability not chosen yet.
+void FillLessonRequest(const SHoumonTarget& record) {
+    GetShijiRequest() = SShijiRequest{record.visitor, record.target, 4};
+}
+
+// True when the lesson was recorded (the visit then ends).
+bool RunLesson(const SHoumonTarget& record) {
+    FillLessonRequest(record);
+    CCmdShijiExec lesson;
+    lesson.Init();
+    return lesson.Run();
 }
 
 // The visited officer's face back in slot 1 under his greeting, held under the window.
@@ -170,8 +179,13 @@ bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason)
     case kTurnAction: return record.action291Open != 0;
     case kGift: return CanExecuteHoumonGift(record.visitor, State().giftEnded, reason);
     case kIntroduction: return record.introductionOpen != 0 && HoumonShoukaiCanExecute(Args(button), reason, nullptr);
-    case kLeave:
-    case kLesson: return true;
+    case kLesson: {
+        FillLessonRequest(record);
+        CCmdShijiExec lesson;
+        lesson.Init();
+        return lesson.CanExecute(reason);
+    }
+    case kLeave: return true;
     default: return IsMission(button) && CanRunMissionAction(button, Args(button), reason);
     }
 }
@@ -212,7 +226,7 @@ void RunHoumonWindow(SHoumonTarget* record) {
                 record->introductionOpen = 0;
             }
         } else if (button == kLesson) {
-            ends = RunLesson(Args(button));
+            ends = RunLesson(*record);
         } else if (button == kLeave) {
             HoumonLeaveAction leave;
             leave.Init(record->target);

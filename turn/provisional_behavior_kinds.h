@@ -6,10 +6,8 @@
 struct SBushouBehaviorContext;
 
 // Daily pass
-void CheckLessonPartners(SBushouBehaviorContext& context);
 void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
-void FinishLesson(SBushouBehaviorContext& context);
 void FinishEnkai(SBushouBehaviorContext& context);
 void FinishMeetingDay(SBushouBehaviorContext& context);
 void FinishGaikouDemand(SBushouBehaviorContext& context);
