@@ -10,6 +10,7 @@
 #include "app/field_operate.h"
 #include "app/frame_services.h"
 #include "command/command_trace.h"
+#include "command/mission_talk.h"
 #include "command/visit_missions.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
@@ -69,31 +70,12 @@ std::uint32_t U(int id) { return static_cast<std::uint32_t>(id); }
 int Today() { return GetGameData().GetDayCount(); }
 int Trait(const CBushou* o) { return o != nullptr && o->profileCodeA <= 4 ? o->profileCodeA : -1; }
 
-void Args(std::initializer_list<int> officers) {
-    CMessageManager& m = GetMessageManager();
-    m.ClearArgs();
-    int slot = 0;
-    for (const int id : officers) m.SetBushouArg(id, slot++);
-}
-void Speak(int speaker, int messageId) {
-    TraceMessageSlots(messageId);
-    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), 0);
-}
-void Say(int speaker, std::initializer_list<int> officers, int messageId) {
-    Args(officers);
-    Speak(speaker, messageId);
-}
-void Close() { GetMessageWin().CloseMessage(true); }
-int Voice(int cue, int speaker, int listener) {
-    int line = -1;
-    (void)PlayOfficerVoice(cue, speaker, listener, &line);
-    return line;
-}
-bool Ask(std::initializer_list<int> officers, int messageId) {
-    Args(officers);
-    TraceMessageSlots(messageId);
-    return GetMessageWin().AskYesNo(GetMessage(static_cast<std::uint32_t>(messageId)));
-}
+void Args(std::initializer_list<int> officers) { MissionArgs(officers); }
+constexpr auto& Speak = MissionSpeak;
+constexpr auto& Say = MissionSay;
+constexpr auto& Close = MissionClose;
+constexpr auto& Voice = MissionVoice;
+constexpr auto& Ask = MissionAsk;
 std::string Text(int messageId) {
     std::string text = GetMessage(static_cast<std::uint32_t>(messageId));
     if (text.size() > kEntryLength) text.resize(kEntryLength);
@@ -105,12 +87,7 @@ void AgreeingAnswer(int t, int v, int vRuler) {
     if (line >= 0 && line < 50000) Say(t, {t, v, vRuler}, line);
 }
 
-const CNinmujou* LetterOf(const CBushou& o) {
-    const int id = ReadRecordId(o.GetNinmujouId(), CNinmujou::kCount);
-    if (id < 0) return nullptr;
-    const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(id)];
-    return letter.letterKind < 60 ? &letter : nullptr;
-}
+const CNinmujou* LetterOf(const CBushou& o) { return FindBushouLetter(o.id); }
 // The visitor's letter when he is out on it and it is about the target.
 const CNinmujou* MissionAbout(const CBushou& v, int t) {
     const CNinmujou* letter = LetterOf(v);

@@ -8,6 +8,7 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
+#include "command/mission_talk.h"
 #include "command/visit_actions.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
@@ -80,14 +81,7 @@ constexpr int kIntimacyDownFive = 7;
 bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 int Today() { return GetGameData().GetDayCount(); }
 std::uint32_t U(int id) { return static_cast<std::uint32_t>(id); }
-
-CNinmujou* LetterOf(int officerId) {
-    const CBushou* officer = FindBushou(officerId);
-    const int id = officer != nullptr ? ReadRecordId(officer->GetNinmujouId(), CNinmujou::kCount) : -1;
-    if (id < 0) return nullptr;
-    CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(id)];
-    return letter.letterKind < 60 ? &letter : nullptr;
-}
+CNinmujou* LetterOf(int officerId) { return FindBushouLetter(officerId); }
 
 int StageOf(const CBushou& o) { return o.missionValue[0]; }
 void SetStage(CBushou& o, int stage) { o.missionValue[0] = static_cast<std::int16_t>(std::clamp(stage, -1, kCap)); }
@@ -105,27 +99,16 @@ int StoredChance(int visitor, int target) {
 // Compared as the unsigned bytes they are stored in: a stored -1 never lies below a chance.
 bool Below(int draw, int chance) { return static_cast<unsigned>(draw) < static_cast<unsigned>(chance); }
 
-void Args(std::initializer_list<int> officers) {
-    CMessageManager& m = GetMessageManager();
-    m.ClearArgs();
-    int slot = 0;
-    for (const int id : officers) m.SetBushouArg(id, slot++);
-}
-void Speak(int speaker, int messageId) {
-    TraceMessageSlots(messageId);
-    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), 0);
-}
-void Say(int speaker, std::initializer_list<int> officers, int messageId) {
-    Args(officers);
-    Speak(speaker, messageId);
-}
+void Se(int se) { (void)PlaySe(se, 1.0f); }
+void Args(std::initializer_list<int> officers) { MissionArgs(officers); }
+constexpr auto& Speak = MissionSpeak;
+constexpr auto& Say = MissionSay;
+constexpr auto& Close = MissionClose;
+void Voice(int cue, int speaker, int listener) { (void)MissionVoice(cue, speaker, listener); }
 void Narrate(int messageId) {
     TraceMessageSlots(messageId);
     GetMessageWin().ShowMessage(GetMessage(static_cast<std::uint32_t>(messageId)));
 }
-void Close() { GetMessageWin().CloseMessage(true); }
-void Voice(int cue, int speaker, int listener) { (void)PlayOfficerVoice(cue, speaker, listener, nullptr); }
-void Se(int se) { (void)PlaySe(se, 1.0f); }
 bool Ask(int messageId) {
     TraceMessageSlots(messageId);
     return GetMessageWin().AskYesNo(GetMessage(static_cast<std::uint32_t>(messageId)));

@@ -9,6 +9,7 @@
 #include "app/frame_services.h"
 #include "command/command_trace.h"
 #include "command/kanyuu_outcome.h"
+#include "command/mission_talk.h"
 #include "command/visit_missions.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
@@ -52,33 +53,16 @@ constexpr int kVoiceThanks = 45;
 bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 std::uint32_t U(int id) { return static_cast<std::uint32_t>(id); }
 
-void Args(std::initializer_list<int> officers) {
-    CMessageManager& m = GetMessageManager();
-    m.ClearArgs();
-    int slot = 0;
-    for (const int id : officers) m.SetBushouArg(id, slot++);
-}
-void Say(int speaker, std::initializer_list<int> officers, int messageId) {
-    Args(officers);
-    TraceMessageSlots(messageId);
-    GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), 0);
-}
-bool Ask(std::initializer_list<int> officers, int messageId) {
-    Args(officers);
-    TraceMessageSlots(messageId);
-    return GetMessageWin().AskYesNo(GetMessage(static_cast<std::uint32_t>(messageId)));
-}
-void Close() { GetMessageWin().CloseMessage(true); }
-void Voice(int cue, int speaker, int listener) { (void)PlayOfficerVoice(cue, speaker, listener, nullptr); }
+
+constexpr auto& Say = MissionSay;
+constexpr auto& Ask = MissionAsk;
+constexpr auto& Close = MissionClose;
+void Voice(int cue, int speaker, int listener) { (void)MissionVoice(cue, speaker, listener); }
 
 bool Leaving() { return frame_services::IsQuitRequested() || StrategyLoopMode >= 3; }
 
-const CNinmujou* LetterOf(const CBushou& o) {
-    const int id = ReadRecordId(o.GetNinmujouId(), CNinmujou::kCount);
-    if (id < 0) return nullptr;
-    const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(id)];
-    return letter.letterKind < 60 ? &letter : nullptr;
-}
+
+const CNinmujou* LetterOf(const CBushou& o) { return FindBushouLetter(o.id); }
 
 // The visitor's thanks after the target came round: familiar or formal by how the target
 // addresses him, and by whether they stand in the visitor's home city.

@@ -56,12 +56,13 @@ TEST_F(DokuritsuCommandTest, LivingInTheCapitalIsRefused) {
 
 TEST_F(DokuritsuCommandTest, ThePlayerWhoDeclinesChangesNothingAndAnOfficerWithoutForceIsRefused) {
     world.SetPlayer(W::kXiahou);
+    const YesNoBoxDouble saved = GetYesNoBoxDouble();
     InstallYesNoBoxDouble([](const char*) { return false; });
     CCmdDokuritsuExec exec;
     exec.Init(W::kXiahou);
     exec.ListCities();
     EXPECT_FALSE(exec.Run());
-    InstallYesNoBoxDouble(nullptr);
+    InstallYesNoBoxDouble(saved);
     EXPECT_EQ(world.Officer(W::kXiahou).GetPost() != 0, true) << "still no ruler";
     exec.Init(W::kWander);
     EXPECT_FALSE(exec.Run());
