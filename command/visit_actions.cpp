@@ -8,7 +8,9 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
+#include "command/lesson_command.h"
 #include "command/visit_command.h"
+#include "command/visit_missions.h"
 #include "command/visit_personal.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
@@ -77,16 +79,25 @@ bool InReach(int officerId, int target) {
     return std::any_of(reach.begin(), reach.end(), [target](const CBushou* o) { return o != nullptr && o->id == target; });
 }
 
-// The mission actions are carried out by their own rules; until those exist a run is recorded
-// and the target agrees unless he is busy.
-bool RunMissionAction(int button, SHoumonActionArgs& args, int* outcome) {
-    RecordCall("HoumonMission " + std::to_string(button) + " " + std::to_string(args.target));
-    if (!IsPlayer(args.target) && !IsBushouIdle(args.target)) *outcome = houmon_outcome::kBusyOrRefused;
-    if (*outcome == houmon_outcome::kBusyOrRefused) {
-        args.done = 1;
-        return false;
+// The mission actions; true when the run reached its outcome (the visit then ends).
+bool RunMissionAction(int button, SHoumonActionArgs& args) {
+    switch (button) {
+    case kGaikou: return HoumonGaikouAction{}.Run(args);
+    case kTouyou: return HoumonTouyouAction{}.Run(args);
+    case kChousa: return HoumonChousaAction{}.Run(args);
+    case kKanyuu: return HoumonKanyuuAction{}.Run(args);
+    default: return false;
     }
-    return true;
+}
+
+bool CanRunMissionAction(int button, const SHoumonActionArgs& args, int* reason) {
+    switch (button) {
+    case kGaikou: return HoumonGaikouAction::CanExecute(args, reason);
+    case kTouyou: return HoumonTouyouAction::CanExecute(args, reason);
+    case kChousa: return HoumonChousaAction::CanExecute(args, reason);
+    case kKanyuu: return HoumonKanyuuAction::CanExecute(args, reason);
+    default: return false;
+    }
 }
 
 // The action of button 291 belongs to the turn processing; until it exists a run is recorded
@@ -96,9 +107,17 @@ bool RunTurnAction(const SHoumonActionArgs& args) {
     return true;
 }
 
-bool RunLesson(const SHoumonActionArgs& args) {
-    RecordCall("HoumonLesson " + std::to_string(args.target));
-    return false;
+// The lesson request for the visit, the ability not chosen yet.
+void FillLessonRequest(const SHoumonTarget& record) {
+    GetShijiRequest() = SShijiRequest{record.visitor, record.target, 4};
+}
+
+// True when the lesson was recorded (the visit then ends).
+bool RunLesson(const SHoumonTarget& record) {
+    FillLessonRequest(record);
+    CCmdShijiExec lesson;
+    lesson.Init();
+    return lesson.Run();
 }
 
 // The visited officer's face back in slot 1 under his greeting, held under the window.
@@ -160,9 +179,14 @@ bool IsHoumonButtonEnabled(int button, const SHoumonTarget& record, int* reason)
     case kTurnAction: return record.action291Open != 0;
     case kGift: return CanExecuteHoumonGift(record.visitor, State().giftEnded, reason);
     case kIntroduction: return record.introductionOpen != 0 && HoumonShoukaiCanExecute(Args(button), reason, nullptr);
-    case kLeave:
-    case kLesson: return true;
-    default: return IsMission(button) && Args(button).done == 0;
+    case kLesson: {
+        FillLessonRequest(record);
+        CCmdShijiExec lesson;
+        lesson.Init();
+        return lesson.CanExecute(reason);
+    }
+    case kLeave: return true;
+    default: return IsMission(button) && CanRunMissionAction(button, Args(button), reason);
     }
 }
 
@@ -184,9 +208,7 @@ void RunHoumonWindow(SHoumonTarget* record) {
         }
         bool ends = false;
         if (IsMission(button)) {
-            static constexpr int kSuccess[] = {3, 0, 0, 4, 4, 2};
-            int outcome = kSuccess[button - kGaikou];
-            ends = RunMissionAction(button, Args(button), &outcome);
+            ends = RunMissionAction(button, Args(button));
         } else if (button == kTurnAction) {
             if (RunTurnAction(Args(button))) {
                 state.somethingDone = true;
@@ -204,7 +226,7 @@ void RunHoumonWindow(SHoumonTarget* record) {
                 record->introductionOpen = 0;
             }
         } else if (button == kLesson) {
-            ends = RunLesson(Args(button));
+            ends = RunLesson(*record);
         } else if (button == kLeave) {
             HoumonLeaveAction leave;
             leave.Init(record->target);
@@ -280,8 +302,7 @@ void RunHoumonVisitType(int visitType, int visitorId, int playerId, int item) {
     default: {
         static constexpr int kButtonOfType[] = {kTouyou, kTurnAction, 0, 0, kChousa, kKanyuu, kGaikou};
         if (visitType < 0 || visitType > 6) return;
-        int outcome = houmon_outcome::kPlayerAnswers;
-        (void)RunMissionAction(kButtonOfType[visitType], args, &outcome);
+        (void)RunMissionAction(kButtonOfType[visitType], args);
         break;
     }
     }

@@ -28,9 +28,40 @@ DuelResult StartDuel(const DuelRequest& request) {
     return r < 0 ? DuelResult{1, false} : DuelResult{r, true};
 }
 
+void DebateRequest::Init(int a, int b, int flag1, int debateKind, int flag2, int debateValue) {
+    *this = DebateRequest{};
+    first = a;
+    second = b;
+    flagA = flag1;
+    kind = debateKind;
+    flagB = flag2;
+    value = debateValue;
+}
+
+DebateResult StartDebate(const DebateRequest& request) {
+    GetProvisionalDebateRequests().push_back(request);
+    const int r = Next(1, request.first);
+    return r < 0 ? DebateResult{1, false} : DebateResult{r, true};
+}
+
+DebateResult RunDebateAuto(const DebateRequest& request) {
+    GetProvisionalDebateRequests().push_back(request);
+    GetProvisionalContests().emplace_back(3, request.first);
+    if (Results().empty()) return DebateResult{2, true};
+    const int r = Results().front();
+    Results().pop_front();
+    return r < 0 ? DebateResult{2, false} : DebateResult{r, true};
+}
+
+std::vector<DebateRequest>& GetProvisionalDebateRequests() {
+    static std::vector<DebateRequest> requests;
+    return requests;
+}
+
 void SetContestResults(std::vector<int> results) {
     Results().assign(results.begin(), results.end());
     GetProvisionalContests().clear();
+    GetProvisionalDebateRequests().clear();
 }
 
 std::vector<std::pair<int, int>>& GetProvisionalContests() {

@@ -24,6 +24,31 @@ struct DuelResult {
     bool valid = true;
 };
 [[nodiscard]] DuelResult StartDuel(const DuelRequest& request);
+// A debate as the scenes ask for one: the first officer against the second, the flags and kind of
+// the debate, and the handicap with the officer it favours (-1 none).
+struct DebateRequest {
+    int first = -1;
+    int second = -1;
+    int flagA = 0;
+    int kind = 0;
+    int flagB = 0;
+    int value = 0;
+    int handicap = 0;
+    int favoured = -1;
+    void Init(int a, int b, int flag1, int debateKind, int flag2, int debateValue = 0);
+};
+// Result 0 the first officer won, 1 lost, 2 undecided; not valid when the debate was left (a
+// scripted value below 0).
+struct DebateResult {
+    int result = 1;
+    bool valid = true;
+};
+[[nodiscard]] DebateResult StartDebate(const DebateRequest& request);
+// The debate settled without being shown: from the same script, undecided and valid when it is
+// empty.
+[[nodiscard]] DebateResult RunDebateAuto(const DebateRequest& request);
+// The debate requests made, in order.
+[[nodiscard]] std::vector<DebateRequest>& GetProvisionalDebateRequests();
 void SetContestResults(std::vector<int> results);
-// The contests run, as (1 debate or 2 duel, officer).
+// The contests run, as (1 debate, 2 duel or 3 unseen debate, officer).
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalContests();

@@ -11,6 +11,8 @@
 #include "rules/bushou_leaving.h"
 #include "rules/record_ids.h"
 #include "turn/city_work_completion.h"
+#include "turn/lesson_visit.h"
+#include "turn/persuasion_visits.h"
 #include "turn/city_search.h"
 #include "turn/provisional_behavior_kinds.h"
 

@@ -6,14 +6,9 @@
 #include "data/game.h"
 #include "rules/record_ids.h"
 
-void CheckLessonPartners(SBushouBehaviorContext& /*context*/) {}
 void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
-void FinishTouyouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishLesson(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishEnkai(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishChousaVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishKanyuuVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 // The day after a visit: an officer still in the house he visited (location kind 2) stands in his
 // city again.
 void FinishMeetingDay(SBushouBehaviorContext& context) {

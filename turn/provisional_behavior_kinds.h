@@ -6,14 +6,9 @@
 struct SBushouBehaviorContext;
 
 // Daily pass
-void CheckLessonPartners(SBushouBehaviorContext& context);
 void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
-void FinishTouyouVisit(SBushouBehaviorContext& context);
-void FinishLesson(SBushouBehaviorContext& context);
 void FinishEnkai(SBushouBehaviorContext& context);
-void FinishChousaVisit(SBushouBehaviorContext& context);
-void FinishKanyuuVisit(SBushouBehaviorContext& context);
 void FinishMeetingDay(SBushouBehaviorContext& context);
 void FinishGaikouDemand(SBushouBehaviorContext& context);
 void FinishGaikouStay(SBushouBehaviorContext& context);

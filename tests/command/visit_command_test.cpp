@@ -41,7 +41,7 @@ protected:
         std::map<std::uint32_t, std::string> messages;
         for (int id = 11922; id <= 11943; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (const int id : {13076, 12561, 12124, 12125, 12126, 12127, 12134, 12135, 12097, 12098, 12099, 12100, 12101,
-                             12102, 12119, 12120, 12121, 12528})
+                             12102, 12119, 12120, 12121, 12528, 12045, 12046, 12047, 12048, 12049})
             messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         messages[12128] = "M12128 {i0}";
         messages[12135] = "M12135 {i0}";
@@ -301,15 +301,18 @@ TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
     EXPECT_GE(world.Officer(W::kXun).GetIntimacyRaw(W::kCao), before + 21) << "the intimacy rule may add its own terms";
 }
 
-TEST_F(VisitCommandTest, ARefusedMissionActionStaysDisabledForTheVisit) {
-    world.GiveLetter(100, 22, {W::kCao}).SetTargetWord(0, W::kXun);
-    world.AddAction(3, 0, 0, 40, {W::kXun});  // Xun is busy
-    ScriptVisitButtons({houmon_button::kChousa, houmon_button::kChousa});
-    SetQuestionAnswers({false, true});  // stay after the refusal; then leave
-    CCmdHoumonExec visit = AtTheDoor(W::kXun);
+TEST_F(VisitCommandTest, ARefusedInvitationEndsTheVisitWithTheRefusalBooked) {
+    GuanInXuchang();
+    world.Officer(W::kGuan).SetGauge(100);  // too loyal to be won over: the invitation is refused
+    ScriptVisitButtons({houmon_button::kKanyuu, houmon_button::kKanyuu});
+    SetQuestionAnswers({true});
+    CCmdHoumonExec visit = AtTheDoor(W::kGuan);
     RunHoumonWindow(&visit.record);
-    EXPECT_EQ(Count(Calls(), "HoumonMission 294"), 1) << "the second press finds the button disabled";
-    EXPECT_EQ(Count(TakeShownMessages(), "Ask M12561"), 2) << "a refusal is nothing done: leaving is asked";
+    const std::string shown = TakeShownMessages();
+    EXPECT_EQ(Count(shown, "M12047"), 1);
+    EXPECT_EQ(Count(shown, "Ask M12561"), 0) << "the refusal ends the visit";
+    EXPECT_EQ(Count(Calls(), "VisitButton 295"), 1);
+    EXPECT_EQ(ActionKind(W::kCao), 29) << "he goes home the next day";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -110,7 +110,14 @@ int RunChoice(const char* question, const char* const* answers) {
 
 }  // namespace
 
+namespace {
+ChoiceBoxDouble g_choiceDouble = nullptr;
+}  // namespace
+
+void InstallChoiceBoxDouble(ChoiceBoxDouble stand) { g_choiceDouble = stand; }
+
 int RunChoiceBox(const char* question, int kind, const char* const* answers) {
+    if (g_choiceDouble != nullptr) return g_choiceDouble(question, kind, answers);
     if (kind == 2) return RunChoice<2>(question, answers);
     if (kind == 3) return RunChoice<3>(question, answers);
     return -1;

@@ -47,3 +47,6 @@ extern template class TEventSelectChoiceWinBase<3>;
 // Kind 2 or 3 with that many answer texts: the index of the answer clicked, or kChoiceNoAnswer
 // when the frame loop ended the run; any other kind -1, and nothing is shown.
 [[nodiscard]] int RunChoiceBox(const char* question, int kind, const char* const* answers);
+// For tests: a stand-in that answers RunChoiceBox in place of the window (null: the window).
+using ChoiceBoxDouble = int (*)(const char* question, int kind, const char* const* answers);
+void InstallChoiceBoxDouble(ChoiceBoxDouble stand);

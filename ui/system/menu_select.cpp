@@ -150,7 +150,14 @@ bool TMenuSelectWin<Rows, Story>::RunLoop() {
 template class TMenuSelectWin<16, false>;
 template class TMenuSelectWin<14, true>;
 
+namespace {
+MenuSelectDouble g_menuDouble = nullptr;
+}  // namespace
+
+void InstallMenuSelectDouble(MenuSelectDouble stand) { g_menuDouble = stand; }
+
 int RunMenuSelect(int count, const char* const* entries, bool cancellable) {
+    if (g_menuDouble != nullptr) return g_menuDouble(count, entries);
     // A menu that nothing can end but the frame loop would hold the game: no entries, no menu.
     if (count <= 0 && !cancellable) return 0;
     return RunAnimatedPopup<CMenuSelectWinBase>(

@@ -57,5 +57,8 @@ extern template class TMenuSelectWin<14, true>;
 // The index of the entry chosen (0 to count - 1), or count when the menu was cancelled or the
 // frame loop ended. A menu that cannot be cancelled and has no entries returns 0 at once.
 [[nodiscard]] int RunMenuSelect(int count, const char* const* entries, bool cancellable);
+// For tests: a stand-in that answers RunMenuSelect in place of the window (null: the window).
+using MenuSelectDouble = int (*)(int count, const char* const* entries);
+void InstallMenuSelectDouble(MenuSelectDouble stand);
 // The same with the story events' menu, which cannot be cancelled.
 [[nodiscard]] int RunTkMenuSelect(int count, const char* const* entries);
