@@ -380,7 +380,7 @@ std::vector<int> DevelopmentAllOrders(const CForceAi& walk, const CCity& city, c
     for (int k = 0; k < kOrderKinds; ++k) {
         if (!open[static_cast<std::size_t>(k)] || listed(k)) continue;
         long long l = rear && k != kTraining ? 2 : 0;
-        if (k >= kCulture && bold && !walk.isPlayerForce != 0 && !rear && full) ++l;
+        if (k >= kCulture && bold && walk.isPlayerForce == 0 && !rear && full) ++l;
         l *= 2;
         if ((flagA && k <= kCulture) || (!flagA && k >= kTraining)) ++l;
         const int e = (k == kTraining && flagB) || (k == kSupport && !flagB) ? 0 : 1;

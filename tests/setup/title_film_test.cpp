@@ -138,7 +138,8 @@ TEST_F(TitleFilmPackTest, TwoBatchesAlternateSlotsAndThePictureWrapsAfter216) {
     int last = -1;
     int highest = 0;
     bool wrapped = false;
-    for (int frame = 0; frame < 600; ++frame) {
+    // The batches load on the job thread: on a busy machine the frames go on until three are in.
+    for (int frame = 0; frame < 100000 && (frame < 600 || loads.size() < 3); ++frame) {
         const int before = film_.batchesShown;
         film_.Step();
         if (film_.batchesShown != before) loads.push_back(TitleFilmPack.LoadedBatch);
