@@ -36,7 +36,8 @@ void SetUp() {
 int Run(const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(g_path.c_str(), "wb");
     if (f == nullptr) return 0;
-    const bool written = std::fwrite(data, 1, size, f) == size;
+    // An empty input comes as a null pointer, which fwrite may not be given.
+    const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
     std::fclose(f);
     if (!written) return 0;
     CheckingRenderer renderer;
