@@ -151,6 +151,8 @@ public:
     // The clock control, on window layer 1 while the screen is shown.
     CTimeControl timeControl;
     bool cityInfoShown = false;
+    // The two further panels beside the city panel, shown or hidden.
+    std::array<bool, 2> sidePanelShown{};
     // A request to refresh the city information, with its counter.
     std::uint8_t cityInfoRefresh = 0;
     int cityInfoRefreshCounter = 0;
