@@ -58,13 +58,7 @@ void CFieldOperate::RunSelectionMenu() {
     BuildInfoMenuMask(mask);
 
     CFilterWinMgr* manager = GetFilterWinMgr();
-    SCaptionManagerState saved;
-    bool wasVisible = false;
-    if (manager != nullptr) {
-        saved = SaveCaptionManagerState(*manager);
-        wasVisible = manager->IsVisible();
-        manager->SetVisible(false);
-    }
+    const SHiddenFilterWinMgr hidden = HideFilterWinMgrForMenu(manager);
     if (screen.infoPending) {
         screen.CloseInfoWindows();
         screen.infoPending = false;
@@ -82,14 +76,7 @@ void CFieldOperate::RunSelectionMenu() {
     for (std::size_t panel = 0; panel < sidePanelsWereShown.size(); ++panel)
         if (sidePanelsWereShown[panel] && !screen.sidePanelShown[panel]) screen.sidePanelShown[panel] = true;
     if (cityPanelWasShown && CanShowResultOnMap()) screen.ShowCityInfoWin(true);
-    if (manager != nullptr) {
-        RestoreCaptionManagerState(manager, saved);
-        manager->SetVisible(wasVisible);
-        if (wasVisible) {
-            ResetControlTransform(manager->filterWindow.setTransform);
-            ResetControlTransform(manager->captionWindow.setTransform);
-        }
-    }
+    RestoreFilterWinMgrAfterMenu(manager, hidden);
     SwitchInfoMenuLayers(true);
     if (CWarField* battle = GetWarField()) battle->menuOpen = false;
     ArmyMarkersShown = 1;

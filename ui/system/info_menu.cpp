@@ -169,12 +169,15 @@ void CInfoOtherMenuSelectWinBase::Open() {
 // ---------------------------------------------------------------------------------------------
 // The runners
 
-int RunInfoMenu(const std::uint8_t* enableFlags, int /*initialEntry*/, std::uint8_t* animateIn) {
-    CInfoMenuSelectWin window;
+namespace {
+
+// A menu set up as the runners want it, opened, with the guide on the filter manager.
+template <class Window>
+CFilterWinMgr* OpenMenu(Window& window, int entries, const std::uint8_t* enableFlags) {
     window.cancellable = true;
-    window.visibleEntries = kInfoMenuEntries;
+    window.visibleEntries = entries;
     window.top = 0;
-    window.count = kInfoMenuEntries;
+    window.count = entries;
     window.enableFlags = enableFlags;
     window.Open();
     CFilterWinMgr* manager = GetFilterWinMgr();
@@ -183,6 +186,14 @@ int RunInfoMenu(const std::uint8_t* enableFlags, int /*initialEntry*/, std::uint
         manager->systemButtons.ShowButtons(true);
         manager->caption[0] = '\0';
     }
+    return manager;
+}
+
+}  // namespace
+
+int RunInfoMenu(const std::uint8_t* enableFlags, int /*initialEntry*/, std::uint8_t* animateIn) {
+    CInfoMenuSelectWin window;
+    CFilterWinMgr* manager = OpenMenu(window, kInfoMenuEntries, enableFlags);
     (void)window.RunMenuModal(animateIn == nullptr || *animateIn != 0);
     if (manager != nullptr && !manager->IsVisible()) {
         manager->captionBar.captionImage = -1;
@@ -195,17 +206,7 @@ int RunInfoMenu(const std::uint8_t* enableFlags, int /*initialEntry*/, std::uint
 
 int RunInfoOtherMenu(const std::uint8_t* enableFlags, int /*initialEntry*/) {
     CInfoOtherMenuSelectWin window;
-    window.cancellable = true;
-    window.visibleEntries = kInfoOtherMenuEntries;
-    window.top = 0;
-    window.count = kInfoOtherMenuEntries;
-    window.enableFlags = enableFlags;
-    window.Open();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kInfoMenuGuide;
-        manager->systemButtons.ShowButtons(true);
-        manager->caption[0] = '\0';
-    }
+    (void)OpenMenu(window, kInfoOtherMenuEntries, enableFlags);
     (void)window.RunLoop();
     window.Close();
     return window.result;
