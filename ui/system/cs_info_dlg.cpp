@@ -150,16 +150,9 @@ int RunCsInfoDlg(const char* const* labels, int initialEntry, const std::uint8_t
     window.enableFlags = enableFlags;
     window.Open();
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) {
-        manager->captionBar.captionImage = kCsInfoGuide;
-        manager->systemButtons.ShowButtons(true);
-        manager->caption[0] = '\0';
-    }
+    ShowMenuGuide(manager, kCsInfoGuide);
     (void)window.RunModalKeepFilter();
-    if (manager != nullptr && !manager->IsVisible()) {
-        manager->captionBar.captionImage = -1;
-        manager->systemButtons.ShowButtons(false);
-    }
+    DropMenuGuideIfHidden(manager);
     window.Close();
     return window.result;
 }

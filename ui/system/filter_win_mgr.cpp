@@ -224,6 +224,19 @@ SHiddenFilterWinMgr HideFilterWinMgrForMenu(CFilterWinMgr* manager) {
     return hidden;
 }
 
+void ShowMenuGuide(CFilterWinMgr* manager, int guide) {
+    if (manager == nullptr) return;
+    manager->captionBar.captionImage = guide;
+    manager->systemButtons.ShowButtons(true);
+    manager->caption[0] = '\0';
+}
+
+void DropMenuGuideIfHidden(CFilterWinMgr* manager) {
+    if (manager == nullptr || manager->IsVisible()) return;
+    manager->captionBar.captionImage = -1;
+    manager->systemButtons.ShowButtons(false);
+}
+
 void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWinMgr& hidden) {
     if (manager == nullptr) return;
     RestoreCaptionManagerState(manager, hidden.saved);

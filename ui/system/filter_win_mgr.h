@@ -109,6 +109,11 @@ struct SHiddenFilterWinMgr {
     bool wasVisible = false;
 };
 [[nodiscard]] SHiddenFilterWinMgr HideFilterWinMgrForMenu(CFilterWinMgr* manager);
+// A menu's guide on the caption: the guide id with the guide shown and the caption emptied; and,
+// after the menu's run, the guide taken down again when the manager is no longer shown. Both do
+// nothing without a manager.
+void ShowMenuGuide(CFilterWinMgr* manager, int guide);
+void DropMenuGuideIfHidden(CFilterWinMgr* manager);
 void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWinMgr& hidden);
 
 // Start-up's step: the manager from the game heap on the first call; false when the heap has no

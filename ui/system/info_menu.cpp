@@ -181,11 +181,7 @@ CFilterWinMgr* OpenMenu(Window& window, int entries, const std::uint8_t* enableF
     window.enableFlags = enableFlags;
     window.Open();
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) {
-        manager->captionBar.captionImage = kInfoMenuGuide;
-        manager->systemButtons.ShowButtons(true);
-        manager->caption[0] = '\0';
-    }
+    ShowMenuGuide(manager, kInfoMenuGuide);
     return manager;
 }
 
@@ -195,10 +191,7 @@ int RunInfoMenu(const std::uint8_t* enableFlags, int /*initialEntry*/, std::uint
     CInfoMenuSelectWin window;
     CFilterWinMgr* manager = OpenMenu(window, kInfoMenuEntries, enableFlags);
     (void)window.RunMenuModal(animateIn == nullptr || *animateIn != 0);
-    if (manager != nullptr && !manager->IsVisible()) {
-        manager->captionBar.captionImage = -1;
-        manager->systemButtons.ShowButtons(false);
-    }
+    DropMenuGuideIfHidden(manager);
     window.Close();
     if (animateIn != nullptr) *animateIn = 0;
     return window.result;
