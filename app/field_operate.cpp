@@ -281,8 +281,7 @@ void RunFieldOperate() {
 void CFieldOperate::RegisterMapScreenHandlers() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.ShowScreen();
-    // The selection menu comes with its own screen; its slot stays empty.
-    screen.handlers = {[this] { OnClockButton(); }, nullptr, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
+    screen.handlers = {[this] { OnClockButton(); }, [this] { RunSelectionMenu(); }, [this] { RunSystemMenu(); }, [this] { OnRelationshipScreen(); },
                        [this] { OnToggleMapOverlay(); }, [this] { OnScenarioTasks(); }};
     GetMainCommandBar().Show(true);
     screen.SetMapHudShown(true);

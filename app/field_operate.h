@@ -78,6 +78,8 @@ public:
     // The system menu: the menu run again and again until an entry leaves it for good (a load,
     // the return to the title, leaving the hero-story scenario, quit) or it is closed.
     void RunSystemMenu();
+    // The information button: the information menu in a loop, each choice opening its list.
+    void RunSelectionMenu();
     void OnToggleMapOverlay();
     void OnScenarioTasks();
     void OnRelationshipScreen();

@@ -102,13 +102,7 @@ void CFieldOperate::RunSystemMenu() {
     ArmyMarkersShown = 0;
     SwitchMenuLayers(false);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    SCaptionManagerState saved;
-    bool wasVisible = false;
-    if (manager != nullptr) {
-        saved = SaveCaptionManagerState(*manager);
-        wasVisible = manager->IsVisible();
-        manager->SetVisible(false);
-    }
+    const SHiddenFilterWinMgr hidden = HideFilterWinMgrForMenu(manager);
     if (screen.infoPending) {
         screen.CloseInfoWindows();
         screen.infoPending = false;
@@ -187,14 +181,7 @@ void CFieldOperate::RunSystemMenu() {
                 screen.leaving = true;
                 break;
             }
-            if (manager != nullptr) {
-                RestoreCaptionManagerState(manager, saved);
-                manager->SetVisible(wasVisible);
-                if (wasVisible) {
-                    ResetControlTransform(manager->filterWindow.setTransform);
-                    ResetControlTransform(manager->captionWindow.setTransform);
-                }
-            }
+            RestoreFilterWinMgrAfterMenu(manager, hidden);
             SwitchMenuLayers(true);
             if (CWarField* battle = GetWarField()) battle->menuOpen = false;
             break;

@@ -131,6 +131,12 @@ public:
     // The display switch D2 (on when the screen is built, toggled by the map's system button 276)
     // and the override flag (set while a map-target selection window or the sortie dialog is open).
     std::uint8_t switchD2 = 1;
+    // The further display switches D1 and D3-D6 that the information dialog shows.
+    std::uint8_t switchD1 = 1;
+    std::uint8_t switchD3 = 1;
+    std::uint8_t switchD4 = 1;
+    std::uint8_t switchD5 = 1;
+    std::uint8_t switchD6 = 1;
     std::uint8_t switchOverride = 0;
     bool leaving = false;
     bool infoPending = false;
@@ -151,6 +157,8 @@ public:
     // The clock control, on window layer 1 while the screen is shown.
     CTimeControl timeControl;
     bool cityInfoShown = false;
+    // The two further panels beside the city panel, shown or hidden.
+    std::array<bool, 2> sidePanelShown{};
     // A request to refresh the city information, with its counter.
     std::uint8_t cityInfoRefresh = 0;
     int cityInfoRefreshCounter = 0;

@@ -214,3 +214,34 @@ void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerSta
     manager->systemButtons.CopyState(state.systemButtons);
     std::memcpy(manager->caption, state.caption, sizeof manager->caption);
 }
+
+SHiddenFilterWinMgr HideFilterWinMgrForMenu(CFilterWinMgr* manager) {
+    SHiddenFilterWinMgr hidden;
+    if (manager == nullptr) return hidden;
+    hidden.saved = SaveCaptionManagerState(*manager);
+    hidden.wasVisible = manager->IsVisible();
+    manager->SetVisible(false);
+    return hidden;
+}
+
+void ShowMenuGuide(CFilterWinMgr* manager, int guide) {
+    if (manager == nullptr) return;
+    manager->captionBar.captionImage = guide;
+    manager->systemButtons.ShowButtons(true);
+    manager->caption[0] = '\0';
+}
+
+void DropMenuGuideIfHidden(CFilterWinMgr* manager) {
+    if (manager == nullptr || manager->IsVisible()) return;
+    manager->captionBar.captionImage = -1;
+    manager->systemButtons.ShowButtons(false);
+}
+
+void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWinMgr& hidden) {
+    if (manager == nullptr) return;
+    RestoreCaptionManagerState(manager, hidden.saved);
+    manager->SetVisible(hidden.wasVisible);
+    if (!hidden.wasVisible) return;
+    ResetControlTransform(manager->filterWindow.setTransform);
+    ResetControlTransform(manager->captionWindow.setTransform);
+}

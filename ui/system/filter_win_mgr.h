@@ -103,6 +103,21 @@ struct SCaptionManagerState {
 // and the caption text.
 void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerState& state);
 
+// What a map-screen menu keeps of the manager while it runs: the saved state and whether the
+// manager was shown. Hide saves and hides it (nothing without a manager); Restore puts the state
+// and the visibility back, with the two windows' transforms reset when it was shown.
+struct SHiddenFilterWinMgr {
+    SCaptionManagerState saved;
+    bool wasVisible = false;
+};
+[[nodiscard]] SHiddenFilterWinMgr HideFilterWinMgrForMenu(CFilterWinMgr* manager);
+// A menu's guide on the caption: the guide id with the guide shown and the caption emptied; and,
+// after the menu's run, the guide taken down again when the manager is no longer shown. Both do
+// nothing without a manager.
+void ShowMenuGuide(CFilterWinMgr* manager, int guide);
+void DropMenuGuideIfHidden(CFilterWinMgr* manager);
+void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWinMgr& hidden);
+
 // Start-up's step: the manager from the game heap on the first call; false when the heap has no
 // room (start-up ends).
 [[nodiscard]] bool CreateFilterWinMgr();

@@ -142,16 +142,9 @@ int RunSystemMenuWindow(const std::uint8_t* enableFlags, int /*previousChoice*/,
     window.SetEntries(enableFlags, heroEntry);
     window.Open();
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) {
-        manager->captionBar.captionImage = kSystemMenuGuide;
-        manager->systemButtons.ShowButtons(true);
-        manager->caption[0] = '\0';
-    }
+    ShowMenuGuide(manager, kSystemMenuGuide);
     (void)window.RunModalKeepFilter();
-    if (manager != nullptr && !manager->IsVisible()) {
-        manager->captionBar.captionImage = -1;
-        manager->systemButtons.ShowButtons(false);
-    }
+    DropMenuGuideIfHidden(manager);
     const int result = window.result;
     window.Close();
     return result;

@@ -79,8 +79,16 @@ protected:
 
 class CGunzeiListButton : public CHScrollButtonBase {
 public:
+    // An army of the map screen's army strip: the army's number (-1 none) and whether its
+    // button may be chosen.
+    struct Entry {
+        std::int32_t key = -1;
+        std::uint8_t enabled = 1;
+    };
+
     void Draw() override;
 
+    Entry entry;
     std::int32_t gunzeiIndex = -1;
     bool itemEnabled = true;
 

@@ -1,0 +1,342 @@
+// The information menu's record lists over the test world (each builder's records and order, the
+// own-force lists of a player without a force), the openers' sort passes on officers whose column
+// values make each pass decide, and the map screen's menu loop: the layers, the panels and the
+// filter manager it puts back, and the menu shown again after each list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/field_operate.h"
+#include "app/record_lists.h"
+#include "battle/war_mode.h"
+#include "data/game.h"
+#include "lists/provisional_info_lists.h"
+#include "march/play/march_play.h"
+#include "screens/strategy_screen.h"
+#include "tests/rules/test_world.h"
+#include "tests/ui/settings_harness.h"
+#include "text/columns/bushou_columns.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/system/info_menu.h"
+
+namespace {
+
+using zorel::test::PopupPass;
+using W = zorel::test::World;
+
+constexpr int kSkillNames = 15657;
+constexpr int kHeikaNames = 17223;
+constexpr int kTacticsNames = 17353;
+constexpr int kNameReadings = 10435;
+
+template <class T>
+std::vector<int> Ids(const std::vector<T*>& rows) {
+    std::vector<int> ids;
+    for (const T* row : rows) ids.push_back(static_cast<int>(row->id));
+    return ids;
+}
+
+class RecordListsTest : public zorel::test::SettingsHarness {
+protected:
+    void FillTexts(zorel::test::SettingsTexts& texts) override {
+        for (int id : {2, 14, 20}) texts.game[kSkillNames + id] = "skill";
+        for (int id : {0, 1, 2, 3, 4, 39}) texts.game[kHeikaNames + id] = "troops";
+        for (int id : {3, 8}) texts.game[kTacticsNames + id] = "tactic";
+        texts.game[kNameReadings + 11] = "b";
+        texts.game[kNameReadings + 12] = "a";
+    }
+    void SetUp() override {
+        SettingsHarness::SetUp();
+        ResetProvisionalInfoLists();
+        ResetStrategyScreen();
+        ResetMarchPlay();
+    }
+    void TearDown() override {
+        ResetProvisionalInfoLists();
+        SettingsHarness::TearDown();
+    }
+    // The standard world with ranks, items, armies, troop kinds, tactics and skills of its own.
+    void BuildWorld() {
+        world_.BuildStandardScenario();
+        world_.SetPlayer(W::kCao);
+        CGame& game = world_.Game();
+        for (CRank& rank : game.ranks) rank.id = 0xFF;
+        for (int id : {1, 3, 5}) game.ranks[id].id = static_cast<std::uint8_t>(id);
+        world_.Officer(W::kCao).rankId = 1;
+        world_.Officer(W::kXun).rankId = 3;
+        // Items: 7 with Shu, 2 with Wei, 5 hidden with Wei's ruler.
+        for (int id : {7, 2, 5}) {
+            game.items[id].id = static_cast<std::uint16_t>(id);
+            (void)game.itemList.Add(static_cast<std::uint16_t>(id));
+        }
+        game.items[7].holdState = 1;
+        game.items[7].ownerId = W::kLiu;
+        game.items[2].holdState = 1;
+        game.items[2].ownerId = W::kCao;
+        game.items[5].holdState = 0;
+        game.items[5].ownerId = W::kCao;
+        // Armies 4 (Shu) and 2 (Wei); army 6 (Wei) is not marching but its unit still has a leader.
+        (void)world_.AddArmy(4, W::kLiu);
+        (void)world_.AddArmy(2, W::kCao);
+        world_.AddArmy(6, W::kXiahou).stateCode = 1;
+        // Troop kinds in runtime order 4, 0, 1, 2, 3, 39: 1 is kept out of the basic kinds.
+        const std::array<std::pair<int, int>, 6> kinds = {{{4, 1}, {0, 0}, {1, 2}, {2, 3}, {3, 4}, {39, 1}}};
+        for (auto [id, kind] : kinds) {
+            game.heikas[id].id = static_cast<std::uint8_t>(id);
+            game.heikas[id].attr[0] = static_cast<std::uint8_t>(kind);
+            game.heikas[id].codeB = 0;
+            (void)game.heikaList.Add(static_cast<std::uint16_t>(id));
+        }
+        game.heikas[1].codeB = 1;
+        for (int id : {8, 3}) {
+            game.tactics[id].id = static_cast<std::uint16_t>(id);
+            (void)game.tacticsList.Add(static_cast<std::uint16_t>(id));
+        }
+        for (int id : {2, 5, 14, 20}) game.skills[id].id = static_cast<std::uint8_t>(id);
+        for (CJuushinSkill& skill : game.juushinSkills) skill.id = 0xFF;
+        for (auto [id, value] : {std::pair{0, 1}, std::pair{4, 2}, std::pair{6, 3}}) {
+            game.juushinSkills[id].id = static_cast<std::uint8_t>(id);
+            game.juushinSkills[id].value = static_cast<std::uint8_t>(value);
+        }
+        FillOfficerList();
+    }
+    void FillOfficerList() {
+        CGame& game = world_.Game();
+        game.officerList.Clear();
+        for (const CBushou& b : game.bushous)
+            if (b.id < CBushou::kCount && b.state <= 4) (void)game.officerList.Add(b.id);
+    }
+
+    zorel::test::TestWorld world_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The builders
+
+using Built = std::pair<bool, std::vector<int>>;
+template <class T>
+std::function<Built()> From(bool (*build)(std::vector<T*>&)) {
+    return [build] {
+        std::vector<T*> rows;
+        const bool any = build(rows);
+        return Built{any, Ids(rows)};
+    };
+}
+
+TEST_F(RecordListsTest, EachBuilderGathersItsRecordsInOrder) {
+    BuildWorld();
+    // The free officer and the captive are listed too.
+    const std::vector<int> allOfficers = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, W::kWander, W::kLu};
+    const std::vector<int> weiOfficers = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    struct Case {
+        const char* what;
+        std::function<Built()> build;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"forces with a ruler", From(ListExistingForces), {0, 1}},
+        {"ranks in use", From(ListActiveRanks), {1, 3, 5}},
+        {"officers of states 2, 3, 4 and 6", From(ListActiveBushou), allOfficers},
+        {"corps with a leader", From(ListExistingGundan), {0, 1, 2}},
+        {"items in play", From(ListActiveItems), {7, 2}},
+        {"marching armies", From(ListActiveGunzei), {2, 4}},
+        {"units with a leader", From(ListActiveButai), {2, 4, 6}},
+        {"own ranks: the held ones, then the ruler's", From(ListPlayerForceRanks), {3, 1}},
+        {"own officers", From(ListPlayerForceBushou), weiOfficers},
+        {"own corps", From(ListPlayerForceGundan), {0, 1}},
+        {"own cities", From(ListPlayerForceCities), {0, 1, 2}},
+        {"own items, hidden ones too", From(ListPlayerForceItems), {2, 5}},
+        {"own armies", From(ListPlayerForceGunzei), {2}},
+        {"own units by their city", From(ListPlayerForceButai), {2, 6}},
+        {"basic troop kinds", From(ListTroopKinds), {4, 0}},
+        {"siege weapons", From(ListSiegeKinds), {2}},
+        {"ships", From(ListShipKinds), {3}},
+        {"tactics", From(ListTactics), {8, 3}},
+        {"named skills among the first fifteen", From(ListNamedSkills), {2, 14}},
+        {"key-retainer skills of classes 0-2", From(ListKeyRetainerSkills), {0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Built got = c.build();
+        EXPECT_EQ(got.second, c.expected);
+        EXPECT_EQ(got.first, !c.expected.empty());
+    }
+    // Every city, in array order.
+    const Built cities = From(ListCities)();
+    ASSERT_EQ(cities.second.size(), static_cast<std::size_t>(CCity::kCount));
+    EXPECT_EQ(std::vector<int>(cities.second.begin(), cities.second.begin() + 5), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(RecordListsTest, APlayerWithoutAForceSeesEveryOwnForceEntryDisabled) {
+    BuildWorld();
+    std::array<std::uint8_t, kInfoMenuMaskBytes> mask{};
+    BuildInfoMenuMask(mask.data());
+    EXPECT_EQ(mask, (std::array<std::uint8_t, kInfoMenuMaskBytes>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    world_.SetPlayer(W::kWander);
+    BuildInfoMenuMask(mask.data());
+    EXPECT_EQ(mask, (std::array<std::uint8_t, kInfoMenuMaskBytes>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
+    std::vector<CRank*> ranks;
+    EXPECT_FALSE(ListPlayerForceRanks(ranks));
+    EXPECT_TRUE(ranks.empty());
+    // An empty land greys out its whole-land lists too; the last three entries stay.
+    for (CForce& force : world_.Game().forces) force.rulerId = 0xFFFF;
+    for (CButai& unit : world_.Game().butais) unit.bushouId[0] = -1;
+    BuildInfoMenuMask(mask.data());
+    EXPECT_EQ(mask[0], 0);
+    EXPECT_EQ(mask[6], 0);
+    EXPECT_EQ(mask[15], 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The openers
+
+TEST_F(RecordListsTest, TheOfficerListIsSortedByEachPassInTurn) {
+    // Force 0 (the player's) holds cities 2 and 3, force 1 cities 0 and 1. The last pass (the
+    // player's home cities) puts the player's officers first, by their home city, and force 1's
+    // after them; among those the city (ascending) puts ruler 15 last and the post puts governor
+    // 14 before 13; among the player's officers of city 3 the name reading puts 12 ("a") before
+    // 11 ("b").
+    world_.AddForce(0);
+    world_.AddForce(1);
+    (void)world_.AddCorps(0, 0);
+    (void)world_.AddCorps(1, 1);
+    (void)world_.AddCity(0, 1);
+    (void)world_.AddCity(1, 1);
+    (void)world_.AddCity(2, 0);
+    (void)world_.AddCity(3, 0);
+    (void)world_.AddServing(10, 0, 2);
+    (void)world_.AddServing(11, 0, 3);
+    (void)world_.AddServing(12, 0, 3);
+    (void)world_.AddServing(13, 1, 0);
+    (void)world_.AddServing(14, 1, 0);
+    (void)world_.AddServing(15, 1, 1);
+    world_.MakeRuler(0, 10);
+    world_.MakeRuler(1, 15);
+    world_.MakeTaishu(0, 14);
+    world_.SetPlayer(10);
+    FillOfficerList();
+    ShowBushouList(4);
+    ASSERT_EQ(InfoListRuns().size(), 1u);
+    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::Bushou);
+    EXPECT_EQ(InfoListRuns()[0].rows, (std::vector<int>{10, 12, 11, 14, 13, 15}));
+    // The own-force entry lists the player's force alone, in the same order.
+    ShowBushouList(11);
+    ASSERT_EQ(InfoListRuns().size(), 2u);
+    EXPECT_EQ(InfoListRuns()[1].rows, (std::vector<int>{10, 12, 11}));
+}
+
+TEST_F(RecordListsTest, TheRankListTakesItsModeGuideAndOwnForceTab) {
+    BuildWorld();
+    ShowRankList(1);
+    ShowRankList(8);
+    ASSERT_EQ(InfoListRuns().size(), 2u);
+    const SInfoListRun& all = InfoListRuns()[0];
+    const SInfoListRun& own = InfoListRuns()[1];
+    EXPECT_EQ(all.view, EInfoListView::Rank);
+    EXPECT_EQ(all.rows, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(all.mode, 4);
+    EXPECT_EQ(all.guide, 25);
+    EXPECT_EQ(all.tab, kInfoListNone);
+    // The own-force list is in the whole-land list's column order.
+    EXPECT_EQ(own.rows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(own.tab, 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The map screen's menu
+
+class RecordListsMenuTest : public RecordListsTest {
+protected:
+    static std::vector<PopupPass> ClickEntry(int entry) {
+        const SAnchor at = GetDialogAnchor(kInfoMenuWidth, kInfoMenuHeight);
+        const int x = entry >= 8 && entry <= 14 ? 180 : 50;
+        const int y = entry == 0 ? 29 : entry <= 14 ? 117 + 40 * ((entry - 1) % 7) : 409 + 40 * (entry - 15);
+        return LeftClick(at.x + x + 20, at.y + y + 10);
+    }
+};
+
+TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
+    BuildWorld();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.cityInfoShown = true;
+    screen.sidePanelShown = {true, false};
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    manager->captionBar.captionImage = 30;
+    const int layer8 = Layers().DisableCounter(8);
+    const int layer13 = Layers().DisableCounter(13);
+    std::vector<int> seenLayer8;
+    std::vector<std::uint8_t> seenMarkers;
+    const auto note = [&] {
+        seenLayer8.push_back(Layers().DisableCounter(8));
+        seenMarkers.push_back(ArmyMarkersShown);
+        // A list hides a panel; leaving the menu shows it again.
+        screen.sidePanelShown[0] = false;
+    };
+    std::vector<PopupPass> script = ClickEntry(4);
+    script.front().action = note;
+    script = Then(script, ClickEntry(11));
+    script = Then(script, RightClick());
+    Script(script);
+    CFieldOperate control;
+    control.RunSelectionMenu();
+    EXPECT_TRUE(ScriptDone());
+    ASSERT_EQ(seenLayer8.size(), 1u);
+    EXPECT_EQ(seenLayer8[0], layer8 + 2);
+    EXPECT_EQ(seenMarkers[0], 0);
+    EXPECT_EQ(Layers().DisableCounter(8), layer8);
+    EXPECT_EQ(Layers().DisableCounter(13), layer13);
+    EXPECT_EQ(ArmyMarkersShown, 1);
+    ASSERT_EQ(InfoListRuns().size(), 2u);
+    EXPECT_EQ(InfoListRuns()[0].view, EInfoListView::Bushou);
+    EXPECT_EQ(InfoListRuns()[1].view, EInfoListView::Bushou);
+    EXPECT_LT(InfoListRuns()[1].rows.size(), InfoListRuns()[0].rows.size());
+    EXPECT_TRUE(screen.sidePanelShown[0]);
+    EXPECT_FALSE(screen.sidePanelShown[1]);
+    EXPECT_EQ(manager->captionBar.captionImage, 30);
+    EXPECT_FALSE(manager->IsVisible());
+}
+
+TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
+    BuildWorld();
+    const auto other = [](int entry) {
+        const SAnchor at = GetDialogAnchor(kInfoMenuWidth, kInfoOtherMenuHeight);
+        return LeftClick(at.x + 70, at.y + 30 + 40 * entry + 10);
+    };
+    std::vector<PopupPass> script = ClickEntry(15);
+    for (int entry = 0; entry < 6; ++entry) script = Then(script, other(entry));
+    script = Then(script, RightClick());
+    script = Then(script, ClickEntry(16));
+    script = Then(script, RightClick());
+    Script(script);
+    CFieldOperate control;
+    control.RunSelectionMenu();
+    EXPECT_TRUE(ScriptDone());
+    struct Expected {
+        EInfoListView view;
+        std::vector<int> rows;
+        int guide;
+    };
+    const std::vector<Expected> expected = {
+        {EInfoListView::Heika, {0, 4}, 91},      {EInfoListView::Heiki, {2}, kInfoListNone},
+        {EInfoListView::Kansen, {3}, kInfoListNone}, {EInfoListView::Tactics, {3, 8}, kInfoListNone},
+        {EInfoListView::Skill, {2, 14}, kInfoListNone}, {EInfoListView::JuushinSkill, {0, 4}, kInfoListNone},
+        {EInfoListView::EventHistory, {}, kInfoListNone},
+    };
+    ASSERT_EQ(InfoListRuns().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(InfoListRuns()[i].view, expected[i].view);
+        EXPECT_EQ(InfoListRuns()[i].rows, expected[i].rows);
+        EXPECT_EQ(InfoListRuns()[i].guide, expected[i].guide);
+        if (i < 6) {
+            EXPECT_EQ(InfoListRuns()[i].mode, 4);
+        }
+    }
+}
+
+}  // namespace
