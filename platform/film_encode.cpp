@@ -52,19 +52,19 @@ struct Writer {
         return packet != nullptr || Fail(error, "out of memory");
     }
 
-    bool AddVideo(const FilmFileSpec& spec, std::string* error) {
+    bool AddVideo(const FilmFileSpec& params, std::string* error) {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMV2);
         if (codec == nullptr) return Fail(error, "no film picture encoder");
         videoStream = avformat_new_stream(format, nullptr);
         video = avcodec_alloc_context3(codec);
         if (videoStream == nullptr || video == nullptr) return Fail(error, "out of memory");
-        video->width = spec.width;
-        video->height = spec.height;
-        video->time_base = AVRational{1, spec.framesPerSecond};
-        video->framerate = AVRational{spec.framesPerSecond, 1};
+        video->width = params.width;
+        video->height = params.height;
+        video->time_base = AVRational{1, params.framesPerSecond};
+        video->framerate = AVRational{params.framesPerSecond, 1};
         video->pix_fmt = AV_PIX_FMT_YUV420P;
         video->bit_rate = 400000;
-        video->gop_size = spec.framesPerSecond;
+        video->gop_size = params.framesPerSecond;
         if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(video, codec, nullptr) < 0) return Fail(error, "the picture encoder refuses the size");
         videoStream->time_base = video->time_base;
@@ -136,47 +136,47 @@ struct Writer {
 
 }  // namespace
 
-bool WriteFilmFile(const std::string& path, const FilmFileSpec& spec, FilmPictureSource source, void* context,
+bool WriteFilmFile(const std::string& path, const FilmFileSpec& params, FilmPictureSource source, void* context,
                    std::string* error) {
-    if (spec.width <= 0 || spec.height <= 0 || spec.framesPerSecond <= 0 || spec.frames <= 0 || source == nullptr) {
+    if (params.width <= 0 || params.height <= 0 || params.framesPerSecond <= 0 || params.frames <= 0 || source == nullptr) {
         return Fail(error, "a film needs a size, a frame rate, frames and their pictures");
     }
     Writer w;
-    if (!w.Open(path, error) || !w.AddVideo(spec, error)) return false;
-    if (spec.toneHz > 0.0 && !w.AddAudio(error)) return false;
+    if (!w.Open(path, error) || !w.AddVideo(params, error)) return false;
+    if (params.toneHz > 0.0 && !w.AddAudio(error)) return false;
     if (!w.Start(path, error)) return false;
 
-    const int pitch = spec.width * 3;
-    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(spec.height));
-    SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR24, spec.width, spec.height,
+    const int pitch = params.width * 3;
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(params.height));
+    SwsContext* sws = sws_getContext(params.width, params.height, AV_PIX_FMT_BGR24, params.width, params.height,
                                      AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     AVFrame* frame = av_frame_alloc();
     bool ok = sws != nullptr && frame != nullptr;
     if (ok) {
         frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = spec.width;
-        frame->height = spec.height;
+        frame->width = params.width;
+        frame->height = params.height;
         ok = av_frame_get_buffer(frame, 0) >= 0;
     }
-    const std::int64_t samples = w.audio != nullptr ? static_cast<std::int64_t>(spec.frames) * kSampleRate / spec.framesPerSecond : 0;
+    const std::int64_t samples = w.audio != nullptr ? static_cast<std::int64_t>(params.frames) * kSampleRate / params.framesPerSecond : 0;
     std::int64_t nextSample = 0;
-    for (std::int32_t i = 0; ok && i < spec.frames; ++i) {
+    for (std::int32_t i = 0; ok && i < params.frames; ++i) {
         source(i, bgr.data(), pitch, context);
         ok = av_frame_make_writable(frame) >= 0;
         const std::uint8_t* planes[1] = {bgr.data()};
         const int strides[1] = {pitch};
-        if (ok) sws_scale(sws, planes, strides, 0, spec.height, frame->data, frame->linesize);
+        if (ok) sws_scale(sws, planes, strides, 0, params.height, frame->data, frame->linesize);
         frame->pts = i;
         ok = ok && w.Encode(w.video, w.videoStream, frame);
         if (ok && w.audio != nullptr) {
-            const std::int64_t until = static_cast<std::int64_t>(i + 1) * kSampleRate / spec.framesPerSecond;
-            ok = w.EncodeTone(spec.toneHz, samples, &nextSample, until);
+            const std::int64_t until = static_cast<std::int64_t>(i + 1) * kSampleRate / params.framesPerSecond;
+            ok = w.EncodeTone(params.toneHz, samples, &nextSample, until);
         }
     }
     av_frame_free(&frame);
     sws_freeContext(sws);
     ok = ok && w.Encode(w.video, w.videoStream, nullptr);
-    if (ok && w.audio != nullptr) ok = w.EncodeTone(spec.toneHz, samples, &nextSample, samples) && w.Encode(w.audio, w.audioStream, nullptr);
+    if (ok && w.audio != nullptr) ok = w.EncodeTone(params.toneHz, samples, &nextSample, samples) && w.Encode(w.audio, w.audioStream, nullptr);
     if (!ok) return Fail(error, "cannot encode " + path);
     return av_write_trailer(w.format) >= 0 || Fail(error, "cannot finish " + path);
 }

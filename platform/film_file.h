@@ -22,7 +22,7 @@ struct FilmFileSpec {
 using FilmPictureSource = void (*)(std::int32_t frame, std::uint8_t* bgr, std::int32_t pitch, void* context);
 
 // Writes a film (picture and sound) in the films' container; false with the reason in *error.
-[[nodiscard]] bool WriteFilmFile(const std::string& path, const FilmFileSpec& spec, FilmPictureSource source,
+[[nodiscard]] bool WriteFilmFile(const std::string& path, const FilmFileSpec& params, FilmPictureSource source,
                                  void* context, std::string* error);
 // Writes a voice track: a tone of the given length alone in the films' container.
 [[nodiscard]] bool WriteVoiceFile(const std::string& path, double seconds, double toneHz, std::string* error);

@@ -24,12 +24,12 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     }
     const std::string film = zorel::fuzz::FuzzRoot() + "/seed.wmv";
     const std::string voice = zorel::fuzz::FuzzRoot() + "/seed.wma";
-    platform::FilmFileSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.frames = 1;
-    spec.toneHz = 0.0;
-    if (!platform::WriteFilmFile(film, spec, &Grey, nullptr, nullptr) ||
+    platform::FilmFileSpec params;
+    params.width = 16;
+    params.height = 16;
+    params.frames = 1;
+    params.toneHz = 0.0;
+    if (!platform::WriteFilmFile(film, params, &Grey, nullptr, nullptr) ||
         !platform::WriteVoiceFile(voice, 0.1, 440.0, nullptr)) {
         return false;
     }

@@ -57,13 +57,13 @@ void PaintBlue(std::int32_t, std::uint8_t* bgr, std::int32_t pitch, void*) {
 
 TEST(FilmFile, AWrittenFilmPlaysToItsEndThroughTheDecodingPlayer) {
     const std::string path = zorel::test::TestPath("film.wmv");
-    platform::FilmFileSpec spec;
-    spec.width = 96;
-    spec.height = 64;
-    spec.frames = 9;
-    spec.framesPerSecond = 30;
+    platform::FilmFileSpec params;
+    params.width = 96;
+    params.height = 64;
+    params.frames = 9;
+    params.framesPerSecond = 30;
     std::string error;
-    ASSERT_TRUE(platform::WriteFilmFile(path, spec, &PaintBlue, nullptr, &error)) << error;
+    ASSERT_TRUE(platform::WriteFilmFile(path, params, &PaintBlue, nullptr, &error)) << error;
 
     RecordingRenderer renderer;
     auto player = platform::CreateDecodingFilmPlayer();
@@ -113,12 +113,12 @@ TEST(FilmFile, VoiceTracksOpenAndBadFilesOrRefusedFormatsDoNot) {
     EXPECT_FALSE(player->Run()) << "nothing opened";
 
     const std::string film = zorel::test::TestPath("film2.wmv");
-    platform::FilmFileSpec spec;
-    spec.width = 96;
-    spec.height = 64;
-    spec.frames = 2;
-    spec.toneHz = 0.0;
-    ASSERT_TRUE(platform::WriteFilmFile(film, spec, &PaintBlue, nullptr, &error)) << error;
+    platform::FilmFileSpec params;
+    params.width = 96;
+    params.height = 64;
+    params.frames = 2;
+    params.toneHz = 0.0;
+    ASSERT_TRUE(platform::WriteFilmFile(film, params, &PaintBlue, nullptr, &error)) << error;
     renderer.refuse = true;
     EXPECT_FALSE(player->Open(film.c_str(), &renderer));
 }
@@ -132,12 +132,12 @@ float Loudness(const std::vector<float>& samples) {
 TEST(FilmFile, TheFilmsToneAndItsVoiceTrackPlayOnTheFilmEngineAtTheFilmVolume) {
     const std::string path = zorel::test::TestPath("tone.wmv");
     const std::string voice = zorel::test::TestPath("tone.wma");
-    platform::FilmFileSpec spec;
-    spec.width = 96;
-    spec.height = 64;
-    spec.frames = 30;
+    platform::FilmFileSpec params;
+    params.width = 96;
+    params.height = 64;
+    params.frames = 30;
     std::string error;
-    ASSERT_TRUE(platform::WriteFilmFile(path, spec, &PaintBlue, nullptr, &error)) << error;
+    ASSERT_TRUE(platform::WriteFilmFile(path, params, &PaintBlue, nullptr, &error)) << error;
     ASSERT_TRUE(platform::WriteVoiceFile(voice, 1.0, 550.0, &error)) << error;
 
     audiotest::Engine engine;

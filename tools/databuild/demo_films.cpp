@@ -144,16 +144,16 @@ bool BuildDemoFilms(const std::string& demoFolder, const std::string& outFolder,
             Coverage g;
             if (haveFont && raster.Render(cp, kGlyphCell, true, &g)) card.glyphs.push_back(std::move(g));
         }
-        platform::FilmFileSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.framesPerSecond = kFramesPerSecond;
-        spec.frames = card.frames;
-        spec.toneHz = f.tone;
+        platform::FilmFileSpec params;
+        params.width = kWidth;
+        params.height = kHeight;
+        params.framesPerSecond = kFramesPerSecond;
+        params.frames = card.frames;
+        params.toneHz = f.tone;
         for (const char quality : {'L', 'H'}) {
             char name[32];
             std::snprintf(name, sizeof name, "M%02d%c.wmv", f.film, quality);
-            if (!platform::WriteFilmFile(platform::JoinPath(folder, name), spec, &PaintCard, &card, error)) return false;
+            if (!platform::WriteFilmFile(platform::JoinPath(folder, name), params, &PaintCard, &card, error)) return false;
         }
     }
     for (const DemoVoice& v : voices) {
