@@ -63,13 +63,16 @@ public:
     int GetTownNameKind(int town) override { return Fact(22, town) > 0 ? 1 : 0; }
     int GetBondState(int bond) override { return Fact(23, bond) % 4; }
     int GetBondLevel(int bond) override { return Fact(24, bond) % 6; }
-    int GetAddressForm(int a, int b) override { return Fact(25, a + b) % 3; }
+    int GetAddressForm(int a, int b) override {
+        return Fact(25, static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b))) % 3;
+    }
     bool TestOfficerPair(int function, int a, int b) override { return Fact(function, a ^ b) > 0; }
     bool IsListedByPlayer(int officer) override { return Fact(26, officer) > 0; }
 
 private:
     int Fact(int question, int id) const {
-        const auto at = static_cast<std::uint32_t>(question * 5 + id) % kFacts;
+        // Unsigned, as the ids come from the input and may be any value.
+        const auto at = (static_cast<std::uint32_t>(question) * 5u + static_cast<std::uint32_t>(id)) % kFacts;
         return static_cast<int>(facts_[at]) - 1;
     }
 
