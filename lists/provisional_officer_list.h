@@ -12,3 +12,9 @@ class CBushou;
 int RunOfficerListChoice(const std::vector<CBushou*>& rows);
 void ScriptOfficerListChoices(std::vector<int> answers);
 [[nodiscard]] std::vector<std::vector<int>>& OfficerListWindowRuns();
+
+// The same window in multiple-choice mode: each scripted answer is a set of row indexes (rows out
+// of range are passed over); once the script is used up every row is chosen. The chosen
+// officers in row order; every run records the officer ids it was shown.
+std::vector<CBushou*> RunOfficerListMultiChoice(const std::vector<CBushou*>& rows);
+void ScriptOfficerListMultiChoices(std::vector<std::vector<int>> answers);
