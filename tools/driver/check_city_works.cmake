@@ -19,7 +19,7 @@ run_works(first)
 run_works(again)
 run_works(resumed --save-at 30)
 
-if(NOT first_out MATCHES "scheduled actions started by kind: 1:[0-9]+ 2:[0-9]+ 3:[0-9]+ 4:[0-9]+\n")
+if(NOT first_out MATCHES "scheduled actions started by kind: 1:[0-9]+ 2:[0-9]+ 3:[0-9]+ 4:[0-9]+[ \n]")
   message(FATAL_ERROR "the works of kinds 1-4 do not all start:\n${first_out}")
 endif()
 if(NOT first_out MATCHES "saved: scheduled actions free [0-9]+, broken 0, running by kind:")
