@@ -5,8 +5,6 @@
 // (tests/command/winning_over_script_golden.txt); ZOREL_WRITE_GOLDEN=1 writes the file anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,7 +22,7 @@
 #include "rules/provisional_meeting_rules.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/command/golden_file.h"
 #include "turn/bushou_behavior.h"
 #include "ui/system/message_win.h"
 
@@ -136,14 +134,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     for (const std::string& line : sounds) out << line << "\n";
     out << "--- records\n";
     for (const std::string& line : before.Delta()) out << line << "\n";
-    const std::string path = DemoFolder() + "/../tests/command/winning_over_script_golden.txt";
-    if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
-        std::ofstream(path) << out.str();
-    }
-    std::ifstream file(path);
-    std::stringstream golden;
-    golden << file.rdbuf();
-    EXPECT_EQ(out.str(), golden.str());
+    ExpectMatchesGolden(out.str(), "tests/command/winning_over_script_golden.txt");
 }
 
 }  // namespace

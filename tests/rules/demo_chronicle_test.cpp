@@ -15,7 +15,7 @@
 #include "rules/item.h"
 #include "rules/town.h"
 #include "tests/rules/test_world.h"
-#include "tests/support/archive_fixture.h"
+#include "tests/rules/demo_game_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/manual_clock.h"
 #include "text/message_manager.h"
@@ -26,25 +26,11 @@
 namespace zorel::test {
 namespace {
 
-class DemoChronicleTest : public ArchiveFixture {
+class DemoChronicleTest : public DemoGameTest {
 protected:
-    void SetUp() override {
-        ArchiveFixture::SetUp();
-        ResetGameData();
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
-        ASSERT_TRUE(StartNewGame(0));
-    }
     void TearDown() override {
         EXPECT_TRUE(WorldIsConsistent(GetGameData()));
-        ReleasePendingLoad();
-        ResetGameData();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        ArchiveFixture::TearDown();
+        DemoGameTest::TearDown();
     }
 
     // The quarter months' shows run their frames unpaced.

@@ -18,7 +18,7 @@
 #include "rules/force_judgements.h"
 #include "rules/game_start.h"
 #include "rules/sortie_composition.h"
-#include "tests/support/archive_fixture.h"
+#include "tests/rules/demo_game_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -27,25 +27,8 @@
 namespace zorel::test {
 namespace {
 
-class DemoSortieTest : public ArchiveFixture {
+class DemoSortieTest : public DemoGameTest {
 protected:
-    void SetUp() override {
-        ArchiveFixture::SetUp();
-        ResetGameData();
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
-        ASSERT_TRUE(StartNewGame(0));
-    }
-    void TearDown() override {
-        ReleasePendingLoad();
-        ResetGameData();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        ArchiveFixture::TearDown();
-    }
     static const CCity* City(int id) { return &GetGameData().cities[static_cast<std::size_t>(id)]; }
     template <class T>
     static std::vector<int> Ids(int (*list)(const CCity*, std::vector<const T*>*), int cityId) {

@@ -4,20 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
-#include "app/data_archive.h"
 #include "data/game.h"
-#include "data/save_slot.h"
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/city_work_services.h"
-#include "rules/game_start.h"
-#include "tests/support/archive_fixture.h"
-#include "tests/support/demo_folder.h"
-#include "text/message_manager.h"
-#include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
+#include "tests/rules/demo_game_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -25,25 +17,8 @@ namespace {
 constexpr int kRuler = 0;  // 韓烈, the player's officer of a new game
 constexpr int kCrossing = 11;
 
-class DemoWinningOverTest : public ArchiveFixture {
+class DemoWinningOverTest : public DemoGameTest {
 protected:
-    void SetUp() override {
-        ArchiveFixture::SetUp();
-        ResetGameData();
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
-        ASSERT_TRUE(StartNewGame(0));
-    }
-    void TearDown() override {
-        ReleasePendingLoad();
-        ResetGameData();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        ArchiveFixture::TearDown();
-    }
     static CBushou& Officer(int id) { return GetGameData().bushous[static_cast<std::size_t>(id)]; }
 };
 
