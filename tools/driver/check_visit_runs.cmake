@@ -2,23 +2,12 @@
 # invitation letters call on their targets, and the visits go on as scheduled actions of kinds
 # 20, 23 and 24; two runs give one game, and a run saved on day 180 and resumed gives the
 # unbroken run's.
-function(run_visits name)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 360 --key 7 --slot 9 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
-  endif()
-  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
-    message(FATAL_ERROR "the ${name} run prints no final digest")
-  endif()
-  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
-  set(${name}_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scripted_runs.cmake)
+set(DRIVER_ARGS --days 360 --key 7 --slot 9 --march ${SCRIPT})
 
-run_visits(first)
-run_visits(again)
-run_visits(resumed --save-at 180)
+run_scripted(first)
+run_scripted(again)
+run_scripted(resumed --save-at 180)
 
 message("visit runs: ${first_digest} ${again_digest} ${resumed_digest}")
 if(NOT first_out MATCHES "scheduled actions started by kind:[0-9: ]* 20:[1-9][0-9]* 23:[1-9][0-9]* 24:[1-9][0-9]*")
