@@ -217,6 +217,17 @@ TEST_F(BigmapCitySelTest, OnANarrowScreenTheMapIsCentredAndCutOnBothSides) {
     const SViewRect last = map.cityButtons[kFreeCity].GetAbsoluteRect();
     EXPECT_EQ(last.x, -128 + 425);
     EXPECT_EQ(last.y, 648);
+    map.Draw();
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    map.mapImage.GetPosition(&x, &y);
+    map.mapImage.GetSize(&w, &h);
+    EXPECT_FLOAT_EQ(x, -128.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+    EXPECT_FLOAT_EQ(w, 1280.0f);
+    EXPECT_FLOAT_EQ(h, 720.0f);
     map.CloseDialog();
     ResetScreenSettings();
 }
