@@ -87,7 +87,8 @@ void CSetupMapButton::Draw() {
                         static_cast<float>(r.y) + (static_cast<float>(r.height) - h) / 2.0f};
     PaintForceFlag(&flag, &initial, forceId, at, {w, h});
     Queue(&flag, sizeof(flag));
-    initial.Draw(0, kDrawKeyDefault, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(w), static_cast<int>(h));
+    initial.Draw(0, kDrawKeyDefault, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(w),
+                 static_cast<int>(h));
 }
 
 void CBigmapCitySelDlg::SetMode(int newMode, const std::vector<CCity*>* cities, const std::vector<CBushou*>* officers) {
@@ -303,7 +304,8 @@ int CBigmapCitySelDlg::PlaceOfficers(int city) {
             if (IsEntryOfficerOfAge(*officer)) {
                 officer->post = static_cast<std::uint8_t>(joiningPost);
                 officer->gundanId = corps < 0 ? kNoId8 : static_cast<std::uint8_t>(corps);
-                if (startYear >= -400 && startYear <= 300) officer->serviceStartYear = static_cast<std::int16_t>(startYear);
+                if (startYear >= -400 && startYear <= 300)
+                    officer->serviceStartYear = static_cast<std::int16_t>(startYear);
             } else {
                 officer->post = kFreePost;
                 officer->gundanId = kNoId8;
