@@ -125,6 +125,18 @@ TEST_F(EnkaiCommandTest, TheMenuOffersTheMeansAtHandAndGivingUpRecordsNothing) {
     }
 }
 
+TEST_F(EnkaiCommandTest, AnEntryIsCutToFiftyBytesOnACharacterBoundary) {
+    // One byte and then double-byte characters: the fiftieth byte would split the twenty-fifth.
+    std::string serve = "A";
+    for (int n = 0; n < 30; ++n) serve += "\xE5\xAE\xB4";  // one character of two bytes in the game's code page
+    ReleaseMessageSet();
+    LoadMessages({{12532, serve}, {12534, "M12534"}});
+    (void)GiveWine(kWine, 10);
+    EXPECT_FALSE(RunBanquet());
+    ASSERT_EQ(g_menus.size(), 1u);
+    EXPECT_EQ(g_menus[0][0].size(), 49u);
+}
+
 TEST_F(EnkaiCommandTest, ClosingTheItemListBringsTheMenuBackAndServingRecordsTheItem) {
     (void)GiveWine(kWine, 10);
     SetMoney(0);
