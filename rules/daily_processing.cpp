@@ -66,14 +66,6 @@ void RefreshMapAfterCommand() {
     g_resumedByCommand = true;
 }
 
-void RefreshCityInfoWinIfFlagged() {
-    CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (screen.cityInfoRefresh == 0) return;
-    screen.cityInfoRefresh = 0;
-    screen.cityInfoRefreshCounter = 0;
-    screen.ShowCityInfoWin(screen.cityInfoShown);
-}
-
 void RepauseMapAfterCommand() {
     if (g_resumedByCommand) {
         StrategyLoopMode = kLoopPaused;

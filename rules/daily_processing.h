@@ -11,9 +11,6 @@ class CCmnControl;
 void RunDailyProcessing();
 // After a command on a paused map: the clock runs again and the city window follows the zoom.
 void RefreshMapAfterCommand();
-// When the city window's refresh is asked for, the city window is refreshed and the request
-// cleared.
-void RefreshCityInfoWinIfFlagged();
 // Undoes the last RefreshMapAfterCommand when that one resumed the clock.
 void RepauseMapAfterCommand();
 // Sends the envoy (whose diplomacy command has just been applied) back to the force's ruler;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "app/field_operate.h"
 #include "app/frame_services.h"
@@ -18,10 +17,10 @@
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
-#include "rules/daily_processing.h"
 #include "rules/item.h"
 #include "rules/kizuna_rules.h"
 #include "rules/player.h"
+#include "rules/provisional_city_info_refresh.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town_meetings.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/call_log.h"
 #include "command/enkai_command.h"
 #include "data/bushou_behavior.h"
 #include "lists/provisional_officer_list.h"
@@ -268,7 +269,11 @@ TEST_F(GatheringTest, TheDueDayHoldsTheGatheringAndEndsTheAction) {
     Welcome(W::kCao);
     world.AddAction(5, 22, 35, 40, {W::kCao});
     world.Game().bushouBehaviors[5].paramWord[0] = -1;
+    StartCallLog();
     RunDueRecordHandlers();
+    const std::vector<std::string> calls = TakeCallLog();
+    StopCallLog();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "RefreshCityInfoWinIfFlagged"), calls.end()) << "the player's own";
     EXPECT_EQ(world.Game().bushouBehaviors[5].kind, 255);
     EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
     EXPECT_EQ(world.Game().player.GetMoney(), 400);
