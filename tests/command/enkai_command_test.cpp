@@ -171,6 +171,25 @@ TEST_F(EnkaiCommandTest, PayingAsksForTheHundredGoldAndANoRecordsNothing) {
     EXPECT_EQ(world.Game().player.GetMoney(), 300) << "the gold is taken on the day";
 }
 
+TEST_F(EnkaiCommandTest, AComputerHostsBanquetIsRecordedAsThePlayersWithoutAQuestion) {
+    SetMoney(300);
+    g_picks = {0};
+    ASSERT_TRUE(RunBanquet());
+    const CBushouBehavior player = *HostAction();
+    CCmdEnkaiExec banquet;
+    banquet.Reset();
+    banquet.host = W::kXun;
+    ASSERT_TRUE(banquet.Run());
+    EXPECT_EQ(g_menus.size(), 1u) << "no menu for him";
+    const int id = world.Officer(W::kXun).behaviorId;
+    ASSERT_GE(id, 0);
+    const CBushouBehavior& computer = world.Game().bushouBehaviors[static_cast<std::size_t>(id)];
+    EXPECT_EQ(computer.kind, player.kind);
+    EXPECT_EQ(computer.dueDay, player.dueDay);
+    EXPECT_EQ(computer.paramWord[0], player.paramWord[0]);
+    EXPECT_EQ(computer.bushouId[0], W::kXun);
+}
+
 TEST_F(EnkaiCommandTest, TheCommandNeedsAWineItemOrAHundredGoldAndAnOpenLock) {
     CCmdEnkaiExec banquet;
     banquet.Reset();
