@@ -281,7 +281,7 @@ bool IsEnkaiGuestExcluded(const CBushou* host, const CBushou* candidate) {
     if (candidate == nullptr) return true;
     const int h = IdOf(host);
     const int c = IdOf(candidate);
-    if ((c >= 0 && candidate->GetLinkedBushouId(4) == h) || (host != nullptr && host->GetLinkedBushouId(4) == c)) return true;
+    if ((h >= 0 && candidate->GetLinkedBushouId(4) == h) || (c >= 0 && host != nullptr && host->GetLinkedBushouId(4) == c)) return true;
     if (!IsPlayer(candidate) && GetBushouRelationLevel(candidate, host) < 3) return true;
     return !(IsPlayer(host) || GetBushouRelationLevel(host, candidate) > 2);
 }
