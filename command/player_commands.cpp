@@ -6,6 +6,7 @@
 #include "app/call_log.h"
 #include "command/city_works.h"
 #include "command/dokuritsu_command.h"
+#include "command/enkai_command.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
@@ -108,6 +109,7 @@ bool RunCommand(int type) {
     case 227: return RunHalt();
     case 241: return RunReturnHome();
     case 247: return RunHoumonStreetsCommand();
+    case 250: return RunEnkaiCommand();
     case 251: return RunDokuritsuCommand();
     case 240: {
         CCmdEkkenExec audience;
