@@ -6,6 +6,7 @@
 #include "app/call_log.h"
 #include "command/city_works.h"
 #include "command/dokuritsu_command.h"
+#include "command/item_shop.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
@@ -95,6 +96,15 @@ bool RunReturnHome() {
     return home.Run();
 }
 
+// The shop: Reset, BuildList, Run.
+template <typename Shop>
+bool RunShop() {
+    Shop shop;
+    shop.Reset();
+    shop.BuildList();
+    return shop.Run();
+}
+
 // True when the command was carried out.
 bool RunCommand(int type) {
     switch (type) {
@@ -108,6 +118,8 @@ bool RunCommand(int type) {
     case 227: return RunHalt();
     case 241: return RunReturnHome();
     case 247: return RunHoumonStreetsCommand();
+    case 248: return RunShop<CCmdItemKounyuuExec>();
+    case 249: return RunShop<CCmdItemBaikyakuExec>();
     case 251: return RunDokuritsuCommand();
     case 240: {
         CCmdEkkenExec audience;
