@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/data_archive.h"
 #include "command/item_shop.h"
 #include "command/player_commands.h"
 #include "data/game.h"
-#include "data/save_slot.h"
 #include "dialogs/provisional_item_kounyuu_dialog.h"
-#include "rules/game_start.h"
 #include "rules/item.h"
 #include "tests/rules/test_world.h"
-#include "tests/support/archive_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/support/demo_game_fixture.h"
 #include "tests/support/manual_clock.h"
-#include "text/message_manager.h"
-#include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
 #include "turn/item_stock.h"
 #include "ui/provisional_dialog_template.h"
 #include "ui/system/message_win.h"
@@ -31,28 +24,17 @@ namespace {
 constexpr int kWineEverywhere = 186;
 constexpr int kRareWine = 187;
 
-class DemoShopTest : public ArchiveFixture {
+class DemoShopTest : public DemoGameFixture {
 protected:
     void SetUp() override {
-        ArchiveFixture::SetUp();
-        ResetGameData();
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
-        ASSERT_TRUE(StartNewGame(0));
+        DemoGameFixture::SetUp();
         StartMessageLog();
     }
     void TearDown() override {
         StopMessageLog();
         ClearProvisionalDialogScript();
         EXPECT_TRUE(WorldIsConsistent(GetGameData()));
-        ReleasePendingLoad();
-        ResetGameData();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        ArchiveFixture::TearDown();
+        DemoGameFixture::TearDown();
     }
 
     // The player's officer in his home city with the money.
@@ -74,7 +56,7 @@ protected:
     ScopedManualClock clock_;
 };
 
-TEST_F(DemoShopTest, TheMonthsStockHoldsAWineAndTheWaresHaveTheirPrices) {
+TEST_F(DemoShopTest, TheStockHoldsAWineAndTheWaresAreOfferedByAge) {
     const CGame& game = GetGameData();
     Play(42, 1000);
     RefreshItemStock();
@@ -100,9 +82,7 @@ TEST_F(DemoShopTest, TheMonthsStockHoldsAWineAndTheWaresHaveTheirPrices) {
     // The merchant has a face.
     EXPECT_EQ(game.bushous[kMerchantBushou].faceSetId, 86);
     EXPECT_TRUE(game.kaoSets[86].IsValid());
-}
-
-TEST_F(DemoShopTest, OfficersOfNineteenAndTwentyAreOfferedWhatTheirAgeAllows) {
+    // Officers of nineteen and twenty are offered what their age allows.
     GetGameData().state.offeredItemId = {180, 181, 182, kWineEverywhere, kRareWine};
     Play(42, 1000);
     EXPECT_EQ(Offer(false), (std::vector<int>{180, 181, kWineEverywhere})) << "20 years old";
