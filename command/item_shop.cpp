@@ -79,8 +79,9 @@ int PlayerPresentCity() {
     return player != nullptr ? player->GetPresentCityId() : -1;
 }
 
-// Steps 2-4 of both availability tests: empties the reason, the lock, a city under his feet and
-// something to trade there (else the message with the city).
+// Both availability tests: a player's officer (else the reason is left alone), then the reason
+// emptied, the lock, a city under his feet and something to trade there (else the message naming
+// the city).
 bool CheckShop(char* reason, int lock, bool (*hasGoods)(), int emptyMessage) {
     const CBushou* player = GetPlayerBushou();
     if (player == nullptr) return false;
