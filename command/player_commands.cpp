@@ -7,6 +7,8 @@
 #include "command/city_works.h"
 #include "command/dokuritsu_command.h"
 #include "command/hataage_command.h"
+#include "command/enkai_command.h"
+#include "command/item_shop.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
@@ -96,6 +98,15 @@ bool RunReturnHome() {
     return home.Run();
 }
 
+// The shop: Reset, BuildList, Run.
+template <typename Shop>
+bool RunShop() {
+    Shop shop;
+    shop.Reset();
+    shop.BuildList();
+    return shop.Run();
+}
+
 // True when the command was carried out.
 bool RunCommand(int type) {
     switch (type) {
@@ -110,6 +121,9 @@ bool RunCommand(int type) {
     case 241: return RunReturnHome();
     case 247: return RunHoumonStreetsCommand();
     case 239: return RunHataageCommand();
+    case 248: return RunShop<CCmdItemKounyuuExec>();
+    case 249: return RunShop<CCmdItemBaikyakuExec>();
+    case 250: return RunEnkaiCommand();
     case 251: return RunDokuritsuCommand();
     case 240: {
         CCmdEkkenExec audience;

@@ -10,6 +10,7 @@
 #include "rules/game_start.h"
 #include "rules/new_game.h"
 #include "setup/hero_story.h"
+#include "setup/scenario_select.h"
 
 namespace {
 
@@ -71,5 +72,7 @@ int GetNewGameKey() { return g_newGameKey; }
 
 bool RunNewGameSetup() {
     if (PendingLoadBuffer != nullptr) return true;
-    return StartSetupGame(g_setupScenario);
+    const int scenario = RunScenarioSelect();
+    if (scenario < 0 || scenario > kLastScenario) return false;
+    return StartSetupGame(scenario);
 }

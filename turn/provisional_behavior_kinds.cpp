@@ -8,7 +8,6 @@
 
 void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
-void FinishEnkai(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 // The day after a visit: an officer still in the house he visited (location kind 2) stands in his
 // city again.
 void FinishMeetingDay(SBushouBehaviorContext& context) {

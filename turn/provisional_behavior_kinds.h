@@ -8,7 +8,6 @@ struct SBushouBehaviorContext;
 // Daily pass
 void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
-void FinishEnkai(SBushouBehaviorContext& context);
 void FinishMeetingDay(SBushouBehaviorContext& context);
 void FinishGaikouDemand(SBushouBehaviorContext& context);
 void FinishGaikouStay(SBushouBehaviorContext& context);

@@ -34,6 +34,7 @@
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
+#include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "stage/play_stage.h"
@@ -60,10 +61,12 @@ inline int NextStartMenuChoice() {
     choices.erase(choices.begin());
     return choice;
 }
-// The title is passed and the start menus give these choices.
+// The title is passed and the start menus give these choices; a new game's scenario list
+// chooses the scenario the setup flow names (SetSetupScenario).
 inline void ScriptStartMenu(std::vector<int> choices) {
     StartMenuChoices() = std::move(choices);
     SetStartMenuScript(&NextStartMenuChoice);
+    SetScenarioSelectScript(&GetSetupScenario);
 }
 
 // Every stand-in and loop global of play on the map back to its start.
@@ -79,6 +82,7 @@ inline void ResetPlayState() {
     ResetMarchPlay();
     ResetSetupFlow();
     SetStartMenuScript(nullptr);
+    SetScenarioSelectScript(nullptr);
     StartMenuChoices().clear();
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);

@@ -7,27 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "app/data_archive.h"
 #include "data/butai.h"
 #include "data/game.h"
-#include "data/save_slot.h"
 #include "march/target_ref.h"
 #include "rules/city_lists.h"
 #include "rules/city_research.h"
 #include "rules/city_troop_types.h"
 #include "rules/force_judgements.h"
-#include "rules/game_start.h"
 #include "rules/sortie_composition.h"
-#include "tests/rules/demo_game_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/support/demo_game_fixture.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace zorel::test {
 namespace {
 
-class DemoSortieTest : public DemoGameTest {
+class DemoSortieTest : public DemoGameFixture {
 protected:
     static const CCity* City(int id) { return &GetGameData().cities[static_cast<std::size_t>(id)]; }
     template <class T>

@@ -9,7 +9,7 @@
 #include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/city_work_services.h"
-#include "tests/rules/demo_game_fixture.h"
+#include "tests/support/demo_game_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kRuler = 0;  // 韓烈, the player's officer of a new game
 constexpr int kCrossing = 11;
 
-class DemoWinningOverTest : public DemoGameTest {
+class DemoWinningOverTest : public DemoGameFixture {
 protected:
     static CBushou& Officer(int id) { return GetGameData().bushous[static_cast<std::size_t>(id)]; }
 };

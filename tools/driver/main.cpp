@@ -84,6 +84,7 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/bushou_actions.h"
+#include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "sound/game_sound.h"
@@ -710,6 +711,8 @@ int main(int argc, char** argv) {
         loop.afterPass = &AfterPass;
         loop.instantFades = true;
         (void)SetSetupScenario(g_options.scenario);
+        // The scenario list chooses the scenario asked for.
+        SetScenarioSelectScript(&GetSetupScenario);
         (void)SetNewGameKey(g_options.key);
         StartCallLog();
         GetForceAi().StartTrace();
@@ -718,6 +721,7 @@ int main(int argc, char** argv) {
         StartSetupPlayer(kStartChoiceNewGame);
         result = AppMain();
         StopSetupPlayer();
+        SetScenarioSelectScript(nullptr);
         SetFlowObserver(nullptr);
         StopCallLog();
     }

@@ -33,6 +33,8 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "screens/strategy_screen.h"
+#include "setup/scenario_select.h"
+#include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -252,12 +254,14 @@ int main() {
     GetStrategyLoopSettings().afterPass = &AfterPass;
     SetFlowObserver(&ObserveFlows);
     SetStartMenuScript(&StartMenuChoice);
+    SetScenarioSelectScript(&GetSetupScenario);
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
     }
     SetFlowObserver(nullptr);
     SetStartMenuScript(nullptr);
+    SetScenarioSelectScript(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
     return g_player.same ? 0 : 1;

@@ -1,12 +1,12 @@
-// A new game of the demo scenario, started from an archive built from the checkout's demo data
-// with its texts and messages loaded; everything is given back when the test ends.
+// A test over a new game of the demo scenario: the demo-data builder writes the demo archive from
+// the sources into the test's folder, the game opens it, reads its texts and messages and starts
+// scenario 0 as a new game. TearDown gives all of it back (call it last from an overriding one).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/data_archive.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "rules/game_start.h"
@@ -18,7 +18,7 @@
 
 namespace zorel::test {
 
-class DemoGameTest : public ArchiveFixture {
+class DemoGameFixture : public ArchiveFixture {
 protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
