@@ -15,6 +15,7 @@
 #include "turn/persuasion_visits.h"
 #include "turn/city_search.h"
 #include "turn/provisional_behavior_kinds.h"
+#include "turn/town_winning.h"
 
 namespace {
 
