@@ -1,7 +1,7 @@
 // A computer force spends the gold of its quiet, wealthy cities on winning over towns: for each
 // such city the best town it can work on, an officer who gives the order and an envoy, through
 // the same town order the player gives from the stratagem menu.
-#include "command/force_ai.h"
+#include "command/force_ai_kaijuu.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/force_ai.h"
 #include "command/force_ai_personnel.h"
 #include "command/kaijuu_command.h"
 #include "data/game.h"
@@ -186,6 +187,8 @@ void GiveOrder(int actor, int envoy, int townId) {
 
 }  // namespace
 
+long long GetKaijuuCityPriority(const CCity& city) { return GovernorRank(city) * 60LL - city.GetId() + 60; }
+
 void CForceAi::PlanKaijuu() {
     if (force == nullptr) return;
     const int f = force->id;
@@ -203,8 +206,7 @@ void CForceAi::PlanKaijuu() {
         if (std::all_of(towns.begin(), towns.end(), [&marks](const CTown* t) { return IsMarked(marks, t); })) continue;
         candidates.push_back(city);
     }
-    const auto priority = [](const CCity* c) { return GovernorRank(*c) * 60LL - c->GetId() + 60; };
-    SortRecordList(candidates, [&priority](const CCity* a, const CCity* b) { return priority(a) > priority(b); });
+    SortRecordList(candidates, [](const CCity* a, const CCity* b) { return GetKaijuuCityPriority(*a) > GetKaijuuCityPriority(*b); });
 
     const int pf = GetPlayerForceId();
     for (CCity* city : candidates) {
