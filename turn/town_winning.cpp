@@ -315,7 +315,14 @@ void FinishKaijuuDebate(SBushouBehaviorContext& context) {
         MissionClose();
     }
     const int e = Debate(k.o, shownX, k.player);
-    if (e < 0 || Leaving()) return;
+    if (e < 0 || Leaving()) {
+        // The game is being left: the action stays for a resumed day, the screen as it was.
+        if (shown) {
+            ShowMainScreenLayers(true, false);
+            PopStillBackground();
+        }
+        return;
+    }
     if (shown) {
         if (e == 0) {
             Voice(70, kElder);

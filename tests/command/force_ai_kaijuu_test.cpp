@@ -10,7 +10,7 @@
 #include "command/force_ai.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_getters.h"
-#include "rules/city_lists.h"
+#include "tests/rules/town_fixture.h"
 #include "rules/gundan_rules.h"
 #include "rules/force_members.h"
 #include "tests/command/stratagem_fixture.h"
@@ -43,14 +43,7 @@ protected:
     }
     // A town near Xuchang and the other city, held by the owner city, with Wei's share.
     void AddTown(int id, int other, int owner, int weiShare) {
-        CTown& town = world.Game().towns[static_cast<std::size_t>(id)];
-        town.id = static_cast<std::uint16_t>(id);
-        town.scenarioCityId = {W::kXuchang, static_cast<std::uint8_t>(other), 0xFF, 0xFF};
-        town.cityId = static_cast<std::uint8_t>(owner);
-        town.townCode = 1;
-        town.shareCityId = {W::kWei, 0xFF, 0xFF, 0xFF};
-        town.share = {static_cast<std::uint8_t>(weiShare), 0, 0, 0};
-        for (CCity& c : world.Game().cities) RebuildCityNearTownList(&c);
+        PlaceTestTown(world.Game(), id, W::kXuchang, other, owner, {{W::kWei, weiShare}});
     }
     void Run() {
         CForceAi& ai = GetForceAi();

@@ -13,7 +13,7 @@
 #include "command/player_commands.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
-#include "rules/city_lists.h"
+#include "tests/rules/town_fixture.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/officer_action.h"
 #include "ui/system/yes_no_box.h"
@@ -38,14 +38,7 @@ protected:
         CommandRulesTest::SetUp();
         LoadMessages({{12528, "LOCKED"}, {12148, "WM{i0}"}, {12154, "SK{s0}"}, {12155, "PM{i0}"},
                       {12149, "WA{i0} {i1}"}, {12156, "PA{i0}"}});
-        CTown& town = world.Game().towns[kTown];
-        town.id = kTown;
-        town.scenarioCityId = {W::kXuchang, W::kLuoyang, 0xFF, 0xFF};
-        town.cityId = W::kLuoyang;
-        town.townCode = 1;
-        town.shareCityId = {W::kWei, 0xFF, 0xFF, 0xFF};
-        town.share = {60, 0, 0, 0};
-        for (CCity& c : world.Game().cities) RebuildCityNearTownList(&c);
+        PlaceTestTown(world.Game(), kTown, W::kXuchang, W::kLuoyang, W::kLuoyang, {{W::kWei, 60}});
         world.SetPlayer(W::kCao);
         world.Game().player.money = 1000;
         world.SetDay(kToday);

@@ -4,8 +4,6 @@
 // against a golden file (tests/turn/town_script_golden.txt); ZOREL_WRITE_GOLDEN=1 writes it anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,10 +14,10 @@
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_contests.h"
-#include "rules/city_lists.h"
 #include "rules/town.h"
 #include "tests/rules/command_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/support/golden_file.h"
+#include "tests/rules/town_fixture.h"
 #include "turn/bushou_behavior.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
@@ -44,14 +42,7 @@ protected:
         messages[12156] = "DEBATE {i0}";
         LoadMessages(messages);
         world.AddReservedSpeakers();
-        CTown& town = world.Game().towns[kTown];
-        town.id = kTown;
-        town.scenarioCityId = {W::kXuchang, W::kXinye, 0xFF, 0xFF};
-        town.cityId = W::kXinye;
-        town.townCode = 1;
-        town.shareCityId = {W::kWei, W::kShu, 0xFF, 0xFF};
-        town.share = {40, 60, 0, 0};
-        for (CCity& c : world.Game().cities) RebuildCityNearTownList(&c);
+        PlaceTestTown(world.Game(), kTown, W::kXuchang, W::kXinye, W::kXinye, {{W::kWei, 40}, {W::kShu, 60}});
         world.SetPlayer(W::kCao);
         world.Game().player.money = 1000;
         world.Officer(W::kCao).skillLevel[5] = 2;
@@ -113,14 +104,7 @@ TEST_F(TownScriptTest, ThePlayerWorksATownThenWinsItsDebate) {
     for (const std::string& line : GetProvisionalStillLog()) out << line << "\n";
     out << "--- records\n";
     for (const std::string& line : before.Delta()) out << line << "\n";
-    const std::string path = DemoFolder() + "/../tests/turn/town_script_golden.txt";
-    if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
-        std::ofstream(path) << out.str();
-    }
-    std::ifstream file(path);
-    std::stringstream golden;
-    golden << file.rdbuf();
-    EXPECT_EQ(out.str(), golden.str());
+    ExpectMatchesGolden(out.str(), "tests/turn/town_script_golden.txt");
     EXPECT_EQ(GetTownForceShare(&world.Game().towns[kTown], W::kWei), 100);
     EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
 }

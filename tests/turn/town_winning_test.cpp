@@ -15,7 +15,7 @@
 #include "data/ninmujou.h"
 #include "events/provisional_contests.h"
 #include "lists/provisional_officer_list.h"
-#include "rules/city_lists.h"
+#include "tests/rules/town_fixture.h"
 #include "rules/town.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
@@ -59,14 +59,7 @@ protected:
     }
     CTown& Town() { return world.Game().towns[kTown]; }
     void MakeTown(int otherCity, int owner, int weiShare) {
-        CTown& town = Town();
-        town.id = kTown;
-        town.scenarioCityId = {W::kXuchang, static_cast<std::uint8_t>(otherCity), 0xFF, 0xFF};
-        town.cityId = static_cast<std::uint8_t>(owner);
-        town.townCode = 1;
-        town.shareCityId = {W::kWei, 0xFF, 0xFF, 0xFF};
-        town.share = {static_cast<std::uint8_t>(weiShare), 0, 0, 0};
-        for (CCity& c : world.Game().cities) RebuildCityNearTownList(&c);
+        PlaceTestTown(world.Game(), kTown, W::kXuchang, otherCity, owner, {{W::kWei, weiShare}});
     }
     // Xun's letter and his action of the kind, due today.
     SBushouBehaviorContext Start(int kind) {
@@ -158,6 +151,27 @@ TEST_F(TownWinningTest, ThePlayersOfficerAskedToDefendDeclinesAndTheSecondBestGo
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 22 M12163"), shown.end());
     EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 60) << "a lost debate moves nothing";
     EXPECT_EQ(Result(), 0);
+}
+
+TEST_F(TownWinningTest, ThePlayerWhoSpeaksForTheCityPicksTheDefenderAndHearsHowItWent) {
+    MakeTown(W::kXinye, W::kXinye, 60);
+    world.SetPlayer(W::kLiu);  // Shu's ruler
+    SetAbilities(W::kGuan, 50, 50, 10, 50);
+    SetAbilities(W::kZhang, 50, 50, 90, 50);
+    SBushouBehaviorContext context = Start(41);
+    ScriptOfficerListChoices({1});
+    SetContestResults({1});
+    FinishKaijuuDebate(context);
+    ASSERT_EQ(OfficerListWindowRuns().size(), 1u);
+    const std::vector<int>& rows = OfficerListWindowRuns()[0];
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
+    EXPECT_EQ(GetProvisionalDebateRequests()[0].second, rows[1]) << "the one he picked, not the best debater";
+    EXPECT_EQ(GetProvisionalDebateRequests()[0].handicap, 9);
+    const std::vector<std::string> shown = TakeMessageLog();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 971 M12157"), shown.end()) << ::testing::PrintToString(shown);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Speaker 971 M12172"), shown.end()) << "the town stays: he hears of it";
+    EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 60);
 }
 
 TEST_F(TownWinningTest, AWonDebateGivesWhatIsLeftOfTheTown) {
