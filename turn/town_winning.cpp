@@ -43,6 +43,7 @@
 
 namespace {
 
+constexpr int kLetterKind = 25;
 constexpr int kWorkKind = 40;
 constexpr int kDebateKind = 41;
 constexpr int kElder = 983;
@@ -114,9 +115,9 @@ bool Begin(SBushouBehaviorContext& context, SKaijuu& k) {
         }
     }
     k.letter = FindBushouLetter(k.o);
-    k.townId = k.letter != nullptr ? k.letter->GetTargetWord(0) : -1;
+    k.townId = k.letter != nullptr && k.letter->letterKind == kLetterKind ? k.letter->GetTargetWord(0) : -1;
     k.town = Town(k.townId);
-    // Without a town to work on there is nothing to finish but the action.
+    // Without a letter that names a town there is nothing to finish but the action.
     if (k.town == nullptr) {
         EndBushouBehavior(k.recordId);
         return false;

@@ -98,6 +98,17 @@ TEST_F(TownWinningTest, TheWorkBooksSuccessOnlyInATownOfTheForcesOwnCity) {
     }
 }
 
+TEST_F(TownWinningTest, ALetterThatNamesNoTownEndsTheActionAndNothingElse) {
+    MakeTown(W::kLuoyang, W::kLuoyang, 60);
+    SBushouBehaviorContext context = Start(40);
+    world.Game().ninmujous[kLetter].letterKind = 1;  // a farming letter: its first target is a city
+    world.Game().ninmujous[kLetter].SetTargetWord(0, kTown);
+    FinishKaijuuWork(context);
+    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 60);
+    EXPECT_EQ(Progress(), -1);
+}
+
 TEST_F(TownWinningTest, ThePlayersWorkIsToldWithTheShareItReaches) {
     world.SetPlayer(W::kXun);
     SetAbilities(W::kXun, 50, 50, 100, 50);  // a gain of 40, all that is left
