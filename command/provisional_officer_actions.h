@@ -1,5 +1,5 @@
 // Provisional: the commands and drivers that the officers' own actions start: the work commands
-// of the cities, the town commands, the visit sub-actions, the investigation, joining a scheduled action and the diplomatic commands. Until
+// of the cities, the visit sub-actions, the investigation, joining a scheduled action and the diplomatic commands. Until
 // they exist each asks nothing, passes its own check and records its run as one line
 // ("Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on.
 #pragma once
@@ -11,7 +11,7 @@
 // run for real (RunOfficerCityWork).
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind);
-// Town commands 224 and 225.
+// Town commands 224 and 225: recorded, then run for real on the town of the officer's letter.
 bool RunBushouTownCommand(int commandType, int officerId, int townId);
 // The investigation: a ten-day action (a search of the city, scheduled action kind 10).
 bool RunBushouChousaCommand(int officerId, int cityId);
