@@ -12,6 +12,7 @@
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
+#include "command/town_commands.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
 #include "turn/ten_day_action.h"
@@ -125,6 +126,8 @@ bool RunCommand(int type) {
     case 249: return RunShop<CCmdItemBaikyakuExec>();
     case 250: return RunEnkaiCommand();
     case 251: return RunDokuritsuCommand();
+    case 224:
+    case 225: return personal_cmd::RunKaijuuCommand(type, -1);
     case 240: {
         CCmdEkkenExec audience;
         audience.Init();

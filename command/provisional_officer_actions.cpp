@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "command/city_works.h"
+#include "command/town_commands.h"
 #include "command/visit_actions.h"
 #include "rules/player.h"
 #include "turn/officer_action.h"
@@ -35,7 +36,7 @@ bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int pla
 }
 bool RunBushouTownCommand(int commandType, int officerId, int townId) {
     Record("Town", {commandType, officerId, townId});
-    return true;
+    return personal_cmd::RunKaijuuCommand(commandType, officerId);
 }
 bool RunBushouChousaCommand(int officerId, int cityId) {
     Record("Chousa", {officerId, cityId});

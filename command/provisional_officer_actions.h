@@ -1,8 +1,8 @@
 // Provisional: the commands and drivers that the officers' own actions start: the work commands
-// of the cities, the town commands, the investigation, joining a scheduled action and the
-// diplomatic commands. Until they exist each asks nothing, passes its own check and records its
-// run as one line ("Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on. The visit
-// sub-actions are recorded too and run the visit actions for real.
+// of the cities, the investigation, joining a scheduled action and the diplomatic commands. Until
+// they exist each asks nothing, passes its own check and records its run as one line
+// ("Work 228 40 41 4 0", "Visit 5 20 40 -1", ...) while the log is on. The visit sub-actions
+// are recorded too and run the visit actions for real.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@
 // run for real (RunOfficerCityWork).
 bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int plan, int house, int city,
                           int troopKind);
-// Town commands 224 and 225.
+// Town commands 224 and 225: recorded, then run for real on the town of the officer's letter.
 bool RunBushouTownCommand(int commandType, int officerId, int townId);
 // The investigation: a ten-day action (a search of the city, scheduled action kind 10).
 bool RunBushouChousaCommand(int officerId, int cityId);

@@ -16,6 +16,7 @@
 #include "turn/city_search.h"
 #include "turn/gathering.h"
 #include "turn/provisional_behavior_kinds.h"
+#include "turn/town_winning.h"
 
 namespace {
 

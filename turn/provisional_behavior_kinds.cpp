@@ -21,5 +21,3 @@ void FinishMeetingDay(SBushouBehaviorContext& context) {
 void FinishGaikouDemand(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishGaikouStay(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishGaikouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishKaijuuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishKaijuuDebate(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }

@@ -12,5 +12,3 @@ void FinishMeetingDay(SBushouBehaviorContext& context);
 void FinishGaikouDemand(SBushouBehaviorContext& context);
 void FinishGaikouStay(SBushouBehaviorContext& context);
 void FinishGaikouVisit(SBushouBehaviorContext& context);
-void FinishKaijuuWork(SBushouBehaviorContext& context);
-void FinishKaijuuDebate(SBushouBehaviorContext& context);

@@ -21,7 +21,7 @@
 #include "screens/provisional_move_pick.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "tests/command/golden_file.h"
+#include "tests/support/golden_file.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {

@@ -22,7 +22,7 @@
 #include "rules/provisional_meeting_rules.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "tests/command/golden_file.h"
+#include "tests/support/golden_file.h"
 #include "turn/bushou_behavior.h"
 #include "ui/system/message_win.h"
 

@@ -93,9 +93,10 @@ TEST_F(DemoScenarioTest, CitiesTownsAndGatesAreNamedAndPlaced) {
     EXPECT_EQ(game.cities[5].taishuId, 9);
     EXPECT_EQ(game.cities[11].gundanId, kNoId8) << "the city that no force holds";
     EXPECT_EQ(game.cities[12].kin, 0);
-    // Towns are in use while they have a name; this scenario places seven of them in its cities.
+    // Towns are in use while they have a name; this scenario places nine of them in its cities
+    // (and one to be won over in none).
     EXPECT_EQ(game.townList.Size(), 300u);
-    EXPECT_EQ(std::count_if(game.towns.begin(), game.towns.end(), [](const CTown& t) { return t.cityId < CCity::kCount; }), 7);
+    EXPECT_EQ(std::count_if(game.towns.begin(), game.towns.end(), [](const CTown& t) { return t.cityId < CCity::kCount; }), 9);
     EXPECT_EQ(game.towns[3].cityId, 6);
     EXPECT_EQ(game.gates[0].forceId, 0);
     EXPECT_EQ(game.gates[0].maxDurability, 3000);
