@@ -6,9 +6,11 @@
 #include "app/call_log.h"
 #include "command/city_works.h"
 #include "command/dokuritsu_command.h"
+#include "command/koushou_command.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
+#include "command/seichou_commands.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
 #include "turn/ten_day_action.h"
@@ -109,6 +111,20 @@ bool RunCommand(int type) {
     case 241: return RunReturnHome();
     case 247: return RunHoumonStreetsCommand();
     case 251: return RunDokuritsuCommand();
+    case 235:
+        RunSeichouAudience();
+        return true;
+    case 236:
+    case 238: {
+        CCmdKoushouExec negotiation;
+        negotiation.envoy = GetPlayerBushouId();
+        return negotiation.Run();
+    }
+    case 237: {
+        CCmdGaikouStayExec stay;
+        stay.Init();
+        return stay.Run();
+    }
     case 240: {
         CCmdEkkenExec audience;
         audience.Init();

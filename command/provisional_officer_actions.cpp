@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "command/city_works.h"
+#include "command/koushou_command.h"
+#include "command/seichou_commands.h"
 #include "rules/player.h"
 #include "turn/officer_action.h"
 #include "turn/ten_day_action.h"
@@ -54,11 +56,16 @@ bool JoinBushouBehavior(int officerId, int behaviorId) {
 }
 bool RunBushouGaikouVisitCommand(int officerId) {
     Record("GaikouVisit", {officerId});
-    return true;
+    CCmdKoushouExec negotiation;
+    negotiation.envoy = officerId;
+    return negotiation.Run();
 }
 bool RunBushouEnterTerritoryCommand(int officerId) {
     Record("Command237", {officerId});
-    return true;
+    CCmdGaikouStayExec stay;
+    stay.officer = officerId;
+    stay.SetRuler();
+    return stay.Run();
 }
 
 void StartOfficerActionLog() {
