@@ -15,6 +15,7 @@
 #include "data/ninmujou.h"
 #include "events/provisional_koushou.h"
 #include "march/battlefield.h"
+#include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -67,11 +68,7 @@ bool IsFirstRetainer(const CBushou& o, const CForce* force) {
     return force != nullptr && force->juushinId[0] != kNoId16 && force->juushinId[0] == o.id;
 }
 
-const CNinmujou* LetterOf(const CBushou* o) {
-    if (o == nullptr || o->ninmujouId < 0 || o->ninmujouId >= CNinmujou::kCount) return nullptr;
-    const CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(o->ninmujouId)];
-    return n.IsValid() && n.letterKind != 0xFF ? &n : nullptr;
-}
+const CNinmujou* LetterOf(const CBushou* o) { return o != nullptr ? bushou_action::LetterOf(*o) : nullptr; }
 
 bool Contains(const std::vector<const CBushou*>& list, const CBushou* o) {
     return std::find(list.begin(), list.end(), o) != list.end();

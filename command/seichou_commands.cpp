@@ -10,6 +10,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_values.h"
@@ -45,11 +46,7 @@ bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsCity(int id) { return id >= 0 && id < CCity::kCount; }
 bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 
-const CNinmujou* LetterOf(const CBushou* o) {
-    if (o == nullptr || o->ninmujouId < 0 || o->ninmujouId >= CNinmujou::kCount) return nullptr;
-    const CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(o->ninmujouId)];
-    return n.IsValid() && n.letterKind != 0xFF ? &n : nullptr;
-}
+const CNinmujou* LetterOf(const CBushou* o) { return o != nullptr ? bushou_action::LetterOf(*o) : nullptr; }
 
 void ClearReason(char* reason, std::size_t size) {
     if (reason != nullptr && size > 0) reason[0] = '\0';

@@ -275,6 +275,37 @@ TEST_F(KoushouTest, WithThePlayerAtTheTableTheNegotiationIsAScene) {
     EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";
 }
 
+TEST_F(KoushouTest, WhoSpeaksBeforeTheSceneFollowsThePlayersSeat) {
+    const struct {
+        const char* what;
+        int player;
+        std::vector<std::string> speakers;
+        bool visitorSound;
+    } cases[] = {
+        // The first key retainer at the ruler's side receives the envoy for the player as ruler.
+        {"the player rules the target", W::kCao, {"Speaker 11 M12383", "Speaker 10 M12384"}, true},
+        // The messenger announces the envoy to the player as the representative, who answers.
+        {"the player represents the target", W::kXun, {"Speaker 971 M12369", "Speaker 11 M12379"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetPlayer(c.player);
+        (void)Letter(32, 0);
+        ResetProvisionalKoushou();
+        (void)TakeMessageLog();
+        (void)TakeSoundLog();
+        Negotiate();
+        std::vector<std::string> speakers;
+        for (const std::string& line : TakeMessageLog())
+            if (line.rfind("Speaker ", 0) == 0) speakers.push_back(line);
+        EXPECT_EQ(speakers, c.speakers);
+        const std::vector<std::string> sounds = TakeSoundLog();
+        EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "Se 6") != sounds.end(), c.visitorSound);
+        ASSERT_EQ(GetProvisionalKoushouScenes().size(), 1u);
+        EXPECT_EQ(GetProvisionalKoushouScenes().front().representative, W::kXun);
+    }
+}
+
 TEST_F(KoushouTest, ADiplomacyCommandOfTheOfficeAlwaysAnswersZero) {
     for (const int type : {235, 236, 238}) EXPECT_EQ(DispatchPlayerCommand(type), 0) << type;
     EXPECT_EQ(DispatchPlayerCommand(237), 1) << "no player's officer: no stay";
