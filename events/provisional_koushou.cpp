@@ -84,12 +84,22 @@ void ApplyKoushouResult(const std::vector<int>& participants, int outcome, int b
     if (e == nullptr || letterId < 0 || letterId >= CNinmujou::kCount) return;
     const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(letterId)];
     if (!letter.IsValid()) return;
+    // An agreed or refused mission is over: its result (1 refused, 2 agreed) is what the letter's
+    // checks and its completion read. Goodwill goes on with the wait for the answer.
     switch (outcome) {
     case kKoushouAgreed:
-        SetBushouMissionStage(*e, letter.letterKind == kGoodwill ? 0 : 2);
+        if (letter.letterKind == kGoodwill) {
+            SetBushouMissionStage(*e, 0);
+        } else {
+            SetBushouMissionStage(*e, 2);
+            e->SetMissionValue(0, 2);
+        }
         CarryOut(*e, letter);
         break;
-    case kKoushouRefused: SetBushouMissionStage(*e, 1); break;
+    case kKoushouRefused:
+        SetBushouMissionStage(*e, 1);
+        e->SetMissionValue(0, 1);
+        break;
     case kKoushouPartly: {
         SetBushouMissionStage(*e, 0);
         const int kept = std::max(0, score - worth);

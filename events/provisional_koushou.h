@@ -29,7 +29,8 @@ inline constexpr int kKoushouRefused = 1;
 inline constexpr int kKoushouPartly = 2;
 
 // Applies a negotiation's outcome to the envoy and the forces. For now: the envoy's negotiation
-// state becomes 2 (agreed), 1 (refused) or 0 (open, his stored score max(0, score - worth)); an
+// state becomes 2 (agreed, also his mission's result), 1 (refused, likewise) or 0 (open, his stored
+// score max(0, score - worth); goodwill agreed stays open); an
 // agreement carries the proposal out between the envoy's force and the target force (goodwill:
 // the envoy's stay for the target's answer, kind 31, due in 30 days, 5 for a computer envoy in
 // scenario 51), and an agreed or refused letter other than goodwill is completed when it is

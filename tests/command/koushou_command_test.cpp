@@ -11,11 +11,13 @@
 
 #include "app/call_log.h"
 #include "command/player_commands.h"
+#include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_koushou.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "screens/provisional_koushou_request.h"
+#include "turn/bushou_behavior.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
 
@@ -193,7 +195,6 @@ TEST_F(KoushouTest, TheDebateRequestFavoursTheSideTheScoreLeansTo) {
 }
 
 TEST_F(KoushouTest, TheRepresentativeByRetainerAbilityAndRankClass) {
-    (void)Letter(32, 0);
     SetAbilities(kFirstHost, 50, 50, 90, 50);     // rank class 8 (no merit): the ablest
     SetAbilities(kFirstHost + 1, 50, 50, 60, 50);  // rank class 0
     world.Officer(kFirstHost + 1).merit = 20000;
@@ -212,6 +213,7 @@ TEST_F(KoushouTest, TheRepresentativeByRetainerAbilityAndRankClass) {
         SCOPED_TRACE(c.what);
         ResetProvisionalKoushou();
         SetKoushouSettings({c.limit, 0});
+        (void)Letter(32, 0);  // refused, the letter ends each time
         CBushou& xun = world.Officer(W::kXun);
         xun.presentCityId = c.firstRetainer ? W::kXuchang : W::kChenliu;
         SetAbilities(W::kXun, 50, 50, 10, 50);
@@ -304,6 +306,34 @@ TEST_F(KoushouTest, WhoSpeaksBeforeTheSceneFollowsThePlayersSeat) {
         ASSERT_EQ(GetProvisionalKoushouScenes().size(), 1u);
         EXPECT_EQ(GetProvisionalKoushouScenes().front().representative, W::kXun);
     }
+}
+
+TEST_F(KoushouTest, AnAgreementIsCarriedOutAndEndsTheMission) {
+    // An alliance agreed at the goal: the two forces are allied and the envoy's letter is done.
+    (void)Letter(32, 5000);
+    Negotiate();
+    EXPECT_EQ(LastResult().outcome, kKoushouAgreed);
+    EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0);
+    EXPECT_GT(world.Force(W::kWei).GetDiploValue1(W::kShu), 0);
+    EXPECT_EQ(world.Officer(kEnvoy).ninmujouId, -1);
+
+    // Goodwill agreed: the envoy waits for the answer, 30 days, 5 in the scenario of short stays.
+    for (const int scenario : {0, 51}) {
+        SCOPED_TRACE(scenario);
+        world.Game().state.scenarioNo = static_cast<std::uint8_t>(scenario);
+        world.SetDay(200);
+        (void)Letter(30, 1000);
+        Negotiate();
+        EXPECT_EQ(LastResult().outcome, kKoushouAgreed);
+        const CBushou& envoy = world.Officer(kEnvoy);
+        ASSERT_GE(envoy.behaviorId, 0);
+        const CBushouBehavior& wait = world.Game().bushouBehaviors[static_cast<std::size_t>(envoy.behaviorId)];
+        EXPECT_EQ(wait.kind, 31);
+        EXPECT_EQ(wait.dueDay, scenario == 51 ? 205 : 230);
+        EXPECT_EQ(envoy.ninmujouId, kLetter) << "the letter goes on";
+        EndBushouBehavior(envoy.behaviorId);
+    }
+    world.Game().state.scenarioNo = 0;
 }
 
 TEST_F(KoushouTest, ADiplomacyCommandOfTheOfficeAlwaysAnswersZero) {
