@@ -12,6 +12,7 @@
 
 #include "app/call_log.h"
 #include "command/player_commands.h"
+#include "command/provisional_officer_actions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_values.h"
@@ -190,6 +191,19 @@ TEST_F(SeichouCommandsTest, TheStayLeavesTheEarlierActionFirstAndNeedsAFreeRecor
     EXPECT_EQ(world.Officer(kEnvoy).behaviorId, -1);
     for (CBushouBehavior& b : game.bushouBehaviors)
         if (b.kind == 49) b.Clear();
+}
+
+TEST_F(SeichouCommandsTest, AComputerEnvoysOwnActionStaysSilently) {
+    (void)EnvoyIn(W::kXuchang, 33);
+    (void)TakeSoundLog();
+    EXPECT_TRUE(RunBushouEnterTerritoryCommand(kEnvoy));
+    ASSERT_NE(ActionOf(kEnvoy), nullptr);
+    EXPECT_EQ(ActionOf(kEnvoy)->kind, 32);
+    EXPECT_EQ(ActionOf(kEnvoy)->dueDay, 120);
+    EXPECT_TRUE(TakeMessageLog().empty());
+    EXPECT_TRUE(TakeSoundLog().empty());
+    EXPECT_TRUE(GetProvisionalStillLog().empty());
+    EndBushouBehavior(world.Officer(kEnvoy).behaviorId);
 }
 
 TEST_F(SeichouCommandsTest, ThePlayerIsAskedAndToldOfHisStay) {
