@@ -6,12 +6,14 @@
 #include "app/call_log.h"
 #include "command/city_works.h"
 #include "command/dokuritsu_command.h"
-#include "command/hataage_command.h"
 #include "command/enkai_command.h"
+#include "command/hataage_command.h"
 #include "command/item_shop.h"
+#include "command/koushou_command.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
+#include "command/seichou_commands.h"
 #include "command/town_commands.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
@@ -128,6 +130,20 @@ bool RunCommand(int type) {
     case 251: return RunDokuritsuCommand();
     case 224:
     case 225: return personal_cmd::RunKaijuuCommand(type, -1);
+    case 235:
+        RunSeichouAudience();
+        return true;
+    case 236:
+    case 238: {
+        CCmdKoushouExec negotiation;
+        negotiation.envoy = GetPlayerBushouId();
+        return negotiation.Run();
+    }
+    case 237: {
+        CCmdGaikouStayExec stay;
+        stay.Init();
+        return stay.Run();
+    }
     case 240: {
         CCmdEkkenExec audience;
         audience.Init();

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "command/city_works.h"
+#include "command/koushou_command.h"
+#include "command/seichou_commands.h"
 #include "command/town_commands.h"
 #include "command/visit_actions.h"
 #include "rules/player.h"
@@ -61,11 +63,16 @@ bool JoinBushouBehavior(int officerId, int behaviorId) {
 }
 bool RunBushouGaikouVisitCommand(int officerId) {
     Record("GaikouVisit", {officerId});
-    return true;
+    CCmdKoushouExec negotiation;
+    negotiation.envoy = officerId;
+    return negotiation.Run();
 }
 bool RunBushouEnterTerritoryCommand(int officerId) {
     Record("Command237", {officerId});
-    return true;
+    CCmdGaikouStayExec stay;
+    stay.officer = officerId;
+    stay.SetRuler();
+    return stay.Run();
 }
 
 void StartOfficerActionLog() {

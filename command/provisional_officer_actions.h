@@ -22,7 +22,8 @@ bool RunBushouChousaCommand(int officerId, int cityId);
 void RunBushouVisitSubAction(int kind, int visited, int visitor, int item);
 // The officer joins the scheduled action.
 bool JoinBushouBehavior(int officerId, int behaviorId);
-// The diplomatic visit (command types 236 and 238) and the entry into a force's territory (237).
+// The negotiation at the target force (command types 236 and 238) and the diplomatic stay (237),
+// recorded and then run for real.
 bool RunBushouGaikouVisitCommand(int officerId);
 bool RunBushouEnterTerritoryCommand(int officerId);
 
