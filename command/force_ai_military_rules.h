@@ -35,3 +35,12 @@ void ListCityGuardNodes(const CCity* city, std::vector<int>* out);
 // An army of the force may turn to relieve the city: any army not moving to a city of its own,
 // and one moving to another city only when the danger there is less than at this one.
 [[nodiscard]] bool ShouldDivertGunzei(const CGunzei* army, const CForce* force, const CCity* city);
+
+// What the recall handler does with an army of the force: -1 keep it, 0 home alarm, 1 back
+// home, 2 end the attack, 3 mission done, 4 no mission, 5 its city falls, 6 no leader or no
+// food, 7 attack the target.
+[[nodiscard]] int GetRecallCode(const CGunzei& army, int forceId);
+// What the guard return does with a guard (mission 3): -1 nothing, 0 its city is taken (a
+// fighting guard is withdrawn from its battle, the others go home), 1 its post no longer guards
+// the city, 2 low on food.
+[[nodiscard]] int GetGuardReturnCode(const CGunzei* army);
