@@ -11,6 +11,7 @@
 #include "data/gundan.h"
 #include "data/gunzei.h"
 #include "march/road_graph.h"
+#include "march/target_func.h"
 #include "march/target_ref.h"
 #include "rules/army_command.h"
 #include "rules/city_front.h"
@@ -69,7 +70,10 @@ bool IsGunzeiHeadingForCity(int armyId, int cityId) {
 }
 
 bool CanForceAttackCity(const CForce* force, const CCity* city, int /*flag*/) {
-    if (force == nullptr || city == nullptr) return false;
+    if (force == nullptr || city == nullptr || !city->IsValid()) return false;
+    // A city record that the map does not show is no city to march on.
+    const CPlaceFunc* place = GetPlaceFunc(city->id);
+    if (place == nullptr || place->nodeIndex < 0) return false;
     const int own = ReadForceId(force->id);
     const int owner = GetCityForceId(city);
     return owner != own && (owner < 0 || AreForcesHostile(own, owner, false, true));

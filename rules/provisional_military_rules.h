@@ -15,8 +15,8 @@ class CForce;
 // An army the computer commands has the city's place or one of its area nodes as its mission
 // target; an army under the player's command has the city as its target.
 [[nodiscard]] bool IsGunzeiHeadingForCity(int armyId, int cityId);
-// The force may send its armies against the city: the city is held by no force or by one hostile
-// to it.
+// The force may send its armies against the city: a city on the map held by no force or by one
+// hostile to it.
 [[nodiscard]] bool CanForceAttackCity(const CForce* force, const CCity* city, int flag);
 // An army of the force is already bound for the city.
 [[nodiscard]] bool IsCityUnderAttackBySide(const CCity* city, const CForce* force);
