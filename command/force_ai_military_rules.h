@@ -44,3 +44,16 @@ void ListCityGuardNodes(const CCity* city, std::vector<int>* out);
 // fighting guard is withdrawn from its battle, the others go home), 1 its post no longer guards
 // the city, 2 low on food.
 [[nodiscard]] int GetGuardReturnCode(const CGunzei* army);
+
+// A source of relief for a threatened city: a city (by id) or an army, with its route score.
+struct SReliefSource {
+    bool isCity = false;
+    int id = 0;
+    int score = 0;
+};
+// The route days from the source to the city's place around the force's avoided nodes, within
+// the limit (-1 without a route); an army's score is 5 more, 5 more again on an attack or a
+// move, 10 more as a guard, 10 less with a unit from the city.
+[[nodiscard]] int GetReliefRouteScore(const SReliefSource& source, const CForce* force, const CCity& target, int limit);
+// The lower score first, a city before an army, the lower id.
+[[nodiscard]] bool CompareReliefSources(const SReliefSource& a, const SReliefSource& b);
