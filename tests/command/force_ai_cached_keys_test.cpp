@@ -1,6 +1,6 @@
 // The military handlers take each element's sort keys once before they sort; on random worlds
 // that order equals the one the same orderings give when every comparison asks the rules again,
-// also for the road guards' node order, which is not transitive.
+// also for the road guards' node order, which is not transitive, and the relief's sources.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -172,6 +172,38 @@ TEST_P(CachedKeysTest, RoadGuardNodes) {
     for (std::size_t n = 0; n < cached.size(); ++n) {
         a.push_back(cached[n].node * 4 + cached[n].kind + 1);
         b.push_back(fresh[n].node * 4 + fresh[n].kind + 1);
+    }
+    EXPECT_EQ(a, b);
+}
+
+TEST_P(CachedKeysTest, ReliefSources) {
+    CForce& wei = world.Force(W::kWei);
+    CCity& target = world.City(W::kPuyang);
+    std::vector<SReliefSource> cached = {{true, W::kXuchang, 0}, {true, W::kChenliu, 0}};
+    for (int k = 0; k < 6; ++k) {
+        const int officer = kFirstOfficer + 40 + k;
+        world.AddServing(officer, W::kWeiMain, W::kXuchang);
+        CGunzei& army = world.AddArmy(k, officer, 1000);
+        army.stateCode = static_cast<std::uint8_t>(std::array<int, 3>{1, 3, 4}[static_cast<std::size_t>(Draw(0, 2))]);
+        const CNode* at = GetNode(static_cast<std::uint32_t>(Draw(0, kCities - 1)));
+        ASSERT_NE(world.LaunchArmy(k, at->x, at->z), nullptr);
+        cached.push_back({false, k, 0});
+    }
+    Shuffle(cached);
+    std::vector<SReliefSource> fresh = cached;
+    const int limit = Draw(5, 60);
+    for (SReliefSource& s : cached) s.score = GetReliefRouteScore(s, &wei, target, limit);
+    SortRecordList(cached, &CompareReliefSources);
+    SortRecordList(fresh, [&](SReliefSource a, SReliefSource b) {
+        a.score = GetReliefRouteScore(a, &wei, target, limit);
+        b.score = GetReliefRouteScore(b, &wei, target, limit);
+        return CompareReliefSources(a, b);
+    });
+    std::vector<int> a;
+    std::vector<int> b;
+    for (std::size_t n = 0; n < cached.size(); ++n) {
+        a.push_back(cached[n].isCity ? 1000 + cached[n].id : cached[n].id);
+        b.push_back(fresh[n].isCity ? 1000 + fresh[n].id : fresh[n].id);
     }
     EXPECT_EQ(a, b);
 }
