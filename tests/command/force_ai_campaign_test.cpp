@@ -30,21 +30,8 @@ using W = World;
 // Xuchang (0) with Chenliu (1), Xinye (3) and Luoyang (4) around it; Chenliu also reaches
 // Luoyang, Puyang (2) reaches Xinye. Every road has a plain point in its middle.
 std::string Roads() {
-    const std::map<int, std::pair<int, int>> at = {{0, {1000, 1000}}, {1, {400, 1000}}, {2, {1000, 1600}},
-                                                   {3, {1800, 1000}}, {4, {1000, 400}}};
-    std::string source;
-    for (const auto& [n, xz] : at) {
-        source += "target " + std::to_string(n) + " " + std::to_string(xz.first) + " " + std::to_string(xz.second) + "\n";
-        source += "city " + std::to_string(n) + " 65535\n";
-    }
-    std::string roads;
-    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{1, 0}, {0, 3}, {2, 3}, {0, 4}, {1, 4}}) {
-        const std::string point = "p" + std::to_string(a) + "_" + std::to_string(b);
-        source += "point " + point + " " + std::to_string((at.at(a).first + at.at(b).first) / 2) + " " +
-                  std::to_string((at.at(a).second + at.at(b).second) / 2) + "\n";
-        roads += "road " + std::to_string(a) + " " + point + " " + std::to_string(b) + "\n";
-    }
-    return source + roads;
+    return RoadMapSource({{0, {1000, 1000}}, {1, {400, 1000}}, {2, {1000, 1600}}, {3, {1800, 1000}}, {4, {1000, 400}}},
+                         {{1, 0}, {0, 3}, {2, 3}, {0, 4}, {1, 4}}, [](int) { return 65535; });
 }
 
 constexpr int kCampaignDay = 402;  // force 0 acts: 402 / 3 = 134

@@ -30,21 +30,9 @@ namespace {
 using W = World;
 
 std::string Roads() {
-    const std::map<int, std::pair<int, int>> at = {{0, {10000, 10000}}, {1, {4000, 10000}}, {2, {10000, 16000}},
-                                                   {3, {18000, 16000}}, {4, {10000, 4000}}, {62, {10000, 20000}}};
-    std::string source;
-    for (const auto& [n, xz] : at) {
-        source += "target " + std::to_string(n) + " " + std::to_string(xz.first) + " " + std::to_string(xz.second) + "\n";
-        source += "city " + std::to_string(n) + " " + std::to_string(n == 62 ? 2 : 65535) + "\n";
-    }
-    std::string roads;
-    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{1, 0}, {0, 2}, {2, 3}, {0, 4}, {2, 62}}) {
-        const std::string point = "p" + std::to_string(a) + "_" + std::to_string(b);
-        source += "point " + point + " " + std::to_string((at.at(a).first + at.at(b).first) / 2) + " " +
-                  std::to_string((at.at(a).second + at.at(b).second) / 2) + "\n";
-        roads += "road " + std::to_string(a) + " " + point + " " + std::to_string(b) + "\n";
-    }
-    return source + roads;
+    return RoadMapSource({{0, {10000, 10000}}, {1, {4000, 10000}}, {2, {10000, 16000}}, {3, {18000, 16000}},
+                          {4, {10000, 4000}}, {62, {10000, 20000}}},
+                         {{1, 0}, {0, 2}, {2, 3}, {0, 4}, {2, 62}}, [](int n) { return n == 62 ? 2 : 65535; });
 }
 
 class ForceAiFieldTest : public ForceAiHandlerTest {
