@@ -1,7 +1,7 @@
 // The military handlers against hostile armies on a small road map: Xuchang (0) between Chenliu
 // (1), Puyang (2) and Luoyang (4); Puyang between Xuchang, Xinye (3) and its town (62). The
-// relief of a threatened city, the guard return of an army fighting for it and the recall of
-// armies gathering at a city.
+// relief of a threatened city, its road guards and sally, the guard return of an army fighting
+// for it and the recall of armies gathering at a city.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,9 +13,11 @@
 #include "command/force_ai_military_rules.h"
 #include "data/gunzei.h"
 #include "march/army_launch.h"
+#include "march/gunzei_fields.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "rules/city_front.h"
+#include "rules/city_lists.h"
 #include "rules/city_threat.h"
 #include "rules/diplomacy_records.h"
 #include "stage/map_routes.h"
@@ -49,6 +51,7 @@ protected:
         world.Game().towns[2].id = 2;
         world.Game().towns[2].cityId = W::kPuyang;
         world.Game().towns[2].scenarioCityId[0] = W::kPuyang;
+        RebuildCityNodeLists();
     }
     void TearDown() override {
         ClearRoadGraph();
@@ -149,6 +152,53 @@ TEST_P(GatheringTest, MovingArmiesAreRecalledOnlyOnceEveryOneReachedTheirNode) {
 INSTANTIATE_TEST_SUITE_P(Places, GatheringTest,
                          ::testing::Values(std::make_tuple(16000, -1),  // the other still at Puyang: both wait
                                            std::make_tuple(10000, 1)));  // both there: home
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The road guards of Puyang while Shu's army comes: without a guard army in the city a guard
+// sortie goes to each node that guards it (here the town); a city under siege (level 5) is left
+// to its sally.
+class GuardLevelTest : public ForceAiFieldTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GuardLevelTest, AThreatenedCityWithoutGuardArmiesSendsAGuardSortiePerNode) {
+    const bool siege = GetParam();
+    (void)Attack(W::kPuyang, 3000);
+    if (siege) GetPlaceFunc(W::kPuyang)->flags |= 0x2;
+    ASSERT_EQ(GetCityThreatLevel(&world.City(W::kPuyang), nullptr), siege ? 5 : 4);
+    std::vector<int> nodes;
+    ListCityGuardNodes(&world.City(W::kPuyang), &nodes);
+    int guarding = 0;
+    for (const int m : nodes) guarding += IsCityInterceptPlace(&world.City(W::kPuyang), m, false, nullptr) ? 1 : 0;
+    ASSERT_GE(guarding, 1);
+    Run(&CForceAi::PlanSortieB);
+    EXPECT_EQ(WeiArmies(), siege ? 0 : guarding);
+    for (const CGunzei& a : world.Game().gunzeis)
+        if (a.IsValid() && GetGunzeiForceId(&a) == W::kWei) {
+            EXPECT_EQ(GunzeiTargetPlace(a), 62) << "bound for the town that guards Puyang";
+        }
+    GetPlaceFunc(W::kPuyang)->flags &= ~0x3u;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GuardLevelTest, ::testing::Bool());
+
+// The sally of Puyang under siege needs 3000 soldiers it may send.
+class SallyTest : public ForceAiFieldTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(SallyTest, ASallyNeedsThreeThousandSoldiers) {
+    const auto [soldiers, sallies] = GetParam();
+    (void)Attack(W::kPuyang, 3000);
+    GetPlaceFunc(W::kPuyang)->flags |= 0x2;
+    world.City(W::kPuyang).heiJinkou = soldiers;
+    Run(&CForceAi::PlanSortieC);
+    EXPECT_EQ(WeiArmies(), sallies);
+    GetPlaceFunc(W::kPuyang)->flags &= ~0x3u;
+}
+
+INSTANTIATE_TEST_SUITE_P(Soldiers, SallyTest, ::testing::Values(std::make_tuple(2999, 0), std::make_tuple(3000, 1)));
 
 }  // namespace
 }  // namespace zorel::test
