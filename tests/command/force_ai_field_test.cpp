@@ -153,11 +153,6 @@ INSTANTIATE_TEST_SUITE_P(Places, GatheringTest,
                          ::testing::Values(std::make_tuple(16000, -1),  // the other still at Puyang: both wait
                                            std::make_tuple(10000, 1)));  // both there: home
 
-}  // namespace
-}  // namespace zorel::test
-
-namespace zorel::test {
-namespace {
 
 // The road guards of Puyang while Shu's army comes: without a guard army in the city a guard
 // sortie goes to each node that guards it (here the town); a city under siege (level 5) is left
