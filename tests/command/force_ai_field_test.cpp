@@ -20,6 +20,8 @@
 #include "rules/city_lists.h"
 #include "rules/city_threat.h"
 #include "rules/diplomacy_records.h"
+#include "rules/force_judgements.h"
+#include "rules/gunzei_rules.h"
 #include "stage/map_routes.h"
 #include "march/target_func.h"
 #include "tests/command/force_ai_fixture.h"
@@ -194,6 +196,34 @@ TEST_P(SallyTest, ASallyNeedsThreeThousandSoldiers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Soldiers, SallyTest, ::testing::Values(std::make_tuple(2999, 0), std::make_tuple(3000, 1)));
+
+// Relief by an army in the field: Wei's army on an attack mission at Xuchang turns to Puyang
+// (threat 4) only with food for the march and three days more.
+class ReliefProvisionsTest : public ForceAiFieldTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(ReliefProvisionsTest, AnArmyTurnsToRelieveWithFoodForTheRoadAndThreeDays) {
+    const auto [spare, turns] = GetParam();
+    (void)Attack(W::kPuyang, 10000);
+    world.City(W::kPuyang).heiJinkou = 1200;
+    for (const int c : {W::kXuchang, W::kChenliu}) world.City(c).heiJinkou = 0;  // no relief from the cities
+    world.Game().heikas[0].codeC = 100;  // its march speed
+    CGunzei& army = world.AddArmy(5, W::kDian, 3000);
+    army.stateCode = 1;
+    army.target.SetCity(&world.City(W::kXinye));
+    ASSERT_NE(LaunchGunzeiToward(&army, 10000, 10000, army.target), nullptr);
+    const int limit = GetForceAttackRouteBound(&world.Force(W::kWei), &world.City(W::kPuyang), nullptr);
+    // The score of an army on an attack is its route days + 10, less 10 for Dian's unit from Puyang.
+    ASSERT_TRUE(HasGunzeiButaiFromCity(&army, &world.City(W::kPuyang)));
+    const int days = GetReliefRouteScore({false, 5, 0}, &world.Force(W::kWei), world.City(W::kPuyang), limit);
+    ASSERT_GE(days, 0);
+    world.Game().butais[5].counter = static_cast<std::uint8_t>(days + spare);
+    ASSERT_EQ(GetGunzeiHyourouDays(&army), days + spare);
+    Run(&CForceAi::PlanSortie);
+    EXPECT_EQ(army.stateCode, turns ? 4 : 1);
+    EXPECT_EQ(army.target.GetCity(), turns ? &world.City(W::kPuyang) : &world.City(W::kXinye));
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, ReliefProvisionsTest, ::testing::Values(std::make_tuple(2, false), std::make_tuple(3, true)));
 
 }  // namespace
 }  // namespace zorel::test
