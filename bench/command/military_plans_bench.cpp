@@ -1,8 +1,9 @@
 // The computer forces' campaign, relief and road-guard handlers in a full-size world: 60 forces,
 // one city each on the full-size map (every other grid node of the lower rows belongs to the
-// city above it), five officers in every city and 1000 armies on the map, a third of them
-// hostile armies bound for the cities of the third row, the others guards and armies moving
-// home. Each handler runs once for every force; the sorts of its lists are also timed alone,
+// city above it), five officers in every city and 900 armies on the map (the last hundred of the
+// 1000 army records stay free for the sorties): 330 hostile armies bound for the cities of the
+// third row, that row's own armies out attacking, the others guards and armies moving home. The campaign runs once for each force whose campaign day it is, the relief and the road
+// guards for each force of the threatened row; the sorts of their lists are also timed alone,
 // with each element's keys taken once before the sort against keys asked at every comparison.
 // Counters: the median call of each handler in milliseconds, and per handler the time of the
 // sort with keys taken once over the time with keys asked at every comparison.
@@ -169,10 +170,10 @@ double TimeMs(F&& f) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The handler once for each force from the first on; the median call.
-double MedianHandler(void (CForceAi::*handler)(), int first) {
+// The handler once for every step-th force from the first on; the median call.
+double MedianHandler(void (CForceAi::*handler)(), int first, int step) {
     std::vector<double> calls;
-    for (int f = first; f < CForce::kCount; ++f) {
+    for (int f = first; f < CForce::kCount; f += step) {
         CForceAi& ai = GetForceAi();
         ai.SelectForce(f, 1);
         calls.push_back(TimeMs([&] { (ai.*handler)(); }));
@@ -302,7 +303,7 @@ void BM_MilitaryPlansFullWorld(benchmark::State& state) {
             return n;
         };
         int before = formed();
-        guard = MedianHandler(&CForceAi::PlanSortieB, 2 * kColumns);
+        guard = MedianHandler(&CForceAi::PlanSortieB, 2 * kColumns, 1);
         guardSorties = formed() - before;
         // Relief turns the row's attacking armies back to their city (mission 4).
         auto turned = [] {
@@ -311,10 +312,11 @@ void BM_MilitaryPlansFullWorld(benchmark::State& state) {
             return n;
         };
         before = turned();
-        relief = MedianHandler(&CForceAi::PlanSortie, 2 * kColumns);
+        relief = MedianHandler(&CForceAi::PlanSortie, 2 * kColumns, 1);
         reliefSorties = turned() - before;
         before = formed();
-        campaign = MedianHandler(&CForceAi::PlanCampaign, 0);
+        // The even forces campaign on day 402 (402 / 3 = 134).
+        campaign = MedianHandler(&CForceAi::PlanCampaign, 0, 2);
         campaignSorties = formed() - before;
         armies = 0;
         for (const CGunzei& a : GetGameData().gunzeis) armies += a.IsValid() ? 1 : 0;
