@@ -103,6 +103,11 @@ void SetPlayerNextMissionDay(int day) {
     GetGameData().player.playerWordC = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
+int GetPlayerNoDemandDay() { return GetGameData().player.playerWordF; }
+void SetPlayerNoDemandDay(int day) {
+    GetGameData().player.playerWordF = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
+}
+
 int GetPlayerNextLetterDay(int seat) {
     return seat >= 0 && seat < kLetterSeats ? GetGameData().player.playerWordsD[static_cast<std::size_t>(seat)] : 0;
 }
