@@ -107,6 +107,11 @@ public:
     // asked to attack it.
     void RequestCampaignSupport(CCity* target, int attack, int defence);
 
+    // The reinforcement request's helpers for the city: out gets the candidate forces (in list
+    // order) that may be asked, hostile to a force of an army heading for it; their number, 0
+    // when no army threatens it.
+    int ListReinforcementAllies(int cityId, const std::vector<int>& candidates, std::vector<int>& out) const;
+
     // The walk state and the current force.
     std::uint32_t position = 0;       // index into the walk order of the force being walked
     int stepBudget = 0;               // handler steps this call may still take
