@@ -281,17 +281,14 @@ void Closing(const SGaikouDemand& b) {
 }  // namespace
 
 void SGaikouDemand::Reset() {
+    const bool wasRunning = running;
     *this = SGaikouDemand{};
-    acceptance = 0;
+    running = wasRunning;
 }
 
 void SGaikouDemand::Setup() {
     const int e = envoy;
-    const bool wasRunning = running;
-    const auto fail = [this, wasRunning] {
-        Reset();
-        running = wasRunning;
-    };
+    const auto fail = [this] { Reset(); };
     envoyRecord = FindBushou(e);
     if (envoyRecord == nullptr) return fail();
     envoyForce = GetBushouForceId(envoyRecord);

@@ -21,6 +21,7 @@
 #include "rules/diplomacy_missions.h"
 #include "rules/ninmujou_targets.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "ui/provisional_stills.h"
 #include "turn/bushou_behavior.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
@@ -37,9 +38,12 @@ constexpr int kThirdForce = 5;
 constexpr int kThirdCorps = 9;
 
 int g_choices = 0;
+int g_offered = 0;
+int g_pick = 0;
 int CountChoice(const char* /*question*/, int kind, const char* const* /*answers*/) {
     ++g_choices;
-    return kind - 1;
+    g_offered = kind;
+    return std::min(g_pick, kind - 1);
 }
 
 // Zhang of Shu is sent to Wei: his letter names Wei as its target and Liu as its issuer, and he
@@ -106,6 +110,7 @@ TEST_F(DiplomacyActionsTest, NothingToDemandStillBooksTheMission) {
         world.AddAction(kRecord, 31, 35, 40, {W::kZhang});
         SetGold(W::kShu, 0, 0);
         g_choices = 0;
+        ResetProvisionalStills();
         const int before = world.Officer(W::kCao).GetIntimacyRaw(W::kLiu);
         const CBushou& e = world.Officer(W::kZhang);
         const int renown = e.repute[0] + e.repute[1] + e.repute[2];
@@ -117,6 +122,7 @@ TEST_F(DiplomacyActionsTest, NothingToDemandStillBooksTheMission) {
         EXPECT_EQ(g_choices, 0) << "nothing to choose";
         EXPECT_EQ(GetForceTotalGoldById(W::kWei), gold) << "nothing is paid";
         if (player == W::kZhang) {
+            EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"StatusScene 0", "PopStill"}));
             EXPECT_EQ(GetBushouMissionStage(e), 2);
             EXPECT_EQ(GetBushouMissionGathered(e), 12) << "10 and a point for each five of his 50 above 40";
             EXPECT_EQ(GetBushouGaikouMissionValue(W::kZhang), 100);
@@ -181,6 +187,33 @@ TEST_F(DiplomacyActionsTest, TheDemandIsPaidOrRefusedAndTheRelationsGrowEitherWa
     }
 }
 
+// The player as Wei's ruler is offered Shu's gold, its food and nothing; Liu pays what he picks.
+TEST_F(DiplomacyActionsTest, ThePlayerAsTheTargetsRulerChoosesTheDemand) {
+    world.SetPlayer(W::kCao);
+    struct Case {
+        int pick;
+        int choice;
+        int acceptance;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{1, 1, 1}, Case{2, -1, 2}}) {
+        SCOPED_TRACE(c.pick);
+        Send(W::kZhang, 30, W::kWei, W::kXuchang);
+        world.AddAction(kRecord, 31, 35, 40, {W::kZhang});
+        SetGold(W::kWei, 0, 0);
+        SetGold(W::kShu, 10000, 100000);
+        g_pick = c.pick;
+        Due(31);
+        EXPECT_EQ(g_offered, 3);
+        EXPECT_EQ(GetGaikouDemand().choice, c.choice);
+        EXPECT_EQ(GetGaikouDemand().acceptance, c.acceptance);
+        EXPECT_EQ(GetForceTotalGoldById(W::kWei), c.choice == 0 ? 7000 : 0);
+        EXPECT_EQ(GetForceTotalFoodById(W::kWei), c.choice == 1 ? GetGaikouDemand().food : 0);
+        world.Game().ninmujous[kLetter].Clear();
+        world.Officer(W::kZhang).ninmujouId = -1;
+    }
+    g_pick = 0;
+}
+
 TEST_F(DiplomacyActionsTest, TheStayMeetsTheOfficialWhenEveryContactIsTaken) {
     Send(W::kZhang, 31, W::kWei, W::kXuchang);
     CBushou& e = world.Officer(W::kZhang);
@@ -195,6 +228,25 @@ TEST_F(DiplomacyActionsTest, TheStayMeetsTheOfficialWhenEveryContactIsTaken) {
     EXPECT_EQ(b.result, 0);
     for (int s = 0; s < kSupporterSlots; ++s) EXPECT_EQ(GetBushouSupporterId(e, s), contacts[s]);
     EXPECT_GT(GetBushouMissionGathered(e), 0);
+    EXPECT_TRUE(Free(kRecord));
+}
+
+// The player's envoy with no contact slot left meets the official, agrees to debate and wins.
+TEST_F(DiplomacyActionsTest, ThePlayersStayIsToldWhomHeMeetsAndHowTheDebateWent) {
+    world.SetPlayer(W::kZhang);
+    Send(W::kZhang, 31, W::kWei, W::kXuchang);
+    for (int s = 0; s < kSupporterSlots; ++s) SetBushouSupporterId(world.Officer(W::kZhang), s, W::kDian);
+    world.AddAction(kRecord, 32, 20, 40, {W::kZhang});
+    SetQuestionAnswers({true});
+    SetContestResults({0});
+    (void)TakeMessageLog();
+    Due(32);
+    EXPECT_EQ(GetGaikouStay().result, 0);
+    const std::vector<std::string> log = TakeMessageLog();
+    for (const char* w : {"M12298", "M12299", "M12300", "M12301"}) EXPECT_TRUE(Has(log, w)) << w;
+    EXPECT_FALSE(Has(log, "M12302")) << "only a real counterpart says that";
+    ASSERT_FALSE(GetProvisionalDebateRequests().empty());
+    EXPECT_EQ(GetProvisionalDebateRequests().back().second, kOfficial);
     EXPECT_TRUE(Free(kRecord));
 }
 
