@@ -129,3 +129,8 @@ int ChooseYoukyuuDemand(int* urgency, int forceA, int forceB) {
     if (urgency != nullptr) *urgency = u;
     return demand;
 }
+
+int DecideGaikouDemand(int* urgency, int targetForce, int envoyForce) {
+    int ignored = 0;
+    return ChooseYoukyuuDemand(urgency != nullptr ? urgency : &ignored, targetForce, envoyForce);
+}

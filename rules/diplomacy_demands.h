@@ -15,3 +15,6 @@ bool GetYoukyuuHyourouLevel(int* level, int forceId);
 int ChooseYoukyuuBushou(int* want, int forceA, int forceB);
 // What a should demand of b: 0 gold, 1 food, -1 nothing, with the urgency 2, 1 or 0.
 int ChooseYoukyuuDemand(int* urgency, int forceA, int forceB);
+// What the target force asks of an envoy's force that brings its goodwill: the demand it should
+// make of that force (0 gold, 1 food, -1 nothing); the urgency may be null.
+int DecideGaikouDemand(int* urgency, int targetForce, int envoyForce);

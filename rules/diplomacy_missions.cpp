@@ -115,6 +115,10 @@ int GetGaikouLobbyGain(int envoy, int targetForce, int officerId, int mode) {
     return m * (300 + e + f + h + std::max(x - 90, 0));
 }
 
+int GetGaikouStayGain(int envoy, int targetForce, int counterpart, int result) {
+    return GetGaikouLobbyGain(envoy, targetForce, counterpart, result);
+}
+
 int EstimateGaikouMissionDays(int kind, int envoy, int targetForce, int friendship, int extra1, int extra2) {
     if (envoy < 0 || envoy >= CBushou::kCount || targetForce < 0 || targetForce >= CForce::kCount) return 0;
     const int own = GetBushouForceIdById(static_cast<std::uint32_t>(envoy));

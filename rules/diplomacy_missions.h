@@ -17,6 +17,10 @@ void ListForceLobbyTargets(std::vector<CBushou*>* list, int envoy, int targetFor
 bool CanLobbyBushou(int* reason, int envoy, int officerId);
 // The points that one period of the envoy's work adds.
 [[nodiscard]] int GetGaikouLobbyGain(int envoy, int targetForce, int officerId, int mode);
+// The points a diplomatic stay adds, by the debate's result with the counterpart (0 won, 1 lost,
+// 2 undecided, 3 no debate): one period's work, the court's official won over giving more and a
+// lost debate less.
+[[nodiscard]] int GetGaikouStayGain(int envoy, int targetForce, int counterpart, int result);
 // The estimated days until the mission reaches its target points.
 [[nodiscard]] int EstimateGaikouMissionDays(int kind, int envoy, int targetForce, int friendship, int extra1,
                                             int extra2);

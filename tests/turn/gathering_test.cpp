@@ -265,21 +265,28 @@ TEST_F(GatheringTest, TheReportOrderPutsThePreferredThenTheAcquaintedThenTheLowe
     EXPECT_EQ(Ids(list), (std::vector<int>{W::kRui, W::kXun, W::kQing, W::kPi}));
 }
 
+// An item id of 400 or more on the record is a banquet without item, held as one.
 TEST_F(GatheringTest, TheDueDayHoldsTheGatheringAndEndsTheAction) {
-    Welcome(W::kCao);
-    world.AddAction(5, 22, 35, 40, {W::kCao});
-    world.Game().bushouBehaviors[5].paramWord[0] = -1;
-    StartCallLog();
-    RunDueRecordHandlers();
-    const std::vector<std::string> calls = TakeCallLog();
-    StopCallLog();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "RefreshCityInfoWinIfFlagged"), calls.end()) << "the player's own";
-    EXPECT_EQ(world.Game().bushouBehaviors[5].kind, 255);
-    EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
-    EXPECT_EQ(world.Game().player.GetMoney(), 400);
-    const std::string shown = TakeShownMessages();
-    EXPECT_NE(shown.find("M12546"), std::string::npos) << shown;
-    EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 8", "PopStill"}));
+    for (const int item : {-1, 450}) {
+        SCOPED_TRACE(item);
+        world.Game().player.money = 500;
+        Welcome(W::kCao);
+        world.AddAction(5, 22, 35, 40, {W::kCao});
+        world.Game().bushouBehaviors[5].paramWord[0] = static_cast<std::int16_t>(item);
+        ResetProvisionalStills();
+        (void)TakeShownMessages();
+        StartCallLog();
+        RunDueRecordHandlers();
+        const std::vector<std::string> calls = TakeCallLog();
+        StopCallLog();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "RefreshCityInfoWinIfFlagged"), calls.end()) << "the player's own";
+        EXPECT_EQ(world.Game().bushouBehaviors[5].kind, 255);
+        EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
+        EXPECT_EQ(world.Game().player.GetMoney(), 400);
+        const std::string shown = TakeShownMessages();
+        EXPECT_NE(shown.find("M12546"), std::string::npos) << shown;
+        EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 8", "PopStill"}));
+    }
 }
 
 }  // namespace
