@@ -1,7 +1,9 @@
 # The visit script over a year: computer-run officers holding recruiting, sounding-out and
 # invitation letters call on their targets, and the visits go on as scheduled actions of kinds
 # 20, 23 and 24; two runs give one game, and a run saved on day 180 and resumed gives the
-# unbroken run's.
+# unbroken run's. The same year without the script: the computer forces' own town letters send
+# officers to work towns and debate for them (kinds 40 and 41), two runs give one game, and a run
+# saved on day 180 and resumed gives the unbroken run's.
 include(${CMAKE_CURRENT_LIST_DIR}/scripted_runs.cmake)
 set(DRIVER_ARGS --days 360 --key 7 --slot 9 --march ${SCRIPT})
 
@@ -21,4 +23,23 @@ if(NOT again_digest STREQUAL first_digest)
 endif()
 if(NOT resumed_digest STREQUAL first_digest)
   message(FATAL_ERROR "a save on day 180 and the resume give another game: ${resumed_digest}, not ${first_digest}")
+endif()
+
+set(DRIVER_ARGS --days 360 --slot 9)
+run_scripted(towns)
+run_scripted(towns_again)
+run_scripted(towns_resumed --save-at 180)
+
+message("town runs: ${towns_digest} ${towns_again_digest} ${towns_resumed_digest}")
+if(NOT towns_out MATCHES "scheduled actions started by kind:[0-9: ]* 40:[1-9][0-9]* 41:[1-9][0-9]*")
+  message(FATAL_ERROR "the computer forces neither work a town nor debate for one:\n${towns_out}")
+endif()
+if(NOT towns_out MATCHES "saved: scheduled actions free [0-9]+, broken 0,")
+  message(FATAL_ERROR "a record is left broken in the year without a script:\n${towns_out}")
+endif()
+if(NOT towns_again_digest STREQUAL towns_digest)
+  message(FATAL_ERROR "two years without a script give two games: ${towns_digest} then ${towns_again_digest}")
+endif()
+if(NOT towns_resumed_digest STREQUAL towns_digest)
+  message(FATAL_ERROR "without a script, a save on day 180 and the resume give another game: ${towns_resumed_digest}, not ${towns_digest}")
 endif()
