@@ -248,6 +248,13 @@ TEST_F(HoldGatheringTest, BondsNeedThreeFreeSlotsAndNeverReachTheExcludedOfficer
     }
 }
 
+TEST(GatheringBondExclusion, TheTwentyThreeOfficersOfTheListAndNoOthers) {
+    const std::vector<int> excluded = {610, 94,  418, 283, 380, 286, 129, 426, 359, 241, 374, 333,
+                                       83,  250, 76,  118, 527, 404, 396, 236, 496, 158, 137};
+    for (int id = -1; id <= 1300; ++id)
+        EXPECT_EQ(IsGatheringBondExcluded(id), Has(excluded, id)) << id;
+}
+
 TEST_F(HoldGatheringTest, WithoutThePlayersOfficerNoBondForms) {
     Close(W::kXun, W::kBian);
     CGathering g = With(W::kPi, -1, {W::kXun, W::kBian});
