@@ -159,7 +159,7 @@ void LoadHeroScenarioTable() {
         std::uint32_t size = 0;
         void* image = LoadArchiveData(entry, &size);
         if (image == nullptr) continue;
-        progress.valid[i] = ReadScenarioHeader(image, size, &record) && record.codeB == kHeroStoryHeader;
+        progress.valid[i] = ReadScenarioHeader(image, size, &record) && record.codeC == kHeroStoryHeader;
         GameHeapFree(image);
     }
     progress.tableLoaded = true;
@@ -208,8 +208,8 @@ int GetHeroScenarioCityColor(int n, int city) {
     return Ranged(h->bytesA[static_cast<std::size_t>(city)], 0, 69);
 }
 
-// The header's officer, portrait and home city (the mode byte after the listing byte marks the
-// hero-story header; the two bytes after the age switch are the follow-ups).
+// A hero-story header: the byte after the age switch marks it; the officer and his portrait
+// follow the special officer, then the home city and the two follow-ups.
 int GetHeroScenarioOfficer(int n) {
     const CScenario* h = Header(n);
     return h == nullptr ? -1 : Ranged(h->valueC, 0, 1299);
@@ -250,11 +250,11 @@ void MarkHeroScenarioCleared(int n) {
 void OpenFollowingScenarios(int n) {
     const CScenario* h = Header(n);
     if (h == nullptr) return;
-    if (const std::optional<int> first = ScenarioByte(h->codeC)) {
+    if (const std::optional<int> first = ScenarioByte(h->codeG)) {
         MarkHeroScenarioOpened(*first);
         SetHeroOpenedMark(*first, true);
     }
-    if (const std::optional<int> second = ScenarioByte(h->codeD); second && GameScenarioFlag0()) {
+    if (const std::optional<int> second = ScenarioByte(h->codeH); second && GameScenarioFlag0()) {
         MarkHeroScenarioOpened(*second);
         SetHeroBranchOpenedMark(*second, true);
     }
