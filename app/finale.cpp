@@ -8,7 +8,7 @@
 #include "app/app_main.h"
 #include "app/game_heap.h"
 #include "app/run_frame.h"
-#include "app/screen_settings.h"
+#include "data/environment.h"
 #include "app/film_playback.h"
 #include "data/bushou.h"
 #include "data/game.h"
@@ -68,7 +68,7 @@ bool SpecialUnification(int force) { return force == 1 || force == 4 || force ==
 
 // Films with the setting 0 or 1 leave the screen dark at once.
 void DarkenAfterFilm() {
-    if (GetScreenSettings().filmMode <= 1) GetCurrentFade().SetBlack();
+    if (GetEnvironment().Screen().filmMode <= 1) GetCurrentFade().SetBlack();
 }
 
 void PlayEndingFilm(int film) {
