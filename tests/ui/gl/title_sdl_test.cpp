@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
@@ -28,8 +26,6 @@
 #include "ui/toolkit/window_layers.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFrameLimit = 20000;
 
@@ -146,10 +142,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        home_ = fs::temp_directory_path() / ("zorel_title_sdl_" + std::to_string(::getpid()));
-        fs::create_directories(home_);
-        ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-        // The demo data set built beside the test program.
+        // The demo data set built beside the test program; the user's folders are the test's own.
         const std::string folder = platform::ExecutableFolder();
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_seen = Seen{};
@@ -162,10 +155,7 @@ protected:
         SetFlowObserver(nullptr);
         platform::ShutDown();
         SetDataArchiveFolder(".");
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
     }
-    fs::path home_;
 };
 
 TEST_F(TitleSdlTest, TheTitleAndTheStartMenuStandOverTheTitleFilm) {
