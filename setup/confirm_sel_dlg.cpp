@@ -37,6 +37,8 @@ void CConfirmSelDlg::Open() {
     officerInfo.x = 17;
     officerInfo.y = 0;
     AddChild(&officerInfo, kWindowLayerCount);
+    PlaceScenarioWindows(*this, minimap, titleWin, &GetGameData().scenario);
+    minimap.highlightedCity = MarkedCity();
     options.officer = officer;
     options.x = 15;
     options.y = 380;
@@ -57,6 +59,8 @@ void CConfirmSelDlg::Close() {
     layers.RemoveView(&ok);
     layers.RemoveView(&back);
     layers.RemoveView(&options);
+    layers.RemoveView(&titleWin);
+    layers.RemoveView(&minimap);
     layers.RemoveView(&officerInfo);
     CCmnWindow::Close();
 }

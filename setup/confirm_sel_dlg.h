@@ -3,6 +3,7 @@
 #pragma once
 
 #include "setup/play_info_wins.h"
+#include "setup/scenario_info.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/window.h"
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] int OfficerId() const { return officerId_; }
 
     CPlayBushouInfoWin officerInfo;
+    // The running game's cities with the officer's home city ringed, and the scenario's title.
+    CScenarioMinimapWin minimap;
+    CScenarioTitleWin titleWin;
     CConfigInfoWin options;
     CImageButton ok;
     CImageButton back;

@@ -90,6 +90,8 @@ void CPlayerSelDlg::SetMode(int newMode) {
     for (CSetupCmdButton& button : mainButtons) button.SetVisible(mode == 0);
     for (CSetupCmdButton& button : postButtons) button.SetVisible(mode == 2);
     back.SetVisible(mode == 0 || mode == 2);
+    minimap.SetVisible(mode == 0 || mode == 2);
+    titleWin.SetVisible(mode == 0 || mode == 2);
     keyGuide.SetVisible(mode == 0);
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) manager->systemButtons.ShowButtons(mode == 0);
@@ -135,6 +137,7 @@ void CPlayerSelDlg::OpenDialog() {
     back.SetPressSound(2);
     back.SetVisible(true);
     AddChild(&back, kWindowLayerCount);
+    PlaceScenarioWindows(*this, minimap, titleWin, &game.scenario);
     keyGuide.SetText(GetMapScreenText(kPlayerSelKeyGuide));
     keyGuide.SetVisible(true);
     AddChild(&keyGuide, kWindowLayerCount);
@@ -146,6 +149,8 @@ void CPlayerSelDlg::CloseDialog() {
     for (CSetupCmdButton& button : mainButtons) layers.RemoveView(&button);
     for (CSetupCmdButton& button : postButtons) layers.RemoveView(&button);
     layers.RemoveView(&back);
+    layers.RemoveView(&minimap);
+    layers.RemoveView(&titleWin);
     layers.RemoveView(&keyGuide);
     g_PlayerSelectionOpen = 0;
     CCmnWindow::Close();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "setup/scenario_info.h"
 #include "setup/setup_paint.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/marker_strings.h"
@@ -47,6 +48,9 @@ public:
     // The valid ids of the featured-officer table, in table order.
     [[nodiscard]] static std::vector<int> FeaturedOfficers();
 
+    // The running game's cities (new forces in their colours) and its scenario's title.
+    CScenarioMinimapWin minimap;
+    CScenarioTitleWin titleWin;
     CSetupCmdButton mainButtons[kPlayerSelButtons];
     CImageButton back;
     CSetupCmdButton postButtons[kPlayerSelButtons];

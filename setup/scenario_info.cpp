@@ -7,6 +7,7 @@
 #include "app/frame_stack.h"
 #include "data/scenario.h"
 #include "rules/city_values.h"
+#include "setup/bigmap_positions.h"
 #include "setup/setup_paint.h"
 #include "setup/setup_sprites.h"
 #include "text/font_layout.h"
@@ -16,6 +17,7 @@
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window.h"
 
 namespace {
 
@@ -29,17 +31,6 @@ constexpr int kExplainWidth = 520;
 constexpr int kExplainHeight = 186;
 constexpr float kExplainLineWidth = 440.0f;
 constexpr float kExplainLineGap = 4.0f;
-
-// The markers' places on the land map of the set-up atlas, by city id.
-constexpr SViewPoint kMarkers[kMinimapCities] = {
-    {409, 30},  {357, 40},  {189, 97},  {226, 44},  {61, 294},  {72, 207},  {322, 49},  {283, 129}, {43, 64},
-    {246, 234}, {59, 143},  {447, 309}, {87, 134},  {319, 223}, {92, 168},  {238, 93},  {300, 80},  {316, 177},
-    {310, 112}, {351, 116}, {214, 69},  {278, 292}, {242, 180}, {209, 173}, {151, 112}, {381, 144}, {65, 173},
-    {199, 249}, {171, 57},  {112, 93},  {84, 282},  {411, 195}, {415, 305}, {198, 199}, {328, 274}, {320, 253},
-    {162, 262}, {380, 53},  {355, 248}, {169, 217}, {366, 197}, {35, 256},  {336, 79},  {276, 50},  {135, 167},
-    {109, 249}, {229, 301}, {166, 90},  {443, 240}, {385, 232}, {66, 110},  {361, 139}, {449, 113}, {158, 164},
-    {26, 94},   {377, 283}, {257, 306}, {224, 223}, {348, 225}, {161, 291},
-};
 
 bool IsShown(const CScenario* record) { return record != nullptr && record->IsValid(); }
 
@@ -101,7 +92,7 @@ void CScenarioTitleWin::Draw() {
 
 SViewRect MinimapMarkerRect(int city) {
     if (city < 0 || city >= kMinimapCities) return {};
-    const SViewPoint& p = kMarkers[city];
+    const SMinimapPoint p = MinimapCityPoint(city);
     return {p.x, p.y, kMinimapMarkerSide, kMinimapMarkerSide};
 }
 
@@ -190,6 +181,24 @@ void CScenarioMinimapWin::Draw() {
     Queue(&background, sizeof(background));
     Queue(&markers[0].swatch, sizeof(markers));
     Queue(&rings[0], sizeof(rings));
+}
+
+void PlaceScenarioWindows(CCmnWindow& dialog, CScenarioMinimapWin& minimap, CScenarioTitleWin& title,
+                          const CScenario* titleRecord) {
+    minimap.x = 450;
+    minimap.y = 29;
+    minimap.width = kMinimapWidth;
+    minimap.height = kMinimapHeight;
+    minimap.record = nullptr;
+    minimap.highlightedCity = -1;
+    minimap.ringPhase = 0;
+    minimap.SetVisible(true);
+    dialog.AddChild(&minimap, kWindowLayerCount);
+    title.x = 435;
+    title.y = 13;
+    title.record = titleRecord;
+    title.SetVisible(true);
+    dialog.AddChild(&title, kWindowLayerCount);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/view.h"
 
+class CCmnWindow;
 class CScenario;
 
 inline constexpr int kMinimapCities = 60;
@@ -76,6 +77,12 @@ public:
     std::int32_t highlightedCity = -1;
     std::int32_t ringPhase = 0;
 };
+
+// Puts a set-up dialog's minimap at (450, 29) and its title window at (435, 13), both on the
+// dialog's layer, showing the running game's cities (no record, no highlighted city) and the
+// given scenario's title.
+void PlaceScenarioWindows(CCmnWindow& dialog, CScenarioMinimapWin& minimap, CScenarioTitleWin& title,
+                          const CScenario* titleRecord);
 
 // The scenario's explanation on a dialog back.
 class CScenarioExplainWin : public CCmnControl {

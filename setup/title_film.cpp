@@ -9,6 +9,7 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
+#include "engine/device/g1t_reader.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
@@ -56,6 +57,33 @@ void MakeSlot(vhgl::CDX9GraphicsDevice* device, STitleFilmSlot& slot) {
         *entry = texture->entry;
         if (entry->platformTexture != nullptr) entry->platformTexture->AddRef();
     }
+}
+
+// Texture k of the slot made anew at the size and format of picture k of the batch, its set entry
+// following it; null (the old texture kept) when the picture does not read, has the texture's own
+// size, or no texture can be made.
+vhgl::CDX9Texture* RemakeForPicture(STitleFilmSlot& slot, std::uint32_t k, const void* image, std::uint32_t bytes) {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    vhgl::CDX9Texture*& texture = slot.textures[k];
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t format = 0;
+    if (device == nullptr || texture == nullptr || !vhgl::ReadG1tPackTextureSize(image, bytes, k, &width, &height, &format) ||
+        (width == texture->entry.width && height == texture->entry.height)) {
+        return nullptr;
+    }
+    vhgl::CDX9Texture* made = device->CreateTexture(width, height, 1, format, 0);
+    if (made == nullptr) return nullptr;
+    texture->Release();
+    texture = made;
+    if (slot.set != nullptr) {
+        if (vhgl::S_DX9_GD_TEX_CTX* entry = slot.set->GetEntry(k); entry != nullptr) {
+            if (entry->platformTexture != nullptr) entry->platformTexture->Release();
+            *entry = made->entry;
+            if (entry->platformTexture != nullptr) entry->platformTexture->AddRef();
+        }
+    }
+    return made;
 }
 
 }  // namespace
@@ -167,7 +195,11 @@ bool STitleFilm::RefreshSlot(int slotIndex, const void* image, std::uint32_t byt
     for (std::uint32_t k = 0; k < kTitleBatchPictures; ++k) {
         vhgl::CDX9Texture* texture = slot.textures[k];
         if (texture == nullptr) continue;
-        if (!UploadPicture(image, bytes, texture, k)) return false;
+        if (!UploadPicture(image, bytes, texture, k)) {
+            // A picture of another size takes a texture of its own size.
+            texture = RemakeForPicture(slot, k, image, bytes);
+            if (texture == nullptr || !UploadPicture(image, bytes, texture, k)) return false;
+        }
         if (slot.set == nullptr) continue;
         if (vhgl::S_DX9_GD_TEX_CTX* entry = slot.set->GetEntry(k); entry != nullptr) {
             // The picture's own size and format, over the same texture.

@@ -397,8 +397,12 @@ std::uint64_t G1tImageBytes(std::uint32_t wordA) {
     return total;
 }
 
-bool FillTextureFromG1tPack(const void* pack, std::uint64_t size, std::uint32_t n, S_DX9_GD_TEX_CTX* entry) {
-    if (pack == nullptr || entry == nullptr || size > kLargestStreamCount) return false;
+namespace {
+
+// Texture n of a pack held in memory: its header read, the stream standing at its image data.
+bool OpenPackTexture(const void* pack, std::uint64_t size, std::uint32_t n, CByteArrayInputStream* texture,
+                     S_G1T_TEXTURE_HEADER* read) {
+    if (pack == nullptr || size > kLargestStreamCount) return false;
     const auto* bytes = static_cast<const std::uint8_t*>(pack);
     CByteArrayInputStream stream;
     if (!stream.Open(bytes, 0, static_cast<std::uint32_t>(size))) return false;
@@ -409,13 +413,33 @@ bool FillTextureFromG1tPack(const void* pack, std::uint64_t size, std::uint32_t 
     if (slot + 4 > size) return false;
     const std::uint64_t at = std::uint64_t{header.headerSize} + LoadLe32(bytes + slot);
     if (at >= size) return false;
+    if (!texture->Open(bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size - at))) return false;
+    return ReadTextureHeader(texture, header.version, read) && IsPlausibleTexture(read->a) &&
+           TypeOf(read->a) <= kTextureTypeVolume && G1tImageBytes(read->a) <= size - at - read->bytes;
+}
+
+}  // namespace
+
+bool ReadG1tPackTextureSize(const void* pack, std::uint64_t size, std::uint32_t n, std::uint32_t* width,
+                            std::uint32_t* height, std::uint32_t* formatCode) {
     CByteArrayInputStream texture;
-    if (!texture.Open(bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size - at))) return false;
     S_G1T_TEXTURE_HEADER read;
-    if (!ReadTextureHeader(&texture, header.version, &read) || !IsPlausibleTexture(read.a) ||
-        TypeOf(read.a) > kTextureTypeVolume || G1tImageBytes(read.a) > size - at - read.bytes) {
+    if (width == nullptr || height == nullptr || formatCode == nullptr || !OpenPackTexture(pack, size, n, &texture, &read) ||
+        TypeOf(read.a) != kTextureType2D) {
         return false;
     }
+    const S_LEVEL_SIZE top = TopLevelOf(read.a);
+    *width = top.width;
+    *height = top.height;
+    *formatCode = FormatCodeOf(read.a);
+    return true;
+}
+
+bool FillTextureFromG1tPack(const void* pack, std::uint64_t size, std::uint32_t n, S_DX9_GD_TEX_CTX* entry) {
+    if (entry == nullptr) return false;
+    CByteArrayInputStream texture;
+    S_G1T_TEXTURE_HEADER read;
+    if (!OpenPackTexture(pack, size, n, &texture, &read)) return false;
     const std::uint32_t type = TypeOf(read.a);
     const S_LEVEL_SIZE top = TopLevelOf(read.a);
     const S_DX9_GD_TEX_CTX before = *entry;

@@ -72,6 +72,11 @@ struct S_DX9_G1T_HEADER {
 // Bytes of a texture's whole image data as word A (unfitted) gives it; 0 for an unknown type.
 [[nodiscard]] std::uint64_t G1tImageBytes(std::uint32_t wordA);
 
+// The top level's size and the format code of 2-D texture n of a pack held in memory; false for
+// a pack or texture that does not read, or one of another type.
+[[nodiscard]] bool ReadG1tPackTextureSize(const void* pack, std::uint64_t size, std::uint32_t n, std::uint32_t* width,
+                                          std::uint32_t* height, std::uint32_t* formatCode);
+
 // Fills an entry whose texture already exists with texture n of a pack of `size` bytes held in
 // memory: texture n's size, depth and format word (the format word last) go into the entry, then
 // every level is copied into the texture. The texture must have the pack texture's type, sizes

@@ -498,6 +498,38 @@ TEST_F(G1tDeviceTest, APackInMemoryRefillsAnExistingTexture) {
     EXPECT_FALSE(vhgl::FillTextureFromG1tPack(pack.data(), pack.size(), 0, nullptr));
 }
 
+// A pack held in memory tells a texture's size and format, so that a texture of another size can
+// be made for it before it is refilled.
+TEST(G1tPackTextureSizeTest, TellsTheTopLevelAndFormatOfATexture) {
+    const std::string pack = Write(PackOf({Make2D(kArgb, 3, 2, 3, 1), Make2D(vhgl::kFormatCodeDxt1, 4, 3, 4, 3)}));
+    struct Case {
+        const char* name;
+        std::string pack;
+        std::uint32_t n;
+        bool read;
+        std::uint32_t width, height, format;
+    };
+    const Case cases[] = {
+        {"the first", pack, 0, true, 8, 4, kArgb},
+        {"the second", pack, 1, true, 16, 8, vhgl::kFormatCodeDxt1},
+        {"beyond the count", pack, 2, false, 0, 0, 0},
+        {"a pack cut inside the image", pack.substr(0, pack.size() - 1), 1, false, 0, 0, 0},
+        {"another magic", "XT1G" + pack.substr(4), 0, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::uint32_t format = 0;
+        EXPECT_EQ(vhgl::ReadG1tPackTextureSize(c.pack.data(), c.pack.size(), c.n, &width, &height, &format), c.read) << c.name;
+        if (!c.read) continue;
+        EXPECT_EQ(width, c.width) << c.name;
+        EXPECT_EQ(height, c.height) << c.name;
+        EXPECT_EQ(format, c.format) << c.name;
+    }
+    std::uint32_t w = 0;
+    EXPECT_FALSE(vhgl::ReadG1tPackTextureSize(nullptr, 0, 0, &w, &w, &w));
+}
+
 TEST_F(G1tDeviceTest, UnknownVersionLeavesNothingBehind) {
     G1tPack pack = PackOf({Make2D(kArgb, 2, 2, 1, 1)}, "0700");
     EXPECT_EQ(Load(Write(pack)), nullptr);

@@ -127,3 +127,31 @@ TEST_F(ConfigInfoWinWorldTest, AFaceWithoutALargePictureHidesThePortrait) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfirmSelDlgTest, TheMinimapRingsTheHomeCityBesideTheRunningScenariosTitle) {
+    World().AddFree(30, 40);
+    World().AddInState(31, 5, TestWorld::kNone);
+    struct Case {
+        int officer, ringed;
+    };
+    for (const Case& c : {Case{30, 40}, Case{31, -1}}) {
+        CConfirmSelDlg dialog(0, c.officer);
+        dialog.Open();
+        const SViewPoint map = GetAbsolutePosition(dialog.minimap);
+        EXPECT_EQ(map.x, 140 + 450);
+        EXPECT_EQ(map.y, 78 + 29);
+        const SViewPoint title = GetAbsolutePosition(dialog.titleWin);
+        EXPECT_EQ(title.x, 140 + 435);
+        EXPECT_EQ(title.y, 78 + 13);
+        EXPECT_EQ(dialog.minimap.record, nullptr);
+        EXPECT_EQ(dialog.minimap.highlightedCity, c.ringed) << c.officer;
+        EXPECT_EQ(dialog.titleWin.record, &World().Game().scenario);
+        dialog.minimap.Draw();
+        EXPECT_EQ(dialog.minimap.rings[0].IsHidden(), c.ringed < 0) << c.officer;
+        dialog.Close();
+    }
+}
+
+}  // namespace

@@ -165,3 +165,46 @@ TEST_F(PlayerSelDlgTest, TheRelationshipScreenHidesTheDialogUntilItCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+bool OnLayers(const CCmnControl* view) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control == view) return true;
+    return false;
+}
+
+TEST_F(PlayerSelDlgTest, TheMinimapFollowsTheRunningGameBesideTheMainAndPostButtons) {
+    World().Game().forces[0].colorId = 7;
+    CPlayerSelDlg dialog;
+    dialog.OpenDialog();
+    const SViewPoint map = GetAbsolutePosition(dialog.minimap);
+    EXPECT_EQ(map.x, 140 + 450);
+    EXPECT_EQ(map.y, 78 + 29);
+    EXPECT_EQ(dialog.minimap.width, 488);
+    EXPECT_EQ(dialog.minimap.height, 340);
+    const SViewPoint title = GetAbsolutePosition(dialog.titleWin);
+    EXPECT_EQ(title.x, 140 + 435);
+    EXPECT_EQ(title.y, 78 + 13);
+    EXPECT_EQ(dialog.minimap.record, nullptr) << "the running game's cities";
+    EXPECT_EQ(dialog.minimap.highlightedCity, -1);
+    EXPECT_EQ(dialog.titleWin.record, &World().Game().scenario);
+    EXPECT_EQ(dialog.minimap.CityColour(0), 7) << "the ruler's city in his force's colour";
+    struct Case {
+        int mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{0, true}}) {
+        dialog.SetMode(c.mode);
+        EXPECT_EQ(dialog.minimap.IsVisible(), c.shown) << c.mode;
+        EXPECT_EQ(dialog.titleWin.IsVisible(), c.shown) << c.mode;
+    }
+    ASSERT_TRUE(OnLayers(&dialog.minimap));
+    dialog.CloseDialog();
+    EXPECT_FALSE(OnLayers(&dialog.minimap));
+    EXPECT_FALSE(OnLayers(&dialog.titleWin));
+}
+
+}  // namespace

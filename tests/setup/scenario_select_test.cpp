@@ -171,7 +171,7 @@ TEST(ScenarioSelInfoTest, CityNamesNeedTheFirstDrawAndTheRingsPulseEveryThirtyFr
     minimap.Draw();
     const struct {
         int x, y, city;
-    } points[] = {{409, 30, 0}, {420, 41, 0}, {357, 40, 1}, {112, 93, 29}, {161, 291, 59}, {0, 0, -1}, {421, 30, -1}};
+    } points[] = {{409, 30, 0}, {420, 41, 0}, {359, 39, 1}, {112, 93, 29}, {161, 291, 59}, {0, 0, -1}, {421, 30, -1}};
     for (const auto& p : points) EXPECT_EQ(minimap.CityAt(100 + p.x, 50 + p.y), p.city) << p.x << "," << p.y;
 
     EXPECT_EQ(minimap.ringPhase, 0);

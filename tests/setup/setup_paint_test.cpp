@@ -2,12 +2,15 @@
 // sprites, and the command button's label and looks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "app/screen_settings.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "setup/bigmap_positions.h"
+#include "setup/scenario_info.h"
 #include "setup/setup_paint.h"
 #include "setup/setup_sprites.h"
 #include "ui/prims/prim.h"
@@ -141,6 +144,33 @@ TEST(SetupCmdButtonTest, ADisabledButtonUnderTheMouseDrawsFrameFiveAndColourSixt
 }
 
 }  // namespace
+
+TEST(SetupPaintTest, TheMinimapCarriesEveryCityOverOntoItsLandApart) {
+    struct Fixed {
+        int city, x, y;
+    };
+    for (const Fixed& f : {Fixed{0, 409, 30}, Fixed{29, 112, 93}, Fixed{59, 161, 291}}) {
+        const SViewRect r = MinimapMarkerRect(f.city);
+        EXPECT_EQ(r.x, f.x) << f.city;
+        EXPECT_EQ(r.y, f.y) << f.city;
+    }
+    for (int i = 0; i < kMinimapCities; ++i) {
+        const SViewRect a = MinimapMarkerRect(i);
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= kMinimapWidth && a.y + a.height <= kMinimapHeight) << i;
+        for (int j = 0; j < i; ++j) {
+            const SViewRect b = MinimapMarkerRect(j);
+            const bool apart = a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+        // The builder paints the minimap's land back through the big map: a city's marker corner
+        // lands within a pixel's scale of its big-map box corner.
+        const SBigmapCityBox& box = kBigmapCityBoxes[static_cast<std::size_t>(i)];
+        const SMinimapPoint back = MinimapToBigmap(a.x, a.y);
+        EXPECT_LE(std::abs(back.x - box.x), 2) << i;
+        EXPECT_LE(std::abs(back.y - box.y), 2) << i;
+    }
+    EXPECT_EQ(MinimapMarkerRect(60).width, 0) << "no city 60";
+}
 
 TEST(SetupPaintTest, TheLandMapHoldsEveryCityBoxApart) {
     const SRscSpriteRect* land = GetSetupSprite(kSetupLandMapSprite);

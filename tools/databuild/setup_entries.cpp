@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "setup/bigmap_positions.h"
 #include "setup/setup_sprites.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::uint8_t kFormatBlockColour = 6;
 constexpr int kBatchPictures = 108;
+constexpr int kMinimapLandSprite = 57;
+constexpr int kMinimapMarkSide = 12;
 
 std::uint8_t Log2(std::uint32_t n) {
     std::uint8_t l = 0;
@@ -56,7 +59,6 @@ std::uint32_t PlateColour(int n) {
     if (n <= 37) return Lighter(Rgb(40, 70, 90), (n - 34) * 30);
     if (n == 55) return Rgb(40, 36, 30);
     if (n == 56) return Rgb(20, 16, 12);
-    if (n == 57) return Rgb(70, 110, 60);
     if (n == 58) return Rgb(255, 255, 255);
     if (n == 61) return Rgb(110, 80, 40);
     if (n == 66 || n == 67) return Rgb(180, 140, 50);
@@ -70,39 +72,56 @@ constexpr std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1
                                          {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
                                          {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
-// The land map of the big map: sea around one flat-coloured land whose coast runs in gentle
-// waves, a darker band of hills across it, and every city a light square in a dark frame.
+// The land, in the big map's 1920 x 1080 frame: sea around one flat-coloured land whose coast
+// runs in gentle waves, with a darker band of hills across it.
+std::uint32_t LandColourAt(int x, int y) {
+    const int wave = (std::abs(y) / 24 % 5) * 12;
+    const int west = 300 + wave + std::abs(y - 540) / 6;
+    const int east = 1760 - wave / 2 - std::abs(y - 400) / 5;
+    if (y < 0 || y >= kBigmapHeight || x < west || x > east) return Rgb(40, 70, 120);
+    if (std::abs(y - (700 - x / 4)) < 40) return Rgb(120, 110, 70);
+    return Rgb(110, 140, 80);
+}
+
+// A city: a light square in a dark frame.
+void PaintCityMark(std::vector<std::uint32_t>& px, const SSetupSpritePlace& p, int left, int top, int side, int rim) {
+    for (int y = top; y < top + side && y < p.height; ++y)
+        for (int x = left; x < left + side && x < p.width; ++x) {
+            if (x < 0 || y < 0) continue;
+            const bool frame = x < left + rim || y < top + rim || x >= left + side - rim || y >= top + side - rim;
+            px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = frame ? Rgb(40, 30, 20) : Rgb(230, 220, 190);
+        }
+}
+
+// The land map of the big map, every city framed in its box.
 void PaintLandMap(std::vector<std::uint32_t>& px) {
     const SSetupSpritePlace& p = kSetupSpritePlaces[kSetupLandMapSprite];
-    auto at = [&](int x, int y) -> std::uint32_t& {
-        return px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x];
-    };
-    for (int y = 0; y < p.height; ++y) {
-        // The coast: the land spans a band that narrows toward the top and the bottom.
-        const int wave = (y / 24 % 5) * 12;
-        const int west = 300 + wave + std::abs(y - 540) / 6;
-        const int east = 1760 - wave / 2 - std::abs(y - 400) / 5;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = LandColourAt(x, y);
+    for (const SBigmapCityBox& box : kBigmapCityBoxes) PaintCityMark(px, p, box.x, box.y, box.width, 4);
+}
+
+// The minimap's land: the same land smaller, each city a dot where its marker goes.
+void PaintMinimapLand(std::vector<std::uint32_t>& px) {
+    const SSetupSpritePlace& p = kSetupSpritePlaces[kMinimapLandSprite];
+    for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = Rgb(40, 70, 120);
-            if (x >= west && x <= east) {
-                c = Rgb(110, 140, 80);
-                if (std::abs(y - (700 - x / 4)) < 40) c = Rgb(120, 110, 70);
-            }
-            at(x, y) = c;
+            const SMinimapPoint big = MinimapToBigmap(x, y);
+            px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = LandColourAt(big.x, big.y);
         }
-    }
-    for (const SBigmapCityBox& box : kBigmapCityBoxes) {
-        for (int y = box.y; y < box.y + box.height && y < p.height; ++y)
-            for (int x = box.x; x < box.x + box.width && x < p.width; ++x) {
-                const bool frame = x < box.x + 4 || y < box.y + 4 || x >= box.x + box.width - 4 || y >= box.y + box.height - 4;
-                at(x, y) = frame ? Rgb(40, 30, 20) : Rgb(230, 220, 190);
-            }
+    for (int city = 0; city < static_cast<int>(kBigmapCityBoxes.size()); ++city) {
+        const SMinimapPoint at = MinimapCityPoint(city);
+        PaintCityMark(px, p, at.x, at.y, kMinimapMarkSide, 2);
     }
 }
 
 void PaintSprite(std::vector<std::uint32_t>& px, int n) {
     if (n == kSetupLandMapSprite) {
         PaintLandMap(px);
+        return;
+    }
+    if (n == kMinimapLandSprite) {
+        PaintMinimapLand(px);
         return;
     }
     const SSetupSpritePlace& p = kSetupSpritePlaces[static_cast<std::size_t>(n)];
@@ -113,8 +132,8 @@ void PaintSprite(std::vector<std::uint32_t>& px, int n) {
         for (int x = 0; x < p.width; ++x) {
             const bool rim = x < border || y < border || x >= p.width - border || y >= p.height - border;
             std::uint32_t c = rim ? edge : fill;
-            // The title picture and the land map carry a gentle gradient.
-            if (!rim && (n == 68 || n == 57)) c = Lighter(fill, y * 60 / std::max<int>(p.height, 1) - 20);
+            // The title picture carries a gentle gradient.
+            if (!rim && n == 68) c = Lighter(fill, y * 60 / std::max<int>(p.height, 1) - 20);
             px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = c;
         }
     }

@@ -1,0 +1,419 @@
+// The setup flow as a player goes through it on the headless back ends: the mouse moved and its
+// button pressed and released through the headless window and input, one step per frame. Each
+// click runs to its release before the script looks at the screen again, so that no button is
+// left held into the next step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "app/app_main.h"
+#include "app/background_jobs.h"
+#include "app/frame_services.h"
+#include "app/game_steps.h"
+#include "app/screen_settings.h"
+#include "data/environment.h"
+#include "data/system_data.h"
+#include "platform/headless/input_feed.h"
+#include "platform/folders.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "setup/option_menu.h"
+#include "setup/scenario_select.h"
+#include "setup/setup_frame.h"
+#include "setup/start_menu.h"
+#include "tests/app/play_fixture.h"
+#include "tests/ui/bare_stations.h"
+#include "ui/system/game_end_confirm.h"
+#include "ui/system/yes_no_box.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test {
+namespace {
+
+constexpr int kFrameLimit = 20000;
+
+// The mouse as the player moves it: a click is a move onto the point, a press and a release, each
+// a few frames apart; the script waits for the whole click. A click on a control presses only
+// once the control lights up under the pointer (a window that is still opening takes none).
+struct Mouse {
+    platform::Window* window = nullptr;
+    const CCmnControl* target = nullptr;
+    int x = 0;
+    int y = 0;
+    int phase = -1;  // -1 idle, else the step of the click
+    int waited = 0;
+
+    [[nodiscard]] bool Busy() const { return phase >= 0; }
+    void ClickAt(int px, int py) {
+        x = px;
+        y = py;
+        target = nullptr;
+        phase = 0;
+        waited = 0;
+    }
+    void ClickOn(const CCmnControl& control) {
+        const SViewRect r = control.GetAbsoluteRect();
+        ClickAt(r.x + r.width / 2, r.y + r.height / 2);
+        target = &control;
+    }
+    void MoveTo(int px, int py) const { platform::WindowFeed::MouseMoved(*window, px, py); }
+    void Step() {
+        if (phase < 0) return;
+        if (phase == 0) MoveTo(x, y);
+        if (phase == 2 && target != nullptr && GetWindowLayers().hovered != target) {
+            // Not under the pointer yet: wait, and give up on a control that never lights up.
+            if (++waited > kHoverWait) phase = -1;
+            return;
+        }
+        if (phase == 2) platform::HeadlessInput::PushMouseButton(0, true);
+        if (phase == 4) platform::HeadlessInput::PushMouseButton(0, false);
+        phase = phase >= 6 ? -1 : phase + 1;
+    }
+    static constexpr int kHoverWait = 600;
+};
+
+template <class T>
+T* FindShown() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* control : layers.Layer(layer)) {
+            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
+        }
+    }
+    return nullptr;
+}
+
+CStartMenuButton* MenuButton(int choice) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (CCmnControl* control : layers.Layer(layer)) {
+            auto* button = dynamic_cast<CStartMenuButton*>(control);
+            if (button != nullptr && button->id == kStartMenuFirstId + choice) return button;
+        }
+    }
+    return nullptr;
+}
+
+// The menu takes clicks: its last button has slid in, the first start's notice (the last of its
+// opening) has been shown and answered, and no box stands over it.
+bool MenuSettled() {
+    const CStartMenuButton* last = MenuButton(kStartMenuButtons - 1);
+    return last != nullptr && last->alpha == 255 && last->x == 128 && GetEnvironment().playConfig[kFirstStartByte] != 0 &&
+           FindShown<CCmnConfirmWinBase>() == nullptr && FindShown<CGameEndConfirm>() == nullptr;
+}
+
+bool OnLayers(const CCmnControl* view) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (const CCmnControl* control : layers.Layer(layer)) {
+            if (control == view && control->IsVisible()) return true;
+        }
+    }
+    return false;
+}
+
+// A box's button takes clicks once the box has opened; it is clicked once, as the box closes
+// over a few frames after the answer.
+const CCmnWindow* g_answeredBox = nullptr;
+bool Ready(const CCmnWindow& box, const CCmnControl& button) {
+    if (&box == g_answeredBox || !box.IsActive() || !button.IsVisible() || !button.IsEnabled()) return false;
+    g_answeredBox = &box;
+    return true;
+}
+
+// The frame hook: the mouse first, then the test's script, once per frame.
+struct Player {
+    Mouse mouse;
+    int frames = 0;
+    std::function<void()> script;
+};
+Player g_player;
+
+void StepPlayer() {
+    // The frames run unpaced under the test clock: while the worker has a job (the title waits
+    // for the film's first batch), give it the time a paced frame would, and count no frame.
+    if (CountBackgroundJobs() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
+    if (++g_player.frames > kFrameLimit) {
+        RequestQuit();
+        return;
+    }
+    if (g_player.mouse.Busy()) {
+        g_player.mouse.Step();
+        return;
+    }
+    if (g_answeredBox != nullptr && !OnLayers(g_answeredBox)) g_answeredBox = nullptr;
+    if (g_player.script) g_player.script();
+}
+
+class SetupFlowPlayerTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        SetUpPlay(true);
+        ASSERT_TRUE(platform::CreateUserFolders());
+        platform::HeadlessInput::Reset();
+        platform::WindowDesc desc;
+        desc.className = "setup";
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, GetScreenWidth(), GetScreenHeight()};
+        window_ = platform::Window::Create(desc);
+        ASSERT_NE(window_, nullptr);
+        window_->Show(platform::ShowState::Normal);
+        platform::WindowFeed::Activated(*window_, true);
+        g_host = this;
+        SetInputHostSource(&Host);
+        (void)GetPadState();
+        (void)GetMouseState();
+        RefreshInputStates();
+        g_player = Player{};
+        g_answeredBox = nullptr;
+        g_player.mouse.window = window_.get();
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        services.updateSound = &StepPlayer;
+        frame_services::InstallFrameServices(services);
+        // A first start: the notice has not been shown, and the home holds no save.
+        GetEnvironment().playConfig[kFirstStartByte] = 0;
+    }
+    void TearDown() override {
+        g_player = Player{};
+        TitlePending = false;
+        GameDataDirty = false;
+        SetOptionWindows({});
+        DestroyPadState();
+        DestroyMouseState();
+        SetInputHostSource(nullptr);
+        g_host = nullptr;
+        window_.reset();
+        platform::HeadlessInput::Reset();
+        PlayFixture::TearDown();
+    }
+
+    static bool SystemDataWritten() {
+        std::string path;
+        struct stat info {};
+        return SystemDataPath(path) && stat(path.c_str(), &info) == 0;
+    }
+
+private:
+    static InputHost Host() {
+        InputHost host;
+        if (g_host != nullptr) {
+            host.window = g_host->window_.get();
+            host.input = &g_host->input_;
+            host.mouseInside = true;
+        }
+        return host;
+    }
+    static inline SetupFlowPlayerTest* g_host = nullptr;
+    std::unique_ptr<platform::Window> window_;
+    platform::InputSystem input_;
+    ScopedBareStations stations_;
+};
+
+// The title: a click while it still fades in does nothing; a click while the prompt blinks goes
+// on to the start menu.
+TEST_F(SetupFlowPlayerTest, TheTitleTakesAClickOnlyOnceThePromptBlinks) {
+    int clicks = 0;
+    bool earlyIgnored = false;
+    bool passed = false;
+    g_player.script = [&] {
+        const CTitleControl* title = FindShown<CTitleControl>();
+        if (clicks == 0 && title != nullptr && title->titleState == 3 && title->counter <= 4) {
+            g_player.mouse.ClickAt(640, 360);
+            ++clicks;
+        } else if (clicks == 1 && title != nullptr && title->titleState == 4) {
+            // The early click has come and gone; the title waits for another.
+            earlyIgnored = title->counter > 30;
+            if (earlyIgnored) {
+                g_player.mouse.ClickAt(640, 360);
+                ++clicks;
+            }
+        } else if (clicks == 2 && MenuButton(kStartChoiceQuit) != nullptr) {
+            passed = true;
+            RequestQuit();
+        }
+    };
+    TitlePending = true;
+    TitleCoverBlack = true;
+    CSetupFlow flow;
+    flow.Run();
+    EXPECT_TRUE(earlyIgnored) << "the title left before the prompt showed";
+    EXPECT_TRUE(passed) << "the click while the prompt blinks did not reach the start menu";
+    EXPECT_FALSE(TitlePending);
+}
+
+// The start menu of a first start without a save: the notice once, the load button dimmed and
+// telling why, quit answered no, then yes.
+TEST_F(SetupFlowPlayerTest, AFirstStartWithoutASaveShowsTheNoticeOnceAndQuitsOnYes) {
+    ASSERT_EQ(ScanSaveSlots(), 0);
+    enum { kNotice, kHoverLoad, kQuitNo, kNo, kQuitYes, kYes, kDone } step = kNotice;
+    int notices = 0;
+    bool noticeUp = false;
+    int loadAlpha = -1;
+    bool narration = false;
+    int menusAfterNo = 0;
+    g_player.script = [&] {
+        if (CCmnConfirmWinBase* box = FindShown<CCmnConfirmWinBase>(); box != nullptr) {
+            if (!noticeUp) ++notices;
+            noticeUp = true;
+            if (Ready(*box, box->okButton)) g_player.mouse.ClickOn(box->okButton);
+            return;
+        }
+        noticeUp = false;
+        switch (step) {
+            case kNotice:
+                if (notices == 1 && MenuSettled()) step = kHoverLoad;
+                return;
+            case kHoverLoad: {
+                CStartMenuButton* load = MenuButton(kStartChoiceLoad);
+                const SViewRect r = load->GetAbsoluteRect();
+                g_player.mouse.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+                const CFrame& frame = GetActiveFrame();
+                if (GetWindowLayers().hovered != load) return;
+                load->Draw();
+                narration = frame.narrationRequested && frame.narration != nullptr && std::strlen(frame.narration) > 0;
+                loadAlpha = static_cast<int>(load->sprite.colour >> 24);
+                step = kQuitNo;
+                return;
+            }
+            case kQuitNo:
+            case kQuitYes:
+                if (!MenuSettled()) return;
+                if (step == kQuitYes) ++menusAfterNo;
+                g_player.mouse.ClickOn(*MenuButton(kStartChoiceQuit));
+                step = step == kQuitNo ? kNo : kYes;
+                return;
+            case kNo:
+            case kYes: {
+                CGameEndConfirm* box = FindShown<CGameEndConfirm>();
+                if (box == nullptr) return;
+                CImageButton& answer = step == kNo ? box->noButton : box->yesButton;
+                if (!Ready(*box, answer)) return;
+                g_player.mouse.ClickOn(answer);
+                step = step == kNo ? kQuitYes : kDone;
+                return;
+            }
+            default: return;
+        }
+    };
+    CSetupFlow flow;
+    flow.Run();
+    EXPECT_EQ(step, kDone) << "the script stopped after " << g_player.frames << " frames";
+    EXPECT_EQ(notices, 1) << "the first start's notice shows once, not at the menu's second opening";
+    EXPECT_EQ(GetEnvironment().playConfig[kFirstStartByte], 1);
+    EXPECT_EQ(loadAlpha, 64) << "the load button is dimmed without a save";
+    EXPECT_TRUE(narration) << "pointing at the dimmed load button tells why";
+    EXPECT_EQ(menusAfterNo, 1) << "quit answered no comes back to the menu";
+    EXPECT_EQ(flow.NextFlow(), kFlowQuit);
+}
+
+// The whole way a player first looks around: the title, the notice, a new game's scenario list
+// and its second page, back to the menu, quit and yes.
+TEST_F(SetupFlowPlayerTest, TheTitleTheScenarioListsPagesBackAndQuit) {
+    enum { kTitle, kNewGame, kNextPage, kBack, kQuit, kYes, kDone } step = kTitle;
+    int listedCount = -1;
+    int pageCount = -1;
+    int shownPage = -1;
+    g_player.script = [&] {
+        if (CCmnConfirmWinBase* box = FindShown<CCmnConfirmWinBase>(); box != nullptr) {
+            if (Ready(*box, box->okButton)) g_player.mouse.ClickOn(box->okButton);
+            return;
+        }
+        CScenarioSelDlg* list = g_OpenScenarioSelDlg;
+        switch (step) {
+            case kTitle: {
+                const CTitleControl* title = FindShown<CTitleControl>();
+                if (title == nullptr || title->titleState != 4) return;
+                g_player.mouse.ClickAt(640, 360);
+                step = kNewGame;
+                return;
+            }
+            case kNewGame:
+                if (!MenuSettled()) return;
+                g_player.mouse.ClickOn(*MenuButton(kStartChoiceNewGame));
+                step = kNextPage;
+                return;
+            case kNextPage:
+                if (list == nullptr || !list->pageSelector.next.IsEnabled()) return;
+                listedCount = list->listedCount;
+                pageCount = list->pageSelector.pageCount;
+                g_player.mouse.ClickOn(list->pageSelector.next);
+                step = kBack;
+                return;
+            case kBack:
+                if (list == nullptr) return;
+                shownPage = list->shownPage;
+                g_player.mouse.ClickOn(list->back);
+                step = kQuit;
+                return;
+            case kQuit:
+                if (!MenuSettled()) return;
+                g_player.mouse.ClickOn(*MenuButton(kStartChoiceQuit));
+                step = kYes;
+                return;
+            case kYes: {
+                CGameEndConfirm* box = FindShown<CGameEndConfirm>();
+                if (box == nullptr || !Ready(*box, box->yesButton)) return;
+                g_player.mouse.ClickOn(box->yesButton);
+                step = kDone;
+                return;
+            }
+            default: return;
+        }
+    };
+    TitlePending = true;
+    TitleCoverBlack = true;
+    CSetupFlow flow;
+    flow.Run();
+    EXPECT_EQ(step, kDone) << "the script stopped after " << g_player.frames << " frames";
+    EXPECT_EQ(listedCount, 10);
+    EXPECT_EQ(pageCount, 2);
+    EXPECT_EQ(shownPage, 1) << "the next-page button turned the page";
+    EXPECT_EQ(flow.NextFlow(), kFlowQuit);
+}
+
+// The option menu writes the system data when a settings window is left with OK, never on cancel.
+TEST_F(SetupFlowPlayerTest, TheOptionMenuSavesOnlyWhenASettingsWindowAnswersOk) {
+    static int s_windows = 0;
+    static bool s_writtenAfterCancel = true;
+    s_windows = 0;
+    SetOptionWindows({[] {
+                          ++s_windows;
+                          // The first run cancels; by then nothing may have been written.
+                          if (s_windows == 1) return false;
+                          s_writtenAfterCancel = SystemDataWritten();
+                          return true;
+                      },
+                      nullptr});
+    ASSERT_FALSE(SystemDataWritten());
+    int presses = 0;
+    g_player.script = [&] {
+        COptionMenuSelDlg* menu = FindShown<COptionMenuSelDlg>();
+        if (menu == nullptr || !menu->IsActive() || !menu->back.IsVisible()) return;
+        if (presses < 2) {
+            g_player.mouse.ClickOn(menu->commands[0]);
+        } else {
+            g_player.mouse.ClickOn(menu->back);
+        }
+        ++presses;
+    };
+    ScriptStartMenu({kStartChoiceOptions});
+    CSetupFlow flow;
+    flow.Run();
+    EXPECT_EQ(flow.NextFlow(), kFlowSetup) << "the menu was left, no game was loaded";
+    EXPECT_EQ(s_windows, 2);
+    EXPECT_FALSE(s_writtenAfterCancel) << "a cancelled settings window wrote the system data";
+    EXPECT_TRUE(SystemDataWritten()) << "the settings confirmed with OK were not written";
+}
+
+}  // namespace
+}  // namespace zorel::test
