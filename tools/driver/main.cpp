@@ -84,6 +84,7 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/bushou_actions.h"
+#include "setup/new_game_setup.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "sound/game_sound.h"
@@ -711,6 +712,11 @@ int main(int argc, char** argv) {
         loop.instantFades = true;
         (void)SetSetupScenario(g_options.scenario);
         (void)SetNewGameKey(g_options.key);
+        // The set-up's choices are scripted: the scenario, the entries as loaded, the first
+        // officer in play, the options and the confirmation; its loads run without frames.
+        NewGameSetupScript setupScript = PlainNewGameScript();
+        setupScript.inlineJobs = true;
+        SetNewGameSetupScript(&setupScript);
         StartCallLog();
         GetForceAi().StartTrace();
         SetFlowObserver(&DriverFlows);
@@ -718,6 +724,7 @@ int main(int argc, char** argv) {
         StartSetupPlayer(kStartChoiceNewGame);
         result = AppMain();
         StopSetupPlayer();
+        SetNewGameSetupScript(nullptr);
         SetFlowObserver(nullptr);
         StopCallLog();
     }
