@@ -82,6 +82,19 @@ const NewGameSetupScript* g_script = nullptr;
 int g_scenario = -1;
 // The chosen scenario's tables did not read.
 bool g_loadFailed = false;
+
+// What placing the entries changed of an entry officer, put back when the player steps back.
+struct SEntryPlacement {
+    CBushou* officer;
+    std::uint8_t post;
+    std::uint8_t cityId;
+    std::uint8_t presentCityId;
+    std::uint8_t locationKind;
+    std::int16_t serviceStartYear;
+    std::uint8_t gauge;
+    std::uint16_t merit;
+};
+std::vector<SEntryPlacement> g_placements;
 int g_setupScenario = 0;
 int g_newGameKey = -1;
 
@@ -121,6 +134,7 @@ void ClearNewForceSlots(CGame& game) {
 }
 
 void EmptyLists() {
+    g_placements.clear();
     EntryList.clear();
     PlayerCandidates.clear();
     RaisedHiddenOfficers.clear();
@@ -233,6 +247,7 @@ bool IsEntryOfficerOfAge(const CBushou& officer) {
 void BuildEntryList() {
     CGame& game = GetGameData();
     EntryList.clear();
+    g_placements.clear();
     ClearNewForceSlots(game);
     const CPlayRecord& record = GetPlayRecord();
     for (CBushou& officer : game.bushous) {
@@ -258,7 +273,10 @@ void BuildEntryList() {
 void PlaceEntryOfficers() {
     CGame& game = GetGameData();
     const int startYear = StartYear(game.scenario);
+    g_placements.clear();
     for (CBushou* officer : EntryList) {
+        g_placements.push_back({officer, officer->post, officer->cityId, officer->presentCityId, officer->locationKind,
+                                officer->serviceStartYear, officer->gauge, officer->merit});
         const int city = officer->cityId < kCityCount ? officer->cityId : NextRandom(kCityCount);
         int state = kBushouDead;
         if (officer->post == kEntryRuler || officer->post == kEntryServing) {
@@ -289,8 +307,21 @@ void PlaceEntryOfficers() {
 void ResetEntryOfficers() {
     for (CBushou* officer : EntryList) {
         officer->state = kBushouDead;
-        if (officer->post == kEntryDeadAtStart)
+        const auto placed = std::find_if(g_placements.begin(), g_placements.end(),
+                                         [officer](const SEntryPlacement& p) { return p.officer == officer; });
+        if (placed != g_placements.end()) {
+            // The assignment the player gave him, and the place he had, as before the placing:
+            // a free officer too young to serve was placed as not yet in the game.
+            officer->post = placed->post;
+            officer->cityId = placed->cityId;
+            officer->presentCityId = placed->presentCityId;
+            officer->locationKind = placed->locationKind;
+            officer->serviceStartYear = placed->serviceStartYear;
+            officer->gauge = placed->gauge;
+            officer->merit = placed->merit;
+        } else if (officer->post == kEntryDeadAtStart) {
             officer->post = static_cast<std::uint8_t>(IsDeadAtStart(*officer) ? kEntryDeadAtStart : kEntryNotTakingPart);
+        }
     }
 }
 
