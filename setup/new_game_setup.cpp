@@ -150,6 +150,7 @@ void RunSetupJob(BackgroundJob job) {
         job();
         return;
     }
+    SetGameRecordsOwnedByJob(true);
     ShowLoadingNotification();
     while (true) {
         const int state = GetBackgroundJobState(job);
@@ -163,6 +164,7 @@ void RunSetupJob(BackgroundJob job) {
         }
         RemoveBackgroundJob(job);
     }
+    SetGameRecordsOwnedByJob(false);
     if (COngoingNotification* notice = GetLoadingNotification()) notice->Close();
 }
 
@@ -349,7 +351,7 @@ void CompleteNewGameOfficersJob() {
     std::vector<CBushou*> set;
     set.reserve(CBushou::kCount);
     for (CBushou& officer : game.bushous) {
-        if (!officer.IsValid() || officer.state == kBushouDead) continue;
+        if (officer.state == kBushouDead) continue;
         if (officer.kind > kLastSetKind || officer.kind == kKindServingOnly) continue;
         set.push_back(&officer);
     }
@@ -378,7 +380,7 @@ void CompleteNewGameOfficersJob() {
             const int force = SetupJobForce(game, *a);
             if (force >= 0) {
                 for (CBushou& b : game.bushous)
-                    if (&b != a && b.IsValid() && SetupJobForce(game, b) == force) MarkMutual(a, &b);
+                    if (&b != a && SetupJobForce(game, b) == force) MarkMutual(a, &b);
             }
         }
         AcquaintKin(game, *a, set);

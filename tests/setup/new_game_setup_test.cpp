@@ -3,11 +3,13 @@
 // its summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/app_main.h"
+#include "app/background_jobs.h"
 #include "app/shared_services.h"
 #include "data/bushou.h"
 #include "data/city.h"
@@ -331,6 +333,34 @@ TEST_F(NewGameSetupTest, AQuitRequestEndsTheSetUpWithoutAGame) {
     EXPECT_EQ(confirms, 0) << "the loop ends at the step that saw the request";
     EXPECT_EQ(GetCurrentHeroScenario(), -1) << "no game was started";
 }
+
+TEST_F(NewGameSetupTest, TheLoadsRunOnTheJobThreadWhileFramesRun) {
+    const int start = Load();
+    Register(0, start - 30, start + 30);
+    script_.inlineJobs = false;
+    LoadChosenScenario(0);
+    EXPECT_EQ(GetGameData().state.scenarioNo, 0);
+    EXPECT_TRUE(std::any_of(EntryList.begin(), EntryList.end(), [](const CBushou* o) { return o->id == kFirstEntry; }));
+    EXPECT_FALSE(IsBackgroundJobRegistered(&LoadScenarioJob)) << "the job has left the table";
+    PlaceEntryOfficers();
+    PrepareOfficersForSelection();
+    EXPECT_FALSE(IsBackgroundJobRegistered(&CompleteNewGameOfficersJob));
+    EXPECT_EQ(Officer(kFirstEntry).post, 17) << "a post from his state once the officers are completed";
+}
+
+#ifndef NDEBUG
+TEST(GameRecordsOnJobDeathTest, TheThreadThatRegisteredTheJobMayNotReadTheRecords) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SetGameRecordsOwnedByJob(true);
+            (void)GetGameData();
+        },
+        "background job");
+    SetGameRecordsOwnedByJob(false);
+    (void)GetGameData();
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // The entry selection

@@ -33,6 +33,7 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "screens/strategy_screen.h"
+#include "setup/new_game_setup.h"
 #include "setup/start_menu.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -252,12 +253,17 @@ int main() {
     GetStrategyLoopSettings().afterPass = &AfterPass;
     SetFlowObserver(&ObserveFlows);
     SetStartMenuScript(&StartMenuChoice);
+    // The new game's set-up takes the plain choices (the demo scenario, its first officer in play).
+    NewGameSetupScript setupScript = PlainNewGameScript();
+    setupScript.inlineJobs = true;
+    SetNewGameSetupScript(&setupScript);
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
     }
     SetFlowObserver(nullptr);
     SetStartMenuScript(nullptr);
+    SetNewGameSetupScript(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
     return g_player.same ? 0 : 1;
