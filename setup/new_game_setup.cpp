@@ -351,7 +351,7 @@ void CompleteNewGameOfficersJob() {
     std::vector<CBushou*> set;
     set.reserve(CBushou::kCount);
     for (CBushou& officer : game.bushous) {
-        if (officer.state == kBushouDead) continue;
+        if (!officer.IsValid() || officer.state == kBushouDead) continue;
         if (officer.kind > kLastSetKind || officer.kind == kKindServingOnly) continue;
         set.push_back(&officer);
     }

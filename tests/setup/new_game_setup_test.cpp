@@ -399,6 +399,7 @@ TEST_F(EntrySelTest, TheSummaryCountsThoseTakingPart) {
     EXPECT_STREQ(values[0], "12/21");
     EXPECT_STREQ(values[1], "12");
     EXPECT_STREQ(values[5], "0");
+    EXPECT_EQ(std::string(values[2]).rfind("0/12", 0), 0u) << "the demo's share text filled with its two numbers";
     EXPECT_EQ(CountEntrySummary(EntryList).ofAgeHomed, 0);
 
     // A young officer counts among those not of age, unless every officer is of age.
