@@ -19,6 +19,7 @@
 #include "lists/provisional_officer_list.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/hero_story.h"
+#include "setup/new_force_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/setup_flow.h"
 #include "tests/app/play_fixture.h"
@@ -478,6 +479,141 @@ TEST_F(EntrySelTest, TheDialogPlacesTheEntriesOnOkAndStartsOverWhenAsked) {
 
     ScriptEntrySelect({6});
     EXPECT_EQ(RunEntrySelect(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The new forces
+
+class NewForceTest : public EntrySelTest {
+protected:
+    void SetUp() override {
+        EntrySelTest::SetUp();
+        const CGame& game = GetGameData();
+        for (const CCity& city : game.cities) {
+            const bool held = city.gundanId < CGundan::kCount && game.gundans[city.gundanId].forceId < CForce::kCount;
+            if (held && held_ < 0) held_ = city.id;
+            if (!held) free_.push_back(city.id);
+        }
+        ASSERT_GE(held_, 0);
+        ASSERT_GE(free_.size(), 3u);
+    }
+    // Entry officer i free, with a home city or none.
+    CBushou* Free(int i, int home = 255) {
+        CBushou* o = EntryList[static_cast<std::size_t>(i)];
+        o->post = kEntryFree;
+        o->cityId = static_cast<std::uint8_t>(home);
+        return o;
+    }
+    static const CCity& City(int id) { return GetGameData().cities[static_cast<std::size_t>(id)]; }
+    static const CForce& NewForce(int k) { return GetGameData().forces[static_cast<std::size_t>(kFirstNewForce + k)]; }
+
+    int held_ = -1;
+    std::vector<int> free_;
+};
+
+TEST_F(NewForceTest, TwoAdultsAllowTheFirstTwoPanelsInOrder) {
+    Free(0);
+    Free(1);
+    CNewForceManageDlg dialog;
+    const auto rulerButtons = [&dialog] {
+        dialog.RefreshButtons();
+        std::vector<bool> on;
+        for (int k = 0; k < 4; ++k) on.push_back(dialog.buttons[k][0].IsEnabled());
+        return on;
+    };
+    EXPECT_EQ(CountNewForceRulerCandidates(), 2);
+    EXPECT_EQ(rulerButtons(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_FALSE(dialog.buttons[0][1].IsEnabled()) << "no base city before a ruler";
+    SetNewForceRuler(0, EntryList[0]);
+    EXPECT_EQ(rulerButtons(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_TRUE(dialog.buttons[0][1].IsEnabled());
+    EXPECT_TRUE(dialog.buttons[0][2].IsEnabled());
+    EXPECT_EQ(NewForceRulerCandidates(1).size(), 1u) << "another force's ruler is no candidate";
+}
+
+TEST_F(NewForceTest, TheRulersBaseIsHisFreeHomeOrTheFirstFreeCity) {
+    struct Case {
+        const char* what;
+        int home;
+        int base;
+    };
+    const Case cases[] = {
+        {"a free home city is kept", free_[1], free_[1]},
+        {"a held home city moves the base to the first free city", held_, free_[0]},
+        {"no home city: the first free city", 255, free_[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildEntryList();
+        std::erase_if(EntryList, [](const CBushou* o) { return o->id < kFirstEntry; });
+        CBushou* ruler = Free(0, c.home);
+        SetNewForceRuler(0, ruler);
+        EXPECT_EQ(NewForce(0).rulerId, ruler->id);
+        EXPECT_EQ(ruler->post, kEntryRuler);
+        EXPECT_EQ(ruler->gundanId, kFirstNewForceCorps);
+        EXPECT_EQ(GetGameData().gundans[kFirstNewForceCorps].leaderId, ruler->id);
+        EXPECT_EQ(GetGameData().gundans[kFirstNewForceCorps].forceId, kFirstNewForce);
+        EXPECT_EQ(ruler->cityId, c.base);
+        EXPECT_EQ(City(c.base).gundanId, kFirstNewForceCorps);
+        EXPECT_EQ(City(c.base).taishuId, ruler->id);
+    }
+}
+
+TEST_F(NewForceTest, AReplacedRulerIsFreedAndTwoForcesNeverShareABase) {
+    CBushou* first = Free(0, free_[0]);
+    CBushou* second = Free(1, free_[0]);
+    CBushou* third = Free(2);
+    SetNewForceRuler(0, first);
+    SetNewForceRuler(1, second);
+    EXPECT_EQ(second->cityId, free_[1]) << "force 50's base is not force 51's";
+    for (const CCity* city : NewForceBaseCandidates(1)) EXPECT_NE(city->id, free_[0]);
+
+    // Force 50's ruler replaced: the old one is free without a home, his base without a corps.
+    SetNewForceRuler(0, third);
+    EXPECT_EQ(first->post, kEntryFree);
+    EXPECT_EQ(first->cityId, kNoId8);
+    EXPECT_EQ(first->gundanId, kNoId8);
+    EXPECT_EQ(third->cityId, free_[0]) << "the first free city again";
+    EXPECT_EQ(City(free_[0]).taishuId, third->id);
+}
+
+TEST_F(NewForceTest, AMovedBaseTakesItsServingOfficersAlongAndColoursAreSwapped) {
+    CBushou* ruler = Free(0, free_[0]);
+    SetNewForceRuler(0, ruler);
+    CBushou* serving = EntryList[1];
+    serving->post = kEntryServing;
+    serving->cityId = static_cast<std::uint8_t>(free_[0]);
+    serving->gundanId = kFirstNewForceCorps;
+    CBushou* elsewhere = EntryList[2];
+    elsewhere->post = kEntryServing;
+    elsewhere->cityId = static_cast<std::uint8_t>(free_[2]);
+    MoveNewForceBase(0, free_[1]);
+    EXPECT_EQ(ruler->cityId, free_[1]);
+    EXPECT_EQ(serving->cityId, free_[1]);
+    EXPECT_EQ(elsewhere->cityId, free_[2]);
+    EXPECT_EQ(City(free_[0]).gundanId, kNoId8);
+    EXPECT_EQ(City(free_[0]).taishuId, -1);
+    EXPECT_EQ(City(free_[1]).gundanId, kFirstNewForceCorps);
+
+    CGame& game = GetGameData();
+    game.forces[kFirstNewForce].colorId = 50;
+    game.forces[kFirstNewForce + 1].colorId = 53;
+    SetNewForceColour(0, 53);
+    EXPECT_EQ(NewForce(0).colorId, 53);
+    EXPECT_EQ(NewForce(1).colorId, 50) << "force 51 takes force 50's old colour";
+    SetNewForceColour(0, 49);
+    EXPECT_EQ(NewForce(0).colorId, 53) << "only colours 50-59";
+}
+
+TEST_F(NewForceTest, TheDialogFoundsAForceThroughItsButtons) {
+    Free(0);
+    Free(1);
+    ScriptOfficerListChoices({1});
+    ScriptNewForceDlg({0, 2}, {55});
+    RunNewForceManageDlg();
+    EXPECT_EQ(NewForce(0).rulerId, EntryList[1]->id);
+    EXPECT_EQ(NewForce(0).colorId, 55);
+    ScriptOfficerListChoices({});
 }
 
 TEST(SafeFormatTest, FillsOnlyTheNumbersOfAFormatFromTheData) {
