@@ -10,6 +10,8 @@
 
 #include "app/app_main.h"
 #include "app/background_jobs.h"
+#include "app/game_steps.h"
+#include "rules/player.h"
 #include "app/shared_services.h"
 #include "data/bushou.h"
 #include "data/city.h"
@@ -260,7 +262,6 @@ TEST_F(NewGameSetupTest, TheStepsUndoWhatTheyWroteAndTheGameStartsForTheChosenOf
     RegisterTwenty(start);
     std::vector<std::string> steps;
     std::uint64_t beforeEntries = 0;
-    std::uint64_t beforeOptions = 0;
     int entryRuns = 0;
     int optionRuns = 0;
     int confirmRuns = 0;
@@ -291,7 +292,6 @@ TEST_F(NewGameSetupTest, TheStepsUndoWhatTheyWroteAndTheGameStartsForTheChosenOf
     script_.options = [&](int) {
         steps.push_back("options");
         if (optionRuns++ == 0) {
-            beforeOptions = SetupDigest();
             GetGameData().state.option[0] = 9;
             return false;
         }
@@ -306,7 +306,6 @@ TEST_F(NewGameSetupTest, TheStepsUndoWhatTheyWroteAndTheGameStartsForTheChosenOf
     ASSERT_TRUE(RunNewGameSetup());
     EXPECT_EQ(steps, (std::vector<std::string>{"scenario", "entries", "player", "entries", "player", "options", "player",
                                                "options", "confirm", "options", "confirm"}));
-    (void)beforeOptions;
     const CGame& game = GetGameData();
     const int player = GetGameData().player.bushouId;
     ASSERT_LT(player, CBushou::kCount);
@@ -614,6 +613,59 @@ TEST_F(NewForceTest, TheDialogFoundsAForceThroughItsButtons) {
     EXPECT_EQ(NewForce(0).rulerId, EntryList[1]->id);
     EXPECT_EQ(NewForce(0).colorId, 55);
     ScriptOfficerListChoices({});
+}
+
+// From the start menu through the set-up with the entry dialog and the new-force dialog driven
+// by their scripts: twelve entries ticked, force 50 founded, its ruler played after one cancel of
+// the options; then three days of play.
+TEST_F(NewGameSetupTest, ANewGameWithANewForceIsPlayed) {
+    const int start = Load();
+    RegisterTwenty(start);
+    Register(20, start - 40, start - 2);  // dead at the start
+    Register(21, start - 5, start + 40);  // under 15
+    std::vector<int> twelve;
+    for (int i = 0; i < 12; ++i) twelve.push_back(2 + i);  // past the demo's two, the registered
+    int ruler = -1;
+    int optionRuns = 0;
+    script_.scenario = [] { return 0; };
+    script_.entries = nullptr;
+    script_.player = [&] { return ruler; };
+    script_.options = [&](int officer) {
+        EXPECT_EQ(officer, ruler);
+        return optionRuns++ > 0;
+    };
+    script_.confirm = [](int, int) { return true; };
+    ScriptEntrySelect({0, 1, 5});
+    ScriptOfficerChecklist({{true, twelve}});
+    ScriptOfficerListChoices({0});
+    ScriptNewForceDlg({0, 2}, {57});
+    // The ruler is the first of the candidates: the first ticked entry.
+    ruler = kFirstEntry;
+    zorel::test::ScriptStartMenu({kStartChoiceNewGame});
+    SetNewGameSetupScript(&script_);
+    GetStrategyLoopSettings().runClockAtSpeed = 2;
+    GetStrategyLoopSettings().quitAtDay = 3;
+    EXPECT_EQ(RunGameFlows(), 0);
+    const CGame& game = GetGameData();
+    EXPECT_EQ(game.GetDayCount(), 3);
+    EXPECT_EQ(GetPlayerBushouId(), ruler);
+    const CForce& force = game.forces[kFirstNewForce];
+    EXPECT_EQ(force.rulerId, ruler);
+    EXPECT_EQ(force.colorId, 57);
+    EXPECT_EQ(game.gundans[kFirstNewForceCorps].leaderId, ruler);
+    const CBushou& r = Officer(ruler);
+    EXPECT_EQ(r.state, 3) << "post 0 gives a serving ruler";
+    ASSERT_LT(r.cityId, 60);
+    EXPECT_EQ(game.cities[r.cityId].taishuId, ruler) << "the base city's governor";
+    int free = 0;
+    int out = 0;
+    for (int n = 0; n < 22; ++n) {
+        const int state = Officer(kFirstEntry + n).state;
+        free += state == 2 ? 1 : 0;
+        out += state == 5 ? 1 : 0;
+    }
+    EXPECT_EQ(free, 11) << "the other ticked entries are free";
+    EXPECT_EQ(out, 10) << "the unticked, the dead and the young one take no part";
 }
 
 TEST(SafeFormatTest, FillsOnlyTheNumbersOfAFormatFromTheData) {
