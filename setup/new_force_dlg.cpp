@@ -99,6 +99,22 @@ bool CancelPressed() {
     return (mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape);
 }
 
+// The window on the set-up rectangle on the dialogs' layer, opened.
+void OpenOnSetupRect(CCmnWindow& window) {
+    SViewRect rect;
+    InitCenteredDialogRect(&rect);
+    window.SetIdAndRect(-1, rect);
+    window.layer = kForceLayer;
+    window.SetActive(true);
+    window.CCmnWindow::Open();
+}
+
+void AddBackButton(CCmnWindow& window, CImageButton& back) {
+    back.Setup(kNewForceBackId, kBackKind, 438, 568, 1.0f);
+    back.SetPressSound(2);
+    window.AddChild(&back, kWindowLayerCount);
+}
+
 }  // namespace
 
 int CountNewForceRulerCandidates() {
@@ -235,12 +251,7 @@ void CNewForceInputWin::Draw() {
 }
 
 void CNewForceManageDlg::Open() {
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
-    layer = kForceLayer;
-    SetActive(true);
-    CCmnWindow::Open();
+    OpenOnSetupRect(*this);
     for (int k = 0; k < kNewForceSlots; ++k) {
         CNewForceInputWin& panel = panels[k];
         panel.force = &Force(k);
@@ -261,9 +272,7 @@ void CNewForceManageDlg::Open() {
             AddChild(&button, kWindowLayerCount);
         }
     }
-    back.Setup(kNewForceBackId, kBackKind, 438, 568, 1.0f);
-    back.SetPressSound(2);
-    AddChild(&back, kWindowLayerCount);
+    AddBackButton(*this, back);
     RefreshButtons();
 }
 
@@ -358,12 +367,7 @@ void CNewForceManageDlg::Run() {
 }
 
 void CForceColorSelDlg::Open() {
-    SViewRect rect;
-    InitCenteredDialogRect(&rect);
-    SetIdAndRect(-1, rect);
-    layer = kForceLayer;
-    SetActive(true);
-    CCmnWindow::Open();
+    OpenOnSetupRect(*this);
     for (int i = 0; i < kNewForceColourCount; ++i) {
         CStringButton& button = buttons[i];
         button.id = 10000 + i;
@@ -374,9 +378,7 @@ void CForceColorSelDlg::Open() {
         button.SetText(SystemText(kColourButtonText));
         AddChild(&button, kWindowLayerCount);
     }
-    back.Setup(kNewForceBackId, kBackKind, 438, 568, 1.0f);
-    back.SetPressSound(2);
-    AddChild(&back, kWindowLayerCount);
+    AddBackButton(*this, back);
 }
 
 void CForceColorSelDlg::Close() {
