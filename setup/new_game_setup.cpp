@@ -57,7 +57,6 @@ constexpr int kMonthMax = 11;
 constexpr int kScenarioLimit = 100;
 constexpr int kTableSize = 20;
 constexpr int kAdultAge = 15;
-constexpr int kNoCity = 255;
 constexpr int kCityCount = 60;
 constexpr int kRelationLimit = 1000;
 constexpr int kKindRegistered = 4;
@@ -438,6 +437,7 @@ int FirstCandidateInPlay() {
 }
 
 int RunPlayerSelection() {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kOfficerCaption;
     int officer = -1;
     if (g_script != nullptr && g_script->player) {
         officer = g_script->player();
