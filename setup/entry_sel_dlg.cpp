@@ -15,7 +15,7 @@
 #include "setup/new_force_dlg.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "text/safe_format.h"
+#include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
@@ -126,12 +126,12 @@ void CEntryInfoWin::BuildValues(char (&out)[6][kTextLabelBytes]) const {
     for (int i = 0; i < 6; ++i) {
         const int* pair = lines[i];
         if (i == 0) {
-            FormatTextNumbers(out[i], sizeof out[i], "%d/%d", {pair, 2});
+            (void)FormatDataText(out[i], sizeof out[i], "%d/%d", {pair[0], pair[1]});
         } else if (i == 2 || i == 4) {
-            // The share's format is a text of the data: only its numbers are filled in.
-            FormatTextNumbers(out[i], sizeof out[i], SystemText(kShareText), {pair, 2});
+            // The share's format is a text of the data: only its two numbers are filled in.
+            (void)FormatDataText(out[i], sizeof out[i], SystemText(kShareText), {pair[0], pair[1]});
         } else {
-            FormatTextNumbers(out[i], sizeof out[i], "%d", {pair, 1});
+            (void)FormatDataText(out[i], sizeof out[i], "%d", {pair[0]});
         }
     }
 }

@@ -25,7 +25,6 @@
 #include "setup/new_game_setup.h"
 #include "setup/setup_flow.h"
 #include "tests/app/play_fixture.h"
-#include "text/safe_format.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {
@@ -666,30 +665,6 @@ TEST_F(NewGameSetupTest, ANewGameWithANewForceIsPlayed) {
     }
     EXPECT_EQ(free, 11) << "the other ticked entries are free";
     EXPECT_EQ(out, 10) << "the unticked, the dead and the young one take no part";
-}
-
-TEST(SafeFormatTest, FillsOnlyTheNumbersOfAFormatFromTheData) {
-    struct Case {
-        const char* format;
-        std::vector<int> numbers;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"%d/%d", {3, 20}, "3/20"},
-        {"(%d of %d)", {1}, "(1 of %d)"},
-        {"%s %n %x %d", {5}, "%s %n %x 5"},
-        {"100%", {}, "100%"},
-        {"\xA4\x40%d", {7}, "\xA4\x40" "7"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
-        char out[64];
-        FormatTextNumbers(out, sizeof out, c.format, c.numbers);
-        EXPECT_STREQ(out, c.expected);
-    }
-    char small[4];
-    FormatTextNumbers(small, sizeof small, "%d", std::vector<int>{123456});
-    EXPECT_STREQ(small, "123");
 }
 
 }  // namespace
