@@ -15,7 +15,9 @@
 #include "setup/new_force_dlg.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
+#include "rules/bushou_getters.h"
 #include "text/data_format.h"
+#include "ui/pictures/portrait_cache.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
@@ -87,6 +89,16 @@ const char* SystemText(int n) {
 
 }  // namespace
 
+void DrawEntryFace(CPrimSprt* prim, const CBushou* officer, const SPrimPoint& at, const SPrimPoint& size) {
+    constexpr int kFaceLimit = 1400;
+    const int faceId = officer != nullptr ? GetBushouKaoIdById(officer->id, 2) : -1;
+    if (faceId < 0 || faceId >= kFaceLimit || !DrawBushouFace(prim, faceId, at, size)) {
+        prim->SetHidden(true);
+        return;
+    }
+    Queue(prim, sizeof(*prim));
+}
+
 SEntrySummary CountEntrySummary(const std::vector<CBushou*>& entries) {
     SEntrySummary s;
     s.all = static_cast<int>(entries.size());
@@ -112,6 +124,7 @@ void CEntryKunshInfoWin::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     SetPlateSprite(&plate, {static_cast<float>(at.x), static_cast<float>(at.y)}, {88.0f, 108.0f});
     Queue(&plate, sizeof(plate));
+    DrawEntryFace(&face, officer, {static_cast<float>(at.x + 4), static_cast<float>(at.y + 4)}, {80.0f, 80.0f});
     name.Setup(-1, 44, 86, 20, 20);
     name.label.anchor = 3;
     name.SetText(officer != nullptr ? GetBushouName(officer->id) : "");

@@ -34,12 +34,17 @@ struct SEntrySummary {
 };
 [[nodiscard]] SEntrySummary CountEntrySummary(const std::vector<CBushou*>& entries);
 
+// The officer's portrait (variant 2) queued, hidden without an officer or a face that may be
+// drawn (1400 or more).
+void DrawEntryFace(CPrimSprt* prim, const CBushou* officer, const SPrimPoint& at, const SPrimPoint& size);
+
 // A new force's ruler card: plate, face and name.
 class CEntryKunshInfoWin : public CCmnControl {
 public:
     void Draw() override;
     const CBushou* officer = nullptr;
     CPrimStretch9 plate;
+    CPrimSprt face;
     CCmnString name;
 };
 

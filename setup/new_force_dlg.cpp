@@ -11,6 +11,7 @@
 #include "data/gundan.h"
 #include "lists/provisional_officer_list.h"
 #include "setup/bigmap_city_sel_dlg.h"
+#include "setup/entry_sel_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/setup_paint.h"
 #include "sound/sound_entry.h"
@@ -227,6 +228,7 @@ void CNewForceInputWin::Draw() {
     Queue(&faceFrame, sizeof(faceFrame));
     const CGame& game = GetGameData();
     const CBushou* ruler = force->rulerId < CBushou::kCount ? &game.bushous[force->rulerId] : nullptr;
+    DrawEntryFace(&portrait, ruler, {x + 28.0f, y + 31.0f}, {96.0f, 96.0f});
     const int colour = ruler != nullptr && force->colorId < kNoColour + 1 ? force->colorId : kNoColour;
     PaintColorChip(&swatch, colour, false, {x + 214.0f, y + 110.0f}, {60.0f, 16.0f});
     Queue(&swatch, sizeof(swatch));

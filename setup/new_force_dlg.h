@@ -42,6 +42,7 @@ public:
     const CForce* force = nullptr;
     SWinBack9 back;
     CPrimStretch9 faceFrame;
+    CPrimSprt portrait;
     CPrimSprt swatch;
     CCmnString labels[3];
     CCmnString values[2];

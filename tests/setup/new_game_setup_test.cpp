@@ -25,6 +25,7 @@
 #include "setup/new_game_setup.h"
 #include "setup/setup_flow.h"
 #include "tests/app/play_fixture.h"
+#include "text/text_getters.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {
@@ -601,6 +602,24 @@ TEST_F(NewForceTest, AMovedBaseTakesItsServingOfficersAlongAndColoursAreSwapped)
     EXPECT_EQ(NewForce(1).colorId, 50) << "force 51 takes force 50's old colour";
     SetNewForceColour(0, 49);
     EXPECT_EQ(NewForce(0).colorId, 53) << "only colours 50-59";
+}
+
+TEST_F(NewForceTest, TheSummaryAndThePanelDrawTheRulerOrNone) {
+    CBushou* ruler = Free(0, free_[0]);
+    SetNewForceRuler(0, ruler);
+    CEntryInfoWin summary(EntryList);
+    summary.SetVisible(true);
+    summary.Draw();
+    EXPECT_EQ(summary.rulers[0].officer, ruler);
+    EXPECT_EQ(summary.rulers[1].officer, nullptr);
+    CNewForceInputWin panel;
+    panel.force = &NewForce(1);
+    panel.SetVisible(true);
+    panel.Draw();
+    EXPECT_TRUE(panel.portrait.IsHidden()) << "no ruler, no portrait";
+    panel.force = &NewForce(0);
+    panel.Draw();
+    EXPECT_STREQ(panel.values[0].GetText(), GetBushouName(ruler->id));
 }
 
 TEST_F(NewForceTest, TheDialogFoundsAForceThroughItsButtons) {
