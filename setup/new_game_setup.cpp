@@ -511,8 +511,9 @@ bool RunNewGameSetup() {
                 LoadChosenScenario(scenario);
                 GameDataDirty = true;
                 if (g_loadFailed) {
-                    // The scenario could not be read: the choice comes again, unless scripted.
-                    step = g_script != nullptr && g_script->scenario ? kStepEnd : kStepScenario;
+                    // The scenario's tables do not read: no game can start from their remains,
+                    // and the start menu comes back.
+                    step = kStepEnd;
                     break;
                 }
                 step = EntryList.empty() ? kStepOfficer : kStepEntries;
