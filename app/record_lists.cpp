@@ -326,10 +326,14 @@ void ShowButaiList(int entry) {
     RunInfoListView(EInfoListView::Butai, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
 }
 
+void SortItemRows(std::vector<CItem*>& rows) {
+    SortByPasses(rows, std::span(kItemPasses), SetColumnState(GetItemColumnState()), CompareItemByColumn);
+}
+
 void ShowItemList(int entry) {
     std::vector<CItem*> rows;
     (void)(entry == kOwnItemEntry ? ListPlayerForceItems(rows) : ListActiveItems(rows));
-    SortByPasses(rows, std::span(kItemPasses), SetColumnState(GetItemColumnState()), CompareItemByColumn);
+    SortItemRows(rows);
     RunInfoListView(EInfoListView::Item, IdsOf(rows), kInfoListNone, kInfoListNone, kInfoListNone);
 }
 

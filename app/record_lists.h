@@ -41,6 +41,9 @@ class CTactics;
 [[nodiscard]] bool ListNamedSkills(std::vector<CSkill*>& out);
 [[nodiscard]] bool ListKeyRetainerSkills(std::vector<CJuushinSkill*>& out);
 
+// The item list's own order: kind, then value and price (highest first), then id.
+void SortItemRows(std::vector<CItem*>& rows);
+
 // The information menu's enable mask (18 bytes; entries 15-17 always on): 1 where the entry's
 // list holds records.
 inline constexpr int kInfoMenuMaskBytes = 18;

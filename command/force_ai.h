@@ -13,6 +13,9 @@ class CCity;
 class CForce;
 class CGundan;
 class STargetRef;
+struct SCampaignEnvoy;
+struct SCampaignForce;
+struct SCampaignTarget;
 
 inline constexpr int kForceAiHandlerCount = 28;
 
@@ -90,6 +93,24 @@ public:
     // neighbours of the player's force first while he has one, then the larger threat class, the
     // more troops and the lower id.
     [[nodiscard]] static bool CompareGaikouForces(const CForce* a, const CForce* b);
+    // The campaign's targets, over their keys (force_ai_campaign.h): the requested city, the
+    // coalition's cities and the five objective lists first, one list after another; then more
+    // neighbours held by the force, the smaller mean route days and the lower id.
+    [[nodiscard]] static bool CompareCampaignTargets(const SCampaignTarget& a, const SCampaignTarget& b);
+    // The third forces a campaign asks for support: the higher favour, the more soldiers, the
+    // lower id.
+    [[nodiscard]] static bool CompareCampaignForces(const SCampaignForce& a, const SCampaignForce& b);
+    // Their envoys: the higher score, the smaller travel and mission days, the lower id.
+    [[nodiscard]] static bool CompareGaikouEnvoys(const SCampaignEnvoy& a, const SCampaignEnvoy& b);
+
+    // A campaign on the city is short of strength: a third force is won over with goodwill or
+    // asked to attack it.
+    void RequestCampaignSupport(CCity* target, int attack, int defence);
+
+    // The reinforcement request's helpers for the city: out gets the candidate forces (in list
+    // order) that may be asked, hostile to a force of an army heading for it; their number, 0
+    // when no army threatens it.
+    int ListReinforcementAllies(int cityId, const std::vector<int>& candidates, std::vector<int>& out) const;
 
     // The walk state and the current force.
     std::uint32_t position = 0;       // index into the walk order of the force being walked

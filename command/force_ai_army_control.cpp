@@ -84,9 +84,9 @@ bool IsMoveStillGathering(const CGunzei& army, int forceId, int node) {
     return false;
 }
 
-// The recall code of one army: -1 keep, 0 home alarm, 1 back home, 2 end the attack, 3 mission
-// done, 4 no mission, 5 its city falls, 6 no leader or no food, 7 attack the target.
-int RecallCode(const CGunzei& army, int forceId) {
+}  // namespace
+
+int GetRecallCode(const CGunzei& army, int forceId) {
     const int id = army.id;
     const CGunzeiFunc* func = FuncOf(army);
     int t = -1;
@@ -134,8 +134,6 @@ int RecallCode(const CGunzei& army, int forceId) {
     return t;
 }
 
-}  // namespace
-
 void CForceAi::PlanArmyRecall() {
     if (IsAiSwitchBitSet(kRecallSwitchBit) || force == nullptr) return;
     const int forceId = ReadForceId(force->id);
@@ -145,7 +143,7 @@ void CForceAi::PlanArmyRecall() {
     std::vector<std::pair<CGunzei*, int>> listed;
     for (CGunzei* army : armies) {
         if (!IsGunzeiPlayerControlled(army->id, true, true)) continue;
-        const int t = RecallCode(*army, forceId);
+        const int t = GetRecallCode(*army, forceId);
         if (t >= 0) listed.emplace_back(army, t);
     }
     for (auto& [army, t] : listed) {
@@ -162,41 +160,47 @@ void CForceAi::PlanArmyRecall() {
     }
 }
 
+int GetGuardReturnCode(const CGunzei* army) {
+    if (army == nullptr || army->stateCode != kGunzeiMissionGuard) return -1;
+    const CGame& game = GetGameData();
+    const bool fighting = IsFighting(*army);
+    int u = -1;
+    const int b = MissionCity(*army);
+    if (b >= 0) {
+        std::vector<CGunzei*> heading;
+        (void)ListGunzeiBoundForCity(&heading, b);
+        const CCity* city = FindCity(b);
+        if (GetCityThreatLevel(city, nullptr) == 5) {
+            if (!fighting) {
+                u = 0;
+            } else if (GetGunzeiLeaderHomeCityId(army) == b && !IsInPlayersBattle(*army)) {
+                const int base = GetGunzeiBattleBase(army, nullptr);
+                const CBattleBase* battle = base >= 0 ? &game.battleBases[static_cast<std::size_t>(base)] : nullptr;
+                const bool atB = battle != nullptr && ReadCityId(battle->byteA) >= 0 && battle->placeId == b;
+                if (!atB) u = 0;
+            }
+        }
+        if (u < 0 && !fighting) {
+            const CGunzeiFunc* func = FuncOf(*army);
+            const STargetRef goal = func != nullptr ? func->GetTargetIdRef() : STargetRef();
+            const int node = NodeIdOf(goal.IsNone() ? nullptr : goal.GetNode());
+            if (node >= 0 && !IsCityInterceptPlace(city, node, true, &heading)) u = 1;
+        }
+    } else if (!fighting && GetGunzeiLeaderHyourouDays(army) < kGuardLowDays) {
+        u = 2;
+    }
+    return u;
+}
+
 void CForceAi::PlanGuardReturn() {
     if (IsAiSwitchBitSet(kGuardReturnSwitchBit) || force == nullptr) return;
     const int forceId = ReadForceId(force->id);
     std::vector<CGunzei*> armies;
     (void)ListForceGunzei(forceId, &armies);
     std::vector<std::pair<CGunzei*, int>> listed;
-    const CGame& game = GetGameData();
     for (CGunzei* army : armies) {
-        if (!IsGunzeiPlayerControlled(army->id, true, false) || army->stateCode != kGunzeiMissionGuard) continue;
-        const bool fighting = IsFighting(*army);
-        int u = -1;
-        const int b = MissionCity(*army);
-        if (b >= 0) {
-            std::vector<CGunzei*> heading;
-            (void)ListGunzeiBoundForCity(&heading, b);
-            const CCity* city = FindCity(b);
-            if (GetCityThreatLevel(city, nullptr) == 5) {
-                if (!fighting) {
-                    u = 0;
-                } else if (GetGunzeiLeaderHomeCityId(army) == b && !IsInPlayersBattle(*army)) {
-                    const int base = GetGunzeiBattleBase(army, nullptr);
-                    const CBattleBase* battle = base >= 0 ? &game.battleBases[static_cast<std::size_t>(base)] : nullptr;
-                    const bool atB = battle != nullptr && ReadCityId(battle->byteA) >= 0 && battle->placeId == b;
-                    if (!atB) u = 0;
-                }
-            }
-            if (u < 0 && !fighting) {
-                const CGunzeiFunc* func = FuncOf(*army);
-                const STargetRef goal = func != nullptr ? func->GetTargetIdRef() : STargetRef();
-                const int node = NodeIdOf(goal.IsNone() ? nullptr : goal.GetNode());
-                if (node >= 0 && !IsCityInterceptPlace(city, node, true, &heading)) u = 1;
-            }
-        } else if (!fighting && GetGunzeiLeaderHyourouDays(army) < kGuardLowDays) {
-            u = 2;
-        }
+        if (!IsGunzeiPlayerControlled(army->id, true, false)) continue;
+        const int u = GetGuardReturnCode(army);
         if (u >= 0) listed.emplace_back(army, u);
     }
     for (auto& [army, u] : listed) {

@@ -1,7 +1,7 @@
 // The computer forces' attacks with the armies already in the field (handler 0): spare armies,
 // guarding or moving inside safe country, are sent against nearby hostile cities when together
-// they are strong enough and their provisions can be paid for. (The campaign handler is below;
-// relief, road guards, sallies and recalls have files of their own.)
+// they are strong enough and their provisions can be paid for. (Campaigns, relief, road guards,
+// sallies and recalls have files of their own.)
 #include <algorithm>
 #include <cstdint>
 #include <list>
@@ -198,5 +198,3 @@ void CForceAi::PlanArmyAttack() {
         (void)RunRedistribution(own, officer, 0);
     }
 }
-
-void CForceAi::PlanCampaign() {}

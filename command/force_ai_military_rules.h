@@ -35,3 +35,25 @@ void ListCityGuardNodes(const CCity* city, std::vector<int>* out);
 // An army of the force may turn to relieve the city: any army not moving to a city of its own,
 // and one moving to another city only when the danger there is less than at this one.
 [[nodiscard]] bool ShouldDivertGunzei(const CGunzei* army, const CForce* force, const CCity* city);
+
+// What the recall handler does with an army of the force: -1 keep it, 0 home alarm, 1 back
+// home, 2 end the attack, 3 mission done, 4 no mission, 5 its city falls, 6 no leader or no
+// food, 7 attack the target.
+[[nodiscard]] int GetRecallCode(const CGunzei& army, int forceId);
+// What the guard return does with a guard (mission 3): -1 nothing, 0 its city is taken (a
+// fighting guard is withdrawn from its battle, the others go home), 1 its post no longer guards
+// the city, 2 low on food.
+[[nodiscard]] int GetGuardReturnCode(const CGunzei* army);
+
+// A source of relief for a threatened city: a city (by id) or an army, with its route score.
+struct SReliefSource {
+    bool isCity = false;
+    int id = 0;
+    int score = 0;
+};
+// The route days from the source to the city's place around the force's avoided nodes, within
+// the limit (-1 without a route); an army's score is 5 more, 5 more again on an attack or a
+// move, 10 more as a guard, 10 less with a unit from the city.
+[[nodiscard]] int GetReliefRouteScore(const SReliefSource& source, const CForce* force, const CCity& target, int limit);
+// The lower score first, a city before an army, the lower id.
+[[nodiscard]] bool CompareReliefSources(const SReliefSource& a, const SReliefSource& b);

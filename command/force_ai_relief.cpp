@@ -62,12 +62,7 @@ bool CompareReliefCities(const SReliefCity& a, const SReliefCity& b) {
     return a.city->id < b.city->id;
 }
 
-// A relief source: a city (by id) or an army, with its route score.
-struct SReliefSource {
-    bool isCity;
-    int id;
-    int score = 0;
-};
+}  // namespace
 
 bool CompareReliefSources(const SReliefSource& a, const SReliefSource& b) {
     if (a.score != b.score) return a.score < b.score;
@@ -87,8 +82,6 @@ int GetReliefRouteScore(const SReliefSource& source, const CForce* force, const 
     if (HasGunzeiButaiFromCity(&army, &target)) score -= 10;
     return score;
 }
-
-}  // namespace
 
 void CForceAi::PlanSortie() {
     if (IsAiSwitchBitSet(kReliefSwitchBit) || force == nullptr) return;

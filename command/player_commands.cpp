@@ -6,9 +6,15 @@
 #include "app/call_log.h"
 #include "command/city_works.h"
 #include "command/dokuritsu_command.h"
+#include "command/enkai_command.h"
+#include "command/hataage_command.h"
+#include "command/item_shop.h"
+#include "command/koushou_command.h"
 #include "command/leave_audience.h"
 #include "command/move_command.h"
 #include "command/return_home.h"
+#include "command/seichou_commands.h"
+#include "command/town_commands.h"
 #include "command/visit_command.h"
 #include "rules/player.h"
 #include "turn/ten_day_action.h"
@@ -95,6 +101,15 @@ bool RunReturnHome() {
     return home.Run();
 }
 
+// The shop: Reset, BuildList, Run.
+template <typename Shop>
+bool RunShop() {
+    Shop shop;
+    shop.Reset();
+    shop.BuildList();
+    return shop.Run();
+}
+
 // True when the command was carried out.
 bool RunCommand(int type) {
     switch (type) {
@@ -108,7 +123,27 @@ bool RunCommand(int type) {
     case 227: return RunHalt();
     case 241: return RunReturnHome();
     case 247: return RunHoumonStreetsCommand();
+    case 239: return RunHataageCommand();
+    case 248: return RunShop<CCmdItemKounyuuExec>();
+    case 249: return RunShop<CCmdItemBaikyakuExec>();
+    case 250: return RunEnkaiCommand();
     case 251: return RunDokuritsuCommand();
+    case 224:
+    case 225: return personal_cmd::RunKaijuuCommand(type, -1);
+    case 235:
+        RunSeichouAudience();
+        return true;
+    case 236:
+    case 238: {
+        CCmdKoushouExec negotiation;
+        negotiation.envoy = GetPlayerBushouId();
+        return negotiation.Run();
+    }
+    case 237: {
+        CCmdGaikouStayExec stay;
+        stay.Init();
+        return stay.Run();
+    }
     case 240: {
         CCmdEkkenExec audience;
         audience.Init();

@@ -5,6 +5,10 @@
 #include <utility>
 
 #include "command/city_works.h"
+#include "command/koushou_command.h"
+#include "command/seichou_commands.h"
+#include "command/town_commands.h"
+#include "command/visit_actions.h"
 #include "rules/player.h"
 #include "turn/officer_action.h"
 #include "turn/ten_day_action.h"
@@ -34,7 +38,7 @@ bool RunBushouWorkCommand(int commandType, int officerId, int assistant, int pla
 }
 bool RunBushouTownCommand(int commandType, int officerId, int townId) {
     Record("Town", {commandType, officerId, townId});
-    return true;
+    return personal_cmd::RunKaijuuCommand(commandType, officerId);
 }
 bool RunBushouChousaCommand(int officerId, int cityId) {
     Record("Chousa", {officerId, cityId});
@@ -46,7 +50,12 @@ void RunBushouVisitSubAction(int kind, int visited, int visitor, int item) {
     Record("Visit", {kind, visited, visitor, item});
     // A call on the player's officer is announced as a visit, the sub-action's kind its index.
     constexpr int kVisitAction = 8;
-    if (visited >= 0 && visited == GetPlayerBushouId()) (void)RequestOfficerAction(kVisitAction, visitor, kind, 0, 1);
+    const bool toPlayer = visited >= 0 && visited == GetPlayerBushouId();
+    if (toPlayer) (void)RequestOfficerAction(kVisitAction, visitor, kind, 0, 1);
+    // The mission work (recruitment 0, investigation 4, invitation 5, persuasion 6) is carried out
+    // on any officer; the other kinds are calls on the player's officer.
+    const bool mission = kind == 0 || kind == 4 || kind == 5 || kind == 6;
+    if (mission || toPlayer) RunHoumonVisitType(kind, visitor, visited, item);
 }
 bool JoinBushouBehavior(int officerId, int behaviorId) {
     Record("Join", {officerId, behaviorId});
@@ -54,11 +63,16 @@ bool JoinBushouBehavior(int officerId, int behaviorId) {
 }
 bool RunBushouGaikouVisitCommand(int officerId) {
     Record("GaikouVisit", {officerId});
-    return true;
+    CCmdKoushouExec negotiation;
+    negotiation.envoy = officerId;
+    return negotiation.Run();
 }
 bool RunBushouEnterTerritoryCommand(int officerId) {
     Record("Command237", {officerId});
-    return true;
+    CCmdGaikouStayExec stay;
+    stay.officer = officerId;
+    stay.SetRuler();
+    return stay.Run();
 }
 
 void StartOfficerActionLog() {

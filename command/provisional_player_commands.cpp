@@ -5,25 +5,11 @@ namespace {
 
 void Record(const std::string& line) { GetProvisionalPlayerCommands().push_back(line); }
 
-std::string Town(const SPlayerTownCommand& c) {
-    return "Town " + std::to_string(c.type) + " " + std::to_string(c.officerId) + " " + std::to_string(c.townId);
-}
-
 std::string Party(const SPlayerPartyCommand& c) {
     return "Party " + std::to_string(c.officerId) + " " + std::to_string(c.armyId) + " " + std::to_string(c.place);
 }
 
 }  // namespace
-
-bool SPlayerTownCommand::Check(bool* needsHalt) const {
-    Record(Town(*this) + " check");
-    if (needsHalt != nullptr) *needsHalt = GetProvisionalPlayerCommandAnswers().needsHalt;
-    return GetProvisionalPlayerCommandAnswers().pass;
-}
-bool SPlayerTownCommand::Run() const {
-    Record(Town(*this) + " run");
-    return true;
-}
 
 bool SPlayerPartyCommand::CheckCommon() const {
     Record(Party(*this) + " common");

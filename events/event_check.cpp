@@ -11,3 +11,8 @@ bool CheckEvents(int timing, int argument) {
     RecordCall("CheckEvents " + std::to_string(timing) + " " + std::to_string(argument));
     return false;
 }
+
+bool RunEventChecks(int timing) {
+    RecordCall("RunEventChecks " + std::to_string(timing));
+    return false;
+}

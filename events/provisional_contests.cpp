@@ -10,15 +10,17 @@ std::deque<int>& Results() {
     return results;
 }
 
-int Next(int kind, int officer) {
+int Next(int kind, int officer) { return TakeScriptedContest(kind, officer, 1); }
+
+}  // namespace
+
+int TakeScriptedContest(int kind, int officer, int whenEmpty) {
     GetProvisionalContests().emplace_back(kind, officer);
-    if (Results().empty()) return 1;
+    if (Results().empty()) return whenEmpty;
     const int r = Results().front();
     Results().pop_front();
     return r;
 }
-
-}  // namespace
 
 int StartDebate(int officer, int /*opponent*/) { return Next(1, officer); }
 int StartDuel(int officer, int /*opponent*/) { return Next(2, officer); }

@@ -50,5 +50,8 @@ struct DebateResult {
 // The debate requests made, in order.
 [[nodiscard]] std::vector<DebateRequest>& GetProvisionalDebateRequests();
 void SetContestResults(std::vector<int> results);
-// The contests run, as (1 debate, 2 duel or 3 unseen debate, officer).
+// Records the contest (kind, officer) and takes the next scripted result, whenEmpty when the
+// script has run out.
+[[nodiscard]] int TakeScriptedContest(int kind, int officer, int whenEmpty);
+// The contests run, as (1 debate, 2 duel, 3 unseen debate or 4 negotiation, officer).
 [[nodiscard]] std::vector<std::pair<int, int>>& GetProvisionalContests();

@@ -1,5 +1,6 @@
 #include "lists/provisional_item_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 
@@ -7,6 +8,11 @@ namespace {
 
 std::deque<int>& Script() {
     static std::deque<int> script;
+    return script;
+}
+
+std::deque<std::vector<int>>& MultiScript() {
+    static std::deque<std::vector<int>> script;
     return script;
 }
 
@@ -26,4 +32,20 @@ void ScriptItemListChoices(std::vector<int> answers) { Script() = std::deque<int
 std::vector<SItemListRun>& ItemListWindowRuns() {
     static std::vector<SItemListRun> runs;
     return runs;
+}
+
+bool RunItemListMultiChoice(const std::vector<int>& items, std::vector<int>* chosen) {
+    ItemListWindowRuns().push_back({items, -1});
+    if (chosen == nullptr) return false;
+    chosen->clear();
+    if (MultiScript().empty()) return false;
+    const std::vector<int> picks = MultiScript().front();
+    MultiScript().pop_front();
+    for (std::size_t row = 0; row < items.size(); ++row)
+        if (std::find(picks.begin(), picks.end(), static_cast<int>(row)) != picks.end()) chosen->push_back(items[row]);
+    return !chosen->empty();
+}
+
+void ScriptItemListMultiChoices(std::vector<std::vector<int>> answers) {
+    MultiScript() = std::deque<std::vector<int>>(answers.begin(), answers.end());
 }

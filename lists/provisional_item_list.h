@@ -1,7 +1,9 @@
-// Provisional: the item list window asked for one item in single-selection mode (tab 1), until
-// the list views are built. It runs at once and gives the choice a test scripted: each scripted
-// answer is an index into the rows (-1: nothing chosen); once the script is used up nothing is
-// chosen. Every run records the item ids it was shown and the officer it was shown for.
+// Provisional: the item list window asked for one item in single-selection mode (tab 1), or for
+// several in multiple-selection mode, until the list views are built. It runs at once and gives
+// the choice a test scripted: each scripted answer is an index into the rows (-1: nothing
+// chosen), or for the multiple choice a set of indexes (empty: the list was cancelled); once the
+// script is used up nothing is chosen. Every run records the item ids it was shown and the
+// officer it was shown for (-1 for the multiple choice).
 #pragma once
 
 #include <vector>
@@ -14,3 +16,8 @@ struct SItemListRun {
     int receiverId = -1;
 };
 [[nodiscard]] std::vector<SItemListRun>& ItemListWindowRuns();
+
+// The multiple choice: true when the list was left with at least one item checked, whose ids go
+// to *chosen in row order (emptied first).
+[[nodiscard]] bool RunItemListMultiChoice(const std::vector<int>& items, std::vector<int>* chosen);
+void ScriptItemListMultiChoices(std::vector<std::vector<int>> answers);

@@ -12,6 +12,11 @@ std::deque<int>& Script() {
     return script;
 }
 
+std::deque<std::vector<int>>& MultiScript() {
+    static std::deque<std::vector<int>> script;
+    return script;
+}
+
 }  // namespace
 
 int RunOfficerListChoice(const std::vector<CBushou*>& rows) {
@@ -73,4 +78,24 @@ void ScriptOfficerChecklist(std::vector<OfficerChecklistAnswer> answers) {
 std::vector<OfficerChecklistRun>& OfficerChecklistRuns() {
     static std::vector<OfficerChecklistRun> runs;
     return runs;
+}
+
+std::vector<CBushou*> RunOfficerListMultiChoice(const std::vector<CBushou*>& rows) {
+    std::vector<int> shown;
+    for (const CBushou* officer : rows) shown.push_back(officer != nullptr ? officer->id : -1);
+    OfficerListWindowRuns().push_back(shown);
+    std::vector<bool> picked(rows.size(), MultiScript().empty());
+    if (!MultiScript().empty()) {
+        for (const int row : MultiScript().front())
+            if (row >= 0 && static_cast<std::size_t>(row) < rows.size()) picked[static_cast<std::size_t>(row)] = true;
+        MultiScript().pop_front();
+    }
+    std::vector<CBushou*> chosen;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (picked[i] && rows[i] != nullptr) chosen.push_back(rows[i]);
+    return chosen;
+}
+
+void ScriptOfficerListMultiChoices(std::vector<std::vector<int>> answers) {
+    MultiScript() = std::deque<std::vector<int>>(answers.begin(), answers.end());
 }

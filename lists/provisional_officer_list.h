@@ -31,3 +31,9 @@ bool RunOfficerChecklist(const std::vector<CBushou*>& rows, const std::vector<CB
                          const std::vector<CBushou*>& marked, std::vector<CBushou*>* ticked);
 void ScriptOfficerChecklist(std::vector<OfficerChecklistAnswer> answers);
 [[nodiscard]] std::vector<OfficerChecklistRun>& OfficerChecklistRuns();
+
+// The same window in multiple-choice mode: each scripted answer is a set of row indexes (rows out
+// of range are passed over); once the script is used up every row is chosen. The chosen
+// officers in row order; every run records the officer ids it was shown.
+std::vector<CBushou*> RunOfficerListMultiChoice(const std::vector<CBushou*>& rows);
+void ScriptOfficerListMultiChoices(std::vector<std::vector<int>> answers);

@@ -103,6 +103,17 @@ void SetPlayerNextMissionDay(int day) {
     GetGameData().player.playerWordC = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
+int GetPlayerGraceDay() { return GetGameData().player.playerWordF; }
+void SetPlayerGraceDay(int day) { GetGameData().player.playerWordF = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF)); }
+// The no-demand day lies in a word a new record holds as none (65535): none reads as 0.
+int GetPlayerNoDemandDay() {
+    const std::uint16_t day = GetGameData().player.playerWordP;
+    return day == kNoId16 ? 0 : day;
+}
+void SetPlayerNoDemandDay(int day) {
+    GetGameData().player.playerWordP = static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFE));
+}
+
 int GetPlayerNextLetterDay(int seat) {
     return seat >= 0 && seat < kLetterSeats ? GetGameData().player.playerWordsD[static_cast<std::size_t>(seat)] : 0;
 }

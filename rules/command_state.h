@@ -53,6 +53,13 @@ void ClearPlayerOrderNotices();
 // The day from which the player's officer may take a new mission.
 [[nodiscard]] int GetPlayerNextMissionDay();
 void SetPlayerNextMissionDay(int day);
+// The day before which the computer forces, below the highest game level, aim no campaign at
+// the player's force (stored within 0..65535).
+[[nodiscard]] int GetPlayerGraceDay();
+void SetPlayerGraceDay(int day);
+// The day before which the computer forces make no demand of the player's force (0: none set).
+[[nodiscard]] int GetPlayerNoDemandDay();
+void SetPlayerNoDemandDay(int day);
 // The next-letter day of the player's seat: 0 the first, 1 the second, 2 the third key-retainer
 // seat, 3 post 12; 0 for another seat.
 [[nodiscard]] int GetPlayerNextLetterDay(int seat);

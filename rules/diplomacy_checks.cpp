@@ -347,6 +347,10 @@ unsigned ComputeGaikouTerms(int* reason, int kind, int a, int b, int friendship,
     return p;
 }
 
+unsigned GetYouseiSuccessValue(int a, int b, int friendship, int envoy, int attackCity, int defenceCity) {
+    return YouseiTerms(nullptr, a, b, friendship, envoy, attackCity, defenceCity);
+}
+
 unsigned GetGaikouTargetPoints(int index) {
     return index >= 0 && index < 6 ? kTargetPoints[static_cast<std::size_t>(index)] : 0;
 }

@@ -32,6 +32,10 @@ bool CanProposeYousei(int* reason, int forceA, int forceB, int envoy, int target
 [[nodiscard]] unsigned ComputeGaikouTerms(int* reason, int kind, int forceA, int forceB, int friendship, int envoy,
                                           int extra1, int extra2);
 [[nodiscard]] unsigned ComputeKankokuTerms(int* reason, int forceA, int forceB, int envoy);
+// The acceptance points of a reinforcement request alone, before the bonus of a facility of kind
+// 3 that ComputeGaikouTerms adds; 0 when it may not be made.
+[[nodiscard]] unsigned GetYouseiSuccessValue(int forceA, int forceB, int friendship, int envoy, int attackCity,
+                                             int defenceCity);
 // The points a proposal of kind (30 + index) must reach; 0 outside 0-5.
 [[nodiscard]] unsigned GetGaikouTargetPoints(int index);
 // The chance 0-100 that the surrender advice carried by the officer's force is argued through

@@ -147,6 +147,10 @@ int EstimateGaikouMissionDays(int kind, int envoy, int targetForce, int friendsh
     return static_cast<int>(days);
 }
 
+int GetGaikouEnvoyCost(int kind, int envoy, int targetForce, int friendship, int extra1, int extra2) {
+    return EstimateGaikouMissionDays(kind, envoy, targetForce, friendship, extra1, extra2);
+}
+
 int GetBushouGaikouMissionValue(int officerId) {
     CBushou* o = FindBushou(officerId);
     const CNinmujou* letter = Letter(o);

@@ -20,6 +20,9 @@ bool CanLobbyBushou(int* reason, int envoy, int officerId);
 // The estimated days until the mission reaches its target points.
 [[nodiscard]] int EstimateGaikouMissionDays(int kind, int envoy, int targetForce, int friendship, int extra1,
                                             int extra2);
+// The cost of sending the officer on a mission of the kind to the force at the favour level
+// (lower is better): the days the mission is estimated to take there.
+[[nodiscard]] int GetGaikouEnvoyCost(int kind, int envoy, int targetForce, int friendship, int extra1, int extra2);
 // The progress 0-100 of the officer's diplomacy mission.
 [[nodiscard]] int GetBushouGaikouMissionValue(int officerId);
 // Where the proposal is presented: the city, or the army of a ruler in the field; -1 each when

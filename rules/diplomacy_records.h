@@ -18,6 +18,8 @@ inline void SetYouseiPartner(CForce& f, int v) { f.cityRefB = static_cast<std::u
 inline void SetYouseiFirstTarget(CForce& f, int v) { f.cityRefC = static_cast<std::uint8_t>(v); }
 inline void SetYouseiSecondTarget(CForce& f, int v) { f.cityRefD = static_cast<std::uint8_t>(v); }
 inline void SetYouseiTerm(CForce& f, int v) { f.miscCodeB = static_cast<std::uint8_t>(v); }
+// The request of the arrangement stays open until the helper's army has answered it (flag 1).
+[[nodiscard]] inline bool IsYouseiRequestOpen(const CForce& f) { return f.miscCodeF == 0; }
 // A partner is named while the id is a force id.
 [[nodiscard]] inline bool HasYouseiPartner(const CForce& f) { return f.cityRefB < CForce::kCount; }
 

@@ -210,4 +210,8 @@ void ShowItemGainMessage(const CItem* item) {
 
 int GetItemValue(const CItem& item) { return std::clamp<int>(static_cast<std::int8_t>(item.codeE), -1, 100); }
 
+int GetItemPrice(const CItem& item) { return std::clamp<int>(static_cast<std::int16_t>(item.valueA), -1, 30000); }
+
+bool IsItemEveryday(const CItem& item) { return item.codeF != 0; }
+
 int GetItemSecondBushouId(const CItem& item) { return item.prevOwnerId < CBushou::kCount ? item.prevOwnerId : -1; }

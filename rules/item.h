@@ -3,8 +3,10 @@
 // offer and the message that tells the player's officer what a received item does.
 //
 // The item record's fields as these rules read them: the bound flag is `codeD`, the offer flags
-// of lists 0-2 `codeF`-`codeH`, the owning force `holderPlace`, the last city `codeI`, the value
-// (a signed byte) `codeE`, the second officer field `prevOwnerId`.
+// of lists 0-2 `codeF`-`codeH` (the first is also the shop's everyday flag), the owning force
+// `holderPlace`, the last city `codeI`, the value (a signed byte) `codeE`, the price (a signed
+// word) `valueA`, the second officer field `prevOwnerId`. The kind is `itemKind`. Code that reads
+// value, price or the everyday flag goes through the getters below.
 #pragma once
 
 #include <vector>
@@ -28,6 +30,9 @@ void ListBushouItems(std::vector<CItem*>& list, const CBushou* officer, int mode
 // The item's value (0-100; -1 for a negative byte), and the officer its second officer field
 // names (-1 none).
 [[nodiscard]] int GetItemValue(const CItem& item);
+// The item's price, -1..30000 (a negative price: not for sale), and whether every shop sells it.
+[[nodiscard]] int GetItemPrice(const CItem& item);
+[[nodiscard]] bool IsItemEveryday(const CItem& item);
 [[nodiscard]] int GetItemSecondBushouId(const CItem& item);
 // Some item that the officer holds is of kind 0.
 [[nodiscard]] bool HasBushouItemKind0(int officerId);

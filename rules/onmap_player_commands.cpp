@@ -5,6 +5,7 @@
 
 #include "command/move_command.h"
 #include "command/provisional_player_commands.h"
+#include "command/town_commands.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "march/gunzei_func.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kTownCommandRequest = 12;
-
 // The town at the place of the army the player's officer is in; 300 when none.
 int FindPlayerTownId() {
     const int armyId = FindPlayerGunzeiId();
@@ -36,21 +35,16 @@ int FindPlayerTownId() {
     return CTown::kCount;
 }
 
+// The town command of the player's officer at the town where his army stands, when that is the
+// town his letter names; the command tests, asks and starts itself.
 void RunPlayerTownCommand(int type) {
-    SPlayerTownCommand command;
-    command.type = type;
-    command.officerId = HasPlayerBushou() ? GetPlayerBushouId() : CBushou::kCount;
-    command.townId = FindPlayerTownId();
-    if (command.officerId >= CBushou::kCount || command.townId >= CTown::kCount) return;
-    bool needsHalt = false;
-    const bool passed = command.Check(&needsHalt);
-    if (needsHalt) {
-        (void)RequestOfficerAction(kTownCommandRequest, command.officerId, command.townId, type, 0);
-        if (!passed) return;
-    } else if (!passed) {
-        return;
-    }
-    if (command.Run()) RefreshOnMapPlayerCommandWin();
+    if (!HasPlayerBushou()) return;
+    const int townId = FindPlayerTownId();
+    if (townId >= CTown::kCount) return;
+    personal_cmd::CCmdKaijuuExec command;
+    command.Init(-1);
+    if (command.town != townId) return;
+    if (personal_cmd::RunKaijuuCommand(type, -1)) RefreshOnMapPlayerCommandWin();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "rules/provisional_military_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,16 +11,19 @@
 #include "data/gundan.h"
 #include "data/gunzei.h"
 #include "march/road_graph.h"
+#include "march/target_func.h"
 #include "march/target_ref.h"
 #include "rules/army_command.h"
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
 #include "rules/city_threat.h"
 #include "rules/city_values.h"
+#include "rules/command_state.h"
 #include "rules/force_judgements.h"
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
+#include "rules/random.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
 
@@ -66,7 +70,10 @@ bool IsGunzeiHeadingForCity(int armyId, int cityId) {
 }
 
 bool CanForceAttackCity(const CForce* force, const CCity* city, int /*flag*/) {
-    if (force == nullptr || city == nullptr) return false;
+    if (force == nullptr || city == nullptr || !city->IsValid()) return false;
+    // A city record that the map does not show is no city to march on.
+    const CPlaceFunc* place = GetPlaceFunc(city->id);
+    if (place == nullptr || place->nodeIndex < 0) return false;
     const int own = ReadForceId(force->id);
     const int owner = GetCityForceId(city);
     return owner != own && (owner < 0 || AreForcesHostile(own, owner, false, true));
@@ -77,5 +84,30 @@ bool IsCityUnderAttackBySide(const CCity* city, const CForce* force) {
     const int own = ReadForceId(force->id);
     for (int id = 0; id < CGunzei::kCount; ++id)
         if (GetGunzeiForceIdById(id) == own && !IsGunzeiUnusedById(id) && IsGunzeiBoundForCity(id, city->id)) return true;
+    return false;
+}
+
+bool IsForceCommandOpen(int forceId, int kind, int* daysLeft) {
+    if (daysLeft != nullptr) *daysLeft = 0;
+    const CForce* force = FindForce(forceId);
+    if (force == nullptr || !force->HasRuler()) return false;
+    static constexpr int kBase[4][3] = {{270, 180, 90}, {180, 120, 60}, {180, 90, 0}, {180, 180, 180}};
+    int group = -1;
+    switch (kind) {
+        case 80: group = 0; break;
+        case 6:
+        case 12: group = 1; break;
+        case 9: group = 2; break;
+        case 20:
+        case 24:
+        case 25:
+        case 27: group = 3; break;
+        default: return true;
+    }
+    const int level = std::min(GetGameLevel(), 2);
+    const int start = kBase[group][level] + 30 * (3 - GetForceThreatClass(force)) + SeededRandom(30, 65535, forceId, 0, 0, 0, 0);
+    const int today = GetGameData().GetDayCount();
+    if (today >= start) return true;
+    if (daysLeft != nullptr) *daysLeft = start - today;
     return false;
 }

@@ -1,5 +1,6 @@
 // Provisional: the relief test and the heading test that the computer forces' defence reads,
-// with the least each needs until the city and army rules that own them are built.
+// and the start day of a force's commands that its campaigns wait for, with the least each needs
+// until the city, army and force rules that own them are built.
 #pragma once
 
 class CCity;
@@ -14,8 +15,15 @@ class CForce;
 // An army the computer commands has the city's place or one of its area nodes as its mission
 // target; an army under the player's command has the city as its target.
 [[nodiscard]] bool IsGunzeiHeadingForCity(int armyId, int cityId);
-// The force may send its armies against the city: the city is held by no force or by one hostile
-// to it.
+// The force may send its armies against the city: a city on the map held by no force or by one
+// hostile to it.
 [[nodiscard]] bool CanForceAttackCity(const CForce* force, const CCity* city, int flag);
 // An army of the force is already bound for the city.
 [[nodiscard]] bool IsCityUnderAttackBySide(const CCity* city, const CForce* force);
+
+// The force may give commands of the kind: the day counter has reached the start day of the
+// kind's class (kind 80: 270, 180, 90 by game level; 6 and 12: 180, 120, 60; 9: 180, 90, 0;
+// 20, 24, 25, 27: 180) plus 30 days for each step of standing below 3 plus the force's fixed
+// draw of 0-29 days; any other kind is always open. *daysLeft (when given) takes the days still
+// to wait (0 when open). False for a force without a ruler.
+[[nodiscard]] bool IsForceCommandOpen(int forceId, int kind, int* daysLeft);

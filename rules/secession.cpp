@@ -335,7 +335,9 @@ bool RunBushouSecession(CBushou* a, const List& listed, int bonus) {
 
     CBushou* player = GetPlayerBushou();
     const int pId = Id(player);
-    const bool ask = player != nullptr && player != a && player->GetState() == kServing && !Has(listed, player) &&
+    // The player who rules the force is not asked to rise against himself.
+    const bool ask = player != nullptr && player != a && player != r && player->GetState() == kServing &&
+                     !Has(listed, player) &&
                      std::any_of(territory.begin(), territory.end(),
                                  [player](const CCity* c) { return c != nullptr && c->id == player->GetCityId(); });
     if (ask) {

@@ -34,6 +34,7 @@
 #include "setup/confirm_sel_dlg.h"
 #include "setup/hero_story.h"
 #include "setup/player_sel_dlg.h"
+#include "setup/scenario_officer_tables.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_frame.h"
@@ -55,7 +56,6 @@ constexpr int kYearMax = 350;
 constexpr int kServiceYearMax = 300;
 constexpr int kMonthMax = 11;
 constexpr int kScenarioLimit = 100;
-constexpr int kTableSize = 20;
 constexpr int kAdultAge = 15;
 constexpr int kCityCount = 60;
 constexpr int kRelationLimit = 1000;
@@ -190,10 +190,10 @@ void RestoreRaised(bool keepChosen) {
     }
 }
 
-bool InScenarioTables(const CScenario& scenario, int id) {
-    for (int t = 0; t < 2; ++t)
-        for (int i = 0; i < kTableSize; ++i)
-            if (GetScenarioTableOfficer(scenario, t, i) == id) return true;
+bool InScenarioTables(int id) {
+    for (int t = 0; t < kScenarioOfficerTables; ++t)
+        for (int i = 0; i < kScenarioOfficerTableSize; ++i)
+            if (ScenarioTableOfficer(t, i) == id) return true;
     return false;
 }
 
@@ -230,16 +230,9 @@ int SetupJobForce(const CGame& game, const CBushou& officer) {
 
 }  // namespace
 
-// The scenario row's set-up bytes and its two officer tables, 40 words back to back.
+// The scenario row's set-up bytes.
 bool IsAllAdultScenario(const CScenario& scenario) { return scenario.codeC != 0 && scenario.codeC != kNoId8; }
 bool IgnoresDeathYears(const CScenario& scenario) { return scenario.codeD != 0 && scenario.codeD != kNoId8; }
-
-int GetScenarioTableOfficer(const CScenario& scenario, int table, int i) {
-    if (table < 0 || table > 1 || i < 0 || i >= kTableSize) return -1;
-    const std::size_t n = static_cast<std::size_t>(table * kTableSize + i);
-    const std::uint16_t id = n < scenario.valuesA.size() ? scenario.valuesA[n] : scenario.valuesB[n - scenario.valuesA.size()];
-    return id < CBushou::kCount ? id : -1;
-}
 
 bool IsEntryOfficerOfAge(const CBushou& officer) {
     return IsAllAdultScenario(GetGameData().scenario) || GetBushouAge(&officer) > kAdultAge - 1;
@@ -405,7 +398,7 @@ void BuildPlayerCandidateLists() {
                 MoveBetweenCityLists(officer, CCity::kWaitingOfficers, CCity::kFreeOfficers, true);
                 break;
             case kBushouNotAppeared:
-                if (!InScenarioTables(game.scenario, officer.id)) break;
+                if (!InScenarioTables(officer.id)) break;
                 PlayerCandidates.push_back(&officer);
                 RaisedAbsentOfficers.push_back(&officer);
                 officer.state = kBushouFree;

@@ -37,8 +37,6 @@ inline constexpr int kNewForceSlots = 4;
 // The scenario header's set-up fields.
 [[nodiscard]] bool IsAllAdultScenario(const CScenario& scenario);
 [[nodiscard]] bool IgnoresDeathYears(const CScenario& scenario);
-// Officer i (0-19) of the scenario's table t (0 the featured officers, 1 the second); -1 none.
-[[nodiscard]] int GetScenarioTableOfficer(const CScenario& scenario, int table, int i);
 
 // True when the scenario counts every officer as of age, else when the officer is older than 14.
 [[nodiscard]] bool IsEntryOfficerOfAge(const CBushou& officer);

@@ -1,15 +1,287 @@
-// Until the dialog is built the choice is the first candidate.
 #include "setup/player_sel_dlg.h"
 
-#include "data/bushou.h"
-#include "setup/new_game_setup.h"
+#include <algorithm>
 
-int CPlayerSelDlg::Run() {
-    if (PlayerCandidates.empty() || PlayerCandidates.front() == nullptr) return -1;
-    SetShownOfficer(PlayerCandidates.front()->GetId());
-    return shownOfficer_;
+#include "app/run_frame.h"
+#include "data/bushou.h"
+#include "data/game.h"
+#include "library/provisional_social_visibility.h"
+#include "lists/provisional_officer_list.h"
+#include "rules/player_record.h"
+#include "setup/bigmap_city_sel_dlg.h"
+#include "setup/new_game_setup.h"
+#include "setup/scenario_officer_tables.h"
+#include "sound/sound_entry.h"
+#include "text/columns/bushou_columns.h"
+#include "text/text_tables.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr int kOfficerLimit = 1300;
+constexpr int kBackKind = 17;
+constexpr int kEscape = 41;
+constexpr int kTextLimit = 2999;
+constexpr int kMainTexts[kPlayerSelButtons] = {1264, 1265, 1266, 1267, 910, 1215};
+constexpr int kPostTexts[kPlayerSelButtons] = {770, 771, 745, 1504, 1505, 837};
+
+const char* Label(int text) {
+    if (text > kTextLimit) return nullptr;
+    return GetSystemText(text);
 }
 
-void CPlayerSelDlg::SetShownOfficer(int officerId) { shownOfficer_ = officerId; }
+bool IsRegisteredKind(const CBushou* officer) { return officer->kind == 4 || officer->kind == 5; }
 
-void CPlayerSelDlg::SetMode(int mode) { mode_ = mode; }
+void ShowSystemButtons(bool on) {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager == nullptr) return;
+    manager->systemButtons.ShowButtons(on);
+    manager->systemButtons.SetEnabled(on);
+    if (!on) manager->systemButtons.ClearState();
+}
+
+void SetSetupMode(bool on) {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager != nullptr) manager->setupMode = on;
+}
+
+int PostGroupOf(int post) {
+    if (post == 0) return 0;
+    if (post == 4) return 1;
+    if (post == 8) return 2;
+    if (post == 12) return 4;
+    if (post == 14) return 5;
+    if (post < 13) return 3;
+    return -1;
+}
+
+}  // namespace
+
+std::vector<int> CPlayerSelDlg::FeaturedOfficers() {
+    std::vector<int> ids;
+    for (int i = 0; i < kScenarioOfficerTableSize; ++i) {
+        const int id = ScenarioTableOfficer(0, i);
+        if (id >= 0) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<CBushou*> CPlayerSelDlg::PostGroup(int group) {
+    std::vector<CBushou*> rows;
+    for (CBushou* officer : PlayerCandidates)
+        if (officer != nullptr && PostGroupOf(officer->GetPost()) == group) rows.push_back(officer);
+    return rows;
+}
+
+void CPlayerSelDlg::SetShownOfficer(int officerId) {
+    shownOfficer = officerId;
+    CGame& game = GetGameData();
+    game.player.Clear();
+    if (officerId >= 0 && officerId < kOfficerLimit) {
+        game.player.bushouId = static_cast<std::uint16_t>(officerId);
+        RefreshPlayerRegardBytes();
+    }
+}
+
+void CPlayerSelDlg::SetMode(int newMode) {
+    mode = newMode;
+    for (CSetupCmdButton& button : mainButtons) button.SetVisible(mode == 0);
+    for (CSetupCmdButton& button : postButtons) button.SetVisible(mode == 2);
+    back.SetVisible(mode == 0 || mode == 2);
+    keyGuide.SetVisible(mode == 0);
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager != nullptr) manager->systemButtons.ShowButtons(mode == 0);
+}
+
+void CPlayerSelDlg::OpenDialog() {
+    SViewRect rect;
+    InitCenteredDialogRect(&rect);
+    layer = kPlayerSelLayer;
+    SetIdAndRect(-1, rect);
+    CCmnWindow::Open();
+    g_PlayerSelectionOpen = 1;
+    resultOfficer = -1;
+
+    std::vector<CBushou*> featured;
+    CGame& game = GetGameData();
+    for (int id : FeaturedOfficers()) featured.push_back(&game.bushous[static_cast<std::size_t>(id)]);
+    std::stable_sort(featured.begin(), featured.end(), [](const CBushou* a, const CBushou* b) {
+        return GetBushouColumnKey(kPlayerSelFeaturedOrder, a) < GetBushouColumnKey(kPlayerSelFeaturedOrder, b);
+    });
+    SetShownOfficer(featured.empty() ? -1 : featured.front()->GetId());
+
+    bool registered = false;
+    for (const CBushou* officer : PlayerCandidates) registered = registered || (officer != nullptr && IsRegisteredKind(officer));
+    for (int i = 0; i < kPlayerSelButtons; ++i) {
+        CSetupCmdButton& main = mainButtons[i];
+        main.id = kPlayerSelMainButton + i;
+        main.x = 46;
+        main.y = 6 + 63 * i;
+        main.SetLabel(Label(kMainTexts[i]));
+        main.SetEnabled(i == 0 ? !featured.empty() : i == 2 ? registered : true);
+        main.SetVisible(true);
+        AddChild(&main, kWindowLayerCount);
+        CSetupCmdButton& post = postButtons[i];
+        post.id = kPlayerSelPostButton + i;
+        post.x = 46;
+        post.y = 6 + 63 * i;
+        post.SetLabel(Label(kPostTexts[i]));
+        post.SetVisible(false);
+        AddChild(&post, kWindowLayerCount);
+    }
+    back.Setup(kPlayerSelBackButton, kBackKind, 438, 568, 1.0f);
+    back.SetPressSound(2);
+    back.SetVisible(true);
+    AddChild(&back, kWindowLayerCount);
+    keyGuide.SetText(GetMapScreenText(kPlayerSelKeyGuide));
+    keyGuide.SetVisible(true);
+    AddChild(&keyGuide, kWindowLayerCount);
+    mode = 0;
+}
+
+void CPlayerSelDlg::CloseDialog() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    for (CSetupCmdButton& button : mainButtons) layers.RemoveView(&button);
+    for (CSetupCmdButton& button : postButtons) layers.RemoveView(&button);
+    layers.RemoveView(&back);
+    layers.RemoveView(&keyGuide);
+    g_PlayerSelectionOpen = 0;
+    CCmnWindow::Close();
+    SetShownOfficer(-1);
+}
+
+void CPlayerSelDlg::Update() {
+    const bool open = IsSocialWndVisible();
+    if (open == underSocialWnd) return;
+    underSocialWnd = open;
+    if (open) {
+        GetWindowLayers().ClearFocus();
+        SetActive(false);
+        SetVisible(false);
+        ShowSystemButtons(false);
+        keyGuide.SetVisible(false);
+        SetSetupMode(false);
+    } else {
+        SetActive(true);
+        SetVisible(true);
+        ShowSystemButtons(true);
+        keyGuide.SetVisible(true);
+        SetSetupMode(true);
+    }
+}
+
+void CPlayerSelDlg::Input() {
+    const CMouseState* mouse = GetMouseState();
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
+        PlaySystemSe2();
+        GetWindowLayers().PressControl(&back);
+    }
+}
+
+int CPlayerSelDlg::RunOfficerList(const std::vector<CBushou*>& rows) {
+    const int officer = RunOfficerListChoice(rows);
+    return officer >= 0 && officer < kOfficerLimit ? officer : -1;
+}
+
+int CPlayerSelDlg::RunBigMap(int mapMode) {
+    SetVisible(false);
+    CBigmapCitySelDlg map;
+    map.SetMode(mapMode, nullptr, &PlayerCandidates);
+    const bool chosen = map.Run() != 0;
+    SetVisible(true);
+    return chosen ? map.resultOfficer : -1;
+}
+
+int CPlayerSelDlg::RunPostGroups() {
+    bool any[kPlayerSelButtons] = {};
+    for (const CBushou* officer : PlayerCandidates) {
+        if (officer == nullptr) continue;
+        const int group = PostGroupOf(officer->GetPost());
+        if (group >= 0) any[group] = true;
+    }
+    for (int i = 0; i < kPlayerSelButtons; ++i) postButtons[i].SetEnabled(any[i]);
+    SetMode(2);
+    for (;;) {
+        CWindowLayerSet& layers = GetWindowLayers();
+        layers.UpdateMouse();
+        const CCmnControl* clicked = layers.activated;
+        for (int i = 0; i < kPlayerSelButtons; ++i) {
+            if (clicked != &postButtons[i]) continue;
+            layers.ClearFocus();
+            SetMode(1);
+            const int officer = RunOfficerList(PostGroup(i));
+            if (officer >= 0) return officer;
+            SetMode(2);
+        }
+        if (clicked == &back || RunFrame() != 0) {
+            GetWindowLayers().ClearFocus();
+            SetMode(0);
+            return -1;
+        }
+    }
+}
+
+int CPlayerSelDlg::RunChooser(int i) {
+    SetMode(1);
+    int officer = -1;
+    if (i == 0) {
+        std::vector<CBushou*> rows;
+        CGame& game = GetGameData();
+        for (int id : FeaturedOfficers()) {
+            CBushou* record = &game.bushous[static_cast<std::size_t>(id)];
+            if (std::find(PlayerCandidates.begin(), PlayerCandidates.end(), record) != PlayerCandidates.end())
+                rows.push_back(record);
+        }
+        officer = RunOfficerList(rows);
+    } else if (i == 1 || i == 2) {
+        std::vector<CBushou*> rows;
+        for (CBushou* candidate : PlayerCandidates) {
+            if (candidate == nullptr) continue;
+            const bool registered = IsRegisteredKind(candidate);
+            if ((i == 2 && registered) || (i == 1 && candidate->kind <= 3)) rows.push_back(candidate);
+        }
+        officer = RunOfficerList(rows);
+    } else if (i == 3) {
+        officer = RunBigMap(3);
+    } else if (i == 4) {
+        officer = RunBigMap(2);
+    } else {
+        return RunPostGroups();
+    }
+    if (officer < 0) SetMode(0);
+    return officer;
+}
+
+int CPlayerSelDlg::Run() {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager != nullptr) {
+        manager->captionBar.captionImage = kPlayerSelCaption;
+        manager->captionBar.SetVisible(true);
+    }
+    ShowSystemButtons(true);
+    OpenDialog();
+    int result = -1;
+    for (;;) {
+        CWindowLayerSet& layers = GetWindowLayers();
+        layers.UpdateMouse();
+        const CCmnControl* clicked = layers.activated;
+        bool done = false;
+        for (int i = 0; i < kPlayerSelButtons && !done; ++i) {
+            if (clicked != &mainButtons[i]) continue;
+            layers.ClearFocus();
+            const int officer = RunChooser(i);
+            if (officer >= 0 && officer < kOfficerLimit) {
+                result = officer;
+                done = true;
+            }
+        }
+        if (done || clicked == &back || RunFrame() != 0) break;
+    }
+    resultOfficer = result;
+    CloseDialog();
+    ShowSystemButtons(false);
+    keyGuide.SetVisible(false);
+    return result;
+}

@@ -7,8 +7,10 @@
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
 #include "data/force_color.h"
+#include "data/game.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "rules/force_names.h"
 #include "setup/setup_sprites.h"
 #include "text/big5_text.h"
 #include "ui/prims/draw_context.h"
@@ -184,6 +186,23 @@ void PaintScenarioTitleBanner(CPrimStretch3* prim, const SPrimPoint& at, float w
 
 void PaintColorChip(CPrimSprt* prim, int colorIndex, bool selected, const SPrimPoint& at, const SPrimPoint& size) {
     if (Put(prim, selected ? 54 : 53, at, size)) prim->colour = ForceMainColour(colorIndex);
+}
+
+void PaintForceFlag(CPrimSprt* flag, CTextLabel* initial, int forceId, const SPrimPoint& at, const SPrimPoint& size) {
+    const bool valid = forceId >= 0 && forceId < CForce::kCount;
+    const CForce* force = valid ? &GetGameData().forces[static_cast<std::size_t>(forceId)] : nullptr;
+    const int colour = force != nullptr ? force->colorId : kNoForceColour;
+    if (Put(flag, 42, at, size)) flag->colour = ForceMainColour(colour);
+    if (initial == nullptr) return;
+    char name[32] = {};
+    if (force != nullptr) GetForceNameById(name, sizeof(name), forceId);
+    const auto lead = static_cast<unsigned char>(name[0]);
+    const std::size_t length = lead >= 0xA1 && lead <= 0xFA && name[1] != '\0' ? 2 : lead != 0 ? 1 : 0;
+    char first[3] = {};
+    std::memcpy(first, name, length);
+    initial->SetText(first);
+    initial->glyphSize = size.x * 0.583f;
+    initial->anchor = 4;
 }
 
 void PaintPictureFrame(CPrimSprt* prim, const SPrimPoint& at, const SPrimPoint& size) { (void)Put(prim, 63, at, size); }

@@ -36,6 +36,10 @@ void PaintSetupSmallButton(CPrimSprt* prim, int set, int visualState, const SPri
 [[nodiscard]] int SetupSmallButtonSprite(int set, int visualState);
 void PaintForceColorSwatch(CPrimSprt* swatch, CPrimSprt* frame, int colorIndex, const SPrimPoint& at);
 void PaintScenarioTitleBanner(CPrimStretch3* prim, const SPrimPoint& at, float width);
+// A city marker: sprite 42 at the box in the main colour of the force's colour record (record 69
+// for no force), and on the label the first character of the force's name, its glyph scaled to
+// the box (0.583 of its width) and centred; the caller draws the label over the flag.
+void PaintForceFlag(CPrimSprt* flag, CTextLabel* initial, int forceId, const SPrimPoint& at, const SPrimPoint& size);
 void PaintColorChip(CPrimSprt* prim, int colorIndex, bool selected, const SPrimPoint& at, const SPrimPoint& size);
 void PaintPictureFrame(CPrimSprt* prim, const SPrimPoint& at, const SPrimPoint& size);
 void PaintFilmThumbnail(CPrimSprt* prim, int film, const SPrimPoint& at, const SPrimPoint& size);

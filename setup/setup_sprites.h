@@ -1,14 +1,16 @@
 // The set-up screens' sprite table: 113 rectangles on the one 4096 x 2048 texture of the set-up
 // atlas (archive entry 1064). The sizes are fixed by the screens that draw them; the places on the
-// atlas follow from the sizes (rows filled left to right in sprite order, each row as high as its
-// tallest sprite, every edge on a multiple of 4), so the demo-data builder paints its atlas from
-// the same table the game reads.
+// atlas follow from the sizes (the land map of the big map in the bottom-right corner, the others
+// in rows filled left to right in sprite order around it, each row as high as its tallest sprite,
+// every edge on a multiple of 4), so the demo-data builder paints its atlas from the same table
+// the game reads.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 inline constexpr int kSetupSpriteCount = 113;
+inline constexpr int kSetupLandMapSprite = 60;
 inline constexpr std::uint16_t kSetupAtlasWidth = 4096;
 inline constexpr std::uint16_t kSetupAtlasHeight = 2048;
 
@@ -36,7 +38,7 @@ struct SSetupSpriteSize {
     if (n == 56) return {640, 4};        // start-menu panel
     if (n == 57) return {488, 340};      // land map of the minimap
     if (n <= 59) return {12, 12};        // colour swatch and its frame
-    if (n == 60) return {64, 64};
+    if (n == 60) return {1920, 1080};    // land map of the big map
     if (n == 61) return {208, 32};       // scenario title banner
     if (n == 62) return {64, 32};
     if (n == 63) return {128, 128};      // picture frame
@@ -61,11 +63,21 @@ struct SSetupSpritePlace {
     int x = 0;
     int y = 0;
     int row = 0;
+    const SSetupSpriteSize land = SetupSpriteSize(kSetupLandMapSprite);
+    const int landX = kSetupAtlasWidth - land.width;
+    const int landY = kSetupAtlasHeight - land.height;
     for (int n = 0; n < kSetupSpriteCount; ++n) {
         const SSetupSpriteSize size = SetupSpriteSize(n);
+        if (n == kSetupLandMapSprite) {
+            places[static_cast<std::size_t>(n)] = {static_cast<std::uint16_t>(landX), static_cast<std::uint16_t>(landY),
+                                                   size.width, size.height};
+            continue;
+        }
         const int w = (size.width + 3) / 4 * 4;
         const int h = (size.height + 3) / 4 * 4;
-        if (x + w > kSetupAtlasWidth) {
+        // Rows that reach down beside the land map end where it begins.
+        const int limit = y + h > landY ? landX : kSetupAtlasWidth;
+        if (x + w > limit) {
             x = 0;
             y += row;
             row = 0;

@@ -14,7 +14,9 @@
 #include "turn/lesson_visit.h"
 #include "turn/persuasion_visits.h"
 #include "turn/city_search.h"
+#include "turn/gathering.h"
 #include "turn/provisional_behavior_kinds.h"
+#include "turn/town_winning.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The officers, forces and items that the scripted history of the scenarios names in the month
 // steps of the forces: who may not take the supreme rank while a sovereign reigns, which rulers
 // and houses see which scene of the supreme rank, the ruler whose force no coalition is formed
-// against, the officers who never come to admire the player, and the seal. Tests may put
-// synthetic ids in their place.
+// against, the officers who never come to admire the player, the seal, and the scenario of short
+// diplomatic stays. Tests may put synthetic ids in their place.
 #pragma once
 
 #include <array>
@@ -23,6 +23,8 @@ struct SHistoryFigures {
     std::array<int, 10> neverAdmire{610, 94, 418, 380, 283, 635, 333, 355, 359, 356};
     // The seal of the realm (an item id).
     int sealItem = 214;
+    // The scenario in which a computer envoy's diplomatic stays last five days, not twenty.
+    int shortStayScenario = 51;
 };
 
 [[nodiscard]] const SHistoryFigures& GetHistoryFigures();

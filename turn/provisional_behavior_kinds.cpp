@@ -8,7 +8,6 @@
 
 void CheckGaikouStay(SBushouBehaviorContext& /*context*/) {}
 
-void FinishEnkai(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 // The day after a visit: an officer still in the house he visited (location kind 2) stands in his
 // city again.
 void FinishMeetingDay(SBushouBehaviorContext& context) {
@@ -22,5 +21,3 @@ void FinishMeetingDay(SBushouBehaviorContext& context) {
 void FinishGaikouDemand(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishGaikouStay(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
 void FinishGaikouVisit(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishKaijuuWork(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }
-void FinishKaijuuDebate(SBushouBehaviorContext& context) { EndCurrentBushouBehavior(context); }

@@ -8,10 +8,7 @@ struct SBushouBehaviorContext;
 // Daily pass
 void CheckGaikouStay(SBushouBehaviorContext& context);
 // Due
-void FinishEnkai(SBushouBehaviorContext& context);
 void FinishMeetingDay(SBushouBehaviorContext& context);
 void FinishGaikouDemand(SBushouBehaviorContext& context);
 void FinishGaikouStay(SBushouBehaviorContext& context);
 void FinishGaikouVisit(SBushouBehaviorContext& context);
-void FinishKaijuuWork(SBushouBehaviorContext& context);
-void FinishKaijuuDebate(SBushouBehaviorContext& context);

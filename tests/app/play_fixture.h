@@ -35,6 +35,7 @@
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
+#include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "stage/play_stage.h"
@@ -75,6 +76,7 @@ inline void ScriptStartMenu(std::vector<int> choices) {
     StartMenuChoices() = std::move(choices);
     SetStartMenuScript(&NextStartMenuChoice);
     SetNewGameSetupScript(&PlainSetupScript());
+    SetScenarioSelectScript(&GetSetupScenario);
 }
 
 // Every stand-in and loop global of play on the map back to its start.
@@ -90,6 +92,7 @@ inline void ResetPlayState() {
     ResetMarchPlay();
     ResetNewGameSetup();
     SetStartMenuScript(nullptr);
+    SetScenarioSelectScript(nullptr);
     StartMenuChoices().clear();
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);

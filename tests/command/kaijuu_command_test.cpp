@@ -13,6 +13,7 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "tests/command/stratagem_fixture.h"
+#include "tests/rules/town_fixture.h"
 #include "text/message_manager.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -31,16 +32,7 @@ protected:
         SetAbilities(W::kDian, 50, 50, 16, 50);  // a gain of 8
     }
     // A town near Xuchang that belongs to ownerless Luoyang, with Wei's share.
-    void AddTown(int id, int weiShare) {
-        CTown& town = world.Game().towns[static_cast<std::size_t>(id)];
-        town.id = static_cast<std::uint16_t>(id);
-        town.scenarioCityId = {W::kXuchang, W::kLuoyang, 0xFF, 0xFF};
-        town.cityId = W::kLuoyang;
-        town.townCode = 1;
-        town.shareCityId = {W::kWei, 0xFF, 0xFF, 0xFF};
-        town.share = {static_cast<std::uint8_t>(weiShare), 0, 0, 0};
-        for (CCity& c : world.Game().cities) RebuildCityNearTownList(&c);
-    }
+    void AddTown(int id, int weiShare) { PlaceTestTown(world.Game(), id, W::kXuchang, W::kLuoyang, W::kLuoyang, {{W::kWei, weiShare}}); }
     // The caller's sequence: a first candidate refreshed, copied into the driver, Init, Run, and
     // the letter when Run says so.
     bool Call(int actor, int envoy, int town, bool answer) {

@@ -4,8 +4,6 @@
 // (tests/command/visit_script_golden.txt); ZOREL_WRITE_GOLDEN=1 writes the file anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,7 +21,7 @@
 #include "screens/provisional_move_pick.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/rules/command_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/support/golden_file.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
@@ -88,14 +86,7 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     for (const std::string& line : TakeCommandTrace()) out << line << "\n";
     out << "--- records\n";
     for (const std::string& line : before.Delta()) out << line << "\n";
-    const std::string path = DemoFolder() + "/../tests/command/visit_script_golden.txt";
-    if (const char* write = std::getenv("ZOREL_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
-        std::ofstream(path) << out.str();
-    }
-    std::ifstream file(path);
-    std::stringstream golden;
-    golden << file.rdbuf();
-    EXPECT_EQ(out.str(), golden.str());
+    ExpectMatchesGolden(out.str(), "tests/command/visit_script_golden.txt");
     EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kXun);
 }
 

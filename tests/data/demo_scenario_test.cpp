@@ -93,9 +93,10 @@ TEST_F(DemoScenarioTest, CitiesTownsAndGatesAreNamedAndPlaced) {
     EXPECT_EQ(game.cities[5].taishuId, 9);
     EXPECT_EQ(game.cities[11].gundanId, kNoId8) << "the city that no force holds";
     EXPECT_EQ(game.cities[12].kin, 0);
-    // Towns are in use while they have a name; this scenario places seven of them in its cities.
+    // Towns are in use while they have a name; this scenario places nine of them in its cities
+    // (and one to be won over in none).
     EXPECT_EQ(game.townList.Size(), 300u);
-    EXPECT_EQ(std::count_if(game.towns.begin(), game.towns.end(), [](const CTown& t) { return t.cityId < CCity::kCount; }), 7);
+    EXPECT_EQ(std::count_if(game.towns.begin(), game.towns.end(), [](const CTown& t) { return t.cityId < CCity::kCount; }), 9);
     EXPECT_EQ(game.towns[3].cityId, 6);
     EXPECT_EQ(game.gates[0].forceId, 0);
     EXPECT_EQ(game.gates[0].maxDurability, 3000);
@@ -157,13 +158,13 @@ TEST_F(DemoScenarioTest, BattleStagesOfEveryClassAndTheKindWithoutDuels) {
 TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     const CGame& game = GetGameData();
     // The officers of the houses and outside service, those of the other kinds and of the turning
-    // years, the officers of the story's opening ties, then the reserved speakers with the reference
-    // officer, the patrol's opponents, the stand-in finder of the hidden seal, and the quests' giver
-    // with the two hidden officers.
+    // years, those to be won over, the officers of the story's opening ties, then the reserved
+    // speakers with the reference officer, the patrol's opponents, the stand-in finder of the
+    // hidden seal, the banquets' messenger, and the quests' giver with the two hidden officers.
     const int present[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  20,  21,
-                           22,  30,  31,  40,  41,  42,  43,  44,  45,  46,  48,  49,  50,  51,  94,  117,
-                           277, 283, 354, 418, 514, 515, 610, 653, 654, 674, 900, 940, 941, 942, 970, 971,
-                           972, 974, 975, 981, 983, 986, 987, 991, 992, 993};
+                           22,  30,  31,  40,  41,  42,  43,  44,  45,  46,  48,  49,  50,  51,  52,  53,
+                           54,  94,  117, 277, 283, 354, 418, 514, 515, 610, 653, 654, 674, 900, 940, 941,
+                           942, 970, 971, 972, 973, 974, 975, 981, 983, 986, 987, 991, 992, 993};
     for (int id : present) {
         EXPECT_STRNE(GetBushouName(id), "") << id;
         EXPECT_TRUE(InOfficerList(id)) << id;

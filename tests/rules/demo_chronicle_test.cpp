@@ -5,46 +5,27 @@
 #include <set>
 #include <string>
 
-#include "app/data_archive.h"
 #include "app/hour_handlers.h"
 #include "data/game.h"
-#include "data/save_slot.h"
 #include "rules/bonds.h"
 #include "rules/city_values.h"
-#include "rules/game_start.h"
 #include "rules/item.h"
 #include "rules/town.h"
 #include "tests/rules/test_world.h"
-#include "tests/support/archive_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/support/demo_game_fixture.h"
 #include "tests/support/manual_clock.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace zorel::test {
 namespace {
 
-class DemoChronicleTest : public ArchiveFixture {
+class DemoChronicleTest : public DemoGameFixture {
 protected:
-    void SetUp() override {
-        ArchiveFixture::SetUp();
-        ResetGameData();
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
-        ASSERT_TRUE(StartNewGame(0));
-    }
     void TearDown() override {
         EXPECT_TRUE(WorldIsConsistent(GetGameData()));
-        ReleasePendingLoad();
-        ResetGameData();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        ArchiveFixture::TearDown();
+        DemoGameFixture::TearDown();
     }
 
     // The quarter months' shows run their frames unpaced.

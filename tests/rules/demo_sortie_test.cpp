@@ -7,45 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "app/data_archive.h"
 #include "data/butai.h"
 #include "data/game.h"
-#include "data/save_slot.h"
 #include "march/target_ref.h"
 #include "rules/city_lists.h"
 #include "rules/city_research.h"
 #include "rules/city_troop_types.h"
 #include "rules/force_judgements.h"
-#include "rules/game_start.h"
 #include "rules/sortie_composition.h"
-#include "tests/support/archive_fixture.h"
-#include "tests/support/demo_folder.h"
+#include "tests/support/demo_game_fixture.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace zorel::test {
 namespace {
 
-class DemoSortieTest : public ArchiveFixture {
+class DemoSortieTest : public DemoGameFixture {
 protected:
-    void SetUp() override {
-        ArchiveFixture::SetUp();
-        ResetGameData();
-        std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
-        ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(LoadMessageSet());
-        ASSERT_TRUE(StartNewGame(0));
-    }
-    void TearDown() override {
-        ReleasePendingLoad();
-        ResetGameData();
-        ReleaseMessageSet();
-        ReleaseTextTables();
-        ArchiveFixture::TearDown();
-    }
     static const CCity* City(int id) { return &GetGameData().cities[static_cast<std::size_t>(id)]; }
     template <class T>
     static std::vector<int> Ids(int (*list)(const CCity*, std::vector<const T*>*), int cityId) {

@@ -1,5 +1,5 @@
-// The on-map command buttons of the player's officer: the town commands with the halt request
-// and the window refresh, the party command's test steps and the information list.
+// The on-map command buttons of the player's officer: the town commands at the town of his
+// letter and the window refresh, the party command's test steps and the information list.
 #include "rules/onmap_player_commands.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "command/provisional_player_commands.h"
+#include "data/ninmujou.h"
+#include "rules/bushou_leaving.h"
 #include "screens/provisional_arrival_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/officer_action.h"
+#include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
 namespace {
@@ -47,6 +50,14 @@ protected:
         world.AddArmy(kArmy, W::kZhang);
         world.Game().gunzeis[kArmy].placeIndex = static_cast<std::uint16_t>(place);
     }
+    // Zhang leaves his action and his army, whose unit goes with it.
+    void Disband() {
+        LeaveBushouBehavior(&world.Officer(W::kZhang), false, 1);
+        world.Game().gunzeis[kArmy].Clear();
+        world.Game().butais[kArmy].Clear();
+        world.Officer(W::kZhang).locationKind = 0;
+        world.Officer(W::kZhang).gunzeiOrButaiId = -1;
+    }
     static bool Refreshed() {
         for (const std::string& line : GetProvisionalArrivalScreenLog())
             if (line == "RefreshOnMapCommands") return true;
@@ -55,45 +66,50 @@ protected:
 };
 
 TEST_F(OnMapCommandTest, TownCommands) {
+    // Zhang's letter names the town; he has the money for the work and the skill for a debate.
+    CNinmujou& letter = world.GiveLetter(100, 25, {W::kZhang});
+    letter.SetTargetWord(0, kTown);
+    world.Game().player.money = 1000;
+    world.Officer(W::kZhang).skillLevel[5] = 1;
+    InstallYesNoBoxDouble([](const char*) { return true; });
     struct Case {
         const char* what;
-        bool atTown;
-        bool pass;
-        bool needsHalt;
-        std::vector<std::string> steps;
-        bool request;
+        int place;
+        int letterTown;
+        int money;
+        bool started;
     } cases[] = {
-        {"away from any town nothing happens", false, true, false, {}, false},
-        {"a passed test runs and refreshes", true, true, false, {"Town 224 22 12 check", "Town 224 22 12 run"}, false},
-        {"a failed test stops", true, false, false, {"Town 224 22 12 check"}, false},
-        {"a halt is asked for, then the run", true, true, true, {"Town 224 22 12 check", "Town 224 22 12 run"}, true},
-        {"a halt is asked for even when the test failed", true, false, true, {"Town 224 22 12 check"}, true},
+        {"away from any town nothing happens", W::kXinye, kTown, 1000, false},
+        {"at the town of his letter the work starts and the window refreshes", kTownPlace, kTown, 1000, true},
+        {"without the money the command's own test stops it", kTownPlace, kTown, 299, false},
+        {"at a town his letter does not name nothing happens", kTownPlace, kTown + 1, 1000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MarchTo(c.atTown ? kTownPlace : W::kXinye);
-        Answers() = {c.pass, c.needsHalt};
-        GetProvisionalPlayerCommands().clear();
+        MarchTo(c.place);
+        letter.SetTargetWord(0, c.letterTown);
+        world.Game().player.money = c.money;
         GetProvisionalArrivalScreenLog().clear();
         GetOfficerActionLog().clear();
         OnPlayerTownCommandA();
-        EXPECT_EQ(GetProvisionalPlayerCommands(), c.steps);
+        const int action = world.Officer(W::kZhang).behaviorId;
+        EXPECT_EQ(action >= 0, c.started);
+        if (action >= 0) {
+            EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(action)].kind, 40);
+        }
         EXPECT_EQ(GetOfficerActionLog(),
-                  c.request ? std::vector<std::string>{"OfficerAction 12 22 12 224 1 0 100"} : std::vector<std::string>{});
-        EXPECT_EQ(Refreshed(), c.steps.size() == 2);
-        world.Game().gunzeis[kArmy].Clear();
-        world.Game().butais[kArmy].Clear();  // its unit goes with it
-        world.Officer(W::kZhang).locationKind = 0;
-        world.Officer(W::kZhang).gunzeiOrButaiId = -1;
+                  c.started ? std::vector<std::string>{"OfficerAction 12 22 12 224 1 0 100"} : std::vector<std::string>{});
+        EXPECT_EQ(Refreshed(), c.started);
+        Disband();
     }
     MarchTo(kTownPlace);
-    Answers() = {};
+    letter.SetTargetWord(0, kTown);
     OnPlayerTownCommandB();
-    EXPECT_EQ(GetProvisionalPlayerCommands().back(), "Town 225 22 12 run");
-    world.Game().gunzeis[kArmy].Clear();
-    world.Game().butais[kArmy].Clear();  // its unit goes with it
-    world.Officer(W::kZhang).locationKind = 0;
-    world.Officer(W::kZhang).gunzeiOrButaiId = -1;
+    const int action = world.Officer(W::kZhang).behaviorId;
+    ASSERT_GE(action, 0);
+    EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(action)].kind, 41);
+    InstallYesNoBoxDouble(nullptr);
+    Disband();
 }
 
 TEST_F(OnMapCommandTest, PartyCommandTakesTheArmyOrTheCityVariant) {

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "app/call_log.h"
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
+#include "rules/force_members.h"
 #include "rules/force_payments.h"
 #include "rules/provisional_force_rules.h"
 #include "tests/rules/officer_life_fixture.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 namespace {
@@ -172,6 +177,29 @@ TEST_F(SecessionTest, WithoutAFreeIdTheFollowersLeaveTheirForce) {
     EXPECT_EQ(History(), (Log{"13067 12 10"}));
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
+
+// With the forces' corps lists built as a started game builds them, a corps that loses its only
+// city to the rebel leaves its force standing; the player who rules that force is not asked to
+// follow a rebel against himself.
+class SecessionOldForceTest : public SecessionTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SecessionOldForceTest, TheOldForceKeepsItsRuler) {
+    const auto [rebel, player] = GetParam();
+    for (int force : {W::kWei, W::kShu}) RebuildForceGundanList(&world.Force(force));
+    Load({{13059, "o0"}, {13063, "o0"}, {13067, "o0 o2"}});
+    Loyalties(world, 90);
+    world.SetPlayer(player);
+    (void)TakeMessageLog();
+    (void)RunBushouSecession(Rec(rebel), {}, 0);
+    EXPECT_EQ(world.Force(W::kWei).GetRulerId(), W::kCao);
+    EXPECT_EQ(world.Officer(W::kCao).GetState(), 3);
+    for (const std::string& line : TakeMessageLog()) EXPECT_EQ(line.find("13059"), std::string::npos) << line;
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
+// The eastern corps' leader rising alone; a force key retainer rising while the player rules.
+INSTANTIATE_TEST_SUITE_P(Rebels, SecessionOldForceTest,
+                         ::testing::Values(std::pair{W::kXiahou, TestWorld::kNone}, std::pair{W::kXun, W::kCao}));
 
 TEST_F(SecessionTest, PartnersOfAPlot) {
     Loyalties(world, 60);

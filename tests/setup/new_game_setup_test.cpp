@@ -23,6 +23,7 @@
 #include "setup/hero_story.h"
 #include "setup/new_force_dlg.h"
 #include "setup/new_game_setup.h"
+#include "setup/scenario_officer_tables.h"
 #include "setup/setup_flow.h"
 #include "tests/app/play_fixture.h"
 #include "text/text_getters.h"
@@ -169,7 +170,7 @@ TEST_F(NewGameSetupTest, TheScenarioTablesOfficersCanBePlayedAndTheOthersGoBack)
     ASSERT_EQ(absent.size(), 2u);
     game.scenario.valuesA[0] = static_cast<std::uint16_t>(absent[0]);
     game.scenario.valuesB[10] = static_cast<std::uint16_t>(absent[1]);  // the second table's fourth
-    EXPECT_EQ(GetScenarioTableOfficer(game.scenario, 1, 3), absent[1]);
+    EXPECT_EQ(ScenarioTableOfficer(1, 3), absent[1]);
     PrepareOfficersForSelection();
     const std::uint64_t before = SetupDigest();
     BuildPlayerCandidateLists();

@@ -7,6 +7,7 @@
 #include "app/screen_settings.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "setup/bigmap_positions.h"
 #include "setup/setup_paint.h"
 #include "setup/setup_sprites.h"
 #include "ui/prims/prim.h"
@@ -140,3 +141,28 @@ TEST(SetupCmdButtonTest, ADisabledButtonUnderTheMouseDrawsFrameFiveAndColourSixt
 }
 
 }  // namespace
+
+TEST(SetupPaintTest, TheLandMapHoldsEveryCityBoxApart) {
+    const SRscSpriteRect* land = GetSetupSprite(kSetupLandMapSprite);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land->width, kBigmapWidth);
+    EXPECT_EQ(land->height, kBigmapHeight);
+    struct Fixed {
+        int city, x, y;
+    };
+    for (const Fixed& f : {Fixed{0, 1557, 36}, Fixed{1, 1371, 68}, Fixed{40, 1054, 368}, Fixed{59, 638, 972}}) {
+        EXPECT_EQ(kBigmapCityBoxes[static_cast<std::size_t>(f.city)].x, f.x) << f.city;
+        EXPECT_EQ(kBigmapCityBoxes[static_cast<std::size_t>(f.city)].y, f.y) << f.city;
+    }
+    for (std::size_t i = 0; i < kBigmapCityBoxes.size(); ++i) {
+        const SBigmapCityBox& a = kBigmapCityBoxes[i];
+        EXPECT_EQ(a.width, 36) << i;
+        EXPECT_EQ(a.height, 36) << i;
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= kBigmapWidth && a.y + a.height <= kBigmapHeight) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const SBigmapCityBox& b = kBigmapCityBoxes[j];
+            const bool apart = a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+}

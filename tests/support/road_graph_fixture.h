@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "march/road_graph.h"
 #include "march/target_func.h"
@@ -30,6 +34,25 @@ inline bool LoadRoadGraph(const std::string& source) {
                                   static_cast<std::uint32_t>(bytes.size()), &read));
     LoadStageObjects();
     return read;
+}
+
+// The source of a road map: target nodes at the places given, each pair of `roads` joined through
+// a plain road point in its middle, each node bound to the city cityOf gives it (65535 none).
+inline std::string RoadMapSource(const std::map<int, std::pair<int, int>>& at, const std::vector<std::pair<int, int>>& roads,
+                                 const std::function<int(int)>& cityOf) {
+    std::string source;
+    for (const auto& [n, xz] : at) {
+        source += "target " + std::to_string(n) + " " + std::to_string(xz.first) + " " + std::to_string(xz.second) + "\n";
+        source += "city " + std::to_string(n) + " " + std::to_string(cityOf(n)) + "\n";
+    }
+    std::string lines;
+    for (const auto& [a, b] : roads) {
+        const std::string point = "p" + std::to_string(a) + "_" + std::to_string(b);
+        source += "point " + point + " " + std::to_string((at.at(a).first + at.at(b).first) / 2) + " " +
+                  std::to_string((at.at(a).second + at.at(b).second) / 2) + "\n";
+        lines += "road " + std::to_string(a) + " " + point + " " + std::to_string(b) + "\n";
+    }
+    return source + lines;
 }
 
 // No graph: every place unbound.

@@ -13,6 +13,7 @@
 #include "data/bushou_behavior.h"
 #include "events/provisional_contests.h"
 #include "rules/bushou_learning.h"
+#include "rules/history.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/bushou_behavior.h"
 #include "ui/system/choice_box.h"
@@ -128,6 +129,29 @@ TEST_F(LessonVisitTest, DecliningTheTestStillRaisesTheDrawnSkillUpToNine) {
     EXPECT_EQ(world.Officer(W::kXun).GetSkillLevel(kSkill), 9);
     const std::vector<std::string> log = TakeMessageLog();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("M12258") != std::string::npos; }));
+}
+
+// On a day the lesson would hand on the skill, a learner already at 9 keeps 9, even under a
+// teacher whose stored level runs past it, and nothing is told or written into the history.
+TEST_F(LessonVisitTest, SkillLevelsStopAtNine) {
+    world.SetPlayer(W::kXun);
+    world.Game().skills[kSkill].id = kSkill;
+    world.Officer(W::kXiahou).skillLevel[kSkill] = 9;
+    world.Officer(W::kXun).skillLevel[kSkill] = 8;
+    ASSERT_TRUE(DayOf(kLearnSkill));
+    world.Officer(W::kXiahou).skillLevel[kSkill] = 12;
+    world.Officer(W::kXun).skillLevel[kSkill] = 9;
+    const int entries = world.Game().state.jishouCount;
+    SBushouBehaviorContext context = Lesson(1);
+    FinishLesson(context);
+    EXPECT_EQ(world.Officer(W::kXun).skillLevel[kSkill], 9);
+    for (int n = 0; n < world.Game().state.jishouCount - entries; ++n)
+        EXPECT_STRNE(world.Game().jishous[static_cast<std::size_t>(GetJishouIndex(n))].text.data(), "M12272");
+    const std::vector<std::string> log = TakeMessageLog();
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("M12263") != std::string::npos || l.find("M12272") != std::string::npos;
+    }));
+    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
 }
 
 TEST_F(LessonVisitTest, TheDailyCheckEndsTheLessonWhenAPartnerIsGone) {

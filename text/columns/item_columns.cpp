@@ -8,6 +8,7 @@
 
 #include "data/game.h"
 #include "rules/bushou_getters.h"
+#include "rules/item.h"
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/column_table.h"
@@ -109,8 +110,8 @@ const char* Value(int column, const CItem* item, int* key) {
         FormatDataText(g_state.text.data(), g_state.text.size(), "%sLV+%d",
                        {GetSkillName(item->skillId), std::min<int>(item->skillLevel, 9)});
         return g_state.text.data();
-    case 9: *key = std::clamp<int>(static_cast<std::int8_t>(item->codeE), -1, 100); return Print("%d", *key);
-    case 10: *key = std::clamp<int>(static_cast<std::int16_t>(item->valueA), -1, 30000); return Print("%d", *key);
+    case 9: *key = GetItemValue(*item); return Print("%d", *key);
+    case 10: *key = GetItemPrice(*item); return Print("%d", *key);
     case 11: case 12: case 13: {
         const std::uint8_t flags[] = {item->codeF, item->codeG, item->codeH};
         if (flags[column - 11] == 0) return EmptyText();

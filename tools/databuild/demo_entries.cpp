@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/atlas_entries.h"
+#include "tools/databuild/scenario_headers.h"
 #include "tools/databuild/setup_entries.h"
 #include "tools/databuild/bank_manifest.h"
 #include "tools/databuild/effect_source.h"
@@ -180,6 +181,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"event_still", BuildEventStillEntry},
         {"setup_atlas", BuildSetupAtlasEntry},
         {"title_film", BuildTitleFilmEntry},
+        {"scenario_header", BuildScenarioHeaderEntry},
     };
     return kinds;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "setup/bigmap_positions.h"
 #include "setup/setup_sprites.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
@@ -69,7 +70,41 @@ constexpr std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1
                                          {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
                                          {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
+// The land map of the big map: sea around one flat-coloured land whose coast runs in gentle
+// waves, a darker band of hills across it, and every city a light square in a dark frame.
+void PaintLandMap(std::vector<std::uint32_t>& px) {
+    const SSetupSpritePlace& p = kSetupSpritePlaces[kSetupLandMapSprite];
+    auto at = [&](int x, int y) -> std::uint32_t& {
+        return px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x];
+    };
+    for (int y = 0; y < p.height; ++y) {
+        // The coast: the land spans a band that narrows toward the top and the bottom.
+        const int wave = (y / 24 % 5) * 12;
+        const int west = 300 + wave + std::abs(y - 540) / 6;
+        const int east = 1760 - wave / 2 - std::abs(y - 400) / 5;
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = Rgb(40, 70, 120);
+            if (x >= west && x <= east) {
+                c = Rgb(110, 140, 80);
+                if (std::abs(y - (700 - x / 4)) < 40) c = Rgb(120, 110, 70);
+            }
+            at(x, y) = c;
+        }
+    }
+    for (const SBigmapCityBox& box : kBigmapCityBoxes) {
+        for (int y = box.y; y < box.y + box.height && y < p.height; ++y)
+            for (int x = box.x; x < box.x + box.width && x < p.width; ++x) {
+                const bool frame = x < box.x + 4 || y < box.y + 4 || x >= box.x + box.width - 4 || y >= box.y + box.height - 4;
+                at(x, y) = frame ? Rgb(40, 30, 20) : Rgb(230, 220, 190);
+            }
+    }
+}
+
 void PaintSprite(std::vector<std::uint32_t>& px, int n) {
+    if (n == kSetupLandMapSprite) {
+        PaintLandMap(px);
+        return;
+    }
     const SSetupSpritePlace& p = kSetupSpritePlaces[static_cast<std::size_t>(n)];
     const std::uint32_t fill = PlateColour(n);
     const std::uint32_t edge = Lighter(fill, 70);

@@ -1,6 +1,7 @@
 // The demo pictures of the setup screens: the set-up atlas (entry 1064: one 4096 x 2048 texture
 // with the 113 sprites of the set-up sprite table, each a framed plate in the colour of its use
-// with its number on it) and the title film (entry 13: an index-only pack of ".zp" batches, each
+// with its number on it, but the big map's land: sea, one flat land and a
+// framed square at each city) and the title film (entry 13: an index-only pack of ".zp" batches, each
 // a texture pack of 108 pictures of a dusk sky with a lit band sweeping across it).
 #pragma once
 

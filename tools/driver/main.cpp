@@ -90,6 +90,7 @@
 #include "rules/bushou_actions.h"
 #include "setup/new_force_dlg.h"
 #include "setup/new_game_setup.h"
+#include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "sound/game_sound.h"
@@ -734,6 +735,8 @@ int main(int argc, char** argv) {
         loop.afterPass = &AfterPass;
         loop.instantFades = true;
         (void)SetSetupScenario(g_options.scenario);
+        // The scenario list chooses the scenario asked for.
+        SetScenarioSelectScript(&GetSetupScenario);
         (void)SetNewGameKey(g_options.key);
         // The set-up's choices are scripted: the scenario, the entries as loaded, the first
         // officer in play, the options and the confirmation; its loads run without frames.
@@ -749,6 +752,7 @@ int main(int argc, char** argv) {
         result = AppMain();
         StopSetupPlayer();
         SetNewGameSetupScript(nullptr);
+        SetScenarioSelectScript(nullptr);
         SetFlowObserver(nullptr);
         StopCallLog();
     }

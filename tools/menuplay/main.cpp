@@ -34,6 +34,8 @@
 #include "platform/window.h"
 #include "screens/strategy_screen.h"
 #include "setup/new_game_setup.h"
+#include "setup/scenario_select.h"
+#include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -257,6 +259,7 @@ int main() {
     NewGameSetupScript setupScript = PlainNewGameScript();
     setupScript.inlineJobs = true;
     SetNewGameSetupScript(&setupScript);
+    SetScenarioSelectScript(&GetSetupScenario);
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
@@ -264,6 +267,7 @@ int main() {
     SetFlowObserver(nullptr);
     SetStartMenuScript(nullptr);
     SetNewGameSetupScript(nullptr);
+    SetScenarioSelectScript(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
     return g_player.same ? 0 : 1;

@@ -1,8 +1,0 @@
-// The computer forces' relations with other forces: reinforcement requests, demands, alliances
-// and goodwill, and winning over towns.
-#include "command/force_ai.h"
-
-void CForceAi::PlanYousei() {}
-void CForceAi::PlanYoukyuu() {}
-void CForceAi::PlanGaikou() {}
-void CForceAi::PlanKaijuu() {}

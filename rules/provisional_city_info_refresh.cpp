@@ -1,0 +1,5 @@
+#include "rules/provisional_city_info_refresh.h"
+
+#include "app/call_log.h"
+
+void RefreshCityInfoWinIfFlagged() { RecordCall("RefreshCityInfoWinIfFlagged"); }

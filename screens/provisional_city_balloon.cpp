@@ -1,0 +1,7 @@
+#include "screens/provisional_city_balloon.h"
+
+void CBalloonCityInfoWinBase::SetCity(int id, const CCity* record) {
+    cityId = id;
+    city = record;
+    ++refreshes;
+}

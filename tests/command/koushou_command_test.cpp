@@ -1,0 +1,345 @@
+// The negotiation at the target force: who sits at the table, when a score near the goal goes
+// to a debate, what the settlement hands on, and the scene held when the player's officer is
+// there.
+#include "command/koushou_command.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/call_log.h"
+#include "command/player_commands.h"
+#include "data/bushou_behavior.h"
+#include "data/ninmujou.h"
+#include "events/provisional_koushou.h"
+#include "rules/bushou_values.h"
+#include "rules/command_state.h"
+#include "screens/provisional_koushou_request.h"
+#include "turn/bushou_behavior.h"
+#include "tests/rules/command_fixture.h"
+#include "text/message_manager.h"
+
+namespace zorel::test {
+namespace {
+
+using W = World;
+
+class KoushouTest : public CommandRulesTest {
+protected:
+    static constexpr int kEnvoy = W::kZhang;
+    static constexpr int kLetter = 40;
+    static constexpr int kFirstHost = 60;  // officers 60-69 serve Wei in Xuchang
+
+    void SetUp() override {
+        CommandRulesTest::SetUp();
+        std::map<std::uint32_t, std::string> messages{{12528, "LOCKED"}, {12357, "AWAY"}};
+        for (int id = 12358; id <= 12384; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
+        // The alliance's proposal: a letter and forty double-byte characters.
+        std::string proposal = "X{byte";
+        for (int i = 0; i < 40; ++i) proposal += " C3 51";
+        messages[12362] = proposal + "}";
+        LoadMessages(messages);
+        world.AddReservedSpeakers();
+        for (int id = kFirstHost; id < kFirstHost + 10; ++id) (void)world.AddServing(id, W::kWeiMain, W::kXuchang);
+        // The envoy of Shu stands in Xuchang, where Wei's ruler is.
+        CBushou& envoy = world.Officer(kEnvoy);
+        envoy.presentCityId = W::kXuchang;
+        // The runtime list of active officers, as a loaded game has it.
+        CGame& game = world.Game();
+        game.officerList.Clear();
+        for (const CBushou& o : game.bushous)
+            if (o.IsValid() && o.GetState() >= 1 && o.GetState() <= 4) (void)game.officerList.Add(o.id);
+        SetKoushouSettings({});
+        ResetProvisionalKoushou();
+        SetContestResults({});
+        StartCallLog();
+    }
+    void TearDown() override {
+        StopCallLog();
+        SetContestResults({});
+        ResetProvisionalKoushou();
+        SetKoushouSettings({});
+        CommandRulesTest::TearDown();
+    }
+
+    // The envoy's letter of the kind to Wei, met before, with the stored score.
+    CNinmujou& Letter(int kind, int storedScore, int first = -1, int second = -1) {
+        CNinmujou& l = world.GiveLetter(kLetter, kind, {kEnvoy});
+        l.SetTargetWord(0, W::kWei);
+        l.SetTargetWord(1, 0);
+        l.SetTargetWord(2, first);
+        l.SetTargetWord(3, second);
+        CBushou& envoy = world.Officer(kEnvoy);
+        SetBushouMissionStage(envoy, 0);
+        SetBushouMissionGathered(envoy, storedScore);
+        return l;
+    }
+    [[nodiscard]] static SKoushouResultCall LastResult() {
+        EXPECT_FALSE(GetProvisionalKoushouResults().empty());
+        return GetProvisionalKoushouResults().empty() ? SKoushouResultCall{} : GetProvisionalKoushouResults().back();
+    }
+    void Negotiate(int envoy = kEnvoy) {
+        CCmdKoushouExec k;
+        k.envoy = envoy;
+        EXPECT_TRUE(k.Run());
+    }
+};
+
+TEST_F(KoushouTest, GoalsAndTheDebateBandByKind) {
+    const struct {
+        int kind;
+        int goal;
+    } goals[] = {{29, 0}, {30, 1000}, {31, 3000}, {32, 5000}, {33, 4000}, {34, 3000}, {35, 5000}, {36, 0}};
+    for (const auto& g : goals) EXPECT_EQ(GetKoushouGoal(g.kind), g.goal) << g.kind;
+    const struct {
+        int score;
+        int kind;
+        bool debate;
+    } band[] = {{2100, 31, true}, {2099, 31, false}, {2999, 31, true}, {3000, 31, false},
+                {700, 30, false}, {999, 30, false}, {3500, 35, true}, {0, 40, false}};
+    for (const auto& b : band) EXPECT_EQ(ShouldDebateKoushou(b.score, b.kind), b.debate) << b.score << " " << b.kind;
+}
+
+TEST_F(KoushouTest, ThePlayersAvailability) {
+    char reason[64] = "untouched";
+    EXPECT_FALSE(CCmdKoushouExec::CanExecute(reason));
+    EXPECT_STREQ(reason, "untouched") << "no player's officer, no text";
+
+    world.SetPlayer(kEnvoy);
+    EXPECT_FALSE(CCmdKoushouExec::CanExecute(reason));
+    EXPECT_STREQ(reason, "untouched") << "no letter, no text";
+
+    (void)Letter(32, 0);
+    EXPECT_TRUE(CCmdKoushouExec::CanExecute(reason));
+    for (const int lock : {5 * 8 + 6, 6 * 8 + 0}) {
+        world.SetLock(lock, true);
+        EXPECT_FALSE(CCmdKoushouExec::CanExecute(reason));
+        EXPECT_STREQ(reason, "LOCKED");
+        world.SetLock(lock, false);
+    }
+    world.Officer(W::kCao).locationKind = 4;
+    EXPECT_FALSE(CCmdKoushouExec::CanExecute(reason));
+    EXPECT_STREQ(reason, "AWAY");
+    world.Officer(W::kCao).locationKind = 0;
+}
+
+TEST_F(KoushouTest, AScoreNearTheGoalIsDebatedUnseen) {
+    const int threshold = 5000 * 70 / 100;
+    const struct {
+        const char* what;
+        int kind;
+        int stored;
+        std::vector<int> script;
+        bool debated;
+        int score;
+        int outcome;
+    } cases[] = {
+        {"at 70 %, debate won", 32, threshold, {0}, true, 5000, kKoushouAgreed},
+        {"at 70 %, debate lost", 32, threshold, {1}, true, threshold - 1500, kKoushouPartly},
+        {"at 70 %, debate even", 32, threshold, {2}, true, threshold, kKoushouPartly},
+        {"one point below", 32, threshold - 1, {0}, false, threshold - 1, kKoushouPartly},
+        {"at the goal", 32, 5000, {}, false, 5000, kKoushouAgreed},
+        {"nothing gathered", 32, 0, {}, false, 0, kKoushouRefused},
+        {"goodwill short of its goal", 30, 999, {0}, false, 999, kKoushouRefused},
+        {"truce short, below the band", 34, 2000, {}, false, 2000, kKoushouPartly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProvisionalKoushou();
+        SetContestResults(c.script);
+        (void)Letter(c.kind, c.stored);
+        world.SetAgreement(W::kShu, W::kWei, 0, 0);
+        Negotiate();
+        const bool debated = !GetProvisionalDebateRequests().empty();
+        EXPECT_EQ(debated, c.debated);
+        const SKoushouResultCall r = LastResult();
+        EXPECT_EQ(r.score, c.score);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.base, c.stored);
+        EXPECT_EQ(r.envoy, kEnvoy);
+        EXPECT_EQ(r.ruler, W::kCao);
+        EXPECT_EQ(r.letter, kLetter);
+        EXPECT_TRUE(GetProvisionalKoushouScenes().empty());
+    }
+}
+
+TEST_F(KoushouTest, TheDebateRequestFavoursTheSideTheScoreLeansTo) {
+    // Wei's abler officer debates for the ruler; at the threshold the ruler's side is favoured.
+    world.Officer(W::kXun).presentCityId = W::kChenliu;
+    SetAbilities(kFirstHost, 50, 50, 90, 50);
+    SetAbilities(W::kCao, 50, 50, 80, 50);
+    SetContestResults({2});
+    (void)Letter(32, 3500);
+    Negotiate();
+    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
+    const DebateRequest& d = GetProvisionalDebateRequests().front();
+    EXPECT_EQ(d.first, kFirstHost);
+    EXPECT_EQ(d.second, kEnvoy);
+    EXPECT_EQ(d.kind, -1);
+    EXPECT_EQ(d.value, 3500);
+    EXPECT_EQ(d.handicap, -10);
+    EXPECT_EQ(d.favoured, kFirstHost);
+
+    // Nearer the goal the handicap shrinks; a ruler abler than everyone debates himself.
+    SetContestResults({2});
+    SetAbilities(W::kCao, 50, 50, 95, 50);
+    (void)Letter(32, 4990);
+    Negotiate();
+    ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
+    const DebateRequest& e = GetProvisionalDebateRequests().front();
+    EXPECT_EQ(e.first, W::kCao);
+    EXPECT_EQ(e.handicap, -1);
+    EXPECT_EQ(e.favoured, W::kCao);
+}
+
+TEST_F(KoushouTest, TheRepresentativeByRetainerAbilityAndRankClass) {
+    SetAbilities(kFirstHost, 50, 50, 90, 50);     // rank class 8 (no merit): the ablest
+    SetAbilities(kFirstHost + 1, 50, 50, 60, 50);  // rank class 0
+    world.Officer(kFirstHost + 1).merit = 20000;
+    const struct {
+        const char* what;
+        int limit;
+        bool firstRetainer;
+        int representative;
+    } cases[] = {
+        {"no limit: the ablest", 0, false, kFirstHost},
+        {"below the limit of 95 only the first key retainer", 95, true, W::kXun},
+        {"below the limit of 95, no key retainer: rank classes 0 and 1 still may", 95, false, kFirstHost + 1},
+        {"at the limit of 90 the ablest again", 90, false, kFirstHost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProvisionalKoushou();
+        SetKoushouSettings({c.limit, 0});
+        (void)Letter(32, 0);  // refused, the letter ends each time
+        CBushou& xun = world.Officer(W::kXun);
+        xun.presentCityId = c.firstRetainer ? W::kXuchang : W::kChenliu;
+        SetAbilities(W::kXun, 50, 50, 10, 50);
+        Negotiate();
+        EXPECT_EQ(LastResult().representative, c.representative);
+        xun.presentCityId = static_cast<std::uint8_t>(xun.cityId);
+    }
+}
+
+TEST_F(KoushouTest, ContactsAtTheRulersSideAreTheParticipants) {
+    (void)Letter(32, 0);
+    CBushou& envoy = world.Officer(kEnvoy);
+    // Six contacts, one of them away from the ruler; two hosts stand by as well.
+    for (int s = 0; s < kSupporterSlots; ++s) SetBushouSupporterId(envoy, s, kFirstHost + 2 + s);
+    world.Officer(kFirstHost + 7).presentCityId = W::kChenliu;
+    for (int s = 0; s < kSupporterSlots; ++s) world.Officer(kFirstHost + 2 + s).merit = static_cast<std::uint16_t>(100 * s);
+    Negotiate();
+    const SKoushouResultCall r = LastResult();
+    int worth = 0;
+    for (int s = 0; s < kSupporterSlots; ++s) worth += GetBushouWorthScore(kFirstHost + 2 + s);
+    EXPECT_EQ(r.worth, worth) << "every contact serving the target counts";
+    EXPECT_EQ(r.score, worth);
+    // Five contacts at the ruler's side and one of the others fill the six seats, by worth.
+    ASSERT_EQ(r.participants.size(), 6u);
+    for (std::size_t i = 1; i < r.participants.size(); ++i)
+        EXPECT_GE(GetBushouWorthScore(r.participants[i - 1]), GetBushouWorthScore(r.participants[i]));
+    for (int s = 0; s < 5; ++s)
+        EXPECT_NE(std::find(r.participants.begin(), r.participants.end(), kFirstHost + 2 + s), r.participants.end());
+
+    // Six contacts at the ruler's side take every seat: nobody else is added.
+    ResetProvisionalKoushou();
+    world.Officer(kFirstHost + 7).presentCityId = W::kXuchang;
+    Negotiate();
+    std::vector<int> contacts;
+    for (int s = 0; s < kSupporterSlots; ++s) contacts.push_back(kFirstHost + 2 + s);
+    std::vector<int> seated = LastResult().participants;
+    std::sort(seated.begin(), seated.end());
+    EXPECT_EQ(seated, contacts);
+}
+
+TEST_F(KoushouTest, WithThePlayerAtTheTableTheNegotiationIsAScene) {
+    world.SetPlayer(W::kCao);
+    // The alliance's proposal text is longer than the request holds (see SetUp).
+    (void)Letter(32, 0);
+    SetContestResults({kKoushouAgreed});
+    Negotiate();
+    ASSERT_EQ(GetProvisionalKoushouScenes().size(), 1u);
+    const SKoushouRequest& q = GetProvisionalKoushouScenes().front();
+    EXPECT_EQ(q.ruler, W::kCao);
+    EXPECT_EQ(q.envoy, kEnvoy);
+    EXPECT_EQ(q.player, W::kCao);
+    EXPECT_EQ(q.envoyRuler, W::kLiu);
+    EXPECT_EQ(q.letter, kLetter);
+    EXPECT_EQ(q.mode, 0);
+    EXPECT_LE(q.proposal.size(), 63u);
+    EXPECT_EQ(q.proposal.size() % 2, 1u) << "cut after a whole character: " << q.proposal.size();
+    EXPECT_EQ(q.proposal.substr(0, 1), "X");
+    EXPECT_TRUE(GetProvisionalDebateRequests().empty()) << "no unseen debate";
+    ASSERT_EQ(GetProvisionalKoushouResults().size(), 1u);
+    EXPECT_EQ(GetProvisionalKoushouResults().front().outcome, kKoushouAgreed);
+    EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0) << "the alliance is made";
+}
+
+TEST_F(KoushouTest, WhoSpeaksBeforeTheSceneFollowsThePlayersSeat) {
+    const struct {
+        const char* what;
+        int player;
+        std::vector<std::string> speakers;
+        bool visitorSound;
+    } cases[] = {
+        // The first key retainer at the ruler's side receives the envoy for the player as ruler.
+        {"the player rules the target", W::kCao, {"Speaker 11 M12383", "Speaker 10 M12384"}, true},
+        // The messenger announces the envoy to the player as the representative, who answers.
+        {"the player represents the target", W::kXun, {"Speaker 971 M12369", "Speaker 11 M12379"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetPlayer(c.player);
+        (void)Letter(32, 0);
+        ResetProvisionalKoushou();
+        (void)TakeMessageLog();
+        (void)TakeSoundLog();
+        Negotiate();
+        std::vector<std::string> speakers;
+        for (const std::string& line : TakeMessageLog())
+            if (line.rfind("Speaker ", 0) == 0) speakers.push_back(line);
+        EXPECT_EQ(speakers, c.speakers);
+        const std::vector<std::string> sounds = TakeSoundLog();
+        EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "Se 6") != sounds.end(), c.visitorSound);
+        ASSERT_EQ(GetProvisionalKoushouScenes().size(), 1u);
+        EXPECT_EQ(GetProvisionalKoushouScenes().front().representative, W::kXun);
+    }
+}
+
+TEST_F(KoushouTest, AnAgreementIsCarriedOutAndEndsTheMission) {
+    // An alliance agreed at the goal: the two forces are allied and the envoy's letter is done.
+    (void)Letter(32, 5000);
+    Negotiate();
+    EXPECT_EQ(LastResult().outcome, kKoushouAgreed);
+    EXPECT_GT(world.Force(W::kShu).GetDiploValue1(W::kWei), 0);
+    EXPECT_GT(world.Force(W::kWei).GetDiploValue1(W::kShu), 0);
+    EXPECT_EQ(world.Officer(kEnvoy).ninmujouId, -1);
+
+    // Goodwill agreed: the envoy waits for the answer, 30 days, 5 in the scenario of short stays.
+    for (const int scenario : {0, 51}) {
+        SCOPED_TRACE(scenario);
+        world.Game().state.scenarioNo = static_cast<std::uint8_t>(scenario);
+        world.SetDay(200);
+        (void)Letter(30, 1000);
+        Negotiate();
+        EXPECT_EQ(LastResult().outcome, kKoushouAgreed);
+        const CBushou& envoy = world.Officer(kEnvoy);
+        ASSERT_GE(envoy.behaviorId, 0);
+        const CBushouBehavior& wait = world.Game().bushouBehaviors[static_cast<std::size_t>(envoy.behaviorId)];
+        EXPECT_EQ(wait.kind, 31);
+        EXPECT_EQ(wait.dueDay, scenario == 51 ? 205 : 230);
+        EXPECT_EQ(envoy.ninmujouId, kLetter) << "the letter goes on";
+        EndBushouBehavior(envoy.behaviorId);
+    }
+    world.Game().state.scenarioNo = 0;
+}
+
+TEST_F(KoushouTest, ADiplomacyCommandOfTheOfficeAlwaysAnswersZero) {
+    for (const int type : {235, 236, 238}) EXPECT_EQ(DispatchPlayerCommand(type), 0) << type;
+    EXPECT_EQ(DispatchPlayerCommand(237), 1) << "no player's officer: no stay";
+}
+
+}  // namespace
+}  // namespace zorel::test

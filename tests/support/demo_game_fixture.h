@@ -1,0 +1,42 @@
+// A test over a new game of the demo scenario: the demo-data builder writes the demo archive from
+// the sources into the test's folder, the game opens it, reads its texts and messages and starts
+// scenario 0 as a new game. TearDown gives all of it back (call it last from an overriding one).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/game.h"
+#include "data/save_slot.h"
+#include "rules/game_start.h"
+#include "tests/support/archive_fixture.h"
+#include "tests/support/demo_folder.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
+#include "tools/databuild/archive_writer.h"
+
+namespace zorel::test {
+
+class DemoGameFixture : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        ResetGameData();
+        std::string error;
+        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(LoadTextTables());
+        ASSERT_TRUE(LoadMessageSet());
+        ASSERT_TRUE(StartNewGame(0));
+    }
+    void TearDown() override {
+        ReleasePendingLoad();
+        ResetGameData();
+        ReleaseMessageSet();
+        ReleaseTextTables();
+        ArchiveFixture::TearDown();
+    }
+};
+
+}  // namespace zorel::test

@@ -1,0 +1,24 @@
+# Three years of the demo scenario with every military handler of the computer forces at work
+# (campaigns, relief, road guards, sallies, army attacks, recalls and guard returns): the same key
+# twice gives one final digest, and a run saved on day 540, reloaded and played on to day 1080
+# ends in the same game.
+function(run_years name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --days 1080 --key 7 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+run_years(first)
+run_years(again)
+run_years(reloaded --save-at 540)
+if(NOT again_digest STREQUAL first_digest)
+  message(FATAL_ERROR "1080 days run twice end apart: ${first_digest} then ${again_digest}")
+endif()
+if(NOT reloaded_digest STREQUAL first_digest)
+  message(FATAL_ERROR "saving on day 540 and reloading gives ${reloaded_digest}, not ${first_digest}")
+endif()
+message(STATUS "1080-day digest ${first_digest}")
