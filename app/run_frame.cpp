@@ -68,6 +68,8 @@ private:
 
 // The game's play time, while the strategy loop runs.
 void CountPlayTime() {
+    // A background job rewrites the records: the frames under its notice are not play.
+    if (AreGameRecordsOwnedByJob()) return;
     GameStateBlock& state = GetGameData().state;
     if (state.isPlaying == 0) return;
     state.playTime =

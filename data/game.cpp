@@ -1,8 +1,11 @@
 #include "data/game.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <new>
+#include <thread>
 
 #include "app/archive.h"
 
@@ -172,7 +175,25 @@ int CGame::NextJishouIndex() {
     return state.jishouNewest;
 }
 
-CGame& GetGameData() { return Holder().Get(); }
+namespace {
+
+std::atomic<bool> g_ownedByJob{false};
+std::thread::id g_jobOwnerThread;
+
+}  // namespace
+
+void SetGameRecordsOwnedByJob(bool on) {
+    if (on) g_jobOwnerThread = std::this_thread::get_id();
+    g_ownedByJob.store(on);
+}
+
+bool AreGameRecordsOwnedByJob() { return g_ownedByJob.load(); }
+
+CGame& GetGameData() {
+    assert(!(g_ownedByJob.load() && std::this_thread::get_id() == g_jobOwnerThread) &&
+           "the game records are read while a background job rewrites them");
+    return Holder().Get();
+}
 
 void ResetGameData() { Holder().Rebuild(); }
 

@@ -216,6 +216,13 @@ public:
 // The one game-data object, built in static storage on first use and destroyed at exit.
 [[nodiscard]] CGame& GetGameData();
 
+// While a background job rewrites the records, the thread that registered it must not touch
+// them: builds with checks assert so on every GetGameData from that thread. The job's owner
+// sets it once the job is registered and clears it once the job has left the table.
+void SetGameRecordsOwnedByJob(bool on);
+// True from that set until it is cleared: per-frame work that reads the records waits.
+[[nodiscard]] bool AreGameRecordsOwnedByJob();
+
 // Destroys the game data and builds it afresh in the same place, so that references taken
 // before stay good. For tests; nothing else may use the game data meanwhile.
 void ResetGameData();

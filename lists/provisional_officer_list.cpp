@@ -40,6 +40,46 @@ std::vector<std::vector<int>>& OfficerListWindowRuns() {
     return runs;
 }
 
+namespace {
+
+std::deque<OfficerChecklistAnswer>& ChecklistScript() {
+    static std::deque<OfficerChecklistAnswer> script;
+    return script;
+}
+
+std::vector<int> IdsOf(const std::vector<CBushou*>& officers) {
+    std::vector<int> ids;
+    for (const CBushou* officer : officers) ids.push_back(officer != nullptr ? officer->id : -1);
+    return ids;
+}
+
+}  // namespace
+
+bool RunOfficerChecklist(const std::vector<CBushou*>& rows, const std::vector<CBushou*>& tickedAtStart,
+                         const std::vector<CBushou*>& marked, std::vector<CBushou*>* ticked) {
+    OfficerChecklistRuns().push_back({IdsOf(rows), IdsOf(tickedAtStart), IdsOf(marked)});
+    std::vector<CBushou*> result = tickedAtStart;
+    if (!ChecklistScript().empty()) {
+        const OfficerChecklistAnswer answer = ChecklistScript().front();
+        ChecklistScript().pop_front();
+        if (!answer.chosen) return false;
+        result.clear();
+        for (const int row : answer.rows)
+            if (row >= 0 && static_cast<std::size_t>(row) < rows.size()) result.push_back(rows[static_cast<std::size_t>(row)]);
+    }
+    if (ticked != nullptr) *ticked = result;
+    return true;
+}
+
+void ScriptOfficerChecklist(std::vector<OfficerChecklistAnswer> answers) {
+    ChecklistScript() = std::deque<OfficerChecklistAnswer>(answers.begin(), answers.end());
+}
+
+std::vector<OfficerChecklistRun>& OfficerChecklistRuns() {
+    static std::vector<OfficerChecklistRun> runs;
+    return runs;
+}
+
 std::vector<CBushou*> RunOfficerListMultiChoice(const std::vector<CBushou*>& rows) {
     std::vector<int> shown;
     for (const CBushou* officer : rows) shown.push_back(officer != nullptr ? officer->id : -1);

@@ -13,6 +13,25 @@ int RunOfficerListChoice(const std::vector<CBushou*>& rows);
 void ScriptOfficerListChoices(std::vector<int> answers);
 [[nodiscard]] std::vector<std::vector<int>>& OfficerListWindowRuns();
 
+// Provisional: the officer list window in its checklist mode (rows ticked and unticked), until
+// the list views are built. It runs at once: each scripted answer names the rows ticked when the
+// list is closed with a choice, or cancels it; once the script is used up the list closes with
+// its starting ticks. Every run records the ids shown, those ticked at the start and those marked.
+struct OfficerChecklistAnswer {
+    bool chosen = true;
+    std::vector<int> rows;  // row indexes ticked at the close
+};
+struct OfficerChecklistRun {
+    std::vector<int> shown;
+    std::vector<int> ticked;
+    std::vector<int> marked;
+};
+// True when the list ended with a choice; *ticked then holds the ticked officers.
+bool RunOfficerChecklist(const std::vector<CBushou*>& rows, const std::vector<CBushou*>& tickedAtStart,
+                         const std::vector<CBushou*>& marked, std::vector<CBushou*>* ticked);
+void ScriptOfficerChecklist(std::vector<OfficerChecklistAnswer> answers);
+[[nodiscard]] std::vector<OfficerChecklistRun>& OfficerChecklistRuns();
+
 // The same window in multiple-choice mode: each scripted answer is a set of row indexes (rows out
 // of range are passed over); once the script is used up every row is chosen. The chosen
 // officers in row order; every run records the officer ids it was shown.

@@ -16,7 +16,7 @@
 #include "data/save_stream.h"
 #include "fuzz/seed_writer.h"
 #include "fuzz/support/fuzz_env.h"
-#include "setup/setup_flow.h"
+#include "setup/new_game_setup.h"
 #include "text/text_tables.h"
 
 namespace {
@@ -55,7 +55,7 @@ Bytes SlotStart(const Bytes& slot, std::uint32_t bodyBytes) {
 
 bool Write(zorel::fuzz::SeedSink& sink) {
     zorel::fuzz::InitFuzzProcess();
-    if (!InitDataArchive() || !LoadTextTables() || !StartSetupGame(0)) return false;
+    if (!InitDataArchive() || !LoadTextTables() || !RunPlainNewGame()) return false;
 
     Bytes slot(kSaveSlotFileSize, 0);
     std::uint8_t* area = slot.data();

@@ -159,7 +159,7 @@ protected:
 };
 
 TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
-    ASSERT_TRUE(StartSetupGame(0));
+    ASSERT_TRUE(RunPlainNewGame());
     GetGameData().state.dayCount = 45;
     PendingLoadBuffer = GameHeapAlloc(16, kBodySize);
     ASSERT_NE(PendingLoadBuffer, nullptr);
@@ -180,7 +180,7 @@ TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
     EXPECT_EQ(GetSelectedHeroScenario(), -1) << "scenario 0 is no hero-story scenario";
 }
 
-TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
+TEST_F(DemoFlowTest, ThePlainSetupStartsScenarioZeroWithTheFirstOfficerInPlay) {
     ScriptStartMenu({kStartChoiceNewGame});
     CSetupFlow flow;
     flow.Run();
@@ -189,7 +189,6 @@ TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {
     EXPECT_EQ(game.state.scenarioNo, 0);
     const int player = GetPlayerBushouId();
     ASSERT_GE(player, 0);
-    EXPECT_EQ(player, FindFirstPlayableBushou());
     const int state = game.bushous[static_cast<std::size_t>(player)].GetState();
     EXPECT_TRUE(state == 2 || state == 3) << state;
     for (int id = 0; id < player; ++id) {
@@ -217,7 +216,7 @@ TEST_F(DemoFlowTest, ANewGameTakesItsKeyFromTheTicksUnlessOneIsChosen) {
     const auto start = [this](std::int64_t ticks) {
         clock_->Advance(ticks - clock_->Counter());
         SetRandomSeed(kSeed);
-        EXPECT_TRUE(StartSetupGame(0));
+        EXPECT_TRUE(RunPlainNewGame());
         return GetGameData().state.randomKey;
     };
     EXPECT_EQ(start(kTicks + 0x1234), 0x1234);
@@ -240,7 +239,7 @@ TEST_F(DemoFlowTest, TheChosenScenarioIsTheOneTheSetupStarts) {
     missing.Run();
     EXPECT_EQ(missing.NextFlow(), kFlowSetup);
 
-    ResetSetupFlow();
+    ResetNewGameSetup();
     EXPECT_EQ(GetSetupScenario(), 0);
     EXPECT_EQ(GetNewGameKey(), -1);
     ScriptStartMenu({kStartChoiceNewGame});
@@ -251,14 +250,14 @@ TEST_F(DemoFlowTest, TheChosenScenarioIsTheOneTheSetupStarts) {
 }
 
 TEST(SetupChoiceTest, RefusesValuesOutOfRangeAndKeepsTheChoice) {
-    ResetSetupFlow();
+    ResetNewGameSetup();
     ASSERT_TRUE(SetSetupScenario(5));
     ASSERT_TRUE(SetNewGameKey(0xFFFF));
     for (int scenario : {-1, 100}) EXPECT_FALSE(SetSetupScenario(scenario)) << scenario;
     for (int key : {-2, 0x10000}) EXPECT_FALSE(SetNewGameKey(key)) << key;
     EXPECT_EQ(GetSetupScenario(), 5);
     EXPECT_EQ(GetNewGameKey(), 0xFFFF);
-    ResetSetupFlow();
+    ResetNewGameSetup();
 }
 
 TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {

@@ -34,6 +34,7 @@
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
+#include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
@@ -61,11 +62,20 @@ inline int NextStartMenuChoice() {
     choices.erase(choices.begin());
     return choice;
 }
-// The title is passed and the start menus give these choices; a new game's scenario list
-// chooses the scenario the setup flow names (SetSetupScenario).
+// The plain new game, its loads run on the test's thread.
+inline NewGameSetupScript& PlainSetupScript() {
+    static NewGameSetupScript script = [] {
+        NewGameSetupScript plain = PlainNewGameScript();
+        plain.inlineJobs = true;
+        return plain;
+    }();
+    return script;
+}
+// The title is passed and the start menus give these choices; a new game is the plain one.
 inline void ScriptStartMenu(std::vector<int> choices) {
     StartMenuChoices() = std::move(choices);
     SetStartMenuScript(&NextStartMenuChoice);
+    SetNewGameSetupScript(&PlainSetupScript());
     SetScenarioSelectScript(&GetSetupScenario);
 }
 
@@ -80,7 +90,7 @@ inline void ResetPlayState() {
     ResetPlayWindows();
     ResetEventRunner();
     ResetMarchPlay();
-    ResetSetupFlow();
+    ResetNewGameSetup();
     SetStartMenuScript(nullptr);
     SetScenarioSelectScript(nullptr);
     StartMenuChoices().clear();

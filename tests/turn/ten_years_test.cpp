@@ -7,7 +7,7 @@
 
 #include "app/data_archive.h"
 #include "data/game.h"
-#include "setup/setup_flow.h"
+#include "setup/new_game_setup.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_folder.h"
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(databuild::BuildDemoArchive(zorel::test::DemoFolder(), ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
-        ASSERT_TRUE(StartSetupGame(0));
+        ASSERT_TRUE(RunPlainNewGame());
     }
     void TearDown() override {
         ResetGameData();

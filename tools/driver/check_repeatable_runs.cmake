@@ -57,3 +57,18 @@ execute_process(COMMAND ${DRIVER} --scenario 99 --days 5 --home ${HOME_DIR}/miss
 if(NOT result EQUAL 1 OR NOT err MATCHES "scenario 99 cannot be started")
   message(FATAL_ERROR "a scenario the data does not have: status ${result}, ${out}${err}")
 endif()
+
+# A new game whose set-up founds a new force: the same key gives the same game, and a save on
+# day 10 reloaded and run on to day 30 ends in the game of the unbroken run.
+run_driver(new_force --days 30 --key 7 --new-force 1)
+run_driver(new_force_again --days 30 --key 7 --new-force 1)
+run_driver(new_force_reloaded --days 30 --key 7 --new-force 1 --save-at 10)
+if(NOT new_force_out MATCHES "new force 50: ruler [0-9]+, base city [0-9]+, colour 50\n")
+  message(FATAL_ERROR "the set-up founded no new force")
+endif()
+if(NOT new_force_again_digest STREQUAL new_force_digest)
+  message(FATAL_ERROR "the new force's game repeats as another: ${new_force_digest} then ${new_force_again_digest}")
+endif()
+if(NOT new_force_reloaded_digest STREQUAL new_force_digest)
+  message(FATAL_ERROR "the new force's game saved on day 10 and reloaded gives another game: ${new_force_reloaded_digest}, not ${new_force_digest}")
+endif()

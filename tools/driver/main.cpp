@@ -10,7 +10,8 @@
 // handlers once, and the handler steps run.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
-//                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--home DIR] [--data DIR]
+//                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--home DIR]
+//                [--data DIR]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -32,6 +33,9 @@
 //             officers each of the 23 handlers of the officers' own actions took that day
 // --quests    1 lets the story events play the player's quests: every offer is accepted and
 //             every step event moves its quest on (the counts are printed at the end)
+// --new-force 1 founds a new force in the set-up's entry step: the first entry officer of age
+//             rules force 50 (its base his home city when free, else the first free city) in
+//             colour 50, and the driver prints it
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
@@ -84,6 +88,8 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/bushou_actions.h"
+#include "setup/new_force_dlg.h"
+#include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
@@ -112,6 +118,7 @@ struct Options {
     int runOn = 0;
     int trace = 0;
     int quests = 0;
+    int newForce = 0;
     std::string march;
     std::string home;
     std::string data;
@@ -121,11 +128,26 @@ Options g_options;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
 
+// The entry step of --new-force: the first entry officer of age founds force 50.
+bool FoundDriverNewForce() {
+    for (CBushou* officer : EntryList) {
+        if (officer->post == kEntryDeadAtStart || !IsEntryOfficerOfAge(*officer)) continue;
+        officer->post = kEntryFree;
+        SetNewForceRuler(0, officer);
+        SetNewForceColour(0, kFirstNewForceColour);
+        std::printf("new force %d: ruler %d, base city %d, colour %d\n", kFirstNewForce, officer->id, officer->cityId,
+                    GetGameData().forces[kFirstNewForce].colorId);
+        return true;
+    }
+    std::printf("new force: no entry officer of age\n");
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
-                 "                    [--home DIR] [--data DIR]\n");
+                 "                    [--new-force 0|1] [--home DIR] [--data DIR]\n");
     return 2;
 }
 
@@ -160,6 +182,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->trace)) return false;
         } else if (std::strcmp(name, "--quests") == 0) {
             if (!ParseNumber(value, 0, 1, &options->quests)) return false;
+        } else if (std::strcmp(name, "--new-force") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->newForce)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -714,6 +738,12 @@ int main(int argc, char** argv) {
         // The scenario list chooses the scenario asked for.
         SetScenarioSelectScript(&GetSetupScenario);
         (void)SetNewGameKey(g_options.key);
+        // The set-up's choices are scripted: the scenario, the entries as loaded, the first
+        // officer in play, the options and the confirmation; its loads run without frames.
+        NewGameSetupScript setupScript = PlainNewGameScript();
+        setupScript.inlineJobs = true;
+        if (g_options.newForce != 0) setupScript.entries = &FoundDriverNewForce;
+        SetNewGameSetupScript(&setupScript);
         StartCallLog();
         GetForceAi().StartTrace();
         SetFlowObserver(&DriverFlows);
@@ -721,6 +751,7 @@ int main(int argc, char** argv) {
         StartSetupPlayer(kStartChoiceNewGame);
         result = AppMain();
         StopSetupPlayer();
+        SetNewGameSetupScript(nullptr);
         SetScenarioSelectScript(nullptr);
         SetFlowObserver(nullptr);
         StopCallLog();

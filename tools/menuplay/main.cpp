@@ -33,6 +33,7 @@
 #include "platform/text_input.h"
 #include "platform/window.h"
 #include "screens/strategy_screen.h"
+#include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
@@ -254,6 +255,10 @@ int main() {
     GetStrategyLoopSettings().afterPass = &AfterPass;
     SetFlowObserver(&ObserveFlows);
     SetStartMenuScript(&StartMenuChoice);
+    // The new game's set-up takes the plain choices (the demo scenario, its first officer in play).
+    NewGameSetupScript setupScript = PlainNewGameScript();
+    setupScript.inlineJobs = true;
+    SetNewGameSetupScript(&setupScript);
     SetScenarioSelectScript(&GetSetupScenario);
     {
         CStaticObjectsScope staticObjects;
@@ -261,6 +266,7 @@ int main() {
     }
     SetFlowObserver(nullptr);
     SetStartMenuScript(nullptr);
+    SetNewGameSetupScript(nullptr);
     SetScenarioSelectScript(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
