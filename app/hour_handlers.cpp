@@ -5,11 +5,13 @@
 #include "data/game.h"
 #include "events/event_check.h"
 #include "march/march_hour.h"
+#include "rules/achievement.h"
 #include "rules/bushou_actions.h"
+#include "rules/butai_defeat.h"
 #include "rules/city_economy.h"
 #include "rules/daily_processing.h"
+#include "rules/gunzei_orders.h"
 #include "rules/player_record.h"
-#include "rules/provisional_hour_steps.h"
 #include "turn/month_drivers.h"
 
 namespace {
@@ -43,7 +45,7 @@ void HourHandler0() {
     CheckPlayRecordUnlocks();
 }
 
-void HourHandler1() { RunHour(&StepArmiesHour1); }
+void HourHandler1() { RunHour(&SettleGunzeiBoarding); }
 void HourHandler2() { RunHour(&SettleCityTroopPools); }
 void HourHandler3() { RunHour(&HealCityFushouhei); }
 void HourHandler4() { RunHour(&StepButaiHourly); }

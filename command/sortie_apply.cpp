@@ -8,7 +8,6 @@
 
 #include "command/command_frame.h"
 #include "command/provisional_player_privilege.h"
-#include "command/provisional_sortie_calls.h"
 #include "command/sortie_exec.h"
 #include "command/stratagem_candidates.h"
 #include "data/city.h"
@@ -27,6 +26,7 @@
 #include "rules/bushou_proposals.h"
 #include "rules/bushou_relations.h"
 #include "rules/butai_values.h"
+#include "rules/city_threat.h"
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
@@ -205,17 +205,22 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
     GunzeiTargetClass(army) = orderType >= 0 && orderType <= 4 ? static_cast<std::uint8_t>(orderType) : kNoId8;
     GunzeiGatheringNode(army) = meetingNode >= 0 && meetingNode < kPlaceCount ? static_cast<std::uint16_t>(meetingNode) : kNoId16;
     army.marchWordB = static_cast<std::uint16_t>(plan.baseCity);
-    army.flagB = privilege ? 1 : 0;
     (void)LaunchGunzeiAtNode(&army, static_cast<std::uint32_t>(plan.baseCity), target);
     if (assignedPlace >= 0 && assignedPlace < kPlaceCount) GunzeiTargetPlace(army) = static_cast<std::uint16_t>(assignedPlace);
 
+    // The army mode becomes the standing order of an army the computer commands (a guard holds
+    // its base city as the target); an army the player's officer leads is left without one.
     const bool playerLeads = IsOfficer(player) && plan.commander == player;
-    if (IsGunzeiPlayerControlled(armyId, false, false) || playerLeads) {
+    if (IsGunzeiPlayerControlled(armyId, true, false) || playerLeads) {
         STargetRef orderTarget = target;
         if (armyMode == 3) orderTarget.SetCity(base);
-        SetGunzeiOrder(armyId, armyMode, orderTarget);
-        if (playerLeads) ClearGunzeiOrder(armyId);
+        SetGunzeiMarchPlan(&army, armyMode, &orderTarget);
+        if (playerLeads) {
+            army.stateCode = kNoId8;
+            army.target = STargetRef();
+        }
     }
+    army.flagB = privilege ? 1 : 0;
 
     for (unsigned k = 0; k < army.butaiId.size(); ++k) {
         const CButai* unit = FindButai(army.GetButaiId(k));

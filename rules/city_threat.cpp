@@ -76,7 +76,7 @@ std::vector<CGunzei*> ArmiesFor(const CCity* city, std::vector<CGunzei*>* given)
 }  // namespace
 
 bool IsPlaceInCityArea(const CCity* city, int placeIndex) {
-    return city != nullptr && placeIndex >= kTownPlaceBase && placeIndex < kPlaceCount && GetCityOfPlace(placeIndex) == city->id;
+    return city != nullptr && placeIndex >= 0 && placeIndex < kPlaceCount && GetCityOfPlace(placeIndex) == city->id;
 }
 
 bool IsGunzeiBoundForCity(int armyId, int cityId) {

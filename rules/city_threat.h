@@ -9,8 +9,8 @@ class CCity;
 class CGunzei;
 class STargetRef;
 
-// The place index lies in the city's area: its graph node belongs to the city (its towns, gates
-// and further places; the city's own place is not in it).
+// The place index lies in the city's area: its graph node belongs to the city (the city's own
+// place, its towns, gates and further places).
 [[nodiscard]] bool IsPlaceInCityArea(const CCity* city, int placeIndex);
 // Appends the force armies bound for the city (hostile to it, bound for it and in its area);
 // true when the list is then not empty.

@@ -41,8 +41,9 @@ TEST_F(HourHandlersTest, EachHourRunsItsStepsInOrder) {
     };
     std::vector<Case> cases = {
         {0, Hour0()},
-        {1, Hour({"StepArmiesHour1"})},
-        // Hours 2, 3 and 5: the cities' daily upkeep (below), which leaves no record here.
+        // Hour 1: the officers join the armies still forming; hours 2, 3 and 5: the cities'
+        // daily upkeep (below). Neither leaves a record here.
+        {1, Hour({})},
         {2, Hour({})},
         {3, Hour({})},
         {4, Hour({"StepButaiHourly"})},

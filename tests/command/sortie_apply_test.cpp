@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "command/provisional_player_privilege.h"
-#include "command/provisional_sortie_calls.h"
 #include "command/sortie_exec.h"
 #include "data/gunzei.h"
 #include "march/gunzei_fields.h"
@@ -45,13 +44,11 @@ protected:
         SetPlayerPrivilege(0);
         SetPlayerOfficerInCharge(-1);
         SetPlayerSortiePauseDay(0);
-        ClearAllGunzeiOrders();
     }
     void TearDown() override {
         SetPlayerPrivilege(0);
         SetPlayerOfficerInCharge(-1);
         SetPlayerSortiePauseDay(0);
-        ClearAllGunzeiOrders();
         CommandRulesTest::TearDown();
     }
     // Plan k from the city with one unit per leader of the soldiers given.
@@ -140,6 +137,36 @@ TEST_F(SortieApplyTest, AnOfficerAwayFromHomeGathersAtTheBaseCity) {
     EXPECT_EQ(world.Officer(World::kXun).ninmujouId, kLetterBase + 0);
 }
 
+struct OrderCase {
+    const char* name;
+    int armyMode;
+    bool playerRules;  // the player's officer is the ruler who gives the army its orders
+    int mission;       // the army's standing order afterwards
+    int targetCity;    // the city of its target, -1 none
+};
+
+class SortieOrderTest : public SortieApplyTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SortieOrderTest, AnArmyTheComputerCommandsTakesTheArmyModeAsItsOrder) {
+    const OrderCase& c = GetParam();
+    if (c.playerRules) world.SetPlayer(World::kCao);
+    CCmdShutsujinExec exec;
+    AgainstXinye(exec);
+    exec.armyMode = c.armyMode;
+    Plan(exec, 0, World::kChenliu, {{World::kCaoRen, 1000}});
+    (void)exec.Apply();
+    EXPECT_EQ(Army(0).stateCode, c.mission);
+    const CCity* city = Army(0).target.GetCity();
+    EXPECT_EQ(city != nullptr ? city->id : -1, c.targetCity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SortieOrderTest,
+                         ::testing::Values(OrderCase{"campaign", 1, false, 1, World::kXinye},
+                                           OrderCase{"guard_holds_its_base_city", 3, false, 3, World::kChenliu},
+                                           OrderCase{"relief", 4, false, 4, World::kXinye},
+                                           OrderCase{"the_players_army", 1, true, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct SkipCase {
     const char* name;
     bool officerMarches;  // Xun already marches in army 900
@@ -189,8 +216,8 @@ TEST_P(SortiePrivilegeTest, ThePlayersArmyHasNoStandingOrderAndThePrivilegeIsSpe
     Plan(exec, 0, World::kChenliu, {{World::kCaoRen, 1000}});
     (void)exec.Apply();
     EXPECT_EQ(GetPlayerPrivilege(), 0);
-    EXPECT_EQ(GetGunzeiStandingOrder(0).mode, 255);
-    EXPECT_TRUE(GetGunzeiStandingOrder(0).target.IsNone());
+    EXPECT_EQ(Army(0).stateCode, 255);
+    EXPECT_TRUE(Army(0).target.IsNone());
     EXPECT_EQ(Army(0).flagB, 1);
 }
 

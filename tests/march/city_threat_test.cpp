@@ -58,6 +58,15 @@ TEST_F(CityThreatTest, AComputerArmyThreatensByItsDistance) {
     RemoveGunzeiFromMap(friendly);
 }
 
+TEST_F(CityThreatTest, AComputerArmyMarchingOnTheCityItselfThreatensIt) {
+    CGunzeiFunc* army = Launch(1, 0, 61, STargetRef::Place(GetPlaceFunc(kCity)));
+    army->GetRecord()->target = STargetRef::Place(GetPlaceFunc(kCity));  // a campaign's goal: the city
+    std::vector<CGunzei*> bound;
+    EXPECT_TRUE(ListGunzeiBoundForCity(&bound, kCity));
+    EXPECT_EQ(GetCityThreatLevel(City(), nullptr), 4);
+    RemoveGunzeiFromMap(army);
+}
+
 TEST_F(CityThreatTest, AWeakPlayerArmyThreatensOnlyByARouteThroughTheFourthRange) {
     CGunzeiFunc* army = Launch(1, 0, 0, STargetRef::Node(GetNode(61)));
     army->GetRecord()->playerFlag = 1;

@@ -1,7 +1,7 @@
 # Three years of the demo scenario with every military handler of the computer forces at work
-# (campaigns, relief, road guards, sallies, army attacks, recalls and guard returns): the same key
-# twice gives one final digest, and a run saved on day 540, reloaded and played on to day 1080
-# ends in the same game.
+# (campaigns, relief, road guards, sallies, army attacks, recalls and guard returns): campaigns set
+# out, cities change hands and armies are recalled; the same key twice gives one final digest, and
+# a run saved on day 540, reloaded and played on to day 1080 ends in the same game.
 function(run_years name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --days 1080 --key 7 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
@@ -10,9 +10,27 @@ function(run_years name)
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()
   set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The count that the driver printed after the text, 0 when it printed none.
+function(count_of text out var)
+  if(out MATCHES "${text}([0-9]+)")
+    set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${var} 0 PARENT_SCOPE)
+  endif()
 endfunction()
 
 run_years(first)
+count_of("armies set out by mission:[ 0-9:]* 1:" "${first_out}" campaigns)
+count_of("cities that changed hands: " "${first_out}" taken)
+count_of("armies recalled or settled in a city: " "${first_out}" recalled)
+foreach(count campaigns taken recalled)
+  if(${count} EQUAL 0)
+    message(FATAL_ERROR "in 1080 days no ${count}:\n${first_out}")
+  endif()
+endforeach()
 run_years(again)
 run_years(reloaded --save-at 540)
 if(NOT again_digest STREQUAL first_digest)
@@ -21,4 +39,4 @@ endif()
 if(NOT reloaded_digest STREQUAL first_digest)
   message(FATAL_ERROR "saving on day 540 and reloading gives ${reloaded_digest}, not ${first_digest}")
 endif()
-message(STATUS "1080-day digest ${first_digest}")
+message(STATUS "1080-day digest ${first_digest}: ${campaigns} campaign armies, ${taken} cities taken, ${recalled} armies recalled")

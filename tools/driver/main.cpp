@@ -98,6 +98,7 @@
 #include "tools/driver/flow_player.h"
 #include "tools/driver/force_walk_tally.h"
 #include "tools/driver/march_script.h"
+#include "tools/driver/military_tally.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -590,6 +591,7 @@ void OnHour(int hour) {
     if (g_phase != Phase::Playing) return;
     CountStartedActions();
     TallyForceWalkHour();
+    TallyMilitaryHour();
     CountIssuedLetters();
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
@@ -616,6 +618,7 @@ void OnHour(int hour) {
     std::printf("\n");
     PrintStartedActions();
     PrintForceWalkTally();
+    PrintMilitaryTally();
     PrintIssuedLetters();
     if (g_options.quests != 0) PrintQuests();
     PrintSummary("saved");
