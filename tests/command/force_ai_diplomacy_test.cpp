@@ -161,5 +161,36 @@ TEST_F(ForceAiDiplomacyTest, DemandsGoOnlyToThePlayersForce) {
     world.Officer(W::kPi).presentCityId = W::kXuchang;
 }
 
+// Difficulty 0 and a ruler of standing 3: Wei opens talks with neighbours other than the
+// player's force only once it has four of them.
+TEST_F(ForceAiDiplomacyTest, AtDifficultyZeroABoldForceNeedsFourNeighbours) {
+    world.Game().state.option[0] = 0;
+    world.Officer(W::kCao).profileCodeE = 3;
+    const auto addNeighbour = [this](int forceId, int cityId, int rulerId) {
+        world.AddForce(forceId);
+        world.AddCorps(forceId + 1, forceId);
+        world.AddCity(cityId, forceId + 1);
+        world.AddServing(rulerId, forceId + 1, cityId);
+        world.MakeRuler(forceId, rulerId);
+        world.MakeGundanLeader(forceId + 1, rulerId);
+        world.MakeTaishu(cityId, rulerId);
+        LinkCities(world.City(W::kXuchang), world.City(cityId));
+    };
+    struct Case {
+        const char* what;
+        int forceId, cityId, rulerId;
+        bool proposes;
+    };
+    const Case cases[] = {{"Shu, Wu and Yan: three neighbours", 3, 5, 36, false},
+                          {"and Qi: four neighbours", 5, 6, 37, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLetters();
+        addNeighbour(c.forceId, c.cityId, c.rulerId);
+        Run(&CForceAi::PlanGaikou);
+        EXPECT_EQ(WeiProposals().empty(), !c.proposes);
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -12,6 +12,7 @@
 #include "command/force_ai.h"
 #include "command/force_ai_military_rules.h"
 #include "data/gunzei.h"
+#include "data/ninmujou.h"
 #include "march/army_launch.h"
 #include "march/gunzei_fields.h"
 #include "march/gunzei_func.h"
@@ -19,6 +20,8 @@
 #include "rules/city_front.h"
 #include "rules/city_lists.h"
 #include "rules/city_threat.h"
+#include "rules/bushou_getters.h"
+#include "rules/diplomacy_checks.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_judgements.h"
 #include "rules/gunzei_rules.h"
@@ -224,6 +227,151 @@ TEST_P(ReliefProvisionsTest, AnArmyTurnsToRelieveWithFoodForTheRoadAndThreeDays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, ReliefProvisionsTest, ::testing::Values(std::make_tuple(2, false), std::make_tuple(3, true)));
+
+// Reinforcement requests: Wei (difficulty 2, its ruler bold) is allied with Wu of Luoyang and, in
+// some cases, with Yan of Xiangyang; Shu's army marches on Puyang.
+class ReinforcementRequestTest : public ForceAiFieldTest {
+protected:
+    static constexpr int kWu = 2;
+    static constexpr int kYan = 3;
+    static constexpr int kXiangyang = 5;
+    void SetUp() override {
+        ForceAiFieldTest::SetUp();
+        // Luoyang (4) lies beyond Puyang here, and Xiangyang (5) beyond Luoyang.
+        ClearRoadGraph();
+        ASSERT_TRUE(LoadRoadGraph(RoadMapSource(
+            {{0, {10000, 10000}}, {1, {4000, 10000}}, {2, {10000, 16000}}, {3, {18000, 16000}}, {4, {16000, 10000}},
+             {5, {16000, 4000}}, {62, {10000, 20000}}},
+            {{1, 0}, {0, 2}, {2, 3}, {2, 4}, {4, 5}, {2, 62}}, [](int n) { return n == 62 ? 2 : 65535; })));
+        AddAlly(kWu, 3, W::kLuoyang, 34);
+        world.SetAgreement(W::kWei, kWu, 6, 0);
+        for (const int id : {W::kCao, W::kXun, W::kXiahou, W::kDian, W::kCaoRen, W::kLi, W::kBian})
+            SetAbilities(id, 100, 100, 100, 100);
+        world.SetDay(600);
+        world.Officer(W::kCao).profileCodeE = 1;  // a bold ruler: with difficulty 2, aggression 3
+        world.SetPlayer(W::kZhang);
+    }
+    void AddAlly(int forceId, int corpsId, int cityId, int rulerId) {
+        world.AddForce(forceId);
+        world.AddCorps(corpsId, forceId);
+        world.AddCity(cityId, corpsId);
+        world.AddServing(rulerId, corpsId, cityId);
+        world.MakeRuler(forceId, rulerId);
+        world.MakeGundanLeader(corpsId, rulerId);
+        world.MakeTaishu(cityId, rulerId);
+        world.City(cityId).heiJinkou = 1000;
+        world.City(cityId).hyourou = 200000;
+        RebuildCityNodeLists();
+    }
+    // Wei's requests for reinforcements: the letters of kind 33 its officers carry.
+    std::vector<const CNinmujou*> Requests() {
+        std::vector<const CNinmujou*> out;
+        for (const CBushou& o : world.Game().bushous) {
+            const int id = o.GetNinmujouId();
+            if (!o.IsValid() || id < 0 || id >= CNinmujou::kCount || GetBushouForceId(&o) != W::kWei) continue;
+            const CNinmujou& n = world.Game().ninmujous[static_cast<std::size_t>(id)];
+            if (n.letterKind == 33) out.push_back(&n);
+        }
+        return out;
+    }
+    std::vector<int> RequestTargets() {
+        std::vector<int> out;
+        for (const CNinmujou* n : Requests()) out.push_back(n->targetWord[0]);
+        return out;
+    }
+    // The envoy who carries the first request.
+    const CBushou* Envoy() {
+        for (const CBushou& o : world.Game().bushous) {
+            const int id = o.GetNinmujouId();
+            if (o.IsValid() && id >= 0 && id < CNinmujou::kCount && GetBushouForceId(&o) == W::kWei &&
+                world.Game().ninmujous[static_cast<std::size_t>(id)].letterKind == 33)
+                return &o;
+        }
+        return nullptr;
+    }
+};
+
+class RequestGarrisonTest : public ReinforcementRequestTest, public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
+
+TEST_P(RequestGarrisonTest, OnlyAttackersBeyondTheGarrisonAskForHelp) {
+    const auto [attackers, garrison, asks] = GetParam();
+    (void)Attack(W::kPuyang, attackers);
+    world.City(W::kPuyang).heiJinkou = garrison;
+    Run(&CForceAi::PlanYousei);
+    EXPECT_EQ(RequestTargets(), asks ? std::vector<int>{kWu} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Garrisons, RequestGarrisonTest,
+                         ::testing::Values(std::make_tuple(1000, 1200, false),   // 1200 - 1200: no excess
+                                           std::make_tuple(1001, 1200, true)));  // 1201 - 1200: Wu is asked
+
+TEST_F(ReinforcementRequestTest, ACityARequestAlreadyNamesIsNotAskedForAgain) {
+    (void)Attack(W::kPuyang, 10000);
+    world.City(W::kPuyang).heiJinkou = 1200;
+    CNinmujou& earlier = world.GiveLetter(40, 33, {W::kRui});
+    earlier.targetWord = {kWu, 0, W::kPuyang, -1};
+    Run(&CForceAi::PlanYousei);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests().front(), &earlier);
+}
+
+// Yan and Wu stand toward Wei with the favours given; at equal favour the one with more troops
+// is asked, then the lower id.
+TEST_F(ReinforcementRequestTest, FavourFirstThenTroopsChooseTheAlly) {
+    AddAlly(kYan, 4, kXiangyang, 36);
+    world.SetAgreement(W::kWei, kYan, 6, 0);
+    struct Case {
+        const char* what;
+        int wuFavour, yanFavour, wuTroops, yanTroops;
+        int asked;
+    };
+    const Case cases[] = {
+        {"equal favour, Yan stronger", 2, 2, 1000, 3000, kYan},
+        {"equal favour, Wu stronger", 2, 2, 3000, 1000, kWu},
+        {"equal favour and troops", 2, 2, 1000, 1000, kWu},
+        {"Yan's favour above Wu's troops", 1, 2, 9000, 1000, kYan},
+    };
+    (void)Attack(W::kPuyang, 10000);
+    world.City(W::kPuyang).heiJinkou = 1200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const CNinmujou* n : Requests()) const_cast<CNinmujou*>(n)->Clear();
+        for (CBushou& o : world.Game().bushous)
+            if (o.IsValid() && GetBushouForceId(&o) == W::kWei) o.ninmujouId = -1;
+        world.SetFavourStock(kWu, W::kWei, c.wuFavour);
+        world.SetFavourStock(kYan, W::kWei, c.yanFavour);
+        world.City(W::kLuoyang).heiJinkou = c.wuTroops;
+        world.City(kXiangyang).heiJinkou = c.yanTroops;
+        Run(&CForceAi::PlanYousei);
+        EXPECT_EQ(RequestTargets(), std::vector<int>{c.asked});
+    }
+}
+
+// The officers of threatened Puyang are the ablest and the nearest to Wu's ruler in Luoyang;
+// those of Xuchang and Chenliu have little ability, yet one of them goes.
+TEST_F(ReinforcementRequestTest, AnEnvoyFromAThreatenedCityLosesToAnyFromASafeOne) {
+    for (const int id : {W::kCao, W::kXun, W::kCaoRen, W::kLi, W::kBian, W::kPi, W::kQing, W::kRui})
+        SetAbilities(id, 1, 1, 1, 1);
+    (void)Attack(W::kPuyang, 10000);
+    world.City(W::kPuyang).heiJinkou = 1200;
+    Run(&CForceAi::PlanYousei);
+    const CBushou* envoy = Envoy();
+    ASSERT_NE(envoy, nullptr);
+    EXPECT_NE(envoy->GetCityId(), W::kPuyang);
+}
+
+// Wu stands fully behind the request at no favour: the favour Wei holds with it stays unspent.
+TEST_F(ReinforcementRequestTest, AFullSuccessWithoutFavourSpendsNone) {
+    world.SetFavourStock(W::kWei, kWu, 5);
+    (void)Attack(W::kPuyang, 10000);
+    world.City(W::kPuyang).heiJinkou = 1200;
+    Run(&CForceAi::PlanYousei);
+    ASSERT_EQ(Requests().size(), 1u);
+    const CBushou* envoy = Envoy();
+    ASSERT_NE(envoy, nullptr);
+    ASSERT_GE(ComputeGaikouTerms(nullptr, 33, W::kWei, kWu, 0, envoy->id, -1, W::kPuyang), 4000u);
+    EXPECT_EQ(Requests().front()->targetWord[1], 0);
+}
 
 }  // namespace
 }  // namespace zorel::test

@@ -95,6 +95,7 @@
 #include "setup/start_menu.h"
 #include "sound/game_sound.h"
 #include "sound/voice_manager.h"
+#include "tools/driver/diplomacy_tally.h"
 #include "tools/driver/flow_player.h"
 #include "tools/driver/force_walk_tally.h"
 #include "tools/driver/march_script.h"
@@ -593,6 +594,7 @@ void OnHour(int hour) {
     TallyForceWalkHour();
     TallyMilitaryHour();
     CountIssuedLetters();
+    TallyDiplomacyHour(hour);
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
@@ -620,6 +622,7 @@ void OnHour(int hour) {
     PrintForceWalkTally();
     PrintMilitaryTally();
     PrintIssuedLetters();
+    PrintDiplomacyTally();
     if (g_options.quests != 0) PrintQuests();
     PrintSummary("saved");
     PrintHistory("saved", kHistoryShown);

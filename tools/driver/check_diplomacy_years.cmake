@@ -1,0 +1,36 @@
+# Two years (720 days): the computer forces send envoys with demands and alliance proposals and
+# their missions run to an end; the same key twice gives the same final digest, and so does a run
+# that saves on day 360, reloads the slot and plays on.
+function(run_driver name)
+  file(REMOVE_RECURSE ${HOME_DIR}/${name})
+  execute_process(COMMAND ${DRIVER} --days 720 --key 7 --slot 6 --home ${HOME_DIR}/${name} ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+    message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
+  endif()
+  set(${name}_digest ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+run_driver(first)
+run_driver(again)
+run_driver(reloaded --save-at 360)
+if(NOT again_digest STREQUAL first_digest)
+  message(FATAL_ERROR "720 days run twice end apart: ${first_digest} then ${again_digest}")
+endif()
+if(NOT reloaded_digest STREQUAL first_digest)
+  message(FATAL_ERROR "saving on day 360 and reloading gives ${reloaded_digest}, not ${first_digest}")
+endif()
+
+# The envoys' letters of demand (31) and alliance (32) handed out, and their missions ended.
+foreach(kind 31 32)
+  if(NOT first_out MATCHES "mission letters handed out by kind:[0-9: ]* ${kind}:([1-9][0-9]*)")
+    message(FATAL_ERROR "no envoy took a letter of kind ${kind} in two years:\n${first_out}")
+  endif()
+  if(NOT first_out MATCHES "envoy missions ended by letter kind:[0-9: ]* ${kind}:([1-9][0-9]*)")
+    message(FATAL_ERROR "no envoy mission of kind ${kind} ended in two years:\n${first_out}")
+  endif()
+endforeach()
+if(NOT first_out MATCHES "agreements made: alliances [0-9]+, truces [0-9]+; favour raised [0-9]+ times\n")
+  message(FATAL_ERROR "the diplomacy count is missing:\n${first_out}")
+endif()

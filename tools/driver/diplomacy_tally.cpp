@@ -1,0 +1,84 @@
+// The driver's count of the forces' diplomacy: a letter of the envoy kinds (30-35) that is free or
+// of another kind an hour later has ended its mission; an envoy holding one while away is on the
+// road; an agreement between two forces that was not running an hour ago has been made, and a
+// force whose favour toward another rose has been paid it.
+#include "tools/driver/diplomacy_tally.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+#include "data/bushou.h"
+#include "data/force.h"
+#include "data/game.h"
+#include "data/ninmujou.h"
+
+namespace {
+
+constexpr int kFirstEnvoyKind = 30;
+constexpr int kEnvoyKinds = 6;
+constexpr int kAwayLocation = 1;
+
+bool IsEnvoyKind(int kind) { return kind >= kFirstEnvoyKind && kind < kFirstEnvoyKind + kEnvoyKinds; }
+
+struct STally {
+    std::array<std::uint8_t, CNinmujou::kCount> letterKind{};
+    std::array<int, kEnvoyKinds> ended{};
+    int daysAway = 0;
+    int alliances = 0;
+    int truces = 0;
+    int favourRises = 0;
+    std::array<std::uint8_t, CForce::kCount * CForce::kCount> alliance{};
+    std::array<std::uint8_t, CForce::kCount * CForce::kCount> truce{};
+    std::array<std::uint8_t, CForce::kCount * CForce::kCount> favour{};
+    bool primed = false;
+};
+
+STally g_tally;
+
+}  // namespace
+
+void TallyDiplomacyHour(int hour) {
+    const CGame& game = GetGameData();
+    STally& t = g_tally;
+    for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
+        const std::uint8_t kind = game.ninmujous[i].IsValid() ? game.ninmujous[i].letterKind : std::uint8_t{0xFF};
+        if (t.primed && IsEnvoyKind(t.letterKind[i]) && kind != t.letterKind[i])
+            ++t.ended[static_cast<std::size_t>(t.letterKind[i] - kFirstEnvoyKind)];
+        t.letterKind[i] = kind;
+    }
+    std::size_t n = 0;
+    for (const CForce& a : game.forces) {
+        for (std::size_t b = 0; b < CForce::kCount; ++b, ++n) {
+            const std::uint8_t al = a.diploValue1[b];
+            const std::uint8_t tr = a.diploValue2[b];
+            const std::uint8_t fa = a.diploValue3[b];
+            // Both sides of an agreement change together: count it from the lower force's side.
+            if (t.primed && static_cast<std::size_t>(a.id) < b) {
+                if (al != 0 && t.alliance[n] == 0) ++t.alliances;
+                if (tr != 0 && t.truce[n] == 0) ++t.truces;
+            }
+            if (t.primed && fa > t.favour[n]) ++t.favourRises;
+            t.alliance[n] = al;
+            t.truce[n] = tr;
+            t.favour[n] = fa;
+        }
+    }
+    t.primed = true;
+    if (hour != 0) return;
+    for (const CBushou& o : game.bushous) {
+        const int id = o.GetNinmujouId();
+        if (!o.IsValid() || id < 0 || id >= CNinmujou::kCount || o.GetLocationKind() != kAwayLocation) continue;
+        if (IsEnvoyKind(game.ninmujous[static_cast<std::size_t>(id)].letterKind)) ++t.daysAway;
+    }
+}
+
+void PrintDiplomacyTally() {
+    const STally& t = g_tally;
+    std::printf("envoy missions ended by letter kind:");
+    for (int k = 0; k < kEnvoyKinds; ++k) std::printf(" %d:%d", kFirstEnvoyKind + k, t.ended[static_cast<std::size_t>(k)]);
+    std::printf("\n");
+    std::printf("envoy days on the road: %d\n", t.daysAway);
+    std::printf("agreements made: alliances %d, truces %d; favour raised %d times\n", t.alliances, t.truces,
+                t.favourRises);
+}
