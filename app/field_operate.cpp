@@ -351,7 +351,7 @@ void CFieldOperate::Run() {
 
     int kind = player->GetLocationKind();
     if (kind < 0 || kind > 6) kind = -1;
-    const bool hero = IsCurrentHeroScenario();
+    const bool hero = IsHeroScenarioRunning();
     if (!resumed && !hero) {
         GetCameraCtrl().MoveToZoomLevel(kZoomWholeMap);
         game.player.cameraFollow = 0;

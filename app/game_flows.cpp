@@ -72,7 +72,7 @@ void CResumeFlow::Run() {
     const int scenario = PendingLoadScenario;
     const bool restored =
         scenario <= kLastScenario && PendingLoadBuffer != nullptr && PendingLoadSize != 0 && ResumeGame();
-    if (restored) SetCurrentHeroScenario(scenario);
+    if (restored) SelectHeroScenario(scenario);
     // The body is freed whether it was restored or not.
     ReleasePendingLoad();
     if (!restored) {
@@ -80,7 +80,7 @@ void CResumeFlow::Run() {
         CMessageWin& window = GetMessageWin();
         window.ShowMessage(GetMessage(kMsgResumeFailed));
         window.CloseMessage(true);
-        SetCurrentHeroScenario(-1);
+        SelectHeroScenario(-1);
     }
     next_ = restored ? kFlowMain : kFlowSetup;
     if (GetCurrentFrame() == &frame) PopFrame(&frame);

@@ -21,6 +21,7 @@
 #include "march/march_save.h"
 #include "rules/game_start.h"
 #include "rules/message_records.h"
+#include "setup/hero_story.h"
 #include "sound/game_sound.h"
 #include "stage/node_file.h"
 #include "text/font_big_glyphs.h"
@@ -102,8 +103,7 @@ bool SetupNewGameStep() {
 }
 // Provisional: the event manager.
 bool CreateEventManager() { return true; }
-// Provisional: the hero-story progress and the relationship screen.
-bool InitHeroStoryProgress() { return true; }
+// Provisional: the relationship screen.
 bool InitSocialWnd() { return true; }
 // Provisional: the render manager and its Init (a nonzero result stops start-up).
 bool InitRenderManager() { return true; }

@@ -154,7 +154,7 @@ void CFieldOperate::RunSystemMenu() {
             }
             CoverAndFadeOut();
             LeavePlay(kFrameLeave);
-            (void)SetCurrentHeroScenario(-1);
+            SelectHeroScenario(-1);
             if (manager != nullptr) {
                 manager->captionBar.captionImage = -1;
                 manager->systemButtons.ShowButtons(false);

@@ -214,3 +214,8 @@ void AwardForceKousekiRanking(CForce* force) {
     }
     if (!ranked.empty() && ranked.front() == player) SetPlayRecordUnlock(kKousekiTopRecord);
 }
+
+void CKousekiRankingState::Reset() {
+    for (int& index : indexes) index = -1;
+    records.clear();
+}

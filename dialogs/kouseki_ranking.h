@@ -31,6 +31,16 @@ void AwardForceKousekiRanking(CForce* force);
 // entries, the good-news sound, the award message, the gold and the merit.
 void GiveKousekiRankingPlayerAward(const CForce* force, const CCity* city, const std::vector<CBushou*>& list);
 
+// The merit-ranking dialog's state: the three indexes it shows (-1 none) and the ranked records.
+class CKousekiRankingState {
+public:
+    // Every index -1 and no records.
+    void Reset();
+
+    int indexes[3] = {-1, -1, -1};
+    std::vector<CBushou*> records;
+};
+
 // The story events' switch that stops the rankings.
 [[nodiscard]] bool IsKousekiRankingOff();
 void SetKousekiRankingOff(bool off);

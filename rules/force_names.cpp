@@ -79,7 +79,7 @@ void LeaveRunningGame() {
     if (CFrame* frame = GetCurrentFrame()) frame->state = kLeftFrameResult;
     StrategyLoopMode = kLoopLeave;
     GetStrategyWinMgr().leaving = true;
-    if (!hero) (void)SetCurrentHeroScenario(-1);
+    if (!hero) SelectHeroScenario(-1);
 }
 
 bool IsSlowClockMode() { return GetGameData().state.sceneMode == kSceneFieldBattle; }

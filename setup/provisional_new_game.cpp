@@ -46,7 +46,7 @@ bool StartSetupGame(int scenario) {
     // The game's random key (the low 16 bits of the tick counter, unless a key was chosen) and
     // the opening state for the player's officer.
     PrepareNewGame(player);
-    SetCurrentHeroScenario(scenario);
+    SelectHeroScenario(scenario);
     return true;
 }
 

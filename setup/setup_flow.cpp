@@ -87,7 +87,7 @@ void RunMenuLoop(CSetupFrame& frame) {
 bool RunHeroStoryFromStartMenu() {
     // The hero-story chart comes with the hero-story mode; until then the choice only leaves a
     // hero-story scenario that is still selected, so that the start menu shows again.
-    SetCurrentHeroScenario(-1);
+    SelectHeroScenario(-1);
     PlayTitleBgm();
     return false;
 }

@@ -83,7 +83,7 @@ void DimTitleFilmForChoice() {
 int ChooseSlotTrack(int slot) { return GetSituationTrack(slot); }
 
 void PlayTitleBgm() {
-    if (IsHeroScenario(GetCurrentHeroScenario())) return;
+    if (IsHeroScenario(GetSelectedHeroScenario())) return;
     CBgmManager& music = GetBgmManager();
     if (!music.IsActive()) return;
     (void)music.PlayTrack(ChooseSlotTrack(kTitleMusicSlot), kTitleMusicVolume);

@@ -224,7 +224,7 @@ bool IsStartMenuScripted() { return g_script != nullptr; }
 
 int RunStartMenu() {
     ResetGameDataIfDirty();
-    if (IsHeroScenario(GetCurrentHeroScenario())) return kStartChoiceHeroStory;
+    if (IsHeroScenario(GetSelectedHeroScenario())) return kStartChoiceHeroStory;
     if (g_script != nullptr) {
         const int choice = g_script();
         if (choice >= kStartChoiceHeroStory && choice < kStartChoiceQuit) DimTitleFilmForChoice();

@@ -18,6 +18,7 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "tests/app/play_fixture.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -309,8 +310,12 @@ TEST_F(StrategyLoopTest, OneForceHoldingEveryOwnedCityEndsTheGame) {
     CFieldOperate control;
     RunPasses(control, 10);
     EXPECT_EQ(StrategyLoopMode, kLoopEnd);
+    StartMessageLog();
     control.StrategyEndTick();
-    EXPECT_EQ(GetLastFinaleForce(), 1);
+    const std::vector<std::string> log = TakeMessageLog();
+    StopMessageLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().rfind("Still 25 ", 0), 0u) << "the finale announces the unification";
     EXPECT_EQ(StrategyLoopMode, kLoopLeave);
     EXPECT_EQ(GetActiveFrame().state, 2);
     GetActiveFrame().state = kFrameRunning;

@@ -122,7 +122,7 @@ TEST_F(ResumeFlowTest, EveryFailureIsReportedFreesTheBodyAndGoesBackToTheSetup) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PendBody(c.scenario, c.withBuffer, c.size);
-        SetCurrentHeroScenario(55);
+        SelectHeroScenario(55);
         LoadedSaveVersion = 9;
         StartMessageLog();
         CResumeFlow flow;
@@ -132,7 +132,7 @@ TEST_F(ResumeFlowTest, EveryFailureIsReportedFreesTheBodyAndGoesBackToTheSetup) 
         EXPECT_EQ(PendingLoadSize, 0u);
         EXPECT_EQ(PendingLoadScenario, -1);
         EXPECT_EQ(LoadedSaveVersion, 14);
-        EXPECT_FALSE(IsCurrentHeroScenario());
+        EXPECT_EQ(GetSelectedHeroScenario(), -1);
         const std::vector<std::string> log = TakeMessageLog();
         ASSERT_EQ(log.size(), 2u);
         EXPECT_EQ(log[0].rfind("Message", 0), 0u);
@@ -177,7 +177,7 @@ TEST_F(DemoFlowTest, ASavedGameResumesIntoTheMainFlow) {
     EXPECT_EQ(PendingLoadBuffer, nullptr);
     EXPECT_EQ(PendingLoadScenario, -1);
     EXPECT_EQ(LoadedSaveVersion, 14);
-    EXPECT_FALSE(IsCurrentHeroScenario()) << "scenario 0 is no hero-story scenario";
+    EXPECT_EQ(GetSelectedHeroScenario(), -1) << "scenario 0 is no hero-story scenario";
 }
 
 TEST_F(DemoFlowTest, TheSetupStartsScenarioZeroWithTheFirstPlayableOfficer) {

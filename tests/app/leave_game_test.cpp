@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         StopSoundLog();
-        SetCurrentHeroScenario(-1);
+        SelectHeroScenario(-1);
         GetStrategyWinMgr().leaving = false;
         StrategyLoopMode = kLoopPaused;
         ResetGameData();
@@ -52,8 +52,8 @@ protected:
 TEST_F(LeaveGameTest, HeroStoryScenariosAre50To95) {
     for (const auto& [scenario, want] : {std::pair{49, false}, {50, true}, {95, true}, {96, false}, {100, false}})
         EXPECT_EQ(IsHeroScenario(scenario), want) << scenario;
-    EXPECT_FALSE(SetCurrentHeroScenario(99));
-    EXPECT_EQ(GetCurrentHeroScenario(), -1);
+    SelectHeroScenario(99);
+    EXPECT_EQ(GetSelectedHeroScenario(), -1);
 }
 
 TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
@@ -67,7 +67,7 @@ TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
         PassFrame frame;
         ASSERT_EQ(PushFrame(&frame), 0);
         GetGameData().state.scenarioNo = static_cast<std::uint8_t>(c.scenario);
-        (void)SetCurrentHeroScenario(55);
+        SelectHeroScenario(55);
         StrategyLoopMode = kLoopRun;
         GetStrategyWinMgr().leaving = false;
         (void)TakeCallLog();
@@ -84,7 +84,7 @@ TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
         EXPECT_EQ(frame.state, 2);
         EXPECT_EQ(StrategyLoopMode, kLoopLeave);
         EXPECT_TRUE(GetStrategyWinMgr().leaving);
-        EXPECT_EQ(GetCurrentHeroScenario(), c.pendingAfter);
+        EXPECT_EQ(GetSelectedHeroScenario(), c.pendingAfter);
         PopFrame(&frame);
     }
 }

@@ -92,7 +92,7 @@ inline void ResetPlayState() {
         GetGunzeiFunc(army)->flags = 0;
         GetGunzeiFunc(army)->StateStack().Reset();
     }
-    SetCurrentHeroScenario(-1);
+    SelectHeroScenario(-1);
     StrategyLoopMode = kLoopPaused;
     ClockPauseFlag = 0;
     StrategySetupDone = 0;

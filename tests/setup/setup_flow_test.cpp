@@ -65,12 +65,12 @@ TEST_F(SetupFlowDemoTest, TheMenuComesBackAfterChoicesThatStartNothing) {
 }
 
 TEST_F(SetupFlowDemoTest, AHeroStoryScenarioStillSelectedOpensTheChartAtOnce) {
-    ASSERT_TRUE(SetCurrentHeroScenario(50));
+    SelectHeroScenario(50);
     ScriptStartMenu({kStartChoiceNewGame});
     CSetupFlow flow;
     flow.Run();
     EXPECT_EQ(flow.NextFlow(), kFlowMain);
-    EXPECT_FALSE(IsHeroScenario(GetCurrentHeroScenario())) << "the chart left the hero-story scenario";
+    EXPECT_FALSE(IsHeroScenario(GetSelectedHeroScenario())) << "the chart left the hero-story scenario";
 }
 
 TEST_F(SetupFlowDemoTest, TheStartMenuResetsAGameThatASetupChanged) {

@@ -64,7 +64,7 @@ protected:
         StopCallLog();
         ClearBgmStreamScript();
         SetCalendarEventTable(nullptr);
-        SetCurrentHeroScenario(-1);
+        SelectHeroScenario(-1);
         GetStrategyWinMgr().leaving = false;
         StrategyLoopMode = kLoopPaused;
         ResetWarModeState();
