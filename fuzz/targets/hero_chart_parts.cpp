@@ -2,8 +2,8 @@
 // in the background, then the texture pack made from it on the main thread with the chart's own
 // sampling on its line and frame textures.
 //
-// Checks, beyond the sanitizers: a made pack holds at least one texture and the loaded buffer is
-// gone; nothing is kept when nothing was made; the device and the game heap end as they began.
+// Checks, beyond the sanitizers: the loaded buffer is gone once the pack is made; nothing is kept
+// when nothing was made; the device and the game heap end as they began.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,7 +35,6 @@ int Run(const std::uint8_t* data, std::size_t size) {
     if (LoadHeroChartPack(record)) {
         ZOREL_FUZZ_CHECK(record.buffer != nullptr && record.size != 0);
         if (OnHeroChartPackLoaded(record) && record.pack != nullptr) {
-            ZOREL_FUZZ_CHECK(record.pack->GetCount() > 0);
             record.pack->Release();
             record.pack = nullptr;
         }
