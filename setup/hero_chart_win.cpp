@@ -27,6 +27,8 @@ constexpr int kCancelSound = 2;
 constexpr int kClearingEnd = 35;
 constexpr int kOpeningEnd = 21;
 
+HeroChartScript g_script = nullptr;
+
 bool IsFilmEntry(int n) {
     for (const SHeroFilmEntry& film : kHeroContent.films)
         if (film.scenario == n) return true;
@@ -432,7 +434,10 @@ void CHeroChartWin::OnClick() {
     if (!StartHeroEntry(chosen->scenario)) chosen = nullptr;
 }
 
+void SetHeroChartScript(HeroChartScript script) { g_script = script; }
+
 bool RunHeroChart() {
+    if (g_script != nullptr) return g_script();
     CHeroChartWin win;
     win.Open();
     while (win.IsActive()) {

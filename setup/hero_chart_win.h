@@ -129,5 +129,10 @@ void LoadHeroChartJob();
 // Builds, opens and runs the chart until it ends; true when a hero-story game was started.
 [[nodiscard]] bool RunHeroChart();
 
+// For tests and tools: a script that stands for the player at the chart and returns whether a
+// hero-story game was started; null (the default) shows the chart.
+using HeroChartScript = bool (*)();
+void SetHeroChartScript(HeroChartScript script);
+
 // Starts what the chosen card stands for; true when a hero-story game was started.
 bool StartHeroEntry(int n);

@@ -33,6 +33,7 @@
 #include "render/play_render.h"
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
+#include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
@@ -61,12 +62,18 @@ inline int NextStartMenuChoice() {
     choices.erase(choices.begin());
     return choice;
 }
+// The player backs out of the hero-story chart.
+inline bool BackOutOfHeroChart() {
+    SelectHeroScenario(-1);
+    return false;
+}
 // The title is passed and the start menus give these choices; a new game's scenario list
 // chooses the scenario the setup flow names (SetSetupScenario).
 inline void ScriptStartMenu(std::vector<int> choices) {
     StartMenuChoices() = std::move(choices);
     SetStartMenuScript(&NextStartMenuChoice);
     SetScenarioSelectScript(&GetSetupScenario);
+    SetHeroChartScript(&BackOutOfHeroChart);
 }
 
 // Every stand-in and loop global of play on the map back to its start.
@@ -83,6 +90,7 @@ inline void ResetPlayState() {
     ResetSetupFlow();
     SetStartMenuScript(nullptr);
     SetScenarioSelectScript(nullptr);
+    SetHeroChartScript(nullptr);
     StartMenuChoices().clear();
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);

@@ -16,6 +16,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/hero_chart_entries.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -125,6 +126,23 @@ TEST_F(HeroChartWinTest, ALinkIsOpenOnlyToTheRowThatHoldsItsOpenedScenario) {
     EXPECT_TRUE(win.IsChartLinkOpen(0, 0, 2));
     EXPECT_FALSE(win.IsChartLinkOpen(0, 0, 0)) << "the first link decides the row";
     EXPECT_FALSE(win.IsChartLinkOpen(2, 2, 0)) << "no links";
+    win.Close();
+}
+
+TEST_F(HeroChartWinTest, TheBackButtonEndsTheChartWithoutAGameButNotWhileChangesShow) {
+    CHeroChartWin win;
+    Load(win);
+    SelectHeroScenario(50);
+    GetWindowLayers().activated = &win.back;
+    win.previousState = 6;
+    win.OnClick();
+    EXPECT_TRUE(win.IsActive()) << "ignored while the clearings show";
+    win.previousState = 2;
+    win.OnClick();
+    EXPECT_FALSE(win.IsActive());
+    EXPECT_FALSE(win.result);
+    EXPECT_EQ(GetSelectedHeroScenario(), -1);
+    GetWindowLayers().activated = nullptr;
     win.Close();
 }
 
