@@ -11,6 +11,7 @@
 #include "app/background_jobs.h"
 #include "data/save_slot.h"
 #include "engine/device/texture_context.h"
+#include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
 #include "setup/option_menu.h"
 #include "library/provisional_extras_menu.h"
@@ -85,9 +86,7 @@ void RunMenuLoop(CSetupFrame& frame) {
 }  // namespace
 
 bool RunHeroStoryFromStartMenu() {
-    // The hero-story chart comes with the hero-story mode; until then the choice only leaves a
-    // hero-story scenario that is still selected, so that the start menu shows again.
-    SelectHeroScenario(-1);
+    if (RunHeroChart()) return true;
     PlayTitleBgm();
     return false;
 }

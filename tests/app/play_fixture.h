@@ -33,6 +33,7 @@
 #include "render/play_render.h"
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
+#include "setup/hero_chart_win.h"
 #include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
@@ -71,12 +72,18 @@ inline NewGameSetupScript& PlainSetupScript() {
     }();
     return script;
 }
+// The player backs out of the hero-story chart.
+inline bool BackOutOfHeroChart() {
+    SelectHeroScenario(-1);
+    return false;
+}
 // The title is passed and the start menus give these choices; a new game is the plain one.
 inline void ScriptStartMenu(std::vector<int> choices) {
     StartMenuChoices() = std::move(choices);
     SetStartMenuScript(&NextStartMenuChoice);
     SetNewGameSetupScript(&PlainSetupScript());
     SetScenarioSelectScript(&GetSetupScenario);
+    SetHeroChartScript(&BackOutOfHeroChart);
 }
 
 // Every stand-in and loop global of play on the map back to its start.
@@ -93,6 +100,7 @@ inline void ResetPlayState() {
     ResetNewGameSetup();
     SetStartMenuScript(nullptr);
     SetScenarioSelectScript(nullptr);
+    SetHeroChartScript(nullptr);
     StartMenuChoices().clear();
     ResetFlowScript();
     SetStrategySetupStepHook(nullptr);

@@ -12,6 +12,7 @@
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
+#include "tools/databuild/hero_chart_entries.h"
 #include "tools/databuild/picture_entries.h"
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
@@ -182,6 +183,8 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"setup_atlas", BuildSetupAtlasEntry},
         {"title_film", BuildTitleFilmEntry},
         {"scenario_header", BuildScenarioHeaderEntry},
+        {"hero_chart", BuildHeroChartEntry},
+        {"hero_chart_parts", BuildHeroChartPartsEntry},
     };
     return kinds;
 }

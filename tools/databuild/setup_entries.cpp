@@ -9,6 +9,7 @@
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/picture_entries.h"
+#include "tools/databuild/plate_digits.h"
 #include "tools/databuild/zp_writer.h"
 
 namespace databuild {
@@ -66,11 +67,6 @@ std::uint32_t PlateColour(int n) {
     if (n >= 80) return Rgb(60, 60, 80);
     return Rgb(90, 90, 90);
 }
-
-// Digits of 3 x 5 cells, a row of three bits each (top row first, the high bit on the left).
-constexpr std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
-                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
-                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 // The land, in the big map's 1920 x 1080 frame: sea around one flat-coloured land whose coast
 // runs in gentle waves, with a darker band of hills across it.
@@ -139,24 +135,10 @@ void PaintSprite(std::vector<std::uint32_t>& px, int n) {
     }
     // The sprite's number, in light cells on the plate's left.
     const int scale = std::clamp(p.height / 10, 1, 6);
-    const std::string digits = std::to_string(n);
-    int left = border + scale * 2;
+    const int left = border + scale * 2;
     const int top = (p.height - 5 * scale) / 2;
     if (top < 0 || p.width < 8) return;
-    for (char d : digits) {
-        const auto& rows = kDigits[d - '0'];
-        for (int r = 0; r < 5; ++r)
-            for (int col = 0; col < 3; ++col)
-                if ((rows[r] >> (2 - col) & 1) != 0)
-                    for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx) {
-                            const int x = left + col * scale + dx;
-                            const int y = top + r * scale + dy;
-                            if (x < p.width - border && y < p.height - border)
-                                px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = Rgb(240, 232, 208);
-                        }
-        left += 4 * scale;
-    }
+    PaintPlateNumber(px, kSetupAtlasWidth, {p.x, p.y, p.width, p.height}, border, left, top, scale, n, Rgb(240, 232, 208));
 }
 
 bool Number(const std::string& text, int low, int high, int* out) {
