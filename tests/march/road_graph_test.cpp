@@ -17,6 +17,7 @@
 #include "stage/node_file.h"
 #include "tests/support/bytes.h"
 #include "tests/support/road_graph_fixture.h"
+#include "tools/databuild/node_file_writer.h"
 
 namespace {
 
@@ -92,6 +93,29 @@ TEST_F(RoadGraphTest, DamagedFilesAreRefusedWhole) {
     // A wrong version is the one failure of the file itself.
     const std::string version = ByteWriter().Bytes("NGTS0011").U32(0).U32(0).Str();
     EXPECT_FALSE(ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(version.data()), static_cast<std::uint32_t>(version.size())));
+}
+
+// A node record has room for four neighbours: the source form refuses a fifth road at a node
+// rather than leave it joined on one side only (reachable from the far end, never towards it).
+TEST(NodeSourceTest, ANodeTakesAtMostFourRoads) {
+    std::string source = "target 0 0 0\n";
+    for (int i = 1; i <= 5; ++i) {
+        const std::string id = std::to_string(i);
+        source += "target " + id + " " + id + "000 0\npoint p" + id + " " + id + "00 0\n";
+    }
+    std::string roads;
+    for (int i = 1; i <= 5; ++i) {
+        roads += "road 0 p" + std::to_string(i) + " " + std::to_string(i) + "\n";
+        databuild::NodeFile file;
+        std::string error;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(databuild::ParseNodeSource(source + roads, &file, &error), i <= 4) << error;
+        if (i <= 4) {
+            EXPECT_EQ(file.targets[0].neighbours.size(), static_cast<std::size_t>(i));
+        } else {
+            EXPECT_NE(error.find("four roads"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST_F(RoadGraphTest, RouteLengthsNextTargetsAndLinks) {

@@ -153,6 +153,9 @@ bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* err
             return static_cast<std::uint16_t>(n.first ? n.second : targets + n.second);
         };
         for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            // The file keeps four neighbours a node: a fifth road would be cut off on one side.
+            if (nodeAt(chain[i]).neighbours.size() >= 4) return fail("node " + road.names[i] + " has four roads already");
+            if (nodeAt(chain[i + 1]).neighbours.size() >= 4) return fail("node " + road.names[i + 1] + " has four roads already");
             nodeAt(chain[i]).neighbours.push_back(element(chain[i + 1]));
             nodeAt(chain[i + 1]).neighbours.push_back(element(chain[i]));
         }

@@ -6,10 +6,10 @@
 //   point <name> <x> <z>              a plain road point
 //   road <a> <b> ... [flags=<f>]      a road through the named nodes in order (target ids or
 //                                     point names); each pair becomes neighbours, in the order
-//                                     the roads are given. A road from a target node to a
-//                                     target node gets a road link (its flags byte 0x02 closed
-//                                     to the player's force, 0x10 closed); one that ends in a
-//                                     point is a dead end and gets none.
+//                                     the roads are given, at most four a node. A road from a
+//                                     target node to a target node gets a road link (its flags
+//                                     byte 0x02 closed to the player's force, 0x10 closed); one
+//                                     that ends in a point is a dead end and gets none.
 //   city <node id> <city id>          an entry of the node-city table
 #pragma once
 
