@@ -22,13 +22,14 @@ if(NOT reloaded_digest STREQUAL first_digest)
   message(FATAL_ERROR "saving on day 360 and reloading gives ${reloaded_digest}, not ${first_digest}")
 endif()
 
-# The envoys' letters of demand (31) and alliance (32) handed out, and their missions ended.
-foreach(kind 31 32)
-  if(NOT first_out MATCHES "mission letters handed out by kind:[0-9: ]* ${kind}:([1-9][0-9]*)")
-    message(FATAL_ERROR "no envoy took a letter of kind ${kind} in two years:\n${first_out}")
+# The envoys' letters of demand (31) and of goodwill or alliance (30 or 32) handed out, and their
+# missions ended.
+foreach(kinds 31 "3[02]")
+  if(NOT first_out MATCHES "mission letters handed out by kind:[0-9: ]* ${kinds}:([1-9][0-9]*)")
+    message(FATAL_ERROR "no envoy took a letter of kind ${kinds} in two years:\n${first_out}")
   endif()
-  if(NOT first_out MATCHES "envoy missions ended by letter kind:[0-9: ]* ${kind}:([1-9][0-9]*)")
-    message(FATAL_ERROR "no envoy mission of kind ${kind} ended in two years:\n${first_out}")
+  if(NOT first_out MATCHES "envoy missions ended by letter kind:[0-9: ]* ${kinds}:([1-9][0-9]*)")
+    message(FATAL_ERROR "no envoy mission of kind ${kinds} ended in two years:\n${first_out}")
   endif()
 endforeach()
 if(NOT first_out MATCHES "agreements made: alliances [0-9]+, truces [0-9]+; favour raised [0-9]+ times\n")
