@@ -14,17 +14,25 @@ Mixer::Mixer(std::unique_ptr<Driver> driver) : driver_(std::move(driver)) {}
 
 Mixer::~Mixer() {
     driver_->Stop();
-    std::lock_guard lock(renderMutex_);
-    for (auto& voice : voices_) {
-        for (EffectSlot& slot : voice->effects) {
-            slot.effect->UnlockForProcess();
-            if (slot.parameters != nullptr) slot.parameters->Release();
-            slot.effect->Release();
+    bool closeOutput = false;
+    {
+        std::lock_guard lock(renderMutex_);
+        for (auto& voice : voices_) {
+            for (EffectSlot& slot : voice->effects) {
+                slot.effect->UnlockForProcess();
+                if (slot.parameters != nullptr) slot.parameters->Release();
+                slot.effect->Release();
+            }
+            voice->effects.clear();
         }
-        voice->effects.clear();
+        closeOutput = master_ != nullptr;
+        master_ = nullptr;
+        outputChannels_.store(0);
+        voices_.clear();
+        order_.clear();
     }
-    if (master_ != nullptr) driver_->CloseOutput();
-    voices_.clear();
+    // As in DestroyVoice: the output is closed without the render lock.
+    if (closeOutput) driver_->CloseOutput();
 }
 
 std::uint32_t Mixer::AddRef() { return references_.fetch_add(1) + 1; }

@@ -173,27 +173,35 @@ void Mixer::DestroyVoice(VoiceCore& voice) {
     // Voices are made and destroyed by clients, never from the mixer's own callbacks.
     assert(!driver_->OnMixerThread());
     if (driver_->OnMixerThread()) return;
-    std::lock_guard render(renderMutex_);
-    for (const auto& other : voices_) {
-        for (const Send& send : other->sends) {
-            if (send.destination == &voice) return;
-        }
-    }
+    bool closeOutput = false;
     {
-        std::lock_guard ops(opsMutex_);
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [&voice](const PendingOperation& operation) { return operation.voice == &voice; }),
-                       pending_.end());
-        ReleaseSlots(voice.effects);
+        std::lock_guard render(renderMutex_);
+        for (const auto& other : voices_) {
+            for (const Send& send : other->sends) {
+                if (send.destination == &voice) return;
+            }
+        }
+        {
+            std::lock_guard ops(opsMutex_);
+            pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                          [&voice](const PendingOperation& operation) { return operation.voice == &voice; }),
+                           pending_.end());
+            ReleaseSlots(voice.effects);
+        }
+        if (&voice == master_) {
+            // From here on a pass renders silence.
+            master_ = nullptr;
+            outputChannels_.store(0);
+            closeOutput = true;
+        }
+        const auto found =
+            std::find_if(voices_.begin(), voices_.end(), [&voice](const auto& v) { return v.get() == &voice; });
+        if (found != voices_.end()) voices_.erase(found);
+        SortVoices();
     }
-    if (&voice == master_) {
-        driver_->CloseOutput();
-        master_ = nullptr;
-        outputChannels_.store(0);
-    }
-    const auto found = std::find_if(voices_.begin(), voices_.end(), [&voice](const auto& v) { return v.get() == &voice; });
-    if (found != voices_.end()) voices_.erase(found);
-    SortVoices();
+    // Closing the output may wait for the mixer thread to finish its pass, and a pass takes the
+    // render lock: never wait for it with the lock held.
+    if (closeOutput) driver_->CloseOutput();
 }
 
 Result Mixer::Start(VoiceCore& voice, bool run, std::uint32_t operationSet) {

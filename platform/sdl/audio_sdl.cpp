@@ -2,6 +2,7 @@
 // passes queued ahead of what the device plays and counts the passes it was late for.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -110,6 +111,9 @@ private:
             if (queued < kPassesAhead * passBytes) {
                 // The device ran dry before this pass was ready.
                 if (queued == 0 && queuedBefore) mixer_->NoteGlitch();
+                // Silence unless the pass fills it: once the mastering voice goes, a pass writes
+                // nothing until the output is closed.
+                std::fill(pass.begin(), pass.end(), 0.0f);
                 mixer_->RenderPass(pass.data());
                 if (SDL_QueueAudio(device_, pass.data(), passBytes) != 0) {
                     mixer_->ReportCriticalError(kErrorDeviceInvalidated);
