@@ -2,6 +2,7 @@
 // dialogs fed input: twelve entries ticked, a new force founded, two entries placed in a held
 // city that they join, the player picked through each of the six choosers in turn, the options
 // cancelled once and then confirmed. Every step's undo leaves the records as they stood before it.
+// Beside it, the entry dialog's minimap of the running game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,6 +258,46 @@ TEST_F(NewGameWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmationAndEv
     EXPECT_EQ(Officer(kHidden).state, 1);
     EXPECT_EQ(Officer(kFree).state, 2);
     EXPECT_EQ(Officer(kRuler).state, 3);
+}
+
+bool OnLayers(const CCmnControl* view) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control == view) return true;
+    return false;
+}
+
+TEST_F(NewGameWalkthroughTest, TheEntryMinimapShowsANewForceInItsColourAtOnce) {
+    BuildEntryList();
+    const int founder = kFirstEntry + 2;
+    Officer(founder).post = kEntryFree;
+    CEntrySelDlg dialog;
+    dialog.OpenDialog();
+    const SViewPoint map = GetAbsolutePosition(dialog.minimap);
+    EXPECT_EQ(map.x, 140 + 450);
+    EXPECT_EQ(map.y, 78 + 29);
+    EXPECT_EQ(dialog.minimap.width, kMinimapWidth);
+    EXPECT_EQ(dialog.minimap.height, kMinimapHeight);
+    const SViewPoint title = GetAbsolutePosition(dialog.titleWin);
+    EXPECT_EQ(title.x, 140 + 435);
+    EXPECT_EQ(title.y, 78 + 13);
+    EXPECT_EQ(dialog.minimap.record, nullptr) << "the running game's cities";
+    EXPECT_EQ(dialog.titleWin.record, &GetGameData().scenario);
+    GetGameData().forces[0].colorId = 7;
+    EXPECT_EQ(dialog.minimap.CityColour(kHeldCity), 7);
+
+    ScriptOfficerListChoices({0});
+    ScriptNewForceDlg({0, 2}, {56});
+    dialog.SetUpNewForces();
+    const int base = Officer(founder).cityId;
+    ASSERT_LT(base, 60);
+    EXPECT_EQ(dialog.minimap.CityColour(base), 56) << "the new force's city as the dialog comes back";
+    ASSERT_TRUE(OnLayers(&dialog.minimap));
+    ASSERT_TRUE(OnLayers(&dialog.titleWin));
+    dialog.CloseDialog();
+    EXPECT_FALSE(OnLayers(&dialog.minimap));
+    EXPECT_FALSE(OnLayers(&dialog.titleWin));
 }
 
 }  // namespace
