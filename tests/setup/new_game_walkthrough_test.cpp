@@ -260,14 +260,6 @@ TEST_F(NewGameWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmationAndEv
     EXPECT_EQ(Officer(kRuler).state, 3);
 }
 
-bool OnLayers(const CCmnControl* view) {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (const CCmnControl* control : layers.Layer(layer))
-            if (control == view) return true;
-    return false;
-}
-
 TEST_F(NewGameWalkthroughTest, TheEntryMinimapShowsANewForceInItsColourAtOnce) {
     BuildEntryList();
     const int founder = kFirstEntry + 2;
