@@ -60,7 +60,7 @@ std::uint64_t Digest() {
     return h;
 }
 
-class NewGameWalkthroughTest : public zorel::test::SetUpDialogTest {
+class NewGameSetupWalkthroughTest : public zorel::test::SetUpDialogTest {
 protected:
     void SetUp() override {
         SetUpDialogTest::SetUp();
@@ -103,7 +103,7 @@ protected:
     NewGameSetupScript script_;
 };
 
-TEST_F(NewGameWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmationAndEveryStepUndoes) {
+TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmationAndEveryStepUndoes) {
     // The entries as the scenario loads them.
     BuildEntryList();
     ASSERT_EQ(EntryList.size(), static_cast<std::size_t>(kEntries));
@@ -260,7 +260,7 @@ TEST_F(NewGameWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmationAndEv
     EXPECT_EQ(Officer(kRuler).state, 3);
 }
 
-TEST_F(NewGameWalkthroughTest, TheEntryMinimapShowsANewForceInItsColourAtOnce) {
+TEST_F(NewGameSetupWalkthroughTest, TheEntryMinimapShowsANewForceInItsColourAtOnce) {
     BuildEntryList();
     const int founder = kFirstEntry + 2;
     Officer(founder).post = kEntryFree;
