@@ -206,6 +206,7 @@ void CEntrySelDlg::OpenDialog() {
     back.Setup(kEntryBackId, kBackKind, 504, 568, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
+    PlaceScenarioWindows(*this, minimap, titleWin, &GetGameData().scenario);
     PlaceControl(summary, 50, 347, 900, 180);
     AddChild(&summary, kWindowLayerCount);
     // Placing the entries sets their merit again.
@@ -216,6 +217,8 @@ void CEntrySelDlg::CloseDialog() {
     CWindowLayerSet& layers = GetActiveFrame().layers;
     layers.RemoveView(&back);
     layers.RemoveView(&ok);
+    layers.RemoveView(&minimap);
+    layers.RemoveView(&titleWin);
     layers.RemoveView(&summary);
     for (CSetupCmdButton& button : commands) layers.RemoveView(&button);
     CCmnWindow::Close();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "setup/scenario_info.h"
 #include "setup/setup_paint.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/buttons.h"
@@ -82,6 +83,10 @@ public:
     // Command 4, once the player said yes: the entries as the scenario loaded them.
     void StartOver();
 
+    // The running game's cities (new forces in their colours the moment they are founded) and
+    // its scenario's title.
+    CScenarioMinimapWin minimap;
+    CScenarioTitleWin titleWin;
     CSetupCmdButton commands[kEntryCommandCount];
     CImageButton ok;
     CImageButton back;

@@ -164,18 +164,6 @@ TEST_F(PlayerSelDlgTest, TheRelationshipScreenHidesTheDialogUntilItCloses) {
     EXPECT_TRUE(guideAfter);
 }
 
-}  // namespace
-
-namespace {
-
-bool OnLayers(const CCmnControl* view) {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (const CCmnControl* control : layers.Layer(layer))
-            if (control == view) return true;
-    return false;
-}
-
 TEST_F(PlayerSelDlgTest, TheMinimapFollowsTheRunningGameBesideTheMainAndPostButtons) {
     World().Game().forces[0].colorId = 7;
     CPlayerSelDlg dialog;

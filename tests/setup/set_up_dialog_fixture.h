@@ -50,6 +50,15 @@ protected:
         return LeftClick(x, y);
     }
 
+    // The view is on one of the frame's layers.
+    static bool OnLayers(const CCmnControl* view) {
+        const CWindowLayerSet& layers = GetWindowLayers();
+        for (int layer = 0; layer < kWindowLayerCount; ++layer)
+            for (const CCmnControl* control : layers.Layer(layer))
+                if (control == view) return true;
+        return false;
+    }
+
     TestWorld& World() { return *world_; }
 
     std::optional<TestWorld> world_;
