@@ -77,6 +77,7 @@ bool LoadMessageSetStep() {
     return true;
 }
 bool CreateStillBgWinMgrStep() { return CreateStillBgWinMgr(); }
+bool InitHeroStoryProgressStep() { return InitHeroStoryProgress(); }
 // The fade filter, then the filter window manager (only the second one's result counts).
 bool CreateFilterWinMgrStep() {
     CreateFadeFilter();
@@ -209,7 +210,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"LoadScenarioData", &LoadScenarioData0, true},
     {"SetupNewGame", &SetupNewGameStep, false},
     {"CreateEventManager", &CreateEventManager, false},
-    {"InitHeroStoryProgress", &InitHeroStoryProgress, true},
+    {"InitHeroStoryProgress", &InitHeroStoryProgressStep, true},
     {"InitSocialWnd", &InitSocialWnd, true},
     {"InitRenderManager", &InitRenderManager, true},
     {"CreateViewSet", &CreateViewSetStep, false},
