@@ -10,6 +10,7 @@
 #include "rules/butai_defeat.h"
 #include "rules/city_economy.h"
 #include "rules/daily_processing.h"
+#include "rules/game_start.h"
 #include "rules/gunzei_orders.h"
 #include "rules/player_record.h"
 #include "turn/month_drivers.h"
@@ -84,6 +85,9 @@ void RunClockHour(int hour) {
     if (hour < 0 || hour >= static_cast<int>(g_HourHandlers.size())) return;
     const CGame& game = GetGameData();
     const int day = game.GetDayCount();
+    // Each day starts from relation marks worked out afresh, as a load of a save made now would
+    // find them: repute, bonds and agreements move them without a change of intimacy.
+    if (hour == 0) SettleUnsavedRelationMarks();
     if (hour == 0 && day != 0 && (day + game.state.startMonth * kDaysPerMonth) % kDaysPerMonth == 0) {
         const int month = game.GetMonth();
         if (month >= 0 && month < static_cast<int>(g_MonthDrivers.size())) g_MonthDrivers[static_cast<std::size_t>(month)]();

@@ -243,6 +243,19 @@ void RebuildBushouLists() {
     RebuildCityCorpsAndForceLists(game);
 }
 
+void SettleUnsavedRelationMarks() {
+    CGame& game = GetGameData();
+    // A loaded game starts every mark and standing total from nothing, then works them out for the
+    // working set: do the same, so the game goes on as it would from its save.
+    for (CBushou& officer : game.bushous) {
+        officer.intimacyMark.fill(0);
+        officer.intimacyTotal = 0;
+    }
+    const WorkingSet set = BuildWorkingSet(game);
+    UpdateRelationMarksAmong(set);
+    RecalcBushouIntimacySumsOf(set);
+}
+
 bool ResumeGame() {
     ResetMapState();
     if (!LoadScenarioData(PendingLoadScenario)) return false;

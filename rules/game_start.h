@@ -17,6 +17,9 @@ void SetupNewGame();
 
 // Recomputes the officer, city, corps and force data that are never saved.
 void RebuildBushouLists();
+// Sets the relation marks and standing totals, which a save does not keep, as a load of that save
+// would find them; run after the game is saved.
+void SettleUnsavedRelationMarks();
 
 // Turns the pending loaded body into the running game. False when the pending scenario's tables
 // cannot be read or the body does not load.

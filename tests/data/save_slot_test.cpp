@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include <sys/stat.h>
@@ -15,6 +17,8 @@
 #include "platform/file.h"
 #include "platform/file_test_hooks.h"
 #include "platform/folders.h"
+#include "rules/game_start.h"
+#include "data/scenario_load.h"
 #include "tests/data/save_test_world.h"
 #include "tests/support/test_env.h"
 
@@ -289,6 +293,37 @@ TEST_F(SaveSlotTest, SavingAndLoadingLeaveTheSharedRandomSequenceAlone) {
     ASSERT_TRUE(WriteSaveSlot(0, nullptr));
     ASSERT_TRUE(ReadSaveSlot(0));
     EXPECT_EQ(NextRandom(1000), second);
+}
+
+TEST_F(SaveSlotTest, AReloadFindsEveryRelationMarkAsTheSavedGameHadIt) {
+    FillGame(game, 11);
+    RebuildRuntimeLists();
+    RebuildBushouLists();
+    // Marks that went stale while the game ran: the save keeps none of them.
+    for (std::size_t i = 0; i < game.bushous.size(); ++i) {
+        for (std::size_t n = 0; n < CBushou::kRelationCount; n += 7)
+            game.bushous[i].intimacyMark[n] = static_cast<std::int8_t>((i * 31 + n) % 201 - 100);
+        game.bushous[i].intimacyTotal = static_cast<std::uint16_t>(i);
+    }
+    ASSERT_TRUE(WriteSaveSlot(5, nullptr));
+    SettleUnsavedRelationMarks();  // as the save flow does once the slot is written
+    std::vector<std::int8_t> marks;
+    std::vector<int> totals;
+    for (const CBushou& b : game.bushous) {
+        marks.insert(marks.end(), b.intimacyMark.begin(), b.intimacyMark.end());
+        totals.push_back(b.intimacyTotal);
+    }
+
+    LoadSlot(5);
+    RebuildRuntimeLists();
+    RebuildBushouLists();
+    for (std::size_t i = 0; i < game.bushous.size(); ++i) {
+        const CBushou& b = game.bushous[i];
+        ASSERT_TRUE(std::equal(b.intimacyMark.begin(), b.intimacyMark.end(),
+                               marks.begin() + static_cast<std::ptrdiff_t>(i * CBushou::kRelationCount)))
+            << "officer " << i;
+        EXPECT_EQ(b.intimacyTotal, totals[i]) << "officer " << i;
+    }
 }
 
 TEST_F(SaveSlotTest, NoSaveFolderMeansNoSlots) {

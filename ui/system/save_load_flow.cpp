@@ -10,6 +10,7 @@
 #include "data/save_header.h"
 #include "data/save_slot.h"
 #include "data/system_data.h"
+#include "rules/game_start.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "ui/system/filter_win_mgr.h"
@@ -131,6 +132,8 @@ bool SaveGameFlow() {
             }
             (void)SaveSystemData(true);
             if (WriteSaveSlot(slot, comment)) {
+                // The game goes on as the saved one will be resumed.
+                SettleUnsavedRelationMarks();
                 SSaveSlotHeader probed;
                 InitSaveHeader(probed);
                 if (ProbeSaveSlot(slot, &probed)) {
