@@ -28,7 +28,6 @@ constexpr int kNoCorps = 120;
 constexpr int kFreePost = 14;
 constexpr int kServingPost = 12;
 constexpr int kBackKind = 17;
-constexpr int kEscape = 41;
 constexpr int kDimLevel = 2;
 constexpr int kOfficerLimit = 1300;
 
@@ -237,11 +236,7 @@ void CBigmapCitySelDlg::Draw() {
 }
 
 void CBigmapCitySelDlg::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
-        PlaySystemSe2();
-        GetWindowLayers().PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetWindowLayers(), back);
 }
 
 std::uint8_t CBigmapCitySelDlg::Run() {

@@ -16,7 +16,6 @@ constexpr int kOfficerLimit = 1300;
 constexpr int kCityCount = 60;
 constexpr int kOkKind = 15;
 constexpr int kBackKind = 17;
-constexpr int kEscape = 41;
 
 }  // namespace
 
@@ -66,11 +65,7 @@ void CConfirmSelDlg::Close() {
 }
 
 void CConfirmSelDlg::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
-        PlaySystemSe2();
-        GetWindowLayers().PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetWindowLayers(), back);
 }
 
 bool CConfirmSelDlg::Run() {

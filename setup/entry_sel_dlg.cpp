@@ -13,6 +13,7 @@
 #include "setup/bigmap_city_sel_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/new_force_dlg.h"
+#include "setup/setup_paint.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "rules/bushou_getters.h"
@@ -38,7 +39,6 @@ void PlaceControl(CCmnControl& control, int x, int y, int w, int h) {
 
 constexpr int kOkKind = 15;
 constexpr int kBackKind = 17;
-constexpr int kEscape = 41;
 constexpr int kCityCount = 60;
 constexpr int kClickOk = 5;
 constexpr int kClickBack = 6;
@@ -225,11 +225,7 @@ void CEntrySelDlg::CloseDialog() {
 }
 
 void CEntrySelDlg::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
-        PlaySystemSe2();
-        GetActiveFrame().layers.PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetActiveFrame().layers, back);
 }
 
 void CEntrySelDlg::RefreshButtons() {

@@ -29,7 +29,6 @@ constexpr int kCityCount = 60;
 constexpr int kYearMin = -400;
 constexpr int kServiceYearMax = 300;
 constexpr int kBackKind = 17;
-constexpr int kEscape = 41;
 constexpr int kNoColour = 69;
 constexpr int kForceLayer = 15;
 constexpr int kButtonText = 1635;
@@ -93,11 +92,6 @@ void ShowGuide(int guide) {
 const char* SystemText(int n) {
     const char* text = GetSystemText(n);
     return text != nullptr ? text : "";
-}
-
-bool CancelPressed() {
-    const CMouseState* mouse = GetMouseState();
-    return (mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape);
 }
 
 // The window on the set-up rectangle on the dialogs' layer, opened.
@@ -289,10 +283,7 @@ void CNewForceManageDlg::Close() {
 }
 
 void CNewForceManageDlg::Input() {
-    if (CancelPressed()) {
-        PlaySystemSe2();
-        GetActiveFrame().layers.PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetActiveFrame().layers, back);
 }
 
 void CNewForceManageDlg::RefreshButtons() {
@@ -405,10 +396,7 @@ void CForceColorSelDlg::Draw() {
 }
 
 void CForceColorSelDlg::Input() {
-    if (CancelPressed()) {
-        PlaySystemSe2();
-        GetActiveFrame().layers.PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetActiveFrame().layers, back);
 }
 
 int CForceColorSelDlg::Run() {

@@ -5,6 +5,7 @@
 #include "app/run_frame.h"
 #include "data/save_slot.h"
 #include "data/system_data.h"
+#include "setup/setup_paint.h"
 #include "sound/sound_entry.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kBackKind = 17;
-constexpr int kEscape = 41;
 
 SOptionWindows g_windows;
 
@@ -92,11 +92,7 @@ void COptionMenuSelDlg::Draw() {
 }
 
 void COptionMenuSelDlg::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
-        PlaySystemSe2();
-        GetActiveFrame().layers.PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetActiveFrame().layers, back);
 }
 
 int COptionMenuSelDlg::Run() {

@@ -11,6 +11,7 @@
 #include "setup/bigmap_city_sel_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/scenario_officer_tables.h"
+#include "setup/setup_paint.h"
 #include "sound/sound_entry.h"
 #include "text/columns/bushou_columns.h"
 #include "text/text_tables.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kOfficerLimit = 1300;
 constexpr int kBackKind = 17;
-constexpr int kEscape = 41;
 constexpr int kTextLimit = 2999;
 constexpr int kMainTexts[kPlayerSelButtons] = {1264, 1265, 1266, 1267, 910, 1215};
 constexpr int kPostTexts[kPlayerSelButtons] = {770, 771, 745, 1504, 1505, 837};
@@ -178,11 +178,7 @@ void CPlayerSelDlg::Update() {
 }
 
 void CPlayerSelDlg::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
-        PlaySystemSe2();
-        GetWindowLayers().PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetWindowLayers(), back);
 }
 
 int CPlayerSelDlg::RunOfficerList(const std::vector<CBushou*>& rows) {

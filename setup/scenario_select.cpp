@@ -31,7 +31,6 @@ constexpr int kPreviousKind = 126;
 constexpr int kNextKind = 127;
 constexpr int kSelectorWidth = 146;
 constexpr int kSelectorHeight = 28;
-constexpr int kEscape = 41;
 constexpr int kPageTextColour = 9;
 
 ScenarioSelectScript g_script = nullptr;
@@ -243,11 +242,7 @@ void CScenarioSelDlg::Update() {
 }
 
 void CScenarioSelDlg::Input() {
-    const CMouseState* mouse = GetMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kEscape)) {
-        PlaySystemSe2();
-        GetWindowLayers().PressControl(&back);
-    }
+    PressSetupBackWhenAsked(GetWindowLayers(), back);
 }
 
 int CScenarioSelDlg::Run() {

@@ -12,11 +12,14 @@
 #include "data/system_data.h"
 #include "rules/force_names.h"
 #include "setup/setup_sprites.h"
+#include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/rsc_station.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/text_label.h"
+#include "ui/toolkit/window_layers.h"
 
 vhgl::CDX9TexContext* SetupAtlas = nullptr;
 
@@ -86,6 +89,17 @@ void InitCenteredDialogRect(SViewRect* rect) {
     rect->height = kDialogHeight;
     rect->x = (GetScreenWidth() - kDialogWidth) / 2;
     rect->y = (GetScreenHeight() - kDialogHeight) / 2 - kDialogLift;
+}
+
+bool IsSetupBackAsked() {
+    const CMouseState* mouse = GetMouseState();
+    return (mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape);
+}
+
+void PressSetupBackWhenAsked(CWindowLayerSet& layers, CCmnControl& back) {
+    if (!IsSetupBackAsked()) return;
+    PlaySystemSe2();
+    layers.PressControl(&back);
 }
 
 int SetupColorIndex(int colorIndex) { return colorIndex >= 0 && colorIndex < kNoForceColour + 1 ? colorIndex : kNoForceColour; }

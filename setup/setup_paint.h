@@ -13,6 +13,7 @@ namespace vhgl {
 class CDX9TexContext;
 }
 struct SRscSpriteRect;
+class CWindowLayerSet;
 
 // The set-up atlas's texture pack while a setup flow runs (null otherwise): sprites take their
 // texture from it, and have none without it.
@@ -23,6 +24,12 @@ extern vhgl::CDX9TexContext* SetupAtlas;
 
 // 1000 x 542, centred on the screen in effect and 11 above the middle.
 void InitCenteredDialogRect(SViewRect* rect);
+
+// The set-up dialogs' way back besides their back button: a right click or the Escape key in
+// this pass.
+[[nodiscard]] bool IsSetupBackAsked();
+// When the way back is asked: system sound 2, and the dialog's back button pressed on the layers.
+void PressSetupBackWhenAsked(CWindowLayerSet& layers, CCmnControl& back);
 
 // The painters: each shows its prim with the sprite at the placement, or hides it when the sprite
 // does not exist. Colours are given as stored (linear) prim colour words.

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "screens/strategy_screen.h"
+#include "tests/app/headless_input_window.h"
 #include "tests/app/play_fixture.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/toolkit/input_state.h"
@@ -108,49 +109,20 @@ class ClockControlFlowTest : public PlayFixture {
 protected:
     void SetUp() override {
         SetUpPlay(true);
-        platform::HeadlessInput::Reset();
-        platform::WindowDesc desc;
-        desc.className = "clock";
-        desc.style = platform::kWindowStylePopup;
-        desc.rect = {0, 0, GetScreenWidth(), GetScreenHeight()};
-        window_ = platform::Window::Create(desc);
-        ASSERT_NE(window_, nullptr);
-        window_->Show(platform::ShowState::Normal);
-        platform::WindowFeed::Activated(*window_, true);
-        g_host = this;
-        SetInputHostSource(&Host);
-        (void)GetPadState();
-        (void)GetMouseState();
-        RefreshInputStates();
+        ASSERT_TRUE(window_.Open("clock"));
         g_script = Script{};
-        g_script.window = window_.get();
+        g_script.window = window_.Get();
         frame_services::FrameServices services = frame_services::GetFrameServices();
         services.updateSound = &RunScriptStep;
         frame_services::InstallFrameServices(services);
     }
     void TearDown() override {
-        DestroyPadState();
-        DestroyMouseState();
-        SetInputHostSource(nullptr);
-        g_host = nullptr;
-        window_.reset();
-        platform::HeadlessInput::Reset();
+        window_.Close();
         PlayFixture::TearDown();
     }
 
 private:
-    static InputHost Host() {
-        InputHost host;
-        if (g_host != nullptr) {
-            host.window = g_host->window_.get();
-            host.input = &g_host->input_;
-            host.mouseInside = true;
-        }
-        return host;
-    }
-    static inline ClockControlFlowTest* g_host = nullptr;
-    std::unique_ptr<platform::Window> window_;
-    platform::InputSystem input_;
+    HeadlessInputWindow window_;
     ScopedBareStations stations_;  // the buttons take their sizes from their sprites
 };
 

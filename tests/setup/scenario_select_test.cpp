@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "setup/scenario_select.h"
+#include "tests/app/headless_input_window.h"
 #include "tests/app/play_fixture.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/ui/bare_stations.h"
@@ -306,22 +307,9 @@ class ScenarioSelRunTest : public zorel::test::PlayFixture {
 protected:
     void SetUp() override {
         SetUpPlay(false);
-        platform::HeadlessInput::Reset();
-        platform::WindowDesc desc;
-        desc.className = "scenarios";
-        desc.style = platform::kWindowStylePopup;
-        desc.rect = {0, 0, GetScreenWidth(), GetScreenHeight()};
-        window_ = platform::Window::Create(desc);
-        ASSERT_NE(window_, nullptr);
-        window_->Show(platform::ShowState::Normal);
-        platform::WindowFeed::Activated(*window_, true);
-        g_host = this;
-        SetInputHostSource(&Host);
-        (void)GetPadState();
-        (void)GetMouseState();
-        RefreshInputStates();
+        ASSERT_TRUE(window_.Open("scenarios"));
         g_run = RunScript{};
-        g_run.window = window_.get();
+        g_run.window = window_.Get();
         frame_services::FrameServices services = frame_services::GetFrameServices();
         services.updateSound = &StepRun;
         frame_services::InstallFrameServices(services);
@@ -333,28 +321,12 @@ protected:
     void TearDown() override {
         frame_.layers.Clear();
         PopFrame(&frame_);
-        DestroyPadState();
-        DestroyMouseState();
-        SetInputHostSource(nullptr);
-        g_host = nullptr;
-        window_.reset();
-        platform::HeadlessInput::Reset();
+        window_.Close();
         PlayFixture::TearDown();
     }
 
 private:
-    static InputHost Host() {
-        InputHost host;
-        if (g_host != nullptr) {
-            host.window = g_host->window_.get();
-            host.input = &g_host->input_;
-            host.mouseInside = true;
-        }
-        return host;
-    }
-    static inline ScenarioSelRunTest* g_host = nullptr;
-    std::unique_ptr<platform::Window> window_;
-    platform::InputSystem input_;
+    zorel::test::HeadlessInputWindow window_;
     CPlainFrame frame_;
     zorel::test::ScopedBareStations stations_;
 };

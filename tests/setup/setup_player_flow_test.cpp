@@ -27,6 +27,7 @@
 #include "setup/scenario_select.h"
 #include "setup/setup_frame.h"
 #include "setup/start_menu.h"
+#include "tests/app/headless_input_window.h"
 #include "tests/app/play_fixture.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/system/game_end_confirm.h"
@@ -160,23 +161,10 @@ protected:
     void SetUp() override {
         SetUpPlay(true);
         ASSERT_TRUE(platform::CreateUserFolders());
-        platform::HeadlessInput::Reset();
-        platform::WindowDesc desc;
-        desc.className = "setup";
-        desc.style = platform::kWindowStylePopup;
-        desc.rect = {0, 0, GetScreenWidth(), GetScreenHeight()};
-        window_ = platform::Window::Create(desc);
-        ASSERT_NE(window_, nullptr);
-        window_->Show(platform::ShowState::Normal);
-        platform::WindowFeed::Activated(*window_, true);
-        g_host = this;
-        SetInputHostSource(&Host);
-        (void)GetPadState();
-        (void)GetMouseState();
-        RefreshInputStates();
+        ASSERT_TRUE(window_.Open("setup"));
         g_player = Player{};
         g_answeredBox = nullptr;
-        g_player.mouse.window = window_.get();
+        g_player.mouse.window = window_.Get();
         frame_services::FrameServices services = frame_services::GetFrameServices();
         services.updateSound = &StepPlayer;
         frame_services::InstallFrameServices(services);
@@ -188,12 +176,7 @@ protected:
         TitlePending = false;
         GameDataDirty = false;
         SetOptionWindows({});
-        DestroyPadState();
-        DestroyMouseState();
-        SetInputHostSource(nullptr);
-        g_host = nullptr;
-        window_.reset();
-        platform::HeadlessInput::Reset();
+        window_.Close();
         PlayFixture::TearDown();
     }
 
@@ -204,18 +187,7 @@ protected:
     }
 
 private:
-    static InputHost Host() {
-        InputHost host;
-        if (g_host != nullptr) {
-            host.window = g_host->window_.get();
-            host.input = &g_host->input_;
-            host.mouseInside = true;
-        }
-        return host;
-    }
-    static inline SetupFlowPlayerTest* g_host = nullptr;
-    std::unique_ptr<platform::Window> window_;
-    platform::InputSystem input_;
+    HeadlessInputWindow window_;
     ScopedBareStations stations_;
 };
 
