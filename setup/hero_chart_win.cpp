@@ -5,6 +5,7 @@
 #include "app/game_heap.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "setup/hero_chart_prims.h"
 #include "setup/hero_content.h"
 #include "engine/device/texture_context.h"
 #include "sound/sound_entry.h"
@@ -72,7 +73,7 @@ void CHeroChartButton::Update() {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-CHeroChartWin::CHeroChartWin() {
+CHeroChartWin::CHeroChartWin() : prims(std::make_unique<SHeroChartPrims>()) {
     CurrentHeroChart = this;
     CurrentHeroChartParts = &parts;
 }

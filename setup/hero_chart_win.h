@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "app/archive_pack.h"
 #include "app/finale.h"
@@ -21,6 +22,8 @@ inline constexpr int kHeroChartCardWidth = 220;
 inline constexpr int kHeroChartCardHeight = 144;
 inline constexpr int kHeroChartScrollStep = 32;
 inline constexpr int kHeroChartCentringStep = 64;
+
+struct SHeroChartPrims;
 
 enum HeroEntryKind : std::int32_t { kHeroPlayEntry = 0, kHeroStoryEntry = 1, kHeroFilmEntry = 2 };
 
@@ -72,6 +75,8 @@ public:
     void Close() override;
     void Update() override;
     void Input() override;
+    // Queues the chart's scene for the frame, by the previous state.
+    void Draw() override;
     void OnClick();
 
     // The chosen button, else the hovered entry button while the pointer is on the chart.
@@ -106,6 +111,13 @@ public:
     std::array<CHeroChartButton, kHeroChartCells> buttons{};
     // The first chain was closed at the chart's far end and its words were shown.
     bool chainClosedShown = false;
+    // The three fades: the chart body (lines and cards), the frame parts (headers, arrows, the
+    // information panel and the minimap) and the full-screen cover.
+    CPrimTransparencyAnime bodyFade;
+    CPrimTransparencyAnime frameFade;
+    CPrimTransparencyAnime coverFade;
+    // Every prim the chart draws, made with the window and kept until it goes.
+    std::unique_ptr<SHeroChartPrims> prims;
 
 private:
     void CreateEntryButton(int r, int c, int n);
@@ -118,6 +130,9 @@ private:
     void SetScroll(int x);
     [[nodiscard]] CHeroChartButton* HoveredEntry() const;
 };
+
+// Starts a chart fade: in runs from 0 towards 1, out from where it stands towards 0.
+void StartHeroChartFade(CPrimTransparencyAnime& fade, bool in);
 
 // The chart while it exists, and its parts record (for the background load).
 extern CHeroChartWin* CurrentHeroChart;
