@@ -136,18 +136,6 @@ void PutTag(std::string& image, const char* name) {
     image += tag;
 }
 
-std::vector<std::string_view> LineWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 bool Fail(std::string* error, const std::string& sourceName, int line, const std::string& why) {
     *error = sourceName + ":" + std::to_string(line) + ": " + why;
     return false;
@@ -165,8 +153,7 @@ bool EditDataImage(const std::string& source, const std::string& sourceName, std
         std::string_view line = std::string_view(source).substr(at, end - at);
         at = end + 1;
         ++number;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string_view> words = LineWords(line);
+        std::vector<std::string_view> words = fields::Words(line);
         if (words.empty()) continue;
         if (words[0] != "officer" || words.size() < 2) return Fail(error, sourceName, number, "not an officer line");
         std::int64_t id = 0;

@@ -10,6 +10,7 @@
 
 #include "data/content_ids.h"
 #include "platform/file.h"
+#include "tools/databuild/scenario_fields.h"
 #include "tools/databuild/scenario_source.h"
 
 namespace databuild {
@@ -106,18 +107,6 @@ struct Tables {
     std::vector<std::array<int, 3>> colours;
 };
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 bool ParseTables(const std::string& text, Tables* tables, std::string* error) {
     std::size_t start = 0;
     for (int number = 1; start <= text.size(); ++number) {
@@ -125,8 +114,7 @@ bool ParseTables(const std::string& text, Tables* tables, std::string* error) {
         if (end == std::string::npos) end = text.size();
         std::string_view line = std::string_view(text).substr(start, end - start);
         start = end + 1;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> words = Words(line);
+        const std::vector<std::string_view> words = fields::Words(line);
         if (words.empty()) continue;
         const std::string where = "line " + std::to_string(number) + ": ";
         const std::string_view kind = words[0];
