@@ -506,15 +506,18 @@ void CHeroChartWin::OnClick() {
 
 void SetHeroChartScript(HeroChartScript script) { g_script = script; }
 
-bool RunHeroChart() {
-    if (g_script != nullptr) return g_script();
-    CHeroChartWin win;
-    win.Open();
-    // Each pass offers the mouse and the keys to the chart first (its input and its clicks).
+void RunHeroChartLoop(CHeroChartWin& win) {
     while (win.IsActive()) {
         GetWindowLayers().UpdateMouse();
         if (!win.IsActive() || RunFrame() != 0) break;
     }
+}
+
+bool RunHeroChart() {
+    if (g_script != nullptr) return g_script();
+    CHeroChartWin win;
+    win.Open();
+    RunHeroChartLoop(win);
     const bool started = win.result;
     win.Close();
     return started;

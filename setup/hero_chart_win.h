@@ -157,6 +157,8 @@ void LoadHeroChartJob();
 
 // Builds, opens and runs the chart until it ends; true when a hero-story game was started.
 [[nodiscard]] bool RunHeroChart();
+// The frames of an open chart until it ends: each pass offers it the mouse and the keys first.
+void RunHeroChartLoop(CHeroChartWin& win);
 
 // For tests and tools: a script that stands for the player at the chart and returns whether a
 // hero-story game was started; null (the default) shows the chart.

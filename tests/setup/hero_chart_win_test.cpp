@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -466,6 +469,46 @@ TEST_F(HeroChartInputTest, AChosenCardAsksFirstWithItsTitleInWholeCharacters) {
     win_->OnClick();
     GetWindowLayers().activated = nullptr;
     EXPECT_TRUE(asked.empty()) << "a click off the chart counts for no card";
+}
+
+// A frame that feeds one pass of its list in each of its updates.
+class FeedingFrame : public CPlainFrame {
+public:
+    void Update() override {
+        if (next < passes.size()) feed(passes[next++]);
+        if (++frames > 100) state = kFrameQuit;
+    }
+    std::function<void(const ScriptPass&)> feed;
+    std::vector<ScriptPass> passes;
+    std::size_t next = 0;
+    int frames = 0;
+};
+
+TEST_F(HeroChartInputTest, TheChartsLoopOffersItTheMouseAndTheKeys) {
+    const ScriptPass rest{kOnChartX, kOnChartY, 0};
+    struct Case {
+        const char* what;
+        std::vector<ScriptPass> passes;
+    };
+    const std::vector<Case> cases = {
+        {"right click", {{kOnChartX, kOnChartY, kMouseRight}, rest, rest}},
+        {"Escape", {{kOnChartX, kOnChartY, 0, {{platform::kKeyEscape, true}}}, {kOnChartX, kOnChartY, 0, {{platform::kKeyEscape, false}}}, rest}},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        FeedingFrame frame;
+        frame.feed = [this](const ScriptPass& pass) { Feed(pass); };
+        frame.passes = c.passes;
+        ASSERT_EQ(PushFrame(&frame), 0);
+        win_->CCmnWindow::Open();
+        RunHeroChartLoop(*win_);
+        EXPECT_FALSE(win_->IsActive()) << c.what;
+        EXPECT_LT(frame.frames, 100) << c.what << ": the chart ended by itself";
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 2"}) << c.what;
+        win_->CCmnWindow::Close();
+        frame.layers.Clear();
+        PopFrame(&frame);
+    }
 }
 
 }  // namespace
