@@ -137,18 +137,7 @@ void CHeroChartWin::Open() {
 
 void CHeroChartWin::RunFadeWait(bool in) {
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) {
-        if (in) {
-            manager->captionBar.captionImage = kHeroChartCaptionGuide;
-            manager->captionBar.SetVisible(true);
-            manager->SetVisible(true);
-            manager->filterWindow.OwnOpen(manager->filterWindow);
-            manager->captionWindow.OwnOpen(manager->captionWindow);
-        } else {
-            manager->filterWindow.OwnClose(manager->filterWindow);
-            manager->captionWindow.OwnClose(manager->captionWindow);
-        }
-    }
+    SlideFilterCaption(manager, kHeroChartCaptionGuide, in);
     // A fade that stands at 0 already has nothing to run out.
     for (CPrimTransparencyAnime* fade : {&bodyFade, &frameFade})
         if (in || fade->alpha > 0.0f) StartHeroChartFade(*fade, in);
@@ -160,11 +149,7 @@ void CHeroChartWin::RunFadeWait(bool in) {
     // The fades move as the chart is drawn: a screen that draws nothing does not hold it forever.
     for (int i = 0; i < kHeroChartFadeWaitFrames && busy(); ++i)
         if (RunFrame() != 0) break;
-    if (!in && manager != nullptr) {
-        manager->SetVisible(false);
-        manager->captionBar.SetVisible(false);
-        manager->captionBar.captionImage = -1;
-    }
+    if (!in) HideFilterCaption(manager);
 }
 
 void CHeroChartWin::Close() {

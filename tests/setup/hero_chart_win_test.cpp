@@ -31,6 +31,7 @@
 #include "tests/ui/picture_fixture.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/system/message_win.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -469,6 +470,21 @@ TEST_F(HeroChartInputTest, AChosenCardAsksFirstWithItsTitleInWholeCharacters) {
     win_->OnClick();
     GetWindowLayers().activated = nullptr;
     EXPECT_TRUE(asked.empty()) << "a click off the chart counts for no card";
+}
+
+TEST_F(HeroChartInputTest, TheCaptionCarriesTheChartsGuideWhileItIsOpen) {
+    ResetFilterWinMgr();
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    manager->OpenForFrame();
+    win_->Open();
+    EXPECT_TRUE(manager->IsVisible());
+    EXPECT_EQ(manager->captionBar.captionImage, kHeroChartCaptionGuide);
+    win_->Close();
+    EXPECT_FALSE(manager->IsVisible());
+    EXPECT_FALSE(manager->captionBar.IsVisible());
+    EXPECT_EQ(manager->captionBar.captionImage, -1);
+    manager->CloseForFrame();
+    ReleaseFilterWinMgr();
 }
 
 // A frame that feeds one pass of its list in each of its updates.
