@@ -1,9 +1,9 @@
 #include "setup/hero_chart_win.h"
 
+#include "app/app_main.h"
 #include "app/background_jobs.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
-#include "app/app_main.h"
 #include "app/game_heap.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
