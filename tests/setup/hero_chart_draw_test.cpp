@@ -289,6 +289,75 @@ TEST_F(HeroChartPaintTest, TheClearingSoundsOnceAtTenAndTheCardKeepsItsOwnSeal) 
     win.Close();
 }
 
+TEST_F(HeroChartPaintTest, TheOpeningSoundsOnceAtTwoAndTheCardShowsOpenedFromTwenty) {
+    CHeroChartWin win;
+    Load(win);
+    MarkHeroScenarioOpened(58);
+    SetHeroOpenedMark(58, true);
+    ASSERT_FALSE(IsHeroScenarioOpened(58, true));
+    const int k = ButtonOf(win, 58);
+    ASSERT_GE(k, 0);
+    CHeroChartButton& b = win.buttons[static_cast<std::size_t>(k)];
+    const SHeroCardPrims& card = win.prims->cards[static_cast<std::size_t>(k)];
+    (void)TakeSoundLog();
+    b.opening = true;
+    int sounds = 0;
+    for (int t = 0; t <= 20; t += 2) {
+        SCOPED_TRACE(t);
+        b.openingCounter = t;
+        DrawFrame(win);
+        if (t == 2) DrawFrame(win);
+        for (const std::string& line : TakeSoundLog()) sounds += line == "Se 11" ? 1 : 0;
+        ASSERT_TRUE(list_.Queued(&card.opening[0]));
+        EXPECT_TRUE(Shows(card.opening[4], 48)) << "the card frame grows in";
+        EXPECT_EQ(card.opening[6].colour >> 24, static_cast<std::uint32_t>(t <= 8 ? t * 255 / 8 : 255)) << "the caption bar";
+        EXPECT_EQ(HasHeroOpenedMark(58), t < 20);
+    }
+    EXPECT_EQ(sounds, 1);
+    EXPECT_TRUE(IsHeroScenarioOpened(58, true));
+    b.opening = false;
+    DrawFrame(win);
+    EXPECT_FALSE(list_.Queued(&card.opening[0]));
+    EXPECT_FALSE(card.captionBar.IsHidden()) << "the card's own caption";
+    win.Close();
+}
+
+TEST_F(HeroChartPaintTest, ThePanelAndMinimapFollowTheFocusedCard) {
+    CHeroChartWin win;
+    Load(win);
+    const SHeroChartFrameParts& f = win.prims->frame;
+    // Nothing focused, or a card not opened: no minimap and the marker starts again.
+    win.markerCounter = 14;
+    DrawFrame(win);
+    EXPECT_TRUE(f.minimap.IsHidden());
+    EXPECT_EQ(win.markerCounter, 0);
+    // An opened play entry with a home city: the minimap with its dots, the marker turning by 2.
+    MarkHeroScenarioOpened(50);
+    win.chosen = &win.buttons[static_cast<std::size_t>(ButtonOf(win, 50))];
+    for (int frame = 1; frame <= 31; ++frame) DrawFrame(win);
+    EXPECT_TRUE(Shows(f.minimap, 31));
+    EXPECT_TRUE(Shows(f.cities[59].dot, 32));
+    EXPECT_FLOAT_EQ(f.cities[0].dot.left - f.minimap.left, 185.0f);
+    EXPECT_EQ(win.markerCounter, 2) << "31 draws of 2, modulo 60";
+    EXPECT_TRUE(list_.Queued(&f.headers[0]));
+    // An opened story entry: its minimap, but no panel texts.
+    MarkHeroScenarioOpened(63);
+    win.chosen = &win.buttons[static_cast<std::size_t>(ButtonOf(win, 63))];
+    DrawFrame(win);
+    EXPECT_FALSE(f.minimap.IsHidden());
+    EXPECT_TRUE(f.date.IsHidden());
+    EXPECT_TRUE(f.description.IsHidden());
+    EXPECT_TRUE(f.rule.IsHidden());
+    // The focused row's header and its glows.
+    const int row = win.chosen->rowIndex;
+    const SHeroHeaderSprites sprites = HeroHeaderSprites(row);
+    EXPECT_TRUE(Shows(f.headers[static_cast<std::size_t>(row * 3)], sprites.focused));
+    EXPECT_TRUE(Shows(f.headers[static_cast<std::size_t>(row * 3 + 1)], sprites.glow));
+    EXPECT_TRUE(Shows(f.headers[static_cast<std::size_t>((row + 1) % 3 * 3)], HeroHeaderSprites((row + 1) % 3).normal));
+    EXPECT_TRUE(f.headers[static_cast<std::size_t>((row + 1) % 3 * 3 + 1)].IsHidden());
+    win.Close();
+}
+
 TEST_F(HeroChartPaintTest, CardsByKindLookAndContent) {
     CHeroChartWin win;
     Load(win);
