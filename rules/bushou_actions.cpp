@@ -146,12 +146,14 @@ bool MoveTo(const CBushou& officer, int place, int meetArmy) {
     move.officerId = Id(officer);
     move.place = place;
     move.armyId = ArmyOf(officer);
-    (void)meetArmy;
+    move.targetArmyId = meetArmy >= 0 && meetArmy < CGunzei::kCount ? meetArmy : -1;
     return move.Run();
 }
 
+// A meeting army in place of the city sends him after that army (a ruler in the field).
 bool TravelToCity(const CBushou& officer, int cityId, int meetArmy) {
-    if (cityId < 0 || cityId >= CCity::kCount) return false;
+    const bool toArmy = meetArmy >= 0 && meetArmy < CGunzei::kCount;
+    if ((cityId < 0 || cityId >= CCity::kCount) && !toArmy) return false;
     const int kind = officer.GetLocationKind();
     if (kind == kInCity) {
         if (officer.GetPresentCityId() == cityId) return false;

@@ -370,5 +370,39 @@ TEST_F(BushouActionTest, AnEnvoyWithAFreshLetterSetsOutForTheTargetRuler) {
     PutBack(W::kXun, W::kXuchang);
 }
 
+// Liu takes the field in a unit of his army 11: Xun's alliance letter is presented to the army, so
+// Xun sets out after it; a goodwill letter (kind 30) still goes to Liu's home city.
+TEST_F(BushouActionTest, AnEnvoyGoesAfterATargetRulerInTheField) {
+    CBushou& liu = world.Officer(W::kLiu);
+    (void)world.AddArmy(11, W::kLiu);
+    liu.SetLocationKind(4);
+    liu.gunzeiOrButaiId = 11;
+    struct Case {
+        int kind;
+        int army;
+        int place;
+    };
+    const Case cases[] = {{32, 11, -1}, {30, -1, W::kXinye}};
+    for (const Case& c : cases) {
+        PutBack(W::kXun, W::kXuchang);
+        CNinmujou& letter = Letter(540, c.kind, W::kXun, W::kShu, -1);
+        letter.targetWord[2] = letter.targetWord[3] = -1;
+        CBushou& xun = world.Officer(W::kXun);
+        xun.missionValue.fill(-1);
+        xun.missionProgress = 0;
+        At(10, 0);
+        Offer(W::kXun);
+        ASSERT_EQ(xun.GetLocationKind(), 3) << "kind " << c.kind << ": he sets out";
+        const CGunzei& party = world.Game().gunzeis[static_cast<std::size_t>(xun.gunzeiOrButaiId)];
+        EXPECT_EQ(party.GetPlaceIndex(), c.place) << "kind " << c.kind;
+        EXPECT_EQ(party.placeWordA, c.army == 11 ? 11 : 0xFFFF) << "kind " << c.kind << ": the army he goes to";
+        world.Game().ninmujous[540].Clear();
+        xun.ninmujouId = -1;
+    }
+    PutBack(W::kXun, W::kXuchang);
+    liu.SetLocationKind(0);
+    liu.gunzeiOrButaiId = -1;
+}
+
 }  // namespace
 }  // namespace zorel::test
