@@ -442,6 +442,7 @@ bool RunHeroChart() {
     CHeroChartWin win;
     win.Open();
     while (win.IsActive()) {
+        GetWindowLayers().UpdateMouse();
         if (RunFrame() != 0) break;
     }
     const bool started = win.result;
