@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
 #include "tests/support/demo_game_fixture.h"
+#include "tests/support/system_data_file.h"
 #include "tests/support/manual_clock.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(platform::CreateUserFolders());
         ResetSystemData();
         (void)InitHeroStoryProgress();
-        RemoveSystemData();
+        RemoveSystemDataFile();
         frame_services::FrameServices services = frame_services::DefaultFrameServices();
         services.handleOneWindowMessage = &StepChartFades;
         frame_services::InstallFrameServices(services);
@@ -74,14 +74,6 @@ protected:
         (void)InitHeroStoryProgress();
         ResetSystemData();
         DemoGameFixture::TearDown();
-    }
-    static void RemoveSystemData() {
-        std::string path;
-        if (SystemDataPath(path)) std::filesystem::remove(path);
-    }
-    static bool SystemDataWritten() {
-        std::string path;
-        return SystemDataPath(path) && std::filesystem::exists(path);
     }
     // A chart that stands interactive with its back button up.
     static void Ready(CHeroChartWin& win) {
@@ -127,7 +119,7 @@ TEST_F(HeroEntryTest, StoryIsToldOverItsStillAndOpensWhatFollows) {
     EXPECT_TRUE(IsHeroScenarioOpened(69, false));
     EXPECT_TRUE(HasHeroOpenedMark(69));
     EXPECT_FALSE(IsHeroScenarioOpened(70, false)) << "the second follow-up needs flag 0";
-    EXPECT_TRUE(SystemDataWritten());
+    EXPECT_TRUE(SystemDataFileWritten());
     // The chart faded out under the cover and back in, and shows what changed next.
     EXPECT_EQ(win.chartState, 5);
     EXPECT_GT(g_frames, 0);
@@ -146,11 +138,11 @@ TEST_F(HeroEntryTest, AStoryToldAgainSavesNothingButTheChartStillShowsItsChanges
     (void)StartHeroEntry(68);
     ClearHeroClearedMarks();
     ClearHeroOpenedMarks();
-    RemoveSystemData();
+    RemoveSystemDataFile();
     g_lines.clear();
     (void)StartHeroEntry(68);
     EXPECT_EQ(g_lines.size(), 4u) << "told again";
-    EXPECT_FALSE(SystemDataWritten());
+    EXPECT_FALSE(SystemDataFileWritten());
     EXPECT_FALSE(HasHeroClearedMark(68));
     EXPECT_FALSE(HasHeroOpenedMark(69));
     ASSERT_EQ(win.chartState, 5);
