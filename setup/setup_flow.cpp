@@ -93,8 +93,8 @@ void RunMenuLoop(CSetupFrame& frame) {
 }  // namespace
 
 bool RunHeroStoryFromStartMenu() {
-    LoadHeroScenarioTable();
-    // The mode's introduction: its film, the first time and whenever scenario 50 lacks its mark.
+    // The mode's introduction: its film, the first time and whenever scenario 50 lacks its mark
+    // (the marks read the scenario table in first when it is not).
     const char* first = GetScenarioTitle(kFirstHeroScenario);
     const bool openedAnew = HasHeroOpenedMark(kFirstHeroScenario) || HasHeroBranchOpenedMark(kFirstHeroScenario);
     if (first == nullptr || first[0] == '\0' || openedAnew || !IsHeroScenarioOpened(kFirstHeroScenario, false)) {
