@@ -31,6 +31,8 @@ struct SHeroContentIds {
     std::array<SHeroFilmEntry, 3> films;
     // The finale's companion when no rule finds one.
     int lastCompanion;
+    // Its opening on the chart comes with words of their own.
+    int wordsOnOpening;
     // The story entries in row order.
     std::array<SHeroStoryRow, kHeroStoryRows> stories;
 };
@@ -40,6 +42,7 @@ inline constexpr SHeroContentIds kHeroContent{
     {68, 80, 84, 94},
     {{{60, 20}, {80, 24}, {82, 26}}},
     979,
+    63,
     {{{63, 136, 3},
       {64, 137, 20},
       {65, 138, 9},
