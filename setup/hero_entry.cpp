@@ -24,7 +24,6 @@ namespace {
 constexpr int kChartFading = 3;
 constexpr int kChartInteractive = 2;
 constexpr int kChartShowingChanges = 5;
-constexpr int kChartGuide = 138;
 constexpr int kStartedSe = 129;
 constexpr float kMusicVolume = 0.5f;
 constexpr int kVoiceFadeMs = 100;
@@ -60,10 +59,11 @@ bool CaptionMoving() {
 }
 
 // Frames until the chart's fades and the caption have come to rest; a frame that reports the end
-// stops the wait too.
+// stops the wait too. The fades move as the chart is drawn: a screen that draws nothing does not
+// hold it forever.
 template <class Done>
 void RunFramesUntil(Done done) {
-    while (!done()) {
+    for (int i = 0; i < kHeroChartFadeWaitFrames && !done(); ++i) {
         if (RunFrame() != 0) return;
     }
 }
@@ -134,7 +134,7 @@ void LeaveChartForEntry() {
     if (win == nullptr) return;
     win->chartState = kChartFading;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->StartPanelsHide();
+    SlideFilterCaption(manager, kHeroChartCaptionGuide, false);
     StartHeroChartFade(win->bodyFade, false);
     StartHeroChartFade(win->frameFade, false);
     StartHeroChartFade(win->coverFade, true);
@@ -142,21 +142,14 @@ void LeaveChartForEntry() {
         return !CaptionMoving() && FadeIdleAt(win->bodyFade, 0.0f) && FadeIdleAt(win->frameFade, 0.0f) &&
                FadeAt(win->coverFade, 1.0f);
     });
-    if (manager != nullptr) {
-        manager->shown = false;
-        manager->captionBar.captionImage = -1;
-    }
+    HideFilterCaption(manager);
 }
 
 void ReturnChartFromEntry() {
     CHeroChartWin* win = CurrentHeroChart;
     if (win == nullptr) return;
     win->chartState = kChartFading;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->shown = true;
-        manager->captionBar.captionImage = kChartGuide;
-        manager->StartPanelsShow();
-    }
+    SlideFilterCaption(GetFilterWinMgr(), kHeroChartCaptionGuide, true);
     StartHeroChartFade(win->bodyFade, true);
     StartHeroChartFade(win->frameFade, true);
     StartHeroChartFade(win->coverFade, false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "data/game.h"
@@ -22,6 +23,8 @@
 #include "tests/support/system_data_file.h"
 #include "tests/support/manual_clock.h"
 #include "text/message_manager.h"
+#include "tools/databuild/scenario_headers.h"
+#include "tools/databuild/zp_writer.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -53,6 +56,17 @@ class HeroEntryTest : public DemoGameFixture {
 protected:
     void SetUp() override {
         DemoGameFixture::SetUp();
+        // Story 68 (an additional-content scenario, its header a loose entry 1238 + n) leads on to
+        // 69 and, while flag 0 is set, 70.
+        std::string row;
+        std::string header;
+        std::string why;
+        ASSERT_TRUE(databuild::ScenarioHeaderRowFromSource(
+            "header 68 id=68 codeA=2 codeC=1 startYear=194 startMonth=5 valueC=10 valueD=10 codeF=6 codeG=69 codeH=70\n",
+            68, &row, &why))
+            << why;
+        ASSERT_TRUE(databuild::ScenarioHeaderImage(row, &header));
+        ASSERT_TRUE(databuild::WriteZpFile(LooseEntryPath(1238 + 68), header, {}));
         ASSERT_TRUE(platform::CreateUserFolders());
         ResetSystemData();
         (void)InitHeroStoryProgress();

@@ -203,9 +203,10 @@ struct HeroChartPlayState {
 };
 HeroChartPlayState g_hero;
 
-// Clicks the card of the chosen scenario in the middle of its part within the viewport; true when
-// the chart shows it enabled.
-bool ClickHeroCard(const CHeroChartWin& chart, int scenario) {
+// Points at the card of the chosen scenario, in the middle of its part within the viewport, and
+// clicks it once the chart shows it under the pointer; false when the chart shows it nowhere
+// enabled.
+bool PlayHeroCard(const CHeroChartWin& chart, int scenario, bool* clicked) {
     const SHeroChartGeometry g = CurrentHeroChartGeometry();
     for (int k = 0; k < chart.buttonCount; ++k) {
         const CHeroChartButton& card = chart.buttons[static_cast<std::size_t>(k)];
@@ -214,7 +215,15 @@ bool ClickHeroCard(const CHeroChartWin& chart, int scenario) {
         const int left = std::max(rect.x, 254);
         const int right = std::min(rect.x + rect.width, g.width - 91);
         if (left >= right) return false;
-        QueuePointedClick((left + right) / 2, rect.y + rect.height / 2);
+        const int x = (left + right) / 2;
+        const int y = rect.y + rect.height / 2;
+        if (GetWindowLayers().hovered != &card) {
+            g_player.passes.push_back([x, y] { Move(x, y); });
+            g_player.passes.push_back([] {});
+            return true;
+        }
+        QueueClick(x, y);
+        *clicked = true;
         return true;
     }
     return false;
@@ -226,8 +235,9 @@ bool DecideHeroChart() {
     if (chart == nullptr || !chart->IsActive()) return false;
     if (chart->chartState != 2 || chart->previousState != 2 || AnyBusy()) return true;
     if (g_hero.card >= 0) {
-        if (ClickHeroCard(*chart, g_hero.card)) {
-            g_hero.card = -1;
+        bool clicked = false;
+        if (PlayHeroCard(*chart, g_hero.card, &clicked)) {
+            if (clicked) g_hero.card = -1;
         } else {
             std::fprintf(stderr, "zorel_driver: the hero-story chart shows no open card of scenario %d\n", g_hero.card);
             g_setup.gaveUp = true;
