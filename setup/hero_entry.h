@@ -5,8 +5,9 @@
 // fades out under a full-screen cover and back in afterwards.
 #pragma once
 
-// Starts what the card of hero-story scenario n stands for (declared with the chart, which calls
-// it): nothing for a number that is no hero-story scenario.
+// StartHeroEntry (n), declared with the chart that calls it, starts what the card of hero-story
+// scenario n stands for (nothing for a number that is no hero-story scenario) and is true when a
+// game was started.
 
 // The story of a story entry (nothing for a number without one) and the film of a film entry
 // (nothing unless n is one); each marks the entry cleared afterwards.
