@@ -1,7 +1,9 @@
 #include "setup/hero_chart_win.h"
 
-#include "app/background_jobs.h"
 #include "app/app_main.h"
+#include "app/background_jobs.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
@@ -9,6 +11,12 @@
 #include "setup/hero_content.h"
 #include "engine/device/texture_context.h"
 #include "sound/sound_entry.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
+#include "text/text_getters.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -42,6 +50,20 @@ int Clamp(int x, int high) {
 }
 
 bool IsShowingChanges(int state) { return state >= 5 && state <= 8; }
+
+bool HasTitle(int n) {
+    const char* title = GetScenarioTitle(n);
+    return title != nullptr && title[0] != '\0';
+}
+
+// Words in the frame's message window, read page by page, and the window closed afterwards.
+void ShowChartWords(const int* ids, int count) {
+    CMessageWin& win = GetMessageWin();
+    for (int i = 0; i < count; ++i) win.ShowMessage(GetMessage(static_cast<std::uint32_t>(ids[i])));
+    win.CloseMessage(true);
+}
+
+bool IsFading(const CPrimTransparencyAnime& fade) { return fade.state != CPrimTransparencyAnime::kIdle; }
 
 }  // namespace
 
@@ -110,9 +132,28 @@ void CHeroChartWin::Open() {
     back.SetClickHandler(this, &CHeroChartWin::OnClick);
     AddChild(&back, layer >= 0 && layer <= 18 ? layer : kWindowLayerCount);
     (void)RegisterBackgroundJob(&LoadHeroChartJob, nullptr);
+    RunFadeWait(true);
+}
+
+void CHeroChartWin::RunFadeWait(bool in) {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    SlideFilterCaption(manager, kHeroChartCaptionGuide, in);
+    // A fade that stands at 0 already has nothing to run out.
+    for (CPrimTransparencyAnime* fade : {&bodyFade, &frameFade})
+        if (in || fade->alpha > 0.0f) StartHeroChartFade(*fade, in);
+    auto busy = [&] {
+        const bool sliding = manager != nullptr &&
+                             (manager->filterWindow.IsAnimationRunning() || manager->captionWindow.IsAnimationRunning());
+        return sliding || IsFading(bodyFade) || IsFading(frameFade);
+    };
+    // The fades move as the chart is drawn: a screen that draws nothing does not hold it forever.
+    for (int i = 0; i < kHeroChartFadeWaitFrames && busy(); ++i)
+        if (RunFrame() != 0) break;
+    if (!in) HideFilterCaption(manager);
 }
 
 void CHeroChartWin::Close() {
+    RunFadeWait(false);
     CWindowLayerSet& layers = GetWindowLayers();
     layers.RemoveView(&back);
     CCmnWindow::Close();
@@ -156,6 +197,8 @@ void CHeroChartWin::Update() {
     previousState = chartState;
     switch (chartState) {
         case 0: UpdateLoading(); break;
+        case 1:
+        case 2: ShowLockedGuide(); break;
         case 5: {
             int n = -1;
             for (int s = kLastHeroScenario; s >= kFirstHeroScenario && n < 0; --s)
@@ -179,7 +222,7 @@ void CHeroChartWin::Update() {
         case 7: {
             int n = -1;
             for (int s = kLastHeroScenario; s >= kFirstHeroScenario && n < 0; --s)
-                if (IsHeroScenarioOpened(s, false) && (HasHeroOpenedMark(s) || HasHeroBranchOpenedMark(s))) n = s;
+                if (HasTitle(s) && (HasHeroOpenedMark(s) || HasHeroBranchOpenedMark(s))) n = s;
             if (n >= 0 && TargetScrollFor(n) != GetHeroChartScroll()) {
                 MoveScrollTowards(TargetScrollFor(n));
             } else {
@@ -226,8 +269,7 @@ void CHeroChartWin::StartClearingAnimations() {
 void CHeroChartWin::StartOpeningAnimations() {
     for (int k = 0; k < buttonCount; ++k) {
         CHeroChartButton& b = buttons[static_cast<std::size_t>(k)];
-        // A scenario without a title is never opened.
-        if (!IsHeroScenarioValid(b.scenario) && !IsHeroScenarioOpened(b.scenario, false)) continue;
+        if (!HasTitle(b.scenario)) continue;
         const bool opened = HasHeroOpenedMark(b.scenario);
         const bool branch = HasHeroBranchOpenedMark(b.scenario);
         if ((opened || branch) && !b.opening) {
@@ -245,9 +287,10 @@ void CHeroChartWin::FinishOpenings() {
     chartState = 2;
     const int closedChain = 15 * kHeroChartCardWidth - (CurrentHeroChartGeometry().LimitedWidth() - 330);
     if (lastCleared == kHeroContent.chainEndScenario && maxScroll == closedChain) {
-        chainClosedShown = true;
+        ShowChartWords(kHeroChartChainClosedMessages, 2);
         lastCleared = -1;
-    } else if (lastOpened == 63 || lastBranchOpened == 63) {
+    } else if (lastOpened == kHeroContent.wordsOnOpening || lastBranchOpened == kHeroContent.wordsOnOpening) {
+        ShowChartWords(&kHeroChartBranchOpenedMessage, 1);
         lastOpened = lastBranchOpened = -1;
     }
 }
@@ -362,6 +405,15 @@ CHeroChartButton* CHeroChartWin::HoveredEntry() const {
     return k < buttonCount ? const_cast<CHeroChartButton*>(&buttons[static_cast<std::size_t>(k)]) : nullptr;
 }
 
+void CHeroChartWin::ShowLockedGuide() {
+    const CHeroChartButton* b = HoveredEntry();
+    if (b == nullptr || IsHeroScenarioOpened(b->scenario, true)) return;
+    (void)CopyBig5Text(guideText, sizeof guideText, GetMessage(kHeroChartLockedGuideMessage), sizeof guideText - 1);
+    CFrame& frame = GetActiveFrame();
+    frame.keyGuide = guideText;
+    frame.keyGuideSet = true;
+}
+
 CHeroChartButton* CHeroChartWin::GetFocusedButton() const { return chosen != nullptr ? chosen : HoveredEntry(); }
 
 void CHeroChartWin::SetScroll(int x) { SetHeroChartScroll(Clamp(x, maxScroll)); }
@@ -432,18 +484,25 @@ void CHeroChartWin::OnClick() {
     const int k = control->id - kHeroChartFirstEntryId;
     if (k >= buttonCount) return;
     chosen = &buttons[static_cast<std::size_t>(k)];
-    if (!StartHeroEntry(chosen->scenario)) chosen = nullptr;
+    // The title goes in whole characters, at most 127 bytes of them.
+    GetMessageManager().SetStringArg(GetScenarioTitle(chosen->scenario), 0);
+    if (!RunYesNoBox(GetMessage(kHeroChartStartQuestion), false) || !StartHeroEntry(chosen->scenario)) chosen = nullptr;
 }
 
 void SetHeroChartScript(HeroChartScript script) { g_script = script; }
+
+void RunHeroChartLoop(CHeroChartWin& win) {
+    while (win.IsActive()) {
+        GetWindowLayers().UpdateMouse();
+        if (!win.IsActive() || RunFrame() != 0) break;
+    }
+}
 
 bool RunHeroChart() {
     if (g_script != nullptr) return g_script();
     CHeroChartWin win;
     win.Open();
-    while (win.IsActive()) {
-        if (RunFrame() != 0) break;
-    }
+    RunHeroChartLoop(win);
     const bool started = win.result;
     win.Close();
     return started;

@@ -22,6 +22,17 @@ inline constexpr int kHeroChartCardWidth = 220;
 inline constexpr int kHeroChartCardHeight = 144;
 inline constexpr int kHeroChartScrollStep = 32;
 inline constexpr int kHeroChartCentringStep = 64;
+// The caption's guide while the chart shows.
+inline constexpr int kHeroChartCaptionGuide = 138;
+// The key-guide line over a card not yet opened, the question before an entry starts, and the
+// words when the first chain is closed at the chart's far end or scenario 63 opens.
+inline constexpr int kHeroChartLockedGuideMessage = 31963;
+inline constexpr int kHeroChartStartQuestion = 31964;
+inline constexpr int kHeroChartChainClosedMessages[2] = {33127, 33128};
+inline constexpr int kHeroChartBranchOpenedMessage = 33101;
+// The most frames the opening and the closing wait for their fades and slides.
+inline constexpr int kHeroChartFadeWaitFrames = 120;
+inline constexpr int kHeroChartGuideBytes = 512;
 
 struct SHeroChartPrims;
 
@@ -109,8 +120,8 @@ public:
     CImageButton back;
     CHeroChartButton* chosen = nullptr;
     std::array<CHeroChartButton, kHeroChartCells> buttons{};
-    // The first chain was closed at the chart's far end and its words were shown.
-    bool chainClosedShown = false;
+    // The key-guide line's text while the pointer is on a card not yet opened.
+    char guideText[kHeroChartGuideBytes] = {};
     // The three fades: the chart body (lines and cards), the frame parts (headers, arrows, the
     // information panel and the minimap) and the full-screen cover.
     CPrimTransparencyAnime bodyFade;
@@ -121,6 +132,9 @@ public:
 
 private:
     void CreateEntryButton(int r, int c, int n);
+    // The caption's slides and the chart's two fades, in or out, and the frames until all are done.
+    void RunFadeWait(bool in);
+    void ShowLockedGuide();
     void UpdateLoading();
     void MoveScrollTowards(int target);
     void StartClearingAnimations();
@@ -143,6 +157,8 @@ void LoadHeroChartJob();
 
 // Builds, opens and runs the chart until it ends; true when a hero-story game was started.
 [[nodiscard]] bool RunHeroChart();
+// The frames of an open chart until it ends: each pass offers it the mouse and the keys first.
+void RunHeroChartLoop(CHeroChartWin& win);
 
 // For tests and tools: a script that stands for the player at the chart and returns whether a
 // hero-story game was started; null (the default) shows the chart.

@@ -18,6 +18,8 @@ struct SHeroContentIds {
     std::array<SHeroFilmEntry, 3> films;
     // The finale's companion when no rule finds one.
     int lastCompanion;
+    // Its opening on the chart comes with words of their own.
+    int wordsOnOpening;
 };
 
 inline constexpr SHeroContentIds kHeroContent{
@@ -25,4 +27,5 @@ inline constexpr SHeroContentIds kHeroContent{
     {68, 80, 84, 94},
     {{{60, 20}, {80, 24}, {82, 26}}},
     979,
+    63,
 };

@@ -33,22 +33,9 @@ void Queue(CPrim* prim, std::size_t bytes) {
 void ShowFilter(bool show) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    if (show) {
-        manager->captionBar.captionImage = kOptionCaptionGuide;
-        manager->captionBar.SetVisible(true);
-        manager->SetVisible(true);
-        manager->filterWindow.OwnOpen(manager->filterWindow);
-        manager->captionWindow.OwnOpen(manager->captionWindow);
-    } else {
-        manager->filterWindow.OwnClose(manager->filterWindow);
-        manager->captionWindow.OwnClose(manager->captionWindow);
-    }
+    SlideFilterCaption(manager, kOptionCaptionGuide, show);
     WaitAnimeWindows(nullptr, true);
-    if (!show) {
-        manager->SetVisible(false);
-        manager->captionBar.captionImage = -1;
-        manager->captionBar.SetVisible(false);
-    }
+    if (!show) HideFilterCaption(manager);
 }
 
 }  // namespace

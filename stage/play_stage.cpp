@@ -117,6 +117,14 @@ void CMapFocus::FocusArmy(float px, float py, float pz) {
 
 void CMapFocus::WaitCameraMove() {}
 
+void CMapFocus::JumpToCity(int cityId) {
+    if (cityId < 0 || cityId >= kCityCount || (city == cityId && hasTarget)) return;
+    city = cityId;
+    hasTarget = true;
+    ++jumps;
+    g_camera.MoveToZoomLevel(0);
+}
+
 CMapFocus& GetMapFocus() { return g_focus; }
 
 int& MapCameraFlag() { return g_cameraFlag; }

@@ -41,6 +41,8 @@ struct PlayStage {
     int failingPart = -1;
     // Set by the settings: a graphics quality below 2 draws the stage the cheaper way.
     bool lowQuality = false;
+    // Set while the map presents something to the player (a city's visit, say).
+    bool presenting = false;
 };
 
 [[nodiscard]] PlayStage& GetPlayStage();
@@ -86,9 +88,12 @@ public:
     [[nodiscard]] int GetZoomLevel() const;
     // Two switches of the stage's camera set (battle view, map view).
     void SetCameraSwitch(int which, int value);
+    // Ends any camera move where the camera stands (moves end at once here: only counted).
+    void SnapToCurrent() { ++snaps; }
 
     float distance = 24000.0f;
     std::array<int, 2> cameraSwitch{};
+    int snaps = 0;
 };
 
 [[nodiscard]] CCameraCtrl& GetCameraCtrl();
@@ -107,6 +112,11 @@ public:
     // Waits until the camera has reached the focus (it is there at once here).
     void WaitCameraMove();
     void ClearTarget() { hasTarget = false; }
+    // The close-up of a city (0-59; others refused) at once, at the nearest zoom level; nothing
+    // for the city shown already.
+    void JumpToCity(int city);
+    // The step that takes the focus back after a visit (counted here).
+    void ApplyReturn() { ++returns; }
 
     float x = 0.0f;
     float y = 0.0f;
@@ -115,6 +125,10 @@ public:
     bool hasTarget = false;
     bool active = false;
     int moves = 0;
+    // Set: a visit elsewhere jumps back to the city shown before it.
+    bool returnSwitch = false;
+    int jumps = 0;
+    int returns = 0;
 };
 
 [[nodiscard]] CMapFocus& GetMapFocus();

@@ -47,6 +47,10 @@ public:
     // The read's done flag, read under the stage's lock (true when no read was started); each
     // read counts one frame of a read under way.
     [[nodiscard]] bool IsSeasonReadDone();
+    // The lighting and atmosphere switch to the set of a season (0-3; others the first) at once,
+    // with no transition; only the set is kept here.
+    void SelectSeasonSet(int season) { environmentSet_ = season >= 0 && season <= 3 ? season : 0; }
+    [[nodiscard]] int EnvironmentSet() const { return environmentSet_; }
     // The loading cover disappears at once (true) or fades (false).
     void SetCoverSkip(bool skip) { coverSkip_ = skip; }
     [[nodiscard]] bool IsCoverSkip() const { return coverSkip_; }
@@ -76,6 +80,7 @@ private:
     int readFrames_ = 0;
     int readLeft_ = 0;  // frames still to go, kReadNever for a read that never ends
     int reloads_ = 0;
+    int environmentSet_ = 0;
     CStageDesc desc_;
     std::array<CCityObject, CCityObject::kCount> cityObjects_{};
     std::array<CBuildingObject, CBuildingObject::kCount> buildingObjects_{};

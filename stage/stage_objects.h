@@ -43,6 +43,17 @@ public:
 class CCityObject : public CArtificialObject {
 public:
     static constexpr std::uint32_t kCount = 70;
+
+    // Shows what changed on the city's model (a new facility: its kind and slot); kept here.
+    void StartChangeDisplay(int first, int second) {
+        changeFirst = first;
+        changeSecond = second;
+        ++changeShows;
+    }
+
+    std::int32_t changeFirst = -1;
+    std::int32_t changeSecond = -1;
+    std::int32_t changeShows = 0;
 };
 
 // Building object `index` of the stage's pool; null for 500 or more. The stage is built on first

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/provisional_facility_show.h"
+#include "app/city_presentation.h"
 #include "data/game.h"
 #include "dialogs/house_gain.h"
 #include "march/target_func.h"
@@ -78,7 +78,7 @@ void Announce(CCity& city, int group, int kind, int slot) {
         m.SetStringArg(GetHouseName(kind), 1);
     };
     if (own) {
-        ShowCityFacilityOnMap(cityId, kind, slot);
+        ShowCityOnMap(cityId, kind, slot);
         setArgs();
         AddCityHistoryEntry(cityId, kMsgHistory);
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/city_presentation.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "data/game.h"
@@ -128,6 +129,7 @@ void ShowSeasonChange(int season) {
     show.slot = CRenderManager::PlayEffectAt(kSeasonEffects[s], origin, nullptr, 1.0f, 1.0f, kEffectOwner);
     if (show.slot == nullptr) {
         (void)RequestStageSeasonReload();
+        ApplySeasonEnvironment();
         g_MapMarkerAnimOn = true;
         return;
     }
@@ -140,6 +142,8 @@ void ShowSeasonChange(int season) {
     const bool reading = RequestStageSeasonReload();
     Hold(show);
     if (reading) WaitForStage(show);
+    // The new scenery is in: the lighting of the season comes with it.
+    ApplySeasonEnvironment();
     FadeOut(show);
     ReleaseEffect(*show.slot);
 

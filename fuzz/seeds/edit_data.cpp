@@ -10,6 +10,7 @@
 #include "fuzz/support/fuzz_env.h"
 #include "fuzz/support/patched_image.h"
 #include "platform/folders.h"
+#include "tools/databuild/edit_data_writer.h"
 
 namespace {
 
@@ -83,6 +84,15 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     if (!filledSaved) return false;
 
     sink.Add("cleared", zorel::fuzz::PatchesFor(cleared, cleared));
+    // The file as the demo-data builder writes it: two registered officers, one dead young.
+    std::string built;
+    std::string error;
+    if (!databuild::EditDataImage("officer 700 family=岳 given=承 birthYear=160 deathYear=230 ability=82,74,61,70\n"
+                                  "officer 702 family=岳 given=安 birthYear=185 deathYear=190 father=700\n",
+                                  "seed", &built, &error)) {
+        return false;
+    }
+    sink.Add("built", zorel::fuzz::PatchesFor(cleared, std::vector<std::uint8_t>(built.begin(), built.end())));
     sink.Add("filled", zorel::fuzz::PatchesFor(cleared, filled));
     // One byte short, inside the registered officers, inside their tag, inside the edits.
     for (const std::size_t length : {std::size_t{kEditDataSize - 1}, kEntryTagOffset + 32 + 2000, kEntryTagOffset + 8,

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/call_log.h"
 #include "data/environment.h"
 #include "data/game.h"
 #include "march/target_func.h"
 #include "sound/sound_entry.h"
+#include "stage/play_stage.h"
+#include "stage/stage.h"
+#include "stage/stage_objects.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/system/message_win.h"
 
@@ -27,11 +29,15 @@ class CityFacilitiesTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
+        ResetPlayStage();
+        ResetStage();
         LoadMessages({{10378, "built"}, {10379, "built history"}});
     }
     void TearDown() override {
         world.Game().state.sceneMode = 0;
         if (CPlaceFunc* place = GetPlaceFunc(World::kChenliu)) place->flags = 0;
+        ResetStage();
+        ResetPlayStage();
         RulesMessageTest::TearDown();
     }
     CCity& Chenliu() { return world.City(World::kChenliu); }
@@ -119,10 +125,17 @@ TEST_F(CityFacilitiesTest, TheOwnCityShowsTheFacilityAndTellsThePlayer) {
     world.City(World::kPuyang).shougyou = 1000;
     world.City(World::kPuyang).shougyouHouseId = {1, kEmpty, kEmpty, kEmpty};
     const int history = world.Game().state.jishouCount;
-    StartCallLog();
+    // The two cities' models, so that the camera could visit either.
+    GetPlaceFunc(World::kChenliu)->mapObjectIndex = 1;
+    GetPlaceFunc(World::kPuyang)->mapObjectIndex = 2;
     ProgressCityFacilities();
-    EXPECT_EQ(TakeCallLog(), std::vector<std::string>{"ShowCityFacilityOnMap 1 1 0"});
-    StopCallLog();
+    GetPlaceFunc(World::kChenliu)->mapObjectIndex = -1;
+    GetPlaceFunc(World::kPuyang)->mapObjectIndex = -1;
+    EXPECT_EQ(GetMapFocus().city, World::kChenliu) << "the camera visited the own city";
+    EXPECT_EQ(GetCityObject(1)->changeShows, 1);
+    EXPECT_EQ(GetCityObject(1)->changeFirst, 1) << "the facility's kind";
+    EXPECT_EQ(GetCityObject(1)->changeSecond, 0) << "its slot";
+    EXPECT_EQ(GetCityObject(2)->changeShows, 0) << "only the own city is visited";
     GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 0;
     EXPECT_EQ(world.Game().state.jishouCount, history + 1);
     const std::vector<std::string> shown = {"Message built", "Close"};

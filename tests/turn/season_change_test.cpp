@@ -61,10 +61,12 @@ protected:
         ResetGameData();
         FrameFixture::TearDown();
     }
-    // The game in the first month of the season, the stage showing another one (or that one).
+    // The game in the first month of the season, the stage showing another one (or that one) in its
+    // scenery and its lighting.
     static void AtSeason(int season, int shown) {
         GetGameData().state.startMonth = static_cast<std::uint8_t>(season * 3);
         GetStage().SetSeason(static_cast<std::uint8_t>(shown));
+        GetStage().SelectSeasonSet(shown);
     }
     static int Frames() { return static_cast<int>(g_passes.opacity.size()); }
 };
@@ -88,6 +90,7 @@ TEST_F(SeasonChangeTest, TheEffectFadesInHoldsWhileTheStageReadsAndFadesOut) {
     EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 135"});
     EXPECT_EQ(GetStage().SeasonReloads(), 1);
     EXPECT_EQ(GetStage().Season(), 2);
+    EXPECT_EQ(GetStage().EnvironmentSet(), 2) << "the season's lighting came with its scenery";
     EXPECT_FALSE(GetStage().IsCoverSkip()) << "the cover fades as usual";
     EXPECT_TRUE(g_MapMarkerAnimOn);
 }
@@ -127,6 +130,7 @@ TEST_F(SeasonChangeTest, WhatTheShowWaitsFor) {
         EXPECT_EQ(Frames(), c.frames) << c.what;
         EXPECT_EQ(GetStage().IsCoverSkip(), c.skipped) << c.what;
         EXPECT_EQ(GetStage().Season(), c.fixedStage ? 3 : 0) << c.what << ": the reload is asked for in every case";
+        EXPECT_EQ(GetStage().EnvironmentSet(), 0) << c.what << ": the season's lighting in every case";
         EXPECT_EQ(TakeSoundLog().size(), c.noSlot ? 0u : 1u) << c.what << ": the season's sound";
         EXPECT_TRUE(g_MapMarkerAnimOn) << c.what;
         if (c.clickAt == 0) {
@@ -147,6 +151,7 @@ TEST_F(SeasonChangeTest, NothingHappensDuringABattleOrForAFifthSeason) {
     EXPECT_EQ(LastEffectSlot(), nullptr);
     EXPECT_TRUE(TakeSoundLog().empty());
     EXPECT_EQ(GetStage().SeasonReloads(), 0);
+    EXPECT_EQ(GetStage().EnvironmentSet(), 0) << "the lighting is left as it was";
     EXPECT_FALSE(g_MapMarkerAnimOn) << "the switch is left as it was";
 }
 

@@ -10,6 +10,7 @@
 
 #include "data/content_ids.h"
 #include "platform/file.h"
+#include "tools/databuild/scenario_fields.h"
 #include "tools/databuild/scenario_source.h"
 
 namespace databuild {
@@ -35,6 +36,9 @@ constexpr int kMapWidth = 10;
 constexpr int kStartYear = 194;
 constexpr int kComingOfAge = 16;
 constexpr int kNoOne = -1;
+// The scenario row's two tables of officers: 20 each, over 13 words and then 27.
+constexpr std::size_t kTableSize = 20;
+constexpr std::size_t kWordsA = 13;
 
 // The game text rows of the names.
 constexpr int kCityNameRow = 5250;
@@ -103,18 +107,6 @@ struct Tables {
     std::vector<std::array<int, 3>> colours;
 };
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 bool ParseTables(const std::string& text, Tables* tables, std::string* error) {
     std::size_t start = 0;
     for (int number = 1; start <= text.size(); ++number) {
@@ -122,8 +114,7 @@ bool ParseTables(const std::string& text, Tables* tables, std::string* error) {
         if (end == std::string::npos) end = text.size();
         std::string_view line = std::string_view(text).substr(start, end - start);
         start = end + 1;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> words = Words(line);
+        const std::vector<std::string_view> words = fields::Words(line);
         if (words.empty()) continue;
         const std::string where = "line " + std::to_string(number) + ": ";
         const std::string_view kind = words[0];
@@ -246,8 +237,10 @@ public:
 
     void Write(FullScenario* out) {
         std::string& s = out->source;
-        s += "scenario 0 id=1 codeA=0 ageSwitch=0 options=1,1,0,0,1,0,0 startYear=" + std::to_string(kStartYear) +
-             " startMonth=0\n";
+        // Neither every officer of age nor the death years ignored: the registered officers enter
+        // by their own years.
+        s += "scenario 0 id=1 codeA=0 ageSwitch=0 codeC=0 codeD=0 options=1,1,0,0,1,0,0 startYear=" +
+             std::to_string(kStartYear) + " startMonth=0 " + FeaturedTables() + "\n";
         WriteMasters(s);
         WriteLand(s, out->texts);
         WriteForces(s);
@@ -932,6 +925,49 @@ private:
                  " month=" + std::to_string(draw_.Range(0, 11)) + " officerA=" + std::to_string(Id(a)) +
                  " officerB=" + std::to_string(Id(b)) + "\n";
         }
+    }
+
+    // The scenario's two tables of 20 officers, as the 13 + 27 words of its row: first the
+    // featured officers (the rulers of the fourteen largest forces and the six ablest officers
+    // not yet in the game, whom the player may choose before they come), then the twenty ablest
+    // of the others that a player may choose. Sorting only: no draw is taken.
+    std::string FeaturedTables() const {
+        const auto abler = [&](int a, int b) {
+            const int wa = officers_[static_cast<std::size_t>(a)].Worth();
+            const int wb = officers_[static_cast<std::size_t>(b)].Worth();
+            return wa > wb || (wa == wb && a < b);
+        };
+        std::vector<int> featured;
+        for (std::size_t f = 0; f < forces_.size() && featured.size() < 14; ++f)
+            if (forces_[f].ruler >= 0) featured.push_back(forces_[f].ruler);
+        std::vector<int> absent;
+        std::vector<int> others;
+        for (std::size_t i = 0; i < officers_.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (std::find(featured.begin(), featured.end(), index) != featured.end()) continue;
+            const int state = officers_[i].state;
+            if (state == kNotAppeared) absent.push_back(index);
+            if (state == kNotAppeared || state == kWaiting || state == kFree || state == kServing) others.push_back(index);
+        }
+        std::sort(absent.begin(), absent.end(), abler);
+        for (std::size_t i = 0; i < absent.size() && featured.size() < kTableSize; ++i) featured.push_back(absent[i]);
+        std::sort(others.begin(), others.end(), abler);
+        std::vector<int> second;
+        for (int index : others) {
+            if (second.size() >= kTableSize) break;
+            if (std::find(featured.begin(), featured.end(), index) == featured.end()) second.push_back(index);
+        }
+        std::vector<std::string> words;
+        for (const std::vector<int>* table : {&featured, &second})
+            for (std::size_t i = 0; i < kTableSize; ++i)
+                words.push_back(i < table->size() ? std::to_string(Id((*table)[i])) : std::string("none"));
+        std::string a;
+        std::string b;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            std::string& part = w < kWordsA ? a : b;
+            part += (part.empty() ? "" : ",") + words[w];
+        }
+        return "valuesA=" + a + " valuesB=" + b;
     }
 
     int Id(int index) const { return ids_[static_cast<std::size_t>(index)]; }

@@ -1,12 +1,15 @@
 #include "tools/databuild/hero_chart_entries.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/file.h"
 #include "setup/hero_chart_data.h"
 #include "setup/hero_chart_sprites.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/block_encoder.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/picture_entries.h"
 #include "tools/databuild/plate_digits.h"
@@ -14,8 +17,6 @@
 
 namespace databuild {
 namespace {
-
-constexpr std::uint8_t kFormatBlockColour = 6;
 
 std::uint32_t Rgb(int r, int g, int b) {
     return 0xFF000000u | static_cast<std::uint32_t>(std::clamp(r, 0, 255)) << 16 |
@@ -25,34 +26,218 @@ std::uint32_t Rgb(int r, int g, int b) {
 // The flat colour of a sprite by its use: open lines gold, closed lines grey, portrait frames and
 // card frames brown, seals red, row headers blue, the story and film icons green and purple.
 std::uint32_t SpriteColour(int n) {
-    if (n <= 9) return Rgb(210, 170, 60);
-    if (n <= 19) return Rgb(110, 110, 110);
-    if (n == 21 || n == 25) return Rgb(180, 40, 30);
-    if (n >= 22 && n <= 24) return Rgb(120, 160, 220);
-    if (n >= 39 && n <= 44) return n % 2 == 0 ? Rgb(60, 90, 150) : Rgb(40, 60, 110);
-    if (n >= 53 && n <= 57) return Rgb(60, 120, 70);
-    if (n >= 58 && n <= 62) return Rgb(100, 60, 130);
+    if (n <= 9) return Rgb(230, 190, 70);
+    if (n <= 19) return Rgb(120, 120, 120);
+    if (n == 21) return Rgb(190, 40, 30);
+    if (n == 25) return Rgb(250, 210, 90);
+    if (n >= 22 && n <= 24) return Rgb(170, 210, 255);
+    if (n >= 39 && n <= 44) return n % 2 == 0 ? Rgb(70, 110, 180) : Rgb(40, 60, 110);
+    if (n == 27 || n == 56) return Rgb(90, 170, 100);
+    if (n == 28 || n == 61) return Rgb(150, 100, 190);
+    if (n >= 53 && n <= 57) return n == 55 || n == 57 ? Rgb(70, 90, 75) : Rgb(60, 120, 70);
+    if (n >= 58 && n <= 62) return n == 60 || n == 62 ? Rgb(85, 75, 95) : Rgb(100, 60, 130);
     if (n == 31) return Rgb(50, 90, 60);
+    if (n == 32) return Rgb(255, 255, 255);
+    if (n == 33) return Rgb(20, 20, 20);
+    if (n == 35 || n == 36) return n == 35 ? Rgb(90, 90, 90) : Rgb(120, 120, 120);
     if (n == 45) return Rgb(0, 0, 0);
     return Rgb(120, 80, 40);
 }
 
-// A plate in the sprite's colour with a lighter frame and its number, or a plain fill for the
-// line pieces, the city dots and the cover, which are drawn small or stretched.
-void PaintPlate(std::vector<std::uint32_t>& px, int stride, const PlateBox& box, int n) {
-    const std::uint32_t fill = SpriteColour(n);
-    const std::uint32_t edge = (fill & 0xFF000000u) | ((fill & 0x00FEFEFEu) >> 1) | 0x00808080u;
-    const bool plain = n <= 19 || n == 32 || n == 33 || n == 45 || n == 46 || n == 47 || n == 34;
-    const int border = plain ? 0 : std::max(2, std::min(box.width, box.height) / 24);
-    for (int y = 0; y < box.height; ++y)
-        for (int x = 0; x < box.width; ++x) {
-            const bool rim = x < border || y < border || x >= box.width - border || y >= box.height - border;
-            px[static_cast<std::size_t>(box.y + y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(box.x + x)] =
-                rim ? edge : fill;
+// Card frames by look: normal gold, hovered bright, pressed dark, disabled grey.
+std::uint32_t FrameColour(int n) {
+    switch (n) {
+        case 26: return Rgb(255, 235, 120);
+        case 49: return Rgb(150, 110, 40);
+        case 50: return Rgb(110, 110, 110);
+        case 51: return Rgb(200, 160, 60);
+        case 52: return Rgb(160, 160, 160);
+        default: return Rgb(210, 170, 70);
+    }
+}
+
+std::uint32_t WithAlphaByte(std::uint32_t colour, int alpha) {
+    return (colour & 0x00FFFFFFu) | static_cast<std::uint32_t>(std::clamp(alpha, 0, 255)) << 24;
+}
+
+std::uint32_t Lighter(std::uint32_t fill) { return (fill & 0xFF000000u) | ((fill & 0x00FEFEFEu) >> 1) | 0x00808080u; }
+
+class Canvas {
+public:
+    Canvas(std::vector<std::uint32_t>& px, int stride, const PlateBox& box) : px_(px), stride_(stride), box_(box) {}
+    void Set(int x, int y, std::uint32_t c) {
+        if (x < 0 || y < 0 || x >= box_.width || y >= box_.height) return;
+        px_[static_cast<std::size_t>(box_.y + y) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(box_.x + x)] = c;
+    }
+    void Fill(int x, int y, int w, int h, std::uint32_t c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) Set(i, j, c);
+    }
+    // A frame of the given thickness around the whole box.
+    void Rim(int thickness, std::uint32_t c) {
+        Fill(0, 0, box_.width, thickness, c);
+        Fill(0, box_.height - thickness, box_.width, thickness, c);
+        Fill(0, 0, thickness, box_.height, c);
+        Fill(box_.width - thickness, 0, thickness, box_.height, c);
+    }
+    [[nodiscard]] int Width() const { return box_.width; }
+    [[nodiscard]] int Height() const { return box_.height; }
+    [[nodiscard]] const PlateBox& Box() const { return box_; }
+    std::vector<std::uint32_t>& Pixels() { return px_; }
+    [[nodiscard]] int Stride() const { return stride_; }
+
+private:
+    std::vector<std::uint32_t>& px_;
+    int stride_;
+    PlateBox box_;
+};
+
+// Capital letters of 3 x 5 cells for the icons' words.
+void PaintWord(Canvas& canvas, const char* word, int left, int top, int scale, std::uint32_t colour) {
+    struct Letter {
+        char c;
+        std::uint8_t rows[5];
+    };
+    static constexpr Letter kLetters[] = {{'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}}, {'O', {7, 5, 5, 5, 7}},
+                                          {'R', {6, 5, 6, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'F', {7, 4, 6, 4, 4}},
+                                          {'I', {7, 2, 2, 2, 7}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}},
+                                          {'?', {7, 1, 2, 0, 2}}};
+    for (const char* p = word; *p != '\0'; ++p, left += 4 * scale) {
+        for (const Letter& l : kLetters) {
+            if (l.c != *p) continue;
+            for (int r = 0; r < 5; ++r)
+                for (int col = 0; col < 3; ++col)
+                    if ((l.rows[r] >> (2 - col) & 1) != 0) canvas.Fill(left + col * scale, top + r * scale, scale, scale, colour);
         }
-    if (plain || box.height < 16) return;
-    const int scale = std::clamp(box.height / 12, 1, 6);
-    PaintPlateNumber(px, stride, box, border, border + scale * 2, border + scale * 2, scale, n, Rgb(240, 232, 208));
+    }
+}
+
+// A line piece: a bar 6 texels thick along the middle of the piece, in the directions given.
+void PaintLine(Canvas& canvas, std::uint32_t colour, bool up, bool down, bool left, bool right) {
+    const int w = canvas.Width();
+    const int h = canvas.Height();
+    const int cx = w / 2 - 3;
+    const int cy = h / 2 - 3;
+    const std::uint32_t rim = Lighter(colour);
+    if (up) canvas.Fill(cx, 0, 6, cy + 6, colour);
+    if (down) canvas.Fill(cx, cy, 6, h - cy, colour);
+    if (left) canvas.Fill(0, cy, cx + 6, 6, colour);
+    if (right) canvas.Fill(cx, cy, w - cx, 6, colour);
+    if (up || down) {
+        canvas.Fill(cx, up ? 0 : cy, 1, up && down ? h : (up ? cy + 6 : h - cy), rim);
+    }
+    if (left || right) canvas.Fill(left ? 0 : cx, cy, left && right ? w : (left ? cx + 6 : w - cx), 1, rim);
+}
+
+void PaintLinePiece(Canvas& canvas, int n) {
+    const std::uint32_t colour = SpriteColour(n);
+    switch (n % 10) {
+        case 0: return PaintLine(canvas, colour, false, true, false, false);  // leaves a card downwards
+        case 1: return PaintLine(canvas, colour, true, false, false, false);  // leaves a card upwards
+        case 2: case 3: return PaintLine(canvas, colour, true, false, false, true);  // comes up, turns right
+        case 4: case 5: return PaintLine(canvas, colour, false, true, false, true);  // comes down, turns right
+        case 6: {  // starts a level line: a knob
+            PaintLine(canvas, colour, false, false, false, true);
+            canvas.Fill(2, canvas.Height() / 2 - 5, 10, 10, colour);
+            return;
+        }
+        case 7: {  // ends a line: an arrow head pointing right
+            const int cy = canvas.Height() / 2;
+            for (int x = 0; x < canvas.Width(); ++x) {
+                const int half = std::max(0, 9 - x * 9 / canvas.Width());
+                canvas.Fill(x, cy - half, 1, 2 * half, colour);
+            }
+            return;
+        }
+        case 8: return PaintLine(canvas, colour, true, true, false, false);
+        default: return PaintLine(canvas, colour, false, false, true, true);
+    }
+}
+
+void PaintDisc(Canvas& canvas, std::uint32_t fill, std::uint32_t ring) {
+    const float r = static_cast<float>(std::min(canvas.Width(), canvas.Height())) / 2.0f;
+    const float cx = static_cast<float>(canvas.Width()) / 2.0f;
+    const float cy = static_cast<float>(canvas.Height()) / 2.0f;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / (cx / r);
+            const float dy = static_cast<float>(y) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d <= r) canvas.Set(x, y, d >= r - 4.0f ? ring : fill);
+        }
+}
+
+void PaintArrow(Canvas& canvas, bool left, std::uint32_t colour) {
+    const int w = canvas.Width();
+    const int h = canvas.Height();
+    for (int y = 0; y < h; ++y) {
+        const int reach = (h / 2 - std::abs(y - h / 2)) * w / (h / 2);
+        for (int x = 0; x < std::min(reach, w); ++x) canvas.Set(left ? w - 1 - x : x, y, colour);
+    }
+}
+
+// A plate in the sprite's colour with a lighter frame and its number, and the words of an icon.
+void PaintPlate(Canvas& canvas, int n, const char* word) {
+    const std::uint32_t fill = SpriteColour(n);
+    const int border = std::max(2, std::min(canvas.Width(), canvas.Height()) / 24);
+    canvas.Fill(0, 0, canvas.Width(), canvas.Height(), fill);
+    canvas.Rim(border, Lighter(fill));
+    if (canvas.Height() < 16) return;
+    const int scale = std::clamp(canvas.Height() / 12, 1, 6);
+    PaintPlateNumber(canvas.Pixels(), canvas.Stride(), canvas.Box(), border, border + scale * 2, border + scale * 2, scale,
+                     n, Rgb(240, 232, 208));
+    if (word != nullptr) {
+        const int wordScale = std::max(2, scale / 2);
+        PaintWord(canvas, word, border + wordScale * 2, canvas.Height() - border - wordScale * 7, wordScale,
+                  Rgb(240, 232, 208));
+    }
+}
+
+// What each sprite of the chart looks like: lines as bars on clear ground, frames open in the
+// middle so that the portrait below shows, the seal a disc, the marks of locked stories a dark
+// veil, and the rest plates in the sprite's colour.
+void PaintSprite(std::vector<std::uint32_t>& px, int stride, const PlateBox& box, int n) {
+    Canvas canvas(px, stride, box);
+    canvas.Fill(0, 0, box.width, box.height, 0u);
+    if (n <= 19) return PaintLinePiece(canvas, n);
+    if (n == 21) return PaintDisc(canvas, SpriteColour(n), Rgb(240, 200, 180));
+    if (n == 25) return PaintDisc(canvas, WithAlphaByte(SpriteColour(n), 200), WithAlphaByte(Rgb(255, 255, 255), 230));
+    if (n >= 22 && n <= 24) {  // a glow round the header
+        for (int i = 0; i < 10; ++i) {
+            Canvas ring(px, stride, {box.x + i, box.y + i, box.width - 2 * i, box.height - 2 * i});
+            ring.Rim(1, WithAlphaByte(SpriteColour(n), 220 - i * 20));
+        }
+        return;
+    }
+    if (n == 26 || (n >= 48 && n <= 52)) {  // a card frame
+        canvas.Rim(8, FrameColour(n));
+        canvas.Rim(2, Lighter(FrameColour(n)));
+        return;
+    }
+    if (n == 29 || n == 30) return PaintArrow(canvas, n == 29, Rgb(240, 220, 150));
+    if (n == 31) {  // the land, under the city dots
+        canvas.Fill(0, 0, box.width, box.height, SpriteColour(n));
+        canvas.Rim(3, Lighter(SpriteColour(n)));
+        return;
+    }
+    if (n == 33) return canvas.Rim(1, SpriteColour(n));
+    if (n == 32 || n == 45) return canvas.Fill(0, 0, box.width, box.height, SpriteColour(n));
+    if (n == 34) return canvas.Fill(0, 0, box.width, box.height, WithAlphaByte(Rgb(20, 20, 30), 200));
+    if (n == 37 || n == 38) {  // the veil over a story not yet open
+        canvas.Fill(12, 12, box.width - 24, box.height - 24, WithAlphaByte(Rgb(10, 10, 10), n == 37 ? 140 : 100));
+        canvas.Rim(4, n == 37 ? Rgb(110, 110, 110) : Rgb(200, 200, 200));
+        return;
+    }
+    if (n == 46 || n == 47) {  // the shading along the chart's side of an edge strip
+        for (int x = 0; x < 12; ++x)
+            canvas.Fill(n == 46 ? box.width - 1 - x : x, 0, 1, box.height, WithAlphaByte(Rgb(0, 0, 0), 160 - x * 13));
+        return;
+    }
+    const char* word = nullptr;
+    if ((n >= 53 && n <= 57) || n == 27) word = "STORY";
+    if ((n >= 58 && n <= 62) || n == 28) word = "FILM";
+    if (n == 35 || n == 36) word = "?";
+    PaintPlate(canvas, n, word);
 }
 
 G1tTexture Texture(const std::vector<std::uint32_t>& px, int width, int height) {
@@ -62,10 +247,10 @@ G1tTexture Texture(const std::vector<std::uint32_t>& px, int width, int height) 
         return l;
     };
     G1tTexture t;
-    t.format = kFormatBlockColour;
+    t.format = kFormatBlockAlpha8;
     t.log2Width = log2(width);
     t.log2Height = log2(height);
-    t.image = EncodeColourBlocks(px, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    t.image = EncodeAlphaBlocks(px, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     return t;
 }
 
@@ -133,13 +318,13 @@ std::string HeroChartPartsImage() {
         const SHeroChartTextureSize size = kHeroChartTextureSizes[static_cast<std::size_t>(t)];
         const SHeroChartSprite& s = kHeroChartPartsSprites[static_cast<std::size_t>(t)];
         std::vector<std::uint32_t> px(static_cast<std::size_t>(size.width * size.height), 0u);
-        PaintPlate(px, size.width, {0, 0, s.width, s.height}, t);
+        PaintSprite(px, size.width, {0, 0, s.width, s.height}, t);
         pack.textures.push_back(Texture(px, size.width, size.height));
     }
-    std::vector<std::uint32_t> atlas(static_cast<std::size_t>(kHeroChartAtlasWidth * kHeroChartAtlasHeight), Rgb(16, 16, 16));
+    std::vector<std::uint32_t> atlas(static_cast<std::size_t>(kHeroChartAtlasWidth * kHeroChartAtlasHeight), 0u);
     for (int n = kHeroChartAtlasTexture; n < kHeroChartPartsSpriteCount; ++n) {
         const SHeroChartSprite& s = kHeroChartPartsSprites[static_cast<std::size_t>(n)];
-        PaintPlate(atlas, kHeroChartAtlasWidth, {s.x, s.y, s.width, s.height}, n);
+        PaintSprite(atlas, kHeroChartAtlasWidth, {s.x, s.y, s.width, s.height}, n);
     }
     pack.textures.push_back(Texture(atlas, kHeroChartAtlasWidth, kHeroChartAtlasHeight));
     std::string out;

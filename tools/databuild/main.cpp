@@ -1,5 +1,7 @@
 // zorel_databuild: writes the demo data set (the archive, the "res" folder and the stream files
-// in "sound", the music files in "bgm") from the sources kept in the repository's demo/ folder.
+// in "sound", the music files in "bgm", and in "demo_save" the officer editor's data file with the
+// demo's registered officers, to be copied into a user's save folder) from the sources kept in
+// the repository's demo/ folder.
 //
 //   zorel_databuild --demo <source folder> --out <folder of the game's executable>
 
@@ -10,6 +12,7 @@
 #include "platform/file.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/demo_films.h"
+#include "tools/databuild/edit_data_writer.h"
 #include "tools/databuild/stream_manifest.h"
 #include "tools/databuild/track_table.h"
 
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!databuild::BuildDemoArchive(demo, out, &error) || !databuild::BuildDemoStreams(demo, out, &error) ||
-        !databuild::BuildDemoMusic(demo, out, &error) || !databuild::BuildDemoFilms(demo, out, &error)) {
+        !databuild::BuildDemoMusic(demo, out, &error) || !databuild::BuildDemoFilms(demo, out, &error) ||
+        !databuild::BuildDemoEditData(demo, out, &error)) {
         std::fprintf(stderr, "zorel_databuild: %s\n", error.c_str());
         return 1;
     }

@@ -61,6 +61,8 @@ constexpr std::int64_t Highest() {
 
 // Splits at sep; an empty text gives one empty part.
 [[nodiscard]] std::vector<std::string_view> Split(std::string_view text, char sep);
+// The words of a source line, split at blanks, without its comment (from '#').
+[[nodiscard]] std::vector<std::string_view> Words(std::string_view line);
 
 template <class Row, class T>
 RowField<Row> Scalar(const char* name, T Row::*member, std::int64_t lo = Lowest<T>(), std::int64_t hi = Highest<T>()) {

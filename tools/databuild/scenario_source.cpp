@@ -45,11 +45,6 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     }
 }
 
-}  // namespace fields
-
-namespace {
-
-// The words of a line, without its comment.
 std::vector<std::string_view> Words(std::string_view line) {
     const std::size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
@@ -64,6 +59,10 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+}  // namespace fields
+
+namespace {
+
 const ScenarioRowKind* FindKind(std::string_view name) {
     for (const ScenarioRowKind& kind : ScenarioRowKinds()) {
         if (name == kind.name) return &kind;
@@ -73,7 +72,7 @@ const ScenarioRowKind* FindKind(std::string_view name) {
 
 // Reads one line into rows; false with the reason.
 bool ParseLine(std::string_view line, std::vector<std::vector<std::string>>* rows, std::string* why) {
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = fields::Words(line);
     if (words.empty()) return true;
     const ScenarioRowKind* kind = FindKind(words[0]);
     if (kind == nullptr) {

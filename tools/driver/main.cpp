@@ -11,7 +11,7 @@
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--home DIR]
-//                [--data DIR] [--check 0|1]
+//                [--data DIR] [--edit-data FILE] [--check 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -39,6 +39,10 @@
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
+// --edit-data an officer editor's data file ("demo_save/editdata.zrl" beside this program holds the
+//             demo's registered officers) copied into the save folder before the game starts, so
+//             that its registered officers enter the new game; only with --home, so that no
+//             player's own file is replaced
 // --check     1 checks at every hour 0 that the records agree with each other (posts, city lists,
 //             armies and units, towns) and prints on how many days they did not, with the first
 //             disagreement
@@ -68,6 +72,7 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "app/application.h"
 #include "app/call_log.h"
 #include "app/data_archive.h"
 #include "app/frame.h"
@@ -78,6 +83,7 @@
 #include "app/static_init.h"
 #include "command/force_ai.h"
 #include "data/bushou.h"
+#include "data/edit_data.h"
 #include "data/game.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
@@ -86,6 +92,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/folders.h"
 #include "platform/headless/input_feed.h"
 #include "platform/process.h"
 #include "rules/history.h"
@@ -129,11 +136,28 @@ struct Options {
     std::string march;
     std::string home;
     std::string data;
+    std::string editData;
 };
 
 Options g_options;
 // Whether the main flow did everything it was asked to, and the round trip gave the same bytes.
 bool g_succeeded = false;
+
+// The entry officers as the set-up loaded them: how many, and those dead before the start and
+// those not of age, by id.
+void PrintEntryOfficers() {
+    std::string dead;
+    std::string young;
+    for (const CBushou* officer : EntryList) {
+        if (officer->post == kEntryDeadAtStart) {
+            dead += " " + std::to_string(officer->id);
+        } else if (!IsEntryOfficerOfAge(*officer)) {
+            young += " " + std::to_string(officer->id);
+        }
+    }
+    std::printf("entry officers %zu: dead at the start:%s; not of age:%s\n", EntryList.size(),
+                dead.empty() ? " none" : dead.c_str(), young.empty() ? " none" : young.c_str());
+}
 
 // The entry step of --new-force: the first entry officer of age founds force 50.
 bool FoundDriverNewForce() {
@@ -154,7 +178,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
-                 "                    [--new-force 0|1] [--home DIR] [--data DIR] [--check 0|1]\n");
+                 "                    [--new-force 0|1] [--home DIR] [--data DIR] [--edit-data FILE]\n"
+                 "                    [--check 0|1]\n");
     return 2;
 }
 
@@ -199,10 +224,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->home = value;
         } else if (std::strcmp(name, "--data") == 0) {
             options->data = value;
+        } else if (std::strcmp(name, "--edit-data") == 0) {
+            options->editData = value;
         } else {
             return false;
         }
     }
+    if (!options->editData.empty() && options->home.empty()) return false;
     // Running on is a save on the way at the end of the N days, made as a player's save from a
     // menu is, and M days more.
     if (options->runOn > 0) {
@@ -232,6 +260,17 @@ bool UseHome(const std::string& folder) {
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::unsetenv("XDG_DOCUMENTS_DIR");
     return true;
+}
+
+// Puts the officer editor's data file where the game's start-up reads it.
+bool PlaceEditData(const std::string& file) {
+    std::string bytes;
+    std::string path;
+    if (!platform::ReadWholeFile(file, bytes) || !CreateUserDataSubfolder(platform::kSaveDataFolderName) ||
+        !EditDataPath(path)) {
+        return false;
+    }
+    return platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 // The monotonic clock, except that a wait on the main thread returns at once and counts as the
@@ -739,6 +778,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
     }
+    if (!g_options.editData.empty() && !PlaceEditData(g_options.editData)) {
+        std::fprintf(stderr, "zorel_driver: cannot put %s into the save folder\n", g_options.editData.c_str());
+        platform::ShutDown();
+        platform::SetClockSource(nullptr);
+        return 1;
+    }
     // A keyboard and a mouse, for the player at the save and load windows.
     platform::HeadlessInput::Reset();
     int result = 0;
@@ -757,7 +802,10 @@ int main(int argc, char** argv) {
         // officer in play, the options and the confirmation; its loads run without frames.
         NewGameSetupScript setupScript = PlainNewGameScript();
         setupScript.inlineJobs = true;
-        if (g_options.newForce != 0) setupScript.entries = &FoundDriverNewForce;
+        setupScript.entries = [] {
+            PrintEntryOfficers();
+            return g_options.newForce == 0 || FoundDriverNewForce();
+        };
         SetNewGameSetupScript(&setupScript);
         StartCallLog();
         GetForceAi().StartTrace();

@@ -245,3 +245,24 @@ void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWin
     ResetControlTransform(manager->filterWindow.setTransform);
     ResetControlTransform(manager->captionWindow.setTransform);
 }
+
+void SlideFilterCaption(CFilterWinMgr* manager, int guide, bool in) {
+    if (manager == nullptr) return;
+    if (in) {
+        manager->captionBar.captionImage = guide;
+        manager->captionBar.SetVisible(true);
+        manager->SetVisible(true);
+        manager->filterWindow.OwnOpen(manager->filterWindow);
+        manager->captionWindow.OwnOpen(manager->captionWindow);
+    } else {
+        manager->filterWindow.OwnClose(manager->filterWindow);
+        manager->captionWindow.OwnClose(manager->captionWindow);
+    }
+}
+
+void HideFilterCaption(CFilterWinMgr* manager) {
+    if (manager == nullptr) return;
+    manager->SetVisible(false);
+    manager->captionBar.captionImage = -1;
+    manager->captionBar.SetVisible(false);
+}

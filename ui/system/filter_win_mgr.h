@@ -118,6 +118,12 @@ void ShowMenuGuide(CFilterWinMgr* manager, int guide);
 void DropMenuGuideIfHidden(CFilterWinMgr* manager);
 void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWinMgr& hidden);
 
+// A screen's filter and caption: in, the manager shown with the caption's guide and both windows
+// sliding in; out, both sliding out. Then, once they are out, the manager and its caption hidden
+// and the guide dropped. All do nothing without a manager.
+void SlideFilterCaption(CFilterWinMgr* manager, int guide, bool in);
+void HideFilterCaption(CFilterWinMgr* manager);
+
 // Start-up's step: the manager from the game heap on the first call; false when the heap has no
 // room (start-up ends).
 [[nodiscard]] bool CreateFilterWinMgr();

@@ -1,0 +1,60 @@
+#include "app/city_presentation.h"
+
+#include <cstdint>
+
+#include "app/run_frame.h"
+#include "data/game.h"
+#include "data/game_clock.h"
+#include "march/target_func.h"
+#include "stage/play_stage.h"
+#include "stage/stage.h"
+#include "stage/stage_objects.h"
+
+namespace {
+
+constexpr int kCityCount = 60;
+constexpr int kFramesBeforeChange = 5;
+constexpr int kFramesOfChange = 30;
+
+// Runs frames until the count or until a frame reports the end.
+void RunFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (RunFrame() != 0) return;
+}
+
+CCityObject* CityObjectOf(int place) {
+    if (place < 0 || place >= kCityCount) return nullptr;
+    const CPlaceFunc* func = GetPlaceFunc(static_cast<std::uint32_t>(place));
+    if (func == nullptr || !func->IsActive() || func->mapObjectIndex < 0) return nullptr;
+    return GetCityObject(static_cast<std::uint32_t>(func->mapObjectIndex));
+}
+
+}  // namespace
+
+void ShowCityOnMap(int place, int first, int second) {
+    CGame& game = GetGameData();
+    if (game.state.sceneMode == kSceneFieldBattle) return;
+    GetPlayStage().presenting = true;
+    CCityObject* object = CityObjectOf(place);
+    if (object == nullptr) return;
+
+    CCameraCtrl& camera = GetCameraCtrl();
+    const CCameraCtrl kept = camera;
+    const std::uint8_t follow = game.player.cameraFollow;
+    game.player.cameraFollow = 0;
+    CMapFocus& focus = GetMapFocus();
+    const bool goBack = focus.returnSwitch;
+    const int shownCity = goBack ? focus.city : -1;
+
+    focus.JumpToCity(place);
+    RunFrames(kFramesBeforeChange);
+    object->StartChangeDisplay(first, second);
+    RunFrames(kFramesOfChange);
+    focus.ApplyReturn();
+    if (goBack && shownCity != place && shownCity >= 0 && shownCity < kCityCount) focus.JumpToCity(shownCity);
+    camera.SnapToCurrent();
+    camera = kept;
+    game.player.cameraFollow = follow;
+}
+
+void ApplySeasonEnvironment() { GetStage().SelectSeasonSet(GetGameData().GetSeason()); }

@@ -1,0 +1,151 @@
+// The camera's visit of a city on the map and the switch of the season's lighting: nothing in a
+// battle, the camera and its follow flag as they were, the jump back to the city shown before
+// only when the focus asks for it, and frame loops that stop when a frame reports the end.
+#include "app/city_presentation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/frame.h"
+#include "app/frame_stack.h"
+#include "data/game.h"
+#include "data/game_clock.h"
+#include "march/target_func.h"
+#include "stage/play_stage.h"
+#include "stage/stage.h"
+#include "stage/stage_objects.h"
+#include "tests/app/frame_test_support.h"
+#include "tests/support/manual_clock.h"
+
+namespace zorel::test {
+namespace {
+
+constexpr int kCity = 7;
+constexpr int kObject = 12;
+
+// Counts its passes and reports the end from the given pass on (never when 0).
+class CountingFrame : public CPlainFrame {
+public:
+    void Update() override {
+        ++passes;
+        if (quitAt > 0 && passes >= quitAt) state = kFrameQuit;
+    }
+    int passes = 0;
+    int quitAt = 0;
+};
+
+class CityPresentationTest : public FrameFixture {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        ResetGameData();
+        ResetPlayStage();
+        ResetStage();
+        GetPlaceFunc(kCity)->mapObjectIndex = kObject;
+        ASSERT_EQ(PushFrame(&frame_), 0);
+    }
+    void TearDown() override {
+        PopFrame(&frame_);
+        GetPlaceFunc(kCity)->mapObjectIndex = -1;
+        ResetStage();
+        ResetPlayStage();
+        ResetGameData();
+        FrameFixture::TearDown();
+    }
+    static CCityObject& Object() { return *GetCityObject(kObject); }
+
+    ScopedManualClock clock_;
+    CountingFrame frame_;
+};
+
+TEST_F(CityPresentationTest, AVisitShowsTheChangeAndPutsTheCameraBack) {
+    CCameraCtrl& camera = GetCameraCtrl();
+    camera.distance = 174000.0f;
+    camera.cameraSwitch = {1, 2};
+    GetGameData().player.cameraFollow = 1;
+    ShowCityOnMap(kCity, 3, 1);
+    EXPECT_TRUE(GetPlayStage().presenting);
+    EXPECT_EQ(frame_.passes, 5 + 30);
+    EXPECT_EQ(Object().changeShows, 1);
+    EXPECT_EQ(Object().changeFirst, 3);
+    EXPECT_EQ(Object().changeSecond, 1);
+    EXPECT_EQ(GetMapFocus().city, kCity) << "the camera went to the city";
+    EXPECT_EQ(GetMapFocus().returns, 1);
+    EXPECT_EQ(camera.distance, 174000.0f) << "the camera's state is the one from before";
+    EXPECT_EQ(camera.cameraSwitch, (std::array<int, 2>{1, 2}));
+    EXPECT_EQ(GetGameData().player.cameraFollow, 1) << "the follow flag is back";
+}
+
+TEST_F(CityPresentationTest, WhatAVisitDoesNotDo) {
+    struct Case {
+        const char* what;
+        int place;
+        bool battle;
+        bool object;
+        bool presenting;
+    };
+    const Case cases[] = {
+        {"a field battle runs", kCity, true, true, false},
+        {"a town's place", 60, false, true, true},
+        {"a city without a model", kCity, false, false, true},
+        {"no place", -1, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.battle) GetGameData().state.sceneMode = kSceneFieldBattle;
+        if (!c.object) GetPlaceFunc(kCity)->mapObjectIndex = -1;
+        ShowCityOnMap(c.place, 3, 1);
+        EXPECT_EQ(GetPlayStage().presenting, c.presenting) << c.what;
+        EXPECT_EQ(frame_.passes, 0) << c.what;
+        EXPECT_EQ(Object().changeShows, 0) << c.what;
+        EXPECT_EQ(GetMapFocus().jumps, 0) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(CityPresentationTest, TheCameraJumpsBackOnlyWhenAskedAndToAnotherCity) {
+    struct Case {
+        const char* what;
+        bool returnSwitch;
+        int shown;
+        int jumps;
+        int endCity;
+    };
+    const Case cases[] = {
+        {"the switch set and another city shown", true, 3, 2, 3},
+        {"the switch clear", false, 3, 1, kCity},
+        {"the switch set and the same city shown", true, kCity, 0, kCity},
+        {"the switch set and no city shown", true, -1, 1, kCity},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        CMapFocus& focus = GetMapFocus();
+        focus.returnSwitch = c.returnSwitch;
+        focus.city = c.shown;
+        focus.hasTarget = c.shown >= 0;
+        ShowCityOnMap(kCity, 0, 0);
+        EXPECT_EQ(focus.jumps, c.jumps) << c.what;
+        EXPECT_EQ(focus.city, c.endCity) << c.what;
+        EXPECT_EQ(Object().changeShows, 1) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(CityPresentationTest, EachFrameLoopStopsWhenAFrameReportsTheEnd) {
+    frame_.quitAt = 1;
+    GetGameData().player.cameraFollow = 1;
+    ShowCityOnMap(kCity, 2, 0);
+    EXPECT_EQ(frame_.passes, 2) << "one pass of each loop";
+    EXPECT_EQ(Object().changeShows, 1) << "the visit still shows the change";
+    EXPECT_EQ(GetGameData().player.cameraFollow, 1);
+}
+
+TEST_F(CityPresentationTest, TheSeasonsLightingFollowsTheGamesSeason) {
+    for (int month : {0, 4, 7, 11}) {
+        GetGameData().state.startMonth = static_cast<std::uint8_t>(month);
+        ApplySeasonEnvironment();
+        EXPECT_EQ(GetStage().EnvironmentSet(), month / 3) << month;
+    }
+}
+
+}  // namespace
+}  // namespace zorel::test
