@@ -135,19 +135,22 @@ void SetPlayerVisitTargetId(int officerId) {
     GetGameData().player.playerWordB = officerId >= 0 && officerId < 1300 ? static_cast<std::uint16_t>(officerId) : 0xFFFF;
 }
 
-// The visit state is kept as the signed reading of the 16-bit mission word.
-int GetBushouGaikouVisitState(const CBushou& officer) { return static_cast<std::int16_t>(officer.missionProgress); }
-void SetBushouGaikouVisitState(CBushou& officer, int state) {
-    officer.missionProgress = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(state, -32768, 32767)));
-}
+// An envoy's visit state is the stage of his diplomacy mission: -1 from the day he takes the
+// letter (every mission counter starts at -1), then the negotiation's result. The merit base in
+// the mission progress word is no part of it.
+int GetBushouGaikouVisitState(const CBushou& officer) { return GetBushouMissionStage(officer); }
+void SetBushouGaikouVisitState(CBushou& officer, int state) { SetBushouMissionStage(officer, state); }
 
-int GetBushouMissionGathered(const CBushou& officer) { return officer.missionValue[0]; }
+// An envoy's mission words: the stage is his mission's result code (-1 before the first meeting,
+// 0 going on, 1 refused, 2 agreed; 1 or more ends the letter), the gathered value his mission's
+// progress, and the six contacts follow them.
+int GetBushouMissionGathered(const CBushou& officer) { return officer.missionValue[1]; }
 void SetBushouMissionGathered(CBushou& officer, int value) {
-    officer.missionValue[0] = static_cast<std::int16_t>(std::clamp(value, -1, 32767));
+    officer.missionValue[1] = static_cast<std::int16_t>(std::clamp(value, -1, 32767));
 }
-int GetBushouMissionStage(const CBushou& officer) { return officer.missionValue[1]; }
+int GetBushouMissionStage(const CBushou& officer) { return officer.missionValue[0]; }
 void SetBushouMissionStage(CBushou& officer, int stage) {
-    officer.missionValue[1] = static_cast<std::int16_t>(std::clamp(stage, -1, 32767));
+    officer.missionValue[0] = static_cast<std::int16_t>(std::clamp(stage, -1, 32767));
 }
 int GetBushouSupporterId(const CBushou& officer, int slot) {
     return slot >= 0 && slot < kSupporterSlots ? ReadBushouId(officer.missionValue[static_cast<std::size_t>(2 + slot)]) : -1;

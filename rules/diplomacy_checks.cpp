@@ -234,9 +234,10 @@ bool CanProposeYoukyuu(int* reason, int a, int b, int type, int envoy, int amoun
     if (type == 2) {
         std::vector<CBushou*> list;
         ListGundanBushou(&list, b, a);
+        // Without an officer named (a target list asks) the force only has to hold one of ours.
         const bool listed = std::any_of(list.begin(), list.end(),
                                         [&](const CBushou* o) { return o->id == amountOrOfficer; });
-        if (!listed) return Say(reason, 6), false;
+        if (list.empty() || (amountOrOfficer >= 0 && !listed)) return Say(reason, 6), false;
         if (IsSwornEnemyOf(amountOrOfficer, Ruler(b))) return Say(reason, 7), false;
     }
     return true;

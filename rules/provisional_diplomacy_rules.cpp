@@ -16,6 +16,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/provisional_rules.h"
 #include "rules/force_members.h"
+#include "rules/gunzei_rules.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
 
@@ -48,6 +49,8 @@ void SortBushouByRulerBond(std::vector<CBushou*>* list, int rulerId) {
 bool IsGunzeiTargetingForce(int forceId, int targetForceId) {
     for (const CGunzei& army : GetGameData().gunzeis) {
         if (!army.IsValid() || GetBushouForceIdById(army.leaderId) != forceId) continue;
+        // An officer's journey party (an envoy on his way, say) threatens nobody.
+        if (GetGunzeiJourneyFlag(&army) != 0) continue;
         if (army.placeIndex >= CGunzei::kPlaceCount) continue;
         if (GetCityForceIdById(GetCityOfPlace(army.placeIndex)) == targetForceId) return true;
     }
@@ -159,6 +162,8 @@ bool IsCityTargetedByForce(int cityId, int forceId) {
     if (owner < 0 || !AreForcesHostile(forceId, owner, false, true)) return false;
     for (const CGunzei& army : GetGameData().gunzeis) {
         if (!army.IsValid() || GetBushouForceIdById(army.leaderId) != forceId) continue;
+        // An officer's journey party (an envoy on his way, say) threatens nobody.
+        if (GetGunzeiJourneyFlag(&army) != 0) continue;
         if (army.placeIndex < CGunzei::kPlaceCount && GetCityOfPlace(army.placeIndex) == cityId) return true;
     }
     for (const CForce& f : GetGameData().forces)

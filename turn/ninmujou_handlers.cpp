@@ -156,7 +156,7 @@ bool GaikouLetterHolds(const CNinmujou& letter, int kind, int ownForce, int targ
             case kOfficerDemand: {
                 if (FindBushou(amount) == nullptr) return false;
                 std::vector<CBushou*> officers;
-                (void)ListGundanBushou(&officers, targetForce, targetForce);
+                (void)ListGundanBushou(&officers, targetForce, ownForce);
                 return InList(officers, amount);
             }
             default: return true;

@@ -14,6 +14,7 @@
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "events/provisional_koushou.h"
+#include "rules/bushou_actions.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "screens/provisional_koushou_request.h"
@@ -334,6 +335,19 @@ TEST_F(KoushouTest, AnAgreementIsCarriedOutAndEndsTheMission) {
         EndBushouBehavior(envoy.behaviorId);
     }
     world.Game().state.scenarioNo = 0;
+}
+
+TEST_F(KoushouTest, APartlyAgreedMissionGoesOnWithItsScore) {
+    // An alliance met again with 960 gathered and no contacts: partly agreed, no debate. The
+    // envoy keeps his letter and his score, and the mission is not done.
+    (void)Letter(32, 960);
+    Negotiate();
+    EXPECT_EQ(LastResult().outcome, kKoushouPartly);
+    CBushou& envoy = world.Officer(kEnvoy);
+    EXPECT_EQ(GetBushouMissionStage(envoy), 0);
+    EXPECT_EQ(GetBushouMissionGathered(envoy), 960);
+    EXPECT_FALSE(CompleteNinmujouIfAchieved(&envoy));
+    EXPECT_EQ(envoy.ninmujouId, kLetter);
 }
 
 TEST_F(KoushouTest, ADiplomacyCommandOfTheOfficeAlwaysAnswersZero) {

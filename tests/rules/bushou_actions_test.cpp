@@ -344,5 +344,31 @@ TEST_F(BushouActionTest, ALetterVisitToAStrangerWaitsThirtyDays) {
     world.Officer(W::kLi).presentCityId = W::kChenliu;
 }
 
+// Xun carries Wei's alliance letter to Shu, whose ruler Liu sits in Xinye. Fresh from the hand-out
+// (every mission counter -1) he sets out for Xinye; once Liu has refused him (stage 1) he stays.
+TEST_F(BushouActionTest, AnEnvoyWithAFreshLetterSetsOutForTheTargetRuler) {
+    struct Case {
+        const char* what;
+        int stage;
+        int headedFor;
+    };
+    const Case cases[] = {{"before the first meeting", -1, W::kXinye}, {"after a refusal", 1, -1}};
+    for (const Case& c : cases) {
+        PutBack(W::kXun, W::kXuchang);
+        CNinmujou& letter = Letter(540, 32, W::kXun, W::kShu, -1);
+        letter.targetWord[2] = letter.targetWord[3] = -1;
+        CBushou& xun = world.Officer(W::kXun);
+        xun.missionValue.fill(-1);
+        xun.missionProgress = 0;
+        SetBushouMissionStage(xun, c.stage);
+        At(10, 0);
+        Offer(W::kXun);
+        EXPECT_EQ(HeadedFor(W::kXun), c.headedFor) << c.what;
+        world.Game().ninmujous[540].Clear();
+        xun.ninmujouId = -1;
+    }
+    PutBack(W::kXun, W::kXuchang);
+}
+
 }  // namespace
 }  // namespace zorel::test

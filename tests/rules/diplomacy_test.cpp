@@ -9,6 +9,7 @@
 #include "rules/diplomacy_demands.h"
 #include "rules/diplomacy_records.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -265,6 +266,32 @@ TEST_F(DiplomacyTest, ReinforcementRequests) {
     SetYouseiTerm(world.Force(W::kShu), 3);
     EXPECT_FALSE(CanProposeYousei(&reason, W::kWei, W::kShu, 1300, W::kLuoyang, -1, true));
     EXPECT_EQ(reason, 8);
+}
+
+// A Wei party bound for Shu's Xinye: an army of units there makes goodwill impossible (reason 4),
+// an officer's journey party, such as the envoy's own on his way to Shu, does not.
+TEST_F(DiplomacyTest, OnlyAnArmyOfUnitsBarsGoodwill) {
+    ASSERT_TRUE(LoadRoadGraph(RoadMapSource({{W::kXuchang, {0, 0}}, {W::kXinye, {4800, 0}}}, {{W::kXuchang, W::kXinye}},
+                                            [](int n) { return n; })));
+    struct Case {
+        const char* what;
+        std::uint8_t mode;
+        bool allowed;
+        int reason;
+    };
+    const Case cases[] = {{"an army of units", 0, false, 4}, {"the envoy's journey party", 1, true, -1}};
+    CGunzei& party = world.Game().gunzeis[7];
+    for (const Case& c : cases) {
+        party.id = 7;
+        party.leaderId = W::kXun;
+        party.mode = c.mode;
+        party.placeIndex = W::kXinye;
+        int reason = -1;
+        EXPECT_EQ(CanProposeShinzen(&reason, W::kWei, W::kShu, W::kXun, false), c.allowed) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
+    party.Clear();
+    ClearRoadGraph();
 }
 
 }  // namespace

@@ -104,6 +104,27 @@ TEST_F(NinmujouHandlersTest, AGoldDemandEndsWhenTheTargetCannotPay) {
     }
 }
 
+// Wei asks Shu to give back Pi, a Wei officer staying in Shu's Xinye: the letter holds while he
+// is there and ends once he is home.
+TEST_F(NinmujouHandlersTest, AnOfficerDemandHoldsWhileTheTargetForceKeepsHim) {
+    struct Case {
+        const char* what;
+        int piCity;
+        bool holds;
+    };
+    const Case cases[] = {{"Pi in Xinye", World::kXinye, true}, {"Pi back in Xuchang", World::kXuchang, false}};
+    for (const Case& c : cases) {
+        world.Officer(World::kPi).presentCityId = c.piCity;
+        CNinmujou& letter = world.GiveLetter(kForceLetter, 31, {World::kXun});
+        letter.targetWord = {World::kShu, -1, 2, World::kPi};
+        world.Officer(World::kXun).missionValue[0] = -1;
+        RunNinmujouHandlers();
+        EXPECT_EQ(Holds(World::kXun, kForceLetter), c.holds) << c.what;
+        if (Holds(World::kXun, kForceLetter)) world.Officer(World::kXun).ninmujouId = -1;
+    }
+    world.Officer(World::kPi).presentCityId = World::kXuchang;
+}
+
 TEST_F(NinmujouHandlersTest, OneLetterAtATimeAndBadIdsDoNothing) {
     StartCallLog();
     RunNinmujouHandler(3160);

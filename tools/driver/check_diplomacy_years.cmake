@@ -1,5 +1,6 @@
-# Two years (720 days): the computer forces send envoys with demands and alliance proposals and
-# their missions run to an end; the same key twice gives the same final digest, and so does a run
+# Two years (720 days): the computer forces send envoys with demands, goodwill and alliance
+# proposals, the envoys travel to the target force and negotiate, and alliances and tributes come
+# of it; the same key twice gives the same final digest, and so does a run
 # that saves on day 360, reloads the slot and plays on.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
@@ -32,6 +33,19 @@ foreach(kinds 31 "3[02]")
     message(FATAL_ERROR "no envoy mission of kind ${kinds} ended in two years:\n${first_out}")
   endif()
 endforeach()
-if(NOT first_out MATCHES "agreements made: alliances [0-9]+, truces [0-9]+; favour raised [0-9]+ times\n")
-  message(FATAL_ERROR "the diplomacy count is missing:\n${first_out}")
+# The envoys travel to the target force, its ruler agrees to a proposal, and an alliance and a
+# tribute (a favour raised) come of it.
+if(NOT first_out MATCHES "envoy days on the road: [1-9][0-9]*\n")
+  message(FATAL_ERROR "no envoy spent a day on the road in two years:\n${first_out}")
+endif()
+if(NOT first_out MATCHES "negotiations settled: agreed [1-9][0-9]*, refused [0-9]+, partly agreed [1-9][0-9]*\n")
+  message(FATAL_ERROR "no negotiation was agreed, or none partly, in two years:\n${first_out}")
+endif()
+# A partly agreed envoy stays on in the target's land (scheduled action 32); an agreed goodwill
+# waits for the target's answer (31), whose tribute raises the favour.
+if(NOT first_out MATCHES "scheduled actions started by kind:[0-9: ]* 31:[1-9][0-9]* 32:[1-9][0-9]*")
+  message(FATAL_ERROR "no envoy waited for an answer or stayed in the target's land:\n${first_out}")
+endif()
+if(NOT first_out MATCHES "agreements made: alliances [1-9][0-9]*, truces [0-9]+; favour raised [1-9][0-9]* times\n")
+  message(FATAL_ERROR "no alliance or no tribute came of the envoys' missions:\n${first_out}")
 endif()

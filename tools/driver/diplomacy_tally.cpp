@@ -1,23 +1,26 @@
 // The driver's count of the forces' diplomacy: a letter of the envoy kinds (30-35) that is free or
-// of another kind an hour later has ended its mission; an envoy holding one while away is on the
-// road; an agreement between two forces that was not running an hour ago has been made, and a
-// force whose favour toward another rose has been paid it.
+// of another kind an hour later has ended its mission; an envoy holding one while on a journey
+// at hour 0 is a day on the road; the negotiations settled with the target force's ruler are
+// counted by outcome as they are applied; an agreement between two forces that was not running
+// an hour ago has been made, and a force whose favour toward another rose has been paid it.
 #include "tools/driver/diplomacy_tally.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "events/provisional_koushou.h"
 
 namespace {
 
 constexpr int kFirstEnvoyKind = 30;
 constexpr int kEnvoyKinds = 6;
-constexpr int kAwayLocation = 1;
+constexpr int kJourneyLocation = 3;
 
 bool IsEnvoyKind(int kind) { return kind >= kFirstEnvoyKind && kind < kFirstEnvoyKind + kEnvoyKinds; }
 
@@ -25,6 +28,7 @@ struct STally {
     std::array<std::uint8_t, CNinmujou::kCount> letterKind{};
     std::array<int, kEnvoyKinds> ended{};
     int daysAway = 0;
+    std::array<int, 3> negotiations{};
     int alliances = 0;
     int truces = 0;
     int favourRises = 0;
@@ -64,11 +68,17 @@ void TallyDiplomacyHour(int hour) {
             t.favour[n] = fa;
         }
     }
+    // The outcomes applied since the last hour, taken out so that the record stays short.
+    std::vector<SKoushouResultCall>& settled = GetProvisionalKoushouResults();
+    for (const SKoushouResultCall& r : settled)
+        if (r.outcome >= 0 && r.outcome < static_cast<int>(t.negotiations.size()))
+            ++t.negotiations[static_cast<std::size_t>(r.outcome)];
+    settled.clear();
     t.primed = true;
     if (hour != 0) return;
     for (const CBushou& o : game.bushous) {
         const int id = o.GetNinmujouId();
-        if (!o.IsValid() || id < 0 || id >= CNinmujou::kCount || o.GetLocationKind() != kAwayLocation) continue;
+        if (!o.IsValid() || id < 0 || id >= CNinmujou::kCount || o.GetLocationKind() != kJourneyLocation) continue;
         if (IsEnvoyKind(game.ninmujous[static_cast<std::size_t>(id)].letterKind)) ++t.daysAway;
     }
 }
@@ -79,6 +89,8 @@ void PrintDiplomacyTally() {
     for (int k = 0; k < kEnvoyKinds; ++k) std::printf(" %d:%d", kFirstEnvoyKind + k, t.ended[static_cast<std::size_t>(k)]);
     std::printf("\n");
     std::printf("envoy days on the road: %d\n", t.daysAway);
+    std::printf("negotiations settled: agreed %d, refused %d, partly agreed %d\n", t.negotiations[kKoushouAgreed],
+                t.negotiations[kKoushouRefused], t.negotiations[kKoushouPartly]);
     std::printf("agreements made: alliances %d, truces %d; favour raised %d times\n", t.alliances, t.truces,
                 t.favourRises);
 }
