@@ -9,6 +9,10 @@
 #include "app/game_steps.h"
 #include "app/run_frame.h"
 #include "app/background_jobs.h"
+#include "app/film_playback.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "text/text_getters.h"
 #include "data/save_slot.h"
 #include "engine/device/texture_context.h"
 #include "setup/hero_chart_win.h"
@@ -29,6 +33,9 @@ namespace {
 
 constexpr int kSetupAtlasEntry = 1064;
 constexpr int kMusicFadeMs = 1000;
+constexpr int kHeroIntroFilm = 3;
+constexpr int kHeroChartMusicSlot = 18;
+constexpr float kMusicVolume = 0.5f;
 
 void SetFilterSetupMode(bool on) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->setupMode = on;
@@ -86,6 +93,17 @@ void RunMenuLoop(CSetupFrame& frame) {
 }  // namespace
 
 bool RunHeroStoryFromStartMenu() {
+    // The mode's introduction: its film, the first time and whenever scenario 50 lacks its mark
+    // (the marks read the scenario table in first when it is not).
+    const char* first = GetScenarioTitle(kFirstHeroScenario);
+    const bool openedAnew = HasHeroOpenedMark(kFirstHeroScenario) || HasHeroBranchOpenedMark(kFirstHeroScenario);
+    if (first == nullptr || first[0] == '\0' || openedAnew || !IsHeroScenarioOpened(kFirstHeroScenario, false)) {
+        (void)PlayMovie(kHeroIntroFilm, true, true);
+        GetPlayRecord().recordBytesE[kHeroIntroFilm] = 1;
+        MarkHeroScenarioOpened(kFirstHeroScenario);
+        (void)SaveSystemData(false);
+    }
+    if (GetBgmManager().IsActive()) (void)GetBgmManager().PlayTrack(ChooseSlotTrack(kHeroChartMusicSlot), kMusicVolume);
     if (RunHeroChart()) return true;
     PlayTitleBgm();
     return false;

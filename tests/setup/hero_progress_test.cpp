@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "data/system_data.h"
 #include "platform/folders.h"
 #include "tests/support/demo_game_fixture.h"
+#include "tests/support/system_data_file.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -48,20 +48,12 @@ protected:
         ASSERT_TRUE(platform::CreateUserFolders());
         ResetSystemData();
         (void)InitHeroStoryProgress();
-        RemoveSystemData();
+        RemoveSystemDataFile();
     }
     void TearDown() override {
         (void)InitHeroStoryProgress();
         ResetSystemData();
         DemoGameFixture::TearDown();
-    }
-    static void RemoveSystemData() {
-        std::string path;
-        if (SystemDataPath(path)) std::filesystem::remove(path);
-    }
-    static bool SystemDataWritten() {
-        std::string path;
-        return SystemDataPath(path) && std::filesystem::exists(path);
     }
     static void SetFlag0(bool on) {
         std::uint8_t& bits = GetGameData().state.scenarioFlagBits[0];
@@ -112,7 +104,7 @@ TEST_F(HeroProgressTest, ClearingOpensTheFirstFollowUpAndTheSecondOnlyWithFlag0)
         EXPECT_EQ(IsHeroScenarioOpened(58, false), flag);
         EXPECT_EQ(HasHeroBranchOpenedMark(58), flag);
         EXPECT_FALSE(IsHeroScenarioOpened(58, true));
-        EXPECT_TRUE(SystemDataWritten());
+        EXPECT_TRUE(SystemDataFileWritten());
         ClearHeroOpenedMarks();
         EXPECT_TRUE(IsHeroScenarioOpened(51, true));
         EXPECT_EQ(IsHeroScenarioOpened(58, true), flag);
@@ -175,7 +167,7 @@ TEST_F(HeroProgressTest, CompletingMarksOnceAndLeavesForTheSetUp) {
     CompleteHeroScenario();
     EXPECT_TRUE(IsHeroScenarioCleared(54));
     EXPECT_TRUE(HasHeroClearedMark(54));
-    EXPECT_TRUE(SystemDataWritten());
+    EXPECT_TRUE(SystemDataFileWritten());
     EXPECT_NE(GetPlayRecord().GetUnlocked(35), 0);
     EXPECT_EQ(StrategyLoopMode, kLoopLeave);
     EXPECT_EQ(GetActiveFrame().state, 2);
@@ -184,12 +176,12 @@ TEST_F(HeroProgressTest, CompletingMarksOnceAndLeavesForTheSetUp) {
     // Again, with the marks shown and the unlock taken back: nothing is marked or saved, the
     // unlocks still run.
     ClearHeroClearedMarks();
-    RemoveSystemData();
+    RemoveSystemDataFile();
     GetPlayRecord().unlocked.fill(0);
     GetActiveFrame().state = 0;
     CompleteHeroScenario();
     EXPECT_FALSE(HasHeroClearedMark(54));
-    EXPECT_FALSE(SystemDataWritten());
+    EXPECT_FALSE(SystemDataFileWritten());
     EXPECT_NE(GetPlayRecord().GetUnlocked(35), 0);
     EXPECT_EQ(GetActiveFrame().state, 2);
     GetActiveFrame().state = 0;
@@ -205,7 +197,7 @@ TEST_F(HeroProgressTest, FailingShowsTheMessageAndMarksNothing) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().rfind("Message ", 0), 0u);
     EXPECT_FALSE(IsHeroScenarioCleared(50));
-    EXPECT_FALSE(SystemDataWritten());
+    EXPECT_FALSE(SystemDataFileWritten());
     EXPECT_EQ(StrategyLoopMode, kLoopLeave);
     EXPECT_EQ(GetSelectedHeroScenario(), 50);
     GetActiveFrame().state = 0;

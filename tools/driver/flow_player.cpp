@@ -10,6 +10,7 @@
 #include "app/frame_services.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "setup/hero_chart_win.h"
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
 #include "platform/headless/input_feed.h"
@@ -61,6 +62,14 @@ void QueueClick(int x, int y) {
     g_player.passes.push_back([] { platform::HeadlessInput::PushMouseButton(0, false); });
     g_player.passes.push_back([] {});
     g_player.passes.push_back([] {});
+}
+
+// The pointer comes to rest over the place for a pass before the click, as a player's hand does:
+// a button takes a press only once it knows the pointer is over it.
+void QueuePointedClick(int x, int y) {
+    g_player.passes.push_back([x, y] { Move(x, y); });
+    g_player.passes.push_back([] {});
+    QueueClick(x, y);
 }
 
 void QueueKey(std::uint8_t code) {
@@ -186,7 +195,66 @@ bool MenuSettled(const CWindowLayerSet& layers) {
     return false;
 }
 
+// The player at the hero-story chart: the card he clicks once the chart takes input (-1: none),
+// and whom he tells what the chart showed when there is no card to click.
+struct HeroChartPlayState {
+    int card = -1;
+    HeroChartSeen seen = nullptr;
+};
+HeroChartPlayState g_hero;
+
+// Points at the card of the chosen scenario, in the middle of its part within the viewport, and
+// clicks it once the chart shows it under the pointer; false when the chart shows it nowhere
+// enabled.
+bool PlayHeroCard(const CHeroChartWin& chart, int scenario, bool* clicked) {
+    const SHeroChartGeometry g = CurrentHeroChartGeometry();
+    for (int k = 0; k < chart.buttonCount; ++k) {
+        const CHeroChartButton& card = chart.buttons[static_cast<std::size_t>(k)];
+        if (card.scenario != scenario || !card.IsVisible() || !card.IsEnabled()) continue;
+        const SViewRect rect = card.GetAbsoluteRect();
+        const int left = std::max(rect.x, 254);
+        const int right = std::min(rect.x + rect.width, g.width - 91);
+        if (left >= right) return false;
+        const int x = (left + right) / 2;
+        const int y = rect.y + rect.height / 2;
+        if (GetWindowLayers().hovered != &card) {
+            g_player.passes.push_back([x, y] { Move(x, y); });
+            g_player.passes.push_back([] {});
+            return true;
+        }
+        QueueClick(x, y);
+        *clicked = true;
+        return true;
+    }
+    return false;
+}
+
+// True while the chart is up: the player acts there once it takes input.
+bool DecideHeroChart() {
+    CHeroChartWin* chart = CurrentHeroChart;
+    if (chart == nullptr || !chart->IsActive()) return false;
+    if (chart->chartState != 2 || chart->previousState != 2 || AnyBusy()) return true;
+    if (g_hero.card >= 0) {
+        bool clicked = false;
+        if (PlayHeroCard(*chart, g_hero.card, &clicked)) {
+            if (clicked) g_hero.card = -1;
+        } else {
+            std::fprintf(stderr, "zorel_driver: the hero-story chart shows no open card of scenario %d\n", g_hero.card);
+            g_setup.gaveUp = true;
+            RequestQuit();
+        }
+        return true;
+    }
+    if (g_hero.seen != nullptr) {
+        g_hero.seen(*chart);
+        g_hero.seen = nullptr;
+        RequestQuit();
+    }
+    return true;
+}
+
 void DecideSetup() {
+    if (DecideHeroChart()) return;
     const CWindowLayerSet& layers = GetWindowLayers();
     // The first start's notice is read and closed by its button.
     for (int layer = 0; layer < kWindowLayerCount; ++layer) {
@@ -223,7 +291,7 @@ void DecideSetup() {
                     return;
                 }
                 const SViewRect rect = button->GetAbsoluteRect();
-                QueueClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                QueuePointedClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
                 g_setup.waiting = kMenuClickWait;
             }
             return;
@@ -266,6 +334,11 @@ void StartSetupPlayer(int choice) {
 }
 
 bool SetupPlayerGaveUp() { return g_setup.gaveUp; }
+
+void SetHeroChartPlay(int scenario, HeroChartSeen seen) {
+    g_hero.card = scenario;
+    g_hero.seen = seen;
+}
 
 void StopSetupPlayer() {
     if (!g_setup.installed) return;

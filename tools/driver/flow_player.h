@@ -20,5 +20,10 @@
 // menu's choice (0-6) once the menu has slid in.
 void StartSetupPlayer(int choice);
 void StopSetupPlayer();
+// At the hero-story chart, once it takes input: a click on the card of the scenario (-1: none);
+// with no card to click, what the chart showed goes to the watcher and the player asks to quit.
+class CHeroChartWin;
+using HeroChartSeen = void (*)(const CHeroChartWin& chart);
+void SetHeroChartPlay(int scenario, HeroChartSeen seen);
 // The choice did not start a game: the menu came back after it, and the player asked to quit.
 [[nodiscard]] bool SetupPlayerGaveUp();

@@ -10,8 +10,8 @@
 // handlers once, and the handler steps run.
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
-//                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--home DIR]
-//                [--data DIR] [--edit-data FILE] [--check 0|1]
+//                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
+//                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -36,6 +36,16 @@
 // --new-force 1 founds a new force in the set-up's entry step: the first entry officer of age
 //             rules force 50 (its base his home city when free, else the first free city) in
 //             colour 50, and the driver prints it
+// --hero      the set-up goes through the hero-story mode instead: the start menu's hero-story
+//             choice, then a click on the chart's card of hero-story scenario N (50-95), which
+//             starts its game (a play entry; the key and the rest as for a new game). The marks of
+//             the hero-story progress that the system data holds are printed after start-up.
+// --complete-at  with --hero: on day K (1 to N-1) the hero-story game is won: the driver calls
+//             the story's completion itself, as the story events that end a hero-story game do,
+//             once the pass of the loop that ran hour 0 of day K has ended. The game goes back to
+//             the set-up, whose chart plays the clearing and the openings; the driver prints what
+//             the chart showed and the marks, and the run ends there (with --save-at and --run-on
+//             it cannot be given). Exit status 0 when the chart showed the scenario's clearing.
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
 // --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
@@ -98,6 +108,8 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/bushou_actions.h"
+#include "setup/hero_chart_win.h"
+#include "setup/hero_story.h"
 #include "setup/new_force_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
@@ -133,6 +145,8 @@ struct Options {
     int quests = 0;
     int newForce = 0;
     int check = 0;
+    int hero = -1;
+    int completeAt = -1;
     std::string march;
     std::string home;
     std::string data;
@@ -178,8 +192,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
-                 "                    [--new-force 0|1] [--home DIR] [--data DIR] [--edit-data FILE]\n"
-                 "                    [--check 0|1]\n");
+                 "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
+                 "                    [--edit-data FILE] [--check 0|1]\n");
     return 2;
 }
 
@@ -218,6 +232,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->newForce)) return false;
         } else if (std::strcmp(name, "--check") == 0) {
             if (!ParseNumber(value, 0, 1, &options->check)) return false;
+        } else if (std::strcmp(name, "--hero") == 0) {
+            if (!ParseNumber(value, kFirstHeroScenario, kLastHeroScenario, &options->hero)) return false;
+        } else if (std::strcmp(name, "--complete-at") == 0) {
+            if (!ParseNumber(value, 1, 65534, &options->completeAt)) return false;
         } else if (std::strcmp(name, "--march") == 0) {
             options->march = value;
         } else if (std::strcmp(name, "--home") == 0) {
@@ -237,6 +255,11 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         if (options->saveAt >= 0 || options->days < 1 || options->days + options->runOn > 65534) return false;
         options->saveAt = options->days;
         options->days += options->runOn;
+    }
+    // The completion of a hero-story game ends the run before the last day, without saves.
+    if (options->completeAt >= 0 &&
+        (options->hero < 0 || options->saveAt >= 0 || options->completeAt >= options->days)) {
+        return false;
     }
     // The save on the way comes before the last day.
     return options->saveAt < options->days;
@@ -446,9 +469,11 @@ constexpr long kHoursPerYear = 24L * kDaysPerYear;
 
 // Where the run stands: playing towards the last day (or towards the save on the way), the game
 // saved on the way being reloaded, the saved game of the last day being reloaded, done.
-enum class Phase { Playing, ReloadingOnTheWay, Reloading, Done };
+// A hero-story game that was won goes back to the set-up, whose chart shows what changed.
+enum class Phase { Playing, ReloadingOnTheWay, Reloading, Completed, Done };
 Phase g_phase = Phase::Playing;
 bool g_saveOnTheWayDue = false;
+bool g_completionDue = false;
 bool g_savedOnTheWay = false;
 std::vector<int> g_monthDays;
 std::uint64_t g_savedDigest = 0;
@@ -511,6 +536,40 @@ void SaveOnTheWay() {
     std::printf("saved on day %d: digest %016" PRIx64 "\n", g_options.saveAt, digest);
     g_phase = Phase::ReloadingOnTheWay;
     LeavePlay(kFrameLeavePlay);
+}
+
+// The hero-story marks of the play record: the scenarios cleared and those opened.
+void PrintHeroMarks(const char* when) {
+    std::printf("hero-story marks %s: cleared", when);
+    for (int n = kFirstHeroScenario; n <= kLastHeroScenario; ++n)
+        if (IsHeroScenarioCleared(n)) std::printf(" %d", n);
+    std::printf("; opened");
+    for (int n = kFirstHeroScenario; n <= kLastHeroScenario; ++n)
+        if (IsHeroScenarioOpened(n, false)) std::printf(" %d", n);
+    std::printf("\n");
+}
+
+// The chart after the won game takes input again: what it showed, and the marks.
+void OnChartAfterCompletion(const CHeroChartWin& chart) {
+    std::printf("chart: showed the clearing of %d, the opening of %d and the branch opening of %d\n",
+                chart.lastCleared, chart.lastOpened, chart.lastBranchOpened);
+    PrintHeroMarks("after the chart");
+    g_succeeded = chart.lastCleared == g_options.hero && IsHeroScenarioCleared(g_options.hero);
+    g_phase = Phase::Done;
+}
+
+void PrintMeasures();
+
+// At the end of the pass of hour 0 of the day of the completion: the hero-story game is won.
+void CompleteHeroGame() {
+    g_completionDue = false;
+    g_meter.Close();
+    g_residentAtEnd = ResidentKib();
+    std::printf("completing hero-story scenario %d on day %d\n", g_options.hero, g_options.completeAt);
+    PrintSummary("completed");
+    PrintMeasures();
+    g_phase = Phase::Completed;
+    CompleteHeroScenario();
 }
 
 // What the quest play did, and the player's quest record now.
@@ -651,6 +710,10 @@ void OnHour(int hour) {
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
     }
+    if (g_options.completeAt >= 0 && game.GetDayCount() >= g_options.completeAt) {
+        g_completionDue = true;
+        return;
+    }
     if (g_options.saveAt >= 0 && !g_savedOnTheWay && game.GetDayCount() >= g_options.saveAt) {
         g_saveOnTheWayDue = true;
         return;
@@ -684,6 +747,7 @@ void OnHour(int hour) {
 
 void AfterPass() {
     if (g_phase == Phase::Playing && g_saveOnTheWayDue) SaveOnTheWay();
+    if (g_phase == Phase::Playing && g_completionDue) CompleteHeroGame();
 }
 
 void PrintMeasures() {
@@ -718,6 +782,7 @@ bool SaveReloaded() {
 // start ends the run, the game saved on the way plays on once it has been resumed, and once the
 // game saved on the last day has been resumed it is saved again and the run ends.
 int DriverFlows(int flowIndex, int next) {
+    if (flowIndex == kFlowOpening && g_options.hero >= 0) PrintHeroMarks("at the start");
     if (flowIndex == kFlowSetup) StopSetupPlayer();
     if (flowIndex == kFlowSetup && g_phase == Phase::Playing &&
         (SetupPlayerGaveUp() || (next != kFlowMain && next != kFlowResume && next != kFlowQuit))) {
@@ -740,6 +805,16 @@ int DriverFlows(int flowIndex, int next) {
         g_phase = Phase::Done;
         g_succeeded = SaveReloaded();
         return kFlowQuit;
+    }
+    // The won hero-story game hands over to the set-up, where the chart opens at once.
+    if (flowIndex == kFlowMain && g_phase == Phase::Completed) {
+        if (next != kFlowSetup) {
+            std::fprintf(stderr, "zorel_driver: the won hero-story game did not go back to the set-up\n");
+            return kFlowQuit;
+        }
+        SetHeroChartPlay(-1, &OnChartAfterCompletion);
+        StartSetupPlayer(kStartChoiceHeroStory);
+        return next;
     }
     if (flowIndex == kFlowMain && g_phase == Phase::Playing) {
         std::fprintf(stderr, "zorel_driver: play ended before day %d\n", g_options.days);
@@ -810,8 +885,10 @@ int main(int argc, char** argv) {
         StartCallLog();
         GetForceAi().StartTrace();
         SetFlowObserver(&DriverFlows);
-        // Through the title and the start menu's new game, as a player would.
-        StartSetupPlayer(kStartChoiceNewGame);
+        // Through the title and the start menu's new game (or the hero-story chart's card), as a
+        // player would.
+        SetHeroChartPlay(g_options.hero, nullptr);
+        StartSetupPlayer(g_options.hero >= 0 ? kStartChoiceHeroStory : kStartChoiceNewGame);
         result = AppMain();
         StopSetupPlayer();
         SetNewGameSetupScript(nullptr);
