@@ -345,6 +345,13 @@ void SetBushouPost(CBushou* officer, int post, int city, bool notice, bool leave
         if (ReadBushouPost(officer) == kPostTaishu) SetCityTaishu(ReadCityId(officer->cityId), -1, notice);
     }
     if (post > kPostServing) FreeEveryPostSlot(*officer, notice);
+    // A governor can also hold a key retainer's place of his own city: an officer who moves to
+    // another city gives up every such place in the city he leaves.
+    if (CCity* home = FindBushouHomeCity(officer); home != nullptr && static_cast<unsigned>(city) < CCity::kCount &&
+                                                   city != ReadCityId(home->id)) {
+        for (std::int16_t& slot : home->juushinId)
+            if (ReadBushouId(slot) == ReadOwnBushouId(officer)) slot = -1;
+    }
     const int now = ReadBushouPost(officer);
     if (now <= kPostServing && IsPlayerBushou(id)) {
         if (post == kPostGundanLeader) {
@@ -391,7 +398,14 @@ void AssignBushouPost(int post, CBushou* officer, int city, bool notice, bool le
         JoinSuperior(*officer, post, notice);
 
     if (isPlayer && IsHeadPost(post) && IsHeadPost(oldPost)) TakeWorkValues(city);
-    officer->post = static_cast<std::uint8_t>(post >= 0 && post < kPostCount ? post : 255);
+    // A key retainer who also governs his home city keeps the governorship when he leaves the
+    // retainer's place: his post byte names it, as a new game or a loaded one reads it.
+    int stored = post;
+    if (post == kPostServing) {
+        const CCity* home = FindBushouHomeCity(officer);
+        if (home != nullptr && ReadBushouId(home->taishuId) == id) stored = kPostTaishu;
+    }
+    officer->post = static_cast<std::uint8_t>(stored >= 0 && stored < kPostCount ? stored : 255);
     a.Displaced(id);
 
     const CXLSBinary& faces = GetFaceSetChangeTable();

@@ -1,12 +1,14 @@
-// The computer forces' campaign, relief and road-guard handlers in a full-size world: 60 forces,
-// one city each on the full-size map (every other grid node of the lower rows belongs to the
-// city above it), five officers in every city and 900 armies on the map (the last hundred of the
-// 1000 army records stay free for the sorties): 330 hostile armies bound for the cities of the
-// third row, that row's own armies out attacking, the others guards and armies moving home. The campaign runs once for each force whose campaign day it is, the relief and the road
-// guards for each force of the threatened row; the sorts of their lists are also timed alone,
-// with each element's keys taken once before the sort against keys asked at every comparison.
-// Counters: the median call of each handler in milliseconds, and per handler the time of the
-// sort with keys taken once over the time with keys asked at every comparison.
+// The computer forces' campaign (PlanCampaign), relief (PlanSortie) and road-guard (PlanSortieB)
+// handlers in a full-size world: 60 forces, one city each on the full-size map (every other grid
+// node of the lower rows belongs to the city above it), five officers in every city and all 1000
+// army records on the map: 330 hostile armies bound for the cities of the third row, that row's
+// own armies out attacking, the others guards and armies moving home. With every army record in
+// use a sortie finds no record for a new army and ends there; the armies turned by the relief are
+// counted. The campaign runs once for each force whose campaign day it is, the relief and the
+// road guards for each force of the threatened row; the sorts of their lists are also timed
+// alone, with each element's keys taken once before the sort against keys asked at every
+// comparison. Counters: the median call of each handler in milliseconds, and per handler the
+// time of the sort with keys taken once over the time with keys asked at every comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,8 +44,8 @@ constexpr int kRows = 20;
 constexpr int kOfficersPerCity = 5;
 constexpr int kFirstCityOfficer = 1000;  // officers 0-999 lead the armies
 constexpr int kCampaignDay = 402;
-// Armies on the map; the last hundred records stay free for the sorties.
-constexpr int kFieldArmies = 900;
+// Armies on the map: every army record.
+constexpr int kFieldArmies = CGunzei::kCount;
 using Clock = std::chrono::steady_clock;
 int g_unlaunched = 0;
 
@@ -323,12 +325,12 @@ void BM_MilitaryPlansFullWorld(benchmark::State& state) {
     }
     if (g_unlaunched != 0) state.SkipWithError("an army of the world did not launch");
     if (!sameOrders) state.SkipWithError("the orders with keys taken once differ from those asked at every comparison");
-    state.counters["campaign_median_ms"] = campaign;
-    state.counters["relief_median_ms"] = relief;
-    state.counters["guard_median_ms"] = guard;
-    state.counters["campaign_cached_vs_uncached"] = campaignRatio;
-    state.counters["relief_cached_vs_uncached"] = reliefRatio;
-    state.counters["guard_cached_vs_uncached"] = guardRatio;
+    state.counters["PlanCampaign_median_ms"] = campaign;
+    state.counters["PlanSortie_median_ms"] = relief;
+    state.counters["PlanSortieB_median_ms"] = guard;
+    state.counters["PlanCampaign_cached_vs_uncached"] = campaignRatio;
+    state.counters["PlanSortie_cached_vs_uncached"] = reliefRatio;
+    state.counters["PlanSortieB_cached_vs_uncached"] = guardRatio;
     state.counters["armies_at_end"] = armies;
     state.counters["guard_armies_formed"] = guardSorties;
     state.counters["relief_armies_turned"] = reliefSorties;

@@ -190,9 +190,12 @@ TEST_F(MovesTest, AnArmyLeaderMovedToACityLeavesTheMap) {
 }
 
 TEST_F(MovesTest, TransfersFollowThePost) {
-    // A governor leaving his city gives up the governorship.
+    // A governor leaving his city gives up the governorship, and the key retainer's place of the
+    // city that he held beside it.
+    world.City(W::kChenliu).juushinId[2] = static_cast<std::int16_t>(W::kCaoRen);
     TransferBushouToCity(W::kCaoRen, W::kXuchang, true, true, true);
     EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), -1);
+    EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), -1);
     EXPECT_EQ(int{Rec(W::kCaoRen)->post}, 12);
     EXPECT_EQ(Rec(W::kCaoRen)->GetCityId(), W::kXuchang);
     EXPECT_EQ(Rec(W::kCaoRen)->GetPresentCityId(), W::kXuchang);

@@ -139,6 +139,29 @@ TEST_F(PostTest, AGovernorIsReplacedAndTheCityPolicyEnds) {
     EXPECT_EQ(int{Rec(W::kLi)->post}, 8);
 }
 
+TEST_F(PostTest, AGovernorMovingToGovernAnotherCityLeavesTheKeyRetainersPlaceOfHisOwn) {
+    // Cao Ren governs Chenliu and holds its third key retainer's place beside it.
+    world.City(W::kChenliu).juushinId[2] = static_cast<std::int16_t>(W::kCaoRen);
+    SetBushouPost(Rec(W::kCaoRen), 8, W::kChenliu, false, false);
+    EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), W::kCaoRen) << "named again in his own city he keeps it";
+
+    SetBushouPost(Rec(W::kCaoRen), 8, W::kPuyang, false, false);
+    EXPECT_EQ(Rec(W::kCaoRen)->GetCityId(), W::kPuyang);
+    EXPECT_EQ(world.City(W::kPuyang).GetTaishuId(), W::kCaoRen);
+    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), -1);
+    EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), -1);
+}
+
+TEST_F(PostTest, AKeyRetainerWhoGovernsHisCityStaysItsGovernorWhenHeLeavesThePlace) {
+    // Cao Ren governs Chenliu, his home city, and is a key retainer of the main corps beside it.
+    world.Officer(W::kCaoRen).post = 6;
+    world.Corps(W::kWeiMain).juushinId[1] = static_cast<std::uint16_t>(W::kCaoRen);
+    SetBushouPost(Rec(W::kCaoRen), 12, 60, false, false);
+    EXPECT_EQ(world.Corps(W::kWeiMain).juushinId[1], 0xFFFF);
+    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCaoRen);
+    EXPECT_EQ(int{Rec(W::kCaoRen)->post}, 8) << "his post byte names the governorship he keeps";
+}
+
 TEST_F(PostTest, TheCodesOutsideServiceAreStates) {
     SetBushouPost(Rec(W::kZhang), 17, 60, false, false);
     EXPECT_EQ(int{Rec(W::kZhang)->state}, 5);

@@ -1,7 +1,9 @@
 # Three years of the demo scenario with every military handler of the computer forces at work
 # (campaigns, relief, road guards, sallies, army attacks, recalls and guard returns): campaigns set
-# out, cities change hands and armies are recalled; the same key twice gives one final digest, and
-# a run saved on day 540, reloaded and played on to day 1080 ends in the same game.
+# out, cities change hands and armies are recalled, and at every hour 0 the records agree with
+# each other; the relief armies that march to threatened cities are counted and shown. The same
+# key twice gives one final digest, and a run saved on day 540, reloaded and played on to day 1080
+# ends in the same game.
 function(run_years name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --days 1080 --key 7 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
@@ -22,8 +24,10 @@ function(count_of text out var)
   endif()
 endfunction()
 
-run_years(first)
+run_years(first --check 1)
 count_of("armies set out by mission:[ 0-9:]* 1:" "${first_out}" campaigns)
+count_of("relief armies set out: " "${first_out}" relief)
+count_of("relief armies set out: [0-9]+, come to the city they relieve: " "${first_out}" relieved)
 count_of("cities that changed hands: " "${first_out}" taken)
 count_of("armies recalled or settled in a city: " "${first_out}" recalled)
 foreach(count campaigns taken recalled)
@@ -31,6 +35,9 @@ foreach(count campaigns taken recalled)
     message(FATAL_ERROR "in 1080 days no ${count}:\n${first_out}")
   endif()
 endforeach()
+if(NOT first_out MATCHES "records checked at hour 0 on 1081 days, faulty on 0\n")
+  message(FATAL_ERROR "the records disagreed at an hour 0:\n${first_out}")
+endif()
 run_years(again)
 run_years(reloaded --save-at 540)
 if(NOT again_digest STREQUAL first_digest)
@@ -39,4 +46,4 @@ endif()
 if(NOT reloaded_digest STREQUAL first_digest)
   message(FATAL_ERROR "saving on day 540 and reloading gives ${reloaded_digest}, not ${first_digest}")
 endif()
-message(STATUS "1080-day digest ${first_digest}: ${campaigns} campaign armies, ${taken} cities taken, ${recalled} armies recalled")
+message(STATUS "1080-day digest ${first_digest}: ${campaigns} campaign armies, ${relief} relief armies (${relieved} came to their city), ${taken} cities taken, ${recalled} armies recalled")

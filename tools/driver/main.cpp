@@ -11,7 +11,7 @@
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
-//                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE]
+//                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -53,6 +53,9 @@
 //             demo's registered officers) copied into the save folder before the game starts, so
 //             that its registered officers enter the new game; only with --home, so that no
 //             player's own file is replaced
+// --check     1 checks at every hour 0 that the records agree with each other (posts, city lists,
+//             armies and units, towns) and prints on how many days they did not, with the first
+//             disagreement
 //
 // The frames are not paced: waits on the main thread end at once, so a day takes no time. The
 // CPU time per game year is that of the whole process while the clock runs, from the first hour
@@ -119,6 +122,7 @@
 #include "tools/driver/force_walk_tally.h"
 #include "tools/driver/march_script.h"
 #include "tools/driver/military_tally.h"
+#include "tools/driver/record_check.h"
 #include "ui/system/help_once.h"
 #include "turn/quest_fields.h"
 #include "ui/system/message_win.h"
@@ -140,6 +144,7 @@ struct Options {
     int trace = 0;
     int quests = 0;
     int newForce = 0;
+    int check = 0;
     int hero = -1;
     int completeAt = -1;
     std::string march;
@@ -188,7 +193,7 @@ int Usage() {
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
-                 "                    [--edit-data FILE]\n");
+                 "                    [--edit-data FILE] [--check 0|1]\n");
     return 2;
 }
 
@@ -225,6 +230,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->quests)) return false;
         } else if (std::strcmp(name, "--new-force") == 0) {
             if (!ParseNumber(value, 0, 1, &options->newForce)) return false;
+        } else if (std::strcmp(name, "--check") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->check)) return false;
         } else if (std::strcmp(name, "--hero") == 0) {
             if (!ParseNumber(value, kFirstHeroScenario, kLastHeroScenario, &options->hero)) return false;
         } else if (std::strcmp(name, "--complete-at") == 0) {
@@ -691,6 +698,7 @@ void OnHour(int hour) {
     CountStartedActions();
     TallyForceWalkHour();
     TallyMilitaryHour();
+    if (g_options.check != 0) CheckRecordsAtHour(hour);
     CountIssuedLetters();
     TallyDiplomacyHour(hour);
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
@@ -723,6 +731,7 @@ void OnHour(int hour) {
     PrintStartedActions();
     PrintForceWalkTally();
     PrintMilitaryTally();
+    if (g_options.check != 0) PrintRecordCheck();
     PrintIssuedLetters();
     PrintDiplomacyTally();
     if (g_options.quests != 0) PrintQuests();
