@@ -141,15 +141,15 @@ void CHeroChartWin::RunFadeWait(bool in) {
     // A fade that stands at 0 already has nothing to run out.
     for (CPrimTransparencyAnime* fade : {&bodyFade, &frameFade})
         if (in || fade->alpha > 0.0f) StartHeroChartFade(*fade, in);
-    auto busy = [&] {
-        const bool sliding = manager != nullptr &&
-                             (manager->filterWindow.IsAnimationRunning() || manager->captionWindow.IsAnimationRunning());
-        return sliding || IsFading(bodyFade) || IsFading(frameFade);
-    };
-    // The fades move as the chart is drawn: a screen that draws nothing does not hold it forever.
-    for (int i = 0; i < kHeroChartFadeWaitFrames && busy(); ++i)
-        if (RunFrame() != 0) break;
+    RunHeroChartFramesUntil(*this, [](const CHeroChartWin& win) {
+        return !IsFilterCaptionSliding(GetFilterWinMgr()) && !IsFading(win.bodyFade) && !IsFading(win.frameFade);
+    });
     if (!in) HideFilterCaption(manager);
+}
+
+void RunHeroChartFramesUntil(const CHeroChartWin& win, bool (*done)(const CHeroChartWin&)) {
+    for (int i = 0; i < kHeroChartFadeWaitFrames && !done(win); ++i)
+        if (RunFrame() != 0) return;
 }
 
 void CHeroChartWin::Close() {

@@ -147,6 +147,10 @@ private:
 
 // Starts a chart fade: in runs from 0 towards 1, out from where it stands towards 0.
 void StartHeroChartFade(CPrimTransparencyAnime& fade, bool in);
+// Runs frames until done says the chart's fades and caption have come to rest, or a frame reports
+// the end. The fades move as the chart is drawn, so after kHeroChartFadeWaitFrames the wait gives
+// up: a screen that draws nothing does not hold the chart forever.
+void RunHeroChartFramesUntil(const CHeroChartWin& win, bool (*done)(const CHeroChartWin&));
 
 // The chart while it exists, and its parts record (for the background load).
 extern CHeroChartWin* CurrentHeroChart;

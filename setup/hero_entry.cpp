@@ -4,7 +4,6 @@
 
 #include "app/app_main.h"
 #include "app/film_playback.h"
-#include "app/run_frame.h"
 #include "data/game.h"
 #include "rules/game_start.h"
 #include "rules/new_game.h"
@@ -52,21 +51,7 @@ bool FadeIdleAt(const CPrimTransparencyAnime& fade, float value) {
     return fade.state == CPrimTransparencyAnime::kIdle && FadeAt(fade, value);
 }
 
-bool CaptionMoving() {
-    const CFilterWinMgr* manager = GetFilterWinMgr();
-    return manager != nullptr &&
-           (manager->captionWindow.IsAnimationRunning() || manager->filterWindow.IsAnimationRunning());
-}
-
-// Frames until the chart's fades and the caption have come to rest; a frame that reports the end
-// stops the wait too. The fades move as the chart is drawn: a screen that draws nothing does not
-// hold it forever.
-template <class Done>
-void RunFramesUntil(Done done) {
-    for (int i = 0; i < kHeroChartFadeWaitFrames && !done(); ++i) {
-        if (RunFrame() != 0) return;
-    }
-}
+bool CaptionMoving() { return IsFilterCaptionSliding(GetFilterWinMgr()); }
 
 // The track playing now, none without music.
 int CurrentTrack() { return GetActiveBgmManager() != nullptr ? GetCurrentBgm() : -1; }
@@ -138,9 +123,9 @@ void LeaveChartForEntry() {
     StartHeroChartFade(win->bodyFade, false);
     StartHeroChartFade(win->frameFade, false);
     StartHeroChartFade(win->coverFade, true);
-    RunFramesUntil([win] {
-        return !CaptionMoving() && FadeIdleAt(win->bodyFade, 0.0f) && FadeIdleAt(win->frameFade, 0.0f) &&
-               FadeAt(win->coverFade, 1.0f);
+    RunHeroChartFramesUntil(*win, [](const CHeroChartWin& w) {
+        return !CaptionMoving() && FadeIdleAt(w.bodyFade, 0.0f) && FadeIdleAt(w.frameFade, 0.0f) &&
+               FadeAt(w.coverFade, 1.0f);
     });
     HideFilterCaption(manager);
 }
@@ -153,9 +138,9 @@ void ReturnChartFromEntry() {
     StartHeroChartFade(win->bodyFade, true);
     StartHeroChartFade(win->frameFade, true);
     StartHeroChartFade(win->coverFade, false);
-    RunFramesUntil([win] {
-        return !CaptionMoving() && FadeAt(win->bodyFade, 1.0f) && FadeAt(win->frameFade, 1.0f) &&
-               FadeIdleAt(win->coverFade, 0.0f);
+    RunHeroChartFramesUntil(*win, [](const CHeroChartWin& w) {
+        return !CaptionMoving() && FadeAt(w.bodyFade, 1.0f) && FadeAt(w.frameFade, 1.0f) &&
+               FadeIdleAt(w.coverFade, 0.0f);
     });
     win->chartState = kChartInteractive;
 }

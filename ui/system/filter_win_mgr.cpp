@@ -246,6 +246,11 @@ void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWin
     ResetControlTransform(manager->captionWindow.setTransform);
 }
 
+bool IsFilterCaptionSliding(const CFilterWinMgr* manager) {
+    return manager != nullptr &&
+           (manager->filterWindow.IsAnimationRunning() || manager->captionWindow.IsAnimationRunning());
+}
+
 void SlideFilterCaption(CFilterWinMgr* manager, int guide, bool in) {
     if (manager == nullptr) return;
     if (in) {

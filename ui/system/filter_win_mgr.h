@@ -123,6 +123,8 @@ void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWin
 // and the guide dropped. All do nothing without a manager.
 void SlideFilterCaption(CFilterWinMgr* manager, int guide, bool in);
 void HideFilterCaption(CFilterWinMgr* manager);
+// Whether the filter or the caption is still sliding; false without a manager.
+[[nodiscard]] bool IsFilterCaptionSliding(const CFilterWinMgr* manager);
 
 // Start-up's step: the manager from the game heap on the first call; false when the heap has no
 // room (start-up ends).

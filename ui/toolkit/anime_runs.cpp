@@ -26,8 +26,7 @@ void WaitAnimeWindows(const CAnimeWindowState* window, bool withFilter) {
     const CFilterWinMgr* manager = withFilter ? GetFilterWinMgr() : nullptr;
     auto running = [&] {
         if (window != nullptr && window->IsAnimationRunning()) return true;
-        return manager != nullptr &&
-               (manager->filterWindow.IsAnimationRunning() || manager->captionWindow.IsAnimationRunning());
+        return IsFilterCaptionSliding(manager);
     };
     while (running()) {
         if (RunFrame() != 0) return;
