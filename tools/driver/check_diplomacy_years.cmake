@@ -1,6 +1,6 @@
 # Two years (720 days): the computer forces send envoys with demands, goodwill and alliance
-# proposals, the envoys travel to the target force and negotiate, and alliances and tributes come
-# of it; the same key twice gives the same final digest, and so does a run
+# proposals, the envoys travel to the target force, negotiate and win its officers over, and
+# alliances and tributes come of it; the same key twice gives the same final digest, and so does a run
 # that saves on day 360, reloads the slot and plays on.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
@@ -41,10 +41,11 @@ endif()
 if(NOT first_out MATCHES "negotiations settled: agreed [1-9][0-9]*, refused [0-9]+, partly agreed [1-9][0-9]*\n")
   message(FATAL_ERROR "no negotiation was agreed, or none partly, in two years:\n${first_out}")
 endif()
-# A partly agreed envoy stays on in the target's land (scheduled action 32); an agreed goodwill
-# waits for the target's answer (31), whose tribute raises the favour.
-if(NOT first_out MATCHES "scheduled actions started by kind:[0-9: ]* 31:[1-9][0-9]* 32:[1-9][0-9]*")
-  message(FATAL_ERROR "no envoy waited for an answer or stayed in the target's land:\n${first_out}")
+# A partly agreed envoy stays on in the target's land (scheduled action 32) and calls on an
+# officer of the target force who is fond of him to win him over (the persuasion visit, 33); an
+# agreed goodwill waits for the target's answer (31), whose tribute raises the favour.
+if(NOT first_out MATCHES "scheduled actions started by kind:[0-9: ]* 31:[1-9][0-9]* 32:[1-9][0-9]* 33:[1-9][0-9]*")
+  message(FATAL_ERROR "no envoy waited for an answer, stayed in the target's land or paid a persuasion visit:\n${first_out}")
 endif()
 if(NOT first_out MATCHES "agreements made: alliances [1-9][0-9]*, truces [0-9]+; favour raised [1-9][0-9]* times\n")
   message(FATAL_ERROR "no alliance or no tribute came of the envoys' missions:\n${first_out}")
