@@ -1,7 +1,7 @@
 # Three years of the demo scenario with every military handler of the computer forces at work
 # (campaigns, relief, road guards, sallies, army attacks, recalls and guard returns): campaigns set
 # out, cities change hands and armies are recalled, and at every hour 0 the records agree with
-# each other; the relief armies that march to threatened cities are counted and shown. The same
+# each other; a relief army sets out for a threatened city and comes to it. The same
 # key twice gives one final digest, and a run saved on day 540, reloaded and played on to day 1080
 # ends in the same game.
 function(run_years name)
@@ -30,7 +30,7 @@ count_of("relief armies set out: " "${first_out}" relief)
 count_of("relief armies set out: [0-9]+, come to the city they relieve: " "${first_out}" relieved)
 count_of("cities that changed hands: " "${first_out}" taken)
 count_of("armies recalled or settled in a city: " "${first_out}" recalled)
-foreach(count campaigns taken recalled)
+foreach(count campaigns relief relieved taken recalled)
   if(${count} EQUAL 0)
     message(FATAL_ERROR "in 1080 days no ${count}:\n${first_out}")
   endif()
