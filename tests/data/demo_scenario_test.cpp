@@ -160,11 +160,13 @@ TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     // The officers of the houses and outside service, those of the other kinds and of the turning
     // years, those to be won over, the officers of the story's opening ties, then the reserved
     // speakers with the reference officer, the patrol's opponents, the stand-in finder of the
-    // hidden seal, the banquets' messenger, and the quests' giver with the two hidden officers.
+    // hidden seal, the banquets' messenger, the quests' giver with the two hidden officers, and the
+    // sons of 杜朔 who come of age later.
     const int present[] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  20,  21,
                            22,  30,  31,  40,  41,  42,  43,  44,  45,  46,  48,  49,  50,  51,  52,  53,
                            54,  94,  117, 277, 283, 354, 418, 514, 515, 610, 653, 654, 674, 900, 940, 941,
-                           942, 970, 971, 972, 973, 974, 975, 981, 983, 986, 987, 991, 992, 993};
+                           942, 970, 971, 972, 973, 974, 975, 981, 983, 986, 987, 991, 992, 993, 590, 591,
+                           592, 593, 594, 595};
     for (int id : present) {
         EXPECT_STRNE(GetBushouName(id), "") << id;
         EXPECT_TRUE(InOfficerList(id)) << id;
