@@ -54,6 +54,10 @@ function(zorel_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   # The back end comes last: the libraries above it call into whichever one is linked.
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support)
+  # Tests copy the demo archive that the build wrote once (tests/support/demo_archive.h).
+  if(TARGET test_demo_archive)
+    add_dependencies(${T_NAME} test_demo_archive)
+  endif()
   # Tests of the game answer its boxes through the doubles instead of waiting for a player.
   if("game" IN_LIST T_LIBS)
     target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/game_doubles.cpp)

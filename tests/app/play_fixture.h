@@ -41,6 +41,7 @@
 #include "setup/start_menu.h"
 #include "stage/play_stage.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
@@ -134,9 +135,8 @@ protected:
         ResetPlayState();
         ASSERT_TRUE(StartBackgroundReader());
         if (withDemo) {
-            const std::string& demo = zorel::test::DemoFolder();
             std::string error;
-            ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
+            ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
             ASSERT_TRUE(InitDataArchive());
             ASSERT_TRUE(LoadTextTables());
             demo_ = true;

@@ -17,6 +17,7 @@
 #include "rules/item.h"
 #include "rules/record_lists.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -31,9 +32,8 @@ protected:
         heapRegionSize_ = 32 << 20;
         ArchiveFixture::SetUp();
         ResetGameData();
-        const std::string& demo = zorel::test::DemoFolder();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(LoadScenarioData(0));

@@ -16,6 +16,7 @@
 #include "rules/game_start.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -34,7 +35,7 @@ protected:
         ArchiveFixture::SetUp();
         ResetGameData();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
     }

@@ -24,6 +24,7 @@
 #include "tests/rules/city_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -292,9 +293,8 @@ protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
         ResetGameData();
-        const std::string& demo = zorel::test::DemoFolder();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(demo, ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
     }

@@ -21,6 +21,7 @@
 #include "setup/hero_chart_prims.h"
 #include "setup/hero_chart_win.h"
 #include "sound/sound_entry.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/picture_fixture.h"
@@ -172,7 +173,7 @@ protected:
     void SetUp() override {
         PictureFixture::SetUp();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), TestPath("game"), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(TestPath("game"), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(CreatePortraitCache());

@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/system/yes_no_box.h"
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         PictureFixture::SetUp();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), TestPath("game"), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(TestPath("game"), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(LoadMessageSet());

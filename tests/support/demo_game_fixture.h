@@ -1,5 +1,5 @@
-// A test over a new game of the demo scenario: the demo-data builder writes the demo archive from
-// the sources into the test's folder, the game opens it, reads its texts and messages and starts
+// A test over a new game of the demo scenario: the demo archive that the build wrote is copied into
+// the test's folder, the game opens it, reads its texts and messages and starts
 // scenario 0 as a new game. TearDown gives all of it back (call it last from an overriding one).
 #pragma once
 
@@ -11,10 +11,10 @@
 #include "data/save_slot.h"
 #include "rules/game_start.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace zorel::test {
 
@@ -24,7 +24,7 @@ protected:
         ArchiveFixture::SetUp();
         ResetGameData();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(LoadMessageSet());

@@ -21,6 +21,7 @@
 #include "platform/headless/gfx_headless.h"
 #include "platform/kernel.h"
 #include "tests/support/bytes.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "text/font_big_glyphs.h"
@@ -436,9 +437,8 @@ TEST_F(FontCacheTest, ReleaseWaitsForTheJobAndGivesEverythingBack) {
 
 TEST_F(FontCacheTest, TheDemoFontsLoadAndDrawTheDemoTexts) {
     MakeDevice();
-    const std::string& demo = zorel::test::DemoFolder();
     std::string error;
-    ASSERT_TRUE(databuild::BuildDemoArchive(demo, zorel::test::TestPath("game"), &error)) << error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(zorel::test::TestPath("game"), &error)) << error;
     ASSERT_TRUE(InitDataArchive());
     ASSERT_TRUE(InitGlyphTable());
     ASSERT_TRUE(InitTextRenderer());

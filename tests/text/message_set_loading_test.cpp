@@ -9,6 +9,7 @@
 #include "app/game_heap.h"
 #include "engine/system/system.h"
 #include "platform/codepage.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "text/message_manager.h"
@@ -36,9 +37,8 @@ protected:
 };
 
 TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
-    const std::string& demo = zorel::test::DemoFolder();
     std::string error;
-    ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder_, &error)) << error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
     ASSERT_TRUE(InitDataArchive());
     ASSERT_TRUE(LoadTextTables());
     ASSERT_TRUE(LoadMessageSet());

@@ -10,6 +10,7 @@
 #include "setup/new_game_setup.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/manual_clock.h"
 #include "text/text_tables.h"
@@ -28,7 +29,7 @@ protected:
         ArchiveFixture::SetUp();
         ResetGameData();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(zorel::test::DemoFolder(), ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(RunPlainNewGame());

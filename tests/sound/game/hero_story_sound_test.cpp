@@ -12,6 +12,7 @@
 #include "sound/sound_entry.h"
 #include "sound/voice_manager.h"
 #include "tests/sound/game/game_sound_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         GameSoundFixture::SetUp();
         std::string error;
-        ASSERT_TRUE(databuild::BuildDemoArchive(DemoFolder(), ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ASSERT_TRUE(LoadTextTables());
         ASSERT_TRUE(LoadMessageSet());
