@@ -2,7 +2,8 @@
 # Builds everything and runs every test.
 #   scripts/test.sh              the optimised build with assertions
 #   scripts/test.sh --sanitize   the AddressSanitizer + UndefinedBehaviorSanitizer build
-# Extra arguments after the flag go to ctest (for example -L platform).
+#   --no-build                   (after the flavour) runs the tests of the build as it stands
+# Extra arguments after the flags go to ctest (for example -L platform).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -14,7 +15,15 @@ if [ "${1:-}" = "--sanitize" ]; then
   build_args=(--sanitize)
 fi
 
-"$root/scripts/build.sh" "${build_args[@]}"
+build=1
+if [ "${1:-}" = "--no-build" ]; then
+  shift
+  build=0
+fi
+
+if [ "$build" -eq 1 ]; then
+  "$root/scripts/build.sh" "${build_args[@]}"
+fi
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -23,6 +23,7 @@
 #include "engine/system/system.h"
 #include "platform/file.h"
 #include "tests/support/bytes.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
@@ -666,10 +667,12 @@ TEST_F(DataArchiveTest, TheWriterKeepsItsFileOpenBetweenRequests) {
 // ---------------------------------------------------------------------------------------------
 // The demo archive
 
+// The archive that the builder wrote for the tests holds every entry of the listing as its builder
+// makes it.
 TEST_F(DataArchiveTest, TheDemoArchiveLoadsEntryByEntry) {
     const std::string& demo = zorel::test::DemoFolder();
     std::string error;
-    ASSERT_TRUE(databuild::BuildDemoArchive(demo, folder_, &error)) << error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
     ASSERT_TRUE(InitDataArchive());
     std::istringstream lines(ReadFile(demo + "/archive.txt"));
     int entries = 0;
