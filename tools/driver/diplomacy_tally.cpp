@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "data/bushou.h"
@@ -53,6 +54,13 @@ void TallyDiplomacyHour(int hour) {
     }
     std::size_t n = 0;
     for (const CForce& a : game.forces) {
+        // Most hours change no force's row: one look at each of its three rows passes it by.
+        if (t.primed && std::memcmp(a.diploValue1.data(), &t.alliance[n], CForce::kCount) == 0 &&
+            std::memcmp(a.diploValue2.data(), &t.truce[n], CForce::kCount) == 0 &&
+            std::memcmp(a.diploValue3.data(), &t.favour[n], CForce::kCount) == 0) {
+            n += CForce::kCount;
+            continue;
+        }
         for (std::size_t b = 0; b < CForce::kCount; ++b, ++n) {
             const std::uint8_t al = a.diploValue1[b];
             const std::uint8_t tr = a.diploValue2[b];
