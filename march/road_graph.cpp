@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::uint32_t kCityCount = 60;
 constexpr std::uint32_t kBoundPlaces = 460;
+static_assert(SNodeRecord::kMaxCoordinate >= CNodeManager::kMapWidth && SNodeRecord::kMaxCoordinate >= CNodeManager::kMapDepth,
+              "the records' bound holds the whole stage");
 
 // The integer square root of the graph: doubling, then Newton steps from above.
 std::int64_t IntSqrt(std::int64_t s) {
@@ -258,7 +260,7 @@ bool CNodeManager::LoadGraph(CArchive& archive) {
 
     for (std::uint32_t i = 0; i < elementCount_; ++i) {
         SNodeRecord record;
-        if (!record.Serialize(archive)) return false;
+        if (!record.Serialize(archive) || !record.HasMapPosition()) return false;
         const bool isTarget = i < targets;
         unsigned present = 0;
         for (std::uint16_t n : record.neighbours) {

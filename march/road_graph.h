@@ -32,6 +32,15 @@ struct SNodeRecord {
     std::int32_t z = 0;
     std::uint16_t neighbours[4] = {kNoNeighbour, kNoNeighbour, kNoNeighbour, kNoNeighbour};
 
+    // Positions are world units on the stage, whose extent runs from the origin to 737280 x 573440.
+    // The graph refuses a coordinate past this bound on either side, which no map has; within it
+    // every difference of two positions, its square and the sums of those along a road fit 64 bits.
+    static constexpr std::int32_t kMaxCoordinate = 1 << 20;
+
+    [[nodiscard]] bool HasMapPosition() const {
+        return x >= -kMaxCoordinate && x <= kMaxCoordinate && z >= -kMaxCoordinate && z <= kMaxCoordinate;
+    }
+
     // Reading and writing alike. True when the archive has not failed.
     [[nodiscard]] bool Serialize(CArchive& archive);
 };
@@ -169,9 +178,9 @@ public:
     // Reads the graph section (the counts and both runs of node records) from the archive, at
     // the cursor after the magic and the version, into the node block (taken on first load).
     // False, with the graph left empty, when an allocation fails or the file breaks the graph's
-    // rules: records past the end of the entry, a neighbour index not below the element count,
-    // a road point with more than two neighbours or a target node with more than four, a target
-    // node id of 2500 or more or one given twice.
+    // rules: records past the end of the entry, a node position beyond the records' bound, a
+    // neighbour index not below the element count, a road point with more than two neighbours or
+    // a target node with more than four, a target node id of 2500 or more or one given twice.
     [[nodiscard]] bool Load(CArchive& archive);
     // Empties the quad tree and the army lists, frees every table and the block.
     void Release();

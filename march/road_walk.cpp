@@ -1,6 +1,7 @@
 #include "march/road_walk.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/city.h"
 #include "data/force.h"
@@ -12,10 +13,21 @@
 
 namespace {
 
+// The graph holds only nodes within the records' bound, so no hop's square reaches 64 bits.
+constexpr std::int64_t kWidestHop = 2 * std::int64_t{SNodeRecord::kMaxCoordinate};
+static_assert(kWidestHop * kWidestHop <= std::numeric_limits<std::int64_t>::max() / 2);
+
 std::int64_t SquaredHop(const CNode& a, const CNode& b) {
     const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
     const std::int64_t dz = static_cast<std::int64_t>(b.z) - a.z;
     return dx * dx + dz * dz;
+}
+
+// A walk's sum of squared hops, held at the largest value rather than carried past it: a walk
+// may pass as many road points as the file gives.
+std::int64_t AddHop(std::int64_t sum, std::int64_t hop) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    return sum > kMost - hop ? kMost : sum + hop;
 }
 
 const CTargetNode* AsTarget(const CNode* node) {
@@ -88,7 +100,7 @@ void ListNextTargets(const CNode* node, NodeList* out, bool single) {
         const CNode* previous = node;
         CNode* last = nullptr;
         WalkRoad(node, i, [&](CNode* p) {
-            sum += SquaredHop(*previous, *p);
+            sum = AddHop(sum, SquaredHop(*previous, *p));
             previous = p;
             last = p;
             return true;

@@ -95,6 +95,42 @@ TEST_F(RoadGraphTest, DamagedFilesAreRefusedWhole) {
     EXPECT_FALSE(ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(version.data()), static_cast<std::uint32_t>(version.size())));
 }
 
+// Each file is one road from target 0 through a point to target 1, both targets at (x, z) and the
+// point at (-x, -z): the longest hops a position allows. The whole stage and a margin around it are
+// read and walked; a position past the records' bound on either side refuses the file.
+TEST_F(RoadGraphTest, NodePositionsPastTheBoundAreRefused) {
+    constexpr std::int32_t kBound = SNodeRecord::kMaxCoordinate;
+    const struct {
+        const char* name;
+        std::int32_t x;
+        std::int32_t z;
+        bool read;
+    } cases[] = {
+        {"the stage's far corner", 737280, 573440, true},
+        {"the bound", kBound, kBound, true},
+        {"the bound, x the other way", -kBound, kBound, true},
+        {"past the bound in x", kBound + 1, 0, false},
+        {"past the bound in z", 0, -kBound - 1, false},
+        {"two ends 3.2e9 apart", 1600000000, 1600000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteWriter w;
+        w.U32(2).U32(1);
+        Record(w, 0, c.x, c.z, {2});
+        Record(w, 1, c.x, c.z, {2});
+        Record(w, 0, -c.x, -c.z, {0, 1});
+        EXPECT_EQ(ReadsGraph(w.Str()), c.read);
+        EXPECT_EQ(GetNodeManager().IsLoaded(), c.read);
+        if (!c.read) continue;
+        NodeList ends;
+        ListNextTargets(FindNodeByElementIndex(2), &ends, true);
+        EXPECT_EQ(ends, NodeList{GetNode(0)}) << "equal walks: the first";
+        ListNextTargets(FindNodeByElementIndex(2), &ends, false);
+        EXPECT_EQ(ends, (NodeList{GetNode(0), GetNode(1)}));
+    }
+}
+
 // A node record has room for four neighbours: the source form refuses a fifth road at a node
 // rather than leave it joined on one side only (reachable from the far end, never towards it).
 TEST(NodeSourceTest, ANodeTakesAtMostFourRoads) {
