@@ -24,6 +24,11 @@ if(ZOREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(ZOREL_SANITIZE=1)
+  # A test run starts the test programs thousands of times, and an instrumented program's start is
+  # slow: without position independence it applies next to no relocations at start, and with
+  # --as-needed it loads only the shared libraries it calls.
+  add_compile_options(-fno-pie)
+  add_link_options(-no-pie -Wl,--as-needed)
 endif()
 
 # The thread-checking build (ThreadSanitizer), for the worker channels' stress runs. It cannot be
