@@ -295,7 +295,7 @@ bool Holds(const std::array<int, 3>& ids, int id) { return ids[0] == id || ids[1
 
 }  // namespace
 
-void UpdateRelationMarksAmong(std::span<CBushou* const> officers) {
+void UpdateRelationMarksPairByPair(std::span<CBushou* const> officers) {
     const CGame& game = GetGameData();
     std::vector<RelationFacts> facts;
     facts.reserve(officers.size());
@@ -398,13 +398,13 @@ bool FeelingCounts(const CBushou& other) {
     return state == kBushouFree || state == kBushouServing || state == kBushouCaptive || state == kBushouState6;
 }
 
-// The standing total of the officer, given the sum of how strongly the land feels about him.
-void StoreStandingTotal(CBushou* officer, long felt) {
+// The standing total of the officer, given the sum of how strongly the land feels about him and
+// the value of his skill 9.
+void StoreStandingTotalWith(CBushou* officer, long felt, int skill) {
     const CGame& game = GetGameData();
     long total = 0;
     for (std::int16_t rep : officer->repute) total += std::abs(std::clamp<int>(rep, -kReputeMax, kReputeMax));
     total += felt / 10;
-    const int skill = GetBushouSkillValue(officer, kStandingSkill);
     if (skill > 0) total += static_cast<long>(skill) * kIntimacySkill9Factor;
     if (officer->post == kPostRuler) {
         const int force = GetBushouForceId(officer);
@@ -420,17 +420,46 @@ void StoreStandingTotal(CBushou* officer, long felt) {
     officer->intimacyTotal = static_cast<std::uint16_t>(std::clamp<long>(total, 0, kTotalMax));
 }
 
+void StoreStandingTotal(CBushou* officer, long felt) {
+    StoreStandingTotalWith(officer, felt, GetBushouSkillValue(officer, kStandingSkill));
+}
+
 }  // namespace
 
-IntimacyFeltSums::IntimacyFeltSums() : felt_(static_cast<std::size_t>(CBushou::kRelationCount), 0) {
+namespace {
+
+constexpr std::size_t kFeltColumns = CBushou::kRelationCount;
+// The columns summed a vector at a time (a multiple of 16), and the rows whose 16-bit sums of
+// values up to 127 cannot overflow.
+constexpr std::size_t kFeltVectorColumns = kFeltColumns / 16 * 16;
+constexpr int kFeltBlockRows = 65535 / kRawMax;
+
+template <std::size_t First, std::size_t Last>
+void AddFeltRow(const std::int8_t* __restrict raw, std::uint16_t* __restrict sums) {
+    for (std::size_t id = First; id < Last; ++id) {
+        sums[id] = static_cast<std::uint16_t>(sums[id] + std::abs(std::max<int>(raw[id], kRawMin)));
+    }
+}
+
+}  // namespace
+
+IntimacyFeltSums::IntimacyFeltSums() : felt_(kFeltColumns, 0) {
     const CGame& game = GetGameData();
+    std::vector<std::uint16_t> block(kFeltColumns, 0);
+    int rows = 0;
+    const auto addBlock = [&] {
+        for (std::size_t id = 0; id < kFeltColumns; ++id) felt_[id] += block[id];
+        std::fill(block.begin(), block.end(), std::uint16_t{0});
+        rows = 0;
+    };
     for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
         const CBushou& other = game.bushous[n];
         if (!FeelingCounts(other)) continue;
-        for (std::size_t id = 0; id < felt_.size(); ++id) {
-            felt_[id] += std::abs(std::clamp<int>(other.intimacy[id], kRawMin, kRawMax));
-        }
+        AddFeltRow<0, kFeltVectorColumns>(other.intimacy.data(), block.data());
+        AddFeltRow<kFeltVectorColumns, kFeltColumns>(other.intimacy.data(), block.data());
+        if (++rows == kFeltBlockRows) addBlock();
     }
+    addBlock();
 }
 
 void IntimacyFeltSums::Moved(int row, int id, int old, int now) {
@@ -456,10 +485,13 @@ void RecalcBushouIntimacySums(CBushou* officer) {
 void RecalcBushouIntimacySumsOf(std::span<CBushou* const> officers) {
     // Row by row: each counted officer's raw values go into the sums of all officers at once.
     const IntimacyFeltSums felt;
-    for (CBushou* officer : officers) {
+    std::vector<int> skills(officers.size());
+    GetBushouSkillValueOf(officers, kStandingSkill, skills);
+    for (std::size_t n = 0; n < officers.size(); ++n) {
+        CBushou* officer = officers[n];
         const int id = ReadOwnBushouId(officer);
         if (id < 0) continue;
-        StoreStandingTotal(officer, InRelationRange(id) ? felt.Toward(id) : 0);
+        StoreStandingTotalWith(officer, InRelationRange(id) ? felt.Toward(id) : 0, skills[n]);
     }
 }
 

@@ -60,9 +60,15 @@ void ChangeBushouIntimacy(CBushou* a, CBushou* b, int kind, bool both, bool noti
 void UpdateBushouRelationEvents(CBushou* p, const CBushou* q, bool notice, int bonusKind, int extra, bool capNotice);
 
 // The relation pass of a whole set of officers: every officer's mark toward every other officer
-// of the set, as UpdateBushouRelationEvents (without notices) gives it pair by pair, worked out
-// once per officer instead of once per pair.
+// of the set, as UpdateBushouRelationEvents (without notices) gives it pair by pair, worked out a
+// row of marks at a time over tables of the set (rules/relation_marks.cpp).
 void UpdateRelationMarksAmong(std::span<CBushou* const> officers);
+// Every officer's marks as zeroing all of them and then UpdateRelationMarksAmong would leave them,
+// for officers in the game's records: 0 but those the pass sets among the set.
+void SetRelationMarksAmongOnly(std::span<CBushou* const> officers);
+// The same marks worked out one ordered pair after another over facts read once per officer:
+// many times slower, and kept as the measure that UpdateRelationMarksAmong is held to.
+void UpdateRelationMarksPairByPair(std::span<CBushou* const> officers);
 
 // The highest relation mark the two can reach: 80, 90 or 100 by the bond between them.
 [[nodiscard]] int GetRelationFactor(const CBushou* a, const CBushou* b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "data/game.h"
 #include "rules/bushou_identity.h"
@@ -74,6 +75,22 @@ BushouSkillValues GetBushouSkillValues(const CBushou* officer, bool raw) {
         v = FinishSkillValue(officer, skill, v, raw);
     }
     return values;
+}
+
+void GetBushouSkillValueOf(std::span<CBushou* const> officers, int skill, std::span<int> values) {
+    std::vector<int> itemSums;
+    if (skill >= 0 && skill < kItemSkillCount) {
+        itemSums.assign(CBushou::kCount, 0);
+        for (const CItem& item : GetGameData().items)
+            if (item.ownerId < CBushou::kCount && item.skillId == skill)
+                itemSums[item.ownerId] += std::min<int>(item.skillLevel, kSkillMax);
+    }
+    for (std::size_t n = 0; n < officers.size() && n < values.size(); ++n) {
+        const int id = ReadOwnBushouId(officers[n]);
+        values[n] = id < 0 || itemSums.empty()
+                        ? 0
+                        : FinishSkillValue(officers[n], skill, itemSums[static_cast<std::size_t>(id)], false);
+    }
 }
 
 int GetBushouSkillValueById(std::uint32_t id, int skill) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class CBushou;
 
@@ -18,6 +19,9 @@ using BushouSkillValues = std::array<int, kBushouSkillCount>;
 // Every skill's value as GetBushouSkillValue gives it, from one pass over the items; all 0 for
 // null. For callers that weigh several skills of one officer.
 [[nodiscard]] BushouSkillValues GetBushouSkillValues(const CBushou* officer, bool raw = false);
+// One skill's value (as GetBushouSkillValue gives it) of each of the officers, into values (one
+// per officer), from one pass over the items. For callers that weigh a skill of many officers.
+void GetBushouSkillValueOf(std::span<CBushou* const> officers, int skill, std::span<int> values);
 // The skill's value is not 0.
 [[nodiscard]] bool HasBushouSkill(const CBushou* officer, int skill);
 [[nodiscard]] bool HasBushouSkillById(std::uint32_t id, int skill);

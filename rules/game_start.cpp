@@ -247,12 +247,20 @@ void SettleUnsavedRelationMarks() {
     CGame& game = GetGameData();
     // A loaded game starts every mark and standing total from nothing, then works them out for the
     // working set: do the same, so the game goes on as it would from its save.
+    for (CBushou& officer : game.bushous) officer.intimacyTotal = 0;
+    const WorkingSet set = BuildWorkingSet(game);
+    SetRelationMarksAmongOnly(set);
+    RecalcBushouIntimacySumsOf(set);
+}
+
+void SettleUnsavedRelationMarksPairByPair() {
+    CGame& game = GetGameData();
     for (CBushou& officer : game.bushous) {
         officer.intimacyMark.fill(0);
         officer.intimacyTotal = 0;
     }
     const WorkingSet set = BuildWorkingSet(game);
-    UpdateRelationMarksAmong(set);
+    UpdateRelationMarksPairByPair(set);
     RecalcBushouIntimacySumsOf(set);
 }
 

@@ -20,6 +20,8 @@ void RebuildBushouLists();
 // Sets the relation marks and standing totals, which a save does not keep, as a load of that save
 // would find them; run after the game is saved.
 void SettleUnsavedRelationMarks();
+// The same over the pair-by-pair relation pass: what SettleUnsavedRelationMarks must leave.
+void SettleUnsavedRelationMarksPairByPair();
 
 // Turns the pending loaded body into the running game. False when the pending scenario's tables
 // cannot be read or the body does not load.

@@ -1,5 +1,6 @@
-// The start of a new game of the full-size scenario 1 (1300 officers), and the rebuild of the
-// officer data over it on its own, beside the pair-by-pair relation pass over the same world.
+// The start of a new game of the full-size scenario 1 (1300 officers), the rebuild of the officer
+// data over it on its own and the daily relation pass, beside the pair-by-pair relation passes over
+// the same world.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -69,6 +70,36 @@ void BM_RebuildBushouListsOfScenario1(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RebuildBushouListsOfScenario1)->Unit(benchmark::kMillisecond);
+
+// The daily pass at hour 0: every mark and standing total worked out afresh, as a load finds them.
+void BM_SettleUnsavedRelationMarksOfScenario1(benchmark::State& state) {
+    FullScenarioWorld world;
+    std::string error;
+    if (!world.Build(&error)) {
+        state.SkipWithError(("scenario 1 does not start: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        SettleUnsavedRelationMarks();
+        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
+    }
+}
+BENCHMARK(BM_SettleUnsavedRelationMarksOfScenario1)->Unit(benchmark::kMillisecond);
+
+// The same over the pair-by-pair pass that the daily one must equal.
+void BM_SettleUnsavedRelationMarksPairByPairOfScenario1(benchmark::State& state) {
+    FullScenarioWorld world;
+    std::string error;
+    if (!world.Build(&error)) {
+        state.SkipWithError(("scenario 1 does not start: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        SettleUnsavedRelationMarksPairByPair();
+        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
+    }
+}
+BENCHMARK(BM_SettleUnsavedRelationMarksPairByPairOfScenario1)->Unit(benchmark::kMillisecond);
 
 // The reference: every ordered pair of the scenario's officers through the one-pair update.
 void BM_PairByPairRelationPassOfScenario1(benchmark::State& state) {

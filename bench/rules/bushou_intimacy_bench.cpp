@@ -1,7 +1,8 @@
 // One intimacy change between two officers, a relation pass that brings every officer's marks
 // toward every other officer up to date pair by pair (1300 x 1300 updates), the same pass over
-// the whole set at once, and the rebuild of the officer data at the start of a game, whose
-// relation pass takes every ordered pair of the 1300 (about 1.7 million pairs).
+// the whole set at once and over its facts one pair after another, and the rebuild of the
+// officer data at the start of a game, whose relation pass takes every ordered pair of the 1300
+// (about 1.7 million pairs).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -68,6 +69,19 @@ void BM_RelationPassAmongAllOfficers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
 }
 BENCHMARK(BM_RelationPassAmongAllOfficers)->Unit(benchmark::kMillisecond);
+
+void BM_RelationPassPairByPairAmongAllOfficers(benchmark::State& state) {
+    BuildWorld();
+    CGame& game = GetGameData();
+    std::vector<CBushou*> all;
+    for (CBushou& p : game.bushous) all.push_back(&p);
+    for (auto _ : state) {
+        UpdateRelationMarksPairByPair(all);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+    }
+    state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
+}
+BENCHMARK(BM_RelationPassPairByPairAmongAllOfficers)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildBushouLists(benchmark::State& state) {
     BuildWorld();

@@ -2,6 +2,7 @@
 // cursor: each call is checked as a real device checks it, kept, and logged.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/headless/gfx_headless_internal.h"
 
@@ -30,6 +31,28 @@ bool InsideOf(const Rect& r, const Level& level) {
 
 std::uint8_t* TexelAt(Level& level, Format format, std::uint32_t x, std::uint32_t y) {
     return level.bytes.data() + static_cast<std::size_t>(y) * level.pitch + FormatRowBytes(format, x);
+}
+
+// Writes one texel of the given bytes into every texel of the area (inside the level). A level
+// that is not locked keeps it as its clear when the area is all of it, and a level whose clear is
+// that texel already is left alone: someone who needs the bytes makes them.
+void FillAreaLocked(Level& level, Format format, const Rect& r, const std::uint8_t* texel, std::uint32_t bytes) {
+    if (!level.locked && r == WholeOf(level)) {
+        level.filled = true;
+        level.fillSize = static_cast<std::uint8_t>(bytes);
+        std::memcpy(level.fill.data(), texel, bytes);
+        return;
+    }
+    if (level.filled && level.fillSize == bytes && std::memcmp(level.fill.data(), texel, bytes) == 0) return;
+    if (!MakePixels(&level)) return;
+    const auto left = static_cast<std::uint32_t>(r.left);
+    const auto top = static_cast<std::uint32_t>(r.top);
+    std::uint8_t* first = TexelAt(level, format, left, top);
+    const std::size_t span = std::size_t{bytes} * static_cast<std::uint32_t>(r.right - r.left);
+    for (std::size_t at = 0; at < span; at += bytes) std::memcpy(first + at, texel, bytes);
+    for (auto y = top + 1; y < static_cast<std::uint32_t>(r.bottom); ++y) {
+        std::memcpy(TexelAt(level, format, left, y), first, span);
+    }
 }
 
 bool ValidTransform(TransformKind kind) {
@@ -580,24 +603,13 @@ void DeviceImpl::ClearSurfaceLocked(SurfaceImpl* surface, const Rect& area, bool
     if (whole && !color) EncodeDepthStencil(format, depth, z, stencil, s, texel);
     // A clear of every texel is kept as the texel until someone needs the bytes (a locked level
     // shows its bytes to the caller, so it is written at once).
-    if (whole && !level.locked && r == WholeOf(level)) {
-        level.filled = true;
-        level.fillSize = static_cast<std::uint8_t>(bytes);
-        std::memcpy(level.fill.data(), texel, bytes);
+    if (whole) {
+        FillAreaLocked(level, format, r, texel, bytes);
         return;
     }
     if (!MakePixels(&level)) return;
     const auto left = static_cast<std::uint32_t>(r.left);
     const auto top = static_cast<std::uint32_t>(r.top);
-    if (whole) {
-        std::uint8_t* first = TexelAt(level, format, left, top);
-        const std::size_t span = std::size_t{bytes} * static_cast<std::uint32_t>(r.right - r.left);
-        for (std::size_t at = 0; at < span; at += bytes) std::memcpy(first + at, texel, bytes);
-        for (auto y = top + 1; y < static_cast<std::uint32_t>(r.bottom); ++y) {
-            std::memcpy(TexelAt(level, format, left, y), first, span);
-        }
-        return;
-    }
     for (auto y = top; y < static_cast<std::uint32_t>(r.bottom); ++y) {
         for (auto x = left; x < static_cast<std::uint32_t>(r.right); ++x) {
             EncodeDepthStencil(format, depth, z, stencil, s, TexelAt(level, format, x, y));
@@ -793,25 +805,54 @@ Result DeviceImpl::StretchRect(Surface* source, const Rect* sourceRect, Surface*
     if (from.locked || to.locked) return log(Result::InvalidCall);
     if (IsLostLocked()) return log(Result::Ok);
     if (StretchLocked(src, s, dst, d, filter)) return log(Result::Ok);
+    const std::uint32_t srcBytes = FormatBitsPerTexel(src->format_) / 8;
+    const std::uint32_t dstBytes = FormatBitsPerTexel(dst->format_) / 8;
+    const bool sameFormat = src->format_ == dst->format_;
+
+    // A source that holds one clear throughout (a target that nothing drew into since) gives its
+    // texel to the whole rectangle: no bytes of either level are needed for it.
+    if (from.filled) {
+        std::uint8_t texel[16] = {};
+        std::uint32_t argb = 0;
+        if (sameFormat) {
+            std::memcpy(texel, from.fill.data(), srcBytes);
+        } else if (!DecodeColor(src->format_, from.fill.data(), &argb) || !EncodeColor(dst->format_, argb, texel)) {
+            return log(Result::Ok);  // no colour to give: the destination keeps its texels
+        }
+        FillAreaLocked(to, dst->format_, d, texel, dstBytes);
+        return log(Result::Ok);
+    }
     if (!MakePixels(&from) || !MakePixels(&to)) return log(Result::OutOfVideoMemory);
 
+    // Each destination texel takes the source texel at the same fraction of the rectangles.
     const auto sw = static_cast<std::uint64_t>(s.right - s.left);
     const auto sh = static_cast<std::uint64_t>(s.bottom - s.top);
     const auto dw = static_cast<std::uint64_t>(d.right - d.left);
     const auto dh = static_cast<std::uint64_t>(d.bottom - d.top);
-    const std::uint32_t srcBytes = FormatBitsPerTexel(src->format_) / 8;
+    // The byte offsets in a row of each column, worked out once: the source column of each
+    // destination column and the destination column itself.
+    std::vector<std::size_t> fromColumn(dw);
+    std::vector<std::size_t> toColumn(dw);
+    for (std::uint64_t x = 0; x < dw; ++x) {
+        fromColumn[x] = FormatRowBytes(src->format_, static_cast<std::uint32_t>(s.left + static_cast<std::int64_t>((x * sw) / dw)));
+        toColumn[x] = FormatRowBytes(dst->format_, static_cast<std::uint32_t>(d.left + static_cast<std::int64_t>(x)));
+    }
+    // An unstretched row of the same format is one run of bytes.
+    const bool wholeRows = sameFormat && sw == dw;
     for (std::uint64_t y = 0; y < dh; ++y) {
         const auto sy = static_cast<std::uint32_t>(s.top + static_cast<std::int64_t>((y * sh) / dh));
+        const std::uint8_t* in = from.bytes.data() + static_cast<std::size_t>(sy) * from.pitch;
+        std::uint8_t* out = to.bytes.data() + static_cast<std::size_t>(d.top + static_cast<std::int64_t>(y)) * to.pitch;
+        if (wholeRows) {
+            std::memcpy(out + toColumn[0], in + fromColumn[0], static_cast<std::size_t>(dw) * srcBytes);
+            continue;
+        }
         for (std::uint64_t x = 0; x < dw; ++x) {
-            const auto sx = static_cast<std::uint32_t>(s.left + static_cast<std::int64_t>((x * sw) / dw));
-            const std::uint8_t* in = TexelAt(from, src->format_, sx, sy);
-            std::uint8_t* out = TexelAt(to, dst->format_, static_cast<std::uint32_t>(d.left + static_cast<std::int64_t>(x)),
-                                        static_cast<std::uint32_t>(d.top + static_cast<std::int64_t>(y)));
-            if (src->format_ == dst->format_) {
-                std::memcpy(out, in, srcBytes);
+            if (sameFormat) {
+                std::memcpy(out + toColumn[x], in + fromColumn[x], srcBytes);
             } else {
                 std::uint32_t argb = 0;
-                if (DecodeColor(src->format_, in, &argb)) EncodeColor(dst->format_, argb, out);
+                if (DecodeColor(src->format_, in + fromColumn[x], &argb)) EncodeColor(dst->format_, argb, out + toColumn[x]);
             }
         }
     }

@@ -500,6 +500,97 @@ TEST_F(GfxTargetTest, StretchRectAndTargetDataCopyPixels) {
     EXPECT_EQ(Dev()->GetRenderTargetData(dst.Get(), copy.Get()), Result::InvalidCall);  // another size
 }
 
+// A copy out of a target that holds only its clear gives the rectangle the cleared colour in the
+// destination's format, and the rest of the destination keeps its texels; a copy onto the whole
+// destination needs no pixel memory until someone reads it.
+TEST_F(GfxTargetTest, StretchOfAClearedTargetGivesItsColour) {
+    struct Case {
+        const char* name;
+        Format to;
+        bool part;   // into the rectangle below, not the whole destination
+        bool drawn;  // the destination holds texels of a part clear of its own
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"whole, same format", Format::A8R8G8B8, false, false, 0x80FF0000u},
+        {"whole, without alpha", Format::X8R8G8B8, false, false, 0xFFFF0000u},
+        {"whole, 16 bits", Format::R5G6B5, false, false, 0xFFFF0000u},
+        {"whole over drawn texels", Format::A8R8G8B8, false, true, 0x80FF0000u},
+        {"part over a clear", Format::A8R8G8B8, true, false, 0x80FF0000u},
+        {"part over a clear, 16 bits", Format::R5G6B5, true, false, 0xFFFF0000u},
+        {"part over drawn texels", Format::A8R8G8B8, true, true, 0x80FF0000u},
+    };
+    const Rect part{2, 2, 6, 5};
+    const Rect corner{0, 0, 3, 3};
+    for (const Case& c : cases) {
+        Ref<Surface> src = Target(16, 16);
+        Ref<Surface> dst = Target(8, 8, c.to);
+        ASSERT_EQ(Dev()->SetRenderTarget(0, dst.Get()), Result::Ok);
+        ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0xFF0000FFu, 1.0f, 0), Result::Ok);
+        if (c.drawn) {
+            ASSERT_EQ(Dev()->Clear(1, &corner, kClearTarget, 0xFF00FF00u, 1.0f, 0), Result::Ok);
+        }
+        ASSERT_EQ(Dev()->SetRenderTarget(0, src.Get()), Result::Ok);
+        ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, 0x80FF0000u, 1.0f, 0), Result::Ok);
+        const std::uint64_t before = hl::HostPixelBytes(Dev(), Pool::Default);
+        ASSERT_EQ(Dev()->StretchRect(src.Get(), nullptr, dst.Get(), c.part ? &part : nullptr, TextureFilter::Linear),
+                  Result::Ok)
+            << c.name;
+        if (!c.part) {
+            EXPECT_EQ(hl::HostPixelBytes(Dev(), Pool::Default), before) << c.name;
+        }
+        EXPECT_EQ(Pixel(dst.Get(), 2, 2), c.expected) << c.name;
+        EXPECT_EQ(Pixel(dst.Get(), 5, 4), c.expected) << c.name;
+        const std::uint32_t kept = c.drawn ? 0xFF00FF00u : 0xFF0000FFu;
+        EXPECT_EQ(Pixel(dst.Get(), 1, 1), c.part ? kept : c.expected) << c.name;
+        EXPECT_EQ(Pixel(dst.Get(), 6, 5), c.part ? 0xFF0000FFu : c.expected) << c.name;
+    }
+}
+
+// A copy out of a target with texels of its own takes for each destination texel the source
+// texel at the same fraction of the two rectangles: row by row when nothing is stretched, texel
+// by texel when it is or when the formats differ.
+TEST_F(GfxTargetTest, StretchOfDrawnTexelsTakesTheTexelAtTheSameFraction) {
+    constexpr std::uint32_t kRed = 0xFFFF0000u;
+    constexpr std::uint32_t kBlue = 0xFF0000FFu;
+    constexpr std::uint32_t kGreen = 0xFF00FF00u;
+    struct Probe {
+        std::uint32_t x;
+        std::uint32_t y;
+        std::uint32_t argb;
+    };
+    struct Case {
+        const char* name;
+        Format to;
+        Rect from;
+        Rect into;
+        std::vector<Probe> probes;
+    };
+    // The source: red, with blue at [1, 3) x [1, 3); the destination: green.
+    const Case cases[] = {
+        {"rows, same format", Format::A8R8G8B8, {1, 0, 3, 2}, {5, 6, 7, 8},
+         {{5, 6, kRed}, {6, 6, kRed}, {5, 7, kBlue}, {6, 7, kBlue}, {4, 7, kGreen}, {7, 7, kGreen}}},
+        {"rows, 16 bits", Format::R5G6B5, {1, 0, 3, 2}, {5, 6, 7, 8},
+         {{5, 6, kRed}, {6, 7, kBlue}, {4, 7, kGreen}}},
+        {"twice the size", Format::A8R8G8B8, {0, 0, 4, 4}, {0, 0, 8, 8},
+         {{1, 1, kRed}, {2, 2, kBlue}, {5, 5, kBlue}, {6, 6, kRed}, {5, 6, kRed}}},
+        {"half the size, 16 bits", Format::R5G6B5, {0, 0, 4, 4}, {3, 3, 5, 5},
+         {{3, 3, kRed}, {4, 4, kBlue}, {4, 3, kRed}, {2, 2, kGreen}, {5, 5, kGreen}}},
+    };
+    const Rect middle{1, 1, 3, 3};
+    for (const Case& c : cases) {
+        Ref<Surface> src = Target(4, 4);
+        Ref<Surface> dst = Target(8, 8, c.to);
+        ASSERT_EQ(Dev()->SetRenderTarget(0, dst.Get()), Result::Ok);
+        ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, kGreen, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(Dev()->SetRenderTarget(0, src.Get()), Result::Ok);
+        ASSERT_EQ(Dev()->Clear(0, nullptr, kClearTarget, kRed, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(Dev()->Clear(1, &middle, kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(Dev()->StretchRect(src.Get(), &c.from, dst.Get(), &c.into, TextureFilter::Point), Result::Ok) << c.name;
+        for (const Probe& p : c.probes) EXPECT_EQ(Pixel(dst.Get(), p.x, p.y), p.argb) << c.name << " at " << p.x << ", " << p.y;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scenes and draws
 

@@ -320,7 +320,7 @@ TEST_F(IntimacyTest, PlayersTimerAddsToHisOwnRises) {
 // update and the one-officer total, on a world of every size of tie: kin both ways, sworn
 // groups, grudges, bonds of every factor (and bond records out of range), hostile and allied
 // rulers, officers without a force, the player with his own bond table, ids out of range and a
-// repeated id.
+// repeated id; over the marks as they were and from nothing.
 TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
     TestWorld world;
     world.BuildStandardScenario();
@@ -426,6 +426,21 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
             ASSERT_EQ(got.marks[at], expected.marks[at]) << "mark of " << n << " toward " << q;
         }
         EXPECT_EQ(got.totals[n], expected.totals[n]) << "standing total of " << n;
+    }
+
+    // From nothing, as the daily pass starts: every other mark of every officer stays 0.
+    for (CBushou& p : game.bushous) p.intimacyMark.fill(0);
+    for (CBushou* p : set) {
+        for (CBushou* q : set)
+            if (p != q) UpdateBushouRelationEvents(p, q, false, 0, 0, false);
+    }
+    const Result fromNothing = take();
+    restore(before);
+    SetRelationMarksAmongOnly(set);
+    const Result gotFromNothing = take();
+    for (std::size_t at = 0; at < fromNothing.marks.size(); ++at) {
+        ASSERT_EQ(gotFromNothing.marks[at], fromNothing.marks[at])
+            << "mark of " << at / CBushou::kRelationCount << " toward " << at % CBushou::kRelationCount << " from nothing";
     }
 }
 
