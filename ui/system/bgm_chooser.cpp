@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kDialogWidth = 1000;
 constexpr int kDialogHeight = 542;
 constexpr int kRowX = 271;
@@ -129,7 +128,7 @@ void CBgmChangeListBase::Draw() {
 
 void CBgmChangeListBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         keepRunning = false;
     }
