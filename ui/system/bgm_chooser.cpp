@@ -70,7 +70,7 @@ void CBgmChangeListBase::Open() {
         row->width = 460;
         row->height = 32;
         AddChild(row, kWindowLayerCount);
-        CSetupBgmSelectButton& pick = row->pickButton;
+        CBgmPickButton& pick = row->pickButton;
         pick.SetId(kBgmPickButtonId);
         pick.x = 388;
         pick.y = 0;
