@@ -29,8 +29,6 @@ void Call(void (*service)(CFrame&), CFrame& frame) {
     if (service != nullptr) service(frame);
 }
 
-using frame_services::IsQuitRequested;
-
 // The picture caches' loaders and the glyph loader.
 bool AnyLoadingJobRegistered() {
     for (BackgroundJob job : {&LoadPortraitJob, &LoadItemPictureJob, &LoadHelpPictureJob}) {
@@ -42,7 +40,7 @@ bool AnyLoadingJobRegistered() {
 void WaitForLoadingJobs() {
     int elapsedMs = 0;
     for (;;) {
-        if (IsQuitRequested() && elapsedMs >= kQuitLoadWaitMs) break;
+        if (frame_services::IsQuitRequested() && elapsedMs >= kQuitLoadWaitMs) break;
         elapsedMs += kLoadWaitStepMs;
         if (!AnyLoadingJobRegistered()) break;
         PollBackgroundJobs();

@@ -27,8 +27,6 @@ void Call(void (*service)()) {
     if (service != nullptr) service();
 }
 
-using frame_services::IsQuitRequested;
-
 // The glyph draw lists emptied, and the finished glyph load taken off the job table.
 void ResetGlyphLists() {
     RecordFrameCall("reset glyph lists");
@@ -150,7 +148,7 @@ int RunFrame() {
 
     RecordFrameCall("pace");
     PaceFrame(frame.pacing, GetFrameTicks());
-    if (IsQuitRequested()) frame.state = kFrameQuit;
+    if (frame_services::IsQuitRequested()) frame.state = kFrameQuit;
     if (frame.state == kFrameRunning) CountPlayTime();
     // Whatever is left undrawn goes with the frame.
     RecordFrameCall("reset 2-D context");
@@ -163,7 +161,7 @@ int RunFrameLight(int count) {
     Call(s.present);
     Call(s.applyPendingScreenMode);
     for (int i = 0; i < count; ++i) {
-        if (IsQuitRequested()) return kFrameQuit;
+        if (frame_services::IsQuitRequested()) return kFrameQuit;
         GraphicsLockGuard lock;
         if (s.deviceExists != nullptr && s.deviceExists()) {
             if (BeginScene(kFrameClearAll, kFrameClearBlack, 1.0f, 0)) Call(s.endScene);

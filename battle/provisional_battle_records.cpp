@@ -9,7 +9,7 @@ namespace {
 
 constexpr unsigned kMsgEndBattleQuestion = 12860;
 
-ProvisionalBattleRecordCalls g_calls;
+ProvisionalBattleRecordCalls g_recordCalls;
 
 bool IsBattleInProgress() {
     const CWarMode* mode = GetWarMode();
@@ -19,19 +19,19 @@ bool IsBattleInProgress() {
 }  // namespace
 
 void ResetBattleRecords(bool ask) {
-    ++g_calls.resets;
-    g_calls.lastForce = ask;
+    ++g_recordCalls.resets;
+    g_recordCalls.lastForce = ask;
     if (ask) {
         GetMessageManager().ClearArgs();
         // No battle root exists yet to go on with its step after the question; the answer is kept.
-        if (RunYesNoBox(GetMessage(kMsgEndBattleQuestion), false) && IsBattleInProgress()) ++g_calls.endConfirmed;
+        if (RunYesNoBox(GetMessage(kMsgEndBattleQuestion), false) && IsBattleInProgress()) ++g_recordCalls.endConfirmed;
         return;
     }
     if (IsBattleInProgress()) return;
     CGame& game = GetGameData();
     for (CBattleButai& unit : game.battleButais) unit.Clear();
     game.battle.Clear();
-    ++g_calls.cleared;
+    ++g_recordCalls.cleared;
 }
 
-ProvisionalBattleRecordCalls& GetProvisionalBattleRecordCalls() { return g_calls; }
+ProvisionalBattleRecordCalls& GetProvisionalBattleRecordCalls() { return g_recordCalls; }

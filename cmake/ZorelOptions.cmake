@@ -52,6 +52,65 @@ if(ZOREL_FUZZ)
   add_compile_definitions(ZOREL_SANITIZE=1)
 endif()
 
+# Unity builds: the sources of each folder of a library or test program compile in batches, a
+# batch as one object, so that the headers its files share are parsed once a batch instead of once
+# a file. File-local names (anonymous namespaces, static) must then differ between the files of a
+# folder, and a file must not leave a using-declaration or a macro behind for the next one. With
+# ZOREL_UNITY off every file compiles on its own: the fuzzing build does so, so that every file
+# keeps compiling by itself.
+option(ZOREL_UNITY "Compile the sources of a folder in batches (unity builds)" ON)
+set(ZOREL_UNITY_BATCH 8 CACHE STRING "The most sources of one folder compiled as one object")
+
+# Batches the sources of a target by folder once all of them are added, at the end of the top
+# folder's listfile, as every target_sources() call has been made by then.
+#   zorel_unity(target)
+function(zorel_unity target)
+  if(ZOREL_UNITY)
+    # A deferred call reads its arguments when it runs: the target's name is written into it now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zorel_unity_batches [[${target}]])")
+  endif()
+endfunction()
+
+# A folder's sources go to its batches in the order they were added, ZOREL_UNITY_BATCH a batch: a
+# batch of a smaller power of two then holds files of one batch of a larger one, so that sizes up
+# to the one chosen all build.
+function(zorel_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(base ${target} SOURCE_DIR)
+  set(folders)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${base}" NORMALIZE OUTPUT_VARIABLE path)
+    # Generated sources (under the build folder) compile on their own.
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+    if(generated)
+      continue()
+    endif()
+    cmake_path(GET path PARENT_PATH folder)
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    if(NOT DEFINED files_${id})
+      list(APPEND folders ${id})
+      set(folder_${id} "${folder}")
+    endif()
+    list(APPEND files_${id} "${path}")
+  endforeach()
+  foreach(id IN LISTS folders)
+    file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}" "${folder_${id}}")
+    string(MAKE_C_IDENTIFIER "${name}" name)
+    set(index 0)
+    foreach(path IN LISTS files_${id})
+      math(EXPR batch "${index} / ${ZOREL_UNITY_BATCH}")
+      math(EXPR index "${index} + 1")
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP "${name}_${batch}")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # Adds a GoogleTest executable whose cases are registered with CTest under a label.
 #   zorel_add_test(NAME name LABEL folder SOURCES a.cpp ... LIBS lib ...)
 function(zorel_add_test)
@@ -71,6 +130,7 @@ function(zorel_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL}
     TEST_PREFIX "${T_LABEL}.")
+  zorel_unity(${T_NAME})
 endfunction()
 
 # Adds the sources of the calling folder (every .cpp but the named ones) to the game library.

@@ -42,7 +42,7 @@ constexpr int kSeBroken = 131;
 
 bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsForceId(int id) { return id >= 0 && id < CForce::kCount; }
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+void BreakVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 
 int ForceOf(int officerId) {
     return IsOfficerId(officerId) ? GetBushouForceIdById(static_cast<std::uint32_t>(officerId)) : -1;
@@ -155,7 +155,7 @@ bool CCmdHakiExec::SeekConsent() {
     const bool privilege = missionCommand != 0;
     if (privilege) ShowHakiMessage({actorId, s}, kMsgPrivilege, 0);
     if (!apart) {
-        Voice(command_voice::kInPerson, p, s);
+        BreakVoice(command_voice::kInPerson, p, s);
         ShowHakiMessage({p, s}, kMsgAskRuler, 0);
     }
     const int goBetween = apart ? ChooseCommandEnvoy(s, -1, -1) : -1;
@@ -166,7 +166,7 @@ bool CCmdHakiExec::SeekConsent() {
         if (apart) {
             ShowHakiMessage({goBetween, p, s}, kMsgConsentApart, value);
         } else {
-            Voice(command_voice::kApproves, s, p);
+            BreakVoice(command_voice::kApproves, s, p);
             ShowHakiMessage({s, p}, kMsgConsentInPerson, value);
         }
         ChangeBushouIntimacy(FindBushou(p), FindBushou(s), kIntimacyRise1, true, true, 0, 0, false);
@@ -175,7 +175,7 @@ bool CCmdHakiExec::SeekConsent() {
         if (apart) {
             ShowHakiMessage({goBetween, p, s}, kMsgRefusalApart, -1);
         } else {
-            Voice(command_voice::kRefuses, s, p);
+            BreakVoice(command_voice::kRefuses, s, p);
             ShowHakiMessage({s, p}, kMsgRefusalInPerson, 0);
         }
         ChangeBushouIntimacy(FindBushou(p), FindBushou(s), kIntimacyFall1, false, true, 0, 0, false);

@@ -9,6 +9,7 @@
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_post.h"
+#include "rules/bushou_values.h"
 #include "rules/candidate_lists.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kMessenger = 971;
 constexpr int kReservedSpeaker = 987;
 constexpr int kApartStill = 21;
 constexpr int kRetainerStill = 36;
@@ -282,9 +282,9 @@ void CCmdJuushinNinmeiParam::ShowAppointment() {
             SayCommandMessage(chosen, kMsgChosenAnswers);
             AcquaintPersonnel(head, chosen);
         } else {
-            PlayPersonnelVoice(kVoiceReports, kMessenger, head);
-            SetPersonnelArgs({kMessenger, head, chosen}, -1);
-            SayCommandMessage(kMessenger, kMsgChosenBrought);
+            PlayPersonnelVoice(kVoiceReports, kMessengerBushou, head);
+            SetPersonnelArgs({kMessengerBushou, head, chosen}, -1);
+            SayCommandMessage(kMessengerBushou, kMsgChosenBrought);
         }
         CloseCommandMessages();
         if (pushed) PopStillBackground();
@@ -377,10 +377,10 @@ void CCmdJuushinNinmeiParam::Apply() {
         RewritePostByte(fresh);
         if (!IsPlayer(fresh)) continue;
         if (home != headHome) {
-            PlayPersonnelVoice(kVoiceBringsOrder, kMessenger, fresh);
-            SetPersonnelArgs({kMessenger, fresh, actorId}, headHome);
+            PlayPersonnelVoice(kVoiceBringsOrder, kMessengerBushou, fresh);
+            SetPersonnelArgs({kMessengerBushou, fresh, actorId}, headHome);
             GetMessageManager().SetStringArg(SeatPostName(headRecord, static_cast<int>(s)), 0);
-            SayCommandMessage(kMessenger, kMsgSentFor);
+            SayCommandMessage(kMessengerBushou, kMsgSentFor);
             CloseCommandMessages();
         }
         (void)SetPlayRecordUnlock(kAppointmentUnlock);

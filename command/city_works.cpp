@@ -31,7 +31,7 @@ constexpr int kBaseCost = 100;
 constexpr int kMinimumMoney = 100;
 constexpr int kMaxStoredValue = 9999;
 constexpr int kLastDay = 65535;
-constexpr int kVoiceAccepts = 117;
+constexpr int kWorksVoiceAccepts = 117;
 constexpr int kMsgNotInCity = 11877;
 constexpr int kMsgMemberAbsent = 11878;
 constexpr int kNone = -1;
@@ -209,9 +209,9 @@ bool CCmdCityWorkExec::Apply() {
     const bool isPlayer = params.isPlayer != 0;
     if (isPlayer) {
         if (family.voiceById)
-            PlayOfficerVoice(kVoiceAccepts, params.actor, kNone, nullptr);
+            PlayOfficerVoice(kWorksVoiceAccepts, params.actor, kNone, nullptr);
         else
-            PlayOfficerVoiceKind(kVoiceAccepts, params.actor, kNone, nullptr);
+            PlayOfficerVoiceKind(kWorksVoiceAccepts, params.actor, kNone, nullptr);
         game.player.SubMoney(params.cost);
     }
     const int budget = letter->GetTargetWord(kBudgetWord);

@@ -12,6 +12,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
+#include "rules/bushou_values.h"
 #include "rules/candidate_lists.h"
 #include "rules/city_owner.h"
 #include "rules/council_lists.h"
@@ -30,15 +31,14 @@
 namespace {
 
 constexpr int kMaxGundans = 4;
-constexpr int kMessenger = 971;
-constexpr int kReservedSpeaker = 987;
+constexpr int kCorpsReservedSpeaker = 987;
 constexpr int kFanfareStill = 19;
-constexpr int kApartStill = 21;
+constexpr int kCorpsApartStill = 21;
 
 constexpr int kVoiceFounds = 90;
-constexpr int kVoiceAppoints = 97;
-constexpr int kVoiceEnvoy = 113;
-constexpr int kVoiceAccepts = 117;
+constexpr int kCorpsVoiceAppoints = 97;
+constexpr int kCorpsVoiceEnvoy = 113;
+constexpr int kCorpsVoiceAccepts = 117;
 constexpr int kVoiceApproves = 128;
 
 constexpr int kMsgFourCorps = 11265;
@@ -60,7 +60,7 @@ constexpr int kMsgAppointmentApartNames = 11307;
 constexpr int kMsgFanfare = 11313;
 
 int CityOrNone(int cityId) { return PersonnelCityOrNone(cityId); }
-void Voice(int kind, int speaker, int second) { PlayPersonnelVoice(kind, speaker, second); }
+void CorpsVoice(int kind, int speaker, int second) { PlayPersonnelVoice(kind, speaker, second); }
 void Say(int speaker, std::initializer_list<int> officers, int cityId, int messageId) {
     SayPersonnel(speaker, officers, cityId, messageId);
 }
@@ -70,7 +70,7 @@ void WriteHistory(int officerId, std::initializer_list<int> officers, int cityId
     WritePersonnelHistoryAtCity(officerId, messageId, positionCity);
 }
 
-bool PushStatusScene() { return PushPlayerStatusScene(); }
+bool PushCorpsStatusScene() { return PushPlayerStatusScene(); }
 
 void PlayFanfare(const CRecordList<CCity, CCity::kCount>& cities) {
     std::vector<CCity*> order = cities.ToVector();
@@ -210,15 +210,15 @@ void CCmdGundanShinsetsuParam::ShowFounding() {
     const int seat = seatCityId;
     bool pushed = false;
     if (!AreBushouApart(ruler, leader)) {
-        pushed = PushStatusScene();
-        Voice(kVoiceFounds, ruler, leader);
+        pushed = PushCorpsStatusScene();
+        CorpsVoice(kVoiceFounds, ruler, leader);
         Say(ruler, {ruler, leader}, seat, kMsgFoundingSays);
         Acquaint(ruler, leader);
-        Voice(kVoiceAccepts, leader, ruler);
+        CorpsVoice(kCorpsVoiceAccepts, leader, ruler);
         Say(leader, {leader, ruler}, seat, kMsgFoundingAnswers);
     } else {
-        Voice(kVoiceApproves, ruler, kMessenger);
-        Say(ruler, {ruler, kMessenger, leader}, seat, kMsgFoundingApart);
+        CorpsVoice(kVoiceApproves, ruler, kMessengerBushou);
+        Say(ruler, {ruler, kMessengerBushou, leader}, seat, kMsgFoundingApart);
     }
     CloseCommandMessages();
     if (pushed) PopStillBackground();
@@ -233,20 +233,20 @@ void CCmdGundanShinsetsuParam::ShowAppointment() {
     ShowMainScreenLayers(false, false);
     bool pushed = false;
     if (!AreBushouApart(ruler, leader)) {
-        pushed = PushStatusScene();
-        Voice(kVoiceFounds, ruler, ruler);
+        pushed = PushCorpsStatusScene();
+        CorpsVoice(kVoiceFounds, ruler, ruler);
         Say(ruler, {ruler, leader}, seat, kMsgAppointmentSays);
-        Voice(kVoiceAppoints, ruler, leader);
+        CorpsVoice(kCorpsVoiceAppoints, ruler, leader);
         Say(ruler, {ruler, leader}, seat, kMsgAppointmentNames);
         Acquaint(ruler, leader);
-        Voice(kVoiceAccepts, leader, ruler);
+        CorpsVoice(kCorpsVoiceAccepts, leader, ruler);
         Say(leader, {leader, ruler}, seat, kMsgAppointmentAnswers);
     } else {
-        PushStillBackground(kApartStill);
+        PushStillBackground(kCorpsApartStill);
         pushed = true;
-        Voice(kVoiceEnvoy, kReservedSpeaker, ruler);
-        Say(kReservedSpeaker, {kReservedSpeaker, leader, ruler}, seat, kMsgAppointmentApart);
-        Say(kReservedSpeaker, {kReservedSpeaker, leader, ruler}, seat, kMsgAppointmentApartNames);
+        CorpsVoice(kCorpsVoiceEnvoy, kCorpsReservedSpeaker, ruler);
+        Say(kCorpsReservedSpeaker, {kCorpsReservedSpeaker, leader, ruler}, seat, kMsgAppointmentApart);
+        Say(kCorpsReservedSpeaker, {kCorpsReservedSpeaker, leader, ruler}, seat, kMsgAppointmentApartNames);
     }
     PlayFanfare(cityList);
     CloseCommandMessages();

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kInCity = 1;
+constexpr int kOrderInCity = 1;
 constexpr int kLastHour = 23;
 constexpr int kDayMax = 65535;
 constexpr int kWordMax = 32767;
@@ -43,7 +43,7 @@ constexpr int kMsgNoLetter = 10529;
 
 bool IsSpeaker(int id) { return FindBushou(id) != nullptr || (id >= 970 && id <= 972); }
 
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+void OrderVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 
 void Acquaint(int a, int b) { MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)); }
 
@@ -169,7 +169,7 @@ void CCmdHyoujouExecBase::AnnounceOrder() {
     if (!AreBushouApart(h, mid)) {
         Say(h, {h, mid, l, -1, -1}, {city ? own : -1, city ? v : -1, -1, -1, -1}, o.answerInPerson);
         Acquaint(mid, h);
-        Voice(command_voice::kApproves, mid, h);
+        OrderVoice(command_voice::kApproves, mid, h);
         Say(mid, {mid, h, l, -1, -1}, {city ? own : -1, -1, -1, -1, -1}, o.answerReply);
     } else {
         Say(h, {h, kMessengerBushou, mid, -1, -1}, {city ? own : v, -1, -1, -1, -1}, o.answerApart);
@@ -188,7 +188,7 @@ void CCmdHyoujouExecBase::SummonPlayer() {
     const int v = SummonCity();
     const int own = CouncilCity();
     const bool here = v >= 0 && PresentCity(player) == v && PresentCity(FindBushou(head)) == v;
-    if (here && (player->GetLocationKind() == kInCity || !CanShowResultOnMap())) {
+    if (here && (player->GetLocationKind() == kOrderInCity || !CanShowResultOnMap())) {
         Say(head, {head, pl, -1, -1, -1}, {v, own, -1, -1, -1}, o.summonHere);
         CloseCommandMessages();
         Acquaint(head, pl);
@@ -196,12 +196,12 @@ void CCmdHyoujouExecBase::SummonPlayer() {
     }
     const bool inPerson = !AreBushouApart(head, pl);
     if (inPerson) {
-        Voice(kVoiceSummons, head, pl);
+        OrderVoice(kVoiceSummons, head, pl);
         Say(head, {head, pl, l, -1, -1}, {v, own, -1, -1, -1}, o.summonInPerson);
         CloseCommandMessages();
         Acquaint(head, pl);
     } else {
-        Voice(command_voice::kEnvoy971, kMessengerBushou, pl);
+        OrderVoice(command_voice::kEnvoy971, kMessengerBushou, pl);
         Say(kMessengerBushou, {kMessengerBushou, pl, head, l, -1}, {v, own, -1, -1, -1}, o.summonApart1);
         Say(kMessengerBushou, {kMessengerBushou, pl, head, -1, -1}, {v, own, -1, -1, -1}, o.summonApart2);
         CloseCommandMessages();
@@ -218,21 +218,21 @@ void CCmdHyoujouExecBase::SummonPlayer() {
     const bool yes = RunYesNoBox(GetMessage(static_cast<std::uint32_t>(o.question)), true);
     if (yes) {
         if (inPerson) {
-            Voice(command_voice::kApproves, pl, head);
+            OrderVoice(command_voice::kApproves, pl, head);
             Say(head, {pl, head, l, -1, -1}, {v, own, -1, -1, -1}, o.yesInPerson);
         } else {
-            Voice(command_voice::kApproves, pl, kMessengerBushou);
+            OrderVoice(command_voice::kApproves, pl, kMessengerBushou);
             Say(pl, {pl, kMessengerBushou, head, l, -1}, {v, own, -1, -1, -1}, o.yesApart);
         }
         CloseCommandMessages();
         return;
     }
     if (inPerson) {
-        Voice(command_voice::kRefuses, pl, head);
+        OrderVoice(command_voice::kRefuses, pl, head);
         Say(pl, {pl, head, l, -1, -1}, {v, own, -1, -1, -1}, o.noInPerson);
         Say(head, {head, pl, l, -1, -1}, {v, own, -1, -1, -1}, o.noReply);
     } else {
-        Voice(command_voice::kRefuses, pl, kMessengerBushou);
+        OrderVoice(command_voice::kRefuses, pl, kMessengerBushou);
         Say(pl, {pl, kMessengerBushou, head, l, -1}, {v, own, -1, -1, -1}, o.noApart);
     }
     CloseCommandMessages();
@@ -261,7 +261,7 @@ bool CCmdHyoujouExecBase::IssueLetter() {
     if (l < 0 || l >= CNinmujou::kCount) return false;
     CGame& game = GetGameData();
     int days = p.days;
-    if (IsCommandPlayer(p.actorId) && game.state.hour == kLastHour && head->GetLocationKind() != kInCity) ++days;
+    if (IsCommandPlayer(p.actorId) && game.state.hour == kLastHour && head->GetLocationKind() != kOrderInCity) ++days;
     CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(l)];
     letter.letterKind = static_cast<std::uint8_t>(Order().letterKind);
     letter.SetTargetWord(0, std::clamp(Venue(), -1, kWordMax));

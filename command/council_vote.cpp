@@ -43,7 +43,7 @@ int Closeness(const CBushou* voter, int proposer) {
     return std::clamp(voter->GetIntimacy(proposer), -100, 100);
 }
 
-int Inclination(std::uint8_t v) { return v > 4 ? -1 : v; }
+int VoteInclination(std::uint8_t v) { return v > 4 ? -1 : v; }
 
 int BondGrade(int bond) {
     if (bond < 0 || bond >= 100) return -1;
@@ -53,7 +53,7 @@ int BondGrade(int bond) {
 
 int Id(const CBushou* o) { return ReadOwnBushouId(o); }
 
-void Voice(int kind, int officer, int second) { PlayOfficerVoice(kind, officer, second, nullptr); }
+void VoteVoice(int kind, int officer, int second) { PlayOfficerVoice(kind, officer, second, nullptr); }
 
 void Slots(std::array<int, 5> officers, bool clear = true) {
     CMessageManager& args = GetMessageManager();
@@ -101,9 +101,9 @@ int CHyoujouExec::GetVoteScore(const CBushou* voter, const CHyoujouMokuhyouParam
     const int fit = std::max(0, 200 - 30 * std::abs(o.difficulty - 2) * a / 100);
     int lean = 0;
     if (o.kind == hyoujou_kind::kGunji || o.kind == hyoujou_kind::kGunbi || o.kind == hyoujou_kind::kDatou) {
-        lean = 15 * Inclination(voter->profileCodeG);
+        lean = 15 * VoteInclination(voter->profileCodeG);
     } else if (o.kind == hyoujou_kind::kNaisei) {
-        lean = 15 * Inclination(voter->profileCodeH);
+        lean = 15 * VoteInclination(voter->profileCodeH);
     }
     const int c = Closeness(voter, o.proposer);
     const int bond = std::abs(c) > 50 ? c / 3 : 0;
@@ -163,7 +163,7 @@ void CHyoujouExec::CastVote(const CBushou* voter, bool decide) {
     ++chosen.votes;
     chosen.supporters.push_back(const_cast<CBushou*>(voter));
     if (PlayerAttends()) {
-        Voice(command_voice::kInPerson, voter->id, setting.host);
+        VoteVoice(command_voice::kInPerson, voter->id, setting.host);
         GetMessageManager().ClearArgs();
         GetMessageManager().SetKizunaArg(
             GetBushouKizunaIdById(static_cast<std::uint32_t>(voter->id), static_cast<std::uint32_t>(chosen.proposer)), 0);
@@ -196,12 +196,12 @@ void CHyoujouExec::RunVote() {
             (void)ProvisionalRunCommandDialog("CHyoujouHyouketsuDlgBase", &vote);
             if (vote.chosen >= 0 && vote.chosen < count) {
                 CHyoujouMokuhyouParam& p = proposals[static_cast<std::size_t>(vote.chosen)];
-                Voice(97, player, -1);
+                VoteVoice(97, player, -1);
                 GetMessageManager().ClearArgs();
                 GetMessageManager().SetKizunaArg(
                     GetBushouKizunaIdById(static_cast<std::uint32_t>(player), static_cast<std::uint32_t>(p.proposer)), 0);
                 Say(player, {player, host, p.proposer, -1, -1}, 10245, false);
-                Voice(90, p.proposer, -1);
+                VoteVoice(90, p.proposer, -1);
                 Say(p.proposer, {p.proposer, player, -1, -1, -1}, 10246);
                 const CBushou* proposer = FindBushou(p.proposer);
                 if (Closeness(proposer, player) < GetRelationFactor(proposer, FindBushou(player))) {
@@ -248,9 +248,9 @@ void CHyoujouExec::RunVote() {
         if (!Ask({b, -1, -1, -1, -1}, 10283)) return;
     }
     Say(host, {host, s, b, -1, -1}, 10284);
-    Voice(55, s, host);
+    VoteVoice(55, s, host);
     Say(s, {s, host, b, -1, -1}, 10285);
-    Voice(29, b, s);
+    VoteVoice(29, b, s);
     Say(b, {b, s, -1, -1, -1}, 10286);
     CloseCommandMessages();
     bool watched = true;
@@ -277,16 +277,16 @@ void CHyoujouExec::RunVote() {
     if (outcome == 1) {
         debateWinner = b;
         if (!watched) Confirm({b, -1, -1, -1, -1}, 10288);
-        Voice(90, b, s);
+        VoteVoice(90, b, s);
         Say(b, {b, s, -1, -1, -1}, 10290);
-        Voice(93, s, b);
+        VoteVoice(93, s, b);
         Say(s, {s, b, -1, -1, -1}, 10291);
     } else if (outcome == 0) {
         debateWinner = s;
         if (!watched) Confirm({s, -1, -1, -1, -1}, 10288);
-        Voice(97, host, s);
+        VoteVoice(97, host, s);
         Say(host, {host, s, b, -1, -1}, 10292);
-        Voice(119, s, host);
+        VoteVoice(119, s, host);
         Say(s, {s, host, -1, -1, -1}, 10293);
     } else {
         if (!watched) Confirm({-1, -1, -1, -1, -1}, 10289);
@@ -510,7 +510,7 @@ void CHyoujouExec::ReportHyoujou() {
         messenger = GetEnvoyBushouById(static_cast<std::uint32_t>(host), here, -1, -1);
     }
     const bool reserved = messenger == 971 || messenger == 972;
-    Voice(reserved ? command_voice::kEnvoy971 : 125, messenger, player);
+    VoteVoice(reserved ? command_voice::kEnvoy971 : 125, messenger, player);
     CMessageManager& args = GetMessageManager();
     const CBushou* h = FindBushou(host);
     const int hostHome = h == nullptr ? -1 : h->GetCityId();
@@ -527,7 +527,7 @@ void CHyoujouExec::ReportHyoujou() {
         SayCommandMessage(messenger, setting.kind == hyoujou_council::kCorps ? 10259 : 10260);
     }
     if (setting.playerAbsent) Say(messenger, {messenger, player, host, -1, -1}, 10261);
-    if (!reserved) Voice(command_voice::kRetainerEnvoy, messenger, player);
+    if (!reserved) VoteVoice(command_voice::kRetainerEnvoy, messenger, player);
     Slots({messenger, player, host, -1, -1});
     args.SetStringArg(GetHyoujouMokuhyouKindName(adopted.kind), 0);
     if (setting.kind == hyoujou_council::kForce) args.SetForceArg(setting.force, 0);

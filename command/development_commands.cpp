@@ -57,13 +57,13 @@ private:
     int city_;
 };
 
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+void DevelopmentVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 
 // The envoy of a proposal or answer that cannot be given in person, with his voice when he has one.
 int EnvoyFor(int head, int actor, int worker) { return ChooseCommandEnvoy(head, actor, worker); }
 void EnvoyVoice(int envoy, int second) {
     const int kind = GetEnvoyVoiceKind(envoy);
-    if (kind != command_voice::kInPerson) Voice(kind, envoy, second);
+    if (kind != command_voice::kInPerson) DevelopmentVoice(kind, envoy, second);
 }
 
 bool InService(int id) {
@@ -274,7 +274,7 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
     CMessageManager& args = Args();
     const CSayer Say(city);
     if (!apart && (pa || ph)) {
-        Voice(command_voice::kInPerson, a, h);
+        DevelopmentVoice(command_voice::kInPerson, a, h);
         Say(a, m, {a, h});
         CloseCommandMessages();
         MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(h));
@@ -309,10 +309,10 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
     if (approved) {
         PlayCommandSe(kSeApproval);
         if (!apart) {
-            Voice(command_voice::kApproves, h, a);
+            DevelopmentVoice(command_voice::kApproves, h, a);
             Say(h, m + 2, {h, a});
         } else if (ph) {
-            Voice(command_voice::kApproves, h, kMessengerBushou);
+            DevelopmentVoice(command_voice::kApproves, h, kMessengerBushou);
             Say(h, m + 3, {h, kMessengerBushou, a});
         } else {
             const int e = EnvoyFor(h, a, w);
@@ -326,11 +326,11 @@ bool CCmdDevelopmentParam::Apply(CCommandRun& run) {
 
     PlayCommandSe(kSeRefusal);
     if (!apart) {
-        Voice(command_voice::kRefuses, h, a);
+        DevelopmentVoice(command_voice::kRefuses, h, a);
         args.SetNumberArg(reason, 0);
         Say(h, m + 5, {h, a, GetPlayerBushouId()});
     } else if (ph) {
-        Voice(command_voice::kRefuses, h, kMessengerBushou);
+        DevelopmentVoice(command_voice::kRefuses, h, kMessengerBushou);
         Say(h, m + 6, {h, kMessengerBushou, a});
     } else {
         const int e = EnvoyFor(h, a, w);
@@ -357,12 +357,12 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
     CMessageManager& args = Args();
     const CSayer Say(city);
     if (!apart && (x || y)) {
-        Voice(command_voice::kInPerson, h, w);
+        DevelopmentVoice(command_voice::kInPerson, h, w);
         Say(h, m, {h, w});
         CloseCommandMessages();
         MarkBushouPairAcquainted(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     } else if (apart && x) {
-        Voice(command_voice::kOrderBrought, kMessengerBushou, w);
+        DevelopmentVoice(command_voice::kOrderBrought, kMessengerBushou, w);
         Say(kMessengerBushou, m + 1, {kMessengerBushou, w, h});
         CloseCommandMessages();
     }
@@ -377,7 +377,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
 
     if (accepted) {
         if (z || (!apart && (x || y))) {
-            Voice(command_voice::kAccepts, w, h);
+            DevelopmentVoice(command_voice::kAccepts, w, h);
             Say(w, m + 2, {w, h});
         } else if (apart && y) {
             args.SetBushouArg(h, 0);
@@ -385,7 +385,7 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
             args.SetCityArg(city, 0);
             SayCommandMessage(kMessengerBushou, m + 3);
         } else if (apart && x) {
-            Voice(command_voice::kAccepts, w, kMessengerBushou);
+            DevelopmentVoice(command_voice::kAccepts, w, kMessengerBushou);
             Say(w, m + 4, {w, kMessengerBushou, h});
         }
         CloseCommandMessages();
@@ -393,12 +393,12 @@ bool CCmdDevelopmentParam::ApplyFollowUp(CCommandRun& run) {
     }
 
     if (!apart && (x || y)) {
-        Voice(command_voice::kRefuses, w, h);
+        DevelopmentVoice(command_voice::kRefuses, w, h);
         Say(w, m + 5, {w, h});
     } else if (apart && y) {
         Say(kMessengerBushou, m + 6, {kMessengerBushou, h, w});
     } else if (apart && x) {
-        Voice(command_voice::kRefuses, w, kMessengerBushou);
+        DevelopmentVoice(command_voice::kRefuses, w, kMessengerBushou);
         Say(w, m + 7, {w, kMessengerBushou, h});
     }
     if (!apart && (x || y)) {

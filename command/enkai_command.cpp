@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kBanquetLock = 8 * 8 + 2;  // lock byte 8, bit 0x04
-constexpr int kMsgLocked = 12528;
+constexpr int kMsgEnkaiLocked = 12528;
 constexpr int kMsgNoMeans = 12530;
 constexpr int kMsgIntro = 12531;
 constexpr int kMsgServe = 12532;
@@ -152,7 +152,7 @@ bool CCmdEnkaiExec::CanExecute(char* reason) const {
     if (GetPlayerBushou() == nullptr) return false;
     SetCommandReason(reason, -1);
     if (IsCommandLockSet(kBanquetLock)) {
-        SetCommandReason(reason, kMsgLocked);
+        SetCommandReason(reason, kMsgEnkaiLocked);
         return false;
     }
     std::vector<CItem*> wine;

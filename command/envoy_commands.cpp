@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kForceLimit = 60;
+constexpr int kEnvoyForceLimit = 60;
 
 using ListTargets = void (*)(std::vector<CForce*>&, int);
 
@@ -68,10 +68,10 @@ void GiveComputerLists(Candidate& c, EEnvoyCommand command) {
 // Integer slot 0 of the truce's messages: how long the target's truce with the acting force runs.
 void TruceSlots(const SDiplomacyLead& lead, CMessageManager& args) {
     const int target = lead.targetForceId;
-    const CForce* t = target >= 0 && target < kForceLimit ? FindForce(target) : nullptr;
+    const CForce* t = target >= 0 && target < kEnvoyForceLimit ? FindForce(target) : nullptr;
     const int acting = GetEnvoyActingForce(lead);
     if (t == nullptr) return;
-    args.SetNumberArg(acting >= 0 && acting < kForceLimit ? t->GetDiploValue2(static_cast<unsigned>(acting)) : 0, 0);
+    args.SetNumberArg(acting >= 0 && acting < kEnvoyForceLimit ? t->GetDiploValue2(static_cast<unsigned>(acting)) : 0, 0);
 }
 
 }  // namespace

@@ -26,16 +26,16 @@
 
 namespace {
 
-constexpr int kBushouLimit = 1300;
-constexpr int kForceLimit = 60;
+constexpr int kTalkBushouLimit = 1300;
+constexpr int kTalkForceLimit = 60;
 constexpr int kDiplomacyFamily = 3;
-constexpr int kMsgPrivilege = 10650;
+constexpr int kMsgTalkPrivilege = 10650;
 constexpr int kMsgDiplomacyWaits = 11263;
 constexpr int kVoiceHeadAsksPlayer = 124;
 constexpr int kRefusalPause = 90;
 constexpr int kDeclinePause = 30;
 constexpr int kDayMax = 65535;
-constexpr int kWordMax = 32767;
+constexpr int kTalkWordMax = 32767;
 constexpr int kMessageOfficerSlots = 10;
 // The advice's consultation of the player's officer as the head's key retainer.
 constexpr int kMsgAdviceConsults = 11219;
@@ -82,7 +82,7 @@ constexpr std::array<SEnvoyMember, 6> kMembers = {{
      {11220, 11221, 11222, 11223}, AdviceSay(), "CCmdKankokuDlgBase"},
 }};
 
-bool IsOfficerId(int id) { return id >= 0 && id < kBushouLimit; }
+bool IsTalkOfficer(int id) { return id >= 0 && id < kTalkBushouLimit; }
 bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 int Today() { return GetGameData().state.dayCount; }
 void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
@@ -127,8 +127,8 @@ bool CanExecuteEnvoyCommand(const SEnvoyMember& member, int officerId, char* rea
                             const std::function<bool(int)>& hasTarget) {
     if (!CheckCommandFrame(reason, member.lock, officerId, kTestHasLetter)) return false;
     if (!hasTarget(officerId)) {
-        const int force = IsOfficerId(officerId) ? GetBushouForceIdById(static_cast<std::uint32_t>(officerId)) : -1;
-        const CForce* f = force >= 0 && force < kForceLimit ? FindForce(force) : nullptr;
+        const int force = IsTalkOfficer(officerId) ? GetBushouForceIdById(static_cast<std::uint32_t>(officerId)) : -1;
+        const CForce* f = force >= 0 && force < kTalkForceLimit ? FindForce(force) : nullptr;
         const int wait = f == nullptr ? -1 : GetNextGaikouDay(*f);
         if (wait >= Today()) {
             GetMessageManager().SetNumberArg(wait - Today() + 1, 0);
@@ -146,8 +146,8 @@ bool CanExecuteEnvoyCommand(const SEnvoyMember& member, int officerId, char* rea
 }
 
 int GetEnvoyActingForce(const SDiplomacyLead& lead) {
-    const int o = IsOfficerId(lead.actorId) ? lead.actorId : lead.envoyId;
-    return IsOfficerId(o) ? GetBushouForceIdById(static_cast<std::uint32_t>(o)) : -1;
+    const int o = IsTalkOfficer(lead.actorId) ? lead.actorId : lead.envoyId;
+    return IsTalkOfficer(o) ? GetBushouForceIdById(static_cast<std::uint32_t>(o)) : -1;
 }
 
 bool CEnvoyTalk::Run() {
@@ -178,12 +178,12 @@ void CEnvoyTalk::ShowEnvoyMessage(const int* officers, int count, int messageId,
     CMessageManager& args = GetMessageManager();
     args.ClearArgs();
     count = std::clamp(count, 0, kMessageOfficerSlots);
-    for (int n = 0; n < count; ++n) args.SetBushouArg(IsOfficerId(officers[n]) ? officers[n] : -1, n);
-    const int target = lead_.targetForceId >= 0 && lead_.targetForceId < kForceLimit ? lead_.targetForceId : -1;
+    for (int n = 0; n < count; ++n) args.SetBushouArg(IsTalkOfficer(officers[n]) ? officers[n] : -1, n);
+    const int target = lead_.targetForceId >= 0 && lead_.targetForceId < kTalkForceLimit ? lead_.targetForceId : -1;
     args.SetForceArgs(target, -1);
     if (const CForce* t = target < 0 ? nullptr : FindForce(target)) {
         const int acting = GetEnvoyActingForce(lead_);
-        const int alliance = acting >= 0 && acting < kForceLimit ? t->GetDiploValue1(static_cast<unsigned>(acting)) : 0;
+        const int alliance = acting >= 0 && acting < kTalkForceLimit ? t->GetDiploValue1(static_cast<unsigned>(acting)) : 0;
         args.SetNumberArgs(alliance, 0, 0, 0, 0);
     }
     args.SetNumberArg(value, 1);
@@ -282,13 +282,13 @@ void CEnvoyTalk::ApplyPlayerProposes() {
     const bool apart = AreBushouApart(a, h);
     const bool privilege = privilege_ != 0;
     if (!apart) {
-        if (privilege) Show({a, h}, kMsgPrivilege);
+        if (privilege) Show({a, h}, kMsgTalkPrivilege);
         Voice(command_voice::kInPerson, a, h);
         Show({a, h}, m[kPlayerProposes]);
     }
     const bool waitAhead = GetPlayerNextMissionDay() > Today();
     const bool approved =
-        privilege || (IsOfficerId(a) && (!IsCommandPlayer(a) || IsPlayerProposalApprovalOn() || !waitAhead));
+        privilege || (IsTalkOfficer(a) && (!IsCommandPlayer(a) || IsPlayerProposalApprovalOn() || !waitAhead));
     const int e = apart ? ChooseCommandEnvoy(h, a, lead_.envoyId) : -1;
     PlayCommandSe(approved ? kSeApproval : kSeRefusal);
     const int value = approved ? (privilege ? 1 : 0) : (waitAhead ? 1 : -1);
@@ -345,7 +345,7 @@ void CEnvoyTalk::ApplyPlayerOrders() {
         Show({h, w}, m[kPlayerOrders]);
         Acquaint(h, w);
     }
-    if (IsOfficerId(h) && IsOfficerId(w)) {
+    if (IsTalkOfficer(h) && IsTalkOfficer(w)) {
         if (!apart) {
             Voice(command_voice::kAccepts, w, h);
             Show({w, h}, m[kEnvoyAccepts]);
@@ -374,7 +374,7 @@ void CEnvoyTalk::ApplyPlayerTakesPart() {
         Voice(command_voice::kAccepts, w, h);
         Show({w, h}, m[kGoesAsHead]);
         IssueLetter();
-    } else if (IsOfficerId(w) && m[kStaysAsHead] >= 0) {
+    } else if (IsTalkOfficer(w) && m[kStaysAsHead] >= 0) {
         Show({w, h}, m[kStaysAsHead]);
     }
 }
@@ -389,7 +389,7 @@ void CEnvoyTalk::ApplyConsulted() {
         IssueLetter();
         return;
     }
-    if (IsOfficerId(lead_.envoyId)) {
+    if (IsTalkOfficer(lead_.envoyId)) {
         Show({p, h}, kMsgAdviceObjects);
         Show({h, p}, kMsgAdviceObjectionAnswer);
     }
@@ -408,12 +408,12 @@ void CEnvoyTalk::IssueLetter() {
         if (fields.words[i] != -2) n.SetTargetWord(static_cast<int>(i), fields.words[i]);
     // A journey too long for the fields runs to their ends.
     n.SetLetterValue(std::clamp(Today() + fields.days, -1, kDayMax));
-    n.SetLetterWordA(std::clamp(fields.days, -1, kWordMax));
+    n.SetLetterWordA(std::clamp(fields.days, -1, kTalkWordMax));
     if (fields.letterByte != -2) n.SetLetterByte(fields.letterByte);
-    n.letterWordB = static_cast<std::int16_t>(IsOfficerId(lead_.actorId) ? lead_.actorId : -1);
+    n.letterWordB = static_cast<std::int16_t>(IsTalkOfficer(lead_.actorId) ? lead_.actorId : -1);
     const int envoy = lead_.envoyId;
-    n.bushouId[0] = static_cast<std::int16_t>(IsOfficerId(envoy) ? envoy : -1);
-    if (CBushou* e = IsOfficerId(envoy) ? FindBushou(envoy) : nullptr) {
+    n.bushouId[0] = static_cast<std::int16_t>(IsTalkOfficer(envoy) ? envoy : -1);
+    if (CBushou* e = IsTalkOfficer(envoy) ? FindBushou(envoy) : nullptr) {
         e->ninmujouId = static_cast<std::int16_t>(l);
         if (IsPlayerBushouRecord(e)) UpdateMainLineNavi();
     }

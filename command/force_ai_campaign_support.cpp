@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kGoodwillLetter = 30;
-constexpr int kRequestLetter = 33;
+constexpr int kSupportRequestLetter = 33;
 constexpr int kDiplomacyFamily = 3;
 constexpr int kSuccessMax = 4000;
 constexpr int kFavourMax = 10;
@@ -48,13 +48,13 @@ bool HasEnvoyLetterOut(const std::vector<CCity*>& cities) {
         if (officers == nullptr) continue;
         for (const std::uint16_t o : *officers) {
             const int kind = GetBushouNinmujouKind(o);
-            if (kind == kGoodwillLetter || kind == kRequestLetter) return true;
+            if (kind == kGoodwillLetter || kind == kSupportRequestLetter) return true;
         }
     }
     return false;
 }
 
-int AlgoValueA(const CForce& force) {
+int SupportAlgoValueA(const CForce& force) {
     const int algo = GetForceAlgoType(force);
     return algo >= 0 && algo < CAlgoType::kCount ? GetGameData().algoTypes[static_cast<std::size_t>(algo)].valueA : -1;
 }
@@ -78,7 +78,7 @@ bool CForceAi::CompareCampaignForces(const SCampaignForce& a, const SCampaignFor
 
 int GetCampaignRequestValue(const SCampaignEnvoyScene& scene, int envoy, int level) {
     if (scene.own < 0 || scene.ally < 0) return 0;
-    return static_cast<int>(ComputeGaikouTerms(nullptr, kRequestLetter, scene.own, scene.ally, level, envoy, scene.target, -1));
+    return static_cast<int>(ComputeGaikouTerms(nullptr, kSupportRequestLetter, scene.own, scene.ally, level, envoy, scene.target, -1));
 }
 
 int GetCampaignEnvoyScore(const SCampaignEnvoyScene& scene, const CBushou& officer) {
@@ -95,7 +95,7 @@ SCampaignEnvoy TakeCampaignEnvoyKeys(const SCampaignEnvoyScene& scene, CBushou& 
     SDiplomacyLead lead;
     lead.targetRulerId = scene.allyRuler;
     e.cost = static_cast<long long>(lead.RouteToTargetRuler(e.id, false)) +
-             EstimateGaikouMissionDays(kRequestLetter, e.id, scene.ally, scene.level, scene.target, -1);
+             EstimateGaikouMissionDays(kSupportRequestLetter, e.id, scene.ally, scene.level, scene.target, -1);
     return e;
 }
 
@@ -118,7 +118,7 @@ void CForceAi::RequestCampaignSupport(CCity* target, int attack, int defence) {
     const CBushou* rulerRecord = FindBushou(ruler);
     if (rulerRecord == nullptr) return;
     const int player = GetPlayerBushouId();
-    if (ruler == player || AlgoValueA(*force) == 2 || GetForceEffectiveAggression(force) < 3) return;
+    if (ruler == player || SupportAlgoValueA(*force) == 2 || GetForceEffectiveAggression(force) < 3) return;
     if (static_cast<long long>(attack) < static_cast<long long>(defence) * 60 / 100) return;
     const int own = ReadForceId(force->id);
     const int targetId = ReadCityId(target->id);

@@ -47,7 +47,7 @@ constexpr int kSwitchDevelopmentAll = 37;
 constexpr int kPostFree = 12;
 constexpr int kDrawPeriod = 10;
 constexpr int kDevelopMax = 9999;
-constexpr int kStockMax = 1000000;
+constexpr int kDevelopmentStockMax = 1000000;
 constexpr int kTopGrade = 3;
 constexpr int kRearFront = 3;
 constexpr int kUrgentMoney = 1499;
@@ -352,8 +352,8 @@ std::vector<int> DevelopmentAllOrders(const CForceAi& walk, const CCity& city, c
         return objective[static_cast<std::size_t>(a)] > objective[static_cast<std::size_t>(b)];
     });
 
-    const long long gold = std::clamp<std::int32_t>(city.kin, 0, kStockMax);
-    const long long food = std::clamp<std::int32_t>(city.hyourou, 0, kStockMax);
+    const long long gold = std::clamp<std::int32_t>(city.kin, 0, kDevelopmentStockMax);
+    const long long food = std::clamp<std::int32_t>(city.hyourou, 0, kDevelopmentStockMax);
     const bool moneyShort = GetCityKinIncome(&city) + gold / 4 - GetCityBushouScoreSum(&city) <= kUrgentMoney;
     const bool supportShort = GetCityMinshin(&city) < kUrgentSupport;
     const bool foodShort = food + GetCityHyourouIncome(&city) - GetCityTotalTroops(&city, true) < 0;

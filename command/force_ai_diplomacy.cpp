@@ -71,9 +71,8 @@ constexpr int kThreatenedHomeCost = 10000;
 constexpr int kNoPlaceCost = 3600;
 constexpr int kNoEnvoy = 1300;
 
-CGame& Game() { return GetGameData(); }
-int Today() { return Game().state.dayCount; }
-int Difficulty() { return Game().state.option[0]; }
+int Today() { return GetGameData().state.dayCount; }
+int Difficulty() { return GetGameData().state.option[0]; }
 
 int ThreatOf(const CForceAi& ai, int cityId) {
     return cityId >= 0 && static_cast<std::size_t>(cityId) < ai.cityThreat.size()
@@ -95,7 +94,7 @@ int FavourToward(int forceId, int towardForce) { return GetForceFavourStock(forc
 
 const CNinmujou* LetterOf(const CBushou& o) {
     const int id = o.GetNinmujouId();
-    return id >= 0 && id < CNinmujou::kCount ? &Game().ninmujous[static_cast<std::size_t>(id)] : nullptr;
+    return id >= 0 && id < CNinmujou::kCount ? &GetGameData().ninmujous[static_cast<std::size_t>(id)] : nullptr;
 }
 
 // His closeness toward his superior, -100..100; 0 without a superior.
@@ -175,7 +174,7 @@ int FavourToSpend(int favour, int full, Terms termsAt) {
 }
 
 bool HoldsLetterOf(int forceId, std::initializer_list<int> kinds, int targetForce) {
-    for (const CBushou& o : Game().bushous) {
+    for (const CBushou& o : GetGameData().bushous) {
         if (!o.IsValid() || o.GetState() != kBushouServing) continue;
         const CNinmujou* l = LetterOf(o);
         if (l == nullptr || std::find(kinds.begin(), kinds.end(), static_cast<int>(l->letterKind)) == kinds.end())
@@ -398,7 +397,7 @@ void CForceAi::PlanYousei() {
     const auto cover = [&covered](int c) {
         if (c >= 0 && c < kCityLimit) covered[static_cast<std::size_t>(c)] = true;
     };
-    for (const CForce& other : Game().forces)
+    for (const CForce& other : GetGameData().forces)
         if (other.IsValid() && other.id != f && other.HasRuler()) cover(GetDefendedCityId(other));
     std::vector<CBushou*> members;
     ListForceBushou(force, &members, false, true);
@@ -424,7 +423,7 @@ void CForceAi::PlanYousei() {
                      [](const SThreat& a, const SThreat& b) { return a.excess > b.excess; });
 
     std::vector<int> candidates;
-    for (const CForce& other : Game().forces) {
+    for (const CForce& other : GetGameData().forces) {
         if (!other.IsValid() || other.id == f || !other.HasRuler()) continue;
         if (force->GetDiploValue1(other.id) == 0) continue;
         if (other.id == GetPlayerForceId() && Today() < GetNextGaikouDay(*force)) continue;

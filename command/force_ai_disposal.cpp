@@ -23,7 +23,7 @@ namespace {
 constexpr int kPunishDeath = 0;
 constexpr int kPunishRelease = 1;
 constexpr int kCaptiveList = 0;
-constexpr int kDrawPeriod = 180;
+constexpr int kDisposalDrawPeriod = 180;
 constexpr int kEnemySlot = 4;
 constexpr int kReleaseStanding = 2;
 
@@ -70,7 +70,7 @@ void PlanForceShobatsu(const SForceAiTurn& turn) {
             death.push_back(o);
         } else if (patron && theirs >= 0 && theirs == playerForce && HasBushouKizuna(o, player)) {
             const int m = GetBushouMaxAbility(o);
-            if (SeededRandom(100, kDrawPeriod, o->id, 0, 0, 0, 0) < GetGameLevel() * m / 2) death.push_back(o);
+            if (SeededRandom(100, kDisposalDrawPeriod, o->id, 0, 0, 0, 0) < GetGameLevel() * m / 2) death.push_back(o);
         } else if (theirs >= 0) {
             if (theirs == playerForce || turn.forceId == playerForce) continue;
             if (GetForceThreatClass(FindForce(theirs)) >= kReleaseStanding) release.push_back(o);

@@ -33,7 +33,7 @@ constexpr int kFrontDistance = 2;
 std::size_t At(const CCity* city) { return static_cast<std::size_t>(city->id); }
 bool Listed(const CCity* city) { return city != nullptr && city->id < CCity::kCount; }
 
-int HomeCityOf(int officerId) {
+int SaibunpaiHomeCity(int officerId) {
     const CBushou* officer = FindBushou(officerId);
     const int home = officer != nullptr ? officer->GetCityId() : -1;
     return home >= 0 && home < CCity::kCount ? home : -1;
@@ -80,7 +80,7 @@ bool PlanGoldRedistribution(int officerId, const std::vector<CCity*>& cities, co
 
     const auto n = static_cast<std::int64_t>(listed.size());
     const std::int64_t t = total;
-    const int home = HomeCityOf(officerId);
+    const int home = SaibunpaiHomeCity(officerId);
     const auto giveHome = [&](std::int64_t more) {
         if (home >= 0 && more > 0) planned[static_cast<std::size_t>(home)] += static_cast<std::int32_t>(more);
     };
@@ -148,7 +148,7 @@ bool PlanFoodRedistribution(int officerId, const std::vector<CCity*>& cities, co
 
     // The home city takes what it has room for; a home outside the cities takes nothing, so that
     // nothing planned is lost.
-    const int home = HomeCityOf(officerId);
+    const int home = SaibunpaiHomeCity(officerId);
     if (home >= 0 && IsAmongCities(listed, home)) {
         std::int32_t& own = planned[static_cast<std::size_t>(home)];
         const std::int64_t more = std::clamp<std::int64_t>(kMaxAmount - own, 0, left);

@@ -30,17 +30,17 @@ namespace {
 
 constexpr int kOfficial = 970;
 constexpr int kWorkStay = 32;
-constexpr int kStateServing = 3;
+constexpr int kStayServing = 3;
 constexpr int kWon = 0;
 constexpr int kLost = 1;
 constexpr int kNoDebate = 3;
-constexpr int kCap = 32767;
+constexpr int kStayCap = 32767;
 constexpr int kSeGood = 8;
 constexpr int kSeBad = 10;
 
-bool IsPlayer(int id) { return id >= 0 && HasPlayerBushou() && id == GetPlayerBushouId(); }
-constexpr auto& Say = MissionSay;
-constexpr auto& Voice = MissionVoice;
+bool IsStayPlayer(int id) { return id >= 0 && HasPlayerBushou() && id == GetPlayerBushouId(); }
+constexpr auto& StaySay = MissionSay;
+constexpr auto& StayVoice = MissionVoice;
 void Se(int se) {
     if (!frame_services::IsQuitRequested()) (void)PlaySe(se, 1.0f);
 }
@@ -64,7 +64,7 @@ std::vector<CBushou*> Candidates(const CBushou& e, int city) {
     std::vector<CBushou*> list;
     for (CBushou& o : GetGameData().bushous) {
         if (o.id >= CBushou::kCount || !o.IsValid() || o.presentCityId != city || o.locationKind > 2) continue;
-        if (o.id == e.id || IsContact(e, o.id) || IsPlayer(o.id) || IsBushouRuler(&o)) continue;
+        if (o.id == e.id || IsContact(e, o.id) || IsStayPlayer(o.id) || IsBushouRuler(&o)) continue;
         if (GetBushouWorthScore(o.id) > 299 || Ability2(&o) > 79) list.push_back(&o);
     }
     std::stable_sort(list.begin(), list.end(), [](const CBushou* a, const CBushou* b) {
@@ -119,21 +119,21 @@ void ChooseGaikouStayOpponent(SGaikouStay& b) {
 }
 
 void GreetGaikouStay(const SGaikouStay& b) {
-    if (!IsPlayer(b.envoy)) return;
-    (void)Voice(90, b.counterpart, b.envoy);
-    Say(b.counterpart, {b.counterpart, b.envoy}, 12298);
+    if (!IsStayPlayer(b.envoy)) return;
+    (void)StayVoice(90, b.counterpart, b.envoy);
+    StaySay(b.counterpart, {b.counterpart, b.envoy}, 12298);
     MissionClose();
 }
 
 bool AskGaikouStayDebate(SGaikouStay& b) {
-    const bool debate = IsPlayer(b.envoy) ? MissionAsk({b.counterpart}, 12299)
+    const bool debate = IsStayPlayer(b.envoy) ? MissionAsk({b.counterpart}, 12299)
                                           : Ability2(b.envoyRecord) - Ability2(b.counterpartRecord) > 15;
     if (!debate) b.result = kNoDebate;
     return debate;
 }
 
 void DebateGaikouStay(SGaikouStay& b) {
-    const bool player = IsPlayer(b.envoy);
+    const bool player = IsStayPlayer(b.envoy);
     DebateRequest request;
     request.Init(b.envoy, b.counterpart, player ? 0 : 1, 1, 0);
     const DebateResult r = player ? StartDebate(request) : RunDebateAuto(request);
@@ -142,23 +142,23 @@ void DebateGaikouStay(SGaikouStay& b) {
 }
 
 void SpeakGaikouStayResult(const SGaikouStay& b) {
-    if (!IsPlayer(b.envoy)) return;
+    if (!IsStayPlayer(b.envoy)) return;
     const int e = b.envoy;
     const int c = b.counterpart;
     if (b.result == kWon) {
-        if (c == kOfficial || (b.counterpartRecord != nullptr && b.counterpartRecord->GetState() == kStateServing)) {
-            Say(c, {c, e, b.targetRuler}, 12300);
+        if (c == kOfficial || (b.counterpartRecord != nullptr && b.counterpartRecord->GetState() == kStayServing)) {
+            StaySay(c, {c, e, b.targetRuler}, 12300);
             Se(kSeGood);
             MissionSpeak(c, c == kOfficial ? 12301 : 12302);
         }
     } else if (b.result == kNoDebate) {
-        (void)Voice(129, e, c);
-        Say(e, {e, c}, 12305);
+        (void)StayVoice(129, e, c);
+        StaySay(e, {e, c}, 12305);
     } else {
-        (void)Voice(91, c, e);
-        Say(c, {c, e}, 12303);
+        (void)StayVoice(91, c, e);
+        StaySay(c, {c, e}, 12303);
         Se(kSeBad);
-        Say(e, {e, c}, 12304);
+        StaySay(e, {e, c}, 12304);
     }
     MissionClose();
 }
@@ -169,8 +169,8 @@ void ApplyGaikouStay(SGaikouStay& b) {
     b.valueBefore = GetBushouGaikouMissionValue(b.envoy);
     const int progress = GetGaikouStayGain(b.envoy, b.targetForce, b.counterpart, b.result) + GetBushouMissionGathered(*e);
     if (progress <= 0) SetBushouMissionGathered(*e, 0);
-    else if (progress <= kCap) SetBushouMissionGathered(*e, progress);
-    if (b.result == kWon && b.counterpartRecord->GetState() == kStateServing) {
+    else if (progress <= kStayCap) SetBushouMissionGathered(*e, progress);
+    if (b.result == kWon && b.counterpartRecord->GetState() == kStayServing) {
         const int slot = FirstFreeContact(*e);
         if (slot >= 0) SetBushouSupporterId(*e, slot, b.counterpart);
     }
@@ -179,7 +179,7 @@ void ApplyGaikouStay(SGaikouStay& b) {
 }
 
 void SpeakGaikouStayProgress(const SGaikouStay& b) {
-    if (!IsPlayer(b.envoy)) return;
+    if (!IsStayPlayer(b.envoy)) return;
     const int before = b.valueBefore;
     const int now = GetBushouGaikouMissionValue(b.envoy);
     int message = -1;

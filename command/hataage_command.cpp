@@ -11,6 +11,7 @@
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
+#include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/force_payments.h"
 #include "rules/history.h"
@@ -38,7 +39,6 @@ constexpr int kMsgCameAway = 12520;
 constexpr int kMsgFounded = 12523;
 constexpr int kMsgFoundedShown = 12524;
 constexpr int kFoundedTextMode = 37;
-constexpr int kMessenger = 971;
 constexpr int kSeNobodyCame = 9;
 constexpr int kRelationCandidate = 4;  // above it
 constexpr int kFree = 2;
@@ -48,7 +48,7 @@ constexpr int kColumnPost = 112;
 
 bool Has(const std::vector<CBushou*>& list, const CBushou* o) { return std::find(list.begin(), list.end(), o) != list.end(); }
 
-void Say(int speaker, int messageId) {
+void HataageSay(int speaker, int messageId) {
     TraceMessageSlots(messageId);
     GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), 0);
 }
@@ -69,11 +69,11 @@ void AnnounceJoiner(const CBushou& j, const CBushou& a, int here, int away, int 
     if (j.GetPresentCityId() == a.GetPresentCityId()) {
         PlayOfficerVoice(127, j.id, a.id, nullptr);
         m.SetBushouArgs(j.id, a.id, -1, -1, -1);
-        Say(j.id, here);
+        HataageSay(j.id, here);
     } else {
-        PlayOfficerVoice(messengerVoice, kMessenger, a.id, nullptr);
-        m.SetBushouArgs(kMessenger, a.id, j.id, -1, -1);
-        Say(kMessenger, away);
+        PlayOfficerVoice(messengerVoice, kMessengerBushou, a.id, nullptr);
+        m.SetBushouArgs(kMessengerBushou, a.id, j.id, -1, -1);
+        HataageSay(kMessengerBushou, away);
     }
 }
 
@@ -143,7 +143,7 @@ bool CCmdHataageExec::Run() {
     m.ClearArgs();
     m.SetBushouArg(actor, 0);
     m.SetCityArg(city, 0);
-    Say(actor, kMsgRising);
+    HataageSay(actor, kMsgRising);
     if (joiners.empty() && !companions.empty()) {
         PlayCommandSe(kSeNobodyCame);
         m.ClearArgs();

@@ -9,6 +9,7 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
+#include "rules/bushou_values.h"
 #include "rules/candidate_lists.h"
 #include "rules/city_owner.h"
 #include "rules/council_lists.h"
@@ -23,12 +24,11 @@
 
 namespace {
 
-constexpr int kMessenger = 971;
 constexpr int kReservedSpeaker = 987;
 constexpr int kApartStill = 21;
 constexpr int kGovernorStill = 35;
 constexpr int kCorpsStill = 19;
-constexpr int kStateServing = 3;
+constexpr int kHeadServing = 3;
 
 constexpr int kVoiceAppoints = 90;
 constexpr int kVoiceNames = 97;
@@ -276,8 +276,8 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
             }
             if (pushed) PopStillBackground();
         } else {
-            PlayPersonnelVoice(kVoiceReports, kMessenger, head);
-            SayPersonnel(kMessenger, {kMessenger, head, a}, city, kMsgChosenBrought);
+            PlayPersonnelVoice(kVoiceReports, kMessengerBushou, head);
+            SayPersonnel(kMessengerBushou, {kMessengerBushou, head, a}, city, kMsgChosenBrought);
         }
         CloseCommandMessages();
     } else if (!IsEventRunnerBusy() && mode == 4) {
@@ -289,7 +289,7 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
             const bool leads = IsBushouGundanLeader(p);
             if (governs && noDialog == 0 && appointee->GetCityId() == p->GetCityId() && appointee->GetPost() > kPostTaishu) {
                 told = p->id;  // (a) an officer of his city
-            } else if (!governs && !leads && p->GetCityId() == city && p->GetState() == kStateServing) {
+            } else if (!governs && !leads && p->GetCityId() == city && p->GetState() == kHeadServing) {
                 told = head;  // (b) the new governor of his own city
             } else if (leads && noDialog == 0 && HoldsSeat(FindBushouGundan(p), a) && appointee->GetPost() > kPostGundanLeader) {
                 told = p->id;  // (c) a key retainer of his corps
@@ -298,7 +298,7 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
         if (told >= 0) {
             SetPersonnelArgs({told, a}, city);
             HistoryAt(head, a, kMsgReportHistory);
-            SayPersonnel(kMessenger, {kMessenger, p->id, head, a}, city, kMsgReportBrought);
+            SayPersonnel(kMessengerBushou, {kMessengerBushou, p->id, head, a}, city, kMsgReportBrought);
             CloseCommandMessages();
         }
     }
@@ -410,8 +410,8 @@ void CCmdTotokuNinmeiParam::ShowAppointment() {
         PlayPersonnelVoice(kVoiceAccepts, l, r);
         SayPersonnel(l, {l, r}, -1, kMsgViceroyAnswers);
     } else {
-        PlayPersonnelVoice(kVoiceReports, kMessenger, r);
-        SayPersonnel(kMessenger, {kMessenger, r, l}, -1, kMsgViceroyBrought);
+        PlayPersonnelVoice(kVoiceReports, kMessengerBushou, r);
+        SayPersonnel(kMessengerBushou, {kMessengerBushou, r, l}, -1, kMsgViceroyBrought);
     }
     CloseCommandMessages();
     if (pushed) PopStillBackground();
@@ -462,8 +462,8 @@ void CCmdTotokuNinmeiParam::ShowAppointmentToPlayer() {
         PlayPersonnelFanfare(kMsgCorpsFanfare, kCorpsStill, EFanfareEnd::kStop);
         history = kMsgAppointedHistory;
     } else {
-        PlayPersonnelVoice(kVoiceEnvoy, kMessenger, p->id);
-        SayPersonnel(kMessenger, {kMessenger, p->id, r}, -1, kMsgNewLeaderTold);
+        PlayPersonnelVoice(kVoiceEnvoy, kMessengerBushou, p->id);
+        SayPersonnel(kMessengerBushou, {kMessengerBushou, p->id, r}, -1, kMsgNewLeaderTold);
     }
     CloseCommandMessages();
     if (pushed) PopStillBackground();

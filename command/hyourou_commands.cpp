@@ -24,7 +24,7 @@ namespace {
 constexpr int kNone = -1;
 constexpr std::int64_t kStockMax = 1000000;
 constexpr int kVoiceProposes = 120;
-constexpr int kVoiceApproves = 128;
+constexpr int kHyourouVoiceApproves = 128;
 constexpr int kVoiceRefuses = 129;
 constexpr int kIntimacyRefused = 5;
 constexpr int kPost12 = 12;
@@ -120,7 +120,7 @@ bool AskTradeSuperior(const STradeKind& kind, const CCmdHyourouParam& p) {
     if (ruling == 1) {
         PlayCommandSe(kSeApproval);
         if (inPerson) {
-            PlayPersonnelVoice(kVoiceApproves, s, a);
+            PlayPersonnelVoice(kHyourouVoiceApproves, s, a);
             SayPersonnel(s, {s, a}, c, kind.msgApproved);
             AcquaintPersonnel(s, a);
         } else {

@@ -37,17 +37,17 @@ namespace {
 
 constexpr int kLetterKind = 25;
 constexpr int kFamily = 3;
-constexpr int kPost12 = 12;
+constexpr int kKaijuuPost12 = 12;
 constexpr int kDayMax = 65535;
 constexpr int kWordMax = 32767;
 constexpr int kOrderRefusalPause = 30;
 constexpr int kPlaceCount = 2500;
 constexpr int kLocationInCity = 1;
 
-bool Valid(int id) { return FindBushou(id) != nullptr; }
+bool IsKaijuuOfficer(int id) { return FindBushou(id) != nullptr; }
 bool InRange(int id) { return id >= 0 && id < CBushou::kCount; }
 int Today() { return std::clamp(static_cast<int>(GetGameData().state.dayCount), 0, kDayMax); }
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+void KaijuuVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 void Acquaint(int a, int b) { MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)); }
 bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 CTown* Town(int id) { return id >= 0 && id < CTown::kCount ? &GetGameData().towns[static_cast<std::size_t>(id)] : nullptr; }
@@ -110,7 +110,7 @@ void CCmdKaijuuParam::CopyFrom(const CCmdKaijuuParam& o) {
 int CCmdKaijuuParam::GetVisits(int officerId) const {
     const int e = InRange(officerId) ? officerId : envoyId;
     const CTown* town = Town(targetTownId);
-    if (town == nullptr || !Valid(e)) return 1;
+    if (town == nullptr || !IsKaijuuOfficer(e)) return 1;
     const int s = GetTownCityShare(town, ForceOf(e));
     const int m = s > 100 ? 0 : 100 - s;
     const int g = GetKaijuuGain(e, targetTownId);
@@ -132,7 +132,7 @@ int CCmdKaijuuParam::GetDays(int officerId) const {
 }
 
 void CCmdKaijuuParam::Refresh() {
-    if (!Valid(actorId)) {
+    if (!IsKaijuuOfficer(actorId)) {
         Reset();
         return;
     }
@@ -141,14 +141,14 @@ void CCmdKaijuuParam::Refresh() {
                                IsBushouHeadPost(actorId, false) != 1, kLetterKind);
     const bool player = IsCommandPlayer(actorId);
     if (!player) {
-        if (!Valid(envoyId) || Town(targetTownId) == nullptr) {
+        if (!IsKaijuuOfficer(envoyId) || Town(targetTownId) == nullptr) {
             Reset();
             return;
         }
         step = 2;
     }
-    if (Valid(envoyId)) visits = GetVisits(envoyId);
-    envoyFixed = player && ReadBushouPost(FindBushou(actorId)) == kPost12 ? 1 : 0;
+    if (IsKaijuuOfficer(envoyId)) visits = GetVisits(envoyId);
+    envoyFixed = player && ReadBushouPost(FindBushou(actorId)) == kKaijuuPost12 ? 1 : 0;
     if (mode == 3 || mode == 6 || mode == 7 || mode == 8) {
         townCount = static_cast<int>(targetTownList.size());
         if (envoyFixed != 0) {
@@ -216,7 +216,7 @@ void CCmdKaijuuParam::Init() {
 namespace {
 
 // The officers in slots 0-4, the town's place in place slot 0, then the words of the speaker.
-void Say(int speaker, std::initializer_list<int> officers, int townId, int messageId) {
+void KaijuuSay(int speaker, std::initializer_list<int> officers, int townId, int messageId) {
     CMessageManager& args = GetMessageManager();
     int slot = 0;
     for (const int id : officers) args.SetBushouArg(InRange(id) ? id : -1, slot++);
@@ -254,21 +254,21 @@ void CCmdKaijuuExec::Announce() {
     const int p = GetPlayerBushouId();
     if (mode == 1) {
         if (!AreBushouApart(a, h)) {
-            Voice(command_voice::kInPerson, a, h);
-            Say(a, {a, h}, targetTownId, 10982);
+            KaijuuVoice(command_voice::kInPerson, a, h);
+            KaijuuSay(a, {a, h}, targetTownId, 10982);
             Acquaint(a, h);
         } else {
             const int e = Envoy(h, a, envoyId);
-            Voice(EnvoyVoice(e), e, h);
+            KaijuuVoice(EnvoyVoice(e), e, h);
             Acquaint(h, e);
-            Say(e, {e, h, a}, targetTownId, 10983);
+            KaijuuSay(e, {e, h, a}, targetTownId, 10983);
         }
     } else if (mode == 4) {
         if (!AreBushouApart(a, h)) {
-            Say(a, {h, p}, targetTownId, 10984);
+            KaijuuSay(a, {h, p}, targetTownId, 10984);
             Acquaint(p, h);
         } else {
-            Say(kMessengerBushou, {kMessengerBushou, p, h}, targetTownId, 10985);
+            KaijuuSay(kMessengerBushou, {kMessengerBushou, p, h}, targetTownId, 10985);
         }
     }
 }
@@ -316,9 +316,9 @@ void CCmdKaijuuExec::ApplyApproval(bool answer) {
     const int h = superiorId;
     const int m = kMessengerBushou;
     const bool together = !AreBushouApart(a, h);
-    Voice(answer ? command_voice::kApproves : command_voice::kRefuses, h, together ? a : m);
-    if (together) Say(h, {h, a}, targetTownId, answer ? 10993 : 10995);
-    else Say(h, {h, m, a}, targetTownId, answer ? 10994 : 10996);
+    KaijuuVoice(answer ? command_voice::kApproves : command_voice::kRefuses, h, together ? a : m);
+    if (together) KaijuuSay(h, {h, a}, targetTownId, answer ? 10993 : 10995);
+    else KaijuuSay(h, {h, m, a}, targetTownId, answer ? 10994 : 10996);
     if (answer) {
         ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
     } else {
@@ -331,12 +331,12 @@ bool CCmdKaijuuExec::ApplyProposal() {
     const int h = superiorId;
     const bool together = !AreBushouApart(a, h);
     if (together) {
-        Voice(command_voice::kInPerson, a, h);
-        Say(a, {a, h}, targetTownId, 10997);
+        KaijuuVoice(command_voice::kInPerson, a, h);
+        KaijuuSay(a, {a, h}, targetTownId, 10997);
     }
     int value = -1;
     bool approved = true;
-    if (!Valid(a)) {
+    if (!IsKaijuuOfficer(a)) {
         approved = false;
     } else if (IsCommandPlayer(a) && !IsPlayerProposalApprovalOn() && Today() < GetPlayerNextMissionDay()) {
         value = 1;
@@ -345,12 +345,12 @@ bool CCmdKaijuuExec::ApplyProposal() {
     PlayCommandSe(approved ? kSeApproval : kSeRefusal);
     if (!approved) GetMessageManager().SetNumberArgs(value, 0, 0, 0, 0);
     if (together) {
-        Voice(approved ? command_voice::kApproves : command_voice::kRefuses, h, a);
-        Say(h, {h, a}, targetTownId, approved ? 10998 : 11000);
+        KaijuuVoice(approved ? command_voice::kApproves : command_voice::kRefuses, h, a);
+        KaijuuSay(h, {h, a}, targetTownId, approved ? 10998 : 11000);
         Acquaint(a, h);
     } else {
         const int e = Envoy(h, a, envoyId);
-        Say(e, {e, a, h}, targetTownId, approved ? 10999 : 11001);
+        KaijuuSay(e, {e, a, h}, targetTownId, approved ? 10999 : 11001);
         if (!IsReservedSpeaker(e)) Acquaint(a, e);
     }
     if (approved) ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
@@ -365,17 +365,17 @@ void CCmdKaijuuExec::ApplyOrdered(bool answer) {
     const int m = kMessengerBushou;
     const bool together = !AreBushouApart(a, h);
     if (answer) {
-        Voice(command_voice::kAccepts, p, together ? h : m);
-        if (together) Say(h, {p, h}, targetTownId, 11002);
-        else Say(p, {p, m, h}, targetTownId, 11003);
+        KaijuuVoice(command_voice::kAccepts, p, together ? h : m);
+        if (together) KaijuuSay(h, {p, h}, targetTownId, 11002);
+        else KaijuuSay(p, {p, m, h}, targetTownId, 11003);
         return;
     }
-    Voice(command_voice::kRefuses, p, together ? h : m);
+    KaijuuVoice(command_voice::kRefuses, p, together ? h : m);
     if (together) {
-        Say(p, {p, h}, targetTownId, 11004);
-        Say(h, {h, p}, targetTownId, 11005);
+        KaijuuSay(p, {p, h}, targetTownId, 11004);
+        KaijuuSay(h, {h, p}, targetTownId, 11005);
     } else {
-        Say(p, {p, m, h}, targetTownId, 11006);
+        KaijuuSay(p, {p, m, h}, targetTownId, 11006);
     }
     ChangeBushouIntimacy(FindBushou(h), FindBushou(p), kIntimacyFall1, false, true, 0, 0, false);
     SetPlayerNextMissionDay(Today() + kOrderRefusalPause);
@@ -385,19 +385,19 @@ void CCmdKaijuuExec::ApplyOrder() {
     const int h = superiorId;
     const int w = envoyId;
     if (!AreBushouApart(h, w)) {
-        Voice(command_voice::kInPerson, h, w);
-        Say(h, {h, w}, targetTownId, 11007);
+        KaijuuVoice(command_voice::kInPerson, h, w);
+        KaijuuSay(h, {h, w}, targetTownId, 11007);
         Acquaint(h, w);
-        Voice(command_voice::kAccepts, w, h);
-        Say(w, {w, h}, targetTownId, 11008);
+        KaijuuVoice(command_voice::kAccepts, w, h);
+        KaijuuSay(w, {w, h}, targetTownId, 11008);
     } else {
-        Say(kMessengerBushou, {kMessengerBushou, h, w}, targetTownId, 11009);
+        KaijuuSay(kMessengerBushou, {kMessengerBushou, h, w}, targetTownId, 11009);
     }
 }
 
 void CCmdKaijuuExec::ApplyReport() {
-    Voice(command_voice::kAccepts, envoyId, superiorId);
-    Say(envoyId, {envoyId, superiorId}, targetTownId, 11013);
+    KaijuuVoice(command_voice::kAccepts, envoyId, superiorId);
+    KaijuuSay(envoyId, {envoyId, superiorId}, targetTownId, 11013);
 }
 
 void CCmdKaijuuExec::IssueLetter() {

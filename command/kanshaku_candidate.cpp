@@ -24,7 +24,7 @@ constexpr int kColumnRankClass = 119;
 constexpr int kColumnPost = 112;
 constexpr int kColumnRank = 109;
 
-bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsCandidateOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsRankId(int id) { return id >= 0 && id < CCmdKanshakuParam::kRanks; }
 int RankByte(const CBushou& o) { return IsRankId(o.rankId) ? o.rankId : kNone; }
 std::size_t At(int id) { return static_cast<std::size_t>(id); }
@@ -63,7 +63,7 @@ void CCmdKanshakuParam::Reset() {
 }
 
 void CCmdKanshakuParam::Refresh() {
-    if (!IsOfficerId(actorId)) {
+    if (!IsCandidateOfficer(actorId)) {
         Reset();
         return;
     }
@@ -71,8 +71,8 @@ void CCmdKanshakuParam::Refresh() {
     currentRank.fill(kNone);
     loyaltyChange.fill(0);
     for (int j = 0; j < kRanks; ++j) {
-        if (IsOfficerId(currentHolder[At(j)])) currentRank[At(currentHolder[At(j)])] = j;
-        if (IsOfficerId(proposedHolder[At(j)])) proposedRank[At(proposedHolder[At(j)])] = j;
+        if (IsCandidateOfficer(currentHolder[At(j)])) currentRank[At(currentHolder[At(j)])] = j;
+        if (IsCandidateOfficer(proposedHolder[At(j)])) proposedRank[At(proposedHolder[At(j)])] = j;
     }
     changedList.clear();
     for (int id = 0; id < CBushou::kCount; ++id)
@@ -85,7 +85,7 @@ void CCmdKanshakuParam::Refresh() {
     SortKanshakuBushouList(holderList, flag);
     SortKanshakuBushouList(candidateList, flag);
     const bool playerGradeChanges =
-        IsOfficerId(player) && Grade(proposedRank[At(player)]) != Grade(currentRank[At(player)]);
+        IsCandidateOfficer(player) && Grade(proposedRank[At(player)]) != Grade(currentRank[At(player)]);
     mode = actorId == player ? 0 : playerGradeChanges ? 1 : 2;
     for (const CBushou* x : changedList) {
         const int id = x->id;
@@ -96,7 +96,7 @@ void CCmdKanshakuParam::Refresh() {
 
 void CCmdKanshakuParam::ListFreeRanks(RankList& list, int actor) const {
     list.clear();
-    const CBushou* a = IsOfficerId(actor) ? FindBushou(actor) : nullptr;
+    const CBushou* a = IsCandidateOfficer(actor) ? FindBushou(actor) : nullptr;
     if (a == nullptr || RankByte(*a) < 0) return;
     const int g = Grade(RankByte(*a));
     std::vector<CBushou*> force;
@@ -115,7 +115,7 @@ void CCmdKanshakuParam::ListFreeRanks(RankList& list, int actor) const {
 
 void CCmdKanshakuParam::ListRankHolders(BushouList& list, int actor) const {
     list.clear();
-    if (!IsOfficerId(actor)) return;
+    if (!IsCandidateOfficer(actor)) return;
     std::vector<CCity*> cities;
     ListForceCitiesOfBushou(cities, actor);
     for (const CCity* city : cities) {
@@ -129,7 +129,7 @@ void CCmdKanshakuParam::ListRankHolders(BushouList& list, int actor) const {
 }
 
 void CCmdKanshakuParam::Init() {
-    if (IsOfficerId(actorId) && actorId == GetPlayerBushouId()) {
+    if (IsCandidateOfficer(actorId) && actorId == GetPlayerBushouId()) {
         std::vector<CRank*> ranks;
         ListKanshakuRanks(ranks, actorId, true);
         grantableRankList.AssignFrom(ranks);

@@ -13,6 +13,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
+#include "rules/bushou_values.h"
 #include "rules/council_lists.h"
 #include "rules/force_members.h"
 #include "rules/history.h"
@@ -31,8 +32,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
-constexpr int kMessenger = 971;
+constexpr int kNoOfficer = -1;
 constexpr int kInCity = 1;
 constexpr int kInArmy = 4;
 constexpr int kTracks = 200;
@@ -57,21 +57,21 @@ constexpr int kArmyStill = 9;
 constexpr int kApartStill = 21;
 constexpr int kColumnGrade = 110;
 
-bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
-bool IsRankId(int id) { return id >= 0 && id < CCmdKanshakuParam::kRanks; }
-std::size_t At(int id) { return static_cast<std::size_t>(id); }
+bool IsOfficerIndex(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsRank(int id) { return id >= 0 && id < CCmdKanshakuParam::kRanks; }
+std::size_t Slot(int id) { return static_cast<std::size_t>(id); }
 int Loyalty(const CBushou* o) { return o->gauge; }
 
-const char* RankName(int rank) { return IsRankId(rank) ? GetRankName(rank) : ""; }
+const char* RankName(int rank) { return IsRank(rank) ? GetRankName(rank) : ""; }
 
 void Slots(std::initializer_list<int> officers, const char* rankName, int number) {
-    SetPersonnelArgs(officers, kNone);
+    SetPersonnelArgs(officers, kNoOfficer);
     CMessageManager& m = GetMessageManager();
     m.SetStringArg(rankName, 0);
     m.SetNumberArg(number, 0);
 }
 
-void Say(int speaker, std::initializer_list<int> officers, const char* rankName, int messageId) {
+void KanshakuSay(int speaker, std::initializer_list<int> officers, const char* rankName, int messageId) {
     Slots(officers, rankName, 0);
     GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)));
 }
@@ -117,7 +117,7 @@ public:
 
 private:
     CCommandRun run_;
-    int track_ = kNone;
+    int track_ = kNoOfficer;
     bool scene_ = false;
     bool pushed_ = false;
 };
@@ -125,15 +125,15 @@ private:
 // The fanfare with the new rank's privilege, the rank written for its time.
 void PlayPrivilegeFanfare(CBushou* player, int newRank, int oldRank) {
     if (player == nullptr) return;
-    player->rankId = static_cast<std::uint8_t>(IsRankId(newRank) ? newRank : 255);
+    player->rankId = static_cast<std::uint8_t>(IsRank(newRank) ? newRank : 255);
     PlayJingle(kFanfare);
-    const CRank* rank = IsRankId(newRank) ? &GetGameData().ranks[At(newRank)] : nullptr;
+    const CRank* rank = IsRank(newRank) ? &GetGameData().ranks[Slot(newRank)] : nullptr;
     const int kind = rank != nullptr ? rank->rankKind : 0;
     if (kind >= 1 && kind <= 3) {
-        SetPersonnelArgs({player->id}, kNone);
+        SetPersonnelArgs({player->id}, kNoOfficer);
         GetMessageManager().SetNumberArgs(std::min<int>(rank->valueA, kPrivilegeLimit), kind, 0, 0, 0);
         PushStillBackground(kPrivilegeStill);
-        GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(kPrivilegeMessages[At(kind)])));
+        GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(kPrivilegeMessages[Slot(kind)])));
         PopStillBackground();
         GetMessageWin().CloseMessage(true);
     }
@@ -144,7 +144,7 @@ void PlayPrivilegeFanfare(CBushou* player, int newRank, int oldRank) {
         SetBgmVolume(1.0f, 200);
     }
     ClearJingleSavedTrack();
-    player->rankId = static_cast<std::uint8_t>(IsRankId(oldRank) ? oldRank : 255);
+    player->rankId = static_cast<std::uint8_t>(IsRank(oldRank) ? oldRank : 255);
 }
 
 }  // namespace
@@ -193,9 +193,9 @@ bool CCmdKanshakuParam::Run() {
         }
         AssignKanshakuRanksAuto(work, actorId, ranks, candidateList.ToVector(), true);
         for (int i = 0; i < kRanks; ++i) {
-            const std::int32_t h = work[At(i)];
-            if (h != kNone) std::replace(proposedHolder.begin(), proposedHolder.end(), h, kNone);
-            proposedHolder[At(i)] = h;
+            const std::int32_t h = work[Slot(i)];
+            if (h != kNoOfficer) std::replace(proposedHolder.begin(), proposedHolder.end(), h, kNoOfficer);
+            proposedHolder[Slot(i)] = h;
         }
         Refresh();
         if (mode == 1) NotifyPlayerRankChange();
@@ -210,7 +210,7 @@ void CCmdKanshakuParam::AnnounceDecree() {
     const int n = static_cast<int>(changedList.size());
     BushouList picked;
     int rule = 0;
-    int shownRank = kNone;
+    int shownRank = kNoOfficer;
     const auto collect = [&](auto test) {
         picked.clear();
         for (CBushou* x : changedList)
@@ -225,36 +225,36 @@ void CCmdKanshakuParam::AnnounceDecree() {
         GetSortContext().rankChange = CSortTable();
         picked.AssignFrom(v);
     };
-    if (collect([&](int id) { return IsRankId(currentRank[At(id)]) && !IsRankId(proposedRank[At(id)]); })) {
+    if (collect([&](int id) { return IsRank(currentRank[Slot(id)]) && !IsRank(proposedRank[Slot(id)]); })) {
         rule = 1;
         SortBushouByColumns(picked, {{kColumnGrade, false}});
-        shownRank = currentRank[At(picked.front()->id)];
+        shownRank = currentRank[Slot(picked.front()->id)];
     } else if (collect([&](int id) {
                    const CBushou* x = FindBushou(id);
-                   return loyaltyChange[At(id)] < 0 && Loyalty(x) + loyaltyChange[At(id)] < 100;
+                   return loyaltyChange[Slot(id)] < 0 && Loyalty(x) + loyaltyChange[Slot(id)] < 100;
                })) {
         rule = 2;
         byChange(true);
-        shownRank = proposedRank[At(picked.front()->id)];
-    } else if (collect([&](int id) { return loyaltyChange[At(id)] > 0; })) {
+        shownRank = proposedRank[Slot(picked.front()->id)];
+    } else if (collect([&](int id) { return loyaltyChange[Slot(id)] > 0; })) {
         rule = 3;
         byChange(false);
-        shownRank = proposedRank[At(picked.front()->id)];
+        shownRank = proposedRank[Slot(picked.front()->id)];
     } else if (collect([&](int id) {
-                   return (IsRankId(currentRank[At(id)]) || IsRankId(proposedRank[At(id)])) && loyaltyChange[At(id)] == 0;
+                   return (IsRank(currentRank[Slot(id)]) || IsRank(proposedRank[Slot(id)])) && loyaltyChange[Slot(id)] == 0;
                })) {
         rule = 4;
     }
     if (rule == 0) return;
     const int x = picked.front()->id;
     if (AreBushouApart(a, x)) {
-        Slots({a, kMessenger, x}, "", n);
+        Slots({a, kMessengerBushou, x}, "", n);
         GetMessageWin().ShowSpeakerMessage(a, GetMessage(kMsgByMessenger));
     } else {
         if (rule == 3) PlayPersonnelVoice(kVoicePromoted, x, a);
         if (rule == 4) PlayPersonnelVoice(kVoiceKept, x, a);
         const int messages[] = {0, kMsgStripped, kMsgDemoted, kMsgPromoted, kMsgOther};
-        Say(x, {x, a}, rule == 4 ? "" : RankName(shownRank), messages[rule]);
+        KanshakuSay(x, {x, a}, rule == 4 ? "" : RankName(shownRank), messages[rule]);
     }
     GetMessageWin().CloseMessage(true);
     Slots({a, x}, "", n);
@@ -267,18 +267,18 @@ void CCmdKanshakuParam::AnnounceDecree() {
 void CCmdKanshakuParam::NotifyPlayerRankChange() {
     const int a = actorId;
     const int p = GetPlayerBushouId();
-    if (!IsOfficerId(p)) return;
+    if (!IsOfficerIndex(p)) return;
     CBushou* player = FindBushou(p);
-    const int oldRank = currentRank[At(p)];
-    const int newRank = proposedRank[At(p)];
-    const bool had = IsRankId(oldRank);
-    const bool has = IsRankId(newRank);
+    const int oldRank = currentRank[Slot(p)];
+    const int newRank = proposedRank[Slot(p)];
+    const bool had = IsRank(oldRank);
+    const bool has = IsRank(newRank);
     ENotice notice = ENotice::kKept;
     if (!has && had)
         notice = ENotice::kLost;
     else if (has && had && Grade(newRank) < Grade(oldRank))
         notice = ENotice::kDemoted;
-    else if (loyaltyChange[At(p)] >= 1)
+    else if (loyaltyChange[Slot(p)] >= 1)
         notice = ENotice::kPromoted;
     else if (!has && !had)
         notice = ENotice::kNothing;
@@ -291,18 +291,18 @@ void CCmdKanshakuParam::NotifyPlayerRankChange() {
     if (!battle) {
         const bool inPerson = !AreBushouApart(a, p);
         const int first = kMsgFirstNotice + 4 * index + (index == 3 ? 1 : 0) + (inPerson ? 0 : 2);
-        const int speaker = inPerson ? a : kMessenger;
+        const int speaker = inPerson ? a : kMessengerBushou;
         const bool promoted = notice == ENotice::kPromoted;
         CPromotionScene scene;
         if (promoted) scene.Begin(player, inPerson);
         if (inPerson) {
-            Say(a, {a, p}, rankName, first);
+            KanshakuSay(a, {a, p}, rankName, first);
             if (promoted || notice == ENotice::kKept) PlayPersonnelVoice(promoted ? kVoicePromoted : kVoiceKept, p, a);
-            Say(p, {p, a}, rankName, first + 1);
+            KanshakuSay(p, {p, a}, rankName, first + 1);
         } else {
-            Say(speaker, {kMessenger, p, a}, rankName, first);
-            if (promoted) PlayPersonnelVoice(kVoicePromoted, p, kMessenger);
-            Say(p, {p, kMessenger, a}, rankName, first + 1);
+            KanshakuSay(speaker, {kMessengerBushou, p, a}, rankName, first);
+            if (promoted) PlayPersonnelVoice(kVoicePromoted, p, kMessengerBushou);
+            KanshakuSay(p, {p, kMessengerBushou, a}, rankName, first + 1);
         }
         GetMessageWin().CloseMessage(true);
         if (promoted) PlayPrivilegeFanfare(player, newRank, oldRank);
@@ -327,8 +327,8 @@ void CCmdKanshakuParam::Apply() {
         }
     }
     for (CBushou* x : changedList) {
-        const int rank = proposedRank[At(x->id)];
-        x->rankId = static_cast<std::uint8_t>(IsRankId(rank) ? rank : 255);
-        x->gauge = static_cast<std::uint8_t>(std::clamp(Loyalty(x) + loyaltyChange[At(x->id)], 0, 255));
+        const int rank = proposedRank[Slot(x->id)];
+        x->rankId = static_cast<std::uint8_t>(IsRank(rank) ? rank : 255);
+        x->gauge = static_cast<std::uint8_t>(std::clamp(Loyalty(x) + loyaltyChange[Slot(x->id)], 0, 255));
     }
 }

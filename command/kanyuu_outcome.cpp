@@ -48,7 +48,7 @@
 namespace {
 
 constexpr int kWorkKanyuu = 24;
-constexpr int kStateServing = 3;
+constexpr int kKanyuuServing = 3;
 constexpr int kNarrator = 971;
 constexpr int kStill = 13;
 constexpr int kEntryLength = 50;
@@ -71,8 +71,8 @@ int Today() { return GetGameData().GetDayCount(); }
 int Trait(const CBushou* o) { return o != nullptr && o->profileCodeA <= 4 ? o->profileCodeA : -1; }
 
 void Args(std::initializer_list<int> officers) { MissionArgs(officers); }
-constexpr auto& Speak = MissionSpeak;
-constexpr auto& Say = MissionSay;
+constexpr auto& KanyuuSpeak = MissionSpeak;
+constexpr auto& KanyuuSay = MissionSay;
 constexpr auto& Close = MissionClose;
 constexpr auto& Voice = MissionVoice;
 constexpr auto& Ask = MissionAsk;
@@ -84,7 +84,7 @@ std::string Text(int messageId) {
 // The target's answer in the words of his agreeing voice line.
 void AgreeingAnswer(int t, int v, int vRuler) {
     const int line = Voice(127, t, v);
-    if (line >= 0 && line < 50000) Say(t, {t, v, vRuler}, line);
+    if (line >= 0 && line < 50000) KanyuuSay(t, {t, v, vRuler}, line);
 }
 
 const CNinmujou* LetterOf(const CBushou& o) { return FindBushouLetter(o.id); }
@@ -116,10 +116,10 @@ void Approach(SKanyuuOutcome& b, const CBushou& v) {
     b.result = 1;
     if (b.visitorIsPlayer != 0) {
         (void)Voice(31, T, V);
-        Say(T, {T, V, b.visitorRuler}, 12052);
-        Say(V, {V, -1, T, b.visitorRuler}, 12053);
+        KanyuuSay(T, {T, V, b.visitorRuler}, 12052);
+        KanyuuSay(V, {V, -1, T, b.visitorRuler}, 12053);
         if (!Ask({T, V}, 12054)) return;
-        Say(V, {V, T}, 12055);
+        KanyuuSay(V, {V, T}, 12055);
     }
     DebateRequest request;
     request.Init(V, T, b.visitorIsPlayer != 0 ? 0 : 1, 1, 1, 0);
@@ -148,8 +148,8 @@ int PlayersOffer(SKanyuuOutcome& b, bool free, bool near, bool good) {
     const int V = b.visitor;
     const int T = b.target;
     (void)Voice(97, T, V);
-    Say(T, {T, V, b.targetRuler}, 12066);
-    Say(V, {V, -1, T, b.targetRuler}, 12067);
+    KanyuuSay(T, {T, V, b.targetRuler}, 12066);
+    KanyuuSay(V, {V, -1, T, b.targetRuler}, 12067);
     Close();
     std::vector<std::string> texts;
     std::vector<int> codes;
@@ -175,53 +175,53 @@ int PlayersOffer(SKanyuuOutcome& b, bool free, bool near, bool good) {
     switch (code) {
     case kOfferRiseAlone:
         (void)Voice(120, V, T);
-        Say(V, {V, T}, 12073);
+        KanyuuSay(V, {V, T}, 12073);
         (void)Voice(96, T, V);
-        Say(T, {T, V, b.targetRuler}, 12074);
+        KanyuuSay(T, {T, V, b.targetRuler}, 12074);
         if (!vRules) {
             Close();
             const bool together = Ask({T}, 12075);
             (void)Voice(97, V, T);
-            Say(V, {V, T}, together ? 12076 : 12077);
+            KanyuuSay(V, {V, T}, together ? 12076 : 12077);
             code = together ? kOfferRiseTogether : kOfferRiseAlone;
         } else {
             (void)Voice(97, V, T);
-            Say(V, {V, T}, 12077);
+            KanyuuSay(V, {V, T}, 12077);
         }
         Close();
         b.visitorSide = 0;
         break;
     case kOfferMeetLord:
         (void)Voice(120, V, T);
-        Say(V, {V, T, b.targetRuler}, 12078);
+        KanyuuSay(V, {V, T, b.targetRuler}, 12078);
         AgreeingAnswer(T, V, b.visitorRuler);
         Close();
         break;
     case kOfferOurSide:
-        Say(V, {V, T, b.visitorRuler}, 12079);
+        KanyuuSay(V, {V, T, b.visitorRuler}, 12079);
         Close();
         PushStillBackground(kStill);
         (void)Voice(115, kNarrator, -1);
         Args({kNarrator, V, b.visitorRuler, T});
-        Speak(good ? kNarrator : V, good ? 12081 : 12080);
+        KanyuuSpeak(good ? kNarrator : V, good ? 12081 : 12080);
         Close();
         PopStillBackground();
         (void)Voice(120, V, T);
         if (good) {
-            Say(V, {V, T, b.visitorRuler}, 12084);
+            KanyuuSay(V, {V, T, b.visitorRuler}, 12084);
             AgreeingAnswer(T, V, b.visitorRuler);
             code = kOfferMeetLord;
         } else {
-            Say(V, {V, T, b.visitorRuler}, 12082);
-            Say(T, {T, V, b.visitorRuler}, 12083);
+            KanyuuSay(V, {V, T, b.visitorRuler}, 12082);
+            KanyuuSay(T, {T, V, b.visitorRuler}, 12083);
             code = kOfferDeclined;
         }
         Close();
         break;
     default:
         (void)Voice(129, V, b.visitorRuler);
-        Say(V, {V, T, b.targetRuler}, 12085);
-        Say(T, {T, V, b.visitorRuler}, 12086);
+        KanyuuSay(V, {V, T, b.targetRuler}, 12085);
+        KanyuuSay(T, {T, V, b.visitorRuler}, 12086);
         Close();
         code = kOfferDeclined;
         break;
@@ -233,7 +233,7 @@ int PlayersOffer(SKanyuuOutcome& b, bool free, bool near, bool good) {
 int ComputersOffer(const SKanyuuOutcome& b, bool free, bool near) {
     if (b.visitorSide == 0 || !IsPlayer(b.visitorRuler)) return near ? kOfferMeetLord : kOfferDeclined;
     Args({kNarrator, b.visitorRuler, b.visitor, b.target});
-    Speak(kNarrator, 12061);
+    KanyuuSpeak(kNarrator, 12061);
     Close();
     std::vector<std::string> texts;
     std::vector<int> codes;
@@ -273,12 +273,12 @@ void Tell(const SKanyuuOutcome& b, const CBushou& v) {
     if (b.visitorIsPlayer != 0) {
         if (b.result == 0) {
             (void)Voice(129, T, V);
-            Say(T, {T, V, b.targetRuler}, 12057);
+            KanyuuSay(T, {T, V, b.targetRuler}, 12057);
             (void)Voice(93, V, T);
-            Say(V, {V, -1, T, b.targetRuler}, 12058);
+            KanyuuSay(V, {V, -1, T, b.targetRuler}, 12058);
         } else if (b.result == 1 || b.result == 2) {
             (void)Voice(97, V, T);
-            Say(V, {V, T, b.targetRuler}, 12056);
+            KanyuuSay(V, {V, T, b.targetRuler}, 12056);
         }
         Close();
     }
@@ -363,7 +363,7 @@ int ChooseKanyuuOffer(SKanyuuOutcome& b) {
     const CBushou* t = FindBushou(b.target);
     if (v == nullptr || t == nullptr) return kOfferNothing;
     const bool free = FindFreeForceId() >= 0;
-    const bool serving = v->GetState() == kStateServing;
+    const bool serving = v->GetState() == kKanyuuServing;
     const bool near = serving && InReachOfForce(b.visitor, b.target);
     b.visitorSide = serving && !IsBushouRuler(v) && GetBushouForceId(t) != GetBushouForceId(v) ? 1 : 0;
     if ((!near && !free) || t->GetGauge() >= 90 - 10 * Trait(t)) return kOfferNothing;
@@ -384,7 +384,7 @@ bool RunKanyuuOutcome(SKanyuuOutcome& b) {
         return true;
     }
     LowerGauge(b, *t, *v);
-    if (b.result == 2 && t->GetState() == kStateServing) {
+    if (b.result == 2 && t->GetState() == kKanyuuServing) {
         b.result = ChooseKanyuuOffer(b);
         if (b.result == kOfferRiseAlone) {
             if (b.visitorSide != 0 || IsBushouRuler(v)) SetBushouVisitMissionStage(b.visitor, 3);

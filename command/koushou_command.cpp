@@ -36,14 +36,13 @@ namespace {
 
 constexpr int kLockA = 5 * 8 + 6;  // lock byte 5, bit 0x40
 constexpr int kLockB = 6 * 8 + 0;  // lock byte 6, bit 0x01
-constexpr int kMsgLocked = 12528;
-constexpr int kMsgRulerAway = 12357;
+constexpr int kMsgKoushouLocked = 12528;
+constexpr int kMsgKoushouRulerAway = 12357;
 constexpr int kMsgRepresentativeAnswer = 12379;
 constexpr int kMsgReceiverGreets = 12383;
 constexpr int kMsgRulerReceives = 12384;
 constexpr int kWithArmy = 4;
 constexpr int kOfficial = 970;
-constexpr int kMessenger = 971;
 constexpr int kVoiceMessenger = 113;
 constexpr int kVoiceAnswer = 128;
 constexpr int kVoiceEnvoyArrives = 43;
@@ -219,15 +218,15 @@ void AnnounceToRepresentative(const STable& t) {
     const int p = Id(*t.representative);
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
-    m.SetBushouArgs(kMessenger, p, Id(*t.ruler), -1, -1);
+    m.SetBushouArgs(kMessengerBushou, p, Id(*t.ruler), -1, -1);
     m.SetForceArg(t.ownForce, 0);
     if (kind == 31 || kind == 33) m.SetStringArg(t.proposal.data(), 0);
-    const int channel = PlayOfficerVoiceOver(kVoiceMessenger, kMessenger, p, nullptr);
-    GetMessageWin().ShowSpeakerMessage(kMessenger, GetMessage(static_cast<std::uint32_t>(kAnnouncement[static_cast<std::size_t>(kind - 30)])));
+    const int channel = PlayOfficerVoiceOver(kVoiceMessenger, kMessengerBushou, p, nullptr);
+    GetMessageWin().ShowSpeakerMessage(kMessengerBushou, GetMessage(static_cast<std::uint32_t>(kAnnouncement[static_cast<std::size_t>(kind - 30)])));
     CloseAndStop(channel);
     m.ClearArgs();
-    const int answer = PlayOfficerVoiceOver(kVoiceAnswer, p, kMessenger, nullptr);
-    m.SetBushouArgs(p, kMessenger, -1, -1, -1);
+    const int answer = PlayOfficerVoiceOver(kVoiceAnswer, p, kMessengerBushou, nullptr);
+    m.SetBushouArgs(p, kMessengerBushou, -1, -1, -1);
     GetMessageWin().ShowSpeakerMessage(p, GetMessage(kMsgRepresentativeAnswer));
     CloseAndStop(answer);
 }
@@ -251,9 +250,9 @@ void HoldNegotiationEvent(const STable& t) {
         int receiver = t.representative != nullptr ? Id(*t.representative) : -1;
         if (receiver < 0) {
             const int city = t.ruler->GetPresentCityId();
-            receiver = city < 0 || city >= CCity::kCount ? kMessenger : GetEnvoyBushou(t.ruler, city, -1, -1);
+            receiver = city < 0 || city >= CCity::kCount ? kMessengerBushou : GetEnvoyBushou(t.ruler, city, -1, -1);
         }
-        const bool messenger = receiver == kOfficial || receiver == kMessenger;
+        const bool messenger = receiver == kOfficial || receiver == kMessengerBushou;
         int greeting = -1;
         if (messenger) greeting = PlayOfficerVoiceOver(kVoiceReceiver, receiver, ruler, nullptr);
         else (void)PlaySe(kSeVisitor);
@@ -367,7 +366,7 @@ bool CompareBushouWorthScore(const CBushou* p, const CBushou* q) {
 
 bool CCmdKoushouExec::CanExecute(char* reason) {
     if (IsCommandLockSet(kLockA) || IsCommandLockSet(kLockB)) {
-        SetCommandReason(reason, kMsgLocked);
+        SetCommandReason(reason, kMsgKoushouLocked);
         return false;
     }
     const CBushou* player = GetPlayerBushou();
@@ -378,7 +377,7 @@ bool CCmdKoushouExec::CanExecute(char* reason) {
     const CBushou* ruler = force != nullptr ? FindBushou(force->GetRulerId()) : nullptr;
     if (ruler == nullptr) return false;
     if (ruler->GetLocationKind() == kWithArmy) {
-        SetCommandReason(reason, kMsgRulerAway);
+        SetCommandReason(reason, kMsgKoushouRulerAway);
         return false;
     }
     return true;

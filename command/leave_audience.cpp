@@ -48,11 +48,11 @@ constexpr int kIntimacyLeaves = 8;
 constexpr int kIntimacyRefused = 7;
 constexpr int kIntimacyReceived = 3;
 constexpr int kCloseRelation = 7;
-constexpr int kStateServing = 3;
+constexpr int kAudienceServing = 3;
 constexpr int kRenownLimit = 5000;
-constexpr int kTracks = 200;
+constexpr int kAudienceTracks = 200;
 
-constexpr int kNone = -1;
+constexpr int kNoAudienceOfficer = -1;
 
 // Officers whose sworn groups an accepted audience breaks up, by applicant: the five group
 // officer slots of the first list emptied, the group byte of the second cleared.
@@ -63,7 +63,7 @@ struct SGroupReset {
 };
 constexpr std::array<SGroupReset, 2> kGroupResets = {{
     {{94, 418, 610, 653, 674}, {610, 94, 418, 653, 674}, {610, 94, 418, 653, 674, 354, 117, 514, 515}},
-    {{283, kNone, kNone, kNone, kNone}, {283, 610, 94, 418, kNone}, {283, 277, 654, kNone, kNone, kNone, kNone, kNone, kNone}},
+    {{283, kNoAudienceOfficer, kNoAudienceOfficer, kNoAudienceOfficer, kNoAudienceOfficer}, {283, 610, 94, 418, kNoAudienceOfficer}, {283, 277, 654, kNoAudienceOfficer, kNoAudienceOfficer, kNoAudienceOfficer, kNoAudienceOfficer, kNoAudienceOfficer, kNoAudienceOfficer}},
 }};
 
 bool InRange(int id, int count) { return id >= 0 && id < count; }
@@ -73,8 +73,8 @@ void SetOfficers(int a, int b, int c) {
     m.SetBushouArg(a, 0);
     m.SetBushouArg(b, 1);
     m.SetBushouArg(c, 2);
-    m.SetBushouArg(kNone, 3);
-    m.SetBushouArg(kNone, 4);
+    m.SetBushouArg(kNoAudienceOfficer, 3);
+    m.SetBushouArg(kNoAudienceOfficer, 4);
 }
 
 bool InPlayersForce(int officerId) {
@@ -86,7 +86,7 @@ bool InPlayersForce(int officerId) {
 
 int RulerOf(int forceId) {
     const CForce* force = FindForce(forceId);
-    return force != nullptr ? force->GetRulerId() : kNone;
+    return force != nullptr ? force->GetRulerId() : kNoAudienceOfficer;
 }
 
 void ChangeIntimacy(int from, int toward, int kind) {
@@ -115,13 +115,13 @@ CCmdShupponExec::CCmdShupponExec(int officer) {
     asked = IsCommandPlayer(officerId) ? 1 : 0;
 }
 
-bool CCmdShupponExec::CanExecute(char* reason) { return CheckCommandFrame(reason, command_lock::kLeaveForce, kNone, kTestNone); }
+bool CCmdShupponExec::CanExecute(char* reason) { return CheckCommandFrame(reason, command_lock::kLeaveForce, kNoAudienceOfficer, kTestNone); }
 
 bool CCmdShupponExec::Confirm() const {
-    const int force = InRange(officerId, CBushou::kCount) ? GetBushouForceIdById(static_cast<std::uint32_t>(officerId)) : kNone;
+    const int force = InRange(officerId, CBushou::kCount) ? GetBushouForceIdById(static_cast<std::uint32_t>(officerId)) : kNoAudienceOfficer;
     if (!InRange(force, CForce::kCount)) return false;
     if (asked == 0) return true;
-    SetOfficers(officerId, RulerOf(force), kNone);
+    SetOfficers(officerId, RulerOf(force), kNoAudienceOfficer);
     const bool yes = RunYesNoBox(GetMessage(kMsgLeaveAsk), true);
     CloseCommandMessages();
     return yes;
@@ -134,13 +134,13 @@ bool CCmdShupponExec::Run() {
     const int ruler = RulerOf(force);
     const bool own = InPlayersForce(officerId);
     if (asked != 0) {
-        SetOfficers(officerId, kNone, ruler);
+        SetOfficers(officerId, kNoAudienceOfficer, ruler);
         SayCommandMessage(officerId, kMsgLeaveSays);
         CloseCommandMessages();
     }
     const bool close = asked == 0 && GetBushouRelationLevel(o, FindBushou(GetPlayerBushouId())) >= kCloseRelation;
     if (own || IsBushouProminentById(static_cast<std::uint32_t>(officerId)) || close) {
-        SetOfficers(officerId, kNone, kNone);
+        SetOfficers(officerId, kNoAudienceOfficer, kNoAudienceOfficer);
         int x = 0;
         int z = 0;
         GetBushouCityMapPosition(o, &x, &z);
@@ -148,7 +148,7 @@ bool CCmdShupponExec::Run() {
     }
     if (asked == 0 && own) PlayCommandSe(kSeRefusal);
     if (asked != 0 || own) {
-        SetOfficers(officerId, kNone, ruler);
+        SetOfficers(officerId, kNoAudienceOfficer, ruler);
         GetMessageWin().ClearNamePlates();
         GetMessageWin().ShowMessage(GetMessage(kMsgLeft));
         CloseCommandMessages();
@@ -165,23 +165,23 @@ bool CCmdShupponExec::Run() {
 
 void CCmdEkkenExec::Init() {
     applicantId = GetPlayerBushouId();
-    if (!InRange(applicantId, CBushou::kCount)) applicantId = kNone;
+    if (!InRange(applicantId, CBushou::kCount)) applicantId = kNoAudienceOfficer;
     const CBushou* applicant = FindBushou(applicantId);
-    const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNone;
+    const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNoAudienceOfficer;
     if (!InRange(city, CCity::kCount)) return;
     forceId = GetCityForceIdById(city);
     if (!InRange(forceId, CForce::kCount)) return;
     rulerId = RulerOf(forceId);
-    envoyId = GetEnvoyBushouById(static_cast<std::uint32_t>(rulerId), city, kNone, kNone);
+    envoyId = GetEnvoyBushouById(static_cast<std::uint32_t>(rulerId), city, kNoAudienceOfficer, kNoAudienceOfficer);
     asked = IsPlayerBushou(static_cast<std::uint32_t>(applicantId)) ? 1 : 0;
 }
 
 bool CCmdEkkenExec::CanExecute(char* reason) const {
-    if (!CheckCommandFrame(reason, command_lock::kAudience, kNone, kTestNone)) return false;
+    if (!CheckCommandFrame(reason, command_lock::kAudience, kNoAudienceOfficer, kTestNone)) return false;
     const CBushou* applicant = FindBushou(GetPlayerBushouId());
-    const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNone;
-    const int force = InRange(city, CCity::kCount) ? GetCityForceIdById(city) : kNone;
-    const CBushou* ruler = FindBushou(InRange(force, CForce::kCount) ? RulerOf(force) : kNone);
+    const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNoAudienceOfficer;
+    const int force = InRange(city, CCity::kCount) ? GetCityForceIdById(city) : kNoAudienceOfficer;
+    const CBushou* ruler = FindBushou(InRange(force, CForce::kCount) ? RulerOf(force) : kNoAudienceOfficer);
     if (ruler == nullptr) return false;
     if (ruler->GetCityId() == city) return true;
     CMessageManager& m = GetMessageManager();
@@ -199,7 +199,7 @@ bool CCmdEkkenExec::Run() {
         Audience();
         return true;
     }
-    SetOfficers(applicantId, rulerId, kNone);
+    SetOfficers(applicantId, rulerId, kNoAudienceOfficer);
     if (!RunYesNoBox(GetMessage(kMsgAudienceAsk), true)) return false;
     Audience();
     return true;
@@ -207,7 +207,7 @@ bool CCmdEkkenExec::Run() {
 
 void CCmdEkkenExec::Audience() {
     const CBushou* applicant = FindBushou(applicantId);
-    const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNone;
+    const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNoAudienceOfficer;
     if (asked != 0) {
         const int track = GetBgmManager().Current().track;
         PlayPlayerStatusScene(PersonnelCityOrNone(city));
@@ -221,7 +221,7 @@ void CCmdEkkenExec::Audience() {
         Answer();
         CloseCommandMessages();
         Apply();
-        if (track >= 0 && track < kTracks && GetBgmManager().IsActive()) GetBgmManager().PlayTrack(track, 0.5f);
+        if (track >= 0 && track < kAudienceTracks && GetBgmManager().IsActive()) GetBgmManager().PlayTrack(track, 0.5f);
         PopStillBackground();
         return;
     }
@@ -230,7 +230,7 @@ void CCmdEkkenExec::Audience() {
         GetMessageManager().SetCityArg(PersonnelCityOrNone(city), 0);
         SayCommandMessage(envoyId, kMsgEnvoyReceives);
         CloseCommandMessages();
-        SetOfficers(applicantId, kNone, kNone);
+        SetOfficers(applicantId, kNoAudienceOfficer, kNoAudienceOfficer);
         accepted = RunYesNoBox(GetMessage(kMsgReceiveAsk), true) ? 1 : 0;
         Answer();
         Apply();
@@ -289,7 +289,7 @@ void CCmdEkkenExec::Answer() const {
 
 void CCmdEkkenExec::Apply() const {
     const CBushou* envoy = FindBushou(envoyId);
-    if (envoy != nullptr && envoy->GetState() == kStateServing) AcquaintPersonnel(applicantId, envoyId);
+    if (envoy != nullptr && envoy->GetState() == kAudienceServing) AcquaintPersonnel(applicantId, envoyId);
     if (accepted == 0) {
         ChangeIntimacy(applicantId, rulerId, kIntimacyRefused);
         return;

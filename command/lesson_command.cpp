@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kLessonLock = 8 * 8 + 1;  // lock byte 8, bit 0x02
-constexpr int kMsgLocked = 12528;
+constexpr int kMsgLessonLocked = 12528;
 constexpr int kLessonKind = 21;
 constexpr int kLessonDays = 20;
 constexpr int kVisitingKind = 2;
@@ -35,7 +35,7 @@ bool IsPlayer(const CBushou* o) { return o != nullptr && HasPlayerBushou() && o-
 // The stored ability as the messages show it: 0 counts as 1.
 int Shown(const CBushou& o, int n) { return std::clamp<int>(o.ability[static_cast<std::size_t>(n)], 1, 100); }
 
-void Speak(int speaker, int messageId) {
+void LessonSpeak(int speaker, int messageId) {
     TraceMessageSlots(messageId);
     GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), 0);
 }
@@ -66,7 +66,7 @@ bool CCmdShijiExec::CanExecute(int* reason) const {
     if (player == nullptr) return false;
     if (reason != nullptr) *reason = -1;
     if (IsCommandLockSet(kLessonLock)) {
-        if (reason != nullptr) *reason = kMsgLocked;
+        if (reason != nullptr) *reason = kMsgLessonLocked;
         return false;
     }
     if (player->GetLocationKind() != kVisitingKind) return false;
@@ -98,16 +98,16 @@ void CCmdShijiExec::ShowMessages() {
     Officers(actor->id, visited->id);
     if (kind < 0 || kind > 3) return;
     m.SetNumberArgs(Shown(*actor, kind), Shown(*visited, kind), 0, 0, 0);
-    Speak(actor->id, kOpening[kind]);
+    LessonSpeak(actor->id, kOpening[kind]);
     if (visitedIsPlayer != 0) GetMessageWin().CloseMessage(true);
     shown = 1;
     Officers(visited->id, actor->id);
     m.SetNumberArgs(actor->GetAbility(kind), visited->GetAbility(kind), 0, 0, 0);
-    Speak(visited->id, kAnswer[kind]);
+    LessonSpeak(visited->id, kAnswer[kind]);
     const CBushou* teacher = actor->ability[static_cast<std::size_t>(kind)] < visited->ability[static_cast<std::size_t>(kind)] ? visited : actor;
     const CBushou* other = teacher == actor ? visited : actor;
     Officers(teacher->id, other->id);
-    Speak(teacher->id, kTeaching[kind]);
+    LessonSpeak(teacher->id, kTeaching[kind]);
     GetMessageWin().CloseMessage(true);
 }
 

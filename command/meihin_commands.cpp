@@ -10,6 +10,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_relations.h"
+#include "rules/bushou_values.h"
 #include "rules/council_lists.h"
 #include "rules/history.h"
 #include "rules/item.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
-constexpr int kMessenger = 971;
+constexpr int kNoMeihinOfficer = -1;
 constexpr int kLocked = 2;
 constexpr int kVoiceThanks = 119;
 constexpr int kIntimacyTaken = 8;
@@ -50,17 +50,17 @@ constexpr int kMsgTakeFromPlayerHistory = 11499;
 constexpr int kItemColumnCategory = 3;
 constexpr int kItemColumnLoyalty = 9;
 constexpr int kColumnRecipient = 6;
-constexpr int kColumnAbilitySum = 141;
+constexpr int kMeihinColumnAbilitySum = 141;
 constexpr int kColumnLoyalty = 114;
 
-bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
-std::size_t At(int id) { return static_cast<std::size_t>(id); }
+bool IsMeihinOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+std::size_t MeihinSlot(int id) { return static_cast<std::size_t>(id); }
 
-CItem* ItemById(int id) { return id >= 0 && id < CItem::kCount ? &GetGameData().items[At(id)] : nullptr; }
-CBushou* Officer(int id) { return IsOfficerId(id) ? FindBushou(id) : nullptr; }
+CItem* ItemById(int id) { return id >= 0 && id < CItem::kCount ? &GetGameData().items[MeihinSlot(id)] : nullptr; }
+CBushou* Officer(int id) { return IsMeihinOfficer(id) ? FindBushou(id) : nullptr; }
 
 void Slots(std::initializer_list<int> officers, int item) {
-    SetPersonnelArgs(officers, kNone);
+    SetPersonnelArgs(officers, kNoMeihinOfficer);
     GetMessageManager().SetItemArg(item, 0);
 }
 
@@ -108,7 +108,7 @@ int GetItemCareAmount(const CBushou* officer, const CItem* item) {
 
 void ListConfiscatableItems(CCmdMeihinBosshuuParam::ItemList& list, int officerId) {
     list.clear();
-    if (!IsOfficerId(officerId)) return;
+    if (!IsMeihinOfficer(officerId)) return;
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(officerId));
     if (force < 0 || force >= CForce::kCount) return;
     for (CItem& item : GetGameData().items) {
@@ -133,23 +133,23 @@ void SortBosshuuItemList(CCmdMeihinBosshuuParam::ItemList& list) {
 }
 
 void SortJuyoRecipientList(CCmdMeihinJuyoParam::BushouList& list) {
-    SortBushouByColumns(list, {{kColumnRecipient, true}, {kColumnAbilitySum, false}, {kColumnLoyalty, true}});
+    SortBushouByColumns(list, {{kColumnRecipient, true}, {kMeihinColumnAbilitySum, false}, {kColumnLoyalty, true}});
 }
 
 // ---------------------------------------------------------------------------------------------
 // The confiscation.
 
 void CCmdMeihinBosshuuParam::Reset() {
-    actorId = kNone;
+    actorId = kNoMeihinOfficer;
     itemList.clear();
-    targetItemId = kNone;
+    targetItemId = kNoMeihinOfficer;
     itemChosen = 0;
     itemFixed = 0;
     mode = 3;
 }
 
 void CCmdMeihinBosshuuParam::Refresh() {
-    if (!IsOfficerId(actorId)) {
+    if (!IsMeihinOfficer(actorId)) {
         Reset();
         return;
     }
@@ -161,7 +161,7 @@ void CCmdMeihinBosshuuParam::Refresh() {
         return;
     }
     if (const CItem* item = ItemById(targetItemId)) {
-        if (IsOfficerId(item->GetOwnerId()) && item->GetOwnerId() == GetPlayerBushouId()) mode = 1;
+        if (IsMeihinOfficer(item->GetOwnerId()) && item->GetOwnerId() == GetPlayerBushouId()) mode = 1;
         itemChosen = 1;
         SortBosshuuItemList(itemList);
         return;
@@ -170,7 +170,7 @@ void CCmdMeihinBosshuuParam::Refresh() {
 }
 
 void CCmdMeihinBosshuuParam::Init() {
-    if (IsOfficerId(actorId) && actorId == GetPlayerBushouId()) {
+    if (IsMeihinOfficer(actorId) && actorId == GetPlayerBushouId()) {
         Refresh();
         return;
     }
@@ -224,7 +224,7 @@ void CCmdMeihinBosshuuParam::Announce() {
                 const bool grateful = IsBushouRewardable(o) && GetItemLoyaltyValue(item) > 0;
                 Say(o, {o, a}, i, grateful ? kMsgTakeGrateful : kMsgTakeReply);
             } else {
-                Slots({a, kMessenger, o}, i);
+                Slots({a, kMessengerBushou, o}, i);
                 GetMessageManager().SetNumberArgs(1, 0, 0, 0, 0);
                 SayCommandMessage(a, kMsgTakeByMessenger);
             }
@@ -233,12 +233,12 @@ void CCmdMeihinBosshuuParam::Announce() {
         Slots({a, o}, i);
         GetMessageManager().SetNumberArgs(1, 0, 0, 0, 0);
         History(a, kMsgTakeHistory);
-    } else if (mode == 1 && IsOfficerId(o) && o == GetPlayerBushouId()) {
+    } else if (mode == 1 && IsMeihinOfficer(o) && o == GetPlayerBushouId()) {
         if (!AreBushouApart(a, o)) {
             Say(a, {a, o}, i, kMsgTakeFromPlayer);
             AcquaintPersonnel(a, o);
         } else {
-            Say(kMessenger, {kMessenger, o, a}, i, kMsgTakeFromPlayerByMessenger);
+            Say(kMessengerBushou, {kMessengerBushou, o, a}, i, kMsgTakeFromPlayerByMessenger);
         }
         Slots({a, o}, i);
         GetMessageManager().SetNumberArg(1, 0);
@@ -252,23 +252,23 @@ void CCmdMeihinBosshuuParam::Apply() {
     if (item == nullptr) return;
     const int a = actorId;
     CBushou* owner = Officer(item->GetOwnerId());
-    const int o = owner != nullptr ? static_cast<int>(owner->id) : kNone;
+    const int o = owner != nullptr ? static_cast<int>(owner->id) : kNoMeihinOfficer;
     if (owner != nullptr && IsBushouRewardable(o) && o != a && o != GetPlayerBushouId())
         AddLoyalty(owner, -GetItemLoyaltyValue(item));
     if (owner != nullptr && Officer(a) != nullptr && o != a) {
         const int r = GetItemCareAmount(owner, item);
         if (r > 0) ChangeBushouIntimacy(owner, Officer(a), kIntimacyTaken, false, false, 0, -3 * r, false);
     }
-    ChangeItemOwner(item, kNone, GetBushouForceIdById(static_cast<std::uint32_t>(a)), kNone, true, true);
+    ChangeItemOwner(item, kNoMeihinOfficer, GetBushouForceIdById(static_cast<std::uint32_t>(a)), kNoMeihinOfficer, true, true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The grant.
 
 void CCmdMeihinJuyoParam::Reset() {
-    actorId = kNone;
-    targetBushouId = kNone;
-    targetItemId = kNone;
+    actorId = kNoMeihinOfficer;
+    targetBushouId = kNoMeihinOfficer;
+    targetItemId = kNoMeihinOfficer;
     recipientList.clear();
     itemList.clear();
     holdsKind5.fill(0);
@@ -278,17 +278,17 @@ void CCmdMeihinJuyoParam::Reset() {
 }
 
 void CCmdMeihinJuyoParam::Refresh() {
-    if (!IsOfficerId(actorId)) {
+    if (!IsMeihinOfficer(actorId)) {
         Reset();
         return;
     }
     const int player = GetPlayerBushouId();
-    mode = actorId == player ? 0 : IsOfficerId(targetBushouId) && targetBushouId == player ? 1 : 2;
+    mode = actorId == player ? 0 : IsMeihinOfficer(targetBushouId) && targetBushouId == player ? 1 : 2;
     SortJuyoRecipientList(recipientList);
 }
 
 void CCmdMeihinJuyoParam::Init() {
-    if (!IsOfficerId(actorId) || actorId != GetPlayerBushouId()) return;
+    if (!IsMeihinOfficer(actorId) || actorId != GetPlayerBushouId()) return;
     std::vector<CItem*> items;
     ListForceStoreItems(items, actorId);
     itemList.AssignFrom(items);
@@ -298,8 +298,8 @@ void CCmdMeihinJuyoParam::Init() {
     for (const CBushou* o : recipientList) {
         for (const CItem& item : GetGameData().items) {
             if (!item.IsValid() || item.GetOwnerId() != o->id) continue;
-            if (item.itemType == 5) holdsKind5[At(o->id)] = 1;
-            if (item.itemType == 4) holdsKind4[At(o->id)] = 1;
+            if (item.itemType == 5) holdsKind5[MeihinSlot(o->id)] = 1;
+            if (item.itemType == 4) holdsKind4[MeihinSlot(o->id)] = 1;
         }
     }
 }
@@ -355,7 +355,7 @@ void CCmdMeihinJuyoParam::AnnounceGrant() {
         (void)PlayOfficerVoice(kVoiceThanks, r, a, &line);
         Say(r, {r, a}, i, line);
     } else {
-        Say(a, {a, kMessenger, r}, i, kMsgGrantByMessenger);
+        Say(a, {a, kMessengerBushou, r}, i, kMsgGrantByMessenger);
     }
     CloseCommandMessages();
     Slots({a, r}, i);
@@ -374,7 +374,7 @@ void CCmdMeihinJuyoParam::NotifyPlayerGrant() {
         (void)PlayOfficerVoice(kVoiceThanks, p, a, &line);
         Say(p, {p, a}, i, line);
     } else {
-        Say(kMessenger, {kMessenger, p, a}, i, kMsgGrantToPlayerByMessenger);
+        Say(kMessengerBushou, {kMessengerBushou, p, a}, i, kMsgGrantToPlayerByMessenger);
     }
     Slots({a, p}, i);
     History(a, kMsgGrantToPlayerHistory);
@@ -385,7 +385,7 @@ void CCmdMeihinJuyoParam::Apply() {
     if (item == nullptr) return;
     const int a = actorId;
     const int r = targetBushouId;
-    ChangeItemOwner(item, r, kNone, kNone, false, !IsCommandPlayer(a));
+    ChangeItemOwner(item, r, kNoMeihinOfficer, kNoMeihinOfficer, false, !IsCommandPlayer(a));
     CBushou* recipient = Officer(r);
     if (recipient == nullptr || r == a) return;
     AddLoyalty(recipient, IsBushouRewardable(r) ? GetItemLoyaltyValue(item) : 0);

@@ -20,11 +20,11 @@ namespace {
 constexpr int kCityCount = 60;
 constexpr int kTownBase = 60;
 constexpr int kTownEnd = 360;
-constexpr int kPlaceCount = 2500;
+constexpr int kPickPlaceCount = 2500;
 constexpr int kTownLetter = 25;
 constexpr int kFirstDiplomacyLetter = 30;
 constexpr int kLastDiplomacyLetter = 35;
-constexpr int kWithArmy = 3;
+constexpr int kPickWithArmy = 3;
 
 const CNinmujou* PlayerLetter() {
     const CBushou* player = GetPlayerBushou();
@@ -119,7 +119,7 @@ bool CCmdIdouExec::SelectDestination() {
     if (chosen) {
         for (const STargetRef& target : picked) {
             const int u = PlaceOf(target);
-            if (u >= 0 && u < kPlaceCount) {
+            if (u >= 0 && u < kPickPlaceCount) {
                 place = u;
                 result = true;
             } else if (target.Kind() == TargetKind::Army && target.GetArmy() != nullptr && target.GetArmy()->GetIndex() < CGunzei::kCount) {
@@ -132,7 +132,7 @@ bool CCmdIdouExec::SelectDestination() {
     }
     const CBushou* officer = FindBushou(officerId);
     if (result && static_cast<unsigned>(armyId) >= CGunzei::kCount && officer != nullptr && officerId == GetPlayerBushouId() &&
-        officer->GetLocationKind() >= 0 && officer->GetLocationKind() < kWithArmy && place == officer->GetPresentCityId()) {
+        officer->GetLocationKind() >= 0 && officer->GetLocationKind() < kPickWithArmy && place == officer->GetPresentCityId()) {
         place = -1;
         result = false;
     }

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kLetters = CNinmujou::kCount;
-constexpr int kWordMax = 32767;
+constexpr int kExecWordMax = 32767;
 constexpr int kMeritBaseMax = 60000;
 constexpr int kGiftLevelMax = 9999;
 constexpr int kGiftLevelStep = 400;
@@ -43,7 +43,7 @@ constexpr int kMsgNoLetter = 11565;
 constexpr int kMsgNoOutcome = 11566;
 
 bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
-int Counter(const CBushou& o, int n) { return std::clamp(o.GetMissionValue(n), -1, kWordMax); }
+int Counter(const CBushou& o, int n) { return std::clamp(o.GetMissionValue(n), -1, kExecWordMax); }
 
 bool IsWorkKind(int kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 12; }
 bool IsDiplomacyKind(int kind) { return kind >= 30 && kind <= 35; }
@@ -53,7 +53,7 @@ const CNinmujou* Letter(int id) {
 }
 
 // A sum of counters that fell below 0 (officers holding no letter count -1) counts as none.
-int AtLeastNone(long long sum) { return sum < 0 ? 0 : static_cast<int>(std::min<long long>(sum, kWordMax * 60LL)); }
+int AtLeastNone(long long sum) { return sum < 0 ? 0 : static_cast<int>(std::min<long long>(sum, kExecWordMax * 60LL)); }
 
 // P reached the goal; a goal below 0 is never reached.
 bool Reached(long long p, long long goal) { return goal >= 0 && p >= goal; }
@@ -123,7 +123,7 @@ void CCmdNinmuParam::RefreshResult() {
     }
     const long long outcome = AtLeastNone(o);
     const long long progress = AtLeastNone(p);
-    const long long goal = std::clamp<int>(n.goalWord[0], -1, kWordMax);
+    const long long goal = std::clamp<int>(n.goalWord[0], -1, kExecWordMax);
     const int city = n.GetTargetWord(1);
     const int target = n.GetTargetWord(0);
     const CBushou* a = FindBushou(assignee);

@@ -26,24 +26,23 @@
 namespace {
 
 constexpr int kOfficers = 1300;
-constexpr int kMessenger = 971;
 constexpr int kLocationInCity = 1;
 constexpr int kMsgNobody = 11734;
 constexpr int kSeApproved = 9;
 constexpr int kMeritLoss = -100;
 constexpr const char* kDialog = "CCmdNinmuKaijoDlgBase";
 
-bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+bool IsKaijoOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+void KaijoVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 
 // The go-between who carries the superior's answer to the player's officer: the messenger, or
 // the superior's envoy in the player's home city while he is at home.
 int Envoy(int superior, int actor, int target) {
     const CBushou* p = GetPlayerBushou();
-    if (p == nullptr || p->GetLocationKind() != kLocationInCity || p->GetPresentCityId() != p->GetCityId()) return kMessenger;
+    if (p == nullptr || p->GetLocationKind() != kLocationInCity || p->GetPresentCityId() != p->GetCityId()) return kMessengerBushou;
     const int e = GetEnvoyBushouById(static_cast<std::uint32_t>(superior), p->GetCityId(), actor, target);
-    return IsOfficer(e) ? e : kMessenger;
+    return IsKaijoOfficer(e) ? e : kMessengerBushou;
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ void CCmdNinmuKaijoParam::Reset() {
 
 void CCmdNinmuKaijoParam::Refresh() {
     targetFixed = false;
-    if (!IsOfficer(actorId)) {
+    if (!IsKaijoOfficer(actorId)) {
         Reset();
         return;
     }
@@ -82,7 +81,7 @@ void CCmdNinmuKaijoParam::Refresh() {
             SortBushouRecordsByColumn(bushouList, 128, true);
         }
     } else {
-        if (!IsOfficer(targetBushouId)) {
+        if (!IsKaijoOfficer(targetBushouId)) {
             Reset();
             return;
         }
@@ -93,7 +92,7 @@ void CCmdNinmuKaijoParam::Refresh() {
 
 void CCmdNinmuKaijoParam::SetMode() {
     mode = -1;
-    if (!IsOfficer(actorId) || !IsOfficer(superiorId)) return;
+    if (!IsKaijoOfficer(actorId) || !IsKaijoOfficer(superiorId)) return;
     const int h = IsBushouHeadPost(actorId, false);
     if (IsCommandPlayer(actorId)) mode = h == 1 ? 0 : h == 0 ? 1 : 4;
     else if (IsCommandPlayer(superiorId)) mode = 2;
@@ -149,11 +148,11 @@ void CCmdNinmuKaijoExec::AnnounceRequest() {
     const int s = superiorId;
     const int t = targetBushouId;
     if (mode == 3) {
-        ShowMessage({kMessenger, t, s, a}, 11739);
-        ShowMessage({t, kMessenger, s, a}, 11740);
+        ShowMessage({kMessengerBushou, t, s, a}, 11739);
+        ShowMessage({t, kMessengerBushou, s, a}, 11740);
     } else if (mode == 2) {
         if (!AreBushouApart(a, s)) ShowMessage({a, s, t}, 11735);
-        else ShowMessage({kMessenger, s, a, t}, 11736);
+        else ShowMessage({kMessengerBushou, s, a, t}, 11736);
     }
     CloseCommandMessages();
 }
@@ -180,8 +179,8 @@ void CCmdNinmuKaijoExec::Apply() {
 void CCmdNinmuKaijoExec::AddHistory(int messageId) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
-    m.SetBushouArgs(IsOfficer(actorId) ? actorId : -1, IsOfficer(superiorId) ? superiorId : -1,
-                    IsOfficer(targetBushouId) ? targetBushouId : -1, -1, -1);
+    m.SetBushouArgs(IsKaijoOfficer(actorId) ? actorId : -1, IsKaijoOfficer(superiorId) ? superiorId : -1,
+                    IsKaijoOfficer(targetBushouId) ? targetBushouId : -1, -1, -1);
     const int kind = GetBushouNinmujouKind(targetBushouId);
     m.SetStringArg(kind >= 0 ? GetNinmuName(kind) : "", 0);
     const CBushou* t = FindBushou(targetBushouId);
@@ -204,7 +203,7 @@ void CCmdNinmuKaijoExec::ApplyRelease() {
             MarkBushouPairAcquainted(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(t));
         }
     } else {
-        ShowMessage({s, kMessenger, a, t}, 11746);
+        ShowMessage({s, kMessengerBushou, a, t}, 11746);
     }
     AddHistory(11747);
     PauseProposals();
@@ -217,7 +216,7 @@ void CCmdNinmuKaijoExec::ApplyRequest() {
     const int t = targetBushouId;
     const bool together = !AreBushouApart(a, s);
     if (together) {
-        Voice(command_voice::kInPerson, a, s);
+        KaijoVoice(command_voice::kInPerson, a, s);
         ShowMessage({a, s, t}, 11748);
     }
     int reason = 0;
@@ -225,7 +224,7 @@ void CCmdNinmuKaijoExec::ApplyRequest() {
     PlayCommandSe(approved ? kSeApproved : kSeRefusal);
     const int e = together ? -1 : Envoy(s, a, t);
     if (together) {
-        Voice(approved ? command_voice::kApproves : command_voice::kRefuses, s, a);
+        KaijoVoice(approved ? command_voice::kApproves : command_voice::kRefuses, s, a);
         if (approved) ShowMessage({s, a, t}, 11749);
         else ShowMessage({s, a, t}, 11752, reason);
         MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(s));

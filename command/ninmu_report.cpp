@@ -11,6 +11,7 @@
 #include "data/ninmujou.h"
 #include "data/town.h"
 #include "rules/bushou_relations.h"
+#include "rules/bushou_values.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
@@ -21,19 +22,18 @@
 
 namespace {
 
-constexpr int kMessenger = 971;
 constexpr int kMsgLateSelf = 11569;
 constexpr int kMsgLateInPerson = 11623;
 constexpr int kCities = 60;
 
 const CNinmujou& LetterOf(int id) { return GetGameData().ninmujous[static_cast<std::size_t>(id)]; }
-bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsReportOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
 // Officer slots 0-4 from the list (the rest none).
 void SetOfficers(std::initializer_list<int> ids) {
     CMessageManager& m = GetMessageManager();
     int slot = 0;
-    for (const int id : ids) m.SetBushouArg(IsOfficer(id) ? id : -1, slot++);
+    for (const int id : ids) m.SetBushouArg(IsReportOfficer(id) ? id : -1, slot++);
     for (; slot < 5; ++slot) m.SetBushouArg(-1, slot);
 }
 
@@ -105,7 +105,7 @@ void SetReportArgs(const CNinmujou& n, int assignee) {
             m.SetStringArg(GetNinmuName(20), 0);
             const int outcome = a != nullptr ? a->GetMissionValue(0) : -1;
             if (outcome == 1) m.SetNumberArg(progress, 0);
-            if (outcome == 2) m.SetBushouArg(IsOfficer(progress) ? progress : -1, 2);
+            if (outcome == 2) m.SetBushouArg(IsReportOfficer(progress) ? progress : -1, 2);
             if (outcome == 3) m.SetStringArg(GetTownName(progress), 1);
             break;
         }
@@ -223,34 +223,34 @@ void CCmdNinmuExec::ShowReportByMessenger() {
     const char* kindName = GetNinmuName(n.letterKind);
     if (IsCommandPlayer(assignee)) {
         m.ClearArgs();
-        SetOfficers({kMessenger, assignee, superior});
+        SetOfficers({kMessengerBushou, assignee, superior});
         m.SetStringArg(kindName, 0);
-        Say(kMessenger, onTime ? 11680 : 11681);
+        Say(kMessengerBushou, onTime ? 11680 : 11681);
         if (!onTime) {
             m.ClearArgs();
-            SetOfficers({kMessenger, assignee});
-            Say(kMessenger, 11682);
+            SetOfficers({kMessengerBushou, assignee});
+            Say(kMessengerBushou, 11682);
         }
         m.ClearArgs();
-        SetOfficers({kMessenger, assignee, superior});
+        SetOfficers({kMessengerBushou, assignee, superior});
         m.SetStringArg(kindName, 0);
-        Say(kMessenger, result == 0 ? 11684 : result == 1 ? 11685 : 11686);
+        Say(kMessengerBushou, result == 0 ? 11684 : result == 1 ? 11685 : 11686);
         if (result == 2 && (rewardItem >= 0 || rewardGold >= 0)) {
             PlayCommandSe(kSeApproval);
             m.ClearArgs();
-            SetOfficers({kMessenger, assignee});
+            SetOfficers({kMessengerBushou, assignee});
             if (rewardItem >= 0) m.SetItemArg(rewardItem, 0);
             else m.SetNumberArg(rewardGold, 0);
-            Say(kMessenger, rewardItem >= 0 ? 11688 : 11687);
+            Say(kMessengerBushou, rewardItem >= 0 ? 11688 : 11687);
         }
     } else if (IsCommandPlayer(superior) && giftItem >= 0) {
         PlayCommandSe(kSeApproval);
         m.ClearArgs();
-        SetOfficers({kMessenger, superior});
+        SetOfficers({kMessengerBushou, superior});
         m.SetStringArg(kindName, 0);
         m.SetItemArg(giftItem, 0);
         m.SetCityArg(n.GetTargetWord(1), 0);
-        Say(kMessenger, 11689);
+        Say(kMessengerBushou, 11689);
     }
 }
 

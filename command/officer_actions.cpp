@@ -35,7 +35,7 @@ constexpr int kScoutingFacility = 2;
 constexpr int kEnvoySkill = 8;
 constexpr int kKnownOfficers = 1000;
 constexpr int kDayMax = 65535;
-constexpr int kWordMax = 32767;
+constexpr int kActionWordMax = 32767;
 constexpr int kConsultationPause = 90;
 constexpr int kOrderRefusalPause = 30;
 constexpr int kAnnounceVoice = 124;
@@ -46,9 +46,9 @@ constexpr int kNoMark = -2;
 bool Valid(int id) { return FindBushou(id) != nullptr; }
 bool InRange(int id) { return id >= 0 && id < CBushou::kCount; }
 int Today() { return std::clamp(static_cast<int>(GetGameData().state.dayCount), 0, kDayMax); }
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+void ActionVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 void Acquaint(int a, int b) { MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)); }
-bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
+bool IsActionReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 bool IsKeyRetainer(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRetainerEnvoy; }
 void Raise(int a, int b, bool both) {
     ChangeBushouIntimacy(FindBushou(a), FindBushou(b), kIntimacyRise1, both, true, 0, 0, false);
@@ -163,28 +163,28 @@ private:
         const int p = GetPlayerBushouId();
         const int base = member_.announceBase;
         if (k == 0) {
-            Voice(command_voice::kInPerson, h, p);
+            ActionVoice(command_voice::kInPerson, h, p);
             Say({h, p}, base + 0);
             Acquaint(h, p);
         } else if (k == 1) {
             if (!AreBushouApart(a, h)) {
-                Voice(command_voice::kInPerson, a, h);
+                ActionVoice(command_voice::kInPerson, a, h);
                 Say({a, h}, base + 1);
                 Acquaint(a, h);
             } else {
                 const int e = ChooseCommandEnvoy(h, a, w);
                 const int kind = GetEnvoyVoiceKind(e);
-                if (kind != command_voice::kInPerson) Voice(kind, e, h);
+                if (kind != command_voice::kInPerson) ActionVoice(kind, e, h);
                 Say({e, h, a}, base + 2);
                 if (IsKeyRetainer(e)) Acquaint(e, h);
             }
         } else if (k == 4) {
             if (!AreBushouApart(h, w)) {
-                if (!Chousa()) Voice(kAnnounceVoice, h, p);
+                if (!Chousa()) ActionVoice(kAnnounceVoice, h, p);
                 Say({h, p}, base + 3);
                 Acquaint(h, p);
             } else {
-                Voice(command_voice::kOrderBrought, kMessengerBushou, p);
+                ActionVoice(command_voice::kOrderBrought, kMessengerBushou, p);
                 Say({kMessengerBushou, p, h}, base + 4);
             }
         }
@@ -217,7 +217,7 @@ private:
         case 1: {
             const bool together = !AreBushouApart(a, h);
             if (yes || ShowsNo()) {
-                Voice(yes ? command_voice::kApproves : command_voice::kRefuses, h, together ? a : m);
+                ActionVoice(yes ? command_voice::kApproves : command_voice::kRefuses, h, together ? a : m);
                 if (together) Say({h, a}, ApplyId(yes ? 4 : 6));
                 else Say({h, m, a}, ApplyId(yes ? 5 : 7));
             }
@@ -240,7 +240,7 @@ private:
         case 4: {
             const bool together = !AreBushouApart(h, w);
             if (yes) {
-                Voice(command_voice::kAccepts, p, together ? h : m);
+                ActionVoice(command_voice::kAccepts, p, together ? h : m);
                 if (together) Say({p, h}, ApplyId(13));
                 else if (Chousa()) Say({p, m, h}, ApplyId(14));
                 else Say({p, m, t, h}, ApplyId(14), kNoValue, kNoMark, true);
@@ -248,7 +248,7 @@ private:
                 IssueLetter();
             } else {
                 if (ShowsNo()) {
-                    Voice(command_voice::kRefuses, p, together ? h : m);
+                    ActionVoice(command_voice::kRefuses, p, together ? h : m);
                     if (together) {
                         Say({p, h}, ApplyId(15));
                         Say({h, p}, ApplyId(16));
@@ -270,12 +270,12 @@ private:
             if (!yes) return;
             const int approach = Is(EOfficerAction::kTouyou) ? (w == h ? 3 : ChooseTouyouApproach(t, h, w)) : 3;
             if (!AreBushouApart(h, w) && h != w) {
-                Voice(command_voice::kInPerson, h, w);
+                ActionVoice(command_voice::kInPerson, h, w);
                 Say({h, w}, ApplyId(18));
                 Acquaint(h, w);
             }
             if (!AreBushouApart(h, w)) {
-                Voice(command_voice::kAccepts, w, h);
+                ActionVoice(command_voice::kAccepts, w, h);
                 Say({w, h}, ApplyId(19, approach), kNoValue, Mark(approach, true));
             } else {
                 Say({m, h, w}, ApplyId(20, approach), kNoValue, Mark(approach, false));
@@ -285,7 +285,7 @@ private:
         }
         case 7:
             if (yes) {
-                Voice(command_voice::kAccepts, w, h);
+                ActionVoice(command_voice::kAccepts, w, h);
                 Say({w, h}, ApplyId(19));
                 IssueLetter();
             } else if (ShowsNo()) {
@@ -301,7 +301,7 @@ private:
     void Propose(int a, int h, int w, int t) {
         const bool together = !AreBushouApart(a, h);
         if (together) {
-            Voice(command_voice::kInPerson, a, h);
+            ActionVoice(command_voice::kInPerson, a, h);
             Say({a, h}, ApplyId(8));
         }
         int value = -1;
@@ -316,13 +316,13 @@ private:
         const int approach = Is(EOfficerAction::kTouyou) ? ChooseTouyouApproach(t, h, h) : 3;
         if (approved) {
             if (together) {
-                Voice(command_voice::kApproves, h, a);
+                ActionVoice(command_voice::kApproves, h, a);
                 Say({h, a}, ApplyId(9, approach), kNoValue, Mark(approach, true));
                 Acquaint(h, a);
             } else {
                 const int e = ChooseCommandEnvoy(h, a, w);
                 Say({e, a, h}, ApplyId(10, approach), kNoValue, Mark(approach, false));
-                if (!IsReservedSpeaker(e)) Acquaint(e, a);
+                if (!IsActionReservedSpeaker(e)) Acquaint(e, a);
             }
             if (Chousa()) Raise(a, h, true);
             else if (!Is(EOfficerAction::kTouyou)) Raise(a, h, false);
@@ -330,7 +330,7 @@ private:
             return;
         }
         if (together) {
-            Voice(command_voice::kRefuses, h, a);
+            ActionVoice(command_voice::kRefuses, h, a);
             Say({h, a}, ApplyId(11), value);
             Acquaint(h, a);
         } else {
@@ -338,7 +338,7 @@ private:
             if (Chousa()) Say({e, a, h}, ApplyId(12), value);
             else if (Is(EOfficerAction::kSakuteki)) Say({e, a, h, t}, ApplyId(12), value, kNoMark, true);
             else Say({e, a, t, h}, ApplyId(12), value, kNoMark, true);
-            if (!IsReservedSpeaker(e)) Acquaint(e, a);
+            if (!IsActionReservedSpeaker(e)) Acquaint(e, a);
         }
         Lower(a, h);
     }
@@ -362,10 +362,10 @@ private:
             const int duration = Chousa() ? 40 : Is(EOfficerAction::kSakuteki) ? d : 120;
             CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(l)];
             n.letterKind = static_cast<std::uint8_t>(member_.letterKind);
-            n.SetTargetWord(0, std::clamp(f_.target, -1, kWordMax));
+            n.SetTargetWord(0, std::clamp(f_.target, -1, kActionWordMax));
             // A due day or duration out of range is written at its limit, never left stale.
             n.SetLetterValue(std::clamp(Today() + d, -1, kDayMax));
-            n.SetLetterWordA(std::clamp(duration, -1, kWordMax));
+            n.SetLetterWordA(std::clamp(duration, -1, kActionWordMax));
             n.SetLetterByte(f_.draw);
             n.letterWordB = static_cast<std::int16_t>(InRange(f_.actor) ? f_.actor : -1);
             n.bushouId[0] = static_cast<std::int16_t>(InRange(f_.envoy) ? f_.envoy : -1);

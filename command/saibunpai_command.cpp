@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
+constexpr int kNoSaibunpaiOfficer = -1;
 constexpr std::int32_t kMaxAmount = 1000000;
 constexpr int kVoiceProposes = 120;
 constexpr int kVoiceApproves = 128;
@@ -42,7 +42,7 @@ constexpr int kMsgRefused = 11562;
 constexpr int kMsgRefusedByEnvoy = 11563;
 constexpr int kMsgNotice = 11564;
 
-bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsSaibunpaiOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
 std::vector<SSaibunpaiCityEntry> Changed() {
     std::vector<SSaibunpaiCityEntry> out;
@@ -52,7 +52,7 @@ std::vector<SSaibunpaiCityEntry> Changed() {
 
 int PlayerHome() {
     const CBushou* p = FindBushou(GetPlayerBushouId());
-    return p != nullptr ? p->GetCityId() : kNone;
+    return p != nullptr ? p->GetCityId() : kNoSaibunpaiOfficer;
 }
 
 // One pass of the list sort: the entries that pass the test go first.
@@ -106,10 +106,10 @@ bool ComparePlayerGundanCitiesFirst(const SSaibunpaiCityEntry& a, const SSaibunp
 }
 
 void CCmdSaibunpaiParam::Reset() {
-    actorId = kNone;
+    actorId = kNoSaibunpaiOfficer;
     cityList.clear();
     step = 0;
-    superiorId = kNone;
+    superiorId = kNoSaibunpaiOfficer;
     mode = 2;
 }
 
@@ -119,7 +119,7 @@ void CCmdSaibunpaiParam::SetCities(const std::vector<CCity*>& cities) {
 }
 
 void CCmdSaibunpaiParam::Refresh() {
-    if (!IsOfficerId(actorId)) {
+    if (!IsSaibunpaiOfficer(actorId)) {
         Reset();
         return;
     }
@@ -143,7 +143,7 @@ void CCmdSaibunpaiParam::CopyFrom(const CCmdSaibunpaiParam& other) {
 bool CCmdSaibunpaiParam::CanExecute(int officerId, char* reason) {
     if (!CheckCommandFrame(reason, command_lock::kRedistribution, officerId, kTestNone)) return false;
     const CBushou* o = FindBushou(officerId);
-    const int post = o != nullptr ? o->GetPost() : kNone;
+    const int post = o != nullptr ? o->GetPost() : kNoSaibunpaiOfficer;
     std::vector<CCity*> cities;
     if (post >= 0 && post <= 2)
         ListForceCitiesOfBushou(cities, officerId);
@@ -217,9 +217,9 @@ bool CCmdSaibunpaiParam::AskSuperior() const {
         gold.push_back(e.gold);
         food.push_back(e.food);
     }
-    int r = kNone;
+    int r = kNoSaibunpaiOfficer;
     const bool approved = CheckSaibunpaiPlan(&r, cities, gold, food);
-    const int envoy = inPerson ? kNone : ChooseCommandEnvoy(s, p, kNone);
+    const int envoy = inPerson ? kNoSaibunpaiOfficer : ChooseCommandEnvoy(s, p, kNoSaibunpaiOfficer);
     if (approved) {
         PlayCommandSe(kSeApproval);
         if (inPerson) {

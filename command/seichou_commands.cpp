@@ -42,7 +42,7 @@ constexpr int kStayDays = 20;
 constexpr int kShortStayDays = 5;
 constexpr int kPostLimit = 20;
 
-bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsSeichouOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsCity(int id) { return id >= 0 && id < CCity::kCount; }
 bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 
@@ -59,7 +59,7 @@ void Say(int speaker, int messageId) {
 }  // namespace
 
 void SSeichouAudienceArgs::Fill(int officerId, int cityId) {
-    const CBushou* o = IsOfficer(officerId) ? FindBushou(officerId) : nullptr;
+    const CBushou* o = IsSeichouOfficer(officerId) ? FindBushou(officerId) : nullptr;
     reservedA = -1;
     reservedB = 0;
     if (o == nullptr) {
@@ -78,7 +78,7 @@ void SSeichouAudienceArgs::Fill(int officerId, int cityId) {
 
 bool CanExecuteSeichouAudience(int officer, int city, char* reason, std::size_t size) {
     ClearReason(reason, size);
-    if (!IsOfficer(officer) || !IsCity(city)) return false;
+    if (!IsSeichouOfficer(officer) || !IsCity(city)) return false;
     if (IsCommandLockSet(kAudienceLock)) {
         if (reason != nullptr && size >= kCommandReasonSize) SetCommandReason(reason, kMsgLocked);
         return false;
@@ -87,7 +87,7 @@ bool CanExecuteSeichouAudience(int officer, int city, char* reason, std::size_t 
 }
 
 void EnterSeichou(int officer, int city) {
-    CBushou* o = IsOfficer(officer) ? FindBushou(officer) : nullptr;
+    CBushou* o = IsSeichouOfficer(officer) ? FindBushou(officer) : nullptr;
     if (o == nullptr) return;
     o->locationKind = kInOffice;
     o->presentCityId = static_cast<std::uint8_t>(IsCity(city) ? city : 255);
@@ -119,7 +119,7 @@ void CCmdGaikouStayExec::Init() {
 }
 
 void CCmdGaikouStayExec::SetRuler() {
-    const CBushou* o = IsOfficer(officer) ? FindBushou(officer) : nullptr;
+    const CBushou* o = IsSeichouOfficer(officer) ? FindBushou(officer) : nullptr;
     const CForce* force = o != nullptr ? FindForce(GetBushouForceId(o)) : nullptr;
     ruler = force != nullptr ? force->GetRulerId() : -1;
 }
@@ -192,7 +192,7 @@ void CCmdGaikouStayExec::EnvoyWords() const {
 }
 
 bool CCmdGaikouStayExec::Run() {
-    const CBushou* o = IsOfficer(officer) ? FindBushou(officer) : nullptr;
+    const CBushou* o = IsSeichouOfficer(officer) ? FindBushou(officer) : nullptr;
     if (o == nullptr) return false;
     const bool player = IsPlayer(officer);
     const int city = o->GetPresentCityId();
@@ -226,7 +226,7 @@ void CCmdGaikouStayExec::Apply() const {
 }
 
 int StartGaikouBehavior(int officerId, int kind, int days) {
-    CBushou* o = IsOfficer(officerId) ? FindBushou(officerId) : nullptr;
+    CBushou* o = IsSeichouOfficer(officerId) ? FindBushou(officerId) : nullptr;
     if (o == nullptr || FindFreeBehavior() < 0) return -1;
     if (o->behaviorId >= 0) LeaveBushouBehavior(o, false, 1);
     const int recordId = FindFreeBehavior();

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
+constexpr int kNoShobatsuOfficer = -1;
 constexpr int kLocked = 2;
 constexpr int kFirstKey = 40;
 constexpr int kOtherForce = 20;
@@ -50,9 +50,9 @@ constexpr int kIntimacyFreed = 2;
 constexpr int kColumnLoyalty = 114;
 constexpr int kColumnPost = 112;
 
-bool IsOfficerId(int id) { return id >= 0 && id < CBushou::kCount; }
-int ForceOf(const CBushou* o) { return o != nullptr ? GetBushouForceId(o) : kNone; }
-int ForceOfId(int id) { return IsOfficerId(id) ? GetBushouForceIdById(static_cast<std::uint32_t>(id)) : kNone; }
+bool IsShobatsuOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+int ForceOf(const CBushou* o) { return o != nullptr ? GetBushouForceId(o) : kNoShobatsuOfficer; }
+int ForceOfId(int id) { return IsShobatsuOfficer(id) ? GetBushouForceIdById(static_cast<std::uint32_t>(id)) : kNoShobatsuOfficer; }
 bool Bonded(const CBushou* a, const CBushou* b) {
     const int bond = GetBushouKizunaId(a, b);
     return bond >= 0 && bond < 100;
@@ -78,12 +78,12 @@ void ListShobatsuRetainers(CCmdShobatsuParam::BushouList& list, int rulerId) {
 void ListShobatsuCaptives(CCmdShobatsuParam::BushouList& list, int rulerId) {
     std::vector<CBushou*> captives;
     const int force = ForceOfId(rulerId);
-    if (force >= 0) (void)ListHoryoBushou(&captives, force, kNone);
+    if (force >= 0) (void)ListHoryoBushou(&captives, force, kNoShobatsuOfficer);
     list.AssignFrom(captives);
 }
 
 void CCmdShobatsuParam::Reset() {
-    actorId = kNone;
+    actorId = kNoShobatsuOfficer;
     retainerList.clear();
     captiveList.clear();
     chosenList.clear();
@@ -98,7 +98,7 @@ void CCmdShobatsuParam::SortRetainers() { SortByLoyaltyThenPost(retainerList); }
 void CCmdShobatsuParam::SortCaptives() { SortByLoyaltyThenPost(captiveList); }
 
 void CCmdShobatsuParam::Refresh() {
-    if (!IsOfficerId(actorId)) {
+    if (!IsShobatsuOfficer(actorId)) {
         Reset();
         return;
     }
@@ -192,9 +192,9 @@ void CCmdShobatsuParam::Announce(bool dialogRan) {
         return;
     }
     const int xid = x->id;
-    int message = kNone;
-    int history = kNone;
-    int voice = kNone;
+    int message = kNoShobatsuOfficer;
+    int history = kNoShobatsuOfficer;
+    int voice = kNoShobatsuOfficer;
     if (punishKind == 0) {
         voice = ForceOf(x) == ForceOfId(a) ? kVoiceExecutedOwn : kVoiceExecutedOther;
         if (IsCommandPlayer(a)) history = kMsgExecutedHistory;
@@ -210,12 +210,12 @@ void CCmdShobatsuParam::Announce(bool dialogRan) {
         if (punishKind == 1) PlayCommandSe(listKind == 1 ? kSeRefusal : kSeFreed);
         int line = 0;
         (void)PlayOfficerVoice(voice, xid, a, &line);
-        SayPersonnel(xid, {xid, a}, kNone, message >= 0 ? message : line);
+        SayPersonnel(xid, {xid, a}, kNoShobatsuOfficer, message >= 0 ? message : line);
         CloseCommandMessages();
         if (punishKind == 0) PlayCommandSe(kSeExecution);
     }
     if (history >= 0) {
-        SetPersonnelArgs({a, xid}, kNone);
+        SetPersonnelArgs({a, xid}, kNoShobatsuOfficer);
         GetMessageManager().SetNumberArgs(n, 0, 0, 0, 0);
         int px = 0;
         int pz = 0;
@@ -267,7 +267,7 @@ void CCmdShobatsuParam::Apply() {
     const std::vector<CBushou*> targets = chosenList.ToVector();
     for (CBushou* t : targets) {
         if (punishKind == 0) {
-            ProcessBushouDeath(t, actorId, static_cast<int>(actor->gundanId), !IsCommandPlayer(actorId), true, kNone,
+            ProcessBushouDeath(t, actorId, static_cast<int>(actor->gundanId), !IsCommandPlayer(actorId), true, kNoShobatsuOfficer,
                                kDeathByExecution, false);
             continue;
         }
@@ -276,7 +276,7 @@ void CCmdShobatsuParam::Apply() {
         if (listKind == 1)
             ReleaseBushou(t, actorId, false, false);
         else
-            ChangeBushouForce(t, kNone, true);
+            ChangeBushouForce(t, kNoShobatsuOfficer, true);
     }
 
     if (punishKind == 0 && !items.empty()) {
@@ -289,6 +289,6 @@ void CCmdShobatsuParam::Apply() {
             GetMessageWin().ShowMessage(GetMessage(kMsgTreasuresTaken));
             CloseCommandMessages();
         }
-        for (CItem* item : items) ChangeItemOwner(item, kNone, force, kNone, true, true);
+        for (CItem* item : items) ChangeItemOwner(item, kNoShobatsuOfficer, force, kNoShobatsuOfficer, true, true);
     }
 }

@@ -21,6 +21,7 @@
 #include "rules/army_command.h"
 #include "rules/army_split.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_values.h"
 #include "rules/daily_processing.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_proposals.h"
@@ -44,14 +45,13 @@ namespace {
 
 constexpr int kLetterBase = 2160;
 constexpr int kInArmy = 4;
-constexpr int kPlaceCount = 2500;
+constexpr int kApplyPlaceCount = 2500;
 constexpr int kPlacesFrom = 380;
 constexpr int kPlacesTo = 459;
 constexpr int kUnitSoldierCap = 30000;
-constexpr int kSoldiersMax = 100000;
+constexpr int kApplySoldiersMax = 100000;
 constexpr int kObjectiveAttackForce = 4;
 constexpr int kObjectiveTakeCities = 1;
-constexpr int kMessenger = 971;
 constexpr int kVoiceLeftInCharge = 117;
 constexpr int kVoiceInterception = 112;
 constexpr int kMsgLeftInCharge = 10700;
@@ -59,7 +59,7 @@ constexpr int kMsgInterception = 10708;
 constexpr int kDepartureTiming = 18;
 constexpr std::size_t kHistoryTextBytes = 62;
 
-bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
+bool IsSortieOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 int Id(const CBushou* o) { return ReadOwnBushouId(o); }
 
 // The letter's target: a city, town, gate or place 380-459 by its place index, an army by its
@@ -78,7 +78,7 @@ int LetterTarget(const STargetRef& target) {
 
 // The place index of a place target, -1 for anything else.
 int TargetPlace(const STargetRef& target) {
-    if (target.Kind() != TargetKind::Place || target.Index() >= kPlaceCount) return -1;
+    if (target.Kind() != TargetKind::Place || target.Index() >= kApplyPlaceCount) return -1;
     return target.Index();
 }
 
@@ -93,7 +93,7 @@ bool ListsCity(const std::array<std::int32_t, 5>& values, int cityId) {
 
 bool CCmdShutsujinExec::PlayerInvolved() const {
     const int player = GetPlayerBushouId();
-    return (IsOfficer(player) && (actingOfficer == player || superior == player)) || HasPlayerBushou();
+    return (IsSortieOfficer(player) && (actingOfficer == player || superior == player)) || HasPlayerBushou();
 }
 
 bool CCmdShutsujinExec::Apply() {
@@ -141,7 +141,7 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
     letter.id = static_cast<std::uint16_t>(kLetterBase + armyId);
     if (sortieKind >= 50 && sortieKind <= 56) letter.letterKind = static_cast<std::uint8_t>(sortieKind);
     if (const int t = LetterTarget(target); t >= 0) letter.SetTargetWord(0, t);
-    letter.letterWordB = static_cast<std::int16_t>(IsOfficer(actingOfficer) ? actingOfficer : -1);
+    letter.letterWordB = static_cast<std::int16_t>(IsSortieOfficer(actingOfficer) ? actingOfficer : -1);
 
     std::vector<CBushou*> officers;
     ListArmyBushou(index, &officers);
@@ -169,7 +169,7 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
         army.butaiId[k] = static_cast<std::uint16_t>(unitIds[k]);
     }
     army.mode = 0;
-    army.leaderId = IsOfficer(plan.commander) ? static_cast<std::uint16_t>(plan.commander) : kNoId16;
+    army.leaderId = IsSortieOfficer(plan.commander) ? static_cast<std::uint16_t>(plan.commander) : kNoId16;
 
     const bool playerHere = std::any_of(officers.begin(), officers.end(), [&](const CBushou* o) { return Id(o) == player; });
     CBushouRecordList order;
@@ -203,14 +203,14 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
     army.orderPost = acting != nullptr && acting->post < 20 ? acting->post : kNoId8;
     army.marchCodeA = gathering ? 1 : 0;
     GunzeiTargetClass(army) = orderType >= 0 && orderType <= 4 ? static_cast<std::uint8_t>(orderType) : kNoId8;
-    GunzeiGatheringNode(army) = meetingNode >= 0 && meetingNode < kPlaceCount ? static_cast<std::uint16_t>(meetingNode) : kNoId16;
+    GunzeiGatheringNode(army) = meetingNode >= 0 && meetingNode < kApplyPlaceCount ? static_cast<std::uint16_t>(meetingNode) : kNoId16;
     army.marchWordB = static_cast<std::uint16_t>(plan.baseCity);
     (void)LaunchGunzeiAtNode(&army, static_cast<std::uint32_t>(plan.baseCity), target);
-    if (assignedPlace >= 0 && assignedPlace < kPlaceCount) GunzeiTargetPlace(army) = static_cast<std::uint16_t>(assignedPlace);
+    if (assignedPlace >= 0 && assignedPlace < kApplyPlaceCount) GunzeiTargetPlace(army) = static_cast<std::uint16_t>(assignedPlace);
 
     // The army mode becomes the standing order of an army the computer commands (a guard holds
     // its base city as the target); an army the player's officer leads is left without one.
-    const bool playerLeads = IsOfficer(player) && plan.commander == player;
+    const bool playerLeads = IsSortieOfficer(player) && plan.commander == player;
     if (IsGunzeiPlayerControlled(armyId, true, false) || playerLeads) {
         STargetRef orderTarget = target;
         if (armyMode == 3) orderTarget.SetCity(base);
@@ -225,7 +225,7 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
     for (unsigned k = 0; k < army.butaiId.size(); ++k) {
         const CButai* unit = FindButai(army.GetButaiId(k));
         if (unit == nullptr) continue;
-        base->heiJinkou = std::clamp(base->heiJinkou - std::min<int>(unit->troops, kUnitSoldierCap), 0, kSoldiersMax);
+        base->heiJinkou = std::clamp(base->heiJinkou - std::min<int>(unit->troops, kUnitSoldierCap), 0, kApplySoldiersMax);
     }
     base->kin = std::clamp(base->kin - plan.goldCost, 0, CCity::kStockMax);
     base->hyourou = std::clamp(base->hyourou - plan.provisionsNeed, 0, CCity::kStockMax);
@@ -299,7 +299,7 @@ int CCmdShutsujinExec::CountPlans() const {
 void CCmdShutsujinExec::AddHistoryEntry() {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
-    m.SetBushouArg(IsOfficer(supremeCommander) ? supremeCommander : -1, 0);
+    m.SetBushouArg(IsSortieOfficer(supremeCommander) ? supremeCommander : -1, 0);
     m.SetStringArg(GetTargetName(), 0);
     m.SetGunzeiArg(supremeCommanderArmy, 0);
     m.SetNumberArg(CountPlans(), 0);
@@ -312,7 +312,7 @@ void CCmdShutsujinExec::AddHistoryEntry() {
         m.SetPlaceArg(TargetPlace(target));
     } else if (target.Kind() == TargetKind::Place || target.Kind() == TargetKind::GraphNode) {
         message = 10705;
-        m.SetPlaceArg(target.Index() < kPlaceCount ? target.Index() : -1);
+        m.SetPlaceArg(target.Index() < kApplyPlaceCount ? target.Index() : -1);
     } else if (target.Kind() == TargetKind::Army) {
         message = 10706;
         m.SetGunzeiArg(target.Index() < CGunzei::kCount ? target.Index() : -1, 1);
@@ -335,24 +335,24 @@ void CCmdShutsujinExec::WarnInterception() {
     const CForce* ownerForce = target.GetForce();
     const int owner = ownerForce != nullptr ? ReadRecordId(static_cast<std::int16_t>(ownerForce->id), CForce::kCount) : -1;
     const int actingForce = GetBushouForceIdById(static_cast<std::uint32_t>(std::max(actingOfficer, 0)));
-    if (playerForce < 0 || owner != playerForce || !IsOfficer(actingOfficer)) return;
+    if (playerForce < 0 || owner != playerForce || !IsSortieOfficer(actingOfficer)) return;
     if (!AreForcesHostile(actingForce, playerForce, false, true)) return;
     int count = CountPlans();
     for (const CGunzei& army : GetGameData().gunzeis) {
-        if (army.mode != 0 || !IsOfficer(army.GetLeaderId())) continue;
+        if (army.mode != 0 || !IsSortieOfficer(army.GetLeaderId())) continue;
         const int force = GetGunzeiForceIdById(army.id);
         if (!AreForcesHostile(force, playerForce, false, true) || !AreForcesHostile(playerForce, force, false, true)) continue;
         if (GunzeiTargetPlace(army) == place) --count;
     }
     if (count < 0) return;
     const int p = Id(player);
-    PlayOfficerVoice(kVoiceInterception, kMessenger, p, nullptr);
+    PlayOfficerVoice(kVoiceInterception, kMessengerBushou, p, nullptr);
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
-    m.SetBushouArgs(kMessenger, p, -1, -1, -1);
+    m.SetBushouArgs(kMessengerBushou, p, -1, -1, -1);
     m.SetForceArg(actingForce, 0);
     m.SetNumberArg(GetTotalSoldiers(), 0);
     m.SetStringArg(GetTargetMessageName(), 0);
-    SayCommandMessage(kMessenger, kMsgInterception);
+    SayCommandMessage(kMessengerBushou, kMsgInterception);
     CloseCommandMessages();
 }

@@ -11,6 +11,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/bushou_values.h"
 #include "rules/city_front.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
@@ -28,7 +29,6 @@ constexpr int kFacilityStores = 8;
 constexpr int kMsgNoBaseCity = 10623;
 constexpr int kMsgFewSoldiers = 10621;
 constexpr int kMsgLittleFood = 10622;
-constexpr int kMessenger = 971;
 constexpr int kHomeMessenger = 970;
 constexpr int kLocationInCity = 1;
 constexpr int kDayMax = 65535;
@@ -37,7 +37,7 @@ constexpr int kDeclinePause = 90;
 constexpr int kLettersEnd = 3160;
 constexpr const char* kDialog = "CCmdShutsujinDlgBase";
 
-bool IsOfficer(int id) { return id >= 0 && id < kOfficers; }
+bool IsExecOfficer(int id) { return id >= 0 && id < kOfficers; }
 int Today() { return std::clamp(static_cast<int>(GetGameData().state.dayCount), 0, kDayMax); }
 void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 bool Apart(int a, int b) { return AreBushouApart(a, b); }
@@ -98,7 +98,7 @@ namespace {
 void Say(int speaker, std::initializer_list<int> officers, int messageId) {
     CMessageManager& m = GetMessageManager();
     int slot = 0;
-    for (const int id : officers) m.SetBushouArg(IsOfficer(id) ? id : -1, slot++);
+    for (const int id : officers) m.SetBushouArg(IsExecOfficer(id) ? id : -1, slot++);
     for (; slot < 5; ++slot) m.SetBushouArg(-1, slot);
     SayCommandMessage(speaker, messageId);
     CloseCommandMessages();
@@ -109,7 +109,7 @@ int AnswerMessenger() {
     const CBushou* p = GetPlayerBushou();
     return p != nullptr && p->GetLocationKind() == kLocationInCity && p->GetPresentCityId() == p->GetCityId()
                ? kHomeMessenger
-               : kMessenger;
+               : kMessengerBushou;
 }
 
 }  // namespace
@@ -141,9 +141,9 @@ void SetTargetArgs(const CCmdShutsujinExec& exec) {
 
 bool CCmdShutsujinExec::Run() {
     const int player = GetPlayerBushouId();
-    const bool playerActs = IsOfficer(player) && actingOfficer == player;
+    const bool playerActs = IsExecOfficer(player) && actingOfficer == player;
     CCommandRun run;
-    if ((IsOfficer(player) && (playerActs || superior == player)) || ShouldInvitePlayer() || HasPlayerBushou())
+    if ((IsExecOfficer(player) && (playerActs || superior == player)) || ShouldInvitePlayer() || HasPlayerBushou())
         run.HideLayers();
     bool applied = false;
     if (playerActs) {
@@ -161,7 +161,7 @@ bool CCmdShutsujinExec::Run() {
             return false;
         }
     }
-    if (IsOfficer(player) && superior == player) {
+    if (IsExecOfficer(player) && superior == player) {
         for (CCmdShutsujinArmy& army : armies) {
             army.baseCity = -1;
             army.Recalc();
@@ -196,11 +196,11 @@ bool CCmdShutsujinExec::Run() {
 
 bool CCmdShutsujinExec::CanOrderDirectly() {
     const int head = IsBushouHeadPost(actingOfficer, privilege);
-    if (head == 1) return IsOfficer(actingOfficer) && IsOfficer(superior);
+    if (head == 1) return IsExecOfficer(actingOfficer) && IsExecOfficer(superior);
     if (head != 0) return false;
     // A sortie proposal: the player's officer waits out his pause unless the story approves it.
     proposalResult = -1;
-    if (!IsOfficer(actingOfficer)) return false;
+    if (!IsExecOfficer(actingOfficer)) return false;
     if (!IsCommandPlayer(actingOfficer) || IsPlayerProposalApprovalOn()) return true;
     if (Today() < GetPlayerNextMissionDay()) {
         proposalResult = 1;
@@ -224,14 +224,14 @@ void CCmdShutsujinExec::ShowProposal() {
         return;
     }
     if (IsCommandPlayer(a)) return;
-    Voice(command_voice::kEnvoy971, kMessenger, s);
+    Voice(command_voice::kEnvoy971, kMessengerBushou, s);
     SetTargetArgs(*this);
-    Say(kMessenger, {kMessenger, s}, 10640 + k);
+    Say(kMessengerBushou, {kMessengerBushou, s}, 10640 + k);
 }
 
 void CCmdShutsujinExec::ShowOrderToPlayer() {
     const int p = GetPlayerBushouId();
-    if (!IsOfficer(p)) return;
+    if (!IsExecOfficer(p)) return;
     const int s = superior;
     const int k = KindPosition();
     const bool chief = supremeCommander == p;
@@ -239,24 +239,24 @@ void CCmdShutsujinExec::ShowOrderToPlayer() {
     if (!Apart(s, p)) {
         Say(s, {s, p}, (chief ? 10669 : 10676) + k);
     } else {
-        Voice(command_voice::kOrderBrought, kMessenger, -1);
+        Voice(command_voice::kOrderBrought, kMessengerBushou, -1);
         SetTargetArgs(*this);
-        Say(kMessenger, {kMessenger, p, s}, (chief ? 10683 : 10690) + k);
+        Say(kMessengerBushou, {kMessengerBushou, p, s}, (chief ? 10683 : 10690) + k);
     }
 }
 
 void CCmdShutsujinExec::ShowPlayerJoins() {
     const int p = GetPlayerBushouId();
-    if (!IsOfficer(p)) return;
+    if (!IsExecOfficer(p)) return;
     const int s = superior;
     CMessageManager& m = GetMessageManager();
     if (supremeCommander != p) {
         const bool together = !Apart(p, s);
-        Voice(together ? command_voice::kAccepts : 36, p, together ? s : kMessenger);
+        Voice(together ? command_voice::kAccepts : 36, p, together ? s : kMessengerBushou);
         m.ClearArgs();
         m.SetStringArg(GetTargetMessageName(), 0);
         if (together) Say(p, {p, s}, 10697);
-        else Say(p, {p, kMessenger}, 10698);
+        else Say(p, {p, kMessengerBushou}, 10698);
     }
     const CBushou* player = FindBushou(p);
     if (player != nullptr && player->ninmujouId >= 0 && player->ninmujouId < kLettersEnd) {
@@ -291,9 +291,9 @@ void CCmdShutsujinExec::ShowApproval() {
         m.SetNumberArg(privilege ? 1 : 0, 0);
         Say(s, {s, a}, 10647);
     } else if (IsCommandPlayer(s)) {
-        Voice(command_voice::kApproves, s, kMessenger);
+        Voice(command_voice::kApproves, s, kMessengerBushou);
         m.ClearArgs();
-        Say(s, {s, kMessenger}, 10648);
+        Say(s, {s, kMessengerBushou}, 10648);
     } else if (IsCommandPlayer(a)) {
         PlayCommandSe(kSeApproval);
         const int e = AnswerMessenger();
@@ -315,9 +315,9 @@ void CCmdShutsujinExec::ShowRefusal() {
         m.SetNumberArg(proposalResult, 0);
         Say(s, {s, a, GetPlayerBushouId()}, 10651);
     } else if (IsCommandPlayer(s)) {
-        Voice(command_voice::kRefuses, s, kMessenger);
+        Voice(command_voice::kRefuses, s, kMessengerBushou);
         m.ClearArgs();
-        Say(s, {s, kMessenger}, 10652);
+        Say(s, {s, kMessengerBushou}, 10652);
     } else if (IsCommandPlayer(a)) {
         PlayCommandSe(kSeRefusal);
         const int e = AnswerMessenger();
@@ -332,7 +332,7 @@ void CCmdShutsujinExec::ShowRefusal() {
 void CCmdShutsujinExec::ShowJoinRequest() {
     const int p = GetPlayerBushouId();
     const int a = actingOfficer;
-    if (!IsOfficer(p) || !IsOfficer(a)) return;
+    if (!IsExecOfficer(p) || !IsExecOfficer(a)) return;
     GetMessageManager().ClearArgs();
     Say(p, {p, a}, 10655);
     GetMessageManager().ClearArgs();

@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr int kOfficers = 1300;
+constexpr int kPlanOfficers = 1300;
 constexpr int kCities = 60;
 constexpr int kArmies = 1000;
 constexpr int kPlaces = 2500;
 constexpr int kTroopTypes = 40;
-constexpr int kUnitSoldierCap = 30000;
+constexpr int kPlanUnitSoldierCap = 30000;
 constexpr int kSpeedCap = 250;
-constexpr int kFacilityStores = 8;
+constexpr int kPlanFacilityStores = 8;
 constexpr int kFacilitySlowMarch = 15;
 constexpr int kFacilityFastMarch = 16;
 constexpr int kStockCap = 1000000;
@@ -40,10 +40,10 @@ constexpr int kKindAttackCity = 51;
 
 CCmdShutsujinParam* g_currentSortie = nullptr;
 
-bool IsOfficerId(int id) { return id >= 0 && id < kOfficers; }
+bool IsPlanOfficer(int id) { return id >= 0 && id < kPlanOfficers; }
 
 CBushou* Officer(int id) {
-    return IsOfficerId(id) ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
+    return IsPlanOfficer(id) ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
 }
 
 CCity* City(int id) { return id >= 0 && id < kCities ? &GetGameData().cities[static_cast<std::size_t>(id)] : nullptr; }
@@ -55,7 +55,7 @@ bool IsTroopType(std::uint8_t byte) {
 
 // The food an army of the soldiers needs for the days from the city.
 int ProvisionsNeed(int soldiers, int days, const CCity* city) {
-    const int f = city != nullptr && HasCityFacility(city, kFacilityStores) ? 80 : 100;
+    const int f = city != nullptr && HasCityFacility(city, kPlanFacilityStores) ? 80 : 100;
     return (soldiers + 89) / 90 * f / 100 * days;
 }
 
@@ -95,7 +95,7 @@ void CCmdShutsujinArmy::Reset() {
 
 bool CCmdShutsujinArmy::IsSlotUsed(int slot) const {
     if (slot < 0 || slot >= kSortiePlanSlots) return false;
-    return IsOfficerId(units[static_cast<std::size_t>(slot)].bushouId[0]);
+    return IsPlanOfficer(units[static_cast<std::size_t>(slot)].bushouId[0]);
 }
 
 void CCmdShutsujinArmy::Recalc() {
@@ -107,7 +107,7 @@ void CCmdShutsujinArmy::Recalc() {
     std::array<CButai, kSortiePlanSlots> scratch;
     unitCount = 0;
     for (const CButai& unit : units)
-        if (IsOfficerId(unit.bushouId[0])) scratch[unitCount++] = unit;
+        if (IsPlanOfficer(unit.bushouId[0])) scratch[unitCount++] = unit;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const std::uint8_t writing = units[i].writing;
         if (i < unitCount) {
@@ -126,7 +126,7 @@ void CCmdShutsujinArmy::Recalc() {
     goldCost = 0;
     for (unsigned i = 0; i < unitCount; ++i) {
         const CButai& unit = units[i];
-        const int s = std::min<int>(unit.troops, kUnitSoldierCap);
+        const int s = std::min<int>(unit.troops, kPlanUnitSoldierCap);
         soldiers += s;
         if (IsTroopType(unit.heikaId)) goldCost += GetHeikaCostById(unit.heikaId, baseCity) * ((s + 99) / 100);
         if (IsTroopType(unit.heikaId2)) goldCost += GetHeikaCostById(unit.heikaId2, baseCity);
@@ -138,7 +138,7 @@ void CCmdShutsujinArmy::Recalc() {
     for (unsigned i = 0; i < unitCount; ++i) leaders.push_back(Officer(units[i].bushouId[0]));
     std::vector<CBushou*> top;
     const int best = SelectTopBushou(leaders, &top);
-    const bool keep = IsOfficerId(commander) &&
+    const bool keep = IsPlanOfficer(commander) &&
                       std::find(top.begin(), top.end(), Officer(commander)) != top.end();
     if (!keep) commander = best;
 
@@ -161,7 +161,7 @@ int CCmdShutsujinArmy::GetMarchSpeed() const {
     int factor = 100;
     bool walking = true;
     for (const CButai& unit : units) {
-        if (!IsOfficerId(unit.bushouId[0])) continue;
+        if (!IsPlanOfficer(unit.bushouId[0])) continue;
         if (IsTroopType(unit.heikaId)) {
             const int speed = std::clamp<int>(game.heikas[unit.heikaId].codeC, 0, kSpeedCap);
             if (slowest < 0 || speed < slowest) slowest = speed;
@@ -209,7 +209,7 @@ bool CCmdShutsujinArmy::CanSortie(int* reason) const {
 int CCmdShutsujinArmy::ListUnits(std::vector<CButai*>* list, bool withEmptySlot) {
     list->clear();
     std::size_t i = 0;
-    for (; i < units.size() && IsOfficerId(units[i].bushouId[0]); ++i) list->push_back(&units[i]);
+    for (; i < units.size() && IsPlanOfficer(units[i].bushouId[0]); ++i) list->push_back(&units[i]);
     if (withEmptySlot && i < units.size()) list->push_back(&units[i]);
     return static_cast<int>(list->size());
 }
@@ -249,7 +249,7 @@ void CCmdShutsujinParam::Reset() {
 }
 
 void CCmdShutsujinParam::Init(int officer, int value) {
-    if (officer >= kOfficers) officer = GetPlayerBushouId();
+    if (officer >= kPlanOfficers) officer = GetPlayerBushouId();
     const bool mode = GetStrategyWinMgr().privilegeMode != 0;
     const int boss = GetBushouSuperiorId(officer, mode);
     Reset();
@@ -262,7 +262,7 @@ void CCmdShutsujinParam::Init(int officer, int value) {
 }
 
 void CCmdShutsujinParam::Refresh() {
-    if (!IsOfficerId(actingOfficer)) {
+    if (!IsPlanOfficer(actingOfficer)) {
         Reset();
         return;
     }
@@ -283,10 +283,10 @@ void CCmdShutsujinParam::Refresh() {
 
     std::vector<CBushou*> commanders;
     for (const CCmdShutsujinArmy& army : armies)
-        if (IsOfficerId(army.commander)) commanders.push_back(Officer(army.commander));
+        if (IsPlanOfficer(army.commander)) commanders.push_back(Officer(army.commander));
     std::vector<CBushou*> top;
     const int best = SelectTopBushou(commanders, &top);
-    const bool keep = IsOfficerId(supremeCommander) &&
+    const bool keep = IsPlanOfficer(supremeCommander) &&
                       std::find(top.begin(), top.end(), Officer(supremeCommander)) != top.end();
     if (!keep) supremeCommander = best;
 }
@@ -348,7 +348,7 @@ void CCmdShutsujinParam::ListArmyUnits(int index, std::vector<CButai*>* list) {
     CCmdShutsujinArmy* army = GetArmy(index);
     if (army == nullptr) return;
     for (CButai& unit : army->units)
-        if (IsOfficerId(unit.bushouId[0])) list->push_back(&unit);
+        if (IsPlanOfficer(unit.bushouId[0])) list->push_back(&unit);
 }
 
 int CCmdShutsujinParam::ListArmyBushou(int index, std::vector<CBushou*>* list) const {
@@ -360,7 +360,7 @@ int CCmdShutsujinParam::ListArmyBushou(int index, std::vector<CBushou*>* list) c
         if (index < kSortiePlanArmies ? i != index : City(army.baseCity) == nullptr) continue;
         for (const CButai& unit : army.units)
             for (const std::int16_t id : unit.bushouId) {
-                if (!IsOfficerId(id)) continue;
+                if (!IsPlanOfficer(id)) continue;
                 ++count;
                 if (list != nullptr) list->push_back(Officer(id));
             }
@@ -401,10 +401,10 @@ void CCmdShutsujinParam::SetOriginNode(const CNode* node) { origin.SetNode(node)
 
 bool CCmdShutsujinParam::HasPlayerBushou() const {
     const int player = GetPlayerBushouId();
-    if (!IsOfficerId(player)) return false;
+    if (!IsPlanOfficer(player)) return false;
     for (const CCmdShutsujinArmy& army : armies)
         for (const CButai& unit : army.units)
-            if (IsOfficerId(unit.bushouId[0]) &&
+            if (IsPlanOfficer(unit.bushouId[0]) &&
                 std::find(unit.bushouId.begin(), unit.bushouId.end(), player) != unit.bushouId.end())
                 return true;
     return false;

@@ -28,26 +28,26 @@
 
 namespace {
 
-constexpr int kOfficers = 1300;
-constexpr int kCities = 60;
+constexpr int kRouteOfficers = 1300;
+constexpr int kRouteCities = 60;
 constexpr int kTownsEnd = 360;
 constexpr int kGatesEnd = 380;
 constexpr int kPlainPlacesEnd = 460;
-constexpr int kPlaces = 2500;
-constexpr int kArmies = 1000;
+constexpr int kRoutePlaces = 2500;
+constexpr int kRouteArmies = 1000;
 constexpr int kDaysMax = 180;
 constexpr int kPlaceNameRow = 210;
 constexpr int kFirstOutlawForce = 44;
 constexpr int kLastOutlawForce = 49;
-constexpr std::uint32_t kMsgNoBaseCity = 10709;
+constexpr std::uint32_t kMsgNoRouteBaseCity = 10709;
 
 std::vector<STargetRef> g_targetList;
 std::vector<STargetRef> g_baseCityList;
 std::vector<STargetRef> g_placeList;
 
-bool IsOfficerId(int id) { return id >= 0 && id < kOfficers; }
+bool IsRouteOfficer(int id) { return id >= 0 && id < kRouteOfficers; }
 
-CCity* City(int id) { return id >= 0 && id < kCities ? &GetGameData().cities[static_cast<std::size_t>(id)] : nullptr; }
+CCity* RouteCity(int id) { return id >= 0 && id < kRouteCities ? &GetGameData().cities[static_cast<std::size_t>(id)] : nullptr; }
 
 STargetRef PlaceRef(int index) { return STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(index))); }
 STargetRef NodeRef(int index) { return STargetRef::Node(GetNode(static_cast<std::uint32_t>(index))); }
@@ -56,14 +56,14 @@ STargetRef NodeRef(int index) { return STargetRef::Node(GetNode(static_cast<std:
 // reference that names nothing is kept.
 void AppendPlaces(std::vector<STargetRef>* list, bool allNodes) {
     const CGame& game = GetGameData();
-    for (int i = 0; i < kPlaces; ++i) {
+    for (int i = 0; i < kRoutePlaces; ++i) {
         const char* name = GetGameText(kPlaceNameRow + i);
         if (name == nullptr || name[0] == '\0') continue;
         STargetRef ref;
-        if (i < kCities || (i >= kTownsEnd && i < kGatesEnd)) {
+        if (i < kRouteCities || (i >= kTownsEnd && i < kGatesEnd)) {
             ref = PlaceRef(i);
         } else if (i < kTownsEnd) {
-            ref = game.towns[static_cast<std::size_t>(i - kCities)].townCode == 1 ? PlaceRef(i) : NodeRef(i);
+            ref = game.towns[static_cast<std::size_t>(i - kRouteCities)].townCode == 1 ? PlaceRef(i) : NodeRef(i);
         } else if (i < kPlainPlacesEnd && !allNodes) {
             ref = PlaceRef(i);
         } else {
@@ -78,7 +78,7 @@ void AppendPlaces(std::vector<STargetRef>* list, bool allNodes) {
 std::vector<const CNode*> RouteNodes(int cityId, const STargetRef& target) {
     std::vector<const CNode*> nodes;
     STargetRef from;
-    from.SetCity(City(cityId));
+    from.SetCity(RouteCity(cityId));
     if (from.IsNone() || target.IsNone()) return nodes;
     CNodePath path;
     if (GetRouteDaysTo(&path, from, target) < 0) return nodes;
@@ -94,8 +94,8 @@ const std::vector<STargetRef>& GetSortiePlaceList() { return g_placeList; }
 
 void CCmdShutsujinParam::ComposeArmy(int index) {
     CCmdShutsujinArmy* army = GetArmy(index);
-    if (army == nullptr || !IsOfficerId(actingOfficer)) return;
-    const CCity* city = City(army->baseCity);
+    if (army == nullptr || !IsRouteOfficer(actingOfficer)) return;
+    const CCity* city = RouteCity(army->baseCity);
     if (city == nullptr) return;
     std::vector<SAttackCandidate> pairs = {{city, actingOfficer}};
     std::vector<int> values;
@@ -125,19 +125,19 @@ int CCmdShutsujinParam::FindMeetingNode() const {
     // Each plan's route is searched once, not once for every node tried.
     std::vector<std::vector<const CNode*>> routes(armies.size());
     for (std::size_t k = 0; k < armies.size(); ++k)
-        if (City(armies[k].baseCity) != nullptr) routes[k] = RouteNodes(armies[k].baseCity, target);
-    for (int v = 0; v < kPlaces; ++v) {
+        if (RouteCity(armies[k].baseCity) != nullptr) routes[k] = RouteNodes(armies[k].baseCity, target);
+    for (int v = 0; v < kRoutePlaces; ++v) {
         const CNode* node = GetNode(static_cast<std::uint32_t>(v));
         if (node == nullptr) continue;
         const CCity* nodeCity = GetNodeCity(node);
         const bool isBase = nodeCity != nullptr && std::any_of(armies.begin(), armies.end(), [nodeCity](const auto& a) {
-                                return City(a.baseCity) == nodeCity;
+                                return RouteCity(a.baseCity) == nodeCity;
                             });
         if (!isBase) continue;
         bool all = true;
         for (std::size_t k = 0; k < armies.size() && all; ++k) {
             const CCmdShutsujinArmy& army = armies[k];
-            if (City(army.baseCity) == nullptr || army.baseCity == v) continue;
+            if (RouteCity(army.baseCity) == nullptr || army.baseCity == v) continue;
             all = std::find(routes[k].begin(), routes[k].end(), node) != routes[k].end();
         }
         if (all) return v;
@@ -146,7 +146,7 @@ int CCmdShutsujinParam::FindMeetingNode() const {
 }
 
 void CCmdShutsujinParam::PlanSortie(bool fromCandidates) {
-    if (!IsOfficerId(actingOfficer)) return;
+    if (!IsRouteOfficer(actingOfficer)) return;
     const CBushou* acting = &GetGameData().bushous[static_cast<std::size_t>(actingOfficer)];
     std::vector<CCity*> cities;
     bool strict = false;
@@ -160,7 +160,7 @@ void CCmdShutsujinParam::PlanSortie(bool fromCandidates) {
             bool hostile = false;
             if (force != nullptr && target.Kind() == TargetKind::Place && target.GetCity() != nullptr)
                 hostile = AreForcesHostile(forceId, GetCityForceId(target.GetCity()), false, false);
-            else if (force != nullptr && target.Kind() == TargetKind::Army && target.Index() < kArmies)
+            else if (force != nullptr && target.Kind() == TargetKind::Army && target.Index() < kRouteArmies)
                 hostile = IsGunzeiHostileToForce(&GetGameData().gunzeis[target.Index()], forceId);
             std::vector<CCity*> kept;
             for (CCity* city : cities) {
@@ -174,12 +174,12 @@ void CCmdShutsujinParam::PlanSortie(bool fromCandidates) {
         }
     } else {
         for (const CCmdShutsujinArmy& army : armies)
-            if (CCity* city = City(army.baseCity); city != nullptr) cities.push_back(city);
+            if (CCity* city = RouteCity(army.baseCity); city != nullptr) cities.push_back(city);
         strict = true;
     }
     if (cities.empty()) {
         if (decider >= 0 && decider == GetPlayerBushouId()) {
-            GetMessageWin().ShowMessage(GetMessage(kMsgNoBaseCity));
+            GetMessageWin().ShowMessage(GetMessage(kMsgNoRouteBaseCity));
             CloseCommandMessages();
         }
         return;
@@ -204,9 +204,9 @@ void CCmdShutsujinParam::PlanSortie(bool fromCandidates) {
                 int corpsCity = -1;
                 if (acting->gundanId < CGundan::kCount) {
                     const int leader = game.gundans[acting->gundanId].leaderId;
-                    if (IsOfficerId(leader)) corpsCity = game.bushous[static_cast<std::size_t>(leader)].cityId;
+                    if (IsRouteOfficer(leader)) corpsCity = game.bushous[static_cast<std::size_t>(leader)].cityId;
                 }
-                GetStrategyWinMgr().MarkMapNode(node, corpsCity < kCities ? corpsCity : -1);
+                GetStrategyWinMgr().MarkMapNode(node, corpsCity < kRouteCities ? corpsCity : -1);
             }
         }
     }
@@ -222,14 +222,14 @@ int CCmdShutsujinParam::BuildTargetList() {
     }
     AppendPlaces(&g_targetList, false);
     const CGame& game = GetGameData();
-    const int force = IsOfficerId(actingOfficer)
+    const int force = IsRouteOfficer(actingOfficer)
                           ? GetBushouForceId(&game.bushous[static_cast<std::size_t>(actingOfficer)])
                           : -1;
-    for (int i = 0; i < kArmies; ++i) {
+    for (int i = 0; i < kRouteArmies; ++i) {
         const CGunzei& record = game.gunzeis[static_cast<std::size_t>(i)];
         const CGunzeiFunc* func = GetGunzeiFunc(static_cast<std::uint32_t>(i));
         const bool inUse = (func != nullptr && func->IsActive()) || record.flagA != 0 || record.flagB != 0 ||
-                           record.leaderId < kOfficers;
+                           record.leaderId < kRouteOfficers;
         if (!inUse || record.mode != 0) continue;
         const int armyForce = GetGunzeiForceIdById(i);
         const bool listed = (armyForce >= 0 && armyForce == force) ||
@@ -245,10 +245,10 @@ int CCmdShutsujinParam::BuildBaseCityList() {
     if (fixedPlan) {
         int withCity = 0;
         for (const CCmdShutsujinArmy& army : armies)
-            if (City(army.baseCity) != nullptr) ++withCity;
+            if (RouteCity(army.baseCity) != nullptr) ++withCity;
         for (int i = 0; i < withCity; ++i) {
             STargetRef ref;
-            if (const CCity* city = City(armies[static_cast<std::size_t>(i)].baseCity); city != nullptr) ref.SetCity(city);
+            if (const CCity* city = RouteCity(armies[static_cast<std::size_t>(i)].baseCity); city != nullptr) ref.SetCity(city);
             g_baseCityList.push_back(ref);
         }
     }

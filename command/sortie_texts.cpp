@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr int kTextNone = 648;
-constexpr int kPlaceCount = 2500;
+constexpr int kSortieNoneText = 648;
+constexpr int kTextsPlaceCount = 2500;
 constexpr int kSoldiersMax = 100000;
 
 // The place name of a place or node index; null for none.
 const char* PlaceName(const STargetRef& target) {
     const int index = target.Index();
-    return index < kPlaceCount ? GetPlaceName(index) : nullptr;
+    return index < kTextsPlaceCount ? GetPlaceName(index) : nullptr;
 }
 
 const CGunzei* TargetArmy(const STargetRef& target) {
@@ -32,7 +32,7 @@ const CGunzei* TargetArmy(const STargetRef& target) {
     return army != nullptr ? army->GetRecord() : nullptr;
 }
 
-const char* OrNone(const char* text) { return text != nullptr ? text : GetGameText(kTextNone); }
+const char* OrNone(const char* text) { return text != nullptr ? text : GetGameText(kSortieNoneText); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ const char* CCmdShutsujinParam::GetTargetName() const {
     if (const CGate* gate = target.GetGate()) return gate->GetName();
     if (const CGunzei* army = TargetArmy(target)) return army->GetName();
     if (target.Kind() == TargetKind::Place || target.Kind() == TargetKind::GraphNode) return OrNone(PlaceName(target));
-    return GetGameText(kTextNone);
+    return GetGameText(kSortieNoneText);
 }
 
 const char* CCmdShutsujinParam::GetTargetMessageName() const {
@@ -53,11 +53,11 @@ const char* CCmdShutsujinParam::GetTargetMessageName() const {
     if (const CGunzei* army = TargetArmy(target)) return army->GetColoredName();
     if (target.Kind() == TargetKind::Place || target.Kind() == TargetKind::GraphNode) {
         const char* name = PlaceName(target);
-        if (name == nullptr) return GetGameText(kTextNone);
+        if (name == nullptr) return GetGameText(kSortieNoneText);
         FormatDataText(buffer.data(), buffer.size(), "\033CL\033EM%s\033R", {name});
         return buffer.data();
     }
-    return GetGameText(kTextNone);
+    return GetGameText(kSortieNoneText);
 }
 
 const char* CCmdShutsujinParam::GetTargetSoldiersText() const {
@@ -67,7 +67,7 @@ const char* CCmdShutsujinParam::GetTargetSoldiersText() const {
         soldiers = std::clamp(city->heiJinkou, 0, kSoldiersMax);
     else if (const CGunzei* army = TargetArmy(target))
         soldiers = GetGunzeiTroops(army);
-    if (soldiers < 0) return GetGameText(kTextNone);
+    if (soldiers < 0) return GetGameText(kSortieNoneText);
     FormatDataText(buffer.data(), buffer.size(), "%d", {soldiers});
     return buffer.data();
 }

@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int kPost12 = 12;
+constexpr int kStratagemPost12 = 12;
 constexpr int kStratagemFamily = 2;
 constexpr int kScoutingFacility = 2;
-constexpr int kEnvoySkill = 8;
+constexpr int kStratagemEnvoySkill = 8;
 constexpr int kKnownOfficers = 1000;
-constexpr int kWordMax = 32767;
+constexpr int kStratagemWordMax = 32767;
 
-bool Valid(int id) { return FindBushou(id) != nullptr; }
+bool IsStratagemOfficer(int id) { return FindBushou(id) != nullptr; }
 int Ability2(const CBushou* o) { return GetBushouEffectiveAbility(o, 2, true); }
 
 int Code(bool touyou, bool sakuteki) { return touyou ? 21 : sakuteki ? 22 : 23; }
@@ -56,12 +56,12 @@ int Mode(int actor, int superior, int envoy, int code) {
 // The player's officer and the advisor come to know each other when the player takes part.
 void MeetAdvisor(int advisor, int mode) {
     const int player = GetPlayerBushouId();
-    if (mode == 2 || mode == 5 || !Valid(player) || !Valid(advisor) || advisor == player) return;
+    if (mode == 2 || mode == 5 || !IsStratagemOfficer(player) || !IsStratagemOfficer(advisor) || advisor == player) return;
     CBushou* pair[] = {FindBushou(player), FindBushou(advisor)};
     MarkBushouListAcquainted(pair);
 }
 
-bool IsPost12(int officer) { return ReadBushouPost(FindBushou(officer)) == kPost12; }
+bool IsPost12(int officer) { return ReadBushouPost(FindBushou(officer)) == kStratagemPost12; }
 
 template <class Less>
 void StableSort(CBushouRecordList& list, Less less) {
@@ -148,12 +148,12 @@ void SStratagemEnvoys::SortAndRegroup(Sort sort) {
 
 int GetStratagemRouteLength(int targetId, int envoyId) {
     const CBushou* target = FindBushou(targetId);
-    if (target == nullptr || !Valid(envoyId)) return 0;
+    if (target == nullptr || !IsStratagemOfficer(envoyId)) return 0;
     return GetChousaRouteLength(ReadCityId(target->cityId), envoyId);
 }
 
 int GetChousaRouteLength(int cityId, int envoyId) {
-    if (FindCity(cityId) == nullptr || !Valid(envoyId)) return 0;
+    if (FindCity(cityId) == nullptr || !IsStratagemOfficer(envoyId)) return 0;
     return std::max(0, GetBushouRouteLengthToCity(envoyId, cityId));
 }
 
@@ -204,7 +204,7 @@ void CCmdForceOfficerParam::RefreshFor(EKind kind) {
     if (const CNinmujou* letter = Letter(ninmujouId)) {
         actorId = ReadBushouId(letter->letterWordB);
         superiorId = GetBushouSuperiorId(actorId, false);
-        targetBushouId = std::clamp(letter->GetTargetWord(0), -1, kWordMax);
+        targetBushouId = std::clamp(letter->GetTargetWord(0), -1, kStratagemWordMax);
         targetList.AssignFrom(One(targetBushouId));
         envoyId = ReadBushouId(letter->bushouId[0]);
         envoyList.AssignFrom(One(envoyId));
@@ -213,7 +213,7 @@ void CCmdForceOfficerParam::RefreshFor(EKind kind) {
         routeLength = GetStratagemRouteLength(targetBushouId, envoyId);
         return;
     }
-    if (!Valid(actorId)) {
+    if (!IsStratagemOfficer(actorId)) {
         Reset();
         return;
     }
@@ -244,12 +244,12 @@ void CCmdForceOfficerParam::RefreshFor(EKind kind) {
     advisorId = ChooseSpeakingBushou(actorId, superiorId, code, mode);
     MeetAdvisor(advisorId, mode);
     PredictFor(kind);
-    if (Valid(envoyId)) envoyDraw = DrawOf(envoyId);
+    if (IsStratagemOfficer(envoyId)) envoyDraw = DrawOf(envoyId);
     routeLength = GetStratagemRouteLength(targetBushouId, envoyId);
 }
 
 void CCmdForceOfficerParam::PredictFor(EKind kind) {
-    if (!Valid(targetBushouId)) return;
+    if (!IsStratagemOfficer(targetBushouId)) return;
     const std::vector<CBushou*> envoys = envoyList.ToVector();
     std::vector<bool> forecasts;
     if (kind == EKind::kTouyou) ForecastTouyou(advisorId, targetBushouId, envoys, forecasts, &envoyDrawList);
@@ -295,8 +295,8 @@ bool CCmdForceOfficerParam::CompareEnvoyCandidates(const CBushou* a, const CBush
     const int wa = Ability2(a);
     const int wb = Ability2(b);
     if (wa != wb) return wa > wb;
-    const bool sa = GetBushouSkillValue(a, kEnvoySkill) != 0;
-    const bool sb = GetBushouSkillValue(b, kEnvoySkill) != 0;
+    const bool sa = GetBushouSkillValue(a, kStratagemEnvoySkill) != 0;
+    const bool sb = GetBushouSkillValue(b, kStratagemEnvoySkill) != 0;
     if (sa != sb) return sa;
     return ReadingBefore(a, b);
 }
@@ -342,7 +342,7 @@ void CCmdForceChousaParam::Refresh() {
         routeLength = GetChousaRouteLength(targetCityId, envoyId);
         return;
     }
-    if (!Valid(actorId)) {
+    if (!IsStratagemOfficer(actorId)) {
         Reset();
         return;
     }

@@ -32,21 +32,21 @@ constexpr int kLetterKind = 11;
 constexpr int kLock = command_lock::kTraining;
 constexpr int kTrainingMax = 3000;
 constexpr int kTargetStep = 20;
-constexpr int kPost12 = 12;
+constexpr int kTrainingPost12 = 12;
 constexpr int kOrderRefusalPause = 30;
 constexpr int kDayMax = 65535;
-constexpr int kWordMax = 32767;
+constexpr int kTrainingWordMax = 32767;
 // The barracks work's plan and facility that a training order counts.
 constexpr int kTrainingPlan = 19;
 constexpr int kTrainingFacility = 22;
 constexpr int kMsgNoCity = 10711;
 
-bool Valid(int id) { return FindBushou(id) != nullptr; }
+bool IsTrainingOfficer(int id) { return FindBushou(id) != nullptr; }
 int Today() { return GetGameData().state.dayCount; }
-void Voice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
+void TrainingVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 void Acquaint(int a, int b) { MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)); }
 bool IsKeyRetainer(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRetainerEnvoy; }
-bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
+bool IsTrainingReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 
 int Room(int cityId, int troopKind) {
     if (FindCity(cityId) == nullptr) return 0;
@@ -56,7 +56,7 @@ int Room(int cityId, int troopKind) {
 }  // namespace
 
 int GetKunrenUnitGain(int officerId, int troopKind, int cityId) {
-    if (!Valid(officerId)) return 1;
+    if (!IsTrainingOfficer(officerId)) return 1;
     SHeishaCandidate request;
     request.actor = officerId;
     request.troopKind = troopKind;
@@ -88,7 +88,7 @@ void CCmdKunrenParam::RefreshMode() {
 }
 
 void CCmdKunrenParam::Refresh() {
-    if (!Valid(actor)) {
+    if (!IsTrainingOfficer(actor)) {
         Reset();
         return;
     }
@@ -111,7 +111,7 @@ void CCmdKunrenParam::Refresh() {
     } else {
         const int gain = GetKunrenUnitGain(officer, troopKind, city);
         // A gain of 0 cannot be divided by: the computer's order is dropped.
-        if (FindCity(city) == nullptr || !Valid(officer) || gain <= 0) {
+        if (FindCity(city) == nullptr || !IsTrainingOfficer(officer) || gain <= 0) {
             Reset();
             return;
         }
@@ -123,7 +123,7 @@ void CCmdKunrenParam::Refresh() {
         fixed = 1;
     }
     const int player = GetPlayerBushouId();
-    ownWork = player >= 0 && player == actor && ReadBushouPost(FindBushou(player)) == kPost12 ? 1 : 0;
+    ownWork = player >= 0 && player == actor && ReadBushouPost(FindBushou(player)) == kTrainingPost12 ? 1 : 0;
 }
 
 void CCmdKunrenParam::SortCandidates() {
@@ -133,7 +133,7 @@ void CCmdKunrenParam::SortCandidates() {
 }
 
 int CCmdKunrenParam::GetUnits() const {
-    const int gain = Valid(officer) ? GetKunrenUnitGain(officer, troopKind, city) : 1;
+    const int gain = IsTrainingOfficer(officer) ? GetKunrenUnitGain(officer, troopKind, city) : 1;
     if (gain <= 0) return 0;
     return (amount + gain - 1) / gain;
 }
@@ -196,7 +196,7 @@ void CCmdKunrenParam::ShowMessage(std::initializer_list<int> officers, int messa
     args.ClearArgs();
     args.SetStringArg("", 0);  // the troop kind's name, once the troop texts are loaded
     int slot = 0;
-    for (const int id : officers) args.SetBushouArg(Valid(id) || IsReservedSpeaker(id) ? id : -1, slot++);
+    for (const int id : officers) args.SetBushouArg(IsTrainingOfficer(id) || IsTrainingReservedSpeaker(id) ? id : -1, slot++);
     args.SetCityArg(city, 0);
     for (int n = 1; n < 5; ++n) args.SetCityArg(-1, n);
     args.SetNumberArg(value, 0);
@@ -230,20 +230,20 @@ void CCmdKunrenParam::Announce() {
         if (AreBushouApart(a, h)) {
             const int e = ChooseCommandEnvoy(h, a, w);
             const int kind = GetEnvoyVoiceKind(e);
-            if (kind != command_voice::kInPerson) Voice(kind, e, h);
+            if (kind != command_voice::kInPerson) TrainingVoice(kind, e, h);
             ShowMessage({e, h, a}, 10724, 0);
             if (IsKeyRetainer(e)) Acquaint(h, e);
         } else {
-            Voice(command_voice::kInPerson, a, h);
+            TrainingVoice(command_voice::kInPerson, a, h);
             ShowMessage({a, h}, 10723, 0);
             Acquaint(a, h);
         }
     } else if (mode == 4) {
         if (AreBushouApart(p, h)) {
-            Voice(command_voice::kOrderBrought, kMessengerBushou, p);
+            TrainingVoice(command_voice::kOrderBrought, kMessengerBushou, p);
             ShowMessage({kMessengerBushou, p, h}, 10726, 0);
         } else {
-            Voice(command_voice::kInPerson, h, p);
+            TrainingVoice(command_voice::kInPerson, h, p);
             ShowMessage({h, p}, 10725, 0);
             Acquaint(p, h);
         }
@@ -265,13 +265,13 @@ void CCmdKunrenParam::Apply() {
     case 1: {
         const bool apart = AreBushouApart(a, h);
         if (ok) {
-            Voice(command_voice::kApproves, h, apart ? kMessengerBushou : a);
+            TrainingVoice(command_voice::kApproves, h, apart ? kMessengerBushou : a);
             if (apart) ShowMessage({h, kMessengerBushou, a}, 10728, 0);
             else ShowMessage({h, a}, 10727, 0);
             ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
             IssueLetter();
         } else {
-            Voice(command_voice::kRefuses, h, apart ? kMessengerBushou : a);
+            TrainingVoice(command_voice::kRefuses, h, apart ? kMessengerBushou : a);
             if (apart) ShowMessage({h, kMessengerBushou, a}, 10730, 0);
             else ShowMessage({h, a}, 10729, 0);
             PauseProposals();
@@ -282,12 +282,12 @@ void CCmdKunrenParam::Apply() {
         if (!ok) return;
         const bool apart = AreBushouApart(a, h);
         if (!apart) {
-            Voice(command_voice::kInPerson, a, h);
+            TrainingVoice(command_voice::kInPerson, a, h);
             ShowMessage({a, h}, 10731, 0);
         }
         int reason = -1;
         bool approved = false;
-        if (!Valid(a)) {
+        if (!IsTrainingOfficer(a)) {
             approved = false;
         } else if (IsPlayerProposalApprovalOn()) {
             approved = true;
@@ -300,13 +300,13 @@ void CCmdKunrenParam::Apply() {
         }
         PlayCommandSe(approved ? kSeApproval : kSeRefusal);
         if (!apart) {
-            Voice(approved ? command_voice::kApproves : command_voice::kRefuses, h, a);
+            TrainingVoice(approved ? command_voice::kApproves : command_voice::kRefuses, h, a);
             ShowMessage({h, a}, approved ? 10732 : 10734, approved ? 0 : reason);
             Acquaint(a, h);
         } else {
             const int e = ChooseCommandEnvoy(h, a, w);
             ShowMessage({e, a, h}, approved ? 10733 : 10735, approved ? 0 : reason);
-            if (!IsReservedSpeaker(e)) Acquaint(e, a);
+            if (!IsTrainingReservedSpeaker(e)) Acquaint(e, a);
         }
         if (approved) {
             ChangeBushouIntimacy(FindBushou(a), FindBushou(h), kIntimacyRise1, true, true, 0, 0, false);
@@ -317,12 +317,12 @@ void CCmdKunrenParam::Apply() {
     case 4: {
         const bool apart = AreBushouApart(h, p);
         if (ok) {
-            Voice(command_voice::kAccepts, p, apart ? kMessengerBushou : h);
+            TrainingVoice(command_voice::kAccepts, p, apart ? kMessengerBushou : h);
             if (apart) ShowMessage({p, kMessengerBushou, h}, 10737, 0);
             else ShowMessage({p, h}, 10736, 0);
             IssueLetter();
         } else {
-            Voice(command_voice::kRefuses, p, apart ? kMessengerBushou : h);
+            TrainingVoice(command_voice::kRefuses, p, apart ? kMessengerBushou : h);
             if (apart) {
                 ShowMessage({p, kMessengerBushou, h}, 10739, 0);
             } else {
@@ -343,13 +343,13 @@ void CCmdKunrenParam::Apply() {
         if (!ok) return;
         const bool apart = AreBushouApart(h, w);
         if (!apart) {
-            Voice(command_voice::kInPerson, h, w);
+            TrainingVoice(command_voice::kInPerson, h, w);
             ShowMessage({h, w}, 10741, 0);
             Acquaint(h, w);
         }
-        if (Valid(h) && Valid(w)) {
+        if (IsTrainingOfficer(h) && IsTrainingOfficer(w)) {
             if (!apart) {
-                Voice(command_voice::kAccepts, w, h);
+                TrainingVoice(command_voice::kAccepts, w, h);
                 ShowMessage({w, h}, 10742, 0);
             } else {
                 ShowMessage({kMessengerBushou, h, w}, 10743, 0);
@@ -357,7 +357,7 @@ void CCmdKunrenParam::Apply() {
             IssueLetter();
         } else {
             if (!apart) {
-                Voice(command_voice::kRefuses, w, h);
+                TrainingVoice(command_voice::kRefuses, w, h);
                 ShowMessage({w, h}, 10744, 0);
                 ShowMessage({h, w}, 10746, 0);
             } else {
@@ -369,10 +369,10 @@ void CCmdKunrenParam::Apply() {
     }
     case 7:
         if (ok) {
-            Voice(command_voice::kAccepts, w, h);
+            TrainingVoice(command_voice::kAccepts, w, h);
             ShowMessage({w, h}, 10747, 0);
             IssueLetter();
-        } else if (Valid(w)) {
+        } else if (IsTrainingOfficer(w)) {
             ShowMessage({w, h}, 10748, 0);
         }
         return;
@@ -391,12 +391,12 @@ void CCmdKunrenParam::IssueLetter() {
     if (hasLetter) {
         CNinmujou& n = GetGameData().ninmujous[static_cast<std::size_t>(l)];
         n.letterKind = kLetterKind;
-        n.SetTargetWord(0, std::clamp(city, -1, kWordMax));
+        n.SetTargetWord(0, std::clamp(city, -1, kTrainingWordMax));
         n.SetTargetWord(1, troopKind);
-        n.SetTargetWord(2, std::min(paid, kWordMax));
-        n.SetTargetWord(3, std::min(units, kWordMax));
+        n.SetTargetWord(2, std::min(paid, kTrainingWordMax));
+        n.SetTargetWord(3, std::min(units, kTrainingWordMax));
         n.SetLetterValue(std::clamp(Today() + GetDays(), -1, kDayMax));
-        n.SetLetterWordA(std::clamp(GetDays(), -1, kWordMax));
+        n.SetLetterWordA(std::clamp(GetDays(), -1, kTrainingWordMax));
         n.SetGoalWord(0, amount);
         n.SetGoalWord(1, targetIndex);
         n.SetLetterByte(kDevelopmentLetterByte);

@@ -12,6 +12,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
+#include "rules/bushou_values.h"
 #include "rules/candidate_lists.h"
 #include "rules/history.h"
 #include "rules/list_sort.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kMessenger = 971;
 constexpr int kRankClassColumn = 119;
 
 constexpr int kVoiceAccepts = 117;
@@ -76,7 +76,7 @@ void SortByPost(std::vector<CBushou*>& list) {
     SortRecordList(list, [](const CBushou* a, const CBushou* b) { return a->GetPost() < b->GetPost(); });
 }
 
-bool IsReservedSpeaker(int id) { return id >= 970 && id <= 972; }
+bool IsTransferReservedSpeaker(int id) { return id >= 970 && id <= 972; }
 bool IsKeyRetainerSpeaker(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRetainerEnvoy; }
 
 // The envoy's voice: a key retainer's, 970's or 971's; none for another speaker.
@@ -213,9 +213,9 @@ void CCmdIdouMeireiParam::ShowOrderToPlayer() {
         PlayPersonnelVoice(kVoiceAccepts, p, actor);
         SayPersonnel(p, {p, actor}, entry.city, kMsgOrderAnswers, entry.destination);
     } else {
-        SayPersonnel(kMessenger, {kMessenger, p, actor}, entry.city, kMsgOrderBrought, entry.destination);
-        PlayPersonnelVoice(kVoiceApproves, p, kMessenger);
-        SayPersonnel(p, {p, kMessenger, actor}, entry.city, kMsgOrderBroughtAnswers, entry.destination);
+        SayPersonnel(kMessengerBushou, {kMessengerBushou, p, actor}, entry.city, kMsgOrderBrought, entry.destination);
+        PlayPersonnelVoice(kVoiceApproves, p, kMessengerBushou);
+        SayPersonnel(p, {p, kMessengerBushou, actor}, entry.city, kMsgOrderBroughtAnswers, entry.destination);
     }
     CloseCommandMessages();
     SetPersonnelArgs({actor, p}, entry.city, entry.destination);
@@ -245,7 +245,7 @@ void CCmdIdouMeireiParam::ShowOrderResult() {
             SayPersonnel(first, {first, actor}, entry.destination, kMsgResultInPerson);
             AcquaintPersonnel(first, actor);
         } else {
-            SayPersonnel(kMessenger, {kMessenger, actor, first}, entry.destination, kMsgResultBrought);
+            SayPersonnel(kMessengerBushou, {kMessengerBushou, actor, first}, entry.destination, kMsgResultBrought);
         }
     }
     CloseCommandMessages();
@@ -464,7 +464,7 @@ bool CCmdIdouTeianParam::AskSuperior() {
         SetPersonnelArgs({speaker, proposer, superior, officer}, targetCityId, home);
         GetMessageManager().SetNumberArg(reason, 0);
         SayCommandMessage(speaker, accepted ? kMsgAcceptedBrought : kMsgRefusedBrought);
-        if (!IsReservedSpeaker(speaker)) AcquaintPersonnel(proposer, speaker);
+        if (!IsTransferReservedSpeaker(speaker)) AcquaintPersonnel(proposer, speaker);
     }
     CloseCommandMessages();
     if (accepted) {
@@ -482,11 +482,11 @@ bool CCmdIdouTeianParam::ShowDecision(bool approve) {
     const int officer = targetBushouId;
     const bool face = !AreBushouApart(proposer, superior);
     const int voice = approve ? kVoiceApproves : kVoiceRefuses;
-    PlayPersonnelVoice(voice, superior, face || approve ? proposer : kMessenger);
+    PlayPersonnelVoice(voice, superior, face || approve ? proposer : kMessengerBushou);
     if (face) {
         SayPersonnel(superior, {superior, proposer, officer}, targetCityId, approve ? kMsgApproved : kMsgRejected);
     } else {
-        SayPersonnel(superior, {superior, kMessenger, proposer, officer}, targetCityId,
+        SayPersonnel(superior, {superior, kMessengerBushou, proposer, officer}, targetCityId,
                      approve ? kMsgApprovedApart : kMsgRejectedApart);
     }
     CloseCommandMessages();

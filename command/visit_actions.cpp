@@ -38,7 +38,7 @@ constexpr int kAcquaintanceLimit = 1000;
 constexpr std::array<int, 9> kButtons = {kGaikou, kTurnAction, kGift, kTouyou, kChousa, kKanyuu, kIntroduction, kLesson, kLeave};
 constexpr int kSlots = 8;  // the action kinds with an argument block (all but the leave-taking)
 
-bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
+bool IsVisitingPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 bool IsMission(int button) { return button == kGaikou || button == kTouyou || button == kChousa || button == kKanyuu; }
 
 // The argument blocks of one visit, and what the window keeps of it.
@@ -252,8 +252,8 @@ void RunHoumonWindow(SHoumonTarget* record) {
 void HoumonLeaveAction::Init(int visitedId) {
     leaving = GetPlayerBushouId();
     visited = visitedId;
-    leavingIsPlayer = IsPlayer(leaving);
-    visitedIsPlayer = IsPlayer(visited);
+    leavingIsPlayer = IsVisitingPlayer(leaving);
+    visitedIsPlayer = IsVisitingPlayer(visited);
     somethingDone = false;
 }
 

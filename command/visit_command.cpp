@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int kServant = 974;
-constexpr int kPostSecluded = 13;
+constexpr int kVisitPostSecluded = 13;
 constexpr int kSceneSecluded = 31;
 constexpr int kSceneResidence = 30;
 constexpr int kNoIntroduction = 3;
@@ -42,7 +42,7 @@ constexpr int kVisitingKind = 2;
 constexpr int kWithArmy = 3;
 constexpr int kCaptive = 4;
 constexpr int kEnvoySkill = 8;
-constexpr int kAcquaintanceLimit = 1000;
+constexpr int kVisitAcquaintanceLimit = 1000;
 constexpr int kVisitRequest = 8;
 constexpr int kVisitTiming = 8;
 constexpr int kSeKnown = 7;
@@ -63,7 +63,7 @@ constexpr int kMsgServantBad = 11940;
 constexpr int kMsgTurnedAway = 11941;
 constexpr int kMsgServantNo = 11943;
 constexpr int kMsgGone = 13076;
-constexpr int kMsgLocked = 12528;
+constexpr int kMsgVisitLocked = 12528;
 constexpr int kMsgNobodyToVisit = 11922;
 constexpr int kVisitLock = 6 * 8 + 2;  // lock byte 6, bit 0x04
 constexpr int kVoiceFirstMeeting = 126;
@@ -74,7 +74,7 @@ constexpr std::pair<int, bool> kChoiceSorts[] = {{6, false},  {141, true}, {106,
                                                   {89, true},  {87, true},  {86, true},  {156, true}, {150, true}};
 
 bool IsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
-bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
+bool IsVisitPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 bool Leaving() { return frame_services::IsQuitRequested() || StrategyLoopMode > 2; }
 
 // Officer argument slots 0, 1 and 2 (-1 leaves a slot empty).
@@ -86,7 +86,7 @@ void Args(int a, int b, int c = -1) {
     if (c >= 0) m.SetBushouArg(c, 2);
 }
 
-void Speak(int speaker, int messageId) {
+void VisitSpeak(int speaker, int messageId) {
     TraceMessageSlots(messageId);
     GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)));
 }
@@ -105,15 +105,15 @@ std::vector<int> ListTargets(int visitor) {
 // The visitor names why he cannot call (reasons 0-2).
 void SayCannotVisit(int visitor, int target, int reason) {
     Args(visitor, -1, target);
-    Speak(visitor, kMsgCannotVisit + reason);
+    VisitSpeak(visitor, kMsgCannotVisit + reason);
     GetMessageWin().CloseMessage(true);
 }
 
 void MakeAcquainted(int a, int b) {
     CBushou* first = FindBushou(a);
     CBushou* second = FindBushou(b);
-    if (first != nullptr && b < kAcquaintanceLimit) first->SetKnowsBushou(b, true);
-    if (second != nullptr && a < kAcquaintanceLimit) second->SetKnowsBushou(a, true);
+    if (first != nullptr && b < kVisitAcquaintanceLimit) first->SetKnowsBushou(b, true);
+    if (second != nullptr && a < kVisitAcquaintanceLimit) second->SetKnowsBushou(a, true);
 }
 
 // The visit window over the record, and what the launchers do around it.
@@ -143,7 +143,7 @@ bool CanExecuteHoumon(int visitorId, int cityId, char* reason, std::size_t size)
     const bool sized = reason != nullptr && size >= kCommandReasonSize;
     if (!IsOfficer(visitorId) || cityId < 0 || cityId >= CCity::kCount) return false;
     if (IsCommandLockSet(kVisitLock)) {
-        if (sized) SetCommandReason(reason, kMsgLocked);
+        if (sized) SetCommandReason(reason, kMsgVisitLocked);
         return false;
     }
     for (const CBushou& officer : GetGameData().bushous)
@@ -156,7 +156,7 @@ bool CanExecuteHoumon(int visitorId, int cityId, char* reason, std::size_t size)
 int GetHoumonSceneKind(int visitorId, int targetId) {
     if (!IsOfficer(visitorId) && !IsOfficer(targetId)) return -1;
     const CBushou* target = FindBushou(targetId);
-    return target != nullptr && target->GetPost() == kPostSecluded ? kSceneSecluded : kSceneResidence;
+    return target != nullptr && target->GetPost() == kVisitPostSecluded ? kSceneSecluded : kSceneResidence;
 }
 
 void RefreshHoumonTarget(SHoumonTarget* record) {
@@ -168,7 +168,7 @@ void RefreshHoumonTarget(SHoumonTarget* record) {
     if (!IsOfficer(record->target)) return;
     record->scene = GetHoumonSceneKind(record->visitor, record->target);
     const CBushou* target = FindBushou(record->target);
-    if (target != nullptr && target->GetPost() == kPostSecluded) record->introductionOpen = 0;
+    if (target != nullptr && target->GetPost() == kVisitPostSecluded) record->introductionOpen = 0;
 }
 
 void CCmdHoumonExec::Init() {
@@ -179,7 +179,7 @@ void CCmdHoumonExec::Init() {
 }
 
 bool CCmdHoumonExec::Run() {
-    if (!IsPlayer(record.visitor) || !ChooseTarget()) return false;
+    if (!IsVisitPlayer(record.visitor) || !ChooseTarget()) return false;
     if (CheckIntroduction()) return Enter() != 0;
     TurnAway();
     return false;
@@ -226,7 +226,7 @@ bool CCmdHoumonExec::TakePending(bool quiet) {
             GetMessageWin().ShowMessage(GetMessage(kMsgGone));
             GetMessageWin().CloseMessage(true);
         } else {
-            Speak(record.visitor, kMsgGone);
+            VisitSpeak(record.visitor, kMsgGone);
         }
         return false;
     }
@@ -286,21 +286,21 @@ void CCmdHoumonExec::Greet() {
         if (introductionSlot >= 0 && introductionSlot < kIntroductionSlots) {
             (void)PlayOfficerVoice(kVoiceFirstMeeting, v, t, nullptr);
             Args(v, t, GetPlayerIntroducerId(introductionSlot));
-            Speak(v, kMsgIntroduced);
+            VisitSpeak(v, kMsgIntroduced);
             (void)PlayOfficerVoice(kVoiceFirstMeeting, t, v, nullptr);
             greeting = kMsgIntroducedGreeting;
         } else {
-            if (!IsPlayer(v)) (void)PlayOfficerVoice(kVoiceFirstMeeting, v, t, nullptr);
+            if (!IsVisitPlayer(v)) (void)PlayOfficerVoice(kVoiceFirstMeeting, v, t, nullptr);
             Args(v, t);
-            Speak(v, kMsgStranger);
+            VisitSpeak(v, kMsgStranger);
             const int level = GetBushouRelationLevel(target, visitor);
             const bool welcome = GetBushouSkillValue(visitor, kEnvoySkill) != 0 &&
                                  GetBushouForceId(visitor) != GetBushouForceId(target) && !IsBushouKin(visitor, target) &&
                                  level >= 1 && level <= 4 && !IsPlayerTimerActiveCById(static_cast<std::uint32_t>(t)) &&
                                  !IsPlayerTimerActiveDById(static_cast<std::uint32_t>(t));
-            if (!IsPlayer(t)) (void)PlayOfficerVoice(kVoiceFirstMeeting, t, v, nullptr);
+            if (!IsVisitPlayer(t)) (void)PlayOfficerVoice(kVoiceFirstMeeting, t, v, nullptr);
             Args(t, v);
-            Speak(t, welcome ? kMsgStrangerWelcome : kMsgStrangerCool);
+            VisitSpeak(t, welcome ? kMsgStrangerWelcome : kMsgStrangerCool);
             greeting = kMsgStrangerGreeting;
         }
     } else if (record.preset != 0) {
@@ -309,9 +309,9 @@ void CCmdHoumonExec::Greet() {
         record.preset = 0;
     } else {
         (void)PlayOfficerVoice(kVoiceWelcome, t, v, nullptr);
-        if (IsPlayer(v) && IsPlayerTimerActiveDById(static_cast<std::uint32_t>(t)))
+        if (IsVisitPlayer(v) && IsPlayerTimerActiveDById(static_cast<std::uint32_t>(t)))
             greeting = kMsgTimerDGreeting;
-        else if (IsPlayer(v) && IsPlayerTimerActiveCById(static_cast<std::uint32_t>(t)))
+        else if (IsVisitPlayer(v) && IsPlayerTimerActiveCById(static_cast<std::uint32_t>(t)))
             greeting = kMsgTimerCGreeting;
     }
     Args(t, v);
@@ -319,7 +319,7 @@ void CCmdHoumonExec::Greet() {
     // The record holds 100 bytes and a terminator; a two-byte character that does not fit whole
     // is left out rather than cut in half.
     (void)CopyBig5Text(record.greeting.data(), record.greeting.size(), text, record.greeting.size() - 1);
-    Speak(t, greeting);
+    VisitSpeak(t, greeting);
     SetVisitMessageHold(true);
 }
 
@@ -331,11 +331,11 @@ void CCmdHoumonExec::TurnAway() {
     (void)PlayOfficerVoice(kVoiceServant, kServant, v, nullptr);
     Args(kServant, v, t);
     if (reason == kVisitReasonNotReceived) {
-        Speak(kServant, kMsgServantBad);
+        VisitSpeak(kServant, kMsgServantBad);
         Args(v, -1);
-        Speak(v, kMsgTurnedAway);
+        VisitSpeak(v, kMsgTurnedAway);
     } else {
-        Speak(kServant, kMsgServantNo);
+        VisitSpeak(kServant, kMsgServantNo);
     }
     GetMessageWin().CloseMessage(true);
     const SLayerSwitch on[2] = {{7, true, false}, {8, true, false}};
@@ -373,7 +373,7 @@ void RunPending(bool fade, bool quiet) {
     if (fade) FadeInMainScreen();
     visit.introductionSlot = kNoIntroduction;
     bool received = false;
-    if (IsPlayer(visit.record.visitor) && (quiet ? visit.TakePendingTargetQuiet() : visit.TakePendingTarget())) {
+    if (IsVisitPlayer(visit.record.visitor) && (quiet ? visit.TakePendingTargetQuiet() : visit.TakePendingTarget())) {
         if (visit.CheckIntroduction()) {
             received = visit.Enter() != 0;
         } else {

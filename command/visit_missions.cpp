@@ -50,7 +50,7 @@ constexpr int kLockGaikou = 7 * 8 + 3;   // lock byte 7, bit 0x08
 constexpr int kLockTouyou = 7 * 8 + 6;   // lock byte 7, bit 0x40
 constexpr int kLockChousa = 7 * 8 + 7;   // lock byte 7, bit 0x80
 constexpr int kLockKanyuu = 5 * 8 + 5;   // lock byte 5, bit 0x20
-constexpr int kMsgLocked = 12528;
+constexpr int kMsgMissionLocked = 12528;
 constexpr int kWorkTouyou = 20;
 constexpr int kWorkChousa = 23;
 constexpr int kKindTouyou = 20;
@@ -69,7 +69,7 @@ constexpr int kSeRefused = 10;
 constexpr int kVoiceAsks = 120;
 constexpr int kVoiceAgrees = 127;
 constexpr int kVoiceAgreesToHelp = 128;
-constexpr int kVoiceRefuses = 129;
+constexpr int kMissionVoiceRefuses = 129;
 constexpr int kVoiceTakesLeave = 34;
 constexpr int kVoiceFamiliarThanks = 44;
 constexpr int kVoiceThanks = 45;
@@ -78,10 +78,10 @@ constexpr int kIntimacyUpFive = 3;
 constexpr int kIntimacyDownOne = 5;
 constexpr int kIntimacyDownFive = 7;
 
-bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
-int Today() { return GetGameData().GetDayCount(); }
+bool IsMissionPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
+int MissionToday() { return GetGameData().GetDayCount(); }
 std::uint32_t U(int id) { return static_cast<std::uint32_t>(id); }
-CNinmujou* LetterOf(int officerId) { return FindBushouLetter(officerId); }
+CNinmujou* MissionLetterOf(int officerId) { return FindBushouLetter(officerId); }
 
 int StageOf(const CBushou& o) { return o.missionValue[0]; }
 void SetStage(CBushou& o, int stage) { o.missionValue[0] = static_cast<std::int16_t>(std::clamp(stage, -1, kCap)); }
@@ -91,7 +91,7 @@ void SetProgress(CBushou& o, int value) { o.missionValue[1] = static_cast<std::i
 // see him, else -2.
 int StoredChance(int visitor, int target) {
     const CBushou* v = FindBushou(visitor);
-    const CNinmujou* letter = LetterOf(visitor);
+    const CNinmujou* letter = MissionLetterOf(visitor);
     if (v == nullptr || letter == nullptr || letter->GetTargetWord(0) != target || StageOf(*v) >= 0) return -2;
     return letter->letterByte;
 }
@@ -101,10 +101,9 @@ bool Below(int draw, int chance) { return static_cast<unsigned>(draw) < static_c
 
 void Se(int se) { (void)PlaySe(se, 1.0f); }
 void Args(std::initializer_list<int> officers) { MissionArgs(officers); }
-constexpr auto& Speak = MissionSpeak;
 constexpr auto& Say = MissionSay;
 constexpr auto& Close = MissionClose;
-void Voice(int cue, int speaker, int listener) { (void)MissionVoice(cue, speaker, listener); }
+void MissionVoiceOf(int cue, int speaker, int listener) { (void)MissionVoice(cue, speaker, listener); }
 void Narrate(int messageId) {
     TraceMessageSlots(messageId);
     GetMessageWin().ShowMessage(GetMessage(static_cast<std::uint32_t>(messageId)));
@@ -126,7 +125,7 @@ bool Confirm(int messageId, int target, int days, int city = -1) {
 
 bool Locked(int lock, int* reason) {
     if (!IsCommandLockSet(lock)) return false;
-    if (reason != nullptr) *reason = kMsgLocked;
+    if (reason != nullptr) *reason = kMsgMissionLocked;
     return true;
 }
 bool Refuse(int* reason, int messageId) {
@@ -137,7 +136,7 @@ bool Refuse(int* reason, int messageId) {
 void Meeting(int v, int t, bool flag) { StartBushouWait(v, t, flag); }
 
 void CompleteIfComputer(int v) {
-    if (!IsPlayer(v)) (void)CompleteNinmujouIfAchieved(FindBushou(v));
+    if (!IsMissionPlayer(v)) (void)CompleteNinmujouIfAchieved(FindBushou(v));
 }
 
 // Recruitment and investigation share their decision, messages and bookkeeping.
@@ -153,10 +152,10 @@ int DecideWork(const SWorkTexts& w, const SHoumonActionArgs& args, int preset) {
     const int v = args.visitor;
     const int t = args.target;
     bool decided = false;
-    if (IsPlayer(t)) {
+    if (IsMissionPlayer(t)) {
         outcome = kPlayerAnswers;
         decided = true;
-    } else if (IsPlayer(v)) {
+    } else if (IsMissionPlayer(v)) {
         const int stored = StoredChance(v, t);
         const int f = stored != -2 ? stored : SeededRandom(100, 10, t, 0, 0, 0, 0);
         int reason = -1;
@@ -169,7 +168,7 @@ int DecideWork(const SWorkTexts& w, const SHoumonActionArgs& args, int preset) {
             decided = true;
         }
     }
-    if (!decided && !IsPlayer(v) && !IsBushouIdle(t)) outcome = kBusyOrRefused;
+    if (!decided && !IsMissionPlayer(v) && !IsBushouIdle(t)) outcome = kBusyOrRefused;
     return outcome;
 }
 
@@ -178,15 +177,15 @@ int DecideWork(const SWorkTexts& w, const SHoumonActionArgs& args, int preset) {
 bool PlayWork(const SWorkTexts& w, SHoumonActionArgs& args, CHoumonAction& a) {
     const int v = args.visitor;
     const int t = args.target;
-    if (w.recruit) Voice(kVoiceAsks, v, t);
+    if (w.recruit) MissionVoiceOf(kVoiceAsks, v, t);
     Say(v, {v, t, args.visitorRuler}, w.recruit ? 12014 : 12032);
     auto yes = [&] {
-        if (w.recruit) Voice(kVoiceAgrees, t, v);
+        if (w.recruit) MissionVoiceOf(kVoiceAgrees, t, v);
         else Se(kSeGood);
         Say(t, {t, v}, w.recruit ? 12015 : 12033);
     };
     auto no = [&] {
-        if (w.recruit) Voice(kVoiceRefuses, t, v);
+        if (w.recruit) MissionVoiceOf(kMissionVoiceRefuses, t, v);
         else Se(kSeRefused);
         Say(t, {t, v}, w.recruit ? 12018 : 12036);
     };
@@ -194,7 +193,7 @@ bool PlayWork(const SWorkTexts& w, SHoumonActionArgs& args, CHoumonAction& a) {
     case kAgreed: yes(); break;
     case kRefused: no(); break;
     case kBusyOrRefused:
-        if (w.recruit) Voice(kVoiceRefuses, t, v);
+        if (w.recruit) MissionVoiceOf(kMissionVoiceRefuses, t, v);
         else Se(kSeBad);
         Say(t, {t, v}, w.recruit ? 12016 : 12034);
         args.done = 1;
@@ -222,7 +221,7 @@ bool PlayWork(const SWorkTexts& w, SHoumonActionArgs& args, CHoumonAction& a) {
         const bool sameHome = w.recruit && vo != nullptr && to != nullptr && vo->cityId == to->cityId;
         Say(v, {v, t}, w.recruit ? (sameHome ? 12021 : 12020) : 12038);
     } else if (a.outcome == kGoesOn) {
-        if (w.recruit) Voice(kVoiceTakesLeave, v, t);
+        if (w.recruit) MissionVoiceOf(kVoiceTakesLeave, v, t);
         Say(v, {v, t}, w.recruit ? 12023 : 12040);
         Close();
         Args({v, t});
@@ -255,14 +254,14 @@ void ApplyWork(const SWorkTexts& w, const SHoumonActionArgs& args, const CHoumon
         SetProgress(*vo, std::min(worth, kCap));
         GainBushouWorkExperienceById(U(v), w.work, false, 0, 1, -1);
         const int here = vo->GetPresentCityId();
-        if (w.recruit && !IsPlayer(t) && here >= 0 && here < 60 && to->GetPresentCityId() != here)
+        if (w.recruit && !IsMissionPlayer(t) && here >= 0 && here < 60 && to->GetPresentCityId() != here)
             (void)SetBushouLocationCity(to, here, false, false, false);
         CompleteIfComputer(v);
         return;
     }
     if (a.outcome == kGoesOn) {
         const int stored = StoredChance(v, t);
-        CNinmujou* letter = LetterOf(v);
+        CNinmujou* letter = MissionLetterOf(v);
         int chance = stored;
         if (stored == -2) {
             chance = SeededRandom(100, 10, t, 0, 0, 0, 0);
@@ -281,7 +280,7 @@ void ApplyWork(const SWorkTexts& w, const SHoumonActionArgs& args, const CHoumon
     SetProgress(*vo, 1);
     GainBushouWorkExperienceById(U(v), w.work, false, 0, 0, -1);
     CompleteIfComputer(v);
-    if (IsPlayer(t)) SetPlayerForceState(GetBushouForceId(vo), 4);
+    if (IsMissionPlayer(t)) SetPlayerForceState(GetBushouForceId(vo), 4);
 }
 
 bool CanWork(const SWorkTexts& w, const SHoumonActionArgs& args, int* reason) {
@@ -293,9 +292,9 @@ bool CanWork(const SWorkTexts& w, const SHoumonActionArgs& args, int* reason) {
 
 bool RunWork(const SWorkTexts& w, SHoumonActionArgs& args, CHoumonAction& a) {
     if (FindBushou(args.visitor) == nullptr || FindBushou(args.target) == nullptr) return false;
-    if (IsPlayer(args.visitor) && !Confirm(w.confirm, args.target, 10)) return false;
+    if (IsMissionPlayer(args.visitor) && !Confirm(w.confirm, args.target, 10)) return false;
     a.outcome = DecideWork(w, args, kGoesOn);
-    if ((IsPlayer(args.visitor) || IsPlayer(args.target)) && !PlayWork(w, args, a)) return false;
+    if ((IsMissionPlayer(args.visitor) || IsMissionPlayer(args.target)) && !PlayWork(w, args, a)) return false;
     ApplyWork(w, args, a);
     return true;
 }
@@ -322,8 +321,8 @@ void SetBushouVisitMissionProgress(int officerId, int value) {
 }
 
 void MarkVisitLetterAchieved(int officerId) {
-    const CNinmujou* letter = LetterOf(officerId);
-    if (letter == nullptr || Today() > std::clamp(letter->letterValue, 0, 65535) || !IsNinmujouAchieved(letter)) return;
+    const CNinmujou* letter = MissionLetterOf(officerId);
+    if (letter == nullptr || MissionToday() > std::clamp(letter->letterValue, 0, 65535) || !IsNinmujouAchieved(letter)) return;
     for (int n = 0; n < CNinmujou::kSlotCount; ++n)
         if (CBushou* o = FindBushou(letter->GetBushouId(n))) SetBushouAchievedFlag(*o, 1);
 }
@@ -372,7 +371,7 @@ int StartVisitBehavior(int kind, int visitor, int target, int days) {
     action.bushouId[1] = static_cast<std::int16_t>(target);
     v->behaviorId = static_cast<std::int16_t>(record);
     t->behaviorId = static_cast<std::int16_t>(record);
-    if (IsPlayer(visitor)) RefreshMapAfterCommand();
+    if (IsMissionPlayer(visitor)) RefreshMapAfterCommand();
     return record;
 }
 
@@ -439,16 +438,16 @@ int RequestText(const CNinmujou* letter, bool targetWords) {
 bool PlayGaikou(SHoumonActionArgs& args, CHoumonAction& a) {
     const int v = args.visitor;
     const int t = args.target;
-    const CNinmujou* letter = LetterOf(v);
+    const CNinmujou* letter = MissionLetterOf(v);
     Args({v, t, args.visitorRuler});
-    if (const int request = RequestText(letter, false); request >= 0) Speak(v, request);
+    if (const int request = RequestText(letter, false); request >= 0) MissionSpeak(v, request);
     switch (a.outcome) {
     case kAgreed:
-        Voice(kVoiceAgreesToHelp, t, v);
+        MissionVoiceOf(kVoiceAgreesToHelp, t, v);
         Say(t, {t, v}, 12206);
         break;
     case kBusyOrRefused:
-        Voice(kVoiceRefuses, t, v);
+        MissionVoiceOf(kMissionVoiceRefuses, t, v);
         Say(t, {t, v}, 12208);
         args.done = 1;
         Close();
@@ -458,18 +457,18 @@ bool PlayGaikou(SHoumonActionArgs& args, CHoumonAction& a) {
         Args({t, v, args.visitorRuler});
         const int question = RequestText(letter, true);
         a.answer = question >= 0 && Ask(question);
-        Voice(a.answer ? kVoiceAgreesToHelp : kVoiceRefuses, t, v);
+        MissionVoiceOf(a.answer ? kVoiceAgreesToHelp : kMissionVoiceRefuses, t, v);
         Say(t, {t, v}, a.answer ? 12206 : 12207);
         break;
     }
     }
     if (a.outcome == kAgreed || (a.outcome == kPlayerAnswers && a.answer)) {
-        Voice(GetBushouAddressFormById(U(t), U(v)) != 0 ? kVoiceFamiliarThanks : kVoiceThanks, v, t);
+        MissionVoiceOf(GetBushouAddressFormById(U(t), U(v)) != 0 ? kVoiceFamiliarThanks : kVoiceThanks, v, t);
         Say(v, {v, t}, 12210);
     } else if (a.outcome == kPlayerAnswers) {
         Say(v, {v, t}, 12211);
     } else {
-        Voice(kVoiceTakesLeave, v, t);
+        MissionVoiceOf(kVoiceTakesLeave, v, t);
         Say(v, {v, t}, 12212);
         Close();
         Args({v, t});
@@ -495,7 +494,7 @@ void ApplyGaikou(const SHoumonActionArgs& args, const CHoumonAction& a) {
         if (slot >= 0) SetBushouSupporterId(*vo, slot, t);
         ChangeBushouIntimacy(vo, to, kIntimacyUpFive, true, true, 0, 0, false);
         Meeting(v, t, false);
-        if (IsPlayer(v)) (void)SetPlayRecordUnlock(kUnlockPersuasion);
+        if (IsMissionPlayer(v)) (void)SetPlayRecordUnlock(kUnlockPersuasion);
         return;
     }
     ChangeBushouIntimacy(vo, to, kIntimacyDownFive, false, true, 0, 0, false);
@@ -516,7 +515,7 @@ bool HoumonGaikouAction::CanExecute(const SHoumonActionArgs& args, int* reason) 
         m.SetForceArg(GetBushouForceId(t), 0);
         return Refuse(reason, 12184);
     }
-    const CNinmujou* letter = LetterOf(args.visitor);
+    const CNinmujou* letter = MissionLetterOf(args.visitor);
     const int targetForce = letter != nullptr ? letter->GetTargetWord(0) : -1;
     if (GetBushouForceId(t) != targetForce || targetForce < 0) {
         m.ClearArgs();
@@ -533,25 +532,25 @@ bool HoumonGaikouAction::Run(SHoumonActionArgs& args) {
     const int v = args.visitor;
     const int t = args.target;
     if (FindBushou(v) == nullptr || FindBushou(t) == nullptr) return false;
-    const bool shown = IsPlayer(v) || IsPlayer(t);
+    const bool shown = IsMissionPlayer(v) || IsMissionPlayer(t);
     int reason = -1;
     if (!CanPersuadeForGaikou(v, &reason, t) && (reason == 1 || reason == 4)) {
         if (shown) Say(v, {v, -1, t, reason == 1 ? args.visitorRuler : -1}, reason == 1 ? 12189 : 12190);
         if (shown) Close();
         return false;
     }
-    if (IsPlayer(v)) {
+    if (IsMissionPlayer(v)) {
         Args({t});
         GetMessageManager().SetNumberArg(5, 0);
         if (!Ask(12191)) return false;
     }
     outcome = kPlayerOutcome;
-    if (IsPlayer(t)) {
+    if (IsMissionPlayer(t)) {
         outcome = kPlayerAnswers;
-    } else if (IsPlayer(v) && (IsPlayerTimerActiveBById(U(t)) || IsPlayerTimerActiveAById(U(t)) ||
+    } else if (IsMissionPlayer(v) && (IsPlayerTimerActiveBById(U(t)) || IsPlayerTimerActiveAById(U(t)) ||
                                IsPlayerTimerActiveDById(U(t)) || IsPlayerTimerActiveCById(U(t)))) {
         outcome = kAgreed;
-    } else if (!IsPlayer(v) && !IsBushouIdle(t)) {
+    } else if (!IsMissionPlayer(v) && !IsBushouIdle(t)) {
         outcome = kBusyOrRefused;
     }
     if (shown && !PlayGaikou(args, *this)) return false;
@@ -583,20 +582,20 @@ bool HoumonKanyuuAction::Run(SHoumonActionArgs& args) {
     CBushou* vo = FindBushou(v);
     CBushou* to = FindBushou(t);
     if (vo == nullptr || to == nullptr) return false;
-    if (IsPlayer(v) && !Confirm(12045, t, 10, vo->GetPresentCityId())) return false;
+    if (IsMissionPlayer(v) && !Confirm(12045, t, 10, vo->GetPresentCityId())) return false;
     outcome = kAgreed;
     int reason = -1;
     (void)GetBushouPersuasionChance(&reason, v, t);
     if (reason == 2 || reason == 7) {
         outcome = kBusyOrRefused;
-    } else if (!IsPlayer(v) && !IsBushouIdle(t)) {
+    } else if (!IsMissionPlayer(v) && !IsBushouIdle(t)) {
         outcome = kPlayerAnswers;
     }
-    if (IsPlayer(v) || IsPlayer(t)) {
-        Voice(kVoiceAsks, v, t);
+    if (IsMissionPlayer(v) || IsMissionPlayer(t)) {
+        MissionVoiceOf(kVoiceAsks, v, t);
         Say(v, {v, t, args.targetRuler, args.visitorRuler}, 12046);
         if (outcome == kBusyOrRefused) {
-            Voice(kVoiceBusy, t, v);
+            MissionVoiceOf(kVoiceBusy, t, v);
             Say(t, {t, v}, 12047);
             Say(v, {v, t}, 12048);
             Say(v, {v, t}, 12049);
@@ -607,7 +606,7 @@ bool HoumonKanyuuAction::Run(SHoumonActionArgs& args) {
             Args({v, t});
             Narrate(12051);
         } else {
-            Voice(kVoiceRefuses, t, v);
+            MissionVoiceOf(kMissionVoiceRefuses, t, v);
             Say(t, {t, v}, 12050);
             Close();
             args.done = 1;

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kKindCount = 40;
+constexpr int kButaiKindCount = 40;
 
-int KindOrNone(std::uint8_t kind) { return kind < kKindCount ? kind : -1; }
+int KindOrNone(std::uint8_t kind) { return kind < kButaiKindCount ? kind : -1; }
 
 // The unit's value taken at most max, moved by d, stored within 0..max and returned.
 int Shift(std::uint16_t& field, long long d, int max) {

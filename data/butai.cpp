@@ -13,11 +13,11 @@
 namespace {
 
 constexpr int kArmyCount = 1000;
-constexpr int kOfficerCount = 1300;
+constexpr int kButaiOfficerCount = 1300;
 constexpr int kUnitSuffixText = 590;
 
 int OfficerOrNone(std::int16_t officer) {
-    return static_cast<std::uint16_t>(officer) < kOfficerCount ? officer : -1;
+    return static_cast<std::uint16_t>(officer) < kButaiOfficerCount ? officer : -1;
 }
 
 // The stored value taken at most max, moved by d, stored within 0..max and returned.

@@ -5,7 +5,7 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 18752;
+constexpr int kFormationNameText = 18752;
 }  // namespace
 
 RecordKind CFormation::GetKind() const { return RecordKind::Formation; }
@@ -26,4 +26,4 @@ bool CFormation::ReadScenarioRow(CArchive& archive) {
     return SerializeExtra(archive) && !archive.Failed();
 }
 
-const char* CFormation::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CFormation::GetName() const { return RecordGameText(kFormationNameText, id, kCount); }

@@ -8,7 +8,7 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 5676;
+constexpr int kGateNameText = 5676;
 }  // namespace
 
 RecordKind CGate::GetKind() const { return RecordKind::Gate; }
@@ -69,7 +69,7 @@ int CGate::GetCode(unsigned i) const {
     return code[i] < kCodeLimit ? code[i] : -1;
 }
 
-const char* CGate::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CGate::GetName() const { return RecordGameText(kGateNameText, id, kCount); }
 
 const char* CGate::GetColoredName() const {
     static char buffer[32];

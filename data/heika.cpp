@@ -5,9 +5,9 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 17223;
-constexpr int kText2 = 17263;
-constexpr int kText3 = 17303;
+constexpr int kHeikaNameText = 17223;
+constexpr int kHeikaText2 = 17263;
+constexpr int kHeikaText3 = 17303;
 }  // namespace
 
 RecordKind CHeika::GetKind() const { return RecordKind::Heika; }
@@ -45,6 +45,6 @@ bool CHeika::ReadScenarioRow(CArchive& archive) {
     return SerializeExtra(archive) && !archive.Failed();
 }
 
-const char* CHeika::GetName() const { return RecordGameText(kNameText, id, kCount); }
-const char* CHeika::GetText2() const { return RecordGameText(kText2, id, kCount); }
-const char* CHeika::GetText3() const { return RecordGameText(kText3, id, kCount); }
+const char* CHeika::GetName() const { return RecordGameText(kHeikaNameText, id, kCount); }
+const char* CHeika::GetText2() const { return RecordGameText(kHeikaText2, id, kCount); }
+const char* CHeika::GetText3() const { return RecordGameText(kHeikaText3, id, kCount); }

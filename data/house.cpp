@@ -5,7 +5,7 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 18253;
+constexpr int kHouseNameText = 18253;
 }  // namespace
 
 RecordKind CHouse::GetKind() const { return RecordKind::House; }
@@ -26,4 +26,4 @@ bool CHouse::ReadScenarioRow(CArchive& archive) {
     return SerializeExtra(archive) && !archive.Failed();
 }
 
-const char* CHouse::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CHouse::GetName() const { return RecordGameText(kHouseNameText, id, kCount); }

@@ -6,9 +6,9 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 16023;
-constexpr int kText2 = 16423;
-constexpr int kText3 = 16823;
+constexpr int kItemNameText = 16023;
+constexpr int kItemText2 = 16423;
+constexpr int kItemText3 = 16823;
 }  // namespace
 
 RecordKind CItem::GetKind() const { return RecordKind::Item; }
@@ -72,6 +72,6 @@ bool CItem::ReadScenarioRow(CArchive& archive) {
 
 int CItem::GetOwnerId() const { return ownerId < CBushou::kCount ? ownerId : -1; }
 
-const char* CItem::GetName() const { return RecordGameText(kNameText, id, kCount); }
-const char* CItem::GetText2() const { return RecordGameText(kText2, id, kCount); }
-const char* CItem::GetText3() const { return RecordGameText(kText3, id, kCount); }
+const char* CItem::GetName() const { return RecordGameText(kItemNameText, id, kCount); }
+const char* CItem::GetText2() const { return RecordGameText(kItemText2, id, kCount); }
+const char* CItem::GetText3() const { return RecordGameText(kItemText3, id, kCount); }

@@ -4,7 +4,7 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 18827;
+constexpr int kKizunaNameText = 18827;
 }  // namespace
 
 RecordKind CKizuna::GetKind() const { return RecordKind::Kizuna; }
@@ -27,4 +27,4 @@ bool CKizuna::ReadScenarioRow(CArchive& archive) {
     return SerializeExtra(archive) && !archive.Failed();
 }
 
-const char* CKizuna::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CKizuna::GetName() const { return RecordGameText(kKizunaNameText, id, kCount); }

@@ -4,7 +4,7 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 18558;
+constexpr int kNaiseiComboNameText = 18558;
 }  // namespace
 
 RecordKind CNaiseiCombo::GetKind() const { return RecordKind::NaiseiCombo; }
@@ -32,4 +32,4 @@ bool CNaiseiCombo::ReadScenarioRow(CArchive& archive) {
     return SerializeExtra(archive) && !archive.Failed();
 }
 
-const char* CNaiseiCombo::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CNaiseiCombo::GetName() const { return RecordGameText(kNaiseiComboNameText, id, kCount); }

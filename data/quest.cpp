@@ -5,7 +5,7 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 18588;
+constexpr int kQuestNameText = 18588;
 constexpr std::size_t kRenownMinimums = 3;
 }  // namespace
 
@@ -44,4 +44,4 @@ bool CQuest::ReadScenarioRow(CArchive& archive) {
     return SerializeExtra(archive) && !archive.Failed();
 }
 
-const char* CQuest::GetName() const { return RecordGameText(kNameText, id, kCount); }
+const char* CQuest::GetName() const { return RecordGameText(kQuestNameText, id, kCount); }

@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::uint8_t kServing = 3;
 constexpr std::uint8_t kInUnit = 4;
-constexpr std::uint8_t kLocationKinds = 7;
-constexpr std::uint8_t kPostCodes = 20;
+constexpr std::uint8_t kHeaderLocationKinds = 7;
+constexpr std::uint8_t kHeaderPostCodes = 20;
 constexpr std::uint8_t kLastTitleCode = 42;
 constexpr int kBirthYearCap = 350;
 constexpr int kServiceYearMin = -400;
@@ -60,12 +60,12 @@ bool GetSaveHeaderOfficer(const CGame& game, SaveHeaderOfficer& officer) {
         officer.forceTitle = officer.forceTitleText.data();
     }
     officer.city = b->cityId < CCity::kCount ? b->cityId : kNoHeaderValue;
-    officer.location = b->locationKind < kLocationKinds ? b->locationKind : kNoHeaderValue;
+    officer.location = b->locationKind < kHeaderLocationKinds ? b->locationKind : kNoHeaderValue;
     officer.armyOrUnit = static_cast<std::uint16_t>(b->gunzeiOrButaiId);
     officer.officerId = static_cast<std::int16_t>(game.player.bushouId);
     officer.name = b->GetFullName();
     officer.faceId = static_cast<std::int16_t>(GetBushouKaoId(b, b->locationKind != kInUnit ? 1 : 0));
-    officer.post = b->post < kPostCodes ? b->post : kNoHeaderValue;
+    officer.post = b->post < kHeaderPostCodes ? b->post : kNoHeaderValue;
     officer.money = game.player.money;
 
     const int year = game.GetYear();

@@ -119,12 +119,12 @@ bool TransferPatch1(CGame& game, CArchive& archive) {
 }
 
 // A block of the game heap that goes back when it leaves scope.
-class HeapBlock {
+class StreamHeapBlock {
 public:
-    explicit HeapBlock(std::size_t size, std::size_t alignment = 16) : bytes_(GameHeapAlloc(alignment, size)) {}
-    ~HeapBlock() { GameHeapFree(bytes_); }
-    HeapBlock(const HeapBlock&) = delete;
-    HeapBlock& operator=(const HeapBlock&) = delete;
+    explicit StreamHeapBlock(std::size_t size, std::size_t alignment = 16) : bytes_(GameHeapAlloc(alignment, size)) {}
+    ~StreamHeapBlock() { GameHeapFree(bytes_); }
+    StreamHeapBlock(const StreamHeapBlock&) = delete;
+    StreamHeapBlock& operator=(const StreamHeapBlock&) = delete;
     [[nodiscard]] void* Get() const { return bytes_; }
 
 private:
@@ -181,7 +181,7 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
 
     // Everything a stream writes, as it is now, so that a stream that fails part-way can be
     // undone: the game data, the map sections' states and the loaded version.
-    HeapBlock kept(sizeof(CGame), alignof(CGame) > 16 ? alignof(CGame) : 16);
+    StreamHeapBlock kept(sizeof(CGame), alignof(CGame) > 16 ? alignof(CGame) : 16);
     if (kept.Get() == nullptr) return false;
     CopyGameBytes(kept.Get(), &game);
     KeepMarchSaveState();

@@ -3,9 +3,9 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 15657;
-constexpr int kText2 = 15687;
-constexpr int kText3 = 15717;
+constexpr int kSkillNameText = 15657;
+constexpr int kSkillText2 = 15687;
+constexpr int kSkillText3 = 15717;
 constexpr int kText4 = 15747;
 }  // namespace
 
@@ -19,7 +19,7 @@ void CSkill::Clear() {
 
 bool CSkill::Serialize(CArchive& archive) { return SerializeExtra(archive); }
 
-const char* CSkill::GetName() const { return RecordGameText(kNameText, id, kCount); }
-const char* CSkill::GetText2() const { return RecordGameText(kText2, id, kCount); }
-const char* CSkill::GetText3() const { return RecordGameText(kText3, id, kCount); }
+const char* CSkill::GetName() const { return RecordGameText(kSkillNameText, id, kCount); }
+const char* CSkill::GetText2() const { return RecordGameText(kSkillText2, id, kCount); }
+const char* CSkill::GetText3() const { return RecordGameText(kSkillText3, id, kCount); }
 const char* CSkill::GetText4() const { return RecordGameText(kText4, id, kCount); }

@@ -7,9 +7,9 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 17353;
-constexpr int kText2 = 17653;
-constexpr int kText3 = 17953;
+constexpr int kTacticsNameText = 17353;
+constexpr int kTacticsText2 = 17653;
+constexpr int kTacticsText3 = 17953;
 }  // namespace
 
 RecordKind CTactics::GetKind() const { return RecordKind::Tactics; }
@@ -50,6 +50,6 @@ bool CTactics::ReadScenarioRow(CArchive& archive) {
 
 int CTactics::GetCost() const { return std::min(tacticCost, kCostMax); }
 
-const char* CTactics::GetName() const { return RecordGameText(kNameText, id, kCount); }
-const char* CTactics::GetText2() const { return RecordGameText(kText2, id, kCount); }
-const char* CTactics::GetText3() const { return RecordGameText(kText3, id, kCount); }
+const char* CTactics::GetName() const { return RecordGameText(kTacticsNameText, id, kCount); }
+const char* CTactics::GetText2() const { return RecordGameText(kTacticsText2, id, kCount); }
+const char* CTactics::GetText3() const { return RecordGameText(kTacticsText3, id, kCount); }

@@ -8,8 +8,8 @@
 #include "data/record_text.h"
 
 namespace {
-constexpr int kNameText = 5716;
-constexpr int kText2 = 6016;
+constexpr int kTownNameText = 5716;
+constexpr int kTownText2 = 6016;
 }  // namespace
 
 RecordKind CTown::GetKind() const { return RecordKind::Town; }
@@ -64,8 +64,8 @@ void CTown::SetShareCityId(unsigned i, int c) {
 
 int CTown::GetShare(unsigned i) const { return i < share.size() ? std::min(share[i], kShareMax) : 0; }
 
-const char* CTown::GetName() const { return RecordGameText(kNameText, id, kCount); }
-const char* CTown::GetText2() const { return RecordGameText(kText2, id, kCount); }
+const char* CTown::GetName() const { return RecordGameText(kTownNameText, id, kCount); }
+const char* CTown::GetText2() const { return RecordGameText(kTownText2, id, kCount); }
 
 const char* CTown::GetColoredName() const {
     static char buffer[32];

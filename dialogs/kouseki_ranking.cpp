@@ -44,7 +44,7 @@ constexpr int kMsgCityPlace = 10422;
 constexpr int kMsgGold = 10423;
 constexpr int kMsgAward = 10424;
 constexpr int kGoodNewsSe = 8;
-constexpr int kAdviser = 971;
+constexpr int kRankingAdviser = 971;
 constexpr int kMeritCap = 60000;
 // The step byte of the game record that the story events set to stop the rankings.
 constexpr std::size_t kRankingOffByte = 2;
@@ -134,7 +134,7 @@ void SortKousekiRankingList(std::vector<CBushou*>& list) {
 int GetKousekiRankingSpeaker(int headId) {
     const CBushou* player = GetPlayerBushou();
     const CBushou* head = FindBushou(headId);
-    if (player == nullptr || head == nullptr) return kAdviser;
+    if (player == nullptr || head == nullptr) return kRankingAdviser;
     const int k = player->locationKind;
     const bool inCity = k <= kLastCityLocation;
     const int present = ReadCityId(player->presentCityId);
@@ -145,7 +145,7 @@ int GetKousekiRankingSpeaker(int headId) {
         const int envoy = GetEnvoyBushou(head, present, -1, -1);
         if (envoy >= 0) return envoy;
     }
-    return kAdviser;
+    return kRankingAdviser;
 }
 
 void GiveKousekiRankingPlayerAward(const CForce* force, const CCity* city, const std::vector<CBushou*>& list) {

@@ -6,16 +6,16 @@ namespace {
 
 constexpr int kDraw = 2;
 
-std::deque<int>& Results() {
+std::deque<int>& DebateResults() {
     static std::deque<int> results;
     return results;
 }
 
 int Next(const SDebateRequest& request, bool watched) {
     GetCouncilDebates().push_back({request, watched});
-    if (Results().empty()) return kDraw;
-    const int r = Results().front();
-    Results().pop_front();
+    if (DebateResults().empty()) return kDraw;
+    const int r = DebateResults().front();
+    DebateResults().pop_front();
     return r;
 }
 
@@ -26,7 +26,7 @@ int StartCouncilDebate(const SDebateRequest& request) { return Next(request, tru
 int ResolveCouncilDebate(const SDebateRequest& request) { return Next(request, false); }
 
 void SetCouncilDebateResults(std::vector<int> results) {
-    Results().assign(results.begin(), results.end());
+    DebateResults().assign(results.begin(), results.end());
     GetCouncilDebates().clear();
 }
 

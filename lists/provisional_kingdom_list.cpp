@@ -5,7 +5,7 @@
 
 namespace {
 
-std::deque<int>& Script() {
+std::deque<int>& KingdomScript() {
     static std::deque<int> script;
     return script;
 }
@@ -14,14 +14,14 @@ std::deque<int>& Script() {
 
 int RunKingdomListChoice(const std::vector<int>& titles) {
     KingdomListRuns().push_back(titles);
-    if (Script().empty()) return -1;
-    const int pick = Script().front();
-    Script().pop_front();
+    if (KingdomScript().empty()) return -1;
+    const int pick = KingdomScript().front();
+    KingdomScript().pop_front();
     if (pick < 0 || static_cast<std::size_t>(pick) >= titles.size()) return -1;
     return titles[static_cast<std::size_t>(pick)];
 }
 
-void ScriptKingdomListChoices(std::vector<int> answers) { Script() = std::deque<int>(answers.begin(), answers.end()); }
+void ScriptKingdomListChoices(std::vector<int> answers) { KingdomScript() = std::deque<int>(answers.begin(), answers.end()); }
 
 std::vector<std::vector<int>>& KingdomListRuns() {
     static std::vector<std::vector<int>> runs;
@@ -29,6 +29,6 @@ std::vector<std::vector<int>>& KingdomListRuns() {
 }
 
 void ResetProvisionalKingdomList() {
-    Script().clear();
+    KingdomScript().clear();
     KingdomListRuns().clear();
 }

@@ -7,12 +7,12 @@
 
 namespace {
 
-std::deque<int>& Script() {
+std::deque<int>& OfficerScript() {
     static std::deque<int> script;
     return script;
 }
 
-std::deque<std::vector<int>>& MultiScript() {
+std::deque<std::vector<int>>& OfficerMultiScript() {
     static std::deque<std::vector<int>> script;
     return script;
 }
@@ -24,16 +24,16 @@ int RunOfficerListChoice(const std::vector<CBushou*>& rows) {
     for (const CBushou* officer : rows) shown.push_back(officer != nullptr ? officer->id : -1);
     OfficerListWindowRuns().push_back(shown);
     int pick = 0;
-    if (!Script().empty()) {
-        pick = Script().front();
-        Script().pop_front();
+    if (!OfficerScript().empty()) {
+        pick = OfficerScript().front();
+        OfficerScript().pop_front();
     }
     if (pick < 0 || static_cast<std::size_t>(pick) >= rows.size() || rows[static_cast<std::size_t>(pick)] == nullptr)
         return -1;
     return rows[static_cast<std::size_t>(pick)]->id;
 }
 
-void ScriptOfficerListChoices(std::vector<int> answers) { Script() = std::deque<int>(answers.begin(), answers.end()); }
+void ScriptOfficerListChoices(std::vector<int> answers) { OfficerScript() = std::deque<int>(answers.begin(), answers.end()); }
 
 std::vector<std::vector<int>>& OfficerListWindowRuns() {
     static std::vector<std::vector<int>> runs;
@@ -84,11 +84,11 @@ std::vector<CBushou*> RunOfficerListMultiChoice(const std::vector<CBushou*>& row
     std::vector<int> shown;
     for (const CBushou* officer : rows) shown.push_back(officer != nullptr ? officer->id : -1);
     OfficerListWindowRuns().push_back(shown);
-    std::vector<bool> picked(rows.size(), MultiScript().empty());
-    if (!MultiScript().empty()) {
-        for (const int row : MultiScript().front())
+    std::vector<bool> picked(rows.size(), OfficerMultiScript().empty());
+    if (!OfficerMultiScript().empty()) {
+        for (const int row : OfficerMultiScript().front())
             if (row >= 0 && static_cast<std::size_t>(row) < rows.size()) picked[static_cast<std::size_t>(row)] = true;
-        MultiScript().pop_front();
+        OfficerMultiScript().pop_front();
     }
     std::vector<CBushou*> chosen;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -97,5 +97,5 @@ std::vector<CBushou*> RunOfficerListMultiChoice(const std::vector<CBushou*>& row
 }
 
 void ScriptOfficerListMultiChoices(std::vector<std::vector<int>> answers) {
-    MultiScript() = std::deque<std::vector<int>>(answers.begin(), answers.end());
+    OfficerMultiScript() = std::deque<std::vector<int>>(answers.begin(), answers.end());
 }

@@ -30,7 +30,7 @@ namespace {
 
 namespace bf = battle_base_field;
 
-constexpr int kTroopsCap = 30000;
+constexpr int kStepTroopsCap = 30000;
 constexpr int kCueZoom = 4;        // cues and camp sounds only below this zoom level
 constexpr int kFigureCueZoom = 3;  // tactic and camp cues on the figures only below this one
 constexpr int kSceneOnPlace = 1;   // the camera shows a place
@@ -87,8 +87,8 @@ BattleTally* TallyOf(CBattleBase& base, int side, int slot) {
 
 // The unit loses troops, gains wounded.
 void Wound(CButai& unit, int damage) {
-    unit.troops = static_cast<std::uint16_t>(std::clamp<int>(unit.troops - damage, 0, kTroopsCap));
-    unit.wounded = static_cast<std::uint16_t>(std::min(unit.wounded + damage * 75 / 100, kTroopsCap));
+    unit.troops = static_cast<std::uint16_t>(std::clamp<int>(unit.troops - damage, 0, kStepTroopsCap));
+    unit.wounded = static_cast<std::uint16_t>(std::min(unit.wounded + damage * 75 / 100, kStepTroopsCap));
 }
 
 void LowerMorale(CButai& unit, int d) { unit.thirdCount = static_cast<std::uint16_t>(std::max(unit.thirdCount - d, 0)); }
@@ -133,7 +133,7 @@ int CBattlefield::GetSiegeDamage(int cap, const CButai* unit, const SBattleUnitE
         c1 += kind == 1 || kind == 8 || kind == 15 ? 1 : 0;
         c2 += kind == 3 || kind == 10 || kind == 17 ? 1 : 0;
     }
-    const long long f = static_cast<long long>(std::sqrt(static_cast<double>(Capped(unit->troops, kTroopsCap)))) * garrison * 75;
+    const long long f = static_cast<long long>(std::sqrt(static_cast<double>(Capped(unit->troops, kStepTroopsCap)))) * garrison * 75;
     const long long damage = ((c1 + c2) * 100000LL + std::max(f, 225000LL)) / 15000;
     return static_cast<int>(std::min<long long>(damage, cap));
 }
@@ -226,7 +226,7 @@ void CBattlefield::ActUnit(std::size_t position, int stage) {
             if (bf::GetCampState(base, c) == sought && base.GetTaikyuu(c) * 10 >= MainCampDurability() * 3) target = static_cast<int>(c);
         }
         if (target >= 0 && !wallsBroken) target = -1;
-        if (target >= 0 && Draw(20, unit, Capped(unit.troops, kTroopsCap)) != 19) target = -1;
+        if (target >= 0 && Draw(20, unit, Capped(unit.troops, kStepTroopsCap)) != 19) target = -1;
     }
     if (target >= 0) return AttackCamp(entry, static_cast<unsigned>(target), walls);
     FightUnits(position, walls.empty() || wallsBroken);
@@ -312,9 +312,9 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         const int kind = GetButaiTacticKind(tactic);
         const int value = kind == 0 ? GetButaiAbility2(&unit) : kind == 1 ? GetButaiAbility1(&unit) : 0;
         const int c = std::max(cost, 20);
-        const long long t = std::clamp<int>(unit.troops, 1, kTroopsCap);
+        const long long t = std::clamp<int>(unit.troops, 1, kStepTroopsCap);
         int damage = static_cast<int>(std::max<long long>(SeededRandomOfHour(10) + 1, (std::max(c - 10, 10) * 3 / 10) * t * value / 10000));
-        damage = std::min(damage, Capped(hit.unit->troops, kTroopsCap));
+        damage = std::min(damage, Capped(hit.unit->troops, kStepTroopsCap));
         if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
         Wound(*hit.unit, damage);
         if (BattleTally* tally = TallyOf(base, hit.side, hit.slot)) AddCounter(tally->countC, damage);
@@ -340,8 +340,8 @@ void CBattlefield::Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
     if (hit.hitCount > 0 && foe.troops > 0 && Draw(20, unit) == 19) LowerMorale(foe, 1000 + SeededRandomOfHour(501));
     const int a = GetButaiAttackPower(&unit, 0);
     const int v = GetButaiHeikaValue(&foe, 0);
-    const int ta = Capped(unit.troops, kTroopsCap);
-    const int tt = Capped(foe.troops, kTroopsCap);
+    const int ta = Capped(unit.troops, kStepTroopsCap);
+    const int tt = Capped(foe.troops, kStepTroopsCap);
     const int h = std::max(10, (ta + tt) * 100 / 20000);
     const int r = std::clamp(std::max(ta, 1) * 10 / std::max(tt, 1), 7, 10);
     int damage = std::max(SeededRandomOfHour(5) + 1, (((a - v / 2 + 50) * h * 5) / 100) * r / 10);

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr std::uint32_t kCityCount = 60;
+constexpr std::uint32_t kGunzeiCityCount = 60;
 constexpr int kLostOrderMessage = 12573;
 constexpr int kFacilitySlow = 15;
 constexpr int kFacilityFast = 16;
@@ -215,7 +215,7 @@ CForce* CGunzeiFunc::GetForce() const {
 CPlaceFunc* CGunzeiFunc::GetPlace() {
     if (homePlace != nullptr) return homePlace;
     const CBushou* leader = GetLeader();
-    return leader != nullptr && leader->cityId < kCityCount ? GetPlaceFunc(leader->cityId) : nullptr;
+    return leader != nullptr && leader->cityId < kGunzeiCityCount ? GetPlaceFunc(leader->cityId) : nullptr;
 }
 
 CCity* CGunzeiFunc::GetCity() const {
@@ -399,7 +399,7 @@ CNode* CGunzeiFunc::GetGatheringNode() const {
 void CGunzeiFunc::Launch(std::int32_t x, std::int32_t z, std::int32_t headingX, std::int32_t headingZ) {
     flags |= gunzei_flag::kActive;
     const CBushou* leader = GetLeader();
-    homePlace = leader != nullptr && leader->cityId < kCityCount ? GetPlaceFunc(leader->cityId) : nullptr;
+    homePlace = leader != nullptr && leader->cityId < kGunzeiCityCount ? GetPlaceFunc(leader->cityId) : nullptr;
     rememberedForce = GetGunzeiForceId(GetRecord());
     SetPosition(x, z);
     SetHeading({headingX, headingZ});
@@ -505,7 +505,7 @@ void CGunzeiFunc::UpdateSpeed() {
             const int troop = std::clamp<int>(game.heikas[unit->heikaId].codeC, 0, 250);
             if (slowest < 0 || troop < slowest) slowest = troop;
         }
-        const CCity* city = unit->cityId < kCityCount ? &game.cities[unit->cityId] : nullptr;
+        const CCity* city = unit->cityId < kGunzeiCityCount ? &game.cities[unit->cityId] : nullptr;
         if (city != nullptr && HasCityFacility(city, kFacilitySlow)) {
             factor = 95;
             break;

@@ -36,10 +36,10 @@
 
 namespace {
 
-constexpr int kCityCount = 60;
+constexpr int kHourCityCount = 60;
 constexpr int kGateCount = 20;
 constexpr int kGateBase = 360;
-constexpr int kSlotCount = kCityCount + kGateCount;
+constexpr int kSlotCount = kHourCityCount + kGateCount;
 constexpr int kSiegeHistoryMessage = 12576;
 constexpr int kSiegeMessage = 12575;
 constexpr std::size_t kHistoryText = 63;
@@ -66,7 +66,7 @@ void Pass(const char* name) {
 
 bool SetUpPending() { return !IsStrategyFrameReady(); }
 
-int ForceIdOf(const CTargetFunc* target) {
+int HourForceIdOf(const CTargetFunc* target) {
     const CForce* force = target != nullptr ? target->GetForce() : nullptr;
     return force != nullptr ? force->id : -1;
 }
@@ -81,7 +81,7 @@ std::vector<CGunzeiFunc*> Besiegers(int force, CPlaceFunc* place, bool city) {
         if (army == nullptr || army->IsOutOfAction() || !BesiegesPlace(army, place)) continue;
         if (city && (!army->IsActive() || army->GetRecord()->GetLeaderId() < 0)) continue;
         const bool ownerless = place->GetForce() == nullptr;
-        const bool hostile = city ? army->IsActive() && place->IsActive() && AreForcesHostile(ForceIdOf(army), ForceIdOf(place), false, false)
+        const bool hostile = city ? army->IsActive() && place->IsActive() && AreForcesHostile(HourForceIdOf(army), HourForceIdOf(place), false, false)
                                   : AreTargetsHostile(army, place);
         if (hostile || ownerless) out.push_back(army);
     }
@@ -182,7 +182,7 @@ void UpdateMapArmiesHourly() {
 
 void UpdateSiegesDaily() {
     RecordCall("UpdateSiegesDaily");
-    for (int city = 0; city < kCityCount; ++city) {
+    for (int city = 0; city < kHourCityCount; ++city) {
         CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city));
         place->flags &= ~CPlaceFunc::kBesieged;
         for (int force = 0; force < 60; ++force) {
@@ -271,7 +271,7 @@ void PlaySiegeEffects(CGunzeiFunc* army, CPlaceFunc* place) {
 void WearDownBesiegedCities() {
     RecordCall("WearDownBesiegedCities");
     CGame& game = GetGameData();
-    for (int id = 0; id < kCityCount; ++id) {
+    for (int id = 0; id < kHourCityCount; ++id) {
         const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(id));
         if ((place->flags & (CPlaceFunc::kFighting | CPlaceFunc::kBesieged)) == 0) continue;
         CCity& city = game.cities[static_cast<std::size_t>(id)];
@@ -301,7 +301,7 @@ void UpdateMarchFrame() {
         state.fade = std::max(0.0f, state.fade - 0.1f);
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        const int index = slot < kCityCount ? slot : kGateBase + (slot - kCityCount);
+        const int index = slot < kHourCityCount ? slot : kGateBase + (slot - kHourCityCount);
         const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(index));
         const bool shown = place->mapObjectIndex != -1 && IsMapObjectShown(place);
         if (shown && (place->flags & (CPlaceFunc::kFighting | CPlaceFunc::kBesieged)) != 0) {

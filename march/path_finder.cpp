@@ -39,8 +39,8 @@ const CTargetNode* AsTarget(const CNode* node) {
     return node != nullptr && node->IsTargetNode() ? static_cast<const CTargetNode*>(node) : nullptr;
 }
 
-int ForceIdOf(const CForce* force) { return force != nullptr ? force->id : -1; }
-int ForceIdOf(const CTargetFunc* target) { return target != nullptr ? ForceIdOf(target->GetForce()) : -1; }
+int RouteForceIdOf(const CForce* force) { return force != nullptr ? force->id : -1; }
+int RouteForceIdOf(const CTargetFunc* target) { return target != nullptr ? RouteForceIdOf(target->GetForce()) : -1; }
 
 CIndexedListPool<CNode*>& PathPool() { return ConstructNodePathFinder().Pool(); }
 
@@ -372,7 +372,7 @@ std::int32_t GetPathLength(const CNodePath& path) {
 
 bool IsLinkClosedFor(const CRouteData* link, const CForce* force) {
     if (force == nullptr || link == nullptr || !force->IsValid()) return false;
-    return (link->Flags() & CRouteData::kRestricted) != 0 && ForceIdOf(force) == GetPlayerForceId();
+    return (link->Flags() & CRouteData::kRestricted) != 0 && RouteForceIdOf(force) == GetPlayerForceId();
 }
 
 bool IsNodeClosedFor(const CNode* node, const CForce* force) {
@@ -480,12 +480,12 @@ bool CNodePathFinder::CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t g
     if (link == nullptr || (link->Flags() & CRouteData::kClosed) != 0) return false;
     if (restrictedClosed_ && (link->Flags() & CRouteData::kRestricted) != 0) return false;
     if (t == goal || force_ == nullptr) return true;
-    const int own = ForceIdOf(force_);
+    const int own = RouteForceIdOf(force_);
     if ((searchFlags_ & (kPathAvoidCities | kPathAvoidCitiesAndGates)) != 0 && to->IsTargetInUse()) {
         if ((rt.flags & kHostilePlace) != 0) return false;
         const bool counted = ((searchFlags_ & kPathAvoidCities) != 0 && to->IsCityNode()) ||
                              ((searchFlags_ & kPathAvoidCitiesAndGates) != 0 && (to->IsCityNode() || to->IsGateNode()));
-        if (counted && AreForcesHostile(own, ForceIdOf(to->GetTarget()), false, false)) {
+        if (counted && AreForcesHostile(own, RouteForceIdOf(to->GetTarget()), false, false)) {
             rt.flags |= kHostilePlace;
             return false;
         }
@@ -495,7 +495,7 @@ bool CNodePathFinder::CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t g
             bool hostile = false;
             int lastForce = -2;
             forEach([&](const CGunzeiFunc* army) {
-                const int force = ForceIdOf(army);
+                const int force = RouteForceIdOf(army);
                 if (hostile || force == lastForce) return;
                 lastForce = force;
                 hostile = AreForcesHostile(own, force, false, false);
@@ -559,7 +559,7 @@ std::int32_t CNodePathFinder::Search(std::uint32_t start, std::uint32_t goal, CN
     }
     open_.clear();
     openOrder_ = 0;
-    restrictedClosed_ = force_ != nullptr && force_->IsValid() && ForceIdOf(force_) == GetPlayerForceId();
+    restrictedClosed_ = force_ != nullptr && force_->IsValid() && RouteForceIdOf(force_) == GetPlayerForceId();
     MarkBlocked(blocked_);
     MarkBlocked(extraBlocked_);
     if (useCorridor_) {

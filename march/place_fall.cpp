@@ -84,8 +84,8 @@ constexpr int kFallAction = 15;
 
 bool g_officerAction = false;
 
-int ForceIdOf(const CForce* force) { return force != nullptr && force->id < CForce::kCount ? force->id : -1; }
-int ForceIdOf(const CTargetFunc* target) { return ForceIdOf(target != nullptr ? target->GetForce() : nullptr); }
+int FallForceIdOf(const CForce* force) { return force != nullptr && force->id < CForce::kCount ? force->id : -1; }
+int FallForceIdOf(const CTargetFunc* target) { return FallForceIdOf(target != nullptr ? target->GetForce() : nullptr); }
 int CorpsIdOf(const CGundan* corps) { return corps != nullptr && corps->id < CGundan::kCount ? corps->id : -1; }
 
 CBushou* Officer(int id) {
@@ -115,10 +115,10 @@ std::vector<CGunzeiFunc*> Conquerors(CPlaceFunc* place, bool fromSiege) {
         return list;
     }
     CollectFightingArmies(place, &list);
-    const int placeForce = ForceIdOf(place);
+    const int placeForce = FallForceIdOf(place);
     std::erase_if(list, [&](const CGunzeiFunc* army) {
         if (army == nullptr || army->IsOutOfAction()) return true;
-        return !(place->IsActive() && army->IsActive() && AreForcesHostile(placeForce, ForceIdOf(army), false, false));
+        return !(place->IsActive() && army->IsActive() && AreForcesHostile(placeForce, FallForceIdOf(army), false, false));
     });
     return list;
 }
@@ -133,7 +133,7 @@ void RankConquerors(std::vector<CGunzeiFunc*>& list, const CBattlefield* battlef
         if (army->GetForce() != nullptr) {
             rank.contribution = battlefield != nullptr ? static_cast<std::uint32_t>(battlefield->SumVictoryPointsOfForce(army)) : 0;
             rank.soldiers = static_cast<std::uint32_t>(std::max(army->GetSoldiers(), 0));
-            rank.forceId = ForceIdOf(army);
+            rank.forceId = FallForceIdOf(army);
         }
         ranks.push_back(rank);
     }
@@ -259,7 +259,7 @@ void TellCaptures(const std::vector<CBushou*>& captives, const CGunzeiFunc* winn
                           std::any_of(captives.begin(), captives.end(), [&](const CBushou* c) { return AreBushouSameForce(c, player); });
     if (!concerns || winner == nullptr) return;
     CMessageManager& messages = GetMessageManager();
-    const int winnerForce = ForceIdOf(winner);
+    const int winnerForce = FallForceIdOf(winner);
     CMessageWin& win = GetMessageWin();
     if (captives.size() == 1) {
         messages.ClearArgs();
@@ -313,7 +313,7 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
     if (newForce != nullptr && isCity && GetYouseiFirstTarget(*newForce) == index) {
         const int partner = GetYouseiPartner(*newForce);
         for (CGunzeiFunc* army : conquerors) {
-            if (ForceIdOf(army) == partner) {
+            if (FallForceIdOf(army) == partner) {
                 winner = army;
                 newForce = army->GetForce();
                 break;
@@ -334,8 +334,8 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
             winner = army;
         }
     }
-    const int oldId = ForceIdOf(oldForce);
-    const int newId = ForceIdOf(newForce);
+    const int oldId = FallForceIdOf(oldForce);
+    const int newId = FallForceIdOf(newForce);
     CBushou* newRuler = RulerOf(newForce);
 
     if (isCity) {

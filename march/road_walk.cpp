@@ -30,11 +30,11 @@ std::int64_t AddHop(std::int64_t sum, std::int64_t hop) {
     return sum > kMost - hop ? kMost : sum + hop;
 }
 
-const CTargetNode* AsTarget(const CNode* node) {
+const CTargetNode* AsTargetNode(const CNode* node) {
     return node != nullptr && node->IsTargetNode() ? static_cast<const CTargetNode*>(node) : nullptr;
 }
 
-int ForceIdOf(const CTargetFunc* target) {
+int WalkForceIdOf(const CTargetFunc* target) {
     const CForce* force = target != nullptr ? target->GetForce() : nullptr;
     return force != nullptr ? force->id : -1;
 }
@@ -75,7 +75,7 @@ int GetNextTargetDirection(const CTargetNode* t, const CNode* x) {
 void ListNextTargets(const CNode* node, NodeList* out, bool single) {
     out->clear();
     if (node == nullptr) return;
-    if (const CTargetNode* t = AsTarget(node)) {
+    if (const CTargetNode* t = AsTargetNode(node)) {
         if (!single) {
             for (unsigned i = 0; i < t->neighbourCount; ++i) {
                 if (CTargetNode* next = t->GetNextTarget(i)) out->push_back(next);
@@ -166,7 +166,7 @@ void CollectFrontierTargets(const CNode* node, NodeList* out, const CTargetFunc*
     }
     out->clear();
     CNodeManager& graph = GetNodeManager();
-    const int armyForce = ForceIdOf(army);
+    const int armyForce = WalkForceIdOf(army);
     for (unsigned i = 0; i < node->neighbourCount; ++i) {
         if (node->GetNeighbour(i) == nullptr) continue;
         bool blocked = false;
@@ -175,7 +175,7 @@ void CollectFrontierTargets(const CNode* node, NodeList* out, const CTargetFunc*
                 const std::uint32_t element = graph.GetElementIndex(p);
                 graph.ArmiesPerElement().ForEach(element, [&](CGunzeiFunc* other) {
                     if (other != nullptr && other->IsActive() && army->IsActive() &&
-                        AreForcesHostile(armyForce, ForceIdOf(other), false, false)) {
+                        AreForcesHostile(armyForce, WalkForceIdOf(other), false, false)) {
                         blocked = true;
                     }
                 });

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr std::uint32_t kCityCount = 60;
+constexpr std::uint32_t kTargetCityCount = 60;
 constexpr std::uint32_t kTownBase = 60;
 constexpr std::uint32_t kGateBase = 360;
 constexpr std::uint32_t kOtherBase = 380;
@@ -59,7 +59,7 @@ CForce* ForceById(int id) {
     return id >= 0 && static_cast<std::uint32_t>(id) < CForce::kCount ? &GetGameData().forces[static_cast<std::size_t>(id)] : nullptr;
 }
 
-int ForceIdOf(const CForce* force) { return force != nullptr ? force->id : -1; }
+int TargetForceIdOf(const CForce* force) { return force != nullptr ? force->id : -1; }
 
 bool IsDroppable(const CGunzeiFunc* army) { return army == nullptr || !army->IsActive(); }
 
@@ -121,7 +121,7 @@ void CTargetFunc::FindContacts() {
         const std::int64_t dz = static_cast<std::int64_t>(az) - z;
         const std::int64_t reach = static_cast<std::int64_t>(radius) + army->GetContactRadius();
         if (dx * dx + dz * dz >= reach * reach) continue;
-        if (IsActive() && army->IsActive() && AreForcesHostile(ForceIdOf(GetForce()), ForceIdOf(army->GetForce()), false, false)) {
+        if (IsActive() && army->IsActive() && AreForcesHostile(TargetForceIdOf(GetForce()), TargetForceIdOf(army->GetForce()), false, false)) {
             hostileContacts.push_back(army);
         } else if (!Contains(friendlyContacts, army)) {
             friendlyContacts.push_back(army);
@@ -141,42 +141,42 @@ void CTargetFunc::BeginHour() {
 // ---- places ----
 
 const char* CPlaceFunc::GetName() const {
-    if (const CCity* city = GetCity(); city != nullptr && GetIndex() < kCityCount) return city->GetName();
+    if (const CCity* city = GetCity(); city != nullptr && GetIndex() < kTargetCityCount) return city->GetName();
     if (const CTown* town = GetPlaceTown(this)) return town->GetName();
     if (const CGate* gate = GetPlaceGate(this)) return gate->GetName();
     return nullptr;
 }
 
-bool CPlaceFunc::IsActive() const { return GetIndex() < kCityCount || nodeIndex >= 0; }
+bool CPlaceFunc::IsActive() const { return GetIndex() < kTargetCityCount || nodeIndex >= 0; }
 
 bool CPlaceFunc::IsPlayerSide() const {
     const int player = GetPlayerForceId();
-    return player >= 0 && player < static_cast<int>(CForce::kCount) && ForceIdOf(GetForce()) == player;
+    return player >= 0 && player < static_cast<int>(CForce::kCount) && TargetForceIdOf(GetForce()) == player;
 }
 
 bool CPlaceFunc::IsPlayerControlled() const {
-    if (GetIndex() >= kCityCount) return false;
+    if (GetIndex() >= kTargetCityCount) return false;
     return GetCityForceIdById(GetIndex()) == GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId()));
 }
 
 bool CPlaceFunc::IsOnMap() const {
-    if (GetIndex() < kCityCount || GetIndex() >= kGateBase) return true;
+    if (GetIndex() < kTargetCityCount || GetIndex() >= kGateBase) return true;
     // A town is on the map while a city holds it.
     const CTown* town = GetPlaceTown(this);
-    return town != nullptr && town->cityId < kCityCount;
+    return town != nullptr && town->cityId < kTargetCityCount;
 }
 
 bool CPlaceFunc::IsFallen() const { return IsWallBroken(this) || (flags & kOwnerless) != 0; }
 
 void CPlaceFunc::GetPosition(std::int32_t* x, std::int32_t* z) const {
     const CNode* node = nodeIndex >= 0 ? GetNode(static_cast<std::uint32_t>(nodeIndex)) : nullptr;
-    if (node == nullptr && GetIndex() < kCityCount) node = GetNode(GetIndex());
+    if (node == nullptr && GetIndex() < kTargetCityCount) node = GetNode(GetIndex());
     *x = node != nullptr ? node->x : -1;
     *z = node != nullptr ? node->z : -1;
 }
 
 int CPlaceFunc::GetSoldiers() const {
-    if (GetIndex() >= kCityCount) return 0;
+    if (GetIndex() >= kTargetCityCount) return 0;
     return std::clamp(GetGameData().cities[GetIndex()].heiJinkou, 0, 100000);
 }
 
@@ -187,7 +187,7 @@ void CPlaceFunc::ForgetArmy(const CGunzeiFunc* army) {
 }
 
 CBushou* CPlaceFunc::GetLeader() const {
-    if (GetIndex() >= kCityCount) return nullptr;
+    if (GetIndex() >= kTargetCityCount) return nullptr;
     const int governor = GetGameData().cities[GetIndex()].taishuId;
     return governor >= 0 && governor < static_cast<int>(CBushou::kCount) ? &GetGameData().bushous[static_cast<std::size_t>(governor)]
                                                                          : nullptr;
@@ -198,15 +198,15 @@ CForce* CPlaceFunc::GetForce() const { return GetPlaceForce(this); }
 CCity* CPlaceFunc::GetCity() const {
     CGame& game = GetGameData();
     const std::uint32_t index = GetIndex();
-    if (index < kCityCount) return &game.cities[index];
+    if (index < kTargetCityCount) return &game.cities[index];
     if (const CTown* town = GetPlaceTown(this)) {
-        return town->cityId < kCityCount ? &game.cities[town->cityId] : nullptr;
+        return town->cityId < kTargetCityCount ? &game.cities[town->cityId] : nullptr;
     }
     if (index >= kGateBase && index < kBoundLimit) {
         const CNode* node = nodeIndex >= 0 ? GetNode(static_cast<std::uint32_t>(nodeIndex)) : nullptr;
         if (node == nullptr || !node->IsTargetNode()) return nullptr;
         const auto* t = static_cast<const CTargetNode*>(node);
-        return t->city >= 0 && static_cast<std::uint32_t>(t->city) < kCityCount ? &game.cities[static_cast<std::size_t>(t->city)]
+        return t->city >= 0 && static_cast<std::uint32_t>(t->city) < kTargetCityCount ? &game.cities[static_cast<std::size_t>(t->city)]
                                                                                  : nullptr;
     }
     return nullptr;
@@ -225,7 +225,7 @@ void CPlaceFunc::FindContacts() {
         CGunzeiFunc* army = armies.Value(n);
         if (army == nullptr || !army->IsActive()) {
             armies.Remove(element, n);
-        } else if (IsActive() && AreForcesHostile(ForceIdOf(GetForce()), ForceIdOf(army->GetForce()), false, false)) {
+        } else if (IsActive() && AreForcesHostile(TargetForceIdOf(GetForce()), TargetForceIdOf(army->GetForce()), false, false)) {
             hostile.push_back(army);
         } else {
             friendlyContacts.push_back(army);
@@ -300,7 +300,7 @@ CGate* GetPlaceGate(const CPlaceFunc* place) {
 }
 
 CPlaceFunc* GetCityPlaceFunc(const CCity* city) {
-    return city != nullptr && city->IsValid() && city->id < kCityCount ? GetPlaceFunc(city->id) : nullptr;
+    return city != nullptr && city->IsValid() && city->id < kTargetCityCount ? GetPlaceFunc(city->id) : nullptr;
 }
 
 CPlaceFunc* GetTownPlaceFunc(const CTown* town) {
@@ -308,21 +308,21 @@ CPlaceFunc* GetTownPlaceFunc(const CTown* town) {
 }
 
 CPlaceFunc* GetBushouCityPlaceFunc(const CBushou* officer) {
-    return officer != nullptr && officer->IsValid() && officer->cityId < kCityCount ? GetPlaceFunc(officer->cityId) : nullptr;
+    return officer != nullptr && officer->IsValid() && officer->cityId < kTargetCityCount ? GetPlaceFunc(officer->cityId) : nullptr;
 }
 
 CNode* GetTargetNode(const CTargetFunc* target) {
     if (target == nullptr) return nullptr;
     if (!target->IsPlace()) return static_cast<const CGunzeiFunc*>(target)->GetCurrentNode();
     const auto* place = static_cast<const CPlaceFunc*>(target);
-    if (place->GetIndex() < kCityCount) return GetNode(place->GetIndex());
+    if (place->GetIndex() < kTargetCityCount) return GetNode(place->GetIndex());
     return place->nodeIndex >= 0 ? GetNode(static_cast<std::uint32_t>(place->nodeIndex)) : nullptr;
 }
 
 CForce* GetPlaceForce(const CPlaceFunc* place) {
     if (place == nullptr || !place->IsActive()) return nullptr;
     const std::uint32_t index = place->GetIndex();
-    if (index < kCityCount) return ForceById(GetCityForceIdById(static_cast<int>(index)));
+    if (index < kTargetCityCount) return ForceById(GetCityForceIdById(static_cast<int>(index)));
     if (index < kGateBase) return ForceById(GetTownForceIdById(static_cast<int>(index - kTownBase)));
     if (const CGate* gate = GetPlaceGate(place)) return gate->forceId < CForce::kCount ? ForceById(gate->forceId) : nullptr;
     return nullptr;
@@ -334,13 +334,13 @@ int SeededRandomOfHour(int n) { return SeededRandom(n, 1, GetGameData().state.ho
 
 bool AreTargetsHostile(const CTargetFunc* a, const CTargetFunc* b) {
     if (a == nullptr || b == nullptr || !a->IsActive() || !b->IsActive()) return false;
-    return AreForcesHostile(ForceIdOf(a->GetForce()), ForceIdOf(b->GetForce()), false, false);
+    return AreForcesHostile(TargetForceIdOf(a->GetForce()), TargetForceIdOf(b->GetForce()), false, false);
 }
 
 bool IsWallBroken(const CPlaceFunc* place) {
     if (place == nullptr) return false;
     const std::uint32_t index = place->GetIndex();
-    if (index < kCityCount) return GetCityMinTaikyuu(&GetGameData().cities[index]) == 0;
+    if (index < kTargetCityCount) return GetCityMinTaikyuu(&GetGameData().cities[index]) == 0;
     if (const CGate* gate = GetPlaceGate(place)) return gate->GetDurability() == 0;
     return false;
 }
@@ -348,7 +348,7 @@ bool IsWallBroken(const CPlaceFunc* place) {
 void ApplyWallDamage(CPlaceFunc* place, int amount) {
     if (place == nullptr) return;
     const std::uint32_t index = place->GetIndex();
-    if (index < kCityCount) {
+    if (index < kTargetCityCount) {
         CCity& city = GetGameData().cities[index];
         const int parts = std::min(GetCityTaikyuuCount(&city), static_cast<int>(CCity::kTaikyuuSlots));
         for (int i = 0; i < parts; ++i) {

@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxInstanceNameBytes = 64;
 // What a second instance sends: the whole request, nothing more is ever read.
 constexpr char kFrontRequest[] = "zorel:front\n";
 constexpr int kFrontRequestBytes = static_cast<int>(sizeof kFrontRequest - 1);
@@ -177,7 +177,7 @@ int Listen(int folderFd, const std::string& folder, const std::string& socketNam
 }  // namespace
 
 std::string SanitizeInstanceName(const std::string& name) {
-    std::string out = name.substr(0, kMaxNameBytes);
+    std::string out = name.substr(0, kMaxInstanceNameBytes);
     for (char& c : out) {
         const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                           c == '_' || c == '.' || c == '-';

@@ -24,12 +24,17 @@ namespace {
 constexpr std::ptrdiff_t kWaiting = -1;
 constexpr std::ptrdiff_t kAbandoned = -2;
 
+}  // namespace
+
+// Of the library's linkage, as the wait node that points to it is.
 struct WaitRecord {
     std::mutex mutex;
     std::condition_variable wake;
     std::ptrdiff_t outcome = kWaiting;  // guarded by mutex: the index taken, or kWaiting/kAbandoned
     bool counted = false;               // guarded by mutex: counted in g_blockedThreads
 };
+
+namespace {
 
 // Threads asleep in a wait now. A sleeper is counted under its record's lock and uncounted by
 // whoever ends its wait (a releasing object or its own time-out), so the count never shows a

@@ -19,7 +19,7 @@ using ValueMap = SettingsStore::ValueMap;
 // Serialises the read-modify-write of the key files of every store in the process.
 std::mutex g_fileLock;
 
-constexpr std::size_t kMaxNameBytes = 16383;  // the registry's limit for a value name
+constexpr std::size_t kMaxValueNameBytes = 16383;  // the registry's limit for a value name
 constexpr std::size_t kMaxKeyPieceBytes = 255;  // the registry's limit for a key name, and NAME_MAX
 
 bool IsBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
@@ -51,7 +51,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 bool IsNameUsable(std::string_view name) {
-    return name.size() <= kMaxNameBytes && name.find('\0') == std::string_view::npos;
+    return name.size() <= kMaxValueNameBytes && name.find('\0') == std::string_view::npos;
 }
 
 // --- writing ------------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ bool HasTaskSkill(const CBushou* officer, int task) {
     return skill >= 0 && GetBushouSkillValue(officer, skill, false) != 0;
 }
 
-int WorkGain(const CBushou* c, int cityId, int workKind, int task) {
+int CityWorkGain(const CBushou* c, int cityId, int workKind, int task) {
     const int id = ReadOwnBushouId(c);
     const bool skilled = HasTaskSkill(c, task);
     if (workKind == kWorkPatrol) return ComputeJunsatsuGain(id, 15, -1, cityId, -1, false);
@@ -87,7 +87,7 @@ bool PickBestCityWorker(int* gain, std::vector<CBushou*>& worker, int actorId, i
     CBushou* winner = nullptr;
     int winnerGain = 0;
     for (CBushou* c : candidates) {
-        const int j = WorkGain(c, cityId, workKind, task);
+        const int j = CityWorkGain(c, cityId, workKind, task);
         // Scores compare unsigned.
         const std::uint64_t score =
             static_cast<std::uint64_t>(static_cast<std::int64_t>(j) * 800 + SpareScore(c));

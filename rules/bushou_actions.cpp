@@ -18,6 +18,7 @@
 #include "rules/bonds.h"
 #include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_lookups.h"
 #include "rules/bushou_renown.h"
@@ -45,9 +46,6 @@ constexpr int kSlicesPerCycle = 27;
 constexpr int kSliceMax = 1200;
 constexpr std::uint16_t kOrderEnd = 0xFFFF;
 
-constexpr int kPostRuler = 0;
-constexpr int kPostGundanLeader = 4;
-constexpr int kPostTaishu = 8;
 constexpr int kPostWanderer = 14;
 constexpr int kFirstUnservingPost = 13;
 constexpr int kLastUnservingPost = 19;

@@ -37,7 +37,7 @@
 namespace {
 
 constexpr int kBondSlots = 6;
-constexpr std::uint8_t kNoBond = 0xFF;
+constexpr std::uint8_t kNoDeathBond = 0xFF;
 constexpr int kBonds = CKizuna::kCount;
 constexpr int kGroupBondA = 20;
 constexpr int kGroupBondB = 26;
@@ -77,7 +77,7 @@ constexpr int kMsgBrokenOff = 13212;
 
 int Id(const CBushou* officer) { return ReadOwnBushouId(officer); }
 
-std::string Text(int messageId) { return GetMessage(static_cast<std::uint32_t>(messageId)); }
+std::string DeathText(int messageId) { return GetMessage(static_cast<std::uint32_t>(messageId)); }
 
 void SetOfficers(int a, int b = -1, int c = -1) {
     CMessageManager& m = GetMessageManager();
@@ -106,7 +106,7 @@ void HomeCityPosition(const CBushou* officer, int* x, int* z) {
 // A history entry in the force's colour and name at the officer's home city; the text is built
 // first, since the force's name goes through the message manager.
 void ForceEntry(int forceId, const CBushou* at, int messageId) {
-    const std::string text = Text(messageId);
+    const std::string text = DeathText(messageId);
     int x = 0;
     int z = 0;
     HomeCityPosition(at, &x, &z);
@@ -114,7 +114,7 @@ void ForceEntry(int forceId, const CBushou* at, int messageId) {
 }
 
 void OfficerEntry(const CBushou* officer, int messageId, bool atMapPlace) {
-    const std::string text = Text(messageId);
+    const std::string text = DeathText(messageId);
     int x = 0;
     int z = 0;
     if (atMapPlace) {
@@ -143,13 +143,13 @@ void DropBondSlots(CBushou* a, int b) {
     for (int n = 0; n < kBondSlots; ++n) {
         if (ReadBushouId(a->kizunaPartnerId[static_cast<std::size_t>(n)]) != b) continue;
         a->kizunaPartnerId[static_cast<std::size_t>(n)] = -1;
-        a->kizunaId[static_cast<std::size_t>(n)] = kNoBond;
+        a->kizunaId[static_cast<std::size_t>(n)] = kNoDeathBond;
     }
 }
 
 void ClearPlayerBondEntry(int officerId) {
     auto& list = GetGameData().player.kizunaWithPlayer;
-    if (officerId >= 0 && static_cast<std::size_t>(officerId) < list.size()) list[static_cast<std::size_t>(officerId)] = kNoBond;
+    if (officerId >= 0 && static_cast<std::size_t>(officerId) < list.size()) list[static_cast<std::size_t>(officerId)] = kNoDeathBond;
 }
 
 // The bond between the two goes on both sides: the player's officer keeps his in the player
@@ -277,7 +277,7 @@ void ReleaseBonds(CBushou* officer) {
             if (list[n] >= kBonds) continue;
             DropBondSlots(&game.bushous[n], id);
             DropBondSlots(officer, static_cast<int>(n));
-            list[n] = kNoBond;
+            list[n] = kNoDeathBond;
         }
         return;
     }
@@ -288,7 +288,7 @@ void ReleaseBonds(CBushou* officer) {
             if (IsPlayerBushouRecord(partner)) ClearPlayerBondEntry(id);
         }
         officer->kizunaPartnerId[static_cast<std::size_t>(n)] = -1;
-        officer->kizunaId[static_cast<std::size_t>(n)] = kNoBond;
+        officer->kizunaId[static_cast<std::size_t>(n)] = kNoDeathBond;
     }
 }
 

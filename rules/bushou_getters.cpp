@@ -22,7 +22,7 @@ constexpr int kServiceYearMin = -400;
 constexpr int kServiceYearMax = 300;
 constexpr int kMeritCap = 60000;
 constexpr int kKaikyuuClasses = 9;
-constexpr int kBondSlots = 6;
+constexpr int kBondSlotCount = 6;
 constexpr int kItemValueMin = -1;
 constexpr int kItemValueMax = 9999;
 constexpr int kBonusLevelMax = 10;
@@ -149,10 +149,10 @@ bool GetBushouBehaviorProgress(const CBushou* officer, BushouBehaviorProgress* o
 }
 
 int GetBushouFreeKizunaSlot(const CBushou* officer) {
-    if (officer == nullptr) return kBondSlots;
-    for (int slot = 0; slot < kBondSlots; ++slot)
+    if (officer == nullptr) return kBondSlotCount;
+    for (int slot = 0; slot < kBondSlotCount; ++slot)
         if (officer->kizunaId[static_cast<std::size_t>(slot)] >= CKizuna::kCount) return slot;
-    return kBondSlots;
+    return kBondSlotCount;
 }
 
 int GetBushouBestItemValue(const CBushou* officer, int itemType) {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMeritMax = 60000;
 constexpr int kClasses = 9;
-constexpr int kInUnit = 4;
+constexpr int kMeritInUnit = 4;
 constexpr int kLastCityLocation = 2;
 constexpr int kTracks = 200;
 constexpr int kPromotionJingle = 18;
@@ -77,9 +77,9 @@ const char* ClassName(int rankClass) { return GetKaikyuuName(rankClass); }
 bool RulerIsWithHim(const CBushou* officer, const CBushou* ruler) {
     if (ruler == nullptr) return false;
     const int kind = officer->GetLocationKind();
-    if (kind == kInUnit) {
+    if (kind == kMeritInUnit) {
         const int army = GetBushouGunzeiId(officer);
-        return ruler->GetLocationKind() == kInUnit && army >= 0 && army == GetBushouGunzeiId(ruler);
+        return ruler->GetLocationKind() == kMeritInUnit && army >= 0 && army == GetBushouGunzeiId(ruler);
     }
     if (kind < 0 || kind > kLastCityLocation) return false;
     const int city = officer->GetPresentCityId();
@@ -107,7 +107,7 @@ void PlayPromotionScene(const CBushou* officer, const Change& c, bool switchBack
         *switched = true;
         ShowMainScreenLayers(false, true);
         const int city = officer->GetPresentCityId();
-        if (officer->GetLocationKind() == kInUnit) {
+        if (officer->GetLocationKind() == kMeritInUnit) {
             PushStillBackground(kStillInUnit);
         } else if (city >= 0 && GetCityForceIdById(city) == GetBushouForceId(officer)) {
             ShowSeichouBackground(city);

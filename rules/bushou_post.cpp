@@ -57,7 +57,7 @@ CNinmujou* FindNinmujou(int id) {
     return &GetGameData().ninmujous[static_cast<std::size_t>(id)];
 }
 
-int CorpsForce(int corpsId) {
+int PostCorpsForce(int corpsId) {
     const CGundan* corps = FindGundan(corpsId);
     return corps == nullptr ? -1 : ReadForceId(corps->forceId);
 }
@@ -176,7 +176,7 @@ public:
         for (CCity& city : GetGameData().cities) {
             if (&city == home || ReadBushouId(city.taishuId) != headId) continue;
             const int cityCorps = ReadGundanId(city.gundanId);
-            if (corpsOnly ? cityCorps != corps : CorpsForce(cityCorps) != force) continue;
+            if (corpsOnly ? cityCorps != corps : PostCorpsForce(cityCorps) != force) continue;
             city.taishuId = static_cast<std::int16_t>(officer_.id);
         }
         head.post = static_cast<std::uint8_t>(post);
@@ -329,7 +329,7 @@ void SetBushouPost(CBushou* officer, int post, int city, bool notice, bool leave
     const std::uint16_t id = officer->id;
     if (InRange(old, kPostForceJuushin0, kPostForceJuushin2)) {
         const CCity* home = FindBushouHomeCity(officer);
-        CForce* force = FindForce(home == nullptr ? -1 : CorpsForce(ReadGundanId(home->gundanId)));
+        CForce* force = FindForce(home == nullptr ? -1 : PostCorpsForce(ReadGundanId(home->gundanId)));
         if (force != nullptr) force->juushinId[static_cast<std::size_t>(old - kPostForceJuushin0)] = kNoId16;
         const int corps = home == nullptr ? -1 : ReadGundanId(home->gundanId);
         officer->gundanId = corps < 0 ? kNoId8 : static_cast<std::uint8_t>(corps);
@@ -446,7 +446,7 @@ void CheckNinmujouOnPostChange(int post, CBushou* officer, int city, int corps, 
     const int force = GetBushouForceId(officer);
     const int home = ReadCityId(officer->cityId);
     const int ownCorps = ReadGundanId(officer->gundanId);
-    const int corpsForce = CorpsForce(corps);
+    const int corpsForce = PostCorpsForce(corps);
     const bool cityChanges = city != home;
     const bool corpsChanges = corps != ownCorps;
 

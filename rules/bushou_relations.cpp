@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kServing = 3;
+constexpr int kRelationServing = 3;
 constexpr std::uint8_t kLastAcquaintedKind = 8;
 constexpr std::uint8_t kKindServingOnly = 6;
 
@@ -29,7 +29,7 @@ const CBushou* Parent(std::int16_t stored) { return FindBushou(ReadBushouId(stor
 
 bool IsAcquaintable(const CBushou* b) {
     if (b == nullptr || b->kind > kLastAcquaintedKind) return false;
-    return b->kind != kKindServingOnly || b->state == kServing;
+    return b->kind != kKindServingOnly || b->state == kRelationServing;
 }
 
 // The eldest child of the parent whose sex passes the test.

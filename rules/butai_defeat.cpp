@@ -37,7 +37,7 @@ constexpr unsigned kSideSlots = 10;
 constexpr int kTroopCap = 30000;
 constexpr int kThirdCountMax = 20000;
 constexpr int kRecoverySkill = 12;
-constexpr int kRestrictedStageKind = 27;
+constexpr int kDefeatRestrictedStageKind = 27;
 constexpr int kMsgOutOfFood = 10467;
 constexpr int kHistRouted = 13224;
 constexpr int kMsgRoutedUnit = 13225;
@@ -235,7 +235,7 @@ void RoutButai(CButai* winner, CButai* loser, int battleIndex) {
     if (winner != nullptr && chosen >= 0 && !captured)
         static_cast<void>(TryKillBushouInBattle(winner->GetBushouId(0), chosen, false, true, winner));
     const CWarMode* war = GetWarMode();
-    if (!captured && IsWarRunning() && war != nullptr && GetBattleStageKind(war->stage) != kRestrictedStageKind) PlaySe(kSeFled);
+    if (!captured && IsWarRunning() && war != nullptr && GetBattleStageKind(war->stage) != kDefeatRestrictedStageKind) PlaySe(kSeFled);
     // The battle's side bookkeeping.
     if (base != nullptr) {
         const int sideLeader = base->GetCommanderId(side);

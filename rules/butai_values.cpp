@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kSides = 2;
-constexpr unsigned kSideSlots = 10;
+constexpr unsigned kValueSideSlots = 10;
 constexpr int kStrengthMax = 250;
 constexpr int kTacticValueMax = 200;
 constexpr int kNotUsable = 255;
@@ -133,7 +133,7 @@ int FindButaiBattle(int unitId, int* outSide, int* outSlot) {
     const CGame& game = GetGameData();
     for (std::size_t base = 0; base < game.battleBases.size(); ++base) {
         for (int side = 0; side < kSides; ++side) {
-            for (unsigned n = 0; n < kSideSlots; ++n) {
+            for (unsigned n = 0; n < kValueSideSlots; ++n) {
                 if (game.battleBases[base].GetSideButaiId(side, n) != unitId) continue;
                 if (outSide != nullptr) *outSide = side;
                 if (outSlot != nullptr) *outSlot = static_cast<int>(n);
@@ -191,7 +191,7 @@ bool IsBushouInGunzeiOfButaiById(int unitId, int officerId) {
 bool IsOtherButaiInBattleWithTroops(const CBattleBase* battle, int unitId) {
     if (battle == nullptr) return false;
     for (int side = 0; side < kSides; ++side) {
-        for (unsigned n = 0; n < kSideSlots; ++n) {
+        for (unsigned n = 0; n < kValueSideSlots; ++n) {
             const int id = battle->GetSideButaiId(side, n);
             if (id == unitId) continue;
             const CButai* other = FindButai(id);
@@ -294,7 +294,7 @@ int GetButaiControlMode(const CButai* unit) {
         if (leader < 0) {
             std::vector<CBushou*> leaders;
             const int force = GetButaiForceId(unit);
-            for (unsigned n = 0; n < kSideSlots; ++n) {
+            for (unsigned n = 0; n < kValueSideSlots; ++n) {
                 const CButai* other = FindButai(battle.GetSideButaiId(side, n));
                 if (other == nullptr || other->troops == 0 || GetButaiForceId(other) != force) continue;
                 if (CBushou* head = FindBushou(other->GetBushouId(0)); head != nullptr) leaders.push_back(head);

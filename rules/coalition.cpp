@@ -40,10 +40,8 @@ constexpr int kVictorMerit = 1000;
 constexpr int kIntimacyBattle = 2;
 constexpr int kIntimacyVictory = 3;
 
-CGame& Game() { return GetGameData(); }
-
-CForce* Target() { return FindForce(ReadForceId(Game().state.coalitionTargetForce)); }
-CForce* Leader() { return FindForce(ReadForceId(Game().state.coalitionLeaderForce)); }
+CForce* Target() { return FindForce(ReadForceId(GetGameData().state.coalitionTargetForce)); }
+CForce* Leader() { return FindForce(ReadForceId(GetGameData().state.coalitionLeaderForce)); }
 CBushou* Ruler(const CForce* force) { return force != nullptr ? FindBushou(ReadBushouId(force->rulerId)) : nullptr; }
 int Id(const CBushou* officer) { return ReadOwnBushouId(officer); }
 
@@ -52,7 +50,7 @@ void Title(char (&title)[4], int forceId) { GetForceNameById(title, sizeof title
 void Entry(const CForce& force, std::uint32_t message, int x, int z) {
     char title[4] = {};
     Title(title, force.id);
-    (void)AddJishouEntry(Game().GetDayCount(), force.colorId, title, GetMessage(message), x, z);
+    (void)AddJishouEntry(GetGameData().GetDayCount(), force.colorId, title, GetMessage(message), x, z);
 }
 
 // The message's arguments: officers from slot 0 (-1 an empty slot), forces, the place.
@@ -74,7 +72,7 @@ bool IsMember(const CForce* force) { return force != nullptr && IsCoalitionMembe
 
 // Every army of a force of the list, a force army in use, goes home.
 void RecallArmies(const std::vector<int>& forces) {
-    for (CGunzei& army : Game().gunzeis) {
+    for (CGunzei& army : GetGameData().gunzeis) {
         const CGunzeiFunc* map = GetGunzeiFunc(army.id);
         const bool inUse = FindBushou(army.GetLeaderId()) != nullptr || (map != nullptr && map->IsActive());
         if (!inUse || GetGunzeiJourneyFlag(&army) != 0) continue;
@@ -167,7 +165,7 @@ void FormCoalition(const std::vector<CForce*>& members, int leaderId, int target
     CForce* target = FindForce(targetId);
     if (members.empty() || leader == nullptr || target == nullptr || leaderId == targetId) return;
     const int months = duration < 0 ? kDefaultMonths : duration;
-    GameStateBlock& state = Game().state;
+    GameStateBlock& state = GetGameData().state;
     if (months <= kMaxMonths) state.coalitionCounter = static_cast<std::uint8_t>(months);
     state.coalitionTargetForce = static_cast<std::uint8_t>(targetId);
     state.coalitionLeaderForce = static_cast<std::uint8_t>(leaderId);
@@ -196,7 +194,7 @@ void RewardCoalitionBattleVictory(int armyId) {
     CForce* f = FindForce(GetGunzeiForceIdById(armyId));
     if (f == nullptr) return;
     bool first = true;
-    for (const CForce& g : Game().forces)
+    for (const CForce& g : GetGameData().forces)
         if (IsCoalitionMember(g) && HasCoalitionVictory(g)) first = false;
     if (!IsCoalitionMember(*f) || HasCoalitionVictory(*f)) return;
 
@@ -209,7 +207,7 @@ void RewardCoalitionBattleVictory(int armyId) {
     const bool pMember = IsMember(pf);
     const bool pRulesF = p != nullptr && p == fr;
     const bool pRuler0 = p != nullptr && p->post == kPostRuler;
-    const int place = ReadRecordId(static_cast<std::int16_t>(Game().gunzeis[static_cast<std::size_t>(armyId)].placeIndex), 2500);
+    const int place = ReadRecordId(static_cast<std::int16_t>(GetGameData().gunzeis[static_cast<std::size_t>(armyId)].placeIndex), 2500);
     if (pMember && (pRulesF || pRuler0)) {
         std::int32_t x = 0;
         std::int32_t z = 0;
@@ -246,17 +244,17 @@ void RewardCoalitionBattleVictory(int armyId) {
     SetCoalitionVictory(*f, true);
     if (pRulesF) {
         std::vector<int> told;
-        for (const CBushou& o : Game().bushous)
+        for (const CBushou& o : GetGameData().bushous)
             if (o.state == kServing && &o != p && IsMember(FindBushouForce(&o))) told.push_back(o.id);
         NotifyBushouOfPlayerDeed(told, 1, 1);
     }
-    for (CForce& g : Game().forces) {
+    for (CForce& g : GetGameData().forces) {
         if (&g == f || !IsCoalitionMember(g)) continue;
         if (CBushou* gr = Ruler(&g); gr != nullptr && fr != nullptr)
             ChangeBushouIntimacy(gr, fr, kIntimacyBattle, false, false, 0, 0, false);
     }
     if (pRulesF) {
-        for (CBushou& o : Game().bushous) {
+        for (CBushou& o : GetGameData().bushous) {
             if (&o == p || !o.IsValid()) continue;
             if (o.post <= 14 || o.post == 18) UpdateBushouRelationEvents(&o, p, false, 0, 0, false);
         }
@@ -279,7 +277,7 @@ void ConcludeCoalitionVictory(int officerId) {
     Entry(*f, 13277, x, z);
     Announce(k, r, *f, tr);
 
-    CGame& game = Game();
+    CGame& game = GetGameData();
     for (CForce& g : game.forces) {
         CBushou* gr = Ruler(&g);
         if (gr == nullptr || !IsCoalitionMember(g) || !HasCoalitionVictory(g)) continue;
@@ -303,7 +301,7 @@ void ConcludeCoalitionVictory(int officerId) {
 }
 
 void DissolveCoalition(bool recall) {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     if (recall) {
         std::vector<int> forces;
         for (const CForce& g : game.forces)

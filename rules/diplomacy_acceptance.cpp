@@ -59,7 +59,7 @@ void Args(int forceA, int forceB, std::initializer_list<int> numbers) {
     for (const int n : numbers) m.SetNumberArg(n, slot++);
 }
 
-void Show(int messageId) {
+void ShowAcceptance(int messageId) {
     CMessageWin& win = GetMessageWin();
     win.ShowMessage(GetMessage(static_cast<std::uint32_t>(messageId)));
     win.CloseMessage(true);
@@ -98,7 +98,7 @@ void AcceptYoukyuu(int p, int t, int type, int amountOrOfficer) {
         } else {
             Args(p, t, {total, total - amount, before, after});
         }
-        Show(13152 + type);
+        ShowAcceptance(13152 + type);
     } else if (IsPlayerOf(t)) {
         const int total = type == 0 ? GetForceKinById(t) : GetForceHyourouById(t);
         if (type == 2) {
@@ -106,7 +106,7 @@ void AcceptYoukyuu(int p, int t, int type, int amountOrOfficer) {
         } else {
             Args(p, t, {total + amount, total});
         }
-        Show(13155 + type);
+        ShowAcceptance(13155 + type);
     }
 }
 
@@ -124,10 +124,10 @@ void AcceptDoumei(int p, int t, bool tell, int term, bool recall) {
         const int friendship = Force(t).GetDiploValue3(static_cast<unsigned>(p));
         if (IsPlayerOf(p)) {
             Args(p, t, {term, friendship});
-            Show(13158);
+            ShowAcceptance(13158);
         } else if (IsPlayerOf(t)) {
             Args(p, t, {term, friendship});
-            Show(13159);
+            ShowAcceptance(13159);
         }
     }
     if (tell) {
@@ -164,7 +164,7 @@ void AcceptYousei(int t, int p, int firstCity, int secondTarget) {
     if (IsPlayerOf(p) || IsPlayerOf(t)) {
         Args(t, p, {before, after});
         GetMessageManager().SetCityArg(target, 4);
-        Show(IsPlayerOf(p) ? (first ? 13161 : 13162) : (first ? 13163 : 13164));
+        ShowAcceptance(IsPlayerOf(p) ? (first ? 13161 : 13162) : (first ? 13163 : 13164));
     }
     const int playerForce = GetPlayerForceId();
     if (playerForce >= 0 && (playerForce == p || playerForce == t)) {
@@ -183,7 +183,7 @@ void AcceptTeisen(int t, int p, bool tell) {
     if (!tell) return;
     if (IsPlayerOf(p) || IsPlayerOf(t)) {
         Args(p, t, {kTruceTerm, before, after});
-        Show(IsPlayerOf(p) ? 13167 : 13168);
+        ShowAcceptance(IsPlayerOf(p) ? 13167 : 13168);
     }
     Args(p, t, {kTruceTerm});
     Entry(p, 13169);
@@ -192,7 +192,7 @@ void AcceptTeisen(int t, int p, bool tell) {
 void AcceptKankoku(int p, int t) {
     if (!Valid(p) || !Valid(t)) return;
     Args(p, t, {});
-    Show(13170);
+    ShowAcceptance(13170);
     Args(p, t, {});
     Entry(t, 13171);
     AbsorbForce(t, p, 1, 0);

@@ -33,9 +33,9 @@ constexpr int kRenownCost = 3000;
 constexpr int kRenownMin = -5000;
 constexpr int kIntimacyKindBroken = 8;
 
-CForce& Force(int id) { return GetGameData().forces[static_cast<std::size_t>(id)]; }
+CForce& AgreementForce(int id) { return GetGameData().forces[static_cast<std::size_t>(id)]; }
 
-bool Exists(int id) { return id >= 0 && id < CForce::kCount && Force(id).HasRuler(); }
+bool Exists(int id) { return id >= 0 && id < CForce::kCount && AgreementForce(id).HasRuler(); }
 
 // The player hears of it and the history keeps it, with the other party (the one that is not
 // the player's force when his force is involved) named first.
@@ -58,7 +58,7 @@ void Record(int a, int b, bool recall, int messageId, int entryId) {
     int x = 0;
     int z = 0;
     GetCityMapPosition(GetForceCapitalIdById(other), &x, &z);
-    AddBushouJishouEntry(GetGameData().GetDayCount(), Force(other).GetRulerId(), text.c_str(), x, z);
+    AddBushouJishouEntry(GetGameData().GetDayCount(), AgreementForce(other).GetRulerId(), text.c_str(), x, z);
 }
 
 void Recall(int a, int b) {
@@ -77,20 +77,20 @@ void ClearPartnerToward(CForce& f, int other) {
 
 void EndGaikouAlliance(int a, int b, bool record, bool recall) {
     if (!Exists(a) || !Exists(b)) return;
-    Force(a).diploValue1[static_cast<std::size_t>(b)] = 0;
-    Force(b).diploValue1[static_cast<std::size_t>(a)] = 0;
-    ClearPartnerToward(Force(b), a);
-    ClearPartnerToward(Force(a), b);
+    AgreementForce(a).diploValue1[static_cast<std::size_t>(b)] = 0;
+    AgreementForce(b).diploValue1[static_cast<std::size_t>(a)] = 0;
+    ClearPartnerToward(AgreementForce(b), a);
+    ClearPartnerToward(AgreementForce(a), b);
     if (record) Record(a, b, recall, kMsgAllianceEnded, kEntryAllianceEnded);
     if (recall) Recall(a, b);
 }
 
 void EndGaikouTruce(int a, int b, bool record, bool recall) {
     if (!Exists(a) || !Exists(b)) return;
-    if (Force(a).GetDiploValue2(static_cast<unsigned>(b)) == 0 && Force(b).GetDiploValue2(static_cast<unsigned>(a)) == 0)
+    if (AgreementForce(a).GetDiploValue2(static_cast<unsigned>(b)) == 0 && AgreementForce(b).GetDiploValue2(static_cast<unsigned>(a)) == 0)
         return;
-    Force(a).diploValue2[static_cast<std::size_t>(b)] = 0;
-    Force(b).diploValue2[static_cast<std::size_t>(a)] = 0;
+    AgreementForce(a).diploValue2[static_cast<std::size_t>(b)] = 0;
+    AgreementForce(b).diploValue2[static_cast<std::size_t>(a)] = 0;
     if (record) Record(a, b, recall, kMsgTruceEnded, kEntryTruceEnded);
     if (recall) Recall(a, b);
 }
@@ -100,14 +100,14 @@ void BreakGaikouAgreements(int x, int y) {
     EndGaikouAlliance(x, y, false, false);
     EndGaikouTruce(x, y, false, false);
     CGame& game = GetGameData();
-    CForce& breaker = Force(x);
+    CForce& breaker = AgreementForce(x);
     // The bar is held at the last day the counter can name, so that a late breaker is barred too.
     SetNextGaikouDay(breaker, std::min(game.GetDayCount() + kBarDays, 65535));
     CBushou* ruler = FindBushou(breaker.GetRulerId());
     if (ruler != nullptr)
         ruler->repute[0] = static_cast<std::int16_t>(std::max(ruler->repute[0] - kRenownCost, kRenownMin));
     breaker.diploValue3[static_cast<std::size_t>(y)] = 0;
-    CBushou* otherRuler = FindBushou(Force(y).GetRulerId());
+    CBushou* otherRuler = FindBushou(AgreementForce(y).GetRulerId());
     if (ruler != nullptr && otherRuler != nullptr)
         ChangeBushouIntimacy(otherRuler, ruler, kIntimacyKindBroken, false, true, 0, 0, false);
     for (CBushou& o : game.bushous) {

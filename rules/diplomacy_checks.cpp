@@ -42,9 +42,9 @@ void Say(int* reason, int code) {
     if (reason != nullptr) *reason = code;
 }
 
-CForce& Force(int id) { return GetGameData().forces[static_cast<std::size_t>(id)]; }
+CForce& CheckedForce(int id) { return GetGameData().forces[static_cast<std::size_t>(id)]; }
 
-CBushou* Ruler(int forceId) { return FindBushou(Force(forceId).GetRulerId()); }
+CBushou* Ruler(int forceId) { return FindBushou(CheckedForce(forceId).GetRulerId()); }
 
 // a is named by b's grudge: b's sworn enemy.
 bool IsSwornEnemyOf(int officerId, const CBushou* of) {
@@ -53,8 +53,8 @@ bool IsSwornEnemyOf(int officerId, const CBushou* of) {
 }
 
 bool BoundByAgreement(int a, int b) {
-    return Force(a).GetDiploValue1(static_cast<unsigned>(b)) != 0 ||
-           Force(a).GetDiploValue2(static_cast<unsigned>(b)) != 0;
+    return CheckedForce(a).GetDiploValue1(static_cast<unsigned>(b)) != 0 ||
+           CheckedForce(a).GetDiploValue2(static_cast<unsigned>(b)) != 0;
 }
 
 // Neither an alliance nor a truce binds a toward b and an army of a marches on b's places.
@@ -62,8 +62,8 @@ bool ArmyTestRefuses(int a, int b) { return !BoundByAgreement(a, b) && IsGunzeiT
 
 // Reason 6 and 7 of the alliance: reinforcements aimed between the two.
 bool YouseiAimedBetween(int a, int b) {
-    const CForce& fa = Force(a);
-    const CForce& fb = Force(b);
+    const CForce& fa = CheckedForce(a);
+    const CForce& fb = CheckedForce(b);
     return (HasYouseiPartner(fa) && GetCityForceIdById(GetYouseiFirstTarget(fa)) == b) ||
            (HasYouseiPartner(fb) && GetCityForceIdById(GetYouseiFirstTarget(fb)) == a);
 }
@@ -114,14 +114,14 @@ unsigned YoukyuuTerms(int* reason, int a, int b, int friendship, int envoy, int 
     if (type == 1) GetYoukyuuHyourouLevel(&m, b);
     long long p = GetGaikouRelationPoints(a, b, envoy);
     p += (3 - m) * 1000 / 3;
-    if (Force(a).GetDiploValue1(static_cast<unsigned>(b)) != 0) p += 500;
+    if (CheckedForce(a).GetDiploValue1(static_cast<unsigned>(b)) != 0) p += 500;
     return static_cast<unsigned>(p + friendship * 1500LL);
 }
 
 unsigned DoumeiTerms(int* reason, int a, int b, int friendship, int envoy) {
     if (!CanProposeDoumei(reason, a, b, envoy, true)) return 0;
     long long p = GetGaikouRelationPoints(a, b, envoy);
-    if (Force(b).GetDiploValue1(static_cast<unsigned>(a)) != 0) p += 500;
+    if (CheckedForce(b).GetDiploValue1(static_cast<unsigned>(a)) != 0) p += 500;
     return static_cast<unsigned>(p + friendship * 1500LL);
 }
 
@@ -184,7 +184,7 @@ unsigned TeisenTerms(int* reason, int a, int b, int friendship, int envoy) {
 }
 
 bool ValidPair(int a, int b) {
-    return a >= 0 && a < CForce::kCount && b >= 0 && b < CForce::kCount && Force(b).HasRuler();
+    return a >= 0 && a < CForce::kCount && b >= 0 && b < CForce::kCount && CheckedForce(b).HasRuler();
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ bool CanProposeGaikou(int* reason, int a, int b, int envoy, bool skipLetterTest)
     if (envoy >= 0 && envoy < CBushou::kCount && IsSwornEnemyOf(envoy, targetRuler)) return Say(reason, 0), false;
     if (Ruler(a) != nullptr && IsSwornEnemyOf(Ruler(a)->id, targetRuler)) return Say(reason, 1), false;
     const CGame& game = GetGameData();
-    if (game.state.dayCount < GetNextGaikouDay(Force(a))) return Say(reason, 2), false;
+    if (game.state.dayCount < GetNextGaikouDay(CheckedForce(a))) return Say(reason, 2), false;
     if (!skipLetterTest) {
         for (int i = 0; i < 9; ++i) {
             const CNinmujou& n = game.ninmujous[static_cast<std::size_t>(540 + 9 * a + i)];
@@ -204,8 +204,8 @@ bool CanProposeGaikou(int* reason, int a, int b, int envoy, bool skipLetterTest)
     }
     if (IsCoalitionStanding(game)) {
         const int target = GetCoalitionTarget(game);
-        if (a == target && IsCoalitionMember(Force(b))) return Say(reason, 21), false;
-        if (b == target && IsCoalitionMember(Force(a))) return Say(reason, 20), false;
+        if (a == target && IsCoalitionMember(CheckedForce(b))) return Say(reason, 21), false;
+        if (b == target && IsCoalitionMember(CheckedForce(a))) return Say(reason, 20), false;
     }
     return true;
 }
@@ -213,7 +213,7 @@ bool CanProposeGaikou(int* reason, int a, int b, int envoy, bool skipLetterTest)
 bool CanProposeShinzen(int* reason, int a, int b, int envoy, bool skip) {
     if (!CanProposeGaikou(reason, a, b, envoy, skip)) return false;
     if (ArmyTestRefuses(a, b)) return Say(reason, 4), false;
-    if (Force(a).GetDiploValue3(static_cast<unsigned>(b)) < 10) return true;
+    if (CheckedForce(a).GetDiploValue3(static_cast<unsigned>(b)) < 10) return true;
     const CBushou* ruler = Ruler(b);
     const CBushou* own = Ruler(a);
     if (ruler != nullptr && own != nullptr && ruler->GetIntimacy(own->id) < GetRelationFactor(ruler, own)) return true;
@@ -246,7 +246,7 @@ bool CanProposeYoukyuu(int* reason, int a, int b, int type, int envoy, int amoun
 bool CanProposeDoumei(int* reason, int a, int b, int envoy, bool skip) {
     if (!CanProposeGaikou(reason, a, b, envoy, skip)) return false;
     if (ArmyTestRefuses(a, b)) return Say(reason, 4), false;
-    if (Force(a).GetDiploValue1(static_cast<unsigned>(b)) > 6) return Say(reason, 5), false;
+    if (CheckedForce(a).GetDiploValue1(static_cast<unsigned>(b)) > 6) return Say(reason, 5), false;
     if (YouseiAimedBetween(a, b)) return Say(reason, 6), false;
     if (AnyYouseiPartnerAimedBetween(a, b)) return Say(reason, 7), false;
     return true;
@@ -254,7 +254,7 @@ bool CanProposeDoumei(int* reason, int a, int b, int envoy, bool skip) {
 
 bool CanProposeTeisen(int* reason, int a, int b, int envoy, bool skip) {
     if (!CanProposeGaikou(reason, a, b, envoy, skip)) return false;
-    if (Force(a).GetDiploValue2(static_cast<unsigned>(b)) >= 7) return Say(reason, 4), false;
+    if (CheckedForce(a).GetDiploValue2(static_cast<unsigned>(b)) >= 7) return Say(reason, 4), false;
     if (YouseiAimedBetween(a, b)) return Say(reason, 5), false;
     if (AnyYouseiPartnerAimedBetween(a, b)) return Say(reason, 6), false;
     return true;
@@ -262,13 +262,13 @@ bool CanProposeTeisen(int* reason, int a, int b, int envoy, bool skip) {
 
 bool CanProposeKankoku(int* reason, int a, int b, int envoy, bool skip) {
     if (!CanProposeGaikou(reason, a, b, envoy, skip)) return false;
-    if (Force(a).GetDiploValue2(static_cast<unsigned>(b)) != 0) return Say(reason, 5), false;
-    if (Force(a).GetDiploValue1(static_cast<unsigned>(b)) != 0) return Say(reason, 4), false;
+    if (CheckedForce(a).GetDiploValue2(static_cast<unsigned>(b)) != 0) return Say(reason, 5), false;
+    if (CheckedForce(a).GetDiploValue1(static_cast<unsigned>(b)) != 0) return Say(reason, 4), false;
     std::vector<CCity*> cities;
     ListForceCitiesById(b, &cities);
     if (std::none_of(cities.begin(), cities.end(), [a](const CCity* c) { return IsCityAdjacentToForce(c->id, a); }))
         return Say(reason, 7), false;
-    const int ruler = Force(b).GetRulerId();
+    const int ruler = CheckedForce(b).GetRulerId();
     if (std::find(kNeverSurrender.begin(), kNeverSurrender.end(), ruler) != kNeverSurrender.end())
         return Say(reason, 8), false;
     return true;
@@ -276,8 +276,8 @@ bool CanProposeKankoku(int* reason, int a, int b, int envoy, bool skip) {
 
 bool CanProposeYousei(int* reason, int a, int b, int envoy, int targetCity, int targetPlace, bool skip) {
     if (!CanProposeGaikou(reason, a, b, envoy, skip)) return false;
-    const CForce& fa = Force(a);
-    const CForce& fb = Force(b);
+    const CForce& fa = CheckedForce(a);
+    const CForce& fb = CheckedForce(b);
     if (fa.GetDiploValue1(static_cast<unsigned>(b)) == 0) return Say(reason, 4), false;
     const bool cityGiven = targetCity >= 0 && targetCity < CCity::kCount;
     const int placeCity = TargetCityOf(targetPlace);
@@ -371,7 +371,7 @@ int GetKankokuDebateChance(int* reason, int officerId, int forceB) {
     const int ao = GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(officerId), 2);
     int ad = 0;
     if (forceB >= 0 && forceB < CForce::kCount) {
-        const CForce& fb = Force(forceB);
+        const CForce& fb = CheckedForce(forceB);
         ad = std::max(GetBushouEffectiveAbilityById(static_cast<std::uint32_t>(fb.rulerId), 2),
                       GetBushouEffectiveAbilityById(fb.juushinId[0], 2));
     }
@@ -430,11 +430,11 @@ int YouseiCityReason(int c, int a, int b, int mode, const std::vector<CCity*>& n
     if (mode != 1 && owner != a) return 2;
     const unsigned o = static_cast<unsigned>(owner);
     if (owner != a) {
-        if (Force(a).GetDiploValue1(o) != 0 || Force(b).GetDiploValue1(o) != 0) return 9;
-        if (Force(a).GetDiploValue2(o) != 0 || Force(b).GetDiploValue2(o) != 0) return 10;
+        if (CheckedForce(a).GetDiploValue1(o) != 0 || CheckedForce(b).GetDiploValue1(o) != 0) return 9;
+        if (CheckedForce(a).GetDiploValue2(o) != 0 || CheckedForce(b).GetDiploValue2(o) != 0) return 10;
     }
-    if (GetYouseiFirstTarget(Force(b)) == c || GetYouseiSecondTarget(Force(b)) == c) return 5;
-    if (GetYouseiFirstTarget(Force(a)) == c) return 6;
+    if (GetYouseiFirstTarget(CheckedForce(b)) == c || GetYouseiSecondTarget(CheckedForce(b)) == c) return 5;
+    if (GetYouseiFirstTarget(CheckedForce(a)) == c) return 6;
     bool passes = false;
     if (owner == a) {
         if (FriendAimsYouseiAt(c, b)) return 7;

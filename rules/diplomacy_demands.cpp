@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr long long kStockCap = 1000000;
+constexpr long long kDemandStockCap = 1000000;
 
 struct ForceStock {
     int cities = 0;
@@ -34,8 +34,8 @@ ForceStock SumForceStock(int forceId) {
     for (const CCity& c : GetGameData().cities) {
         if (GetCityForceId(&c) != forceId) continue;
         ++s.cities;
-        s.kin += std::clamp<long long>(c.kin, 0, kStockCap);
-        s.hyourou += std::clamp<long long>(c.hyourou, 0, kStockCap);
+        s.kin += std::clamp<long long>(c.kin, 0, kDemandStockCap);
+        s.hyourou += std::clamp<long long>(c.hyourou, 0, kDemandStockCap);
     }
     return s;
 }

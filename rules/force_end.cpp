@@ -57,8 +57,6 @@ constexpr int kMeritCap = 60000;
 constexpr int kServiceMeritFactor = 5;
 constexpr int kKaikyuuClasses = 9;
 
-CGame& Game() { return GetGameData(); }
-
 CBushou* RulerOf(const CForce* force) { return force != nullptr ? FindBushou(ReadBushouId(force->rulerId)) : nullptr; }
 
 bool IsPlayer(int officerId) { return officerId >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(officerId)); }
@@ -71,7 +69,7 @@ void Entry(const CForce& force, int message) {
     GetCityPositionById(ruler != nullptr ? ReadCityId(ruler->cityId) : -1, &x, &z);
     char title[4] = {};
     GetForceName(title, sizeof title, &force);
-    (void)AddJishouEntry(Game().GetDayCount(), force.colorId, title, GetMessage(static_cast<std::uint32_t>(message)), x,
+    (void)AddJishouEntry(GetGameData().GetDayCount(), force.colorId, title, GetMessage(static_cast<std::uint32_t>(message)), x,
                          z);
 }
 
@@ -89,7 +87,7 @@ void Announce(CForce& force) {
     PlayJingle(kJingleFall);
     m.ClearArgs();
     m.SetForceArg(force.id, 0);
-    m.SetNumberArgs(Game().GetYear(), Game().GetMonth() + 1, 0, 0, 0);
+    m.SetNumberArgs(GetGameData().GetYear(), GetGameData().GetMonth() + 1, 0, 0, 0);
     PushStillBackground(kStillFall);
     CMessageWin& win = GetMessageWin();
     win.ShowMessage(GetMessage(kMsgFall));
@@ -100,7 +98,7 @@ void Announce(CForce& force) {
 
 // The coalition the force led or was aimed at.
 void EndCoalition(CForce& force, int corpsId) {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     CMessageManager& m = GetMessageManager();
     if (ReadForceId(game.state.coalitionLeaderForce) == force.id) {
         const CForce* target = FindForce(ReadForceId(game.state.coalitionTargetForce));
@@ -127,7 +125,7 @@ void EndCoalition(CForce& force, int corpsId) {
 
 // Letters of kinds 30-35 aimed at the force end for their holders.
 void EndLetters(const CForce& force) {
-    for (CNinmujou& letter : Game().ninmujous) {
+    for (CNinmujou& letter : GetGameData().ninmujous) {
         if (letter.id >= CNinmujou::kCount || letter.letterKind < kFirstLetterKind || letter.letterKind > kLastLetterKind)
             continue;
         if (letter.GetTargetWord(0) != force.id) continue;
@@ -157,7 +155,7 @@ void ClearSupport(CForce& f) {
 
 void EndRelations(CForce& force) {
     const auto id = static_cast<std::size_t>(force.id);
-    for (CForce& f : Game().forces) {
+    for (CForce& f : GetGameData().forces) {
         f.diploValue1[id] = 0;
         f.diploValue2[id] = 0;
         f.diploValue3[id] = 0;
@@ -172,7 +170,7 @@ bool AimsAt(std::uint8_t kind, std::int32_t firstTarget, const CForce& force) {
 }
 
 void EndOrders(const CForce& force, int corpsId) {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     if (CGundan* corps = FindGundan(corpsId)) {
         if (AimsAt(corps->policyKind, corps->policyTarget[0], force)) FinishGundanOrderById(corpsId, kAchieved, true);
         const CForce* winner = FindForce(ReadForceId(corps->forceId));
@@ -191,7 +189,7 @@ void EndOrders(const CForce& force, int corpsId) {
 // The treasury of the force goes to the force (none: to the market); the items that passed.
 std::vector<CItem*> HandOverItems(const CForce& force, int toForce) {
     std::vector<CItem*> passed;
-    for (CItem& item : Game().items) {
+    for (CItem& item : GetGameData().items) {
         if (ReadForceId(item.holderPlace) != force.id) continue;
         if (toForce >= 0) {
             ChangeItemOwner(&item, -1, toForce, -1, true, true);
@@ -221,7 +219,7 @@ bool ByPostDescending(const CBushou* a, const CBushou* b) { return a->post > b->
 
 void ReleaseOfficers(const CForce& force) {
     std::vector<CBushou*> officers;
-    for (CBushou& o : Game().bushous)
+    for (CBushou& o : GetGameData().bushous)
         if (o.id < CBushou::kCount && GetBushouForceId(&o) == force.id) officers.push_back(&o);
     SortRecordList(officers, ByPostDescending);
     for (CBushou* o : officers) {
@@ -234,7 +232,7 @@ void ReleaseOfficers(const CForce& force) {
 }
 
 void ReleaseHoldings(CForce& force) {
-    for (CGate& gate : Game().gates)
+    for (CGate& gate : GetGameData().gates)
         if (gate.forceId == force.id) gate.forceId = kNoId8;
     std::vector<CCity*> cities;
     (void)ListForceCities(&force, &cities);
@@ -305,7 +303,7 @@ void AbsorbForce(int forceA, int forceB, bool merge, bool message) {
     CForce* a = FindForce(forceA);
     CForce* b = FindForce(forceB);
     if (a == nullptr || b == nullptr || forceA == forceB) return;
-    CGame& game = Game();
+    CGame& game = GetGameData();
     const bool playersForce = GetPlayerForceId() == forceA;
     for (CItem& item : game.items)
         if (ReadForceId(item.holderPlace) == forceA) ChangeItemOwner(&item, -1, forceB, -1, true, true);

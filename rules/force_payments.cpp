@@ -30,7 +30,7 @@ namespace {
 constexpr int kNone = -1;
 constexpr int kFirstFoundedForce = 50;
 constexpr int kServing = 3;
-constexpr std::int64_t kStockMax = CCity::kStockMax;
+constexpr std::int64_t kPaymentStockMax = CCity::kStockMax;
 constexpr int kMsgGoldPaid = 13150;
 constexpr int kMsgFoodPaid = 13151;
 constexpr int kMsgFounded = 12523;
@@ -39,7 +39,7 @@ constexpr int kMsgPlayerFounded = 13336;
 enum Stock { kGold = 0, kFood = 1 };
 
 std::int64_t Held(const CCity* city, int stock) {
-    return std::clamp<std::int64_t>(stock == kGold ? city->kin : city->hyourou, 0, kStockMax);
+    return std::clamp<std::int64_t>(stock == kGold ? city->kin : city->hyourou, 0, kPaymentStockMax);
 }
 
 void Take(CCity* city, int stock, std::int64_t d) {
@@ -70,7 +70,7 @@ bool IsRulersHome(const CCity* city) {
 // Takes the amount out of the cities, which together hold at least that much.
 void PayOut(std::vector<CCity*> list, int stock, std::int64_t amount, std::int64_t total) {
     std::int64_t remaining = amount;
-    std::int64_t low = kStockMax;
+    std::int64_t low = kPaymentStockMax;
     const std::int64_t rate = amount * 1000 / total;
     if (rate != 0) {
         std::vector<CCity*> kept;
@@ -88,7 +88,7 @@ void PayOut(std::vector<CCity*> list, int stock, std::int64_t amount, std::int64
     // the city holds, so every unit taken is paid.
     while (remaining != 0 && !list.empty()) {
         const std::int64_t per = std::min(low, remaining / static_cast<std::int64_t>(list.size()));
-        low = kStockMax;
+        low = kPaymentStockMax;
         std::vector<CCity*> kept;
         for (CCity* c : list) {
             if (remaining == 0) {
@@ -131,7 +131,7 @@ void Transfer(CForce* payer, CForce* receiver, int amountAsked, int officerId, i
     std::vector<CCity*> to;
     (void)ListForceCities(receiver, &to);
     std::int64_t room = 0;
-    for (const CCity* c : to) room += kStockMax - Held(c, stock);
+    for (const CCity* c : to) room += kPaymentStockMax - Held(c, stock);
     // What the receiver cannot hold is never taken from the payer.
     const std::int64_t amount = std::min<std::int64_t>(amountAsked, room);
     std::vector<CCity*> from;
@@ -144,7 +144,7 @@ void Transfer(CForce* payer, CForce* receiver, int amountAsked, int officerId, i
     std::int64_t left = amount;
     for (CCity* c : to) {
         if (left == 0) break;
-        const std::int64_t put = std::min(left, kStockMax - Held(c, stock));
+        const std::int64_t put = std::min(left, kPaymentStockMax - Held(c, stock));
         Give(c, stock, put);
         left -= put;
     }

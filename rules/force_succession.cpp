@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/game.h"
+#include "rules/bushou_identity.h"
 #include "rules/bushou_monthly.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_post.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kServing = 3;
 constexpr int kNarrator = 971;
-constexpr int kPostRuler = 0;
 
 bool Contains(const std::vector<CBushou*>* list, const CBushou* o) {
     return list != nullptr && std::find(list->begin(), list->end(), o) != list->end();

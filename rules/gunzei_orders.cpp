@@ -12,6 +12,7 @@
 #include "rules/army_split.h"
 #include "rules/army_voice.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_economy.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
@@ -28,7 +29,6 @@ constexpr int kInCity = 0;
 constexpr int kInUnit = 4;
 constexpr std::uint8_t kForming = 1;
 constexpr std::uint8_t kNoCity = 0xFF;
-constexpr int kPostRuler = 0;
 constexpr int kPostCorpsLeader = 4;
 constexpr int kPostGovernor = 8;
 constexpr int kMsgPlaceOrder = 12566;
@@ -94,7 +94,7 @@ void LeaveBattlefield(CGunzeiFunc* func) {
     if (field != nullptr) field->RemoveMember(func);
 }
 
-int Capped(int soldiers) { return std::min(soldiers, static_cast<int>(CButai::kTroopMax)); }
+int CappedSoldiers(int soldiers) { return std::min(soldiers, static_cast<int>(CButai::kTroopMax)); }
 
 // The city takes back the old type's cost and pays the new one's, count times each.
 void Exchange(CCity& city, int cityId, std::uint8_t& type, int wanted, int count) {
@@ -174,12 +174,12 @@ void ReequipGunzei(int armyId, int cityId, const std::vector<int>& mainTypes, co
     for (std::size_t k = 0; k < steps; ++k) {
         CButai* unit = FindButai(army->GetButaiId(static_cast<unsigned>(k)));
         if (unit == nullptr) continue;
-        const int count = (Capped(unit->troops) + 99) / 100;
+        const int count = (CappedSoldiers(unit->troops) + 99) / 100;
         Exchange(*city, cityId, unit->heikaId, mainTypes[k], count);
         Exchange(*city, cityId, unit->heikaId2, secondTypes[k], 1);
         Exchange(*city, cityId, unit->kindId3, thirdTypes[k], 1);
         unit->AddCounter(amount);
-        soldiers += Capped(unit->troops);
+        soldiers += CappedSoldiers(unit->troops);
     }
     city->SubFood(GetFoodCostWithSkillDiscount(soldiers, 1, amount, cityId));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr unsigned kSlots = 10;
+constexpr unsigned kGunzeiSlots = 10;
 constexpr int kFoodDaysCap = 180;
 
 const CButai* UnitAt(const CGunzei& army, unsigned slot) { return FindButai(army.GetButaiId(slot)); }
@@ -65,7 +65,7 @@ bool IsPlayerInGunzei(const CGunzei* army) {
     const int player = GetPlayerBushouId();
     if (army == nullptr || player < 0) return false;
     if (army->GetLeaderId() == player) return true;
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (const CButai* unit = UnitAt(*army, i); unit != nullptr && HoldsOfficer(*unit, player)) return true;
     return false;
 }
@@ -117,7 +117,7 @@ int GetGunzeiGundanIdById(int armyId) { return GetGunzeiGundanId(FindGunzei(army
 
 int FindBushouInGunzei(const CGunzei* army, int officerId) {
     if (army == nullptr || static_cast<unsigned>(officerId) >= CBushou::kCount) return -1;
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (const CButai* unit = UnitAt(*army, i); unit != nullptr && HoldsOfficer(*unit, officerId)) return unit->id;
     return -1;
 }
@@ -136,7 +136,7 @@ int ListForceGunzei(int forceId, std::vector<CGunzei*>* list) {
 int GetGunzeiTroops(const CGunzei* army) {
     if (army == nullptr) return 0;
     int sum = 0;
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (const CButai* unit = UnitAt(*army, i)) sum += Capped(unit->troops);
     return sum;
 }
@@ -145,7 +145,7 @@ int GetGunzeiTroopsById(int armyId) { return GetGunzeiTroops(FindGunzei(armyId))
 int GetGunzeiWounded(const CGunzei* army) {
     if (army == nullptr) return 0;
     int sum = 0;
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (const CButai* unit = UnitAt(*army, i)) sum += Capped(unit->wounded);
     return sum;
 }
@@ -157,7 +157,7 @@ int GetGunzeiLeaderHomeCityId(const CGunzei* army) {
 
 int GetGunzeiHyourouDays(const CGunzei* army) {
     if (army == nullptr) return 0;
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (const CButai* unit = UnitAt(*army, i)) return FoodDays(*unit);
     return 0;
 }
@@ -166,7 +166,7 @@ int GetGunzeiHyourouDaysById(int armyId) { return GetGunzeiHyourouDays(FindGunze
 int GetGunzeiLeaderHyourouDays(const CGunzei* army) {
     if (army == nullptr) return 0;
     const int leader = army->GetLeaderId();
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (const CButai* unit = UnitAt(*army, i); unit != nullptr && HoldsOfficer(*unit, leader)) return FoodDays(*unit);
     return 0;
 }
@@ -174,7 +174,7 @@ int GetGunzeiLeaderHyourouDays(const CGunzei* army) {
 int CountGunzeiButai(const CGunzei* army) {
     if (army == nullptr) return 0;
     int count = 0;
-    for (unsigned i = 0; i < kSlots; ++i)
+    for (unsigned i = 0; i < kGunzeiSlots; ++i)
         if (UnitAt(*army, i) != nullptr) ++count;
     return count;
 }
@@ -183,7 +183,7 @@ int ListGunzeiBushou(const CGunzei* army, std::vector<CBushou*>* list) {
     if (list == nullptr) return 0;
     list->clear();
     if (army == nullptr) return 0;
-    for (unsigned i = 0; i < kSlots; ++i) {
+    for (unsigned i = 0; i < kGunzeiSlots; ++i) {
         const CButai* unit = UnitAt(*army, i);
         if (unit == nullptr) continue;
         for (std::int16_t o : unit->bushouId)
@@ -206,7 +206,7 @@ bool IsGunzeiHostileToGunzei(const CGunzei* army, int otherArmyId) {
 int GetGunzeiBattleBase(const CGunzei* army, int* side) {
     if (side != nullptr) *side = -1;
     if (army == nullptr) return -1;
-    for (unsigned i = 0; i < kSlots; ++i) {
+    for (unsigned i = 0; i < kGunzeiSlots; ++i) {
         const int unit = army->GetButaiId(i);
         if (FindButai(unit) != nullptr) return FindButaiBattle(unit, side);
     }

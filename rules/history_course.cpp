@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFreeHistoryOption = 6;
+constexpr int kCourseFreeHistoryOption = 6;
 constexpr int kFewForces = 3;
 constexpr int kCourseEndYear = 214;
 constexpr int kFlagCount = 100;
@@ -61,7 +61,7 @@ bool FlagSet(const GameStateBlock& s, int flag) {
 
 bool HasHistoryDiverged(std::uint8_t ignoreForceCount) {
     const CGame& game = GetGameData();
-    if (game.state.option[kFreeHistoryOption] == 1) return true;
+    if (game.state.option[kCourseFreeHistoryOption] == 1) return true;
     int rulers = 0;
     for (const CForce& force : game.forces)
         if (force.rulerId < CBushou::kCount) ++rulers;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kKindNotForOfficers = 23;
 constexpr int kKindForAdults = 22;
-constexpr int kAdultAge = 20;
+constexpr int kItemAdultAge = 20;
 constexpr std::uint8_t kHeld = 1;
 constexpr std::uint8_t kFixed = 2;
 constexpr int kOfferLists = 3;
@@ -149,7 +149,7 @@ void ListMarketItems(std::vector<CItem*>& list, const CBushou* officer, int offe
     list.clear();
     if (officer == nullptr || offerList < 0 || offerList >= kOfferLists) return;
     CGame& game = GetGameData();
-    const bool young = GetBushouAge(officer) < kAdultAge;
+    const bool young = GetBushouAge(officer) < kItemAdultAge;
     int requested = -1;
     if ((offerList == 0 || offerList == 2) && static_cast<std::int8_t>(game.player.playerCodeC) >= 0 &&
         static_cast<std::int8_t>(game.player.playerCodeC) < kRequestLimit)

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
+constexpr int kNoKizunaValue = -1;
 constexpr std::uint8_t kNoBond8 = 0xFF;
 constexpr int kMarriage = 4;
 constexpr int kNeverRaised = 2;
@@ -70,8 +70,8 @@ constexpr std::array<std::pair<int, int>, 10> kFullSlotPairs = {{
 bool IsBond(int index) { return index >= 0 && index < CKizuna::kCount; }
 
 const CKizuna& Record(int index) { return GetGameData().kizunas[static_cast<std::size_t>(index)]; }
-int KindOf(int index) { return IsBond(index) ? Record(index).bondState : kNone; }
-int LevelOf(int index) { return IsBond(index) ? Record(index).bondGrade : kNone; }
+int KindOf(int index) { return IsBond(index) ? Record(index).bondState : kNoKizunaValue; }
+int LevelOf(int index) { return IsBond(index) ? Record(index).bondGrade : kNoKizunaValue; }
 
 int Today() { return GetGameData().GetDayCount(); }
 
@@ -106,7 +106,7 @@ bool FreeSpouseSlot(const CBushou& o, int* slot) {
 int SpouseSlotOf(const CBushou& o, int partnerId) {
     for (std::size_t n = 0; n < o.spouseId.size(); ++n)
         if (ReadBushouId(o.spouseId[n]) == partnerId) return static_cast<int>(n);
-    return kNone;
+    return kNoKizunaValue;
 }
 
 void ClearBondSlotOf(CBushou& o, int partnerId) {
@@ -279,7 +279,7 @@ int GetSwornGroupHeadId(const std::vector<CBushou*>& list) {
     std::vector<CBushou*> order;
     for (CBushou* o : list)
         if (ReadOwnBushouId(o) >= 0) order.push_back(o);
-    if (order.empty()) return kNone;
+    if (order.empty()) return kNoKizunaValue;
     std::stable_sort(order.begin(), order.end(), [](const CBushou* x, const CBushou* y) {
         const int ageX = GetBushouAge(x);
         const int ageY = GetBushouAge(y);
@@ -296,13 +296,13 @@ int GetSwornGroupHeadId(const std::vector<CBushou*>& list) {
 int GetNextKizunaKind(const CBushou* a, const CBushou* b, int requested) {
     const int idA = ReadOwnBushouId(a);
     const int idB = ReadOwnBushouId(b);
-    if (idA < 0 || idB < 0) return kNone;
+    if (idA < 0 || idB < 0) return kNoKizunaValue;
     const int bond = GetBushouKizunaId(a, b);
-    if (!IsBond(bond)) return kNone;
+    if (!IsBond(bond)) return kNoKizunaValue;
     if (IsBond(requested)) return requested;
     const int kind = KindOf(bond);
-    if (kind == 1 || kind == 2 || bond == kNeverRaised) return kNone;
-    if (b->GetIntimacy(idA) != GetRelationFactor(a, b)) return kNone;
+    if (kind == 1 || kind == 2 || bond == kNeverRaised) return kNoKizunaValue;
+    if (b->GetIntimacy(idA) != GetRelationFactor(a, b)) return kNoKizunaValue;
     if (LevelOf(bond) == 0) return 1;
     for (const SpecialPair& p : kSpecialPairs)
         if ((p.a == idA && p.b == idB) || (p.a == idB && p.b == idA)) return p.result >= CKizuna::kCount ? 2 : p.result;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kDomestic = 2;
 constexpr int kArmament = 3;
-constexpr int kTraining = 11;
-constexpr int kSupport = 12;
+constexpr int kMokuhyouTraining = 11;
+constexpr int kMokuhyouSupport = 12;
 constexpr int kKindLimit = 60;
 
 void Refuse(int* reason) {
@@ -42,15 +42,15 @@ bool CanDoNaiseiUnderMokuhyou(int* reason, int officerId, int t, int k) {
         for (int i = 0; i < 3; ++i) q[i] = GetNaiseiMokuhyouShortfall(i, m.ownerKind, m.ownerId);
         const bool allMet = q[0] == 0 && q[1] == 0 && q[2] == 0;
         if (t <= 2) allowed = q[t] > 0 || allMet;
-        else if (t == kTraining || t == kSupport) allowed = IsThird(position) || allMet;
+        else if (t == kMokuhyouTraining || t == kMokuhyouSupport) allowed = IsThird(position) || allMet;
     } else {
         int w[4];
         for (int i = 0; i < 4; ++i) w[i] = GetGunbiMokuhyouShortfall(i, m.ownerKind, m.ownerId);
         if (t <= 2) {
             allowed = IsSecond(position) || (w[0] == 0 && w[1] == 0 && w[2] == 0 && w[3] == 0);
-        } else if (t == kSupport) {
+        } else if (t == kMokuhyouSupport) {
             allowed = w[3] > 0 || (w[0] == 0 && w[1] == 0 && w[2] == 0);
-        } else if (t == kTraining && k >= 0 && k <= 2) {
+        } else if (t == kMokuhyouTraining && k >= 0 && k <= 2) {
             bool othersMet = true;
             for (int i = 0; i < 4; ++i)
                 if (i != k && w[i] != 0) othersMet = false;

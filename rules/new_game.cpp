@@ -62,14 +62,12 @@ constexpr std::array<OpeningTieGroup, 2> kGroups = {{
        {653, {610, 418, -1, -1}}}}},
 }};
 
-CGame& Game() { return GetGameData(); }
-
 bool StoryFlag(int n) {
-    const auto& bits = Game().state.scenarioFlagBits;
+    const auto& bits = GetGameData().state.scenarioFlagBits;
     return (bits[static_cast<std::size_t>(n / 8)] >> (n % 8) & 1) != 0;
 }
 
-int Option(int n) { return Game().state.option[static_cast<std::size_t>(n)]; }
+int Option(int n) { return GetGameData().state.option[static_cast<std::size_t>(n)]; }
 
 void Acquaint(CBushou& a, CBushou& b) {
     a.SetKnowsBushou(b.id, true);
@@ -284,7 +282,7 @@ int GetBushouStartKouseki(const CBushou* officer, int forceId, bool keepClass) {
     const CForce* force = FindForce(forceId);
     const CBushou* ruler = force != nullptr ? FindBushou(ReadBushouId(force->rulerId)) : nullptr;
     if (ruler == officer) return 0;
-    const CGame& game = Game();
+    const CGame& game = GetGameData();
     auto threshold = [&](int rankClass) {
         return rankClass >= 0 ? std::min<int>(game.kaikyuus[static_cast<std::size_t>(rankClass)].meritThreshold, kMeritCap) : 0;
     };
@@ -301,7 +299,7 @@ int GetBushouStartKouseki(const CBushou* officer, int forceId, bool keepClass) {
 }
 
 void PrepareNewGame(int playerBushouId) {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     game.state.randomKey = ChooseNewGameKey();
     LinkSpouses(game);
     LinkSwornGroups(game);

@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int kSlots = 9;
+constexpr int kNinmujouSlots = 9;
 constexpr int kForceBase = 540;
 constexpr int kGundanBase = 1080;
 
 int Numbered(int base, int issuer, int count, int slot) {
-    if (issuer < 0 || issuer >= count || slot < 0 || slot >= kSlots) return -1;
-    return base + issuer * kSlots + slot;
+    if (issuer < 0 || issuer >= count || slot < 0 || slot >= kNinmujouSlots) return -1;
+    return base + issuer * kNinmujouSlots + slot;
 }
 
 struct GradeRow {

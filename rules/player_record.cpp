@@ -45,7 +45,7 @@ namespace {
 
 constexpr int kOfficerCount = 1300;
 constexpr int kArmyCount = 1000;
-constexpr int kSlots = static_cast<int>(CPlayer::kOfficerSlots);
+constexpr int kRecordSlots = static_cast<int>(CPlayer::kOfficerSlots);
 constexpr int kServing = 3;
 constexpr int kNotYetServing = 2;
 constexpr std::uint8_t kNoKind = 0xFF;
@@ -285,7 +285,7 @@ void SetPlayerBushou(CBushou* officer) {
     const CForce* force = FindBushouForce(officer);
     for (int f = 0; f < static_cast<int>(p.cityLevel.size()); ++f)
         p.cityLevel[static_cast<std::size_t>(f)] = force != nullptr && force->id == f ? 1 : 0;
-    for (int j = 0; j < kSlots; ++j) {
+    for (int j = 0; j < kRecordSlots; ++j) {
         const auto at = static_cast<std::size_t>(j);
         std::uint8_t regard = kNoKind;
         for (std::size_t s = 0; s < officer->kizunaPartnerId.size(); ++s) {
@@ -323,7 +323,7 @@ void RefreshPlayerRegardBytes() {
     CPlayer& p = game.player;
     const int player = GetPlayerBushouId();
     for (int j = 0; j < kOfficerCount; ++j) {
-        if (j >= kSlots) break;
+        if (j >= kRecordSlots) break;
         std::uint8_t regard = kNoKind;
         const CBushou& o = game.bushous[static_cast<std::size_t>(j)];
         if (player >= 0 && player != j) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
+constexpr int kNoSceneOfficer = -1;
 constexpr int kSeCategories = 10;
 constexpr int kTracks = 200;
 constexpr int kOfficeFallbackTrack = 33;
@@ -57,24 +57,24 @@ constexpr RankCase kLowering = {11456, 11457, 11458, 11459, 11470};
 constexpr RankCase kRaising = {11460, 11461, 11462, 11463, 11471};
 constexpr RankCase kSameGrade = {11465, 11466, 11467, 11468, 11472};
 
-int ReadRank(int rank) { return rank >= 0 && rank < kRanks ? rank : kNone; }
+int ReadRank(int rank) { return rank >= 0 && rank < kRanks ? rank : kNoSceneOfficer; }
 
 const CRank& RankRecord(int rank) { return GetGameData().ranks[static_cast<std::size_t>(rank)]; }
 int Grade(int rank) { return std::min(RankRecord(rank).GetLevel2(), kGradeCap); }
 
 int HomeCityOf(int officerId) {
     const CBushou* o = FindBushou(officerId);
-    return o == nullptr ? kNone : o->GetCityId();
+    return o == nullptr ? kNoSceneOfficer : o->GetCityId();
 }
 
 int ForceRulerOf(int forceId) {
-    if (forceId < 0 || forceId >= CForce::kCount) return kNone;
+    if (forceId < 0 || forceId >= CForce::kCount) return kNoSceneOfficer;
     return ReadBushouId(GetGameData().forces[static_cast<std::size_t>(forceId)].rulerId);
 }
 
 int CorpsLeaderOf(const CBushou& o) {
     const int corps = o.GetGundanId();
-    if (corps < 0 || corps >= CGundan::kCount) return kNone;
+    if (corps < 0 || corps >= CGundan::kCount) return kNoSceneOfficer;
     return ReadBushouId(GetGameData().gundans[static_cast<std::size_t>(corps)].leaderId);
 }
 
@@ -84,7 +84,7 @@ bool IsCouncilGuest(const CBushou& player, int cityId, int cityForce) {
     if (letterId < 0 || letterId >= CNinmujou::kCount) return false;
     const CNinmujou& letter = GetGameData().ninmujous[static_cast<std::size_t>(letterId)];
     const int seat = letter.targetWord[0];
-    int host = kNone;
+    int host = kNoSceneOfficer;
     if (letter.letterKind == kCouncilForce || letter.letterKind == kCouncilCorps) {
         host = HomeCityOf(ForceRulerOf(cityForce));
     } else if (letter.letterKind == kCouncilCity) {
@@ -107,7 +107,7 @@ void SetLineArgs(int first, int second, const char* rankName) {
 // The rank summary of a raising: its numbers under still picture 36.
 void ShowRankSummary(int rank) {
     const CRank& r = RankRecord(rank);
-    const int message = r.rankKind == 1 ? 10395 : r.rankKind == 2 ? 10396 : r.rankKind == 3 ? 10400 : kNone;
+    const int message = r.rankKind == 1 ? 10395 : r.rankKind == 2 ? 10396 : r.rankKind == 3 ? 10400 : kNoSceneOfficer;
     if (message < 0) return;
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
@@ -120,7 +120,7 @@ void ShowRankSummary(int rank) {
 }  // namespace
 
 int GetSeichouBackgroundId(int cityId) {
-    if (cityId < 0 || cityId >= CCity::kCount) return kNone;
+    if (cityId < 0 || cityId >= CCity::kCount) return kNoSceneOfficer;
     const CCity& city = GetGameData().cities[static_cast<std::size_t>(cityId)];
     const CBushou* governor = FindBushou(ReadBushouId(city.taishuId));
     const CBushou* player = GetPlayerBushou();
@@ -166,7 +166,7 @@ void ShowRankChangeMessages(int granterId, int recipientId, int oldRank, int new
     const int speaker = together ? granterId : kMessengerBushou;
     CBushou* recipient = FindBushou(recipientId);
     const CBushou* player = GetPlayerBushou();
-    int remembered = kNone;
+    int remembered = kNoSceneOfficer;
     bool hidden = false;
     bool pushed = false;
     if (raising) {

@@ -27,7 +27,7 @@ constexpr std::array<int, 7> kTeamSkills{10, 11, 12, 13, 14, 15, 16};
 constexpr std::array<int, 2> kMainSkills{18, 19};
 constexpr int kBondWeight = 6;
 // Place indexes of the cities and of the gates.
-constexpr int kCityPlaceEnd = 60;
+constexpr int kDeputyCityPlaceEnd = 60;
 constexpr int kGatePlaceFirst = 360;
 constexpr int kGatePlaceEnd = 380;
 // The day bound of the sortie's route search.
@@ -149,7 +149,7 @@ void AddButaiDeputy(int officerId, CButai* unit) {
 int GetCityOrGatePlace(const STargetRef& target) {
     if (target.Kind() != TargetKind::Place || !target.IsValid()) return -1;
     const int place = target.Index();
-    return place < kCityPlaceEnd || (place >= kGatePlaceFirst && place < kGatePlaceEnd) ? place : -1;
+    return place < kDeputyCityPlaceEnd || (place >= kGatePlaceFirst && place < kGatePlaceEnd) ? place : -1;
 }
 
 bool IsHostileTargetCity(const CCity* city, const STargetRef& target) {

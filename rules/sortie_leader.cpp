@@ -19,8 +19,8 @@ namespace {
 constexpr int kAptitudeMax = 3;
 // The key-retainer skill that trains each kind: spear, cavalry, bow.
 constexpr std::array<int, 3> kKindSkill{14, 12, 13};
-constexpr std::array<int, 7> kTeamSkills{10, 11, 12, 13, 14, 15, 16};
-constexpr std::array<int, 2> kMainSkills{18, 19};
+constexpr std::array<int, 7> kLeaderTeamSkills{10, 11, 12, 13, 14, 15, 16};
+constexpr std::array<int, 2> kLeaderMainSkills{18, 19};
 constexpr int kMaxShare = 100000;
 constexpr int kPlayerBonus = 3000;
 // The posts from which the player's officer leads a unit by right.
@@ -51,8 +51,8 @@ int GetBushouSortieLeaderScore(const CBushou* officer, int cityId, int unitCount
     int m = 0;
     for (int kind = 0; kind < 3; ++kind) m = std::max(m, GetBushouTroopAptitude(officer, kind));
     const BushouSkillValues skills = GetBushouSkillValues(officer, false);
-    const int a = CountSkills(skills, kTeamSkills);
-    const int b = CountSkills(skills, kMainSkills);
+    const int a = CountSkills(skills, kLeaderTeamSkills);
+    const int b = CountSkills(skills, kLeaderMainSkills);
     const int share = std::clamp<int>(city->heiJinkou, 0, kMaxShare) / unitCount;
     int score = e2 + 25 * (4 * (a + 10 * (m + 2 * b) + e0) + e1) + std::min(GetBushouRankScore(officer), share) / 2;
     if (IsPlayerBushouRecord(officer)) score += kPlayerBonus;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kNone = -1;
+constexpr int kNoTouyouOfficer = -1;
 constexpr int kSilentScreenState = 2;
 constexpr int kSeShown = 8;
 constexpr int kSeShownLeaving = 6;
@@ -47,7 +47,7 @@ constexpr int kMsgReport = 13007;
 constexpr int kHistFallingOut = 13000;
 constexpr int kMsgFallingOut = 13022;
 
-// The message shown and the history entry of one case of the news; kNone shows nothing.
+// The message shown and the history entry of one case of the news; kNoTouyouOfficer shows nothing.
 struct NewsCase {
     int shown;
     int history;
@@ -55,7 +55,7 @@ struct NewsCase {
 };
 
 int ForceRuler(int force) {
-    if (force < 0 || force >= CForce::kCount) return kNone;
+    if (force < 0 || force >= CForce::kCount) return kNoTouyouOfficer;
     return ReadBushouId(GetGameData().forces[static_cast<std::size_t>(force)].rulerId);
 }
 
@@ -72,8 +72,8 @@ const CNinmujou* LetterOf(const CBushou& o) {
 // The superior of the officer who issued the letter the recruiter carries.
 int IssuerSuperior(const CBushou& b) {
     const CNinmujou* letter = LetterOf(b);
-    const int issuer = letter == nullptr ? kNone : ReadBushouId(letter->letterWordB);
-    return issuer < 0 ? kNone : GetBushouSuperiorId(issuer, false);
+    const int issuer = letter == nullptr ? kNoTouyouOfficer : ReadBushouId(letter->letterWordB);
+    return issuer < 0 ? kNoTouyouOfficer : GetBushouSuperiorId(issuer, false);
 }
 
 bool IsSilent() { return GetStrategyWinMgr().state == kSilentScreenState; }
@@ -103,15 +103,15 @@ void AddHistoryAt(int message, int officerId, const CBushou& placedAt) {
 }
 
 NewsCase ChooseNews(bool order, bool hadForce, bool p, bool q, bool monthly) {
-    if (order) return p || q ? NewsCase{13020, 13021, p ? kStillPlayer : kNone} : NewsCase{kNone, 13021, kNone};
+    if (order) return p || q ? NewsCase{13020, 13021, p ? kStillPlayer : kNoTouyouOfficer} : NewsCase{kNoTouyouOfficer, 13021, kNoTouyouOfficer};
     if (hadForce) {
         if (p) return {13014, 13015, kStillPlayerLeaving};
-        if (q) return monthly ? NewsCase{13016, 13017, kNone} : NewsCase{13014, 13015, kNone};
-        return {13018, 13019, kNone};
+        if (q) return monthly ? NewsCase{13016, 13017, kNoTouyouOfficer} : NewsCase{13014, 13015, kNoTouyouOfficer};
+        return {13018, 13019, kNoTouyouOfficer};
     }
     if (p) return {13010, 13011, kStillPlayer};
-    if (q) return {13010, 13011, kNone};
-    return {kNone, 13013, kNone};
+    if (q) return {13010, 13011, kNoTouyouOfficer};
+    return {kNoTouyouOfficer, 13013, kNoTouyouOfficer};
 }
 
 bool IsConcerned(const CBushou& a, const CBushou& b, const CBushou* player) {
@@ -159,7 +159,7 @@ void ApplyTouyouResult(int recruited, int recruiter, bool monthly, bool order) {
     CBushou* b = recruiter >= 0 && recruiter < CBushou::kCount ? FindBushou(recruiter) : nullptr;
     if (a == nullptr || b == nullptr) return;
     const CBushou* player = GetPlayerBushou();
-    const int playerId = player == nullptr ? kNone : ReadOwnBushouId(player);
+    const int playerId = player == nullptr ? kNoTouyouOfficer : ReadOwnBushouId(player);
     const int playerForce = GetPlayerForceId();
     const int oldForce = GetBushouForceId(a);
     const int newForce = GetBushouForceId(b);
@@ -169,7 +169,7 @@ void ApplyTouyouResult(int recruited, int recruiter, bool monthly, bool order) {
 
     // The report partner.
     const int superior = IssuerSuperior(*b);
-    int partner = kNone;
+    int partner = kNoTouyouOfficer;
     if (playerId >= 0 && (newRuler == playerId || superior == playerId) && StandsIn(playerId, city)) {
         partner = playerId;
     } else if (StandsIn(newRuler, city)) {

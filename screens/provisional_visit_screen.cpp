@@ -16,7 +16,7 @@ struct SVisitScreen {
     std::vector<SVisitButtonState> shown;
 };
 
-SVisitScreen& Screen() {
+SVisitScreen& VisitScreen() {
     static SVisitScreen screen;
     return screen;
 }
@@ -29,19 +29,19 @@ void HideMapPanelsForVisit(int visitorId) { RecordCall("HideMapPanels " + std::t
 void RestoreMapPanelsAfterVisit(bool infoPending) { RecordCall(infoPending ? "RestoreMapPanels 1" : "RestoreMapPanels 0"); }
 
 int TakeFocusedBushou() {
-    const int focused = Screen().focused;
-    Screen().focused = -1;
+    const int focused = VisitScreen().focused;
+    VisitScreen().focused = -1;
     return focused;
 }
-void SetFocusedBushou(int officerId) { Screen().focused = officerId; }
-int GetLastVisitedBushou() { return Screen().lastVisited; }
-void SetLastVisitedBushou(int officerId) { Screen().lastVisited = officerId; }
+void SetFocusedBushou(int officerId) { VisitScreen().focused = officerId; }
+int GetLastVisitedBushou() { return VisitScreen().lastVisited; }
+void SetLastVisitedBushou(int officerId) { VisitScreen().lastVisited = officerId; }
 
 void SetVisitMessageHold(bool on) {
-    if (Screen().held != on) RecordCall(on ? "MessageHold 1" : "MessageHold 0");
-    Screen().held = on;
+    if (VisitScreen().held != on) RecordCall(on ? "MessageHold 1" : "MessageHold 0");
+    VisitScreen().held = on;
 }
-bool IsVisitMessageHeld() { return Screen().held; }
+bool IsVisitMessageHeld() { return VisitScreen().held; }
 
 void OpenVisitWindow(int visitorId, int targetId) {
     RecordCall("VisitWindow open " + std::to_string(visitorId) + " " + std::to_string(targetId));
@@ -49,19 +49,19 @@ void OpenVisitWindow(int visitorId, int targetId) {
 
 int NextVisitButton() {
     int button = kLeaveButton;
-    if (!Screen().buttons.empty()) {
-        button = Screen().buttons.front();
-        Screen().buttons.pop_front();
+    if (!VisitScreen().buttons.empty()) {
+        button = VisitScreen().buttons.front();
+        VisitScreen().buttons.pop_front();
     }
     RecordCall("VisitButton " + std::to_string(button));
     return button;
 }
 
 void CloseVisitWindow() {
-    Screen().shown.clear();
+    VisitScreen().shown.clear();
     RecordCall("VisitWindow close");
 }
 
-void ScriptVisitButtons(std::vector<int> buttons) { Screen().buttons = std::deque<int>(buttons.begin(), buttons.end()); }
-void ShowVisitButtons(const std::vector<SVisitButtonState>& buttons) { Screen().shown = buttons; }
-const std::vector<SVisitButtonState>& GetVisitButtons() { return Screen().shown; }
+void ScriptVisitButtons(std::vector<int> buttons) { VisitScreen().buttons = std::deque<int>(buttons.begin(), buttons.end()); }
+void ShowVisitButtons(const std::vector<SVisitButtonState>& buttons) { VisitScreen().shown = buttons; }
+const std::vector<SVisitButtonState>& GetVisitButtons() { return VisitScreen().shown; }

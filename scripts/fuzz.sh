@@ -21,7 +21,8 @@ done
 "$root/scripts/deps.sh" --fuzz
 
 dir="$root/build/fuzz"
-args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_FUZZ=ON -DZOREL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# Every file compiles on its own here, so that each keeps its own includes and names.
+args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_FUZZ=ON -DZOREL_BENCHMARKS=OFF -DZOREL_UNITY=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root"
   args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

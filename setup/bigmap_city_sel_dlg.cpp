@@ -18,22 +18,16 @@
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
-constexpr int kCityCount = 60;
 constexpr int kNoCorps = 120;
 constexpr int kFreePost = 14;
 constexpr int kServingPost = 12;
-constexpr int kBackKind = 17;
 constexpr int kDimLevel = 2;
-constexpr int kOfficerLimit = 1300;
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
 
 // The map's place on the screen: full height, 16:9, centred across.
 struct SMapPlace {
@@ -85,7 +79,7 @@ void CSetupMapButton::Draw() {
     const SPrimPoint at{static_cast<float>(r.x) + (static_cast<float>(r.width) - w) / 2.0f,
                         static_cast<float>(r.y) + (static_cast<float>(r.height) - h) / 2.0f};
     PaintForceFlag(&flag, &initial, forceId, at, {w, h});
-    Queue(&flag, sizeof(flag));
+    QueueControlPrims(&flag, sizeof(flag));
     initial.Draw(0, kDrawKeyDefault, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(w),
                  static_cast<int>(h));
 }
@@ -99,12 +93,12 @@ void CBigmapCitySelDlg::SetMode(int newMode, const std::vector<CCity*>* cities, 
     for (const CBushou* officer : *officers) {
         if (officer == nullptr) continue;
         const int city = officer->GetCityId();
-        if (city >= 0 && city < kCityCount) ++officerCounts[static_cast<std::size_t>(city)];
+        if (city >= 0 && city < kSetupCities) ++officerCounts[static_cast<std::size_t>(city)];
     }
 }
 
 int CBigmapCitySelDlg::HolderOf(int city) {
-    if (city < 0 || city >= kCityCount) return -1;
+    if (city < 0 || city >= kSetupCities) return -1;
     const CGame& game = GetGameData();
     const int corps = game.cities[static_cast<std::size_t>(city)].gundanId;
     if (corps >= kNoCorps) return -1;
@@ -143,7 +137,7 @@ void CBigmapCitySelDlg::OpenDialog() {
 
     const SMapPlace place = MapPlace();
     CWindowLayerSet& layers = GetWindowLayers();
-    for (int c = 0; c < kCityCount; ++c) {
+    for (int c = 0; c < kSetupCities; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
         const int force = HolderOf(c);
         const SViewRect r = CityRect(place, c);
@@ -173,7 +167,7 @@ void CBigmapCitySelDlg::OpenDialog() {
     }
 
     const SAnchor anchor = GetSelectWinAnchor(false);
-    back.Setup(kBigmapBackButton, kBackKind, anchor.x, anchor.y, 1.0f);
+    back.Setup(kBigmapBackButton, kSetupBackKind, anchor.x, anchor.y, 1.0f);
     back.SetPressSound(2);
     back.parent = nullptr;
     back.layer = kBigmapLayer;
@@ -202,7 +196,7 @@ void CBigmapCitySelDlg::CloseDialog() {
 void CBigmapCitySelDlg::Update() {
     const CCmnControl* hovered = GetWindowLayers().hovered;
     int city = -1;
-    for (int c = 0; c < kCityCount; ++c)
+    for (int c = 0; c < kSetupCities; ++c)
         if (hovered == &cityButtons[static_cast<std::size_t>(c)]) city = c;
     if (city == hoveredCity) return;
     hoveredCity = city;
@@ -225,11 +219,11 @@ void CBigmapCitySelDlg::Draw() {
         SetSprtFromRectSized(&mapImage, *land, SetupAtlas, {static_cast<float>(place.x0), 0.0f},
                              {static_cast<float>(place.width), static_cast<float>(place.height)});
         mapImage.SetHidden(false);
-        Queue(&mapImage, sizeof(mapImage));
+        QueueControlPrims(&mapImage, sizeof(mapImage));
     }
-    for (int c = 0; c < kCityCount; ++c) {
+    for (int c = 0; c < kSetupCities; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
-        Queue(&markers[i], sizeof(markers[i]));
+        QueueControlPrims(&markers[i], sizeof(markers[i]));
         const SViewRect r = CityRect(place, c);
         markerInitials[i].Draw(0, kDrawKeyDefault, r.x, r.y, r.width, r.height);
     }
@@ -247,7 +241,7 @@ std::uint8_t CBigmapCitySelDlg::Run() {
         layers.UpdateMouse();
         const CCmnControl* clicked = layers.activated;
         int city = -1;
-        for (int c = 0; c < kCityCount; ++c)
+        for (int c = 0; c < kSetupCities; ++c)
             if (clicked == &cityButtons[static_cast<std::size_t>(c)]) city = c;
         if (city >= 0) {
             if (mode == 0) {
@@ -258,10 +252,10 @@ std::uint8_t CBigmapCitySelDlg::Run() {
                 chosen = 1;
             } else if (mode == 2) {
                 resultOfficer = PickOfficerInCity(city);
-                chosen = resultOfficer >= 0 && resultOfficer < kOfficerLimit ? 1 : 0;
+                chosen = resultOfficer >= 0 && resultOfficer < kSetupOfficers ? 1 : 0;
             } else {
                 resultOfficer = PickOfficerOfCityForce(city);
-                chosen = resultOfficer >= 0 && resultOfficer < kOfficerLimit ? 1 : 0;
+                chosen = resultOfficer >= 0 && resultOfficer < kSetupOfficers ? 1 : 0;
             }
             if (chosen != 0) break;
         }
@@ -327,7 +321,7 @@ void CBigmapCitySelDlg::SetListStep(bool on) {
 
 int CBigmapCitySelDlg::PickFrom(const std::vector<CBushou*>& candidates) {
     const int officer = RunOfficerListChoice(candidates);
-    if (officer >= 0 && officer < kOfficerLimit) return officer;
+    if (officer >= 0 && officer < kSetupOfficers) return officer;
     SetListStep(false);
     return -1;
 }

@@ -3,7 +3,9 @@
 #include "app/run_frame.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "setup/new_game_setup.h"
 #include "setup/setup_paint.h"
+#include "setup/setup_sprites.h"
 #include "sound/sound_entry.h"
 #include "text/text_tables.h"
 #include "ui/system/filter_win_mgr.h"
@@ -12,17 +14,12 @@
 
 namespace {
 
-constexpr int kOfficerLimit = 1300;
-constexpr int kCityCount = 60;
-constexpr int kOkKind = 15;
-constexpr int kBackKind = 17;
-
 }  // namespace
 
 int CConfirmSelDlg::MarkedCity() const {
-    if (officerId_ < 0 || officerId_ >= kOfficerLimit) return -1;
+    if (officerId_ < 0 || officerId_ >= kSetupOfficers) return -1;
     const int city = GetGameData().bushous[static_cast<std::size_t>(officerId_)].GetCityId();
-    return city >= 0 && city < kCityCount ? city : -1;
+    return city >= 0 && city < kSetupCities ? city : -1;
 }
 
 void CConfirmSelDlg::Open() {
@@ -31,7 +28,7 @@ void CConfirmSelDlg::Open() {
     SetIdAndRect(-1, rect);
     CCmnWindow::Open();
     const CBushou* officer =
-        officerId_ >= 0 && officerId_ < kOfficerLimit ? &GetGameData().bushous[static_cast<std::size_t>(officerId_)] : nullptr;
+        officerId_ >= 0 && officerId_ < kSetupOfficers ? &GetGameData().bushous[static_cast<std::size_t>(officerId_)] : nullptr;
     officerInfo.officer = officer;
     officerInfo.x = 17;
     officerInfo.y = 0;
@@ -43,9 +40,9 @@ void CConfirmSelDlg::Open() {
     options.y = 380;
     AddChild(&options, kWindowLayerCount);
     // The two places of the two-button bar, moved under the dialog.
-    ok.Setup(kConfirmOkButton, kOkKind, 364 + 8, 560 + 8, 1.0f);
+    ok.Setup(kConfirmOkButton, kSetupOkKind, 364 + 8, 560 + 8, 1.0f);
     AddChild(&ok, kWindowLayerCount);
-    back.Setup(kConfirmBackButton, kBackKind, 364 + 140, 560 + 8, 1.0f);
+    back.Setup(kConfirmBackButton, kSetupBackKind, 364 + 140, 560 + 8, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
     keyGuide.SetText(GetMapScreenText(kConfirmKeyGuide));

@@ -14,6 +14,7 @@
 #include "setup/new_game_setup.h"
 #include "setup/new_force_dlg.h"
 #include "setup/setup_paint.h"
+#include "setup/setup_sprites.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "rules/bushou_getters.h"
@@ -25,6 +26,7 @@
 #include "ui/sprites/frame_painters.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -37,9 +39,6 @@ void PlaceControl(CCmnControl& control, int x, int y, int w, int h) {
     control.height = h;
 }
 
-constexpr int kOkKind = 15;
-constexpr int kBackKind = 17;
-constexpr int kCityCount = 60;
 constexpr int kClickOk = 5;
 constexpr int kClickBack = 6;
 constexpr int kShareText = 1630;
@@ -54,10 +53,6 @@ bool TakesPart(const CBushou* officer) {
     return officer->post != kEntryNotTakingPart && officer->post != kEntryDeadAtStart;
 }
 bool IsPlaced(const CBushou* officer) { return officer->post == kEntryServing || officer->post == kEntryFree; }
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
 
 void ShowGuide() {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
@@ -96,7 +91,7 @@ void DrawEntryFace(CPrimSprt* prim, const CBushou* officer, const SPrimPoint& at
         prim->SetHidden(true);
         return;
     }
-    Queue(prim, sizeof(*prim));
+    QueueControlPrims(prim, sizeof(*prim));
 }
 
 SEntrySummary CountEntrySummary(const std::vector<CBushou*>& entries) {
@@ -106,7 +101,7 @@ SEntrySummary CountEntrySummary(const std::vector<CBushou*>& entries) {
     for (const CBushou* officer : entries) {
         if (!TakesPart(officer)) continue;
         ++s.takingPart;
-        const bool homed = officer->cityId < kCityCount;
+        const bool homed = officer->cityId < kSetupCities;
         if (IsEntryOfficerOfAge(*officer)) {
             ++s.ofAge;
             if (homed) ++s.ofAgeHomed;
@@ -123,7 +118,7 @@ void CEntryKunshInfoWin::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     SetPlateSprite(&plate, {static_cast<float>(at.x), static_cast<float>(at.y)}, {88.0f, 108.0f});
-    Queue(&plate, sizeof(plate));
+    QueueControlPrims(&plate, sizeof(plate));
     DrawEntryFace(&face, officer, {static_cast<float>(at.x + 4), static_cast<float>(at.y + 4)}, {80.0f, 80.0f});
     name.Setup(-1, 44, 86, 20, 20);
     name.label.anchor = 3;
@@ -153,7 +148,7 @@ void CEntryInfoWin::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     SetDlgWinBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)}, {900.0f, 180.0f}, true);
-    Queue(&back.glass, sizeof(back));
+    QueueControlPrims(&back.glass, sizeof(back));
     static constexpr int kLabelTexts[6] = {1626, 1627, 1629, 1628, 1629, 1631};
     static constexpr int kRects[6][4] = {{25, 22, 240, 20},  {85, 76, 140, 20},  {272, 76, 140, 20},
                                          {105, 112, 120, 20}, {272, 112, 140, 20}, {466, 22, 190, 20}};
@@ -201,9 +196,9 @@ void CEntrySelDlg::OpenDialog() {
         AddChild(&button, kWindowLayerCount);
     }
     RefreshButtons();
-    ok.Setup(kEntryOkId, kOkKind, 372, 568, 1.0f);
+    ok.Setup(kEntryOkId, kSetupOkKind, 372, 568, 1.0f);
     AddChild(&ok, kWindowLayerCount);
-    back.Setup(kEntryBackId, kBackKind, 504, 568, 1.0f);
+    back.Setup(kEntryBackId, kSetupBackKind, 504, 568, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
     PlaceScenarioWindows(*this, minimap, titleWin, &GetGameData().scenario);

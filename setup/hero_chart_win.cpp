@@ -10,6 +10,7 @@
 #include "setup/hero_chart_prims.h"
 #include "setup/hero_content.h"
 #include "engine/device/texture_context.h"
+#include "setup/setup_sprites.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
@@ -25,7 +26,6 @@ SPendingPack* CurrentHeroChartParts = nullptr;
 
 namespace {
 
-constexpr int kBackKind = 17;
 constexpr int kKeyA = 4;
 constexpr int kKeyD = 7;
 constexpr int kKeyHome = 74;
@@ -126,7 +126,7 @@ void CHeroChartWin::Open() {
     chartState = 0;
     previousState = 0;
     result = false;
-    back.Setup(kHeroChartBackId, kBackKind, (g.width - 124) / 2, g.height - 52, 1.0f);
+    back.Setup(kHeroChartBackId, kSetupBackKind, (g.width - 124) / 2, g.height - 52, 1.0f);
     back.SetPressSound(kCancelSound);
     back.SetVisible(true);
     back.SetClickHandler(this, &CHeroChartWin::OnClick);

@@ -14,21 +14,19 @@
 #include "setup/entry_sel_dlg.h"
 #include "setup/new_game_setup.h"
 #include "setup/setup_paint.h"
+#include "setup/setup_sprites.h"
 #include "sound/sound_entry.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
-constexpr int kCityCount = 60;
-constexpr int kYearMin = -400;
-constexpr int kServiceYearMax = 300;
-constexpr int kBackKind = 17;
 constexpr int kNoColour = 69;
 constexpr int kForceLayer = 15;
 constexpr int kButtonText = 1635;
@@ -41,7 +39,7 @@ struct SScript {
     std::deque<int> clicks;
     std::deque<int> colours;
 };
-SScript g_script;
+SScript g_forceScript;
 
 CForce& Force(int k) { return GetGameData().forces[static_cast<std::size_t>(kFirstNewForce + k)]; }
 CGundan& Corps(int k) { return GetGameData().gundans[static_cast<std::size_t>(kFirstNewForceCorps + k)]; }
@@ -65,7 +63,7 @@ bool IsOtherBase(int k, int city) {
 }
 
 void ClearCity(int city) {
-    if (city < 0 || city >= kCityCount) return;
+    if (city < 0 || city >= kSetupCities) return;
     CCity& record = GetGameData().cities[static_cast<std::size_t>(city)];
     record.gundanId = kNoId8;
     record.taishuId = -1;
@@ -76,10 +74,6 @@ void MakeBase(int k, CBushou& ruler, int city) {
     ruler.cityId = static_cast<std::uint8_t>(city);
     record.gundanId = static_cast<std::uint8_t>(kFirstNewForceCorps + k);
     record.taishuId = static_cast<std::int16_t>(ruler.id);
-}
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
 }
 
 void ShowGuide(int guide) {
@@ -105,7 +99,7 @@ void OpenOnSetupRect(CCmnWindow& window) {
 }
 
 void AddBackButton(CCmnWindow& window, CImageButton& back) {
-    back.Setup(kNewForceBackId, kBackKind, 438, 568, 1.0f);
+    back.Setup(kNewForceBackId, kSetupBackKind, 438, 568, 1.0f);
     back.SetPressSound(2);
     window.AddChild(&back, kWindowLayerCount);
 }
@@ -158,7 +152,7 @@ void SetNewForceRuler(int k, CBushou* officer) {
         old->post = kEntryFree;
         old->gundanId = kNoId8;
         old->serviceStartYear = 0;
-        ClearCity(old->cityId < kCityCount ? old->cityId : -1);
+        ClearCity(old->cityId < kSetupCities ? old->cityId : -1);
         old->cityId = kNoId8;
     }
     Force(k).rulerId = officer->id;
@@ -167,10 +161,10 @@ void SetNewForceRuler(int k, CBushou* officer) {
     officer->post = kEntryRuler;
     officer->gundanId = static_cast<std::uint8_t>(kFirstNewForceCorps + k);
     const int startYear = game.state.startYear;
-    if (startYear >= kYearMin && startYear <= kServiceYearMax) officer->serviceStartYear = static_cast<std::int16_t>(startYear);
+    if (startYear >= kEntryYearMin && startYear <= kEntryServiceYearMax) officer->serviceStartYear = static_cast<std::int16_t>(startYear);
 
     const int home = officer->cityId;
-    if (home < kCityCount && !IsOtherBase(k, home)) {
+    if (home < kSetupCities && !IsOtherBase(k, home)) {
         const CCity& city = game.cities[static_cast<std::size_t>(home)];
         const bool ours = city.gundanId == kFirstNewForceCorps + k;
         if (ours || !IsHeldByForce(city)) {
@@ -188,9 +182,9 @@ void SetNewForceRuler(int k, CBushou* officer) {
 
 void MoveNewForceBase(int k, int city) {
     CBushou* ruler = k >= 0 && k < kNewForceSlots ? Ruler(k) : nullptr;
-    if (ruler == nullptr || city < 0 || city >= kCityCount) return;
+    if (ruler == nullptr || city < 0 || city >= kSetupCities) return;
     const int old = ruler->cityId;
-    if (old < kCityCount && old != city) {
+    if (old < kSetupCities && old != city) {
         ClearCity(old);
         for (CBushou* officer : EntryList)
             if (officer->post == kEntryServing && officer->cityId == old) officer->cityId = static_cast<std::uint8_t>(city);
@@ -217,15 +211,15 @@ void CNewForceInputWin::Draw() {
     const float x = static_cast<float>(at.x);
     const float y = static_cast<float>(at.y);
     SetDlgWinBack(&back, {x, y}, {412.0f, 156.0f}, true);
-    Queue(&back.glass, sizeof(back));
+    QueueControlPrims(&back.glass, sizeof(back));
     SetPlateSprite(&faceFrame, {x + 24.0f, y + 27.0f}, {104.0f, 104.0f});
-    Queue(&faceFrame, sizeof(faceFrame));
+    QueueControlPrims(&faceFrame, sizeof(faceFrame));
     const CGame& game = GetGameData();
     const CBushou* ruler = force->rulerId < CBushou::kCount ? &game.bushous[force->rulerId] : nullptr;
     DrawEntryFace(&portrait, ruler, {x + 28.0f, y + 31.0f}, {96.0f, 96.0f});
     const int colour = ruler != nullptr && force->colorId < kNoColour + 1 ? force->colorId : kNoColour;
     PaintColorChip(&swatch, colour, false, {x + 214.0f, y + 110.0f}, {60.0f, 16.0f});
-    Queue(&swatch, sizeof(swatch));
+    QueueControlPrims(&swatch, sizeof(swatch));
     static constexpr int kLines[3][3] = {{154, 28, 130}, {154, 68, 130}, {154, 108, 40}};
     for (int i = 0; i < 3; ++i) {
         labels[i].Setup(-1, kLines[i][0], kLines[i][1], 40, 20);
@@ -235,7 +229,7 @@ void CNewForceInputWin::Draw() {
         labels[i].Draw();
     }
     const char* name = ruler != nullptr ? GetBushouName(ruler->id) : SystemText(kNone);
-    const char* base = ruler != nullptr && ruler->cityId < kCityCount ? GetCityName(ruler->cityId) : SystemText(kNone);
+    const char* base = ruler != nullptr && ruler->cityId < kSetupCities ? GetCityName(ruler->cityId) : SystemText(kNone);
     const char* texts[2] = {name, base};
     for (int i = 0; i < 2; ++i) {
         values[i].Setup(-1, kLines[i][0] + 44, kLines[i][1], kLines[i][2] - 44, 20);
@@ -326,11 +320,11 @@ void CNewForceManageDlg::Run() {
     while (true) {
         CWindowLayerSet& layers = GetActiveFrame().layers;
         int click = -2;
-        if (g_script.on) {
+        if (g_forceScript.on) {
             click = -1;
-            if (!g_script.clicks.empty()) {
-                click = g_script.clicks.front();
-                g_script.clicks.pop_front();
+            if (!g_forceScript.clicks.empty()) {
+                click = g_forceScript.clicks.front();
+                g_forceScript.clicks.pop_front();
             }
         } else {
             layers.UpdateMouse();
@@ -354,7 +348,7 @@ void CNewForceManageDlg::Run() {
             RefreshButtons();
             SetVisible(true);
         }
-        if (!g_script.on && RunFrame() != 0) break;
+        if (!g_forceScript.on && RunFrame() != 0) break;
     }
     Close();
 }
@@ -387,11 +381,11 @@ void CForceColorSelDlg::Draw() {
     const float x = static_cast<float>(at.x);
     const float y = static_cast<float>(at.y);
     SetDlgWinBack(&plate, {x + 240.0f, y + 144.0f}, {520.0f, 244.0f}, true);
-    Queue(&plate.glass, sizeof(plate));
+    QueueControlPrims(&plate.glass, sizeof(plate));
     for (int i = 0; i < kNewForceColourCount; ++i) {
         const SPrimPoint where{x + 296.0f + 92.0f * static_cast<float>(i % 5), y + 177.0f + 106.0f * static_cast<float>(i / 5)};
         PaintColorChip(&swatches[i], kFirstNewForceColour + i, true, where, {40.0f, 40.0f});
-        Queue(&swatches[i], sizeof(swatches[i]));
+        QueueControlPrims(&swatches[i], sizeof(swatches[i]));
     }
 }
 
@@ -400,10 +394,10 @@ void CForceColorSelDlg::Input() {
 }
 
 int CForceColorSelDlg::Run() {
-    if (g_script.on) {
-        if (g_script.colours.empty()) return -1;
-        const int colour = g_script.colours.front();
-        g_script.colours.pop_front();
+    if (g_forceScript.on) {
+        if (g_forceScript.colours.empty()) return -1;
+        const int colour = g_forceScript.colours.front();
+        g_forceScript.colours.pop_front();
         return colour;
     }
     ShowGuide(kForceColourGuideText);
@@ -433,11 +427,11 @@ int CForceColorSelDlg::Run() {
 void RunNewForceManageDlg() {
     CNewForceManageDlg dialog;
     dialog.Run();
-    g_script = SScript{};
+    g_forceScript = SScript{};
 }
 
 void ScriptNewForceDlg(std::vector<int> clicks, std::vector<int> colours) {
-    g_script.on = true;
-    g_script.clicks = std::deque<int>(clicks.begin(), clicks.end());
-    g_script.colours = std::deque<int>(colours.begin(), colours.end());
+    g_forceScript.on = true;
+    g_forceScript.clicks = std::deque<int>(clicks.begin(), clicks.end());
+    g_forceScript.colours = std::deque<int>(colours.begin(), colours.end());
 }

@@ -51,13 +51,10 @@ int ChosenOfficer = -1;
 
 namespace {
 
-constexpr int kYearMin = -400;
 constexpr int kYearMax = 350;
-constexpr int kServiceYearMax = 300;
 constexpr int kMonthMax = 11;
 constexpr int kScenarioLimit = 100;
 constexpr int kAdultAge = 15;
-constexpr int kCityCount = 60;
 constexpr int kRelationLimit = 1000;
 constexpr int kKindRegistered = 4;
 constexpr int kKindContent = 5;
@@ -102,7 +99,7 @@ bool IsLockedContentOfficer(int id) {
     return id == 850 || id == 851 || (id >= 853 && id <= 859) || id == 865 || id == 866 || (id >= 896 && id <= 898);
 }
 
-int StartYear(const CScenario& scenario) { return std::clamp(scenario.GetStartYear(), kYearMin, kYearMax); }
+int StartYear(const CScenario& scenario) { return std::clamp(scenario.GetStartYear(), kEntryYearMin, kYearMax); }
 int StartMonth(const CScenario& scenario) { return std::clamp(scenario.GetStartMonth(), 0, kMonthMax); }
 
 // Dead before the scenario starts: the death years count, he is of age (unless every officer
@@ -119,7 +116,7 @@ void ClearNewForceSlots(CGame& game) {
         CForce& force = game.forces[static_cast<std::size_t>(kFirstNewForce + k)];
         if (force.rulerId < CBushou::kCount) {
             const CBushou& ruler = game.bushous[force.rulerId];
-            if (ruler.cityId < kCityCount) {
+            if (ruler.cityId < kSetupCities) {
                 CCity& city = game.cities[ruler.cityId];
                 city.gundanId = kNoId8;
                 city.taishuId = -1;
@@ -169,7 +166,7 @@ void RunSetupJob(BackgroundJob job) {
 
 // Moves an officer between two of his city's lists.
 void MoveBetweenCityLists(const CBushou& officer, std::size_t from, std::size_t to, bool add) {
-    if (officer.cityId >= kCityCount) return;
+    if (officer.cityId >= kSetupCities) return;
     CCity& city = GetGameData().cities[officer.cityId];
     (void)city.officerLists[from].Remove(officer.id);
     if (add) (void)city.officerLists[to].Add(officer.id);
@@ -271,7 +268,7 @@ void PlaceEntryOfficers() {
     for (CBushou* officer : EntryList) {
         g_placements.push_back({officer, officer->post, officer->cityId, officer->presentCityId, officer->locationKind,
                                 officer->serviceStartYear, officer->gauge, officer->merit});
-        const int city = officer->cityId < kCityCount ? officer->cityId : NextRandom(kCityCount);
+        const int city = officer->cityId < kSetupCities ? officer->cityId : NextRandom(kSetupCities);
         int state = kBushouDead;
         if (officer->post == kEntryRuler || officer->post == kEntryServing) {
             state = kBushouServing;
@@ -285,7 +282,7 @@ void PlaceEntryOfficers() {
         const int position = GetBushouPositionIndex(officer);
         officer->post = position >= 0 ? static_cast<std::uint8_t>(position) : kNoId8;
         const int serviceYear = state == kBushouServing ? startYear : 0;
-        if (serviceYear >= kYearMin && serviceYear <= kServiceYearMax) officer->serviceStartYear = static_cast<std::int16_t>(serviceYear);
+        if (serviceYear >= kEntryYearMin && serviceYear <= kEntryServiceYearMax) officer->serviceStartYear = static_cast<std::int16_t>(serviceYear);
         if (officer->gundanId >= CGundan::kCount) {
             officer->gauge = 0;
             officer->merit = 0;
@@ -366,8 +363,8 @@ void CompleteNewGameOfficersJob() {
         if (record.IsDatedBy(startYear, startMonth)) MarkBushouPairAcquainted(record.officerA, record.officerB);
     }
     for (CBushou* a : set) {
-        a->presentCityId = a->cityId < kCityCount ? a->cityId : kNoId8;
-        a->locationKind = a->cityId < kCityCount ? 0 : 5;
+        a->presentCityId = a->cityId < kSetupCities ? a->cityId : kNoId8;
+        a->locationKind = a->cityId < kSetupCities ? 0 : 5;
         if (a->state == kBushouServing) {
             const int force = SetupJobForce(game, *a);
             if (force >= 0) {
@@ -403,7 +400,7 @@ void BuildPlayerCandidateLists() {
                 RaisedAbsentOfficers.push_back(&officer);
                 officer.state = kBushouFree;
                 officer.post = kPostFree;
-                if (officer.cityId < kCityCount) (void)game.cities[officer.cityId].officerLists[CCity::kFreeOfficers].Add(officer.id);
+                if (officer.cityId < kSetupCities) (void)game.cities[officer.cityId].officerLists[CCity::kFreeOfficers].Add(officer.id);
                 break;
             case kBushouFree:
             case kBushouServing: PlayerCandidates.push_back(&officer); break;

@@ -33,6 +33,12 @@ inline constexpr int kEntryDeadAtStart = 17;
 inline constexpr int kFirstNewForce = 50;
 inline constexpr int kFirstNewForceCorps = 116;
 inline constexpr int kNewForceSlots = 4;
+// The cities and officers of a scenario the set-up screens walk, and the years an entry officer's
+// birth and service may take.
+inline constexpr int kSetupCities = 60;
+inline constexpr int kSetupOfficers = 1300;
+inline constexpr int kEntryYearMin = -400;
+inline constexpr int kEntryServiceYearMax = 300;
 
 // The scenario header's set-up fields.
 [[nodiscard]] bool IsAllAdultScenario(const CScenario& scenario);

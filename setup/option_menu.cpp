@@ -6,6 +6,7 @@
 #include "data/save_slot.h"
 #include "data/system_data.h"
 #include "setup/setup_paint.h"
+#include "setup/setup_sprites.h"
 #include "sound/sound_entry.h"
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
@@ -13,21 +14,16 @@
 #include "ui/system/config_dlg.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
-constexpr int kBackKind = 17;
-
 SOptionWindows g_windows;
 
 bool RunPlayConfig() { return g_windows.playConfig != nullptr ? g_windows.playConfig() : RunPlayConfigSettingDlg(); }
 bool RunMusicList() { return g_windows.music != nullptr ? g_windows.music() : RunBgmSettings(); }
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
 
 // The filter and its caption over the setup screen while the menu runs.
 void ShowFilter(bool show) {
@@ -59,7 +55,7 @@ void COptionMenuSelDlg::Open() {
         button.SetLabel(text != nullptr ? text : "");
         AddChild(&button, kWindowLayerCount);
     }
-    back.Setup(kOptionBackButton, kBackKind, 438, 568, 1.0f);
+    back.Setup(kOptionBackButton, kSetupBackKind, 438, 568, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
 }
@@ -75,7 +71,7 @@ void COptionMenuSelDlg::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     SetDlgWinBack(&plate, {static_cast<float>(at.x + 268), static_cast<float>(at.y + 120)}, {464.0f, 288.0f}, true);
-    Queue(&plate.glass, sizeof(plate));
+    QueueControlPrims(&plate.glass, sizeof(plate));
 }
 
 void COptionMenuSelDlg::Input() {

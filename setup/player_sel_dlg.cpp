@@ -12,6 +12,7 @@
 #include "setup/new_game_setup.h"
 #include "setup/scenario_officer_tables.h"
 #include "setup/setup_paint.h"
+#include "setup/setup_sprites.h"
 #include "sound/sound_entry.h"
 #include "text/columns/bushou_columns.h"
 #include "text/text_tables.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kOfficerLimit = 1300;
-constexpr int kBackKind = 17;
 constexpr int kTextLimit = 2999;
 constexpr int kMainTexts[kPlayerSelButtons] = {1264, 1265, 1266, 1267, 910, 1215};
 constexpr int kPostTexts[kPlayerSelButtons] = {770, 771, 745, 1504, 1505, 837};
@@ -79,7 +78,7 @@ void CPlayerSelDlg::SetShownOfficer(int officerId) {
     shownOfficer = officerId;
     CGame& game = GetGameData();
     game.player.Clear();
-    if (officerId >= 0 && officerId < kOfficerLimit) {
+    if (officerId >= 0 && officerId < kSetupOfficers) {
         game.player.bushouId = static_cast<std::uint16_t>(officerId);
         RefreshPlayerRegardBytes();
     }
@@ -133,7 +132,7 @@ void CPlayerSelDlg::OpenDialog() {
         post.SetVisible(false);
         AddChild(&post, kWindowLayerCount);
     }
-    back.Setup(kPlayerSelBackButton, kBackKind, 438, 568, 1.0f);
+    back.Setup(kPlayerSelBackButton, kSetupBackKind, 438, 568, 1.0f);
     back.SetPressSound(2);
     back.SetVisible(true);
     AddChild(&back, kWindowLayerCount);
@@ -183,7 +182,7 @@ void CPlayerSelDlg::Input() {
 
 int CPlayerSelDlg::RunOfficerList(const std::vector<CBushou*>& rows) {
     const int officer = RunOfficerListChoice(rows);
-    return officer >= 0 && officer < kOfficerLimit ? officer : -1;
+    return officer >= 0 && officer < kSetupOfficers ? officer : -1;
 }
 
 int CPlayerSelDlg::RunBigMap(int mapMode) {
@@ -273,7 +272,7 @@ int CPlayerSelDlg::Run() {
             if (clicked != &mainButtons[i]) continue;
             layers.ClearFocus();
             const int officer = RunChooser(i);
-            if (officer >= 0 && officer < kOfficerLimit) {
+            if (officer >= 0 && officer < kSetupOfficers) {
                 result = officer;
                 done = true;
             }

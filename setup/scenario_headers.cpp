@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kHeaderBase = 647;
-constexpr int kAdditionalHeaderBase = 1238;
+constexpr int kScenarioHeaderBase = 647;
+constexpr int kScenarioAdditionalHeaderBase = 1238;
 constexpr int kFirstAdditional = 30;
 constexpr int kLastAdditional = 32;
 constexpr std::uint8_t kNewGameListing = 0;
@@ -25,7 +25,7 @@ void ClearRecord(CScenario* record) {
 
 int ScenarioHeaderEntry(int n) {
     if (n < 0 || n >= kScenarioHeaderCount) return -1;
-    return n >= kFirstAdditional && n <= kLastAdditional ? kAdditionalHeaderBase + n : kHeaderBase + n;
+    return n >= kFirstAdditional && n <= kLastAdditional ? kScenarioAdditionalHeaderBase + n : kScenarioHeaderBase + n;
 }
 
 bool ReadScenarioHeader(const void* image, std::size_t size, CScenario* record) {

@@ -16,6 +16,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/sprite_setters.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window.h"
 
@@ -34,10 +35,6 @@ constexpr float kExplainLineGap = 4.0f;
 
 bool IsShown(const CScenario* record) { return record != nullptr && record->IsValid(); }
 
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
-
 }  // namespace
 
 void DrawScenarioText(CPrimFont* prim, const char* text, float x, float y, int colour, int anchor, float lineWidth) {
@@ -50,7 +47,7 @@ void DrawScenarioText(CPrimFont* prim, const char* text, float x, float y, int c
         layout->boxWidth = lineWidth;
         layout->lineSpacing = kExplainLineGap;
     }
-    if (layout->Draw(prim, text != nullptr ? text : "", 0.0f) > 0) Queue(prim, sizeof(*prim));
+    if (layout->Draw(prim, text != nullptr ? text : "", 0.0f) > 0) QueueControlPrims(prim, sizeof(*prim));
 }
 
 const char* FormatWithUnit(char (&buffer)[32], int value, int unitText) {
@@ -76,7 +73,7 @@ void CScenarioTitleWin::Draw() {
     const auto x = static_cast<float>(at.x);
     const auto y = static_cast<float>(at.y);
     PaintScenarioTitleBanner(&plate, {x, y}, static_cast<float>(kBannerWidth));
-    Queue(&plate, sizeof(plate));
+    QueueControlPrims(&plate, sizeof(plate));
     if (!IsShown(record)) return;
     char yearText[32];
     char monthText[32];
@@ -178,9 +175,9 @@ void CScenarioMinimapWin::Draw() {
         for (CPrimSprt& ring : rings) ring.SetHidden(true);
         ringPhase = 0;
     }
-    Queue(&background, sizeof(background));
-    Queue(&markers[0].swatch, sizeof(markers));
-    Queue(&rings[0], sizeof(rings));
+    QueueControlPrims(&background, sizeof(background));
+    QueueControlPrims(&markers[0].swatch, sizeof(markers));
+    QueueControlPrims(&rings[0], sizeof(rings));
 }
 
 void PlaceScenarioWindows(CCmnWindow& dialog, CScenarioMinimapWin& minimap, CScenarioTitleWin& title,
@@ -209,7 +206,7 @@ void CScenarioExplainWin::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     SetDlgWinBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)},
                   {static_cast<float>(kExplainWidth), static_cast<float>(kExplainHeight)}, true);
-    Queue(&back.glass, sizeof(back));
+    QueueControlPrims(&back.glass, sizeof(back));
     if (!IsShown(record)) return;
     DrawScenarioText(&text, GetScenarioExplanation(record->id), static_cast<float>(at.x + 40), static_cast<float>(at.y + 10),
              kTextColour, kAnchorTopLeft, kExplainLineWidth);

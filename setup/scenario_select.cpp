@@ -15,6 +15,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -26,7 +27,6 @@ constexpr int kButtonWidth = 394;
 constexpr int kButtonHeight = 48;
 constexpr int kButtonPitch = 54;
 constexpr int kClearedMark = 47;
-constexpr int kBackKind = 17;
 constexpr int kPreviousKind = 126;
 constexpr int kNextKind = 127;
 constexpr int kSelectorWidth = 146;
@@ -34,10 +34,6 @@ constexpr int kSelectorHeight = 28;
 constexpr int kPageTextColour = 9;
 
 ScenarioSelectScript g_script = nullptr;
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
 
 }  // namespace
 
@@ -70,9 +66,9 @@ void CScenarioSelBtn::Draw() {
     } else {
         badge.SetHidden(true);
     }
-    Queue(&clearedMark, sizeof(clearedMark));
-    Queue(&plate, sizeof(plate));
-    Queue(&badge, sizeof(badge));
+    QueueControlPrims(&clearedMark, sizeof(clearedMark));
+    QueueControlPrims(&plate, sizeof(plate));
+    QueueControlPrims(&badge, sizeof(badge));
     if (!valid) return;
     const int colour = TextColour();
     char yearText[32];
@@ -147,7 +143,7 @@ void CScenarioPageSelWin::Draw() {
     const auto px = static_cast<float>(at.x);
     const auto py = static_cast<float>(at.y);
     SetPlateSprite(&plate, {px, py}, {static_cast<float>(kSelectorWidth), static_cast<float>(kSelectorHeight)});
-    Queue(&plate, sizeof(plate));
+    QueueControlPrims(&plate, sizeof(plate));
     char page[32];
     std::snprintf(page, sizeof page, "%d/%d", currentPage + 1, pageCount);
     DrawScenarioText(&text, page, px + 73.0f, py + 2.0f, kPageTextColour, kAnchorTopCentre);
@@ -198,7 +194,7 @@ void CScenarioSelDlg::OpenDialog() {
     const int pages = (listedCount + kScenarioButtonsPerPage - 1) / kScenarioButtonsPerPage;
     pageSelector.Setup(147, 501, pages, shownPage);
     pageSelector.Attach(this);
-    back.Setup(kScenarioBackButtonId, kBackKind, 438, 568, 1.0f);
+    back.Setup(kScenarioBackButtonId, kSetupBackKind, 438, 568, 1.0f);
     back.SetPressSound(2);
     AddChild(&back, kWindowLayerCount);
     minimap.x = 450;

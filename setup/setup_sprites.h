@@ -13,6 +13,9 @@ inline constexpr int kSetupSpriteCount = 113;
 inline constexpr int kSetupLandMapSprite = 60;
 inline constexpr std::uint16_t kSetupAtlasWidth = 4096;
 inline constexpr std::uint16_t kSetupAtlasHeight = 2048;
+// The button kinds of the set-up screens' OK and back buttons.
+inline constexpr int kSetupOkKind = 15;
+inline constexpr int kSetupBackKind = 17;
 
 struct SSetupSpriteSize {
     std::uint16_t width;

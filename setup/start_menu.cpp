@@ -21,6 +21,7 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -31,13 +32,13 @@ struct SMenuButtonRow {
     int imageKind;
 };
 constexpr int kButtonX = 128;
-constexpr int kButtonWidth = 512;
-constexpr int kButtonHeight = 64;
+constexpr int kMenuButtonWidth = 512;
+constexpr int kMenuButtonHeight = 64;
 constexpr SMenuButtonRow kRows[kStartMenuButtons] = {{145, 0}, {210, 1}, {275, 2}, {340, 3},
                                                      {405, 4}, {470, 5}, {535, 7}};
 constexpr int kSlidePasses = 20;
 // The slide's reach: a quarter of the first button's width.
-constexpr double kSlideOffset = kButtonWidth / 4.0;
+constexpr double kSlideOffset = kMenuButtonWidth / 4.0;
 // "No saved game." shown while the mouse rests on the disabled load button.
 constexpr const char kNoSavedGame[] = "\xb5\x4c\xab\x4f\xa6\x73\xb8\xea\xae\xc6\xa1\x43";
 
@@ -49,13 +50,9 @@ std::uint32_t WhiteWith(int alpha) {
     return PrimColourOf(colour);
 }
 
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
-
 void ResetGameJob() { (void)StartNewGame(0); }
 
-StartMenuScript g_script = nullptr;
+StartMenuScript g_menuScript = nullptr;
 
 }  // namespace
 
@@ -79,7 +76,7 @@ void CStartMenuButton::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     PaintStartMenuButton(&sprite, imageKind, GetVisualState(), {static_cast<float>(at.x), static_cast<float>(at.y)},
                          alpha);
-    Queue(&sprite, sizeof(sprite));
+    QueueControlPrims(&sprite, sizeof(sprite));
 }
 
 CStartMenuBase::CStartMenuBase() {
@@ -96,8 +93,8 @@ void CStartMenuBase::Draw() {
         logo.SetHidden(false);
         logo.colour = WhiteWith(alpha);
     }
-    Queue(&panel, sizeof(panel));
-    Queue(&logo, sizeof(logo));
+    QueueControlPrims(&panel, sizeof(panel));
+    QueueControlPrims(&logo, sizeof(logo));
 }
 
 void CStartMenuBase::PlaceOpening(int p) {
@@ -129,8 +126,8 @@ void CStartMenuBase::Open() {
         button.id = kStartMenuFirstId + i;
         button.x = kButtonX;
         button.y = kRows[i].y;
-        button.width = kButtonWidth;
-        button.height = kButtonHeight;
+        button.width = kMenuButtonWidth;
+        button.height = kMenuButtonHeight;
         button.layer = layer;
         button.imageKind = kRows[i].imageKind;
         button.pulse = 0;
@@ -218,15 +215,15 @@ void ResetGameDataIfDirty() {
     GameDataDirty = false;
 }
 
-void SetStartMenuScript(StartMenuScript script) { g_script = script; }
+void SetStartMenuScript(StartMenuScript script) { g_menuScript = script; }
 
-bool IsStartMenuScripted() { return g_script != nullptr; }
+bool IsStartMenuScripted() { return g_menuScript != nullptr; }
 
 int RunStartMenu() {
     ResetGameDataIfDirty();
     if (IsHeroScenario(GetSelectedHeroScenario())) return kStartChoiceHeroStory;
-    if (g_script != nullptr) {
-        const int choice = g_script();
+    if (g_menuScript != nullptr) {
+        const int choice = g_menuScript();
         if (choice >= kStartChoiceHeroStory && choice < kStartChoiceQuit) DimTitleFilmForChoice();
         return choice;
     }

@@ -55,7 +55,7 @@ constexpr int kTrackOwnTroops = 19;
 constexpr int kTrackDanger = 20;
 constexpr int kTrackStatus1 = 33;
 
-bool IsTrack(int t) { return t >= 0 && t <= kLastTrack; }
+bool IsSituationTrack(int t) { return t >= 0 && t <= kLastTrack; }
 
 int CurrentTrack() {
     const CBgmManager* bgm = GetActiveBgmManager();
@@ -148,7 +148,7 @@ int GetSituationTrack(int s) {
     const auto& config = GetEnvironment().playConfig;
     const std::size_t at = CEnvironment::kTrackList + 2 * static_cast<std::size_t>(s);
     const auto word = static_cast<std::int16_t>(config[at] | (config[at + 1] << 8));
-    return IsTrack(word) && HasBgmTrack(word) ? word : s;
+    return IsSituationTrack(word) && HasBgmTrack(word) ? word : s;
 }
 
 int GetOfficerThemeTrack(int officerId) {
@@ -226,7 +226,7 @@ int GetLinkedOfficerTrack() {
 
 int GetMapSituationTrack() {
     int r = CurrentTrack();
-    if (!IsTrack(r)) r = PendingTrack() >= 0 ? PendingTrack() : -1;
+    if (!IsSituationTrack(r)) r = PendingTrack() >= 0 ? PendingTrack() : -1;
     const CBushou* p = GetPlayerBushou();
     const CGame& game = GetGameData();
     const int clock = game.state.sceneMode;
@@ -235,7 +235,7 @@ int GetMapSituationTrack() {
         if (const int army = FindPlayerGunzei(0); army >= 0) {
             const int battle = GetGunzeiBattleBaseById(army, nullptr);
             if (battle >= 0 && battle < kBattleCount) {
-                if (const int t = GetBattleTrack(battle); IsTrack(t)) return t;
+                if (const int t = GetBattleTrack(battle); IsSituationTrack(t)) return t;
             }
         }
         if (p->GetState() != kStateFree) {
@@ -244,15 +244,15 @@ int GetMapSituationTrack() {
             if (HasOwnTroopsOut(cities)) return kTrackOwnTroops;
         }
         if (status == kStatusInCity) {
-            if (const int t = GetCityTrack(p->GetPresentCityId()); IsTrack(t)) r = t;
+            if (const int t = GetCityTrack(p->GetPresentCityId()); IsSituationTrack(t)) r = t;
         }
-        if (const int t = GetServingOfficerTrack(); IsTrack(t)) r = t;
+        if (const int t = GetServingOfficerTrack(); IsSituationTrack(t)) r = t;
     }
     if (clock == kMapFocus) {
-        if (const int t = GetCityTrack(GetStrategyWinMgr().focusedCity); IsTrack(t)) r = t;
+        if (const int t = GetCityTrack(GetStrategyWinMgr().focusedCity); IsSituationTrack(t)) r = t;
     }
     if (status == kStatusWithOfficer) {
-        if (const int t = GetLinkedOfficerTrack(); IsTrack(t)) r = t;
+        if (const int t = GetLinkedOfficerTrack(); IsSituationTrack(t)) r = t;
     }
     if (status == kStatusFixed) r = kTrackStatus1;
     return r;
@@ -294,7 +294,7 @@ int GetSituationTrackNow() {
 void PlaySituationBgm() {
     int t = GetSituationTrackNow();
     if (t >= 0 && t <= kLastSituation) t = GetSituationTrack(t);
-    if (!IsTrack(t) || !HasBgmTrack(t) || g_holdCount != 0) return;
+    if (!IsSituationTrack(t) || !HasBgmTrack(t) || g_holdCount != 0) return;
     const int current = CurrentTrack();
     const int pending = PendingTrack();
     if (t == current || t == (pending >= 0 ? pending : current)) return;

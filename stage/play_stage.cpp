@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kCityCount = 60;
+constexpr int kStageCities = 60;
 
 // The zoom level from which a focused city is seen.
 constexpr int kCityZoomLevel = 2;
@@ -118,7 +118,7 @@ void CMapFocus::FocusArmy(float px, float py, float pz) {
 void CMapFocus::WaitCameraMove() {}
 
 void CMapFocus::JumpToCity(int cityId) {
-    if (cityId < 0 || cityId >= kCityCount || (city == cityId && hasTarget)) return;
+    if (cityId < 0 || cityId >= kStageCities || (city == cityId && hasTarget)) return;
     city = cityId;
     hasTarget = true;
     ++jumps;
@@ -131,14 +131,14 @@ int& MapCameraFlag() { return g_cameraFlag; }
 
 void SaveMapCamera(int* city, MapCameraState* state, int* flag) {
     if (state != nullptr) *state = MapCameraState{g_camera.distance, g_focus.x, g_focus.y, g_focus.z, g_focus.hasTarget};
-    if (city != nullptr) *city = g_focus.city >= 0 && g_focus.city < kCityCount ? g_focus.city : -1;
+    if (city != nullptr) *city = g_focus.city >= 0 && g_focus.city < kStageCities ? g_focus.city : -1;
     if (flag != nullptr) *flag = g_cameraFlag;
     g_cameraFlag = 0;
     RecordCall("SaveMapCamera");
 }
 
 void RestoreMapCamera(const MapCameraState& state, int city, int flag) {
-    g_focus.city = city >= 0 && city < kCityCount ? city : -1;
+    g_focus.city = city >= 0 && city < kStageCities ? city : -1;
     g_camera.distance = state.distance;
     g_focus.x = state.x;
     g_focus.y = state.y;

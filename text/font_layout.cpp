@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kLayoutEsc = 0x1B;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // Advance widths of 0x20-0x7F in 1/32 of a glyph.
@@ -124,8 +124,8 @@ int Walk(const CTextLayout& layout, const char* text, const SWalk& how, STextSiz
 
         if (layout.noLineBreakRules == 0) {
             if (x + layout.glyphWidth >= layout.boxWidth && InSet(kNoLineEnd, code)) newLine();
-            if (x >= layout.boxWidth && !InSet(kNoLineStart, code) && code != '\n' && code != kEsc) newLine();
-        } else if (x >= layout.boxWidth && code != '\n' && code != kEsc) {
+            if (x >= layout.boxWidth && !InSet(kNoLineStart, code) && code != '\n' && code != kLayoutEsc) newLine();
+        } else if (x >= layout.boxWidth && code != '\n' && code != kLayoutEsc) {
             newLine();
         }
         p += length;
@@ -135,7 +135,7 @@ int Walk(const CTextLayout& layout, const char* text, const SWalk& how, STextSiz
             justWrapped = false;
             continue;
         }
-        if (code == kEsc) {
+        if (code == kLayoutEsc) {
             justWrapped = false;
             const std::uint8_t letter = *p;
             if (letter == 0) break;

@@ -16,7 +16,7 @@ constexpr int kOperator = 0x03;
 constexpr int kCompare = 0x04;
 constexpr int kBlock = 0x05;
 constexpr int kJoin = 0x06;
-constexpr int kEsc = 0x1B;
+constexpr int kMessageEsc = 0x1B;
 
 std::uint32_t LoadU32(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
@@ -284,7 +284,7 @@ void CBaseMsgMgr::Run() {
                 AppendBytes(&one, 1);
                 break;
             }
-            case kEsc: {
+            case kMessageEsc: {
                 const int letter = ReadByte();
                 if (letter >= 0 && letter != 'H' && letter != 'K' && letter != 'k') TranslateEscape(letter);
                 break;

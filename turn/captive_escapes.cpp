@@ -26,7 +26,7 @@ constexpr int kAbilityStep = 30;
 constexpr int kMsgEscapeHistory = 10210;
 constexpr int kMsgEscapeShown = 10211;
 constexpr int kBadNewsSe = 10;
-constexpr int kGoodNewsSe = 8;
+constexpr int kEscapeGoodNewsSe = 8;
 
 // What the player's officer hears of, read once at the start of the step.
 struct SPlayerSeat {
@@ -121,7 +121,7 @@ void ProcessCaptiveEscapes() {
                 (CitySeat(seat) && seat.home >= 0 && ReadCityId(k->cityId) == seat.home))
                 ours.push_back(k);
         }
-        if (!ours.empty()) Announce(ours, seat.force, city->id, kGoodNewsSe);
+        if (!ours.empty()) Announce(ours, seat.force, city->id, kEscapeGoodNewsSe);
         for (CBushou* k : escapees) ChangeBushouForce(k, -1, true);
     }
 }

@@ -19,9 +19,9 @@ namespace {
 constexpr int kTopLevel = 3;
 // The commerce a city needs to leave each level.
 constexpr std::array<int, kTopLevel> kCommerceThreshold{1000, 2000, 4000};
-constexpr int kSeGoodNews = 8;
-constexpr int kMsgHistory = 10380;
-constexpr int kMsgShown = 10381;
+constexpr int kSeProsperityNews = 8;
+constexpr int kMsgProsperityHistory = 10380;
+constexpr int kMsgProsperityShown = 10381;
 
 bool HasFilledCeilings(const CCity& city) {
     if (city.hanei >= kTopLevel) return false;
@@ -54,11 +54,11 @@ void RaiseCityProsperity() {
         const int cityId = city->GetId();
         if (cityId < 0 || cityId != GetPlayerCityId()) continue;
         SetCityMessageArgs(cityId);
-        AddCityHistoryEntry(cityId, kMsgHistory);
+        AddCityHistoryEntry(cityId, kMsgProsperityHistory);
         if (IsFieldBattleRunning()) continue;
-        (void)PlaySe(kSeGoodNews);
+        (void)PlaySe(kSeProsperityNews);
         SetCityMessageArgs(cityId);
-        ShowMessageAtCity(cityId, GetMessage(kMsgShown), true);
+        ShowMessageAtCity(cityId, GetMessage(kMsgProsperityShown), true);
         GetMessageWin().CloseMessage(true);
     }
 }

@@ -13,6 +13,7 @@
 #include "dialogs/city_tech_choice.h"
 #include "rules/address_forms.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_identity.h"
 #include "rules/city_front.h"
 #include "rules/city_research.h"
 #include "rules/city_values.h"
@@ -35,13 +36,12 @@ constexpr int kCultureStep = 1000;
 constexpr int kWallKind = 14;
 constexpr int kAdviser = 971;
 constexpr int kRelationToAsk = 5;
-constexpr int kPostRuler = 0;
 constexpr int kPostCorpsLeader = 4;
 constexpr int kPostGovernor = 8;
 constexpr int kPostFirstJuushin = 9;
 constexpr int kPostLastJuushin = 11;
 constexpr int kSeAsk = 7;
-constexpr int kSeGoodNews = 8;
+constexpr int kSeTechGoodNews = 8;
 constexpr int kVoiceChosen = 46;
 constexpr int kVoiceAdviser = 116;
 constexpr int kVoiceGovernorAsks = 49;
@@ -180,7 +180,7 @@ void Announce(const CCity& city, int techId) {
     if (!concerned) return;
     const bool shown = !IsFieldBattleRunning();
     if (shown) {
-        (void)PlaySe(kSeGoodNews);
+        (void)PlaySe(kSeTechGoodNews);
         SetArgs({}, cityId, GetCityTechName(techId));
         ShowMessageAtCity(cityId, GetMessage(kMsgGained), true);
         GetMessageWin().CloseMessage(true);

@@ -39,8 +39,8 @@
 
 namespace {
 
-constexpr int kNone = -1;
-constexpr int kHistoryTextBytes = 63;
+constexpr int kNoViewOfficer = -1;
+constexpr int kViewHistoryTextBytes = 63;
 constexpr int kTroopKindTexts = 963;
 constexpr int kMsgTroopTypeShown = 12182;
 constexpr int kMsgTroopTypeHistory = 12183;
@@ -54,9 +54,9 @@ constexpr int kVoiceHelped = 90;
 constexpr int kGoodNews = 8;
 constexpr int kLost = 33;
 
-bool IsPlayer(int id) { return id >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(id)); }
+bool IsViewPlayer(int id) { return id >= 0 && IsPlayerBushou(static_cast<std::uint32_t>(id)); }
 
-bool BattleScreenUp() { return GetGameData().state.sceneMode == 2; }
+bool IsBattleScreenUp() { return GetGameData().state.sceneMode == 2; }
 
 const CBushouBehavior* RecordOf(int id) {
     if (id < 0 || id >= CBushouBehavior::kCount) return nullptr;
@@ -66,7 +66,7 @@ const CBushouBehavior* RecordOf(int id) {
 // Whether the player should see a work he had no part in: the leader serves his force and stands
 // in his home city, where the player's officer stands too.
 bool PlayerSeesWork(int leader, int assistant, int visiting) {
-    if (IsPlayer(leader) || IsPlayer(assistant) || IsPlayer(visiting)) return true;
+    if (IsViewPlayer(leader) || IsViewPlayer(assistant) || IsViewPlayer(visiting)) return true;
     const CBushou* l = FindBushou(leader);
     const CBushou* p = GetPlayerBushou();
     if (l == nullptr || p == nullptr) return false;
@@ -95,7 +95,7 @@ struct SResultStyle {
 
 void ShowWorkResult(const SNaiseiKekkaData& data, int assistant, int visiting, const SResultStyle& style) {
     const CBushouBehavior* record = RecordOf(data.record);
-    const int leader = record == nullptr ? kNone : record->GetBushouId(0);
+    const int leader = record == nullptr ? kNoViewOfficer : record->GetBushouId(0);
     if (!PlayerSeesWork(leader, assistant, visiting)) return;
     if (style.firstCombo >= 0) ComboMessage(leader, data.combination, style.firstCombo, style.firstMessage);
     SNaiseiKekkaData shown = data;
@@ -104,12 +104,12 @@ void ShowWorkResult(const SNaiseiKekkaData& data, int assistant, int visiting, c
     if (style.houseStep) RunNaiseiHouseStep(record);
     ChangeNaiseiWorkIntimacy(leader, assistant, visiting);
     for (const int helper : {assistant, visiting})
-        if (FindBushou(helper) != nullptr) RunPlayerHelperFollowUp(IsPlayer(helper), helper, leader, IsPlayer(helper), 1);
-    const int playerHelper = IsPlayer(assistant) ? assistant : IsPlayer(visiting) ? visiting : kNone;
+        if (FindBushou(helper) != nullptr) RunPlayerHelperFollowUp(IsViewPlayer(helper), helper, leader, IsViewPlayer(helper), 1);
+    const int playerHelper = IsViewPlayer(assistant) ? assistant : IsViewPlayer(visiting) ? visiting : kNoViewOfficer;
     if (playerHelper < 0) return;
     CMessageWin& win = GetMessageWin();
     win.ShowSpeakerMessage(leader, "", 2);
-    (void)PlayOfficerVoiceKind(kVoiceHelped, playerHelper, kNone, nullptr);
+    (void)PlayOfficerVoiceKind(kVoiceHelped, playerHelper, kNoViewOfficer, nullptr);
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     m.SetBushouArg(playerHelper, 0);
@@ -134,8 +134,8 @@ void SetWorkNoticeArgs(int leader, int city, const char* name) {
 }
 
 void AddWorkHistory(int forceId, int messageId, int city) {
-    char text[kHistoryTextBytes + 1] = {};
-    (void)CopyBig5Text(text, sizeof text, GetMessage(messageId), kHistoryTextBytes);
+    char text[kViewHistoryTextBytes + 1] = {};
+    (void)CopyBig5Text(text, sizeof text, GetMessage(messageId), kViewHistoryTextBytes);
     int x = 0;
     int z = 0;
     GetCityMapPosition(city, &x, &z);
@@ -161,28 +161,28 @@ void ShowNouchiWorkResult(const SNaiseiKekkaData& data, int assistant, int visit
     ShowWorkResult(data, assistant, visiting, {7, 20221, true});
 }
 void ShowGakushaHeishaWorkResult(const SNaiseiKekkaData& data, int assistant, int visiting) {
-    ShowWorkResult(data, assistant, visiting, {kNone, 0, true});
+    ShowWorkResult(data, assistant, visiting, {kNoViewOfficer, 0, true});
 }
 void ShowJunsatsuWorkResult(const SNaiseiKekkaData& data, int assistant, int visiting) {
-    ShowWorkResult(data, assistant, visiting, {kNone, 0, false});
+    ShowWorkResult(data, assistant, visiting, {kNoViewOfficer, 0, false});
 }
 
 void ChangeNaiseiWorkIntimacy(int leader, int assistant, int visiting) {
     const CBushou* l = FindBushou(leader);
     if (l == nullptr || ReadRecordId(l->ninmujouId, CNinmujou::kCount) < 0) return;
     std::array<int, 3> order{leader, assistant, visiting};
-    if (!IsPlayer(leader) && (IsPlayer(assistant) || IsPlayer(visiting)))
-        order = IsPlayer(assistant) ? std::array<int, 3>{assistant, leader, visiting}
+    if (!IsViewPlayer(leader) && (IsViewPlayer(assistant) || IsViewPlayer(visiting)))
+        order = IsViewPlayer(assistant) ? std::array<int, 3>{assistant, leader, visiting}
                                     : std::array<int, 3>{visiting, leader, assistant};
     const int house = ReadRecordId(l->behaviorId, CBushouBehavior::kCount) >= 0
-                          ? RecordOf(l->behaviorId)->paramByte[0] : kNone;
+                          ? RecordOf(l->behaviorId)->paramByte[0] : kNoViewOfficer;
     const bool inHouse = HouseIntimacyFlag(house) != 0;
     const int kind = inHouse ? 3 : 2;
     CBushou* a = FindBushou(order[0]);
     std::vector<CBushou*> others;
     for (std::size_t i = 1; i < order.size(); ++i)
         if (CBushou* o = FindBushou(order[i]); o != nullptr) others.push_back(o);
-    if (a != nullptr && IsPlayer(order[0])) {
+    if (a != nullptr && IsViewPlayer(order[0])) {
         std::vector<int> below;
         for (const CBushou* o : others)
             if (o->GetIntimacy(order[0]) < GetRelationFactor(o, a)) below.push_back(ReadOwnBushouId(o));
@@ -211,11 +211,11 @@ int RunJunsatsuEncounter(int leader, int playerParticipant) {
     const CBushou* l = FindBushou(leader);
     const CBushou* p = FindBushou(playerParticipant);
     const int lAbility = GetBushouEffectiveAbility(l, 1, true);
-    const bool leaderIsPlayer = IsPlayer(leader);
+    const bool leaderIsPlayer = IsViewPlayer(leader);
     if (leaderIsPlayer || (p != nullptr && GetBushouEffectiveAbility(p, 1, true) >= lAbility)) {
         const int fighter = leaderIsPlayer ? leader : playerParticipant;
         if (leaderIsPlayer)
-            (void)PlayOfficerVoiceKind(kVoiceEncounter, leader, kNone, nullptr);
+            (void)PlayOfficerVoiceKind(kVoiceEncounter, leader, kNoViewOfficer, nullptr);
         else
             (void)PlayOfficerVoice(kVoiceEncounter, playerParticipant, leader, nullptr);
         CMessageManager& m = GetMessageManager();
@@ -230,7 +230,7 @@ int RunJunsatsuEncounter(int leader, int playerParticipant) {
         request.opponent = opponent;
         request.option = 1;
         const DuelResult result = StartDuel(request);
-        if (!result.valid) return kNone;
+        if (!result.valid) return kNoViewOfficer;
         return result.result == 0 ? outcome : kLost;
     }
     const CBushou* o = FindBushou(opponent);
@@ -256,7 +256,7 @@ void ApplyHeishaTraining(int city, int troopKind, int gain, bool announce) {
     m.SetStringArg(GetHeikaName(troopType), 0);
     m.SetCityArg(city, 0);
     AddWorkHistory(GetCityForceId(c), kMsgTroopTypeHistory, city);
-    if (BattleScreenUp()) return;
+    if (IsBattleScreenUp()) return;
     if (!frame_services::IsQuitRequested()) (void)PlaySe(kGoodNews, 1.0f);
     m.ClearArgs();
     m.SetStringArg(kindText, 0);

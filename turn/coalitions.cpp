@@ -79,8 +79,7 @@ constexpr std::uint32_t kEntryEnded = 10453;
 constexpr std::uint32_t kMsgEnded = 10454;
 constexpr std::uint32_t kMsgLazy = 10455;
 
-CGame& Game() { return GetGameData(); }
-CForce& ForceAt(int id) { return Game().forces[static_cast<std::size_t>(id)]; }
+CForce& ForceAt(int id) { return GetGameData().forces[static_cast<std::size_t>(id)]; }
 CBushou* RulerOf(int forceId) { return forceId >= 0 && forceId < kForces ? FindBushou(ForceAt(forceId).GetRulerId()) : nullptr; }
 int Id(const CBushou* o) { return ReadOwnBushouId(o); }
 bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
@@ -200,7 +199,7 @@ bool AskPlayer(CBushou& p, const CForce& pf, int target, const CBushou* tr, cons
 void SetCoalitionReachForTests(CoalitionReachFn reach) { ReachForTests() = reach; }
 
 void ProcessCoalitions() {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     if (IsHeroScenario(game.state.scenarioNo) || !HasHistoryDiverged(0) || game.state.sceneMode == kFieldBattle) return;
     const int pf = GetPlayerForceId();
     const int difficulty = GetGameLevel();
@@ -330,7 +329,7 @@ void ProcessCoalitions() {
 }
 
 void ProcessCoalitionTerm() {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     GameStateBlock& s = game.state;
     if (s.coalitionCounter == 0) return;
     s.coalitionCounter = static_cast<std::uint8_t>(std::min<int>(s.coalitionCounter, kMonthsMax) - 1);

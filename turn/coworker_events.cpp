@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kKinds = 5;
-constexpr int kBarracks = 4;
+constexpr int kCoworkerBarracks = 4;
 constexpr int kLastDays = 15;
 constexpr int kMaxBonus = 10;
 constexpr int kJointIntimacy = 50;
@@ -108,7 +108,7 @@ void AddBonus(CCity& city, int kind, int troopKind, int bonus) {
 // The stat label of the work: the city list's column header.
 const char* StatLabel(int kind, int troopKind) {
     static constexpr int kHeaders[] = {30, 32, 34, 28};
-    return GetCityColumnHeader(kind < kBarracks ? kHeaders[kind] : 36 + troopKind);
+    return GetCityColumnHeader(kind < kCoworkerBarracks ? kHeaders[kind] : 36 + troopKind);
 }
 
 bool CanVisitBothWays(int a, int b) {
@@ -261,7 +261,7 @@ void RunCoworkerJointWork(std::vector<CBushou*>& list, int kind) {
         CBushou* a = list[i];
         const int bonus = Bonus(*a, kind);
         if (bonus == 0) {
-            i = kind < kBarracks ? SkipGroup(list, i) : i + 1;
+            i = kind < kCoworkerBarracks ? SkipGroup(list, i) : i + 1;
             continue;
         }
         const int idA = IdOf(a);

@@ -37,7 +37,7 @@ constexpr int kMsgDeclined = 12565;
 constexpr int kInCity = 0;
 constexpr int kLastDay = 65535;
 
-int Today() { return GetGameData().GetDayCount(); }
+int InvitationToday() { return GetGameData().GetDayCount(); }
 
 void SetInvitationArgs(const SDailyInvitation& d) {
     CMessageManager& m = GetMessageManager();
@@ -79,7 +79,7 @@ bool IsInvitationCandidate(int officerId) {
     const CBushou* o = FindBushou(officerId);
     const CBushou* player = GetPlayerBushou();
     if (o == nullptr || player == nullptr || officerId == d.inviter || officerId == d.excludedOfficer) return false;
-    if (officerId % kCandidateCycle != Today() % kCandidateCycle) return false;
+    if (officerId % kCandidateCycle != InvitationToday() % kCandidateCycle) return false;
     if (!CanApproachBushouInCity(player->id, officerId, CCity::kCount, nullptr)) return false;
     int reason = -1;
     if (!CanVisitBushou(&reason, player->id, officerId)) return false;
@@ -91,7 +91,7 @@ bool IsInvitationCandidate(int officerId) {
     const bool cool = o->GetIntimacy(player->id) < GetRelationFactor(o, player);
     if (!cool && SeededRandom(100, 1, officerId, 0, 0, 0, 0) >= kBondedChance && GetBushouKizunaId(o, player) >= 0)
         return false;
-    return Today() >= quest_fields::InvitationCooldownDay(record);
+    return InvitationToday() >= quest_fields::InvitationCooldownDay(record);
 }
 
 bool ChooseInvitingOfficer() {
@@ -117,7 +117,7 @@ bool AskInvitation() {
     const bool yes = win.AskYesNoSpeaker(kSpeaker, GetMessage(kMsgInvitation));
     if (!yes) {
         quest_fields::InvitationCooldownDay(GetGameData().player) =
-            static_cast<std::uint16_t>(std::min(Today() + kCooldownDays, kLastDay));
+            static_cast<std::uint16_t>(std::min(InvitationToday() + kCooldownDays, kLastDay));
         SetInvitationArgs(d);
         win.ShowSpeakerMessage(kSpeaker, GetMessage(kMsgDeclined));
     }

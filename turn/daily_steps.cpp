@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kSlots = 3;
+constexpr int kDailySlots = 3;
 constexpr int kCityWorkKinds = 5;
 constexpr int kBondRollAfterDays = 5;
 constexpr int kOpenBondKinds = 100;
@@ -56,7 +56,7 @@ void RollPlayerCoworkerKizuna() {
     const auto today = static_cast<std::uint16_t>(GetGameData().GetDayCount());
     if (today < action->startDay + kBondRollAfterDays || action->kind >= kCityWorkKinds) return;
     std::vector<CBushou*> candidates;
-    for (int n = 0; n < kSlots; ++n) {
+    for (int n = 0; n < kDailySlots; ++n) {
         CBushou* other = FindBushou(action->GetBushouId(n));
         if (other == nullptr) break;
         if (other == player || Joined(*other)) continue;
@@ -101,7 +101,7 @@ void MarkCityLetterHelpRequest(int cityId) {
         const CBushou* holder = FindBushou(holderId);
         const CBushouBehavior* work = holder == nullptr ? nullptr : ActionOf(*holder);
         if (work == nullptr || !IsBushouOnMission(holderId) || work->GetBushouId(0) != holderId) continue;
-        for (int n = 0; n < kSlots; ++n) {
+        for (int n = 0; n < kDailySlots; ++n) {
             const CBushou* participant = FindBushou(work->GetBushouId(n));
             if (participant == nullptr) break;
             if (Joined(*participant)) return;

@@ -33,11 +33,11 @@ namespace {
 
 constexpr int kWorkVisit = 33;
 // Leaving without notices and without pausing or refreshing the strategy screen.
-constexpr int kPlainLeave = 1;
+constexpr int kDiplomacyPlainLeave = 1;
 constexpr int kUnlockGaikouVisit = 38;
 constexpr int kLocationHouse = 2;
 
-bool IsPlayer(int id) { return id >= 0 && HasPlayerBushou() && id == GetPlayerBushouId(); }
+bool IsDiplomacyPlayer(int id) { return id >= 0 && HasPlayerBushou() && id == GetPlayerBushouId(); }
 int Slot(const SBushouBehaviorContext& context, int n) {
     return context.record != nullptr ? context.record->GetBushouId(n) : -1;
 }
@@ -46,9 +46,9 @@ int RecordId(const SBushouBehaviorContext& context) { return context.record != n
 // Whether the player has a hand in the envoy's stay: he is the envoy, issued the letter or is
 // the issuer's superior.
 bool PlayerConcerned(int envoy, const CNinmujou& letter) {
-    if (IsPlayer(envoy)) return true;
+    if (IsDiplomacyPlayer(envoy)) return true;
     const int issuer = ReadBushouId(letter.letterWordB);
-    return issuer >= 0 && (IsPlayer(issuer) || IsPlayer(GetBushouSuperiorId(issuer, false)));
+    return issuer >= 0 && (IsDiplomacyPlayer(issuer) || IsDiplomacyPlayer(GetBushouSuperiorId(issuer, false)));
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void FinishMeetingDay(SBushouBehaviorContext& context) {
     // Out of the house he visited, the link to it goes with him.
     if (officer->GetLocationKind() == kLocationHouse) officer->gunzeiOrButaiId = -1;
     officer->SetLocationKind(0);
-    if (IsPlayer(o)) RefreshCityInfoWinIfFlagged();
+    if (IsDiplomacyPlayer(o)) RefreshCityInfoWinIfFlagged();
 }
 
 void FinishGaikouDemand(SBushouBehaviorContext& context) {
@@ -79,7 +79,7 @@ void FinishGaikouDemand(SBushouBehaviorContext& context) {
     const bool found = block.envoyRecord != nullptr;
     EndBushouBehavior(recordId);
     context.record = nullptr;
-    if (found && IsPlayer(e)) RefreshCityInfoWinIfFlagged();
+    if (found && IsDiplomacyPlayer(e)) RefreshCityInfoWinIfFlagged();
 }
 
 void FinishGaikouStay(SBushouBehaviorContext& context) {
@@ -97,7 +97,7 @@ void FinishGaikouStay(SBushouBehaviorContext& context) {
     const bool found = block.envoyRecord != nullptr;
     EndBushouBehavior(recordId);
     context.record = nullptr;
-    if (found && IsPlayer(e)) RefreshCityInfoWinIfFlagged();
+    if (found && IsDiplomacyPlayer(e)) RefreshCityInfoWinIfFlagged();
 }
 
 void CheckGaikouStay(SBushouBehaviorContext& context) {
@@ -111,7 +111,7 @@ void CheckGaikouStay(SBushouBehaviorContext& context) {
         return;
     }
     if (GetCityForceIdById(city) == force) return;
-    LeaveBushouBehavior(envoy, false, kPlainLeave);
+    LeaveBushouBehavior(envoy, false, kDiplomacyPlainLeave);
     if (!PlayerConcerned(e, *letter)) return;
     CMessageManager& m = GetMessageManager();
     MissionArgs({e});
@@ -138,7 +138,7 @@ void FinishGaikouVisit(SBushouBehaviorContext& context) {
         return;
     }
     const int r = GetBushouForceId(target) >= 0 ? GetBushouRulerId(target) : -1;
-    const bool player = IsPlayer(e);
+    const bool player = IsDiplomacyPlayer(e);
     if (player) {
         (void)MissionVoice(128, t, e);
         MissionSay(t, {t, e, r}, 12214);

@@ -68,8 +68,7 @@ struct SPlayerSide {
     [[nodiscard]] bool HeadsSeat() const { return post == 0 || post == 4 || post == 8; }
 };
 
-CGame& Game() { return GetGameData(); }
-CForce& ForceAt(int id) { return Game().forces[static_cast<std::size_t>(id)]; }
+CForce& ForceAt(int id) { return GetGameData().forces[static_cast<std::size_t>(id)]; }
 CBushou* RulerOf(const CForce& f) { return FindBushou(f.GetRulerId()); }
 
 void HomeCityPosition(const CBushou* officer, int* x, int* z) {
@@ -158,7 +157,7 @@ void JudgePledge(CForce& x, int q, const SPlayerSide& p) {
             SetForceArgsOnly(x.id, q);
             ShowPlain(kMsgPledgeBroken);
         }
-        const int until = Game().GetDayCount() + kInfamyDays;
+        const int until = GetGameData().GetDayCount() + kInfamyDays;
         if (until <= kDayMax) SetForceBrokeFaithUntilDay(x, until);
         if (xr != nullptr) (void)xr->AddRepute(0, kBrokenRenown);
         std::uint8_t& level = x.diploValue3[static_cast<std::size_t>(q)];

@@ -30,7 +30,7 @@ constexpr int kNotAppeared = 0;
 constexpr int kMsgDebutHistory = 10419;
 constexpr int kMsgDebutShown = 10420;
 constexpr int kGreetingVoice = 127;
-constexpr int kGoodNewsSe = 8;
+constexpr int kJanuaryGoodNewsSe = 8;
 constexpr int kStillDebutMan = 4;
 constexpr int kStillDebutWoman = 5;
 
@@ -61,7 +61,7 @@ void AnnounceDebut(const CBushou& n, const CBushou& player) {
     int z = 0;
     GetBushouCityMapPosition(&n, &x, &z);
     AddForceMonthEntry(force, GetMessage(kMsgDebutHistory), x, z);
-    PlaySe(kGoodNewsSe);
+    PlaySe(kJanuaryGoodNewsSe);
     CMessageWin& win = GetMessageWin();
     PushStillBackground(n.sex == 0 ? kStillDebutMan : kStillDebutWoman);
     SetDebutArgs(n, force);

@@ -39,7 +39,7 @@ constexpr int kVisitingKind = 2;
 constexpr int kGap = 15;
 
 bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
-bool Leaving() { return frame_services::IsQuitRequested() || StrategyLoopMode >= 3; }
+bool IsLeavingLesson() { return frame_services::IsQuitRequested() || StrategyLoopMode >= 3; }
 int Tactic(const CBushou& o) { return o.auxId >= 0 && o.auxId < kTacticCount ? o.auxId : -1; }
 const char* TacticName(const CBushou& o) { return Tactic(o) >= 0 ? GetTacticsName(Tactic(o)) : ""; }
 const char* SubjectName(const CBushou& teacher, int subject) {
@@ -184,7 +184,7 @@ void FinishLesson(SBushouBehaviorContext& context) {
             const std::string second = GetMessage(12247);
             const char* answers[2] = {first.c_str(), second.c_str()};
             const int pick = RunChoiceBox(question.c_str(), 2, answers);
-            if (Leaving()) return;
+            if (IsLeavingLesson()) return;
             if (pick != 0) {
                 (void)PlaySe(9, 1.0f);
                 m.ClearArgs();
@@ -193,7 +193,7 @@ void FinishLesson(SBushouBehaviorContext& context) {
                 r = kLearnNothingMore;
             } else {
                 const bool won = test == 1 ? RunLessonDuelTest(context, subject) : RunLessonDebateTest(context, subject);
-                if (Leaving()) return;
+                if (IsLeavingLesson()) return;
                 if (!won) r = kLearnNothingMore;
             }
         }

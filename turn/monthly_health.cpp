@@ -37,7 +37,7 @@ constexpr int kMsgIllShown = 10416;
 constexpr int kMsgRecoveredHistory = 10417;
 constexpr int kMsgRecoveredShown = 10418;
 constexpr int kBadNewsSe = 10;
-constexpr int kGoodNewsSe = 8;
+constexpr int kHealthGoodNewsSe = 8;
 constexpr int kHealthy = 0;
 constexpr int kIll = 1;
 constexpr int kIllWorse = 2;
@@ -109,6 +109,6 @@ void ProcessMonthlyHealth() {
         const int chance = std::min(100, setting * kRecoverPerSetting + bonus + (setting != kNoAgeDeaths ? 100 - age : 0));
         if (r >= chance) continue;
         o.condition = kHealthy;
-        Announce(o, player, playerForce, kMsgRecoveredHistory, kMsgRecoveredShown, kGoodNewsSe);
+        Announce(o, player, playerForce, kMsgRecoveredHistory, kMsgRecoveredShown, kHealthGoodNewsSe);
     }
 }

@@ -68,7 +68,7 @@ constexpr int kSearchKind = 10;
 constexpr int kItemFixed = 2;
 
 CPlayer& Player() { return GetGameData().player; }
-int Today() { return GetGameData().GetDayCount(); }
+int ActionToday() { return GetGameData().GetDayCount(); }
 int Signed(std::uint16_t v) { return static_cast<std::int16_t>(v); }
 
 int RunningQuestId() {
@@ -388,7 +388,7 @@ bool ScheduledActionDue(int kind) {
         SetState(kFailed);
         return false;
     }
-    const int r = std::max(static_cast<int>(action.dueDay) - Today(), 0);
+    const int r = std::max(static_cast<int>(action.dueDay) - ActionToday(), 0);
     if (r <= 1) return true;
     if (qf::GiverMode(*q) != 0 || r > 10) return false;
     // A draw of the quest's own, so that a reloaded game decides alike.

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kFirstBlockedScenario = 50;
 constexpr int kLastBlockedScenario = 62;
-constexpr int kPostBound = 20;
+constexpr int kQuestPostBound = 20;
 constexpr int kRenownLimit = 5000;
 constexpr int kAdult = 20;
 constexpr int kOfferCountCap = 1300;
@@ -46,22 +46,21 @@ constexpr int kFavouredRegion = 5;
 constexpr int kDifferenceLimit = 60;
 constexpr int kTownPlaceBase = 60;
 constexpr int kTownOpen = 1;
-constexpr int kStateFree = 2;
-constexpr int kStateServing = 3;
+constexpr int kQuestStateFree = 2;
+constexpr int kQuestStateServing = 3;
 constexpr int kVisitReasonOwnForce = 6;
 constexpr int kNoAmount = 65535;
 constexpr int kAmountCap = 5000;
 
-CGame& Game() { return GetGameData(); }
-int Today() { return Game().GetDayCount(); }
+int QuestToday() { return GetGameData().GetDayCount(); }
 
 bool Set(int value, int bound) { return value >= 0 && value < bound; }
 
 // The post test of the quests: bounds of 20 or more are not set; no post fails a lower bound.
 bool PostInRange(const CBushou& o, int min, int max) {
     const int post = o.post;
-    if (min < kPostBound && (post >= kPostBound || post < min)) return false;
-    return max >= kPostBound || post >= kPostBound || post <= max;
+    if (min < kQuestPostBound && (post >= kQuestPostBound || post < min)) return false;
+    return max >= kQuestPostBound || post >= kQuestPostBound || post <= max;
 }
 
 bool IsOneOf(int id, int (*field)(const CQuest&, int), const CQuest& q, int n) {
@@ -108,7 +107,7 @@ bool PassesForceTests(const CQuest& q) {
     if (qf::TargetHostileForce(q) != 0) {
         if (own < 0) return false;
         if (fixed) return AreForcesHostile(GetCityForceIdById(city), own, false, false);
-        for (const CForce& f : Game().forces)
+        for (const CForce& f : GetGameData().forces)
             if (f.id != own && f.GetRulerId() >= 0 && AreForcesHostile(f.id, own, false, false)) return true;
         return false;
     }
@@ -117,7 +116,7 @@ bool PassesForceTests(const CQuest& q) {
 
 // Every test of a quest for the actor; the giver and the officer whose post is tested may swap.
 bool QuestPasses(int qid, int kind, const CBushou& p, const CBushou& x) {
-    const CQuest& q = Game().quests[static_cast<std::size_t>(qid)];
+    const CQuest& q = GetGameData().quests[static_cast<std::size_t>(qid)];
     const int mode = qf::GiverMode(q);
     if (!q.IsValid() || mode < 1 || mode > 3) return false;
     const CBushou* g = &x;
@@ -141,7 +140,7 @@ bool QuestPasses(int qid, int kind, const CBushou& p, const CBushou& x) {
         const int have = std::clamp<int>(p.repute[static_cast<std::size_t>(i)], -kRenownLimit, kRenownLimit);
         if (have < std::clamp(qf::MinRenown(q, i), -kRenownLimit, kRenownLimit)) return false;
     }
-    if (qf::Repeatable(q) == 0 && qf::IsQuestFinished(Game().player, qid)) return false;
+    if (qf::Repeatable(q) == 0 && qf::IsQuestFinished(GetGameData().player, qid)) return false;
     const int city = qf::TargetCity(q);
     if (Set(city, CCity::kCount) && city == p.GetPresentCityId()) return false;
     if (!PassesForceTests(q)) return false;
@@ -157,7 +156,7 @@ bool GiverPasses(const CQuest& q, const CBushou& c, const CBushou& player) {
     if (!PostInRange(c, qf::GiverPostMin(q), qf::GiverPostMax(q))) return false;
     if (c.kind > 5) return false;
     const int state = c.GetState();
-    if (state != kStateFree && state != kStateServing) return false;
+    if (state != kQuestStateFree && state != kQuestStateServing) return false;
     if (c.id != player.id) {
         int reason = -1;
         if (!CanVisitBushou(&reason, player.id, c.id) && reason != kVisitReasonOwnForce) return false;
@@ -179,7 +178,7 @@ bool GiverPasses(const CQuest& q, const CBushou& c, const CBushou& player) {
     }
     const int own = GetPlayerForceId();
     if (qf::GiverSameForce(q) != 0 && (own < 0 || GetBushouForceId(&c) != own)) return false;
-    return qf::GiverMayBeFree(q) != 0 || state != kStateFree;
+    return qf::GiverMayBeFree(q) != 0 || state != kQuestStateFree;
 }
 
 int OriginCity(const CBushou& p) {
@@ -194,7 +193,7 @@ int HostileCityTarget(int origin) {
     const int own = GetPlayerForceId();
     int best = -1;
     long bestScore = -1;
-    for (const CCity& c : Game().cities) {
+    for (const CCity& c : GetGameData().cities) {
         if (!c.IsValid() || c.id == origin) continue;
         const int force = GetCityForceId(&c);
         if (force < 0 || own < 0 || !AreForcesHostile(force, own, false, false)) continue;
@@ -213,7 +212,7 @@ int PlaceByDistance(int qid, const CQuest& q, int origin) {
     const int wanted = qf::DistanceClass(q) + SeededRandom(2, 1, qid, 1, 0, 0, 0);
     std::vector<int> near;
     int least = kDifferenceLimit;
-    for (const CCity& c : Game().cities) {
+    for (const CCity& c : GetGameData().cities) {
         if (!c.IsValid() || c.id == origin) continue;
         const int diff = std::abs(wanted - GetCityDistanceClass(origin, c.id));
         if (diff >= kDifferenceLimit || diff > least) continue;
@@ -229,7 +228,7 @@ int PlaceByDistance(int qid, const CQuest& q, int origin) {
                 kept.push_back(c);
     } else if (qf::TargetMode(q) == 1) {
         for (int c : near)
-            for (const CTown& t : Game().towns) {
+            for (const CTown& t : GetGameData().towns) {
                 if (ReadCityId(t.cityId) != c || t.townCode != kTownOpen) continue;
                 if (TargetForcePasses(q, GetTownForceId(&t)))
                     kept.push_back(t.id + kTownPlaceBase);
@@ -244,7 +243,7 @@ int TargetPlace(int qid, const CQuest& q, const CBushou& x, int origin) {
     if (qid == kQuestToHostileCity) return HostileCityTarget(origin);
     if (kind >= 3 && kind <= 8) return -1;
     if (Set(qf::TargetCity(q), CCity::kCount)) return qf::TargetCity(q);
-    if (kind == 0 && x.GetState() == kStateServing && ReadCityId(x.cityId) >= 0) return ReadCityId(x.cityId);
+    if (kind == 0 && x.GetState() == kQuestStateServing && ReadCityId(x.cityId) >= 0) return ReadCityId(x.cityId);
     return PlaceByDistance(qid, q, origin);
 }
 
@@ -257,10 +256,10 @@ bool TryOfferQuest(int kind) {
 }
 
 bool CanOfferQuest() {
-    const int scenario = Game().state.scenarioNo;
+    const int scenario = GetGameData().state.scenarioNo;
     if (scenario >= kFirstBlockedScenario && scenario <= kLastBlockedScenario) return false;
-    CPlayer& p = Game().player;
-    if (qf::NextQuestDay(p) > Today() && GetOfficerActionRequest().qualified == 0) return false;
+    CPlayer& p = GetGameData().player;
+    if (qf::NextQuestDay(p) > QuestToday() && GetOfficerActionRequest().qualified == 0) return false;
     if (!IsBushouIdle(GetPlayerBushouId())) return false;
     return qf::QuestId(p) >= CQuest::kCount;
 }
@@ -275,9 +274,9 @@ int FindQuestToOffer(int kind, bool testOnly) {
     for (int q = 0; q < CQuest::kCount; ++q) {
         if (!QuestPasses(q, kind, *p, *x)) continue;
         if (testOnly) return q;
-        const CQuest& quest = Game().quests[static_cast<std::size_t>(q)];
+        const CQuest& quest = GetGameData().quests[static_cast<std::size_t>(q)];
         const int mode = qf::GiverMode(quest);
-        const int count = qf::GetQuestOfferCount(Game().player, q);
+        const int count = qf::GetQuestOfferCount(GetGameData().player, q);
         const long c = count > kOfferCountCap ? 0 : kOfferCountCap - count;
         const long score = SeededRandom(99, 1, q, 0, 0, 0, 0) +
                            100L * (2L * (1301L * (mode == 1 ? 1 : 0) + c) + (mode == 2 ? 1 : 0)) + 1;
@@ -293,7 +292,7 @@ bool FindQuestGiver(std::vector<int>& out, int questId, const std::vector<int>& 
     out.clear();
     const CBushou* player = GetPlayerBushou();
     if (questId < 0 || questId >= CQuest::kCount || player == nullptr) return false;
-    const CQuest& q = Game().quests[static_cast<std::size_t>(questId)];
+    const CQuest& q = GetGameData().quests[static_cast<std::size_t>(questId)];
     const int fixed = ReadBushouId(static_cast<std::int16_t>(qf::FixedGiver(q)));
     if (fixed >= 0) {
         if (std::find(candidates.begin(), candidates.end(), fixed) != candidates.end()) {
@@ -316,7 +315,7 @@ bool StartQuestOffer(int questId) {
     SOfficerActionRequest& r = GetOfficerActionRequest();
     const CBushou* x = FindBushou(r.actor);
     if (p == nullptr || x == nullptr || questId < 0 || questId >= CQuest::kCount) return false;
-    const CQuest& q = Game().quests[static_cast<std::size_t>(questId)];
+    const CQuest& q = GetGameData().quests[static_cast<std::size_t>(questId)];
     const int kind = qf::Kind(q);
     const int targetOfficer = kind == 0 ? x->id : -1;
     const int origin = OriginCity(*p);
@@ -341,7 +340,7 @@ bool StartQuestOffer(int questId) {
     events.SetOfficerSlot(0, r.giver);
     events.SetOfficerSlot(1, r.targetOfficer);
     (void)events.RunEvent(qf::OfferEvent(q));
-    qf::CountQuestOffer(Game().player, questId);
+    qf::CountQuestOffer(GetGameData().player, questId);
     r.questId = 255;
     r.originPlace = r.targetPlace = r.giver = r.targetOfficer = r.item = -1;
     r.amount = 0;
@@ -370,6 +369,6 @@ int GetQuestAmount() {
         const int rank = GetBushouForceId(p) >= 0 && !IsBushouRuler(p) ? GetKaikyuuByKouseki(std::min(p->GetMerit(), 60000)) : -1;
         if (rank >= 0 && rank <= 8) w = (9 - rank) * 100;
     }
-    const int m = std::clamp(Game().player.GetMoney(), 0, CPlayer::kMoneyMax);
+    const int m = std::clamp(GetGameData().player.GetMoney(), 0, CPlayer::kMoneyMax);
     return std::min(kAmountCap, std::max({m, 400, m + 2 * w, 4 * w}));
 }

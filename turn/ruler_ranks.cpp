@@ -42,7 +42,7 @@ constexpr int kLevelBeforeTwo = 9;
 constexpr int kStrongTroops = 100000;
 constexpr int kTitleSovereign = 36;
 constexpr int kLastFreeTitle = 34;
-constexpr int kFieldBattle = 2;
+constexpr int kRankFieldBattle = 2;
 constexpr int kValueCap = 20000;
 constexpr int kBonusCap = 10;
 constexpr int kSupremeCountMax = 2;
@@ -75,12 +75,11 @@ constexpr int kKindOverthrow = 0;
 constexpr int kKindUnder = 1;
 constexpr int kKindFree = 2;
 
-CGame& Game() { return GetGameData(); }
-const CRank& RankAt(int r) { return Game().ranks[static_cast<std::size_t>(r)]; }
+const CRank& RankAt(int r) { return GetGameData().ranks[static_cast<std::size_t>(r)]; }
 int Level(int r) { return std::min(RankAt(r).GetLevel2(), static_cast<int>(CRank::kLevelMax)); }
 int Threshold(int r) { return RankAt(r).valueB; }
 int ReadRank(int stored) { return stored >= 0 && stored < kRanks ? stored : -1; }
-int FirstValuation(const CBushou& o) { return o.reputeCode[0] <= 4 ? o.reputeCode[0] : -1; }
+int RankFirstValuation(const CBushou& o) { return o.reputeCode[0] <= 4 ? o.reputeCode[0] : -1; }
 
 // The announcement of the kind and rank (0 none).
 std::uint32_t AnnouncementOf(int kind, int n) {
@@ -135,7 +134,7 @@ int Standing(const CBushou& o) { return std::clamp<int>(o.serviceStartYear, -400
 bool HasSeal(const CForce& force, const CBushou& ruler) {
     const int seal = GetHistoryFigures().sealItem;
     if (seal < 0 || seal >= CItem::kCount) return false;
-    const CItem& item = Game().items[static_cast<std::size_t>(seal)];
+    const CItem& item = GetGameData().items[static_cast<std::size_t>(seal)];
     const int city = ReadCityId(item.holderPlace);
     if (city >= 0 && GetCityForceIdById(city) == force.id) return true;
     return item.GetOwnerId() >= 0 && item.GetOwnerId() == ReadOwnBushouId(&ruler);
@@ -202,17 +201,17 @@ void SupremeScene(const CForce& f, const CBushou& r, int kind) {
     const int s2 = FirstBy(others, [](const CBushou& o) {
         return Key1{PostOrder(o, {3}), GetBushouKaikyuu(&o), -GetBushouEffectiveAbility(&o, 0, false)};
     }, kFallbackSecond);
-    const int sovereign = ReadBushouId(Game().state.specialOfficerId);
+    const int sovereign = ReadBushouId(GetGameData().state.specialOfficerId);
     SetSlots({ReadOwnBushouId(&r), s1, s2, sovereign});
     if (kind == kKindOverthrow) {
         const bool gentle = ReadOwnBushouId(&r) == h.gentleSupremeRuler || IsHistoryFigure(h.gentleSupremeForces, f.id) ||
-                            FirstValuation(r) <= 1;
+                            RankFirstValuation(r) <= 1;
         RunRankScenes({kSceneSupreme, gentle ? kSceneSupremeGentle : kSceneSupremeHarsh});
         return;
     }
     if (kind != kKindFree) return;
     bool rival = false;
-    for (const CForce& g : Game().forces) {
+    for (const CForce& g : GetGameData().forces) {
         if (g.id == f.id || IsHistoryFigure(h.oldLineForces, g.id)) continue;
         const CBushou* gr = FindBushou(g.GetRulerId());
         if (gr != nullptr && ReadRank(gr->rankId) == kSupreme && !IsHistoryFigure(h.oldLineHouses, gr->familyHeadId)) rival = true;
@@ -239,7 +238,7 @@ void PlayerScene(const CForce& f, const CBushou& r, int kind, int n) {
     }, kFallbackSpeaker);
     SetSlots({ReadOwnBushouId(&r), speaker});
     if (kind == kKindUnder) {
-        const CBushou* sovereign = FindBushou(ReadBushouId(Game().state.specialOfficerId));
+        const CBushou* sovereign = FindBushou(ReadBushouId(GetGameData().state.specialOfficerId));
         const bool near = sovereign != nullptr && Level(n) == kLevelBeforeTwo && GetCityForceIdById(sovereign->GetCityId()) == f.id;
         RunRankScenes({near ? kSceneNearSovereign : kScenePromoted});
     } else if (kind == kKindFree) {
@@ -251,7 +250,7 @@ void PlayerScene(const CForce& f, const CBushou& r, int kind, int n) {
 void TakeStateTitle(CForce& f, const CBushou& r) {
     std::vector<int> free;
     for (int t = 0; t <= kLastFreeTitle; ++t) {
-        const bool carried = std::any_of(Game().forces.begin(), Game().forces.end(),
+        const bool carried = std::any_of(GetGameData().forces.begin(), GetGameData().forces.end(),
                                          [t](const CForce& g) { return g.HasRuler() && g.titleCode == t; });
         if (!carried) free.push_back(t);
     }
@@ -287,8 +286,8 @@ void Announce(const CForce& f, const CBushou& r, int kind, int n) {
 }
 
 void Promote(CForce& f, CBushou& r, int n, const SRun& run) {
-    CGame& game = Game();
-    const bool battle = game.state.sceneMode == kFieldBattle;
+    CGame& game = GetGameData();
+    const bool battle = game.state.sceneMode == kRankFieldBattle;
     const int kind = !run.sovereign ? kKindFree : n != kSupreme ? kKindUnder : kKindOverthrow;
     if (n == kSupreme && !battle) SupremeScene(f, r, kind);
     r.rankId = static_cast<std::uint8_t>(n);
@@ -342,7 +341,7 @@ void RunRankScenes(const std::vector<int>& scenes) {
 }
 
 void ProcessRulerRanks() {
-    CGame& game = Game();
+    CGame& game = GetGameData();
     if (IsHeroScenario(game.state.scenarioNo)) return;
     SRun run;
     for (const CForce& f : game.forces) {
@@ -358,7 +357,7 @@ void ProcessRulerRanks() {
     for (CForce& f : game.forces) {
         CBushou* r = FindBushou(f.GetRulerId());
         if (f.id >= CForce::kCount || r == nullptr || run.changed[f.id]) continue;
-        if (f.id == playerForce && game.state.sceneMode == kFieldBattle) continue;
+        if (f.id == playerForce && game.state.sceneMode == kRankFieldBattle) continue;
         std::vector<CCity*> cities;
         (void)ListForceCities(&f, &cities);
         RecalcBushouIntimacySums(r);

@@ -14,7 +14,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kChannelTag{12, 0};
 constexpr const char* kChannelName = "cloth channel";
 
 // Enters a library critical section for the guard's lifetime.

@@ -17,8 +17,7 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kChannelTag{12, 0};
-constexpr const char* kChannelName = "model-object channel";
+constexpr const char* kModelObjectChannelName = "model-object channel";
 constexpr std::uint32_t kPoseEntryBytes = 48;
 constexpr std::uint32_t kRecordsPerYield = 16;
 
@@ -207,7 +206,7 @@ CModelObjectChannel* CreateModelObjectChannel(const S_MODEL_OBJECT_CHANNEL_BUDGE
     channel->workAreaEntries_ = desc.workAreaEntries;
     channel->prepareDrawPalette_ = desc.prepareDrawPalette;
     thread->Signal();
-    WaitForChannelEvent(channel->ready_, kChannelName);
+    WaitForChannelEvent(channel->ready_, kModelObjectChannelName);
     return channel;
 }
 
@@ -321,7 +320,7 @@ bool CModelObjectChannel::AppendRecord(const S_MODEL_OBJECT_RECORD& head, std::s
 void CModelObjectChannel::Kick() {
     S_COMMAND_BUFFER& running = head_->buffers[head_->current.load()];
     while (running.records.load(std::memory_order_acquire) != 0 || pending_.count.load(std::memory_order_acquire) != 0) {
-        WaitForChannelEvent(idle_, kChannelName);
+        WaitForChannelEvent(idle_, kModelObjectChannelName);
     }
     const std::uint32_t next = head_->current.load() ^ 1u;
     head_->current.store(next, std::memory_order_release);

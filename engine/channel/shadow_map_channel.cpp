@@ -17,11 +17,10 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kChannelTag{12, 0};
-constexpr const char* kChannelName = "shadow-map channel";
+constexpr const char* kShadowMapChannelName = "shadow-map channel";
 std::atomic<void (*)()> g_hook{nullptr};
 
-std::size_t RoundUp16(std::size_t n) { return (n + 15u) & ~std::size_t{15}; }
+std::size_t ShadowRoundUp16(std::size_t n) { return (n + 15u) & ~std::size_t{15}; }
 
 // Perspective and sphere tests share the corner pass; the perspective one may reject.
 bool CornerTest(float farLimit, float& largestX, float& largestY, float& nearest, float& farthest, std::uint32_t& found,
@@ -130,8 +129,8 @@ CUniformShadowMapChannel* CreateUniformShadowMapChannel(const S_SHADOW_MAP_CHANN
     if (allocator == nullptr || system == nullptr || desc.largestCasters > (1u << 20) || desc.ringCapacity > 1024) {
         return nullptr;
     }
-    const std::size_t channelBytes = RoundUp16(sizeof(CUniformShadowMapChannel));
-    const std::size_t keyBytes = RoundUp16(std::size_t{4} * desc.largestCasters);
+    const std::size_t channelBytes = ShadowRoundUp16(sizeof(CUniformShadowMapChannel));
+    const std::size_t keyBytes = ShadowRoundUp16(std::size_t{4} * desc.largestCasters);
     const std::size_t ringCapacity = std::max(desc.ringCapacity, 1u);
     const std::size_t total = channelBytes + keyBytes + ringCapacity * sizeof(S_SHADOW_JOB) + extra;
     if (total > 0x7FFFFFF0u) return nullptr;
@@ -160,10 +159,10 @@ CUniformShadowMapChannel* CreateUniformShadowMapChannel(const S_SHADOW_MAP_CHANN
 CShadowMapChannelResult* CUniformShadowMapChannel::CreateShadowMapResult(std::uint32_t leadingCount, std::uint32_t requested) {
     const std::uint32_t casters = std::min(requested, largestCasters_);
     if (leadingCount > (1u << 16)) return nullptr;
-    const std::size_t head = RoundUp16(sizeof(CShadowMapChannelResult));
+    const std::size_t head = ShadowRoundUp16(sizeof(CShadowMapChannelResult));
     const std::size_t matrixBytes = std::size_t{leadingCount + casters} * sizeof(S_MATRIX);
-    const std::size_t countBytes = RoundUp16(8);
-    const std::size_t idBytes = RoundUp16(std::size_t{4} * casters);
+    const std::size_t countBytes = ShadowRoundUp16(8);
+    const std::size_t idBytes = ShadowRoundUp16(std::size_t{4} * casters);
     const std::size_t total = head + matrixBytes + countBytes + idBytes + sizeof(S_SHADOW_MAP_RESULT_PARAMS);
     auto* block = static_cast<std::uint8_t*>(allocator_->AllocAlignedZero(static_cast<std::int32_t>(total), 16, kChannelTag));
     if (block == nullptr) return nullptr;
@@ -234,7 +233,7 @@ void CUniformShadowMapChannel::SubmitShadowJob(const void* camera, const S_VECTO
             break;
         }
         ringLock_->Leave();
-        WaitForChannelEvent(ringRoom_, kChannelName);
+        WaitForChannelEvent(ringRoom_, kShadowMapChannelName);
     }
     if (wake_ != 0) thread_->Signal();
 }

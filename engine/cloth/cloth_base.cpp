@@ -29,7 +29,6 @@ void SetClothGlobalLimits(const float* limits) {
 
 namespace {
 
-constexpr S_ALLOC_TAG kClothTag{8, 0};
 constexpr std::uint32_t kLockRoom = (sizeof(platform::CriticalSection) + 15u) & ~15u;
 constexpr std::uint32_t kSnapshotHead = sizeof(S_CLOTH_NODE_SNAPSHOT);
 

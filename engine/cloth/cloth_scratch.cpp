@@ -8,8 +8,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kClothTag{8, 0};
-
 S_CLOTH_SCRATCH g_shared;
 
 void ClearScratch(S_CLOTH_SCRATCH& scratch) {

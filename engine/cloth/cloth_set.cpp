@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/cloth/cloth_base.h"
+#include "engine/cloth/cloth_kind_common.h"
 #include "engine/cloth/cloth_kinds.h"
 #include "engine/cloth/cloth_scratch.h"
 #include "engine/system/allocator.h"
@@ -13,8 +14,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kClothTag{8, 0};
-
 S_CLOTH_KIND_OPS* KindOps() {
     static S_CLOTH_KIND_OPS table[kClothKindCount] = {
         DefaultClothKindOps(EClothKind::Sheet), DefaultClothKindOps(EClothKind::Ponytail),
@@ -24,8 +23,6 @@ S_CLOTH_KIND_OPS* KindOps() {
 }
 
 const S_CLOTH_KIND_OPS& Ops(EClothKind kind) { return KindOps()[static_cast<std::size_t>(kind)]; }
-
-std::uint32_t RoundUp16(std::uint32_t n) { return (n + 15u) & ~15u; }
 
 // Every cloth of the set, list by list in the order sheets, ponytails, Verlet, chain, skinned.
 template <typename F>
@@ -92,11 +89,11 @@ S_CLOTH_SET* CreateClothSet(S_MODEL_ATTACH_STATE& attach, CModelObject* model, I
     allocator = ResolveAllocator(allocator);
     if (allocator == nullptr) return nullptr;
     constexpr auto kPointer = static_cast<std::uint32_t>(sizeof(CClothBaseObject*));
-    const std::uint32_t header = RoundUp16(sizeof(S_CLOTH_SET));
-    const std::uint32_t sheetBytes = RoundUp16(sheets * kPointer);
-    const std::uint32_t verletBytes = RoundUp16(verlets * kPointer);
-    const std::uint32_t ponytailBytes = RoundUp16(ponytails * kPointer);
-    const std::uint32_t skinnedBytes = RoundUp16(skinned * kPointer);
+    const std::uint32_t header = cloth::RoundUp16(sizeof(S_CLOTH_SET));
+    const std::uint32_t sheetBytes = cloth::RoundUp16(sheets * kPointer);
+    const std::uint32_t verletBytes = cloth::RoundUp16(verlets * kPointer);
+    const std::uint32_t ponytailBytes = cloth::RoundUp16(ponytails * kPointer);
+    const std::uint32_t skinnedBytes = cloth::RoundUp16(skinned * kPointer);
     const std::uint32_t size = header + sheetBytes + verletBytes + ponytailBytes + skinnedBytes;
     auto* block = static_cast<std::uint8_t*>(allocator->AllocAlignedZero(static_cast<std::int32_t>(size), 16, kClothTag));
     if (block == nullptr) return nullptr;

@@ -20,11 +20,11 @@ using namespace cloth;
 namespace {
 
 // Byte offsets of the sheet record's head.
-constexpr std::uint32_t kRootNode = 0, kCount = 4, kPinned = 8, kSecondStarts = 12, kFirstStarts = 16,
-                        kGroupCount = 20, kBoneList = 32, kGravity = 36, kNormalDrag = 40, kTangentialDrag = 44,
-                        kFirstStiffness = 48, kSecondStiffness = 52, kBendStiffness = 56, kStretchRatio = 60,
-                        kSlide = 64, kRateFactor = 68, kRateBase = 72, kHinge = 75, kSettlingTime = 76,
-                        kSettlingStep = 80, kTurbulenceStrength = 84, kTurbulenceScale = 88, kLoopStiffness = 92;
+constexpr std::uint32_t kSheetRootNode = 0, kSheetCount = 4, kSheetPinned = 8, kSheetSecondStarts = 12, kSheetFirstStarts = 16,
+                        kSheetGroupCount = 20, kSheetBoneList = 32, kSheetGravity = 36, kSheetNormalDrag = 40, kSheetTangentialDrag = 44,
+                        kSheetFirstStiffness = 48, kSheetSecondStiffness = 52, kSheetBendStiffness = 56, kSheetStretchRatio = 60,
+                        kSheetSlide = 64, kSheetRateFactor = 68, kSheetRateBase = 72, kSheetHinge = 75, kSheetSettlingTime = 76,
+                        kSheetSettlingStep = 80, kSheetTurbulenceStrength = 84, kSheetTurbulenceScale = 88, kSheetLoopStiffness = 92;
 constexpr float kSpringScale = 4900.0f;
 
 const S_VECTOR4* RestOf(const S_CLOTH_SHEET_RECORD& r) { return static_cast<const S_VECTOR4*>(r.arrays[0]); }
@@ -35,9 +35,9 @@ const S_CLOTH_SKIN_BINDING* PinsOf(const S_CLOTH_SHEET_RECORD& r) {
     return static_cast<const S_CLOTH_SKIN_BINDING*>(r.arrays[2]);
 }
 const std::int32_t* StartsOf(const S_CLOTH_SHEET_RECORD& r) { return static_cast<const std::int32_t*>(r.arrays[3]); }
-std::uint32_t CountOf(const S_CLOTH_SHEET_RECORD& r) { return HeadAt<std::uint32_t>(r.head, kCount); }
+std::uint32_t CountOf(const S_CLOTH_SHEET_RECORD& r) { return HeadAt<std::uint32_t>(r.head, kSheetCount); }
 std::uint32_t PinnedOf(const S_CLOTH_SHEET_RECORD& r) {
-    return std::min(HeadAt<std::uint32_t>(r.head, kPinned), CountOf(r));
+    return std::min(HeadAt<std::uint32_t>(r.head, kSheetPinned), CountOf(r));
 }
 
 float Distance(const S_VECTOR4& a, const S_VECTOR4& b) { return std::sqrt(Length2(Sub(a, b))); }
@@ -51,9 +51,9 @@ S_CLOTH_SPRING_COUNTS SheetSprings(const S_CLOTH_SHEET_RECORD& r, S_STRETCH_SPRI
     const S_VECTOR4* x = RestOf(r);
     const S_CLOTH_TOPOLOGY* t = TopologyOf(r);
     const auto has = [&](std::int32_t k) { return k >= 0 && static_cast<std::uint32_t>(k) < n; };
-    const float k1 = HeadAt<float>(r.head, kFirstStiffness) * kSpringScale;
-    const float k2 = HeadAt<float>(r.head, kSecondStiffness) * kSpringScale;
-    const float kb = HeadAt<float>(r.head, kBendStiffness) * kSpringScale;
+    const float k1 = HeadAt<float>(r.head, kSheetFirstStiffness) * kSpringScale;
+    const float k2 = HeadAt<float>(r.head, kSheetSecondStiffness) * kSpringScale;
+    const float kb = HeadAt<float>(r.head, kSheetBendStiffness) * kSpringScale;
     const auto addStretch = [&](std::int32_t a, std::int32_t b, std::uint32_t m, float big) {
         if (stretch != nullptr) {
             const float path = Distance(x[m], x[a]) + Distance(x[b], x[m]);
@@ -104,7 +104,7 @@ S_CLOTH_SPRING_COUNTS SheetSprings(const S_CLOTH_SHEET_RECORD& r, S_STRETCH_SPRI
             ++counts.bend;
         }
     }
-    if (HeadAt<std::uint8_t>(r.head, kHinge) != 0) {
+    if (HeadAt<std::uint8_t>(r.head, kSheetHinge) != 0) {
         const S_CLOTH_SKIN_BINDING* pins = PinsOf(r);
         const auto add = [&](std::uint32_t nn, std::int32_t l, std::int32_t m, std::int32_t q1, std::int32_t q2, float k) {
             const std::int32_t partner = has(q2) ? q2 : q1;
@@ -145,7 +145,7 @@ bool SheetRecordUsable(const S_CLOTH_SHEET_RECORD& r) {
             return false;
         }
     }
-    const std::uint32_t starts = HeadAt<std::uint32_t>(r.head, kSecondStarts) + HeadAt<std::uint32_t>(r.head, kFirstStarts);
+    const std::uint32_t starts = HeadAt<std::uint32_t>(r.head, kSheetSecondStarts) + HeadAt<std::uint32_t>(r.head, kSheetFirstStarts);
     if (starts > 0 && StartsOf(r) == nullptr) return false;
     for (std::uint32_t s = 0; s < starts; ++s) {
         if (StartsOf(r)[s] < 0 || StartsOf(r)[s] >= static_cast<std::int32_t>(n)) return false;
@@ -162,18 +162,18 @@ S_CLOTH_SPRING_COUNTS CountClothSprings(const S_CLOTH_SHEET_RECORD& record) {
 CClothObject::CClothObject(const S_CLOTH_BASE_DESC& desc, const S_CLOTH_SHEET_RECORD& r, S_CLOTH_SPRING_COUNTS counts,
                            bool doubleBuffered)
     : CClothBaseObject(desc),
-      rate(static_cast<float>(HeadAt<std::uint16_t>(r.head, kRateBase)) * HeadAt<float>(r.head, kRateFactor)),
-      normalDrag((HeadAt<float>(r.head, kNormalDrag) - HeadAt<float>(r.head, kTangentialDrag)) * 30.0f),
-      tangentialDrag(HeadAt<float>(r.head, kTangentialDrag) * 30.0f),
-      slide(HeadAt<float>(r.head, kSlide)),
+      rate(static_cast<float>(HeadAt<std::uint16_t>(r.head, kSheetRateBase)) * HeadAt<float>(r.head, kSheetRateFactor)),
+      normalDrag((HeadAt<float>(r.head, kSheetNormalDrag) - HeadAt<float>(r.head, kSheetTangentialDrag)) * 30.0f),
+      tangentialDrag(HeadAt<float>(r.head, kSheetTangentialDrag) * 30.0f),
+      slide(HeadAt<float>(r.head, kSheetSlide)),
       springCounts(counts),
       record(&r),
-      settlingTime(HeadAt<float>(r.head, kSettlingTime)),
-      settlingStep(HeadAt<float>(r.head, kSettlingStep)),
-      stretchExcess(HeadAt<float>(r.head, kStretchRatio) - 1.0f),
-      loopStiffness(HeadAt<float>(r.head, kLoopStiffness)),
-      turbulenceStrength(HeadAt<float>(r.head, kTurbulenceStrength)),
-      turbulenceScale(HeadAt<float>(r.head, kTurbulenceScale)),
+      settlingTime(HeadAt<float>(r.head, kSheetSettlingTime)),
+      settlingStep(HeadAt<float>(r.head, kSheetSettlingStep)),
+      stretchExcess(HeadAt<float>(r.head, kSheetStretchRatio) - 1.0f),
+      loopStiffness(HeadAt<float>(r.head, kSheetLoopStiffness)),
+      turbulenceStrength(HeadAt<float>(r.head, kSheetTurbulenceStrength)),
+      turbulenceScale(HeadAt<float>(r.head, kSheetTurbulenceScale)),
       count(CountOf(r)),
       pinned(PinnedOf(r)),
       rest(RestOf(r)),
@@ -200,12 +200,12 @@ CClothObject::CClothObject(const S_CLOTH_BASE_DESC& desc, const S_CLOTH_SHEET_RE
     }
     publishedBuffers[0] = positions;
     publishedBuffers[1] = previous;
-    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kGroupCount), static_cast<const std::int32_t*>(r.arrays[4]));
-    gravity = Scale(*GetUpVector(), HeadAt<float>(r.head, kGravity) * -980.0f);
+    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kSheetGroupCount), static_cast<const std::int32_t*>(r.arrays[4]));
+    gravity = Scale(*GetUpVector(), HeadAt<float>(r.head, kSheetGravity) * -980.0f);
     gravity.w = 0.0f;
     BuildSprings();
-    const std::uint32_t secondStarts = HeadAt<std::uint32_t>(r.head, kSecondStarts);
-    const std::uint32_t firstStarts = HeadAt<std::uint32_t>(r.head, kFirstStarts);
+    const std::uint32_t secondStarts = HeadAt<std::uint32_t>(r.head, kSheetSecondStarts);
+    const std::uint32_t firstStarts = HeadAt<std::uint32_t>(r.head, kSheetFirstStarts);
     std::uint32_t longestSecond = 0, longestFirst = 0;
     chainScratchSize = ChainScratchSize(secondStarts, StartsOf(r), topology, true, &longestSecond) +
                        ChainScratchSize(firstStarts, StartsOf(r) + secondStarts, topology, false, &longestFirst);
@@ -214,7 +214,7 @@ CClothObject::CClothObject(const S_CLOTH_BASE_DESC& desc, const S_CLOTH_SHEET_RE
                                   ScratchPushSize(count * sizeof(S_CLOTH_CONTACT)) + ScratchPushSize(chainScratchSize) +
                                   ScratchPushSize(std::max(longestSecond, longestFirst));
     std::uint32_t bones = 0;
-    (void)BoneList(modelData, HeadAt<std::int32_t>(r.head, kBoneList), &bones);
+    (void)BoneList(modelData, HeadAt<std::int32_t>(r.head, kSheetBoneList), &bones);
     const std::uint32_t palette = normalsBytes + ScratchPushSize(bones * sizeof(S_MATRIX));
     (void)ReserveClothScratch(*set, std::max(collide, palette));
 }
@@ -227,7 +227,7 @@ void CClothObject::BuildSprings() {
 void CClothObject::ComputeDisabledMask() {
     CClothBaseObject::ComputeDisabledMask();
     std::uint32_t n = 0;
-    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kBoneList), &n);
+    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kSheetBoneList), &n);
     for (std::uint32_t e = 0; e < n; ++e) {
         MarkMissingNode(list[e].second);
         MarkMissingNode(list[e].node);
@@ -242,7 +242,7 @@ void CClothObject::FlipOutputs(bool value) {
 void CClothObject::PosePins(S_VECTOR4* positionsOut, S_VECTOR4* normalsOut, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
     if (pinned == 0) return;
     std::uint32_t n = 0;
-    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kBoneList), &n);
+    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kSheetBoneList), &n);
     auto* palette = static_cast<S_MATRIX*>(PushClothScratch(*set, std::max(n, 1u) * sizeof(S_MATRIX)));
     if (palette == nullptr) return;
     BuildBonePalette(*this, list, n, snapshot, palette);
@@ -335,12 +335,12 @@ CClothBaseObject* CreateClothSheet(S_CLOTH_SET& set, const void* recordBytes, CM
                               counts.stretch * 16u + counts.bend * 32u + counts.hinge * 16u;
     const std::uint32_t header = RoundUp16(own);
     const std::uint32_t size =
-        header + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kGroupCount),
+        header + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kSheetGroupCount),
                                                        static_cast<const std::int32_t*>(r.arrays[4]), data, second,
                                                        extraColliders, doubleBuffered);
     void* block = AllocClothBlock(set, size);
     if (block == nullptr) return nullptr;
-    const S_CLOTH_BASE_DESC desc{size, header, &set, data, model, HeadAt<std::int32_t>(r.head, kRootNode), second,
+    const S_CLOTH_BASE_DESC desc{size, header, &set, data, model, HeadAt<std::int32_t>(r.head, kSheetRootNode), second,
                                  doubleBuffered};
     auto* sheet = new (block) CClothObject(desc, r, counts, doubleBuffered);
     sheet->ComputeDisabledMask();

@@ -21,11 +21,11 @@ using namespace cloth;
 
 namespace {
 
-constexpr std::uint32_t kRootNode = 0, kTipNode = 4, kCount = 8, kGroupCount = 12, kGravity = 16, kDrag = 20,
-                        kSphereStiffness = 24, kTwist = 28, kBendY = 32, kBendZ = 36, kStretchLimit = 40, kSlide = 44,
-                        kBaseRate = 48, kMultiplier = 52, kKeepBends = 53, kSphereMask = 55, kWarmUp = 56,
-                        kWarmUpStep = 60, kGustStrength = 64, kGustFrequency = 68;
-constexpr float kPi = 3.1415927f;
+constexpr std::uint32_t kTailRootNode = 0, kTailTipNode = 4, kTailCount = 8, kTailGroupCount = 12, kTailGravity = 16, kTailDrag = 20,
+                        kTailSphereStiffness = 24, kTailTwist = 28, kTailBendY = 32, kTailBendZ = 36, kTailStretchLimit = 40, kTailSlide = 44,
+                        kTailBaseRate = 48, kTailMultiplier = 52, kTailKeepBends = 53, kTailSphereMask = 55, kTailWarmUp = 56,
+                        kTailWarmUpStep = 60, kTailGustStrength = 64, kTailGustFrequency = 68;
+constexpr float kTailPi = 3.1415927f;
 
 struct SegmentData {
     std::int32_t node;
@@ -36,28 +36,28 @@ static_assert(sizeof(SegmentData) == 32);
 
 const SegmentData* SegmentsOf(const S_PONYTAIL_RECORD& r) { return static_cast<const SegmentData*>(r.arrays[0]); }
 std::uint32_t SphereCountOf(const S_PONYTAIL_RECORD& r) {
-    if (!(HeadAt<float>(r.head, kSphereStiffness) > 0.0f)) return 0;
-    return static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(HeadAt<std::uint8_t>(r.head, kSphereMask) & 0xFu)));
+    if (!(HeadAt<float>(r.head, kTailSphereStiffness) > 0.0f)) return 0;
+    return static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(HeadAt<std::uint8_t>(r.head, kTailSphereMask) & 0xFu)));
 }
 bool KeepsBends(const S_PONYTAIL_RECORD& r) {
-    return HeadAt<std::uint8_t>(r.head, kKeepBends) != 0 && HeadAt<std::uint32_t>(r.head, kCount) >= 2;
+    return HeadAt<std::uint8_t>(r.head, kTailKeepBends) != 0 && HeadAt<std::uint32_t>(r.head, kTailCount) >= 2;
 }
 
 }  // namespace
 
 CPonytailObject::CPonytailObject(const S_CLOTH_BASE_DESC& desc, const S_PONYTAIL_RECORD& r, std::uint8_t* arrays)
     : CClothBaseObject(desc),
-      rate(static_cast<float>(HeadAt<std::uint8_t>(r.head, kMultiplier)) * HeadAt<float>(r.head, kBaseRate)),
-      warmUp(HeadAt<float>(r.head, kWarmUp)),
-      warmUpStep(HeadAt<float>(r.head, kWarmUpStep)),
-      drag(HeadAt<float>(r.head, kDrag) * 30.0f),
-      slide(HeadAt<float>(r.head, kSlide)),
+      rate(static_cast<float>(HeadAt<std::uint8_t>(r.head, kTailMultiplier)) * HeadAt<float>(r.head, kTailBaseRate)),
+      warmUp(HeadAt<float>(r.head, kTailWarmUp)),
+      warmUpStep(HeadAt<float>(r.head, kTailWarmUpStep)),
+      drag(HeadAt<float>(r.head, kTailDrag) * 30.0f),
+      slide(HeadAt<float>(r.head, kTailSlide)),
       record(&r),
-      segmentCount(HeadAt<std::uint32_t>(r.head, kCount)),
-      stretchLimit(HeadAt<float>(r.head, kStretchLimit)),
-      gustStrength(HeadAt<float>(r.head, kGustStrength)),
-      gustFrequency(HeadAt<float>(r.head, kGustFrequency)),
-      tipNode(HeadAt<std::int32_t>(r.head, kTipNode)) {
+      segmentCount(HeadAt<std::uint32_t>(r.head, kTailCount)),
+      stretchLimit(HeadAt<float>(r.head, kTailStretchLimit)),
+      gustStrength(HeadAt<float>(r.head, kTailGustStrength)),
+      gustFrequency(HeadAt<float>(r.head, kTailGustFrequency)),
+      tipNode(HeadAt<std::int32_t>(r.head, kTailTipNode)) {
     const S_MODEL_SKELETON_SET* skeleton = modelData != nullptr ? modelData->SkeletonSet(0) : nullptr;
     if (skeleton != nullptr) {
         bindPose = skeleton->bindPose;
@@ -75,20 +75,20 @@ CPonytailObject::CPonytailObject(const S_CLOTH_BASE_DESC& desc, const S_PONYTAIL
         arrays += sizeof(S_MATRIX);
     }
     spheres = reinterpret_cast<S_PONYTAIL_SPRING_SPHERE*>(arrays);
-    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kGroupCount), static_cast<const std::int32_t*>(r.arrays[1]));
+    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kTailGroupCount), static_cast<const std::int32_t*>(r.arrays[1]));
     SetUpSegments();
     if (jointRest != nullptr) {
         for (std::uint32_t k = 0; k + 1 < segmentCount; ++k) {
             jointRest[k] = MatrixMultiply(segments[k + 1].inverse, segments[k].frame);
         }
     }
-    gravity = Scale(*GetUpVector(), HeadAt<float>(r.head, kGravity) * -980.0f);
+    gravity = Scale(*GetUpVector(), HeadAt<float>(r.head, kTailGravity) * -980.0f);
     gravity.w = 0.0f;
-    const std::uint8_t mask = HeadAt<std::uint8_t>(r.head, kSphereMask);
+    const std::uint8_t mask = HeadAt<std::uint8_t>(r.head, kTailSphereMask);
     if (SphereCountOf(r) > 0) {
         const S_PONYTAIL_SEGMENT& s0 = segments[0];
         const float l0 = s0.rest;
-        const float k = HeadAt<float>(r.head, kSphereStiffness) * 4900.0f / (s0.inverseArea * l0);
+        const float k = HeadAt<float>(r.head, kTailSphereStiffness) * 4900.0f / (s0.inverseArea * l0);
         const float c = std::sqrt(k / (s0.inverseArea * 4.0f));
         const S_VECTOR4 o = Row(s0.frame, 3), y = Row(s0.frame, 1), z = Row(s0.frame, 2);
         const S_VECTOR4 centres[4] = {Add(o, Scale(y, l0)), Sub(o, Scale(y, l0)), Sub(o, Scale(z, l0)), Add(o, Scale(z, l0))};
@@ -143,9 +143,9 @@ void CPonytailObject::SetUpSegments() {
     }
     ma = std::max(ma / static_cast<float>(n), 1.0f) * 0.5f;
     mb = std::max(mb / static_cast<float>(n), 1.0f) * 0.5f;
-    const float twist = HeadAt<float>(record->head, kTwist);
-    const float bendY = HeadAt<float>(record->head, kBendY);
-    const float bendZ = HeadAt<float>(record->head, kBendZ);
+    const float twist = HeadAt<float>(record->head, kTailTwist);
+    const float bendY = HeadAt<float>(record->head, kTailBendY);
+    const float bendZ = HeadAt<float>(record->head, kTailBendZ);
     for (std::uint32_t i = 0; i < n; ++i) {
         S_PONYTAIL_SEGMENT& s = segments[i];
         s = S_PONYTAIL_SEGMENT{};
@@ -157,8 +157,8 @@ void CPonytailObject::SetUpSegments() {
         s.a = std::max(data[i].a, ma);
         s.b = std::max(data[i].b, mb);
         s.length = s.rest;
-        s.inverseArea = 1.0f / (kPi * s.a * s.b);
-        s.inversePolar = 4.0f / (kPi * s.a * s.b * (s.a * s.a + s.b * s.b));
+        s.inverseArea = 1.0f / (kTailPi * s.a * s.b);
+        s.inversePolar = 4.0f / (kTailPi * s.a * s.b * (s.a * s.a + s.b * s.b));
         const float ae = i == 0 ? 1.0f / s.inverseArea : 2.0f / (segments[i - 1].inverseArea + s.inverseArea);
         const float je = i == 0 ? 1.0f / s.inversePolar : 2.0f / (segments[i - 1].inversePolar + s.inversePolar);
         s.stiffness = S_VECTOR4{twist * je * 98.0f, bendY * ae * 98.0f, bendZ * ae * 98.0f, 1.0f};
@@ -379,20 +379,20 @@ void CPonytailObject::WriteBones(S_CLOTH_SET& owner, const S_CLOTH_NODE_SNAPSHOT
 CClothBaseObject* CreatePonytailObject(S_CLOTH_SET& set, const void* recordBytes, CModelData* data, CModelObject* model,
                                        CModelData* second, std::uint32_t extraColliders, bool doubleBuffered) {
     const auto& r = *static_cast<const S_PONYTAIL_RECORD*>(recordBytes);
-    const std::uint32_t n = HeadAt<std::uint32_t>(r.head, kCount);
+    const std::uint32_t n = HeadAt<std::uint32_t>(r.head, kTailCount);
     if (n == 0 || n > 4096 || SegmentsOf(r) == nullptr) return nullptr;
     const std::uint32_t head = RoundUp16(sizeof(CPonytailObject));
     std::uint32_t own = head + RoundUp16(n * static_cast<std::uint32_t>(sizeof(S_PONYTAIL_SEGMENT)));
     if (KeepsBends(r)) own += (n - 1) * static_cast<std::uint32_t>(sizeof(S_MATRIX));
-    if (HeadAt<std::int32_t>(r.head, kTipNode) != -1) own += sizeof(S_MATRIX);
+    if (HeadAt<std::int32_t>(r.head, kTailTipNode) != -1) own += sizeof(S_MATRIX);
     own += SphereCountOf(r) * static_cast<std::uint32_t>(sizeof(S_PONYTAIL_SPRING_SPHERE));
     own = RoundUp16(own);
-    const std::uint32_t size = own + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kGroupCount),
+    const std::uint32_t size = own + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kTailGroupCount),
                                                                            static_cast<const std::int32_t*>(r.arrays[1]),
                                                                            data, second, extraColliders, doubleBuffered);
     auto* block = static_cast<std::uint8_t*>(AllocClothBlock(set, size));
     if (block == nullptr) return nullptr;
-    const S_CLOTH_BASE_DESC desc{size, own, &set, data, model, HeadAt<std::int32_t>(r.head, kRootNode), second,
+    const S_CLOTH_BASE_DESC desc{size, own, &set, data, model, HeadAt<std::int32_t>(r.head, kTailRootNode), second,
                                  doubleBuffered};
     auto* ponytail = new (block) CPonytailObject(desc, r, block + head);
     ponytail->ComputeDisabledMask();

@@ -20,15 +20,15 @@ using namespace cloth;
 
 namespace {
 
-constexpr std::uint32_t kRootNode = 0, kCount = 4, kGroupCount = 12, kAttachmentCount = 16, kChunkCount = 20,
-                        kChunkBytes = 24, kRangeCount = 28, kParams = 48;
+constexpr std::uint32_t kSkinnedRootNode = 0, kSkinnedCount = 4, kSkinnedGroupCount = 12, kSkinnedAttachmentCount = 16, kSkinnedChunkCount = 20,
+                        kSkinnedChunkBytes = 24, kSkinnedRangeCount = 28, kSkinnedParams = 48;
 // Offsets inside the parameter block.
 constexpr std::uint32_t kGravity = 0, kDragA = 4, kDragB = 8, kDamping = 12, kHorizontal = 16, kVertical = 20,
                         kDiagonal = 24, kSwingMin = 28, kSwingMax = 32, kSwingCorrection = 36, kTiltMin = 40,
                         kTiltMax = 44, kTiltCorrection = 48, kSlide = 52, kRate = 56, kWarmUp = 60, kWarmUpStep = 64,
                         kWindStrength = 68, kNoiseScale = 72, kAxis = 76, kIterations = 78;
 
-float P(const S_SKINNED_CLOTH_RECORD& r, std::uint32_t offset) { return HeadAt<float>(r.head, kParams + offset); }
+float P(const S_SKINNED_CLOTH_RECORD& r, std::uint32_t offset) { return HeadAt<float>(r.head, kSkinnedParams + offset); }
 const S_VECTOR4* RestOf(const S_SKINNED_CLOTH_RECORD& r) { return static_cast<const S_VECTOR4*>(r.arrays[0]); }
 const S_SKINNED_CLOTH_PARTICLE* ParticlesOf(const S_SKINNED_CLOTH_RECORD& r) {
     return static_cast<const S_SKINNED_CLOTH_PARTICLE*>(r.arrays[1]);
@@ -41,7 +41,7 @@ const S_SKINNED_CLOTH_RANGE* RangesOf(const S_SKINNED_CLOTH_RECORD& r) {
 }
 
 bool SkinnedRecordUsable(const S_SKINNED_CLOTH_RECORD& r) {
-    const auto n = HeadAt<std::uint32_t>(r.head, kCount);
+    const auto n = HeadAt<std::uint32_t>(r.head, kSkinnedCount);
     if (n == 0 || n > 0x100000u || RestOf(r) == nullptr || ParticlesOf(r) == nullptr || r.arrays[2] == nullptr) {
         return false;
     }
@@ -50,7 +50,7 @@ bool SkinnedRecordUsable(const S_SKINNED_CLOTH_RECORD& r) {
         const S_SKINNED_CLOTH_PARTICLE& p = ParticlesOf(r)[i];
         if (!ok(p.left) || !ok(p.right) || !ok(p.upper) || !ok(p.lower)) return false;
     }
-    const auto attachments = HeadAt<std::uint32_t>(r.head, kAttachmentCount);
+    const auto attachments = HeadAt<std::uint32_t>(r.head, kSkinnedAttachmentCount);
     if (attachments > 0 && AttachmentsOf(r) == nullptr) return false;
     for (std::uint32_t a = 0; a < attachments; ++a) {
         const S_SKINNED_CLOTH_ATTACHMENT& at = AttachmentsOf(r)[a];
@@ -61,7 +61,7 @@ bool SkinnedRecordUsable(const S_SKINNED_CLOTH_RECORD& r) {
             }
         }
     }
-    if (HeadAt<std::uint32_t>(r.head, kRangeCount) > 0 && RangesOf(r) == nullptr) return false;
+    if (HeadAt<std::uint32_t>(r.head, kSkinnedRangeCount) > 0 && RangesOf(r) == nullptr) return false;
     return true;
 }
 
@@ -83,11 +83,11 @@ CSkinnedClothObject::CSkinnedClothObject(const S_CLOTH_BASE_DESC& desc, const S_
       warmUpStep(P(r, kWarmUpStep)),
       windStrength(Clamp01(P(r, kWindStrength))),
       noiseScale(P(r, kNoiseScale)),
-      count(HeadAt<std::uint32_t>(r.head, kCount)),
+      count(HeadAt<std::uint32_t>(r.head, kSkinnedCount)),
       rest(RestOf(r)),
       particles(ParticlesOf(r)),
       bones(static_cast<const std::int32_t*>(r.arrays[2])) {
-    std::memcpy(parameters, reinterpret_cast<const std::uint8_t*>(r.head) + kParams, sizeof parameters);
+    std::memcpy(parameters, reinterpret_cast<const std::uint8_t*>(r.head) + kSkinnedParams, sizeof parameters);
     gravity = Scale(*GetUpVector(), -980.0f * P(r, kGravity));
     gravity.w = 0.0f;
     const std::size_t vectors = static_cast<std::size_t>(count) * sizeof(S_VECTOR4);
@@ -106,14 +106,14 @@ CSkinnedClothObject::CSkinnedClothObject(const S_CLOTH_BASE_DESC& desc, const S_
         previous[i] = current[i];
         matrices[i] = MatrixIdentity();
     }
-    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kGroupCount), static_cast<const std::int32_t*>(r.arrays[3]));
+    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kSkinnedGroupCount), static_cast<const std::int32_t*>(r.arrays[3]));
     (void)ReserveClothScratch(*set, std::max(colliderCapacity * 496u + 64u * count + 32u, 16u * count + 16u) + 64u);
     GridRestFrame(rest, count, particles, sizeof(S_SKINNED_CLOTH_PARTICLE), restFrame, restInverse);
     // The last blend-weight chunk wins; one that does not fit in the chunk data is not used.
     const auto* table = static_cast<const std::uint8_t*>(r.arrays[5]);
     const auto* data = static_cast<const std::uint8_t*>(r.arrays[6]);
-    const auto chunks = HeadAt<std::uint32_t>(r.head, kChunkCount);
-    const auto bytes = HeadAt<std::uint32_t>(r.head, kChunkBytes);
+    const auto chunks = HeadAt<std::uint32_t>(r.head, kSkinnedChunkCount);
+    const auto bytes = HeadAt<std::uint32_t>(r.head, kSkinnedChunkBytes);
     for (std::uint32_t c = 0; table != nullptr && data != nullptr && c < chunks; ++c) {
         const std::uint8_t* entry = table + static_cast<std::size_t>(c) * 16u;
         if (std::memcmp(entry, "0WLB", 4) != 0) continue;
@@ -127,7 +127,7 @@ float CSkinnedClothObject::Param(std::uint32_t offset) const { return P(*record,
 
 template <typename F>
 void CSkinnedClothObject::ForEachRangeParticle(F&& f) const {
-    const auto n = HeadAt<std::uint32_t>(record->head, kRangeCount);
+    const auto n = HeadAt<std::uint32_t>(record->head, kSkinnedRangeCount);
     const S_SKINNED_CLOTH_RANGE* ranges = RangesOf(*record);
     for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t last = std::min(ranges[k].last, count - 1);
@@ -142,7 +142,7 @@ void CSkinnedClothObject::ComputeDisabledMask() {
 
 void CSkinnedClothObject::SkinAttached(S_VECTOR4* positions, S_VECTOR4* axes, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
     const S_MATRIX rootInverse = RootInverseOf(*this, snapshot);
-    const auto n = HeadAt<std::uint32_t>(record->head, kAttachmentCount);
+    const auto n = HeadAt<std::uint32_t>(record->head, kSkinnedAttachmentCount);
     const S_SKINNED_CLOTH_ATTACHMENT* list = AttachmentsOf(*record);
     for (std::uint32_t a = 0; a < n; ++a) {
         const S_SKINNED_CLOTH_ATTACHMENT& at = list[a];
@@ -177,7 +177,7 @@ void CSkinnedClothObject::SolveConstraints() {
     const float gk = Clamp01(Param(kDiagonal));
     const float swingCorrection = Param(kSwingCorrection);
     const float tiltCorrection = Param(kTiltCorrection);
-    const bool axisOn = HeadAt<std::uint8_t>(record->head, kParams + kAxis) != 0;
+    const bool axisOn = HeadAt<std::uint8_t>(record->head, kSkinnedParams + kAxis) != 0;
     S_VECTOR4* x = current;
     for (std::uint32_t u = 0; u < count; ++u) {
         const auto i = static_cast<std::int32_t>(u);
@@ -257,7 +257,7 @@ void CSkinnedClothObject::Step(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* 
     // Every constraint iteration runs a collision pass, and each pass steps the shapes: they are
     // prepared for all passes, so that the last lands on the frame's pose instead of running past.
     const std::uint32_t passes = std::max<std::uint32_t>(
-        HeadAt<std::uint8_t>(record->head, kParams + kIterations) * HeadAt<std::uint32_t>(record->head, kRangeCount), 1u);
+        HeadAt<std::uint8_t>(record->head, kSkinnedParams + kIterations) * HeadAt<std::uint32_t>(record->head, kSkinnedRangeCount), 1u);
     if (colliding && PushCollisionScratch(*this, count, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h, k * passes,
                                           snapshot, shapes, contactMemory, pushes)) {
         contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
@@ -270,7 +270,7 @@ void CSkinnedClothObject::Step(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* 
         ComputeGridNormals(i, i + 1, normals, current, particles, sizeof(S_SKINNED_CLOTH_PARTICLE));
     });
     const float keep = 1.0f - Clamp01(Param(kDamping));
-    const std::uint32_t iterations = HeadAt<std::uint8_t>(record->head, kParams + kIterations);
+    const std::uint32_t iterations = HeadAt<std::uint8_t>(record->head, kSkinnedParams + kIterations);
     for (std::uint32_t s = 0; s < k; ++s) {
         simulatedTime += h;
         const S_GRID_STEP step{&frame, rootMatrix, Scale(Transform(frame.wind, rootMatrix), -simulatedTime),
@@ -282,7 +282,7 @@ void CSkinnedClothObject::Step(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* 
         for (std::uint32_t it = 0; it < iterations; ++it) {
             SolveConstraints();
             if (!colliding) continue;
-            const auto ranges = HeadAt<std::uint32_t>(record->head, kRangeCount);
+            const auto ranges = HeadAt<std::uint32_t>(record->head, kSkinnedRangeCount);
             for (std::uint32_t r = 0; r < ranges; ++r) {
                 const S_SKINNED_CLOTH_RANGE& range = RangesOf(*record)[r];
                 if (range.first >= count) continue;
@@ -373,14 +373,14 @@ CClothBaseObject* CreateSkinnedClothObject(S_CLOTH_SET& set, const void* recordB
                                            bool doubleBuffered) {
     const auto& r = *static_cast<const S_SKINNED_CLOTH_RECORD*>(recordBytes);
     if (!SkinnedRecordUsable(r)) return nullptr;
-    const std::uint32_t n = HeadAt<std::uint32_t>(r.head, kCount);
+    const std::uint32_t n = HeadAt<std::uint32_t>(r.head, kSkinnedCount);
     const std::uint32_t own = CSkinnedClothObject::OwnSize(n, doubleBuffered);
-    const std::uint32_t size = own + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kGroupCount),
+    const std::uint32_t size = own + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kSkinnedGroupCount),
                                                                            static_cast<const std::int32_t*>(r.arrays[3]),
                                                                            data, second, extraColliders, doubleBuffered);
     auto* block = static_cast<std::uint8_t*>(AllocClothBlock(set, size));
     if (block == nullptr) return nullptr;
-    const S_CLOTH_BASE_DESC desc{size, own, &set, data, model, HeadAt<std::int32_t>(r.head, kRootNode), second,
+    const S_CLOTH_BASE_DESC desc{size, own, &set, data, model, HeadAt<std::int32_t>(r.head, kSkinnedRootNode), second,
                                  doubleBuffered};
     auto* cloth = new (block) CSkinnedClothObject(desc, r, block + RoundUp16(sizeof(CSkinnedClothObject)), doubleBuffered);
     cloth->ComputeDisabledMask();

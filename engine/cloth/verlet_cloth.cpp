@@ -19,12 +19,12 @@ using namespace cloth;
 
 namespace {
 
-constexpr std::uint32_t kRootNode = 0, kCount = 4, kFixed = 8, kGroupCount = 12, kBoneMap = 16, kGravity = 20,
-                        kTotalDrag = 24, kTangentialDrag = 28, kDamping = 32, kRowStiffness = 36,
-                        kColumnStiffness = 40, kShearStiffness = 44, kSwingMin = 48, kSwingMax = 52,
-                        kSwingCorrection = 56, kTiltMin = 60, kTiltMax = 64, kTiltCorrection = 68, kSlide = 72,
-                        kRate = 76, kWarmUp = 80, kWarmUpStep = 84, kGustStrength = 88, kGustFrequency = 92,
-                        kRestDirection = 96, kIterations = 98;
+constexpr std::uint32_t kVerletRootNode = 0, kVerletCount = 4, kVerletFixed = 8, kVerletGroupCount = 12, kVerletBoneMap = 16, kVerletGravity = 20,
+                        kVerletTotalDrag = 24, kVerletTangentialDrag = 28, kVerletDamping = 32, kVerletRowStiffness = 36,
+                        kVerletColumnStiffness = 40, kVerletShearStiffness = 44, kVerletSwingMin = 48, kVerletSwingMax = 52,
+                        kVerletSwingCorrection = 56, kVerletTiltMin = 60, kVerletTiltMax = 64, kVerletTiltCorrection = 68, kVerletSlide = 72,
+                        kVerletRate = 76, kVerletWarmUp = 80, kVerletWarmUpStep = 84, kVerletGustStrength = 88, kVerletGustFrequency = 92,
+                        kVerletRestDirection = 96, kVerletIterations = 98;
 
 const S_VECTOR4* RestOf(const S_VERLET_CLOTH_RECORD& r) { return static_cast<const S_VECTOR4*>(r.arrays[0]); }
 const S_CLOTH_TOPOLOGY* LinksOf(const S_VERLET_CLOTH_RECORD& r) {
@@ -35,8 +35,8 @@ const S_CLOTH_SKIN_BINDING* SkinsOf(const S_VERLET_CLOTH_RECORD& r) {
 }
 
 bool VerletRecordUsable(const S_VERLET_CLOTH_RECORD& r) {
-    const auto n = HeadAt<std::uint32_t>(r.head, kCount);
-    const auto nf = HeadAt<std::uint32_t>(r.head, kFixed);
+    const auto n = HeadAt<std::uint32_t>(r.head, kVerletCount);
+    const auto nf = HeadAt<std::uint32_t>(r.head, kVerletFixed);
     if (n == 0 || n > 0x100000u || nf > n || RestOf(r) == nullptr || LinksOf(r) == nullptr) return false;
     if (nf > 0 && SkinsOf(r) == nullptr) return false;
     const auto ok = [&](std::int32_t k) { return k >= -1 && k < static_cast<std::int32_t>(n); };
@@ -52,21 +52,21 @@ bool VerletRecordUsable(const S_VERLET_CLOTH_RECORD& r) {
 CVerletClothObject::CVerletClothObject(const S_CLOTH_BASE_DESC& desc, const S_VERLET_CLOTH_RECORD& r,
                                        std::uint8_t* arrays, bool lockable)
     : CClothBaseObject(desc),
-      rate(HeadAt<float>(r.head, kRate)),
-      normalDrag((HeadAt<float>(r.head, kTotalDrag) - HeadAt<float>(r.head, kTangentialDrag)) * 30.0f),
-      tangentialDrag(HeadAt<float>(r.head, kTangentialDrag) * 30.0f),
-      slide(HeadAt<float>(r.head, kSlide)),
+      rate(HeadAt<float>(r.head, kVerletRate)),
+      normalDrag((HeadAt<float>(r.head, kVerletTotalDrag) - HeadAt<float>(r.head, kVerletTangentialDrag)) * 30.0f),
+      tangentialDrag(HeadAt<float>(r.head, kVerletTangentialDrag) * 30.0f),
+      slide(HeadAt<float>(r.head, kVerletSlide)),
       record(&r),
-      warmUp(HeadAt<float>(r.head, kWarmUp)),
-      warmUpStep(HeadAt<float>(r.head, kWarmUpStep)),
-      gustStrength(Clamp01(HeadAt<float>(r.head, kGustStrength))),
-      gustFrequency(HeadAt<float>(r.head, kGustFrequency)),
-      count(HeadAt<std::uint32_t>(r.head, kCount)),
-      fixed(HeadAt<std::uint32_t>(r.head, kFixed)),
+      warmUp(HeadAt<float>(r.head, kVerletWarmUp)),
+      warmUpStep(HeadAt<float>(r.head, kVerletWarmUpStep)),
+      gustStrength(Clamp01(HeadAt<float>(r.head, kVerletGustStrength))),
+      gustFrequency(HeadAt<float>(r.head, kVerletGustFrequency)),
+      count(HeadAt<std::uint32_t>(r.head, kVerletCount)),
+      fixed(HeadAt<std::uint32_t>(r.head, kVerletFixed)),
       rest(RestOf(r)),
       links(LinksOf(r)) {
     std::memcpy(parameters, reinterpret_cast<const std::uint8_t*>(r.head) + 20, sizeof parameters);
-    gravity = Scale(*GetUpVector(), HeadAt<float>(r.head, kGravity) * -980.0f);
+    gravity = Scale(*GetUpVector(), HeadAt<float>(r.head, kVerletGravity) * -980.0f);
     gravity.w = 0.0f;
     const std::size_t vectors = static_cast<std::size_t>(count) * sizeof(S_VECTOR4);
     current = reinterpret_cast<S_VECTOR4*>(arrays);
@@ -79,9 +79,9 @@ CVerletClothObject::CVerletClothObject(const S_CLOTH_BASE_DESC& desc, const S_VE
         output[i] = current[i];
         previous[i] = current[i];
     }
-    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kGroupCount), static_cast<const std::int32_t*>(r.arrays[3]));
+    SetColliderGroups(HeadAt<std::uint32_t>(r.head, kVerletGroupCount), static_cast<const std::int32_t*>(r.arrays[3]));
     std::uint32_t bones = 0;
-    const bool hasMap = BoneList(modelData, HeadAt<std::int32_t>(r.head, kBoneMap), &bones) != nullptr;
+    const bool hasMap = BoneList(modelData, HeadAt<std::int32_t>(r.head, kVerletBoneMap), &bones) != nullptr;
     const std::uint32_t collide = colliderCapacity * 496u + 64u * count + 32u;
     const std::uint32_t skin = 16u * count + 16u + (hasMap ? 64u * bones + 16u : 0u);
     (void)ReserveClothScratch(*set, std::max(collide, skin) + 64u);
@@ -93,7 +93,7 @@ float CVerletClothObject::Param(std::uint32_t offset) const { return HeadAt<floa
 void CVerletClothObject::ComputeDisabledMask() {
     CClothBaseObject::ComputeDisabledMask();
     std::uint32_t n = 0;
-    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kBoneMap), &n);
+    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kVerletBoneMap), &n);
     for (std::uint32_t e = 0; e < n; ++e) {
         MarkMissingNode(list[e].second);
         MarkMissingNode(list[e].node);
@@ -107,7 +107,7 @@ void CVerletClothObject::FlipOutputs(bool value) {
 
 void CVerletClothObject::SkinFixedParticles(S_VECTOR4* out, S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHOT* snapshot) {
     std::uint32_t n = 0;
-    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kBoneMap), &n);
+    const S_CLOTH_BONE_ENTRY* list = BoneList(modelData, HeadAt<std::int32_t>(record->head, kVerletBoneMap), &n);
     if (list == nullptr || fixed == 0) return;
     auto* palette = static_cast<S_MATRIX*>(PushClothScratch(*set, std::max(n, 1u) * sizeof(S_MATRIX)));
     if (palette == nullptr) return;
@@ -140,12 +140,12 @@ float CVerletClothObject::FalloffFactor(std::uint32_t i) const {
 }
 
 void CVerletClothObject::SolveConstraints() {
-    const float s1 = Clamp01(Param(kRowStiffness));
-    const float s2 = Clamp01(Param(kColumnStiffness));
-    const float s3 = Clamp01(Param(kShearStiffness));
-    const float swingCorrection = Param(kSwingCorrection);
-    const float tiltCorrection = Param(kTiltCorrection);
-    const bool restDirection = HeadAt<std::uint8_t>(record->head, kRestDirection) != 0;
+    const float s1 = Clamp01(Param(kVerletRowStiffness));
+    const float s2 = Clamp01(Param(kVerletColumnStiffness));
+    const float s3 = Clamp01(Param(kVerletShearStiffness));
+    const float swingCorrection = Param(kVerletSwingCorrection);
+    const float tiltCorrection = Param(kVerletTiltCorrection);
+    const bool restDirection = HeadAt<std::uint8_t>(record->head, kVerletRestDirection) != 0;
     S_VECTOR4* x = current;
     const auto isFixed = [&](std::int32_t p) { return static_cast<std::uint32_t>(p) < fixed; };
     for (std::uint32_t u = 0; u < count; ++u) {
@@ -179,8 +179,8 @@ void CVerletClothObject::SolveConstraints() {
             if (l > 0.0f) {
                 const S_VECTOR4 c = Rotate(Scale(e, 1.0f / l), restInverse);
                 const S_VECTOR4 rn = Rotate(Normalized3(Sub(rest[k], rest[i])), restInverse);
-                const S_VECTOR4 d = Rotate(LimitSwingAndTilt(c, rn, Param(kSwingMin), Param(kSwingMax), Param(kTiltMin),
-                                                             Param(kTiltMax), swingCorrection, tiltCorrection),
+                const S_VECTOR4 d = Rotate(LimitSwingAndTilt(c, rn, Param(kVerletSwingMin), Param(kVerletSwingMax), Param(kVerletTiltMin),
+                                                             Param(kVerletTiltMax), swingCorrection, tiltCorrection),
                                            restFrame);
                 x[k] = S_VECTOR4{x[i].x + d.x * l, x[i].y + d.y * l, x[i].z + d.z * l, x[i].w};
             }
@@ -206,7 +206,7 @@ void CVerletClothObject::Simulate(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHO
     void* contactMemory = nullptr;
     // Every constraint iteration runs a collision pass, and each pass steps the shapes: they are
     // prepared for all passes, so that the last lands on the frame's pose instead of running past.
-    const std::uint32_t passes = std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kIterations), 1u);
+    const std::uint32_t passes = std::max<std::uint32_t>(HeadAt<std::uint8_t>(record->head, kVerletIterations), 1u);
     if (colliding && PushCollisionScratch(*this, count, sizeof(S_CLOTH_CONTACT), static_cast<float>(k) * h, k * passes,
                                           snapshot, shapes, contactMemory, pushes)) {
         contacts = static_cast<S_CLOTH_CONTACT*>(contactMemory);
@@ -218,7 +218,7 @@ void CVerletClothObject::Simulate(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHO
     ComputeGridNormals(fixed, count, normals, current, links, sizeof(S_CLOTH_TOPOLOGY));
     gustTime += h;
     S_GRID_STEP step{&frame, rootMatrix, Scale(Transform(frame.wind, rootMatrix), -gustTime), 0.01f * gustFrequency,
-                     gustStrength, ClothSpeedLimit(*this), 1.0f - Clamp01(Param(kDamping)), h * h, normalDrag,
+                     gustStrength, ClothSpeedLimit(*this), 1.0f - Clamp01(Param(kVerletDamping)), h * h, normalDrag,
                      tangentialDrag};
     for (std::uint32_t i = fixed; i < count; ++i) {
         const float falloff = rootFalloff > 0.0f ? FalloffFactor(i) : 1.0f;
@@ -226,7 +226,7 @@ void CVerletClothObject::Simulate(S_VECTOR4* normals, const S_CLOTH_NODE_SNAPSHO
     }
     frame.wind = Sub(frame.wind, Scale(frame.linearAcceleration, h));
     frame.angularVelocity = Add(frame.angularVelocity, Scale(frame.angularAcceleration, h));
-    const std::uint32_t iterations = HeadAt<std::uint8_t>(record->head, kIterations);
+    const std::uint32_t iterations = HeadAt<std::uint8_t>(record->head, kVerletIterations);
     for (std::uint32_t it = 0; it < iterations; ++it) {
         SolveConstraints();
         if (colliding) CollideParticles(fixed, count, previous, current, colliderCount, shapes, slide, contacts);
@@ -305,15 +305,15 @@ CClothBaseObject* CreateVerletClothObject(S_CLOTH_SET& set, const void* recordBy
                                           bool doubleBuffered) {
     const auto& r = *static_cast<const S_VERLET_CLOTH_RECORD*>(recordBytes);
     if (!VerletRecordUsable(r)) return nullptr;
-    const std::uint32_t n = HeadAt<std::uint32_t>(r.head, kCount);
+    const std::uint32_t n = HeadAt<std::uint32_t>(r.head, kVerletCount);
     const std::uint32_t head = RoundUp16(sizeof(CVerletClothObject));
     const std::uint32_t own = head + n * 16u * (doubleBuffered ? 4u : 3u);
-    const std::uint32_t size = own + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kGroupCount),
+    const std::uint32_t size = own + CClothBaseObject::ClothBlockExtraSize(HeadAt<std::uint32_t>(r.head, kVerletGroupCount),
                                                                            static_cast<const std::int32_t*>(r.arrays[3]),
                                                                            data, second, extraColliders, doubleBuffered);
     auto* block = static_cast<std::uint8_t*>(AllocClothBlock(set, size));
     if (block == nullptr) return nullptr;
-    const S_CLOTH_BASE_DESC desc{size, own, &set, data, model, HeadAt<std::int32_t>(r.head, kRootNode), second,
+    const S_CLOTH_BASE_DESC desc{size, own, &set, data, model, HeadAt<std::int32_t>(r.head, kVerletRootNode), second,
                                  doubleBuffered};
     auto* cloth = new (block) CVerletClothObject(desc, r, block + head, doubleBuffered);
     cloth->ComputeDisabledMask();

@@ -12,7 +12,7 @@ namespace vhgl {
 namespace {
 
 template <class Object>
-void Unlink(Object*& head, Object* object) {
+void UnlinkTexture(Object*& head, Object* object) {
     for (Object** link = &head; *link != nullptr; link = &(*link)->next) {
         if (*link == object) {
             *link = object->next;
@@ -90,7 +90,7 @@ void CDX9Surface::OnLastRelease() {
     assert(device != nullptr && "a surface outlived its device");
     if (listed != 0) {
         device->LockDevice();
-        Unlink(device->RenderTargetSurfaces(), this);
+        UnlinkTexture(device->RenderTargetSurfaces(), this);
         device->UnlockDevice();
     }
     if (platformSurface != nullptr) platformSurface->Release();
@@ -139,9 +139,9 @@ void CDX9Texture::OnLastRelease() {
     if (listed != 0) {
         device->LockDevice();
         if (entry.TextureType() == kTextureTypeCube) {
-            Unlink(device->RenderTargetCubeTextures(), this);
+            UnlinkTexture(device->RenderTargetCubeTextures(), this);
         } else {
-            Unlink(device->RenderTargetTextures(), this);
+            UnlinkTexture(device->RenderTargetTextures(), this);
         }
         device->UnlockDevice();
     }

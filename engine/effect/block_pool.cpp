@@ -11,7 +11,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
 constexpr std::uint32_t kPageHeaderSize = 32;
 constexpr std::uint32_t kTemplateBytes = 32;
 
@@ -51,7 +50,7 @@ void ReleaseAllocation(S_POOL_HEADER* header) {
     header->allocator->Free(header);
 }
 
-S_PAGE_RECORD* RecordAt(S_PARTICLE_PAGE* page, std::uint32_t i, std::uint32_t recordSize) {
+S_PAGE_RECORD* PageRecordAt(S_PARTICLE_PAGE* page, std::uint32_t i, std::uint32_t recordSize) {
     return reinterpret_cast<S_PAGE_RECORD*>(page->Records() + std::size_t{i} * recordSize);
 }
 
@@ -60,11 +59,11 @@ void LinkAllFree(S_PARTICLE_PAGE* page, std::uint32_t recordSize) {
     const std::uint32_t n = page->capacity;
     page->liveCount = 0;
     page->SetLiveHead(nullptr);
-    page->SetFreeHead(n > 0 ? RecordAt(page, 0, recordSize) : nullptr);
+    page->SetFreeHead(n > 0 ? PageRecordAt(page, 0, recordSize) : nullptr);
     for (std::uint32_t i = 0; i < n; ++i) {
-        S_PAGE_RECORD* r = RecordAt(page, i, recordSize);
-        r->prev = i > 0 ? RecordAt(page, i - 1, recordSize) : nullptr;
-        r->next = i + 1 < n ? RecordAt(page, i + 1, recordSize) : nullptr;
+        S_PAGE_RECORD* r = PageRecordAt(page, i, recordSize);
+        r->prev = i > 0 ? PageRecordAt(page, i - 1, recordSize) : nullptr;
+        r->next = i + 1 < n ? PageRecordAt(page, i + 1, recordSize) : nullptr;
     }
 }
 
@@ -225,7 +224,7 @@ bool InitPage(S_PARTICLE_PAGE* page, const void* elementDescription, std::uint32
     const std::uint8_t* source = RecordTemplateOf(elementDescription);
     // Records are at least 32 bytes by the data's rules; a smaller size never copies past one.
     const std::uint32_t copy = recordSize < kTemplateBytes ? recordSize : kTemplateBytes;
-    for (std::uint32_t i = 0; i < page->capacity; ++i) std::memcpy(RecordAt(page, i, recordSize), source, copy);
+    for (std::uint32_t i = 0; i < page->capacity; ++i) std::memcpy(PageRecordAt(page, i, recordSize), source, copy);
     LinkAllFree(page, recordSize);
     return true;
 }

@@ -30,7 +30,7 @@ V4 Position(const std::uint8_t* p) { return Load<V4>(p + 0x80); }
 // The side vector's three components, its fourth float (the texture parameter) kept.
 void StoreSide(std::uint8_t* at, V4 v) { std::memcpy(at, &v, 12); }
 
-V4 Normalised(V4 v) {
+V4 ChainNormalised(V4 v) {
     const float l2 = Dot3(v, v);
     return l2 > 0.0f ? v * (1.0f / std::sqrt(l2)) : v;
 }
@@ -97,7 +97,7 @@ void CullChain(E* e, IEffectEngine* displayList, S_EFFECT_CAMERA* camera) {
     bool sideKnown = false;
     const auto facing = [&](const std::uint8_t* at, const std::uint8_t* following, V4 previous) {
         const V4 c = Cross(axes.eye - Position(at), Position(following) - Position(at));
-        return Dot3(c, c) > kEpsilon ? Normalised(c) : previous;
+        return Dot3(c, c) > kEpsilon ? ChainNormalised(c) : previous;
     };
     std::uint32_t i = 0;
     for (S_PAGE_RECORD* r = page->LiveHead(); r != nullptr && r->next != nullptr; ++i) {
@@ -143,8 +143,8 @@ void CullChain(E* e, IEffectEngine* displayList, S_EFFECT_CAMERA* camera) {
                     s1 = sideNext;
                     break;
                 case 1:
-                    s0 = Normalised(dq);
-                    s1 = Normalised(dn);
+                    s0 = ChainNormalised(dq);
+                    s1 = ChainNormalised(dn);
                     break;
                 case 2:
                     s0 = s1 = axes.right;

@@ -16,7 +16,7 @@ namespace {
 
 using C = S_CONTINUOUS_EMITTER;
 
-constexpr float kNearZero = 1.1920929e-5f;
+constexpr float kEmitterNearZero = 1.1920929e-5f;
 constexpr float kBusyPerSecond = 0.0011920929f;
 constexpr float kNearlyAlong = 0.9988079f;
 constexpr float kMostEventsAtOnce = 65536.0f;
@@ -46,14 +46,14 @@ const CEffectContainer* Container(const C* c) {
     return block != nullptr && block->effect != nullptr ? block->effect->owner : nullptr;
 }
 
-S_VECTOR4& Row(S_MATRIX& m, int i) { return reinterpret_cast<S_VECTOR4&>(m.m[i][0]); }
-const S_VECTOR4& Row(const S_MATRIX& m, int i) { return reinterpret_cast<const S_VECTOR4&>(m.m[i][0]); }
+S_VECTOR4& EmitterRow(S_MATRIX& m, int i) { return reinterpret_cast<S_VECTOR4&>(m.m[i][0]); }
+const S_VECTOR4& EmitterRow(const S_MATRIX& m, int i) { return reinterpret_cast<const S_VECTOR4&>(m.m[i][0]); }
 
 float Dot3(const S_VECTOR4& a, const S_VECTOR4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 S_VECTOR4 Cross(const S_VECTOR4& a, const S_VECTOR4& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
 }
-S_VECTOR4 Unit(const S_VECTOR4& v) {
+S_VECTOR4 EmitterUnit(const S_VECTOR4& v) {
     S_VECTOR4 out;
     Vec3Normalize(out, v);
     return out;
@@ -75,9 +75,9 @@ S_VECTOR4 Inherited(const S_VECTOR4& point, const C* c, const S_PARTICLE_EMITTER
 S_MATRIX Placement(const C* c, const S_EMITTER_SHAPE* shape) {
     S_MATRIX p = MatrixIdentity();
     if ((c->flags & kEmitterOrientByShape) != 0) {
-        for (int i = 0; i < 3; ++i) Row(p, i) = Unit(Row(shape->matrix, i));
+        for (int i = 0; i < 3; ++i) EmitterRow(p, i) = EmitterUnit(EmitterRow(shape->matrix, i));
     }
-    Row(p, 3) = Row(shape->matrix, 3);
+    EmitterRow(p, 3) = EmitterRow(shape->matrix, 3);
     return p;
 }
 
@@ -85,42 +85,42 @@ S_MATRIX Placement(const C* c, const S_EMITTER_SHAPE* shape) {
 
 S_MATRIX OrientTowards(const S_PARTICLE_EMITTER* child, const S_VECTOR4& q, const S_MATRIX& p,
                        const S_EMITTER_SHAPE* shape) {
-    const S_VECTOR4& at = Row(shape->matrix, 3);
+    const S_VECTOR4& at = EmitterRow(shape->matrix, 3);
     const S_VECTOR4 d{q.x - at.x, q.y - at.y, q.z - at.z, q.w - at.w};
     const std::uint32_t mode = child->flags & kEmitterModeMask;
-    if (mode == 0 || Dot3(d, d) < kNearZero) return p;
+    if (mode == 0 || Dot3(d, d) < kEmitterNearZero) return p;
     S_MATRIX l = p;
-    const S_VECTOR4 u = Unit(d);
+    const S_VECTOR4 u = EmitterUnit(d);
     if (mode == 1) {
         S_VECTOR4 z = u;
         z.w = d.w;
         S_VECTOR4 x, y;
-        if (std::fabs(Dot3(Row(p, 1), u)) <= kNearlyAlong) {
-            x = Unit(Cross(Row(p, 1), u));
+        if (std::fabs(Dot3(EmitterRow(p, 1), u)) <= kNearlyAlong) {
+            x = EmitterUnit(Cross(EmitterRow(p, 1), u));
             y = Cross(z, x);
         } else {
-            y = Dot3(Row(p, 2), u) >= 0.0f ? Unit(Cross(u, Row(p, 0))) : Unit(Cross(Row(p, 0), u));
+            y = Dot3(EmitterRow(p, 2), u) >= 0.0f ? EmitterUnit(Cross(u, EmitterRow(p, 0))) : EmitterUnit(Cross(EmitterRow(p, 0), u));
             x = Cross(y, z);
         }
         x.w = 0.0f;
         y.w = 0.0f;
-        Row(l, 0) = x;
-        Row(l, 1) = y;
-        Row(l, 2) = z;
+        EmitterRow(l, 0) = x;
+        EmitterRow(l, 1) = y;
+        EmitterRow(l, 2) = z;
     } else {
-        const S_VECTOR4 y = Row(p, 1);
+        const S_VECTOR4 y = EmitterRow(p, 1);
         const float k = Dot3(d, y);
         S_VECTOR4 z{d.x - y.x * k, d.y - y.y * k, d.z - y.z * k, d.w};
-        if (Dot3(z, z) < kNearZero) {
-            z = Row(p, 2);
+        if (Dot3(z, z) < kEmitterNearZero) {
+            z = EmitterRow(p, 2);
         } else {
-            z = Unit(z);
+            z = EmitterUnit(z);
         }
-        Row(l, 0) = Cross(y, z);
-        Row(l, 1) = y;
-        Row(l, 2) = z;
+        EmitterRow(l, 0) = Cross(y, z);
+        EmitterRow(l, 1) = y;
+        EmitterRow(l, 2) = z;
     }
-    Row(l, 3) = Row(p, 3);
+    EmitterRow(l, 3) = EmitterRow(p, 3);
     return l;
 }
 
@@ -265,7 +265,7 @@ void EmitCount(S_CONTINUOUS_EMITTER* c, float count, float dt) {
 }
 
 bool IsEmitterBusy(const S_CONTINUOUS_EMITTER* c) {
-    const float floor = (c->flags & kEmissionModeMask) == 1 ? kBusyPerSecond : kNearZero;
+    const float floor = (c->flags & kEmissionModeMask) == 1 ? kBusyPerSecond : kEmitterNearZero;
     if (c->rate > floor) return true;
     if (c->time == 0.0f) return true;
     const auto* self = reinterpret_cast<const std::uint8_t*>(c);
@@ -289,7 +289,7 @@ void EmitOnRequest(S_CONTINUOUS_EMITTER* c, const S_EMIT_REQUEST& r) {
     S_VECTOR4 x{0.0f, 0.0f, 0.0f, 1.0f};
     if ((r.flags & 2) != 0) {
         p = MatrixMultiply(MatrixAt(r.a), c->frame.inverse);
-        x = Row(p, 3);
+        x = EmitterRow(p, 3);
     } else if ((r.flags & 1) != 0) {
         x = Vec4Transform(PointAt(r.a), c->frame.inverse);
     }
@@ -329,7 +329,7 @@ void BindEmitterValue(S_CONTINUOUS_EMITTER* c, S_EFFECT_VALUE& cell) {
     const std::uint32_t index = cell.id;
     S_EMITTER_SHAPE* shape = Shape(c->shape);
     if (index == 0) {
-        (void)ReadValueAsVector(cell, &Row(shape->matrix, 3));
+        (void)ReadValueAsVector(cell, &EmitterRow(shape->matrix, 3));
     } else if (index == 1) {
         (void)ReadValueAsMatrix(cell, &shape->matrix);
     } else if (index == 2) {

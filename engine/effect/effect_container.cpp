@@ -10,7 +10,6 @@ namespace vhgl {
 namespace {
 
 constexpr std::uint32_t kParameterIds[kContainerParameterCount] = {4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
 // The smallest effect record: kind, matrix, timing and a block size.
 constexpr std::uint64_t kMinEffectRecord = 88;
 

@@ -18,8 +18,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
-
 constexpr std::size_t Round16(std::size_t n) { return (n + 15) & ~static_cast<std::size_t>(15); }
 
 void WaitWhile(const volatile std::uint32_t& state, std::uint32_t value) {

@@ -6,6 +6,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
 #include "engine/device/vertex_decl.h"
+#include "engine/effect/particle_values.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
@@ -13,8 +14,6 @@
 namespace vhgl {
 
 namespace {
-
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
 
 // Offset in the 64-byte instance record, type, usage, usage index.
 constexpr S_DX9_VERTEX_ELEMENT kInstanceElements[kEffectMeshInstanceElements] = {
@@ -24,12 +23,6 @@ constexpr S_DX9_VERTEX_ELEMENT kInstanceElements[kEffectMeshInstanceElements] = 
 };
 
 bool ReadExactly(IInputStream* stream, void* to, std::uint32_t bytes) { return stream->Read(to, 0, bytes) == bytes; }
-
-std::uint32_t Word(const std::uint8_t* at) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
 
 // The bytes a stream takes: refused past what a stream holds or what the input still has.
 bool StreamBytes(std::uint64_t bytes, const IInputStream* input) {
@@ -94,7 +87,7 @@ bool ReadMesh(CDX9GraphicsDevice* device, IInputStream* stream, ICreateEffectMes
               S_EFFECT_MESH& mesh) {
     std::uint8_t word[4];
     if (!ReadExactly(stream, word, 4)) return false;
-    const std::uint32_t n = Word(word);
+    const std::uint32_t n = LoadWord(word);
     if (n > kEffectMeshMaxElements) return false;
     S_DX9_VERTEX_ELEMENT elements[kEffectMeshInstanceElements + kEffectMeshMaxElements];
     std::memcpy(elements, kInstanceElements, sizeof kInstanceElements);
@@ -103,8 +96,8 @@ bool ReadMesh(CDX9GraphicsDevice* device, IInputStream* stream, ICreateEffectMes
     for (std::uint32_t i = 0; i < n; ++i) own[i].stream = 0;
     std::uint8_t descriptions[16];
     if (!ReadExactly(stream, descriptions, sizeof descriptions)) return false;
-    const S_EFFECT_MESH_VERTICES vertices{Word(descriptions), Word(descriptions + 4)};
-    const S_EFFECT_MESH_INDICES indices{Word(descriptions + 8), Word(descriptions + 12)};
+    const S_EFFECT_MESH_VERTICES vertices{LoadWord(descriptions), LoadWord(descriptions + 4)};
+    const S_EFFECT_MESH_INDICES indices{LoadWord(descriptions + 8), LoadWord(descriptions + 12)};
 
     CDX9VertexDeclaration* declaration = device->GetVertexDeclaration(elements, kEffectMeshInstanceElements + n);
     if (declaration == nullptr) return false;
@@ -164,7 +157,7 @@ CEffectMeshContainer* ReadEffectMeshFile(CDX9GraphicsDevice* device, IInputStrea
     if (hook == nullptr) hook = DefaultEffectMeshHook();
     std::uint8_t header[kEffectMeshHeaderBytes];
     if (!ReadExactly(stream, header, sizeof header)) return nullptr;
-    if (Word(header) != kEffectMeshMagic || Word(header + 4) != 0) return nullptr;
+    if (LoadWord(header) != kEffectMeshMagic || LoadWord(header + 4) != 0) return nullptr;
     std::uint16_t counts[2];
     std::memcpy(counts, header + 12, sizeof counts);
     const std::uint32_t meshCount = counts[0], recordCount = counts[1];
@@ -193,14 +186,14 @@ CEffectMeshContainer* ReadEffectMeshFile(CDX9GraphicsDevice* device, IInputStrea
             (void)container->Release();
             return nullptr;
         }
-        const std::uint32_t mesh = Word(entry);
+        const std::uint32_t mesh = LoadWord(entry);
         S_EFFECT_MESH_RECORD& r = container->records[i];
         if (mesh >= container->meshCount) {
             (void)container->Release();
             return nullptr;
         }
         r.mesh = &container->meshes[mesh];
-        r.primitiveType = Word(entry + 4);
+        r.primitiveType = LoadWord(entry + 4);
         std::memcpy(&r.minVertex, entry + 8, 2);
         std::memcpy(&r.vertexCount, entry + 10, 2);
         std::memcpy(&r.firstIndex, entry + 12, 2);

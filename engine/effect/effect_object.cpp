@@ -11,8 +11,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
-
 constexpr std::size_t ContainersOffset() {
     return (sizeof(CEffectObject) + alignof(CEffectContainer) - 1) / alignof(CEffectContainer) *
            alignof(CEffectContainer);

@@ -105,7 +105,7 @@ bool FacedPlacement(const S_EFFECT_DRAW_CONTEXT* context, const S_PRIMITIVE_HEAD
 
 S_MATRIX Multiply4(const S_MATRIX& a, const S_MATRIX& b) { return MatrixMultiply(a, b); }
 
-Vec Transform4(Vec p, const S_MATRIX& m) {
+Vec PrimitiveTransform4(Vec p, const S_MATRIX& m) {
     return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + p.w * m.m[3][0],
             p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + p.w * m.m[3][1],
             p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + p.w * m.m[3][2],
@@ -128,7 +128,7 @@ bool EmitVertexListWith(S_EFFECT_DRAW_CONTEXT* context, S_PRIMITIVE_HEAD* head, 
     const S_DRAW_TYPE_ROW* row = context->header.drawTypeRow;
     for (std::uint32_t i = 0; i < n; ++i) {
         const S_PRIM_SOURCE_VERTEX& s = record->vertices[i];
-        const Vec p = Transform4({s.x, s.y, s.z, 1.0f}, m);
+        const Vec p = PrimitiveTransform4({s.x, s.y, s.z, 1.0f}, m);
         S_EFFECT_VERTEX v{p.x, p.y, p.z, p.w, 0, 0, s.u, s.v};
         row->list(context, &v, alphaScale != nullptr ? scaledColour : s.colour, head);
         std::memcpy(context->writePointer + i * sizeof v, &v, sizeof v);
@@ -245,7 +245,7 @@ bool DrawBillboardWithMatrix(S_EFFECT_DRAW_CONTEXT* c, S_PRIMITIVE_HEAD* r, cons
     auto* record = reinterpret_cast<S_PRIM_BILLBOARD*>(r);
     const S_VECTOR4 centre = record->centre;
     const std::uint32_t colour = record->colour;
-    const Vec moved = Transform4(Of(centre), *m);
+    const Vec moved = PrimitiveTransform4(Of(centre), *m);
     record->centre = {moved.x, moved.y, moved.z, moved.w};
     SetAlpha(record->colour, static_cast<std::uint32_t>(
                                  TruncateToInt32(static_cast<float>(AlphaOf(colour)) * InstanceAlphaScale(*m))));

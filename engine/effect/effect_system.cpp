@@ -16,7 +16,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
 int gLiveSystems = 0;
 
 }  // namespace

@@ -12,23 +12,18 @@
 #include "engine/effect/particle_operator.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_emitter.h"
+#include "engine/effect/particle_values.h"
 
 namespace vhgl {
 
 namespace {
 
-std::uint32_t Word(const std::uint8_t* at) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-std::int64_t Offset(const std::uint8_t* at) { return static_cast<std::int32_t>(Word(at)); }
+std::int64_t Offset(const std::uint8_t* at) { return static_cast<std::int32_t>(LoadWord(at)); }
 
 // Every item start of one list, by block offset (the layout has been checked).
 template <typename Visit>
 void ForEachItem(const std::uint8_t* block, int list, Visit visit) {
-    const std::uint32_t count = Word(block + 8 + 4 * list);
+    const std::uint32_t count = LoadWord(block + 8 + 4 * list);
     const std::int64_t table = 24 + 4 * list + Offset(block + 24 + 4 * list);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::int64_t entry = table + 4 * std::int64_t{i};
@@ -58,7 +53,7 @@ std::int64_t RegionEnd(const std::uint8_t* block, std::uint32_t size, std::int64
         ForEachItem(block, list, [&](std::int64_t at, std::int64_t table) {
             if (table > item) end = std::min(end, table);
             if (at > item) end = std::min(end, at);
-            if (sized && at < item && at + Word(block + at) > item) covered = true;
+            if (sized && at < item && at + LoadWord(block + at) > item) covered = true;
         });
     }
     return covered ? 0 : end;
@@ -88,7 +83,7 @@ struct Piece {
 
 bool CheckParameter(const Region& r, std::int64_t item, std::size_t field, ExprType type, bool required,
                     std::int64_t contextBytes, std::vector<Piece>* pieces) {
-    if (Word(r.block + item + static_cast<std::int64_t>(field)) == 0) return !required;
+    if (LoadWord(r.block + item + static_cast<std::int64_t>(field)) == 0) return !required;
     const std::int64_t at = Target(r, item, field);
     if (at < 0 || at % 4 != 0 || r.end - at < kParameterRecordHead) return false;
     std::uint32_t words = 0;
@@ -101,10 +96,10 @@ bool CheckParameter(const Region& r, std::int64_t item, std::size_t field, ExprT
 }
 
 bool CheckShape(const Region& r, std::int64_t item, std::size_t field, std::vector<Piece>* pieces) {
-    if (Word(r.block + item + static_cast<std::int64_t>(field)) == 0) return true;
+    if (LoadWord(r.block + item + static_cast<std::int64_t>(field)) == 0) return true;
     const std::int64_t at = Target(r, item, field);
     if (at < 0 || at % 8 != 0 || !CheckEmitterShape(r.block + at, static_cast<std::size_t>(r.end - at))) return false;
-    pieces->push_back({at, at + Word(r.block + at), 1});
+    pieces->push_back({at, at + LoadWord(r.block + at), 1});
     return true;
 }
 
@@ -131,9 +126,9 @@ bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint3
     // The run-time words: no burst running, no pattern resource (one is bound at run time).
     std::uint64_t context = 0;
     std::memcpy(&context, e + offsetof(E, context), sizeof context);
-    if (context != 0 || Word(e + offsetof(E, patternSource)) != 0) return false;
+    if (context != 0 || LoadWord(e + offsetof(E, patternSource)) != 0) return false;
     // The target, when there is one, is an element of this block.
-    if (Word(e + offsetof(E, target)) != 0) {
+    if (LoadWord(e + offsetof(E, target)) != 0) {
         const std::int64_t target = start + static_cast<std::int64_t>(offsetof(E, target)) + Offset(e + offsetof(E, target));
         if (!IsBlockElement(block, size, target)) return false;
     }
@@ -144,7 +139,7 @@ bool CheckBurstEmitter(const std::uint8_t* block, std::uint32_t size, std::uint3
     constexpr std::int64_t kContextBytes = sizeof(S_CONTINUOUS_EMITTER);
     if (!CheckParameter(r, start, offsetof(E, count), ExprType::kScalar, true, kContextBytes, &pieces)) return false;
     if (!CheckParameter(r, start, offsetof(E, placement), ExprType::kMatrix, false, sizeof(E), &pieces)) return false;
-    if (Word(e + offsetof(E, placement)) != 0) {
+    if (LoadWord(e + offsetof(E, placement)) != 0) {
         // A constant placement's literal is written by the parameter message: it lies inside the
         // region, four-byte aligned, and counts as a piece of its own (it may lie in its record).
         const std::int64_t record = Target(r, start, offsetof(E, placement));
@@ -213,7 +208,7 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
         return ops == 0;
     };
     if (!unbound(shape)) return false;
-    const std::uint32_t shapeSize = Word(block + shape);
+    const std::uint32_t shapeSize = LoadWord(block + shape);
     pieces.push_back({shape, shape + shapeSize, 1});
     if (c.shapeTemplate != 0) {
         const std::int64_t copy = Target(r, start, offsetof(C, shapeTemplate));
@@ -221,7 +216,7 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
             return false;
         }
         // Copied over the shape by a reset: of its kind and size.
-        if (Word(block + copy) != shapeSize || Word(block + copy + 4) != Word(block + shape + 4) || !unbound(copy)) {
+        if (LoadWord(block + copy) != shapeSize || LoadWord(block + copy + 4) != LoadWord(block + shape + 4) || !unbound(copy)) {
             return false;
         }
         if (copy != shape) pieces.push_back({copy, copy + shapeSize, 1});
@@ -243,7 +238,7 @@ bool CheckContinuousEmitter(const std::uint8_t* block, std::uint32_t size, std::
         const std::int64_t op = entry + Offset(block + entry);
         if (op < r.begin || op % 8 != 0 || op + 16 > end) return false;
         if (!CheckOperator(block + op, static_cast<std::size_t>(end - op), scope)) return false;
-        pieces.push_back({op, op + Word(block + op), 5});
+        pieces.push_back({op, op + LoadWord(block + op), 5});
     }
     return PiecesApart(pieces);
 }

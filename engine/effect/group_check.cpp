@@ -7,6 +7,7 @@
 #include "engine/effect/group_element.h"
 #include "engine/effect/particle_effect.h"
 #include "engine/effect/particle_emitter.h"
+#include "engine/effect/particle_values.h"
 #include "engine/effect/texture_frames.h"
 
 namespace vhgl {
@@ -19,12 +20,7 @@ constexpr std::uint32_t kMostTableEntries = 256;
 // A sub-emitter's bursts read their parent as they read a continuous emitter's record.
 constexpr std::uint32_t kBurstContextBytes = 416;
 
-std::uint32_t Word(const std::uint8_t* at) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-std::int64_t Offset(const std::uint8_t* at) { return static_cast<std::int32_t>(Word(at)); }
+std::int64_t Offset(const std::uint8_t* at) { return static_cast<std::int32_t>(LoadWord(at)); }
 
 // Entry i of the table whose self-relative word lies at `field`, -1 when the table or the word it
 // leads to leaves the block.
@@ -38,13 +34,13 @@ std::int64_t Entry(const std::uint8_t* block, std::uint32_t size, std::int64_t f
 
 bool IsGroupAt(const std::uint8_t* block, std::uint32_t size, std::int64_t at) {
     if (at < 0 || at % 8 != 0 || at + kGroupElementSize > size) return false;
-    const std::uint32_t kind = Word(block + at + 4);
+    const std::uint32_t kind = LoadWord(block + at + 4);
     return kind == EK_GROUP || kind == EK_PATH_GROUP;
 }
 
 bool FoundUnder(const std::uint8_t* block, std::uint32_t size, std::int64_t group, std::int64_t at, int depth) {
     if (depth > kMostGroupDepth || !IsGroupAt(block, size, group)) return false;
-    const std::uint32_t n = Word(block + group + kGroupChildren);
+    const std::uint32_t n = LoadWord(block + group + kGroupChildren);
     for (std::uint32_t i = 0; i < n && i < kMostTableEntries; ++i) {
         const std::int64_t child = Entry(block, size, group + kGroupChildren + 0x10, i);
         if (child < 0) return false;
@@ -68,21 +64,21 @@ bool IsBlockElement(const std::uint8_t* block, std::uint32_t size, std::int64_t 
 bool CheckGroupTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t item, std::uint32_t recordSize,
                     int depth) {
     const std::uint8_t* e = block + item;
-    const std::int64_t elementSize = Word(e);
-    const bool path = Word(e + 4) == EK_PATH_GROUP;
+    const std::int64_t elementSize = LoadWord(e);
+    const bool path = LoadWord(e + 4) == EK_PATH_GROUP;
     const std::int64_t head = path ? kPathGroupElementSize : kGroupElementSize;
     // Force fields of a group and attachment descriptors come with their own parts.
-    if (Word(e + kGroupFields) != 0 || Word(e + 0x238) != 0) return false;
+    if (LoadWord(e + kGroupFields) != 0 || LoadWord(e + 0x238) != 0) return false;
     for (const std::uint32_t field : {kGroupSubEmitters, kGroupBursts, kGroupChildren}) {
-        if (Word(e + field) > kMostTableEntries) return false;
+        if (LoadWord(e + field) > kMostTableEntries) return false;
     }
-    const std::uint32_t bursts = Word(e + kGroupBursts);
+    const std::uint32_t bursts = LoadWord(e + kGroupBursts);
     for (std::uint32_t i = 0; i < bursts; ++i) {
         if (!IsItemOf(block, ParticleList::kBursts, Entry(block, size, item + kGroupBursts + 0x10, i))) return false;
     }
     // Children: elements of their own inside the group's record past its tail, apart from one
     // another (each has run-time words of its own), and so none the group or an ancestor of it.
-    const std::uint32_t children = Word(e + kGroupChildren);
+    const std::uint32_t children = LoadWord(e + kGroupChildren);
     if (children > 0 && depth >= kMostGroupDepth) return false;
     std::int64_t childAt[kMostTableEntries];
     const auto apart = [](std::int64_t a, std::int64_t aEnd, std::int64_t b, std::int64_t bEnd) {
@@ -91,10 +87,10 @@ bool CheckGroupTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
     for (std::uint32_t i = 0; i < children; ++i) {
         const std::int64_t c = Entry(block, size, item + kGroupChildren + 0x10, i);
         if (c < item + head || c % 8 != 0 || c + 8 > item + elementSize) return false;
-        const std::uint32_t childSize = Word(block + c);
+        const std::uint32_t childSize = LoadWord(block + c);
         if (childSize < 8 || c + childSize > item + elementSize) return false;
         for (std::uint32_t k = 0; k < i; ++k) {
-            if (!apart(c, c + childSize, childAt[k], childAt[k] + Word(block + childAt[k]))) return false;
+            if (!apart(c, c + childSize, childAt[k], childAt[k] + LoadWord(block + childAt[k]))) return false;
         }
         if (!CheckElement(block, size, static_cast<std::uint32_t>(c), depth + 1)) return false;
         childAt[i] = c;
@@ -102,20 +98,20 @@ bool CheckGroupTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t
     const std::int64_t tmpl = std::int64_t{item} + 0x14 + Offset(e + 0x14);
     // Sub-emitters: in the group's record past its tail, apart from one another (the run time
     // writes into them and their shapes), each burst aimed at a child of the group.
-    const std::uint32_t subs = Word(e + kGroupSubEmitters);
+    const std::uint32_t subs = LoadWord(e + kGroupSubEmitters);
     if (subs > 0 && recordSize < kBurstContextBytes) return false;
     std::int64_t subAt[kMostTableEntries];
     for (std::uint32_t i = 0; i < subs; ++i) {
         const std::int64_t s = Entry(block, size, item + kGroupSubEmitters + 0x10, i);
         if (s < item + head || s % 8 != 0 || s + std::int64_t{sizeof(S_SUB_EMITTER)} > item + elementSize) return false;
-        const std::int64_t end = s + Word(block + s);
+        const std::int64_t end = s + LoadWord(block + s);
         if (end < s + std::int64_t{sizeof(S_SUB_EMITTER)} || end > item + elementSize) return false;
         // Apart from the other sub-emitters, the children and the template the run time writes.
         for (std::uint32_t k = 0; k < i; ++k) {
-            if (!apart(s, end, subAt[k], subAt[k] + Word(block + subAt[k]))) return false;
+            if (!apart(s, end, subAt[k], subAt[k] + LoadWord(block + subAt[k]))) return false;
         }
         for (std::uint32_t k = 0; k < children; ++k) {
-            if (!apart(s, end, childAt[k], childAt[k] + Word(block + childAt[k]))) return false;
+            if (!apart(s, end, childAt[k], childAt[k] + LoadWord(block + childAt[k]))) return false;
         }
         if (!apart(s, end, tmpl, tmpl + recordSize)) return false;
         subAt[i] = s;

@@ -42,12 +42,11 @@ constexpr int kMostBurstsAStep = 4096;
 constexpr int kMostBurstsAtBirth = 256;
 constexpr std::int16_t kParentLives = 1, kParentDropped = 2;
 constexpr int kDirectionScaleField = 41;
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
 
 using trail::Load;
 using trail::Store;
 
-std::uint8_t* Bytes(const E* e) { return reinterpret_cast<std::uint8_t*>(const_cast<E*>(e)); }
+std::uint8_t* GroupBytes(const E* e) { return reinterpret_cast<std::uint8_t*>(const_cast<E*>(e)); }
 std::uint16_t& State(std::uint8_t* particle) { return reinterpret_cast<S_PAGE_RECORD*>(particle)->state; }
 
 // Where the two kinds keep a particle's fields.
@@ -91,7 +90,7 @@ S_SUB_EMITTER* SubEmitter(const E* g, std::uint32_t i) {
 void SetCurrentNode(const E* g, std::uint8_t* node) {
     if (g->kind != EK_PATH_GROUP) return;
     ForEachChild(g, [node](E* child) {
-        if (child->kind == EK_CHAIN) Store(Bytes(child) + 0x238, node);
+        if (child->kind == EK_CHAIN) Store(GroupBytes(child) + 0x238, node);
     });
 }
 
@@ -171,7 +170,7 @@ bool StepParent(E* g, std::uint8_t* p, float dt) {
     }
     SetAttachMatrix(FrameOf(p, kPath), reinterpret_cast<const S_MATRIX*>(p + l.placement), dt);
     if constexpr (kPath) {
-        if (const auto* frames = FollowOffset<const S_TEXTURE_FRAMES>(*reinterpret_cast<const std::int32_t*>(Bytes(g) + kPathAnimation))) {
+        if (const auto* frames = FollowOffset<const S_TEXTURE_FRAMES>(*reinterpret_cast<const std::int32_t*>(GroupBytes(g) + kPathAnimation))) {
             FrameModeOps(frames).stepFrame(frames, reinterpret_cast<S_FRAME_STATE*>(p + 0x80));
         }
     }
@@ -262,10 +261,10 @@ void EmitFromParent(S_PARTICLE_EMITTER* record, const S_VECTOR4& at, const S_VEC
 
 }  // namespace
 
-std::uint32_t GroupCount(const E* g, std::uint32_t countField) { return Load<std::uint32_t>(Bytes(g) + countField); }
+std::uint32_t GroupCount(const E* g, std::uint32_t countField) { return Load<std::uint32_t>(GroupBytes(g) + countField); }
 
 std::uint8_t* GroupEntry(const E* g, std::uint32_t countField, std::uint32_t i) {
-    const auto* tableWord = reinterpret_cast<const std::int32_t*>(Bytes(g) + countField + 0x10);
+    const auto* tableWord = reinterpret_cast<const std::int32_t*>(GroupBytes(g) + countField + 0x10);
     const auto* table = FollowOffset<const std::int32_t>(*tableWord);
     return FollowOffset<std::uint8_t>(table[i]);
 }
@@ -501,9 +500,9 @@ bool CreateGroupPool(E* g, IMemoryAllocator* allocator) {
         made = ElementFuncs(child).createPool(child, allocator);
     });
     if (!made) return false;
-    if (g->kind == EK_PATH_GROUP && (Load<std::uint16_t>(Bytes(g) + kPathFlags) & kPathKeepsSpline) != 0 &&
+    if (g->kind == EK_PATH_GROUP && (Load<std::uint16_t>(GroupBytes(g) + kPathFlags) & kPathKeepsSpline) != 0 &&
         Load<void*>(g->Template() + kPathSpline) == nullptr) {
-        const std::uint16_t n = Load<std::uint16_t>(Bytes(g) + kPathKeyCount);
+        const std::uint16_t n = Load<std::uint16_t>(GroupBytes(g) + kPathKeyCount);
         void* spline = allocator->AllocZero(static_cast<std::int32_t>(KeySplineSize(n)), kEffectTag);
         if (spline == nullptr) return false;
         InitKeySpline(spline, n);

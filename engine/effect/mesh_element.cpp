@@ -20,17 +20,17 @@ constexpr std::uint32_t kNoMesh = 0xFFFFFFFFu;
 constexpr std::uint32_t kDrawItem = 0x20;
 
 template <typename T>
-T Load(const std::uint8_t* at) {
+T LoadField(const std::uint8_t* at) {
     T v{};
     std::memcpy(&v, at, sizeof v);
     return v;
 }
-const std::uint8_t* Bytes(const S_EFFECT_ELEMENT* e) { return reinterpret_cast<const std::uint8_t*>(e); }
+const std::uint8_t* ElementBytes(const S_EFFECT_ELEMENT* e) { return reinterpret_cast<const std::uint8_t*>(e); }
 // The table a self-relative word of the element designates.
 template <typename T>
 const T* TableAt(const S_EFFECT_ELEMENT* e, std::uint32_t word) {
-    const std::uint8_t* at = Bytes(e) + word;
-    return reinterpret_cast<const T*>(at + Load<std::int32_t>(at));
+    const std::uint8_t* at = ElementBytes(e) + word;
+    return reinterpret_cast<const T*>(at + LoadField<std::int32_t>(at));
 }
 void StoreContainer(S_EFFECT_ELEMENT* e, CEffectMeshContainer* meshes) {
     std::memcpy(reinterpret_cast<std::uint8_t*>(e) + kMeshContainerSlot, &meshes, sizeof meshes);
@@ -67,11 +67,11 @@ std::uint32_t ByPattern(const float* thresholds, const std::uint32_t* numbers, s
 }  // namespace
 
 CEffectMeshContainer* MeshContainerOf(const S_EFFECT_ELEMENT* e) {
-    return Load<CEffectMeshContainer*>(Bytes(e) + kMeshContainerSlot);
+    return LoadField<CEffectMeshContainer*>(ElementBytes(e) + kMeshContainerSlot);
 }
 
 const S_EFFECT_MESH_RECORD* ChosenMeshRecord(const std::uint8_t* particle) {
-    return Load<const S_EFFECT_MESH_RECORD*>(particle + kMeshParticleRecord);
+    return LoadField<const S_EFFECT_MESH_RECORD*>(particle + kMeshParticleRecord);
 }
 
 void SetMeshes(S_EFFECT_ELEMENT* e, CEffectMeshContainer* meshes) {
@@ -89,7 +89,7 @@ void ShareMeshContainer(S_EFFECT_ELEMENT* e) {
 }
 
 void CullMeshes(S_EFFECT_ELEMENT* e, IEffectEngine* displayList, S_EFFECT_CAMERA* camera) {
-    const std::uint32_t n = Load<std::uint16_t>(Bytes(e) + kMeshStepCount);
+    const std::uint32_t n = LoadField<std::uint16_t>(ElementBytes(e) + kMeshStepCount);
     const CEffectMeshContainer* meshes = MeshContainerOf(e);
     if (n == 0 || meshes == nullptr) return;
     const S_MATRIX cull = camera->cull;
@@ -97,17 +97,17 @@ void CullMeshes(S_EFFECT_ELEMENT* e, IEffectEngine* displayList, S_EFFECT_CAMERA
     std::memcpy(&view, camera->cameraFields, sizeof view);
     const float* thresholds = TableAt<float>(e, kMeshThresholds);
     const auto* numbers = TableAt<std::uint32_t>(e, kMeshIndices);
-    const auto extent = Load<S_VECTOR4>(Bytes(e) + kMeshExtent);
-    const std::uint32_t mode = Load<std::uint16_t>(Bytes(e) + kMeshChoice);
+    const auto extent = LoadField<S_VECTOR4>(ElementBytes(e) + kMeshExtent);
+    const std::uint32_t mode = LoadField<std::uint16_t>(ElementBytes(e) + kMeshChoice);
     const bool killOutside = (e->layer.layerFlags & kLayerCullKill) != 0;
     const std::int32_t first = e->Attribute(3), second = e->Attribute(4);
     // The chosen entry and mesh number carry over from one particle to the next.
     std::uint32_t entry = 0;
     std::uint32_t number = numbers[0];
     WalkLiveParticles(e, [&](S_PARTICLE_PAGE* page, std::uint8_t* particle) {
-        const S_MATRIX m = MatrixMultiply(Load<S_MATRIX>(particle + 0x50), cull);
-        const float s[3] = {Load<float>(particle + 0x34) * extent.x, Load<float>(particle + 0x38) * extent.y,
-                            Load<float>(particle + 0x3C) * extent.z};
+        const S_MATRIX m = MatrixMultiply(LoadField<S_MATRIX>(particle + 0x50), cull);
+        const float s[3] = {LoadField<float>(particle + 0x34) * extent.x, LoadField<float>(particle + 0x38) * extent.y,
+                            LoadField<float>(particle + 0x3C) * extent.z};
         float ex[4];
         for (int j = 0; j < 4; ++j) {
             ex[j] = std::fabs(m.m[0][j]) * s[0] + std::fabs(m.m[1][j]) * s[1] + std::fabs(m.m[2][j]) * s[2];
@@ -131,12 +131,12 @@ void CullMeshes(S_EFFECT_ELEMENT* e, IEffectEngine* displayList, S_EFFECT_CAMERA
             }
         } else if (mode == 1) {
             // A number past the table chooses no mesh.
-            const auto own = Load<std::uint32_t>(particle + kMeshParticleNumber);
+            const auto own = LoadField<std::uint32_t>(particle + kMeshParticleNumber);
             number = own < n ? numbers[own] : kNoMesh;
         } else if (mode < kMeshChoiceCount) {
-            float x = Load<float>(particle + first);
-            if (mode >= 4) x /= Load<float>(particle + second);
-            if (mode == 3 || mode == 5) x += Load<float>(particle + kMeshParticleNumber);
+            float x = LoadField<float>(particle + first);
+            if (mode >= 4) x /= LoadField<float>(particle + second);
+            if (mode == 3 || mode == 5) x += LoadField<float>(particle + kMeshParticleNumber);
             if (const std::uint32_t picked = ByPattern(thresholds, numbers, n, x); picked != kNoMesh) number = picked;
         }
         // Records are named by number: one past the container's table is none.
@@ -148,11 +148,11 @@ void CullMeshes(S_EFFECT_ELEMENT* e, IEffectEngine* displayList, S_EFFECT_CAMERA
 
 bool CheckMeshTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t item) {
     const std::uint8_t* e = block + item;
-    if (Load<std::uint32_t>(e) < kMeshElementSize || std::uint64_t{item} + kMeshElementSize > size) return false;
-    if (Load<std::uint64_t>(e + kMeshContainerSlot) != 0) return false;
-    const std::uint32_t n = Load<std::uint16_t>(e + kMeshStepCount);
-    const std::uint32_t mode = Load<std::uint16_t>(e + kMeshChoice);
-    const auto attribute = [&](int slot) { return Load<std::int32_t>(e + 0x20 + 4 * slot); };
+    if (LoadField<std::uint32_t>(e) < kMeshElementSize || std::uint64_t{item} + kMeshElementSize > size) return false;
+    if (LoadField<std::uint64_t>(e + kMeshContainerSlot) != 0) return false;
+    const std::uint32_t n = LoadField<std::uint16_t>(e + kMeshStepCount);
+    const std::uint32_t mode = LoadField<std::uint16_t>(e + kMeshChoice);
+    const auto attribute = [&](int slot) { return LoadField<std::int32_t>(e + 0x20 + 4 * slot); };
     // The pattern modes read attribute 3, the life-fraction ones attribute 4 as well.
     if (mode >= 2 && mode < kMeshChoiceCount && (attribute(3) < 0 || (mode >= 4 && attribute(4) < 0))) return false;
     // The chosen record is stored where the birth frame's reference cannot lie.
@@ -163,8 +163,8 @@ bool CheckMeshTail(const std::uint8_t* block, std::uint32_t size, std::uint32_t 
     }
     if (n == 0) return true;
     const auto inside = [&](std::uint32_t word, std::uint64_t bytes) {
-        const std::int64_t at = std::int64_t{item} + word + Load<std::int32_t>(e + word);
-        return Load<std::int32_t>(e + word) != 0 && at >= 0 && at % 4 == 0 && static_cast<std::uint64_t>(at) + bytes <= size;
+        const std::int64_t at = std::int64_t{item} + word + LoadField<std::int32_t>(e + word);
+        return LoadField<std::int32_t>(e + word) != 0 && at >= 0 && at % 4 == 0 && static_cast<std::uint64_t>(at) + bytes <= size;
     };
     return inside(kMeshThresholds, 4 * (std::uint64_t{n} + 1)) && inside(kMeshIndices, 4 * std::uint64_t{n});
 }

@@ -24,7 +24,7 @@ constexpr float kNearZero = 0.0011920929f;
 constexpr float kParallel = 0.9988079f;
 constexpr std::uint32_t kNestedOperator = 16, kSampler = 32;
 
-std::uint32_t Kind(const std::uint8_t* r) { return LoadWord(r + 4); }
+std::uint32_t OperatorKind(const std::uint8_t* r) { return LoadWord(r + 4); }
 
 // A matrix value of the particle, read and written whole.
 struct S_PARTICLE_MATRIX {
@@ -36,7 +36,7 @@ struct S_PARTICLE_MATRIX {
 S_MATRIX Read(const E* e, P p, int slot) { return S_PARTICLE_MATRIX(e, p, slot).m; }
 void Write(const E* e, P p, int slot, const S_MATRIX& m) { std::memcpy(p + e->Attribute(slot), &m, sizeof m); }
 
-S_VECTOR4 Row(const S_MATRIX& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2], m.m[i][3]}; }
+S_VECTOR4 OperatorRow(const S_MATRIX& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2], m.m[i][3]}; }
 void SetRow(S_MATRIX& m, int i, const S_VECTOR4& v) {
     m.m[i][0] = v.x;
     m.m[i][1] = v.y;
@@ -47,7 +47,7 @@ S_VECTOR3 Xyz(const S_VECTOR4& v) { return {v.x, v.y, v.z}; }
 // Rows 0-2 of m turned by the 3 x 3 part of rot over their first three components.
 void TurnRows(S_MATRIX& m, const S_MATRIX& rot) {
     for (int i = 0; i < 3; ++i) {
-        const S_VECTOR4 r = Turn3(Row(m, i), rot);
+        const S_VECTOR4 r = Turn3(OperatorRow(m, i), rot);
         SetRow(m, i, r);
     }
 }
@@ -209,19 +209,19 @@ void RotationByExpression(R op, E* e, P p, float) {
     S_PARTICLE_MATRIX rot(e, p, kSlotRotation);
     S_MATRIX m = rot.m;
     EvaluateMatrix(op + kRecordExpressionStart, p, m);
-    for (int i = 0; i < 3; ++i) SetRow(rot.m, i, Row(m, i));
+    for (int i = 0; i < 3; ++i) SetRow(rot.m, i, OperatorRow(m, i));
     rot.Store();
 }
 
 void AlignRows(S_MATRIX& r, int aimed, int second, const S_VECTOR4& v) {
     if (Dot3(v, v) < kTinyStep) return;
-    const S_VECTOR4 row = Row(r, aimed);
+    const S_VECTOR4 row = OperatorRow(r, aimed);
     const float norm = std::sqrt(Dot3(row, row) * Dot3(v, v));
     const float m = Dot3(row, v) / norm;
     if (1.0f - m < kNearZero) return;
     if (m + 1.0f < kNearZero) {
-        SetRow(r, aimed, Scale4(Row(r, aimed), -1.0f));
-        SetRow(r, second, Scale4(Row(r, second), -1.0f));
+        SetRow(r, aimed, Scale4(OperatorRow(r, aimed), -1.0f));
+        SetRow(r, second, Scale4(OperatorRow(r, second), -1.0f));
         return;
     }
     const S_VECTOR4 axis = Scale4(Cross3(row, v), 1.0f / norm);
@@ -275,7 +275,7 @@ void AttachBoth(R op, E* e, P p, float dt) {
 S_VECTOR4 OffsetPoint(const E* e, P p) { return Load4(p + e->Attribute(kSlotOffsetPoint)); }
 void MoveRow3(S_MATRIX& w, const S_VECTOR4& o, float sign) {
     const S_VECTOR4 turned = Turn3(o, w);
-    SetRow(w, 3, Add4(Row(w, 3), Scale4(turned, sign)));
+    SetRow(w, 3, Add4(OperatorRow(w, 3), Scale4(turned, sign)));
 }
 void AboutPivot(R op, E* e, P p, float dt) {
     const S_VECTOR4 o = OffsetPoint(e, p);
@@ -315,7 +315,7 @@ void TurnOutOfFrame(R op, E* e, P p, float dt) {
     NestedFirst(op, e, p, dt);
     S_MATRIX inverse = BirthInverse(BirthFrame(e, p));
     for (int i = 0; i < 3; ++i) {
-        const S_VECTOR4 r = Unit(Row(inverse, i));
+        const S_VECTOR4 r = Unit(OperatorRow(inverse, i));
         for (int j = 0; j < 3; ++j) inverse.m[i][j] = (&r.x)[j];
     }
     S_MATRIX w = Read(e, p, kSlotAttachmentMatrix);
@@ -348,7 +348,7 @@ const S_MOTION_OPERATOR_OPS g_MotionOperatorOps[kMotionOperatorKindCount] = {
 };
 
 void BindMotionOperator(std::uint8_t* op) {
-    const S_MOTION_OPERATOR_OPS* row = &g_MotionOperatorOps[Kind(op)];
+    const S_MOTION_OPERATOR_OPS* row = &g_MotionOperatorOps[OperatorKind(op)];
     row->bind(op);
     std::memcpy(op + 8, &row, sizeof row);
 }
@@ -359,7 +359,7 @@ void ApplyMotionOperator(std::uint8_t* op, S_EFFECT_ELEMENT* element, std::uint8
     std::memcpy(&row, op + 8, sizeof row);
     const std::less<const S_MOTION_OPERATOR_OPS*> before;
     if (before(row, g_MotionOperatorOps) || !before(row, g_MotionOperatorOps + kMotionOperatorKindCount)) {
-        row = &g_MotionOperatorOps[Kind(op)];
+        row = &g_MotionOperatorOps[OperatorKind(op)];
     }
     row->apply(op, element, particle, dt);
 }

@@ -12,7 +12,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kEffectTag{9, 0};
 constexpr float kFadeGone = 1.1920929e-05f;
 constexpr float kFadeIdle = 0.0011920929f;
 

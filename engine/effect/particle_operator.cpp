@@ -20,7 +20,7 @@ using CBytes = const std::uint8_t*;
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
-constexpr std::size_t kExpressionStart = 28;
+constexpr std::size_t kOperatorExpressionStart = 28;
 
 float Load(CBytes record, std::int32_t offset) {
     float v = 0.0f;
@@ -32,7 +32,7 @@ void Store(Bytes record, std::int32_t offset, float v) { std::memcpy(record + of
 S_VALUE_ANIMATOR* Animator(Op* op) { return reinterpret_cast<S_VALUE_ANIMATOR*>(op->Payload()); }
 const S_VALUE_ANIMATOR* Animator(const Op* op) { return reinterpret_cast<const S_VALUE_ANIMATOR*>(op->Payload()); }
 const S_VALUE_ANIMATOR_OPS& AnimatorOps(const Op* op) { return ValueAnimatorOps(Animator(op)->kind); }
-const void* Expression(const Op* op) { return reinterpret_cast<const std::uint8_t*>(op) + kExpressionStart; }
+const void* Expression(const Op* op) { return reinterpret_cast<const std::uint8_t*>(op) + kOperatorExpressionStart; }
 
 float Time(const Op* op, CBytes s) { return Load(s, op->source); }
 float Wrap(float v, float period) { return v - std::floor(v / period) * period; }

@@ -24,7 +24,7 @@ namespace {
 using E = S_EFFECT_ELEMENT;
 using P = std::uint8_t*;
 
-constexpr float kEpsilon = 1.1920929e-5f;
+constexpr float kTrailEpsilon = 1.1920929e-5f;
 constexpr float kKeyLimit = 0.9988079f;
 constexpr float kNearFactor = 1.0000119f;
 
@@ -215,7 +215,7 @@ void RecordTrail(E* e, P p, float dt) {
             const float back = t - dt;
             const V4 q = pk - (v0[edge] + a0 * (back / 2.0f)) * back;
             const float qq = Dot3(q, q) / (t * t);
-            const float lambda = (1.0f - qq / (Dot3(u0, u0) * k + qq + kEpsilon)) / (t * t);
+            const float lambda = (1.0f - qq / (Dot3(u0, u0) * k + qq + kTrailEpsilon)) / (t * t);
             x[edge] = u0 * lambda;
             u[edge] = u0 * (-1.0f / t) - x[edge] * t;
             const float span = count * d;

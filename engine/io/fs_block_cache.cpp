@@ -7,7 +7,7 @@
 namespace vhgl {
 namespace {
 
-constexpr std::size_t Align64(std::size_t n) { return (n + 63) & ~std::size_t{63}; }
+constexpr std::size_t RoundUp64(std::size_t n) { return (n + 63) & ~std::size_t{63}; }
 
 // The path's bytes taken four at a time as little-endian words (missing bytes 0), combined by
 // exclusive or.
@@ -38,18 +38,18 @@ struct CFsBlockCache::SLine {
 };
 
 std::size_t CFsBlockCache::RequiredSize(std::uint32_t cacheBytes) {
-    return Align64(sizeof(CFsBlockCache)) + Align64(cacheBytes);
+    return RoundUp64(sizeof(CFsBlockCache)) + RoundUp64(cacheBytes);
 }
 
 CFsBlockCache* CFsBlockCache::Create(void* memory, std::uint32_t cacheBytes) {
-    const std::size_t perLine = Align64(sizeof(SLine)) + kLineBytes;
-    const std::size_t count = Align64(cacheBytes) / perLine;
+    const std::size_t perLine = RoundUp64(sizeof(SLine)) + kLineBytes;
+    const std::size_t count = RoundUp64(cacheBytes) / perLine;
     if (count == 0 || memory == nullptr) return nullptr;
     auto* base = static_cast<std::uint8_t*>(memory);
     auto* cache = new (base) CFsBlockCache();
-    std::uint8_t* at = base + Align64(sizeof(CFsBlockCache));
+    std::uint8_t* at = base + RoundUp64(sizeof(CFsBlockCache));
     cache->lines_ = reinterpret_cast<SLine*>(at);
-    cache->data_ = at + Align64(sizeof(SLine) * count);
+    cache->data_ = at + RoundUp64(sizeof(SLine) * count);
     // Packed, the descriptors take no more than their aligned share of the budget.
     cache->lineCount_ = static_cast<std::uint32_t>(count);
     cache->window_ = std::clamp<std::uint32_t>(cache->lineCount_ / 5, 1, 128);

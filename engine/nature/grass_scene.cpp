@@ -15,13 +15,13 @@ namespace vhgl::grass {
 
 namespace {
 
-constexpr S_ALLOC_TAG kGrassTag{kAllocCategoryEnvironment, 0};
+constexpr S_ALLOC_TAG kGrassSceneTag{kAllocCategoryEnvironment, 0};
 
 template <class T>
 T* AllocArray(IMemoryAllocator* allocator, std::uint64_t count) {
     const std::uint64_t bytes = count * sizeof(T);
     if (bytes == 0 || bytes > 0x7FFFFFF0u) return nullptr;
-    return static_cast<T*>(allocator->AllocZero(static_cast<std::int32_t>(bytes), kGrassTag));
+    return static_cast<T*>(allocator->AllocZero(static_cast<std::int32_t>(bytes), kGrassSceneTag));
 }
 
 // A float's integer part as an int, clamped to the range given.
@@ -61,12 +61,12 @@ CGrassElement* CGrassResource::AddElement(const S_GRASS_ELEMENT_DESC& desc) {
     if (elementCount == elementCapacity) {
         const std::uint32_t capacity = elementCapacity + 64;
         void* grown = allocator->Realloc(elements, static_cast<std::int32_t>(capacity * sizeof(CGrassElement*)),
-                                         kGrassTag);
+                                         kGrassSceneTag);
         if (grown == nullptr) return nullptr;
         elements = static_cast<CGrassElement**>(grown);
         elementCapacity = capacity;
     }
-    void* memory = allocator->AllocZero(static_cast<std::int32_t>(sizeof(CGrassElement)), kGrassTag);
+    void* memory = allocator->AllocZero(static_cast<std::int32_t>(sizeof(CGrassElement)), kGrassSceneTag);
     if (memory == nullptr) return nullptr;
     auto* element = ::new (memory) CGrassElement;
     element->allocator = allocator;
@@ -128,7 +128,7 @@ CScene* CScene::Create(CDX9GraphicsDevice* device, IMemoryAllocator* allocator, 
                        std::uint32_t bladeLimit) {
     IMemoryAllocator* from = ResolveAllocator(allocator);
     if (from == nullptr || params.rows == 0 || params.columns == 0) return nullptr;
-    void* memory = from->AllocZero(static_cast<std::int32_t>(sizeof(CScene)), kGrassTag);
+    void* memory = from->AllocZero(static_cast<std::int32_t>(sizeof(CScene)), kGrassSceneTag);
     if (memory == nullptr) return nullptr;
     auto* scene = ::new (memory) CScene;
     scene->allocator = from;
@@ -193,7 +193,7 @@ std::uint8_t CScene::AddResource(std::uint32_t tileRows, std::uint32_t tileColum
     // Entry 31 would be kind 0, which the kind map reads as no grass.
     for (std::uint32_t i = 0; i + 1 < kGrassResourceEntries; ++i) {
         if (resources[i] != nullptr) continue;
-        void* memory = allocator->AllocZero(static_cast<std::int32_t>(sizeof(CGrassResource)), kGrassTag);
+        void* memory = allocator->AllocZero(static_cast<std::int32_t>(sizeof(CGrassResource)), kGrassSceneTag);
         if (memory == nullptr) return 0;
         auto* resource = ::new (memory) CGrassResource;
         resource->allocator = allocator;
@@ -395,7 +395,7 @@ void CScene::ReleaseAllBlocks() {
 bool CScene::AppendBlock(CBlock* block) {
     if (blockCount == blockCapacity) {
         const std::uint32_t capacity = blockCapacity + 64;
-        void* grown = allocator->Realloc(blocks, static_cast<std::int32_t>(capacity * sizeof(CBlock*)), kGrassTag);
+        void* grown = allocator->Realloc(blocks, static_cast<std::int32_t>(capacity * sizeof(CBlock*)), kGrassSceneTag);
         if (grown == nullptr) return false;
         blocks = static_cast<CBlock**>(grown);
         blockCapacity = capacity;

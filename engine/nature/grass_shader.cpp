@@ -9,27 +9,27 @@ namespace vhgl {
 
 namespace {
 
-constexpr std::uint8_t kV = kParameterVertexStage;
+constexpr std::uint8_t kVertexStage = kParameterVertexStage;
 constexpr std::uint8_t kVP = kParameterVertexStage | kParameterPixelStage;
 
 const S_PARAMETER_DESC kGrassDescs[kGrassParameterCount] = {
-    {"g_vWindCurrentDir", kV, kParameterFloat4, 0},  {"g_fWindCurrentPower", kV, kParameterFloat, 0},
-    {"g_vEyePosition", kV, kParameterFloat4, 0},     {"g_fFarClipBegin", kV, kParameterFloat, 0},
-    {"g_fFarClipEnd", kV, kParameterFloat, 0},       {"g_fNearClip", kV, kParameterFloat, 0},
-    {"g_fGrassNearThinOut", kV, kParameterFloat, 0}, {"g_fFarScaleBegin", kV, kParameterFloat, 0},
-    {"g_fFarScaleEnd", kV, kParameterFloat, 0},      {"g_fWidthScale", kV, kParameterFloat, 0},
-    {"g_fHeightScale", kV, kParameterFloat, 0},      {"g_fPhase", kV, kParameterFloat, 0},
-    {"g_fOscPhase", kV, kParameterFloat, 0},         {"g_vAttribute", kV, kParameterFloat4, 0},
-    {"g_vAttCache0", kV, kParameterFloat4, 0},       {"g_fAttCache1", kV, kParameterFloat, 0},
-    {"g_vFieldRange", kV, kParameterFloat4, 0},      {"g_vPigmentMapScale", kVP, kParameterFloat2, 0},
+    {"g_vWindCurrentDir", kVertexStage, kParameterFloat4, 0},  {"g_fWindCurrentPower", kVertexStage, kParameterFloat, 0},
+    {"g_vEyePosition", kVertexStage, kParameterFloat4, 0},     {"g_fFarClipBegin", kVertexStage, kParameterFloat, 0},
+    {"g_fFarClipEnd", kVertexStage, kParameterFloat, 0},       {"g_fNearClip", kVertexStage, kParameterFloat, 0},
+    {"g_fGrassNearThinOut", kVertexStage, kParameterFloat, 0}, {"g_fFarScaleBegin", kVertexStage, kParameterFloat, 0},
+    {"g_fFarScaleEnd", kVertexStage, kParameterFloat, 0},      {"g_fWidthScale", kVertexStage, kParameterFloat, 0},
+    {"g_fHeightScale", kVertexStage, kParameterFloat, 0},      {"g_fPhase", kVertexStage, kParameterFloat, 0},
+    {"g_fOscPhase", kVertexStage, kParameterFloat, 0},         {"g_vAttribute", kVertexStage, kParameterFloat4, 0},
+    {"g_vAttCache0", kVertexStage, kParameterFloat4, 0},       {"g_fAttCache1", kVertexStage, kParameterFloat, 0},
+    {"g_vFieldRange", kVertexStage, kParameterFloat4, 0},      {"g_vPigmentMapScale", kVP, kParameterFloat2, 0},
 };
 const S_PARAMETER_RANGE kGrassDeclarations{nullptr, 0, kGrassParameterCount, kGrassDescs};
 
-const S_PARAMETER_DESC kDummyDescs[1] = {{"fDummy", kV, kParameterFloat, 0}};
+const S_PARAMETER_DESC kDummyDescs[1] = {{"fDummy", kVertexStage, kParameterFloat, 0}};
 const S_PARAMETER_RANGE kDummyDeclarations{nullptr, 0, 1, kDummyDescs};
 
 // Writes that store and mark only a changed value.
-void WriteFloat(S_SHADER_PARAMETER_BLOCK* block, std::uint32_t i, float x) {
+void WriteGrassFloat(S_SHADER_PARAMETER_BLOCK* block, std::uint32_t i, float x) {
     if (block == nullptr || i >= block->count) return;
     const S_SHADER_PARAMETER& p = block->parameters[i];
     if (p.storage == kParameterInline && p.value[0] == x) return;
@@ -37,7 +37,7 @@ void WriteFloat(S_SHADER_PARAMETER_BLOCK* block, std::uint32_t i, float x) {
     block->parameters[i].storage = kParameterInline;
 }
 
-void WriteVector(S_SHADER_PARAMETER_BLOCK* block, std::uint32_t i, float x, float y, float z, float w) {
+void WriteGrassVector(S_SHADER_PARAMETER_BLOCK* block, std::uint32_t i, float x, float y, float z, float w) {
     if (block == nullptr) return;
     const float v[4] = {x, y, z, w};
     (void)UpdateShaderVectorParameter(*block, i, v);
@@ -116,40 +116,40 @@ bool CGrassShader::Validate() {
 }
 
 void CGrassShader::SetWind(const grass::CWind& wind) {
-    WriteFloat(ownBlock, kGrassWindCurrentPower, wind.power);
+    WriteGrassFloat(ownBlock, kGrassWindCurrentPower, wind.power);
     UpdateAttributeCache();
-    WriteVector(ownBlock, kGrassWindCurrentDir, wind.direction.x, wind.direction.y, wind.direction.z,
+    WriteGrassVector(ownBlock, kGrassWindCurrentDir, wind.direction.x, wind.direction.y, wind.direction.z,
                 wind.direction.w);
     UpdateAttributeCache();
-    WriteVector(ownBlock, kGrassAttribute, wind.attribute.x, wind.attribute.y, wind.attribute.z, wind.attribute.w);
+    WriteGrassVector(ownBlock, kGrassAttribute, wind.attribute.x, wind.attribute.y, wind.attribute.z, wind.attribute.w);
     UpdateAttributeCache();
-    WriteFloat(ownBlock, kGrassPhase, wind.phase);
-    WriteFloat(ownBlock, kGrassOscPhase, wind.phase);
+    WriteGrassFloat(ownBlock, kGrassPhase, wind.phase);
+    WriteGrassFloat(ownBlock, kGrassOscPhase, wind.phase);
 }
 
 void CGrassShader::SetEyePosition(float x, float y, float z, float w) {
-    WriteVector(ownBlock, kGrassEyePosition, x, y, z, w);
+    WriteGrassVector(ownBlock, kGrassEyePosition, x, y, z, w);
 }
-void CGrassShader::SetFarClipBegin(float x) { WriteFloat(ownBlock, kGrassFarClipBegin, x); }
-void CGrassShader::SetFarClipEnd(float x) { WriteFloat(ownBlock, kGrassFarClipEnd, x); }
-void CGrassShader::SetNearClip(float x) { WriteFloat(ownBlock, kGrassNearClip, x); }
+void CGrassShader::SetFarClipBegin(float x) { WriteGrassFloat(ownBlock, kGrassFarClipBegin, x); }
+void CGrassShader::SetFarClipEnd(float x) { WriteGrassFloat(ownBlock, kGrassFarClipEnd, x); }
+void CGrassShader::SetNearClip(float x) { WriteGrassFloat(ownBlock, kGrassNearClip, x); }
 
 void CGrassShader::SetFarScale(float begin, float end, float width, float height) {
     constexpr float kMax = std::numeric_limits<float>::max();
     const auto hold = [](float v) { return v < -1.0f ? -1.0f : v > kMax ? kMax : v; };
-    WriteFloat(ownBlock, kGrassFarScaleBegin, begin);
-    WriteFloat(ownBlock, kGrassFarScaleEnd, end);
-    WriteFloat(ownBlock, kGrassWidthScale, hold(width - 1.0f));
-    WriteFloat(ownBlock, kGrassHeightScale, hold(height - 1.0f));
+    WriteGrassFloat(ownBlock, kGrassFarScaleBegin, begin);
+    WriteGrassFloat(ownBlock, kGrassFarScaleEnd, end);
+    WriteGrassFloat(ownBlock, kGrassWidthScale, hold(width - 1.0f));
+    WriteGrassFloat(ownBlock, kGrassHeightScale, hold(height - 1.0f));
 }
 
 void CGrassShader::UpdateAttributeCache() {
     const float* d = Held(ownBlock, kGrassWindCurrentDir);
     const float p = Held(ownBlock, kGrassWindCurrentPower)[0];
     const float* a = Held(ownBlock, kGrassAttribute);
-    WriteVector(ownBlock, kGrassAttCache0, a[0] * a[1] * p * d[0], a[0] * a[1] * p * d[2], a[0] * a[2] * d[2],
+    WriteGrassVector(ownBlock, kGrassAttCache0, a[0] * a[1] * p * d[0], a[0] * a[1] * p * d[2], a[0] * a[2] * d[2],
                 -(a[0] * a[2] * d[0]));
-    WriteFloat(ownBlock, kGrassAttCache1, a[3]);
+    WriteGrassFloat(ownBlock, kGrassAttCache1, a[3]);
 }
 
 float GrassFarScaleFactor(float s) {

@@ -12,15 +12,15 @@ namespace vhgl {
 
 namespace {
 
-constexpr std::uint8_t kBoth = kParameterVertexStage | kParameterPixelStage;
+constexpr std::uint8_t kBothStages = kParameterVertexStage | kParameterPixelStage;
 constexpr std::uint8_t kPixel = kParameterPixelStage;
 
 constexpr S_PARAMETER_DESC kEnvMapParameters[6] = {
-    {"cRl", kBoth, kParameterFloat4, 0},      {"cF0", kBoth, kParameterFloat4, 0},
-    {"cRefr", kBoth, kParameterFloat4, 0},    {"rRefIdx", kBoth, kParameterFloat4, 0},
+    {"cRl", kBothStages, kParameterFloat4, 0},      {"cF0", kBothStages, kParameterFloat4, 0},
+    {"cRefr", kBothStages, kParameterFloat4, 0},    {"rRefIdx", kBothStages, kParameterFloat4, 0},
     {"cRefIdx", 0, kParameterFloat4, 0},      {"cRefl", 0, kParameterFloat4, 0},
 };
-constexpr S_PARAMETER_DESC kEnvTransformParameter[1] = {{"mW2E", kBoth, kParameterFloat4, 3}};
+constexpr S_PARAMETER_DESC kEnvTransformParameter[1] = {{"mW2E", kBothStages, kParameterFloat4, 3}};
 constexpr S_PARAMETER_DESC kPatternParameters[4] = {
     {"mW2Pt", kPixel, kParameterMatrix, 0},
     {"fPtn", kPixel, kParameterFloat, 0},
@@ -32,14 +32,14 @@ constexpr S_PARAMETER_DESC kEmissiveParameters[5] = {
     {"emStart", 0, kParameterFloat, 0},    {"emGScl", 0, kParameterFloat, 0},
 };
 constexpr S_PARAMETER_DESC kRimParameters[3] = {
-    {"cRim", kBoth, kParameterFloat4, 0},
+    {"cRim", kBothStages, kParameterFloat4, 0},
     {"rmSharp", 0, kParameterFloat, 0},
     {"rmScale", 0, kParameterFloat, 0},
 };
 constexpr S_PARAMETER_DESC kDetailParameters[1] = {{"detailUVScale", kPixel, kParameterFloat, 0}};
 constexpr S_PARAMETER_DESC kNormalBlendParameters[2] = {
-    {"fBW", kBoth, kParameterFloat4, 16},
-    {"fBlendRatio", kBoth, kParameterFloat, 0},
+    {"fBW", kBothStages, kParameterFloat4, 16},
+    {"fBlendRatio", kBothStages, kParameterFloat, 0},
 };
 
 constexpr std::uint32_t kEnvironmentKind = 6;

@@ -18,7 +18,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kPostEffectTag{kAllocCategoryPostEffect, 0};
 constexpr std::uint32_t kInputSceneHash = HashName("INPUT_SCENE");
 
 CPostEffectSystem* g_system = nullptr;

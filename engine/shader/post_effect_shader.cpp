@@ -19,8 +19,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kPostEffectTag{kAllocCategoryPostEffect, 0};
-
 std::uint32_t U32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);

@@ -17,9 +17,8 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kPostEffectTag{kAllocCategoryPostEffect, 0};
 constexpr std::uint32_t kValueHeader = (sizeof(S_PE_VALUE) + 7) & ~7u;
-constexpr std::uint32_t kInputSceneHash = HashName("INPUT_SCENE");
+constexpr std::uint32_t kTexturesInputSceneHash = HashName("INPUT_SCENE");
 
 std::uint32_t Round8(std::uint32_t n) { return (n + 7u) & ~7u; }
 
@@ -62,7 +61,7 @@ bool CPostEffectTextureList::Set(std::uint32_t key, CDX9Texture* texture, const 
 
 bool CPostEffectTextureList::SetInput(CDX9Texture* texture) {
     for (std::uint32_t i = 0; i < capacity_; ++i) {
-        if (entries_[i].semanticHash == kInputSceneHash) {
+        if (entries_[i].semanticHash == kTexturesInputSceneHash) {
             pe::Hold(entries_[i].texture, texture);
             return true;
         }

@@ -15,8 +15,6 @@ namespace vhgl {
 
 namespace {
 
-constexpr S_ALLOC_TAG kPostEffectTag{kAllocCategoryPostEffect, 0};
-
 // N offsets in M = N / 2 (rounded up) vectors.
 template <std::uint32_t N, std::uint32_t M>
 class CPostEffectVertexShaderSampling final : public CPostEffectVertexShader {

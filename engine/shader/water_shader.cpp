@@ -35,7 +35,7 @@ const S_PARAMETER_DESC kStreamParameters[2] = {{"swTrs", kBoth, kParameterFloat4
 const S_PARAMETER_DESC kCalmParameters[2] = {{"cwTrs", kBoth, kParameterFloat4, 0}, {"cwCyc", 0, kParameterFloat2, 0}};
 
 template <class T>
-void Hold(T*& slot, T* value) {
+void HoldWater(T*& slot, T* value) {
     if (value != nullptr) (void)value->AddRef();
     if (slot != nullptr) (void)slot->Release();
     slot = value;
@@ -51,8 +51,8 @@ float ScrollPhase(const float* timer, float v) {
 }
 
 void ReleasePack(S_WATER_PACK& pack) {
-    Hold(pack.extraTexture0, static_cast<CDX9TexContext*>(nullptr));
-    Hold(pack.extraTexture1, static_cast<CDX9TexContext*>(nullptr));
+    HoldWater(pack.extraTexture0, static_cast<CDX9TexContext*>(nullptr));
+    HoldWater(pack.extraTexture1, static_cast<CDX9TexContext*>(nullptr));
     pack.extraContext0 = nullptr;
     pack.extraContext1 = nullptr;
 }
@@ -77,8 +77,8 @@ float GetTextureRgbScale(const CDX9GraphicsDevice* device, const CDX9TexContext*
 // ---- base
 
 CWaterShaderBase::~CWaterShaderBase() {
-    Hold(secondTexture, static_cast<CDX9TexContext*>(nullptr));
-    Hold(waterTexture, static_cast<CDX9TexContext*>(nullptr));
+    HoldWater(secondTexture, static_cast<CDX9TexContext*>(nullptr));
+    HoldWater(waterTexture, static_cast<CDX9TexContext*>(nullptr));
     if (waterBlock != nullptr) (void)ReleaseParameterBlock(waterBlock);
     waterBlock = nullptr;
     waterContext = nullptr;
@@ -120,7 +120,7 @@ void CWaterShaderBase::SetTextureParameter(std::uint32_t kind, CDX9TexContext* v
         return;
     }
     waterContext = FirstEntry(value);
-    Hold(waterTexture, value);
+    HoldWater(waterTexture, value);
     if (value != nullptr) {
         rgbScale = GetTextureRgbScale(device, value);
         SetWord(3, rgbScale != 1.0f ? 1 : 0);

@@ -37,12 +37,19 @@ inline constexpr std::uint32_t kAllocCategorySystem = 2;       // threads, criti
 inline constexpr std::uint32_t kAllocCategoryInput = 3;        // keyboard and mouse objects
 inline constexpr std::uint32_t kAllocCategoryDevice = 5;       // device objects
 inline constexpr std::uint32_t kAllocCategoryScene = 7;        // scene and model objects
+inline constexpr std::uint32_t kAllocCategoryCloth = 8;        // cloth objects and their scratch
+inline constexpr std::uint32_t kAllocCategoryEffect = 9;       // effects and their particle blocks
+inline constexpr std::uint32_t kAllocCategoryChannel = 12;     // worker channels
 inline constexpr std::uint32_t kAllocCategoryDebug = 13;       // debug figures
 inline constexpr std::uint32_t kAllocCategoryPostEffect = 25;  // post effects
 inline constexpr std::uint32_t kAllocCategoryEnvironment = 27; // environment objects
 
 inline constexpr S_ALLOC_TAG kSystemTag{kAllocCategorySystem, 0};
 inline constexpr S_ALLOC_TAG kInputTag{kAllocCategoryInput, 0};
+inline constexpr S_ALLOC_TAG kClothTag{kAllocCategoryCloth, 0};
+inline constexpr S_ALLOC_TAG kEffectTag{kAllocCategoryEffect, 0};
+inline constexpr S_ALLOC_TAG kChannelTag{kAllocCategoryChannel, 0};
+inline constexpr S_ALLOC_TAG kPostEffectTag{kAllocCategoryPostEffect, 0};
 
 // The allocator interface. Sizes are signed 32-bit byte counts (a negative size is refused with
 // null); pointers are to the first usable byte of a block. Virtual operations in slot order.

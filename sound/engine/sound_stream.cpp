@@ -12,7 +12,7 @@ namespace vhgl {
 
 namespace {
 
-constexpr std::size_t Round16(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
+constexpr std::size_t StreamRound16(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
 
 void SetError(std::uint32_t* error, std::uint32_t value) {
     if (error != nullptr) *error = value;
@@ -228,7 +228,7 @@ CSoundStreamset* ReadSoundListFile(CSoundDevice* device, IInputStream* list, con
     // Every entry must lie inside the list, and inside what is read of it.
     const std::uint64_t entriesEnd = kSoundListHeaderSize + std::uint64_t{4} * count;
     if (count == 0 || listSize < entriesEnd || size < entriesEnd) return nullptr;
-    const std::size_t objectSize = Round16(sizeof(CSoundStreamset));
+    const std::size_t objectSize = StreamRound16(sizeof(CSoundStreamset));
     const std::size_t blockSize = objectSize + size;
     if (blockSize > 0x7FFFFFFFu) return nullptr;
     void* block = heap->AllocAligned(static_cast<std::int32_t>(blockSize), 16, kSoundTag);

@@ -7,14 +7,14 @@ namespace vhsl {
 
 namespace {
 
-bool InUnit(float v) { return v >= 0.0f && v <= 1.0f; }
+bool IsUnitFraction(float v) { return v >= 0.0f && v <= 1.0f; }
 bool Finite3(const SVector4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-std::size_t Round16(std::size_t bytes) { return (bytes + 15) & ~std::size_t{15}; }
+std::size_t VoiceRound16(std::size_t bytes) { return (bytes + 15) & ~std::size_t{15}; }
 
 // The checks every play shares; fills the start record.
 bool MakeStart(std::uint32_t flags, float volume, float pitch, std::uint32_t position, std::uint32_t fadeIn,
                float sendLevel, std::uint32_t cutoff, std::uint32_t category, SVoiceStartRecord& out) {
-    if (!InUnit(volume) || !(pitch >= -2.0f && pitch <= 1.0f) || fadeIn > kVhslMaxTimeMs || !InUnit(sendLevel) ||
+    if (!IsUnitFraction(volume) || !(pitch >= -2.0f && pitch <= 1.0f) || fadeIn > kVhslMaxTimeMs || !IsUnitFraction(sendLevel) ||
         cutoff > 24000) {
         return false;
     }
@@ -36,7 +36,7 @@ bool MakeStart(std::uint32_t flags, float volume, float pitch, std::uint32_t pos
 
 std::size_t CVoicePlayer::GetMemorySize(const SVoicePlayerCreateParams& params) {
     const std::uint32_t count = params.channelCount <= kMaxVoiceChannels ? params.channelCount : kMaxVoiceChannels;
-    return Round16(sizeof(CVoicePlayer)) + CVhslVoiceChannels::ChannelsRequiredMemory(count, params.bufferSize) +
+    return VoiceRound16(sizeof(CVoicePlayer)) + CVhslVoiceChannels::ChannelsRequiredMemory(count, params.bufferSize) +
            count * sizeof(SVhslChannelRecord);
 }
 
@@ -54,7 +54,7 @@ int CVoicePlayer::Create(CVoicePlayer** out, CVhslDeviceCore* core, const SVoice
     {
         COrderedGuard guard(player->m_lock);
         player->m_count = params->channelCount;
-        std::uint8_t* channels = bytes + Round16(sizeof(CVoicePlayer));
+        std::uint8_t* channels = bytes + VoiceRound16(sizeof(CVoicePlayer));
         result = player->m_channels.InitChannels(core, params->channelCount, params->bufferSize,
                                                  static_cast<std::uint8_t>(params->category & 0xFFu), channels);
         std::uint8_t* records =
@@ -193,7 +193,7 @@ int CVoicePlayer::Pause(std::uint32_t mask, std::uint32_t pause, std::uint32_t f
 }
 
 int CVoicePlayer::SetVolume(std::uint32_t mask, float volume, std::uint32_t fade) {
-    if (!InUnit(volume) || fade > kVhslMaxTimeMs) return kVhslBadArgument;
+    if (!IsUnitFraction(volume) || fade > kVhslMaxTimeMs) return kVhslBadArgument;
     COrderedGuard guard(m_lock);
     const std::uint32_t channels = MaskOf(mask);
     for (std::uint32_t i = 0; i < m_count; ++i) {

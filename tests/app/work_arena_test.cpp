@@ -595,7 +595,7 @@ long ResidentBytes() {
 
 // Each test reserves what it needs; the blocks, the block allocators and the system object are
 // all gone afterwards.
-class GameHeapTest : public ::testing::Test {
+class ArenaGameHeapTest : public ::testing::Test {
 protected:
     void TearDown() override {
         ReleaseBlockAllocators();
@@ -614,7 +614,7 @@ protected:
     vhgl::CDX9System* system_ = nullptr;
 };
 
-TEST_F(GameHeapTest, ReservingLaysTheGameHeapOverBlockThreeWithoutCommittingIt) {
+TEST_F(ArenaGameHeapTest, ReservingLaysTheGameHeapOverBlockThreeWithoutCommittingIt) {
     EXPECT_EQ(GameHeapAlloc(16, 100), nullptr) << "no heap before the blocks";
     const long before = ResidentBytes();
     ASSERT_TRUE(ReserveMemoryBlocks());
@@ -651,7 +651,7 @@ TEST_F(GameHeapTest, ReservingLaysTheGameHeapOverBlockThreeWithoutCommittingIt) 
     EXPECT_EQ(GameHeapAlloc(16, 100), nullptr) << "the heap left with its block";
 }
 
-TEST_F(GameHeapTest, TheFourBlocksLieInOneReservationWithinThirtyTwoBitOffsets) {
+TEST_F(ArenaGameHeapTest, TheFourBlocksLieInOneReservationWithinThirtyTwoBitOffsets) {
     ASSERT_TRUE(ReserveMemoryBlocks());
     const MemoryBlocks& blocks = GetMemoryBlocks();
     ASSERT_NE(blocks.mapping, nullptr);
@@ -699,7 +699,7 @@ struct Both final : BaseA, BaseB {
     std::uint8_t more[40] = {};
 };
 
-TEST_F(GameHeapTest, GameNewConstructsOnlyWhenTheHeapHasRoom) {
+TEST_F(ArenaGameHeapTest, GameNewConstructsOnlyWhenTheHeapHasRoom) {
     Counted::constructed = 0;
     Counted::destroyed = 0;
     Both::destroyed = 0;
@@ -728,7 +728,7 @@ TEST_F(GameHeapTest, GameNewConstructsOnlyWhenTheHeapHasRoom) {
     EXPECT_EQ(GetGameHeap().FreeBytes(), empty);
 }
 
-TEST_F(GameHeapTest, BlockAllocatorsNeedTheSystemObject) {
+TEST_F(ArenaGameHeapTest, BlockAllocatorsNeedTheSystemObject) {
     ASSERT_TRUE(ReserveMemoryBlocks());
     EXPECT_FALSE(InitBlockAllocators(GetMemoryBlocks().blocks[2]));
     EXPECT_EQ(GetBlockAllocator(), nullptr);
@@ -736,7 +736,7 @@ TEST_F(GameHeapTest, BlockAllocatorsNeedTheSystemObject) {
     EXPECT_EQ(GetGameHeap().FreeBytes(), 0x15400000u - 16);
 }
 
-TEST_F(GameHeapTest, BlockAllocatorsStandInBlockTwoAndLockTheGameHeap) {
+TEST_F(ArenaGameHeapTest, BlockAllocatorsStandInBlockTwoAndLockTheGameHeap) {
     ASSERT_TRUE(ReserveMemoryBlocks());
     CreateSystem();
     const MemoryBlocks& blocks = GetMemoryBlocks();

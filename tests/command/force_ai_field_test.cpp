@@ -36,7 +36,7 @@ namespace {
 
 using W = World;
 
-std::string Roads() {
+std::string FieldRoads() {
     return RoadMapSource({{0, {10000, 10000}}, {1, {4000, 10000}}, {2, {10000, 16000}}, {3, {18000, 16000}},
                           {4, {10000, 4000}}, {62, {10000, 20000}}},
                          {{1, 0}, {0, 2}, {2, 3}, {0, 4}, {2, 62}}, [](int n) { return n == 62 ? 2 : 65535; });
@@ -46,7 +46,7 @@ class ForceAiFieldTest : public ForceAiHandlerTest {
 protected:
     void SetUp() override {
         ForceAiHandlerTest::SetUp();
-        ASSERT_TRUE(LoadRoadGraph(Roads()));
+        ASSERT_TRUE(LoadRoadGraph(FieldRoads()));
         for (const int c : {W::kXuchang, W::kChenliu, W::kPuyang}) {
             world.City(c).heiJinkou = 20000;
             world.City(c).hyourou = 200000;

@@ -29,7 +29,7 @@ constexpr int kLevelFour = 67;
 constexpr int kLevelFive = 68;
 constexpr int kStranger = 69;  // close, but he does not know him
 constexpr int kBonded = 70;    // bound to him: comes unasked
-constexpr int kBond = 30;
+constexpr int kHataageBond = 30;
 
 bool g_yes = true;
 bool Answer(const char* /*text*/) { return g_yes; }
@@ -45,16 +45,16 @@ protected:
         LoadMessages(messages);
         world.AddReservedSpeakers();
         world.SetPlayer(W::kWander);
-        world.Game().kizunas[kBond].bondState = 0;
-        world.Game().kizunas[kBond].bondGrade = 2;
+        world.Game().kizunas[kHataageBond].bondState = 0;
+        world.Game().kizunas[kHataageBond].bondGrade = 2;
         for (int i = 0; i < 7; ++i) Friend(kFirstFriend + i, i < 3 ? W::kLuoyang : W::kXinye, 100);
         Friend(kLevelFour, W::kLuoyang, 19);
         Friend(kLevelFive, W::kLuoyang, 20);
         world.AddFree(kStranger, W::kLuoyang);
         world.SetIntimacyMark(kStranger, W::kWander, 100);
         world.AddFree(kBonded, W::kXuchang);
-        world.SetBond(kBonded, 0, W::kWander, kBond);
-        world.SetBond(W::kWander, 0, kBonded, kBond);
+        world.SetBond(kBonded, 0, W::kWander, kHataageBond);
+        world.SetBond(W::kWander, 0, kBonded, kHataageBond);
         saved_ = GetYesNoBoxDouble();
         InstallYesNoBoxDouble(&Answer);
         g_yes = true;

@@ -31,7 +31,7 @@ using W = World;
 constexpr int kPurchaseLock = 6 * 8 + 4;
 constexpr int kSaleLock = 6 * 8 + 5;
 constexpr int kWine = 22;
-constexpr int kNone = -1;
+constexpr int kShopNone = -1;
 
 std::deque<bool>& YesNoAnswers() {
     static std::deque<bool> answers;
@@ -105,7 +105,7 @@ protected:
     }
     [[nodiscard]] std::vector<int> Slots() {
         std::vector<int> ids;
-        for (const std::uint16_t id : world.Game().state.offeredItemId) ids.push_back(id == 0xFFFF ? kNone : id);
+        for (const std::uint16_t id : world.Game().state.offeredItemId) ids.push_back(id == 0xFFFF ? kShopNone : id);
         return ids;
     }
     void Own(int item, int officer) { Item(item).ownerId = static_cast<std::uint16_t>(officer); }
@@ -254,7 +254,7 @@ TEST_F(ItemShopTest, BuyingTheItemOfSlotTwoMovesSlotsThreeAndFourUp) {
     Stock({1, 2, 3, 4, 5});
     ChooseInDialog({3});
     EXPECT_EQ(DispatchPlayerCommand(248), 0);
-    EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 4, 5, kNone}));
+    EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 4, 5, kShopNone}));
     EXPECT_EQ(Item(3).GetOwnerId(), W::kZhang);
     EXPECT_EQ(world.Game().player.money, 700);
     const std::vector<std::string> calls = TakeCallLog();
@@ -281,15 +281,15 @@ TEST_F(ItemShopTest, APurchaseDearerThanTheMoneyLeftIsRefused) {
     EXPECT_TRUE(shop.Run());
     EXPECT_NE(TakeShownMessages().find("Speaker 986 M12275"), std::string::npos) << "a rare item is on offer";
     EXPECT_EQ(Item(1).GetOwnerId(), W::kZhang);
-    EXPECT_EQ(Item(2).GetOwnerId(), kNone) << "500 is more than the 200 left";
+    EXPECT_EQ(Item(2).GetOwnerId(), kShopNone) << "500 is more than the 200 left";
     EXPECT_EQ(Item(3).GetOwnerId(), W::kZhang) << "the price equals the money left";
     EXPECT_EQ(world.Game().player.money, 0);
-    EXPECT_EQ(Slots(), (std::vector<int>{2, kNone, kNone, kNone, kNone}));
+    EXPECT_EQ(Slots(), (std::vector<int>{2, kShopNone, kShopNone, kShopNone, kShopNone}));
     // Nothing affordable: no thanks, no event check, and the menu hears that nothing happened.
     (void)TakeCallLog();
     ChooseInDialog({2});
     EXPECT_EQ(DispatchPlayerCommand(248), 1);
-    EXPECT_EQ(Item(2).GetOwnerId(), kNone);
+    EXPECT_EQ(Item(2).GetOwnerId(), kShopNone);
     EXPECT_FALSE(Logged(TakeCallLog(), "RunEventChecks 17"));
     EXPECT_EQ(TakeShownMessages().find("M12280"), std::string::npos);
 }
@@ -302,7 +302,7 @@ TEST_F(ItemShopTest, WhatCannotChangeHandsCostsNothing) {
     shop.chosen = {&Item(1), &Item(2)};
     EXPECT_FALSE(shop.Apply()) << "an item that never goes to an officer, and one without a price";
     EXPECT_EQ(world.Game().player.money, 1000);
-    EXPECT_EQ(Slots(), (std::vector<int>{1, kNone, kNone, kNone, kNone}));
+    EXPECT_EQ(Slots(), (std::vector<int>{1, kShopNone, kShopNone, kShopNone, kShopNone}));
     AddItem({3, 3, 400, 10, true});
     Own(3, W::kZhang);
     Item(3).holdState = 2;
@@ -340,9 +340,9 @@ TEST_F(ItemShopTest, ASaleAsksAgainAfterNoAndEndsWhenTheListIsLeft) {
     EXPECT_NE(shown.find("Speaker 986 M12283"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Speaker 986 M12285"), std::string::npos) << shown;
     EXPECT_EQ(world.Game().player.money, 1400);
-    EXPECT_EQ(Item(1).GetOwnerId(), kNone);
+    EXPECT_EQ(Item(1).GetOwnerId(), kShopNone);
     EXPECT_EQ(Item(2).GetOwnerId(), W::kZhang);
-    EXPECT_EQ(Item(3).GetOwnerId(), kNone);
+    EXPECT_EQ(Item(3).GetOwnerId(), kShopNone);
     EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 12"}));
     // Leaving the list sells nothing and asks nothing.
     ItemListWindowRuns().clear();

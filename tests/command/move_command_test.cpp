@@ -26,7 +26,7 @@ namespace {
 
 using W = World;
 
-constexpr int kTown = 60;
+constexpr int kMoveTown = 60;
 constexpr int kGate = 360;
 constexpr int kPlayerArmy = 5;
 constexpr int kOtherArmy = 7;
@@ -274,10 +274,10 @@ TEST_F(MoveCommandTest, TheFilterTakesCitiesLetterTownsTheDesignatedPlaceAndTheR
     } cases[] = {
         {"a city", -1, 0, false, -1, Place(W::kPuyang), true},
         {"a gate", -1, 0, false, -1, Place(kGate), false},
-        {"a town", -1, 0, false, -1, Place(kTown), false},
-        {"the letter's town", 25, 0, false, -1, Place(kTown), true},
-        {"another letter's town", 24, 0, false, -1, Place(kTown), false},
-        {"the designated town", -1, 0, false, kTown, Place(kTown), true},
+        {"a town", -1, 0, false, -1, Place(kMoveTown), false},
+        {"the letter's town", 25, 0, false, -1, Place(kMoveTown), true},
+        {"another letter's town", 24, 0, false, -1, Place(kMoveTown), false},
+        {"the designated town", -1, 0, false, kMoveTown, Place(kMoveTown), true},
         {"the ruler's army", 30, W::kShu, false, -1, Army(kOtherArmy), true},
         {"the ruler's army, kind 35", 35, W::kShu, false, -1, Army(kOtherArmy), true},
         {"the ruler's army, achieved", 30, W::kShu, true, -1, Army(kOtherArmy), false},
@@ -305,10 +305,10 @@ TEST_F(MoveCommandTest, TheFilterTakesCitiesLetterTownsTheDesignatedPlaceAndTheR
 TEST_F(MoveCommandTest, ThePickLocksTheMapAndUnlocksOnlyTheAllowedWindows) {
     world.GiveLetter(kLetter, 25, {W::kCao}).SetTargetWord(0, 0);
     std::vector<STargetRef> picked;
-    SetMovePickScript({{Place(kGate), -1}, {Place(kTown), -1}});
+    SetMovePickScript({{Place(kGate), -1}, {Place(kMoveTown), -1}});
     ASSERT_TRUE(RunIdouDestinationPick(&picked));
     ASSERT_EQ(picked.size(), 1u);
-    EXPECT_EQ(picked[0], Place(kTown));
+    EXPECT_EQ(picked[0], Place(kMoveTown));
     const std::vector<std::string> log = TakeCallLog();
     EXPECT_TRUE(Logged(log, "SelectionLock 1"));
     EXPECT_TRUE(Logged(log, "Unlock place 0"));

@@ -16,7 +16,7 @@
 namespace zorel::test {
 namespace {
 
-constexpr int kLetter = 5;
+constexpr int kKaijoLetter = 5;
 
 class NinmuKaijoTest : public CommandRulesTest {
 protected:
@@ -76,7 +76,7 @@ TEST_F(NinmuKaijoTest, TheModeFollowsWhoThePlayersOfficerIs) {
 
 TEST_F(NinmuKaijoTest, ThePlayersOfficerReleasedAtHisRequestLosesMerit) {
     world.SetPlayer(World::kXun);
-    world.GiveLetter(kLetter, 0, {World::kXun});
+    world.GiveLetter(kKaijoLetter, 0, {World::kXun});
     world.Officer(World::kXun).merit = 1000;
     CCmdNinmuKaijoExec exec(Candidate(World::kXun, World::kXun));
     ASSERT_EQ(exec.mode, 1);
@@ -89,11 +89,11 @@ TEST_F(NinmuKaijoTest, ThePlayersOfficerReleasedAtHisRequestLosesMerit) {
 
 TEST_F(NinmuKaijoTest, ACancelledReleaseChangesNothing) {
     world.SetPlayer(World::kCao);
-    world.GiveLetter(kLetter, 0, {World::kDian});
+    world.GiveLetter(kKaijoLetter, 0, {World::kDian});
     answer = false;
     CCmdNinmuKaijoExec exec(Candidate(World::kCao, World::kDian));
     EXPECT_FALSE(exec.Run());
-    EXPECT_EQ(world.Officer(World::kDian).ninmujouId, kLetter);
+    EXPECT_EQ(world.Officer(World::kDian).ninmujouId, kKaijoLetter);
 }
 
 TEST_F(NinmuKaijoTest, TheHeadsReleasePausesTheIssuersProposals) {
@@ -107,7 +107,7 @@ TEST_F(NinmuKaijoTest, TheHeadsReleasePausesTheIssuersProposals) {
         SCOPED_TRACE(c.name);
         world.SetPlayer(World::kCao);
         SetPlayerNextLetterDay(0, 0);
-        world.GiveLetter(kLetter, 0, {World::kDian}).letterWordB = static_cast<std::int16_t>(c.issuer);
+        world.GiveLetter(kKaijoLetter, 0, {World::kDian}).letterWordB = static_cast<std::int16_t>(c.issuer);
         CCmdNinmuKaijoExec exec(Candidate(World::kCao, World::kDian));
         ASSERT_EQ(exec.mode, 0);
         EXPECT_TRUE(exec.Run());
@@ -118,7 +118,7 @@ TEST_F(NinmuKaijoTest, TheHeadsReleasePausesTheIssuersProposals) {
 
 TEST_F(NinmuKaijoTest, AComputerHeadTellsThePlayersOfficerAndReleasesHim) {
     world.SetPlayer(World::kXun);
-    world.GiveLetter(kLetter, 0, {World::kXun});
+    world.GiveLetter(kKaijoLetter, 0, {World::kXun});
     (void)TakeShownMessages();
     CCmdNinmuKaijoExec exec(Candidate(World::kCao, World::kXun));
     ASSERT_EQ(exec.mode, 3);

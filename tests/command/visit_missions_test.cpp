@@ -23,7 +23,7 @@ namespace {
 
 using W = World;
 
-constexpr int kLetter = 100;
+constexpr int kMissionLetter = 100;
 constexpr int kMeetingDayKind = 29;
 
 class VisitMissionsTest : public CommandRulesTest {
@@ -53,7 +53,7 @@ protected:
     // The visitor's letter of the kind about the target, not yet visited (stage -1), with its
     // stored chance.
     CNinmujou& Letter(int visitor, int kind, int target, int stored) {
-        CNinmujou& n = world.GiveLetter(kLetter, kind, {visitor});
+        CNinmujou& n = world.GiveLetter(kMissionLetter, kind, {visitor});
         n.SetTargetWord(0, target);
         n.letterByte = static_cast<std::int8_t>(stored);
         n.letterValue = 400;

@@ -29,7 +29,7 @@ namespace {
 
 using W = World;
 
-constexpr int kItem = 5;
+constexpr int kScriptItem = 5;
 
 class VisitScriptTest : public CommandRulesTest {
 protected:
@@ -52,8 +52,8 @@ protected:
         xun.SetKnowsBushou(W::kCao, true);
         xun.profileSwitch = {1, 0, 0};
         xun.profileCodeH = 1;
-        CItem& item = world.Game().items[kItem];
-        item.id = kItem;
+        CItem& item = world.Game().items[kScriptItem];
+        item.id = kScriptItem;
         item.Clear();
         item.itemKind = 3;
         item.codeE = 40;
@@ -87,7 +87,7 @@ TEST_F(VisitScriptTest, ThePlayerMovesVisitsGivesAGiftAndLeaves) {
     out << "--- records\n";
     for (const std::string& line : before.Delta()) out << line << "\n";
     ExpectMatchesGolden(out.str(), "tests/command/visit_script_golden.txt");
-    EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kXun);
+    EXPECT_EQ(world.Game().items[kScriptItem].GetOwnerId(), W::kXun);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ namespace {
 using W = World;
 
 constexpr int kWanderer = 60;
-constexpr int kLetter = 100;
+constexpr int kWinningOverLetter = 100;
 constexpr int kFree = 255;
 
 class WinningOverScriptTest : public CommandRulesTest {
@@ -65,7 +65,7 @@ protected:
         world.Officer(W::kXun).intimacy[W::kCao] = 100;
         world.Officer(W::kXun).intimacyMark[W::kCao] = 100;
         // His letter names the wanderer, with a stored draw of 99 that lies above any chance.
-        CNinmujou& n = world.GiveLetter(kLetter, 21, {W::kCao});
+        CNinmujou& n = world.GiveLetter(kWinningOverLetter, 21, {W::kCao});
         n.SetTargetWord(0, kWanderer);
         n.letterByte = 99;
         n.letterValue = 400;

@@ -98,7 +98,7 @@ std::unique_ptr<CDataObject> Empty() {
     return r;
 }
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kBattleRecordRows = {
     {"BattleBase", FilledBattleBase, Empty<CBattleBase, 12>, {{14, CBattleBase::kSaveBytes}}},
     {"BattleButai", FilledBattleButai, Empty<CBattleButai, 3>, {{14, CBattleButai::kSaveBytes}}},
     {"Battle", FilledBattle, Empty<CBattle, 0>, {{14, CBattle::kSaveBytes}}},
@@ -106,7 +106,7 @@ const std::vector<RecordBodyCase> kRows = {
     {"BattleHouseKind", FilledHouseKind, Empty<CBattleHouseKind, 2>, {{14, CBattleHouseKind::kSaveBytes}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Battle, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(Battle, RecordBodyTest, ::testing::ValuesIn(kBattleRecordRows), RecordBodyCaseName);
 
 std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }

@@ -98,15 +98,15 @@ std::unique_ptr<CDataObject> EmptyOfficer() {
     return b;
 }
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kBushouRows = {
     {"RegisteredOfficer", [] { return FilledOfficer(4); }, EmptyOfficer, {{14, CBushou::kRegisteredBodySize}}},
     {"Officer", [] { return FilledOfficer(0); }, EmptyOfficer, {{14, CBushou::kBodySize}}},
     {"OfficerOfKindAbove10", [] { return FilledOfficer(200); }, EmptyOfficer, {{14, CBushou::kBodySize}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Officer, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(Officer, RecordBodyTest, ::testing::ValuesIn(kBushouRows), RecordBodyCaseName);
 
-std::vector<std::uint8_t> Write(CBushou& b) {
+std::vector<std::uint8_t> WriteOfficer(CBushou& b) {
     std::vector<std::uint8_t> bytes(4096);
     CArchive archive;
     EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
@@ -115,7 +115,7 @@ std::vector<std::uint8_t> Write(CBushou& b) {
     return bytes;
 }
 
-bool Read(CBushou& b, const std::vector<std::uint8_t>& bytes) {
+bool ReadOfficer(CBushou& b, const std::vector<std::uint8_t>& bytes) {
     CArchive archive;
     if (!archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data())) return false;
     return b.Serialize(archive) && !archive.Failed();
@@ -130,7 +130,7 @@ protected:
 TEST_F(OfficerRecordTest, AnotherKindLeavesTheProfileAsTheScenarioSetIt) {
     CBushou written;
     FillOfficer(written, 0);
-    const std::vector<std::uint8_t> bytes = Write(written);
+    const std::vector<std::uint8_t> bytes = WriteOfficer(written);
     ASSERT_EQ(bytes.size(), CBushou::kBodySize);
 
     CBushou read;
@@ -140,7 +140,7 @@ TEST_F(OfficerRecordTest, AnotherKindLeavesTheProfileAsTheScenarioSetIt) {
     read.baseAbility = {33, 33, 33, 33};
     read.profileCodeI = 1;
     read.reputeCode = {4, 4, 4};
-    ASSERT_TRUE(Read(read, bytes));
+    ASSERT_TRUE(ReadOfficer(read, bytes));
     EXPECT_EQ(read.sex, 0);
     EXPECT_EQ(read.birthYear, 190);
     EXPECT_EQ(read.baseAbility[0], 33);
@@ -162,7 +162,7 @@ TEST_F(OfficerRecordTest, RuntimeFieldsNeverTravel) {
     written.lastRankId = 3;
     CBushou read;
     read.ClearWithId(712);
-    ASSERT_TRUE(Read(read, Write(written)));
+    ASSERT_TRUE(ReadOfficer(read, WriteOfficer(written)));
     EXPECT_EQ(read.intimacyMark[0], 0);
     EXPECT_EQ(read.intimacyTotal, 0);
     EXPECT_EQ(read.lastRankId, 255);
@@ -174,7 +174,7 @@ TEST_F(OfficerRecordTest, RegisteredOfficerFacesGoToHisFaceSet) {
     CBushou written;
     FillOfficer(written, 4);
     GetGameData().kaoSets[1012].portraitId = {345, 678};
-    std::vector<std::uint8_t> bytes = Write(written);
+    std::vector<std::uint8_t> bytes = WriteOfficer(written);
     ASSERT_EQ(bytes.size(), CBushou::kRegisteredBodySize);
     EXPECT_EQ(bytes[4] | bytes[5] << 8, 345);
     EXPECT_EQ(bytes[6] | bytes[7] << 8, 678);
@@ -190,7 +190,7 @@ TEST_F(OfficerRecordTest, RegisteredOfficerFacesGoToHisFaceSet) {
         GetGameData().kaoSets[1012].portraitId = {-1, -1};
         CBushou read;
         read.ClearWithId(712);
-        ASSERT_TRUE(Read(read, bytes));
+        ASSERT_TRUE(ReadOfficer(read, bytes));
         EXPECT_EQ(GetGameData().kaoSets[1012].portraitId[0], c.expected) << "stored " << c.stored;
         EXPECT_EQ(GetGameData().kaoSets[1012].portraitId[1], 678);
     }
@@ -200,11 +200,11 @@ TEST_F(OfficerRecordTest, FacesOfAnOfficerWithoutAFaceSetAreDropped) {
     CBushou written;
     FillOfficer(written, 4);
     written.faceSetId = 1200;
-    const std::vector<std::uint8_t> bytes = Write(written);
+    const std::vector<std::uint8_t> bytes = WriteOfficer(written);
     EXPECT_EQ(bytes[4] | bytes[5] << 8, 0xFFFF) << "no face set, no face";
     CBushou read;
     read.ClearWithId(712);
-    ASSERT_TRUE(Read(read, bytes));
+    ASSERT_TRUE(ReadOfficer(read, bytes));
     EXPECT_EQ(read.faceSetId, 1200);
     for (const CKaoSet& set : GetGameData().kaoSets) EXPECT_EQ(set.portraitId[0], -1);
 }
@@ -212,11 +212,11 @@ TEST_F(OfficerRecordTest, FacesOfAnOfficerWithoutAFaceSetAreDropped) {
 TEST_F(OfficerRecordTest, ABodyCutShortFails) {
     CBushou written;
     FillOfficer(written, 4);
-    std::vector<std::uint8_t> bytes = Write(written);
+    std::vector<std::uint8_t> bytes = WriteOfficer(written);
     bytes.resize(bytes.size() - 1);
     CBushou read;
     read.ClearWithId(712);
-    EXPECT_FALSE(Read(read, bytes));
+    EXPECT_FALSE(ReadOfficer(read, bytes));
 }
 
 TEST_F(OfficerRecordTest, ClearKeepsTheIdAndSetsTheDefaults) {

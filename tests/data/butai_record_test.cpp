@@ -41,11 +41,11 @@ std::unique_ptr<CDataObject> EmptyButai() {
     return b;
 }
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kButaiRecordRows = {
     {"Butai", FilledButai, EmptyButai, {{14, CButai::kSaveBytes}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Butai, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(Butai, RecordBodyTest, ::testing::ValuesIn(kButaiRecordRows), RecordBodyCaseName);
 
 TEST(ButaiRecordTest, BodyStartsWithTheArmyAndCarriesNoId) {
     auto filled = FilledButai();

@@ -68,11 +68,11 @@ std::unique_ptr<CDataObject> EmptyCity() {
     return c;
 }
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kCityRecordRows = {
     {"City", FilledCity, EmptyCity, {{14, CCity::kSaveBytes}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(City, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(City, RecordBodyTest, ::testing::ValuesIn(kCityRecordRows), RecordBodyCaseName);
 
 TEST(CityRecordTest, BodyLaysOutItsFieldsAtTheirOffsets) {
     auto filled = FilledCity();

@@ -107,7 +107,7 @@ std::unique_ptr<CDataObject> FilledGunzei() {
 // 14 bytes); each waypoint adds 6.
 constexpr std::uint32_t kFilledGunzeiSize = 215 + 2 * 6;
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kForcesBodyRows = {
     PatternCase<CForce>("Force", 3, {{14, 308}, {13, 307}, {12, 307}}),
     PatternCase<CGate>("Gate", 19, {{14, 13}}),
     PatternCase<CGundan>("Gundan", 119, {{14, 54}}),
@@ -130,7 +130,7 @@ const std::vector<RecordBodyCase> kRows = {
     PatternCase<CSocialRecord>("SocialRecord", 0, {{14, 489}}),
 };
 
-INSTANTIATE_TEST_SUITE_P(Forces, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(Forces, RecordBodyTest, ::testing::ValuesIn(kForcesBodyRows), RecordBodyCaseName);
 
 // The master tables: their sections carry the tag alone, so a body moves no byte either way.
 TEST(ForcesMasterTableTest, BodiesMoveNothing) {

@@ -26,7 +26,7 @@
 namespace zorel::test {
 namespace {
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kKaoSetRows = {
     {"KaoSet",
      [] {
          auto r = std::make_unique<CKaoSet>();
@@ -43,7 +43,7 @@ const std::vector<RecordBodyCase> kRows = {
      {{14, 0}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(KaoSet, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(KaoSet, RecordBodyTest, ::testing::ValuesIn(kKaoSetRows), RecordBodyCaseName);
 
 TEST(KaoSet, RowsFromTheBuilderAndThePortraitGetter) {
     std::string bytes;

@@ -7,7 +7,7 @@
 namespace zorel::test {
 namespace {
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kNinmujouRows = {
     {"Ninmujou",
      [] {
          auto r = std::make_unique<CNinmujou>();
@@ -32,7 +32,7 @@ const std::vector<RecordBodyCase> kRows = {
      {{14, CNinmujou::kBodySize}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ninmujou, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(Ninmujou, RecordBodyTest, ::testing::ValuesIn(kNinmujouRows), RecordBodyCaseName);
 
 TEST(Ninmujou, GradeByPlaceInTheBlock) {
     struct Case {

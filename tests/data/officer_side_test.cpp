@@ -74,7 +74,7 @@ void FillStr(CBushouStr& s) {
     std::strcpy(s.profileText, "profile");
 }
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kOfficerSideRows = {
     {"BushouBehavior",
      [] {
          auto r = std::make_unique<CBushouBehavior>();
@@ -127,7 +127,7 @@ const std::vector<RecordBodyCase> kRows = {
      {{14, CEntryBushou::kBodySize}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(OfficerSide, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(OfficerSide, RecordBodyTest, ::testing::ValuesIn(kOfficerSideRows), RecordBodyCaseName);
 
 std::vector<std::uint8_t> WriteRecord(CDataObject& record) {
     std::vector<std::uint8_t> bytes(4096);

@@ -6,7 +6,7 @@
 namespace zorel::test {
 namespace {
 
-const std::vector<RecordBodyCase> kRows = {
+const std::vector<RecordBodyCase> kRecordBodySmallRows = {
     {"AlgoType",
      [] {
          auto r = std::make_unique<CAlgoType>();
@@ -24,7 +24,7 @@ const std::vector<RecordBodyCase> kRows = {
      {{14, 2}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Small, RecordBodyTest, ::testing::ValuesIn(kRows), RecordBodyCaseName);
+INSTANTIATE_TEST_SUITE_P(Small, RecordBodyTest, ::testing::ValuesIn(kRecordBodySmallRows), RecordBodyCaseName);
 
 }  // namespace
 }  // namespace zorel::test

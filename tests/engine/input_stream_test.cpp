@@ -30,8 +30,8 @@ private:
 
 // The bytes a stream reads, in a heap block of exactly their size so that a read past the end
 // is caught by the address checker.
-struct ExactBlock {
-    explicit ExactBlock(const std::string& bytes) : data(new std::uint8_t[bytes.size()]), size(bytes.size()) {
+struct ExactStreamBlock {
+    explicit ExactStreamBlock(const std::string& bytes) : data(new std::uint8_t[bytes.size()]), size(bytes.size()) {
         std::memcpy(data.get(), bytes.data(), bytes.size());
     }
     std::unique_ptr<std::uint8_t[]> data;
@@ -101,7 +101,7 @@ class StreamContractTest : public ::testing::TestWithParam<ContractCase> {};
 
 // The memory stream's own Read and Skip must behave as the base forms built on ReadByte.
 TEST_P(StreamContractTest, ByteArrayStream) {
-    ExactBlock block(std::string(kData, 10));
+    ExactStreamBlock block(std::string(kData, 10));
     CByteArrayInputStream stream;
     ASSERT_TRUE(stream.Open(block.data.get(), 0, 10));
     RunSteps(stream, GetParam().steps);
@@ -123,7 +123,7 @@ TEST(ByteArrayInputStreamTest, UnopenedOrEmptyStreamReadsNothing) {
     EXPECT_EQ(unopened.Read(buffer, 0, 4), 0u);
     EXPECT_EQ(unopened.Skip(4), 0u);
 
-    ExactBlock block("xyz");
+    ExactStreamBlock block("xyz");
     CByteArrayInputStream empty;
     ASSERT_TRUE(empty.Open(block.data.get(), 1, 0));
     EXPECT_EQ(empty.ReadByte(&byte), 0u);
@@ -131,7 +131,7 @@ TEST(ByteArrayInputStreamTest, UnopenedOrEmptyStreamReadsNothing) {
 }
 
 TEST(ByteArrayInputStreamTest, OpenReadsTheWindowAtTheOffset) {
-    ExactBlock block("0123456789");
+    ExactStreamBlock block("0123456789");
     CByteArrayInputStream stream;
     ASSERT_TRUE(stream.Open(block.data.get(), 6, 4));
     char buffer[8] = {};
@@ -141,7 +141,7 @@ TEST(ByteArrayInputStreamTest, OpenReadsTheWindowAtTheOffset) {
 }
 
 TEST(ByteArrayInputStreamTest, NullBufferIsRefusedAndLeavesTheStreamAsItWas) {
-    ExactBlock block("abc");
+    ExactStreamBlock block("abc");
     CByteArrayInputStream stream;
     ASSERT_TRUE(stream.Open(block.data.get(), 0, 3));
     std::uint8_t byte = 0;
@@ -153,7 +153,7 @@ TEST(ByteArrayInputStreamTest, NullBufferIsRefusedAndLeavesTheStreamAsItWas) {
 
 // Readers bound what a header claims by what is left; only a stream that knows says so.
 TEST(ByteArrayInputStreamTest, RemainingFollowsReadsAndSkipsToTheEnd) {
-    ExactBlock block("0123456789");
+    ExactStreamBlock block("0123456789");
     CByteArrayInputStream stream;
     ASSERT_TRUE(stream.Open(block.data.get(), 2, 8));
     EXPECT_EQ(stream.Remaining(), 8u);
@@ -170,7 +170,7 @@ TEST(ByteArrayInputStreamTest, RemainingFollowsReadsAndSkipsToTheEnd) {
 }
 
 TEST(ByteArrayInputStreamTest, ResetDetachesAndOpenStartsAgain) {
-    ExactBlock block("abc");
+    ExactStreamBlock block("abc");
     CByteArrayInputStream stream;
     ASSERT_TRUE(stream.Open(block.data.get(), 0, 3));
     EXPECT_EQ(stream.Skip(2), 2u);

@@ -17,7 +17,7 @@ constexpr const char* kThreatRoad =
     "point a -5000 0\npoint b 5000 0\npoint c 15000 0\npoint d 25000 0\n"
     "road 0 a 382\nroad 382 b 380\nroad 380 c 61\nroad 61 d 6\n"
     "city 0 0\ncity 382 0\ncity 380 0\ncity 61 6\ncity 6 6\n";
-constexpr int kCity = 6;
+constexpr int kThreatenedCity = 6;
 
 class CityThreatTest : public MarchTest {
 protected:
@@ -25,14 +25,14 @@ protected:
         MarchTest::SetUp();
         RebuildMarchState();
         CGame& game = GetGameData();
-        game.cities[kCity].id = kCity;
-        game.cities[kCity].gundanId = 2;
-        game.cities[kCity].heiJinkou = 10000;
+        game.cities[kThreatenedCity].id = kThreatenedCity;
+        game.cities[kThreatenedCity].gundanId = 2;
+        game.cities[kThreatenedCity].heiJinkou = 10000;
         game.towns[1].id = 1;
-        game.towns[1].cityId = kCity;
+        game.towns[1].cityId = kThreatenedCity;
         ASSERT_TRUE(LoadRoadGraph(kThreatRoad));
     }
-    static const CCity* City() { return &GetGameData().cities[kCity]; }
+    static const CCity* City() { return &GetGameData().cities[kThreatenedCity]; }
 };
 
 TEST_F(CityThreatTest, AComputerArmyThreatensByItsDistance) {
@@ -46,11 +46,11 @@ TEST_F(CityThreatTest, AComputerArmyThreatensByItsDistance) {
         CGunzeiFunc* army = Launch(1, 0, c.node, STargetRef::Node(GetNode(61)));
         army->GetRecord()->target = STargetRef::Node(GetNode(61));  // its goal: the town of the city
         std::vector<CGunzei*> bound;
-        ASSERT_TRUE(ListGunzeiBoundForCity(&bound, kCity));
+        ASSERT_TRUE(ListGunzeiBoundForCity(&bound, kThreatenedCity));
         EXPECT_EQ(GetCityThreatLevel(City(), nullptr), c.level);
-        GetPlaceFunc(kCity)->flags |= 0x2;
+        GetPlaceFunc(kThreatenedCity)->flags |= 0x2;
         EXPECT_EQ(GetCityThreatLevel(City(), nullptr), 5) << "in battle";
-        GetPlaceFunc(kCity)->flags &= ~0x3u;
+        GetPlaceFunc(kThreatenedCity)->flags &= ~0x3u;
         RemoveGunzeiFromMap(army);
     }
     CGunzeiFunc* friendly = Launch(1, 2, 61, STargetRef::Node(GetNode(61)));
@@ -59,10 +59,10 @@ TEST_F(CityThreatTest, AComputerArmyThreatensByItsDistance) {
 }
 
 TEST_F(CityThreatTest, AComputerArmyMarchingOnTheCityItselfThreatensIt) {
-    CGunzeiFunc* army = Launch(1, 0, 61, STargetRef::Place(GetPlaceFunc(kCity)));
-    army->GetRecord()->target = STargetRef::Place(GetPlaceFunc(kCity));  // a campaign's goal: the city
+    CGunzeiFunc* army = Launch(1, 0, 61, STargetRef::Place(GetPlaceFunc(kThreatenedCity)));
+    army->GetRecord()->target = STargetRef::Place(GetPlaceFunc(kThreatenedCity));  // a campaign's goal: the city
     std::vector<CGunzei*> bound;
-    EXPECT_TRUE(ListGunzeiBoundForCity(&bound, kCity));
+    EXPECT_TRUE(ListGunzeiBoundForCity(&bound, kThreatenedCity));
     EXPECT_EQ(GetCityThreatLevel(City(), nullptr), 4);
     RemoveGunzeiFromMap(army);
 }
@@ -71,7 +71,7 @@ TEST_F(CityThreatTest, AWeakPlayerArmyThreatensOnlyByARouteThroughTheFourthRange
     CGunzeiFunc* army = Launch(1, 0, 0, STargetRef::Node(GetNode(61)));
     army->GetRecord()->playerFlag = 1;
     EXPECT_EQ(GetCityThreatLevel(City(), nullptr), 1) << "city 6 counts the route past places 382 and 380";
-    GetGameData().cities[kCity].heiJinkou = 1000;
+    GetGameData().cities[kThreatenedCity].heiJinkou = 1000;
     EXPECT_TRUE(IsCityThreatened(City(), nullptr)) << "half the city's soldiers";
     RemoveGunzeiFromMap(army);
 }

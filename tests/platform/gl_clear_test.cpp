@@ -14,12 +14,12 @@ namespace {
 using gfx::Rect;
 using gfx::Result;
 
-constexpr std::uint32_t kGrey = 0xFF404040u;
+constexpr std::uint32_t kClearGrey = 0xFF404040u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kGreen = 0xFF00FF00u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
-void ClearGrey(gfx::Device* d) { ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok); }
+void ClearGrey(gfx::Device* d) { ASSERT_EQ(d->Clear(0, nullptr, gfx::kClearTarget, kClearGrey, 1.0f, 0), Result::Ok); }
 
 void MakeTargets(gfx::Device* d, SceneTargets* t, gfx::Format format) {
     for (std::uint32_t i = 1; i < gfx::kMaxRenderTargets; ++i) {
@@ -153,7 +153,7 @@ const SceneCase kClearScenes[] = {
          gfx::LockedRect locked;
          const Rect corner{0, 0, 1, 1};
          ASSERT_EQ(plain->LockRect(&locked, &corner, 0), Result::Ok);
-         *static_cast<std::uint32_t*>(locked.bits) = kGrey;
+         *static_cast<std::uint32_t*>(locked.bits) = kClearGrey;
          ASSERT_EQ(plain->UnlockRect(), Result::Ok);
          const Rect again{48, 48, 56, 56};
          ASSERT_EQ(d->StretchRect(plain.Get(), nullptr, BackBuffer(d).Get(), &again, gfx::TextureFilter::Point),
@@ -238,7 +238,7 @@ TEST_F(GlDeviceTest, SampledTargetsResolve) {
 // The back buffer into a system-memory surface: its rows as the device keeps them.
 TEST_F(GlDeviceTest, TargetDataReadsBackIntoSystemMemory) {
     MakeDevices();
-    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kClearGrey, 1.0f, 0), Result::Ok);
     const Rect area{2, 3, 9, 7};
     ASSERT_EQ(device_->Clear(1, &area, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
     Ref<gfx::Surface> back = BackBuffer(device_.Get());
@@ -254,7 +254,7 @@ TEST_F(GlDeviceTest, TargetDataReadsBackIntoSystemMemory) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked.bits) +
                                                                  static_cast<std::size_t>(y) * locked.pitch);
         const bool inside = x >= 2 && x < 9 && y >= 3 && y < 7;
-        EXPECT_EQ(row[x] & 0x00FFFFFFu, (inside ? kRed : kGrey) & 0x00FFFFFFu) << x << ", " << y;
+        EXPECT_EQ(row[x] & 0x00FFFFFFu, (inside ? kRed : kClearGrey) & 0x00FFFFFFu) << x << ", " << y;
     }
     ASSERT_EQ(copy->UnlockRect(), Result::Ok);
 }
@@ -273,7 +273,7 @@ TEST_F(GlDeviceTest, SampledBackBufferShows) {
 TEST_F(GlDeviceTest, ResetAndLossRedrawTheFrame) {
     MakeDevices();
     const auto frame = [this] {
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kClearGrey, 1.0f, 0), Result::Ok);
         const Rect area{2, 3, 9, 7};
         ASSERT_EQ(device_->Clear(1, &area, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
         ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
@@ -466,12 +466,12 @@ TEST_F(GlDeviceTest, PresentShowsTheRectanglesAsked) {
     gfx::PresentParameters params;
     params.swapEffect = gfx::SwapEffect::Copy;
     MakeDevices(params);
-    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGrey, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kClearGrey, 1.0f, 0), Result::Ok);
     const Rect top{0, 0, kSize, 8};
     ASSERT_EQ(device_->Clear(1, &top, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
     EXPECT_EQ(WindowPixel(device_.Get(), 5, 2), kRed);
-    EXPECT_EQ(WindowPixel(device_.Get(), 5, 20), kGrey);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 20), kClearGrey);
 
     ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
     const Rect corner{0, 0, 16, 16};

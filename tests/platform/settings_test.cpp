@@ -22,7 +22,7 @@ using zorel::test::TestPath;
 
 std::string ConfigFile() { return TestPath("config/VarnHolt/Zorel/System Config"); }
 
-std::string Slurp(const std::string& path) {
+std::string SlurpSettings(const std::string& path) {
     std::string text;
     EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path;
     return text;
@@ -35,7 +35,7 @@ void Put(const std::string& path, const std::string& text) {
 
 // The lines of the file that carry values (the comment lines left out).
 std::vector<std::string> ValueLines(const std::string& path) {
-    const std::string text = Slurp(path);
+    const std::string text = SlurpSettings(path);
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -189,7 +189,7 @@ TEST(Settings, TheFileIsPlainTextOneValueALine) {
     EXPECT_EQ(ValueLines(ConfigFile()),
               (std::vector<std::string>{"CG_QUALITY = number 1", "SCREEN_W = number 1280", "TITLE = string \"Zorel\""}));
     // It starts with a comment that tells a player what the file is, in the game's own words.
-    const std::string text = Slurp(ConfigFile());
+    const std::string text = SlurpSettings(ConfigFile());
     const std::string firstLine = text.substr(0, text.find('\n'));
     EXPECT_EQ(firstLine, "# zorel settings: System Config. Written by the game; edit them while it is closed.");
 }
@@ -304,7 +304,7 @@ TEST(Settings, StringsAreOpaqueBytesEscapedInTheFile) {
     EXPECT_EQ(lines[0],
               "TEXT = string \"say \\\"hi\\\" \\\\ back\\x09slash\\x0A\\x0D\\x01\\x7F\\x00\\xA4\\xA4\\xA4\\xE5\\xA5\\\\\"");
     // The whole file is printable ASCII, one line a value.
-    for (char c : Slurp(ConfigFile())) {
+    for (char c : SlurpSettings(ConfigFile())) {
         const auto b = static_cast<unsigned char>(c);
         EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7F)) << static_cast<int>(b);
     }
@@ -405,7 +405,7 @@ TEST(Settings, OpenLeavesAnExistingFileAlone) {
     SettingsStore store;
     ASSERT_TRUE(store.Open(platform::kSystemConfigKey));
     EXPECT_EQ(store.IgnoredLines(), 1u);
-    EXPECT_EQ(Slurp(ConfigFile()), text);  // only a write rewrites it
+    EXPECT_EQ(SlurpSettings(ConfigFile()), text);  // only a write rewrites it
 }
 
 // --- torn writes ------------------------------------------------------------------------------------
@@ -417,12 +417,12 @@ TEST_P(SettingsTornWrite, TheOldContentSurvives) {
     ASSERT_TRUE(store.Open(platform::kSystemConfigKey));
     ASSERT_TRUE(store.SetNumber("SCREEN_W", 1280));
     ASSERT_TRUE(store.SetNumber("SCREEN_H", 720));
-    const std::string before = Slurp(ConfigFile());
+    const std::string before = SlurpSettings(ConfigFile());
 
     // The write dies a few bytes into the new file.
     platform::SetWriteFaultForTest(20, GetParam());
     EXPECT_FALSE(store.SetNumber("SCREEN_W", 1920));
-    EXPECT_EQ(Slurp(ConfigFile()), before);
+    EXPECT_EQ(SlurpSettings(ConfigFile()), before);
     // The store keeps what the file holds.
     std::uint32_t number = 0;
     EXPECT_EQ(store.QueryNumber("SCREEN_W", number), SettingResult::Ok);
@@ -431,7 +431,7 @@ TEST_P(SettingsTornWrite, TheOldContentSurvives) {
     platform::SetWriteFaultForTest(0, GetParam());
     EXPECT_FALSE(store.Delete("SCREEN_H"));
     EXPECT_EQ(store.QueryNumber("SCREEN_H", number), SettingResult::Ok);
-    EXPECT_EQ(Slurp(ConfigFile()), before);
+    EXPECT_EQ(SlurpSettings(ConfigFile()), before);
 
     // A crash leaves its torn temporaries beside the file; the error leaves nothing.
     const std::size_t expectedEntries = GetParam() == platform::WriteFault::Crash ? 3u : 1u;

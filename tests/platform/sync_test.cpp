@@ -26,12 +26,12 @@ using platform::Semaphore;
 using platform::Waitable;
 using platform::WaitResult;
 
-constexpr std::uint32_t kShouldWakeMs = 10'000;
-constexpr std::uint32_t kMustNotWakeMs = 50;
+constexpr std::uint32_t kSyncShouldWakeMs = 10'000;
+constexpr std::uint32_t kSyncMustNotWakeMs = 50;
 
 // Polls a condition until it holds or a generous deadline passes.
 bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShouldWakeMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSyncShouldWakeMs);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -59,7 +59,7 @@ private:
 struct WaitTally {
     std::atomic<int> signalled{0};
     std::atomic<int> timedOut{0};
-    void WaitOn(Threads& threads, Waitable& object, std::uint32_t timeoutMs = kShouldWakeMs) {
+    void WaitOn(Threads& threads, Waitable& object, std::uint32_t timeoutMs = kSyncShouldWakeMs) {
         threads.Run([this, &object, timeoutMs] {
             if (object.Wait(timeoutMs) == WaitResult::Signalled) {
                 ++signalled;
@@ -131,7 +131,7 @@ TEST_P(KernelEventEachMode, PulseWithoutWaitersLeavesTheEventReset) {
     Event event(GetParam().mode, GetParam().initiallySet);
     event.Pulse();
     EXPECT_FALSE(event.IsSignalled());
-    EXPECT_EQ(WaitFromAnotherThread(event, kMustNotWakeMs), WaitResult::TimedOut);
+    EXPECT_EQ(WaitFromAnotherThread(event, kSyncMustNotWakeMs), WaitResult::TimedOut);
 }
 
 TEST_P(KernelEventEachMode, WaitLastsAtLeastItsTimeOut) {
@@ -177,7 +177,7 @@ TEST(KernelEvent, ManualPulseWakesEveryCurrentWaiterAndNoLaterOne) {
     EXPECT_EQ(event.WaiterCount(), 0u);
 
     // The pulse is over: a thread that starts waiting now is not woken by it.
-    EXPECT_EQ(WaitFromAnotherThread(event, kMustNotWakeMs), WaitResult::TimedOut);
+    EXPECT_EQ(WaitFromAnotherThread(event, kSyncMustNotWakeMs), WaitResult::TimedOut);
     EXPECT_FALSE(event.IsSignalled());
 }
 
@@ -191,7 +191,7 @@ TEST(KernelEvent, AutoPulseWakesOneCurrentWaiter) {
 
     event.Pulse();
     ASSERT_TRUE(Eventually([&] { return tally.signalled.load() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kMustNotWakeMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(tally.signalled.load(), 1);
     EXPECT_EQ(event.WaiterCount(), 1u);
     EXPECT_FALSE(event.IsSignalled());
@@ -213,7 +213,7 @@ TEST(KernelEvent, AutoSetReleasesExactlyOneOfTwoWaiters) {
 
     event.Set();
     ASSERT_TRUE(Eventually([&] { return tally.signalled.load() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kMustNotWakeMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(tally.signalled.load(), 1);
     EXPECT_EQ(event.WaiterCount(), 1u);
     EXPECT_FALSE(event.IsSignalled()) << "the waiter it released took the signal";
@@ -230,9 +230,9 @@ TEST(KernelEvent, AutoSetWithoutWaiterStaysSetForTheNextOneOnly) {
     event.Set();
     event.Set();  // does not count twice
     EXPECT_TRUE(event.IsSignalled());
-    EXPECT_EQ(WaitFromAnotherThread(event, kShouldWakeMs), WaitResult::Signalled);
+    EXPECT_EQ(WaitFromAnotherThread(event, kSyncShouldWakeMs), WaitResult::Signalled);
     EXPECT_FALSE(event.IsSignalled());
-    EXPECT_EQ(WaitFromAnotherThread(event, kMustNotWakeMs), WaitResult::TimedOut);
+    EXPECT_EQ(WaitFromAnotherThread(event, kSyncMustNotWakeMs), WaitResult::TimedOut);
 }
 
 TEST(KernelEvent, ManualSetReleasesEveryWaiterAndStaysSet) {
@@ -333,7 +333,7 @@ TEST(KernelSemaphore, ReleaseWakesAsManyWaitersAsItAdds) {
 
     ASSERT_TRUE(semaphore.Release(2));
     ASSERT_TRUE(Eventually([&] { return tally.signalled.load() == 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kMustNotWakeMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(tally.signalled.load(), 2);
     EXPECT_EQ(semaphore.Count(), 0);
     EXPECT_EQ(semaphore.WaiterCount(), 1u);
@@ -393,7 +393,7 @@ TEST(KernelWaitAny, ReturnsTheIndexOfTheSignalledObject) {
         if (which == 2) {
             ASSERT_TRUE(semaphore.Release(1));
         }
-        const platform::WaitAnyResult r = platform::WaitForAny({&autoEvent, &manualEvent, &semaphore}, kShouldWakeMs);
+        const platform::WaitAnyResult r = platform::WaitForAny({&autoEvent, &manualEvent, &semaphore}, kSyncShouldWakeMs);
         EXPECT_EQ(r.result, WaitResult::Signalled);
         EXPECT_EQ(r.index, which);
         EXPECT_FALSE(autoEvent.IsSignalled());
@@ -427,7 +427,7 @@ TEST(KernelWaitAny, WakesOnALaterSignalAndLeavesTheOtherObjectsAlone) {
     Semaphore c(0, 1);
     platform::WaitAnyResult r;
     Threads threads;
-    threads.Run([&] { r = platform::WaitForAny({&a, &b, &c}, kShouldWakeMs); });
+    threads.Run([&] { r = platform::WaitForAny({&a, &b, &c}, kSyncShouldWakeMs); });
     ASSERT_TRUE(Eventually([&] { return a.WaiterCount() == 1 && b.WaiterCount() == 1 && c.WaiterCount() == 1; }));
 
     ASSERT_TRUE(c.Release(1));
@@ -447,16 +447,16 @@ TEST(KernelWaitAny, SharesAnAutoResetSignalFairlyWithAPlainWaiter) {
     std::atomic<int> woken{0};
     Threads threads;
     threads.Run([&] {
-        if (platform::WaitForAny({&never, &event}, kShouldWakeMs).result == WaitResult::Signalled) ++woken;
+        if (platform::WaitForAny({&never, &event}, kSyncShouldWakeMs).result == WaitResult::Signalled) ++woken;
     });
     threads.Run([&] {
-        if (event.Wait(kShouldWakeMs) == WaitResult::Signalled) ++woken;
+        if (event.Wait(kSyncShouldWakeMs) == WaitResult::Signalled) ++woken;
     });
     ASSERT_TRUE(Eventually([&] { return event.WaiterCount() == 2; }));
 
     event.Set();
     ASSERT_TRUE(Eventually([&] { return woken.load() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kMustNotWakeMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(woken.load(), 1);
     event.Set();
     threads.JoinAll();
@@ -520,7 +520,7 @@ TEST(KernelCriticalSection, EnterWaitsUntilTheOwnerLeaves) {
         entered = true;
         section.Leave();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(kMustNotWakeMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_FALSE(entered.load());
     section.Leave();
     EXPECT_TRUE(Eventually([&] { return entered.load(); }));

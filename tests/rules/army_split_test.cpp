@@ -15,7 +15,7 @@ namespace {
 
 using W = World;
 
-constexpr int kArmy = 5;
+constexpr int kSplitArmy = 5;
 constexpr int kLetterBase = 2160;
 
 class ArmySplitTest : public RulesWorldTest {
@@ -50,47 +50,47 @@ protected:
 TEST_F(ArmySplitTest, TwelveListedUnitsMoveOnlyTheTenThatFindASlot) {
     // Army 5 holds ten units led by officers 50-59; army 7 holds units 17 and 18 (60, 61).
     for (int n = 0; n < 12; ++n) world.AddServing(50 + n, W::kWeiEast, W::kPuyang);
-    world.AddArmy(kArmy, 50);
-    for (unsigned s = 1; s < 10; ++s) AddUnit(kArmy, s, 100 + static_cast<int>(s), {50 + static_cast<int>(s)});
+    world.AddArmy(kSplitArmy, 50);
+    for (unsigned s = 1; s < 10; ++s) AddUnit(kSplitArmy, s, 100 + static_cast<int>(s), {50 + static_cast<int>(s)});
     world.AddArmy(7, 60);
     AddUnit(7, 1, 18, {61});
-    std::vector<CButai*> listed{Unit(kArmy)};
+    std::vector<CButai*> listed{Unit(kSplitArmy)};
     for (int s = 1; s < 10; ++s) listed.push_back(Unit(100 + s));
     listed.push_back(Unit(7));
     listed.push_back(Unit(18));
 
-    SplitGunzei(kArmy, listed);
+    SplitGunzei(kSplitArmy, listed);
 
     const int n = 0;  // the lowest free army
     for (unsigned k = 0; k < 10; ++k) {
         EXPECT_EQ(Army(n).GetButaiId(k), ReadGunzeiId(listed[k]->id)) << k;
         EXPECT_EQ(listed[k]->gunzeiId, n) << k;
-        EXPECT_EQ(Army(kArmy).GetButaiId(k), -1) << k;
+        EXPECT_EQ(Army(kSplitArmy).GetButaiId(k), -1) << k;
     }
     for (int u : {7, 18}) EXPECT_EQ(Unit(u)->gunzeiId, 7) << u;
     EXPECT_EQ(Army(7).GetButaiId(0), 7);
     EXPECT_EQ(Army(7).GetButaiId(1), 18);
     EXPECT_EQ(Army(7).GetLeaderId(), 60);
     // Every unit left: the old army has no leader.
-    EXPECT_EQ(Army(kArmy).GetLeaderId(), -1);
+    EXPECT_EQ(Army(kSplitArmy).GetLeaderId(), -1);
     EXPECT_GE(Army(n).GetLeaderId(), 50);
 }
 
 TEST_F(ArmySplitTest, SplitReselectsBothLeadersAndLettersThePlayerFirst) {
     // Xiahou leads corps kWeiEast, Dian is its first key retainer, Li a city key retainer.
-    world.AddArmy(kArmy, W::kXiahou);
-    AddUnit(kArmy, 1, 21 + 100, {W::kDian});
-    AddUnit(kArmy, 2, 22 + 100, {W::kLi, W::kCaoRen});
-    Army(kArmy).orderPost = 4;
-    Letter(kArmy).letterKind = 52;
-    Letter(kArmy).SetTargetWord(0, W::kPuyang);
+    world.AddArmy(kSplitArmy, W::kXiahou);
+    AddUnit(kSplitArmy, 1, 21 + 100, {W::kDian});
+    AddUnit(kSplitArmy, 2, 22 + 100, {W::kLi, W::kCaoRen});
+    Army(kSplitArmy).orderPost = 4;
+    Letter(kSplitArmy).letterKind = 52;
+    Letter(kSplitArmy).SetTargetWord(0, W::kPuyang);
     world.SetPlayer(W::kCaoRen);
 
-    SplitGunzei(kArmy, {Unit(kArmy), Unit(122)});
+    SplitGunzei(kSplitArmy, {Unit(kSplitArmy), Unit(122)});
 
     const int n = 0;
     EXPECT_EQ(Army(n).GetLeaderId(), W::kXiahou);
-    EXPECT_EQ(Army(kArmy).GetLeaderId(), W::kDian);
+    EXPECT_EQ(Army(kSplitArmy).GetLeaderId(), W::kDian);
     EXPECT_EQ(Army(n).orderPost, 4);
     EXPECT_EQ(Letter(n).GetBushouId(0), W::kCaoRen);
     EXPECT_EQ(Letter(n).GetBushouId(1), W::kXiahou);
@@ -112,17 +112,17 @@ TEST_F(ArmySplitTest, AnArmyGoesHomeToTheFirstOfEquallyNearCitiesInCorpsOrder) {
     (void)world.Corps(W::kWeiMain).cityList.Add(W::kXuchang);
     (void)world.Corps(W::kWeiMain).cityList.Add(W::kChenliu);
     (void)world.Corps(W::kWeiEast).cityList.Add(W::kPuyang);
-    world.AddArmy(kArmy, W::kXiahou);
-    CButai& unit = AddUnit(kArmy, 1, 120, {W::kDian});
+    world.AddArmy(kSplitArmy, W::kXiahou);
+    CButai& unit = AddUnit(kSplitArmy, 1, 120, {W::kDian});
     unit.memberId[0] = static_cast<std::int16_t>(W::kLu);
 
-    SendGunzeiToCity(kArmy, 60, true, false);
+    SendGunzeiToCity(kSplitArmy, 60, true, false);
 
     EXPECT_EQ(world.Officer(W::kLu).GetPresentCityId(), W::kPuyang);
     EXPECT_EQ(ReadCityId(world.Officer(W::kLu).cityId), W::kPuyang);
-    EXPECT_EQ(Unit(kArmy)->gunzeiId, -1);
+    EXPECT_EQ(Unit(kSplitArmy)->gunzeiId, -1);
     EXPECT_EQ(Unit(120)->gunzeiId, -1);
-    EXPECT_EQ(Army(kArmy).GetButaiId(0), -1);
+    EXPECT_EQ(Army(kSplitArmy).GetButaiId(0), -1);
     EXPECT_EQ(world.Officer(W::kXiahou).GetLocationKind(), 3) << "the unit's end sends him home in an army of his own";
 }
 
@@ -143,16 +143,16 @@ TEST_F(ArmySplitTest, FormGunzeiForBushouReusesTheOfficersJourneyArmyOffTheMap) 
 }
 
 TEST_F(ArmySplitTest, TheUnitOfAnOfficerIsTakenFromTheListAndRostersAreRead) {
-    world.AddArmy(kArmy, W::kXiahou);
-    AddUnit(kArmy, 1, 120, {W::kDian, W::kLi});
-    AddUnit(kArmy, 2, 121, {W::kLi});
+    world.AddArmy(kSplitArmy, W::kXiahou);
+    AddUnit(kSplitArmy, 1, 120, {W::kDian, W::kLi});
+    AddUnit(kSplitArmy, 2, 121, {W::kLi});
     const struct {
         int officer;
         int taken;  // -1: none
         std::size_t left;
-    } cases[] = {{W::kLi, 120, 2}, {W::kXiahou, kArmy, 2}, {W::kCao, -1, 3}, {-1, -1, 3}, {1300, -1, 3}};
+    } cases[] = {{W::kLi, 120, 2}, {W::kXiahou, kSplitArmy, 2}, {W::kCao, -1, 3}, {-1, -1, 3}, {1300, -1, 3}};
     for (const auto& c : cases) {
-        std::vector<CButai*> units{Unit(kArmy), Unit(120), Unit(121)};
+        std::vector<CButai*> units{Unit(kSplitArmy), Unit(120), Unit(121)};
         const CButai* taken = TakeButaiOfBushou(&units, c.officer);
         EXPECT_EQ(taken == nullptr ? -1 : static_cast<int>(taken->id), c.taken) << c.officer;
         EXPECT_EQ(units.size(), c.left) << c.officer;

@@ -15,12 +15,12 @@ using W = World;
 // Bond kinds of the cases and their levels: the four family kinds, and formed kinds above,
 // at and below the siblings' level.
 constexpr int kHigher = 10;
-constexpr int kEqual = 11;
+constexpr int kBondEqual = 11;
 constexpr int kLower = 12;
 
 void SetLevels(CGame& game) {
     const std::pair<int, int> levels[] = {{kKizunaSworn, 4}, {kKizunaParent, 4}, {kKizunaSpouse, 3}, {kKizunaSibling, 2},
-                                          {kHigher, 3},      {kEqual, 2},        {kLower, 1}};
+                                          {kHigher, 3},      {kBondEqual, 2},        {kLower, 1}};
     for (auto [kind, level] : levels) {
         game.kizunas[static_cast<std::size_t>(kind)].id = static_cast<std::uint8_t>(kind);
         game.kizunas[static_cast<std::size_t>(kind)].bondGrade = static_cast<std::uint8_t>(level);
@@ -39,7 +39,7 @@ TEST(BondLookupTest, FormedBondsAgainstFamilyKinds) {
         {"shared father, formed bond of a higher level", W::kPi, W::kQing,
          [](TestWorld& w) { w.SetBond(W::kPi, 0, W::kQing, kHigher); }, kHigher},
         {"shared father, formed bond of the same level", W::kPi, W::kQing,
-         [](TestWorld& w) { w.SetBond(W::kPi, 0, W::kQing, kEqual); }, kKizunaSibling},
+         [](TestWorld& w) { w.SetBond(W::kPi, 0, W::kQing, kBondEqual); }, kKizunaSibling},
         {"shared father, formed bond of a lower level", W::kPi, W::kQing,
          [](TestWorld& w) { w.SetBond(W::kPi, 0, W::kQing, kLower); }, kKizunaSibling},
         {"shared father alone", W::kPi, W::kQing, [](TestWorld&) {}, kKizunaSibling},

@@ -23,16 +23,16 @@ using zorel::test::PopupPass;
 using zorel::test::TestWorld;
 
 constexpr int kHeldCity = 0;  // held by force 0 through corps 0
-constexpr int kFirstEntry = 700;
+constexpr int kWalkFirstEntry = 700;
 constexpr int kEntries = 20;
 // Officers of the scenario, named through the registered officers' records without being
 // registered ones.
-constexpr int kRuler = 720;   // force 0's ruler
-constexpr int kFree = 721;    // free in city 40
+constexpr int kWalkRuler = 720;   // force 0's ruler
+constexpr int kWalkFree = 721;    // free in city 40
 constexpr int kHidden = 722;  // waiting in city 40: raised for the choice
 constexpr int kAbsent = 723;  // not yet appeared, featured: raised for the choice
-constexpr int kDead = kFirstEntry;       // died before the start
-constexpr int kYoung = kFirstEntry + 1;  // ten years old at the start
+constexpr int kDead = kWalkFirstEntry;       // died before the start
+constexpr int kYoung = kWalkFirstEntry + 1;  // ten years old at the start
 
 // What the set-up writes and undoes: officers' states, posts, places, corps, service years, gauges
 // and merit, the player's officer, and the corps and governors of the cities and new forces.
@@ -70,21 +70,21 @@ protected:
         w.AddCity(kHeldCity, 0);
         w.AddCity(40, TestWorld::kNone);
         w.AddCity(59, TestWorld::kNone);
-        w.AddServing(kRuler, 0, kHeldCity);
-        w.MakeRuler(0, kRuler);
-        w.AddFree(kFree, 40);
+        w.AddServing(kWalkRuler, 0, kHeldCity);
+        w.MakeRuler(0, kWalkRuler);
+        w.AddFree(kWalkFree, 40);
         w.AddInState(kHidden, 1, 40);
         w.AddInState(kAbsent, 0, 59);
         CGame& game = w.Game();
         game.scenario.valueA = static_cast<std::uint16_t>(zorel::test::World::kStartYear);
         game.scenario.valuesA[0] = kAbsent;
-        game.scenario.valuesA[1] = kRuler;
+        game.scenario.valuesA[1] = kWalkRuler;
         for (int n = 0; n < kEntries; ++n) {
-            CBushou& o = w.AddInState(kFirstEntry + n, 5, TestWorld::kNone, 170);
+            CBushou& o = w.AddInState(kWalkFirstEntry + n, 5, TestWorld::kNone, 170);
             o.kind = CBushou::kRegisteredKind;
             o.thirdYear = 240;
         }
-        for (int n = 0; n <= kAbsent - kFirstEntry; ++n) game.bushouStrs[static_cast<std::size_t>(n)].familyName[0] = 'A';
+        for (int n = 0; n <= kAbsent - kWalkFirstEntry; ++n) game.bushouStrs[static_cast<std::size_t>(n)].familyName[0] = 'A';
         w.Officer(kDead).thirdYear = 190;
         w.Officer(kYoung).birthYear = 190;
         script_.inlineJobs = true;
@@ -109,7 +109,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     ASSERT_EQ(EntryList.size(), static_cast<std::size_t>(kEntries));
     EXPECT_EQ(Officer(kDead).post, kEntryDeadAtStart);
     EXPECT_EQ(Officer(kYoung).post, kEntryNotTakingPart);
-    for (int n = 2; n < kEntries; ++n) EXPECT_EQ(Officer(kFirstEntry + n).post, kEntryNotTakingPart) << n;
+    for (int n = 2; n < kEntries; ++n) EXPECT_EQ(Officer(kWalkFirstEntry + n).post, kEntryNotTakingPart) << n;
 
     // Tick twelve of the ordinary ones, found force 50 (its ruler the first of them, his base the
     // first city nobody holds, colour 56) and place the next two in the held city, joining its force.
@@ -125,7 +125,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     EXPECT_EQ(RunEntrySelect(), 0) << "backed out, the choices kept";
     EXPECT_TRUE(ScriptDone());
     EXPECT_EQ(questions_, 1) << "message 10083 asked once";
-    const int founder = kFirstEntry + 2;
+    const int founder = kWalkFirstEntry + 2;
     const CGame& game = GetGameData();
     ASSERT_EQ(game.forces[kFirstNewForce].rulerId, founder);
     EXPECT_EQ(game.forces[kFirstNewForce].colorId, 56);
@@ -134,7 +134,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     EXPECT_NE(base, kHeldCity) << "a held city is no base";
     std::vector<int> placed;
     for (int n = 0; n < kEntries; ++n)
-        if (Officer(kFirstEntry + n).post == kEntryServing) placed.push_back(kFirstEntry + n);
+        if (Officer(kWalkFirstEntry + n).post == kEntryServing) placed.push_back(kWalkFirstEntry + n);
     ASSERT_EQ(placed.size(), 2u);
     for (const int id : placed) {
         EXPECT_EQ(Officer(id).cityId, kHeldCity);
@@ -146,7 +146,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     ScriptEntrySelect({5});
     ASSERT_EQ(RunEntrySelect(), 1);
     for (int n = 0; n < kEntries; ++n) {
-        const int id = kFirstEntry + n;
+        const int id = kWalkFirstEntry + n;
         SCOPED_TRACE(id);
         const bool ticked = n >= 2 && n < 14;
         int state = 5;
@@ -256,13 +256,13 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     EXPECT_EQ(game.player.bushouId, kAbsent);
     EXPECT_EQ(Officer(kAbsent).state, 2) << "the chosen one stays in play";
     EXPECT_EQ(Officer(kHidden).state, 1);
-    EXPECT_EQ(Officer(kFree).state, 2);
-    EXPECT_EQ(Officer(kRuler).state, 3);
+    EXPECT_EQ(Officer(kWalkFree).state, 2);
+    EXPECT_EQ(Officer(kWalkRuler).state, 3);
 }
 
 TEST_F(NewGameSetupWalkthroughTest, TheEntryMinimapShowsANewForceInItsColourAtOnce) {
     BuildEntryList();
-    const int founder = kFirstEntry + 2;
+    const int founder = kWalkFirstEntry + 2;
     Officer(founder).post = kEntryFree;
     CEntrySelDlg dialog;
     dialog.OpenDialog();

@@ -18,7 +18,7 @@ namespace {
 
 // Big5 characters used below: an ordinary character, the full-width comma (may hang past the
 // edge) and an opening bracket (may not end a line).
-constexpr const char* kHan = "\xA4\x40";
+constexpr const char* kLayoutHan = "\xA4\x40";
 constexpr const char* kComma = "\xA1\x41";
 constexpr const char* kOpen = "\xA1\x75";
 
@@ -112,9 +112,9 @@ TEST_F(TextLayoutTest, AdvanceWidthsAtGlyphSize24) {
         float width;
     };
     const Case cases[] = {
-        {kHan, 24.0f}, {"A", 18.0f}, {"i", 5.25f}, {"W", 21.0f}, {"\x01", 12.0f},
+        {kLayoutHan, 24.0f}, {"A", 18.0f}, {"i", 5.25f}, {"W", 21.0f}, {"\x01", 12.0f},
         {"\x1BP\x31", 24.0f}, {"\x1BPH", 48.0f} /* icon 17 */, {"\x1BM3", 24.0f}, {"\x1BMz", 24.0f},
-        {std::string(kHan) + "Ai", 47.25f},
+        {std::string(kLayoutHan) + "Ai", 47.25f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Size(c.text).width, c.width) << c.text;
     EXPECT_FLOAT_EQ(Size("A").height, 24.0f);
@@ -143,7 +143,7 @@ TEST_F(TextLayoutTest, ALoneLeadByteOrMarkupCutShortEndsTheText) {
     };
     const Case cases[] = {
         {"AB\xA4", 2, "AB"},
-        {std::string(kHan) + "\xA4", 1, kHan},
+        {std::string(kLayoutHan) + "\xA4", 1, kLayoutHan},
         {"A\x1B", 1, "A\x1B"},
         {"A\x1B" "C", 1, "A\x1B" "C"},
         {"\xA4", 0, nullptr},
@@ -171,14 +171,14 @@ TEST_F(TextLayoutTest, LineBreakRulesAtTheBoxEdge) {
         bool rules;
         std::vector<float> y;  // the line of each glyph (0 first)
     };
-    const std::string four = Repeat(kHan, 4);
+    const std::string four = Repeat(kLayoutHan, 4);
     const Case cases[] = {
-        {"a fifth character starts a new line", four + kHan, true, {0, 0, 0, 0, 1}},
-        {"a comma at the edge hangs on the line", four + kComma + kHan, true, {0, 0, 0, 0, 0, 1}},
-        {"an opening bracket that would end the line moves", Repeat(kHan, 3) + kOpen + kHan, true, {0, 0, 0, 1, 1}},
+        {"a fifth character starts a new line", four + kLayoutHan, true, {0, 0, 0, 0, 1}},
+        {"a comma at the edge hangs on the line", four + kComma + kLayoutHan, true, {0, 0, 0, 0, 0, 1}},
+        {"an opening bracket that would end the line moves", Repeat(kLayoutHan, 3) + kOpen + kLayoutHan, true, {0, 0, 0, 1, 1}},
         {"without the rules the comma breaks too", four + kComma, false, {0, 0, 0, 0, 1}},
-        {"without the rules the bracket stays", Repeat(kHan, 3) + kOpen, false, {0, 0, 0, 0}},
-        {"a line feed at the edge makes one break", four + "\n" + kHan, true, {0, 0, 0, 0, 1}},
+        {"without the rules the bracket stays", Repeat(kLayoutHan, 3) + kOpen, false, {0, 0, 0, 0}},
+        {"a line feed at the edge makes one break", four + "\n" + kLayoutHan, true, {0, 0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         layout_->Init(0.0f, 0.0f, 24.0f, 24.0f, 7, 0);
@@ -197,7 +197,7 @@ TEST_F(TextLayoutTest, WrapModeClosesTheLineAfterAHangingGlyph) {
     layout_->Init(0.0f, 0.0f, 24.0f, 24.0f, 7, 0);
     layout_->boxWidth = 96.0f;
     layout_->wrap = 1;
-    const std::vector<SGlyphRecord> records = Draw(Repeat(kHan, 4) + kComma + "\n" + kHan);
+    const std::vector<SGlyphRecord> records = Draw(Repeat(kLayoutHan, 4) + kComma + "\n" + kLayoutHan);
     ASSERT_EQ(records.size(), 6u);
     EXPECT_FLOAT_EQ(records[4].y0, 0.0f);   // the comma hangs
     EXPECT_FLOAT_EQ(records[5].y0, 24.0f);  // the line feed right after the break adds no line
@@ -236,7 +236,7 @@ TEST_F(TextLayoutTest, RecordsOfGlyphsAndIcons) {
     layout_->Init(10.0f, 20.0f, 24.0f, 24.0f, 7, 0);
     layout_->tag = 99;
     // U+4E00 (0xA440, glyph 480), 'A', icon 17, a blank of icon 3 and a byte that is not printable.
-    const std::vector<SGlyphRecord> r = Draw(std::string(kHan) + "A\x1BPH\x1BM3\x01");
+    const std::vector<SGlyphRecord> r = Draw(std::string(kLayoutHan) + "A\x1BPH\x1BM3\x01");
     ASSERT_EQ(r.size(), 4u);
     const int g = GlyphIndexOf(0xA440, nullptr);
     ASSERT_EQ(g, 480);
@@ -271,7 +271,7 @@ TEST_F(TextLayoutTest, IconNumbers) {
 }
 
 TEST_F(TextLayoutTest, AnchorsMoveTheOriginByTheMeasuredSize) {
-    const std::string text = Repeat(kHan, 2) + "\n" + kHan;  // 48 x 48
+    const std::string text = Repeat(kLayoutHan, 2) + "\n" + kLayoutHan;  // 48 x 48
     struct Case {
         int anchor;
         float x, y;
@@ -289,7 +289,7 @@ TEST_F(TextLayoutTest, AnchorsMoveTheOriginByTheMeasuredSize) {
 }
 
 TEST_F(TextLayoutTest, AWideTextShrinksToTheMaxWidth) {
-    const std::vector<SGlyphRecord> r = Draw(Repeat(kHan, 4), 48.0f);
+    const std::vector<SGlyphRecord> r = Draw(Repeat(kLayoutHan, 4), 48.0f);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_FLOAT_EQ(r[0].x1 - r[0].x0, 12.0f);
     EXPECT_FLOAT_EQ(r[3].x1, 148.0f);
@@ -298,7 +298,7 @@ TEST_F(TextLayoutTest, AWideTextShrinksToTheMaxWidth) {
     // In wrap mode the text is not shrunk.
     layout_->Init(100.0f, 50.0f, 24.0f, 24.0f, 7, 0);
     layout_->wrap = 1;
-    const std::vector<SGlyphRecord> wrapped = Draw(Repeat(kHan, 4), 48.0f);
+    const std::vector<SGlyphRecord> wrapped = Draw(Repeat(kLayoutHan, 4), 48.0f);
     EXPECT_FLOAT_EQ(wrapped[0].x1 - wrapped[0].x0, 24.0f);
 }
 

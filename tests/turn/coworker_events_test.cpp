@@ -19,13 +19,13 @@ namespace {
 
 using W = World;
 
-constexpr int kToday = 300;
+constexpr int kCoworkerToday = 300;
 
 class CoworkerEventsTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
-        world.SetDay(kToday);
+        world.SetDay(kCoworkerToday);
         CCity& chenliu = world.City(W::kChenliu);
         chenliu.hanei = 0;
         chenliu.shougyou = 100;
@@ -49,7 +49,7 @@ protected:
     int Mark(int record) { return world.Game().bushouBehaviors[static_cast<std::size_t>(record)].paramWord[0]; }
     // The day on which the officer's joint-effort draw falls below the chance.
     int DayBelow(int officer, int chance, int key2) {
-        for (int day = kToday; day < kToday + 2000; ++day) {
+        for (int day = kCoworkerToday; day < kCoworkerToday + 2000; ++day) {
             world.SetDay(day);
             if (SeededRandom(1000, 1, officer, key2, 0, 0, 0) < chance) return day;
         }
@@ -68,7 +68,7 @@ TEST_F(CoworkerEventsTest, OnlyLeadersInTheirHomeCityInTheLastFifteenDaysTakePar
                           Case{"due yesterday", -1, true, false}, Case{"a helper", 5, false, false}}) {
         SCOPED_TRACE(c.name);
         Lead(W::kLi, 100, 1, c.dueIn);
-        if (!c.leads) world.AddAction(1, 0, kToday - 5, kToday + c.dueIn, {W::kCaoRen, W::kLi}).paramWord[0] = 0;
+        if (!c.leads) world.AddAction(1, 0, kCoworkerToday - 5, kCoworkerToday + c.dueIn, {W::kCaoRen, W::kLi}).paramWord[0] = 0;
         SCoworkerLists lists;
         CollectCoworkers(lists);
         const auto& market = lists.lists[0];

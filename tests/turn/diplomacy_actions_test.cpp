@@ -31,8 +31,8 @@ namespace {
 
 using W = World;
 
-constexpr int kRecord = 70;
-constexpr int kLetter = 120;
+constexpr int kActionsRecord = 70;
+constexpr int kActionsLetter = 120;
 constexpr int kOfficial = 970;
 constexpr int kThirdForce = 5;
 constexpr int kThirdCorps = 9;
@@ -71,7 +71,7 @@ protected:
         RulesMessageTest::TearDown();
     }
     CNinmujou& Send(int envoy, int kind, int target, int city) {
-        CNinmujou& n = world.GiveLetter(kLetter, kind, {envoy});
+        CNinmujou& n = world.GiveLetter(kActionsLetter, kind, {envoy});
         n.SetTargetWord(0, target);
         n.letterWordB = static_cast<std::int16_t>(W::kLiu);
         CBushou& e = world.Officer(envoy);
@@ -91,7 +91,7 @@ protected:
     }
     void Due(int kind) {
         SBushouBehaviorContext context;
-        context.record = &world.Game().bushouBehaviors[kRecord];
+        context.record = &world.Game().bushouBehaviors[kActionsRecord];
         g_BushouBehaviorDueHandlers[static_cast<std::size_t>(kind)](context);
     }
     static bool Has(const std::vector<std::string>& log, const std::string& what) {
@@ -107,7 +107,7 @@ TEST_F(DiplomacyActionsTest, NothingToDemandStillBooksTheMission) {
         SCOPED_TRACE(player);
         world.SetPlayer(player);
         Send(W::kZhang, 30, W::kWei, W::kXuchang);
-        world.AddAction(kRecord, 31, 35, 40, {W::kZhang});
+        world.AddAction(kActionsRecord, 31, 35, 40, {W::kZhang});
         SetGold(W::kShu, 0, 0);
         g_choices = 0;
         ResetProvisionalStills();
@@ -132,8 +132,8 @@ TEST_F(DiplomacyActionsTest, NothingToDemandStillBooksTheMission) {
         EXPECT_GT(world.Officer(W::kCao).GetIntimacyRaw(W::kLiu), before);
         EXPECT_NE(e.repute[0] + e.repute[1] + e.repute[2], renown);
         EXPECT_TRUE(world.Officer(W::kCao).KnowsBushou(W::kZhang));
-        EXPECT_TRUE(Free(kRecord));
-        world.Game().ninmujous[kLetter].Clear();
+        EXPECT_TRUE(Free(kActionsRecord));
+        world.Game().ninmujous[kActionsLetter].Clear();
         world.Officer(W::kZhang).ninmujouId = -1;
     }
 }
@@ -161,7 +161,7 @@ TEST_F(DiplomacyActionsTest, TheDemandIsPaidOrRefusedAndTheRelationsGrowEitherWa
         SCOPED_TRACE(c.what);
         world.SetPlayer(c.player);
         Send(c.envoy, 30, W::kWei, W::kXuchang);
-        world.AddAction(kRecord, 31, 35, 40, {c.envoy});
+        world.AddAction(kActionsRecord, 31, 35, 40, {c.envoy});
         SetGold(W::kWei, 0, 100000);
         SetGold(W::kShu, 10000, 100000);
         world.Force(W::kShu).diploValue3[W::kWei] = static_cast<std::uint8_t>(c.favour);
@@ -181,8 +181,8 @@ TEST_F(DiplomacyActionsTest, TheDemandIsPaidOrRefusedAndTheRelationsGrowEitherWa
         const std::vector<std::string> log = TakeMessageLog();
         for (const std::string& w : c.words) EXPECT_TRUE(Has(log, w)) << w;
         for (const std::string& w : c.absent) EXPECT_FALSE(Has(log, w)) << w;
-        EXPECT_TRUE(Free(kRecord));
-        world.Game().ninmujous[kLetter].Clear();
+        EXPECT_TRUE(Free(kActionsRecord));
+        world.Game().ninmujous[kActionsLetter].Clear();
         world.Officer(c.envoy).ninmujouId = -1;
     }
 }
@@ -198,7 +198,7 @@ TEST_F(DiplomacyActionsTest, ThePlayerAsTheTargetsRulerChoosesTheDemand) {
     for (const Case c : {Case{0, 0, 1}, Case{1, 1, 1}, Case{2, -1, 2}}) {
         SCOPED_TRACE(c.pick);
         Send(W::kZhang, 30, W::kWei, W::kXuchang);
-        world.AddAction(kRecord, 31, 35, 40, {W::kZhang});
+        world.AddAction(kActionsRecord, 31, 35, 40, {W::kZhang});
         SetGold(W::kWei, 0, 0);
         SetGold(W::kShu, 10000, 100000);
         g_pick = c.pick;
@@ -208,7 +208,7 @@ TEST_F(DiplomacyActionsTest, ThePlayerAsTheTargetsRulerChoosesTheDemand) {
         EXPECT_EQ(GetGaikouDemand().acceptance, c.acceptance);
         EXPECT_EQ(GetForceTotalGoldById(W::kWei), c.choice == 0 ? 7000 : 0);
         EXPECT_EQ(GetForceTotalFoodById(W::kWei), c.choice == 1 ? GetGaikouDemand().food : 0);
-        world.Game().ninmujous[kLetter].Clear();
+        world.Game().ninmujous[kActionsLetter].Clear();
         world.Officer(W::kZhang).ninmujouId = -1;
     }
     g_pick = 0;
@@ -219,7 +219,7 @@ TEST_F(DiplomacyActionsTest, TheStayMeetsTheOfficialWhenEveryContactIsTaken) {
     CBushou& e = world.Officer(W::kZhang);
     const int contacts[] = {W::kXun, W::kDian, W::kCaoRen, W::kLi, W::kBian, W::kPi};
     for (int s = 0; s < kSupporterSlots; ++s) SetBushouSupporterId(e, s, contacts[s]);
-    world.AddAction(kRecord, 32, 20, 40, {W::kZhang});
+    world.AddAction(kActionsRecord, 32, 20, 40, {W::kZhang});
     SetAbility2(W::kZhang, 80);
     SetContestResults({0});
     Due(32);
@@ -228,7 +228,7 @@ TEST_F(DiplomacyActionsTest, TheStayMeetsTheOfficialWhenEveryContactIsTaken) {
     EXPECT_EQ(b.result, 0);
     for (int s = 0; s < kSupporterSlots; ++s) EXPECT_EQ(GetBushouSupporterId(e, s), contacts[s]);
     EXPECT_GT(GetBushouMissionGathered(e), 0);
-    EXPECT_TRUE(Free(kRecord));
+    EXPECT_TRUE(Free(kActionsRecord));
 }
 
 // The player's envoy with no contact slot left meets the official, agrees to debate and wins.
@@ -236,7 +236,7 @@ TEST_F(DiplomacyActionsTest, ThePlayersStayIsToldWhomHeMeetsAndHowTheDebateWent)
     world.SetPlayer(W::kZhang);
     Send(W::kZhang, 31, W::kWei, W::kXuchang);
     for (int s = 0; s < kSupporterSlots; ++s) SetBushouSupporterId(world.Officer(W::kZhang), s, W::kDian);
-    world.AddAction(kRecord, 32, 20, 40, {W::kZhang});
+    world.AddAction(kActionsRecord, 32, 20, 40, {W::kZhang});
     SetQuestionAnswers({true});
     SetContestResults({0});
     (void)TakeMessageLog();
@@ -247,7 +247,7 @@ TEST_F(DiplomacyActionsTest, ThePlayersStayIsToldWhomHeMeetsAndHowTheDebateWent)
     EXPECT_FALSE(Has(log, "M12302")) << "only a real counterpart says that";
     ASSERT_FALSE(GetProvisionalDebateRequests().empty());
     EXPECT_EQ(GetProvisionalDebateRequests().back().second, kOfficial);
-    EXPECT_TRUE(Free(kRecord));
+    EXPECT_TRUE(Free(kActionsRecord));
 }
 
 TEST_F(DiplomacyActionsTest, AComputerEnvoyDebatesOnlyAMuchLesserCounterpart) {
@@ -294,15 +294,15 @@ TEST_F(DiplomacyActionsTest, AStayEndsOnTheDayAfterItsCityFalls) {
     world.SetPlayer(W::kZhang);
     world.AddCity(W::kLuoyang, W::kWeiEast);
     Send(W::kZhang, 31, W::kWei, W::kLuoyang);
-    world.AddAction(kRecord, 32, 35, 60, {W::kZhang});
+    world.AddAction(kActionsRecord, 32, 35, 60, {W::kZhang});
     RunRecordPassHandlers();
-    ASSERT_FALSE(Free(kRecord)) << "the city is still Wei's";
+    ASSERT_FALSE(Free(kActionsRecord)) << "the city is still Wei's";
     world.AddForce(kThirdForce);
     world.AddCorps(kThirdCorps, kThirdForce);
     world.AddCity(W::kLuoyang, kThirdCorps);
     (void)TakeMessageLog();
     RunRecordPassHandlers();
-    EXPECT_TRUE(Free(kRecord));
+    EXPECT_TRUE(Free(kActionsRecord));
     EXPECT_EQ(world.Officer(W::kZhang).behaviorId, -1);
     EXPECT_TRUE(Has(TakeMessageLog(), "M13220"));
 }
@@ -322,11 +322,11 @@ TEST_F(DiplomacyActionsTest, AVisitBooksItsOfficerWhileASlotIsLeft) {
         // 70 of the 3000 points once Xun is booked, 69 before.
         SetBushouMissionGathered(e, full ? 2100 - 6 * GetBushouWorthScore(W::kDian) : 2100 - worth);
         e.SetLocationKind(2);
-        world.AddAction(kRecord, 33, 35, 40, {W::kZhang, W::kXun});
+        world.AddAction(kActionsRecord, 33, 35, 40, {W::kZhang, W::kXun});
         const int intimacy = e.GetIntimacyRaw(W::kXun);
         (void)TakeMessageLog();
         Due(33);
-        EXPECT_TRUE(Free(kRecord));
+        EXPECT_TRUE(Free(kActionsRecord));
         EXPECT_GT(e.GetIntimacyRaw(W::kXun), intimacy);
         EXPECT_EQ(GetBushouSupporterId(e, 0), full ? W::kDian : W::kXun);
         EXPECT_EQ(e.GetLocationKind(), 0);
@@ -338,9 +338,9 @@ TEST_F(DiplomacyActionsTest, AVisitBooksItsOfficerWhileASlotIsLeft) {
 
 TEST_F(DiplomacyActionsTest, TheMeetingDayEndsWithTheOfficerBackInTheCity) {
     world.Officer(W::kZhang).SetLocationKind(2);
-    world.AddAction(kRecord, 29, 39, 40, {W::kZhang});
+    world.AddAction(kActionsRecord, 29, 39, 40, {W::kZhang});
     RunDueRecordHandlers();
-    EXPECT_TRUE(Free(kRecord));
+    EXPECT_TRUE(Free(kActionsRecord));
     EXPECT_EQ(world.Officer(W::kZhang).GetLocationKind(), 0);
     EXPECT_EQ(world.Officer(W::kZhang).behaviorId, -1);
 }

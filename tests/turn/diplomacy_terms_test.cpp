@@ -20,10 +20,10 @@ using zorel::test::HistoryText;
 using zorel::test::RulesMessageTest;
 using zorel::test::World;
 
-constexpr int kWu = 2;
+constexpr int kTermsWu = 2;
 constexpr int kWuCorps = 5;
 constexpr int kWuCity = 6;
-constexpr int kSun = 50;
+constexpr int kTermsSun = 50;
 
 class DiplomacyTermsTest : public RulesMessageTest {
 protected:
@@ -37,7 +37,7 @@ protected:
         messages[13174] = "truce over";
         messages[13175] = "truce over entry";
         LoadMessages(messages);
-        AddRuledForce(world, kWu, kWuCorps, kWuCity, kSun);
+        AddRuledForce(world, kTermsWu, kWuCorps, kWuCity, kTermsSun);
         world.SetDay(400);
     }
     std::vector<std::string> Run() {
@@ -47,25 +47,25 @@ protected:
     }
     CForce& Wei() { return world.Force(World::kWei); }
     CForce& Shu() { return world.Force(World::kShu); }
-    CForce& Wu() { return world.Force(kWu); }
+    CForce& Wu() { return world.Force(kTermsWu); }
 };
 
 TEST_F(DiplomacyTermsTest, EveryPairCountsDownOnceAMonthAndTheLowerIdSideOfThePlayerCounts) {
-    world.SetAgreement(World::kWei, kWu, 5, 9);
-    world.SetAgreement(World::kShu, kWu, 3, 0);
+    world.SetAgreement(World::kWei, kTermsWu, 5, 9);
+    world.SetAgreement(World::kShu, kTermsWu, 3, 0);
     world.SetAgreement(World::kWei, World::kShu, 8, 0);
     Run();
-    EXPECT_EQ(Wei().diploValue1[kWu], 4);
+    EXPECT_EQ(Wei().diploValue1[kTermsWu], 4);
     EXPECT_EQ(Wu().diploValue1[World::kWei], 4) << "a pair of computer forces once, not twice";
-    EXPECT_EQ(Wei().diploValue2[kWu], 8);
+    EXPECT_EQ(Wei().diploValue2[kTermsWu], 8);
     EXPECT_EQ(Wu().diploValue2[World::kWei], 8);
-    EXPECT_EQ(Shu().diploValue1[kWu], 2);
+    EXPECT_EQ(Shu().diploValue1[kTermsWu], 2);
     // Shu is the player's force now: its pair with Wei (lower id) is counted from Shu's side, once.
     world.SetPlayer(World::kLiu);
     Run();
     EXPECT_EQ(Wei().diploValue1[World::kShu], 6);
     EXPECT_EQ(Shu().diploValue1[World::kWei], 6);
-    EXPECT_EQ(Wei().diploValue1[kWu], 3);
+    EXPECT_EQ(Wei().diploValue1[kTermsWu], 3);
 }
 
 TEST_F(DiplomacyTermsTest, ThePlayersForceIsWarnedAtSixAndAtOneMonth) {
@@ -100,12 +100,12 @@ TEST_F(DiplomacyTermsTest, ThePlayersForceIsWarnedAtSixAndAtOneMonth) {
 }
 
 TEST_F(DiplomacyTermsTest, AnAgreementThatRunsOutEndsOnBothSides) {
-    world.SetAgreement(World::kWei, kWu, 1, 0);
+    world.SetAgreement(World::kWei, kTermsWu, 1, 0);
     Run();
-    EXPECT_EQ(Wei().diploValue1[kWu], 0);
+    EXPECT_EQ(Wei().diploValue1[kTermsWu], 0);
     EXPECT_EQ(Wu().diploValue1[World::kWei], 0);
     EXPECT_EQ(HistoryText(world.Game()).rfind("alliance over entry", 0), 0u);
-    EXPECT_TRUE(AreForcesHostile(World::kWei, kWu, false, false));
+    EXPECT_TRUE(AreForcesHostile(World::kWei, kTermsWu, false, false));
 }
 
 TEST_F(DiplomacyTermsTest, APledgeIsJudgedWhenItsTimeIsUp) {
@@ -120,17 +120,17 @@ TEST_F(DiplomacyTermsTest, APledgeIsJudgedWhenItsTimeIsUp) {
         {"a city never delivered", World::kPuyang, 0xFF, -1, 0, 5, true, false, 3},
         {"broken at level 1", World::kPuyang, 0xFF, -1, 0, 1, true, false, 0},
         {"broken above 10", World::kPuyang, 0xFF, -1, 0, 11, true, false, 8},
-        {"the conquest the receiver holds anyway", 0xFF, kWuCity, kWu, 0, 5, false, true, 5},
+        {"the conquest the receiver holds anyway", 0xFF, kWuCity, kTermsWu, 0, 5, false, true, 5},
         {"the conquest not made", 0xFF, World::kLuoyang, -1, 0, 5, true, false, 3},
     };
     for (const Case& c : cases) {
-        SetYouseiPartner(Wei(), kWu);
+        SetYouseiPartner(Wei(), kTermsWu);
         SetYouseiFirstTarget(Wei(), c.first);
         SetYouseiSecondTarget(Wei(), c.second);
         SetYouseiTerm(Wei(), 1);
         SetForceSupportState(Wei(), c.kept);
         SetForceBrokeFaithUntilDay(Wei(), 0);
-        Wei().diploValue3[kWu] = static_cast<std::uint8_t>(c.level);
+        Wei().diploValue3[kTermsWu] = static_cast<std::uint8_t>(c.level);
         CBushou& cao = world.Officer(World::kCao);
         cao.repute[0] = 0;
         world.Officer(World::kXun).gauge = 50;
@@ -138,7 +138,7 @@ TEST_F(DiplomacyTermsTest, APledgeIsJudgedWhenItsTimeIsUp) {
         Run();
         EXPECT_EQ(GetForceBrokeFaithUntilDay(Wei()), c.broken ? 760 : 0) << c.what;
         EXPECT_EQ(cao.repute[0], c.broken ? -1000 : c.keptPledge ? 500 : 0) << c.what;
-        EXPECT_EQ(Wei().diploValue3[kWu], c.levelAfter) << c.what;
+        EXPECT_EQ(Wei().diploValue3[kTermsWu], c.levelAfter) << c.what;
         EXPECT_EQ(world.Officer(World::kXun).gauge, c.broken ? 44 : 50) << c.what;
         EXPECT_EQ(GetYouseiPartner(Wei()), 0xFF) << c.what;
         EXPECT_EQ(GetYouseiTerm(Wei()), 0) << c.what;
@@ -147,7 +147,7 @@ TEST_F(DiplomacyTermsTest, APledgeIsJudgedWhenItsTimeIsUp) {
 
 TEST_F(DiplomacyTermsTest, ThePledgingPlayerHearsOfTheLastMonthAndOfTheBreach) {
     world.SetPlayer(World::kCao);
-    SetYouseiPartner(Wei(), kWu);
+    SetYouseiPartner(Wei(), kTermsWu);
     SetYouseiFirstTarget(Wei(), World::kPuyang);
     SetYouseiTerm(Wei(), 2);
     EXPECT_EQ(Run(), (std::vector<std::string>{"Message m10435 2 -1 1", "Close"}));

@@ -28,7 +28,7 @@ namespace {
 
 using W = World;
 
-constexpr int kRecord = 60;
+constexpr int kKanyuuRecord = 60;
 constexpr int kLetter = 100;
 constexpr int kFree = 255;
 
@@ -83,7 +83,7 @@ protected:
         n.letterValue = 400;
         n.letterWordB = static_cast<std::int16_t>(W::kLiu);
         world.Officer(W::kZhang).missionValue.fill(-1);
-        world.AddAction(kRecord, 24, 30, 40, {W::kZhang, W::kDian});
+        world.AddAction(kKanyuuRecord, 24, 30, 40, {W::kZhang, W::kDian});
     }
     static bool Has(const std::vector<std::string>& log, const std::string& what) {
         return std::any_of(log.begin(), log.end(), [&what](const std::string& l) { return l.find(what) != std::string::npos; });
@@ -123,7 +123,7 @@ TEST_F(KanyuuOutcomeTest, OnlyATalkWithoutADebateLowersTheGaugeWhenNotWon) {
         EXPECT_EQ(world.Officer(W::kDian).GetGauge(), 50 - block.gaugeLoss);
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_TRUE(Has(log, c.result == 0 ? "M12057" : "M12056"));
-        EndBushouBehavior(kRecord);
+        EndBushouBehavior(kKanyuuRecord);
     }
 }
 
@@ -152,14 +152,14 @@ TEST_F(KanyuuOutcomeTest, ThePlayerAsTheVisitorsRulerChoosesForHim) {
     EXPECT_LE(block.gaugeLoss, 15 - 2);
     ASSERT_EQ(GetProvisionalContests().size(), 1u);
     EXPECT_EQ(GetProvisionalContests()[0].first, 3) << "a computer visitor's debate is settled unseen";
-    EndBushouBehavior(kRecord);
+    EndBushouBehavior(kKanyuuRecord);
 }
 
 TEST_F(KanyuuOutcomeTest, TheDueHandlerEndsTheVisitAndSendsTheVisitorHome) {
     OnMission();
-    SBushouBehaviorContext context{&world.Game().bushouBehaviors[kRecord]};
+    SBushouBehaviorContext context{&world.Game().bushouBehaviors[kKanyuuRecord]};
     FinishKanyuuVisit(context);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[kKanyuuRecord].kind, kFree);
     EXPECT_EQ(world.Officer(W::kZhang).behaviorId, -1);
     EXPECT_EQ(world.Officer(W::kDian).behaviorId, -1);
     EXPECT_TRUE(TakeMessageLog().empty()) << "between computer officers nothing is shown";
@@ -167,8 +167,8 @@ TEST_F(KanyuuOutcomeTest, TheDueHandlerEndsTheVisitAndSendsTheVisitorHome) {
     OnMission();
     SetContestResults({-1});  // the debate is left
     FinishKanyuuVisit(context);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, 24) << "left to the next load";
-    EndBushouBehavior(kRecord);
+    EXPECT_EQ(world.Game().bushouBehaviors[kKanyuuRecord].kind, 24) << "left to the next load";
+    EndBushouBehavior(kKanyuuRecord);
 }
 
 }  // namespace

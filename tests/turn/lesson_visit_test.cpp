@@ -24,8 +24,8 @@ namespace {
 
 using W = World;
 
-constexpr int kRecord = 70;
-constexpr int kFree = 255;
+constexpr int kLessonRecord = 70;
+constexpr int kLessonFree = 255;
 constexpr int kSkill = 4;  // a skill of ability 1's group
 
 int g_choices = 0;
@@ -61,7 +61,7 @@ protected:
         RulesMessageTest::TearDown();
     }
     SBushouBehaviorContext Lesson(int variant) {
-        CBushouBehavior& b = world.AddAction(kRecord, 21, 20, 40, {W::kXun, W::kXiahou});
+        CBushouBehavior& b = world.AddAction(kLessonRecord, 21, 20, 40, {W::kXun, W::kXiahou});
         b.paramWord[0] = static_cast<std::int16_t>(variant);
         return SBushouBehaviorContext{&b};
     }
@@ -85,7 +85,7 @@ TEST_F(LessonVisitTest, NothingToPickUpStillGivesTheExperienceAndTheCloseness) {
     FinishLesson(context);
     EXPECT_GT(world.Officer(W::kXun).abilityExp[1] + 100 * world.Officer(W::kXun).ability[1], before);
     EXPECT_GT(world.Officer(W::kXun).GetIntimacyRaw(W::kXiahou), fond);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[kLessonRecord].kind, kLessonFree);
     EXPECT_TRUE(TakeMessageLog().empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(LessonVisitTest, AVariantOutsideTheFourAbilitiesEndsTheLessonWithoutEffec
     const CBushou before = world.Officer(W::kXun);
     SBushouBehaviorContext context = Lesson(4);
     FinishLesson(context);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[kLessonRecord].kind, kLessonFree);
     EXPECT_EQ(world.Officer(W::kXun).abilityExp, before.abilityExp);
     EXPECT_EQ(world.Officer(W::kXun).GetIntimacyRaw(W::kXiahou), before.GetIntimacyRaw(W::kXiahou));
 }
@@ -151,18 +151,18 @@ TEST_F(LessonVisitTest, SkillLevelsStopAtNine) {
     EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
         return l.find("M12263") != std::string::npos || l.find("M12272") != std::string::npos;
     }));
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[kLessonRecord].kind, kLessonFree);
 }
 
 TEST_F(LessonVisitTest, TheDailyCheckEndsTheLessonWhenAPartnerIsGone) {
     SBushouBehaviorContext context = Lesson(1);
     CheckLessonPartners(context);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, 21);
+    EXPECT_EQ(world.Game().bushouBehaviors[kLessonRecord].kind, 21);
     world.Officer(W::kXun).SetLocationKind(2);
-    world.Game().bushouBehaviors[kRecord].bushouId[1] = 1400;
+    world.Game().bushouBehaviors[kLessonRecord].bushouId[1] = 1400;
     world.Officer(W::kXiahou).behaviorId = -1;
     CheckLessonPartners(context);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[kLessonRecord].kind, kLessonFree);
     EXPECT_EQ(world.Officer(W::kXun).GetLocationKind(), 0);
 }
 

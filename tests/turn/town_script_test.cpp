@@ -29,7 +29,7 @@ namespace {
 using W = World;
 
 constexpr int kTown = 7;
-constexpr int kLetter = 100;
+constexpr int kScriptLetter = 100;
 
 class TownScriptTest : public CommandRulesTest {
 protected:
@@ -49,7 +49,7 @@ protected:
         SetAbilities(W::kCao, 50, 50, 20, 50);  // a gain of 10: Shu keeps half the town and its city
         SetAbilities(W::kGuan, 50, 50, 70, 50);
         world.SetDay(100);
-        CNinmujou& letter = world.GiveLetter(kLetter, 25, {W::kCao});
+        CNinmujou& letter = world.GiveLetter(kScriptLetter, 25, {W::kCao});
         letter.SetTargetWord(0, kTown);
         letter.SetTargetWord(2, 1200);
         letter.letterValue = 200;

@@ -26,9 +26,9 @@ namespace {
 
 using W = World;
 
-constexpr int kTown = 7;
+constexpr int kWinningTown = 7;
 constexpr int kRecord = 50;
-constexpr int kLetter = 100;
+constexpr int kWinningLetter = 100;
 constexpr int kFree = 255;
 constexpr int kToday = 300;
 
@@ -57,14 +57,14 @@ protected:
         StrategyLoopMode = savedLoopMode_;
         CommandRulesTest::TearDown();
     }
-    CTown& Town() { return world.Game().towns[kTown]; }
+    CTown& Town() { return world.Game().towns[kWinningTown]; }
     void MakeTown(int otherCity, int owner, int weiShare) {
-        PlaceTestTown(world.Game(), kTown, W::kXuchang, otherCity, owner, {{W::kWei, weiShare}});
+        PlaceTestTown(world.Game(), kWinningTown, W::kXuchang, otherCity, owner, {{W::kWei, weiShare}});
     }
     // Xun's letter and his action of the kind, due today.
     SBushouBehaviorContext Start(int kind) {
-        CNinmujou& n = world.GiveLetter(kLetter, 25, {W::kXun});
-        n.SetTargetWord(0, kTown);
+        CNinmujou& n = world.GiveLetter(kWinningLetter, 25, {W::kXun});
+        n.SetTargetWord(0, kWinningTown);
         n.letterValue = kToday + 100;
         n.goalWord[0] = 40;
         n.letterWordB = W::kCao;
@@ -94,15 +94,15 @@ TEST_F(TownWinningTest, TheWorkBooksSuccessOnlyInATownOfTheForcesOwnCity) {
         EXPECT_EQ(world.Officer(W::kXun).behaviorId, -1);
         EXPECT_TRUE(TakeMessageLog().empty()) << "the computer's work is not shown";
         world.Officer(W::kXun).ninmujouId = -1;
-        world.Game().ninmujous[kLetter].Clear();
+        world.Game().ninmujous[kWinningLetter].Clear();
     }
 }
 
 TEST_F(TownWinningTest, ALetterThatNamesNoTownEndsTheActionAndNothingElse) {
     MakeTown(W::kLuoyang, W::kLuoyang, 60);
     SBushouBehaviorContext context = Start(40);
-    world.Game().ninmujous[kLetter].letterKind = 1;  // a farming letter: its first target is a city
-    world.Game().ninmujous[kLetter].SetTargetWord(0, kTown);
+    world.Game().ninmujous[kWinningLetter].letterKind = 1;  // a farming letter: its first target is a city
+    world.Game().ninmujous[kWinningLetter].SetTargetWord(0, kWinningTown);
     FinishKaijuuWork(context);
     EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
     EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 60);
@@ -125,7 +125,7 @@ TEST_F(TownWinningTest, ThePlayersWorkIsToldWithTheShareItReaches) {
 TEST_F(TownWinningTest, TheElderDefendsATownOfAnUnheldCityWithoutAsking) {
     MakeTown(W::kLuoyang, W::kLuoyang, 60);
     SBushouBehaviorContext context = Start(41);
-    world.Game().ninmujous[kLetter].goalWord[0] = 100;  // not achieved yet: the letter stays
+    world.Game().ninmujous[kWinningLetter].goalWord[0] = 100;  // not achieved yet: the letter stays
     SetContestResults({0});
     FinishKaijuuDebate(context);
     ASSERT_EQ(GetProvisionalDebateRequests().size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(TownWinningTest, ThePlayersOfficerAskedToDefendDeclinesAndTheSecondBestGo
     SetAbilities(W::kZhang, 50, 50, 90, 50);
     SetAbilities(W::kGuan, 50, 50, 80, 50);
     SetAbilities(W::kLiu, 50, 50, 10, 50);
-    const SKaijuuDefenders defenders = FindKaijuuDefenders(kTown, W::kShu);
+    const SKaijuuDefenders defenders = FindKaijuuDefenders(kWinningTown, W::kShu);
     ASSERT_EQ(defenders.best, W::kZhang);
     ASSERT_EQ(defenders.second, W::kGuan);
     const int before = world.Officer(W::kLiu).GetIntimacyRaw(W::kZhang);
@@ -198,14 +198,14 @@ TEST_F(TownWinningTest, AWonDebateGivesWhatIsLeftOfTheTown) {
         SBushouBehaviorContext context = Start(41);
         // A letter already achieved keeps its town on the list at a full share.
         world.Officer(W::kXun).missionValue[1] = 0;
-        world.Game().ninmujous[kLetter].goalWord[0] = static_cast<std::int16_t>(c.share == 100 ? 0 : 40);
+        world.Game().ninmujous[kWinningLetter].goalWord[0] = static_cast<std::int16_t>(c.share == 100 ? 0 : 40);
         SetContestResults({0});
         FinishKaijuuDebate(context);
         EXPECT_EQ(GetTownForceShare(&Town(), W::kWei), 100);
         EXPECT_EQ(Progress(), c.gain);
         EXPECT_EQ(Result(), 1);
         world.Officer(W::kXun).ninmujouId = -1;
-        world.Game().ninmujous[kLetter].Clear();
+        world.Game().ninmujous[kWinningLetter].Clear();
     }
 }
 

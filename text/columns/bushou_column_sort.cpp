@@ -16,14 +16,14 @@
 
 namespace {
 
-SBushouColumnState g_state;
+SBushouColumnState g_bushouState;
 
 bool ValidId(int id) { return static_cast<unsigned>(id) < CBushou::kCount; }
 
 int Key(int column, const CBushou* o) { return GetBushouColumnKey(column, o); }
 
 // Text comparisons copy the first text: the second call of a getter may reuse its buffer.
-bool TextBefore(const char* a, const char* b, bool ascending) {
+bool BushouTextBefore(const char* a, const char* b, bool ascending) {
     const int order = std::strcmp(a, b);
     return ascending ? order < 0 : order > 0;
 }
@@ -41,14 +41,14 @@ bool ByName(int column, const CBushou* a, const CBushou* b, bool ascending) {
     char first[128];
     std::strncpy(first, NameText(column, a->GetId()), sizeof first - 1);
     first[sizeof first - 1] = '\0';
-    return TextBefore(first, NameText(column, b->GetId()), ascending);
+    return BushouTextBefore(first, NameText(column, b->GetId()), ascending);
 }
 
 bool ByReading(int ka, int kb, bool ascending) {
     char first[128];
     std::strncpy(first, GetBushouFullReading(ka), sizeof first - 1);
     first[sizeof first - 1] = '\0';
-    return TextBefore(first, GetBushouFullReading(kb), ascending);
+    return BushouTextBefore(first, GetBushouFullReading(kb), ascending);
 }
 
 // Keys, then the sort texts of another column (127 by 186, 181 by 187).
@@ -60,7 +60,7 @@ bool ByKeyThenText(int column, const CBushou* a, const CBushou* b, bool ascendin
     first[sizeof first - 1] = '\0';
     const char* second = GetBushouColumnValue(column, b, &kb, nullptr, g_BushouSortReference);
     if (ka != kb) return ascending ? ka < kb : ka > kb;
-    return TextBefore(first, second, ascending);
+    return BushouTextBefore(first, second, ascending);
 }
 
 bool IsDialogColumn(int c) { return c == 148 || c == 149 || (c >= 151 && c <= 155) || c == 157 || c == 179; }
@@ -69,17 +69,17 @@ bool IsDialogColumn(int c) { return c == 148 || c == 149 || (c >= 151 && c <= 15
 
 void SBushouColumnState::Reset() { *this = SBushouColumnState{}; }
 
-SBushouColumnState& GetBushouColumnState() { return g_state; }
+SBushouColumnState& GetBushouColumnState() { return g_bushouState; }
 
 void SetBushouSortState(int column, int ascending, int referenceId) {
-    g_state.sortColumn = column;
-    g_state.sortAscending = ascending;
+    g_bushouState.sortColumn = column;
+    g_bushouState.sortAscending = ascending;
     g_BushouSortReference = referenceId;
 }
 
 bool CompareBushouByColumn(const CBushou* a, const CBushou* b) {
-    const int column = g_state.sortColumn;
-    const bool ascending = g_state.sortAscending != 0;
+    const int column = g_bushouState.sortColumn;
+    const bool ascending = g_bushouState.sortAscending != 0;
     if (a == nullptr || b == nullptr || column < 0 || column >= kBushouColumnCount) return false;
     if (column >= 1 && column <= 8) return ByName(column, a, b, ascending);
     if (column == 9 || column == 111 || column == 174) return false;
@@ -155,19 +155,19 @@ void Place(std::vector<CBushou*>& list, std::array<std::int32_t, 1300>& table) {
 }  // namespace
 
 void BuildBushouPlaceTables() {
-    g_state.forcePlace.fill(0);
-    g_state.cityPlace.fill(0);
+    g_bushouState.forcePlace.fill(0);
+    g_bushouState.cityPlace.fill(0);
     CGame& game = GetGameData();
     std::vector<CBushou*> list;
     for (CForce& force : game.forces) {
         list.clear();
         (void)ListForceBushou(&force, &list, false, false);
-        Place(list, g_state.forcePlace);
+        Place(list, g_bushouState.forcePlace);
     }
     for (const CCity& city : game.cities) {
         list.clear();
         for (std::uint16_t id : city.officerLists[CCity::kServingOfficers])
             if (id < CBushou::kCount) list.push_back(&game.bushous[id]);
-        Place(list, g_state.cityPlace);
+        Place(list, g_bushouState.cityPlace);
     }
 }

@@ -15,7 +15,7 @@ using columns::C;
 using columns::R;
 using columns::kNoHeader;
 
-constexpr columns::SColumnRow kRows[] = {
+constexpr columns::SColumnRow kBushouRows[] = {
     {1054, 4, R, 1}, {1031, 4, L, 1}, {1032, 6, L, 1}, {1020, 4, L, 1}, {1023, 6, L, 1},        // 0-4
     {783, 8, L, 1}, {809, 12, L, 1}, {847, 4, L, 0}, {848, 6, L, 0}, {1012, 20, L, 1},          // 5-9
     {849, 12, C, 1}, {850, 4, C, 1}, {1045, 6, R, 1}, {1011, 6, R, 1}, {1058, 6, R, 1},         // 10-14
@@ -58,12 +58,12 @@ constexpr columns::SColumnRow kRows[] = {
     {kNoHeader, 4, L, 0}, {kNoHeader, 4, L, 0}, {1137, 8, C, 1},                                // 186-188
 };
 
-static_assert(std::size(kRows) == kBushouColumnCount, "one row per officer column");
+static_assert(std::size(kBushouRows) == kBushouColumnCount, "one row per officer column");
 
 constexpr int kSkillColumnFirst = 43;
 constexpr int kSkillColumnLast = 62;
 
-const columns::SColumnRow* Row(int column) { return columns::RowOf(kRows, column); }
+const columns::SColumnRow* Row(int column) { return columns::RowOf(kBushouRows, column); }
 
 }  // namespace
 

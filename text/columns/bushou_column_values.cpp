@@ -28,17 +28,14 @@
 #include "text/column_orderings.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/bushou_location.h"
+#include "text/columns/column_table.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 
 namespace {
 
-constexpr int kNoneText = 648;
-constexpr int kYesText = 996;
-constexpr int kNoText = 995;
 constexpr int kHalfText = 1435;
-constexpr int kJoinText = 1003;
 constexpr int kNameJoinFormat = 1657;
 constexpr int kDistanceFormat = 668;
 constexpr int kFlagSetText = 1017;
@@ -75,8 +72,8 @@ struct Cell {
     }
 };
 
-const char* None() { return GetSystemText(kNoneText); }
-const char* Yes() { return GetSystemText(kYesText); }
+const char* None() { return GetSystemText(columns::kNoneText); }
+const char* Yes() { return GetSystemText(columns::kYesText); }
 
 bool Listed(const CBushou* o) { return o->state < 5 || (o->state == 5 && o->post != 17); }
 
@@ -229,7 +226,7 @@ const char* Spouses(Cell& c) {
     for (int n = 0; n < 3; ++n) {
         const int spouse = c.o->GetLinkedBushouId(n);
         if (!InRange(spouse, CBushou::kCount)) continue;
-        const char* join = count > 0 ? GetSystemText(kJoinText) : "";
+        const char* join = count > 0 ? GetSystemText(columns::kJoinText) : "";
         used += FormatDataText(out + used, c.state.text.size() - used, "%s%s", {join, GetBushouName(spouse)});
         ++count;
     }
@@ -264,7 +261,7 @@ const char* Value(Cell& c, int column, BushouCellCallback callback) {
     case 20: key = std::min<int>(o->thirdYear, 350); return c.Number(key);
     case 21:
         key = o->profileFlag;
-        return o->profileFlag == 0 ? GetSystemText(kYesText) : o->profileFlag == 1 ? GetSystemText(kNoText) : None();
+        return o->profileFlag == 0 ? GetSystemText(columns::kYesText) : o->profileFlag == 1 ? GetSystemText(columns::kNoText) : None();
     case 22: case 23: case 24: case 25:
         if (!listed) return None();
         key = std::clamp<int>(o->baseAbility[static_cast<std::size_t>(column - 22)], 1, 100);

@@ -7,6 +7,7 @@
 #include "rules/city_values.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "text/columns/column_table.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -14,14 +15,13 @@
 namespace columns {
 namespace {
 
-constexpr int kNoneText = 648;
 constexpr int kArmyPlaceFormat = 993;
 constexpr int kUnitFormat = 994;
 constexpr int kElsewhereText = 998;
 constexpr int kNoCity = 60;
 constexpr int kNoPlaceKey = 4;
 
-const char* None() { return GetSystemText(kNoneText); }
+const char* None() { return GetSystemText(columns::kNoneText); }
 
 bool Listed(const CBushou* o) { return o->state < 5 || (o->state == 5 && o->post != 17); }
 

@@ -29,7 +29,7 @@ using columns::R;
 using columns::TextBefore;
 constexpr int kSkillHeader = -2;  // headed by a skill name
 
-constexpr columns::SColumnRow kRows[] = {
+constexpr columns::SColumnRow kButaiRows[] = {
     {1059, 4, R, 1},  {567, 10, L, 1},  {809, 12, L, 1},  {1070, 8, C, 1},  {520, 4, C, 1},  {569, 18, L, 0},
     {564, 4, R, 0},   {728, 5, R, 0},   {574, 5, R, 0},   {570, 4, R, 0},   {572, 8, C, 1},  {573, 4, C, 1},
     {1063, 4, C, 1},  {1047, 4, R, 0},  {517, 8, C, 1},   {588, 8, C, 1},   {601, 4, R, 0},  {920, 4, R, 0},
@@ -38,28 +38,26 @@ constexpr columns::SColumnRow kRows[] = {
     {kSkillHeader, 4, C, 0}, {kSkillHeader, 4, C, 0}, {kSkillHeader, 4, C, 0}, {kSkillHeader, 4, C, 0},
     {kSkillHeader, 4, C, 0}, {kSkillHeader, 4, C, 0}, {807, 56, L, 0}, {1506, 4, R, 0}, {1388, 8, R, 0},
 };
-static_assert(std::size(kRows) == 37, "one row per shown unit column");
+static_assert(std::size(kButaiRows) == 37, "one row per shown unit column");
 
-constexpr int kJoinText = 1003;
 constexpr int kAptitudeText = 17349;
 constexpr int kTacticTextBase = 17953;
 constexpr int kHeikaCount = 40;
 constexpr int kSkillOffset = 14;
 constexpr int kNoArmy = 65535;
 
-SButaiColumnState g_state;
+SButaiColumnState g_butaiState;
 
-CGame& Game() { return GetGameData(); }
 const CBushou* Officer(int id) {
-    return id >= 0 && id < CBushou::kCount ? &Game().bushous[static_cast<std::size_t>(id)] : nullptr;
+    return id >= 0 && id < CBushou::kCount ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
 }
 const char* Number(int v) {
-    std::snprintf(g_state.text.data(), g_state.text.size(), "%d", v);
-    return g_state.text.data();
+    std::snprintf(g_butaiState.text.data(), g_butaiState.text.size(), "%d", v);
+    return g_butaiState.text.data();
 }
 const char* Put(const std::string& text) {
-    FormatDataText(g_state.text.data(), g_state.text.size(), "%s", {text.c_str()});
-    return g_state.text.data();
+    FormatDataText(g_butaiState.text.data(), g_butaiState.text.size(), "%s", {text.c_str()});
+    return g_butaiState.text.data();
 }
 
 const char* Heika(int type, int* key) {
@@ -88,12 +86,12 @@ const char* Value(int column, const CButai& unit, int* key) {
     case 3: {
         const int army = ReadGunzeiId(unit.gunzeiId);
         *key = army;
-        return army >= 0 ? Game().gunzeis[static_cast<std::size_t>(army)].GetName() : EmptyText();
+        return army >= 0 ? GetGameData().gunzeis[static_cast<std::size_t>(army)].GetName() : EmptyText();
     }
     case 4: {
         const int city = ReadCityId(unit.cityId);
         *key = city;
-        return city >= 0 ? Game().cities[static_cast<std::size_t>(city)].GetName() : EmptyText();
+        return city >= 0 ? GetGameData().cities[static_cast<std::size_t>(city)].GetName() : EmptyText();
     }
     case 5: {
         std::string names;
@@ -101,7 +99,7 @@ const char* Value(int column, const CButai& unit, int* key) {
         for (unsigned slot = 1; slot <= 2; ++slot) {
             const int deputy = unit.GetBushouId(slot);
             if (Officer(deputy) == nullptr) continue;
-            if (count++ > 0) names += GetSystemText(kJoinText);
+            if (count++ > 0) names += GetSystemText(columns::kJoinText);
             names += GetBushouName(deputy);
         }
         *key = count;
@@ -124,13 +122,13 @@ const char* Value(int column, const CButai& unit, int* key) {
     case 14: {
         const int force = LeaderForce(unit);
         *key = force;
-        return force >= 0 ? columns::ForceShortName(Game().forces[static_cast<std::size_t>(force)]) : EmptyText();
+        return force >= 0 ? columns::ForceShortName(GetGameData().forces[static_cast<std::size_t>(force)]) : EmptyText();
     }
     case 15: {
         const CBushou* l = Officer(leader);
         const int corps = l != nullptr ? ReadGundanId(l->gundanId) : -1;
         *key = corps;
-        return corps >= 0 ? Game().gundans[static_cast<std::size_t>(corps)].GetName() : EmptyText();
+        return corps >= 0 ? GetGameData().gundans[static_cast<std::size_t>(corps)].GetName() : EmptyText();
     }
     case 16: *key = GetButaiAttackPower(&unit, 0); return Number(*key);
     case 17: *key = GetButaiHeikaValue(&unit, 0); return Number(*key);
@@ -147,7 +145,7 @@ const char* Value(int column, const CButai& unit, int* key) {
         const std::vector<const CTactics*> tactics = Tactics(unit);
         std::string names;
         for (const CTactics* t : tactics) {
-            if (!names.empty()) names += GetSystemText(kJoinText);
+            if (!names.empty()) names += GetSystemText(columns::kJoinText);
             names += t->GetName();
         }
         *key = static_cast<int>(tactics.size());
@@ -165,8 +163,8 @@ const char* Value(int column, const CButai& unit, int* key) {
     default: {  // 24-33
         *key = GetButaiSkillValue(&unit, column - kSkillOffset);
         if (*key == 0) return EmptyText();
-        FormatDataText(g_state.text.data(), g_state.text.size(), "LV%d", {*key});
-        return g_state.text.data();
+        FormatDataText(g_butaiState.text.data(), g_butaiState.text.size(), "LV%d", {*key});
+        return g_butaiState.text.data();
     }
     }
 }
@@ -181,29 +179,29 @@ int FirstTactic(const CButai& unit) {
 }  // namespace
 
 void SButaiColumnState::Reset() { *this = SButaiColumnState{}; }
-SButaiColumnState& GetButaiColumnState() { return g_state; }
+SButaiColumnState& GetButaiColumnState() { return g_butaiState; }
 
 const char* GetButaiColumnHeader(int column) {
-    const columns::SColumnRow* row = columns::RowOf(kRows, column);
+    const columns::SColumnRow* row = columns::RowOf(kButaiRows, column);
     if (row != nullptr && row->header == kSkillHeader) return GetSkillName(column - kSkillOffset);
     return columns::HeaderOf(row);
 }
-int GetButaiColumnWidth(int column) { return columns::WidthOf(columns::RowOf(kRows, column)); }
-int GetButaiColumnAlign(int column) { return columns::AnchorOf(columns::RowOf(kRows, column)); }
-int GetButaiColumnDefaultSort(int column) { return columns::SortOf(columns::RowOf(kRows, column)); }
+int GetButaiColumnWidth(int column) { return columns::WidthOf(columns::RowOf(kButaiRows, column)); }
+int GetButaiColumnAlign(int column) { return columns::AnchorOf(columns::RowOf(kButaiRows, column)); }
+int GetButaiColumnDefaultSort(int column) { return columns::SortOf(columns::RowOf(kButaiRows, column)); }
 
 const char* GetButaiColumnValue(int column, const CButai* unit, int* key) {
     int local = 0;
     int* out = key != nullptr ? key : &local;
     *out = 0;
-    g_state.text.fill('\0');
-    if (unit == nullptr || columns::RowOf(kRows, column) == nullptr) return EmptyText();
+    g_butaiState.text.fill('\0');
+    if (unit == nullptr || columns::RowOf(kButaiRows, column) == nullptr) return EmptyText();
     return Value(column, *unit, out);
 }
 
 bool CompareButaiByColumn(const CButai* a, const CButai* b) {
-    const int column = g_state.sortColumn;
-    const bool asc = g_state.sortAscending != 0;
+    const int column = g_butaiState.sortColumn;
+    const bool asc = g_butaiState.sortAscending != 0;
     if (a == nullptr || b == nullptr || column < 0 || column >= kButaiColumnCount) return false;
     switch (column) {
     case 1: case 2: {
@@ -216,8 +214,8 @@ bool CompareButaiByColumn(const CButai* a, const CButai* b) {
         const int ga = ReadGunzeiId(a->gunzeiId);
         const int gb = ReadGunzeiId(b->gunzeiId);
         if (ga < 0 || gb < 0) return false;
-        const int la = Game().gunzeis[static_cast<std::size_t>(ga)].GetLeaderId();
-        const int lb = Game().gunzeis[static_cast<std::size_t>(gb)].GetLeaderId();
+        const int la = GetGameData().gunzeis[static_cast<std::size_t>(ga)].GetLeaderId();
+        const int lb = GetGameData().gunzeis[static_cast<std::size_t>(gb)].GetLeaderId();
         if (Officer(la) == nullptr || Officer(lb) == nullptr) return false;
         return TextBefore(GetBushouFullReading(la), GetBushouFullReading(lb), asc);
     }
@@ -225,8 +223,8 @@ bool CompareButaiByColumn(const CButai* a, const CButai* b) {
         const int ca = ReadCityId(a->cityId);
         const int cb = ReadCityId(b->cityId);
         if (ca < 0 || cb < 0) return false;
-        return TextBefore(Game().cities[static_cast<std::size_t>(ca)].GetNameReading(),
-                          Game().cities[static_cast<std::size_t>(cb)].GetNameReading(), asc);
+        return TextBefore(GetGameData().cities[static_cast<std::size_t>(ca)].GetNameReading(),
+                          GetGameData().cities[static_cast<std::size_t>(cb)].GetNameReading(), asc);
     }
     case 11: {
         const int ta = a->heikaId2 < kHeikaCount ? a->heikaId2 : -1;

@@ -31,7 +31,7 @@ using columns::L;
 using columns::R;
 using columns::TextBefore;
 
-constexpr columns::SColumnRow kRows[] = {
+constexpr columns::SColumnRow kCityRows[] = {
     {1075, 8, R, 1},  {515, 4, L, 1},   {809, 5, L, 1},   {810, 4, C, 1},   {811, 4, C, 1},   {812, 4, C, 0},
     {813, 40, L, 0},  {814, 4, R, 1},   {815, 8, C, 1},   {554, 8, C, 1},   {816, 46, L, -1}, {501, 4, R, 1},
     {971, 6, L, 1},   {819, 10, R, 1},  {745, 8, L, 1},   {670, 8, C, 1},   {671, 8, C, 1},   {672, 8, C, 1},
@@ -44,11 +44,8 @@ constexpr columns::SColumnRow kRows[] = {
     {842, 8, R, 0},   {843, 8, R, 0},   {844, 8, R, 0},   {845, 10, R, 0},  {846, 4, L, 0},   {518, 8, R, 1},
     {1014, 4, C, 0},  {1037, 8, C, 0},  {1035, 4, L, 0},  {1791, 6, R, 0},  {1792, 6, R, 0},  {1793, 10, R, 0},
 };
-static_assert(std::size(kRows) == kCityColumnCount, "one row per city column");
+static_assert(std::size(kCityRows) == kCityColumnCount, "one row per city column");
 
-constexpr int kNoneText = 648;
-constexpr int kYesText = 996;
-constexpr int kJoinText = 1003;
 constexpr int kOrderKindText = 19335;
 constexpr int kLevelText = 19340;
 constexpr int kHaneiText = 19331;
@@ -62,25 +59,24 @@ constexpr int kCityOrderKinds = 4;
 constexpr int kStageCount = 90;
 constexpr int kLetterCount = 3160;
 
-SCityColumnState g_state;
+SCityColumnState g_cityState;
 
-CGame& Game() { return GetGameData(); }
-const CBushou* Officer(int id) {
-    return id >= 0 && id < CBushou::kCount ? &Game().bushous[static_cast<std::size_t>(id)] : nullptr;
+const CBushou* CityOfficer(int id) {
+    return id >= 0 && id < CBushou::kCount ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
 }
 
-const char* Number(int v) {
-    std::snprintf(g_state.text.data(), g_state.text.size(), "%d", v);
-    return g_state.text.data();
+const char* CityNumber(int v) {
+    std::snprintf(g_cityState.text.data(), g_cityState.text.size(), "%d", v);
+    return g_cityState.text.data();
 }
-const char* FullName(int officer) { return Officer(officer) != nullptr ? GetBushouName(officer) : EmptyText(); }
+const char* FullName(int officer) { return CityOfficer(officer) != nullptr ? GetBushouName(officer) : EmptyText(); }
 
 // Appends a name to the joined list in the buffer.
 void Join(int& count, const char* name) {
     std::array<char, 128> joined{};
     if (count == 0) FormatDataText(joined.data(), joined.size(), "%s", {name});
-    else FormatDataText(joined.data(), joined.size(), "%s%s%s", {g_state.text.data(), GetSystemText(kJoinText), name});
-    g_state.text = joined;
+    else FormatDataText(joined.data(), joined.size(), "%s%s%s", {g_cityState.text.data(), GetSystemText(columns::kJoinText), name});
+    g_cityState.text = joined;
     ++count;
 }
 
@@ -92,7 +88,7 @@ const char* Facilities(const std::array<std::uint8_t, CCity::kHouseSlots>& kinds
     for (const bool built : {true, false}) {
         for (std::size_t s = 0; s < CCity::kHouseSlots; ++s) {
             if (kinds[s] >= 40 || (levels[s] != 0) != built) continue;
-            if (!shown.empty()) shown += GetSystemText(kJoinText);
+            if (!shown.empty()) shown += GetSystemText(columns::kJoinText);
             if (!built && !grey) {
                 shown += "\033C8";
                 grey = true;
@@ -101,8 +97,8 @@ const char* Facilities(const std::array<std::uint8_t, CCity::kHouseSlots>& kinds
         }
     }
     if (grey) shown += "\033R";
-    FormatDataText(g_state.text.data(), g_state.text.size(), "%s", {shown.c_str()});
-    return g_state.text.data();
+    FormatDataText(g_cityState.text.data(), g_cityState.text.size(), "%s", {shown.c_str()});
+    return g_cityState.text.data();
 }
 
 template <class F>
@@ -118,7 +114,7 @@ int TownsWhere(const CCity& city, std::size_t list, bool owned) {
     int n = 0;
     for (const std::uint16_t t : city.officerLists[list]) {
         if (t >= CTown::kCount) continue;
-        const CTown& town = Game().towns[t];
+        const CTown& town = GetGameData().towns[t];
         if (owned ? town.cityId == city.id : town.townCode == 0) ++n;
     }
     return n;
@@ -130,124 +126,124 @@ const char* Value(int column, const CCity& city, int* key, CityCellCallback call
     const bool own = force >= 0 && force == GetPlayerForceId();
     const int kind = city.policyKind;
     switch (column) {
-    case 0: *key = id; return Number(id);
+    case 0: *key = id; return CityNumber(id);
     case 1: *key = id; return city.GetName();
     case 2: *key = id; return city.GetNameReading();
     case 3: *key = city.region; return city.region < 6 ? GetRegionName(city.region) : EmptyText();
     case 4: *key = city.province; return city.province < 14 ? GetProvinceName(city.province) : EmptyText();
-    case 5: *key = city.specialFlag; return city.specialFlag != 0 ? GetSystemText(kYesText) : EmptyText();
+    case 5: *key = city.specialFlag; return city.specialFlag != 0 ? GetSystemText(columns::kYesText) : EmptyText();
     case 6: {
         int count = 0;
         for (const std::uint16_t n : city.officerLists[kCityRinsetsuList])
-            if (n < CCity::kCount) Join(count, Game().cities[n].GetName());
+            if (n < CCity::kCount) Join(count, GetGameData().cities[n].GetName());
         *key = count;
-        return g_state.text.data();
+        return g_cityState.text.data();
     }
-    case 7: *key = city.battleStageId < kStageCount ? city.battleStageId : -1; return Number(*key);
+    case 7: *key = city.battleStageId < kStageCount ? city.battleStageId : -1; return CityNumber(*key);
     case 8: {
         const int corps = ReadGundanId(city.gundanId);
         *key = corps >= 0 ? corps : kNoCorps;
-        return corps >= 0 ? FullName(Game().gundans[static_cast<std::size_t>(corps)].GetLeaderId()) : EmptyText();
+        return corps >= 0 ? FullName(GetGameData().gundans[static_cast<std::size_t>(corps)].GetLeaderId()) : EmptyText();
     }
     case 9:
-        if (!own || kind >= kCityOrderKinds) return GetSystemText(kNoneText);
+        if (!own || kind >= kCityOrderKinds) return GetSystemText(columns::kNoneText);
         *key = kind;
         return GetGameText(kOrderKindText + kind);
     case 10: {
-        if (!own || kind >= kCityOrderKinds) return GetSystemText(kNoneText);
-        std::vector<CCity*> self = {&Game().cities[static_cast<std::size_t>(id)]};
-        return columns::OrderTargetsCell(columns::OrderOf(city), self, id, kCityFormat, true, g_state.text, key);
+        if (!own || kind >= kCityOrderKinds) return GetSystemText(columns::kNoneText);
+        std::vector<CCity*> self = {&GetGameData().cities[static_cast<std::size_t>(id)]};
+        return columns::OrderTargetsCell(columns::OrderOf(city), self, id, kCityFormat, true, g_cityState.text, key);
     }
     case 11:
-        if (!own || kind == 0 || kind >= kCityOrderKinds) return GetSystemText(kNoneText);
+        if (!own || kind == 0 || kind >= kCityOrderKinds) return GetSystemText(columns::kNoneText);
         *key = std::min<int>(city.policyAmount, 1080);
-        return Number(*key);
+        return CityNumber(*key);
     case 12:
-        if (!own || kind == 0 || kind >= kCityOrderKinds || city.policySubKind > 4) return GetSystemText(kNoneText);
+        if (!own || kind == 0 || kind >= kCityOrderKinds || city.policySubKind > 4) return GetSystemText(columns::kNoneText);
         *key = city.policySubKind;
         return GetGameText(kLevelText + *key);
-    case 13: *key = city.extraWord; return Number(*key);
+    case 13: *key = city.extraWord; return CityNumber(*key);
     case 14: *key = ReadBushouId(city.taishuId); return FullName(*key);
     case 15: case 16: case 17: {
-        const CBushou* governor = Officer(ReadBushouId(city.taishuId));
-        if (governor != nullptr && (governor->post == 0 || governor->post == 4)) return GetSystemText(kNoneText);
+        const CBushou* governor = CityOfficer(ReadBushouId(city.taishuId));
+        if (governor != nullptr && (governor->post == 0 || governor->post == 4)) return GetSystemText(columns::kNoneText);
         *key = ReadBushouId(city.juushinId[static_cast<std::size_t>(column - 15)]);
         return FullName(*key);
     }
-    case 18: *key = std::clamp<int>(city.kin, 0, kStockCap); return Number(*key);
-    case 19: *key = std::clamp<int>(city.hyourou, 0, kStockCap); return Number(*key);
-    case 20: *key = GetCityTamiJinkou(&city); return Number(*key);
-    case 21: *key = GetCityHeiJinkou(&city); return Number(*key);
-    case 22: *key = GetCityJinkou(&city); return Number(*key);
-    case 23: *key = SumSlots([&city](unsigned n) { return std::clamp(city.GetTroopPool(n), 0, kPoolCap); }); return Number(*key);
-    case 24: *key = SumSlots([&city](unsigned n) { return std::min(city.GetTroopPoolTimer(n), kTimerCap); }); return Number(*key);
-    case 25: *key = std::clamp<int>(city.fushouhei, 0, kPoolCap); return Number(*key);
-    case 26: *key = SumSlots([&city](unsigned n) { return std::clamp(city.GetTroopPool2(n), 0, kPoolCap); }); return Number(*key);
-    case 27: *key = SumSlots([&city](unsigned n) { return std::min(city.GetTroopPool2Timer(n), kTimerCap); }); return Number(*key);
-    case 28: *key = GetCityMinshin(&city); return Number(*key);
+    case 18: *key = std::clamp<int>(city.kin, 0, kStockCap); return CityNumber(*key);
+    case 19: *key = std::clamp<int>(city.hyourou, 0, kStockCap); return CityNumber(*key);
+    case 20: *key = GetCityTamiJinkou(&city); return CityNumber(*key);
+    case 21: *key = GetCityHeiJinkou(&city); return CityNumber(*key);
+    case 22: *key = GetCityJinkou(&city); return CityNumber(*key);
+    case 23: *key = SumSlots([&city](unsigned n) { return std::clamp(city.GetTroopPool(n), 0, kPoolCap); }); return CityNumber(*key);
+    case 24: *key = SumSlots([&city](unsigned n) { return std::min(city.GetTroopPoolTimer(n), kTimerCap); }); return CityNumber(*key);
+    case 25: *key = std::clamp<int>(city.fushouhei, 0, kPoolCap); return CityNumber(*key);
+    case 26: *key = SumSlots([&city](unsigned n) { return std::clamp(city.GetTroopPool2(n), 0, kPoolCap); }); return CityNumber(*key);
+    case 27: *key = SumSlots([&city](unsigned n) { return std::min(city.GetTroopPool2Timer(n), kTimerCap); }); return CityNumber(*key);
+    case 28: *key = GetCityMinshin(&city); return CityNumber(*key);
     case 29:
         if (city.hanei > 3) { *key = -1; return EmptyText(); }
         *key = city.hanei;
         return GetGameText(kHaneiText + *key);
-    case 30: *key = GetCityShougyou(&city); return Number(*key);
+    case 30: *key = GetCityShougyou(&city); return CityNumber(*key);
     case 31: return Facilities(city.shougyouHouseId, city.shougyouHouseLevel);
-    case 32: *key = GetCityNougyou(&city); return Number(*key);
+    case 32: *key = GetCityNougyou(&city); return CityNumber(*key);
     case 33: return Facilities(city.nougyouHouseId, city.nougyouHouseLevel);
-    case 34: *key = GetCityBunka(&city); return Number(*key);
+    case 34: *key = GetCityBunka(&city); return CityNumber(*key);
     case 35: return Facilities(city.bunkaHouseId, city.bunkaHouseLevel);
-    case 36: *key = std::min<int>(city.yariJukuren, CCity::kJukurenMax); return Number(*key);
-    case 37: *key = std::min<int>(city.kibaJukuren, CCity::kJukurenMax); return Number(*key);
-    case 38: *key = std::min<int>(city.yumiJukuren, CCity::kJukurenMax); return Number(*key);
+    case 36: *key = std::min<int>(city.yariJukuren, CCity::kJukurenMax); return CityNumber(*key);
+    case 37: *key = std::min<int>(city.kibaJukuren, CCity::kJukurenMax); return CityNumber(*key);
+    case 38: *key = std::min<int>(city.yumiJukuren, CCity::kJukurenMax); return CityNumber(*key);
     case 39: return Facilities(city.extraHouseId, city.extraHouseLevel);
-    case 40: *key = GetCityTaikyuuLimit(&city); return Number(*key);
-    case 41: *key = GetCityMinTaikyuu(&city); return Number(*key);
+    case 40: *key = GetCityTaikyuuLimit(&city); return CityNumber(*key);
+    case 41: *key = GetCityMinTaikyuu(&city); return CityNumber(*key);
     case 42: return EmptyText();
     case 43: *key = static_cast<int>(std::count_if(city.techDone.begin(), city.techDone.end(), [](std::uint8_t d) { return d != 0; }));
-        return Number(*key);
-    case 44: *key = ListSize(city, CCity::kServingOfficers); return Number(*key);
-    case 45: *key = ListSize(city, CCity::kCaptiveOfficers); return Number(*key);
-    case 46: *key = ListSize(city, CCity::kFreeOfficers); return Number(*key);
-    case 47: *key = ListSize(city, CCity::kWaitingOfficers); return Number(*key);
+        return CityNumber(*key);
+    case 44: *key = ListSize(city, CCity::kServingOfficers); return CityNumber(*key);
+    case 45: *key = ListSize(city, CCity::kCaptiveOfficers); return CityNumber(*key);
+    case 46: *key = ListSize(city, CCity::kFreeOfficers); return CityNumber(*key);
+    case 47: *key = ListSize(city, CCity::kWaitingOfficers); return CityNumber(*key);
     case 48: {
         int free = 0;
         for (const std::uint16_t o : city.officerLists[CCity::kServingOfficers]) {
-            const CBushou* officer = Officer(o);
+            const CBushou* officer = CityOfficer(o);
             if (officer != nullptr && (officer->ninmujouId < 0 || officer->ninmujouId >= kLetterCount)) ++free;
         }
         *key = free;
-        std::snprintf(g_state.text.data(), g_state.text.size(), "%d/%d", free, ListSize(city, CCity::kServingOfficers));
-        return g_state.text.data();
+        std::snprintf(g_cityState.text.data(), g_cityState.text.size(), "%d/%d", free, ListSize(city, CCity::kServingOfficers));
+        return g_cityState.text.data();
     }
     case 49:
         *key = force >= 0 ? force : kNoForce;
-        return force >= 0 ? columns::ForceShortName(Game().forces[static_cast<std::size_t>(force)]) : EmptyText();
-    case 50: *key = GetCityKinIncome(&city); return Number(*key);
-    case 51: *key = GetCityBushouScoreSum(&city); return Number(*key);
-    case 52: *key = GetCityNetKinIncome(&city); return Number(*key);
-    case 53: *key = GetCityHyourouIncome(&city); return Number(*key);
-    case 54: *key = GetCityHeiJinkouGrowth(&city); return Number(*key);
-    case 55: *key = ListSize(city, kCityNearTownList); return Number(*key);
-    case 56: *key = TownsWhere(city, kCityNearTownList, true); return Number(*key);
-    case 57: *key = TownsWhere(city, kCityHomeTownList, false); return Number(*key);
+        return force >= 0 ? columns::ForceShortName(GetGameData().forces[static_cast<std::size_t>(force)]) : EmptyText();
+    case 50: *key = GetCityKinIncome(&city); return CityNumber(*key);
+    case 51: *key = GetCityBushouScoreSum(&city); return CityNumber(*key);
+    case 52: *key = GetCityNetKinIncome(&city); return CityNumber(*key);
+    case 53: *key = GetCityHyourouIncome(&city); return CityNumber(*key);
+    case 54: *key = GetCityHeiJinkouGrowth(&city); return CityNumber(*key);
+    case 55: *key = ListSize(city, kCityNearTownList); return CityNumber(*key);
+    case 56: *key = TownsWhere(city, kCityNearTownList, true); return CityNumber(*key);
+    case 57: *key = TownsWhere(city, kCityHomeTownList, false); return CityNumber(*key);
     case 58: {
-        const int special = ReadBushouId(Game().state.specialOfficerId);
-        const CBushou* o = Officer(special);
+        const int special = ReadBushouId(GetGameData().state.specialOfficerId);
+        const CBushou* o = CityOfficer(special);
         if (o == nullptr || id < 0 || GetBushouCurrentCityId(o) != id) { *key = -1; return EmptyText(); }
         *key = special;
         return GetBushouName(special);
     }
-    case 59: return GetSystemText(kNoneText);
+    case 59: return GetSystemText(columns::kNoneText);
     case 60: case 61:
         if (!HasHostileNeighbourCity(&city, column == 61)) return EmptyText();
         *key = 1;
-        return GetSystemText(kYesText);
+        return GetSystemText(columns::kYesText);
     case 62: {
         if (callback == nullptr) return EmptyText();
         const char* text = callback(column, &city, key);
-        FormatDataText(g_state.text.data(), g_state.text.size(), "%s", {text != nullptr ? text : ""});
-        return g_state.text.data();
+        FormatDataText(g_cityState.text.data(), g_cityState.text.size(), "%s", {text != nullptr ? text : ""});
+        return g_cityState.text.data();
     }
-    default: *key = GetCityTechLevel(&city, 26 + column - 63); return Number(*key);  // 63-65
+    default: *key = GetCityTechLevel(&city, 26 + column - 63); return CityNumber(*key);  // 63-65
     }
 }
 
@@ -255,30 +251,30 @@ const char* Value(int column, const CCity& city, int* key, CityCellCallback call
 }  // namespace
 
 void SCityColumnState::Reset() { *this = SCityColumnState{}; }
-SCityColumnState& GetCityColumnState() { return g_state; }
+SCityColumnState& GetCityColumnState() { return g_cityState; }
 
-const char* GetCityColumnHeader(int column) { return columns::HeaderOf(columns::RowOf(kRows, column)); }
-int GetCityColumnWidth(int column) { return columns::WidthOf(columns::RowOf(kRows, column)); }
-int GetCityColumnAlign(int column) { return columns::AnchorOf(columns::RowOf(kRows, column)); }
-int GetCityColumnDefaultSort(int column) { return columns::SortOf(columns::RowOf(kRows, column)); }
+const char* GetCityColumnHeader(int column) { return columns::HeaderOf(columns::RowOf(kCityRows, column)); }
+int GetCityColumnWidth(int column) { return columns::WidthOf(columns::RowOf(kCityRows, column)); }
+int GetCityColumnAlign(int column) { return columns::AnchorOf(columns::RowOf(kCityRows, column)); }
+int GetCityColumnDefaultSort(int column) { return columns::SortOf(columns::RowOf(kCityRows, column)); }
 
 const char* GetCityColumnValue(int column, const CCity* city, int* key, CityCellCallback callback) {
     int local = 0;
     int* out = key != nullptr ? key : &local;
     *out = 0;
-    g_state.text.fill('\0');
-    if (city == nullptr || columns::RowOf(kRows, column) == nullptr) return EmptyText();
+    g_cityState.text.fill('\0');
+    if (city == nullptr || columns::RowOf(kCityRows, column) == nullptr) return EmptyText();
     return Value(column, *city, out, callback);
 }
 
 const char* GetCityColumnValueById(int column, int id, int* key, CityCellCallback callback) {
-    const CCity* city = id >= 0 && id < CCity::kCount ? &Game().cities[static_cast<std::size_t>(id)] : nullptr;
+    const CCity* city = id >= 0 && id < CCity::kCount ? &GetGameData().cities[static_cast<std::size_t>(id)] : nullptr;
     return GetCityColumnValue(column, city, key, callback);
 }
 
 bool CompareCityByColumn(const CCity* a, const CCity* b) {
-    const int column = g_state.sortColumn;
-    const bool asc = g_state.sortAscending != 0;
+    const int column = g_cityState.sortColumn;
+    const bool asc = g_cityState.sortAscending != 0;
     if (a == nullptr || b == nullptr || column < 0 || column >= kCityColumnCount) return false;
     int ka = 0;
     int kb = 0;
@@ -288,13 +284,13 @@ bool CompareCityByColumn(const CCity* a, const CCity* b) {
         if (column == 8) {
             const int ca = ReadGundanId(a->gundanId);
             const int cb = ReadGundanId(b->gundanId);
-            ka = ca >= 0 ? Game().gundans[static_cast<std::size_t>(ca)].GetLeaderId() : -1;
-            kb = cb >= 0 ? Game().gundans[static_cast<std::size_t>(cb)].GetLeaderId() : -1;
+            ka = ca >= 0 ? GetGameData().gundans[static_cast<std::size_t>(ca)].GetLeaderId() : -1;
+            kb = cb >= 0 ? GetGameData().gundans[static_cast<std::size_t>(cb)].GetLeaderId() : -1;
         } else {
             (void)GetCityColumnValue(column, a, &ka, nullptr);
             (void)GetCityColumnValue(column, b, &kb, nullptr);
         }
-        if (Officer(ka) == nullptr || Officer(kb) == nullptr) return asc ? ka > kb : ka < kb;
+        if (CityOfficer(ka) == nullptr || CityOfficer(kb) == nullptr) return asc ? ka > kb : ka < kb;
         return TextBefore(GetBushouFullReading(ka), GetBushouFullReading(kb), asc);
     }
     case 62: {

@@ -11,6 +11,12 @@ inline constexpr int C = 3;
 inline constexpr int R = 6;
 inline constexpr int kNoHeader = -1;
 inline constexpr int kDefaultWidth = 4;
+// The system texts the cells of every kind of list share: none, yes, no, and the word that joins
+// two names.
+inline constexpr int kNoneText = 648;
+inline constexpr int kYesText = 996;
+inline constexpr int kNoText = 995;
+inline constexpr int kJoinText = 1003;
 
 struct SColumnRow {
     int header;  // system text id, kNoHeader for none

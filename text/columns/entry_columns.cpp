@@ -21,9 +21,9 @@ namespace {
 using columns::C;
 using columns::L;
 using columns::R;
-constexpr int kNoHeader = columns::kNoHeader;
+using columns::kNoHeader;
 
-constexpr columns::SColumnRow kRows[] = {
+constexpr columns::SColumnRow kEntryRows[] = {
     {1054, 4, R, 1}, {1031, 4, L, 1}, {1032, 6, L, 1}, {1020, 4, L, 1}, {1023, 6, L, 1},      // 0-4
     {783, 8, L, 1}, {809, 12, L, 1}, {847, 4, L, 0}, {848, 6, L, 0}, {1012, 20, L, 1},        // 5-9
     {850, 4, C, 1}, {1045, 6, R, 1}, {1011, 6, R, 1}, {1058, 6, R, 1}, {1033, 6, L, 0},       // 10-14
@@ -41,27 +41,25 @@ constexpr columns::SColumnRow kRows[] = {
     {887, 6, L, 1}, {888, 8, C, 0}, {889, 8, C, 0}, {890, 8, C, 0}, {891, 6, C, 1},           // 64-68
     {892, 4, L, 1}, {893, 6, R, 0}, {895, 6, R, 0}, {897, 6, R, 0}, {1043, 4, R, 0},          // 69-73
 };
-static_assert(std::size(kRows) == kEntryColumnCount, "one row per entry column");
+static_assert(std::size(kEntryRows) == kEntryColumnCount, "one row per entry column");
 
 constexpr int kSkillFirst = 29;
 constexpr int kSkillLast = 48;
-constexpr int kNoneText = 648;
-constexpr int kYesText = 996;
 
-SEntryColumnState g_state;
+SEntryColumnState g_entryState;
 
-const columns::SColumnRow* Row(int column) { return columns::RowOf(kRows, column); }
+const columns::SColumnRow* EntryRow(int column) { return columns::RowOf(kEntryRows, column); }
 
 const char* Print(const char* format, int v) {
-    std::snprintf(g_state.text.data(), g_state.text.size(), format, v);
-    return g_state.text.data();
+    std::snprintf(g_entryState.text.data(), g_entryState.text.size(), format, v);
+    return g_entryState.text.data();
 }
 
-const char* None() { return GetSystemText(kNoneText); }
+const char* EntryNone() { return GetSystemText(columns::kNoneText); }
 
 const char* Named(const char* (*getter)(int), int v, int count, int* key) {
     *key = v;
-    return v >= 0 && v < count ? getter(v) : None();
+    return v >= 0 && v < count ? getter(v) : EntryNone();
 }
 
 const char* Officer(int stored, int* key) {
@@ -85,8 +83,8 @@ const CTactics* Tactic(const CEntryBushou* e) {
 }
 
 const char* Copy(const char* text) {
-    FormatDataText(g_state.text.data(), g_state.text.size(), "%s", {text});
-    return g_state.text.data();
+    FormatDataText(g_entryState.text.data(), g_entryState.text.size(), "%s", {text});
+    return g_entryState.text.data();
 }
 
 const char* Value(int column, const CEntryBushou* e, int* key) {
@@ -133,7 +131,7 @@ const char* Value(int column, const CEntryBushou* e, int* key) {
     case 51: {
         const int skill = e->juushinSkillId;
         const int klass = skill < 20 ? GetGameData().juushinSkills[static_cast<std::size_t>(skill)].value : -1;
-        if (klass < 0 || klass > 2) { *key = -1; return None(); }
+        if (klass < 0 || klass > 2) { *key = -1; return EntryNone(); }
         *key = klass;
         return GetJuushinSkillClassName(klass);
     }
@@ -156,17 +154,17 @@ const char* Value(int column, const CEntryBushou* e, int* key) {
     case 65: case 66: case 67:
         if (e->profileSwitch[static_cast<std::size_t>(column - 65)] == 0) return EmptyText();
         *key = 1;
-        return GetSystemText(kYesText);
+        return GetSystemText(columns::kYesText);
     case 68: return Named(GetBushouValueName3a, e->profileCodeG, 3, key);
     case 69: return Named(GetBushouValueName3b, e->profileCodeH, 3, key);
     case 70: case 71: case 72: {
         const int grade = e->reputeCode[static_cast<std::size_t>(column - 70)];
         *key = grade;
-        return grade <= 4 ? GetSystemText(1711 + grade) : None();
+        return grade <= 4 ? GetSystemText(1711 + grade) : EntryNone();
     }
     case 73: {
         const int age = GetGameData().GetYear() - std::min<int>(e->birthYear, CEntryBushou::kYearLimit) + 1;
-        if (age <= 0 || GetGameData().state.hideAge != 0) return None();
+        if (age <= 0 || GetGameData().state.hideAge != 0) return EntryNone();
         *key = age;
         return Print("%d", age);
     }
@@ -179,7 +177,7 @@ const char* Value(int column, const CEntryBushou* e, int* key) {
     return EmptyText();  // 15, 28
 }
 
-bool TextBefore(const char* a, const char* b, bool ascending) {
+bool EntryTextBefore(const char* a, const char* b, bool ascending) {
     const int order = std::strcmp(a, b);
     return ascending ? order < 0 : order > 0;
 }
@@ -187,31 +185,31 @@ bool TextBefore(const char* a, const char* b, bool ascending) {
 }  // namespace
 
 void SEntryColumnState::Reset() { *this = SEntryColumnState{}; }
-SEntryColumnState& GetEntryColumnState() { return g_state; }
+SEntryColumnState& GetEntryColumnState() { return g_entryState; }
 
 const char* GetEntryBushouColumnHeader(int column) {
     if (column >= kSkillFirst && column <= kSkillLast) return GetSkillName(column - kSkillFirst);
-    return columns::HeaderOf(Row(column));
+    return columns::HeaderOf(EntryRow(column));
 }
-int GetEntryBushouColumnAlign(int column) { return columns::AnchorOf(Row(column)); }
-int GetEntryBushouColumnWidth(int column) { return columns::WidthOf(Row(column)); }
-int GetEntryBushouColumnDefaultSort(int column) { return columns::SortOf(Row(column)); }
+int GetEntryBushouColumnAlign(int column) { return columns::AnchorOf(EntryRow(column)); }
+int GetEntryBushouColumnWidth(int column) { return columns::WidthOf(EntryRow(column)); }
+int GetEntryBushouColumnDefaultSort(int column) { return columns::SortOf(EntryRow(column)); }
 
 const char* GetEntryBushouColumnValue(int column, const CEntryBushou* entry, int* key) {
     int local = 0;
     int* out = key != nullptr ? key : &local;
     *out = 0;
-    g_state.text.fill('\0');
-    if (entry == nullptr || Row(column) == nullptr) return EmptyText();
+    g_entryState.text.fill('\0');
+    if (entry == nullptr || EntryRow(column) == nullptr) return EmptyText();
     return Value(column, entry, out);
 }
 
 bool CompareEntryBushouByColumn(const CEntryBushou* a, const CEntryBushou* b) {
-    const int column = g_state.sortColumn;
-    const bool ascending = g_state.sortAscending != 0;
+    const int column = g_entryState.sortColumn;
+    const bool ascending = g_entryState.sortAscending != 0;
     if (a == nullptr || b == nullptr || column < 0 || column >= kEntryColumnCount) return false;
-    if (column >= 1 && column <= 6) return TextBefore(a->nameReading, b->nameReading, ascending);
-    if (column == 7 || column == 8) return TextBefore(a->secondNameReading, b->secondNameReading, ascending);
+    if (column >= 1 && column <= 6) return EntryTextBefore(a->nameReading, b->nameReading, ascending);
+    if (column == 7 || column == 8) return EntryTextBefore(a->secondNameReading, b->secondNameReading, ascending);
     if (column == 9 || column == 15 || column == 28) return false;
     int ka = 0;
     int kb = 0;
@@ -222,7 +220,7 @@ bool CompareEntryBushouByColumn(const CEntryBushou* a, const CEntryBushou* b) {
             return ascending ? ka > kb : ka < kb;
         char first[128];
         std::snprintf(first, sizeof first, "%s", GetBushouFullReading(ka));
-        return TextBefore(first, GetBushouFullReading(kb), ascending);
+        return EntryTextBefore(first, GetBushouFullReading(kb), ascending);
     }
     if (column == 55 && ka == kb) return std::strcmp(a->nameReading, b->nameReading) < 0;
     return ascending ? ka < kb : ka > kb;

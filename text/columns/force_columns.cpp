@@ -32,7 +32,7 @@ using columns::OrderTargetsCell;
 using columns::L;
 using columns::R;
 using columns::TextBefore;
-constexpr int kNoHeader = columns::kNoHeader;
+using columns::kNoHeader;
 
 constexpr columns::SColumnRow kForceRows[] = {
     {1059, 4, R, 1},  {1015, 6, R, 1},  {1018, 8, C, 1}, {554, 8, C, 1},  {816, 50, L, -1},
@@ -55,7 +55,6 @@ constexpr columns::SColumnRow kGundanRows[] = {
 };
 static_assert(std::size(kGundanRows) == 21, "one row per shown corps column");
 
-constexpr int kNoneText = 648;
 constexpr int kForceLevelTexts[] = {1312, 1183, 1184, 1313, 1314};
 constexpr int kGundanLevelText = 19340;
 constexpr int kOrderKindText = 19335;
@@ -77,13 +76,11 @@ constexpr int kMonthsCap = 60;
 SForceColumnState g_force;
 SGundanColumnState g_gundan;
 
-CGame& Game() { return GetGameData(); }
-
 const CBushou* Officer(int id) {
-    return id >= 0 && id < CBushou::kCount ? &Game().bushous[static_cast<std::size_t>(id)] : nullptr;
+    return id >= 0 && id < CBushou::kCount ? &GetGameData().bushous[static_cast<std::size_t>(id)] : nullptr;
 }
 const CForce* Force(int id) {
-    return id >= 0 && id < CForce::kCount ? &Game().forces[static_cast<std::size_t>(id)] : nullptr;
+    return id >= 0 && id < CForce::kCount ? &GetGameData().forces[static_cast<std::size_t>(id)] : nullptr;
 }
 int ForceIdOf(const CForce* f) { return f->id < CForce::kCount ? f->id : -1; }
 int GundanIdOf(const CGundan* g) { return g->id < CGundan::kCount ? g->id : -1; }
@@ -104,13 +101,13 @@ const char* ForceReading(const CForce& f) {
 
 std::vector<CCity*> ForceCities(int force) {
     std::vector<CCity*> list;
-    for (CCity& city : Game().cities)
+    for (CCity& city : GetGameData().cities)
         if (force >= 0 && GetCityForceId(&city) == force) list.push_back(&city);
     return list;
 }
 std::vector<CCity*> GundanCities(int corps) {
     std::vector<CCity*> list;
-    for (CCity& city : Game().cities)
+    for (CCity& city : GetGameData().cities)
         if (corps >= 0 && city.id < CCity::kCount && ReadGundanId(city.gundanId) == corps) list.push_back(&city);
     return list;
 }
@@ -140,7 +137,7 @@ bool CitySum(int column, const std::vector<CCity*>& cities, int* key) {
 }
 
 // Columns 24 and 25: the days until the stamp, none once it has passed.
-int DaysLeft(int stamp) { return std::max(0, std::min(stamp, 65535) - static_cast<int>(Game().GetDayCount())); }
+int DaysLeft(int stamp) { return std::max(0, std::min(stamp, 65535) - static_cast<int>(GetGameData().GetDayCount())); }
 
 // Column 37: the captives in the force's cities and those carried by units its officers lead.
 int ForceCaptives(int force) {
@@ -148,7 +145,7 @@ int ForceCaptives(int force) {
     int n = 0;
     for (const CCity* city : ForceCities(force))
         n += static_cast<int>(city->officerLists[CCity::kCaptiveOfficers].Size());
-    for (const CButai& unit : Game().butais) {
+    for (const CButai& unit : GetGameData().butais) {
         const CBushou* leader = Officer(unit.GetBushouId(0));
         if (unit.id >= CButai::kCount || leader == nullptr || GetBushouForceId(leader) != force) continue;
         for (unsigned slot = 0; slot < 10; ++slot)
@@ -176,16 +173,16 @@ const char* ForceValue(int column, const CForce& f, int* key, int reference) {
         *key = f.titleCode;
         return f.titleCode < kTitleCount ? GetKokugouName(f.titleCode) : EmptyText();
     case 3:
-        if (!own || kind >= CForce::kPolicyKindCount) return GetSystemText(kNoneText);
+        if (!own || kind >= CForce::kPolicyKindCount) return GetSystemText(columns::kNoneText);
         *key = kind;
         return GetGameText(kOrderKindText + kind);
-    case 4: return own ? OrderTargetsCell(OrderOf(f), ForceCities(id), id, kForceFormat, true, buf, key) : GetSystemText(kNoneText);
+    case 4: return own ? OrderTargetsCell(OrderOf(f), ForceCities(id), id, kForceFormat, true, buf, key) : GetSystemText(columns::kNoneText);
     case 5:
-        if (!own || kind == 0) return GetSystemText(kNoneText);
+        if (!own || kind == 0) return GetSystemText(columns::kNoneText);
         *key = std::min<int>(f.policyAmount, CForce::kPolicyAmountMax);
         return Number(buf, *key);
     case 6:
-        if (!own || kind == 0 || f.policySubKind > 4) return GetSystemText(kNoneText);
+        if (!own || kind == 0 || f.policySubKind > 4) return GetSystemText(columns::kNoneText);
         *key = f.policySubKind;
         return GetSystemText(kForceLevelTexts[f.policySubKind]);
     case 7: *key = ruler; return FullName(ruler);
@@ -209,7 +206,7 @@ const char* ForceValue(int column, const CForce& f, int* key, int reference) {
     }
     case 15: case 16: case 17: case 18: {
         const CForce* other = Force(reference);
-        if (other == nullptr || reference == id) { *key = reference; return GetSystemText(kNoneText); }
+        if (other == nullptr || reference == id) { *key = reference; return GetSystemText(columns::kNoneText); }
         const auto to = static_cast<unsigned>(reference);
         const auto from = static_cast<unsigned>(id);
         if (column == 15) *key = f.GetDiploValue1(to);
@@ -220,45 +217,45 @@ const char* ForceValue(int column, const CForce& f, int* key, int reference) {
     }
     case 19: {
         const CForce* partner = Force(GetForceSupportForce(f));
-        if (partner == nullptr) return GetSystemText(kNoneText);
+        if (partner == nullptr) return GetSystemText(columns::kNoneText);
         *key = ForceIdOf(partner);
         return ForceShortName(*partner);
     }
     case 20: {
-        if (Force(GetForceSupportForce(f)) == nullptr) return GetSystemText(kNoneText);
+        if (Force(GetForceSupportForce(f)) == nullptr) return GetSystemText(columns::kNoneText);
         const int first = ReadCityId(static_cast<std::uint8_t>(GetYouseiFirstTarget(f)));
         const int second = ReadCityId(static_cast<std::uint8_t>(GetYouseiSecondTarget(f)));
         const int city = first >= 0 ? first : second;
         if (city < 0) { *key = -1; return EmptyText(); }
         *key = first >= 0 ? 0 : 1;
         FormatDataText(buf.data(), buf.size(), GetSystemText(first >= 0 ? kSupportFirstText : kSupportSecondText),
-                       {Game().cities[static_cast<std::size_t>(city)].GetName()});
+                       {GetGameData().cities[static_cast<std::size_t>(city)].GetName()});
         return buf.data();
     }
     case 21:
-        if (Force(GetForceSupportForce(f)) == nullptr) return GetSystemText(kNoneText);
+        if (Force(GetForceSupportForce(f)) == nullptr) return GetSystemText(columns::kNoneText);
         *key = std::min(GetForceSupportMonths(f), kMonthsCap);
         return Number(buf, *key);
     case 22:
-        if (id >= 0 && GetCoalitionLeader(Game()) == id) { *key = 2; return GetSystemText(kLeaderText); }
+        if (id >= 0 && GetCoalitionLeader(GetGameData()) == id) { *key = 2; return GetSystemText(kLeaderText); }
         if (IsCoalitionMember(f)) { *key = 1; return GetSystemText(kMemberText); }
-        if (id >= 0 && GetCoalitionTarget(Game()) == id) { *key = 0; return GetSystemText(kTargetText); }
+        if (id >= 0 && GetCoalitionTarget(GetGameData()) == id) { *key = 0; return GetSystemText(kTargetText); }
         *key = -1;
         return EmptyText();
     case 23:
-        if (!IsCoalitionMember(f)) return GetSystemText(kNoneText);
-        *key = std::min<int>(Game().state.coalitionCounter, kMonthsCap);
+        if (!IsCoalitionMember(f)) return GetSystemText(columns::kNoneText);
+        *key = std::min<int>(GetGameData().state.coalitionCounter, kMonthsCap);
         return Number(buf, *key);
     case 24: *key = DaysLeft(GetForceBrokeFaithUntilDay(f)); return Number(buf, *key);
     case 25: *key = DaysLeft(GetNextGaikouDay(f)); return Number(buf, *key);
     case 34: *key = id >= 0 ? g_force.officerCount[static_cast<std::size_t>(id)] : 0; return Number(buf, *key);
     case 35:
-        *key = static_cast<int>(std::count_if(Game().items.begin(), Game().items.end(),
+        *key = static_cast<int>(std::count_if(GetGameData().items.begin(), GetGameData().items.end(),
                                               [id](const CItem& item) { return ReadForceId(item.holderPlace) == id; }));
         if (id < 0) *key = 0;
         return Number(buf, *key);
     case 36: {
-        const int special = ReadBushouId(Game().state.specialOfficerId);
+        const int special = ReadBushouId(GetGameData().state.specialOfficerId);
         const CBushou* o = Officer(special);
         const int home = o != nullptr ? ReadCityId(o->cityId) : -1;
         if (home < 0 || id < 0 || GetCityForceIdById(home) != id) return EmptyText();
@@ -268,7 +265,7 @@ const char* ForceValue(int column, const CForce& f, int* key, int reference) {
     case 37: *key = ForceCaptives(id); return Number(buf, *key);
     case 38: case 39: {
         int n = 0;
-        for (const CBushou& o : Game().bushous)
+        for (const CBushou& o : GetGameData().bushous)
             if (id >= 0 && o.state == kCapturedState && GetBushouForceId(&o) == id) ++n;
         *key = n;
         return Number(buf, n);
@@ -294,16 +291,16 @@ const char* GundanValue(int column, const CGundan& g, int* key) {
         return f != nullptr ? ForceShortName(*f) : EmptyText();
     }
     case 2:
-        if (!own || kind >= CForce::kPolicyKindCount) return GetSystemText(kNoneText);
+        if (!own || kind >= CForce::kPolicyKindCount) return GetSystemText(columns::kNoneText);
         *key = kind;
         return GetGameText(kOrderKindText + kind);
-    case 3: return own ? OrderTargetsCell(OrderOf(g), GundanCities(id), id, kGundanFormat, false, buf, key) : GetSystemText(kNoneText);
+    case 3: return own ? OrderTargetsCell(OrderOf(g), GundanCities(id), id, kGundanFormat, false, buf, key) : GetSystemText(columns::kNoneText);
     case 4:
-        if (!own || kind == 0) return GetSystemText(kNoneText);
+        if (!own || kind == 0) return GetSystemText(columns::kNoneText);
         *key = std::min<int>(g.policyAmount, CGundan::kPolicyAmountMax);
         return Number(buf, *key);
     case 5:
-        if (!own || kind == 0 || g.policySubKind > 4) return GetSystemText(kNoneText);
+        if (!own || kind == 0 || g.policySubKind > 4) return GetSystemText(columns::kNoneText);
         *key = g.policySubKind;
         return GetGameText(kGundanLevelText + *key);
     case 6: *key = leader; return FullName(leader);
@@ -311,7 +308,7 @@ const char* GundanValue(int column, const CGundan& g, int* key) {
     case 8: *key = id; return FullReading(leader);
     case 9: case 10: case 11: {
         const CBushou* l = Officer(leader);
-        if (l != nullptr && l->post == 0) return GetSystemText(kNoneText);
+        if (l != nullptr && l->post == 0) return GetSystemText(columns::kNoneText);
         const int retainer = ReadBushouId(g.juushinId[static_cast<std::size_t>(column - 9)]);
         *key = retainer;
         return FullName(retainer);
@@ -413,18 +410,18 @@ bool CompareForceByRulerCounter(const CForce* a, const CForce* b) {
 
 void CountForceBushou() {
     g_force.officerCount.fill(0);
-    for (const CBushou& o : Game().bushous) {
+    for (const CBushou& o : GetGameData().bushous) {
         if (o.state != kServingState && o.state != kCapturedState) continue;
         const int corps = ReadGundanId(o.gundanId);
         if (corps < 0) continue;
-        const int force = ReadForceId(Game().gundans[static_cast<std::size_t>(corps)].forceId);
+        const int force = ReadForceId(GetGameData().gundans[static_cast<std::size_t>(corps)].forceId);
         if (force >= 0) ++g_force.officerCount[static_cast<std::size_t>(force)];
     }
 }
 
 void CountGundanBushou() {
     g_gundan.officerCount.fill(0);
-    for (const CBushou& o : Game().bushous) {
+    for (const CBushou& o : GetGameData().bushous) {
         if (o.state != kServingState && o.state != kCapturedState) continue;
         const int corps = ReadGundanId(o.gundanId);
         if (corps >= 0) ++g_gundan.officerCount[static_cast<std::size_t>(corps)];
@@ -446,7 +443,7 @@ const char* GetGundanColumnValue(int column, const CGundan* corps, int* key) {
 }
 
 const char* GetGundanColumnValueById(int column, int id, int* key) {
-    const CGundan* corps = id >= 0 && id < CGundan::kCount ? &Game().gundans[static_cast<std::size_t>(id)] : nullptr;
+    const CGundan* corps = id >= 0 && id < CGundan::kCount ? &GetGameData().gundans[static_cast<std::size_t>(id)] : nullptr;
     return GetGundanColumnValue(column, corps, key);
 }
 

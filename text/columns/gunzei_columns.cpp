@@ -24,16 +24,15 @@ using columns::L;
 using columns::R;
 
 // Columns 29 and 30 sort only: they have no row.
-constexpr columns::SColumnRow kRows[] = {
+constexpr columns::SColumnRow kGunzeiRows[] = {
     {1059, 4, R, 1}, {1024, 10, L, 1}, {1046, 4, C, 1}, {1070, 10, L, 1}, {809, 12, L, 1}, {567, 4, R, 0},
     {1013, 8, C, 1}, {1060, 8, R, 0},  {1064, 4, C, 1}, {566, 8, L, 1},   {561, 8, C, 1},  {1001, 8, C, 1},
     {1000, 10, C, 1}, {999, 10, C, 1}, {517, 8, L, 1},  {815, 8, L, 1},   {564, 4, R, 0},  {728, 6, R, 0},
     {574, 4, R, 0},  {1162, 8, R, 0},  {1163, 8, R, 0}, {594, 4, R, 0},   {591, 4, R, 0},  {593, 4, R, 0},
     {592, 4, R, 0},  {595, 4, R, 0},   {596, 4, R, 0},  {597, 4, R, 0},   {598, 4, R, 0},
 };
-static_assert(std::size(kRows) == 29, "one row per shown army column");
+static_assert(std::size(kGunzeiRows) == 29, "one row per shown army column");
 
-constexpr int kYesText = 996;
 constexpr int kJoiningText = 1488;
 constexpr int kModeText = 18697;
 constexpr int kStateText = 19345;
@@ -45,20 +44,18 @@ constexpr int kForming = 1;
 constexpr int kSecondKinds[] = {18, 19, 20, 21};
 constexpr int kThirdKinds[] = {22, 23, 24, 25};
 
-SGunzeiColumnState g_state;
-
-CGame& Game() { return GetGameData(); }
+SGunzeiColumnState g_gunzeiState;
 
 const char* Number(int v) {
-    std::snprintf(g_state.text.data(), g_state.text.size(), "%d", v);
-    return g_state.text.data();
+    std::snprintf(g_gunzeiState.text.data(), g_gunzeiState.text.size(), "%d", v);
+    return g_gunzeiState.text.data();
 }
 
 int ArmyId(const CGunzei& army) { return army.id < CGunzei::kCount ? army.id : -1; }
 int Place(int stored) { return stored >= 0 && stored < CGunzei::kPlaceCount ? stored : -1; }
 const char* PlaceText(int place) { return place >= 0 ? GetPlaceName(place) : EmptyText(); }
 const char* ArmyName(int id) {
-    return id >= 0 && id < CGunzei::kCount ? Game().gunzeis[static_cast<std::size_t>(id)].GetName() : EmptyText();
+    return id >= 0 && id < CGunzei::kCount ? GetGameData().gunzeis[static_cast<std::size_t>(id)].GetName() : EmptyText();
 }
 
 // The army it marches against, else -1; and the place it marches to, else -1.
@@ -76,7 +73,7 @@ int ReferencePlace(const CGunzei& army) {
 const CButai* Unit(const CGunzei& army, unsigned slot) {
     const int id = army.GetButaiId(slot);
     if (id < 0 || id >= CButai::kCount) return nullptr;
-    const CButai& unit = Game().butais[static_cast<std::size_t>(id)];
+    const CButai& unit = GetGameData().butais[static_cast<std::size_t>(id)];
     return unit.id < CButai::kCount ? &unit : nullptr;
 }
 
@@ -115,7 +112,7 @@ const char* Value(int column, const CGunzei& army, int* key) {
             *key = 1;
             return EmptyText();
         }
-        return GetSystemText(kYesText);
+        return GetSystemText(columns::kYesText);
     }
     case 3: *key = leader; return army.GetName();
     case 4: *key = leader; return leader >= 0 ? GetBushouFullReading(leader) : EmptyText();
@@ -150,12 +147,12 @@ const char* Value(int column, const CGunzei& army, int* key) {
     case 14: {
         const int force = id >= 0 ? GetGunzeiForceIdById(id) : -1;
         *key = force;
-        return force >= 0 ? columns::ForceShortName(Game().forces[static_cast<std::size_t>(force)]) : EmptyText();
+        return force >= 0 ? columns::ForceShortName(GetGameData().forces[static_cast<std::size_t>(force)]) : EmptyText();
     }
     case 15: {
         const int corps = GetGunzeiGundanId(&army);
         *key = corps;
-        return corps >= 0 && corps < CGundan::kCount ? Game().gundans[static_cast<std::size_t>(corps)].GetName()
+        return corps >= 0 && corps < CGundan::kCount ? GetGameData().gundans[static_cast<std::size_t>(corps)].GetName()
                                                      : EmptyText();
     }
     case 16: *key = GetGunzeiLeaderHyourouDays(&army); return Number(*key);
@@ -193,27 +190,27 @@ int LeaderForce(const CGunzei& army) { return ArmyId(army) >= 0 ? GetGunzeiForce
 }  // namespace
 
 void SGunzeiColumnState::Reset() { *this = SGunzeiColumnState{}; }
-SGunzeiColumnState& GetGunzeiColumnState() { return g_state; }
+SGunzeiColumnState& GetGunzeiColumnState() { return g_gunzeiState; }
 
-const char* GetGunzeiColumnHeader(int column) { return columns::HeaderOf(columns::RowOf(kRows, column)); }
-int GetGunzeiColumnWidth(int column) { return columns::WidthOf(columns::RowOf(kRows, column)); }
-int GetGunzeiColumnAlign(int column) { return columns::AnchorOf(columns::RowOf(kRows, column)); }
-int GetGunzeiColumnDefaultSort(int column) { return columns::SortOf(columns::RowOf(kRows, column)); }
+const char* GetGunzeiColumnHeader(int column) { return columns::HeaderOf(columns::RowOf(kGunzeiRows, column)); }
+int GetGunzeiColumnWidth(int column) { return columns::WidthOf(columns::RowOf(kGunzeiRows, column)); }
+int GetGunzeiColumnAlign(int column) { return columns::AnchorOf(columns::RowOf(kGunzeiRows, column)); }
+int GetGunzeiColumnDefaultSort(int column) { return columns::SortOf(columns::RowOf(kGunzeiRows, column)); }
 
 const char* GetGunzeiColumnValue(int column, const CGunzei* army, int* key) {
     int local = 0;
     int* out = key != nullptr ? key : &local;
     *out = 0;
-    g_state.text.fill('\0');
-    if (army == nullptr || columns::RowOf(kRows, column) == nullptr) return EmptyText();
+    g_gunzeiState.text.fill('\0');
+    if (army == nullptr || columns::RowOf(kGunzeiRows, column) == nullptr) return EmptyText();
     return Value(column, *army, out);
 }
 
 const char* GetGunzeiNameById(int id) { return ArmyName(id); }
 
 bool CompareGunzeiByColumn(const CGunzei* a, const CGunzei* b) {
-    const int column = g_state.sortColumn;
-    const bool asc = g_state.sortAscending != 0;
+    const int column = g_gunzeiState.sortColumn;
+    const bool asc = g_gunzeiState.sortAscending != 0;
     if (a == nullptr || b == nullptr || column < 0 || column >= kGunzeiColumnCount) return false;
     switch (column) {
     case 2: {

@@ -30,7 +30,7 @@ using columns::C;
 using columns::L;
 using columns::R;
 using columns::TextBefore;
-constexpr int kNoHeader = columns::kNoHeader;
+using columns::kNoHeader;
 
 constexpr columns::SColumnRow kHeikaRows[] = {
     {kNoHeader, 4, L, 1}, {572, 4, L, 1},  {573, 8, L, 1},  {1063, 8, L, 1}, {809, 8, L, 1},  {807, 40, L, -1},
@@ -47,9 +47,6 @@ constexpr columns::SColumnRow kJissekiRows[] = {
 };
 static_assert(std::size(kJissekiRows) == kJissekiColumnCount, "one row per achievement column");
 
-constexpr int kNoneText = 648;
-constexpr int kYesText = 996;
-constexpr int kNoText = 995;
 constexpr int kSpecialTechText = 1794;
 constexpr int kStanceTexts[] = {1577, 1578, 1579};
 constexpr int kPlaceholderType = 39;
@@ -98,12 +95,12 @@ const char* HeikaValue(int column, const CHeika& h, int* key, const CButai* unit
     case 14: *key = std::clamp(Signed16(h.valueF), -1, 30000); return Print(buf, *key);
     case 15:
         if (h.attr[4] < kTechCount) { *key = h.attr[4]; return GetCityTechName(h.attr[4]); }
-        return GetSystemText(id == 24 || id == 25 ? kSpecialTechText : kNoneText);
+        return GetSystemText(id == 24 || id == 25 ? kSpecialTechText : columns::kNoneText);
     case 16: *key = std::min<int>(h.valueB, 3000); return Print(buf, *key);
     case 17:
         if (h.codeA == 0) return EmptyText();
         *key = 1;
-        return GetSystemText(kYesText);
+        return GetSystemText(columns::kYesText);
     case 18: *key = std::clamp(Signed16(h.valueD), -1, 5000); return Print(buf, *key);
     case 19: *key = std::clamp(Signed16(h.valueE), -1, 5000); return Print(buf, *key);
     case 20: return h.codeB <= 2 ? GetSystemText(kStanceTexts[h.codeB]) : EmptyText();
@@ -164,7 +161,7 @@ const char* JissekiValue(int column, int n, int* key) {
     switch (column) {
     case 0: return Print(buf, n);
     case 1: return GetGameText(kNameText + n);
-    case 2: return GetSystemText(GetPlayRecord().GetUnlocked(static_cast<unsigned>(n)) != 0 ? kYesText : kNoText);
+    case 2: return GetSystemText(GetPlayRecord().GetUnlocked(static_cast<unsigned>(n)) != 0 ? columns::kYesText : columns::kNoText);
     case 3: case 4: {
         const int v = column == 3 ? Progress(n) : Goal(n);
         return v >= 0 ? Print(buf, v) : EmptyText();

@@ -22,9 +22,9 @@ namespace {
 using columns::C;
 using columns::L;
 using columns::R;
-constexpr int kNoHeader = columns::kNoHeader;
+using columns::kNoHeader;
 
-constexpr columns::SColumnRow kRows[] = {
+constexpr columns::SColumnRow kItemRows[] = {
     {1022, 4, R, 1},  {914, 12, L, 1},      {809, 14, L, 1},      {925, 4, C, 1},       {918, 4, C, 1},
     {546, 10, C, 1},  {1004, 6, R, 0},      {546, 10, C, 1},      {800, 8, C, 1},       {926, 4, R, 0},
     {927, 5, R, 0},   {928, 4, C, 0},       {929, 4, C, 0},       {930, 4, C, 0},       {1036, 4, R, 1},
@@ -32,10 +32,8 @@ constexpr columns::SColumnRow kRows[] = {
     {kNoHeader, 8, C, 1}, {kNoHeader, 8, C, 1}, {kNoHeader, 8, C, 1}, {kNoHeader, 4, L, 0}, {kNoHeader, 4, L, 0},
     {888, 8, C, 0},   {889, 8, C, 0},       {890, 8, C, 0},       {891, 6, C, 0},
 };
-static_assert(std::size(kRows) == kItemColumnCount, "one row per item column");
+static_assert(std::size(kItemRows) == kItemColumnCount, "one row per item column");
 
-constexpr int kNoneText = 648;
-constexpr int kYesText = 996;
 constexpr int kHalfText = 1435;
 constexpr int kBoundText = 1057;
 constexpr int kFreeText = 1025;
@@ -43,13 +41,13 @@ constexpr int kKindCount = 24;
 constexpr int kTypeCount = 7;
 constexpr int kPlainType = 5;
 
-SItemColumnState g_state;
+SItemColumnState g_itemState;
 
-const columns::SColumnRow* Row(int column) { return columns::RowOf(kRows, column); }
+const columns::SColumnRow* Row(int column) { return columns::RowOf(kItemRows, column); }
 
 const char* Print(const char* format, int v) {
-    std::snprintf(g_state.text.data(), g_state.text.size(), format, v);
-    return g_state.text.data();
+    std::snprintf(g_itemState.text.data(), g_itemState.text.size(), format, v);
+    return g_itemState.text.data();
 }
 
 // The force that holds the item: its treasury's, else its serving owner's; -1 none.
@@ -71,12 +69,12 @@ const char* OfficerName(int id, int* key) {
 // Columns 25-27: whether the reference officer may use items of the kinds by his flag byte.
 const char* Usable(const CItem* item, int* key, int first, int last, int flag) {
     *key = 1;
-    const int officer = g_state.sortOfficer;
+    const int officer = g_itemState.sortOfficer;
     if (officer < 0 || officer >= CBushou::kCount || item->itemKind < first || item->itemKind > last) return EmptyText();
     if (GetGameData().bushous[static_cast<std::size_t>(officer)].profileSwitch[static_cast<std::size_t>(flag)] == 0)
         return EmptyText();
     *key = 0;
-    return GetSystemText(kYesText);
+    return GetSystemText(columns::kYesText);
 }
 
 const char* Value(int column, const CItem* item, int* key) {
@@ -87,12 +85,12 @@ const char* Value(int column, const CItem* item, int* key) {
     case 1: *key = id; return item->GetName();
     case 2: *key = id; return item->GetText2();
     case 3:
-        if (item->itemKind >= kKindCount) { *key = kKindCount; return GetSystemText(kNoneText); }
+        if (item->itemKind >= kKindCount) { *key = kKindCount; return GetSystemText(columns::kNoneText); }
         *key = item->itemKind;
         return GetItemKindName(*key);
     case 4: *key = item->codeD != 0 ? 1 : 0; return GetSystemText(*key != 0 ? kBoundText : kFreeText);
     case 5:
-        if (type >= kTypeCount) { *key = kTypeCount; return GetSystemText(kNoneText); }
+        if (type >= kTypeCount) { *key = kTypeCount; return GetSystemText(columns::kNoneText); }
         *key = type;
         return GetItemValueName7(type);
     case 6: *key = std::clamp<int>(item->itemValue, -1, 9999); return Print("%d", *key);
@@ -101,22 +99,22 @@ const char* Value(int column, const CItem* item, int* key) {
         *key = type;
         const int value = std::clamp<int>(item->itemValue, -1, 9999);
         if (value < 1 || type == kPlainType) return GetItemValueName7(type);
-        FormatDataText(g_state.text.data(), g_state.text.size(), "%s+%d", {GetItemValueName7(type), value});
-        return g_state.text.data();
+        FormatDataText(g_itemState.text.data(), g_itemState.text.size(), "%s+%d", {GetItemValueName7(type), value});
+        return g_itemState.text.data();
     }
     case 8:
         if (item->skillId >= 30) { *key = -1; return EmptyText(); }
         *key = item->skillId;
-        FormatDataText(g_state.text.data(), g_state.text.size(), "%sLV+%d",
+        FormatDataText(g_itemState.text.data(), g_itemState.text.size(), "%sLV+%d",
                        {GetSkillName(item->skillId), std::min<int>(item->skillLevel, 9)});
-        return g_state.text.data();
+        return g_itemState.text.data();
     case 9: *key = GetItemValue(*item); return Print("%d", *key);
     case 10: *key = GetItemPrice(*item); return Print("%d", *key);
     case 11: case 12: case 13: {
         const std::uint8_t flags[] = {item->codeF, item->codeG, item->codeH};
         if (flags[column - 11] == 0) return EmptyText();
         *key = 1;
-        return GetSystemText(kYesText);
+        return GetSystemText(columns::kYesText);
     }
     case 14: *key = item->valueB <= 255 ? item->valueB : -1; return Print("%d", *key);
     case 15: case 21: {
@@ -134,34 +132,34 @@ const char* Value(int column, const CItem* item, int* key) {
     }
     case 19:
         *key = item->holdState;
-        return item->holdState < 3 ? GetItemValueName3(item->holdState) : GetSystemText(kNoneText);
+        return item->holdState < 3 ? GetItemValueName3(item->holdState) : GetSystemText(columns::kNoneText);
     case 20:
         *key = id;
-        FormatDataText(g_state.markup.data(), g_state.markup.size(), "\033CL\033EM%s\033R", {item->GetName()});
-        return g_state.markup.data();
+        FormatDataText(g_itemState.markup.data(), g_itemState.markup.size(), "\033CL\033EM%s\033R", {item->GetName()});
+        return g_itemState.markup.data();
     case 22: {
         const int owner = ReadBushouId(item->ownerId);
         *key = owner;
         if (owner < 0) return EmptyText();
-        FormatDataText(g_state.text.data(), g_state.text.size(), "%s", {GetBushouColumnValueById(162, owner, nullptr, nullptr)});
-        return g_state.text.data();
+        FormatDataText(g_itemState.text.data(), g_itemState.text.size(), "%s", {GetBushouColumnValueById(162, owner, nullptr, nullptr)});
+        return g_itemState.text.data();
     }
     case 25: return Usable(item, key, 0, 10, 0);
     case 26: return Usable(item, key, 11, 18, 1);
     case 27: return Usable(item, key, 19, 20, 2);
     case 28: {
         *key = 3;
-        const int officer = g_state.sortOfficer;
+        const int officer = g_itemState.sortOfficer;
         if (officer < 0 || officer >= CBushou::kCount || item->itemKind != 22) return EmptyText();
         const int v = GetGameData().bushous[static_cast<std::size_t>(officer)].profileCodeG;
         *key = v == 0 || v == 2 ? 2 : 1;
-        return v == 0 ? EmptyText() : GetSystemText(v == 2 ? kYesText : kHalfText);
+        return v == 0 ? EmptyText() : GetSystemText(v == 2 ? columns::kYesText : kHalfText);
     }
     default: return EmptyText();  // 23, 24
     }
 }
 
-bool TextBefore(const char* a, const char* b, bool ascending) {
+bool ItemTextBefore(const char* a, const char* b, bool ascending) {
     const int order = std::strcmp(a, b);
     return ascending ? order < 0 : order > 0;
 }
@@ -169,7 +167,7 @@ bool TextBefore(const char* a, const char* b, bool ascending) {
 }  // namespace
 
 void SItemColumnState::Reset() { *this = SItemColumnState{}; }
-SItemColumnState& GetItemColumnState() { return g_state; }
+SItemColumnState& GetItemColumnState() { return g_itemState; }
 
 const char* GetItemColumnHeader(int column) { return columns::HeaderOf(Row(column)); }
 int GetItemColumnWidth(int column) { return columns::WidthOf(Row(column)); }
@@ -180,7 +178,7 @@ const char* GetItemColumnValue(int column, const CItem* item, int* key) {
     int local = 0;
     int* out = key != nullptr ? key : &local;
     *out = 0;
-    g_state.text.fill('\0');
+    g_itemState.text.fill('\0');
     if (item == nullptr || Row(column) == nullptr) return EmptyText();
     return Value(column, item, out);
 }
@@ -191,13 +189,13 @@ const char* GetItemColumnValueById(int column, int id, int* key) {
 }
 
 bool CompareItemByColumn(const CItem* a, const CItem* b) {
-    const int column = g_state.sortColumn;
-    const bool ascending = g_state.sortAscending != 0;
+    const int column = g_itemState.sortColumn;
+    const bool ascending = g_itemState.sortAscending != 0;
     if (a == nullptr || b == nullptr || column < 0 || column >= kItemColumnCount) return false;
     if (column == 2) {
         char first[128];
         std::snprintf(first, sizeof first, "%s", a->GetText2());
-        return TextBefore(first, b->GetText2(), ascending);
+        return ItemTextBefore(first, b->GetText2(), ascending);
     }
     int ka = 0;
     int kb = 0;
@@ -215,7 +213,7 @@ bool CompareItemByColumn(const CItem* a, const CItem* b) {
         if (!valid) return ascending ? ka > kb : ka < kb;
         char first[128];
         std::snprintf(first, sizeof first, "%s", GetBushouFullReading(ka));
-        return TextBefore(first, GetBushouFullReading(kb), ascending);
+        return ItemTextBefore(first, GetBushouFullReading(kb), ascending);
     }
     return ascending ? ka < kb : ka > kb;
 }

@@ -6,6 +6,7 @@
 #include "data/game.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
+#include "text/columns/column_table.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -13,8 +14,6 @@
 namespace columns {
 namespace {
 
-constexpr int kNoneText = 648;
-constexpr int kJoinText = 1003;
 constexpr int kForceSuffixText = 587;
 constexpr int kTitleCount = 43;
 constexpr int kDevelopmentLabels[] = {1308, 1309, 1310};
@@ -48,7 +47,7 @@ const char* Cities(const SOrderView& order, std::array<char, 128>& buffer, int* 
             FormatDataText(buffer.data(), buffer.size(), "%s", {name});
         } else {
             std::array<char, 128> joined{};
-            FormatDataText(joined.data(), joined.size(), "%s%s%s", {buffer.data(), GetSystemText(kJoinText), name});
+            FormatDataText(joined.data(), joined.size(), "%s%s%s", {buffer.data(), GetSystemText(columns::kJoinText), name});
             buffer = joined;
         }
         ++count;
@@ -68,7 +67,7 @@ const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>&
     const int formats[] = {firstFormat, firstFormat + 1};
     const auto& t = order.targets;
     switch (order.kind) {
-    case 0: return GetSystemText(kNoneText);
+    case 0: return GetSystemText(columns::kNoneText);
     case 1: return Cities(order, buffer, key);
     case 2: {
         const auto& l = kDevelopmentLabels;
@@ -95,8 +94,8 @@ const char* OrderTargetsCell(const SOrderView& order, const std::vector<CCity*>&
             *key = ownId;
             return ForceSuffixName(force, buffer);
         }
-        return noneWhenUnnamed ? GetSystemText(kNoneText) : EmptyText();
-    default: return noneWhenUnnamed ? GetSystemText(kNoneText) : EmptyText();
+        return noneWhenUnnamed ? GetSystemText(columns::kNoneText) : EmptyText();
+    default: return noneWhenUnnamed ? GetSystemText(columns::kNoneText) : EmptyText();
     }
 }
 

@@ -28,7 +28,7 @@ using columns::C;
 using columns::L;
 using columns::R;
 using columns::SColumnRow;
-constexpr int kNoHeader = columns::kNoHeader;
+using columns::kNoHeader;
 
 constexpr SColumnRow kJuushinRows[] = {
     {kNoHeader, 4, L, 1}, {773, 8, L, 1}, {809, 8, L, 1}, {807, 40, L, -1}, {1364, 8, C, 1}};
@@ -59,9 +59,6 @@ constexpr SKindTable kTables[] = {
 };
 static_assert(std::size(kTables) == static_cast<std::size_t>(SmallListKind::Count));
 
-constexpr int kYesText = 996;
-constexpr int kNoneText = 648;
-constexpr int kJoinText = 1003;
 constexpr int kLastSkillText = 710;
 constexpr int kManyForcesText = 514;
 constexpr int kForceSuffixText = 517;
@@ -143,7 +140,7 @@ const char* RankForces(Cell& c, int rank) {
     } else if (n == 2) {
         char first[64];
         FormatDataText(first, sizeof first, "%s", {name(forces[0])});
-        FormatDataText(out, size, "%s%s%s", {first, GetSystemText(kJoinText), name(forces[1])});
+        FormatDataText(out, size, "%s%s%s", {first, GetSystemText(columns::kJoinText), name(forces[1])});
     } else {
         FormatDataText(out, size, "%s%s%d%s",
                        {name(forces[0]), GetSystemText(kManyForcesText), n, GetSystemText(kForceSuffixText)});
@@ -284,10 +281,10 @@ const char* GetRankColumnValue(int column, const CRank* rank, int* key) {
     case 9:
         if (rank->codeA == 0) return EmptyText();
         *c.key = 1;
-        return GetSystemText(kYesText);
+        return GetSystemText(columns::kYesText);
     case 10: *c.key = rank->valueB; return c.Print("%d", *c.key);
     case 11:
-        if (rank->codeA != 0) { *c.key = -1; return GetSystemText(kNoneText); }
+        if (rank->codeA != 0) { *c.key = -1; return GetSystemText(columns::kNoneText); }
         *c.key = 9 - rank->GetLevel();
         return GetKaikyuuName(*c.key);
     case 12: *c.key = id; return id >= 0 ? GetGameText(15941 + id) : EmptyText();

@@ -14,14 +14,14 @@ namespace databuild {
 
 namespace {
 
-constexpr std::uint8_t kFormatA8R8G8B8 = 1;
+constexpr std::uint8_t kAtlasFormatA8R8G8B8 = 1;
 constexpr std::uint32_t kGround = 0x60202020u;  // ARGB
 
 // Cell colours, ARGB: plain, legible and apart from each other.
 constexpr std::array<std::uint32_t, 8> kCellColours = {0xFF3C6E9Eu, 0xFF4E8F4Au, 0xFF9E5A3Cu, 0xFF7A4E9Au,
                                                         0xFF8E8A3Au, 0xFF3A8A86u, 0xFF9A3E5Eu, 0xFF6A6A6Au};
 
-std::uint8_t Log2(std::uint32_t v) {
+std::uint8_t AtlasLog2(std::uint32_t v) {
     std::uint8_t n = 0;
     while ((1u << n) < v) ++n;
     return n;
@@ -89,7 +89,7 @@ const AtlasLook* LookOf(const AtlasStation& station, int id) {
     return found;
 }
 
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t n) {
+std::uint32_t MixAtlas(std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t n) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const std::uint32_t ca = (a >> shift) & 0xFF;
@@ -108,7 +108,7 @@ void DrawLook(std::vector<std::uint32_t>& pixels, std::uint32_t stride, const At
         for (std::uint32_t x = 0; x < r.width; ++x) {
             const bool outline = x == 0 || y == 0 || x + 1 == r.width || y + 1 == r.height;
             std::uint32_t p = look.colour;
-            if (look.kind == AtlasLookKind::Gradient) p = Mix(look.colour, look.second, y, std::max(1u, r.height - 1u));
+            if (look.kind == AtlasLookKind::Gradient) p = MixAtlas(look.colour, look.second, y, std::max(1u, r.height - 1u));
             if (look.kind == AtlasLookKind::Frame) {
                 const bool inside = x >= border && y >= border && x + border < r.width && y + border < r.height;
                 if (inside) p = look.second;
@@ -148,8 +148,8 @@ bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::strin
         }
         G1tTexture g;
         g.levels = 1;
-        g.log2Width = Log2(texture.width);
-        g.log2Height = Log2(texture.height);
+        g.log2Width = AtlasLog2(texture.width);
+        g.log2Height = AtlasLog2(texture.height);
         g.mipFilter = 0;
         if (texture.width >= 4 && texture.height >= 4) {
             // Stored in blocks, a quarter of the texels' bytes: the game loads every atlas at start.
@@ -157,7 +157,7 @@ bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::strin
             g.image = EncodeAlphaBlocks(pixels, texture.width, texture.height);
         } else {
             // Narrower than a block.
-            g.format = kFormatA8R8G8B8;
+            g.format = kAtlasFormatA8R8G8B8;
             g.image.resize(pixels.size() * 4);
             for (std::size_t i = 0; i < pixels.size(); ++i) {
                 const std::uint32_t p = pixels[i];

@@ -3,9 +3,9 @@
 namespace databuild {
 namespace {
 
-class RowBytes {
+class CityRowWriter {
 public:
-    explicit RowBytes(std::string* out) : out_(out) {}
+    explicit CityRowWriter(std::string* out) : out_(out) {}
     void U8(std::uint8_t v) { out_->push_back(static_cast<char>(v)); }
     void U16(std::uint16_t v) { Le(v, 2); }
     void I16(std::int16_t v) { Le(static_cast<std::uint16_t>(v), 2); }
@@ -32,7 +32,7 @@ private:
 }  // namespace
 
 void AppendCityRow(const CityRow& row, std::string* out) {
-    RowBytes b(out);
+    CityRowWriter b(out);
     b.U8(row.region);
     b.U8(row.province);
     b.U8(row.specialFlag);
@@ -63,21 +63,21 @@ void AppendCityRow(const CityRow& row, std::string* out) {
 }
 
 void AppendCityTechRow(const CityTechRow& row, std::string* out) {
-    RowBytes b(out);
+    CityRowWriter b(out);
     b.U8(row.effectKind);
     b.U16(row.effectValue);
 }
 
-void AppendChikeiRow(const ChikeiRow& row, std::string* out) { RowBytes(out).U8s(row.terrainValue); }
+void AppendChikeiRow(const ChikeiRow& row, std::string* out) { CityRowWriter(out).U8s(row.terrainValue); }
 
 void AppendBattleHouseKindRow(const BattleHouseKindRow& row, std::string* out) {
-    RowBytes b(out);
+    CityRowWriter b(out);
     b.U16(row.value);
     b.U8(row.level);
 }
 
 void AppendBattleStageRow(const BattleStageRow& row, std::string* out) {
-    RowBytes b(out);
+    CityRowWriter b(out);
     b.U8s(row.stageByte);
     for (std::int32_t v : row.stageValue) b.I32(v);
     b.U8s(row.stageFlag);
@@ -85,7 +85,7 @@ void AppendBattleStageRow(const BattleStageRow& row, std::string* out) {
 }
 
 void AppendIdPairRow(const IdPairRow& row, std::string* out) {
-    RowBytes b(out);
+    CityRowWriter b(out);
     b.U8(row.first);
     b.U8(row.second);
 }

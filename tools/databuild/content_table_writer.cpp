@@ -8,7 +8,7 @@ namespace databuild {
 
 namespace {
 
-void AppendLe32(std::string& out, std::uint32_t v) {
+void AppendTableLe32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
@@ -34,8 +34,8 @@ ContentItem ContentTableItem(std::uint32_t contentNumber, const std::string& tab
 
 std::string ContentItemImage(std::uint32_t contentNumber, const std::string& table) {
     std::string header;
-    AppendLe32(header, contentNumber);
-    AppendLe32(header, 0);
+    AppendTableLe32(header, contentNumber);
+    AppendTableLe32(header, 0);
     return PackImage({header, ContentTablePack(table)});
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint8_t kAlphaBlockFormat = 8;
 
-std::uint8_t Log2(std::uint32_t v) {
+std::uint8_t FontLog2(std::uint32_t v) {
     std::uint8_t n = 0;
     while ((1u << n) < v) ++n;
     return n;
@@ -25,14 +25,14 @@ G1tTexture AlphaTexture(const Coverage& picture) {
     G1tTexture t;
     t.format = kAlphaBlockFormat;
     t.levels = 1;
-    t.log2Width = Log2(picture.width);
-    t.log2Height = Log2(picture.height);
+    t.log2Width = FontLog2(picture.width);
+    t.log2Height = FontLog2(picture.height);
     t.mipFilter = 0;
     t.image = EncodeAlphaBlocks(picture);
     return t;
 }
 
-Coverage Blank(std::uint32_t width, std::uint32_t height) {
+Coverage BlankCoverage(std::uint32_t width, std::uint32_t height) {
     return Coverage{width, height, std::vector<std::uint8_t>(std::size_t{width} * height, 0)};
 }
 
@@ -100,13 +100,13 @@ bool FontPackImage(const FontPagesSource& s, std::string* image) {
     for (const auto& [index, picture] : s.glyphs) {
         if (index < 0 || index >= 13982 || !Fits(picture, s.cell, s.cell)) return false;
         const int page = index / 512;
-        if (!used[page]) pages[page] = Blank(64 * s.cell, 8 * s.cell);
+        if (!used[page]) pages[page] = BlankCoverage(64 * s.cell, 8 * s.cell);
         used[page] = true;
         Blit(picture, &pages[page], (index % 64) * s.cell, ((index / 64) % 8) * s.cell);
     }
     for (const auto& [byte, picture] : s.singleBytes) {
         if (byte < 0 || byte > 255 || !Fits(picture, s.cell, s.cell)) return false;
-        if (!used[28]) pages[28] = Blank(16 * s.cell, 16 * s.cell);
+        if (!used[28]) pages[28] = BlankCoverage(16 * s.cell, 16 * s.cell);
         used[28] = true;
         Blit(picture, &pages[28], (byte % 16) * s.cell, (byte / 16) * s.cell);
     }
@@ -119,7 +119,7 @@ bool FontPackImage(const FontPagesSource& s, std::string* image) {
         used[29 + icon] = true;
     }
     G1tPack pack;
-    for (int i = 0; i < kFontPages; ++i) pack.textures.push_back(AlphaTexture(used[i] ? pages[i] : Blank(4, 4)));
+    for (int i = 0; i < kFontPages; ++i) pack.textures.push_back(AlphaTexture(used[i] ? pages[i] : BlankCoverage(4, 4)));
     return WriteG1t(pack, image);
 }
 

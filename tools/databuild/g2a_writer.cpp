@@ -8,12 +8,12 @@ namespace databuild {
 
 namespace {
 
-void Put32(std::string& out, std::uint32_t v) {
+void MotionPut32(std::string& out, std::uint32_t v) {
     char b[4];
     std::memcpy(b, &v, 4);
     out.append(b, 4);
 }
-void Put16(std::string& out, std::uint16_t v) {
+void MotionPut16(std::string& out, std::uint16_t v) {
     char b[2];
     std::memcpy(b, &v, 2);
     out.append(b, 2);
@@ -62,12 +62,12 @@ std::string WriteG2a(const G2aMotion& m) {
     std::uint32_t keyBlocks = 0;
     for (const G2aChannel& ch : m.channels) {
         const std::uint32_t offset = static_cast<std::uint32_t>(curves.size() / 4);
-        Put32(channels, (offset << 16) | (std::uint32_t{ch.node & 0xFFFu} << 4) | static_cast<std::uint32_t>(ch.curves.size() & 0xF));
+        MotionPut32(channels, (offset << 16) | (std::uint32_t{ch.node & 0xFFFu} << 4) | static_cast<std::uint32_t>(ch.curves.size() & 0xF));
         for (const G2aCurve& c : ch.curves) {
-            Put16(curves, c.kind);
-            Put16(curves, static_cast<std::uint16_t>(c.keyFrames.size()));
-            Put32(curves, keyBlocks);
-            for (std::uint16_t f : c.keyFrames) Put16(curves, f);
+            MotionPut16(curves, c.kind);
+            MotionPut16(curves, static_cast<std::uint16_t>(c.keyFrames.size()));
+            MotionPut32(curves, keyBlocks);
+            for (std::uint16_t f : c.keyFrames) MotionPut16(curves, f);
             while (curves.size() % 4 != 0) curves.push_back('\0');
             for (const G2aSegment& s : c.segments) {
                 for (const auto& coefficient : s) {
@@ -82,17 +82,17 @@ std::string WriteG2a(const G2aMotion& m) {
     }
     std::string out = "_A2G";
     out += m.version.substr(0, 4);
-    Put32(out, 0);
+    MotionPut32(out, 0);
     float fps = m.framesPerSecond;
     char b[4];
     std::memcpy(b, &fps, 4);
     out.append(b, 4);
-    Put16(out, m.frameCount);
+    MotionPut16(out, m.frameCount);
     const auto count = static_cast<std::uint16_t>(m.channels.size());
-    Put16(out, early ? count : static_cast<std::uint16_t>((count << 4) | (m.channelFlags & 0xF)));
-    Put32(out, static_cast<std::uint32_t>(curves.size()));
-    Put32(out, keyBlocks);
-    if (m.version == "0400") Put32(out, m.headerFlag);
+    MotionPut16(out, early ? count : static_cast<std::uint16_t>((count << 4) | (m.channelFlags & 0xF)));
+    MotionPut32(out, static_cast<std::uint32_t>(curves.size()));
+    MotionPut32(out, keyBlocks);
+    if (m.version == "0400") MotionPut32(out, m.headerFlag);
     return out + channels + curves + keys;
 }
 

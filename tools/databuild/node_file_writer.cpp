@@ -9,23 +9,23 @@ namespace databuild {
 
 namespace {
 
-void Put16(std::string& out, std::uint32_t v) {
+void NodePut16(std::string& out, std::uint32_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>((v >> 8) & 0xFF));
 }
 
-void Put32(std::string& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
+void NodePut32(std::string& out, std::uint32_t v) {
+    NodePut16(out, v & 0xFFFF);
+    NodePut16(out, v >> 16);
 }
 
 void PutNode(std::string& out, const NodeFileNode& node) {
-    Put16(out, node.id);
+    NodePut16(out, node.id);
     out.push_back('\0');
     out.push_back(static_cast<char>(node.kind));
-    Put32(out, static_cast<std::uint32_t>(node.x));
-    Put32(out, static_cast<std::uint32_t>(node.z));
-    for (std::size_t i = 0; i < 4; ++i) Put16(out, i < node.neighbours.size() ? node.neighbours[i] : 0xFFFF);
+    NodePut32(out, static_cast<std::uint32_t>(node.x));
+    NodePut32(out, static_cast<std::uint32_t>(node.z));
+    for (std::size_t i = 0; i < 4; ++i) NodePut16(out, i < node.neighbours.size() ? node.neighbours[i] : 0xFFFF);
 }
 
 bool ToInt(const std::string& word, long long* value) {
@@ -43,27 +43,27 @@ bool ToInt(const std::string& word, long long* value) {
 
 std::string NodeFileImage(const NodeFile& file) {
     std::string out = "NGTS0010";
-    Put32(out, static_cast<std::uint32_t>(file.targets.size()));
-    Put32(out, static_cast<std::uint32_t>(file.points.size()));
+    NodePut32(out, static_cast<std::uint32_t>(file.targets.size()));
+    NodePut32(out, static_cast<std::uint32_t>(file.points.size()));
     for (const NodeFileNode& node : file.targets) PutNode(out, node);
     for (const NodeFileNode& node : file.points) PutNode(out, node);
     // The road curves: no point groups, no curves; no triples.
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, static_cast<std::uint32_t>(file.routes.size()));
+    NodePut32(out, 0);
+    NodePut32(out, 0);
+    NodePut32(out, 0);
+    NodePut32(out, static_cast<std::uint32_t>(file.routes.size()));
     for (const NodeFileRoute& route : file.routes) {
-        Put32(out, static_cast<std::uint32_t>(route.x));
-        Put32(out, static_cast<std::uint32_t>(route.z));
-        Put16(out, route.nodeA);
-        Put16(out, route.nodeB);
-        Put32(out, route.value);
+        NodePut32(out, static_cast<std::uint32_t>(route.x));
+        NodePut32(out, static_cast<std::uint32_t>(route.z));
+        NodePut16(out, route.nodeA);
+        NodePut16(out, route.nodeB);
+        NodePut32(out, route.value);
         for (std::uint8_t b : route.bytes) out.push_back(static_cast<char>(b));
     }
-    Put32(out, static_cast<std::uint32_t>(file.nodeCity.size()));
+    NodePut32(out, static_cast<std::uint32_t>(file.nodeCity.size()));
     for (const auto& [node, city] : file.nodeCity) {
-        Put32(out, node);
-        Put16(out, city);
+        NodePut32(out, node);
+        NodePut16(out, city);
     }
     return out;
 }

@@ -13,9 +13,9 @@
 namespace databuild {
 namespace {
 
-constexpr std::uint8_t kFormatBlockColour = 6;
+constexpr std::uint8_t kPictureFormatBlockColour = 6;
 
-std::uint8_t Log2(std::uint32_t n) {
+std::uint8_t PictureLog2(std::uint32_t n) {
     std::uint8_t l = 0;
     while ((1u << l) < n) ++l;
     return l;
@@ -95,14 +95,14 @@ std::vector<std::uint32_t> Gradient(std::uint32_t width, std::uint32_t height, i
 
 std::string Encode(const std::vector<std::uint32_t>& px, std::uint32_t width, std::uint32_t height,
                    std::uint8_t format) {
-    return format == kFormatBlockColour ? EncodeColourBlocks(px, width, height) : EncodeAlphaBlocks(px, width, height);
+    return format == kPictureFormatBlockColour ? EncodeColourBlocks(px, width, height) : EncodeAlphaBlocks(px, width, height);
 }
 
 G1tTexture Texture(std::uint32_t width, std::uint32_t height, std::uint8_t format, std::string image) {
     G1tTexture t;
     t.format = format;
-    t.log2Width = Log2(width);
-    t.log2Height = Log2(height);
+    t.log2Width = PictureLog2(width);
+    t.log2Height = PictureLog2(height);
     t.image = std::move(image);
     return t;
 }
@@ -164,7 +164,7 @@ std::vector<std::uint32_t> StillScene(int still) {
     return px;
 }
 
-bool Number(const std::string& text, int low, int high, int* out) {
+bool PictureNumber(const std::string& text, int low, int high, int* out) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high) return false;
@@ -178,9 +178,9 @@ PortraitGroupShape PortraitGroup(int group) {
     switch (group) {
         case 0: return {3, 1024, 1024, kFormatBlockAlpha8};
         case 1: return {1, 1024, 1024, kFormatBlockAlpha8};
-        case 2: return {1, 256, 128, kFormatBlockColour};
+        case 2: return {1, 256, 128, kPictureFormatBlockColour};
         case 3: return {1, 128, 128, kFormatBlockAlpha8};
-        default: return {1, 128, 128, kFormatBlockColour};
+        default: return {1, 128, 128, kPictureFormatBlockColour};
     }
 }
 
@@ -269,16 +269,16 @@ std::string FaceMotionTable(int rows) {
 }
 
 std::string PictureItem(std::uint32_t width, std::uint32_t height, int picture) {
-    return Zp(G1tOf({Texture(width, height, kFormatBlockColour,
+    return Zp(G1tOf({Texture(width, height, kPictureFormatBlockColour,
                              EncodeColourBlocks(Gradient(width, height, picture), width, height))}));
 }
 
 std::string PictureItemOf(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height) {
-    return Zp(G1tOf({Texture(width, height, kFormatBlockColour, EncodeColourBlocks(pixels, width, height))}));
+    return Zp(G1tOf({Texture(width, height, kPictureFormatBlockColour, EncodeColourBlocks(pixels, width, height))}));
 }
 
 std::string StillPicture(int still) {
-    return G1tOf({Texture(kStillTextureWidth, kStillTextureHeight, kFormatBlockColour,
+    return G1tOf({Texture(kStillTextureWidth, kStillTextureHeight, kPictureFormatBlockColour,
                           EncodeColourBlocks(StillScene(still), kStillTextureWidth, kStillTextureHeight))});
 }
 
@@ -307,7 +307,7 @@ std::string StillG1t(std::uint32_t atlasWidth, std::uint32_t atlasHeight, std::u
             px[static_cast<std::size_t>(y) * atlasWidth + x] = c;
         }
     }
-    return G1tOf({Texture(atlasWidth, atlasHeight, kFormatBlockColour, EncodeColourBlocks(px, atlasWidth, atlasHeight))});
+    return G1tOf({Texture(atlasWidth, atlasHeight, kPictureFormatBlockColour, EncodeColourBlocks(px, atlasWidth, atlasHeight))});
 }
 
 bool BuildEventStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
@@ -317,9 +317,9 @@ bool BuildEventStillEntry(const std::string&, const std::vector<std::string>& ar
     int width = 0;
     int height = 0;
     int still = 0;
-    if (args.size() != 5 || !Number(args[0], 4, 2048, &atlasWidth) || !Number(args[1], 4, 2048, &atlasHeight) ||
-        !Number(args[2], 16, atlasWidth, &width) || !Number(args[3], 16, atlasHeight, &height) ||
-        !Number(args[4], 0, 150, &still) || atlasWidth % 4 != 0 || atlasHeight % 4 != 0) {
+    if (args.size() != 5 || !PictureNumber(args[0], 4, 2048, &atlasWidth) || !PictureNumber(args[1], 4, 2048, &atlasHeight) ||
+        !PictureNumber(args[2], 16, atlasWidth, &width) || !PictureNumber(args[3], 16, atlasHeight, &height) ||
+        !PictureNumber(args[4], 0, 150, &still) || atlasWidth % 4 != 0 || atlasHeight % 4 != 0) {
         *error = "event_still <atlas width> <atlas height> <width> <height> <still 0-150>";
         return false;
     }
@@ -332,7 +332,7 @@ bool BuildPortraitsEntry(const std::string&, const std::vector<std::string>& arg
                          std::string* error) {
     int group = 0;
     int faces = 0;
-    if (args.size() != 2 || !Number(args[0], 0, 3, &group) || !Number(args[1], 1, 1300, &faces)) {
+    if (args.size() != 2 || !PictureNumber(args[0], 0, 3, &group) || !PictureNumber(args[1], 1, 1300, &faces)) {
         *error = "portraits <group 0-3> <faces>";
         return false;
     }
@@ -343,7 +343,7 @@ bool BuildPortraitsEntry(const std::string&, const std::vector<std::string>& arg
 bool BuildSmallPortraitsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                               std::string* error) {
     int faces = 0;
-    if (args.size() != 1 || !Number(args[0], 1, 1300, &faces)) {
+    if (args.size() != 1 || !PictureNumber(args[0], 1, 1300, &faces)) {
         *error = "small_portraits <faces>";
         return false;
     }
@@ -355,7 +355,7 @@ bool BuildLoosePortraitEntry(const std::string&, const std::vector<std::string>&
                              std::string* error) {
     int group = 0;
     int face = 0;
-    if (args.size() != 2 || !Number(args[0], 0, 4, &group) || !Number(args[1], 1300, 1399, &face)) {
+    if (args.size() != 2 || !PictureNumber(args[0], 0, 4, &group) || !PictureNumber(args[1], 1300, 1399, &face)) {
         *error = "loose_portrait <group 0-4> <face 1300-1399>";
         return false;
     }
@@ -366,7 +366,7 @@ bool BuildLoosePortraitEntry(const std::string&, const std::vector<std::string>&
 bool BuildFaceMotionEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                           std::string* error) {
     int rows = 0;
-    if (args.size() != 1 || !Number(args[0], 1, 65535, &rows)) {
+    if (args.size() != 1 || !PictureNumber(args[0], 1, 65535, &rows)) {
         *error = "face_motion <rows>";
         return false;
     }
@@ -379,8 +379,8 @@ bool BuildPicturesEntry(const std::string&, const std::vector<std::string>& args
     int width = 0;
     int height = 0;
     int count = 0;
-    if (args.size() != 3 || !Number(args[0], 4, 1024, &width) || !Number(args[1], 4, 1024, &height) ||
-        !Number(args[2], 1, 4096, &count) || width % 4 != 0 || height % 4 != 0) {
+    if (args.size() != 3 || !PictureNumber(args[0], 4, 1024, &width) || !PictureNumber(args[1], 4, 1024, &height) ||
+        !PictureNumber(args[2], 1, 4096, &count) || width % 4 != 0 || height % 4 != 0) {
         *error = "pictures <width> <height> <count>";
         return false;
     }
@@ -391,7 +391,7 @@ bool BuildPicturesEntry(const std::string&, const std::vector<std::string>& args
 bool BuildStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                      std::string* error) {
     int still = 0;
-    if (args.size() != 1 || !Number(args[0], 0, 32, &still)) {
+    if (args.size() != 1 || !PictureNumber(args[0], 0, 32, &still)) {
         *error = "still <background 0-32>";
         return false;
     }

@@ -20,7 +20,7 @@ constexpr int kBatchPictures = 108;
 constexpr int kMinimapLandSprite = 57;
 constexpr int kMinimapMarkSide = 12;
 
-std::uint8_t Log2(std::uint32_t n) {
+std::uint8_t SetupLog2(std::uint32_t n) {
     std::uint8_t l = 0;
     while ((1u << l) < n) ++l;
     return l;
@@ -37,8 +37,8 @@ std::string G1tOfTextures(std::vector<G1tTexture> textures) {
 G1tTexture BlockTexture(const std::vector<std::uint32_t>& px, std::uint32_t width, std::uint32_t height) {
     G1tTexture t;
     t.format = kFormatBlockColour;
-    t.log2Width = Log2(width);
-    t.log2Height = Log2(height);
+    t.log2Width = SetupLog2(width);
+    t.log2Height = SetupLog2(height);
     t.image = EncodeColourBlocks(px, width, height);
     return t;
 }

@@ -136,7 +136,7 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name) {
     return -1;
 }
 
-struct Parser {
+struct LibraryParser {
     ShaderLibrarySource* lib;
     std::string folder;
     std::array<std::vector<std::string>, 7> names;  // entry names per dimension, techniques last
@@ -372,7 +372,7 @@ bool MakeLibraryProgram(const std::string& text, gfx::ShaderStage stage, const s
 bool ParseShaderLibrarySource(const std::string& source, const std::string& folder, ShaderLibrarySource* library,
                               std::string* error) {
     *library = ShaderLibrarySource{};
-    Parser parser{library, folder, {}, {}, {}, {}, {}, {}, {}, false};
+    LibraryParser parser{library, folder, {}, {}, {}, {}, {}, {}, {}, false};
     std::istringstream in(source);
     int number = 0;
     for (std::string line; std::getline(in, line);) {

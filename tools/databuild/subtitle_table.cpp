@@ -13,7 +13,7 @@ namespace {
 constexpr int kFilms = 35;
 constexpr int kRowsPerFilm = 40;
 
-bool Fail(std::string* error, const std::string& why) {
+bool SubtitleFail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
 }
@@ -34,12 +34,12 @@ bool ReadSubtitleSource(const std::string& text, std::vector<DemoSubtitle>& out,
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!ok || s.film < 0 || s.film >= kFilms || s.index < 0 || s.index >= kRowsPerFilm || s.start < 0 ||
             s.end < s.start || s.end > 0xFFFF) {
-            return Fail(error, where + "FILM INDEX START END TEXT (films 0-34, index 0-39, 0 <= start <= end <= 65535)");
+            return SubtitleFail(error, where + "FILM INDEX START END TEXT (films 0-34, index 0-39, 0 <= start <= end <= 65535)");
         }
         for (char& c : rest) {
             if (c == '|') c = '\n';
         }
-        if (!platform::Utf8ToCp950(rest, s.text)) return Fail(error, where + "the text has no code page 950 form");
+        if (!platform::Utf8ToCp950(rest, s.text)) return SubtitleFail(error, where + "the text has no code page 950 form");
         out.push_back(std::move(s));
     }
     return true;
@@ -59,14 +59,14 @@ bool WriteSubtitleTable(const std::vector<DemoSubtitle>& subtitles, std::string*
 
 bool BuildSubtitleTable(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                         std::string* error) {
-    if (args.size() != 1) return Fail(error, "subtitles <source>");
+    if (args.size() != 1) return SubtitleFail(error, "subtitles <source>");
     std::string text;
     if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, args[0]), text)) {
-        return Fail(error, "cannot read " + args[0]);
+        return SubtitleFail(error, "cannot read " + args[0]);
     }
     std::vector<DemoSubtitle> subtitles;
     if (!ReadSubtitleSource(text, subtitles, error)) return false;
-    if (!WriteSubtitleTable(subtitles, bytes)) return Fail(error, "the table cannot be built");
+    if (!WriteSubtitleTable(subtitles, bytes)) return SubtitleFail(error, "the table cannot be built");
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTrackManifest = "sounds/tracks.txt";
 constexpr const char* kStreamManifest = "sounds/streams.txt";
 
-bool Fail(std::string* error, const std::string& why) {
+bool TrackFail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
 }
@@ -25,12 +25,12 @@ bool ReadManifests(const std::string& demoFolder, const std::string& trackFile, 
                    std::vector<DemoStream>* streams, std::string* error) {
     std::string text;
     if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, trackFile), text)) {
-        return Fail(error, "cannot read " + trackFile);
+        return TrackFail(error, "cannot read " + trackFile);
     }
     if (!ReadTrackManifest(text, tracks, error)) return false;
     if (streams == nullptr) return true;
     if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, kStreamManifest), text)) {
-        return Fail(error, std::string("cannot read ") + kStreamManifest);
+        return TrackFail(error, std::string("cannot read ") + kStreamManifest);
     }
     return BuildStreamManifest(text, *streams, error);
 }
@@ -51,7 +51,7 @@ bool ReadTrackManifest(const std::string& text, std::vector<DemoTrack>& out, std
         const bool ok = static_cast<bool>(words >> t.file >> t.stream) && !(words >> rest);
         const bool high = t.track >= 100;
         if (!ok || t.track < 0 || t.track > 199 || t.file < (high ? 100 : 0) || t.file > (high ? 199 : 99)) {
-            return Fail(error, "line " + std::to_string(number) + ": TRACK FILE STREAM (tracks 0-199, file numbers "
+            return TrackFail(error, "line " + std::to_string(number) + ": TRACK FILE STREAM (tracks 0-199, file numbers "
                                    "0-99, 100-199 for tracks 100-199)");
         }
         out.push_back(t);
@@ -89,7 +89,7 @@ std::string TrackFilePath(const DemoTrack& track) {
 
 bool BuildTrackTable(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                      std::string* error) {
-    if (args.size() != 1) return Fail(error, "bgm_table <track manifest>");
+    if (args.size() != 1) return TrackFail(error, "bgm_table <track manifest>");
     std::vector<DemoTrack> tracks;
     if (!ReadManifests(demoFolder, args[0], tracks, nullptr, error)) return false;
     *bytes = WriteTrackTable(tracks);
@@ -104,12 +104,12 @@ bool BuildDemoMusic(const std::string& demoFolder, const std::string& outFolder,
     if (!tracks.empty()) tracks.push_back(DemoTrack{1, 1, tracks.front().stream});
     for (const DemoTrack& t : tracks) {
         const auto s = std::find_if(streams.begin(), streams.end(), [&t](const DemoStream& d) { return d.name == t.stream; });
-        if (s == streams.end()) return Fail(error, "track " + std::to_string(t.track) + ": no stream " + t.stream);
+        if (s == streams.end()) return TrackFail(error, "track " + std::to_string(t.track) + ": no stream " + t.stream);
         const std::string path = platform::JoinPath(outFolder, TrackFilePath(t));
         const std::vector<std::uint8_t> file = WriteMusicFile(s->bytes);
         if (!platform::CreateFolders(platform::JoinPath(outFolder, t.track >= 100 ? "res" : "bgm")) ||
             !platform::WriteFileAtomically(path, file.data(), file.size())) {
-            return Fail(error, "cannot write " + path);
+            return TrackFail(error, "cannot write " + path);
         }
     }
     return true;

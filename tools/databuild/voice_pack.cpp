@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kRate = 48000;
 constexpr int kLastVoice = 4014;
 
-bool Fail(std::string* error, const std::string& why) {
+bool VoicePackFail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
 }
@@ -28,7 +28,7 @@ const VoiceClip* FindClip(const VoiceManifest& m, const std::string& name) {
 
 bool ReadManifestFile(const std::string& demoFolder, const std::string& file, VoiceManifest& m, std::string* error) {
     std::string text;
-    if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, file), text)) return Fail(error, "cannot read " + file);
+    if (!platform::ReadWholeFile(platform::JoinPath(demoFolder, file), text)) return VoicePackFail(error, "cannot read " + file);
     return ReadVoiceManifest(text, m, error);
 }
 
@@ -48,27 +48,27 @@ bool ReadVoiceManifest(const std::string& text, VoiceManifest& out, std::string*
         if (kind == "clip") {
             VoiceClip c;
             if (!(words >> c.name >> c.fromHz >> c.toHz >> c.frames) || c.frames == 0 || c.frames > 100000) {
-                return Fail(error, where + "clip NAME FROM_HZ TO_HZ FRAMES (1-100000 frames)");
+                return VoicePackFail(error, where + "clip NAME FROM_HZ TO_HZ FRAMES (1-100000 frames)");
             }
             out.clips.push_back(c);
         } else if (kind == "cues") {
             VoiceCueRange r;
             std::string clip;
             if (!(words >> r.first >> r.last) || r.first < 0 || r.last < r.first || r.last > kLastVoice) {
-                return Fail(error, where + "cues FIRST LAST CLIP... (voice numbers 0-4014)");
+                return VoicePackFail(error, where + "cues FIRST LAST CLIP... (voice numbers 0-4014)");
             }
             while (words >> clip) {
-                if (FindClip(out, clip) == nullptr) return Fail(error, where + "no clip " + clip);
+                if (FindClip(out, clip) == nullptr) return VoicePackFail(error, where + "no clip " + clip);
                 r.clips.push_back(clip);
             }
-            if (r.clips.empty()) return Fail(error, where + "cues without a clip");
+            if (r.clips.empty()) return VoicePackFail(error, where + "cues without a clip");
             out.ranges.push_back(r);
         } else if (kind == "fallback") {
             if (!(words >> out.fallback) || FindClip(out, out.fallback) == nullptr) {
-                return Fail(error, where + "fallback CLIP (a clip named before)");
+                return VoicePackFail(error, where + "fallback CLIP (a clip named before)");
             }
         } else {
-            return Fail(error, where + "clip, cues or fallback");
+            return VoicePackFail(error, where + "clip, cues or fallback");
         }
     }
     return true;
@@ -112,21 +112,21 @@ std::string WriteVoicePack(const VoiceManifest& manifest, int language) {
 
 bool BuildVoicePack(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                     std::string* error) {
-    if (args.size() != 2 || (args[1] != "0" && args[1] != "1")) return Fail(error, "voice_pack <manifest> <0|1>");
+    if (args.size() != 2 || (args[1] != "0" && args[1] != "1")) return VoicePackFail(error, "voice_pack <manifest> <0|1>");
     VoiceManifest m;
     if (!ReadManifestFile(demoFolder, args[0], m, error)) return false;
-    if (m.ranges.empty()) return Fail(error, "no cues");
+    if (m.ranges.empty()) return VoicePackFail(error, "no cues");
     *bytes = WriteVoicePack(m, args[1] == "1" ? 1 : 0);
     return true;
 }
 
 bool BuildVoiceFallback(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                         std::string* error) {
-    if (args.size() != 1) return Fail(error, "voice_fallback <manifest>");
+    if (args.size() != 1) return VoicePackFail(error, "voice_fallback <manifest>");
     VoiceManifest m;
     if (!ReadManifestFile(demoFolder, args[0], m, error)) return false;
     const VoiceClip* clip = FindClip(m, m.fallback);
-    if (clip == nullptr) return Fail(error, "no fallback clip");
+    if (clip == nullptr) return VoicePackFail(error, "no fallback clip");
     *bytes = VoiceClipStream(*clip, 0);
     return true;
 }

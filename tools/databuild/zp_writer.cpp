@@ -9,18 +9,18 @@
 namespace databuild {
 namespace {
 
-constexpr std::size_t kHeaderSize = 2048;
+constexpr std::size_t kZpHeaderSize = 2048;
 constexpr std::size_t kRecordAlignment = 128;
 constexpr std::uint8_t kFlagRawLastPiece = 2;
 constexpr std::uint32_t kSmallestAutoPieceSize = 0x10000;
 
-void PutLe32(std::string& out, std::size_t at, std::uint32_t value) {
+void ZpPutLe32(std::string& out, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void AppendLe32(std::string& out, std::uint32_t value) {
+void ZpAppendLe32(std::string& out, std::uint32_t value) {
     out.append(4, '\0');
-    PutLe32(out, out.size() - 4, value);
+    ZpPutLe32(out, out.size() - 4, value);
 }
 
 // The piece size to use, 0 when the data cannot be cut into at most 508 pieces of it.
@@ -45,7 +45,7 @@ bool AppendZlibChunk(std::string_view data, int level, std::string* out) {
                   static_cast<uLong>(data.size()), level) != Z_OK) {
         return false;
     }
-    AppendLe32(*out, static_cast<std::uint32_t>(length));
+    ZpAppendLe32(*out, static_cast<std::uint32_t>(length));
     out->append(reinterpret_cast<const char*>(stream.data()), length);
     return true;
 }
@@ -56,14 +56,14 @@ bool WriteZpImage(std::string_view data, const ZpOptions& options, std::string* 
     if (pieceSize == 0) return false;
     const std::size_t count = (data.size() + pieceSize - 1) / pieceSize;
 
-    std::string out(kHeaderSize, '\0');
+    std::string out(kZpHeaderSize, '\0');
     // The first three bytes are not read by the game; ours carry a "ZP" tag for people
     // looking at a file.
     out[0] = 'Z';
     out[1] = 'P';
-    PutLe32(out, 4, static_cast<std::uint32_t>(data.size()));
-    PutLe32(out, 8, pieceSize);
-    PutLe32(out, 12, static_cast<std::uint32_t>(count));
+    ZpPutLe32(out, 4, static_cast<std::uint32_t>(data.size()));
+    ZpPutLe32(out, 8, pieceSize);
+    ZpPutLe32(out, 12, static_cast<std::uint32_t>(count));
 
     std::uint8_t flags = 0;
     std::string record;
@@ -81,7 +81,7 @@ bool WriteZpImage(std::string_view data, const ZpOptions& options, std::string* 
             record.assign(piece);
             if (last) flags |= kFlagRawLastPiece;
         }
-        PutLe32(out, 16 + 4 * i, static_cast<std::uint32_t>(record.size()));
+        ZpPutLe32(out, 16 + 4 * i, static_cast<std::uint32_t>(record.size()));
         out += record;
         // Records start on 128-byte boundaries; nothing follows the last one.
         if (!last) out.append((kRecordAlignment - out.size() % kRecordAlignment) % kRecordAlignment, '\0');

@@ -6,6 +6,7 @@
 #include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr std::uint32_t kDepthAlways = 0;
 constexpr float kBackDepth = 0.1f;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-
-bool NoStations() { return g_RscStationTable == nullptr; }
 
 std::uint32_t AlphaOf(float a) { return static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f); }
 
@@ -65,7 +64,7 @@ void MaskedFace(SMaskedTintFacePrims* prims, RSC_SPRITE_ID mask, const SPrimPoin
 // Digits placed right to left with leading zeros hidden; the two leftmost from the leading set.
 void TroopNumber(CPrimSprt* digits, const float* offsets, int count, const SPrimPoint& position, int value,
                  std::uint32_t colour) {
-    if (NoStations()) {
+    if (NoStationTable()) {
         for (int i = 0; i < count; ++i) digits[i].SetHidden(true);
         return;
     }
@@ -86,7 +85,7 @@ void TroopNumber(CPrimSprt* digits, const float* offsets, int count, const SPrim
 // The effect numbers: an optional sign on the first prim, then the digits without leading zeros.
 void EffectNumber(CPrimSprt* prims, int value, RSC_SPRITE_ID firstDigit, RSC_SPRITE_ID sign, std::uint32_t colour) {
     for (int i = 0; i < 5; ++i) prims[i].SetHidden(true);
-    if (NoStations()) return;
+    if (NoStationTable()) return;
     int at = 0;
     if (sign >= 0) {
         (void)PaintSprite(&prims[at], sign, {0.0f, 0.0f});
@@ -112,18 +111,18 @@ SPrimPoint Scaled(const SPrimPoint& centre, float s) {
 
 void SetBattleGunzeiPlate(SBattleGunzeiPlatePrims* prims, const SPrimPoint& position, float width) {
     HidePrims(&prims->first, &prims->second);
-    if (NoStations()) return HidePrims(&prims->plate);
+    if (NoStationTable()) return HidePrims(&prims->plate);
     (void)PaintStretch3(&prims->plate, 1596, position, {width, 24.0f}, 28.0f, 8.0f, 28.0f, true);
 }
 
 void SetBattleSprite(CPrimSprt* prim, const SPrimPoint& position, RSC_SPRITE_ID id) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     (void)PaintSprite(prim, id, position);
 }
 
 void SetBattlePlateMarker(CPrimSprt* prim, const SPrimPoint& anchor, float plateWidth, int marker) {
     // Five markers: any other value hides it rather than reading past them.
-    if (NoStations() || marker < 0 || marker > 4) return HidePrims(prim);
+    if (NoStationTable() || marker < 0 || marker > 4) return HidePrims(prim);
     const RSC_SPRITE_ID id = 1757 + marker;
     const SPrimPoint size = GetSpriteSize(id);
     (void)PaintSprite(prim, id, {anchor.x + plateWidth / 2.0f - size.x / 2.0f, anchor.y - size.y});
@@ -131,7 +130,7 @@ void SetBattlePlateMarker(CPrimSprt* prim, const SPrimPoint& anchor, float plate
 
 void SetBattleUnitInfoBack(SBattleUnitBackPrims* prims, const SPrimPoint& position, int kind, int highlight) {
     static constexpr RSC_SPRITE_ID kBacks[4] = {960, 961, 962, 1653};
-    if (NoStations() || kind < 0 || kind > 3) return HidePrims(&prims->back, &prims->glow);
+    if (NoStationTable() || kind < 0 || kind > 3) return HidePrims(&prims->back, &prims->glow);
     (void)PaintSprite(&prims->back, kBacks[kind], position);
     if (highlight < 0) return HidePrims(&prims->glow);
     (void)PaintSprite(&prims->glow, kBacks[kind], position);
@@ -141,12 +140,12 @@ void SetBattleUnitInfoBack(SBattleUnitBackPrims* prims, const SPrimPoint& positi
 
 void SetBattleJinPlate(SBattleJinPlatePrims* prims, const SPrimPoint& position, float width, bool selected) {
     HidePrims(&prims->second);
-    if (NoStations()) return HidePrims(&prims->plate);
+    if (NoStationTable()) return HidePrims(&prims->plate);
     (void)PaintStretch3(&prims->plate, selected ? 990 : 991, position, {width, 32.0f}, 12.0f, 4.0f, 32.0f, true);
 }
 
 void SetBattleJinIcon(CPrimSprt* prim, const SPrimPoint& position, int n, bool alt) {
-    if (NoStations() || n < 0 || n > 2 || (alt && n == 2)) return HidePrims(prim);
+    if (NoStationTable() || n < 0 || n > 2 || (alt && n == 2)) return HidePrims(prim);
     (void)PaintSprite(prim, (alt ? 1727 : 891) + n, position);
 }
 
@@ -161,7 +160,7 @@ RSC_SPRITE_ID GetBattleHeikaIconSprite(int t) {
 }
 
 void SetBattleHeikaIcon(CPrimSprt* prim, const SPrimPoint& position, int troopType, std::uint32_t colour) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     if (PaintSprite(prim, GetBattleHeikaIconSprite(troopType), position)) prim->colour = colour;
 }
 
@@ -179,7 +178,7 @@ RSC_SPRITE_ID GetBattleHeikiIconSprite(int kind, int variant) {
 void SetBattleHeikiIcon(CPrimSprt* prim, const SPrimPoint& position, const SPrimPoint& size, int weaponKind,
                         int variant) {
     const RSC_SPRITE_ID id = GetBattleHeikiIconSprite(weaponKind, variant);
-    if (NoStations() || id < 0) return HidePrims(prim);
+    if (NoStationTable() || id < 0) return HidePrims(prim);
     Over(prim, id, position, size);
 }
 
@@ -190,7 +189,7 @@ void HideBattleToushiGauge(SToushiGaugePrims* prims) {
 
 void DrawBattleToushiGauge(SToushiGaugePrims* prims, const SPrimPoint& position, float step, const SPrimPoint& size,
                            int value, int threshold, int counter) {
-    if (NoStations() || value == 255) return HideBattleToushiGauge(prims);
+    if (NoStationTable() || value == 255) return HideBattleToushiGauge(prims);
     (void)PaintSprite(&prims->frame, 777, position);
     BackDepth(&prims->frame, &prims->frame.depth);
     const int m = std::max(counter, 0) % 40;
@@ -230,7 +229,7 @@ void DrawBattleToushiGauge(SToushiGaugePrims* prims, const SPrimPoint& position,
 
 void DrawBattleShikiGauge(SShikiGaugePrims* prims, const SPrimPoint& position, float width, float ratio) {
     HidePrims(&prims->lower, &prims->upper);
-    if (NoStations()) return HidePrims(&prims->frame);
+    if (NoStationTable()) return HidePrims(&prims->frame);
     if (PaintStretch3(&prims->frame, 762, position, {width, 8.0f}, 4.0f, 4.0f, 4.0f, true)) {
         BackDepth(&prims->frame, &prims->frame.depth);
     }
@@ -254,7 +253,7 @@ void DrawBattleShikiGauge(SShikiGaugePrims* prims, const SPrimPoint& position, f
 
 void DrawBattleShikiBurst(CPrimStretch3* prim, const SPrimPoint& position, const SPrimPoint& size, bool shown,
                           int counter) {
-    if (NoStations() || !shown || counter < 0 || counter > 30) return HidePrims(prim);
+    if (NoStationTable() || !shown || counter < 0 || counter > 30) return HidePrims(prim);
     const float u = static_cast<float>(counter) / 30.0f;
     const float s = u * 1.5f + (1.0f - u);
     if (!PaintStretch3(prim, 1755,
@@ -277,38 +276,38 @@ void SetBattleTroopNumber(CPrimSprt digits[5], const SPrimPoint& position, int v
 }
 
 void SetBattleMinimapMark(CPrimSprt* prim, const SPrimPoint& centre, bool ownSide) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     Centred(prim, ownSide ? 905 : 906, centre);
 }
 
 void SetBattleMinimapUnitMark(CPrimSprt* prim, const SPrimPoint& centre, bool p, bool q, bool r) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     Centred(prim, r ? (q ? 899 : 900) : (p ? 904 : q ? 902 : 903), centre);
 }
 
 void DrawBattleFaceButton(SMaskedTintFacePrims* prims, const SPrimPoint& position, const SPrimPoint& size, int faceId,
                           std::uint32_t colour, bool small, float alpha, bool tinted) {
-    if (NoStations()) return HidePrims(&prims->mask, &prims->portrait, &prims->tint);
+    if (NoStationTable()) return HidePrims(&prims->mask, &prims->portrait, &prims->tint);
     MaskedFace(prims, small ? 1696 : 1697, position, size, faceId, colour, alpha, tinted);
 }
 
 void SetBattleFaceButtonFrame(CPrimSprt* prim, const SPrimPoint& position, const SPrimPoint& size, bool leader,
                               bool hovered, bool pressed) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     const RSC_SPRITE_ID first = leader ? 1674 : 1668;
     Over(prim, first + (pressed ? 2 : hovered ? 1 : 0), position, size);
     prim->SetBlendIndex(kBlendAdditive);
 }
 
 void SetBattleFaceButtonRank(CPrimSprt* prim, const SPrimPoint& position, const SPrimPoint& size, int rank) {
-    if (NoStations() || rank < 1 || rank > 5) return HidePrims(prim);
+    if (NoStationTable() || rank < 1 || rank > 5) return HidePrims(prim);
     Over(prim, 999 + rank, position, size);
     prim->colour = kWhite;
 }
 
 void DrawBattleDouinFacePlate(SBattleDouinFacePrims* prims, const SPrimPoint& position, const SPrimPoint& size,
                               int faceId, float fill, std::uint32_t colour, bool tinted) {
-    if (NoStations()) return HidePrims(&prims->face.mask, &prims->face.portrait, &prims->face.tint, &prims->gauge);
+    if (NoStationTable()) return HidePrims(&prims->face.mask, &prims->face.portrait, &prims->face.tint, &prims->gauge);
     MaskedFace(&prims->face, 955, position, size, faceId, colour, 1.0f, tinted);
     CPrimSprt& g = prims->gauge;
     if (fill == 0.0f || FindSpriteRow(898) == nullptr) return HidePrims(&g);
@@ -321,7 +320,7 @@ void DrawBattleDouinFacePlate(SBattleDouinFacePrims* prims, const SPrimPoint& po
 }
 
 void SetEffectMark(CPrimSprt* prim, const SPrimPoint& position, bool blue) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     if (PaintSprite(prim, 965, position)) prim->colour = blue ? Linear(139, 234, 255) : Linear(255, 56, 56);
 }
 
@@ -344,7 +343,7 @@ void SetEffectSignedNumber(CPrimSprt prims[5], int value, bool withSign, bool co
 }
 
 void SetNinmuInfoIcon(SNinmuIconPrims* prims, const SPrimPoint& position, float alpha) {
-    if (NoStations()) return HidePrims(&prims->frame, &prims->icon);
+    if (NoStationTable()) return HidePrims(&prims->frame, &prims->icon);
     Over(&prims->frame, 1682, position, {28.0f, 28.0f});
     Over(&prims->icon, 1680, {position.x + 2.0f, position.y + 2.0f}, {24.0f, 24.0f});
     prims->frame.colour = WithAlpha(prims->frame.colour, AlphaOf(alpha));
@@ -353,7 +352,7 @@ void SetNinmuInfoIcon(SNinmuIconPrims* prims, const SPrimPoint& position, float 
 
 void DrawRoundFace(CPrimSprt* mask, CPrimSprt* portrait, const SPrimPoint& position, const SPrimPoint& size,
                    int faceId, float alpha) {
-    if (NoStations()) return HidePrims(mask, portrait);
+    if (NoStationTable()) return HidePrims(mask, portrait);
     Over(mask, 1582, position, size);
     mask->SetBlendIndex(kBlendMaskWrite);
     mask->colour = WithAlpha(mask->colour, AlphaOf(alpha));
@@ -364,7 +363,7 @@ void DrawRoundFace(CPrimSprt* mask, CPrimSprt* portrait, const SPrimPoint& posit
 }
 
 void DrawNinmuInfoFace(SNinmuFacePrims* prims, const SPrimPoint& position, int faceId, float alpha) {
-    if (NoStations()) return HidePrims(&prims->frame, &prims->mask, &prims->portrait);
+    if (NoStationTable()) return HidePrims(&prims->frame, &prims->mask, &prims->portrait);
     Over(&prims->frame, 1682, position, {28.0f, 28.0f});
     prims->frame.colour = WithAlpha(prims->frame.colour, AlphaOf(alpha));
     DrawRoundFace(&prims->mask, &prims->portrait, {position.x + 2.0f, position.y + 2.0f}, {24.0f, 24.0f}, faceId,
@@ -378,7 +377,7 @@ namespace {
 // Step 1 of the badges: the sprite over the box of the scale, at the override alpha unless it is
 // 255; hidden for an alpha of 0.
 void BadgeFace(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& centre, float scale, int alpha, int alphaOverride) {
-    if (NoStations() || alpha == 0) return HidePrims(prim);
+    if (NoStationTable() || alpha == 0) return HidePrims(prim);
     Over(prim, id, Scaled(centre, scale), {72.0f * scale, 44.0f * scale});
     prim->colour = WithAlpha(prim->colour, static_cast<std::uint32_t>(alphaOverride == 255 ? alpha : alphaOverride));
 }
@@ -387,7 +386,7 @@ void BadgeFace(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& centre, floa
 
 void DrawNinmuInfoBadge(SNinmuBadgePrims* prims, const SPrimPoint& centre, float scale, int alpha, int alphaOverride,
                         float glowScale, int glowAlpha, float ringScale, int ringAlpha) {
-    if (NoStations()) return HidePrims(&prims->badge, &prims->glow, &prims->ring);
+    if (NoStationTable()) return HidePrims(&prims->badge, &prims->glow, &prims->ring);
     BadgeFace(&prims->badge, 1693, centre, scale, alpha, alphaOverride);
     const auto layer = [&centre](CPrimSprt* prim, RSC_SPRITE_ID id, float s, int a) {
         if (a == 0) return HidePrims(prim);
@@ -408,7 +407,7 @@ float GetNinmuSpeechPlateWidth(float textWidth) { return textWidth + 60.0f; }
 void DrawNinmuSpeechPlate(SNinmuSpeechPrims* prims, const SPrimPoint& position, int faceId, const char* text,
                           int alpha) {
     if (alpha == 0) return;
-    if (NoStations()) {
+    if (NoStationTable()) {
         return HidePrims(&prims->plate, &prims->frame, &prims->face.mask, &prims->face.portrait, &prims->face.tint,
                          &prims->text);
     }
@@ -439,6 +438,6 @@ void DrawNinmuSpeechPlate(SNinmuSpeechPrims* prims, const SPrimPoint& position, 
 
 void SetBattleSerifuPlate(CPrimStretch3* prim, const SPrimPoint& position, float width, int kind) {
     static constexpr RSC_SPRITE_ID kPlates[3] = {958, 956, 957};
-    if (NoStations() || kind < 0 || kind > 2) return HidePrims(prim);
+    if (NoStationTable() || kind < 0 || kind > 2) return HidePrims(prim);
     (void)PaintStretch3(prim, kPlates[kind], position, {width, 32.0f}, 24.0f, 4.0f, 24.0f, true);
 }

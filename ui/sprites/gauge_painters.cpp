@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint32_t kDepthAlways = 0;
+constexpr std::uint32_t kGaugeDepthAlways = 0;
 constexpr std::uint32_t kBlendDarken = 2;
 constexpr float kShortGauge = 75.0f;
 constexpr float kLongGauge = 168.0f;
@@ -20,7 +20,7 @@ bool PaintBar(CPrimStretch3* prim, RSC_SPRITE_ID id, const SPrimPoint& position,
               bool background) {
     if (!PaintStretch3(prim, id, position, size, 4.0f, 4.0f, 4.0f, true)) return false;
     prim->depth = kGaugeDepth;
-    if (background) prim->SetDepthFuncIndex(kDepthAlways);
+    if (background) prim->SetDepthFuncIndex(kGaugeDepthAlways);
     return true;
 }
 
@@ -56,7 +56,7 @@ void DrawLevelGauge(SLevelGaugePrims* prims, const SPrimPoint& position, int lev
     PaintLevelFill(&prims->second, &prims->secondMask, 1603, position, unit, second);
     prims->scale.SetHidden(false);
     SetPrimSpriteRect(g_RscStationTable, &prims->scale, scaleSprite, position, {length, 8.0f});
-    prims->scale.SetDepthFuncIndex(kDepthAlways);
+    prims->scale.SetDepthFuncIndex(kGaugeDepthAlways);
 }
 
 void PaintStepCell(SStepCellPrims* prims, const RSC_SPRITE_ID ids[3], const SPrimPoint& position, float height,
@@ -205,7 +205,7 @@ void DrawJinPlateGauge(CPrimSprtAlphaMask* prim, const SPrimPoint& position, flo
     prim->params[2] = 0.1f;
     prim->params[3] = 0.0f;
     prim->SetPixelIndex(kPixelIndexAlphaMask);
-    prim->SetDepthFuncIndex(kDepthAlways);
+    prim->SetDepthFuncIndex(kGaugeDepthAlways);
     prim->SetHidden(false);
 }
 

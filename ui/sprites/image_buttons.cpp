@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/sprites/rsc_station.h"
 #include "ui/system/fade_filter.h"
 #include "ui/sprites/sprite_setters.h"
 
@@ -150,12 +151,10 @@ constexpr FaceRule Consecutive(RSC_SPRITE_ID f, float a, float b, float c) {
     return {{f, f + 1, f + 2, f + 3, f + 4, f + 5}, a, b, c};
 }
 
-bool NoStations() { return g_RscStationTable == nullptr; }
-
 // Hides the face (and its highlight) without stations or for a bad state; else paints the face.
 bool PaintFace(CPrimStretch3* face, CPrimStretch3* highlight, const FaceRule& rule, const SPrimPoint& position,
                const SPrimPoint& size, int state) {
-    if (NoStations() || state < 0 || state > 5) {
+    if (NoStationTable() || state < 0 || state > 5) {
         face->SetHidden(true);
         if (highlight != nullptr) highlight->SetHidden(true);
         return false;
@@ -176,7 +175,7 @@ RSC_SPRITE_ID GetImageButtonSprite(int kind, int state) {
 
 void DrawImageButtonSprite(SImageButtonPrims* prims, const SPrimPoint& position, int kind, int state, float scale) {
     const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
-    if (NoStations() || id < 0 || FindSpriteRow(id) == nullptr) {
+    if (NoStationTable() || id < 0 || FindSpriteRow(id) == nullptr) {
         prims->image.SetHidden(true);
         prims->highlight.SetHidden(true);
         return;
@@ -281,7 +280,7 @@ void SetSystemListButtonFace(SSystemListFacePrims* prims, const SPrimPoint& posi
 
 void SetBushouButtonBack(SFace9Prims* prims, const SPrimPoint& position, const SPrimPoint& size, int state,
                          float alpha) {
-    if (NoStations() || state < 0 || state > 5) {
+    if (NoStationTable() || state < 0 || state > 5) {
         prims->face.SetHidden(true);
         prims->highlight.SetHidden(true);
         return;
@@ -291,7 +290,7 @@ void SetBushouButtonBack(SFace9Prims* prims, const SPrimPoint& position, const S
 }
 
 void SetDlgButtonDisabledLayer(SGlassPrims* prims, const SPrimPoint& position, int state) {
-    if (NoStations()) {
+    if (NoStationTable()) {
         prims->mask.SetHidden(true);
         prims->glass.SetHidden(true);
         return;
@@ -302,7 +301,7 @@ void SetDlgButtonDisabledLayer(SGlassPrims* prims, const SPrimPoint& position, i
 namespace {
 
 void StateSprite(CPrimSprt* prim, RSC_SPRITE_ID first, const SPrimPoint& position, const SPrimPoint& size, int state) {
-    if (NoStations() || state < 0 || state > 5 || FindSpriteRow(first + state) == nullptr) {
+    if (NoStationTable() || state < 0 || state > 5 || FindSpriteRow(first + state) == nullptr) {
         prim->SetHidden(true);
         return;
     }
@@ -321,7 +320,7 @@ void SetConfigSoundOffButtonSprite(CPrimSprt* prim, const SPrimPoint& position, 
 }
 
 void SetEditFrameSprite(CPrimStretch9* prim, const SPrimPoint& position, const SPrimPoint& size, int style) {
-    if (NoStations() || style < 0 || style > 5) {
+    if (NoStationTable() || style < 0 || style > 5) {
         prim->SetHidden(true);
         return;
     }

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr float kBarDepth = 0.1f;
-constexpr std::uint32_t kDepthAlways = 0;
+constexpr std::uint32_t kPanelDepthAlways = 0;
 constexpr int kForceColours = 70;
 constexpr float kMarkerWidth = 56.0f;
 constexpr RSC_SPRITE_ID kFrameSprite = 1614;
@@ -48,7 +48,7 @@ void DrawJuuzokuBar(SJuuzokuBarPrims* prims, const SPrimPoint& position, float w
                     const int colours[4], int marker) {
     if (g_RscStationTable == nullptr) return HideJuuzokuBar(prims);
     if (PaintStretch3(&prims->frame, kFrameSprite, position, {width, 8.0f}, 4.0f, 4.0f, 4.0f, true)) {
-        prims->frame.SetDepthFuncIndex(kDepthAlways);
+        prims->frame.SetDepthFuncIndex(kPanelDepthAlways);
         prims->frame.depth = kBarDepth;
     }
     const float g = width - 1.0f;

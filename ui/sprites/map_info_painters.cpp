@@ -10,7 +10,7 @@ namespace {
 
 constexpr RSC_SPRITE_ID kMaskSprite = 955;
 constexpr RSC_SPRITE_ID kGaugeSprite = 898;
-constexpr std::uint32_t kDepthAlways = 0;
+constexpr std::uint32_t kInfoDepthAlways = 0;
 
 void SetAlpha(CPrimSprt* prim, std::uint32_t alpha) { prim->colour = WithAlpha(prim->colour, alpha); }
 
@@ -34,7 +34,7 @@ void DrawBushouFacePlate(SFacePlatePrims* prims, const SFacePlateArgs& args, con
     const SRscSpriteRect* row = FindSpriteRow(kGaugeSprite);
     if (row == nullptr) return HidePrims(&gauge);
     SetPrimSpriteUV(g_RscStationTable, &gauge, kGaugeSprite);
-    gauge.SetDepthFuncIndex(kDepthAlways);
+    gauge.SetDepthFuncIndex(kInfoDepthAlways);
     const SPrimUvRect uv = UvRectOf(*row);
     if (args.counter >= 0) {
         const int t = args.counter <= 30 ? args.counter : 60 - args.counter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/sprites/rsc_station.h"
 #include "ui/system/fade_filter.h"
 #include "ui/prims/draw_context.h"
 #include "ui/pictures/portrait_cache.h"
@@ -16,9 +17,7 @@ const std::int32_t g_CityTechIconTable[kCityTechCount] = {
 namespace {
 
 constexpr float kAlwaysDepth = 0.1f;
-constexpr std::uint32_t kDepthAlways = 0;
-
-bool NoStations() { return g_RscStationTable == nullptr; }
+constexpr std::uint32_t kMapDepthAlways = 0;
 
 template <class... P>
 void HideAll(P*... prims) {
@@ -30,21 +29,21 @@ float SpriteHeight(RSC_SPRITE_ID id) { return GetSpriteSize(id).y; }
 
 // A button glass whose mask shows only in the disabled states.
 void DisabledGlass(SGlassPrims* prims, const SPrimPoint& position, int state, RSC_SPRITE_ID mask) {
-    if (NoStations()) return HideAll(&prims->mask, &prims->glass);
+    if (NoStationTable()) return HideAll(&prims->mask, &prims->glass);
     PaintButtonGlass(prims, state == 3 || state == 5 ? mask : -1, position);
 }
 
 }  // namespace
 
 void SetCommandMenuBack(SGlassBackdrop9* prims, const SPrimPoint& position, const SPrimPoint& size, bool glassWanted) {
-    if (NoStations()) return HideAll(&prims->mask, &prims->glass, &prims->frame);
+    if (NoStationTable()) return HideAll(&prims->mask, &prims->glass, &prims->frame);
     (void)PaintStretch9(&prims->frame, 1009, position, size, 16, 16, 16, 16, 16, 16);
     (void)PaintStretch9(&prims->mask, 1010, position, size, 16, 16, 16, 16, 16, 16);
     (void)PaintBackdropGlass(prims, glassWanted, position, size);
 }
 
 void DrawHeaderInfoBack(SGlassBackdrop3* prims, const SPrimPoint& position, float width) {
-    if (NoStations()) return HideAll(&prims->mask, &prims->glass, &prims->frame);
+    if (NoStationTable()) return HideAll(&prims->mask, &prims->glass, &prims->frame);
     const SPrimPoint size{width, SpriteHeight(1011)};
     (void)PaintStretch3(&prims->frame, 1011, position, size, 12, 4, 48, true);
     (void)PaintStretch3(&prims->mask, 1012, position, size, 12, 4, 48, true);
@@ -52,17 +51,17 @@ void DrawHeaderInfoBack(SGlassBackdrop3* prims, const SPrimPoint& position, floa
 }
 
 void SetHeaderInfoPlate(CPrimStretch3* prim, const SPrimPoint& position, float width) {
-    if (NoStations()) return HideAll(prim);
+    if (NoStationTable()) return HideAll(prim);
     (void)PaintStretch3(prim, 1013, position, {width, SpriteHeight(1013)}, 60, 8, 60, true);
 }
 
 void DrawMainCmdButtonGlass(SGlassPrims* prims, const SPrimPoint& position, int state) {
-    if (NoStations()) return HideAll(&prims->mask, &prims->glass);
+    if (NoStationTable()) return HideAll(&prims->mask, &prims->glass);
     PaintButtonGlass(prims, state == 3 ? 1215 : state == 5 ? 1216 : -1, position);
 }
 
 void DrawCityCmdButtonGlass(SGlassPrims* prims, const SPrimPoint& position, int /*state*/) {
-    if (NoStations()) return HideAll(&prims->mask, &prims->glass);
+    if (NoStationTable()) return HideAll(&prims->mask, &prims->glass);
     PaintButtonGlass(prims, 1805, position);
 }
 
@@ -76,7 +75,7 @@ void DrawTimeSpeedButtonGlass(SGlassPrims* prims, const SPrimPoint& position, in
 
 void DrawCityCmdButtonFace(SCityCmdFacePrims* prims, const SPrimPoint& position, int family, int state, int counter) {
     static constexpr RSC_SPRITE_ID kFamilies[7] = {1769, 1775, 1781, 1787, 1763, 1793, 1799};
-    if (NoStations() || family < 0 || family > 6 || state < 0 || state > 5) {
+    if (NoStationTable() || family < 0 || family > 6 || state < 0 || state > 5) {
         return HideAll(&prims->face, &prims->highlight, &prims->ring);
     }
     (void)PaintSprite(&prims->face, kFamilies[family] + state, position);
@@ -106,7 +105,7 @@ void DrawCityCmdButtonFace(SCityCmdFacePrims* prims, const SPrimPoint& position,
 void DrawNinmujouButtonBack(SNinmujouBackPrims* prims, const SPrimPoint& position, float width, int state,
                             int /*counter*/) {
     SGlassBackdrop3& back = prims->back;
-    if (NoStations() || state < 0 || state > 5) return HideAll(&back.mask, &back.glass, &back.frame, &prims->pulse);
+    if (NoStationTable() || state < 0 || state > 5) return HideAll(&back.mask, &back.glass, &back.frame, &prims->pulse);
     const RSC_SPRITE_ID sprite = 1537 + state;
     const SPrimPoint size{width, SpriteHeight(sprite)};
     (void)PaintStretch3(&back.frame, sprite, position, size, 80, 8, 32, true);
@@ -125,9 +124,9 @@ float GetNinmujouGlowPulse(int counter) {
 // The alpha-mask prim clears and restores the sRGB flag of the mask texture it samples by itself;
 // nothing here touches any other texture's flags.
 void DrawNinmujouGlow(SNinmujouGlowPrims* prims, const SPrimPoint& position, float a, float b, int counter) {
-    if (NoStations()) return HideAll(&prims->glow, &prims->mask);
+    if (NoStationTable()) return HideAll(&prims->glow, &prims->mask);
     (void)PaintSprite(&prims->glow, 1534, position);
-    prims->glow.SetDepthFuncIndex(kDepthAlways);
+    prims->glow.SetDepthFuncIndex(kMapDepthAlways);
     prims->glow.depth = kAlwaysDepth;
 
     CPrimSprtAlphaMask& mask = prims->mask;
@@ -148,7 +147,7 @@ void DrawNinmujouGlow(SNinmujouGlowPrims* prims, const SPrimPoint& position, flo
     mask.params[2] = GetNinmujouGlowPulse(counter);
     mask.params[3] = 0.0f;
     mask.SetPixelIndex(kPixelIndexAlphaMask);
-    mask.SetDepthFuncIndex(kDepthAlways);
+    mask.SetDepthFuncIndex(kMapDepthAlways);
     mask.depth = kAlwaysDepth;
     mask.SetHidden(false);
 }
@@ -157,14 +156,14 @@ void SetNinmujouIcon(CPrimSprt* prim, const SPrimPoint& position, int kind, int 
     static constexpr RSC_SPRITE_ID kIcons[10][3] = {
         {1561, 1561, 1561}, {1562, 1571, 1576}, {1563, 1572, 1577}, {1564, 1573, 1578}, {1565, 1574, 1579},
         {1566, 1566, 1566}, {1567, 1567, 1567}, {1568, 1568, 1568}, {1569, 1569, 1569}, {1570, 1570, 1570}};
-    if (NoStations() || kind < 0 || kind > 9) return HideAll(prim);
+    if (NoStationTable() || kind < 0 || kind > 9) return HideAll(prim);
     const int column = variant < 0 ? 0 : variant % 3;
     (void)PaintSprite(prim, kIcons[kind][column], position);
 }
 
 void DrawMaskedFace(SMaskedFacePrims* prims, const SPrimPoint& position, const SPrimPoint& size, int faceId,
                     std::uint32_t colour) {
-    if (NoStations()) return HideAll(&prims->mask, &prims->face);
+    if (NoStationTable()) return HideAll(&prims->mask, &prims->face);
     RSC_SPRITE_ID id = 955;
     if (FindSpriteRow(id) == nullptr) return HideAll(&prims->mask, &prims->face);
     SetPrimSpriteRect(g_RscStationTable, &prims->mask, id, position, size);
@@ -180,7 +179,7 @@ void DrawMaskedFace(SMaskedFacePrims* prims, const SPrimPoint& position, const S
 SPrimPoint GetMinimapCtrlSize() { return GetSpriteSize(993); }
 
 void DrawMinimapCtrlGlass(SMinimapGlassPrims* prims, const SPrimPoint& position) {
-    if (NoStations()) return HideAll(&prims->glass, &prims->frame);
+    if (NoStationTable()) return HideAll(&prims->glass, &prims->frame);
     (void)PaintSprite(&prims->frame, 993, position);
     const PrimTexture captured = GetCapturedScreenTexture();
     if (captured == nullptr) return HideAll(&prims->glass);
@@ -189,7 +188,7 @@ void DrawMinimapCtrlGlass(SMinimapGlassPrims* prims, const SPrimPoint& position)
 
 void SetCityTechIcon(CPrimSprt* icon, CPrimSprt* highlight, const SPrimPoint& position, int technology, int state,
                      int /*counter*/) {
-    if (NoStations() || state < 0 || state > 5) return HideAll(icon, highlight);
+    if (NoStationTable() || state < 0 || state > 5) return HideAll(icon, highlight);
     const RSC_SPRITE_ID first = technology >= 0 && technology < kCityTechCount ? g_CityTechIconTable[technology] : 628;
     icon->SetHidden(false);
     SetPrimSpriteRect(g_RscStationTable, icon, first + state, position, {80, 80});

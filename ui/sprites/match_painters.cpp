@@ -5,11 +5,10 @@
 #include "app/screen_settings.h"
 #include "text/font_layout.h"
 #include "text/provisional_large_glyphs.h"
+#include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
-
-bool NoStations() { return g_RscStationTable == nullptr; }
 
 std::uint32_t AlphaOf(float a) { return static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f); }
 
@@ -31,7 +30,7 @@ void Fill(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& position, float w
 }  // namespace
 
 void SetMatchHeaderBack(SMatchHeaderPrims* prims, const SPrimPoint& position) {
-    if (NoStations()) return HidePrims(&prims->left, &prims->right, &prims->leftMask, &prims->rightMask);
+    if (NoStationTable()) return HidePrims(&prims->left, &prims->right, &prims->leftMask, &prims->rightMask);
     const struct {
         CPrimStretch3* prim;
         RSC_SPRITE_ID id;
@@ -50,29 +49,29 @@ void SetMatchHeaderBack(SMatchHeaderPrims* prims, const SPrimPoint& position) {
 
 void DrawMatchGauge(SMatchGaugePrims* prims, const SPrimPoint& position, float width, float ratio1, float ratio2,
                     bool towardRight) {
-    if (NoStations()) return HidePrims(&prims->frame, &prims->first, &prims->second);
+    if (NoStationTable()) return HidePrims(&prims->frame, &prims->first, &prims->second);
     (void)PaintStretch3(&prims->frame, 1812, position, {width, 8.0f}, 16.0f, 4.0f, 16.0f, true);
     Fill(&prims->first, 1815, position, width, ratio1, towardRight);
     Fill(&prims->second, towardRight ? 1813 : 1814, position, width, ratio2, towardRight);
 }
 
 void SetMatchEnemyButton(CPrimSprt* prim, const SPrimPoint& position, int kind) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     (void)PaintSprite(prim, kind == 1 ? 1855 : kind == 2 ? 1856 : 1854, position);
 }
 
 void SetMatchCommandLine(CPrimStretch3* prim, const SPrimPoint& position, float width) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     (void)PaintStretch3(prim, 1848, position, {width, 4.0f}, 4.0f, 4.0f, 4.0f, true);
 }
 
 void SetMatchInfoPlate(CPrimStretch3* prim, const SPrimPoint& position, float width) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     (void)PaintStretch3(prim, 1816, position, {width, 48.0f}, 32.0f, 4.0f, 32.0f, true);
 }
 
 void SetMatchVsSprite(CPrimSprt* prim, bool alternative) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     const RSC_SPRITE_ID id = alternative ? 1847 : 1909;
     const SPrimPoint size = GetSpriteSize(id);
     (void)PaintSprite(prim, id, {(static_cast<float>(GetScreenWidth()) - size.x) / 2.0f,
@@ -80,7 +79,7 @@ void SetMatchVsSprite(CPrimSprt* prim, bool alternative) {
 }
 
 void DrawCaptionTitle(SCaptionTitlePrims* prims, const char* text, int font, float alpha) {
-    if (NoStations()) return HidePrims(&prims->plate, &prims->text, &prims->texture);
+    if (NoStationTable()) return HidePrims(&prims->plate, &prims->text, &prims->texture);
     const auto w = static_cast<float>(GetScreenWidth());
     const auto h = static_cast<float>(GetScreenHeight());
     const std::uint32_t a = AlphaOf(alpha);

@@ -101,6 +101,8 @@ struct RscStationTable {
 
 // None before CreateRscStations and after ReleaseRscStations.
 extern RscStationTable* g_RscStationTable;
+// True while there is no table: the painters then draw nothing.
+[[nodiscard]] inline bool NoStationTable() { return g_RscStationTable == nullptr; }
 
 // Start-up's step: the table from the game heap and the ten stations, each loaded from its entry.
 // False when the table exists already (nothing changes) or a station cannot be made or loaded

@@ -12,14 +12,13 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
 
 constexpr float kNode = 152.0f;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-bool NoStations() { return g_RscStationTable == nullptr; }
 
 void Over(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& position, const SPrimPoint& size) {
     prim->SetHidden(false);
@@ -55,7 +54,7 @@ void HideSocialNode(SSocialNodePrims* p) {
 
 void DrawSocialNode(SSocialNodePrims* p, const SSocialNodeArgs& n) {
     const CBushou* officer = n.officerId >= 0 && n.officerId <= 1299 ? FindBushou(n.officerId) : nullptr;
-    if (NoStations() || officer == nullptr) return HideSocialNode(p);
+    if (NoStationTable() || officer == nullptr) return HideSocialNode(p);
     const float sx = n.size.x / kNode;
     const float sy = n.size.y / kNode;
     const float ox = n.centre.x - n.size.x / 2.0f;
@@ -151,7 +150,7 @@ float GetSocialRippleScale(int counter, int start, int span) {
 }
 
 void DrawSocialNodeRipple(SSocialRipplePrims* p, const SPrimPoint& centre, int kind, int a) {
-    if (NoStations() || kind < 0) return HidePrims(&p->first, &p->second);
+    if (NoStationTable() || kind < 0) return HidePrims(&p->first, &p->second);
     const RSC_SPRITE_ID id = kind == 1 ? 1940 : kind == 2 ? 1941 : kind == 3 ? 1942 : 1939;
     const auto fade = [](int c, int from) {
         return c < from ? 255u : 255u - static_cast<std::uint32_t>(std::min(255 * (c - from) / 24, 255));
@@ -174,7 +173,7 @@ void DrawSocialNodeRipple(SSocialRipplePrims* p, const SPrimPoint& centre, int k
 }
 
 void SetSocialMinimapMark(CPrimSprt* prim, const SPrimPoint& centre, bool own) {
-    if (NoStations()) return HidePrims(prim);
+    if (NoStationTable()) return HidePrims(prim);
     const RSC_SPRITE_ID id = own ? 1917 : 1916;
     const SPrimPoint size = GetSpriteSize(id);
     Over(prim, id, {centre.x - size.x / 2.0f, centre.y - size.y / 2.0f}, size);
@@ -182,7 +181,7 @@ void SetSocialMinimapMark(CPrimSprt* prim, const SPrimPoint& centre, bool own) {
 }
 
 void DrawSocialMinimapPulse(CPrimSprt* prim, const SPrimPoint& centre, int t) {
-    if (NoStations() || t < 0 || t >= 30) return HidePrims(prim);
+    if (NoStationTable() || t < 0 || t >= 30) return HidePrims(prim);
     const float s = 1.0f + 1.5f * (1.0f - std::cos(static_cast<float>(t) / 30.0f * kPi / 2.0f));
     const SPrimPoint size = GetSpriteSize(1983);
     Over(prim, 1983, {centre.x - size.x * s / 2.0f, centre.y - size.y * s / 2.0f}, {size.x * s, size.y * s});
@@ -205,7 +204,7 @@ int GetSocialLinkPulseAlpha(int counter) {
 }
 
 void DrawSocialLink(CPrimQuad quads[5], const SSocialLinkArgs& k) {
-    if (NoStations()) {
+    if (NoStationTable()) {
         for (int i = 0; i < 5; ++i) quads[i].SetHidden(true);
         return;
     }
@@ -245,7 +244,7 @@ void DrawSocialLinkBond(CPrimSprt prims[5], std::uint32_t colour, float distance
     const auto hideAll = [prims]() {
         for (int i = 0; i < 5; ++i) prims[i].SetHidden(true);
     };
-    if (NoStations() || !showBonds || bondId < 0 || bondId > 99) return hideAll();
+    if (NoStationTable() || !showBonds || bondId < 0 || bondId > 99) return hideAll();
     const CKizuna& bond = GetGameData().kizunas[static_cast<std::size_t>(bondId)];
     const int kind = bond.bondGrade < 5 ? bond.bondGrade : 0;
     const RSC_SPRITE_ID id = 1921 + kind;
@@ -265,7 +264,7 @@ void DrawSocialLinkBond(CPrimSprt prims[5], std::uint32_t colour, float distance
 }
 
 void DrawSocialDragIcon(SSocialDragPrims* p, int officerId, const SPrimPoint& centre) {
-    if (NoStations() || officerId < 0 || officerId >= 1300) return HidePrims(&p->mask, &p->portrait);
+    if (NoStationTable() || officerId < 0 || officerId >= 1300) return HidePrims(&p->mask, &p->portrait);
     const SPrimPoint at{centre.x - 16.0f, centre.y - 16.0f};
     Over(&p->mask, 1972, at, {32.0f, 32.0f});
     p->mask.SetBlendIndex(kBlendMaskWrite);

@@ -25,11 +25,12 @@
 #include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/icon_painters.h"
+#include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPanelPi = std::numbers::pi_v<float>;
 constexpr int kLabel = 6;
 constexpr int kValue = 7;
 constexpr int kOff = 12;
@@ -37,9 +38,7 @@ constexpr int kCapped = 1;
 constexpr int kEdge = 18;
 constexpr std::uint32_t kGrey = 0xFF7F7F7Fu;
 
-bool NoStations() { return g_RscStationTable == nullptr; }
-
-void Over(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& position, const SPrimPoint& size) {
+void PanelOver(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& position, const SPrimPoint& size) {
     prim->SetHidden(false);
     SetPrimSpriteRect(g_RscStationTable, prim, id, position, size);
 }
@@ -107,7 +106,7 @@ void HideHeader(SSocialHeaderPrims* p) {
 
 void DrawSocialHeader(SSocialHeaderPrims* p, int officerId, const SPrimPoint& at) {
     const CBushou* officer = officerId >= 0 && officerId < CBushou::kCount ? FindBushou(officerId) : nullptr;
-    if (NoStations() || officer == nullptr) return HideHeader(p);
+    if (NoStationTable() || officer == nullptr) return HideHeader(p);
     (void)PaintSprite(&p->back, 1953, {at.x, at.y + 22.0f});
     if (!CorpsFlag(&p->flag, officer, {at.x + 55.0f, at.y + 23.0f})) {
         HideText(&p->name);
@@ -174,7 +173,7 @@ void IntimacyRow(SSocialBalloonPrims* p, int label, int value, int format, const
 
 void DrawSocialBalloon(SSocialBalloonPrims* p, int shownId, int focusId, int viewerId, const SPrimPoint& at) {
     const CBushou* s = shownId >= 0 && shownId < CBushou::kCount ? FindBushou(shownId) : nullptr;
-    if (NoStations() || s == nullptr) return HideSocialBalloon(p);
+    if (NoStationTable() || s == nullptr) return HideSocialBalloon(p);
     const CBushou* f = focusId >= 0 && focusId < CBushou::kCount ? FindBushou(focusId) : nullptr;
     SetCommonWinBack(&p->back, at, {196.0f, 398.0f}, false);
     if (!CorpsFlag(&p->flag, s, {at.x + 8.0f, at.y + 6.0f})) {
@@ -259,9 +258,9 @@ namespace {
 
 void Burst(CPrimSprt* prim, const SPrimPoint& centre, int from, int span, int a) {
     const int step = a - from;
-    const float s = (1.0f - std::cos(static_cast<float>(step) / static_cast<float>(span) * kPi / 2.0f)) * 1.5f;
+    const float s = (1.0f - std::cos(static_cast<float>(step) / static_cast<float>(span) * kPanelPi / 2.0f)) * 1.5f;
     const float half = 48.0f * s;
-    Over(prim, 1938, {centre.x - half, centre.y - half}, {half * 2.0f, half * 2.0f});
+    PanelOver(prim, 1938, {centre.x - half, centre.y - half}, {half * 2.0f, half * 2.0f});
     prim->SetBlendIndex(kBlendAdditive);
     prim->SetScaleMode(2);
     const int alpha = 255 - 255 * step / span;
@@ -271,7 +270,7 @@ void Burst(CPrimSprt* prim, const SPrimPoint& centre, int from, int span, int a)
 }  // namespace
 
 void DrawSocialFukidashi(SSocialFukidashiPrims* p, const char* text, bool speaking, int a, const SPrimPoint& at) {
-    if (NoStations()) {
+    if (NoStationTable()) {
         HidePrims(&p->bubble, &p->icon, &p->bursts[0], &p->bursts[1]);
         return HideText(&p->text);
     }
@@ -310,7 +309,7 @@ int GetSocialShortcutColumn(int state) {
 }
 
 void DrawSocialShortcut(SSocialShortcutPrims* p, int slot, int officerId, int state, const SPrimPoint& at) {
-    if (NoStations()) {
+    if (NoStationTable()) {
         HidePrims(&p->base, &p->state, &p->mask, &p->portrait);
         return HideText(&p->number);
     }
@@ -327,7 +326,7 @@ void DrawSocialShortcut(SSocialShortcutPrims* p, int slot, int officerId, int st
     HideText(&p->number);
     const float side = player ? 48.0f : 32.0f;
     const SPrimPoint box{at.x + 4.0f, at.y + 4.0f};
-    Over(&p->mask, player ? 1973 : 1972, box, {side, side});
+    PanelOver(&p->mask, player ? 1973 : 1972, box, {side, side});
     p->mask.SetBlendIndex(kBlendMaskWrite);
     const bool face = DrawBushouFace(&p->portrait, GetBushouKaoIdById(id, 1), box, {side, side});
     p->portrait.SetHidden(!face);
@@ -360,14 +359,14 @@ SPrimPoint CellAt(const SPrimPoint& at, int cell) {
 SPrimPoint CellSize(int cell) { return {g_SocialLegendCells[cell].width, g_SocialLegendCells[cell].height}; }
 
 void OverCell(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& at, int cell) {
-    Over(prim, id, CellAt(at, cell), CellSize(cell));
+    PanelOver(prim, id, CellAt(at, cell), CellSize(cell));
     prim->SetScaleMode(2);
 }
 
 }  // namespace
 
 void DrawSocialLegend(SSocialLegendPrims* p, const SPrimPoint& at) {
-    if (NoStations()) {
+    if (NoStationTable()) {
         HidePrims(&p->back.glass, &p->back.frame, &p->separators[0], &p->separators[1], &p->markBase);
         for (int i = 0; i < 4; ++i) {
             HideText(&p->timerLabels[i]);
@@ -417,7 +416,7 @@ void DrawSocialLegend(SSocialLegendPrims* p, const SPrimPoint& at) {
 // --- screen bars and the cut-in backdrop ---
 
 void SetSocialScreenBars(SSocialScreenBarPrims* p) {
-    if (NoStations()) return HidePrims(&p->bottom, &p->top);
+    if (NoStationTable()) return HidePrims(&p->bottom, &p->top);
     const auto w = static_cast<float>(GetScreenWidth());
     const auto h = static_cast<float>(GetScreenHeight());
     (void)PaintStretch3(&p->bottom, 1946, {0.0f, h - 120.0f}, {w, GetSpriteSize(1946).y}, 4.0f, 4.0f, 4.0f, true);
@@ -425,7 +424,7 @@ void SetSocialScreenBars(SSocialScreenBarPrims* p) {
 }
 
 void SetCutInScreenBack(CPrimSprt* prim, float depth) {
-    if (NoStations()) return HidePrims(prim);
-    Over(prim, 1937, {0.0f, 0.0f}, {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())});
+    if (NoStationTable()) return HidePrims(prim);
+    PanelOver(prim, 1937, {0.0f, 0.0f}, {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())});
     prim->depth = depth;
 }

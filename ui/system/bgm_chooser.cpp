@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kDialogWidth = 1000;
 constexpr int kDialogHeight = 542;
 constexpr int kRowX = 271;
@@ -71,7 +70,7 @@ void CBgmChangeListBase::Open() {
         row->width = 460;
         row->height = 32;
         AddChild(row, kWindowLayerCount);
-        CSetupBgmSelectButton& pick = row->pickButton;
+        CBgmPickButton& pick = row->pickButton;
         pick.SetId(kBgmPickButtonId);
         pick.x = 388;
         pick.y = 0;
@@ -129,7 +128,7 @@ void CBgmChangeListBase::Draw() {
 
 void CBgmChangeListBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         keepRunning = false;
     }

@@ -25,7 +25,8 @@ inline constexpr int kBgmChooserLayer = 13;
 inline constexpr int kBgmPickButtonId = 3062;
 inline constexpr int kBgmTrackNameBytes = 64;
 
-class CSetupBgmSelectButton : public CStringButton {};
+// A row's pick button: a string button, apart from the set-up screens' painted one.
+class CBgmPickButton : public CStringButton {};
 
 // One row: a track's name, its source label and its pick button.
 class CBgmIchiranListLine : public CCmnButton {
@@ -40,7 +41,7 @@ public:
     CTextLabel sourceLabel;
     CTextLabel nameLabel;
     char name[kBgmTrackNameBytes + 1] = {};
-    CSetupBgmSelectButton pickButton;
+    CBgmPickButton pickButton;
     std::int32_t blinkCounter = 0;
 };
 

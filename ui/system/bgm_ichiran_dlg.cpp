@@ -21,14 +21,13 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kKeyRight = 79;
 constexpr int kKeyLeft = 80;
 constexpr int kChangeText = 1249;
 constexpr int kPageTexts[2] = {1207, 1208};
 constexpr int kSetupSituation = 1;
 constexpr int kSetupFallbackTrack = 1;
-constexpr float kTrackVolume = 0.5f;
+constexpr float kListTrackVolume = 0.5f;
 
 enum class ELabel : std::uint8_t { kNone, kOfficer, kRegion, kSystem, kRank, kPlace, kTrack };
 struct SSituationLabel {
@@ -292,7 +291,7 @@ void CBgmIchiranDlgBase::Draw() {
 
 void CBgmIchiranDlgBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         closeRequested_ = true;
     }
@@ -367,6 +366,6 @@ bool RunBgmSettings() {
         dialog.Close();
     }
     const int stored = StoredEntry(kSetupSituation);
-    PlayBgm(TrackPlayable(stored) ? stored : kSetupFallbackTrack, kTrackVolume);
+    PlayBgm(TrackPlayable(stored) ? stored : kSetupFallbackTrack, kListTrackVolume);
     return changed;
 }

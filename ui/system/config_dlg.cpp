@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
-
 constexpr SConfigDlgKind kGameDlg{true, kGameConfigOkId, kGameConfigCancelId, 4, {1396, 1554, 1555, 1783}};
 constexpr SConfigDlgKind kPlayDlg{false, kPlayConfigOkId, kPlayConfigCancelId, 3, {1554, 1555, 1783, 0}};
 
@@ -139,7 +137,7 @@ void CConfigSettingDlgCommon::DrawPass() {
 void CConfigSettingDlgCommon::Input() {
     const CMouseState* mouse = FindMouseState();
     const bool rightClick = mouse != nullptr && mouse->IsClick(kMouseRight);
-    if (rightClick || IsPadKeyPressed(kKeyEscape)) {
+    if (rightClick || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         GetWindowLayers().PressControl(&cancelButton);
     }

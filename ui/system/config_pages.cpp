@@ -21,15 +21,15 @@ namespace {
 using K = EConfigRowKind;
 
 constexpr int kLabelX = 144;
-constexpr int kRowTop = 72;
-constexpr int kRowPitch = 52;
+constexpr int kPageRowTop = 72;
+constexpr int kPageRowPitch = 52;
 constexpr int kChoiceX = 376;
 constexpr int kChoiceWidth = 480;
 constexpr int kSampleVoiceKind = 96;
 constexpr int kNoOfficer = 1300;
 constexpr int kDefaultSampleOfficer = 333;
 
-int RowY(int row) { return kRowTop + kRowPitch * row; }
+int RowY(int row) { return kPageRowTop + kPageRowPitch * row; }
 
 void PlaceLabel(CKoumokuString& label, CCmnView* page, int row, int text) {
     label.SetIdAndRect(-1, kLabelX, RowY(row), 212, 28);
@@ -214,7 +214,7 @@ void CSystemConfig1PcTab::Setup(CCmnView* ownerDialog, SConfigSettings* record) 
     SetupPage(ownerDialog, record, g_SystemConfig1Rows, 5);
     screenButton.SetId(g_SystemConfig1Rows[0].baseId);
     screenButton.x = kChoiceX;
-    screenButton.y = kRowTop;
+    screenButton.y = kPageRowTop;
     screenButton.width = 180;
     screenButton.height = 28;
     screenButton.parent = this;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kCsInfoLayer = 13;
 constexpr int kCsInfoWindowId = 102;
 constexpr int kCloseKind = 22;
@@ -114,7 +113,7 @@ void CCsInfoDlgBase::Draw() {
 
 void CCsInfoDlgBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         SetId(kCsInfoCancelId);
         SetClickSound(2);
         GetWindowLayers().PressControl(this);

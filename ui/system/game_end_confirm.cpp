@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kKeyY = 28;
-constexpr int kKeyN = 17;
-constexpr int kKeyEscape = 41;
-
 // "即將結束遊戲。" a line feed and "確定要執行嗎？", in the game's code page.
 constexpr char kQuestion[] =
     "\xA7\x59\xB1\x4E\xB5\xB2\xA7\xF4\xB9\x43\xC0\xB8\xA1\x43\n"
@@ -59,10 +55,10 @@ void CGameEndConfirm::Input() {
     if (mouse != nullptr && mouse->IsClick(kMouseRight)) {
         PlaySystemSe2();
         decided = &noButton;
-    } else if (IsPadKeyPressed(kKeyY)) {
+    } else if (IsPadKeyPressed(kKeyUsageY)) {
         PlaySystemSe0();
         decided = &yesButton;
-    } else if (IsPadKeyPressed(kKeyN) || IsPadKeyPressed(kKeyEscape)) {
+    } else if (IsPadKeyPressed(kKeyUsageN) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         decided = &noButton;
     }

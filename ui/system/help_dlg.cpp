@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kArrowSprite = 448;
 // The caption shows the system buttons for guide ids up to this one.
 constexpr int kLastGuideWithButtons = 138;
@@ -91,7 +90,7 @@ void CHelpInfoDlgBase::Close() {
 
 void CHelpInfoDlgBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         closeRequested_ = true;
     }

@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
-constexpr int kCloseKind = 22;
+constexpr int kMenuCloseKind = 22;
 constexpr float kHeadingTextSize = 20.0f;
 constexpr int kDrawListRoom = 2047;
 
@@ -59,7 +58,7 @@ void CInfoMenuWinCommon::OpenEntries(const SLayout& layout, const SViewRect* rec
     }
     closeButtons.parent = this;
     closeButtons.layer = layer;
-    closeButtons.Setup(layout.cancelId, kCloseKind, -1, 105, layout.closeY);
+    closeButtons.Setup(layout.cancelId, kMenuCloseKind, -1, 105, layout.closeY);
     for (CDlgButton& button : closeButtons.buttons) button.layer = layer;
     closeButtons.AddToFrame();
 }
@@ -79,7 +78,7 @@ void CInfoMenuWinCommon::DrawPass() {
 void CInfoMenuWinCommon::Input() {
     if (!cancellable) return;
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         SetId(Layout().cancelId);
         SetClickSound(2);
         GetWindowLayers().PressControl(this);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
-
 }  // namespace
 
 template <int Rows, bool Story>
@@ -121,7 +119,7 @@ template <int Rows, bool Story>
 void TMenuSelectWin<Rows, Story>::Input() {
     if (cancellable == 0) return;
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         SetId(CancelId());
         SetClickSound(2);
         GetWindowLayers().PressControl(this);

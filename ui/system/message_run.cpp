@@ -15,7 +15,6 @@ namespace {
 constexpr int kLinesPerPage = 3;
 constexpr char kLineFeed = 10;
 constexpr int kKeyEnter = 40;
-constexpr int kKeyEscape = 41;
 constexpr int kKeySpace = 44;
 constexpr int kKeyPadEnter = 88;
 constexpr std::uint32_t kAutoAdvanceOption = 1;
@@ -116,7 +115,7 @@ void CMessageWin::Input() {
         const CMouseState* mouse = FindMouseState();
         readOn = (mouse != nullptr && (mouse->IsClick(kMouseLeft) || mouse->IsClick(kMouseRight))) ||
                  IsPadKeyPressed(kKeyEnter) || IsPadKeyRepeated(kKeyEnter) || IsPadKeyPressed(kKeyPadEnter) ||
-                 IsPadKeyRepeated(kKeyPadEnter) || IsPadKeyPressed(kKeyEscape) || IsPadKeyPressed(kKeySpace);
+                 IsPadKeyRepeated(kKeyPadEnter) || IsPadKeyPressed(kKeyUsageEscape) || IsPadKeyPressed(kKeySpace);
     }
     if (readOn) GetWindowLayers().activated = this;
 }

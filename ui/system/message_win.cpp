@@ -18,9 +18,6 @@ namespace {
 
 constexpr float kGroupStep = 1.0f / 24.0f;
 constexpr float kGroupEpsilon = 0.0000119f;
-constexpr int kKeyY = 28;
-constexpr int kKeyN = 17;
-constexpr int kKeyEscape = 41;
 constexpr int kTextId = 11;
 constexpr int kMarkerId = 12;
 constexpr int kStillWinId = 13;
@@ -33,7 +30,7 @@ constexpr int kInfoStation = 9;
 
 const SMessageWinDouble* g_double = nullptr;
 
-bool Near(float value, float target) { return std::fabs(value - target) <= kGroupEpsilon; }
+bool NearFace(float value, float target) { return std::fabs(value - target) <= kGroupEpsilon; }
 
 bool IsOfficer(int id) { return id >= 0 && id < kMessageNoOfficer; }
 
@@ -74,7 +71,7 @@ void StartGroup(CCmnTransparency& group, bool firstAttach) {
 }  // namespace
 
 void FadeMessageGroup(CCmnTransparency& group, bool in) {
-    if (Near(group.prim.speed, 0.0f)) return;
+    if (NearFace(group.prim.speed, 0.0f)) return;
     group.prim.state = in ? CPrimTransparencyAnime::kFadingIn : CPrimTransparencyAnime::kFadingOut;
 }
 
@@ -162,10 +159,10 @@ void CMessageYesNoWin::Input() {
     if (mouse != nullptr && mouse->IsClick(kMouseRight)) {
         PlaySystemSe2();
         layers.PressControl(&noButton);
-    } else if (IsPadKeyPressed(kKeyY)) {
+    } else if (IsPadKeyPressed(kKeyUsageY)) {
         PlaySystemSe0();
         layers.PressControl(&yesButton);
-    } else if (IsPadKeyPressed(kKeyN) || IsPadKeyPressed(kKeyEscape)) {
+    } else if (IsPadKeyPressed(kKeyUsageN) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         layers.PressControl(&noButton);
     }
@@ -197,7 +194,7 @@ SViewRect CMessageWin::LayoutRect() const {
 }
 
 bool CMessageWin::GroupGone(const CCmnTransparency& group) {
-    return group.prim.state == CPrimTransparencyAnime::kIdle && Near(group.prim.alpha, 0.0f);
+    return group.prim.state == CPrimTransparencyAnime::kIdle && NearFace(group.prim.alpha, 0.0f);
 }
 
 void CMessageWin::FadeGroup(CCmnTransparency& group, bool in) { FadeMessageGroup(group, in); }

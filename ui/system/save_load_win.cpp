@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 0x29;
 constexpr int kNoneText = 648;
 constexpr int kDateText = 1210;
 constexpr int kFileTimeText = 1211;
@@ -376,7 +375,7 @@ const SSaveSlotHeader* CSaveLoadSelectWinBase::DetailHeader() const {
 
 void CSaveLoadSelectWinBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         closeRequested_ = true;
         GetWindowLayers().activated = &closeButton;

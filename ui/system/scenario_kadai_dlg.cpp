@@ -12,12 +12,12 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kTextFirstTask = 1156;
 constexpr int kTextSecondTask = 1157;
 constexpr int kTextTitle = 1737;
@@ -26,10 +26,6 @@ constexpr int kTextYear = 528;
 constexpr int kTextMonth = 527;
 constexpr int kTextDay = 526;
 constexpr int kCloseKind = 22;
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
 
 }  // namespace
 
@@ -171,8 +167,8 @@ void CScenarioKadaiDlgBase::Draw() {
     titleText = FormatKadaiTitle(GetGameText(kTextTitle), game.GetYear(),
                                  KadaiTitleMonth(game.state.dayCount, game.state.startMonth),
                                  GetScenarioTitle(scenario <= 99 ? scenario : -1));
-    Queue(&back.glass, sizeof(back));
-    Queue(&panel, sizeof(panel));
+    QueueControlPrims(&back.glass, sizeof(back));
+    QueueControlPrims(&panel, sizeof(panel));
     title.glyphSize = 28.0f;
     title.SetText(titleText.c_str());
     title.Draw(13, kDrawKeyDefault, static_cast<int>(x) + 97, static_cast<int>(y) + 16, 400, 28);
@@ -199,7 +195,7 @@ void CScenarioKadaiDlgBase::DrawPass() {
 
 void CScenarioKadaiDlgBase::Input() {
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         GetWindowLayers().PressControl(this);
     }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kGroupId = 10000;
 constexpr int kScrollBarId = 30000;
 constexpr int kRowX = 330;
@@ -189,7 +188,7 @@ void CScreenModeSelDlg::Draw() {
 void CScreenModeSelDlg::Input() {
     const CMouseState* mouse = FindMouseState();
     const bool rightClick = mouse != nullptr && mouse->IsClick(kMouseRight);
-    if (rightClick || IsPadKeyPressed(kKeyEscape)) {
+    if (rightClick || IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         GetWindowLayers().PressControl(&cancelButton);
     }

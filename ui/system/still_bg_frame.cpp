@@ -10,6 +10,7 @@
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/sprite_setters.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "ui/toolkit/icon_controls.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr RSC_SPRITE_ID kEdgeLine = 453;
 constexpr float kTileWidth = 160.0f;
 constexpr float kTileHeight = 120.0f;
 constexpr std::uint32_t kBandSlide = 50;
-
-void Queue(CPrim* prim, std::size_t bytes) {
-    if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(prim, bytes, kDrawKeyDefault);
-}
 
 }  // namespace
 
@@ -47,11 +44,11 @@ void CStillBgWinMgrBase::CStillBgFrontWinBase::Draw() {
     sprite.uvLeft = sprite.uvTop = 0.0f;
     sprite.uvRight = sprite.uvBottom = 1.0f;
     sprite.SetBox({0.0f, 0.0f}, {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())});
-    Queue(&sprite, sizeof(sprite));
+    QueueControlPrims(&sprite, sizeof(sprite));
 }
 
 void CStillBgWinMgrBase::CEventEffectWin::Draw() {
-    if (IsVisible() && PostEffectManagerActive()) Queue(&prim, sizeof(prim));
+    if (IsVisible() && PostEffectManagerActive()) QueueControlPrims(&prim, sizeof(prim));
 }
 
 void CStillBgWinMgrBase::CEvent_Frame::SetShown(bool on) {
@@ -94,7 +91,7 @@ void CStillBgWinMgrBase::CEvent_Frame::Draw() {
         const float edgeY = b == 0 ? y : y + kTileHeight - 4.0f;
         (void)PaintStretch3(&band.edge, kEdgeLine, {-150.0f, edgeY}, {width + 300.0f, 4.0f}, 8.0f, 4.0f, 8.0f, true);
         band.edge.colour = WithAlpha(band.edge.colour, alpha);
-        Queue(&band.tiles[0], sizeof(SBand));
+        QueueControlPrims(&band.tiles[0], sizeof(SBand));
     }
     if (!shown && counter == 0) visible = 0;
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 41;
 constexpr int kCancelId = 2910;
 constexpr int kSaveDisabledHint = 13628;
 // "No saved game." among the program's own texts.
@@ -110,7 +109,7 @@ void CSystemMenuWinBase::Draw() {
 void CSystemMenuWinBase::Input() {
     if (!active) return;
     const CMouseState* mouse = FindMouseState();
-    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyEscape)) {
+    if ((mouse != nullptr && mouse->IsClick(kMouseRight)) || IsPadKeyPressed(kKeyUsageEscape)) {
         SetId(kCancelId);
         SetClickSound(2);
         GetWindowLayers().PressControl(this);

@@ -37,7 +37,7 @@ std::uint32_t PaletteColour(int index) {
     return PrimColourOf(colour);
 }
 
-bool IsLeadRange(unsigned char b) { return b >= 0xA1 && b <= 0xFA; }
+bool IsBig5LeadRange(unsigned char b) { return b >= 0xA1 && b <= 0xFA; }
 
 void SetBox(CPrimBoxFill& box, float x, float y, float w, float h, std::uint32_t colour) {
     box.x = x;
@@ -269,7 +269,7 @@ void CInputStringDlg::TakeTypedInput() {
         if (event.kind == platform::TextInputEvent::Kind::Composition) continue;
         // One plain byte with nothing composing is a typed character; anything else is the input
         // method's result.
-        if (event.text.size() == 1 && !IsLeadRange(static_cast<unsigned char>(event.text[0])) && !Composing()) {
+        if (event.text.size() == 1 && !IsBig5LeadRange(static_cast<unsigned char>(event.text[0])) && !Composing()) {
             edit.OfferChar(static_cast<unsigned char>(event.text[0]), false);
         } else {
             edit.InsertResult(event.text.c_str());

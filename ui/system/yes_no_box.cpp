@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int kKeyY = 28;
-constexpr int kKeyN = 17;
-constexpr int kKeyEscape = 41;
-
 YesNoBoxDouble g_double = nullptr;
 
 void CopyBoxText(char (&buffer)[kPopupTextBytes], const char* source) {
@@ -120,18 +116,18 @@ void CCmnYesNoWinBase::Input() {
     }
     const CPadState* pad = FindPadState();
     if (pad != nullptr && pad->Device() != nullptr) {
-        if (IsPadKeyPressed(kKeyY)) {
+        if (IsPadKeyPressed(kKeyUsageY)) {
             PlaySystemSe0();
             layers.PressControl(&yesButton);
             return;
         }
-        if (IsPadKeyPressed(kKeyN)) {
+        if (IsPadKeyPressed(kKeyUsageN)) {
             PlaySystemSe2();
             layers.PressControl(&noButton);
             return;
         }
     }
-    if (IsPadKeyPressed(kKeyEscape)) {
+    if (IsPadKeyPressed(kKeyUsageEscape)) {
         PlaySystemSe2();
         layers.PressControl(&noButton);
     }

@@ -16,7 +16,7 @@ constexpr int kMenuEdgeSlot = 31;
 constexpr int kOutline = 2;
 constexpr RSC_SPRITE_ID kMenuFaceSprite = 240;
 
-SPrimPoint PointOf(const SViewPoint& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+SPrimPoint ButtonPointOf(const SViewPoint& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
 void PaintBadge(CPrimSprt* sprite, int badge, const SPrimPoint& position) {
     if ((badge != 0 && badge != 1) || g_RscStationTable == nullptr) return HidePrims(sprite);
@@ -51,7 +51,7 @@ bool IsCompactCommandLook(int visualState) { return visualState == kButtonNormal
 void CMainCmdButton::Draw() {
     if (!IsVisible()) return;
     const SViewPoint p = GetAbsolutePosition(*this);
-    DrawMainCmdButtonGlass(&glass, PointOf(p), GetVisualState());
+    DrawMainCmdButtonGlass(&glass, ButtonPointOf(p), GetVisualState());
     QueueRange(&glass.mask, sizeof(glass));
     CImageButton::Draw();
     PaintBadge(&badgeSprite, badge, {static_cast<float>(p.x - 16), static_cast<float>(p.y + 8)});
@@ -63,10 +63,10 @@ void CCityCmdButton::Draw() {
     const int state = forcedHover != 0 ? kButtonHovered : GetVisualState();
     hoverTime = state == kButtonHovered ? hoverTime + 2 : 0;
     const SViewPoint p = GetAbsolutePosition(*this);
-    DrawCityCmdButtonGlass(&glass, PointOf(p), state);
+    DrawCityCmdButtonGlass(&glass, ButtonPointOf(p), state);
     QueueRange(&glass.mask, sizeof(glass));
     PaintBadge(&prims.badge, badge, {static_cast<float>(p.x + 7), static_cast<float>(p.y + 7)});
-    DrawCityCmdButtonFace(&prims.face, PointOf(p), family, state, hoverTime);
+    DrawCityCmdButtonFace(&prims.face, ButtonPointOf(p), family, state, hoverTime);
     QueueRange(&prims.face.face, sizeof(prims));
 }
 

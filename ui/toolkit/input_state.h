@@ -42,6 +42,9 @@ inline constexpr std::uint32_t kPadHash = 0x8000;
 
 // Key usages the pad reads.
 inline constexpr int kKeyUsageEscape = 41;
+// Key usages of the answers to a yes-no question, which its windows read themselves.
+inline constexpr int kKeyUsageY = 28;
+inline constexpr int kKeyUsageN = 17;
 
 // The keyboard as a pad. The device exists only while the game window is active.
 class CPadState {

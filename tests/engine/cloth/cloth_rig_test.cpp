@@ -23,7 +23,7 @@ namespace {
 using vhgl::S_VECTOR4;
 using zorel::test::ClothRig;
 
-float Distance(const S_VECTOR4& a, const S_VECTOR4& b) {
+float RigDistance(const S_VECTOR4& a, const S_VECTOR4& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 S_VECTOR4 Row3(const vhgl::S_MATRIX& m) { return {m.m[3][0], m.m[3][1], m.m[3][2], 1}; }
@@ -67,7 +67,7 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
             return out;
         };
         p.restPoints = [] { return std::vector<S_VECTOR4>{{0, -10, 0, 1}, {0, -20, 0, 1}, {0, -30, 0, 1}}; };
-        p.heldError = [c] { return Distance(Row3(c->links[0].frame), {0, 0, 0, 1}); };
+        p.heldError = [c] { return RigDistance(Row3(c->links[0].frame), {0, 0, 0, 1}); };
         p.stretch = [c] {
             float worst = 0;
             for (std::uint32_t i = 0; i < c->data.count; ++i) worst = std::max(worst, c->links[i].length / (c->links[i].rest * 1.1f));
@@ -75,7 +75,7 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
         };
         p.speed = [c] {
             float worst = 0;
-            for (std::uint32_t i = 0; i < c->data.count; ++i) worst = std::max(worst, Distance(c->links[i].position, c->links[i].previous) * 60);
+            for (std::uint32_t i = 0; i < c->data.count; ++i) worst = std::max(worst, RigDistance(c->links[i].position, c->links[i].previous) * 60);
             return worst;
         };
     } else if (set.sheetCount > 0) {
@@ -88,21 +88,21 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
         p.heldError = [s] {
             const auto* rest = static_cast<const S_VECTOR4*>(s->record->arrays[0]);
             float worst = 0;
-            for (std::uint32_t i = 0; i < s->Pinned(); ++i) worst = std::max(worst, Distance(s->positions[i], rest[i]));
+            for (std::uint32_t i = 0; i < s->Pinned(); ++i) worst = std::max(worst, RigDistance(s->positions[i], rest[i]));
             return worst;
         };
         p.stretch = [s] {
             float worst = 0;
             for (std::uint32_t i = 0; i < s->Count(); ++i) {
                 const vhgl::S_CLOTH_TOPOLOGY& t = s->Topology()[i];
-                if (t.firstNext >= 0) worst = std::max(worst, Distance(s->positions[i], s->positions[t.firstNext]) / 11.0f);
-                if (t.secondNext >= 0) worst = std::max(worst, Distance(s->positions[i], s->positions[t.secondNext]) / 11.0f);
+                if (t.firstNext >= 0) worst = std::max(worst, RigDistance(s->positions[i], s->positions[t.firstNext]) / 11.0f);
+                if (t.secondNext >= 0) worst = std::max(worst, RigDistance(s->positions[i], s->positions[t.secondNext]) / 11.0f);
             }
             return worst;
         };
         p.speed = [s] {
             float worst = 0;
-            for (std::uint32_t i = 0; i < s->Count(); ++i) worst = std::max(worst, Distance(s->velocities[i], {0, 0, 0, 0}));
+            for (std::uint32_t i = 0; i < s->Count(); ++i) worst = std::max(worst, RigDistance(s->velocities[i], {0, 0, 0, 0}));
             return worst;
         };
     } else if (set.ponytailCount > 0) {
@@ -113,7 +113,7 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
             return out;
         };
         p.restPoints = [] { return std::vector<S_VECTOR4>{{0, -10, 0, 1}, {0, -20, 0, 1}, {0, -30, 0, 1}, {0, -40, 0, 1}}; };
-        p.heldError = [t] { return Distance(Row3(t->segments[0].frame), {0, 0, 0, 1}); };
+        p.heldError = [t] { return RigDistance(Row3(t->segments[0].frame), {0, 0, 0, 1}); };
         p.stretch = [t] {
             float worst = 0;
             for (std::uint32_t i = 0; i < t->segmentCount; ++i) {
@@ -123,7 +123,7 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
         };
         p.speed = [t] {
             float worst = 0;
-            for (std::uint32_t i = 0; i < t->segmentCount; ++i) worst = std::max(worst, Distance(t->segments[i].tipVelocity, {0, 0, 0, 0}));
+            for (std::uint32_t i = 0; i < t->segmentCount; ++i) worst = std::max(worst, RigDistance(t->segments[i].tipVelocity, {0, 0, 0, 0}));
             return worst;
         };
     } else {
@@ -143,13 +143,13 @@ Probe MakeProbe(vhgl::S_CLOTH_SET& set, bool chain) {
         };
         p.heldError = [current] {
             float worst = 0;
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, Distance(current()[c], {10.0f * static_cast<float>(c), 0, 0, 1}));
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, RigDistance(current()[c], {10.0f * static_cast<float>(c), 0, 0, 1}));
             return worst;
         };
         p.stretch = [] { return 0.0f; };
         p.speed = [current, previous] {
             float worst = 0;
-            for (int i = 0; i < 9; ++i) worst = std::max(worst, Distance(current()[i], previous()[i]) * 60);
+            for (int i = 0; i < 9; ++i) worst = std::max(worst, RigDistance(current()[i], previous()[i]) * 60);
             return worst;
         };
     }
@@ -219,7 +219,7 @@ TEST_P(ClothRigTest, ThreeHundredFramesOnTheClothChannel) {
     const std::vector<S_VECTOR4> after = probe.points();
     const std::vector<S_VECTOR4> rest = probe.restPoints();
     ASSERT_EQ(after.size(), rest.size());
-    for (std::size_t i = 0; i < rest.size(); ++i) EXPECT_LT(Distance(after[i], rest[i]), 4.0f) << "point " << i;
+    for (std::size_t i = 0; i < rest.size(); ++i) EXPECT_LT(RigDistance(after[i], rest[i]), 4.0f) << "point " << i;
 
     // The sphere swings through the rig from front to back.
     for (int k = 0; k <= 60; ++k, ++frames) {
@@ -228,7 +228,7 @@ TEST_P(ClothRigTest, ThreeHundredFramesOnTheClothChannel) {
         ASSERT_TRUE(finite());
         ASSERT_LT(probe.heldError(), 1e-4f);
         for (const S_VECTOR4& v : probe.points()) {
-            ASSERT_GE(Distance(v, ball), ClothRig::kBallRadius * 0.99f) << "frame " << frames << " ball z " << ball.z;
+            ASSERT_GE(RigDistance(v, ball), ClothRig::kBallRadius * 0.99f) << "frame " << frames << " ball z " << ball.z;
         }
     }
     ball = {10, -15, 100, 1};

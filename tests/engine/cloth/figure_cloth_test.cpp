@@ -25,7 +25,7 @@ namespace {
 using vhgl::S_VECTOR4;
 
 bool Finite(const S_VECTOR4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float Distance(const S_VECTOR4& a, const S_VECTOR4& b) {
+float FigureDistance(const S_VECTOR4& a, const S_VECTOR4& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
@@ -91,8 +91,8 @@ TEST_F(FigureClothTest, TheDemoFiguresChunksBuildItsClothSet) {
         }
         // Pinned and fixed points sit where the source put them, from the cloth's root.
         for (std::uint32_t i = 0; i < 3; ++i) {
-            ASSERT_LT(Distance(sheet->positions[i], sheetRest[i]), 1e-4f) << "sheet pin " << i << " frame " << frame;
-            ASSERT_LT(Distance(verlet->current[i], verletRest[i]), 1e-4f) << "Verlet pin " << i << " frame " << frame;
+            ASSERT_LT(FigureDistance(sheet->positions[i], sheetRest[i]), 1e-4f) << "sheet pin " << i << " frame " << frame;
+            ASSERT_LT(FigureDistance(verlet->current[i], verletRest[i]), 1e-4f) << "Verlet pin " << i << " frame " << frame;
         }
     }
     figure.ReleaseResources();

@@ -45,7 +45,7 @@ databuild::ElementItem Trail(std::uint32_t kind, std::uint16_t n = 8, float d = 
     return e;
 }
 
-struct Recorder final : vhgl::IEffectEngine {
+struct TrailRecorder final : vhgl::IEffectEngine {
     void Register(const void* item, float depth, std::uintptr_t) override {
         items.push_back(item);
         depths.push_back(depth);
@@ -259,7 +259,7 @@ TEST_F(TrailTest, TheCullTestsTheMidpointOfTheTrailWithItsLengthAsMargin) {
         std::uint8_t* p = Spawn(e, c.from, 0, 0);
         Step(e, p, 0.0f);
         MoveTo(e, p, c.to, 0, 0);
-        Recorder r;
+        TrailRecorder r;
         vhgl::ElementFuncs(e).cullAndSubmit(e, &r, &camera_);
         EXPECT_EQ(r.items.size(), c.seen ? 1u : 0u) << c.from << " to " << c.to;
         if (c.seen) {

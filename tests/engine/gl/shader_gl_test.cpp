@@ -25,7 +25,7 @@ using namespace zorel::gltest;
 
 // A vertex of the demo library's programs: position, normal, texture coordinates, four blend
 // weights and four bone numbers.
-struct Vertex {
+struct ShaderVertex {
     float position[3];
     float normal[3];
     float uv[2];
@@ -134,12 +134,12 @@ protected:
     }
 
     // Draws the vertices through the shader's pass 0.
-    void Draw(gfx::PrimitiveType type, const std::vector<Vertex>& vertices, std::uint32_t primitives) {
+    void Draw(gfx::PrimitiveType type, const std::vector<ShaderVertex>& vertices, std::uint32_t primitives) {
         ASSERT_TRUE(shader_->Activate());
         ASSERT_TRUE(shader_->BeginPass(0));
         ASSERT_TRUE(shader_->Commit());
         gfx::Device* d = device_->GetPlatformDevice();
-        const auto size = static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex));
+        const auto size = static_cast<std::uint32_t>(vertices.size() * sizeof(ShaderVertex));
         auto buffer = gfx::Ref<gfx::VertexBuffer>::Adopt(d->CreateVertexBuffer(size, 0, 0, gfx::Pool::Managed));
         ASSERT_TRUE(buffer);
         void* bits = nullptr;
@@ -151,7 +151,7 @@ protected:
                   gfx::Result::Ok);
         ASSERT_EQ(d->SetRenderState(gfx::RenderState::DepthEnable, 0), gfx::Result::Ok);
         ASSERT_EQ(d->SetVertexDeclaration(declaration_.Get()), gfx::Result::Ok);
-        ASSERT_EQ(d->SetStreamSource(0, buffer.Get(), 0, sizeof(Vertex)), gfx::Result::Ok);
+        ASSERT_EQ(d->SetStreamSource(0, buffer.Get(), 0, sizeof(ShaderVertex)), gfx::Result::Ok);
         ASSERT_EQ(d->DrawPrimitive(type, 0, primitives), gfx::Result::Ok);
         shader_->EndPass();
         shader_->Deactivate();
@@ -159,7 +159,7 @@ protected:
     }
 
     // A rectangle facing the eye at depth z, bound to bone 0.
-    static void AddRect(std::vector<Vertex>* out, float x0, float y0, float x1, float y1, float z) {
+    static void AddRect(std::vector<ShaderVertex>* out, float x0, float y0, float x1, float y1, float z) {
         const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
         for (const auto& c : corners) out->push_back({{c[0], c[1], z}, {0, 0, 1}, {0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}});
     }
@@ -212,7 +212,7 @@ protected:
 // Two halves at eye distances 100 and 50: unfogged both show the lit colour; after the fog kind
 // changes to linear the fogged entry is chosen and each half shows its own visibility.
 TEST_F(ShaderGlTest, ALitQuadAndLinearFogAtTwoDepths) {
-    std::vector<Vertex> quads;
+    std::vector<ShaderVertex> quads;
     AddRect(&quads, -0.01f, -0.01f, 0.0f, 0.01f, kEyeZ - 100.0f);
     AddRect(&quads, 0.0f, -0.01f, 0.01f, 0.01f, kEyeZ - 50.0f);
 
@@ -253,7 +253,7 @@ TEST_F(ShaderGlTest, ASkinnedTwoBoneStrip) {
     bone.m[3][0] = 0.006f;
     manager_->SetShaderMatrixParameter(1, bone);
     const float z = kEyeZ - 100.0f;
-    const std::vector<Vertex> strip = {
+    const std::vector<ShaderVertex> strip = {
         {{-0.008f, -0.004f, z}, {0, 0, 1}, {0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}},
         {{-0.008f, 0.004f, z}, {0, 0, 1}, {0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}},
         {{0.0f, -0.004f, z}, {0, 0, 1}, {0, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}},

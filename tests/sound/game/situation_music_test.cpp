@@ -34,7 +34,7 @@ constexpr int kGovernor333 = 333;
 constexpr int kEnemyArmy = 9;
 
 // Tracks 0-159 with files; the empty track has none.
-std::string TrackTable(int emptyTrack) {
+std::string SituationTrackTable(int emptyTrack) {
     databuild::XlsWriter writer({databuild::kXlsColumnU16, databuild::kXlsColumnU16});
     for (int i = 0; i < 160; ++i) {
         const std::size_t row = writer.AddRow();
@@ -77,7 +77,7 @@ protected:
     }
     void Boot(int emptyTrack = -1) {
         databuild::ArchiveWriter writer;
-        ASSERT_TRUE(writer.AddStored(32, TrackTable(emptyTrack)));
+        ASSERT_TRUE(writer.AddStored(32, SituationTrackTable(emptyTrack)));
         const std::vector<std::uint8_t> pack = SoundEffectPackOf({0});
         ASSERT_TRUE(writer.AddStored(33, std::string(pack.begin(), pack.end())));
         StartManagers(writer);

@@ -15,9 +15,6 @@ using W = World;
 
 constexpr int kNone = 648;
 
-std::string S(int n) { return "s" + std::to_string(n); }
-std::string G(int n) { return "g" + std::to_string(n); }
-
 // ---- The catalogue -------------------------------------------------------------------------
 
 struct CatalogueRow {

@@ -16,9 +16,6 @@ namespace {
 
 using W = World;
 
-std::string S(int n) { return "s" + std::to_string(n); }
-std::string G(int n) { return "g" + std::to_string(n); }
-
 class CityColumnTest : public ColumnTest {
 protected:
     void SetUp() override {
@@ -52,7 +49,7 @@ protected:
     }
 };
 
-struct CatalogueRow {
+struct CityCatalogueRow {
     int column;
     std::string header;
     int width;
@@ -61,20 +58,20 @@ struct CatalogueRow {
 };
 
 TEST_F(CityColumnTest, TheCataloguesHoldTheirSampleRows) {
-    const CatalogueRow city[] = {{0, S(1075), 8, 6, 1},  {10, S(816), 46, 0, -1}, {31, S(1305), 30, 0, 0},
+    const CityCatalogueRow city[] = {{0, S(1075), 8, 6, 1},  {10, S(816), 46, 0, -1}, {31, S(1305), 30, 0, 0},
                                  {48, S(783), 7, 6, 0},  {59, S(518), 8, 6, 1},   {62, S(1035), 4, 0, 0},
                                  {65, S(1793), 10, 6, 0}, {66, "", 4, 0, 1}};
-    for (const CatalogueRow& row : city) {
+    for (const CityCatalogueRow& row : city) {
         SCOPED_TRACE(row.column);
         EXPECT_EQ(GetCityColumnHeader(row.column), row.header);
         EXPECT_EQ(GetCityColumnWidth(row.column), row.width);
         EXPECT_EQ(GetCityColumnAlign(row.column), row.anchor);
         EXPECT_EQ(GetCityColumnDefaultSort(row.column), row.sort);
     }
-    const CatalogueRow unit[] = {{0, S(1059), 4, 6, 1},  {5, S(569), 18, 0, 0},     {24, G(15657 + 10), 4, 3, 0},
+    const CityCatalogueRow unit[] = {{0, S(1059), 4, 6, 1},  {5, S(569), 18, 0, 0},     {24, G(15657 + 10), 4, 3, 0},
                                  {33, G(15657 + 19), 4, 3, 0}, {34, S(807), 56, 0, 0}, {36, S(1388), 8, 6, 0},
                                  {37, "", 4, 0, 1}};
-    for (const CatalogueRow& row : unit) {
+    for (const CityCatalogueRow& row : unit) {
         SCOPED_TRACE(row.column);
         EXPECT_EQ(GetButaiColumnHeader(row.column), row.header);
         EXPECT_EQ(GetButaiColumnWidth(row.column), row.width);

@@ -19,6 +19,10 @@
 
 namespace zorel::test {
 
+// The texts of the fixture's tables at row n, as the cells read them.
+inline std::string S(int n) { return "s" + std::to_string(n); }
+inline std::string G(int n) { return "g" + std::to_string(n); }
+
 class ColumnTest : public ::testing::Test {
 protected:
     static constexpr std::size_t kHeapRegion = 8 << 20;

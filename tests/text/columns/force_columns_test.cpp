@@ -18,9 +18,6 @@ namespace {
 
 using W = World;
 
-std::string S(int n) { return "s" + std::to_string(n); }
-std::string G(int n) { return "g" + std::to_string(n); }
-
 class ForceColumnTest : public ColumnTest {
 protected:
     void SetUp() override {
@@ -47,7 +44,7 @@ protected:
     std::string Name(int officer) { return G(6535 + officer) + G(7835 + officer); }
 };
 
-struct CatalogueRow {
+struct ForceCatalogueRow {
     int column;
     std::string header;
     int width;
@@ -56,20 +53,20 @@ struct CatalogueRow {
 };
 
 TEST_F(ForceColumnTest, TheCataloguesHoldTheirSampleRows) {
-    const CatalogueRow force[] = {{0, S(1059), 4, 6, 1},  {4, S(816), 50, 0, -1}, {11, S(904), 8, 3, 1},
+    const ForceCatalogueRow force[] = {{0, S(1059), 4, 6, 1},  {4, S(816), 50, 0, -1}, {11, S(904), 8, 3, 1},
                                   {19, S(1066), 8, 3, 1}, {24, S(1044), 8, 6, 0}, {36, S(846), 4, 3, 0},
                                   {38, S(1071), 6, 6, 0}, {39, "", 4, 0, 0},      {40, "", 4, 0, 1}};
-    for (const CatalogueRow& row : force) {
+    for (const ForceCatalogueRow& row : force) {
         SCOPED_TRACE(row.column);
         EXPECT_EQ(GetForceColumnHeader(row.column), row.header);
         EXPECT_EQ(GetForceColumnWidth(row.column), row.width);
         EXPECT_EQ(GetForceColumnAlign(row.column), row.anchor);
         EXPECT_EQ(GetForceColumnDefaultSort(row.column), row.sort);
     }
-    const CatalogueRow corps[] = {{0, S(1059), 4, 6, 1},  {3, S(816), 50, 0, -1}, {7, S(815), 12, 0, 1},
+    const ForceCatalogueRow corps[] = {{0, S(1059), 4, 6, 1},  {3, S(816), 50, 0, -1}, {7, S(815), 12, 0, 1},
                                   {11, S(672), 8, 3, 1},  {14, S(840), 8, 6, 0},  {20, S(783), 4, 6, 0},
                                   {21, "", 4, 0, 1}};
-    for (const CatalogueRow& row : corps) {
+    for (const ForceCatalogueRow& row : corps) {
         SCOPED_TRACE(row.column);
         EXPECT_EQ(GetGundanColumnHeader(row.column), row.header);
         EXPECT_EQ(GetGundanColumnWidth(row.column), row.width);

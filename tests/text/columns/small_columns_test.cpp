@@ -12,9 +12,6 @@ namespace {
 
 using W = World;
 
-std::string S(int n) { return "s" + std::to_string(n); }
-std::string G(int n) { return "g" + std::to_string(n); }
-
 class SmallColumnTest : public ColumnTest {
 protected:
     void SetUp() override {
