@@ -89,6 +89,8 @@ void PaceFrame(FramePacing& record, int frames) {
     if (record.paced && frames > 0) {
         const auto delta = static_cast<std::uint64_t>(static_cast<double>(frequency) * frames / 60.0);
         const std::uint64_t target = record.lastTick + delta;
+        // A clock that the frames themselves move (the headless one) is moved to the target.
+        if (now < target && vhgl::AdvanceSystemTicksTo(target)) now = vhgl::GetSystemTicks();
         while (now < target) {
             auto ms = static_cast<std::uint32_t>(static_cast<double>(target - now) * 1000.0 /
                                                  static_cast<double>(frequency));

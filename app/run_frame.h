@@ -21,7 +21,8 @@ inline constexpr std::uint32_t kMaxPlayTime = 215999999;
 // The first update half of a pass.
 void UpdateCurrentFrame(CFrame& frame);
 // Waits until frames 1/60-second ticks have passed since the last paced frame of the record,
-// then stores the moment the wait ended. A record without a paced frame does not wait.
+// then stores the moment the wait ended. A record without a paced frame does not wait. On a clock
+// that can be moved (the headless back end's frame clock) the clock is moved there instead.
 void PaceFrame(FramePacing& record, int frames);
 // The length of one paced frame in 1/60-second ticks: loops that wait a fixed time add it per
 // pass.

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Where the counter, the frequency and SleepMs come from. The default is the monotonic clock
-// (CLOCK_MONOTONIC, counting nanoseconds); tests install a manual one. Calls may come from any
+// (CLOCK_MONOTONIC, counting nanoseconds); the headless programs run on a frame clock
+// (platform/headless/frame_clock.h) and tests may install a manual one. Calls may come from any
 // thread, so implementations must be thread-safe.
 class ClockSource {
 public:
@@ -16,6 +17,12 @@ public:
     // Counts per second; constant for the source's lifetime.
     [[nodiscard]] virtual std::int64_t Frequency() const = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Moves the counter on to counter at once (never back) and says true, for a clock that time
+    // is made to pass on; false, changing nothing, for one that only time itself moves.
+    [[nodiscard]] virtual bool AdvanceTo(std::int64_t counter) {
+        (void)counter;
+        return false;
+    }
 };
 
 // Installs a source for the whole process (not owned; it must outlive its installation and
@@ -28,6 +35,12 @@ void SetClockSource(ClockSource* source);
 [[nodiscard]] std::int64_t PerformanceFrequency();
 // Sleeps whole milliseconds (0 gives up the rest of the time slice).
 void SleepMs(std::uint32_t milliseconds);
+// Has the installed source move its counter on to counter instead of waiting for it; false when
+// the clock cannot be moved (the monotonic one), and the caller waits as it would have.
+[[nodiscard]] bool AdvanceClockTo(std::int64_t counter);
+// A real sleep of whole milliseconds on the monotonic clock, whatever source is installed (0
+// gives up the rest of the time slice): for sources that must still give the processor away.
+void SleepMonotonicMs(std::uint32_t milliseconds);
 
 // The frequency of the monotonic clock.
 inline constexpr std::int64_t kMonotonicFrequency = 1'000'000'000;

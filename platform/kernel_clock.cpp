@@ -1,4 +1,4 @@
-// The performance counter and sleeping: the monotonic clock unless a test installs a source.
+// The performance counter and sleeping: the monotonic clock unless a source is installed.
 #include "platform/clock.h"
 
 #include <sched.h>
@@ -18,7 +18,9 @@ std::int64_t MonotonicCounter() {
     return static_cast<std::int64_t>(now.tv_sec) * kMonotonicFrequency + now.tv_nsec;
 }
 
-void MonotonicSleep(std::uint32_t milliseconds) {
+}  // namespace
+
+void SleepMonotonicMs(std::uint32_t milliseconds) {
     if (milliseconds == 0) {
         sched_yield();
         return;
@@ -34,8 +36,6 @@ void MonotonicSleep(std::uint32_t milliseconds) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
-
-}  // namespace
 
 void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }
 
@@ -56,7 +56,12 @@ void SleepMs(std::uint32_t milliseconds) {
         source->Sleep(milliseconds);
         return;
     }
-    MonotonicSleep(milliseconds);
+    SleepMonotonicMs(milliseconds);
+}
+
+bool AdvanceClockTo(std::int64_t counter) {
+    ClockSource* source = g_source.load(std::memory_order_acquire);
+    return source != nullptr && source->AdvanceTo(counter);
 }
 
 }  // namespace platform

@@ -110,6 +110,12 @@ std::uint64_t GetSystemTicks() {
     return MillisecondClock();
 }
 
+bool AdvanceSystemTicksTo(std::uint64_t ticks) {
+    CDX9System* system = GetSystem();
+    if (system != nullptr && !system->UsesPerformanceCounter()) return false;
+    return platform::AdvanceClockTo(static_cast<std::int64_t>(ticks));
+}
+
 std::uint64_t GetSystemTickFrequency() {
     CDX9System* system = GetSystem();
     if (system != nullptr) return system->GetTickFrequency();

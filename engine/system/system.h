@@ -203,6 +203,9 @@ private:
 [[nodiscard]] std::uint64_t GetSystemTicks();
 // Ticks per second of GetSystemTicks (the system's frequency; the counter's without a system).
 [[nodiscard]] std::uint64_t GetSystemTickFrequency();
+// Has the tick count move on to ticks instead of waiting for them (platform::AdvanceClockTo):
+// false when the ticks cannot be moved, those of the monotonic clock or the milliseconds.
+[[nodiscard]] bool AdvanceSystemTicksTo(std::uint64_t ticks);
 
 // The system's current allocator, null without a system.
 [[nodiscard]] IMemoryAllocator* GetDefaultAllocator();

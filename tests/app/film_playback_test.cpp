@@ -2,6 +2,7 @@
 // the renderer's texture and copy, and what PlayMovie reports.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "data/play_record.h"
 #include "platform/file.h"
 #include "platform/film.h"
+#include "platform/headless/frame_clock.h"
 #include "platform/headless/input_feed.h"
 #include "platform/headless/window_headless.h"
 #include "platform/input.h"
@@ -320,15 +322,30 @@ TEST_F(FilmDeviceTest, ALeftClickSkipsTheFilm) {
 
 TEST_F(FilmDeviceTest, AFilmThatNeverRunsTimesOutAsFailed) {
     MakeDevice(false);
-    zorel::test::ManualClock clock;
-    platform::SetClockSource(&clock);
     platform::NullFilmSettings settings;
     settings.neverRuns = true;
     platform::SetNullFilmSettings(settings);
-    const bool result = PlayMovie(5, false, false);
-    platform::SetClockSource(nullptr);
+    zorel::test::ManualClock clock;
+    bool result = false;
+    {
+        const zorel::test::ScopedClockSource installed(&clock);
+        result = PlayMovie(5, false, false);
+    }
     EXPECT_TRUE(result);
     EXPECT_GE(clock.SleptMs(), static_cast<std::int64_t>(kFilmStartTimeoutMs) - 10);
+
+    // On the frame clock of the headless programs the wait ends too, once its time has passed on
+    // that clock, without waiting it out on the wall clock.
+    platform::FrameClock frameClock(platform::MainThreadSleep::Yield);
+    const std::int64_t start = frameClock.Counter();
+    const auto wallStart = std::chrono::steady_clock::now();
+    {
+        const zorel::test::ScopedClockSource installed(&frameClock);
+        result = PlayMovie(5, false, false);
+    }
+    EXPECT_TRUE(result);
+    EXPECT_GE(frameClock.Counter() - start, static_cast<std::int64_t>(kFilmStartTimeoutMs) * 1'000'000);
+    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::milliseconds(kFilmStartTimeoutMs));
 }
 
 TEST_F(FilmDeviceTest, PicturesGoIntoAPowerOfTwoTextureDrawnWithPartialCoordinates) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -10,6 +11,8 @@
 #include "app/screen_settings.h"
 #include "data/game.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/headless/frame_clock.h"
 #include "platform/sync.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/engine/graphics_device_fixture.h"
@@ -237,6 +240,34 @@ INSTANTIATE_TEST_SUITE_P(Clocks, PacingTest,
                                            PacingCase{"NanosecondsLate", 1'000'000'000, 5'000'000'000'000},
                                            PacingCase{"Milliseconds", 1000, 77}),
                          [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+// On the headless programs' frame clock a paced frame moves the clock by exactly its ticks instead
+// of sleeping: ten seconds of frames take far less on the wall clock.
+class FrameClockPacingTest : public FrameFixture {};
+
+TEST_F(FrameClockPacingTest, FramesMoveTheClockByTheirTicksWithoutWaiting) {
+    platform::FrameClock clock(platform::MainThreadSleep::Whole);
+    const ScopedClockSource installed(&clock);
+    const auto frameCounts = static_cast<std::int64_t>(static_cast<double>(platform::kMonotonicFrequency) * 2 / 60.0);
+    LoggingFrame frame("frame");
+    ASSERT_EQ(PushFrame(&frame), 0);
+    EXPECT_EQ(RunFrame(), 0);
+    std::int64_t ended = clock.Counter();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_EQ(RunFrame(), 0);
+        ASSERT_EQ(clock.Counter(), ended + i * frameCounts) << "frame " << i;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::seconds(5));
+
+    // A frame that a wait on the main thread made late does not wait; the next counts from its end.
+    ended = clock.Counter();
+    platform::SleepMs(50);
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_EQ(clock.Counter(), ended + 50 * platform::kMonotonicFrequency / 1000);
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_EQ(clock.Counter(), ended + 50 * platform::kMonotonicFrequency / 1000 + frameCounts);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Quit and play time

@@ -472,6 +472,7 @@ TEST(KernelAtomic, OneThreadWinsAPointerSwap) {
 // ---- The clock
 
 TEST(KernelClock, MonotonicCounterRunsAtItsFrequency) {
+    const zorel::test::ScopedMonotonicClock monotonic;
     ASSERT_EQ(platform::InstalledClockSource(), nullptr);
     EXPECT_EQ(platform::PerformanceFrequency(), platform::kMonotonicFrequency);
     std::int64_t last = platform::PerformanceCounter();
@@ -518,6 +519,7 @@ TEST(KernelClock, ManualClockDefaultsToAFrequencyOtherThanTheMonotonicOne) {
 }
 
 TEST(KernelClock, ScopedManualClocksRestoreWhatWasInstalledBefore) {
+    const zorel::test::ScopedMonotonicClock monotonic;
     {
         zorel::test::ScopedManualClock outer(1000);
         {
@@ -529,6 +531,17 @@ TEST(KernelClock, ScopedManualClocksRestoreWhatWasInstalledBefore) {
     }
     EXPECT_EQ(platform::InstalledClockSource(), nullptr);
     EXPECT_EQ(platform::PerformanceFrequency(), platform::kMonotonicFrequency);
+}
+
+TEST(KernelClock, TheMonotonicClockCannotBeMoved) {
+    const zorel::test::ScopedMonotonicClock monotonic;
+    const std::int64_t before = platform::PerformanceCounter();
+    EXPECT_FALSE(platform::AdvanceClockTo(before + 60 * platform::kMonotonicFrequency));
+    EXPECT_LT(platform::PerformanceCounter(), before + 60 * platform::kMonotonicFrequency);
+    // Nor can a manual clock: it moves only when its test advances it.
+    zorel::test::ScopedManualClock manual(1000, 5);
+    EXPECT_FALSE(platform::AdvanceClockTo(500));
+    EXPECT_EQ(platform::PerformanceCounter(), 5);
 }
 
 TEST(KernelClock, ManualClockIsReadSafelyFromOtherThreads) {

@@ -41,8 +41,31 @@ private:
     std::atomic<std::int64_t> sleptMs_{0};
 };
 
-// Installs a ManualClock for the process while in scope; puts back what was installed before
-// (normally nothing, that is the monotonic clock).
+// Installs a clock source for the process while in scope (null: the monotonic clock) and puts
+// back what was installed before (normally the frame clock that the tests' main installs).
+class ScopedClockSource {
+public:
+    explicit ScopedClockSource(platform::ClockSource* source) : previous_(platform::InstalledClockSource()) {
+        platform::SetClockSource(source);
+    }
+    ~ScopedClockSource() { platform::SetClockSource(previous_); }
+    ScopedClockSource(const ScopedClockSource&) = delete;
+    ScopedClockSource& operator=(const ScopedClockSource&) = delete;
+
+private:
+    platform::ClockSource* previous_;
+};
+
+// The monotonic clock while in scope, for tests of real time itself.
+class ScopedMonotonicClock {
+public:
+    ScopedMonotonicClock() : scope_(nullptr) {}
+
+private:
+    ScopedClockSource scope_;
+};
+
+// Installs a ManualClock for the process while in scope; puts back what was installed before.
 class ScopedManualClock {
 public:
     explicit ScopedManualClock(std::int64_t frequency = ManualClock::kDefaultFrequency, std::int64_t start = 0)

@@ -57,11 +57,13 @@
 //             armies and units, towns) and prints on how many days they did not, with the first
 //             disagreement
 //
-// The frames are not paced: waits on the main thread end at once, so a day takes no time. The
-// CPU time per game year is that of the whole process while the clock runs, from the first hour
-// handled to the last, without the start-up and without the saves and reloads; the peak memory
-// is the most the process ever held, the memory at the end what it held before the last save;
-// the memory after each whole game year is printed on the way.
+// The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
+// length instead of waiting for it, so a day takes no real time and the frames, fades and films
+// go as they would in real time, the same on every run. The CPU time per game year is that of
+// the whole process while the clock runs, from the first hour handled to the last, without the
+// start-up and without the saves and reloads; the peak memory is the most the process ever held,
+// the memory at the end what it held before the last save; the memory after each whole game year
+// is printed on the way.
 // Exit status 0 when everything ran and both digests are the same, 1 otherwise, 2 for bad usage.
 
 #include <sys/resource.h>
@@ -70,15 +72,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app_main.h"
@@ -99,7 +98,6 @@
 #include "data/save_slot.h"
 #include "events/provisional_event_manager.h"
 #include "platform/backend.h"
-#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/folders.h"
@@ -295,39 +293,6 @@ bool PlaceEditData(const std::string& file) {
     }
     return platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
-
-// The monotonic clock, except that a wait on the main thread returns at once and counts as the
-// time it would have taken: frames keep their length in the clock without taking it in fact.
-class UnpacedClock final : public platform::ClockSource {
-public:
-    UnpacedClock() : main_(std::this_thread::get_id()) {}
-
-    [[nodiscard]] std::int64_t Counter() const override {
-        const std::int64_t skipped = skippedMs_.load() * (platform::kMonotonicFrequency / 1000);
-        return Monotonic() + skipped;
-    }
-    [[nodiscard]] std::int64_t Frequency() const override { return platform::kMonotonicFrequency; }
-    void Sleep(std::uint32_t milliseconds) override {
-        if (std::this_thread::get_id() == main_) {
-            skippedMs_.fetch_add(milliseconds);
-            return;
-        }
-        // The workers keep their real waits.
-        timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-        }
-    }
-
-private:
-    static std::int64_t Monotonic() {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return static_cast<std::int64_t>(ts.tv_sec) * platform::kMonotonicFrequency + ts.tv_nsec;
-    }
-
-    std::thread::id main_;
-    std::atomic<std::int64_t> skippedMs_{0};
-};
 
 // FNV-1a over the bytes, 64 bits.
 std::uint64_t Digest(const void* bytes, std::uint32_t size) {
@@ -847,8 +812,6 @@ int main(int argc, char** argv) {
     InstallMessageWinDouble(&readsOn);
     // Nor does the one-time help stop it: the call is noted and the topic closed at once.
     InstallHelpOnceDouble([](int topic) { RecordCall("ShowHelpOnce " + std::to_string(topic)); });
-    UnpacedClock clock;
-    platform::SetClockSource(&clock);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_driver: the platform layer cannot start\n");
         return 1;
@@ -856,7 +819,6 @@ int main(int argc, char** argv) {
     if (!g_options.editData.empty() && !PlaceEditData(g_options.editData)) {
         std::fprintf(stderr, "zorel_driver: cannot put %s into the save folder\n", g_options.editData.c_str());
         platform::ShutDown();
-        platform::SetClockSource(nullptr);
         return 1;
     }
     // A keyboard and a mouse, for the player at the save and load windows.
@@ -897,7 +859,6 @@ int main(int argc, char** argv) {
         StopCallLog();
     }
     platform::ShutDown();
-    platform::SetClockSource(nullptr);
     if (EndedAsSecondInstance()) {
         std::fprintf(stderr, "zorel_driver: another instance of the game runs (it holds the single-instance lock)\n");
         return 1;

@@ -1,0 +1,37 @@
+#include "platform/headless/frame_clock.h"
+
+namespace platform {
+
+FrameClock::FrameClock(MainThreadSleep mainSleep, std::int64_t start)
+    : counter_(start), main_(std::this_thread::get_id()), mainSleep_(mainSleep) {}
+
+void FrameClock::Sleep(std::uint32_t milliseconds) {
+    if (!IsMainThread()) {
+        SleepMonotonicMs(milliseconds);
+        return;
+    }
+    SleepMonotonicMs(mainSleep_.load(std::memory_order_acquire) == MainThreadSleep::Whole ? milliseconds : 0);
+    counter_.fetch_add(static_cast<std::int64_t>(milliseconds) * (kMonotonicFrequency / 1000),
+                       std::memory_order_acq_rel);
+}
+
+bool FrameClock::AdvanceTo(std::int64_t counter) {
+    std::int64_t now = counter_.load(std::memory_order_acquire);
+    while (now < counter && !counter_.compare_exchange_weak(now, counter, std::memory_order_acq_rel)) {
+    }
+    return true;
+}
+
+FrameClock& GetFrameClock() {
+    // Never destroyed: threads that outlive main may still read the counter.
+    static FrameClock* const clock = new FrameClock();
+    return *clock;
+}
+
+void InstallFrameClock(MainThreadSleep mainSleep) {
+    FrameClock& clock = GetFrameClock();
+    clock.TakeMainThread(mainSleep);
+    SetClockSource(&clock);
+}
+
+}  // namespace platform
