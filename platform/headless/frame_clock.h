@@ -1,8 +1,9 @@
 // The headless programs' clock: the performance counter moves on by the frames' own lengths
 // instead of with the wall clock, so that a frame paces itself without waiting and every timer,
 // fade and film measured on the counter runs exactly as many frames as on the real clock, however
-// fast or slow the machine is. The headless back end's StartUp installs it, and so does the
-// tests' main.
+// fast or slow the machine is. The headless back end's StartUp installs it. The tests keep the
+// real clock: many of them wait a number of frames for a loader thread's work, which a frame that
+// takes no time would turn into a race; a test of the frame clock installs one for its own scope.
 #pragma once
 
 #include <atomic>
@@ -15,8 +16,8 @@ namespace platform {
 
 // What a sleep of the main thread takes in real time besides its milliseconds on the counter.
 enum class MainThreadSleep {
-    // Its whole length: for the tests, whose own waits for other threads (mixers, loaders, the
-    // stream readers) count real milliseconds.
+    // Its whole length: for waits on other threads (mixers, loaders, the stream readers) that
+    // count real milliseconds, as the tests' do.
     Whole,
     // A yield of the processor: for the headless programs, whose own waits on the main thread are
     // measured on this clock and loop until what they wait for is done or their time is up.
