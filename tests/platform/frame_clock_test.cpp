@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Sleeps, FrameClockSleepTest,
                          [](const ::testing::TestParamInfo<SleepCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameClockInstall, TheHeadlessStartUpInstallsItWhereNoClockWasChosen) {
-    // The tests' main has installed it; a manual clock of a test puts it back.
-    ASSERT_EQ(platform::InstalledClockSource(), &platform::GetFrameClock());
+    // The tests keep the real clock; a clock a program chose before StartUp stays.
+    ASSERT_EQ(platform::InstalledClockSource(), nullptr);
     {
         zorel::test::ScopedManualClock manual;
         ASSERT_TRUE(platform::StartUp());
@@ -106,24 +106,16 @@ TEST(FrameClockInstall, TheHeadlessStartUpInstallsItWhereNoClockWasChosen) {
         platform::ShutDown();
         EXPECT_EQ(platform::InstalledClockSource(), &manual.Clock());
     }
-    EXPECT_EQ(platform::InstalledClockSource(), &platform::GetFrameClock());
-    ASSERT_TRUE(platform::StartUp());
-    platform::ShutDown();
-    EXPECT_EQ(platform::InstalledClockSource(), &platform::GetFrameClock()) << "the tests' main's stays installed";
+    EXPECT_EQ(platform::InstalledClockSource(), nullptr);
 
     // A program that chose none: StartUp installs it and ShutDown takes it away again.
-    {
-        const zorel::test::ScopedMonotonicClock monotonic;
-        ASSERT_TRUE(platform::StartUp());
-        EXPECT_EQ(platform::InstalledClockSource(), &platform::GetFrameClock());
-        const std::int64_t before = platform::PerformanceCounter();
-        platform::SleepMs(60'000);
-        EXPECT_EQ(platform::PerformanceCounter(), before + 60'000 * kCountsPerMs) << "the program's main thread";
-        platform::ShutDown();
-        EXPECT_EQ(platform::InstalledClockSource(), nullptr);
-    }
-    // Back as the tests' main had it.
-    platform::InstallFrameClock(MainThreadSleep::Whole);
+    ASSERT_TRUE(platform::StartUp());
+    EXPECT_EQ(platform::InstalledClockSource(), &platform::GetFrameClock());
+    const std::int64_t before = platform::PerformanceCounter();
+    platform::SleepMs(60'000);
+    EXPECT_EQ(platform::PerformanceCounter(), before + 60'000 * kCountsPerMs) << "the program's main thread";
+    platform::ShutDown();
+    EXPECT_EQ(platform::InstalledClockSource(), nullptr);
 }
 
 }  // namespace
