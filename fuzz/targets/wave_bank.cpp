@@ -3,6 +3,7 @@
 // then everything stopped and the bank unloaded.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +31,16 @@ pa::Result MakeEngine(pa::Engine** engine) {
     return r;
 }
 
+// The device and the core keep worker threads; they end here, before the blocks they live in go
+// with the other statics at exit.
+void TearDown() {
+    (void)g_core->ShutdownCore();
+    delete g_core;
+    g_core = nullptr;
+    vhsl::CVhslDeviceCore::Destroy(g_device);
+    g_device = nullptr;
+}
+
 void SetUp() {
     vhsl::CVhslDeviceCore::SetEngineFactory(&MakeEngine);
     const vhsl::SVhslDeviceCreateParams params{0, 0, 2, 0, 1};
@@ -40,6 +51,7 @@ void SetUp() {
     g_coreBlock.resize(se::CSeCore::RequiredMemory(core));
     g_core = new se::CSeCore();
     ZOREL_FUZZ_CHECK(g_core->InitCore(g_device, core, g_coreBlock.data(), g_coreBlock.size()) == 0);
+    ZOREL_FUZZ_CHECK(std::atexit(&TearDown) == 0);
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {
