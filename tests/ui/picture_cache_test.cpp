@@ -6,10 +6,15 @@
 // is given up.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <utility>
+
 #include "app/game_heap.h"
 #include "tests/ui/picture_fixture.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/zp_writer.h"
+#include "ui/pictures/picture_request.h"
 
 namespace zorel::test {
 namespace {
@@ -199,6 +204,48 @@ TEST_F(PictureCache, ReleaseWaitsForItsOwnJobAndLeavesOthersAlone) {
         RemoveBackgroundJob(&OtherJob);
         return CountBackgroundJobs() == 0;
     }));
+}
+
+// A job that has begun runs on after a cancel has taken it out of the table: what frees its buffers
+// must wait for its end.
+std::atomic<bool> g_slowStarted{false};
+std::atomic<bool> g_slowFinished{false};
+void SlowJob() {
+    g_slowStarted = true;
+    for (int i = 0; i < 20000; ++i) platform::YieldThread();
+    g_slowFinished = true;
+}
+
+TEST_F(PictureCache, AFreeAfterACancelWaitsForTheJobStillOnTheWorker) {
+    const std::pair<const char*, std::function<void(SPictureRequest&)>> frees[] = {
+        {"a request cleared", [](SPictureRequest& r) { ClearRequestAfterJob(r, &SlowJob, 4); }},
+        {"a cache's job released", [](SPictureRequest& r) {
+             ReleaseOwnJob(&SlowJob);
+             r.Clear(4);
+         }},
+    };
+    Open({{kItemPictureEntry, databuild::PicturePack(256, 256, 1)}});  // starts the worker
+    for (const auto& [what, free] : frees) {
+        SCOPED_TRACE(what);
+        g_slowStarted = false;
+        g_slowFinished = false;
+        SPictureRequest request;
+        ASSERT_TRUE(request.Allocate(4096));
+        ASSERT_TRUE(RegisterBackgroundJob(&SlowJob, nullptr));
+        ASSERT_TRUE(Eventually([] {
+            PollBackgroundJobs();
+            return g_slowStarted.load();
+        }));
+        CancelBackgroundJobs();
+        ASSERT_FALSE(IsBackgroundJobRegistered(&SlowJob));
+        free(request);
+        EXPECT_TRUE(g_slowFinished.load()) << "the buffers went while the job still ran";
+        EXPECT_EQ(request.source, nullptr);
+        ASSERT_TRUE(Eventually([] {
+            PollBackgroundJobs();
+            return !IsBackgroundJobRunning();
+        }));
+    }
 }
 
 TEST_F(PictureCache, AFaceWhoseSlotAnotherCallerKeepsDrawingIsGivenUp) {

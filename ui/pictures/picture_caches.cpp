@@ -127,7 +127,7 @@ void Request(CSingleCache<Slots>& cache, const SSingleCacheKind& kind, Backgroun
     if (IsBackgroundJobRegistered(job)) return;
     if (kind.dropRequestOnQuit && IsQuitRequested()) return;
     if (slot < 0 || slot >= Slots) return;
-    cache.request.Clear(Slots);
+    ClearRequestAfterJob(cache.request, job, Slots);
     if (!cache.request.Allocate(kind.buffer)) return;
     cache.request.id = id;
     cache.request.slot = slot;

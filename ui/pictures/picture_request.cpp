@@ -101,4 +101,10 @@ void ReleaseOwnJob(BackgroundJob job) {
             PollBackgroundJobs();
         }
     }
+    WaitForBackgroundJob(job);
+}
+
+void ClearRequestAfterJob(SPictureRequest& request, BackgroundJob job, int noSlot) {
+    WaitForBackgroundJob(job);
+    request.Clear(noSlot);
 }

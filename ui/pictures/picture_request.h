@@ -55,5 +55,9 @@ bool ReadEntryInto(SPictureRequest& request, int entry);
 [[nodiscard]] vhgl::CDX9TexContext* BindTextureContext(vhgl::CDX9GraphicsDevice* device, vhgl::CDX9Texture* texture);
 
 // Takes the cache's own job out of the table: removed at once when it waits or is done, awaited
-// first when the worker has it in hand. Other owners' jobs are left alone.
+// first when the worker has it in hand (a cancelled one too, which has already left the table).
+// Other owners' jobs are left alone.
 void ReleaseOwnJob(BackgroundJob job);
+// Clears the request once the worker no longer has its job in hand: a cancelled job has left the
+// table at once but may still be writing the source buffer.
+void ClearRequestAfterJob(SPictureRequest& request, BackgroundJob job, int noSlot);

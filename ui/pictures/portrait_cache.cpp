@@ -154,7 +154,7 @@ void RequestPortrait(int face, int slot) {
     if (IsBackgroundJobRegistered(&LoadPortraitJob) || IsQuitRequested()) return;
     if (slot < 0 || slot >= kFaceSlotCount) return;
     if (face == c.blockedFace && slot == c.blockedSlot && c.polls - c.blockedSince >= kPortraitGiveUpFrames) return;
-    c.request.Clear(kFaceSlotCount);
+    ClearRequestAfterJob(c.request, &LoadPortraitJob, kFaceSlotCount);
     if (!c.request.Allocate(kPortraitBuffer)) return;
     c.request.id = face;
     c.request.slot = slot;
@@ -178,7 +178,7 @@ void LoadPortraitJob() {
 }
 
 void OnPortraitJobState(int state, int /*frameCount*/) {
-    if (state == kJobCancelled) FaceCache().request.Clear(kFaceSlotCount);
+    if (state == kJobCancelled) ClearRequestAfterJob(FaceCache().request, &LoadPortraitJob, kFaceSlotCount);
 }
 
 void PollPortraitCache() {
