@@ -24,8 +24,11 @@ bool IsWriting(const CArchive& archive) {
 // game data lives in static storage and its destruction runs at exit.
 class GameDataHolder {
 public:
-    GameDataHolder() : game_(new (storage_) CGame) {}
-    ~GameDataHolder() { game_->~CGame(); }
+    GameDataHolder() : game_(new (storage_) CGame) { game_data_detail::g_game.store(game_, std::memory_order_release); }
+    ~GameDataHolder() {
+        game_data_detail::g_game.store(nullptr, std::memory_order_release);
+        game_->~CGame();
+    }
     GameDataHolder(const GameDataHolder&) = delete;
     GameDataHolder& operator=(const GameDataHolder&) = delete;
 
@@ -175,25 +178,31 @@ int CGame::NextJishouIndex() {
     return state.jishouNewest;
 }
 
+namespace game_data_detail {
+
+std::atomic<CGame*> g_game{nullptr};
+std::atomic<bool> g_ownedByJob{false};
+
+}  // namespace game_data_detail
+
 namespace {
 
-std::atomic<bool> g_ownedByJob{false};
-std::thread::id g_jobOwnerThread;
+std::atomic<std::thread::id> g_jobOwnerThread;
 
 }  // namespace
 
+CGame& game_data_detail::BuildGameData() { return Holder().Get(); }
+
+bool game_data_detail::IsOnJobOwnerThread() {
+    return g_jobOwnerThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
 void SetGameRecordsOwnedByJob(bool on) {
-    if (on) g_jobOwnerThread = std::this_thread::get_id();
-    g_ownedByJob.store(on);
+    if (on) g_jobOwnerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    game_data_detail::g_ownedByJob.store(on);
 }
 
-bool AreGameRecordsOwnedByJob() { return g_ownedByJob.load(); }
-
-CGame& GetGameData() {
-    assert(!(g_ownedByJob.load() && std::this_thread::get_id() == g_jobOwnerThread) &&
-           "the game records are read while a background job rewrites them");
-    return Holder().Get();
-}
+bool AreGameRecordsOwnedByJob() { return game_data_detail::g_ownedByJob.load(); }
 
 void ResetGameData() { Holder().Rebuild(); }
 

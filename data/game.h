@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cassert>
 #include <cstdint>
 
 #include "data/algo_type.h"
@@ -213,8 +215,23 @@ public:
     RecordIdList<CQuest::kCount> questList;
 };
 
+namespace game_data_detail {
+// The game data once built: read on nearly every step of the game, so the reading is a load.
+extern std::atomic<CGame*> g_game;
+extern std::atomic<bool> g_ownedByJob;
+[[nodiscard]] CGame& BuildGameData();
+[[nodiscard]] bool IsOnJobOwnerThread();
+}  // namespace game_data_detail
+
 // The one game-data object, built in static storage on first use and destroyed at exit.
-[[nodiscard]] CGame& GetGameData();
+[[nodiscard]] inline CGame& GetGameData() {
+    assert(!(game_data_detail::g_ownedByJob.load(std::memory_order_relaxed) &&
+             game_data_detail::IsOnJobOwnerThread()) &&
+           "the game records are read while a background job rewrites them");
+    CGame* game = game_data_detail::g_game.load(std::memory_order_acquire);
+    if (game == nullptr) [[unlikely]] return game_data_detail::BuildGameData();
+    return *game;
+}
 
 // While a background job rewrites the records, the thread that registered it must not touch
 // them: builds with checks assert so on every GetGameData from that thread. The job's owner

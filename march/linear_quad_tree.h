@@ -103,6 +103,7 @@ public:
         if (entry->nextInCell != nullptr) entry->nextInCell->prevInCell = entry;
         cells_[cell].head = entry;
         ++entryCount_;
+        CountFiled(cell, 1);
     }
     // Unlinks an entry from the list of the cell it is filed in.
     void RemoveFromCell(CQuadTreeObject<T>* entry) {
@@ -118,6 +119,7 @@ public:
         entry->prevInCell = nullptr;
         entry->nextInCell = nullptr;
         --entryCount_;
+        CountFiled(entry->cell, static_cast<std::uint32_t>(-1));
     }
 
     // Calls f(object) for the objects of the box's cell (most recently filed first), then of its
@@ -138,9 +140,18 @@ public:
 
 private:
     struct Cell {
-        std::uint32_t unused = 0;
+        std::uint32_t filedBelow = 0;  // the entries filed in this cell and its descendants
         CQuadTreeObject<T>* head = nullptr;
     };
+
+    // Adds delta (1, or -1 as its unsigned form) to the counts of the cell and its ancestors.
+    void CountFiled(std::uint32_t cell, std::uint32_t delta) {
+        for (;;) {
+            cells_[cell].filedBelow += delta;
+            if (cell == 0) return;
+            cell = (cell - 1) / 4;
+        }
+    }
 
     [[nodiscard]] std::uint16_t Column(float x) const {
         if (x < minX_) x = minX_;
@@ -159,6 +170,7 @@ private:
     template <class F>
     void VisitDescendants(std::uint32_t c, F& f) const {
         for (std::uint32_t child = 4 * c + 1; child <= 4 * c + 4 && child < kCellCount; ++child) {
+            if (cells_[child].filedBelow == 0) continue;  // nothing filed down there
             VisitCell(child, f);
             VisitDescendants(child, f);
         }
