@@ -399,16 +399,19 @@ long PeakResidentKib() {
 }
 
 // The CPU time over the stretches of play in which the clock runs: a stretch opens at the first
-// hour handled after the start or a reload and closes before a save, so that neither start-up
-// nor the saves count. The game hours are counted from the first hour of a stretch to its last.
+// hour handled after the start, or as a game reloaded on the way resumes, and closes before a
+// save, so that neither start-up nor the saves count. The game hours are counted from the hour a
+// stretch opens at (the first one handled, or the hour the reloaded game was saved at, whose next
+// hour it plays first) to its last, so that a run saved on the way counts as many as the unbroken
+// one.
 class PlayMeter {
 public:
     void OnHour(int absoluteHour) {
-        if (!open_) {
-            open_ = true;
-            firstHour_ = absoluteHour;
-            startCpu_ = ProcessCpuSeconds();
-        }
+        if (!open_) Open(absoluteHour);
+        lastHour_ = absoluteHour;
+    }
+    void OpenAt(int absoluteHour) {
+        Open(absoluteHour);
         lastHour_ = absoluteHour;
     }
     void Close() {
@@ -427,6 +430,12 @@ private:
     double startCpu_ = 0;
     double cpu_ = 0;
     long hours_ = 0;
+
+    void Open(int absoluteHour) {
+        open_ = true;
+        firstHour_ = absoluteHour;
+        startCpu_ = ProcessCpuSeconds();
+    }
 };
 
 constexpr int kDaysPerYear = 30 * 12;
@@ -764,6 +773,8 @@ int DriverFlows(int flowIndex, int next) {
         if (g_phase == Phase::ReloadingOnTheWay) {
             g_phase = Phase::Playing;
             PrintSummary("resumed");
+            const CGame& game = GetGameData();
+            g_meter.OpenAt(static_cast<int>(game.GetDayCount()) * 24 + game.state.hour);
             if (g_options.runOn > 0) std::printf("running on %d days to day %d\n", g_options.runOn, g_options.days);
             return next;
         }
