@@ -7,7 +7,8 @@
 // short summary of the game, the newest entries of its event history, a digest of each saved body (the first is the digest of the final
 // game state), the CPU time per game year and the memory used, and how the computer forces'
 // walk went: the three-day cycles in which every walked force stepped each of its 28 decision
-// handlers once, and the handler steps run.
+// handlers once, and the handler steps run. It says which sound managers run and whether the
+// music player plays on the last day (the music is read from the data folder).
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
@@ -114,6 +115,7 @@
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "sound/game_sound.h"
+#include "sound/sound_entry.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/diplomacy_tally.h"
 #include "tools/driver/flow_player.h"
@@ -699,6 +701,8 @@ void OnHour(int hour) {
     std::printf("ran %d days at speed %d\n", g_options.days, g_options.speed);
     std::printf("sound: music %s, effects %s, voices %s\n", GetActiveBgmManager() != nullptr ? "on" : "off",
                 GetActiveSeManager() != nullptr ? "on" : "off", GetActiveVoiceManager() != nullptr ? "on" : "off");
+    // The music is read from the data set's folder, whatever folder the driver runs in.
+    std::printf("music player: %s\n", IsBgmPlaying() ? "playing" : "silent");
     std::printf("month driver ran on days:");
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
