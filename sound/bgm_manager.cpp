@@ -17,7 +17,8 @@
 
 namespace {
 
-std::string g_musicFolder = ".";
+// Empty: the data set's folder.
+std::string g_musicFolder;
 
 constexpr std::uint32_t kPlayingOrPaused = 0x1u | 0x2u | 0x8u;
 constexpr std::uint32_t kStartFlags = 0x8018;  // volume and pitch given, position as a fraction
@@ -29,7 +30,9 @@ void PlayStartMainJob() {}
 
 }  // namespace
 
-void SetMusicFolder(const std::string& folder) { g_musicFolder = folder.empty() ? "." : folder; }
+void SetMusicFolder(const std::string& folder) { g_musicFolder = folder; }
+
+const std::string& MusicFolder() { return g_musicFolder.empty() ? GetDataArchiveFolder() : g_musicFolder; }
 
 CBgmManager::CBgmManager() { table_.fill(-1); }
 
@@ -91,7 +94,7 @@ std::string CBgmManager::TrackFileName(int track) const {
     } else {
         std::snprintf(name, sizeof name, "/bgm/BGM%d%d.g1l", (file / 10) % 10, file % 10);
     }
-    return g_musicFolder + name;
+    return MusicFolder() + name;
 }
 
 bool CBgmManager::IsPlaying() const {
@@ -199,7 +202,7 @@ bool CBgmManager::ReadMusicList() {
     char name[64];
     std::snprintf(name, sizeof name, "/bgm/BGM%d%d.g1l", (kListFileNumber / 10) % 10, kListFileNumber % 10);
     vhgl::CSimpleFileInputStream file;
-    if (!file.Open((g_musicFolder + name).c_str(), 1, 2)) return false;
+    if (!file.Open((MusicFolder() + name).c_str(), 1, 2)) return false;
     list_.fill(0);
     if (file.Read(list_.data(), 0, kListSize) == 0) return false;
     std::uint32_t listSize = 0;

@@ -123,5 +123,8 @@ private:
 // nothing.
 [[nodiscard]] CBgmManager& GetBgmManager();
 
-// The folder the music files are read from ("." beside the executable); a test hook sets another.
+// The folder the music files are read from: the data set's folder (`SetDataArchiveFolder`), where
+// the game's data lies, whatever the current folder is; a test hook sets another, an empty one
+// goes back to the data set's.
 void SetMusicFolder(const std::string& folder);
+[[nodiscard]] const std::string& MusicFolder();

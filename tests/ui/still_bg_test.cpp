@@ -140,6 +140,27 @@ TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeavi
     }
 }
 
+// A pop that leaves a cross-fade running and the last pop right after it: the fade-out ends the
+// switch with the manager, so the next scene's first background shows at once, as after a
+// reload, rather than fading in over 25 frames.
+TEST_F(StillBgTest, TheLastPopEndsAPendingSwitchAndTheNextPushShowsAtOnce) {
+    (void)Manager().PushBackground(0, 0);
+    (void)Manager().PushBackground(1, 0);
+    EXPECT_FALSE(Manager().PopBackground());
+    EXPECT_TRUE(Manager().switchPending);
+    (void)Manager().PopBackground();
+    EXPECT_FALSE(Manager().IsVisible());
+    EXPECT_FALSE(Manager().switchPending);
+
+    const int before = Frames();
+    EXPECT_EQ(Manager().PushBackground(5, 0), 0);
+    EXPECT_EQ(Frames(), before);
+    EXPECT_EQ(Manager().counter, 0u);
+    (void)TakeAlphas();
+    (void)RunFrame();
+    EXPECT_EQ(TakeAlphas(), (std::vector<std::uint32_t>{255}));
+}
+
 TEST_F(StillBgTest, AnIdAboveThirtyTwoStaysOnTheStackAndThePopFadesBackPastIt) {
     (void)Manager().PushBackground(5, 0);
     (void)Manager().PushBackground(40, 0);

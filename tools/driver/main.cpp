@@ -7,7 +7,8 @@
 // short summary of the game, the newest entries of its event history, a digest of each saved body (the first is the digest of the final
 // game state), the CPU time per game year and the memory used, and how the computer forces'
 // walk went: the three-day cycles in which every walked force stepped each of its 28 decision
-// handlers once, and the handler steps run.
+// handlers once, and the handler steps run. It says which sound managers run and whether the
+// music player plays on the last day (the music is read from the data folder).
 //
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
@@ -114,6 +115,7 @@
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "sound/game_sound.h"
+#include "sound/sound_entry.h"
 #include "sound/voice_manager.h"
 #include "tools/driver/diplomacy_tally.h"
 #include "tools/driver/flow_player.h"
@@ -399,16 +401,19 @@ long PeakResidentKib() {
 }
 
 // The CPU time over the stretches of play in which the clock runs: a stretch opens at the first
-// hour handled after the start or a reload and closes before a save, so that neither start-up
-// nor the saves count. The game hours are counted from the first hour of a stretch to its last.
+// hour handled after the start, or as a game reloaded on the way resumes, and closes before a
+// save, so that neither start-up nor the saves count. The game hours are counted from the hour a
+// stretch opens at (the first one handled, or the hour the reloaded game was saved at, whose next
+// hour it plays first) to its last, so that a run saved on the way counts as many as the unbroken
+// one.
 class PlayMeter {
 public:
     void OnHour(int absoluteHour) {
-        if (!open_) {
-            open_ = true;
-            firstHour_ = absoluteHour;
-            startCpu_ = ProcessCpuSeconds();
-        }
+        if (!open_) Open(absoluteHour);
+        lastHour_ = absoluteHour;
+    }
+    void OpenAt(int absoluteHour) {
+        Open(absoluteHour);
         lastHour_ = absoluteHour;
     }
     void Close() {
@@ -427,6 +432,12 @@ private:
     double startCpu_ = 0;
     double cpu_ = 0;
     long hours_ = 0;
+
+    void Open(int absoluteHour) {
+        open_ = true;
+        firstHour_ = absoluteHour;
+        startCpu_ = ProcessCpuSeconds();
+    }
 };
 
 constexpr int kDaysPerYear = 30 * 12;
@@ -690,6 +701,8 @@ void OnHour(int hour) {
     std::printf("ran %d days at speed %d\n", g_options.days, g_options.speed);
     std::printf("sound: music %s, effects %s, voices %s\n", GetActiveBgmManager() != nullptr ? "on" : "off",
                 GetActiveSeManager() != nullptr ? "on" : "off", GetActiveVoiceManager() != nullptr ? "on" : "off");
+    // The music is read from the data set's folder, whatever folder the driver runs in.
+    std::printf("music player: %s\n", IsBgmPlaying() ? "playing" : "silent");
     std::printf("month driver ran on days:");
     for (int day : g_monthDays) std::printf(" %d", day);
     std::printf("\n");
@@ -764,6 +777,8 @@ int DriverFlows(int flowIndex, int next) {
         if (g_phase == Phase::ReloadingOnTheWay) {
             g_phase = Phase::Playing;
             PrintSummary("resumed");
+            const CGame& game = GetGameData();
+            g_meter.OpenAt(static_cast<int>(game.GetDayCount()) * 24 + game.state.hour);
             if (g_options.runOn > 0) std::printf("running on %d days to day %d\n", g_options.runOn, g_options.days);
             return next;
         }

@@ -204,6 +204,9 @@ void CStillBgWinMgrBase::DrawSlot(int slot, std::uint32_t alpha) {
 
 void CStillBgWinMgrBase::Draw() {
     counter = counter > 1 ? counter - 2 : 0;
+    // A switch ends with its fade, whether the manager is shown, hides at the fade's end or is
+    // hidden: a hidden manager has none pending, so the next push shows its first picture at once.
+    if (counter == 0) switchPending = false;
     if (!IsVisible()) return;
     const std::uint32_t d = std::max<std::uint32_t>(duration, 1);
     const std::uint32_t a = std::min(counter, d) * 255 / d;
@@ -213,7 +216,6 @@ void CStillBgWinMgrBase::Draw() {
         hiding = false;
         return;
     }
-    if (counter == 0) switchPending = false;
     auto drawable = [this](int slot) { return ValidId(slotIds[slot]) && slotPictures[slot] != nullptr; };
     if (switchPending) {
         if (drawable(OtherSlot())) {

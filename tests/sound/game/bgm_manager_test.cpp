@@ -45,15 +45,16 @@ protected:
     }
     void TearDown() override {
         GameSoundFixture::TearDown();
-        SetMusicFolder(".");
+        SetMusicFolder({});
     }
-    // Music files for file numbers 1-9, a looping stream each; the list size word as given.
-    static void WriteMusic(std::uint32_t listSize = 28) {
+    // Music files for file numbers 1-9 in the folder's "bgm", a looping stream each; the list
+    // size word as given.
+    static void WriteMusic(std::uint32_t listSize = 28, const std::string& folder = "music") {
         const std::vector<std::uint8_t> wave = soundtest::ConstantWave(48000 * 5, 0x10);
         for (int n = 1; n <= 9; ++n) {
             std::vector<std::uint8_t> file = databuild::WriteMusicFile(wave);
             std::memcpy(file.data() + 12, &listSize, 4);
-            WriteTestFile("music/bgm/BGM0" + std::to_string(n) + ".g1l", std::string(file.begin(), file.end()));
+            WriteTestFile(folder + "/bgm/BGM0" + std::to_string(n) + ".g1l", std::string(file.begin(), file.end()));
         }
     }
     // The archive with the table in entry 32, the device and the managers.
@@ -108,6 +109,19 @@ TEST_F(BgmManagerTest, TheTrackTableNamesTheFiles) {
     }
     EXPECT_FALSE(bgm_->PlayTrack(200, 0.5f));
     EXPECT_FALSE(bgm_->PlayTrack(170, 0.5f));
+}
+
+// Without a folder of its own the music lies beside the archive, as the rest of the data set,
+// whatever the current folder is: the game and the tools are started from anywhere.
+TEST_F(BgmManagerTest, TheMusicIsReadFromTheDataSetsFolderByDefault) {
+    SetMusicFolder({});
+    WriteMusic(28, "game");
+    Boot();
+    EXPECT_EQ(MusicFolder(), ArchiveFolder());
+    EXPECT_EQ(bgm_->TrackFileName(7), ArchiveFolder() + "/bgm/BGM07.g1l");
+    PlayBgm(2, 0.5f);
+    EXPECT_EQ(FramesUntilCurrent(2), 1);
+    EXPECT_TRUE(IsBgmPlaying());
 }
 
 TEST_F(BgmManagerTest, ANewTrackFadesTheOldOneAndTheLatestQueuedRequestWins) {

@@ -71,7 +71,7 @@ protected:
         ClearJingleSavedTrack();
         StopJingle();
         GetJingleLog().clear();
-        SetMusicFolder(".");
+        SetMusicFolder({});
         GetEnvironment().ResetPlayConfig();
         GameSoundFixture::TearDown();
     }

@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         ShutdownSoundManagers();
         if (device_ != nullptr) (void)device_->Release();
-        SetMusicFolder(".");
+        SetMusicFolder({});
         ArchiveFixture::TearDown();
     }
 
