@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -18,19 +22,73 @@ namespace {
 // How many passes the thread keeps queued on the device.
 constexpr std::uint32_t kPassesAhead = 3;
 
+std::string g_silentOutputNote;
+
+// Whether the kernel offers a sound card's playback device (/dev/snd/pcmC<card>D<device>p).
+bool HasPlaybackCard() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/dev/snd", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> AudioDriversToTry(const std::vector<std::string>& built, bool playbackCard) {
+    std::vector<std::string> order;
+    for (const std::string& name : built) {
+        // The file writer and the silent driver are no devices; the drivers on the kernel's cards
+        // only print their library's errors when there is none.
+        if (name == "disk" || name == "dummy") continue;
+        if (!playbackCard && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
+        order.push_back(name);
+    }
+    return order;
+}
+
+std::string SilentOutputNote() { return g_silentOutputNote; }
+
+namespace {
+
 class SdlDriver final : public detail::Driver {
 public:
     ~SdlDriver() override {
         Stop();
         CloseDevice();
         if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (driverUp_) SDL_AudioQuit();
     }
 
-    // Opens the default device; false when there is none (the game then runs silent).
+    // Opens the default device of the driver SDL_AUDIODRIVER names (false when it does not
+    // open), or else of the first driver with one; with none, SDL's silent driver, which takes
+    // the passes at the device's pace.
     [[nodiscard]] bool Begin() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        subsystemUp_ = true;
-        return OpenDevice(8, true);
+        g_silentOutputNote.clear();
+        const char* named = std::getenv("SDL_AUDIODRIVER");
+        if (named != nullptr && *named != '\0') {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+            subsystemUp_ = true;
+            return OpenDevice(8, true);
+        }
+        std::vector<std::string> built;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) built.emplace_back(SDL_GetAudioDriver(i));
+        std::string tried;
+        for (const std::string& name : AudioDriversToTry(built, HasPlaybackCard())) {
+            if (SDL_AudioInit(name.c_str()) != 0) continue;
+            driverUp_ = true;
+            if (OpenDevice(8, true)) return true;
+            tried += (tried.empty() ? "" : ", ") + name;
+            SDL_AudioQuit();
+            driverUp_ = false;
+        }
+        if (SDL_AudioInit("dummy") != 0) return false;
+        driverUp_ = true;
+        if (!OpenDevice(8, true)) return false;
+        g_silentOutputNote = tried.empty() ? "no sound device: the sound is mixed but not played"
+                                           : "no sound device opens (" + tried + "): the sound is mixed but not played";
+        return true;
     }
 
     const char* Name() const override { return "sdl"; }
@@ -128,6 +186,7 @@ private:
     }
 
     bool subsystemUp_ = false;
+    bool driverUp_ = false;  // started by name, without the subsystem's count
     SDL_AudioDeviceID device_ = 0;
     std::uint32_t deviceChannels_ = 2;
     detail::Mixer* mixer_ = nullptr;
