@@ -58,7 +58,6 @@ public:
         Stop();
         CloseDevice();
         if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (driverUp_) SDL_AudioQuit();
     }
 
     // Opens the default device of the driver SDL_AUDIODRIVER names (false when it does not
@@ -67,25 +66,17 @@ public:
     [[nodiscard]] bool Begin() {
         g_silentOutputNote.clear();
         const char* named = std::getenv("SDL_AUDIODRIVER");
-        if (named != nullptr && *named != '\0') {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-            subsystemUp_ = true;
-            return OpenDevice(8, true);
-        }
+        // A named driver, or the one another engine already runs on, is taken as it is.
+        if ((named != nullptr && *named != '\0') || SDL_WasInit(SDL_INIT_AUDIO) != 0) return BeginOn(nullptr);
         std::vector<std::string> built;
         for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) built.emplace_back(SDL_GetAudioDriver(i));
         std::string tried;
         for (const std::string& name : AudioDriversToTry(built, HasPlaybackCard())) {
-            if (SDL_AudioInit(name.c_str()) != 0) continue;
-            driverUp_ = true;
-            if (OpenDevice(8, true)) return true;
-            tried += (tried.empty() ? "" : ", ") + name;
-            SDL_AudioQuit();
-            driverUp_ = false;
+            if (BeginOn(name.c_str())) return true;
+            // Named in the note when it started and its device did not open.
+            if (!subsystemFailed_) tried += (tried.empty() ? "" : ", ") + name;
         }
-        if (SDL_AudioInit("dummy") != 0) return false;
-        driverUp_ = true;
-        if (!OpenDevice(8, true)) return false;
+        if (!BeginOn("dummy")) return false;
         g_silentOutputNote = tried.empty() ? "no sound device: the sound is mixed but not played"
                                            : "no sound device opens (" + tried + "): the sound is mixed but not played";
         return true;
@@ -130,6 +121,19 @@ public:
     bool OnMixerThread() const override { return thread_.IsCreated() && thread_.IsCurrent(); }
 
 private:
+    // The audio subsystem on the driver (null: SDL's own choice) and its default device; on a
+    // failure the subsystem is down again.
+    bool BeginOn(const char* driver) {
+        if (driver != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        subsystemFailed_ = SDL_InitSubSystem(SDL_INIT_AUDIO) != 0;
+        if (subsystemFailed_) return false;
+        subsystemUp_ = true;
+        if (OpenDevice(8, true)) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+        return false;
+    }
+
     bool OpenDevice(std::uint32_t channels, bool anyLayout) {
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kMixRate);
@@ -186,7 +190,7 @@ private:
     }
 
     bool subsystemUp_ = false;
-    bool driverUp_ = false;  // started by name, without the subsystem's count
+    bool subsystemFailed_ = false;  // the last driver tried did not start
     SDL_AudioDeviceID device_ = 0;
     std::uint32_t deviceChannels_ = 2;
     detail::Mixer* mixer_ = nullptr;
