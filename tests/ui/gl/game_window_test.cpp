@@ -1,7 +1,8 @@
 // The real game binary in a real window: under a virtual X server of the test's own, on SDL's x11
 // driver, as a player starts it. The test reads the window's pixels as the server holds them and
 // finds the title, the first start's notice and the start menu at their layout places, then
-// closes the window as a window manager's close button does and answers the game's question.
+// closes the window as a window manager's close button does and answers the game's question (or
+// the system ends the game while it asks).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,11 +13,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,17 +46,21 @@ struct Rgb {
     int b = 0;
     // The clear colour, give or take the rounding of a blend.
     [[nodiscard]] bool Dark() const { return r < 12 && g < 12 && b < 12; }
-    [[nodiscard]] bool Near(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b) < 24; }
+    [[nodiscard]] bool Near(const Rgb& o) const {
+        return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b) < 24;
+    }
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << '(' << c.r << ',' << c.g << ',' << c.b << ')'; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
 
 // The window's picture as the server holds it.
 class Shot {
 public:
     Shot(Display* display, Window window, int width, int height) : width_(width), height_(height) {
-        image_ = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                           ZPixmap);
+        image_ = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                           AllPlanes, ZPixmap);
     }
     ~Shot() {
         if (image_ != nullptr) XDestroyImage(image_);
@@ -185,10 +189,11 @@ protected:
                     unsigned long after = 0;
                     unsigned char* data = nullptr;
                     XWindowAttributes attributes{};
-                    if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                           &items, &after, &data) == Success &&
-                        data != nullptr && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(game_) &&
-                        XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+                    const bool ours = XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL,
+                                                         &type, &format, &items, &after, &data) == Success &&
+                                      data != nullptr && items == 1 &&
+                                      *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(game_);
+                    if (ours && XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
                         attributes.map_state == IsViewable) {
                         window_ = children[i];
                         width_ = attributes.width;
@@ -223,7 +228,7 @@ protected:
     bool WaitFor(const std::function<bool(const Shot&)>& test, milliseconds limit,
                  const std::function<void()>& meanwhile = nullptr) {
         const Clock::time_point until = Clock::now() + limit;
-        Clock::time_point nudge = Clock::now() + milliseconds(1500);
+        Clock::time_point nudge = Clock::now();
         while (Clock::now() < until && GameRuns()) {
             const Shot shot(display_, window_, width_, height_);
             if (!shot.Taken()) {
@@ -338,6 +343,7 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
 
     // A click dismisses the title once its prompt blinks (clicks before it are not taken: one
     // more now and then). The first start then shows its notice over the start menu.
+    // Every button but the third, the load button, which is dim without a save.
     std::vector<Probe> menu;
     for (const int row : {0, 1, 3, 4, 5, 6}) menu.push_back({"a start menu button", {Places::Button(row)}});
     const std::vector<Probe> notice = {
@@ -384,21 +390,22 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
 
     // The close button: the game asks, in a box with its yes and no buttons.
     RequestClose();
-    const bool asked = WaitFor(
-        [&](const Shot& shot) {
-            const Rgb yes = shot.At(at.BoxButton(86).first, at.BoxButton(86).second);
-            const Rgb no = shot.At(at.BoxButton(218).first, at.BoxButton(218).second);
-            const Rgb inside = shot.At(at.BoxInside().first, at.BoxInside().second);
-            why = "the box is not there";
-            return !yes.Dark() && !no.Dark() && !inside.Dark() && !yes.Near(no) && !yes.Near(inside) &&
-                   !inside.Near(before);
-        },
-        seconds(20));
-    ASSERT_TRUE(asked) << "no quit confirmation after the close request: " << why << "\n" << Output();
+    const auto askShown = [&](const Shot& shot) {
+        const Rgb yes = shot.At(at.BoxButton(86).first, at.BoxButton(86).second);
+        const Rgb no = shot.At(at.BoxButton(218).first, at.BoxButton(218).second);
+        const Rgb inside = shot.At(at.BoxInside().first, at.BoxInside().second);
+        why = "the box is not there";
+        return !yes.Dark() && !no.Dark() && !inside.Dark() && !yes.Near(no) && !yes.Near(inside) &&
+               !inside.Near(before);
+    };
+    ASSERT_TRUE(WaitFor(askShown, seconds(20))) << "no quit confirmation after the close request: " << why << "\n"
+                                                << Output();
 
-    // Yes ends the game; so does the system's request while the box asks.
+    // Yes ends the game (clicked again while the box still asks: a click within one slow frame
+    // can go unseen); so does the system's request while the box asks.
     if (GetParam() == Answer::Yes) {
-        Click(at.BoxButton(86).first, at.BoxButton(86).second);
+        (void)WaitFor([&](const Shot& shot) { return !askShown(shot); }, seconds(20),
+                      [&] { Click(at.BoxButton(86).first, at.BoxButton(86).second); });
     } else {
         ASSERT_EQ(::kill(game_, SIGTERM), 0);
     }
