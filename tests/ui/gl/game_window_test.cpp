@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,8 @@ protected:
         server_ = ::fork();
         ASSERT_GE(server_, 0);
         if (server_ == 0) {
+            // The server and the game end with the test, however it ends.
+            (void)::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) {
@@ -146,6 +149,7 @@ protected:
         game_ = ::fork();
         ASSERT_GE(game_, 0);
         if (game_ == 0) {
+            (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
             // The test folder's HOME and XDG folders come with the environment; the sound is
             // the game's own choice, as for a player.
             ::setenv("DISPLAY", displayName_.c_str(), 1);
