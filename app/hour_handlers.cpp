@@ -113,6 +113,7 @@ const std::array<MonthDriver, 12> g_MonthDrivers = {
 
 void RunClockHour(int hour) {
     if (hour < 0 || hour >= static_cast<int>(g_HourHandlers.size())) return;
+    StepScope handler(HourHandlerStep(hour));
     const CGame& game = GetGameData();
     const int day = game.GetDayCount();
     // Each day starts from relation marks worked out afresh, as a load of a save made now would
@@ -125,6 +126,5 @@ void RunClockHour(int hour) {
             g_MonthDrivers[static_cast<std::size_t>(month)]();
         }
     }
-    StepScope handler(HourHandlerStep(hour));
     g_HourHandlers[static_cast<std::size_t>(hour)]();
 }
