@@ -76,8 +76,7 @@ int FindPlayerGunzei(int wantJourney) {
     CGame& game = GetGameData();
     for (std::size_t n = 0; n < game.gunzeis.size(); ++n) {
         const CGunzei& army = game.gunzeis[n];
-        // The player's look first: it reads the record alone, and most armies fail it.
-        if (!IsPlayerInGunzei(&army) || IsGunzeiUnused(&army)) continue;
+        if (IsGunzeiUnused(&army) || !IsPlayerInGunzei(&army)) continue;
         const bool journey = army.mode != 0;
         return journey == (wantJourney != 0) ? static_cast<int>(n) : -1;
     }
