@@ -119,8 +119,10 @@ void CTargetFunc::FindContacts() {
     GetGunzeiTreeManager().ArmyTree().VisitBox(fx - fr, fz - fr, fx + fr, fz + fr, [&](CTargetFunc* object) {
         if (object == this) return;
         auto* army = static_cast<CGunzeiFunc*>(object);
-        const CGunzei* record = army->GetRecord();
-        if (record != nullptr && record->mode != 0) return;
+        // The army's record as CGunzeiFunc::GetRecord gives it, read here without the call.
+        const std::uint16_t index = army->GetIndex();
+        const CGunzei& record = GetGameData().gunzeis[index < CGunzeiFunc::kCount ? index : 0];
+        if (record.mode != 0) return;
         std::int32_t ax = 0;
         std::int32_t az = 0;
         army->GetPosition(&ax, &az);
