@@ -15,6 +15,7 @@
 #include "app/finale.h"
 #include "app/frame_stack.h"
 #include "app/hour_handlers.h"
+#include "app/step_profile.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "battle/provisional_battle_records.h"
@@ -446,6 +447,7 @@ void CFieldOperate::StrategyLoopTick() {
         if (mayRun && !IsMainWindowMinimised()) {
             const int hour = game.AdvanceClock();
             if (hour != kNoNewHour) RunNewHour(hour);
+            StepScope music(ProfileStep::kSituationMusic);
             PlaySituationBgm();
         }
 

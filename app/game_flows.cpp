@@ -7,6 +7,7 @@
 #include "app/game_steps.h"
 #include "app/main_frame.h"
 #include "app/run_frame.h"
+#include "app/step_profile.h"
 #include "battle/war_mode.h"
 #include "data/environment.h"
 #include "data/save_slot.h"
@@ -58,6 +59,7 @@ void COpeningFlow::Run() {
 
 void CResumeFlow::Run() {
     if (RunFlowOverride(kFlowResume, next_)) return;
+    StepScope resume(ProfileStep::kSaveLoad, true);
     RebuildMarchState();
     if (CWarMode* warMode = GetWarMode()) {
         const int state = warMode->state;

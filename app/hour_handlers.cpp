@@ -1,5 +1,7 @@
 #include "app/hour_handlers.h"
 
+#include "app/step_profile.h"
+
 #include "command/force_ai.h"
 #include "command/force_objectives.h"
 #include "data/game.h"
@@ -19,26 +21,54 @@ namespace {
 
 // What every hour ends with, after its own step.
 void CommonTail() {
-    GetForceAi().StepForces();
+    {
+        StepScope walk(ProfileStep::kForceWalk);
+        GetForceAi().StepForces();
+    }
     RunBushouActionSlice(GetBushouActionContext());
     CheckPlayRecordUnlocks();
 }
 
 void RunHour(void (*ownStep)()) {
-    UpdateMapArmiesHourly();
+    {
+        StepScope march(ProfileStep::kMarch);
+        UpdateMapArmiesHourly();
+    }
     if (ownStep != nullptr) ownStep();
     CommonTail();
 }
 
 constexpr int kDaysPerMonth = 30;
 
+// The profile's rows: hours 8 to 22 share their handler, and so do the ordinary months.
+ProfileStep HourHandlerStep(int hour) {
+    if (hour <= 7) return static_cast<ProfileStep>(static_cast<int>(ProfileStep::kHour0) + hour);
+    return hour == 23 ? ProfileStep::kHour23 : ProfileStep::kHourDay;
+}
+
+ProfileStep MonthDriverStep(int month) {
+    switch (month) {
+        case 0: return ProfileStep::kJanuary;
+        case 3: return ProfileStep::kApril;
+        case 6: return ProfileStep::kJuly;
+        case 9: return ProfileStep::kOctober;
+        default: return ProfileStep::kOrdinaryMonth;
+    }
+}
+
 }  // namespace
 
 void HourHandler0() {
     RunDailyProcessing();
-    UpdateMapArmiesHourly();
-    GetForceAi().BuildForceOrder();
-    GetForceAi().StepForces();
+    {
+        StepScope march(ProfileStep::kMarch);
+        UpdateMapArmiesHourly();
+    }
+    {
+        StepScope walk(ProfileStep::kForceWalk);
+        GetForceAi().BuildForceOrder();
+        GetForceAi().StepForces();
+    }
     BuildBushouActionOrder();
     RunBushouActionSlice(GetBushouActionContext());
     AgeEventDayCounters();
@@ -83,6 +113,7 @@ const std::array<MonthDriver, 12> g_MonthDrivers = {
 
 void RunClockHour(int hour) {
     if (hour < 0 || hour >= static_cast<int>(g_HourHandlers.size())) return;
+    StepScope handler(HourHandlerStep(hour));
     const CGame& game = GetGameData();
     const int day = game.GetDayCount();
     // Each day starts from relation marks worked out afresh, as a load of a save made now would
@@ -90,7 +121,10 @@ void RunClockHour(int hour) {
     if (hour == 0) SettleUnsavedRelationMarks();
     if (hour == 0 && day != 0 && (day + game.state.startMonth * kDaysPerMonth) % kDaysPerMonth == 0) {
         const int month = game.GetMonth();
-        if (month >= 0 && month < static_cast<int>(g_MonthDrivers.size())) g_MonthDrivers[static_cast<std::size_t>(month)]();
+        if (month >= 0 && month < static_cast<int>(g_MonthDrivers.size())) {
+            StepScope driver(MonthDriverStep(month));
+            g_MonthDrivers[static_cast<std::size_t>(month)]();
+        }
     }
     g_HourHandlers[static_cast<std::size_t>(hour)]();
 }

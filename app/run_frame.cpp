@@ -6,6 +6,7 @@
 #include "app/frame_stack.h"
 #include "app/provisional_services.h"
 #include "app/screen_settings.h"
+#include "app/step_profile.h"
 #include "data/game.h"
 #include "engine/system/system.h"
 #include "platform/clock.h"
@@ -119,6 +120,7 @@ int RunFrame() {
     CFrame& frame = GetActiveFrame();
     const FrameServices& s = GetFrameServices();
 
+    StepScope update(ProfileStep::kFrameUpdate);
     RecordFrameCall("keyboard state");
     if (CPadState* pad = FindPadState(); pad != nullptr) pad->Update();
     RecordFrameCall("mouse state");
@@ -133,6 +135,7 @@ int RunFrame() {
     Call(s.updateSound);
     Call(s.applyPendingScreenMode);
 
+    StepScope draw(ProfileStep::kFrameDraw);
     {
         GraphicsLockGuard lock;
         if (BeginScene(frame.GetClearFlags(), frame.GetClearColor(), frame.GetClearDepth(),
@@ -159,6 +162,7 @@ int RunFrame() {
 }
 
 int RunFrameLight(int count) {
+    StepScope draw(ProfileStep::kFrameDraw);
     const FrameServices& s = GetFrameServices();
     Call(s.present);
     Call(s.applyPendingScreenMode);

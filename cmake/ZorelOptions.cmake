@@ -19,6 +19,13 @@ add_compile_options("-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 set(CMAKE_C_FLAGS_RELEASE "-O2" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2" CACHE STRING "" FORCE)
 
+# The profiling build: the optimised build's flags with frame pointers, so that a sampling
+# profiler walks whole stacks (scripts/build.sh --profile, into build/profile).
+option(ZOREL_PROFILE "Build the optimised flags with frame pointers, for profiling" OFF)
+if(ZOREL_PROFILE)
+  add_compile_options(-fno-omit-frame-pointer -g1)
+endif()
+
 option(ZOREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(ZOREL_SANITIZE)
   # Line tables are all the reports' stacks need, and cost a fifth of the compile that full

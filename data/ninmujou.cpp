@@ -14,8 +14,6 @@ constexpr int kGradeOfPosition[9] = {0, 0, 1, 2, 2, 3, 3, 4, 4};
 
 RecordKind CNinmujou::GetKind() const { return RecordKind::Ninmujou; }
 
-bool CNinmujou::IsValid() const { return id < kCount; }
-
 void CNinmujou::Clear() {
     if (id >= kCount) id = kNoId16;
     letterKind = 0xFF;

@@ -19,7 +19,7 @@ public:
     static constexpr int kFreeBlockStart = 2160;
 
     [[nodiscard]] RecordKind GetKind() const override;
-    [[nodiscard]] bool IsValid() const override;
+    [[nodiscard]] bool IsValid() const override { return id < kCount; }
     void Clear() override;
     // 143 bytes; the id does not travel.
     [[nodiscard]] bool Serialize(CArchive& archive) override;

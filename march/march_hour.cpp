@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/call_log.h"
+#include "app/step_profile.h"
 #include "app/main_frame.h"
 #include "data/bushou.h"
 #include "data/city.h"
@@ -163,7 +164,10 @@ void UpdateMapArmiesHourly() {
     Pass("MoveHour");
     for (CGunzeiFunc* a : GunzeiInPlay()) a->MoveHour();
     Pass("UpdateHourly");
-    GetBattlefieldManager().UpdateHourly();
+    {
+        StepScope battles(ProfileStep::kBattles);
+        GetBattlefieldManager().UpdateHourly();
+    }
     Pass("EndHourPlaces");
     for (CPlaceFunc* p : places) p->EndHour();
     Pass("EndHourArmies");

@@ -108,25 +108,34 @@ void CTargetFunc::FindContacts() {
     std::int32_t z = 0;
     GetPosition(&x, &z);
     const std::int32_t radius = GetSearchRadius();
-    const auto& found = GetGunzeiTreeManager().QueryBox(x, z, radius + 128, this);
-    for (const auto* r = found.First(); r != nullptr; r = r->next) {
-        if (r->object->IsPlace()) continue;
-        auto* army = static_cast<CGunzeiFunc*>(r->object);
-        const CGunzei* record = army->GetRecord();
-        if (record != nullptr && record->mode != 0) continue;
+    const bool active = IsActive();
+    const int ownForce = active ? TargetForceIdOf(GetForce()) : -1;
+    // Every army asks this each hour, and most candidates are parties on a journey: the tree is
+    // walked in place, in the order of its query, rather than through the query's result list.
+    // The army tree files armies only (places have a tree of their own).
+    const auto fx = static_cast<float>(x);
+    const auto fz = static_cast<float>(z);
+    const auto fr = static_cast<float>(radius + 128);
+    GetGunzeiTreeManager().ArmyTree().VisitBox(fx - fr, fz - fr, fx + fr, fz + fr, [&](CTargetFunc* object) {
+        if (object == this) return;
+        auto* army = static_cast<CGunzeiFunc*>(object);
+        // The army's record as CGunzeiFunc::GetRecord gives it, read here without the call.
+        const std::uint16_t index = army->GetIndex();
+        const CGunzei& record = GetGameData().gunzeis[index < CGunzeiFunc::kCount ? index : 0];
+        if (record.mode != 0) return;
         std::int32_t ax = 0;
         std::int32_t az = 0;
         army->GetPosition(&ax, &az);
         const std::int64_t dx = static_cast<std::int64_t>(ax) - x;
         const std::int64_t dz = static_cast<std::int64_t>(az) - z;
         const std::int64_t reach = static_cast<std::int64_t>(radius) + army->GetContactRadius();
-        if (dx * dx + dz * dz >= reach * reach) continue;
-        if (IsActive() && army->IsActive() && AreForcesHostile(TargetForceIdOf(GetForce()), TargetForceIdOf(army->GetForce()), false, false)) {
+        if (dx * dx + dz * dz >= reach * reach) return;
+        if (active && army->IsActive() && AreForcesHostile(ownForce, TargetForceIdOf(army->GetForce()), false, false)) {
             hostileContacts.push_back(army);
         } else if (!Contains(friendlyContacts, army)) {
             friendlyContacts.push_back(army);
         }
-    }
+    });
 }
 
 void CTargetFunc::AddToArmyTree() { (void)GetGunzeiTreeManager().Insert(this); }

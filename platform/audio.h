@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <cstddef>
 #include <vector>
 
 #include "platform/audio_effect.h"
@@ -253,6 +254,9 @@ public:
     [[nodiscard]] virtual std::vector<float> LastPass() = 0;
     // Every pass since the last TakeOutput, in order.
     [[nodiscard]] virtual std::vector<float> TakeOutput() = 0;
+    // The changes set on voices that have not taken effect yet. Committed changes take effect at
+    // once on this engine, since it may run without a pass for as long as it lives.
+    [[nodiscard]] virtual std::size_t QueuedChanges() = 0;
 
 protected:
     ~HeadlessEngine() = default;

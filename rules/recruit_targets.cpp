@@ -43,11 +43,14 @@ std::vector<CBushou*> ListOf(const CCity& city, std::size_t list) {
     return officers;
 }
 
+// Whether a neighbour of the city belongs to the force: asked for every city of the map by each
+// recruiting letter's daily check, so it looks at the neighbours in place.
 bool NextToForce(const CCity& city, int force) {
-    std::vector<CCity*> neighbours;
-    for (const std::uint8_t n : city.neighbourCityId)
-        if (CCity* c = FindCity(ReadCityId(n))) neighbours.push_back(c);
-    return HasCityOfForce(neighbours, force);
+    if (ReadRecordId(force, CForce::kCount) < 0) return false;
+    for (const std::uint8_t n : city.neighbourCityId) {
+        if (const CCity* c = FindCity(ReadCityId(n)); c != nullptr && GetCityForceId(c) == force) return true;
+    }
+    return false;
 }
 
 bool IsBusy(const CBushou& o) {

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
-#   scripts/build.sh [--sanitize] [ninja targets...]
-# The optimised build (with assertions) goes to build/release, the sanitizer build to build/asan.
+#   scripts/build.sh [--sanitize | --profile] [ninja targets...]
+# The optimised build (with assertions) goes to build/release, the sanitizer build to build/asan,
+# the optimised build with frame pointers (for a sampling profiler) to build/profile.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/deps.sh"
 
 flavour=release
-args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF)
+args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_PROFILE=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   flavour=asan
-  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=ON -DZOREL_BENCHMARKS=OFF)
+  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=ON -DZOREL_PROFILE=OFF -DZOREL_BENCHMARKS=OFF)
+elif [ "${1:-}" = "--profile" ]; then
+  shift
+  flavour=profile
+  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_PROFILE=ON)
 fi
 dir="$root/build/$flavour"
 

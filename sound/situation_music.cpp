@@ -97,7 +97,7 @@ bool IsInDanger(const CBushou* player, const std::vector<CCity*>& cities) {
     const CGame& game = GetGameData();
     for (int id = 0; id < CGunzei::kCount; ++id) {
         const CGunzei& army = game.gunzeis[static_cast<std::size_t>(id)];
-        if (IsGunzeiUnused(&army) || army.mode != 0) continue;
+        if (army.mode != 0 || IsGunzeiUnused(&army)) continue;
         const CGunzeiFunc* func = GetGunzeiFunc(static_cast<std::uint32_t>(id));
         if (func != nullptr && (func->flags & CTargetFunc::kFlag80) != 0) continue;
         if (!AreForcesHostile(GetBushouForceId(FindBushou(army.leaderId)), playerForce, false, true)) continue;

@@ -241,9 +241,18 @@ void Mixer::StopEngine() {
 }
 
 Result Mixer::CommitChanges(std::uint32_t operationSet) {
-    std::lock_guard lock(opsMutex_);
-    for (PendingOperation& operation : pending_) {
-        if (operationSet == kCommitAll || operation.set == operationSet) operation.ready = true;
+    {
+        std::lock_guard lock(opsMutex_);
+        for (PendingOperation& operation : pending_) {
+            if (operationSet == kCommitAll || operation.set == operationSet) operation.ready = true;
+        }
+    }
+    // A driver that renders only when asked may see no pass for as long as the program runs (the
+    // headless game plays years without one): the committed changes take effect now, as the next
+    // pass would apply them first, instead of piling up in the queue.
+    if (driver_->RendersOnRequest() && !driver_->OnMixerThread()) {
+        std::lock_guard lock(renderMutex_);
+        if (started_ && master_ != nullptr) ApplyReadyOperations();
     }
     return kOk;
 }
@@ -274,6 +283,11 @@ bool Mixer::RunPasses(std::uint32_t count) {
 
 std::vector<float> Mixer::LastPass() { return driver_->LastPass(); }
 std::vector<float> Mixer::TakeOutput() { return driver_->TakeOutput(); }
+
+std::size_t Mixer::QueuedChanges() {
+    std::lock_guard lock(opsMutex_);
+    return pending_.size();
+}
 
 void Mixer::ReportCriticalError(Result error) {
     std::lock_guard lock(renderMutex_);

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] virtual std::vector<float> TakeOutput() { return {}; }
     // Whether the caller runs on the driver's mixer thread.
     [[nodiscard]] virtual bool OnMixerThread() const = 0;
+    // Whether passes run only when RunPasses asks for them (the headless clock), so that a run may
+    // go without any pass at all.
+    [[nodiscard]] virtual bool RendersOnRequest() const { return false; }
 };
 
 struct VoiceCore;
@@ -68,6 +71,7 @@ public:
     bool RunPasses(std::uint32_t count) override;
     std::vector<float> LastPass() override;
     std::vector<float> TakeOutput() override;
+    std::size_t QueuedChanges() override;
 
     // The voices' operations (voice.cpp).
     void GetVoiceDetails(VoiceCore& voice, VoiceDetails* details);

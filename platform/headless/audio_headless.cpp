@@ -69,6 +69,7 @@ public:
     }
 
     bool OnMixerThread() const override { return thread_.IsCurrent(); }
+    bool RendersOnRequest() const override { return true; }
 
 private:
     static std::uint32_t ThreadMain(void* self) {

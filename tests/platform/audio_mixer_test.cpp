@@ -138,6 +138,31 @@ TEST(AudioEngine, ChangesOfOneOperationSetLandInOnePass) {
     b->DestroyVoice();
 }
 
+// The headless game runs for years without a pass: what it commits takes effect at once and
+// leaves no queue behind, while a change of a set not committed yet still waits for its commit.
+TEST(AudioEngine, CommittedChangesTakeEffectWithoutAPassAndLeaveNoQueue) {
+    audiotest::Engine e(1);
+    const WaveFormat format = MakeFloatFormat(1, kMixRate);
+    SourceVoice* voice = nullptr;
+    ASSERT_EQ(e.engine->CreateSourceVoice(&voice, &format), kOk);
+    const std::vector<float> ones = Constant(kPassFrames * 20, 1, 1.0f);
+    const AudioBuffer buffer = BufferOf(ones, 1);
+    ASSERT_EQ(voice->SubmitSourceBuffer(&buffer), kOk);
+    ASSERT_EQ(voice->Start(0, 5), kOk);
+    for (int n = 0; n < 5000; ++n) {
+        ASSERT_EQ(voice->SetVolume(n % 2 == 0 ? 0.75f : 0.25f, 5), kOk);
+        ASSERT_EQ(e.engine->CommitChanges(5), kOk);
+    }
+    EXPECT_EQ(e.engine->QueuedChanges(), 0u);
+    ASSERT_EQ(voice->SetVolume(2.0f, 6), kOk);
+    EXPECT_EQ(e.engine->QueuedChanges(), 1u);
+    EXPECT_EQ(e.Run(1)[0], 0.25f);  // the last committed volume, the uncommitted one not yet
+    ASSERT_EQ(e.engine->CommitChanges(6), kOk);
+    EXPECT_EQ(e.engine->QueuedChanges(), 0u);
+    EXPECT_EQ(e.Run(1)[0], 2.0f);
+    voice->DestroyVoice();
+}
+
 TEST(AudioEngine, RatioTwoHalvesTheDurationAndPassThroughIsExact) {
     audiotest::Engine e(1);
     const WaveFormat format = MakeFloatFormat(1, kMixRate);

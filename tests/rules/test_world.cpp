@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "command/command_frame.h"
 #include "data/battle_base.h"
@@ -96,24 +97,26 @@ void CheckHolder(const CGame& game, Problems& problems, const char* where, int o
         problems.Add(where, ' ', owner, " names officer ", holder, " of home city ", Read8(b.cityId, CCity::kCount));
 }
 
-// True when some force, corps or city slot names the officer.
-bool IsNamedInPost(const CGame& game, int officer) {
+// The officers that some force, corps or city slot names, by id: one pass over the posts for
+// the whole check (the driver checks a full-size game every day).
+std::vector<bool> OfficersNamedInPosts(const CGame& game) {
+    std::vector<bool> named(CBushou::kCount, false);
+    const auto mark = [&named](int officer) {
+        if (officer >= 0) named[static_cast<std::size_t>(officer)] = true;
+    };
     for (const CForce& f : game.forces) {
-        if (Read16(f.rulerId, CBushou::kCount) == officer) return true;
-        for (std::uint16_t j : f.juushinId)
-            if (Read16(j, CBushou::kCount) == officer) return true;
+        mark(Read16(f.rulerId, CBushou::kCount));
+        for (std::uint16_t j : f.juushinId) mark(Read16(j, CBushou::kCount));
     }
     for (const CGundan& g : game.gundans) {
-        if (Read16(g.leaderId, CBushou::kCount) == officer) return true;
-        for (std::uint16_t j : g.juushinId)
-            if (Read16(j, CBushou::kCount) == officer) return true;
+        mark(Read16(g.leaderId, CBushou::kCount));
+        for (std::uint16_t j : g.juushinId) mark(Read16(j, CBushou::kCount));
     }
     for (const CCity& c : game.cities) {
-        if (Read(c.taishuId, CBushou::kCount) == officer) return true;
-        for (std::int16_t j : c.juushinId)
-            if (Read(j, CBushou::kCount) == officer) return true;
+        mark(Read(c.taishuId, CBushou::kCount));
+        for (std::int16_t j : c.juushinId) mark(Read(j, CBushou::kCount));
     }
-    return false;
+    return named;
 }
 
 }  // namespace
@@ -520,6 +523,7 @@ void TestWorld::BuildStandardScenario() {
                 problems.Add("letter ", letterId, " names officer ", member, " who does not carry it");
         }
     }
+    const std::vector<bool> namedInPost = OfficersNamedInPosts(game);
     for (const CBushou& b : game.bushous) {
         const int id = Read16(b.id, CBushou::kCount);
         if (id < 0 || b.state > 7) continue;
@@ -539,7 +543,7 @@ void TestWorld::BuildStandardScenario() {
             // A captive still counts to the corps he came from.
             if (corps >= 0 && b.state != 4)
                 problems.Add("officer ", id, " in state ", int{b.state}, " belongs to corps ", corps);
-            if (IsNamedInPost(game, id)) problems.Add("officer ", id, " in state ", int{b.state}, " holds a post");
+            if (namedInPost[static_cast<std::size_t>(id)]) problems.Add("officer ", id, " in state ", int{b.state}, " holds a post");
             if (b.post != kStateCode[b.state])
                 problems.Add("officer ", id, " in state ", int{b.state}, " has post code ", int{b.post});
         }

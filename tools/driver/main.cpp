@@ -13,6 +13,7 @@
 //   zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario N] [--key N] [--save-at K]
 //                [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1] [--new-force 0|1] [--hero N]
 //                [--complete-at K] [--home DIR] [--data DIR] [--edit-data FILE] [--check 0|1]
+//                [--profile 0|1]
 //
 // --days      game days to run (default 60): the clock stops once hour 0 of day N has run
 // --speed     the clock speed (default 2, the top speed)
@@ -57,12 +58,13 @@
 // --check     1 checks at every hour 0 that the records agree with each other (posts, city lists,
 //             armies and units, towns) and prints on how many days they did not, with the first
 //             disagreement
+// --profile   1 prints, after the run, the main thread's CPU time by step (app/step_profile.h)
 //
 // The driver runs on the headless back end's frame clock: a frame moves the clock on by its own
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
 // go as they would in real time, the same on every run. The CPU time per game year is that of
 // the whole process while the clock runs, from the first hour handled to the last, without the
-// start-up and without the saves and reloads; the peak memory is the most the process ever held,
+// start-up and without the saves and reloads, and is printed for each whole game year too; the peak memory is the most the process ever held,
 // the memory at the end what it held before the last save; the memory after each whole game year
 // is printed on the way.
 // Exit status 0 when everything ran and both digests are the same, 1 otherwise, 2 for bad usage.
@@ -91,6 +93,7 @@
 #include "app/game_steps.h"
 #include "app/main_frame.h"
 #include "app/static_init.h"
+#include "app/step_profile.h"
 #include "command/force_ai.h"
 #include "data/bushou.h"
 #include "data/edit_data.h"
@@ -145,6 +148,7 @@ struct Options {
     int quests = 0;
     int newForce = 0;
     int check = 0;
+    int profile = 0;
     int hero = -1;
     int completeAt = -1;
     std::string march;
@@ -193,7 +197,7 @@ int Usage() {
                  "usage: zorel_driver [--days N] [--speed 0..2] [--slot 1..50] [--scenario 0..99] [--key 0..65535]\n"
                  "                    [--save-at K] [--run-on M] [--march FILE] [--trace 0|1] [--quests 0|1]\n"
                  "                    [--new-force 0|1] [--hero 50..95] [--complete-at K] [--home DIR] [--data DIR]\n"
-                 "                    [--edit-data FILE] [--check 0|1]\n");
+                 "                    [--edit-data FILE] [--check 0|1] [--profile 0|1]\n");
     return 2;
 }
 
@@ -232,6 +236,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseNumber(value, 0, 1, &options->newForce)) return false;
         } else if (std::strcmp(name, "--check") == 0) {
             if (!ParseNumber(value, 0, 1, &options->check)) return false;
+        } else if (std::strcmp(name, "--profile") == 0) {
+            if (!ParseNumber(value, 0, 1, &options->profile)) return false;
         } else if (std::strcmp(name, "--hero") == 0) {
             if (!ParseNumber(value, kFirstHeroScenario, kLastHeroScenario, &options->hero)) return false;
         } else if (std::strcmp(name, "--complete-at") == 0) {
@@ -423,6 +429,8 @@ public:
         hours_ += lastHour_ - firstHour_;
     }
     [[nodiscard]] double Cpu() const { return cpu_; }
+    // With the open stretch up to now.
+    [[nodiscard]] double CpuSoFar() const { return cpu_ + (open_ ? ProcessCpuSeconds() - startCpu_ : 0.0); }
     [[nodiscard]] long Hours() const { return hours_; }
 
 private:
@@ -456,10 +464,12 @@ std::uint64_t g_savedDigest = 0;
 std::vector<MarchLaunch> g_march;
 PlayMeter g_meter;
 long g_residentAtEnd = 0;
+double g_cpuAtYearStart = 0;
 
 // Saves to the slot and loads it as a player does, through the save and load flows: the body is
 // left pending for the resume flow. The digest is of the body as it came back from the file.
 bool SaveAndLoad(int slot, std::uint64_t* digest) {
+    StepScope saving(ProfileStep::kSaveLoad, true);
     // The comment a player would type: the day (the comment takes no Latin letters).
     const std::string comment = std::to_string(GetGameData().GetDayCount());
     if (!PlaySaveFlow(slot, comment)) {
@@ -479,6 +489,7 @@ bool SaveAndLoad(int slot, std::uint64_t* digest) {
 
 // The check of the reloaded game: saved and read back directly, without the flows.
 bool SaveAndRead(int slot, std::uint64_t* digest) {
+    StepScope saving(ProfileStep::kSaveLoad, true);
     if (!WriteSaveSlot(slot, nullptr)) {
         std::fprintf(stderr, "zorel_driver: cannot save to slot %d\n", slot + 1);
         return false;
@@ -665,6 +676,8 @@ void PrintIssuedLetters() {
 // ran, at hour 0 of the last day saves and loads the slot as the player would, and at hour 0 of
 // the day of the save on the way has that save made at the end of the pass.
 void OnHour(int hour) {
+    if (g_options.profile != 0 && !IsStepProfileOn() && g_phase == Phase::Playing) StartStepProfile();
+    StepScope tallies(ProfileStep::kDriverTallies);
     CGame& game = GetGameData();
     const std::vector<std::string> calls = TakeCallLog();
     for (const std::string& call : calls) {
@@ -685,6 +698,9 @@ void OnHour(int hour) {
     if (hour != 0) return;
     if (game.GetDayCount() > 0 && game.GetDayCount() % kDaysPerYear == 0) {
         std::printf("memory after game year %d: %ld KiB\n", game.GetDayCount() / kDaysPerYear, ResidentKib());
+        const double cpu = g_meter.CpuSoFar();
+        std::printf("cpu in game year %d: %.3f s\n", game.GetDayCount() / kDaysPerYear, cpu - g_cpuAtYearStart);
+        g_cpuAtYearStart = cpu;
     }
     if (g_options.completeAt >= 0 && game.GetDayCount() >= g_options.completeAt) {
         g_completionDue = true;
@@ -735,6 +751,10 @@ void PrintMeasures() {
                     g_meter.Cpu(), g_meter.Hours());
     }
     std::printf("memory: peak %ld KiB, at the end %ld KiB\n", PeakResidentKib(), g_residentAtEnd);
+    if (g_options.profile != 0) {
+        StopStepProfile();
+        std::fputs(FormatStepProfile(GetStepProfileFigures()).c_str(), stdout);
+    }
 }
 
 // The saved game is running again: saved once more before any hour of it runs.

@@ -41,7 +41,7 @@ int g_citiesTaken = 0;
 int g_reliefArrived = 0;
 
 std::uint32_t ArmyKey(const CGunzei& army) {
-    if (IsGunzeiUnused(&army) || army.mode != 0 || GetGunzeiTroops(&army) <= 0) return 0;
+    if (army.mode != 0 || IsGunzeiUnused(&army) || GetGunzeiTroops(&army) <= 0) return 0;
     return (static_cast<std::uint32_t>(army.GetLeaderId() + 1) << 16) | static_cast<std::uint32_t>(army.GetButaiId(0) + 1);
 }
 
