@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/frame_services.h"
 #include "engine/device/graphics_device.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "tools/databuild/png_file.h"
+#include "tools/windowed_tool.h"
 
 namespace zorel::test {
 
@@ -35,6 +38,16 @@ inline constexpr std::uint32_t kClearBlack = 0xFF000000u;
     if (device == nullptr || x < 0 || y < 0) return false;
     return platform::gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), static_cast<std::uint32_t>(x),
                                                    static_cast<std::uint32_t>(y), argb);
+}
+
+// The whole frame as drawn written as a PNG file (what a failing probe saw); false when it cannot be.
+[[nodiscard]] inline bool WritePresentedFrame(const std::string& path) {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    return device != nullptr && tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height) &&
+           databuild::WritePng(path, width, height, pixels);
 }
 
 // The largest difference of one channel between two colours (alpha not counted).
