@@ -40,6 +40,12 @@ inline constexpr std::uint32_t kClearBlack = 0xFF000000u;
                                                    static_cast<std::uint32_t>(y), argb);
 }
 
+// The pixel, or the clear colour when it cannot be read.
+[[nodiscard]] inline std::uint32_t PresentedPixel(int x, int y) {
+    std::uint32_t argb = kClearBlack;
+    return ReadPresentedPixel(x, y, &argb) ? argb : kClearBlack;
+}
+
 // The whole frame as drawn written as a PNG file (what a failing probe saw); false when it cannot be.
 [[nodiscard]] inline bool WritePresentedFrame(const std::string& path) {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
@@ -89,8 +95,9 @@ struct BoxProbe {
 }
 
 // How many of the box's probe points are not the clear colour.
-[[nodiscard]] inline int UnlikeClear(const PixelBox& box, std::uint32_t clear = kClearBlack, int grid = 7) {
-    const BoxProbe probe = ProbeBox(box, clear, clear, grid);
+[[nodiscard]] inline int UnlikeClear(const PixelBox& box, std::uint32_t clear = kClearBlack, int grid = 7,
+                                     int tolerance = 24) {
+    const BoxProbe probe = ProbeBox(box, clear, clear, grid, tolerance);
     return probe.read ? probe.unlike : 0;
 }
 
