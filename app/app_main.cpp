@@ -31,7 +31,8 @@ bool g_endedAsSecondInstance = false;
 struct EndRequests {
     bool startingUp = false;
     bool subsystemsBuilt = false;  // InitGame has succeeded
-    bool pending = false;
+    bool pending = false;          // a close of the window during start-up
+    bool signalled = false;        // an end signal
     bool polling = false;
 };
 EndRequests g_end;
@@ -120,20 +121,25 @@ bool EndedAsSecondInstance() { return g_endedAsSecondInstance; }
 
 bool IsStartingUp() { return g_end.startingUp; }
 void RememberEndRequest() { g_end.pending = true; }
-bool IsEndRequestPending() { return g_end.pending; }
+bool IsEndRequestPending() { return g_end.pending || g_end.signalled; }
 
 void PollEndRequests() {
     // The pump below calls back here.
     if (g_end.polling) return;
     g_end.polling = true;
-    if (platform::TakeEndSignal()) g_end.pending = true;
+    if (platform::TakeEndSignal()) g_end.signalled = true;
     if (g_end.startingUp && g_end.subsystemsBuilt && !IsArchiveLoadBusy() && !IsBackgroundJobRunning()) {
         // A close still queued from start-up belongs to it.
         if (CApplication* application = GetApplication()) application->PumpMessages();
         g_end.startingUp = false;
     }
-    if (g_end.pending && !g_end.startingUp && !IsQuitRequested() && IsCloseAllowed()) {
+    // What holds a close off (a film, a save, the quit confirmation itself) never holds off the
+    // system: an end signal waits only for a load or a job to finish.
+    const bool closeNow = g_end.pending && IsCloseAllowed();
+    const bool signalNow = g_end.signalled && !IsArchiveLoadBusy() && !IsBackgroundJobRunning();
+    if ((closeNow || signalNow) && !g_end.startingUp && !IsQuitRequested()) {
         g_end.pending = false;
+        g_end.signalled = false;
         SilenceSound();
         if (auto silence = application_services::GetApplicationServices().silenceSound) silence();
         RequestQuit();

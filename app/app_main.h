@@ -14,8 +14,9 @@
 // Requests to end the game that come before it can end: an end signal (Ctrl-C, SIGTERM) at any
 // time, and a close of the window while the game is starting (from the start of AppMain until
 // its subsystems stand and no load or job of theirs runs any more). Each is remembered; once the
-// game has started and closing is allowed (IsCloseAllowed), sound is silenced and quit is
-// requested, so that the game ends through its normal shutdown.
+// game has started, sound is silenced and quit is requested, so that the game ends through its
+// normal shutdown: for the close, once closing is allowed (IsCloseAllowed); for a signal, once no
+// load or job runs, whatever holds a close off (a film, a save, the quit confirmation).
 [[nodiscard]] bool IsStartingUp();
 void RememberEndRequest();
 [[nodiscard]] bool IsEndRequestPending();

@@ -171,37 +171,40 @@ TEST_F(AppMainTest, AnEndRequestDuringStartUpEndsTheGameOnceItHasStarted) {
     platform::RemoveEndSignalHandlers();
 }
 
-// Out of AppMain, a close goes to the quit confirmation at once; an end signal waits while
-// closing is held off (a save, a film) and ends the game once it is allowed.
+// Out of AppMain, a close goes to the quit confirmation at once, and does nothing while closing is
+// held off (a save, a film, the confirmation itself); an end signal ends the game either way.
 int g_quitConfirms = 0;
 
-TEST_F(AppMainTest, AfterStartUpAnEndSignalWaitsUntilClosingIsAllowed) {
+TEST_F(AppMainTest, AfterStartUpAnEndSignalEndsTheGameEvenWhileClosingIsHeldOff) {
     platform::InstallEndSignalHandlers();
     (void)platform::TakeEndSignal();
     application_services::ApplicationServices services = application_services::DefaultApplicationServices();
     services.quitConfirm = [] { ++g_quitConfirms; };
     application_services::InstallApplicationServices(services);
-    ASSERT_TRUE(CreateApplication());
-    CApplication& application = *GetApplication();
-    EXPECT_FALSE(IsStartingUp());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held off" : "allowed");
+        frame_services::ResetFrameServices();
+        ASSERT_TRUE(CreateApplication());
+        CApplication& application = *GetApplication();
+        EXPECT_FALSE(IsStartingUp());
+        SetCloseAllowed(!held);
 
-    g_quitConfirms = 0;
-    platform::WindowFeed::CloseRequested(*application.GetWindow());
-    application.PumpMessages();
-    EXPECT_EQ(g_quitConfirms, 1);
-    EXPECT_FALSE(IsEndRequestPending());
+        g_quitConfirms = 0;
+        platform::WindowFeed::CloseRequested(*application.GetWindow());
+        application.PumpMessages();
+        EXPECT_EQ(g_quitConfirms, held ? 0 : 1);
+        EXPECT_FALSE(IsEndRequestPending());
+        EXPECT_FALSE(IsQuitRequested());
 
-    SetCloseAllowed(false);
-    std::raise(SIGINT);
-    application.PumpMessages();
-    EXPECT_TRUE(IsEndRequestPending());
-    EXPECT_FALSE(IsQuitRequested());
-    SetCloseAllowed(true);
-    EXPECT_FALSE(application.HandleOneMessage());
-    EXPECT_TRUE(IsQuitRequested());
-    EXPECT_FALSE(IsEndRequestPending());
+        std::raise(held ? SIGTERM : SIGINT);
+        EXPECT_FALSE(application.HandleOneMessage());
+        EXPECT_TRUE(IsQuitRequested());
+        EXPECT_FALSE(IsEndRequestPending());
+        EXPECT_EQ(g_quitConfirms, held ? 0 : 1) << "the system is not asked";
 
-    DestroyApplication();
+        SetCloseAllowed(true);
+        DestroyApplication();
+    }
     platform::RemoveEndSignalHandlers();
 }
 

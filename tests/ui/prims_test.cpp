@@ -274,6 +274,22 @@ TEST_F(PrimsTest, TransformIdentityToleranceAndCloseSteps) {
     }
 }
 
+// A range that leaves its transform on (a fade whose reset was not queued) ends with its flush:
+// the device keeps its 2-D vertex program between flushes, the context's cache does not.
+TEST_F(PrimsTest, ATransformLeftOnEndsWithItsFlush) {
+    CPrimTransparencyAnime fade;
+    fade.alpha = 0.0f;
+    (void)DrawRange(fade);
+    EXPECT_FALSE(context_->IsTransformBound());
+    EXPECT_EQ(device_->Get2DVertexShader(), nullptr);
+    CPrimVSTrans2D open;
+    open.active = 1;
+    open.alpha = 0.5f;
+    open.scale = 0.5f;
+    (void)DrawRange(open);
+    EXPECT_EQ(device_->Get2DVertexShader(), nullptr);
+}
+
 TEST_F(PrimsTest, FadeSteps) {
     CPrimTransparencyAnime in;
     in.state = CPrimTransparencyAnime::kFadingIn;

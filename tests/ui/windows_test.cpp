@@ -99,6 +99,27 @@ TEST_F(WindowsTest, AFadeInReachesOpaqueInTenFramesAndThenQueuesNothing) {
     EXPECT_FALSE(fade.IsTranslucent());
 }
 
+// Under a hidden window the reset queues nothing, so the fade must not either: alone, its alpha
+// would lie over everything queued after it.
+TEST_F(WindowsTest, AFadeQueuesItsPairOnlyUnderAVisibleWindow) {
+    ScopedDrawList list;
+    CCmnWindow window;
+    window.Setup(1, 0, 0, 200, 100);
+    window.Open();
+    CCmnTransparency fade;
+    fade.parent = &window;
+    fade.prim.alpha = 0.0f;
+    CCmnResetVSTrans2D reset(&fade);
+    reset.parent = &window;
+    for (const bool shown : {true, false}) {
+        window.SetVisible(shown);
+        fade.Draw();
+        reset.Draw();
+        EXPECT_EQ(list.Take(), shown ? 2 : 0) << shown;
+    }
+    window.Close();
+}
+
 TEST_F(WindowsTest, TheOpenAndCloseTransforms) {
     ScopedDrawList list;
     struct Values {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "platform/input.h"
+#include "platform/process.h"
 #include "tests/ui/popup_harness.h"
 #include "ui/system/game_end_confirm.h"
 #include "ui/system/yes_no_box.h"
@@ -162,6 +164,30 @@ TEST_F(QuitConfirmTest, NoAndTheFrameEndLeaveTheGameRunning) {
         EXPECT_FALSE(GetCurrentFade().IsBlack());
         EXPECT_TRUE(Layers().Layer(18).empty());
     }
+}
+
+// The system's end signals are never held off by the box that asks about quitting: the box's loop
+// ends with the frame and the game is quit without an answer.
+TEST_F(QuitConfirmTest, AnEndSignalEndsTheBoxAndQuits) {
+    platform::InstallEndSignalHandlers();
+    (void)platform::TakeEndSignal();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        frame_services::ResetFrameServices();
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        // As the window's pump does each frame.
+        services.handleOneWindowMessage = [] { PollEndRequests(); };
+        frame_services::InstallFrameServices(services);
+        popup_.state = kFrameRunning;
+        SetCloseAllowed(true);
+        Script({{{5, 5, 0}, false, [signal] { std::raise(signal); }}});
+        EXPECT_FALSE(QuitConfirm());
+        EXPECT_TRUE(IsQuitRequested());
+        EXPECT_FALSE(IsQuitConfirmOpen());
+        EXPECT_FALSE(IsEndRequestPending());
+        EXPECT_TRUE(Layers().Layer(18).empty());
+    }
+    platform::RemoveEndSignalHandlers();
 }
 
 }  // namespace

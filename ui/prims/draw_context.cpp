@@ -188,6 +188,9 @@ void Prim2DContext::FlushDrawList(std::int32_t key, std::int32_t depthMode) {
                 ++drawnRanges_;
             }
             ResetDrawStates(device, depthMode);
+            // The device keeps its 2-D vertex program from flush to flush: a transform that a
+            // range left on must not reach the next flush, whose cache starts without one.
+            ResetTransform(device);
             device->End2D();
         }
         ClearStateCache();

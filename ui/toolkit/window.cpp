@@ -105,7 +105,11 @@ bool CCmnTransparency::IsTranslucent() const { return std::fabs(prim.alpha - 1.0
 
 void CCmnTransparency::Draw() {
     prim.Step();
-    if (IsTranslucent() && g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(&prim, sizeof(prim), -1);
+    // Under a hidden window its reset control queues nothing, so neither may the fade: alone, it
+    // would lay its alpha over everything drawn after it.
+    if (IsTranslucent() && IsVisible() && g_Prim2DContext != nullptr) {
+        g_Prim2DContext->QueuePrims(&prim, sizeof(prim), -1);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

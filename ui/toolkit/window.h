@@ -43,7 +43,7 @@ class CCmnTransparency : public CCmnControl {
 public:
     // Alpha outside 1 +/- 0.0000119.
     [[nodiscard]] bool IsTranslucent() const;
-    // Advances the fade and queues the prim while translucent.
+    // Advances the fade and queues the prim while translucent and visible.
     void Draw() override;
 
     CPrimTransparencyAnime prim;
