@@ -45,13 +45,18 @@ std::atomic<int> g_opens{0};
 // it, where the screen stays black.
 constexpr std::uint32_t kUntextured = 0xFFFFFFFFu;
 int g_framesWithPicture = 0;
+int g_framesMissing = 0;  // after the first with the picture
 int g_framesWithStray = 0;
 bool g_frameWritten = false;
 std::string g_framePath;
 
 void WatchFilmFrames() {
     const SMoviePlayer& player = GetMoviePlayer();
-    if (!player.running || player.graph == nullptr || !player.firstFrameShown) return;
+    // The film's frames while it runs (not the black of its stop).
+    if (!player.running || player.graph == nullptr || !player.firstFrameShown || player.stopped ||
+        player.graph->state != SMovieGraph::kRunning) {
+        return;
+    }
     const FilmPictureRect p = ComputeFilmPictureRect(GetScreenWidth(), GetScreenHeight(), player.graph->videoWidth,
                                                      player.graph->videoHeight);
     // The card has its caption in the middle, a frame round its edge and its time's bar at the
@@ -64,7 +69,11 @@ void WatchFilmFrames() {
         const zorel::test::BoxProbe probe = zorel::test::ProbeBox(quarter, zorel::test::kClearBlack, kUntextured, 5);
         everyQuarter = everyQuarter && probe.read && probe.unlike >= 20 && probe.near == 0;
     }
-    if (everyQuarter) ++g_framesWithPicture;
+    if (everyQuarter) {
+        ++g_framesWithPicture;
+    } else if (g_framesWithPicture > 0) {
+        ++g_framesMissing;
+    }
     // Round the picture's place (bars when its aspect is not the screen's).
     const int w = GetScreenWidth();
     const int h = GetScreenHeight();
@@ -78,7 +87,7 @@ void WatchFilmFrames() {
             break;
         }
     }
-    if (!everyQuarter && !g_frameWritten) g_frameWritten = zorel::test::WritePresentedFrame(g_framePath);
+    if (!everyQuarter && g_framesWithPicture > 0 && !g_frameWritten) g_frameWritten = zorel::test::WritePresentedFrame(g_framePath);
 }
 
 // Passes pictures on to the game's renderer, then reads the texture it wrote.
@@ -188,9 +197,10 @@ TEST_F(FilmSdlTest, TheOpeningPlaysTheDemoFilmToItsEndIntoTheFilmTexture) {
     EXPECT_EQ(g_pictures.load(), 90);
     EXPECT_GT(g_latestPosition.load(), 25000000) << "the film's time ran on to near its end";
     EXPECT_GT(g_lastBrightest.load(), 100) << "the last picture is not black";
-    // The presented frames: the picture at its place nearly all through (a frame or two at the
-    // start may come before the first picture), nothing round it.
-    EXPECT_GE(g_framesWithPicture, 80) << "a frame without the film's picture is in " << g_framePath;
+    // The presented frames (fewer than the pictures on a loaded machine): from the first picture
+    // on, the picture at its place while the film runs, nothing round it.
+    EXPECT_GE(g_framesWithPicture, 30);
+    EXPECT_EQ(g_framesMissing, 0) << "a frame without the film's picture is in " << g_framePath;
     EXPECT_EQ(g_framesWithStray, 0);
     GetEnvironment().Screen().filmMode = 0;
 }
