@@ -1,6 +1,7 @@
 #include "app/graphics_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -11,6 +12,7 @@
 #include "app/screen_settings.h"
 #include "engine/device/g1t_reader.h"
 #include "engine/device/texture.h"
+#include "platform/audio.h"
 #include "platform/gfx/types.h"
 
 vhgl::S_SYSTEM_PARAMS GraphicsSystemParams() {
@@ -133,8 +135,16 @@ bool CGraphicsSystem::Setup() {
     }
     if (!SetupGraphicsDevice()) return false;
 
-    // Without a sound device the game runs silently.
-    if (soundDevice_ == nullptr) soundDevice_ = vhgl::CreateSoundDevice(0, &soundParams_, soundPool_.allocator);
+    // Without a sound device the game runs silently, and says so once.
+    if (soundDevice_ == nullptr) {
+        soundDevice_ = vhgl::CreateSoundDevice(0, &soundParams_, soundPool_.allocator);
+        const std::string note = platform::audio::SilentOutputNote();
+        if (soundDevice_ == nullptr) {
+            std::fprintf(stderr, "zorel: no sound device opens: the game runs silent\n");
+        } else if (!note.empty()) {
+            std::fprintf(stderr, "zorel: %s\n", note.c_str());
+        }
+    }
     return true;
 }
 

@@ -223,8 +223,18 @@ protected:
 
 // --- the sdl back end -------------------------------------------------------------------------
 
-// An engine on the system's default audio device; kErrorNotFound when none opens.
+// An engine on the system's default audio device. With SDL_AUDIODRIVER set, that driver's or
+// kErrorNotFound; else the first of SDL's drivers whose device opens (AudioDriversToTry), tried
+// without a word, and when none does, SDL's silent driver: the mixer runs at the device's pace
+// and SilentOutputNote says why nothing is heard.
 [[nodiscard]] Result CreateSdlEngine(Engine** engine);
+// The drivers tried, in SDL's order, of those built in: no file writer nor silent driver, and the
+// drivers on the kernel's sound cards only when there is a card to play on.
+[[nodiscard]] std::vector<std::string> AudioDriversToTry(const std::vector<std::string>& built, bool playbackCard);
+
+// One line on why the last engine made plays on no device; empty when it plays on one (always on
+// the headless back end).
+[[nodiscard]] std::string SilentOutputNote();
 
 // --- the headless back end ----------------------------------------------------------------
 

@@ -11,4 +11,6 @@ Result CreateEngine(Engine** engine) {
     return result;
 }
 
+std::string SilentOutputNote() { return {}; }
+
 }  // namespace platform::audio

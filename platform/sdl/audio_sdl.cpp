@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -18,6 +22,36 @@ namespace {
 // How many passes the thread keeps queued on the device.
 constexpr std::uint32_t kPassesAhead = 3;
 
+std::string g_silentOutputNote;
+
+// Whether the kernel offers a sound card's playback device (/dev/snd/pcmC<card>D<device>p).
+bool HasPlaybackCard() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/dev/snd", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> AudioDriversToTry(const std::vector<std::string>& built, bool playbackCard) {
+    std::vector<std::string> order;
+    for (const std::string& name : built) {
+        // The file writer and the silent driver are no devices; the drivers on the kernel's cards
+        // only print their library's errors when there is none.
+        if (name == "disk" || name == "dummy") continue;
+        if (!playbackCard && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
+        order.push_back(name);
+    }
+    return order;
+}
+
+std::string SilentOutputNote() { return g_silentOutputNote; }
+
+namespace {
+
 class SdlDriver final : public detail::Driver {
 public:
     ~SdlDriver() override {
@@ -26,11 +60,26 @@ public:
         if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // Opens the default device; false when there is none (the game then runs silent).
+    // Opens the default device of the driver SDL_AUDIODRIVER names (false when it does not
+    // open), or else of the first driver with one; with none, SDL's silent driver, which takes
+    // the passes at the device's pace.
     [[nodiscard]] bool Begin() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        subsystemUp_ = true;
-        return OpenDevice(8, true);
+        g_silentOutputNote.clear();
+        const char* named = std::getenv("SDL_AUDIODRIVER");
+        // A named driver, or the one another engine already runs on, is taken as it is.
+        if ((named != nullptr && *named != '\0') || SDL_WasInit(SDL_INIT_AUDIO) != 0) return BeginOn(nullptr);
+        std::vector<std::string> built;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) built.emplace_back(SDL_GetAudioDriver(i));
+        std::string tried;
+        for (const std::string& name : AudioDriversToTry(built, HasPlaybackCard())) {
+            if (BeginOn(name.c_str())) return true;
+            // Named in the note when it started and its device did not open.
+            if (!subsystemFailed_) tried += (tried.empty() ? "" : ", ") + name;
+        }
+        if (!BeginOn("dummy")) return false;
+        g_silentOutputNote = tried.empty() ? "no sound device: the sound is mixed but not played"
+                                           : "no sound device opens (" + tried + "): the sound is mixed but not played";
+        return true;
     }
 
     const char* Name() const override { return "sdl"; }
@@ -72,6 +121,19 @@ public:
     bool OnMixerThread() const override { return thread_.IsCreated() && thread_.IsCurrent(); }
 
 private:
+    // The audio subsystem on the driver (null: SDL's own choice) and its default device; on a
+    // failure the subsystem is down again.
+    bool BeginOn(const char* driver) {
+        if (driver != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        subsystemFailed_ = SDL_InitSubSystem(SDL_INIT_AUDIO) != 0;
+        if (subsystemFailed_) return false;
+        subsystemUp_ = true;
+        if (OpenDevice(8, true)) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+        return false;
+    }
+
     bool OpenDevice(std::uint32_t channels, bool anyLayout) {
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kMixRate);
@@ -128,6 +190,7 @@ private:
     }
 
     bool subsystemUp_ = false;
+    bool subsystemFailed_ = false;  // the last driver tried did not start
     SDL_AudioDeviceID device_ = 0;
     std::uint32_t deviceChannels_ = 2;
     detail::Mixer* mixer_ = nullptr;

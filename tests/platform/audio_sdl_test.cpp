@@ -1,5 +1,6 @@
 // The sdl audio back end without a sound card: SDL's disk driver writes what the device plays
-// into a file, where the tone must be found. With no driver at all, creation fails cleanly.
+// into a file, where the tone must be found. A named driver that does not open makes creation
+// fail cleanly; without a name the drivers are tried without a word, down to the silent one.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -92,6 +93,55 @@ TEST(AudioSdl, NoDeviceMakesCreationFailCleanly) {
     EXPECT_EQ(CreateEngine(&engine), kErrorNotFound);
     EXPECT_EQ(engine, nullptr);
     ::unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(AudioSdl, TheDriversTriedSkipTheNonDevicesAndTheCardDriversWithoutACard) {
+    const std::vector<std::string> built = {"pipewire", "pulseaudio", "alsa", "sndio", "dsp", "jack", "disk", "dummy"};
+    struct Case {
+        bool card;
+        std::vector<std::string> tried;
+    } cases[] = {
+        {true, {"pipewire", "pulseaudio", "alsa", "sndio", "dsp", "jack"}},
+        {false, {"pipewire", "pulseaudio", "jack"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        EXPECT_EQ(AudioDriversToTry(built, c.card), c.tried);
+    }
+    EXPECT_TRUE(AudioDriversToTry({"disk", "dummy"}, true).empty());
+}
+
+// Whatever this machine has: no library's errors on the way, and an engine that mixes at the pace
+// of a device, a silent one when no other opens (and then a note that says so).
+TEST(AudioSdl, WithoutANamedDriverTheEngineOpensQuietly) {
+    ::unsetenv("SDL_AUDIODRIVER");
+    Engine* engine = nullptr;
+    testing::internal::CaptureStderr();
+    const Result created = CreateEngine(&engine);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(created, kOk);
+    EXPECT_EQ(err, "");
+    DeviceDetails details;
+    ASSERT_EQ(engine->GetDeviceDetails(0, &details), kOk);
+    EXPECT_EQ(details.deviceId, "sdl:0");
+    MasteringVoice* master = nullptr;
+    ASSERT_EQ(engine->CreateMasteringVoice(&master, 2), kOk);
+    ASSERT_EQ(engine->StartEngine(), kOk);
+    PerformanceData data;
+    const auto start = std::chrono::steady_clock::now();
+    for (int waited = 0; waited < 100 && data.passesRendered < 30; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        engine->GetPerformanceData(&data);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(data.passesRendered, 30u);
+    // 30 passes are 300 ms of sound, three of them queued ahead: not rendered in a burst.
+    EXPECT_GE(took, std::chrono::milliseconds(200));
+    engine->StopEngine();
+    master->DestroyVoice();
+    engine->Release();
+    const std::string note = SilentOutputNote();
+    EXPECT_TRUE(note.empty() || note.find("no sound device") == 0) << note;
 }
 
 }  // namespace
