@@ -9,7 +9,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "zorel_tour ended with ${result}:\n${out}${err}")
 endif()
 set(index 0)
-foreach(screen film title notice start-menu setup-scenario setup-entries setup-officer setup-options
+foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
         setup-confirmation system-menu save-window load-window)
   math(EXPR index "${index} + 1")
   if(index LESS 10)

@@ -2,7 +2,7 @@
 // end as the game presents it. A scripted player goes through the game's own flows with the window
 // system's mouse events: the opening film, the title, the first start's notice, the start menu;
 // each step of the new game's set-up (each shown, pictured and backed out of with a right click,
-// its answer then given as the plain new game gives it); then, on the map, the system menu with
+// its answer then given as the plain new game gives it), with the hero-story chart on the way; then, on the map, the system menu with
 // its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
@@ -40,6 +40,7 @@
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
+#include "setup/hero_chart_win.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "setup/scenario_select.h"
@@ -72,6 +73,7 @@ enum class Screen {
     Title,
     Notice,
     StartMenu,
+    HeroChart,
     ScenarioList,
     Entries,
     Officer,
@@ -83,8 +85,9 @@ enum class Screen {
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
-                                        "setup-scenario", "setup-entries", "setup-officer", "setup-options",
-                                        "setup-confirmation", "system-menu", "save-window", "load-window"};
+                                        "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
+                                        "setup-options", "setup-confirmation", "system-menu", "save-window",
+                                        "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -102,6 +105,7 @@ struct Tour {
     void (*present)() = nullptr;
     bool onMap = false;
     int loadClickFrame = 0;
+    int newGameClickFrame = 0;
 };
 Tour g_tour;
 
@@ -191,6 +195,7 @@ bool ScreenUp(Screen screen) {
             return notice != nullptr && notice->IsActive();
         }
         case Screen::StartMenu: return MenuStandsOpen();
+        case Screen::HeroChart: return CurrentHeroChart != nullptr && CurrentHeroChart->IsVisible();
         case Screen::ScenarioList: return g_OpenScenarioSelDlg != nullptr;
         case Screen::Entries: return FindShown<CEntrySelDlg>() != nullptr;
         case Screen::Officer: return FindShown<CPlayerSelDlg>() != nullptr;
@@ -213,9 +218,10 @@ void LeaveScreen(Screen screen) {
             break;
         case Screen::StartMenu:
             if (const CStartMenuBase* menu = FindShown<CStartMenuBase>()) {
-                QueueClick(menu->buttons[kStartChoiceNewGame]);
+                QueueClick(menu->buttons[kStartChoiceHeroStory]);
             }
             break;
+        case Screen::HeroChart: QueueBack(); break;
         case Screen::ScenarioList:
         case Screen::Entries:
         case Screen::Officer:
@@ -317,6 +323,12 @@ void StepPlayer() {
     } else if (!g_tour.passes.empty()) {
         const std::function<bool()> pass = g_tour.passes.front();
         if (pass()) g_tour.passes.pop_front();
+    } else if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
+        // Back in the start menu from the chart: a new game.
+        if (!GetWindowLayers().IsAnyControlBusy() && g_tour.frames - g_tour.newGameClickFrame > kSettleFrames * 2) {
+            QueueClick(FindShown<CStartMenuBase>()->buttons[kStartChoiceNewGame]);
+            g_tour.newGameClickFrame = g_tour.frames;
+        }
     } else if (g_tour.at == Screen::LoadWindow && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
         // Back in the system menu: its load button (clicked again if the click went to a notice
         // that was closing).
