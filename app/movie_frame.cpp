@@ -23,6 +23,9 @@
 
 namespace {
 
+// The film's quad: texture times the vertex colour (white), colour and alpha, as the 2-D prims draw.
+constexpr std::uint32_t kFilmStageMode = 3;
+
 constexpr int kStopFrames = 3;
 constexpr int kSubtitleTextColour = 7;
 constexpr float kSubtitleGlyph = 32.0f;
@@ -309,10 +312,15 @@ void CMovieFrame::Draw() {
                                                 static_cast<float>(renderer.TextureWidth()),
                                             static_cast<float>(renderer.VideoHeight()) /
                                                 static_cast<float>(renderer.TextureHeight())};
+                // The picture's texels as they are: the stages may still stand as the last draw
+                // (or the device's reset) left them, which draws untextured white.
+                const std::uint32_t stageMode = device->States().textureStageMode;
+                device->SetTextureStageMode(kFilmStageMode, nullptr);
                 device->SetTexture(0, &texture->entry);
                 device->DrawRect2D(rect, uv, 0xffffffffu, 0.0f);
                 // Drawn (and the texture taken) before the player may write the next picture.
                 device->FlushPrimitiveBatch();
+                device->SetTextureStageMode(stageMode, nullptr);
                 lastUv = {uv.right, uv.bottom};
             }
             renderer.Unlock();

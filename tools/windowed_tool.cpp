@@ -68,30 +68,41 @@ bool WindowedTool::Open(const std::string& dataFolder) {
     return true;
 }
 
-bool WindowedTool::ReadBackBuffer(std::vector<std::uint32_t>* pixels) {
-    gfx::Device* d = device_->GetPlatformDevice();
+bool ReadDeviceBackBuffer(gfx::Device* d, std::vector<std::uint32_t>* pixels, std::uint32_t* width,
+                          std::uint32_t* height) {
+    if (d == nullptr) return false;
     gfx::Ref<gfx::Surface> back = gfx::Ref<gfx::Surface>::Adopt(d->GetBackBuffer(0));
     gfx::SurfaceDesc desc;
-    if (!back || back->GetDesc(&desc) != gfx::Result::Ok || desc.width != width_ || desc.height != height_) {
-        return Fail("no back buffer");
-    }
+    if (!back || back->GetDesc(&desc) != gfx::Result::Ok) return false;
     gfx::Ref<gfx::Surface> copy = gfx::Ref<gfx::Surface>::Adopt(
-        d->CreateOffscreenPlainSurface(width_, height_, desc.format, gfx::Pool::SystemMemory));
+        d->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format, gfx::Pool::SystemMemory));
     gfx::LockedRect locked;
     if (!copy || d->GetRenderTargetData(back.Get(), copy.Get()) != gfx::Result::Ok ||
         copy->LockRect(&locked, nullptr, gfx::kLockReadOnly) != gfx::Result::Ok) {
-        return Fail("the back buffer cannot be read");
+        return false;
     }
-    pixels->resize(static_cast<std::size_t>(width_) * height_);
-    for (std::uint32_t y = 0; y < height_; ++y) {
+    pixels->resize(static_cast<std::size_t>(desc.width) * desc.height);
+    for (std::uint32_t y = 0; y < desc.height; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(locked.bits) + static_cast<std::size_t>(y) * locked.pitch;
-        for (std::uint32_t x = 0; x < width_; ++x) {
+        for (std::uint32_t x = 0; x < desc.width; ++x) {
             std::uint32_t word = 0;
             std::memcpy(&word, row + x * 4, 4);
-            (*pixels)[static_cast<std::size_t>(y) * width_ + x] = word | 0xFF000000u;
+            (*pixels)[static_cast<std::size_t>(y) * desc.width + x] = word | 0xFF000000u;
         }
     }
     (void)copy->UnlockRect();
+    *width = desc.width;
+    *height = desc.height;
+    return true;
+}
+
+bool WindowedTool::ReadBackBuffer(std::vector<std::uint32_t>* pixels) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!ReadDeviceBackBuffer(device_->GetPlatformDevice(), pixels, &width, &height)) {
+        return Fail("the back buffer cannot be read");
+    }
+    if (width != width_ || height != height_) return Fail("no back buffer");
     return true;
 }
 

@@ -12,6 +12,7 @@
 namespace platform {
 class Window;
 namespace gfx {
+class Device;
 class System;
 }
 }  // namespace platform
@@ -21,6 +22,11 @@ class CDX9GraphicsDevice;
 }
 
 namespace tools {
+
+// The first back buffer of a windowed device as A8R8G8B8 words, opaque, rows from the top, with its
+// size. False when there is none or it cannot be read.
+[[nodiscard]] bool ReadDeviceBackBuffer(platform::gfx::Device* device, std::vector<std::uint32_t>* pixels,
+                                        std::uint32_t* width, std::uint32_t* height);
 
 class WindowedTool {
 public:

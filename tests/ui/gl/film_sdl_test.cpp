@@ -13,7 +13,9 @@
 #include "app/app_main.h"
 #include "app/data_archive.h"
 #include "app/frame_stack.h"
+#include "app/film_playback.h"
 #include "app/game_steps.h"
+#include "app/movie_frame.h"
 #include "app/screen_settings.h"
 #include "app/video_texture_renderer.h"
 #include "data/environment.h"
@@ -22,6 +24,7 @@
 #include "platform/film.h"
 #include "platform/film_file.h"
 #include "tests/support/demo_folder.h"
+#include "tests/ui/gl/presented_frame.h"
 #include "tests/ui/gl/sdl_game_start.h"
 #include "tools/databuild/demo_films.h"
 
@@ -35,6 +38,57 @@ std::atomic<std::int64_t> g_latestPosition{0};
 std::atomic<int> g_lastBrightest{-1};
 std::atomic<int> g_pictures{0};
 std::atomic<int> g_opens{0};
+
+// What the presented frames showed while the film ran: frames whose film picture, at its place in
+// the screen's layout, showed the demo film's card (neither the clear colour nor the white of a
+// quad drawn without its texture) in each of its quarters, and frames that showed something round
+// it, where the screen stays black.
+constexpr std::uint32_t kUntextured = 0xFFFFFFFFu;
+int g_framesWithPicture = 0;
+int g_framesMissing = 0;  // after the first with the picture
+int g_framesWithStray = 0;
+bool g_frameWritten = false;
+std::string g_framePath;
+
+void WatchFilmFrames() {
+    const SMoviePlayer& player = GetMoviePlayer();
+    // The film's frames while it runs (not the black of its stop).
+    if (!player.running || player.graph == nullptr || !player.firstFrameShown || player.stopped ||
+        player.graph->state != SMovieGraph::kRunning) {
+        return;
+    }
+    const FilmPictureRect p = ComputeFilmPictureRect(GetScreenWidth(), GetScreenHeight(), player.graph->videoWidth,
+                                                     player.graph->videoHeight);
+    // The card has its caption in the middle, a frame round its edge and its time's bar at the
+    // bottom: the quarters' inner parts show the card's own colour.
+    bool everyQuarter = true;
+    for (int q = 0; q < 4; ++q) {
+        const zorel::test::PixelBox quarter{p.left + p.width * (q % 2 == 0 ? 1 : 6) / 10,
+                                            p.top + p.height * (q / 2 == 0 ? 10 : 55) / 100, p.width * 3 / 10,
+                                            p.height / 4};
+        const zorel::test::BoxProbe probe = zorel::test::ProbeBox(quarter, zorel::test::kClearBlack, kUntextured, 5);
+        everyQuarter = everyQuarter && probe.read && probe.unlike >= 20 && probe.near == 0;
+    }
+    if (everyQuarter) {
+        ++g_framesWithPicture;
+    } else if (g_framesWithPicture > 0) {
+        ++g_framesMissing;
+    }
+    // Round the picture's place (bars when its aspect is not the screen's).
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    const zorel::test::PixelBox outside[] = {{0, 0, w, p.top},
+                                             {0, p.top + p.height, w, h - p.top - p.height},
+                                             {0, p.top, p.left, p.height},
+                                             {p.left + p.width, p.top, w - p.left - p.width, p.height}};
+    for (const zorel::test::PixelBox& box : outside) {
+        if (box.width > 2 && box.height > 2 && zorel::test::UnlikeClear(box, zorel::test::kClearBlack, 5) > 0) {
+            ++g_framesWithStray;
+            break;
+        }
+    }
+    if (!everyQuarter && g_framesWithPicture > 0 && !g_frameWritten) g_frameWritten = zorel::test::WritePresentedFrame(g_framePath);
+}
 
 // Passes pictures on to the game's renderer, then reads the texture it wrote.
 class WatchingRenderer final : public platform::FilmRenderer {
@@ -131,14 +185,23 @@ protected:
 
 TEST_F(FilmSdlTest, TheOpeningPlaysTheDemoFilmToItsEndIntoTheFilmTexture) {
     GetEnvironment().Screen().filmMode = 1;
+    g_framePath = (home_.parent_path() / ("zorel_film_frame_" + std::to_string(::getpid()) + ".png")).string();
     COpeningFlow opening;
-    opening.Run();
+    {
+        zorel::test::PresentWatch watch(&WatchFilmFrames);
+        opening.Run();
+    }
     EXPECT_EQ(opening.NextFlow(), kFlowSetup);
     EXPECT_EQ(g_opens.load(), 1) << "only film 2 of the opening is in the demo data";
     // Three seconds at 30 pictures a second.
     EXPECT_EQ(g_pictures.load(), 90);
     EXPECT_GT(g_latestPosition.load(), 25000000) << "the film's time ran on to near its end";
     EXPECT_GT(g_lastBrightest.load(), 100) << "the last picture is not black";
+    // The presented frames (fewer than the pictures on a loaded machine): from the first picture
+    // on, the picture at its place while the film runs, nothing round it.
+    EXPECT_GE(g_framesWithPicture, 30);
+    EXPECT_EQ(g_framesMissing, 0) << "a frame without the film's picture is in " << g_framePath;
+    EXPECT_EQ(g_framesWithStray, 0);
     GetEnvironment().Screen().filmMode = 0;
 }
 

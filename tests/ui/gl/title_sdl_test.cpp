@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <utility>
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
 #include "app/frame_services.h"
 #include "app/game_steps.h"
+#include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "engine/device/texture.h"
 #include "platform/backend.h"
@@ -20,6 +24,7 @@
 #include "platform/sdl/test_events.h"
 #include "platform/window.h"
 #include "setup/setup_frame.h"
+#include "tests/ui/gl/presented_frame.h"
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
@@ -77,6 +82,108 @@ bool SlotTextureLit(const STitleFilmSlot& slot) {
     return lit;
 }
 
+// The elements the player must see on each screen, probed once in a presented frame where the
+// screen stands settled: each one's box from the screen's layout, and the misses.
+struct ScreenCheck {
+    bool probed = false;
+    int presents = 0;  // frames presented while the screen stood
+    std::string misses;
+    std::string picture;  // the frame written when something was missed
+};
+ScreenCheck g_title;
+ScreenCheck g_notice;
+ScreenCheck g_menu;
+
+using zorel::test::PixelBox;
+
+// The box shows its element: enough of its probe points differ from the backdrop (the colour
+// the layout has round the element, read beside it) or, with a colour, are near it.
+void ExpectElement(ScreenCheck& check, const char* name, const PixelBox& box, std::uint32_t backdrop, int least,
+                   int grid = 7, int tolerance = 24) {
+    const int unlike = zorel::test::UnlikeClear(box, backdrop, grid, tolerance);
+    if (unlike < least) {
+        check.misses += std::string(name) + " (" + std::to_string(unlike) + " of " + std::to_string(grid * grid) +
+                        " points unlike the backdrop); ";
+    }
+}
+void ExpectColour(ScreenCheck& check, const char* name, const PixelBox& box, std::uint32_t colour, int least,
+                  int grid = 5, int tolerance = 24) {
+    const int near = zorel::test::NearColour(box, colour, tolerance, grid);
+    if (near < least) {
+        check.misses += std::string(name) + " (" + std::to_string(near) + " of " + std::to_string(grid * grid) +
+                        " points near its colour); ";
+    }
+}
+void FinishCheck(ScreenCheck& check, const char* screen) {
+    check.probed = true;
+    if (check.misses.empty()) return;
+    check.picture = (std::filesystem::temp_directory_path() /
+                     ("zorel_" + std::string(screen) + "_" + std::to_string(::getpid()) + ".png"))
+                        .string();
+    if (!zorel::test::WritePresentedFrame(check.picture)) check.picture = "(not written)";
+}
+
+// The popup boxes' text colour.
+constexpr std::uint32_t kBoxTextColour = 0xFFF0F0F0u;
+// The demo title picture's dark red round the logo.
+constexpr std::uint32_t kTitlePictureRed = 0xFF370000u;
+
+// At the title: its picture, its logo, the prompt at the top of its blink, the credit line.
+void ProbeTitle() {
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    ExpectColour(g_title, "picture", {w - 56, 100, 24, h - 200}, kTitlePictureRed, 20);
+    const PixelBox logo{w / 2 - 430, h * 290 / 720 - 150, 860, 300};
+    const PixelBox prompt{w / 2 - 240, h * 556 / 720 - 24, 480, 48};
+    const PixelBox credit{w / 2 - 420, h - 66, 840, 48};
+    ExpectElement(g_title, "logo", logo, zorel::test::PresentedPixel(w / 2, logo.y - 8), 40);
+    ExpectElement(g_title, "prompt", prompt, zorel::test::PresentedPixel(w / 2, prompt.y - 8), 40);
+    ExpectElement(g_title, "credit", credit, zorel::test::PresentedPixel(w / 2, credit.y - 8), 40);
+    FinishCheck(g_title, "title");
+}
+
+// The first start's notice: its box over the menu, its text and its OK button.
+void ProbeNotice(const CCmnConfirmWinBase& notice) {
+    const SViewRect r = notice.GetAbsoluteRect();
+    const SViewRect ok = notice.okButton.GetAbsoluteRect();
+    const std::uint32_t outside = zorel::test::PresentedPixel(r.x - 8, r.y + r.height / 2);
+    // The box's own face, under its text and beside its button.
+    const std::uint32_t face = zorel::test::PresentedPixel(r.x + 20, r.y + 140);
+    ExpectElement(g_notice, "box", {r.x, r.y, r.width, r.height}, outside, 40);
+    // The box lets what is under it show through: its text is told by its own near-white.
+    ExpectColour(g_notice, "text", {r.x + 24, r.y + 16, 400, 28}, kBoxTextColour, 3, 32, 30);
+    ExpectElement(g_notice, "ok button", {ok.x, ok.y, ok.width, ok.height}, face, 30);
+    FinishCheck(g_notice, "notice");
+}
+
+// The start menu stands open: its logo and each of its buttons on the panel.
+void ProbeMenu(const CStartMenuBase& menu) {
+    // The panel beside an element, at its height (the panel shades from top to bottom).
+    const auto panelBeside = [](int y) { return zorel::test::PresentedPixel(100, y); };
+    ExpectElement(g_menu, "logo", {132, 27, 328, 112}, panelBeside(27 + 56), 40);
+    for (const CStartMenuButton& button : menu.buttons) {
+        const SViewRect b = button.GetAbsoluteRect();
+        const std::string name = "button " + std::to_string(button.id - kStartMenuFirstId);
+        // A button that cannot be chosen (load, without saves) is dimmed, near the panel's shade.
+        ExpectElement(g_menu, name.c_str(), {b.x, b.y, b.width, b.height}, panelBeside(b.y + b.height / 2), 30, 7, 12);
+    }
+    FinishCheck(g_menu, "menu");
+}
+
+// Before each present: the screen that stands in the frame, probed once it has settled.
+void WatchScreens() {
+    if (const CTitleControl* title = FindShown<CTitleControl>(); title != nullptr) {
+        if (title->titleState == 4 && CTitleControl::PromptAlpha(4, title->counter) >= 250 && !g_title.probed) {
+            ProbeTitle();
+        }
+    } else if (const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>(); notice != nullptr) {
+        // Probed once its fade-in is over.
+        if (notice->IsActive() && ++g_notice.presents == 40) ProbeNotice(*notice);
+    } else if (MenuStandsOpen() && !g_menu.probed) {
+        ProbeMenu(*FindShown<CStartMenuBase>());
+    }
+}
+
 void StartClick(int x, int y, const CCmnControl* target) {
     g_seen.x = x;
     g_seen.y = y;
@@ -103,9 +210,9 @@ void StepUser() {
     } else if (g_seen.pass >= 0) {
         StepClick();
     } else if (const CTitleControl* title = FindShown<CTitleControl>(); title != nullptr) {
-        if (title->titleState == 4 && g_seen.clicks == 0) StartClick(640, 360, nullptr);
+        if (title->titleState == 4 && g_seen.clicks == 0 && g_title.probed) StartClick(640, 360, nullptr);
     } else if (CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>(); notice != nullptr) {
-        if (!g_seen.noticeAnswered && notice->IsActive()) {
+        if (!g_seen.noticeAnswered && notice->IsActive() && g_notice.probed) {
             const SViewRect r = notice->okButton.GetAbsoluteRect();
             StartClick(r.x + r.width / 2, r.y + r.height / 2, &notice->okButton);
             g_seen.noticeAnswered = true;
@@ -146,6 +253,7 @@ protected:
         const std::string folder = platform::ExecutableFolder();
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_seen = Seen{};
+        g_title = g_notice = g_menu = ScreenCheck{};
         g_seen.pass = -1;
         SetFlowObserver(&ObserveFlows);
         ASSERT_TRUE(platform::StartUp());
@@ -162,6 +270,7 @@ TEST_F(TitleSdlTest, TheTitleAndTheStartMenuStandOverTheTitleFilm) {
     int result = -1;
     {
         CStaticObjectsScope staticObjects;
+        zorel::test::PresentWatch watch(&WatchScreens);
         result = AppMain();
     }
     if (g_seen.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
@@ -172,6 +281,11 @@ TEST_F(TitleSdlTest, TheTitleAndTheStartMenuStandOverTheTitleFilm) {
     EXPECT_GE(g_seen.batchesShown, 1) << "no batch of the title film reached its textures";
     EXPECT_TRUE(g_seen.textureLit) << "the film's first picture is empty";
     EXPECT_TRUE(g_seen.tintWhite) << "the film's tint did not come back to white under the menu";
+    // What the presented frames showed of each screen.
+    for (const auto& [screen, check] : {std::pair{"title", &g_title}, {"notice", &g_notice}, {"start menu", &g_menu}}) {
+        EXPECT_TRUE(check->probed) << "the " << screen << " never stood settled";
+        EXPECT_EQ(check->misses, "") << "the " << screen << " in " << check->picture;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+# The tour on SDL's offscreen video and dummy audio drivers, in a home of its own (a first start):
+# every screen is listed by name with its picture, each picture is there and is not of one colour.
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
+          SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${TOOL} --out ${WORK_DIR}/pictures --home ${WORK_DIR}/home
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 280)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "zorel_tour ended with ${result}:\n${out}${err}")
+endif()
+set(index 0)
+foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
+        setup-confirmation system-menu save-window load-window)
+  math(EXPR index "${index} + 1")
+  if(index LESS 10)
+    set(index "0${index}")
+  endif()
+  set(name "${index}-${screen}.png")
+  if(NOT out MATCHES "${index} ${screen} ${name} [0-9]+ x [0-9]+, (at least )?([0-9]+) colours\n")
+    message(FATAL_ERROR "the tour does not list the ${screen}:\n${out}${err}")
+  endif()
+  if(CMAKE_MATCH_2 LESS 8)
+    message(FATAL_ERROR "the ${screen} shows ${CMAKE_MATCH_2} colours:\n${out}${err}")
+  endif()
+  if(NOT EXISTS ${WORK_DIR}/pictures/${name})
+    message(FATAL_ERROR "the tour listed ${name} but did not write it:\n${out}${err}")
+  endif()
+  file(SIZE ${WORK_DIR}/pictures/${name} size)
+  if(size LESS 1000)
+    message(FATAL_ERROR "${name} holds only ${size} bytes")
+  endif()
+endforeach()
+message("${out}")

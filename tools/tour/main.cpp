@@ -1,0 +1,465 @@
+// zorel_tour: a picture of every screen the game shows a new player, taken on the windowed back
+// end as the game presents it. A scripted player goes through the game's own flows with the window
+// system's mouse events: the opening film, the title, the first start's notice, the start menu;
+// each step of the new game's set-up (each shown, pictured and backed out of with a right click,
+// its answer then given as the plain new game gives it), with the hero-story chart on the way; then, on the map, the system menu with
+// its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// and a line names it:
+//
+//   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
+//
+// A picture of one colour is refused (the screen showed nothing). Exit code 0 when every screen
+// was pictured, 1 otherwise.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_main.h"
+#include "app/data_archive.h"
+#include "app/field_operate.h"
+#include "app/frame.h"
+#include "app/frame_services.h"
+#include "app/frame_stack.h"
+#include "app/game_steps.h"
+#include "app/movie_frame.h"
+#include "app/screen_settings.h"
+#include "app/static_init.h"
+#include "data/environment.h"
+#include "engine/device/graphics_device.h"
+#include "platform/backend.h"
+#include "platform/process.h"
+#include "platform/sdl/test_events.h"
+#include "platform/text_input.h"
+#include "platform/window.h"
+#include "screens/strategy_screen.h"
+#include "setup/confirm_sel_dlg.h"
+#include "setup/entry_sel_dlg.h"
+#include "setup/hero_chart_win.h"
+#include "setup/new_game_setup.h"
+#include "setup/player_sel_dlg.h"
+#include "setup/scenario_select.h"
+#include "setup/setup_flow.h"
+#include "setup/start_menu.h"
+#include "tools/databuild/png_file.h"
+#include "tools/windowed_tool.h"
+#include "ui/system/config_dlg.h"
+#include "ui/system/save_load_win.h"
+#include "ui/system/system_menu.h"
+#include "ui/system/yes_no_box.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrameLimit = 30000;
+// Frames a screen stands without a busy control before it is pictured (its fades are over).
+constexpr int kSettleFrames = 40;
+constexpr int kSystemMenuSlot = 2;
+constexpr std::size_t kColourCount = 32;
+constexpr int kSaveSlot = 2;  // "slot 3" to the player
+constexpr const char* kComment = "tour";
+
+// The screens of the tour, in the order the player meets them.
+enum class Screen {
+    Film,
+    Title,
+    Notice,
+    StartMenu,
+    HeroChart,
+    ScenarioList,
+    Entries,
+    Officer,
+    Options,
+    Confirmation,
+    SystemMenu,
+    SaveWindow,
+    LoadWindow,
+    End
+};
+constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
+                                        "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
+                                        "setup-options", "setup-confirmation", "system-menu", "save-window",
+                                        "load-window"};
+constexpr int kScreens = static_cast<int>(Screen::End);
+
+struct Tour {
+    std::string out;
+    Screen at = Screen::Film;
+    int frames = 0;
+    int settled = 0;
+    int filmFrames = 0;
+    bool capture = false;  // picture the next presented frame
+    int pictured = 0;
+    bool failed = false;
+    // What the player does frame by frame: each pass is done when it returns true.
+    std::deque<std::function<bool()>> passes;
+    void (*handleMessage)() = nullptr;
+    void (*present)() = nullptr;
+    bool onMap = false;
+    int loadClickFrame = 0;
+    int newGameClickFrame = 0;
+};
+Tour g_tour;
+
+template <class T>
+T* FindShown() {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (CCmnControl* control : layers.Layer(layer))
+            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
+    return nullptr;
+}
+
+const CCmnControl* FindControl(int id) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control->GetId() == id && control->IsVisible()) return control;
+    return nullptr;
+}
+
+// The click of a button (0 left, 1 right) as the window system reports it: the move, then the
+// press and the release a few frames apart.
+void QueueFrames(int count) {
+    for (int i = 0; i < count; ++i) g_tour.passes.push_back([] { return true; });
+}
+
+// A key as the window system reports typing: down, the text it types, up.
+void QueueKey(char key, bool types) {
+    g_tour.passes.push_back([key, types] {
+        (void)platform::sdl::PushKeyEvent(key, true);
+        const char text[2] = {key, '\0'};
+        if (types) (void)platform::sdl::PushTextEvent(text);
+        return true;
+    });
+    g_tour.passes.push_back([key] { return platform::sdl::PushKeyEvent(key, false) || true; });
+    QueueFrames(1);
+}
+
+void QueueClickAt(int x, int y, int button) {
+    g_tour.passes.push_back([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
+    QueueFrames(1);
+    g_tour.passes.push_back([x, y, button] { return platform::sdl::PushMouseButton(button, true, x, y) || true; });
+    QueueFrames(1);
+    g_tour.passes.push_back([x, y, button] { return platform::sdl::PushMouseButton(button, false, x, y) || true; });
+    QueueFrames(3);
+}
+void QueueClick(const CCmnControl& control) {
+    const SViewRect r = control.GetAbsoluteRect();
+    QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+}
+// A right click in the middle of the screen: the set-up's dialogs take it for their back button.
+void QueueBack() { QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 2, 1); }
+
+const CCmnControl* FindSlotLine(int slot) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (const auto* line = dynamic_cast<const CSaveLoadSelectButton*>(control);
+                line != nullptr && line->IsVisible() && line->IsEnabled() && line->slotNumber == slot)
+                return line;
+    return nullptr;
+}
+
+bool MessageWindowShown() {
+    const CFrame* frame = GetCurrentFrame();
+    return frame != nullptr && frame->message.IsVisible();
+}
+
+// The start menu's last button has slid in.
+bool MenuStandsOpen() {
+    const CStartMenuBase* menu = FindShown<CStartMenuBase>();
+    if (menu == nullptr) return false;
+    const CStartMenuButton& last = menu->buttons[kStartMenuButtons - 1];
+    return last.alpha == 255 && last.x == 128;
+}
+
+// The screen that the tour waits for is up (and, for the title, its prompt at the top of its blink).
+bool ScreenUp(Screen screen) {
+    switch (screen) {
+        case Screen::Film: return false;  // pictured from the present itself
+        case Screen::Title: {
+            const CTitleControl* title = FindShown<CTitleControl>();
+            return title != nullptr && title->titleState == 4 && CTitleControl::PromptAlpha(4, title->counter) >= 250;
+        }
+        case Screen::Notice: {
+            const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>();
+            return notice != nullptr && notice->IsActive();
+        }
+        case Screen::StartMenu: return MenuStandsOpen();
+        case Screen::HeroChart: return CurrentHeroChart != nullptr && CurrentHeroChart->IsVisible();
+        case Screen::ScenarioList: return g_OpenScenarioSelDlg != nullptr;
+        case Screen::Entries: return FindShown<CEntrySelDlg>() != nullptr;
+        case Screen::Officer: return FindShown<CPlayerSelDlg>() != nullptr;
+        case Screen::Options: return FindShown<CGameConfigSettingDlgBase>() != nullptr;
+        case Screen::Confirmation: return FindShown<CConfirmSelDlg>() != nullptr;
+        case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
+        case Screen::SaveWindow:
+        case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
+        case Screen::End: return false;
+    }
+    return false;
+}
+
+// What the player does once the screen is pictured.
+void LeaveScreen(Screen screen) {
+    switch (screen) {
+        case Screen::Title: QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 2, 0); break;
+        case Screen::Notice:
+            if (const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>()) QueueClick(notice->okButton);
+            break;
+        case Screen::StartMenu:
+            if (const CStartMenuBase* menu = FindShown<CStartMenuBase>()) {
+                QueueClick(menu->buttons[kStartChoiceHeroStory]);
+            }
+            break;
+        case Screen::HeroChart: QueueBack(); break;
+        case Screen::ScenarioList:
+        case Screen::Entries:
+        case Screen::Officer:
+        case Screen::Options:
+        case Screen::Confirmation: QueueBack(); break;
+        case Screen::SystemMenu:
+            if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
+            break;
+        case Screen::SaveWindow:
+            // A save into slot 3 with a comment, so that the load has a save to offer.
+            if (const CCmnControl* line = FindSlotLine(kSaveSlot)) QueueClick(*line);
+            g_tour.passes.push_back([] {
+                if (!platform::IsTextInputOpen()) return false;
+                for (const char* c = kComment; *c != '\0'; ++c) QueueKey(*c, true);
+                QueueKey('\r', false);
+                g_tour.passes.push_back([] {
+                    if (!MessageWindowShown()) return false;
+                    QueueKey('\r', false);
+                    return true;
+                });
+                return true;
+            });
+            break;
+        case Screen::LoadWindow:
+            g_tour.passes.push_back([] {
+                RequestQuit();
+                return true;
+            });
+            break;
+        case Screen::Film:
+        case Screen::End: break;
+    }
+}
+
+// The picture of the frame about to be presented, written and named.
+void Picture(Screen screen) {
+    const int index = static_cast<int>(screen);
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (device == nullptr || !tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height)) {
+        std::fprintf(stderr, "zorel_tour: the %s cannot be read back\n", kScreenNames[index]);
+        g_tour.failed = true;
+        return;
+    }
+    // Its colours, counted up to a few dozen: one alone is an empty frame.
+    std::vector<std::uint32_t> seen;
+    for (std::uint32_t p : pixels) {
+        if (seen.size() < kColourCount && std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+    }
+    const auto colours = static_cast<int>(seen.size());
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d-%s.png", index + 1, kScreenNames[index]);
+    const std::string path = (fs::path(g_tour.out) / name).string();
+    if (!databuild::WritePng(path, width, height, pixels)) {
+        std::fprintf(stderr, "zorel_tour: %s cannot be written\n", path.c_str());
+        g_tour.failed = true;
+        return;
+    }
+    if (colours < 2) {
+        std::fprintf(stderr, "zorel_tour: the %s shows one colour (%08X)\n", kScreenNames[index], pixels.front());
+        g_tour.failed = true;
+    }
+    std::printf("%02d %s %s %u x %u, %s%d colours\n", index + 1, kScreenNames[index], name, width, height,
+                colours == static_cast<int>(kColourCount) ? "at least " : "", colours);
+    std::fflush(stdout);
+    ++g_tour.pictured;
+}
+
+void Advance() {
+    g_tour.at = static_cast<Screen>(static_cast<int>(g_tour.at) + 1);
+    g_tour.settled = 0;
+}
+
+// Before each present: the frame that the player sees.
+void Present() {
+    if (g_tour.at == Screen::Film) {
+        const SMoviePlayer& player = GetMoviePlayer();
+        if (player.running && player.firstFrameShown && ++g_tour.filmFrames == 45) {
+            Picture(Screen::Film);
+            Advance();
+        }
+    } else if (g_tour.capture) {
+        g_tour.capture = false;
+        Picture(g_tour.at);
+        LeaveScreen(g_tour.at);
+        Advance();
+    }
+    if (g_tour.present != nullptr) g_tour.present();
+}
+
+// Once per frame, before the frame's window messages are handled.
+void StepPlayer() {
+    if (++g_tour.frames > kFrameLimit) {
+        std::fprintf(stderr, "zorel_tour: the %s did not come\n", kScreenNames[static_cast<int>(g_tour.at)]);
+        g_tour.failed = true;
+        RequestQuit();
+    } else if (!g_tour.passes.empty()) {
+        const std::function<bool()> pass = g_tour.passes.front();
+        if (pass()) g_tour.passes.pop_front();
+    } else if (g_tour.at == Screen::ScenarioList && MenuStandsOpen()) {
+        // Back in the start menu from the chart: a new game.
+        if (!GetWindowLayers().IsAnyControlBusy() && g_tour.frames - g_tour.newGameClickFrame > kSettleFrames * 2) {
+            QueueClick(FindShown<CStartMenuBase>()->buttons[kStartChoiceNewGame]);
+            g_tour.newGameClickFrame = g_tour.frames;
+        }
+    } else if (g_tour.at == Screen::LoadWindow && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
+        // Back in the system menu: its load button (clicked again if the click went to a notice
+        // that was closing).
+        const CCmnControl* load = FindControl(kSystemMenuFirstId + kMenuLoad);
+        if (load != nullptr && load->IsEnabled() && !GetWindowLayers().IsAnyControlBusy() &&
+            g_tour.frames - g_tour.loadClickFrame > kSettleFrames * 2) {
+            QueueClick(*load);
+            g_tour.loadClickFrame = g_tour.frames;
+        }
+    } else if (g_tour.at != Screen::Film && g_tour.at != Screen::End && !g_tour.capture) {
+        const bool up = ScreenUp(g_tour.at) && !GetWindowLayers().IsAnyControlBusy();
+        g_tour.settled = up ? g_tour.settled + 1 : 0;
+        // The title is pictured at the top of its prompt's blink, the rest once settled.
+        if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kSettleFrames)) g_tour.capture = true;
+    }
+    if (g_tour.handleMessage != nullptr) g_tour.handleMessage();
+}
+
+// The first pass on the map: the system menu, worked until the load window is pictured.
+void AfterPass() {
+    if (g_tour.onMap) return;
+    g_tour.onMap = true;
+    const CStrategyWinMgr::Handler menu = GetStrategyWinMgr().handlers[kSystemMenuSlot];
+    // The save window backed out of closes the menu with it: it is opened again for the load.
+    for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::End; ++opening) menu();
+    if (g_tour.at != Screen::End) RequestQuit();
+}
+
+// The flows end at the map's system menu; the game is not played on.
+int ObserveFlows(int flowIndex, int next) {
+    if (flowIndex == kFlowOpening) {
+        if (platform::Window* window = GetInputHostWindow(); window != nullptr && !window->IsActive()) {
+            platform::WindowFeed::Activated(*window, true);
+        }
+    }
+    return next;
+}
+
+// Each set-up step: the dialog shown (pictured and backed out of by the player), then the plain
+// new game's answer.
+NewGameSetupScript g_plain;
+
+NewGameSetupScript TourSetupScript() {
+    g_plain = PlainNewGameScript();
+    NewGameSetupScript script;
+    script.scenario = [] {
+        (void)RunScenarioSelect();
+        return g_plain.scenario();
+    };
+    script.entries = [] {
+        (void)RunEntrySelect();
+        return g_plain.entries();
+    };
+    script.player = [] {
+        CPlayerSelDlg dialog;
+        (void)dialog.Run();
+        return g_plain.player();
+    };
+    script.options = [](int officer) {
+        (void)RunGameConfigSettingDlg(officer);
+        return g_plain.options(officer);
+    };
+    script.confirm = [](int scenario, int officer) {
+        CConfirmSelDlg dialog(scenario, officer);
+        (void)dialog.Run();
+        return g_plain.confirm(scenario, officer);
+    };
+    return script;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: zorel_tour --out DIR [--home DIR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            g_tour.out = argv[++i];
+        } else if (arg == "--home" && i + 1 < argc) {
+            home = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (g_tour.out.empty()) return Usage();
+    std::error_code error;
+    fs::create_directories(g_tour.out, error);
+    if (!home.empty()) {
+        // The player's folders (settings, saves) are the tour's own: a first start.
+        for (const char* sub : {"config", "documents", "runtime"}) fs::create_directories(fs::path(home) / sub, error);
+        fs::permissions(fs::path(home) / "runtime", fs::perms::owner_all, error);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (fs::path(home) / "config").c_str(), 1);
+        ::setenv("XDG_DOCUMENTS_DIR", (fs::path(home) / "documents").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (fs::path(home) / "runtime").c_str(), 1);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::InstallEndSignalHandlers();
+    const std::string folder = platform::ExecutableFolder();
+    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    if (!platform::StartUp()) {
+        std::fprintf(stderr, "zorel_tour: the platform layer cannot start\n");
+        return 1;
+    }
+    // The opening plays its film.
+    GetEnvironment().Screen().filmMode = 1;
+    GetStrategyLoopSettings().runClockAtSpeed = 0;
+    GetStrategyLoopSettings().afterPass = &AfterPass;
+    SetFlowObserver(&ObserveFlows);
+    NewGameSetupScript script = TourSetupScript();
+    SetNewGameSetupScript(&script);
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    g_tour.handleMessage = services.handleOneWindowMessage;
+    g_tour.present = services.present;
+    services.handleOneWindowMessage = &StepPlayer;
+    services.present = &Present;
+    frame_services::InstallFrameServices(services);
+    {
+        CStaticObjectsScope staticObjects;
+        (void)AppMain();
+    }
+    frame_services::ResetFrameServices();
+    SetFlowObserver(nullptr);
+    SetNewGameSetupScript(nullptr);
+    platform::ShutDown();
+    platform::RemoveEndSignalHandlers();
+    std::printf("%d of %d screens pictured\n", g_tour.pictured, kScreens);
+    return !g_tour.failed && g_tour.pictured == kScreens ? 0 : 1;
+}
