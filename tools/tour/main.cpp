@@ -8,9 +8,10 @@
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
 //
-// A picture of one colour is refused (the screen showed nothing), and so is a set-up step's picture
-// that lacks one of the step's elements at its place (its list lines, the scenario's title, map and
-// explanation, the commands, the entry summary, the portrait, the buttons). Exit code 0 when every
+// A picture of one colour is refused (the screen showed nothing), and so is a picture of the
+// hero-story chart without one of its cards, or of a set-up step that lacks one of the step's
+// elements at its place (its list lines, the scenario's title, map and explanation, the commands,
+// the entry summary, the portrait, the buttons). Exit code 0 when every
 // screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cstdio>
@@ -258,8 +259,8 @@ void LeaveScreen(Screen screen) {
     }
 }
 
-// The elements of each set-up step that the player must see, probed in its picture at their
-// places in the step's layout: inside each box, enough points of a grid differ from the backdrop
+// The elements of the chart and of each set-up step that the player must see, probed in its
+// picture at their places in the layout: inside each box, enough points of a grid differ from the backdrop
 // read just left of it. The misses, by element; empty when every element shows.
 struct SPictureProbe {
     const std::vector<std::uint32_t>& pixels;
@@ -282,7 +283,10 @@ struct SPictureProbe {
     }
     // At least `least` of the grid x grid points inside the box differ from the backdrop.
     void Expect(const std::string& name, const SViewRect& r, int least = 20, int grid = 7, int tolerance = 24) {
-        const std::uint32_t backdrop = At(r.x - 6, r.y + r.height / 2);
+        ExpectAgainst(name, r, At(r.x - 6, r.y + r.height / 2), least, grid, tolerance);
+    }
+    void ExpectAgainst(const std::string& name, const SViewRect& r, std::uint32_t backdrop, int least = 20,
+                       int grid = 7, int tolerance = 24) {
         int unlike = 0;
         for (int row = 0; row < grid; ++row) {
             for (int column = 0; column < grid; ++column) {
@@ -310,6 +314,24 @@ struct SPictureProbe {
 
 void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
     switch (screen) {
+        case Screen::HeroChart:
+            if (const CHeroChartWin* chart = CurrentHeroChart) {
+                // Each card wholly on the screen (right of the row headers).
+                for (int k = 0; k < chart->buttonCount; ++k) {
+                    const CHeroChartButton& card = chart->buttons[static_cast<std::size_t>(k)];
+                    const SViewRect r = card.GetAbsoluteRect();
+                    if (!card.IsVisible() || r.x < 8 || r.y < 0 || r.x + r.width > probe.width ||
+                        r.y + r.height > probe.height) {
+                        continue;
+                    }
+                    // The card's face, 120 px square in the middle of its column, against the ground
+                    // beside its top (the lines between the cards run at their middle).
+                    probe.ExpectAgainst(
+                        "card of " + std::to_string(card.scenario) + " in row " + std::to_string(card.chartRow),
+                        SViewRect{r.x + 52, r.y + 2, 116, 116}, probe.At(r.x + 40, r.y + 10), 15, 7, 12);
+                }
+            }
+            break;
         case Screen::ScenarioList:
             if (const CScenarioSelDlg* dialog = g_OpenScenarioSelDlg) {
                 for (const CScenarioSelBtn& line : dialog->buttons) {
