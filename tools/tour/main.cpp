@@ -11,7 +11,7 @@
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
 // hero-story chart without one of its cards, or of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
-// the entry summary, the portrait, the buttons). Exit code 0 when every
+// the entry summary, the rules' labels and choices, the portrait, the buttons). Exit code 0 when every
 // screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cstdio>
@@ -368,6 +368,27 @@ void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
                 }
                 probe.ExpectScenario(dialog->titleWin, dialog->minimap);
                 probe.Expect("back button", dialog->back);
+            }
+            break;
+        case Screen::Options:
+            if (const CGameConfigSettingDlgBase* dialog = FindShown<CGameConfigSettingDlgBase>()) {
+                // Each rule's row: its label and each of its choices.
+                const CGameConfigTab& page = dialog->gamePage;
+                for (int row = 0; row < page.RowCount(); ++row) {
+                    const std::string name = "rule " + std::to_string(row);
+                    probe.Expect(name + " label", page.labels[row]);
+                    // The choices side by side, against the page's face left of the first one.
+                    const std::vector<CCmnControl*>& choices = page.choices[row].members;
+                    if (choices.empty()) continue;
+                    const SViewRect first = choices.front()->GetAbsoluteRect();
+                    const std::uint32_t face = probe.At(first.x - 6, first.y + first.height / 2);
+                    int n = 0;
+                    for (const CCmnControl* choice : choices) {
+                        probe.ExpectAgainst(name + " choice " + std::to_string(n++), choice->GetAbsoluteRect(), face);
+                    }
+                }
+                probe.Expect("ok button", dialog->okButton);
+                probe.Expect("cancel button", dialog->cancelButton);
             }
             break;
         case Screen::Confirmation:
