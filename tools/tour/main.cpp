@@ -8,8 +8,11 @@
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
 //
-// A picture of one colour is refused (the screen showed nothing). Exit code 0 when every screen
-// was pictured, 1 otherwise.
+// A picture of one colour is refused (the screen showed nothing), and so is a picture of the
+// hero-story chart without one of its cards, or of a set-up step that lacks one of the step's
+// elements at its place (its list lines, the scenario's title, map and explanation, the commands,
+// the entry summary, the rules' labels and choices, the portrait, the buttons). Exit code 0 when every
+// screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -256,6 +259,154 @@ void LeaveScreen(Screen screen) {
     }
 }
 
+// The elements of the chart and of each set-up step that the player must see, probed in its
+// picture at their places in the layout: inside each box, enough points of a grid differ from the backdrop
+// read just left of it. The misses, by element; empty when every element shows.
+struct SPictureProbe {
+    const std::vector<std::uint32_t>& pixels;
+    int width = 0;
+    int height = 0;
+    std::string misses;
+
+    [[nodiscard]] std::uint32_t At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+    // The largest difference of one colour channel.
+    [[nodiscard]] static int Distance(std::uint32_t a, std::uint32_t b) {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
+        }
+        return most;
+    }
+    // At least `least` of the grid x grid points inside the box differ from the backdrop.
+    void Expect(const std::string& name, const SViewRect& r, int least = 20, int grid = 7, int tolerance = 24) {
+        ExpectAgainst(name, r, At(r.x - 6, r.y + r.height / 2), least, grid, tolerance);
+    }
+    void ExpectAgainst(const std::string& name, const SViewRect& r, std::uint32_t backdrop, int least = 20,
+                       int grid = 7, int tolerance = 24) {
+        int unlike = 0;
+        for (int row = 0; row < grid; ++row) {
+            for (int column = 0; column < grid; ++column) {
+                const int x = r.x + 1 + (r.width - 2) * (2 * column + 1) / (2 * grid);
+                const int y = r.y + 1 + (r.height - 2) * (2 * row + 1) / (2 * grid);
+                if (Distance(At(x, y), backdrop) > tolerance) ++unlike;
+            }
+        }
+        if (r.width <= 2 || r.height <= 2 || unlike < least) {
+            misses += name + " (" + std::to_string(unlike) + " of " + std::to_string(grid * grid) + " points in " +
+                      std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.x) +
+                      ", " + std::to_string(r.y) + " unlike the backdrop); ";
+        }
+    }
+    void Expect(const std::string& name, const CCmnControl& control, int least = 20) {
+        Expect(name, control.GetAbsoluteRect(), least);
+    }
+    // The scenario's title and its map of cities, shown by every step.
+    void ExpectScenario(const CScenarioTitleWin& title, const CScenarioMinimapWin& minimap) {
+        const SViewRect at = title.GetAbsoluteRect();
+        Expect("scenario title", SViewRect{at.x, at.y, 520, 30});  // the banner's size
+        Expect("city map", minimap);
+    }
+};
+
+void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
+    switch (screen) {
+        case Screen::HeroChart:
+            if (const CHeroChartWin* chart = CurrentHeroChart) {
+                // Each card wholly on the screen (right of the row headers).
+                for (int k = 0; k < chart->buttonCount; ++k) {
+                    const CHeroChartButton& card = chart->buttons[static_cast<std::size_t>(k)];
+                    const SViewRect r = card.GetAbsoluteRect();
+                    if (!card.IsVisible() || r.x < 8 || r.y < 0 || r.x + r.width > probe.width ||
+                        r.y + r.height > probe.height) {
+                        continue;
+                    }
+                    // The card's face, 120 px square in the middle of its column, against the ground
+                    // beside its top (the lines between the cards run at their middle).
+                    probe.ExpectAgainst(
+                        "card of " + std::to_string(card.scenario) + " in row " + std::to_string(card.chartRow),
+                        SViewRect{r.x + 52, r.y + 2, 116, 116}, probe.At(r.x + 40, r.y + 10), 15, 7, 12);
+                }
+            }
+            break;
+        case Screen::ScenarioList:
+            if (const CScenarioSelDlg* dialog = g_OpenScenarioSelDlg) {
+                for (const CScenarioSelBtn& line : dialog->buttons) {
+                    if (line.IsVisible() && line.HasScenario()) {
+                        // Its texts (start year and month, title) on its plate, right of the place
+                        // of the cleared mark; the plate lets the backdrop show through.
+                        const SViewRect r = line.GetAbsoluteRect();
+                        probe.Expect("scenario line " + std::to_string(line.GetId() - kScenarioFirstButtonId),
+                                     SViewRect{r.x + 82, r.y + 10, 240, 28}, 10, 15);
+                    }
+                }
+                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                probe.Expect("explanation", dialog->explainWin);
+                probe.Expect("back button", dialog->back);
+            }
+            break;
+        case Screen::Entries:
+            if (const CEntrySelDlg* dialog = FindShown<CEntrySelDlg>()) {
+                for (const CSetupCmdButton& command : dialog->commands) {
+                    probe.Expect("command " + std::to_string(command.GetId() - kEntryFirstCommandId), command);
+                }
+                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                probe.Expect("entry summary", dialog->summary);
+                probe.Expect("ok button", dialog->ok);
+                probe.Expect("back button", dialog->back);
+            }
+            break;
+        case Screen::Officer:
+            if (const CPlayerSelDlg* dialog = FindShown<CPlayerSelDlg>()) {
+                int n = 0;
+                for (const CSetupCmdButton& way : dialog->mainButtons) {
+                    if (way.IsVisible()) probe.Expect("way " + std::to_string(n), way);
+                    ++n;
+                }
+                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                probe.Expect("back button", dialog->back);
+            }
+            break;
+        case Screen::Options:
+            if (const CGameConfigSettingDlgBase* dialog = FindShown<CGameConfigSettingDlgBase>()) {
+                // Each rule's row: its label and each of its choices.
+                const CGameConfigTab& page = dialog->gamePage;
+                for (int row = 0; row < page.RowCount(); ++row) {
+                    const std::string name = "rule " + std::to_string(row);
+                    probe.Expect(name + " label", page.labels[row]);
+                    // The choices side by side, against the page's face left of the first one.
+                    const std::vector<CCmnControl*>& choices = page.choices[row].members;
+                    if (choices.empty()) continue;
+                    const SViewRect first = choices.front()->GetAbsoluteRect();
+                    const std::uint32_t face = probe.At(first.x - 6, first.y + first.height / 2);
+                    int n = 0;
+                    for (const CCmnControl* choice : choices) {
+                        probe.ExpectAgainst(name + " choice " + std::to_string(n++), choice->GetAbsoluteRect(), face);
+                    }
+                }
+                probe.Expect("ok button", dialog->okButton);
+                probe.Expect("cancel button", dialog->cancelButton);
+            }
+            break;
+        case Screen::Confirmation:
+            if (const CConfirmSelDlg* dialog = FindShown<CConfirmSelDlg>()) {
+                // The portrait, 460 x 460 from 17 px into its window (the summary covers its foot).
+                const SViewRect info = dialog->officerInfo.GetAbsoluteRect();
+                probe.Expect("portrait", SViewRect{info.x + 17, info.y, 460, 360});
+                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                const SViewRect options = dialog->options.GetAbsoluteRect();
+                probe.Expect("officer and options", SViewRect{options.x, options.y, 970, 154});
+                probe.Expect("ok button", dialog->ok);
+                probe.Expect("back button", dialog->back);
+            }
+            break;
+        default: break;
+    }
+}
+
 // The picture of the frame about to be presented, written and named.
 void Picture(Screen screen) {
     const int index = static_cast<int>(screen);
@@ -284,6 +435,13 @@ void Picture(Screen screen) {
     }
     if (colours < 2) {
         std::fprintf(stderr, "zorel_tour: the %s shows one colour (%08X)\n", kScreenNames[index], pixels.front());
+        g_tour.failed = true;
+    }
+    SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
+    ProbeSetupStep(screen, probe);
+    if (!probe.misses.empty()) {
+        std::fprintf(stderr, "zorel_tour: the %s misses %s(%s)\n", kScreenNames[index], probe.misses.c_str(),
+                     path.c_str());
         g_tour.failed = true;
     }
     std::printf("%02d %s %s %u x %u, %s%d colours\n", index + 1, kScreenNames[index], name, width, height,

@@ -1,6 +1,7 @@
 // The screen-mode dialog on the sdl back end under SDL's offscreen video driver (no display): the
-// game's own start-up of the window and the graphics device, then the dialog's OK switches the
-// window from 1280 x 720 to 1024 x 768 and back, the device is reset each time, and the settings
+// game's own start-up of the window and the graphics device, then the dialog stands in a presented
+// frame (its back, each row shown, the chosen one lit, OK, cancel and the scroll bar), its OK switches
+// the window from 1280 x 720 to 1024 x 768 and back, the device is reset each time, and the settings
 // file holds the values of the last change.
 #include <gtest/gtest.h>
 
@@ -10,13 +11,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/app_main.h"
 #include "app/application_services.h"
+#include "app/data_archive.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
+#include "app/static_init.h"
 #include "platform/backend.h"
+#include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/window.h"
+#include "tests/ui/gl/presented_frame.h"
 #include "tests/ui/gl/sdl_game_start.h"
 #include "ui/system/screen_mode_dlg.h"
 #include "ui/toolkit/window_layers.h"
@@ -36,12 +42,83 @@ bool CountedReset(int width, int height, bool windowed) {
     return ok;
 }
 
+// What a presented frame showed of the dialog, probed once it has stood a few frames: the misses
+// by element, and the frame written when there are any.
+struct DialogCheck {
+    const CScreenModeSelDlg* dialog = nullptr;
+    int presents = 0;
+    bool probed = false;
+    std::string misses;
+    std::string picture;
+};
+DialogCheck g_check;
+
+using zorel::test::PixelBox;
+
+void ExpectDialogElement(const char* name, const PixelBox& box, std::uint32_t backdrop, int least, int grid = 7,
+                         int tolerance = 24) {
+    const int unlike = zorel::test::UnlikeClear(box, backdrop, grid, tolerance);
+    if (unlike < least) {
+        g_check.misses += std::string(name) + " (" + std::to_string(unlike) + " of " + std::to_string(grid * grid) +
+                          " points unlike the backdrop); ";
+    }
+}
+
+PixelBox DialogBoxOf(const CCmnControl& view) {
+    const SViewRect r = view.GetAbsoluteRect();
+    return {r.x, r.y, r.width, r.height};
+}
+
+// The dialog as laid out: its back round the rows, each row shown with its label, the chosen
+// row's check mark, OK, cancel and the scroll bar.
+void ProbeDialog(const CScreenModeSelDlg& dialog) {
+    const SViewPoint at = GetAbsolutePosition(dialog);
+    const std::uint32_t clear = zorel::test::PresentedPixel(at.x + 310 - 24, at.y + 56 + 215);
+    // The back's frame above the first row, where no row lies.
+    ExpectDialogElement("back", {at.x + 310, at.y + 56, 380, 16}, clear, 20, 7, 12);
+    // The back's inner edge beside the rows, left of them.
+    const std::uint32_t back = zorel::test::PresentedPixel(at.x + 322, at.y + 76 + 195);
+    for (const CScreenModeButton& row : dialog.buttons) {
+        if (!row.IsVisible()) continue;
+        const std::string name = std::to_string(row.modeWidth) + "x" + std::to_string(row.modeHeight) +
+                                 (row.mode != 0 ? " full" : " window") + " row";
+        const PixelBox box = DialogBoxOf(row);
+        // Its face, right of its label, against the back.
+        ExpectDialogElement(name.c_str(), {box.x + 200, box.y + 4, 100, box.height - 8}, back, 20, 5, 12);
+        // Its label against its own face.
+        const std::uint32_t face = zorel::test::PresentedPixel(box.x + box.width - 20, box.y + box.height / 2);
+        const std::string label = name + " label";
+        ExpectDialogElement(label.c_str(), {box.x + 34, box.y + 5, 40, 20}, face, 8, 15, 24);
+        if (&row == dialog.modeGroup.selected) {
+            const std::string mark = name + " check mark";
+            ExpectDialogElement(mark.c_str(), {box.x + 3, box.y + 7, 24, 20}, face, 10, 5, 24);
+        }
+    }
+    // The buttons below the back, against the clear colour, and the scroll bar in the back.
+    ExpectDialogElement("ok button", DialogBoxOf(dialog.okButton), clear, 20);
+    ExpectDialogElement("cancel button", DialogBoxOf(dialog.cancelButton), clear, 20);
+    ExpectDialogElement("scroll bar", DialogBoxOf(dialog.scrollBar), back, 10, 7, 12);
+    g_check.probed = true;
+    if (g_check.misses.empty()) return;
+    g_check.picture = (fs::temp_directory_path() / ("zorel_screen_mode_" + std::to_string(::getpid()) + ".png")).string();
+    if (!zorel::test::WritePresentedFrame(g_check.picture)) g_check.picture = "(not written)";
+}
+
+// Before each present: the dialog, once it has stood a few frames.
+void WatchDialog() {
+    if (g_check.dialog == nullptr || g_check.probed || !g_check.dialog->IsVisible()) return;
+    if (++g_check.presents == 3) ProbeDialog(*g_check.dialog);
+}
+
 // Presses the dialog's OK from inside the mouse dispatch, as a click would, once the entry is
-// chosen.
+// chosen and the dialog has been seen (or, when no frame shows it, after a while, so that the
+// scene ends and says so).
 class CPressOk : public CCmnControl {
 public:
     void Input() override {
         if (dialog == nullptr || entry < 0) return;
+        if (!g_check.probed && ++waited < 300) return;
+        waited = 0;
         dialog->modeGroup.Select(&dialog->buttons[static_cast<std::size_t>(entry)]);
         dialog->OnSelect();
         entry = -1;
@@ -49,6 +126,7 @@ public:
     }
     CScreenModeSelDlg* dialog = nullptr;
     int entry = -1;
+    int waited = 0;
 };
 
 class ScreenModeSdlTest : public ::testing::Test {
@@ -69,6 +147,11 @@ protected:
         const zorel::test::SdlGameStart start = zorel::test::StartSdlGameWindow();
         if (start == zorel::test::SdlGameStart::kNoWindow) GTEST_SKIP() << "the video driver gives no window here";
         ASSERT_EQ(start, zorel::test::SdlGameStart::kStarted);
+        // The game's subsystems on the demo data built beside the test program: the dialog's
+        // back, rows and buttons are drawn with its sprite stations and font.
+        const std::string folder = platform::ExecutableFolder();
+        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+        ASSERT_TRUE(InitGame()) << GetInitGameFailure();
         // The game starts in a 1280 x 720 window.
         ScreenSettings& s = GetScreenSettings();
         s.configuredWidth = s.width = 1280;
@@ -85,6 +168,8 @@ protected:
         GetWindowLayers().RemoveView(&press_);
         frame_.layers.Clear();
         PopFrame(&frame_);
+        ShutdownGame();
+        SetDataArchiveFolder(".");
         zorel::test::StopSdlGameWindow();
         application_services::ResetApplicationServices();
         ResetScreenSettings();
@@ -108,16 +193,25 @@ protected:
         (void)store.QueryNumber("SCREEN_MODE", mode);
         return std::to_string(w) + "x" + std::to_string(h) + " mode " + std::to_string(mode);
     }
-    // The dialog run with OK on the entry.
+    // The dialog run with OK on the entry, pressed once a presented frame has shown the dialog.
     bool RunWithOk(int entry) {
         CScreenModeSelDlg dialog;
         press_.dialog = &dialog;
         press_.entry = entry;
-        const bool applied = dialog.Run();
+        g_check = DialogCheck{};
+        g_check.dialog = &dialog;
+        const bool applied = [&] {
+            zorel::test::PresentWatch watch(&WatchDialog);
+            return dialog.Run();
+        }();
+        g_check.dialog = nullptr;
         press_.dialog = nullptr;
+        EXPECT_TRUE(g_check.probed) << "the dialog never stood in a presented frame";
+        EXPECT_EQ(g_check.misses, "") << "the dialog in " << g_check.picture;
         return applied;
     }
 
+    CStaticObjectsScope staticObjects_;
     fs::path home_;
     CPlainFrame frame_;
     CPressOk press_;
