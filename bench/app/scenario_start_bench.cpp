@@ -57,7 +57,8 @@ void BM_StartNewGameOfScenario1(benchmark::State& state) {
 }
 BENCHMARK(BM_StartNewGameOfScenario1)->Unit(benchmark::kMillisecond);
 
-void BM_RebuildBushouListsOfScenario1(benchmark::State& state) {
+// A pass over the whole started scenario 1, again and again.
+void RunOverScenario1(benchmark::State& state, void (*pass)()) {
     FullScenarioWorld world;
     std::string error;
     if (!world.Build(&error)) {
@@ -65,39 +66,23 @@ void BM_RebuildBushouListsOfScenario1(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        RebuildBushouLists();
+        pass();
         benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
     }
 }
+
+void BM_RebuildBushouListsOfScenario1(benchmark::State& state) { RunOverScenario1(state, &RebuildBushouLists); }
 BENCHMARK(BM_RebuildBushouListsOfScenario1)->Unit(benchmark::kMillisecond);
 
 // The daily pass at hour 0: every mark and standing total worked out afresh, as a load finds them.
 void BM_SettleUnsavedRelationMarksOfScenario1(benchmark::State& state) {
-    FullScenarioWorld world;
-    std::string error;
-    if (!world.Build(&error)) {
-        state.SkipWithError(("scenario 1 does not start: " + error).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        SettleUnsavedRelationMarks();
-        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
-    }
+    RunOverScenario1(state, &SettleUnsavedRelationMarks);
 }
 BENCHMARK(BM_SettleUnsavedRelationMarksOfScenario1)->Unit(benchmark::kMillisecond);
 
 // The same over the pair-by-pair pass that the daily one must equal.
 void BM_SettleUnsavedRelationMarksPairByPairOfScenario1(benchmark::State& state) {
-    FullScenarioWorld world;
-    std::string error;
-    if (!world.Build(&error)) {
-        state.SkipWithError(("scenario 1 does not start: " + error).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        SettleUnsavedRelationMarksPairByPair();
-        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
-    }
+    RunOverScenario1(state, &SettleUnsavedRelationMarksPairByPair);
 }
 BENCHMARK(BM_SettleUnsavedRelationMarksPairByPairOfScenario1)->Unit(benchmark::kMillisecond);
 
