@@ -1,6 +1,7 @@
 # The tour on SDL's offscreen video and dummy audio drivers, in a home of its own (a first start):
 # every screen is listed by name with its picture, each picture is there and is not of one colour,
-# and the chart's and each set-up step's picture show their elements at their places.
+# and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
+# elements at their places.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY

@@ -9,10 +9,12 @@
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
 //
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
-// hero-story chart without one of its cards, or of a set-up step that lacks one of the step's
+// hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
-// the entry summary, the rules' labels and choices, the portrait, the buttons). Exit code 0 when every
-// screen was pictured whole, 1 otherwise.
+// the entry summary, the rules' labels and choices, the portrait, the buttons), of the system menu
+// without its back, an entry, an entry's label or its close button, or of the save or load window
+// without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
+// Exit code 0 when every screen was pictured whole, 1 otherwise.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,7 @@
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "tools/databuild/png_file.h"
+#include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
 #include "ui/system/save_load_win.h"
@@ -61,6 +64,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zorel::probes::SPictureProbe;
 
 constexpr int kFrameLimit = 30000;
 // Frames a screen stands without a busy control before it is pictured (its fades are over).
@@ -259,60 +263,16 @@ void LeaveScreen(Screen screen) {
     }
 }
 
-// The elements of the chart and of each set-up step that the player must see, probed in its
-// picture at their places in the layout: inside each box, enough points of a grid differ from the backdrop
-// read just left of it. The misses, by element; empty when every element shows.
-struct SPictureProbe {
-    const std::vector<std::uint32_t>& pixels;
-    int width = 0;
-    int height = 0;
-    std::string misses;
+// The scenario's title and its map of cities, shown by every set-up step.
+void ExpectScenario(SPictureProbe& probe, const CScenarioTitleWin& title, const CScenarioMinimapWin& minimap) {
+    const SViewRect at = title.GetAbsoluteRect();
+    probe.Expect("scenario title", SViewRect{at.x, at.y, 520, 30});  // the banner's size
+    probe.Expect("city map", minimap);
+}
 
-    [[nodiscard]] std::uint32_t At(int x, int y) const {
-        x = std::clamp(x, 0, width - 1);
-        y = std::clamp(y, 0, height - 1);
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    }
-    // The largest difference of one colour channel.
-    [[nodiscard]] static int Distance(std::uint32_t a, std::uint32_t b) {
-        int most = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
-        }
-        return most;
-    }
-    // At least `least` of the grid x grid points inside the box differ from the backdrop.
-    void Expect(const std::string& name, const SViewRect& r, int least = 20, int grid = 7, int tolerance = 24) {
-        ExpectAgainst(name, r, At(r.x - 6, r.y + r.height / 2), least, grid, tolerance);
-    }
-    void ExpectAgainst(const std::string& name, const SViewRect& r, std::uint32_t backdrop, int least = 20,
-                       int grid = 7, int tolerance = 24) {
-        int unlike = 0;
-        for (int row = 0; row < grid; ++row) {
-            for (int column = 0; column < grid; ++column) {
-                const int x = r.x + 1 + (r.width - 2) * (2 * column + 1) / (2 * grid);
-                const int y = r.y + 1 + (r.height - 2) * (2 * row + 1) / (2 * grid);
-                if (Distance(At(x, y), backdrop) > tolerance) ++unlike;
-            }
-        }
-        if (r.width <= 2 || r.height <= 2 || unlike < least) {
-            misses += name + " (" + std::to_string(unlike) + " of " + std::to_string(grid * grid) + " points in " +
-                      std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.x) +
-                      ", " + std::to_string(r.y) + " unlike the backdrop); ";
-        }
-    }
-    void Expect(const std::string& name, const CCmnControl& control, int least = 20) {
-        Expect(name, control.GetAbsoluteRect(), least);
-    }
-    // The scenario's title and its map of cities, shown by every step.
-    void ExpectScenario(const CScenarioTitleWin& title, const CScenarioMinimapWin& minimap) {
-        const SViewRect at = title.GetAbsoluteRect();
-        Expect("scenario title", SViewRect{at.x, at.y, 520, 30});  // the banner's size
-        Expect("city map", minimap);
-    }
-};
-
-void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
+// The elements of the chart, of each set-up step and of the system's windows that the player must
+// see, probed in its picture at their places in the layout.
+void ProbeScreen(Screen screen, SPictureProbe& probe) {
     switch (screen) {
         case Screen::HeroChart:
             if (const CHeroChartWin* chart = CurrentHeroChart) {
@@ -343,7 +303,7 @@ void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
                                      SViewRect{r.x + 82, r.y + 10, 240, 28}, 10, 15);
                     }
                 }
-                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                ExpectScenario(probe, dialog->titleWin, dialog->minimap);
                 probe.Expect("explanation", dialog->explainWin);
                 probe.Expect("back button", dialog->back);
             }
@@ -353,7 +313,7 @@ void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
                 for (const CSetupCmdButton& command : dialog->commands) {
                     probe.Expect("command " + std::to_string(command.GetId() - kEntryFirstCommandId), command);
                 }
-                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                ExpectScenario(probe, dialog->titleWin, dialog->minimap);
                 probe.Expect("entry summary", dialog->summary);
                 probe.Expect("ok button", dialog->ok);
                 probe.Expect("back button", dialog->back);
@@ -366,7 +326,7 @@ void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
                     if (way.IsVisible()) probe.Expect("way " + std::to_string(n), way);
                     ++n;
                 }
-                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                ExpectScenario(probe, dialog->titleWin, dialog->minimap);
                 probe.Expect("back button", dialog->back);
             }
             break;
@@ -396,11 +356,20 @@ void ProbeSetupStep(Screen screen, SPictureProbe& probe) {
                 // The portrait, 460 x 460 from 17 px into its window (the summary covers its foot).
                 const SViewRect info = dialog->officerInfo.GetAbsoluteRect();
                 probe.Expect("portrait", SViewRect{info.x + 17, info.y, 460, 360});
-                probe.ExpectScenario(dialog->titleWin, dialog->minimap);
+                ExpectScenario(probe, dialog->titleWin, dialog->minimap);
                 const SViewRect options = dialog->options.GetAbsoluteRect();
                 probe.Expect("officer and options", SViewRect{options.x, options.y, 970, 154});
                 probe.Expect("ok button", dialog->ok);
                 probe.Expect("back button", dialog->back);
+            }
+            break;
+        case Screen::SystemMenu:
+            if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
+            break;
+        case Screen::SaveWindow:
+        case Screen::LoadWindow:
+            if (const CSaveLoadSelectWinBase* window = FindShown<CSaveLoadSelectWinBase>()) {
+                zorel::probes::ProbeSaveLoadWindow(*window, probe);
             }
             break;
         default: break;
@@ -438,7 +407,7 @@ void Picture(Screen screen) {
         g_tour.failed = true;
     }
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
-    ProbeSetupStep(screen, probe);
+    ProbeScreen(screen, probe);
     if (!probe.misses.empty()) {
         std::fprintf(stderr, "zorel_tour: the %s misses %s(%s)\n", kScreenNames[index], probe.misses.c_str(),
                      path.c_str());

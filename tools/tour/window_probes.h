@@ -1,0 +1,155 @@
+// Probes of what the player must see of a screen in a picture of it: inside each element's box, at
+// its place in the screen's layout, enough points of a grid differ from the backdrop round it. The
+// tour probes its pictures with them, and the gl scenes the frames they present.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ui/system/save_load_win.h"
+#include "ui/system/system_menu.h"
+#include "ui/system/text_input_dlg.h"
+#include "ui/toolkit/view.h"
+
+namespace zorel::probes {
+
+// A picture (A8R8G8B8, rows from the top) and the misses found in it, by element; empty when every
+// element probed shows.
+struct SPictureProbe {
+    const std::vector<std::uint32_t>& pixels;
+    int width = 0;
+    int height = 0;
+    std::string misses;
+
+    [[nodiscard]] std::uint32_t At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+    // The largest difference of one colour channel.
+    [[nodiscard]] static int Distance(std::uint32_t a, std::uint32_t b) {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
+        }
+        return most;
+    }
+    // At least `least` of the grid x grid points inside the box differ from the backdrop read just
+    // left of it.
+    void Expect(const std::string& name, const SViewRect& r, int least = 20, int grid = 7, int tolerance = 24) {
+        ExpectAgainst(name, r, At(r.x - 6, r.y + r.height / 2), least, grid, tolerance);
+    }
+    void Expect(const std::string& name, const CCmnControl& control, int least = 20) {
+        Expect(name, control.GetAbsoluteRect(), least);
+    }
+    void ExpectAgainst(const std::string& name, const SViewRect& r, std::uint32_t backdrop, int least = 20,
+                       int grid = 7, int tolerance = 24) {
+        Count(name, r, [backdrop](int) { return backdrop; }, least, grid, tolerance);
+    }
+    // Text or marks on a face that shades from top to bottom: each point against the face in its own
+    // row, read at column faceX (where nothing is drawn on the face).
+    void ExpectMarks(const std::string& name, const SViewRect& r, int faceX, int least, int grid = 15,
+                     int tolerance = 24) {
+        Count(name, r, [this, faceX](int y) { return At(faceX, y); }, least, grid, tolerance);
+    }
+
+private:
+    template <class Backdrop>
+    void Count(const std::string& name, const SViewRect& r, Backdrop backdrop, int least, int grid, int tolerance) {
+        int unlike = 0;
+        for (int row = 0; row < grid; ++row) {
+            for (int column = 0; column < grid; ++column) {
+                const int x = r.x + 1 + (r.width - 2) * (2 * column + 1) / (2 * grid);
+                const int y = r.y + 1 + (r.height - 2) * (2 * row + 1) / (2 * grid);
+                if (Distance(At(x, y), backdrop(y)) > tolerance) ++unlike;
+            }
+        }
+        if (r.width <= 2 || r.height <= 2 || unlike < least) {
+            misses += name + " (" + std::to_string(unlike) + " of " + std::to_string(grid * grid) + " points in " +
+                      std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.x) +
+                      ", " + std::to_string(r.y) + " unlike the backdrop); ";
+        }
+    }
+};
+
+// The system menu: its back (the frame's top band and the rule above the last entries), each entry's
+// plate with its label, and the close button below the back.
+inline void ProbeSystemMenu(const CSystemMenuWinBase& menu, SPictureProbe& probe) {
+    const SViewRect at = menu.GetAbsoluteRect();
+    probe.Expect("menu back", SViewRect{at.x, at.y, kSystemMenuWidth, 20});
+    const SViewRect inside{at.x + 8, at.y + 260, 334, 6};  // the back's face above the rule
+    probe.ExpectAgainst("menu rule", SViewRect{at.x + 8, at.y + 270, 334, 6},
+                        probe.At(inside.x + inside.width / 2, inside.y), 20);
+    for (int row = 0; row < menu.usedButtons; ++row) {
+        const CStringButton& entry = menu.entries[row];
+        if (!entry.IsVisible()) continue;
+        const std::string name = "entry " + std::to_string(entry.GetId() - kSystemMenuFirstId);
+        probe.Expect(name, entry);
+        // The label, centred on the plate (two to four characters); the plate's face beside it.
+        const SViewRect r = entry.GetAbsoluteRect();
+        probe.ExpectMarks(name + " label", SViewRect{r.x + 40, r.y + 4, r.width - 80, r.height - 8}, r.x + 12, 8);
+    }
+    for (const CDlgButton& button : menu.closeButtons.buttons) {
+        if (button.IsVisible()) probe.Expect("close button", button);
+    }
+}
+
+// The slot window: its back, each slot line's plate with the line's number and, for a save that can
+// be read, its officer's name, portrait, mode, date and file time; the scroll bar and the close button.
+inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPictureProbe& probe) {
+    const SViewRect at = window.GetAbsoluteRect();
+    probe.Expect("window back", SViewRect{at.x + 75, at.y + 6, 850, 16});
+    // The back's face between the first two lines.
+    const std::uint32_t face = probe.At(at.x + 91 + 338 / 2, at.y + 147);
+    for (const CSaveLoadSelectButton& line : window.lines) {
+        if (!line.IsVisible()) continue;
+        const SViewRect r = line.GetAbsoluteRect();
+        const std::string name = "line " + std::to_string(line.GetId() - kSaveLoadLineFirstId);
+        probe.ExpectAgainst(name, r, face);
+        // Its texts against the plate's face at its left, inside its border.
+        const int plateX = r.x + 10;
+        // The number (or the dash of a line that stands for no save, a pixel high): a close grid.
+        probe.ExpectMarks(name + " number", SViewRect{r.x + 13, r.y + 8, 18, 20}, plateX, 3, 19);
+        const SSaveLineTexts shown = BuildSaveLineTexts(line.header, line.slotNumber, line.IsEnabled());
+        if (!shown.readable) continue;
+        probe.ExpectMarks(name + " officer", SViewRect{r.x + 44, r.y + 8, 72, 22}, plateX, 6);
+        probe.ExpectAgainst(name + " portrait", SViewRect{r.x + 40, r.y + 32, 80, 80}, probe.At(plateX, r.y + 72));
+        probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18));
+        probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
+        probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
+    }
+    // The bar shows only when there are more slots than lines.
+    if (window.scrollBar.IsVisible()) probe.Expect("scroll bar", window.scrollBar.GetAbsoluteRect());
+    if (window.closeButton.IsVisible()) probe.Expect("close button", window.closeButton);
+}
+
+// The one-line text dialog (kinds 0 and 1): its back, the caption, the bar under it, the edit field
+// with the typed text in it, the caret after the text (when `caret` says it is lit) and the OK and
+// cancel buttons below the back.
+inline void ProbeTextInputDialog(const CInputStringDlg& dialog, bool caret, SPictureProbe& probe) {
+    const SViewRect at = dialog.GetAbsoluteRect();
+    probe.Expect("dialog back", SViewRect{at.x, at.y, at.width, 14});
+    // The caption, centred in its line, against the back's face left of it.
+    probe.ExpectMarks("caption", dialog.titleControl.GetAbsoluteRect(), at.x + 20, 8);
+    const int barWidth = dialog.edit.kind == 0 ? 328 : 428;
+    probe.ExpectAgainst("bar", SViewRect{at.x + 16, at.y + 45, barWidth, 6}, probe.At(at.x + at.width / 2, at.y + 39));
+    const SViewRect box = dialog.TextBox();
+    const SViewRect field{at.x + box.x, at.y + box.y, box.width, box.height};
+    probe.ExpectAgainst("edit field", field, probe.At(field.x - 6, field.y + field.height / 2), 40);
+    // The text, ten pixels a byte from the field's left, against the field right of it.
+    const int bytes = static_cast<int>(std::char_traits<char>::length(dialog.edit.Text()));
+    const int faceX = field.x + field.width - 6;
+    if (bytes > 0) probe.ExpectMarks("typed text", SViewRect{field.x, field.y, 10 * bytes, field.height}, faceX, 12);
+    if (caret) {
+        const int caretX = field.x + 10 * dialog.edit.caret;
+        probe.ExpectMarks("caret", SViewRect{caretX - 1, field.y, 3, field.height}, faceX, 35, 7);
+    }
+    for (const CDlgButton& button : dialog.buttons.buttons) {
+        if (button.IsVisible()) probe.Expect(std::string(button.GetId() == kTextDialogOkId ? "ok" : "cancel") + " button", button);
+    }
+}
+
+}  // namespace zorel::probes
