@@ -2,8 +2,8 @@
 // meets it after the first story was cleared: the cleared card with its seal, the card it opened
 // with its caption, a closed card, a story entry still locked, the lines between them, the row
 // headers and, for the cleared card under the pointer, the information panel with the portrait,
-// the texts and the minimap. Probes a few pixels of the back buffer and writes the picture as a
-// PNG.
+// the texts and the minimap. Probes a few pixels of the back buffer and each part of the panel at its
+// place in the panel's layout, and writes the picture as a PNG.
 //
 //   zorel_chartview [--data <folder>] <picture.png>
 //
@@ -12,6 +12,7 @@
 //
 // Exit status: 0 when the picture was written and the probes hold, 1 when the data, the device,
 // the file or a probe fail, 2 for a command line that cannot be used.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +33,11 @@
 #include "text/font_draw_list.h"
 #include "text/font_layout.h"
 #include "text/text_tables.h"
+#include "setup/hero_chart_draw.h"
+#include "text/text_getters.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tool_startup.h"
+#include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
 #include "ui/pictures/portrait_cache.h"
 #include "ui/prims/draw_context.h"
@@ -172,6 +176,32 @@ public:
 
     bool Picture(std::vector<std::uint32_t>* pixels) { return tool_.ReadBackBuffer(pixels); }
 
+    // The information panel of the card under the pointer, at the places of the panel's layout:
+    // the portrait (down to the screen's foot), the start date, the title, the officer, the rule
+    // under them, the explanation when the story has one, and the minimap. The misses, by part.
+    [[nodiscard]] std::string ProbePanel(const std::vector<std::uint32_t>& pixels) const {
+        zorel::probes::SPictureProbe probe{pixels, static_cast<int>(kWidth), static_cast<int>(kHeight), {}};
+        const SHeroPanelLayout layout = HeroPanelLayout(static_cast<int>(kWidth), static_cast<int>(kHeight));
+        const int px = static_cast<int>(layout.portraitX);
+        const int py = static_cast<int>(layout.portraitY);
+        probe.ExpectAgainst("portrait",
+                            SViewRect{px, py, static_cast<int>(layout.portraitWidth),
+                                      std::min(static_cast<int>(layout.portraitHeight), static_cast<int>(kHeight) - py)},
+                            kBackground, 30);
+        const int tx = layout.textX;
+        const int ty = layout.textY;
+        probe.ExpectAgainst("date", SViewRect{tx + 4, ty, 126, 28}, kBackground, 8, 15);
+        probe.ExpectAgainst("title", SViewRect{tx + 144, ty, 112, 28}, kBackground, 8, 15);
+        probe.ExpectAgainst("officer", SViewRect{tx + 420, ty, 112, 28}, kBackground, 8, 15);
+        probe.ExpectAgainst("rule", SViewRect{tx, ty + 29, 537, 5}, kBackground, 30);
+        const char* explanation = GetScenarioExplanation(chart_->chosen->scenario);
+        if (explanation != nullptr && explanation[0] != '\0') {
+            probe.ExpectAgainst("explanation", SViewRect{tx + 32, ty + 36, 500, 48}, kBackground, 8, 15);
+        }
+        probe.ExpectAgainst("minimap", SViewRect{layout.minimapX, layout.minimapY, 220, 152}, kBackground, 40);
+        return probe.misses;
+    }
+
 private:
     bool Fail(const std::string& why) const { return tool_.Fail(why); }
 
@@ -207,8 +237,11 @@ int main(int argc, char** argv) {
             if (!view.Picture(&pixels) || !databuild::WritePng(out, kWidth, kHeight, pixels)) {
                 std::fprintf(stderr, "zorel_chartview: cannot write %s\n", out.c_str());
             } else {
-                std::printf("chartview: %s; %u x %u written to %s\n", report.c_str(), kWidth, kHeight, out.c_str());
-                status = probes ? 0 : 1;
+                const std::string panel = view.ProbePanel(pixels);
+                if (!panel.empty()) std::fprintf(stderr, "zorel_chartview: the information panel misses %s\n", panel.c_str());
+                std::printf("chartview: %s; panel %s; %u x %u written to %s\n", report.c_str(),
+                            panel.empty() ? "shows" : "misses parts", kWidth, kHeight, out.c_str());
+                status = probes && panel.empty() ? 0 : 1;
             }
         }
     }

@@ -336,7 +336,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 const CGameConfigTab& page = dialog->gamePage;
                 for (int row = 0; row < page.RowCount(); ++row) {
                     const std::string name = "rule " + std::to_string(row);
-                    probe.Expect(name + " label", page.labels[row]);
+                    // The label's plate, and its text centred on the plate's face.
+                    const SViewRect label = page.labels[row].GetAbsoluteRect();
+                    probe.Expect(name + " label", label);
+                    probe.ExpectMarks(name + " label text", SViewRect{label.x + 40, label.y + 4, label.width - 80, 20},
+                                      label.x + 10, 8);
                     // The choices side by side, against the page's face left of the first one.
                     const std::vector<CCmnControl*>& choices = page.choices[row].members;
                     if (choices.empty()) continue;

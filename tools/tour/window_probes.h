@@ -116,7 +116,11 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
         const SSaveLineTexts shown = BuildSaveLineTexts(line.header, line.slotNumber, line.IsEnabled());
         if (!shown.readable) continue;
         probe.ExpectMarks(name + " officer", SViewRect{r.x + 44, r.y + 8, 72, 22}, plateX, 6);
-        probe.ExpectAgainst(name + " portrait", SViewRect{r.x + 40, r.y + 32, 80, 80}, probe.At(plateX, r.y + 72));
+        // The portrait's frame (its top edge), and the portrait in it when the save has one.
+        probe.ExpectAgainst(name + " portrait frame", SViewRect{r.x + 40, r.y + 32, 80, 5}, probe.At(plateX, r.y + 34));
+        if (shown.portrait >= 0) {
+            probe.ExpectAgainst(name + " portrait", SViewRect{r.x + 44, r.y + 36, 72, 72}, probe.At(plateX, r.y + 72));
+        }
         probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18));
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
