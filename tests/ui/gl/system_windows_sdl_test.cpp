@@ -92,7 +92,7 @@ protected:
         // stations and font.
         const std::string folder = platform::ExecutableFolder();
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
-        ASSERT_TRUE(InitGame()) << GetInitGameFailure();
+        ASSERT_TRUE(InitGame()) << GetInitGameFailure() << ": " << GetDataArchiveFailure();
         ScreenSettings& s = GetScreenSettings();
         s.configuredWidth = s.width = 1280;
         s.configuredHeight = s.height = 720;
