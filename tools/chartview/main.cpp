@@ -187,18 +187,21 @@ public:
         probe.ExpectAgainst("portrait",
                             SViewRect{px, py, static_cast<int>(layout.portraitWidth),
                                       std::min(static_cast<int>(layout.portraitHeight), static_cast<int>(kHeight) - py)},
-                            kBackground, 30);
+                            kBackground, zorel::probes::kFilled);
         const int tx = layout.textX;
         const int ty = layout.textY;
-        probe.ExpectAgainst("date", SViewRect{tx + 4, ty, 126, 28}, kBackground, 8, 15);
+        // The date from right of the portrait, whose frame its first figure overlaps.
+        const int portraitRight = px + static_cast<int>(layout.portraitWidth);
+        probe.ExpectAgainst("date", SViewRect{portraitRight + 2, ty, tx + 130 - portraitRight - 2, 28}, kBackground, 8, 15);
         probe.ExpectAgainst("title", SViewRect{tx + 144, ty, 112, 28}, kBackground, 8, 15);
         probe.ExpectAgainst("officer", SViewRect{tx + 420, ty, 112, 28}, kBackground, 8, 15);
-        probe.ExpectAgainst("rule", SViewRect{tx, ty + 29, 537, 5}, kBackground, 30);
+        probe.ExpectAgainst("rule", SViewRect{tx, ty + 29, 537, 5}, kBackground, zorel::probes::kFilled);
         const char* explanation = GetScenarioExplanation(chart_->chosen->scenario);
         if (explanation != nullptr && explanation[0] != '\0') {
             probe.ExpectAgainst("explanation", SViewRect{tx + 32, ty + 36, 500, 48}, kBackground, 8, 15);
         }
-        probe.ExpectAgainst("minimap", SViewRect{layout.minimapX, layout.minimapY, 220, 152}, kBackground, 40);
+        probe.ExpectAgainst("minimap", SViewRect{layout.minimapX, layout.minimapY, 220, 152}, kBackground,
+                            zorel::probes::kFilled);
         return probe.misses;
     }
 

@@ -16,6 +16,10 @@
 
 namespace zorel::probes {
 
+// The points of a 7 x 7 grid that must differ for an element that fills its box (a plate, a button,
+// a frame's band): one moved by half its size leaves about half of them.
+inline constexpr int kFilled = 40;
+
 // A picture (A8R8G8B8, rows from the top) and the misses found in it, by element; empty when every
 // element probed shows.
 struct SPictureProbe {
@@ -79,36 +83,34 @@ private:
 // plate with its label, and the close button below the back.
 inline void ProbeSystemMenu(const CSystemMenuWinBase& menu, SPictureProbe& probe) {
     const SViewRect at = menu.GetAbsoluteRect();
-    probe.Expect("menu back", SViewRect{at.x, at.y, kSystemMenuWidth, 20});
+    probe.Expect("menu back", SViewRect{at.x, at.y, kSystemMenuWidth, 20}, kFilled);
     const SViewRect inside{at.x + 8, at.y + 260, 334, 6};  // the back's face above the rule
     probe.ExpectAgainst("menu rule", SViewRect{at.x + 8, at.y + 270, 334, 6},
-                        probe.At(inside.x + inside.width / 2, inside.y), 20);
+                        probe.At(inside.x + inside.width / 2, inside.y), 25);
     for (int row = 0; row < menu.usedButtons; ++row) {
         const CStringButton& entry = menu.entries[row];
-        if (!entry.IsVisible()) continue;
         const std::string name = "entry " + std::to_string(entry.GetId() - kSystemMenuFirstId);
-        probe.Expect(name, entry);
+        probe.Expect(name, entry, kFilled);
         // The label, centred on the plate (two to four characters); the plate's face beside it.
         const SViewRect r = entry.GetAbsoluteRect();
         probe.ExpectMarks(name + " label", SViewRect{r.x + 40, r.y + 4, r.width - 80, r.height - 8}, r.x + 12, 8);
     }
-    for (const CDlgButton& button : menu.closeButtons.buttons) {
-        if (button.IsVisible()) probe.Expect("close button", button);
-    }
+    // One close button (the set's second kind is none).
+    probe.Expect("close button", menu.closeButtons.buttons[0], kFilled);
 }
 
 // The slot window: its back, each slot line's plate with the line's number and, for a save that can
 // be read, its officer's name, portrait, mode, date and file time; the scroll bar and the close button.
 inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPictureProbe& probe) {
     const SViewRect at = window.GetAbsoluteRect();
-    probe.Expect("window back", SViewRect{at.x + 75, at.y + 6, 850, 16});
+    probe.Expect("window back", SViewRect{at.x + 75, at.y + 6, 850, 16}, kFilled);
     // The back's face between the first two lines.
     const std::uint32_t face = probe.At(at.x + 91 + 338 / 2, at.y + 147);
     for (const CSaveLoadSelectButton& line : window.lines) {
         if (!line.IsVisible()) continue;
         const SViewRect r = line.GetAbsoluteRect();
         const std::string name = "line " + std::to_string(line.GetId() - kSaveLoadLineFirstId);
-        probe.ExpectAgainst(name, r, face);
+        probe.ExpectAgainst(name, r, face, kFilled);
         // Its texts against the plate's face at its left, inside its border.
         const int plateX = r.x + 10;
         // The number (or the dash of a line that stands for no save, a pixel high): a close grid.
@@ -117,17 +119,20 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
         if (!shown.readable) continue;
         probe.ExpectMarks(name + " officer", SViewRect{r.x + 44, r.y + 8, 72, 22}, plateX, 6);
         // The portrait's frame (its top edge), and the portrait in it when the save has one.
-        probe.ExpectAgainst(name + " portrait frame", SViewRect{r.x + 40, r.y + 32, 80, 5}, probe.At(plateX, r.y + 34));
+        probe.ExpectAgainst(name + " portrait frame", SViewRect{r.x + 40, r.y + 32, 80, 5}, probe.At(plateX, r.y + 34),
+                            kFilled);
         if (shown.portrait >= 0) {
-            probe.ExpectAgainst(name + " portrait", SViewRect{r.x + 44, r.y + 36, 72, 72}, probe.At(plateX, r.y + 72));
+            probe.ExpectAgainst(name + " portrait", SViewRect{r.x + 44, r.y + 36, 72, 72}, probe.At(plateX, r.y + 72),
+                                kFilled);
         }
-        probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18));
+        probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18), kFilled);
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
     }
     // The bar shows only when there are more slots than lines.
-    if (window.scrollBar.IsVisible()) probe.Expect("scroll bar", window.scrollBar.GetAbsoluteRect());
-    if (window.closeButton.IsVisible()) probe.Expect("close button", window.closeButton);
+    if (window.scrollBar.IsVisible()) probe.Expect("scroll bar", window.scrollBar.GetAbsoluteRect(), kFilled);
+    // The close button, until a line has been chosen.
+    if (!window.chosen) probe.Expect("close button", window.closeButton, kFilled);
 }
 
 // The one-line text dialog (kinds 0 and 1): its back, the caption, the bar under it, the edit field
@@ -135,14 +140,14 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
 // cancel buttons below the back.
 inline void ProbeTextInputDialog(const CInputStringDlg& dialog, bool caret, SPictureProbe& probe) {
     const SViewRect at = dialog.GetAbsoluteRect();
-    probe.Expect("dialog back", SViewRect{at.x, at.y, at.width, 14});
+    probe.Expect("dialog back", SViewRect{at.x, at.y, at.width, 14}, kFilled);
     // The caption, centred in its line, against the back's face left of it.
     probe.ExpectMarks("caption", dialog.titleControl.GetAbsoluteRect(), at.x + 20, 8);
     const int barWidth = dialog.edit.kind == 0 ? 328 : 428;
-    probe.ExpectAgainst("bar", SViewRect{at.x + 16, at.y + 45, barWidth, 6}, probe.At(at.x + at.width / 2, at.y + 39));
+    probe.ExpectAgainst("bar", SViewRect{at.x + 16, at.y + 45, barWidth, 6}, probe.At(at.x + at.width / 2, at.y + 39), 25);
     const SViewRect box = dialog.TextBox();
     const SViewRect field{at.x + box.x, at.y + box.y, box.width, box.height};
-    probe.ExpectAgainst("edit field", field, probe.At(field.x - 6, field.y + field.height / 2), 40);
+    probe.ExpectAgainst("edit field", field, probe.At(field.x - 6, field.y + field.height / 2), kFilled);
     // The text, ten pixels a byte from the field's left, against the field right of it.
     const int bytes = static_cast<int>(std::char_traits<char>::length(dialog.edit.Text()));
     const int faceX = field.x + field.width - 6;
@@ -151,9 +156,8 @@ inline void ProbeTextInputDialog(const CInputStringDlg& dialog, bool caret, SPic
         const int caretX = field.x + 10 * dialog.edit.caret;
         probe.ExpectMarks("caret", SViewRect{caretX - 1, field.y, 3, field.height}, faceX, 35, 7);
     }
-    for (const CDlgButton& button : dialog.buttons.buttons) {
-        if (button.IsVisible()) probe.Expect(std::string(button.GetId() == kTextDialogOkId ? "ok" : "cancel") + " button", button);
-    }
+    probe.Expect("ok button", dialog.buttons.buttons[0], kFilled);
+    probe.Expect("cancel button", dialog.buttons.buttons[1], kFilled);
 }
 
 }  // namespace zorel::probes
