@@ -516,6 +516,13 @@ void CFieldOperate::StrategyPausedTick() {
             StrategyLoopMode = kLoopRun;
             (void)FinishWarMode();
         }
+        if (g_settings.resumePausedClock && g_settings.runClockAtSpeed >= 0 && StrategyLoopMode == kLoopPaused) {
+            const CWarMode* warMode = GetWarMode();
+            if (!battleActive && (warMode == nullptr || warMode->state != kWarStateRun)) {
+                GetStrategyWinMgr().SetClockSpeed(kClockCodeFirst + std::min(g_settings.runClockAtSpeed, 2));
+                OnClockButton();
+            }
+        }
     }
 }
 

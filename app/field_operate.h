@@ -139,6 +139,10 @@ struct StrategyLoopSettings {
     // The fades of play on the map end at once, without running frames (the headless driver: a
     // resumed game goes on from the pass it was saved in, as the unbroken run does).
     bool instantFades = false;
+    // A clock that the game paused by itself (a letter for the player, a command's pause) runs
+    // again after one paused frame at runClockAtSpeed, as a player who has read what stopped it
+    // presses the clock; a battle of the player's keeps it paused (the headless driver).
+    bool resumePausedClock = false;
 };
 
 [[nodiscard]] StrategyLoopSettings& GetStrategyLoopSettings();

@@ -140,5 +140,63 @@ TEST_F(ClockControlFlowTest, ClicksOnTheClockStopAndRestartItAndChangeItsSpeed) 
     EXPECT_EQ(s.speedAfterFaster, 2);
 }
 
+// The game pauses the clock by itself (as a letter for the player does) once the map runs; the
+// script counts the paused frames until the clock runs again, or gives up after 120.
+struct SelfPause {
+    int runFrames = 0;
+    bool paused = false;
+    int pausedFrames = 0;
+    bool ranAgain = false;
+    int speedAfter = -1;
+};
+SelfPause g_selfPause;
+
+void RunSelfPauseStep() {
+    SelfPause& s = g_selfPause;
+    if (!s.paused) {
+        if (StrategyLoopMode == kLoopRun && GetStrategyWinMgr().shown && ++s.runFrames > 20) {
+            StrategyLoopMode = kLoopPaused;
+            s.paused = true;
+        }
+        return;
+    }
+    if (StrategyLoopMode == kLoopRun) {
+        s.ranAgain = true;
+        s.speedAfter = GetGameData().state.speed;
+        RequestQuit();
+    } else if (++s.pausedFrames >= 120) {
+        RequestQuit();
+    }
+}
+
+// Plays to the self-pause and on; the fixture's frame step is replaced by the self-pause's.
+void PlaySelfPause(bool resume) {
+    g_selfPause = SelfPause{};
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    services.updateSound = &RunSelfPauseStep;
+    frame_services::InstallFrameServices(services);
+    ScriptStartMenu({kStartChoiceNewGame});
+    StrategyLoopSettings& loop = GetStrategyLoopSettings();
+    loop.runClockAtSpeed = 1;
+    loop.quitAtDay = 60;  // a stop for a script that goes wrong
+    loop.resumePausedClock = resume;
+    EXPECT_EQ(RunGameFlows(), 0);
+}
+
+TEST_F(ClockControlFlowTest, AClockTheGamePausedRunsOnAtTheLoopsSpeedWhenTheLoopIsToldTo) {
+    PlaySelfPause(true);
+    ASSERT_TRUE(g_selfPause.paused);
+    EXPECT_TRUE(g_selfPause.ranAgain);
+    EXPECT_LE(g_selfPause.pausedFrames, 2);
+    EXPECT_EQ(g_selfPause.speedAfter, 1);
+}
+
+TEST_F(ClockControlFlowTest, AClockTheGamePausedStaysPausedForThePlayerByDefault) {
+    PlaySelfPause(false);
+    ASSERT_TRUE(g_selfPause.paused);
+    EXPECT_FALSE(g_selfPause.ranAgain);
+    EXPECT_EQ(g_selfPause.pausedFrames, 120);
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -866,6 +866,7 @@ int main(int argc, char** argv) {
         loop.onHour = &OnHour;
         loop.afterPass = &AfterPass;
         loop.instantFades = true;
+        loop.resumePausedClock = true;
         (void)SetSetupScenario(g_options.scenario);
         // The scenario list chooses the scenario asked for.
         SetScenarioSelectScript(&GetSetupScenario);
