@@ -1,6 +1,6 @@
-// Stand-in for the map stage (its placed objects): the place markers of the building pool, each a
-// place id and a visibility bit. Until the pool is built there is no marker, so a town found by
-// a city search has none to reveal.
+// Stand-in until the map stage's placed objects are built: the place markers of the building
+// pool, each a place id and a visibility bit. Until the pool is built there is no marker, so a
+// town found by a city search has none to reveal.
 #pragma once
 
 // Sets the visibility bit of every marker of the place; returns how many.
