@@ -20,7 +20,7 @@
 #include "platform/process.h"
 #include "setup/setup_frame.h"
 #include "sound/game_sound.h"
-#include "ui/provisional_system_menu.h"
+#include "ui/computer_control.h"
 
 namespace {
 

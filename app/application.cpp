@@ -4,7 +4,7 @@
 #include <clocale>
 
 #include "app/application_services.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "app/render_targets.h"
 #include "app/screen_settings.h"
 #include "platform/codepage.h"

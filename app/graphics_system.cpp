@@ -7,8 +7,8 @@
 
 #include "app/color_controller.h"
 #include "app/game_heap.h"
+#include "app/graphics_services.h"
 #include "app/memory_blocks.h"
-#include "app/provisional_services.h"
 #include "app/screen_settings.h"
 #include "engine/device/g1t_reader.h"
 #include "engine/device/texture.h"
@@ -67,10 +67,10 @@ vhgl::CResource* CreateRenderTexture(std::uint32_t width, std::uint32_t height, 
 }
 
 void InstallServices(const CGraphicsSystem& graphics) {
-    provisional::GraphicsServices services;
+    graphics_services::GraphicsServices services;
     services.lock = graphics.GetLock();
     services.createRenderTexture = &CreateRenderTexture;
-    provisional::InstallGraphicsServices(services);
+    graphics_services::InstallGraphicsServices(services);
 }
 
 }  // namespace
@@ -217,7 +217,7 @@ void ReleaseGraphicsSystem() {
     CGraphicsSystem* graphics = GetGraphicsSystem();
     if (graphics == nullptr || graphics->system_ == nullptr) return;
     // Nobody may reach the lock or the device once they start to go.
-    provisional::ResetGraphicsServices();
+    graphics_services::ResetGraphicsServices();
     if (graphics->soundDevice_ != nullptr) {
         graphics->soundDevice_->Release();
         graphics->soundDevice_ = nullptr;

@@ -1,7 +1,7 @@
 #include "app/render_targets.h"
 
 #include "app/game_heap.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "app/screen_settings.h"
 #include "app/shared_services.h"
 #include "engine/system/resource.h"
@@ -47,7 +47,7 @@ bool CreateRenderTarget(RenderTargetEntry& entry, std::uint32_t width, std::uint
                         std::uint32_t usage) {
     ReleaseEntry(entry);
     LockGraphicsSystem();
-    const provisional::GraphicsServices& graphics = provisional::GetGraphicsServices();
+    const graphics_services::GraphicsServices& graphics = graphics_services::GetGraphicsServices();
     vhgl::CResource* texture = graphics.createRenderTexture != nullptr
                                    ? graphics.createRenderTexture(width, height, formatKind, usage)
                                    : nullptr;

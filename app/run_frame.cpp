@@ -4,7 +4,7 @@
 
 #include "app/background_jobs.h"
 #include "app/frame_stack.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "app/screen_settings.h"
 #include "app/step_profile.h"
 #include "data/game.h"
@@ -46,7 +46,7 @@ bool BeginScene(std::uint32_t flags, std::uint32_t color, float depth, std::uint
 // Holds the graphics lock, when there is one, for the drawing of a pass.
 class GraphicsLockGuard {
 public:
-    GraphicsLockGuard() : lock_(provisional::GetGraphicsServices().lock) {
+    GraphicsLockGuard() : lock_(graphics_services::GetGraphicsServices().lock) {
         if (lock_ != nullptr) {
             RecordFrameCall("lock");
             lock_->Enter();

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/game_heap.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "platform/sync.h"
 #include "render/post_effect_manager.h"
 #include "stage/stage.h"
@@ -44,11 +44,11 @@ int Base62DigitValue(char ch) {
 // The graphics lock
 
 void LockGraphicsSystem() {
-    if (platform::CriticalSection* lock = provisional::GetGraphicsServices().lock; lock != nullptr) lock->Enter();
+    if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) lock->Enter();
 }
 
 void UnlockGraphicsSystem() {
-    if (platform::CriticalSection* lock = provisional::GetGraphicsServices().lock; lock != nullptr) lock->Leave();
+    if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) lock->Leave();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// Provisional: the battle reward and loss rules for a unit's slot (the merit and ability
-// experience of the officers concerned), until the battle core is built. Only counted.
+// Stand-in until the battle core is built.
+// The battle reward and loss rules for a unit's slot (the merit and ability experience of the
+// officers concerned). Only counted.
 #pragma once
 
 void AwardBattleDamage(bool found, int side, int battleBase, int slot, int amount);

@@ -1,4 +1,5 @@
-// Provisional: the field-battle records that the battle mode keeps between battles, as far as the
+// Stand-in until the battle core is built.
+// The field-battle records that the battle mode keeps between battles, as far as the
 // map rules and the battle buttons reset them. The battle core replaces it.
 #pragma once
 

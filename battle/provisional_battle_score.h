@@ -1,4 +1,5 @@
-// Provisional: what the battle set-up on the map asks of the battle core, until it is built. The
+// Stand-in until the battle core is built.
+// What the battle set-up on the map asks of the battle core, until it is built. The
 // score of a side's unit is the value last set (by a test), 20001 at first, which leaves a
 // unit's morale as it is; the siege weapons of a battle record are not filled.
 #pragma once

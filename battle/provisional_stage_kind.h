@@ -1,4 +1,5 @@
-// Provisional: the kind of a battle stage as the battle core's stage table will give it. Until it
+// Stand-in until the battle core is built.
+// The kind of a battle stage as the battle core's stage table will give it. Until it
 // lands the kind is read from the stage record's first byte, as the field battle's start reads
 // its field map.
 #pragma once

@@ -1,4 +1,5 @@
-// Provisional: the battle root's command and information windows. Until the battle core builds
+// Stand-in until the battle core is built.
+// The battle root's command and information windows. Until the battle core builds
 // them the root has none, so their reset only records itself in the call log, as
 // "ResetWarFieldWindows".
 #pragma once

@@ -1,4 +1,5 @@
-// Provisional: the battle units of the running real-time battle as the map's rules look them up.
+// Stand-in until the battle core is built.
+// The battle units of the running real-time battle as the map's rules look them up.
 // Until the battle core builds its battle root no battle unit exists, so nothing is found.
 #pragma once
 

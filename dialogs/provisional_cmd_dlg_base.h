@@ -1,4 +1,5 @@
-// Provisional: the base of the command dialogs, as far as the list columns need it. Opening a
+// Stand-in until the command dialogs are built.
+// The base of the command dialogs, as far as the list columns need it. Opening a
 // command dialog pushes it on the stack of open command dialogs and closing it pops it; the
 // comparators of the city and officer columns ask the top one for their parameter columns.
 // The dialogs themselves replace the text hooks.

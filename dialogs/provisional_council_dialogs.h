@@ -1,4 +1,5 @@
-// Provisional: the four council objective dialogs (military, domestic, armament, defeat of a
+// Stand-in until the council dialogs are built.
+// The four council objective dialogs (military, domestic, armament, defeat of a
 // force), shown read-only over the dimming filter. Until the council dialogs are built, each run
 // is recorded with the fields it would show, and it returns at once.
 #pragma once

@@ -1,4 +1,5 @@
-// Provisional: the labels of the council orders' kinds and levels, as the council dialogs will
+// Stand-in until the council dialogs are built.
+// The labels of the council orders' kinds and levels, as the council dialogs will
 // give them. Each is a system text looked up once, at the first call, and kept.
 #pragma once
 

@@ -1,4 +1,5 @@
-// Provisional: the item-purchase dialog, until the command dialogs are built. It is given the
+// Stand-in until the command dialogs are built.
+// The item-purchase dialog, until the command dialogs are built. It is given the
 // items on offer and, on OK, gives back those the player chose. Its run goes through the command
 // dialog stand-in (ui/provisional_dialog_template.h) under the name "CCmdItemKounyuuDlgBase",
 // whose script gets the dialog's SItemKounyuuDlgParam and fills its chosen list.

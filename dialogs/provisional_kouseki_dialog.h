@@ -1,4 +1,5 @@
-// Provisional: the merit-ranking dialog and its ceremony, before the development and military
+// Stand-in until the development and military dialogs are built.
+// The merit-ranking dialog and its ceremony, before the development and military
 // dialogs are built. The runner records what it would show (the force or city, the ranked list
 // and the speaker) and gives the player's own award, on every path, as the dialog's runner does
 // after its ceremony; it shows nothing.

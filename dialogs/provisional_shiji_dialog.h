@@ -1,4 +1,5 @@
-// Provisional: the lesson dialog, in which the player picks the ability studied, until the
+// Stand-in until the command dialogs are built.
+// The lesson dialog, in which the player picks the ability studied, until the
 // command dialogs are built. It answers from a script that a test sets (an ability 0-3, or -1
 // for cancel; an empty script picks ability 0) and records the officers it was opened for.
 #pragma once

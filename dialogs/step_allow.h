@@ -10,7 +10,7 @@
 
 #include "dialogs/step_allow_layouts.h"
 #include "ui/prims/draw_context.h"
-#include "ui/sprites/provisional_step_allow_cells.h"
+#include "ui/sprites/step_cell_painters.h"
 #include "ui/toolkit/view.h"
 
 // The lit length and offset of one cell.

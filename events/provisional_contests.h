@@ -1,4 +1,5 @@
-// Provisional: the one-on-one contests of the events, a debate and a duel between two officers.
+// Stand-in until the duels and debates are built.
+// The one-on-one contests of the events, a debate and a duel between two officers.
 // Until the contest scenes exist each answers from a script that a test sets (0 the first
 // officer wins; an empty script answers 1, he loses) and records the pair.
 #pragma once

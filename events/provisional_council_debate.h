@@ -1,4 +1,5 @@
-// Provisional: the council debate between the two leading proposers, watched (StartCouncilDebate)
+// Stand-in until the duels and debates are built.
+// The council debate between the two leading proposers, watched (StartCouncilDebate)
 // or settled unseen (ResolveCouncilDebate). Until the debate scene exists each answers from a
 // script that a test sets, a draw (2) when the script is empty, and records the request.
 #pragma once

@@ -1,4 +1,5 @@
-// Provisional: the bond cut-ins, the short full-screen pictures that greet a new bond and a
+// Stand-in until the duel scene is built.
+// The bond cut-ins, the short full-screen pictures that greet a new bond and a
 // strengthened one. Until the one-on-one scenes exist each plays at once and records itself in
 // the call log (app/call_log.h) as "KizunaCutIn <a> <b> <bond>" and "KizunaKyoukaCutIn <b> <bond>".
 #pragma once

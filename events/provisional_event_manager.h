@@ -1,4 +1,5 @@
-// Provisional: the story-event manager as the quests use it, until the story events are built.
+// Stand-in until the story events are built.
+// The story-event manager as the quests use it, until the story events are built.
 // It has the two officer slots of the event commands, runs an event by its number by recording
 // it ("Event <n> <slot 0> <slot 1>"), and carries the quest-accept command. A test may hand it a
 // script that changes the records as the event would; with the quest play switched on (the

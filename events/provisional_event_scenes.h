@@ -1,4 +1,5 @@
-// Provisional: the event scenes that the month steps run by number, and the story-event manager's
+// Stand-in until the story events are built.
+// The event scenes that the month steps run by number, and the story-event manager's
 // officer slots and flag word that they read, until the story events are built. A scene only
 // records its number and the four officer slots as they stood when it ran; a scene without a
 // script shows nothing.

@@ -1,4 +1,5 @@
-// Provisional: what the negotiation over a diplomacy mission letter asks of the debate scenes
+// Stand-in until the duels and debates are built.
+// What the negotiation over a diplomacy mission letter asks of the debate scenes
 // until they are built: the goal of a letter kind, whether a score near it goes to a debate, the
 // negotiation scene itself (answered from the contest script, recorded), and the outcome applied
 // to the game. Main thread only.

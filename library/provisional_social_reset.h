@@ -1,4 +1,5 @@
-// Provisional: the relationship screen turned back to the player's officer at a new game, until
+// Stand-in until the relationship screen is built.
+// The relationship screen turned back to the player's officer at a new game, until
 // the screen is built. It only counts its runs.
 #pragma once
 

@@ -1,4 +1,5 @@
-// Provisional: whether the relationship screen stands open over the set-up, and the byte that
+// Stand-in until the relationship screen is built.
+// Whether the relationship screen stands open over the set-up, and the byte that
 // tells it (and the information lists) that the player is choosing his officer, until the screen
 // is built. A test opens and closes the screen by hand.
 #pragma once

@@ -1,4 +1,5 @@
-// Provisional: the relationship screen opened on one officer from the officers' notices. Until
+// Stand-in until the relationship screen is built.
+// The relationship screen opened on one officer from the officers' notices. Until
 // the screen exists each opening is recorded (officer and mode) for the tests and returns at once.
 #pragma once
 

@@ -1,4 +1,5 @@
-// Provisional: the information list views of the map screen's information menu (and the event
+// Stand-in until the list views are built.
+// The information list views of the map screen's information menu (and the event
 // history window), until the list views are built. A run takes its rows, the view's mode, tab and
 // guide, records them and returns at once as if the player had closed the view. Tests read the runs.
 #pragma once

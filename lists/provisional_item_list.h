@@ -1,4 +1,5 @@
-// Provisional: the item list window asked for one item in single-selection mode (tab 1), or for
+// Stand-in until the list views are built.
+// The item list window asked for one item in single-selection mode (tab 1), or for
 // several in multiple-selection mode, until the list views are built. It runs at once and gives
 // the choice a test scripted: each scripted answer is an index into the rows (-1: nothing
 // chosen), or for the multiple choice a set of indexes (empty: the list was cancelled); once the

@@ -1,4 +1,5 @@
-// Provisional: the achievements list of the system menu. Until the list views are built it
+// Stand-in until the list views are built.
+// The achievements list of the system menu. Until the list views are built it
 // returns at once (the call is noted in the call log as "AchievementList").
 #pragma once
 

@@ -1,4 +1,5 @@
-// Provisional: the officer list window asked for one officer in single-selection mode, until the
+// Stand-in until the list views are built.
+// The officer list window asked for one officer in single-selection mode, until the
 // list views are built. It runs at once and gives the choice a test scripted: each scripted
 // answer is an index into the rows (-1: nothing chosen); once the script is used up the first
 // row is chosen. Every run records the officer ids it was shown.

@@ -1,4 +1,5 @@
-// Provisional: the effects the march starts on the map (the smoke over a place under attack,
+// Stand-in until the game-side rendering is built.
+// The effects the march starts on the map (the smoke over a place under attack,
 // an army's own effects). Until the game-side rendering plays them, each start is recorded and
 // handed a handle of its own; a handle runs until it is stopped.
 #pragma once

@@ -6,9 +6,9 @@
 #include "battle/war_mode.h"
 #include "command/provisional_naisei_commands.h"
 #include "data/game.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_merit.h"
-#include "rules/bushou_getters.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/naisei_mokuhyou.h"
@@ -17,7 +17,7 @@
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
-#include "ui/provisional_system_menu.h"
+#include "ui/computer_control.h"
 
 namespace {
 

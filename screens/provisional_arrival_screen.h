@@ -1,4 +1,5 @@
-// Provisional: what the strategic-map screen does when the player's officer arrives at a city or
+// Stand-in until the map screen is built.
+// What the strategic-map screen does when the player's officer arrives at a city or
 // waits in one. Until the screen's own steps exist each is recorded for the tests, as
 // "Prepare", "Mark", "TakeBackSpeed" and "Focus <city>".
 #pragma once

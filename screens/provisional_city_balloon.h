@@ -1,4 +1,5 @@
-// Provisional: the city balloon of the map information windows, until they are built. It keeps
+// Stand-in until the map information windows are built.
+// The city balloon of the map information windows, until they are built. It keeps
 // the city it was given and how often it was refreshed, and draws nothing.
 #pragma once
 

@@ -1,4 +1,5 @@
-// Provisional: the officer balloon of the scroll lists, until the map information windows come.
+// Stand-in until the map information windows are built.
+// The officer balloon of the scroll lists, until the map information windows come.
 // It keeps the officer and the place it is shown at and draws nothing.
 #pragma once
 

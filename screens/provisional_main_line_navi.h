@@ -1,4 +1,5 @@
-// Provisional: the guidance panel of the main screen. Until the map information windows are
+// Stand-in until the map information windows are built.
+// The guidance panel of the main screen. Until the map information windows are
 // built, the panel is a flag and a count of the calls that would work out its content again.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Stand-in until the map information windows are built.
 // The two side panels of the message window: the officer panel beside the middle face and the
 // skill panel of an officer's level-up.
 //

@@ -1,4 +1,5 @@
-// Provisional: the strategic map as a picker of a move destination. Until the map-target
+// Stand-in until the map screen is built.
+// The strategic map as a picker of a move destination. Until the map-target
 // selection windows and the screen's pick loop exist, the selection window keeps only its key
 // guide, the screen keeps the selection locks of its on-map windows, and a pick is answered from
 // a script; every step is written to the call log ("SelectionLock 1", "Unlock place 3",

@@ -1,4 +1,5 @@
-// Provisional: the coalition confirmation dialog, until the map information windows are built. A
+// Stand-in until the map information windows are built.
+// The coalition confirmation dialog, until the map information windows are built. A
 // run records its parameters and answers from a script the tests set (true: the player joins);
 // once the script is used up the player declines. In mode 1 the dialog only shows the coalition
 // and its answer is not read.

@@ -1,4 +1,5 @@
-// Provisional: the information selection window over the cities and the strategy screen's
+// Stand-in until the map screen is built.
+// The information selection window over the cities and the strategy screen's
 // list-view menu, as the system buttons open them. Until they exist each notes itself in the
 // call log (app/call_log.h) and a run ends at once: "SelectInfoWin open", "SelectInfoWin
 // candidates <count>", "SelectInfoWin run", "SelectInfoWin close", "RunListViewMenu".

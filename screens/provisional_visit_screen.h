@@ -1,4 +1,5 @@
-// Provisional: what a visit asks of the strategic-map screen and of the visit window until they
+// Stand-in until the map screen is built.
+// What a visit asks of the strategic-map screen and of the visit window until they
 // are built. The screen's panels are hidden and restored as a whole, the focused officer and the
 // last visited officer are plain values, and the visit window answers the buttons it is pressed
 // from a script. Each step is written to the call log ("HideMapPanels", "RestoreMapPanels 1",

@@ -1,4 +1,5 @@
-// Provisional: the office music setting of the settings. None (-1) until a test sets it.
+// Stand-in until the settings object holds the office music setting: the office music track of
+// the settings. None (-1) until a test sets it.
 #pragma once
 
 #include "sound/bgm_manager.h"

@@ -7,9 +7,9 @@
 #include "app/archive_pack.h"
 #include "app/background_jobs.h"
 #include "app/data_archive.h"
-#include "app/graphics_system.h"
 #include "app/game_heap.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
+#include "app/graphics_system.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
@@ -270,7 +270,7 @@ void GlyphLoadJob() {
             if (!vhgl::ReadZpHeader(item, itemSize, itemSize, &info) || info.totalSize > kBigGlyphImageLimit) continue;
             if (!DecompressZpImage(item, itemSize, image, info.totalSize)) continue;
             bool filled = false;
-            if (platform::CriticalSection* lock = provisional::GetGraphicsServices().lock; lock != nullptr) {
+            if (platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock; lock != nullptr) {
                 platform::CriticalSectionGuard guard(*lock);
                 filled = CreateTextureFromG1tImage(image, info.totalSize, slot.texture, 0);
             } else {

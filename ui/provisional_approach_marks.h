@@ -1,6 +1,6 @@
-// Provisional: the message window's three approach marks, which a recruiting message sets before
-// it is shown. Until the message window draws them the window keeps the marks and the
-// conversation trace records each setting ("Approach marks 0 1 0").
+// Stand-in until the message window draws the approach marks: the three marks that a recruiting
+// message sets before it is shown. Until then the marks are kept here and the conversation trace
+// records each setting ("Approach marks 0 1 0").
 #pragma once
 
 #include <array>

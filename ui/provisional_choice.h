@@ -1,5 +1,6 @@
-// Provisional: a question with a few choices in the frame's message window. Until the choice
-// window exists the answer comes from a script that a test sets; an empty script cancels.
+// Stand-in until the message window asks questions with choices: a question with a few choices
+// in the frame's message window. Until then the answer comes from a script that a test sets; an
+// empty script cancels.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Stand-in until the duel scene is built.
 // The still backgrounds that scenes push over the map (a still picture behind the message window)
 // and pop again: each push and pop goes to the still-background manager (ui/system/
 // still_bg_win_mgr.h) when it exists, and is recorded for the tests of the scenes.

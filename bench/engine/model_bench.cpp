@@ -11,7 +11,7 @@
 
 #include "engine/device/graphics_device.h"
 #include "engine/io/input_stream.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"

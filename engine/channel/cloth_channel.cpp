@@ -5,8 +5,8 @@
 
 #include "engine/channel/channel_records.h"
 #include "engine/channel/channel_wait.h"
+#include "engine/channel/model_operations.h"
 #include "engine/cloth/cloth_set.h"
-#include "engine/scene/provisional_model.h"
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/channel/channel_wait.h"
 #include "engine/channel/cloth_channel.h"
+#include "engine/channel/model_operations.h"
 #include "engine/cloth/cloth_set.h"
 #include "engine/scene/motion_data.h"
 #include "engine/scene/motion_pack.h"
-#include "engine/scene/provisional_model.h"
 #include "engine/system/allocator.h"
 #include "platform/kernel.h"
 

@@ -184,7 +184,7 @@ CShadowMapChannelResult* CUniformShadowMapChannel::CreateShadowMapResult(std::ui
     return result;
 }
 
-bool CUniformShadowMapChannel::BeginShadowFrame(const S_SHADOW_MAPPER& mapper, CShadowMapChannelResult* result) {
+bool CUniformShadowMapChannel::BeginShadowFrame(const S_SHADOW_STATE& mapper, CShadowMapChannelResult* result) {
     if (result == nullptr) return false;
     leadingWritten_ = 0;
     castersWritten_ = 0;
@@ -192,7 +192,7 @@ bool CUniformShadowMapChannel::BeginShadowFrame(const S_SHADOW_MAPPER& mapper, C
     result->AddRef();
     if (current_ != nullptr) current_->Release();
     current_ = result;
-    if (result->params != nullptr) result->params->mode = mapper.modeWord;
+    if (result->params != nullptr) result->params->mode = static_cast<std::uint32_t>(mapper.setup.lightKind);
     return true;
 }
 
@@ -322,19 +322,19 @@ std::uint32_t ShadowWorkerMain(CDX9SimpleThread* thread, void* parameter) {
     return 0;
 }
 
-bool CUniformShadowMapChannel::ApplyShadowMapResult(S_SHADOW_MAPPER& mapper, const CShadowMapChannelResult& result) {
+bool CUniformShadowMapChannel::ApplyShadowMapResult(S_SHADOW_STATE& mapper, const CShadowMapChannelResult& result) {
     const S_SHADOW_MAP_RESULT_PARAMS& p = *result.params;
-    mapper.view = p.view;
-    mapper.projection = p.projection;
-    std::memcpy(mapper.values, p.values, sizeof p.values);
-    mapper.found = p.found;
-    mapper.pendingFlag = 0;
-    mapper.lightMode = p.mode;
-    std::memset(mapper.lightSlot, 0, sizeof mapper.lightSlot);
+    mapper.lightView = p.view;
+    mapper.lightViewProjection = MatrixMultiply(p.view, p.projection);
+    std::memcpy(mapper.depthParams, p.values, sizeof p.values);
+    mapper.drawMask = p.found;
+    mapper.setup.lightKind = static_cast<std::int32_t>(p.mode);
+    float* light = mapper.setup.light;
+    std::memset(light, 0, sizeof mapper.setup.light);
     const std::size_t bytes = p.mode == 1 ? 32 : p.mode == 2 ? 64 : p.mode == 3 ? 96 : 0;
-    std::memcpy(mapper.lightSlot, p.light, bytes);
-    if (bytes != 0) mapper.lightSlot[3] = p.mode == 1 ? 0.0f : 1.0f;
-    if (p.mode == 3) mapper.lightSlot[7] = 0.0f;
+    std::memcpy(light, p.light, bytes);
+    if (bytes != 0) light[3] = p.mode == 1 ? 0.0f : 1.0f;
+    if (p.mode == 3) light[7] = 0.0f;
     FinishShadowMatrices(mapper, p.mode);
     return true;
 }

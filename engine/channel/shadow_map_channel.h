@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/scene/provisional_shadow_fit.h"
+#include "engine/shader/shadow_fit.h"
 #include "engine/system/math_types.h"
 #include "engine/system/resource.h"
 #include "platform/sync.h"
@@ -93,15 +93,17 @@ public:
 
     // A result for min(requested, largest) casters and one split; null when no memory.
     [[nodiscard]] CShadowMapChannelResult* CreateShadowMapResult(std::uint32_t leadingCount, std::uint32_t requested);
-    // Holds the result for this frame and clears the counts; false without a result.
-    [[nodiscard]] bool BeginShadowFrame(const S_SHADOW_MAPPER& mapper, CShadowMapChannelResult* result);
+    // Holds the result for this frame and clears the counts; false without a result. The result
+    // takes the mapper's light kind as its mode word.
+    [[nodiscard]] bool BeginShadowFrame(const S_SHADOW_STATE& mapper, CShadowMapChannelResult* result);
     // The game's writes into the current result: a leading entry, a caster (false when full).
     [[nodiscard]] bool AddLeadingEntry(const S_MATRIX& entry);
     [[nodiscard]] bool AddCaster(const S_MATRIX& matrix, std::uint32_t id);
     // Queues the job (sleeping while the ring is full) and wakes the worker.
     void SubmitShadowJob(const void* camera, const S_VECTOR4 (&light)[2], std::uint32_t sortFlag);
-    // The fitted matrices into the shadow mapper. True.
-    bool ApplyShadowMapResult(S_SHADOW_MAPPER& mapper, const CShadowMapChannelResult& result);
+    // The fitted light into the shadow mapper: its light view and view-projection, its depth
+    // values, whether to draw (a caster was found), the light kind and the light record. True.
+    bool ApplyShadowMapResult(S_SHADOW_STATE& mapper, const CShadowMapChannelResult& result);
 
     [[nodiscard]] std::uint32_t GetJobsDone() const { return jobsDone_.load(); }
 

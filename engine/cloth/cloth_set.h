@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 
 namespace vhgl {
 

@@ -10,7 +10,7 @@
 #include "engine/cloth/cloth_set.h"
 #include "engine/cloth/cloth_shapes.h"
 #include "engine/cloth/cloth_vector.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 #include "engine/system/matrix.h"
 
 namespace vhgl {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/scene/camera.h"
+#include "engine/scene/model_object.h"
 #include "engine/scene/motion_data.h"
-#include "engine/scene/provisional_model.h"
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
 

@@ -6,7 +6,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
 #include "engine/scene/model_instance.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 #include "engine/shader/illumination_blur_shaders.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"

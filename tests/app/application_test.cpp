@@ -14,7 +14,7 @@
 
 #include "app/app_main.h"
 #include "app/application_services.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "app/screen_settings.h"
 #include "platform/folders.h"
 #include "platform/gfx/types.h"

@@ -11,7 +11,7 @@
 #include "app/frame.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
@@ -53,7 +53,7 @@ inline void ResetFrameState() {
     ResetFrameStack();
     frame_services::ResetFrameServices();
     ResetBackgroundJobTable();
-    provisional::ResetGraphicsServices();
+    graphics_services::ResetGraphicsServices();
 }
 
 class FrameFixture : public ::testing::Test {

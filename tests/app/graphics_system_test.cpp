@@ -17,9 +17,9 @@
 
 #include "app/application.h"
 #include "app/game_heap.h"
+#include "app/graphics_services.h"
 #include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
-#include "app/provisional_services.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
@@ -119,7 +119,7 @@ protected:
         EXPECT_EQ(GetGraphicsSystem(), nullptr);
         EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
         EXPECT_EQ(vhgl::GetSystem(), nullptr);
-        EXPECT_EQ(provisional::GetGraphicsServices().lock, nullptr);
+        EXPECT_EQ(graphics_services::GetGraphicsServices().lock, nullptr);
         if (GetGameHeap().HasRegion()) {
             EXPECT_EQ(GetGameHeap().FreeBytes(), heapFree_) << "something stayed in the game heap";
         }
@@ -238,7 +238,7 @@ TEST_F(GraphicsSystemTest, BehaviourFollowsTheVertexProcessingCheck) {
 
 TEST_F(GraphicsSystemTest, GraphicsServicesUseTheDevicePoolLockAndTheDevice) {
     ASSERT_TRUE(CGraphicsSystem::Create());
-    const provisional::GraphicsServices& services = provisional::GetGraphicsServices();
+    const graphics_services::GraphicsServices& services = graphics_services::GetGraphicsServices();
     ASSERT_NE(services.lock, nullptr);
     EXPECT_EQ(services.lock, Graphics().GetLock());
     EXPECT_EQ(services.lock, &Graphics().DevicePool().section->Section());
@@ -297,7 +297,7 @@ TEST_F(GraphicsSystemTest, FailingStepsEndStartUpAndReleaseWhatWasBuilt) {
         EXPECT_FALSE(Graphics().SoundPool().Exists());
         EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
         EXPECT_EQ(vhgl::GetSystem(), nullptr);
-        EXPECT_EQ(provisional::GetGraphicsServices().lock, nullptr);
+        EXPECT_EQ(graphics_services::GetGraphicsServices().lock, nullptr);
         if (c.reachesDevicePool) {
             EXPECT_EQ(g_watch.events, (Strings{"file system", "file system stopped"}));
             EXPECT_EQ(GetGameHeap().FreeBytes(), heapFree_);
@@ -321,7 +321,7 @@ TEST_F(GraphicsSystemTest, MissingSoundDeviceDoesNotStopStartUp) {
     EXPECT_EQ(vhgl::GetSoundDevice(0), nullptr);
     EXPECT_NE(Graphics().GetDevice(), nullptr);
     EXPECT_TRUE(Graphics().SoundPool().Exists());
-    EXPECT_NE(provisional::GetGraphicsServices().lock, nullptr);
+    EXPECT_NE(graphics_services::GetGraphicsServices().lock, nullptr);
     DestroyGraphicsSystem();
     EXPECT_EQ(g_watch.soundMade, 1);
 }
@@ -427,7 +427,7 @@ public:
         lockFreeWhileDrawing = OtherThreadCanLock();
     }
     static bool OtherThreadCanLock() {
-        platform::CriticalSection* lock = provisional::GetGraphicsServices().lock;
+        platform::CriticalSection* lock = graphics_services::GetGraphicsServices().lock;
         bool taken = false;
         std::thread other([&] {
             taken = lock->TryEnter();

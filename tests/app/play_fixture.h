@@ -18,8 +18,8 @@
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "app/game_steps.h"
+#include "app/graphics_services.h"
 #include "app/main_frame.h"
-#include "app/provisional_services.h"
 #include "app/shared_services.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
@@ -47,8 +47,8 @@
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
-#include "ui/system/message_win.h"
 #include "ui/play_windows.h"
+#include "ui/system/message_win.h"
 
 namespace zorel::test {
 

@@ -92,7 +92,7 @@ void NoteJobCallback(int, int) { frame_services::RecordFrameCall("job callback")
 
 TEST_F(FrameStepTest, RunsItsStepsInOrder) {
     platform::CriticalSection lock;
-    provisional::InstallGraphicsServices(provisional::GraphicsServices{&lock, nullptr});
+    graphics_services::InstallGraphicsServices(graphics_services::GraphicsServices{&lock, nullptr});
     ASSERT_TRUE(RegisterBackgroundJob(JobNeverRuns, NoteJobCallback));
     ClearFrame frame;
     frame.lock = &lock;
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameStepTest, LightStepPresentsEmptyScenesOnly) {
     platform::CriticalSection lock;
-    provisional::InstallGraphicsServices(provisional::GraphicsServices{&lock, nullptr});
+    graphics_services::InstallGraphicsServices(graphics_services::GraphicsServices{&lock, nullptr});
     LoggingFrame frame("frame");
     ASSERT_EQ(PushFrame(&frame), 0);
     Calls();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/game_heap.h"
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 #include "app/render_targets.h"
 #include "app/screen_settings.h"
 #include "engine/system/resource.h"
@@ -198,13 +198,13 @@ protected:
     void SetUp() override {
         GameHeapTest::SetUp();
         g_device = &device_;
-        provisional::InstallGraphicsServices({&device_.lock, &MakeFakeTexture});
+        graphics_services::InstallGraphicsServices({&device_.lock, &MakeFakeTexture});
         GetScreenSettings().width = 1600;
         GetScreenSettings().height = 900;
     }
     void TearDown() override {
         DestroyRenderTargetSet();
-        provisional::ResetGraphicsServices();
+        graphics_services::ResetGraphicsServices();
         ResetScreenSettings();
         g_device = nullptr;
         EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the set went back to the heap";
@@ -282,7 +282,7 @@ TEST_F(RenderTargetTest, AFailedTextureLeavesTheEntryEmptyAndTheLockFree) {
     EXPECT_FALSE(device_.lock.IsHeldByCurrentThread());
 
     // Without a graphics system nothing can be made, and nothing is locked.
-    provisional::ResetGraphicsServices();
+    graphics_services::ResetGraphicsServices();
     EXPECT_FALSE(CreateRenderTarget(set.entries[5], 64, 32, 3, 1));
     EXPECT_EQ(IdIn(set.entries[5], 0), -1);
 }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/io/input_stream.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/model_object.h"
+#include "engine/scene/motion_data.h"
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
 #include "tests/engine/graphics_device_fixture.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/motion_data.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/g1m_writer.h"

@@ -9,7 +9,7 @@
 #include "engine/device/vertex_decl.h"
 #include "engine/io/input_stream.h"
 #include "engine/scene/model_instance.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 #include "engine/scene/submesh_drawer.h"
 #include "engine/shader/illumination_blur_shaders.h"
 #include "engine/shader/shader_state_manager.h"

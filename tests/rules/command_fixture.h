@@ -15,7 +15,7 @@
 #include "tests/rules/rules_message_fixture.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
-#include "ui/provisional_system_menu.h"
+#include "ui/computer_control.h"
 
 namespace zorel::test {
 

@@ -4,7 +4,7 @@
 
 #include "app/screen_settings.h"
 #include "text/font_layout.h"
-#include "text/provisional_large_glyphs.h"
+#include "text/large_glyphs.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 

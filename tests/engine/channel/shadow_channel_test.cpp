@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -56,7 +57,7 @@ protected:
     }
     vhgl::CUniformShadowMapChannel* channel_ = nullptr;
     vhgl::CShadowMapChannelResult* result_ = nullptr;
-    vhgl::S_SHADOW_MAPPER mapper_;
+    vhgl::S_SHADOW_STATE mapper_;
     std::uint8_t camera_[vhgl::kCameraBlockSize] = {};
     vhgl::S_VECTOR4 light_[2] = {{0, -1, 0, 5}, {1, 1, 1, 1}};
 };
@@ -106,10 +107,37 @@ TEST_F(ShadowChannelTest, FiveHundredTwelveCastersMatchASingleThreadRunInAscendi
     // The 64 bytes after the light reach the result as zero.
     for (int i = 32; i < 96; ++i) EXPECT_EQ(p.light[i], 0) << i;
     ASSERT_TRUE(channel_->ApplyShadowMapResult(mapper_, *result_));
-    EXPECT_EQ(mapper_.found, 1u);
-    EXPECT_EQ(mapper_.lightSlot[1], -1.0f);
-    EXPECT_EQ(mapper_.lightSlot[3], 0.0f);
-    EXPECT_EQ(mapper_.finished, 1u);
+    EXPECT_EQ(mapper_.drawMask, 1u);
+    EXPECT_EQ(mapper_.setup.lightKind, 1);
+    EXPECT_EQ(mapper_.setup.light[1], -1.0f);
+    EXPECT_EQ(mapper_.setup.light[3], 0.0f);
+    EXPECT_EQ(std::memcmp(mapper_.depthParams, fit.values, sizeof fit.values), 0);
+    // The light view and the light-to-world matrix undo each other.
+    const S_MATRIX round = vhgl::MatrixMultiply(mapper_.lightView, mapper_.focus1.lightToWorld);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(round.m[r][c], r == c ? 1.0f : 0.0f, 1e-4f) << r << c;
+    }
+}
+
+// The fitted light must bring every accepted caster into the shadow map: its corners through the
+// view and projection land inside the unit square in x and y, and in front of the far plane.
+TEST_F(ShadowChannelTest, TheFittedLightHoldsEveryAcceptedCaster) {
+    const std::vector<S_MATRIX> casters = {Caster(-60, 10, 30, 5), Caster(40, -20, -50, 8), Caster(0, 90, 0, 3)};
+    Frame(casters, {1, 2, 3});
+    ASSERT_EQ(result_->event.Wait(10000), platform::WaitResult::Signalled);
+    const vhgl::S_SHADOW_MAP_RESULT_PARAMS& p = *result_->params;
+    ASSERT_EQ(p.found, 1u);
+    ASSERT_EQ(result_->splitCounts[0], casters.size());
+    const S_MATRIX viewProjection = vhgl::MatrixMultiply(p.view, p.projection);
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        vhgl::S_VECTOR4 corners[8];
+        vhgl::TransformBoxCorners(corners, vhgl::MatrixMultiply(casters[i], viewProjection));
+        for (const vhgl::S_VECTOR4& c : corners) {
+            EXPECT_LE(std::fabs(c.x / c.w), 1.0001f) << i;
+            EXPECT_LE(std::fabs(c.y / c.w), 1.0001f) << i;
+            EXPECT_LE(c.z / c.w, 1.0001f) << i;
+        }
+    }
 }
 
 TEST_F(ShadowChannelTest, SortingCopesWithEqualAndSortedKeys) {

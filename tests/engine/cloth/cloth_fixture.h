@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/channel/model_operations.h"
 #include "engine/cloth/cloth_base.h"
 #include "engine/cloth/cloth_scratch.h"
 #include "engine/cloth/cloth_set.h"
-#include "engine/scene/provisional_model.h"
 #include "engine/system/allocator.h"
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"

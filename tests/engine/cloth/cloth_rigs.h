@@ -13,7 +13,7 @@
 #include "engine/cloth/chain_cloth.h"
 #include "engine/cloth/cloth_helpers.h"
 #include "engine/cloth/skinned_cloth.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 #include "engine/system/matrix.h"
 #include "engine/system/rotation.h"
 

@@ -13,11 +13,11 @@
 
 #include "engine/io/input_stream.h"
 #include "engine/scene/camera.h"
-#include "engine/scene/provisional_model.h"
+#include "engine/scene/model_object.h"
 #include "engine/scene/submesh_drawer.h"
+#include "engine/shader/illumination_blur_shaders.h"
 #include "engine/shader/shader_file.h"
 #include "engine/shader/shader_state_manager.h"
-#include "engine/shader/illumination_blur_shaders.h"
 #include "engine/system/matrix.h"
 #include "engine_gl_fixture.h"
 #include "tests/support/demo_folder.h"

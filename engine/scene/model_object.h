@@ -1,11 +1,7 @@
-// Model data and model objects as far as the cloth and the worker channels use them, until the
-// models on screen are built: the model data's skeleton sets, collider groups and cloth tables,
-// the model object's node matrices behind the attachment slots, and the count of the model
-// operations that the model-object channel runs.
+// The model object: its node sets (its own skeleton and the one it hangs under), the node matrices
+// behind the attachment slots, the references it holds, and its pose work on the node matrices.
 #pragma once
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -143,39 +139,6 @@ struct S_CAMERA;
 [[nodiscard]] bool GetBoxScreenExtent(float* out, const S_CAMERA& camera, const S_MATRIX& matrix, const S_VECTOR3& min,
                                       const S_VECTOR3& max);
 
-// The model operations the model-object channel runs, in opcode order (see the channel). Each
-// call is counted; a test may also watch them.
-enum class EModelOperation : std::uint8_t {
-    SampleMotionToNodes,
-    SampleBlendedMotionToNodes,
-    ApplyMotionMatricesToNodes,
-    SampleMotionChannelToNodes,
-    ApplyMotionRecordToNodes,
-    GetModelNodeMatrices,
-    UpdateSkeleton,
-    UpdateSkeletonWithRoot,
-    MultiplyNodeMatrices,
-    PrepareDrawPalette,
-    ApplyPoseToNodes,
-    ApplyPoseBToNodes,
-    TransformListedNodes,
-    UpdateModelAttachments,
-    SampleMotionToPose,
-    SampleMotionToPose2,
-    BlendMotionToPose,
-    BlendMotionToPose2,
-    SampleMotionChannelToPose,
-    ApplyMotionToPose,
-    CopyRestPoseToPose,
-    SetListedPoseTransforms,
-    BlendMotionToPoseB,
-    ApplyMotionToPoseB,
-    CopyRestPoseToPoseB,
-    CalcDrawMatrixPalette,
-    Count
-};
-inline constexpr std::size_t kModelOperationCount = static_cast<std::size_t>(EModelOperation::Count);
-
 // A pose view over a work area of 48-byte node transforms.
 struct S_POSE_VIEW {
     const CModelData* modelData = nullptr;
@@ -183,16 +146,5 @@ struct S_POSE_VIEW {
     void* workArea = nullptr;
 };
 void InitPoseView(S_POSE_VIEW& view, const CModelData* data, std::uint32_t skeletonSet, void* workArea);
-
-// Called (when set) with every operation run: the operation, the model object and the first
-// operand word handed to it (0 for none).
-using ModelOperationObserver = void (*)(EModelOperation operation, const CModelObject& model, std::uint64_t first);
-void SetModelOperationObserver(ModelOperationObserver observer);
-// How often each operation has run since the last reset.
-[[nodiscard]] std::uint64_t GetModelOperationCount(EModelOperation operation);
-void ResetModelOperationCounts();
-// Counts the call (and tells the observer). Every operation of the model-object channel and the
-// cloth channel's palette step comes through here.
-void RunModelOperation(EModelOperation operation, CModelObject& model, std::uint64_t first);
 
 }  // namespace vhgl

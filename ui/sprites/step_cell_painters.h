@@ -1,7 +1,6 @@
-// Provisional: the step cells of the dialogs' step indicators, as the indicator calls them, until
-// the atlas's own step-cell painters take their place. A cell is four prims: the track, the mask
-// (writes the destination alpha only), the overflow strip below the cell (the same) and the lit
-// bar (blended by the destination alpha), 16 pixels wide.
+// The step-cell painters of the interface atlas: the cells of the dialogs' step indicators. A cell
+// is four prims, 16 pixels wide: the track, the mask (writes the destination alpha only), the
+// overflow strip below the cell (the same) and the lit bar (blended by the destination alpha).
 #pragma once
 
 #include "ui/prims/prim.h"

@@ -1,4 +1,4 @@
-#include "text/provisional_large_glyphs.h"
+#include "text/large_glyphs.h"
 
 #include <cstddef>
 

@@ -12,7 +12,7 @@ namespace vhgl {
 class CResource;
 }
 
-namespace provisional {
+namespace graphics_services {
 
 // ---------------------------------------------------------------------------------------------
 // The graphics-system object
@@ -31,4 +31,4 @@ void InstallGraphicsServices(const GraphicsServices& services);
 // No graphics system.
 void ResetGraphicsServices();
 
-}  // namespace provisional
+}  // namespace graphics_services

@@ -1,5 +1,5 @@
-// The large-glyph text renderer as the captions ask for it. Provisional: it is the big-glyph
-// cache's third label group (two labels of up to ten glyphs) under the shared text layout.
+// The large-glyph text renderer as the captions ask for it: the big-glyph cache's third label
+// group (two labels of up to ten glyphs) under the shared text layout.
 #pragma once
 
 class CPrimFont;

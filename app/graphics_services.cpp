@@ -1,6 +1,6 @@
-#include "app/provisional_services.h"
+#include "app/graphics_services.h"
 
-namespace provisional {
+namespace graphics_services {
 
 // ---------------------------------------------------------------------------------------------
 // The graphics-system object
@@ -15,4 +15,4 @@ const GraphicsServices& GetGraphicsServices() { return g_graphics; }
 void InstallGraphicsServices(const GraphicsServices& services) { g_graphics = services; }
 void ResetGraphicsServices() { g_graphics = GraphicsServices{}; }
 
-}  // namespace provisional
+}  // namespace graphics_services

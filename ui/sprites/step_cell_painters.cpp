@@ -1,4 +1,4 @@
-#include "ui/sprites/provisional_step_allow_cells.h"
+#include "ui/sprites/step_cell_painters.h"
 
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/sprite_setters.h"

@@ -1,4 +1,4 @@
-#include "ui/provisional_system_menu.h"
+#include "ui/computer_control.h"
 
 namespace {
 bool g_computerControl = false;

@@ -1,4 +1,6 @@
-#include "engine/scene/provisional_model.h"
+// A model object as an attachment and as a holder of references: node matrices through the
+// skeleton set's node map, the rest matrix of a node, and the resources it keeps alive.
+#include "engine/scene/model_object.h"
 
 #include <cstring>
 
@@ -11,9 +13,6 @@
 namespace vhgl {
 
 namespace {
-
-std::array<std::atomic<std::uint64_t>, kModelOperationCount> g_operationCounts{};
-std::atomic<ModelOperationObserver> g_observer{nullptr};
 
 // The node set a node index names and the index inside it.
 const S_MODEL_NODE_SET& NodeSetOf(const S_MODEL_ATTACH_STATE& state, int node, std::uint32_t* index) {
@@ -166,21 +165,6 @@ void InitPoseView(S_POSE_VIEW& view, const CModelData* data, std::uint32_t skele
     view.modelData = data;
     view.skeletonSet = skeletonSet;
     view.workArea = workArea;
-}
-
-void SetModelOperationObserver(ModelOperationObserver observer) { g_observer.store(observer); }
-
-std::uint64_t GetModelOperationCount(EModelOperation operation) {
-    return g_operationCounts[static_cast<std::size_t>(operation)].load();
-}
-
-void ResetModelOperationCounts() {
-    for (auto& count : g_operationCounts) count.store(0);
-}
-
-void RunModelOperation(EModelOperation operation, CModelObject& model, std::uint64_t first) {
-    g_operationCounts[static_cast<std::size_t>(operation)].fetch_add(1, std::memory_order_relaxed);
-    if (ModelOperationObserver observer = g_observer.load(); observer != nullptr) observer(operation, model, first);
 }
 
 }  // namespace vhgl
