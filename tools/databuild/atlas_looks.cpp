@@ -504,7 +504,7 @@ void DrawPlain(Pen& pen, const AtlasLook& look, int state) {
     const std::uint32_t second = StateColour(look.second, state);
     const std::uint32_t edge = (Shade(colour, 0.5f) & 0x00FFFFFFu) | 0xFF000000u;
     const int side = std::min(w, h);
-    const int border = side < 8 ? std::max(1, side / 4) : std::clamp(side / 8, 2, 6);
+    const int border = std::clamp(side / 4, 1, 6);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int in = std::min({x, y, w - 1 - x, h - 1 - y});
@@ -514,8 +514,8 @@ void DrawPlain(Pen& pen, const AtlasLook& look, int state) {
             }
             if (look.kind == AtlasLookKind::Frame) {
                 if (in >= border) p = second;
-                else if (side >= 12 && in == border - 1) p = edge;  // the inner line
-                else if (side >= 12 && in == 1) p = Shade(colour, 1.3f);  // the lit edge
+                else if (border >= 4 && in == border - 1) p = edge;  // the inner line
+                else if (border >= 4 && in == 1) p = Shade(colour, 1.3f);  // the lit edge
             }
             if (in == 0 && (look.colour >> 24) != 0) p = edge;
             pen.Set(x, y, p);
