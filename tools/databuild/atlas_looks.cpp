@@ -17,6 +17,8 @@ constexpr std::uint32_t kShadow = 0xC0100C08u;
 constexpr std::uint32_t kPole = 0xFF6A4E2Eu;
 constexpr std::uint32_t kGold = 0xFFD8B860u;
 
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
@@ -73,6 +75,10 @@ public:
         if (x < 0 || y < 0 || x >= c_.row.width || y >= c_.row.height || coverage <= 0.0f) return;
         std::uint32_t& p = c_.pixels[(std::size_t{c_.row.y} + static_cast<std::size_t>(y)) * c_.stride + c_.row.x +
                                      static_cast<std::size_t>(x)];
+        if (coverage >= 1.0f && (colour >> 24) == 0xFFu) {
+            p = colour;
+            return;
+        }
         const float a = static_cast<float>(colour >> 24) / 255.0f * std::min(coverage, 1.0f);
         const float below = static_cast<float>(p >> 24) / 255.0f;
         const float out = a + below * (1.0f - a);
@@ -113,7 +119,7 @@ public:
                 const float px = static_cast<float>(x) + 0.5f;
                 const float qx = std::abs(px - (x0 + x1) / 2.0f) - (x1 - x0) / 2.0f + r;
                 const float qy = std::abs(py - (y0 + y1) / 2.0f) - (y1 - y0) / 2.0f + r;
-                const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+                const float d = Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
                 Blend(x, y, colour, std::clamp(0.5f - d, 0.0f, 1.0f));
             }
         }
@@ -122,7 +128,7 @@ public:
     void Disc(float cx, float cy, float r, std::uint32_t colour) {
         for (int y = Floor(cy - r); y < Ceil(cy + r); ++y) {
             for (int x = Floor(cx - r); x < Ceil(cx + r); ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+                const float d = Length(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
                 Blend(x, y, colour, r - d + 0.5f);
             }
         }
@@ -131,7 +137,7 @@ public:
     void Ring(float cx, float cy, float r, float width, std::uint32_t colour) {
         for (int y = Floor(cy - r - width); y < Ceil(cy + r + width); ++y) {
             for (int x = Floor(cx - r - width); x < Ceil(cx + r + width); ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+                const float d = Length(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
                 Blend(x, y, colour, width / 2.0f - std::abs(d - r) + 0.5f);
             }
         }
@@ -148,7 +154,7 @@ public:
                 const float px = static_cast<float>(x) + 0.5f - a.x;
                 const float py = static_cast<float>(y) + 0.5f - a.y;
                 const float t = std::clamp((px * vx + py * vy) / length2, 0.0f, 1.0f);
-                Blend(x, y, colour, h - std::hypot(px - t * vx, py - t * vy) + 0.5f);
+                Blend(x, y, colour, h - Length(px - t * vx, py - t * vy) + 0.5f);
             }
         }
     }
@@ -162,6 +168,15 @@ public:
         }
         for (int y = Floor(y0); y < Ceil(y1); ++y) {
             for (int x = Floor(x0); x < Ceil(x1); ++x) {
+                // A pixel whose corners and centre all fall on one side is wholly in or out.
+                const auto fx = static_cast<float>(x);
+                const auto fy = static_cast<float>(y);
+                const bool centre = Inside(points, fx + 0.5f, fy + 0.5f);
+                if (Inside(points, fx, fy) == centre && Inside(points, fx + 1.0f, fy) == centre &&
+                    Inside(points, fx, fy + 1.0f) == centre && Inside(points, fx + 1.0f, fy + 1.0f) == centre) {
+                    if (centre) Blend(x, y, colour, 1.0f);
+                    continue;
+                }
                 int hits = 0;
                 for (int s = 0; s < 16; ++s) {
                     const float sx = static_cast<float>(x) + (static_cast<float>(s % 4) + 0.5f) / 4.0f;
@@ -432,7 +447,7 @@ void DrawShape(Pen& pen, const std::string& shape, std::uint32_t fill, float lin
     for (const Point& p : outer) {
         const float dx = p.x - cx;
         const float dy = p.y - cy;
-        const float d = std::max(std::hypot(dx, dy), 1.0f);
+        const float d = std::max(Length(dx, dy), 1.0f);
         const float k = std::max(0.0f, (d - line * 1.5f) / d);
         inner.push_back({cx + dx * k, cy + dy * k});
     }
