@@ -23,8 +23,10 @@
 //     gauge     a bar of the first colour with rounded ends on a track of the second
 //   states=n: the range holds groups of n sprites, one a button state (normal, hovered, pressed,
 //   disabled, pressed and hovered, disabled and hovered), group k taking mark k. The marks,
-//   separated by commas, are a caption (characters of the game's font) or a pictogram (@ and its
-//   name, see atlas_looks.h); sprite or group k takes mark k, the list repeating.
+//   separated by commas, are a caption (characters of the game's font) or a pictogram: @ and one
+//   of left, right, up, down, plus, minus, cross, check, play, pause, fast, slow, stop, sun, moon,
+//   cloud, rain, snow, clock, star, dot, ring, menu, sword, voice, person, house, flag, back,
+//   gear, book, scroll. Sprite or group k takes mark k, the list repeating.
 
 #pragma once
 
