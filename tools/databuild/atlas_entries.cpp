@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 
 #include "platform/file.h"
 #include "tools/databuild/block_encoder.h"
 #include "tools/databuild/g1t_writer.h"
-#include "tools/databuild/glyph_raster.h"
+#include "tools/databuild/atlas_looks.h"
 
 namespace databuild {
 
@@ -34,52 +33,33 @@ std::uint32_t Darker(std::uint32_t argb) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-// The digits of the game's font, 16 pixels high (smaller ones are not legible).
-class Digits {
-public:
-    explicit Digits(bool wanted) {
-        if (!wanted) return;
-        const std::string font = FindCjkFont();
-        std::string error;
-        if (font.empty() || !raster_.Open(font, &error)) return;
-        for (int d = 0; d < 10; ++d) {
-            Coverage c;
-            if (!raster_.Render(static_cast<std::uint32_t>('0' + d), kCell, false, &c)) return;
-            glyphs_[static_cast<std::size_t>(d)] = std::move(c);
-        }
-        ready_ = true;
-    }
-
-    // Draws the number at (x, y) when it fits in width x height.
-    void Draw(std::vector<std::uint32_t>& pixels, std::uint32_t stride, int number, std::uint32_t x, std::uint32_t y,
-              std::uint32_t width, std::uint32_t height) const {
-        if (!ready_) return;
-        const std::string text = std::to_string(number);
-        const auto n = static_cast<std::uint32_t>(text.size());
-        if (height < 20 || width < n * 9 + 4) return;
-        const std::uint32_t cell = kCell;
-        const std::uint32_t advance = cell / 2 + 1;
-        std::uint32_t px = x + (width - n * advance) / 2;
-        const std::uint32_t py = y + (height - cell) / 2;
-        for (char ch : text) {
-            const Coverage& g = glyphs_[static_cast<std::size_t>(ch - '0')];
-            for (std::uint32_t gy = 0; gy < g.height && gy < cell; ++gy) {
-                for (std::uint32_t gx = 0; gx < g.width && gx < advance; ++gx) {
-                    const std::uint8_t a = g.alpha[gy * g.width + gx];
-                    if (a < 96) continue;
-                    pixels[(py + gy) * stride + px + gx] = 0xFFF4F0E0u;
-                }
+// The sprite's number in digits of the game's font, 16 pixels high (smaller ones are not legible),
+// at (x, y) when it fits in width x height.
+void DrawNumber(std::vector<std::uint32_t>& pixels, std::uint32_t stride, AtlasInk& ink, int number, std::uint32_t x,
+                std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+    constexpr std::uint32_t kCell = 16;
+    if (!ink.Ready()) return;
+    const std::string text = std::to_string(number);
+    const auto n = static_cast<std::uint32_t>(text.size());
+    if (height < 20 || width < n * 9 + 4) return;
+    const std::uint32_t advance = kCell / 2 + 1;
+    std::uint32_t px = x + (width - n * advance) / 2;
+    const std::uint32_t py = y + (height - kCell) / 2;
+    for (char ch : text) {
+        const Coverage* g = ink.Glyph(static_cast<std::uint32_t>(ch), kCell);
+        if (g == nullptr) return;
+        // Left-aligned in its cell: the font's half-width digits.
+        const std::uint32_t shift = (kCell - advance) / 2;
+        for (std::uint32_t gy = 0; gy < g->height && gy < kCell; ++gy) {
+            for (std::uint32_t gx = 0; gx < advance; ++gx) {
+                const std::uint8_t a = g->alpha[gy * g->width + gx + shift];
+                if (a < 96) continue;
+                pixels[(py + gy) * stride + px + gx] = 0xFFF4F0E0u;
             }
-            px += advance;
         }
+        px += advance;
     }
-
-private:
-    static constexpr std::uint32_t kCell = 16;
-    GlyphRasteriser raster_;
-    std::array<Coverage, 10> glyphs_;
-    bool ready_ = false;
-};
+}
 
 const AtlasLook* LookOf(const AtlasStation& station, int id) {
     const AtlasLook* found = nullptr;
@@ -89,48 +69,19 @@ const AtlasLook* LookOf(const AtlasStation& station, int id) {
     return found;
 }
 
-std::uint32_t MixAtlas(std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t n) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t ca = (a >> shift) & 0xFF;
-        const std::uint32_t cb = (b >> shift) & 0xFF;
-        out |= ((ca * (n - t) + cb * t) / n) << shift;
-    }
-    return out;
-}
-
-// One sprite in its look: a darker outline, then the fill, the gradient or the frame's border
-// round its centre.
-void DrawLook(std::vector<std::uint32_t>& pixels, std::uint32_t stride, const AtlasRow& r, const AtlasLook& look) {
-    const std::uint32_t edge = Darker(look.colour);
-    const std::uint32_t border = std::max<std::uint32_t>(1, std::min<std::uint32_t>(r.width, r.height) / 4);
-    for (std::uint32_t y = 0; y < r.height; ++y) {
-        for (std::uint32_t x = 0; x < r.width; ++x) {
-            const bool outline = x == 0 || y == 0 || x + 1 == r.width || y + 1 == r.height;
-            std::uint32_t p = look.colour;
-            if (look.kind == AtlasLookKind::Gradient) p = MixAtlas(look.colour, look.second, y, std::max(1u, r.height - 1u));
-            if (look.kind == AtlasLookKind::Frame) {
-                const bool inside = x >= border && y >= border && x + border < r.width && y + border < r.height;
-                if (inside) p = look.second;
-            }
-            if (outline && (look.colour >> 24) != 0) p = edge;
-            pixels[(r.y + y) * stride + r.x + x] = p;
-        }
-    }
-}
-
 }  // namespace
 
-bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::string* image) {
-    const Digits digits(withNumbers);
-    G1tPack pack;
+std::vector<std::vector<std::uint32_t>> AtlasStationPixels(const AtlasStation& station, bool withText) {
+    AtlasInk ink(withText);
+    std::vector<std::vector<std::uint32_t>> textures;
     for (std::size_t t = 0; t < station.textures.size(); ++t) {
         const AtlasTexture& texture = station.textures[t];
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(texture.width) * texture.height, kGround);
+        std::vector<std::uint32_t>& pixels =
+            textures.emplace_back(static_cast<std::size_t>(texture.width) * texture.height, kGround);
         for (const AtlasRow& r : station.rows) {
             if (r.texture != t) continue;
             if (const AtlasLook* look = LookOf(station, station.firstId + r.local)) {
-                DrawLook(pixels, texture.width, r, *look);
+                DrawAtlasLook({pixels, texture.width, r}, *look, station.firstId + r.local - look->first, ink);
                 continue;
             }
             const std::uint32_t fill = kCellColours[(static_cast<std::size_t>(r.local) * 5 + t) % kCellColours.size()];
@@ -142,10 +93,20 @@ bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::strin
                 }
             }
             if (r.width > 2 && r.height > 2) {
-                digits.Draw(pixels, texture.width, station.firstId + r.local, r.x + 1u, r.y + 1u, r.width - 2u,
-                            r.height - 2u);
+                DrawNumber(pixels, texture.width, ink, station.firstId + r.local, r.x + 1u, r.y + 1u, r.width - 2u,
+                           r.height - 2u);
             }
         }
+    }
+    return textures;
+}
+
+bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* image) {
+    const std::vector<std::vector<std::uint32_t>> textures = AtlasStationPixels(station, withText);
+    G1tPack pack;
+    for (std::size_t t = 0; t < station.textures.size(); ++t) {
+        const AtlasTexture& texture = station.textures[t];
+        const std::vector<std::uint32_t>& pixels = textures[t];
         G1tTexture g;
         g.levels = 1;
         g.log2Width = AtlasLog2(texture.width);

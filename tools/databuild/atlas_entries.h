@@ -1,8 +1,9 @@
-// The atlases of the sprite stations, drawn from the atlas manifest (atlas_manifest.h): every
-// rectangle a flat colour cell with a darker frame and its sprite number in the game's font, on a
-// dark transparent ground.
+// The atlases of the sprite stations, drawn from the atlas manifest (atlas_manifest.h) on a dark
+// transparent ground: every rectangle with a look in it (atlas_looks.h), the others flat colour
+// cells with a darker frame and their sprite number in the game's font.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,13 @@
 
 namespace databuild {
 
+// The pixels (ARGB, row by row) of each of the station's textures. Captions and numbers are left
+// out when no font for them can be had (withText false, or none installed).
+[[nodiscard]] std::vector<std::vector<std::uint32_t>> AtlasStationPixels(const AtlasStation& station, bool withText);
+
 // The G1T image of one station: one texture per manifest texture, block-compressed with
-// interpolated alpha (A8R8G8B8 when a side is below a block's 4 texels). The numbers are left
-// out when no font for them can be had (withNumbers false, or none installed).
-[[nodiscard]] bool AtlasStationImage(const AtlasStation& station, bool withNumbers, std::string* image);
+// interpolated alpha (A8R8G8B8 when a side is below a block's 4 texels).
+[[nodiscard]] bool AtlasStationImage(const AtlasStation& station, bool withText, std::string* image);
 
 // atlas_station <manifest> <station code>: the builder kind of demo/archive.txt.
 [[nodiscard]] bool BuildAtlasStation(const std::string& demoFolder, const std::vector<std::string>& args,

@@ -1,6 +1,8 @@
 #include "tools/databuild/atlas_manifest.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace databuild {
@@ -9,7 +11,47 @@ namespace {
 
 bool PowerOfTwo(std::uint32_t v) { return v >= 1 && v <= 4096 && (v & (v - 1)) == 0; }
 
+struct LookKindName {
+    const char* name;
+    AtlasLookKind kind;
+};
+constexpr LookKindName kKinds[] = {{"flat", AtlasLookKind::Flat},     {"gradient", AtlasLookKind::Gradient},
+                                   {"frame", AtlasLookKind::Frame},   {"button", AtlasLookKind::Button},
+                                   {"icon", AtlasLookKind::Icon},     {"flag", AtlasLookKind::Flag},
+                                   {"gauge", AtlasLookKind::Gauge}};
+const std::string kShapes[] = {"circle", "square", "diamond", "hex", "pin", "shield", "none"};
+
+const std::string kPictograms[] = {"left",  "right", "up",   "down",  "plus",  "minus", "cross", "check", "play",
+                                   "pause", "fast",  "slow", "stop",  "sun",   "moon",  "cloud", "rain",  "snow",
+                                   "clock", "star",  "dot",  "ring",  "menu",  "sword", "voice", "person", "house",
+                                   "flag",  "back",  "gear", "book",  "scroll"};
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t from = text.find_first_not_of(" \t\r");
+    if (from == std::string::npos) return {};
+    return text.substr(from, text.find_last_not_of(" \t\r") - from + 1);
+}
+
+// The comma-separated marks; false for a pictogram of an unknown name.
+bool SplitMarks(const std::string& text, std::vector<std::string>* marks) {
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string mark = Trimmed(text.substr(from, comma - from));
+        if (!mark.empty()) {
+            if (mark[0] == '@' && !IsAtlasPictogram(mark.substr(1))) return false;
+            marks->push_back(mark);
+        }
+        from = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsAtlasPictogram(const std::string& name) {
+    return std::find(std::begin(kPictograms), std::end(kPictograms), name) != std::end(kPictograms);
+}
 
 bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stations, std::string* error) {
     stations->clear();
@@ -49,32 +91,42 @@ bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stati
         if (word == "look") {
             AtlasLook look;
             std::string kind;
-            std::string colours[2];
-            if (!(in >> look.first >> look.last >> kind >> colours[0]) || look.last < look.first) {
-                return fail("look <first id> <last id> flat|gradient|frame <ARGB> [<ARGB>]");
+            if (!(in >> look.first >> look.last >> kind) || look.last < look.first) {
+                return fail("look <first id> <last id> <kind> <ARGB> [<ARGB>] [states=<n>] [shape=<shape>] [: <marks>]");
             }
-            in >> colours[1];
-            if (kind == "flat") {
-                look.kind = AtlasLookKind::Flat;
-            } else if (kind == "gradient") {
-                look.kind = AtlasLookKind::Gradient;
-            } else if (kind == "frame") {
-                look.kind = AtlasLookKind::Frame;
-            } else {
-                return fail("unknown look '" + kind + "'");
-            }
-            std::uint32_t* out[2] = {&look.colour, &look.second};
-            for (int i = 0; i < 2; ++i) {
-                if (colours[i].empty()) {
-                    *out[i] = look.colour;
+            const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                            [&](const LookKindName& k) { return kind == k.name; });
+            if (found == std::end(kKinds)) return fail("unknown look '" + kind + "'");
+            look.kind = found->kind;
+            int colours = 0;
+            std::string token;
+            while (in >> token) {
+                if (token == ":") {
+                    std::string rest;
+                    std::getline(in, rest);
+                    if (!SplitMarks(rest, &look.marks)) return fail("a pictogram of an unknown name");
+                    break;
+                }
+                if (token.rfind("states=", 0) == 0) {
+                    look.states = std::atoi(token.c_str() + 7);
+                    if (look.states < 1 || look.states > 6) return fail("states=1 to states=6");
+                    continue;
+                }
+                if (token.rfind("shape=", 0) == 0) {
+                    look.shape = token.substr(6);
+                    if (std::find(std::begin(kShapes), std::end(kShapes), look.shape) == std::end(kShapes)) {
+                        return fail("unknown shape '" + look.shape + "'");
+                    }
                     continue;
                 }
                 char* end = nullptr;
-                *out[i] = static_cast<std::uint32_t>(std::strtoul(colours[i].c_str(), &end, 16));
-                if (end == colours[i].c_str() || *end != '\0' || colours[i].size() != 8) {
-                    return fail("a colour is eight hex digits, ARGB");
-                }
+                const auto value = static_cast<std::uint32_t>(std::strtoul(token.c_str(), &end, 16));
+                if (token.size() != 8 || end != token.c_str() + 8) return fail("a colour is eight hex digits, ARGB");
+                if (colours == 2) return fail("a look has at most two colours");
+                (colours++ == 0 ? look.colour : look.second) = value;
             }
+            if (colours == 0) return fail("a look needs a colour");
+            if (colours == 1) look.second = look.colour;
             s.looks.push_back(look);
             continue;
         }

@@ -9,6 +9,7 @@
 #include "setup/hero_chart_data.h"
 #include "setup/hero_chart_sprites.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/atlas_looks.h"
 #include "tools/databuild/block_encoder.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/picture_entries.h"
@@ -92,26 +93,6 @@ private:
     PlateBox box_;
 };
 
-// Capital letters of 3 x 5 cells for the icons' words.
-void PaintWord(Canvas& canvas, const char* word, int left, int top, int scale, std::uint32_t colour) {
-    struct Letter {
-        char c;
-        std::uint8_t rows[5];
-    };
-    static constexpr Letter kLetters[] = {{'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}}, {'O', {7, 5, 5, 5, 7}},
-                                          {'R', {6, 5, 6, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'F', {7, 4, 6, 4, 4}},
-                                          {'I', {7, 2, 2, 2, 7}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}},
-                                          {'?', {7, 1, 2, 0, 2}}};
-    for (const char* p = word; *p != '\0'; ++p, left += 4 * scale) {
-        for (const Letter& l : kLetters) {
-            if (l.c != *p) continue;
-            for (int r = 0; r < 5; ++r)
-                for (int col = 0; col < 3; ++col)
-                    if ((l.rows[r] >> (2 - col) & 1) != 0) canvas.Fill(left + col * scale, top + r * scale, scale, scale, colour);
-        }
-    }
-}
-
 // A line piece: a bar 6 texels thick along the middle of the piece, in the directions given.
 void PaintLine(Canvas& canvas, std::uint32_t colour, bool up, bool down, bool left, bool right) {
     const int w = canvas.Width();
@@ -176,27 +157,45 @@ void PaintArrow(Canvas& canvas, bool left, std::uint32_t colour) {
     }
 }
 
-// A plate in the sprite's colour with a lighter frame and its number, and the words of an icon.
-void PaintPlate(Canvas& canvas, int n, const char* word) {
+// A plate by what it stands for: the portrait frame open in its middle, the row headers with the
+// row's numeral, the story icons with the character of a story, the film icons with the play
+// arrow and the unopened entries with a question mark; the closed variants darker.
+void PaintPlate(Canvas& canvas, AtlasInk& ink, int n) {
+    const PlateBox& b = canvas.Box();
+    AtlasRow row;
+    row.x = static_cast<std::uint16_t>(b.x);
+    row.y = static_cast<std::uint16_t>(b.y);
+    row.width = static_cast<std::uint16_t>(b.width);
+    row.height = static_cast<std::uint16_t>(b.height);
+    const AtlasCanvas atlas{canvas.Pixels(), static_cast<std::uint32_t>(canvas.Stride()), row};
     const std::uint32_t fill = SpriteColour(n);
-    const int border = std::max(2, std::min(canvas.Width(), canvas.Height()) / 24);
-    canvas.Fill(0, 0, canvas.Width(), canvas.Height(), fill);
-    canvas.Rim(border, Lighter(fill));
-    if (canvas.Height() < 16) return;
-    const int scale = std::clamp(canvas.Height() / 12, 1, 6);
-    PaintPlateNumber(canvas.Pixels(), canvas.Stride(), canvas.Box(), border, border + scale * 2, border + scale * 2, scale,
-                     n, Rgb(240, 232, 208));
-    if (word != nullptr) {
-        const int wordScale = std::max(2, scale / 2);
-        PaintWord(canvas, word, border + wordScale * 2, canvas.Height() - border - wordScale * 7, wordScale,
-                  Rgb(240, 232, 208));
+    AtlasLook look;
+    look.colour = fill;
+    look.second = 0xFFF6F0DCu;
+    look.shape = "square";
+    if (n == 20) {
+        look.kind = AtlasLookKind::Frame;
+        look.colour = 0xFFB89A52u;
+        look.second = 0x00000000u;
+    } else if (n >= 39 && n <= 44) {  // rows 0, 2 and 1, each normal and focused
+        static const char* const kRows[3] = {"壹", "參", "貳"};
+        look.kind = AtlasLookKind::Frame;
+        look.colour = n % 2 == 0 ? 0xFFF0D890u : 0xFFB89A52u;
+        look.second = fill;
+        look.marks = {kRows[(n - 39) / 2]};
+    } else {
+        look.kind = AtlasLookKind::Icon;
+        if ((n >= 53 && n <= 57) || n == 27) look.marks = {"傳"};
+        else if ((n >= 58 && n <= 62) || n == 28) look.marks = {"@play"};
+        else look.marks = {"?"};
     }
+    DrawAtlasLook(atlas, look, 0, ink);
 }
 
 // What each sprite of the chart looks like: lines as bars on clear ground, frames open in the
 // middle so that the portrait below shows, the seal a disc, the marks of locked stories a dark
 // veil, and the rest plates in the sprite's colour.
-void PaintSprite(std::vector<std::uint32_t>& px, int stride, const PlateBox& box, int n) {
+void PaintSprite(std::vector<std::uint32_t>& px, int stride, const PlateBox& box, AtlasInk& ink, int n) {
     Canvas canvas(px, stride, box);
     canvas.Fill(0, 0, box.width, box.height, 0u);
     if (n <= 19) return PaintLinePiece(canvas, n);
@@ -233,11 +232,7 @@ void PaintSprite(std::vector<std::uint32_t>& px, int stride, const PlateBox& box
             canvas.Fill(n == 46 ? box.width - 1 - x : x, 0, 1, box.height, WithAlphaByte(Rgb(0, 0, 0), 160 - x * 13));
         return;
     }
-    const char* word = nullptr;
-    if ((n >= 53 && n <= 57) || n == 27) word = "STORY";
-    if ((n >= 58 && n <= 62) || n == 28) word = "FILM";
-    if (n == 35 || n == 36) word = "?";
-    PaintPlate(canvas, n, word);
+    PaintPlate(canvas, ink, n);
 }
 
 G1tTexture Texture(const std::vector<std::uint32_t>& px, int width, int height) {
@@ -313,18 +308,19 @@ bool ParseHeroChartSource(const std::string& text, std::vector<HeroChartCard>* c
 }
 
 std::string HeroChartPartsImage() {
+    AtlasInk ink(true);
     G1tPack pack;
     for (int t = 0; t < kHeroChartAtlasTexture; ++t) {
         const SHeroChartTextureSize size = kHeroChartTextureSizes[static_cast<std::size_t>(t)];
         const SHeroChartSprite& s = kHeroChartPartsSprites[static_cast<std::size_t>(t)];
         std::vector<std::uint32_t> px(static_cast<std::size_t>(size.width * size.height), 0u);
-        PaintSprite(px, size.width, {0, 0, s.width, s.height}, t);
+        PaintSprite(px, size.width, {0, 0, s.width, s.height}, ink, t);
         pack.textures.push_back(Texture(px, size.width, size.height));
     }
     std::vector<std::uint32_t> atlas(static_cast<std::size_t>(kHeroChartAtlasWidth * kHeroChartAtlasHeight), 0u);
     for (int n = kHeroChartAtlasTexture; n < kHeroChartPartsSpriteCount; ++n) {
         const SHeroChartSprite& s = kHeroChartPartsSprites[static_cast<std::size_t>(n)];
-        PaintSprite(atlas, kHeroChartAtlasWidth, {s.x, s.y, s.width, s.height}, n);
+        PaintSprite(atlas, kHeroChartAtlasWidth, {s.x, s.y, s.width, s.height}, ink, n);
     }
     pack.textures.push_back(Texture(atlas, kHeroChartAtlasWidth, kHeroChartAtlasHeight));
     std::string out;

@@ -7,9 +7,9 @@
 #include "setup/bigmap_positions.h"
 #include "setup/setup_sprites.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/atlas_looks.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/picture_entries.h"
-#include "tools/databuild/plate_digits.h"
 #include "tools/databuild/zp_writer.h"
 
 namespace databuild {
@@ -68,6 +68,70 @@ std::uint32_t PlateColour(int n) {
     return Rgb(90, 90, 90);
 }
 
+AtlasRow RowOf(const SSetupSpritePlace& p) {
+    AtlasRow r;
+    r.x = p.x;
+    r.y = p.y;
+    r.width = p.width;
+    r.height = p.height;
+    return r;
+}
+
+AtlasLook Look(AtlasLookKind kind, std::uint32_t colour, std::uint32_t second, int states = 1,
+               std::vector<std::string> marks = {}, const char* shape = "circle") {
+    AtlasLook look;
+    look.kind = kind;
+    look.colour = colour;
+    look.second = second;
+    look.states = states;
+    look.marks = std::move(marks);
+    look.shape = shape;
+    return look;
+}
+
+struct SetupLook {
+    AtlasLook look;
+    int index = 0;                  // the sprite's place in the look's range
+    const char* caption = nullptr;  // a start-menu button's words
+};
+
+// The start menu's buttons, three sprites each in the order the menu takes them: the officer
+// editor, the extras, the hero story, quitting, loading, back, a new game, the options and going on.
+constexpr const char* kStartMenuCaptions[9] = {"登錄武將", "特典",   "英傑傳",   "結束遊戲", "讀取進度",
+                                               "返回",     "新遊戲", "環境設定", "繼續"};
+
+constexpr std::uint32_t kGoldRim = 0xFFB89A52u;
+constexpr std::uint32_t kDarkPlate = 0xFF2A2218u;
+constexpr std::uint32_t kInk = 0xFFF0D890u;
+constexpr std::uint32_t kNavy = 0xFF2A3A52u;
+
+// What each set-up sprite shows, by what the screens use it for.
+SetupLook LookOfSetupSprite(int n) {
+    using K = AtlasLookKind;
+    if (n <= 5) return {Look(K::Button, 0xFF7A6240u, 0xFF3E2E1Au, 6), n};  // command frames by state
+    if (n == 6) return {Look(K::Gradient, 0xFF2A2218u, 0xFF141008u, 1, {"請按滑鼠左鍵"}), 0};
+    if (n <= 33) return {Look(K::Button, 0xFF8A5A3Au, 0xFF4E2E1Cu, 3), n - 7, kStartMenuCaptions[(n - 7) / 3]};
+    if (n <= 37) return {Look(K::Button, 0xFF5A6470u, 0xFF30363Eu, 4, {"音樂"}), n - 34};
+    if (n <= 41) return {Look(K::Icon, kNavy, kInk, 1, {"@up", "@down", "@left", "@right"}, "square"), n - 38};
+    if (n == 42) return {Look(K::Flag, 0xFFF4F0E4u, 0xFF201810u), 0};  // tinted by the force's colour
+    if (n <= 46) return {Look(K::Button, 0xFF5A6470u, 0xFF30363Eu, 4), n - 43};
+    if (n == 47) return {Look(K::Icon, 0xFF8E3A30u, 0xFFF6F0DCu, 1, {"@check"}), 0};  // cleared
+    if (n <= 51) return {Look(K::Button, 0xFF7A6240u, 0xFF3E2E1Au, 4), n - 48};
+    if (n == 52) return {Look(K::Icon, kNavy, kInk, 1, {"@dot"}), 0};
+    if (n <= 54) return {Look(K::Frame, 0xFFFFFFFFu, 0xFFE0E0E0u), 0};  // colour chips, tinted
+    if (n == 55) return {Look(K::Gradient, 0xFF3A3228u, 0xFF1E1A14u, 1, {"VarnHolt"}), 0};
+    if (n == 56) return {Look(K::Frame, kGoldRim, 0xFF14100Cu), 0};  // the panel, its edges gold
+    if (n == 58) return {Look(K::Flat, 0xFFFFFFFFu, 0xFFFFFFFFu), 0};  // colour swatch, tinted
+    if (n == 59) return {Look(K::Frame, 0xFF282018u, 0x00000000u), 0};
+    if (n == 61) return {Look(K::Frame, kGoldRim, 0xFF6E5030u), 0};  // scenario title banner
+    if (n == 63) return {Look(K::Frame, kGoldRim, kDarkPlate), 0};   // picture frame
+    if (n == 66 || n == 67) return {Look(K::Frame, 0xFF8A6A2Eu, 0xFFC8A050u, 1, {"ZOREL"}), 0};  // the logos
+    if (n == 68) return {Look(K::Gradient, 0xFF6A4E3Au, 0xFF2A2030u), 0};                        // title picture
+    if (n <= 75) return {Look(K::Frame, kGoldRim, kDarkPlate), 0};
+    if (n <= 79) return {Look(K::Icon, 0xFF6A5434u, kInk, 1, {"@person"}, "square"), 0};  // pictures
+    return {Look(K::Icon, 0xFF3A2E4Au, kInk, 1, {"@play"}, "square"), 0};                   // film thumbnails
+}
+
 // The land, in the big map's 1920 x 1080 frame: sea around one flat-coloured land whose coast
 // runs in gentle waves, with a darker band of hills across it.
 std::uint32_t LandColourAt(int x, int y) {
@@ -111,7 +175,7 @@ void PaintMinimapLand(std::vector<std::uint32_t>& px) {
     }
 }
 
-void PaintSprite(std::vector<std::uint32_t>& px, int n) {
+void PaintSprite(std::vector<std::uint32_t>& px, AtlasInk& ink, int n) {
     if (n == kSetupLandMapSprite) {
         PaintLandMap(px);
         return;
@@ -121,24 +185,19 @@ void PaintSprite(std::vector<std::uint32_t>& px, int n) {
         return;
     }
     const SSetupSpritePlace& p = kSetupSpritePlaces[static_cast<std::size_t>(n)];
+    const AtlasRow row = RowOf(p);
+    const AtlasCanvas canvas{px, kSetupAtlasWidth, row};
     const std::uint32_t fill = PlateColour(n);
-    const std::uint32_t edge = Lighter(fill, 70);
-    const int border = std::max(1, std::min<int>(p.width, p.height) / 16);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const bool rim = x < border || y < border || x >= p.width - border || y >= p.height - border;
-            std::uint32_t c = rim ? edge : fill;
-            // The title picture carries a gentle gradient.
-            if (!rim && n == 68) c = Lighter(fill, y * 60 / std::max<int>(p.height, 1) - 20);
-            px[static_cast<std::size_t>(p.y + y) * kSetupAtlasWidth + p.x + x] = c;
-        }
+    const SetupLook look = LookOfSetupSprite(n);
+    DrawAtlasLook(canvas, look.look, look.index, ink);
+    if (look.caption != nullptr) {
+        // Left of the middle, where the start menu's buttons keep their face plain.
+        const float w = static_cast<float>(p.width);
+        const float h = static_cast<float>(p.height);
+        (void)DrawAtlasCaption(canvas, ink, look.caption, h * 0.4f, h * 0.12f, w * 0.42f, h * 0.88f,
+                               look.index % 3 == 2 ? 0xFFE8D8B0u : 0xFFF6F0DCu, 40.0f);
     }
-    // The sprite's number, in light cells on the plate's left.
-    const int scale = std::clamp(p.height / 10, 1, 6);
-    const int left = border + scale * 2;
-    const int top = (p.height - 5 * scale) / 2;
-    if (top < 0 || p.width < 8) return;
-    PaintPlateNumber(px, kSetupAtlasWidth, {p.x, p.y, p.width, p.height}, border, left, top, scale, n, Rgb(240, 232, 208));
+    FlattenAtlasSprite(canvas, fill);
 }
 
 bool Number(const std::string& text, int low, int high, int* out) {
@@ -153,7 +212,8 @@ bool Number(const std::string& text, int low, int high, int* out) {
 
 std::string SetupAtlasImage() {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(kSetupAtlasWidth) * kSetupAtlasHeight, Rgb(8, 8, 8));
-    for (int n = 0; n < kSetupSpriteCount; ++n) PaintSprite(px, n);
+    AtlasInk ink(true);
+    for (int n = 0; n < kSetupSpriteCount; ++n) PaintSprite(px, ink, n);
     return G1tOfTextures({BlockTexture(px, kSetupAtlasWidth, kSetupAtlasHeight)});
 }
 

@@ -1,0 +1,261 @@
+// The looks of the interface's sprites: the manifest's look lines read with their states, shapes
+// and marks (and refused with their reason), and the demo atlases drawn from them, where each
+// sprite a screen draws shows what it stands for rather than a flat cell with its number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/atlas_entries.h"
+#include "tools/databuild/atlas_manifest.h"
+#include "tools/databuild/glyph_raster.h"
+
+namespace {
+
+using databuild::AtlasLookKind;
+using databuild::AtlasStation;
+
+TEST(AtlasLooks, LookLinesGiveTheirStatesShapesAndMarks) {
+    std::vector<AtlasStation> stations;
+    std::string error;
+    ASSERT_TRUE(databuild::ReadAtlasManifest("station 00 1 0 a\n"
+                                             "look 0 11 button FF102030 FF405060 states=6 : 決定, @back\n"
+                                             "look 12 12 icon FF102030 FFF0D890 shape=hex : 農\n"
+                                             "look 13 13 gauge FFE0B040\n"
+                                             "texture 64 64\ngrid 14 0 0 8 8 8 8 8\n",
+                                             &stations, &error))
+        << error;
+    ASSERT_EQ(stations.size(), 1u);
+    const std::vector<databuild::AtlasLook>& looks = stations[0].looks;
+    ASSERT_EQ(looks.size(), 3u);
+    EXPECT_EQ(looks[0].kind, AtlasLookKind::Button);
+    EXPECT_EQ(looks[0].states, 6);
+    EXPECT_EQ(looks[0].second, 0xFF405060u);
+    EXPECT_EQ(looks[0].marks, (std::vector<std::string>{"決定", "@back"}));
+    EXPECT_EQ(looks[1].kind, AtlasLookKind::Icon);
+    EXPECT_EQ(looks[1].shape, "hex");
+    EXPECT_EQ(looks[2].second, 0xFFE0B040u) << "one colour serves as both";
+}
+
+TEST(AtlasLooks, RefusesLookLinesItCannotDraw) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"look 0 0 banner FF000000", "line 2: unknown look 'banner'"},
+        {"look 0 0 icon FF000000 shape=star", "line 2: unknown shape 'star'"},
+        {"look 0 0 icon FF000000 : @horse", "line 2: a pictogram of an unknown name"},
+        {"look 0 5 button FF000000 states=7", "line 2: states=1 to states=6"},
+        {"look 0 0 flat FF000000 FF000000 FF000000", "line 2: a look has at most two colours"},
+        {"look 0 0 flat F00", "line 2: a colour is eight hex digits, ARGB"},
+        {"look 0 0 flat", "line 2: a look needs a colour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<AtlasStation> stations;
+        std::string error;
+        EXPECT_FALSE(databuild::ReadAtlasManifest(std::string("station 00 1 0 a\n") + c.line + "\n", &stations, &error));
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
+// One sprite of the demo atlases, as the builder drew it.
+class Sprite {
+public:
+    Sprite(const std::vector<std::uint32_t>& pixels, std::uint32_t stride, const databuild::AtlasRow& row)
+        : pixels_(pixels), stride_(stride), row_(row) {}
+
+    [[nodiscard]] int Width() const { return row_.width; }
+    [[nodiscard]] int Height() const { return row_.height; }
+    [[nodiscard]] std::uint32_t At(int x, int y) const {
+        return pixels_[(std::size_t{row_.y} + static_cast<std::size_t>(y)) * stride_ + row_.x + static_cast<std::size_t>(x)];
+    }
+    [[nodiscard]] std::size_t Colours() const {
+        std::set<std::uint32_t> seen;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x) seen.insert(At(x, y));
+        return seen.size();
+    }
+    // The pixels near the colour (each channel within 40) in the box of fractions of the sprite.
+    [[nodiscard]] int Near(std::uint32_t colour, float x0, float y0, float x1, float y1) const {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * Height()); y < static_cast<int>(y1 * Height()); ++y) {
+            for (int x = static_cast<int>(x0 * Width()); x < static_cast<int>(x1 * Width()); ++x) {
+                const std::uint32_t p = At(x, y);
+                bool near = (p >> 24) > 160;
+                for (int shift = 0; shift < 24 && near; shift += 8) {
+                    near = std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) < 40;
+                }
+                n += near ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    [[nodiscard]] static int Light(std::uint32_t p) {
+        return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+    }
+
+private:
+    const std::vector<std::uint32_t>& pixels_;
+    std::uint32_t stride_;
+    const databuild::AtlasRow& row_;
+};
+
+class DemoAtlases : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string text;
+        ASSERT_TRUE(platform::ReadWholeFile(zorel::test::DemoFolder() + "/atlas/stations.txt", text));
+        std::string error;
+        ASSERT_TRUE(databuild::ReadAtlasManifest(text, &stations_, &error)) << error;
+        for (const AtlasStation& s : stations_) pixels_.push_back(databuild::AtlasStationPixels(s, true));
+    }
+
+    [[nodiscard]] static Sprite Find(int id) {
+        for (std::size_t k = 0; k < stations_.size(); ++k) {
+            const AtlasStation& s = stations_[k];
+            if (id < s.firstId || id >= s.firstId + static_cast<int>(s.rows.size())) continue;
+            const databuild::AtlasRow& row = s.rows[static_cast<std::size_t>(id - s.firstId)];
+            return Sprite(pixels_[k][row.texture], s.textures[row.texture].width, row);
+        }
+        ADD_FAILURE() << "no sprite " << id;
+        std::abort();
+    }
+
+    static std::vector<AtlasStation> stations_;
+    static std::vector<std::vector<std::vector<std::uint32_t>>> pixels_;
+};
+
+std::vector<AtlasStation> DemoAtlases::stations_;
+std::vector<std::vector<std::vector<std::uint32_t>>> DemoAtlases::pixels_;
+
+constexpr std::uint32_t kGoldInk = 0xFFF0D890u;
+constexpr std::uint32_t kLightInk = 0xFFF6F0DCu;
+
+enum class Role {
+    Button,     // a raised face: lit above, shaded below, its corners rounded off
+    Mark,       // a shape (or a bare mark) whose ink covers part of its middle, its corners clear
+    ArrowLeft,  // a pictogram pointing left: its tip on the left, its wide end on the right
+    ArrowRight,
+    Flag,       // a banner on its pole at the left edge
+    Gauge,      // a bar whose ends are rounded and outlined
+    Plate,      // a frame round a centre of another colour
+};
+
+struct RoleCase {
+    int id;
+    Role role;
+    const char* what;
+    std::uint32_t ink = 0;  // the mark's colour (Mark and the arrows)
+    bool text = false;      // the mark is a character of the font
+};
+
+TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
+    const bool font = !databuild::FindCjkFont().empty();
+    const RoleCase cases[] = {
+        {63, Role::Button, "the OK button's face"},
+        {101, Role::Button, "the back button's face"},
+        {141, Role::Button, "the plain image button's face"},
+        {228, Role::Button, "the volume button's face"},
+        {676, Role::Button, "the formation button's face"},
+        {437, Role::ArrowLeft, "the previous page button", kLightInk},
+        {441, Role::ArrowRight, "the next page button", kLightInk},
+        {564, Role::ArrowLeft, "the scroll bar's left arrow", kLightInk},
+        {877, Role::ArrowLeft, "the clock's left arrow", kGoldInk},
+        {878, Role::ArrowRight, "the clock's right arrow", kGoldInk},
+        {370, Role::Mark, "the check mark", kGoldInk},
+        {628, Role::Mark, "the farming family's icon", kLightInk, true},
+        {658, Role::Mark, "the clock's face", kGoldInk},
+        {664, Role::Mark, "the clock's slower button", kGoldInk},
+        {682, Role::Mark, "spring", kLightInk, true},
+        {1233, Role::Mark, "winter", kLightInk, true},
+        {1239, Role::Mark, "the stopped clock", kGoldInk},
+        {277, Role::Mark, "an officer button's mark", kGoldInk, true},
+        {708, Role::Mark, "a value's icon on the officer plate", kGoldInk, true},
+        {716, Role::Mark, "the marching officer's marker", kLightInk, true},
+        {907, Role::Mark, "a troop kind's icon", kGoldInk, true},
+        {1618, Role::Mark, "a town's marker", kGoldInk, true},
+        {1769, Role::Mark, "a city command family's icon", kGoldInk, true},
+        {1993, Role::Mark, "a troop kind's icon of the information screens", kGoldInk, true},
+        {999, Role::Mark, "a digit of the troop numbers", 0xFFFFFFFFu, true},
+        {252, Role::Flag, "the army strip's flag"},
+        {869, Role::Flag, "the army's marker on the map"},
+        {1652, Role::Flag, "the force's flag"},
+        {319, Role::Gauge, "the slider's fill"},
+        {898, Role::Gauge, "the city's gauge"},
+        {1613, Role::Gauge, "the information bar"},
+        {468, Role::Plate, "a caption title's plate"},
+        {605, Role::Plate, "the hero story's caption title"},
+        {274, Role::Plate, "the officer button's frame"},
+    };
+    for (const RoleCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + ": " + c.what);
+        if (c.text && !font) continue;  // characters need the font; their shapes are checked without
+        const Sprite s = Find(c.id);
+        const int w = s.Width();
+        const int h = s.Height();
+        // A numbered cell has three colours: its fill, its frame and its digits.
+        EXPECT_GT(s.Colours(), 3u);
+        switch (c.role) {
+            case Role::Button:
+                EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "a rounded corner";
+                EXPECT_GT(Sprite::Light(s.At(w / 4, h / 4)), Sprite::Light(s.At(w / 4, h * 3 / 4))) << "lit above";
+                break;
+            case Role::Mark:
+                EXPECT_GT(s.Near(c.ink, 0.25f, 0.25f, 0.75f, 0.75f), w * h / 200) << "the mark in the middle";
+                EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "the corner outside the shape";
+                break;
+            case Role::ArrowLeft:
+            case Role::ArrowRight: {
+                const int left = s.Near(c.ink, 0.3f, 0.2f, 0.4f, 0.8f);
+                const int right = s.Near(c.ink, 0.6f, 0.2f, 0.7f, 0.8f);
+                EXPECT_GT(left + right, 0);
+                if (c.role == Role::ArrowLeft) {
+                    EXPECT_LT(left, right) << "the tip on the left";
+                } else {
+                    EXPECT_GT(left, right) << "the tip on the right";
+                }
+                break;
+            }
+            case Role::Flag:
+                EXPECT_EQ(s.At(w - 1, h - 1) >> 24, 0u) << "clear below the cloth's tail";
+                EXPECT_EQ(s.At(0, h - 1) >> 24, 0xFFu) << "the pole reaches down";
+                EXPECT_GT(Sprite::Light(s.At(w / 2, h * 2 / 5)), Sprite::Light(s.At(0, h / 2))) << "the cloth lighter";
+                break;
+            case Role::Gauge:
+                EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "a rounded end";
+                EXPECT_NE(s.At(w / 2, h / 2), s.At(w / 2, 0)) << "outlined";
+                break;
+            case Role::Plate:
+                EXPECT_NE(s.At(w / 2, 2), s.At(w / 2, h / 2)) << "a border round the centre";
+                break;
+        }
+    }
+}
+
+TEST_F(DemoAtlases, EverySpriteOfAStationStaysInsideItsRectangle) {
+    // Sprites drawn into neighbours would show as stray pixels at the edge of every stretched face:
+    // the ground between the rectangles stays as it was.
+    for (std::size_t k = 0; k < stations_.size(); ++k) {
+        const AtlasStation& s = stations_[k];
+        for (std::size_t t = 0; t < s.textures.size(); ++t) {
+            std::vector<bool> covered(std::size_t{s.textures[t].width} * s.textures[t].height, false);
+            for (const databuild::AtlasRow& r : s.rows) {
+                if (r.texture != t) continue;
+                for (int y = r.y; y < r.y + r.height; ++y)
+                    for (int x = r.x; x < r.x + r.width; ++x) covered[std::size_t(y) * s.textures[t].width + x] = true;
+            }
+            for (std::size_t i = 0; i < covered.size(); ++i) {
+                if (covered[i]) continue;
+                ASSERT_EQ(pixels_[k][t][i], 0x60202020u) << "station " << s.code << " texture " << t << " texel " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
