@@ -8,6 +8,8 @@
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
 //
+// The player's folders are DIR/home, emptied first, unless --home names others (a first start there).
+//
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
 // hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
@@ -552,8 +554,14 @@ int main(int argc, char** argv) {
     if (g_tour.out.empty()) return Usage();
     std::error_code error;
     fs::create_directories(g_tour.out, error);
-    if (!home.empty()) {
-        // The player's folders (settings, saves) are the tour's own: a first start.
+    if (home.empty()) {
+        // A first start each time: the notice shows only to a player whose folders hold nothing yet,
+        // so a tour that ran before in the same folders would wait for it in vain.
+        home = (fs::path(g_tour.out) / "home").string();
+        fs::remove_all(home, error);
+    }
+    {
+        // The player's folders (settings, saves) are the tour's own.
         for (const char* sub : {"config", "documents", "runtime"}) fs::create_directories(fs::path(home) / sub, error);
         fs::permissions(fs::path(home) / "runtime", fs::perms::owner_all, error);
         ::setenv("HOME", home.c_str(), 1);
