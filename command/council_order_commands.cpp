@@ -21,7 +21,7 @@
 #include "rules/player.h"
 #include "rules/provisional_behavior_sync.h"
 #include "rules/provisional_map_result.h"
-#include "rules/provisional_rules.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"

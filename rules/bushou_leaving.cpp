@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "app/field_operate.h"
 #include "data/game.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
@@ -13,6 +14,7 @@
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
+#include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 
@@ -119,8 +121,10 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
     const bool oursMode = mode == 0 || mode == 2;
     const bool theirsMode = mode == 2 || mode == 3;
     const bool ended = action.kind >= CBushouBehavior::kKindCount;
-    if ((isPlayer && oursMode) || (!isPlayer && theirsMode) || (ended && playerTookPart && oursMode))
-        ProvisionalPauseAndRefreshStrategyScreen();
+    if ((isPlayer && oursMode) || (!isPlayer && theirsMode) || (ended && playerTookPart && oursMode)) {
+        StrategyLoopMode = kLoopPaused;
+        GetStrategyWinMgr().ShowCityInfoWin(true);
+    }
     if (isPlayer) UpdateMainLineNavi();
 }
 
