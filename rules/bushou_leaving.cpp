@@ -141,3 +141,17 @@ void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {
 void ReleaseBushouById(std::uint32_t id, int partner, bool notice, bool tell) {
     if (id < CBushou::kCount) ReleaseBushou(FindBushou(static_cast<int>(id)), partner, notice, tell);
 }
+
+void SyncBushouBehaviorMembers(int behaviorId) {
+    const int actionId = ReadRecordId(behaviorId, CBushouBehavior::kCount);
+    if (actionId < 0) return;
+    CBushouBehavior& action = GetGameData().bushouBehaviors[static_cast<std::size_t>(actionId)];
+    std::array<std::int16_t, kSlots> kept{-1, -1, -1};
+    std::size_t count = 0;
+    for (int n = 0; n < kSlots; ++n) {
+        const CBushou* member = FindBushou(action.GetBushouId(n));
+        if (member != nullptr && member->behaviorId == actionId) kept[count++] = static_cast<std::int16_t>(member->id);
+    }
+    action.bushouId = kept;
+    if (count == 0) action.Clear();
+}

@@ -94,6 +94,23 @@ TEST_F(LeavingTest, AMemberLeavesAndTheRestMoveUp) {
     EXPECT_FALSE(TakePause());
 }
 
+TEST_F(LeavingTest, ASyncDropsMembersWhoseActionIsAnotherAndClearsAnEmptyRecord) {
+    CBushouBehavior& action = StartAction(3, {W::kZhang, W::kGuan, W::kLiu});
+    world.Officer(W::kZhang).behaviorId = 9;   // taken up another action
+    world.Officer(W::kLiu).behaviorId = -1;    // in none
+    SyncBushouBehaviorMembers(7);
+    EXPECT_EQ(action.GetBushouId(0), W::kGuan) << "the one left moves up";
+    EXPECT_EQ(action.GetBushouId(1), -1);
+    EXPECT_EQ(action.GetBushouId(2), -1);
+    EXPECT_EQ(action.kind, 3);
+    world.Officer(W::kGuan).behaviorId = -1;
+    SyncBushouBehaviorMembers(7);
+    EXPECT_GE(action.kind, CBushouBehavior::kKindCount) << "nobody left: the record is free";
+    SyncBushouBehaviorMembers(-1);
+    SyncBushouBehaviorMembers(CBushouBehavior::kCount);
+    world.Officer(W::kZhang).behaviorId = -1;  // the other action was never there
+}
+
 TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
     const struct {
         int kind;
