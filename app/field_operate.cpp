@@ -37,7 +37,6 @@
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_play_rules.h"
-#include "rules/provisional_rules.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"

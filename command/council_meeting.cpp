@@ -20,7 +20,7 @@
 #include "rules/council_orders.h"
 #include "rules/force_members.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
+#include "rules/ninmujou_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"

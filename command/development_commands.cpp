@@ -17,7 +17,6 @@
 #include "rules/naisei_mokuhyou.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "screens/provisional_ninmujou_notice.h"

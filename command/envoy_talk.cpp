@@ -18,7 +18,6 @@
 #include "rules/diplomacy_records.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/provisional_play_record_flag.h"
 #include "command/force_ai_personnel.h"
 #include "command/force_ai_scripted.h"
 #include "command/force_sort_context.h"
@@ -15,6 +14,7 @@
 #include "command/transfer_orderings.h"
 #include "data/game.h"
 #include "events/event_runner.h"
+#include "rules/achievement.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -67,7 +67,7 @@ int PlayerHomeCity() {
 // Whether the plan may make the officer governor (kind 8) or move him as staff (kind 12).
 bool CanAppointAs(const CBushou* o, int kind) {
     if (o == nullptr || (kind != kKindTaishu && kind != kKindStaff)) return false;
-    if (GetPlayRecordSuspended()) return true;
+    if (IsPlayRecordHeld()) return true;
     const CBushou* player = GetPlayerBushou();
     if (IsPlayerBushouRecord(o)) return kind == kKindTaishu;
     const int home = PlayerHomeCity();
@@ -260,7 +260,7 @@ void CTransferPlan::StaffPass(const CBushou& commander, const Cities& w, Officer
             const CCity* c = cities[i];
             if (player != nullptr && c->GetId() == playerHome) {
                 if (player->GetPost() == kPostServing) ++count[i];
-                if (!GetPlayRecordSuspended())
+                if (!IsPlayRecordHeld())
                     for (const CBushou* o : ServingOf(c))
                         if (!IsPlayerBushouRecord(o) && o->GetPost() == kPostServing && HasBushouKizuna(o, player)) ++count[i];
             }

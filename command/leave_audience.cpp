@@ -17,7 +17,6 @@
 #include "rules/command_state.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_command_rules.h"
 #include "rules/provisional_meeting_rules.h"
 #include "rules/address_forms.h"
 #include "rules/record_ids.h"

@@ -18,7 +18,6 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/recruit_targets.h"
 #include "rules/record_ids.h"
 #include "rules/stratagem_rules.h"

@@ -28,7 +28,6 @@
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/provisional_march_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/recruit_targets.h"
 #include "stage/map_routes.h"
 #include "command/provisional_march_commands.h"

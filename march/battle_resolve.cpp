@@ -21,7 +21,8 @@
 #include "rules/diplomacy_records.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_battle_rules.h"
+#include "rules/butai_values.h"
+#include "rules/coalition.h"
 #include "rules/provisional_play_rules.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "data/battle_stage.h"
 #include "data/butai.h"
 #include "data/game.h"
+#include "data/tactics.h"
 #include "march/battle_setup.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
@@ -20,6 +21,7 @@
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/butai_defeat.h"
+#include "rules/butai_values.h"
 #include "rules/provisional_battle_rules.h"
 #include "rules/random.h"
 #include "sound/sound_entry.h"
@@ -306,8 +308,11 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
     const bool shared = base.GetSideValue(entry.side) == 255;
     const int points = shared ? base.GetCommonValue() : base.GetSideValue(entry.side);
     if (points == 255) return false;
-    for (const int tactic : ListButaiTactics(&unit)) {
-        const int cost = GetButaiTacticCost(&unit, tactic);
+    std::vector<const CTactics*> tactics;
+    (void)ListButaiTactics(&unit, &tactics, false);
+    for (const CTactics* listed : tactics) {
+        const int tactic = listed->id;
+        const int cost = GetButaiTacticValue(&unit, tactic);
         if (cost > points || Draw(5, unit) <= 3) continue;
         const int kind = GetButaiTacticKind(tactic);
         const int value = kind == 0 ? GetButaiAbility2(&unit) : kind == 1 ? GetButaiAbility1(&unit) : 0;

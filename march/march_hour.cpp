@@ -29,7 +29,6 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/provisional_march_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/random.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"

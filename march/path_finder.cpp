@@ -14,7 +14,6 @@
 #include "march/target_func.h"
 #include "rules/force_relations.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 
 namespace {
 

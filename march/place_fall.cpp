@@ -40,7 +40,7 @@
 #include "rules/player.h"
 #include "rules/provisional_fall_rules.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_rules.h"
+#include "rules/force_relations.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"

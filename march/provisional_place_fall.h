@@ -1,5 +1,5 @@
-// Provisional: the place operation the sieges call before the places' map objects are built: a
-// place's map object is shown when the test or the stage says so.
+// Provisional until the map stage's placed objects are built: whether a place's map object is
+// shown, which the sieges ask; it is shown when the test or the stage says so.
 #pragma once
 
 class CPlaceFunc;

@@ -9,7 +9,6 @@
 #include "march/route.h"
 #include "march/target_func.h"
 #include "rules/force_relations.h"
-#include "rules/provisional_rules.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "rules/city_values.h"
 #include "rules/force_relations.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/random.h"
 #include "rules/town.h"
 #include "stage/play_stage.h"

@@ -8,7 +8,6 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_relations.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 
 namespace {

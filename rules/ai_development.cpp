@@ -17,7 +17,6 @@
 #include "rules/house_rewards.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_command_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 

@@ -26,7 +26,6 @@
 #include "rules/player.h"
 #include "rules/player_record.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/column_orderings.h"

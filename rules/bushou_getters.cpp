@@ -10,7 +10,6 @@
 #include "rules/bushou_relations.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
-#include "rules/provisional_rules.h"
 #include "stage/map_routes.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"

@@ -25,7 +25,6 @@
 #include "rules/item.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "turn/ninmujou_handlers.h"

@@ -17,7 +17,6 @@
 #include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "app/field_operate.h"
 #include "data/game.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_identity.h"
@@ -13,6 +14,7 @@
 #include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
+#include "screens/strategy_screen.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 
@@ -119,8 +121,10 @@ void LeaveBushouBehavior(CBushou* officer, bool notice, int mode) {
     const bool oursMode = mode == 0 || mode == 2;
     const bool theirsMode = mode == 2 || mode == 3;
     const bool ended = action.kind >= CBushouBehavior::kKindCount;
-    if ((isPlayer && oursMode) || (!isPlayer && theirsMode) || (ended && playerTookPart && oursMode))
-        ProvisionalPauseAndRefreshStrategyScreen();
+    if ((isPlayer && oursMode) || (!isPlayer && theirsMode) || (ended && playerTookPart && oursMode)) {
+        StrategyLoopMode = kLoopPaused;
+        GetStrategyWinMgr().ShowCityInfoWin(true);
+    }
     if (isPlayer) UpdateMainLineNavi();
 }
 
@@ -136,4 +140,18 @@ void ReleaseBushou(CBushou* officer, int partner, bool notice, bool tell) {
 
 void ReleaseBushouById(std::uint32_t id, int partner, bool notice, bool tell) {
     if (id < CBushou::kCount) ReleaseBushou(FindBushou(static_cast<int>(id)), partner, notice, tell);
+}
+
+void SyncBushouBehaviorMembers(int behaviorId) {
+    const int actionId = ReadRecordId(behaviorId, CBushouBehavior::kCount);
+    if (actionId < 0) return;
+    CBushouBehavior& action = GetGameData().bushouBehaviors[static_cast<std::size_t>(actionId)];
+    std::array<std::int16_t, kSlots> kept{-1, -1, -1};
+    std::size_t count = 0;
+    for (int n = 0; n < kSlots; ++n) {
+        const CBushou* member = FindBushou(action.GetBushouId(n));
+        if (member != nullptr && member->behaviorId == actionId) kept[count++] = static_cast<std::int16_t>(member->id);
+    }
+    action.bushouId = kept;
+    if (count == 0) action.Clear();
 }

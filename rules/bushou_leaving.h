@@ -12,6 +12,10 @@ class CBushou;
 // the player's officer with 0 or 2, for another with 2 or 3, and with 0 or 2 when an action the
 // player's officer took part in has ended.
 void LeaveBushouBehavior(CBushou* officer, bool notice, int mode);
+// Brings the scheduled action's three slots in line with its officers: an officer whose own
+// action is another record (or none) leaves his slot, the rest close up in slot order, and the
+// record is cleared when nobody is left. Nothing for a bad record id.
+void SyncBushouBehaviorMembers(int behaviorId);
 
 // Releases the officer from service: a partner below 1300 becomes his partner, his mission
 // letter is taken back, and he becomes a free officer in his present city without a corps.

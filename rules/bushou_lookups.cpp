@@ -16,7 +16,6 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
 #include "screens/strategy_screen.h"

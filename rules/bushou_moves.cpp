@@ -24,7 +24,6 @@
 #include "rules/army_split.h"
 #include "rules/gundan_rules.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"

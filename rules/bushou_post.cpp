@@ -18,7 +18,6 @@
 #include "rules/player.h"
 #include "rules/city_threat.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"

@@ -13,7 +13,6 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/kizuna_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

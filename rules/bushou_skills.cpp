@@ -8,7 +8,6 @@
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
 #include "rules/history.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"

@@ -10,7 +10,6 @@
 #include "rules/city_values.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 
 namespace {

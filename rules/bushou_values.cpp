@@ -11,7 +11,6 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_skills.h"
 #include "rules/force_names.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
 

@@ -29,7 +29,6 @@
 #include "rules/history.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "rules/record_lists.h"
 #include "stage/map_routes.h"

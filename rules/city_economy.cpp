@@ -10,7 +10,6 @@
 #include "rules/city_lists.h"
 #include "data/city_taikyuu.h"
 #include "rules/city_values.h"
-#include "rules/provisional_city_rules.h"
 #include "rules/shared_helpers.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "data/game.h"
 #include "march/road_graph.h"
 #include "rules/city_values.h"
-#include "rules/provisional_city_rules.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "data/game.h"
 #include "march/road_graph.h"
 #include "rules/butai_values.h"
 #include "rules/city_lists.h"
 #include "data/city_taikyuu.h"
-#include "rules/provisional_city_rules.h"
 #include "rules/town.h"
 
 namespace {

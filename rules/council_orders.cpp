@@ -404,3 +404,27 @@ int Shortfall(int set, int item, int level, int ownerId) {
 int GetDevelopOrderShortfall(int item, int level, int ownerId) { return Shortfall(kDevelop, item, level, ownerId); }
 
 int GetMilitaryOrderShortfall(int item, int level, int ownerId) { return Shortfall(kMilitary, item, level, ownerId); }
+
+namespace {
+
+constexpr int kDomainServing = 3;
+constexpr int kDomainOrderDaysMax = 1080;
+
+BushouOrderContext DomainContext(int level, int owner, int kind, int dueDay) {
+    const int left = dueDay - static_cast<int>(GetGameData().GetDayCount());
+    return {level, owner, kind, std::min(left, kDomainOrderDaysMax)};
+}
+
+}  // namespace
+
+BushouOrderContext GetBushouOrderContext(const CBushou* officer) {
+    if (officer == nullptr || officer->state != kDomainServing) return {};
+    const int self = ReadOwnBushouId(officer);
+    if (const CForce* force = FindBushouForce(officer); force != nullptr && ReadBushouId(force->rulerId) == self)
+        return DomainContext(2, force->id, force->policyKind, force->policyDueDay);
+    if (const CGundan* corps = FindBushouGundan(officer); corps != nullptr && ReadBushouId(corps->leaderId) == self)
+        return DomainContext(1, corps->id, corps->policyKind, corps->policyDueDay);
+    if (const CCity* city = FindCity(ReadCityId(officer->cityId)))
+        return DomainContext(0, city->id, city->policyKind, city->policyDueDay);
+    return {};
+}

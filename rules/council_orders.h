@@ -4,6 +4,7 @@
 // brings, and how far a development or military order is from its targets.
 #pragma once
 
+class CBushou;
 class CCity;
 class CForce;
 class CGundan;
@@ -65,3 +66,14 @@ void WithdrawOrdersOnAlliance(int a, int b);
 // cavalry and bow training, 3 public support. 0 when met, for a target of -1 and for bad input.
 [[nodiscard]] int GetDevelopOrderShortfall(int item, int level, int ownerId);
 [[nodiscard]] int GetMilitaryOrderShortfall(int item, int level, int ownerId);
+
+// The council order of the domain an officer serves: a serving ruler works under his force's
+// order, a serving corps leader under his corps' order, any other serving officer under his home
+// city's order.
+struct BushouOrderContext {
+    int level = -1;  // 2 force order, 1 corps order, 0 city order, -1 none
+    int owner = -1;  // the force, corps or city
+    int kind = 0;
+    int daysLeft = 0;  // capped at 1080
+};
+[[nodiscard]] BushouOrderContext GetBushouOrderContext(const CBushou* officer);

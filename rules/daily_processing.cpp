@@ -11,10 +11,10 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
+#include "rules/army_split.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_lookups.h"
 #include "rules/player.h"
-#include "rules/provisional_diplomacy_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_arrival_screen.h"
 #include "screens/strategy_screen.h"
@@ -98,7 +98,7 @@ void ConfirmAndMoveBushou(int forceId, int officerId) {
             m.SetPlaceArgAt(game.gunzeis[static_cast<std::size_t>(army)].placeIndex, 1);
             m.SetGunzeiArg(army, 2);
             if (!RunYesNoBox(GetMessage(kMsgGoToRulerArmy), false)) return;
-            (void)GetBushouMapPosition(officerId, -1, false, army);
+            (void)FormGunzeiAtBushou(officerId, -1, false, army);
             RefreshMapAfterCommand();
             if (IsCommandMenuOpen()) RequestCommandMenuClose();
             return;

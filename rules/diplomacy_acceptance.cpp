@@ -11,15 +11,20 @@
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/gunzei.h"
+#include "rules/army_split.h"
 #include "rules/bushou_getters.h"
+#include "rules/council_orders.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_moves.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_records.h"
+#include "rules/force_end.h"
 #include "rules/force_members.h"
+#include "rules/force_payments.h"
+#include "rules/gunzei_rules.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_diplomacy_rules.h"
+#include "rules/diplomacy_lookups.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -86,8 +91,8 @@ void SendHomeOfficersOf(int citiesOf, int officersOf) {
 void AcceptYoukyuu(int p, int t, int type, int amountOrOfficer) {
     if (!Valid(p) || !Valid(t) || type < 0 || type > 2) return;
     const int amount = amountOrOfficer * 100;
-    if (type == 0) TransferForceKin(t, p, amount);
-    if (type == 1) TransferForceHyourou(t, p, amount);
+    if (type == 0) TransferForceGoldById(t, p, amount, -1);
+    if (type == 1) TransferForceFoodById(t, p, amount, -1);
     if (type == 2) ChangeBushouForce(FindBushou(amountOrOfficer), CCity::kCount, false);
     const int before = RaiseFriendship(t, p, 1);
     const int after = Force(t).GetDiploValue3(static_cast<unsigned>(p));
@@ -118,8 +123,8 @@ void AcceptDoumei(int p, int t, bool tell, int term, bool recall) {
     Force(t).diploValue1[static_cast<std::size_t>(p)] = stored;
     SendHomeOfficersOf(p, t);
     SendHomeOfficersOf(t, p);
-    CancelForcePlansAgainst(p, t);
-    CancelForcePlansAgainst(t, p);
+    WithdrawOrdersOnAlliance(p, t);
+    WithdrawOrdersOnAlliance(t, p);
     if (tell && !recall) {
         const int friendship = Force(t).GetDiploValue3(static_cast<unsigned>(p));
         if (IsPlayerOf(p)) {
@@ -136,9 +141,10 @@ void AcceptDoumei(int p, int t, bool tell, int term, bool recall) {
     }
     if (recall) {
         for (const CGunzei& army : GetGameData().gunzeis) {
-            if (!army.IsValid()) continue;
+            // An officer's journey party is not the force's army: it keeps its way.
+            if (!army.IsValid() || GetGunzeiJourneyFlag(&army) != 0) continue;
             const int force = GetBushouForceIdById(army.leaderId);
-            if (force == p || force == t) SendGunzeiToCity(army.id);
+            if (force == p || force == t) SendGunzeiToCity(army.id, GetGunzeiLeaderHomeCityId(&army), true, true);
         }
     }
 }
@@ -195,5 +201,5 @@ void AcceptKankoku(int p, int t) {
     ShowAcceptance(13170);
     Args(p, t, {});
     Entry(t, 13171);
-    AbsorbForce(t, p, 1, 0);
+    AbsorbForce(t, p, true, false);
 }

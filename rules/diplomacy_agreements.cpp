@@ -10,14 +10,15 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "data/gunzei.h"
+#include "rules/army_split.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
+#include "rules/gunzei_rules.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_diplomacy_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -63,9 +64,11 @@ void Record(int a, int b, bool recall, int messageId, int entryId) {
 
 void Recall(int a, int b) {
     for (const CGunzei& army : GetGameData().gunzeis) {
-        if (!army.IsValid()) continue;
+        // An officer's journey party is not the force's army: it keeps its way.
+        if (!army.IsValid() || GetGunzeiJourneyFlag(&army) != 0) continue;
         const int force = GetBushouForceIdById(army.leaderId);
-        if (force == a || force == b) SendGunzeiToCity(army.id);
+        // The nearest city of its force takes it in.
+        if (force == a || force == b) SendGunzeiToCity(army.id, CCity::kCount, true, true);
     }
 }
 

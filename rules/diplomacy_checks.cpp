@@ -27,8 +27,8 @@
 #include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_diplomacy_rules.h"
-#include "rules/provisional_rules.h"
+#include "rules/city_lists.h"
+#include "rules/diplomacy_lookups.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
 
@@ -266,7 +266,7 @@ bool CanProposeKankoku(int* reason, int a, int b, int envoy, bool skip) {
     if (CheckedForce(a).GetDiploValue1(static_cast<unsigned>(b)) != 0) return Say(reason, 4), false;
     std::vector<CCity*> cities;
     ListForceCitiesById(b, &cities);
-    if (std::none_of(cities.begin(), cities.end(), [a](const CCity* c) { return IsCityAdjacentToForce(c->id, a); }))
+    if (std::none_of(cities.begin(), cities.end(), [a](const CCity* c) { return HasNeighbourCityOfForce(c, a); }))
         return Say(reason, 7), false;
     const int ruler = CheckedForce(b).GetRulerId();
     if (std::find(kNeverSurrender.begin(), kNeverSurrender.end(), ruler) != kNeverSurrender.end())

@@ -15,7 +15,7 @@
 #include "rules/city_economy.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"
-#include "rules/provisional_diplomacy_rules.h"
+#include "rules/diplomacy_lookups.h"
 #include "rules/record_ids.h"
 
 namespace {

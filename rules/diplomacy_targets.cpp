@@ -8,7 +8,7 @@
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/diplomacy_checks.h"
-#include "rules/provisional_diplomacy_rules.h"
+#include "rules/diplomacy_lookups.h"
 #include "rules/record_ids.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
-#include "rules/provisional_city_rules.h"
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include "rules/force_members.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/provisional_force_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 
 int GetGateForceId(int gateId) {

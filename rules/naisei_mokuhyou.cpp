@@ -4,8 +4,8 @@
 
 #include "data/game.h"
 #include "rules/bushou_identity.h"
+#include "rules/council_orders.h"
 #include "rules/council_policy.h"
-#include "rules/provisional_command_rules.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -39,13 +39,13 @@ bool CanDoNaiseiUnderMokuhyou(int* reason, int officerId, int t, int k) {
     bool allowed = true;
     if (m.kind == kDomestic) {
         int q[3];
-        for (int i = 0; i < 3; ++i) q[i] = GetNaiseiMokuhyouShortfall(i, m.ownerKind, m.ownerId);
+        for (int i = 0; i < 3; ++i) q[i] = GetDevelopOrderShortfall(i, m.ownerKind, m.ownerId);
         const bool allMet = q[0] == 0 && q[1] == 0 && q[2] == 0;
         if (t <= 2) allowed = q[t] > 0 || allMet;
         else if (t == kMokuhyouTraining || t == kMokuhyouSupport) allowed = IsThird(position) || allMet;
     } else {
         int w[4];
-        for (int i = 0; i < 4; ++i) w[i] = GetGunbiMokuhyouShortfall(i, m.ownerKind, m.ownerId);
+        for (int i = 0; i < 4; ++i) w[i] = GetMilitaryOrderShortfall(i, m.ownerKind, m.ownerId);
         if (t <= 2) {
             allowed = IsSecond(position) || (w[0] == 0 && w[1] == 0 && w[2] == 0 && w[3] == 0);
         } else if (t == kMokuhyouSupport) {

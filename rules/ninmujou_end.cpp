@@ -20,7 +20,6 @@
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "rules/ninmujou_rules.h"
-#include "rules/provisional_rules.h"
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "screens/strategy_screen.h"
@@ -242,6 +241,15 @@ void EndBushouNinmujou(CBushou* officer, bool showMessages, bool reward, bool ke
     officer->missionProgress = 0;
 
     if (leaveUnit) LeaveUnit(*officer, id);
+}
+
+void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool /*flagA*/, bool /*flagB*/) {
+    if (officer == nullptr) return;
+    EndBushouNinmujou(officer, notice, false, false);
+    if (static_cast<unsigned>(letterId) >= CNinmujou::kCount) return;
+    officer->ninmujouId = static_cast<std::int16_t>(letterId);
+    GetGameData().ninmujous[static_cast<std::size_t>(letterId)].bushouId[0] =
+        static_cast<std::int16_t>(ReadOwnBushouId(officer));
 }
 
 bool CanPlayerJoinNinmujouAction(const CNinmujou* letter) {

@@ -13,7 +13,6 @@
 #include "rules/command_state.h"
 #include "rules/naisei_mokuhyou.h"
 #include "rules/player.h"
-#include "rules/provisional_command_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
@@ -503,4 +502,21 @@ bool CanOfferItemOnVisit(int* reason) {
     }
     if (reason != nullptr) *reason = kMsgNoItem;
     return false;
+}
+
+namespace {
+
+constexpr int kForceAiLevelMax = 3;
+
+}  // namespace
+
+int GetForceAiLevel(const CForce* force) {
+    if (force == nullptr || force->id >= CForce::kCount) return 0;
+    const CGame& game = GetGameData();
+    int remaining = 0;
+    for (const CForce& f : game.forces)
+        if (f.HasRuler()) ++remaining;
+    if (remaining <= 2 || force->id == GetPlayerForceId()) return kForceAiLevelMax;
+    const CBushou* ruler = FindBushou(force->GetRulerId());
+    return ruler != nullptr && ruler->profileCodeE <= kForceAiLevelMax ? ruler->profileCodeE : 0;
 }

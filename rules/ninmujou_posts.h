@@ -7,6 +7,7 @@
 #include <vector>
 
 class CBushou;
+class CForce;
 
 // Levels of GetBushouCommandLevel.
 inline constexpr int kCommandLevelForce = 0;
@@ -51,6 +52,9 @@ void ListNinmujouCandidates(std::vector<CBushou*>& list, int forceId, int letter
 // Whether the force's computer has waited long enough since the scenario start for the action;
 // daysLeft (may be null) gets the days still to wait.
 [[nodiscard]] bool IsForceAiWaitOver(int forceId, int actionKind, int* daysLeft);
+// The force's strategy level 0-3: 3 for the player's force and for every force once two or
+// fewer remain; else the ruler's level byte when below 4, else 0.
+[[nodiscard]] int GetForceAiLevel(const CForce* force);
 // The mode 0-8 of a command's candidate object.
 [[nodiscard]] int GetCommandParamMode(int actor, int superior, int player, const std::vector<CBushou*>& executors,
                                       bool nonHead, int commandKind);

@@ -64,3 +64,6 @@ void SetBushouAchievedFlag(CBushou& officer, int flag);
 // members of a council group he leads, his slot (the letter and the issuer's slot freed when he
 // was the last), and for an army order, unless keepUnit, his place in his unit.
 void EndBushouNinmujou(CBushou* officer, bool showMessages, bool reward, bool keepUnit);
+// Hands the letter to the officer as its holder after his present letter ends
+// (EndBushouNinmujou, no reward); no letter only ends it.
+void SetBushouNinmujou(CBushou* officer, int letterId, bool notice, bool flagA, bool flagB);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kForceBlockStart = 540;
+constexpr int kForceLetterBlockStart = 540;
 constexpr int kCorpsBlockStart = 1080;
 
 template <class Read>
@@ -52,7 +52,7 @@ void ListNinmujouCities(std::vector<CCity*>& out, int letterId) {
     const int issuer = ReadBushouId(letter.letterWordB);
     const CBushou* superior = FindBushou(issuer < 0 ? -1 : GetBushouSuperiorId(issuer, false));
     if (superior == nullptr) return;
-    if (letterId < kForceBlockStart) {
+    if (letterId < kForceLetterBlockStart) {
         if (CCity* home = FindCity(ReadCityId(superior->cityId)); home != nullptr) out.push_back(home);
         return;
     }

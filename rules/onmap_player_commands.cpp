@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "command/move_command.h"
+#include "command/return_home.h"
 #include "command/provisional_player_commands.h"
 #include "command/town_commands.h"
 #include "data/game.h"
@@ -61,17 +62,16 @@ void OnPlayerTownCommandA() { RunPlayerTownCommand(224); }
 void OnPlayerTownCommandB() { RunPlayerTownCommand(225); }
 
 void OnPlayerPartyCommand() {
-    SPlayerPartyCommand command;
-    command.armyId = FindPlayerGunzeiId();
+    const int armyId = FindPlayerGunzeiId();
     const CBushou* player = GetPlayerBushou();
     if (player == nullptr) return;
-    command.officerId = GetPlayerBushouId();
-    command.place = command.armyId >= 0 ? GetGameData().gunzeis[static_cast<std::size_t>(command.armyId)].GetPlaceIndex()
-                                        : player->GetPresentCityId();
-    if (command.place < 0 || command.place >= CCity::kCount) return;
-    if (!command.CheckCommon()) return;
-    const bool ok = command.armyId >= 0 ? command.CheckArmy() : command.CheckCity();
-    if (ok) command.Finish();
+    const int place = armyId >= 0 ? GetGameData().gunzeis[static_cast<std::size_t>(armyId)].GetPlaceIndex()
+                                  : player->GetPresentCityId();
+    if (place < 0 || place >= CCity::kCount) return;
+    // Command 241 of the city gate: the way home, alone or with his army.
+    CCmdKikanExec home;
+    home.Init(GetPlayerBushouId(), armyId);
+    (void)home.Run();
 }
 
 void OnPlayerMoveCommand() {

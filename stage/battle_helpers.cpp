@@ -23,7 +23,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/player.h"
 #include "rules/provisional_play_rules.h"
-#include "rules/provisional_rules.h"
+#include "rules/force_relations.h"
 #include "rules/town.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

@@ -10,7 +10,7 @@
 #include "data/ninmujou.h"
 #include "rules/force_members.h"
 #include "rules/ninmujou_posts.h"
-#include "rules/provisional_rules.h"
+#include "rules/ninmujou_rules.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/rules_message_fixture.h"

@@ -12,7 +12,7 @@
 #include "data/battle_base.h"
 #include "march/battlefield.h"
 #include "rules/diplomacy_records.h"
-#include "rules/provisional_battle_rules.h"
+#include "rules/coalition.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {

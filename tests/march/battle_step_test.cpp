@@ -7,10 +7,10 @@
 
 #include "data/battle_base.h"
 #include "data/butai.h"
+#include "data/tactics.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
-#include "rules/provisional_battle_rules.h"
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
@@ -57,6 +57,15 @@ protected:
         MarchTest::TearDown();
     }
     static CButai& Unit(int id) { return GetGameData().butais[static_cast<std::size_t>(id)]; }
+    // Officers 101 and 102, who lead the units, know the tactic (-1 none), which costs them the
+    // points.
+    static void GiveTactic(int tactic, int cost) {
+        for (std::size_t leader : {101u, 102u}) GetGameData().bushous[leader].auxId = static_cast<std::int16_t>(tactic);
+        if (tactic < 0) return;
+        CTactics& t = GetGameData().tactics[static_cast<std::size_t>(tactic)];
+        t.id = static_cast<std::uint16_t>(tactic);
+        t.tacticCost = static_cast<std::uint8_t>(cost);
+    }
     // The unit was routed: its record is free again.
     static bool Routed(int id) { return IsButaiFree(&Unit(id)); }
     void StepAt(int hour) {
@@ -135,7 +144,7 @@ TEST_F(BattleStepTest, TacticPointsGrowByTenAtNoonUpToOneHundred) {
 
 TEST_F(BattleStepTest, ASideWithoutPointsOfItsOwnPaysItsTacticsFromThePool) {
     CBattleBase& base = *field_->GetBattleBase();
-    SetProvisionalButaiTactics({1}, 25);
+    GiveTactic(1, 25);
     const struct {
         const char* name;
         int ownPoints;  // 255 none
@@ -167,7 +176,7 @@ TEST_F(BattleStepTest, ASideWithoutPointsOfItsOwnPaysItsTacticsFromThePool) {
         }
         EXPECT_TRUE(used) << "no morale let the tactic through";
     }
-    SetProvisionalButaiTactics({}, 0);
+    GiveTactic(-1, 0);
 }
 
 TEST_F(BattleStepTest, AFallenMainCampDefeatsEveryUnitOfItsSide) {
@@ -241,13 +250,15 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
     a_->figure = &figureA;
     b_->figure = &figureB;
     GetGameData().battleHouseKinds[0].value = 20;
-    // Both units back in their armies and on the battle record, the figures shown and blank.
+    // Both units back in their armies, under their leaders and on the battle record, the figures
+    // shown and blank.
     const auto restore = [&](int troopsB) {
         figureA = figureB = CGunzeiFormation{};
         figureA.flags = figureB.flags = 0x1;
         for (std::uint16_t army = 1; army <= 2; ++army) {
             CButai& unit = Unit(100 + army);
             unit.gunzeiId = static_cast<std::int16_t>(army);
+            unit.bushouId[0] = static_cast<std::int16_t>(100 + army);
             unit.troops = static_cast<std::uint16_t>(army == 2 ? troopsB : 1000);
             unit.thirdCount = 5000;
             GetGameData().gunzeis[army].butaiId[0] = unit.id;
@@ -273,7 +284,7 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
         SCOPED_TRACE(c.name);
         GetCameraCtrl().MoveToZoomLevel(c.zoom);
         // A tactic used (one draw in five lets it through; some morale does).
-        SetProvisionalButaiTactics({7}, 10);
+        GiveTactic(7, 10);
         bool used = false;
         for (int morale = 2000; morale < 2200 && !used; ++morale) {
             restore(1000);
@@ -283,7 +294,7 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
             StepAt(0);
             used = base.GetSideValue(field_->unitOrder[0].side) != 100;
         }
-        SetProvisionalButaiTactics({}, 0);
+        GiveTactic(-1, 0);
         ASSERT_TRUE(used) << "no morale let the tactic through";
         const CGunzeiFormation& acting = field_->unitOrder[0].side == 0 ? figureA : figureB;
         EXPECT_EQ(acting.popupTactic, c.shown ? 7 : -1);

@@ -12,7 +12,7 @@
 #include "data/game.h"
 #include "rules/bushou_post.h"
 #include "rules/command_state.h"
-#include "rules/provisional_rules.h"
+#include "rules/ninmujou_rules.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace zorel::test {

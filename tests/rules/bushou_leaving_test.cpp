@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/field_operate.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_post.h"
 #include "rules/provisional_rules.h"
 #include "screens/provisional_main_line_navi.h"
+#include "screens/strategy_screen.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace zorel::test {
@@ -22,9 +24,23 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         LoadMessages({{13003, "PAIR21"}, {13004, "PAIR20"}, {13005, "LED"}, {13335, "RELEASED"}});
-        GetProvisionalStrategyScreenCalls() = {};
+        ResetProvisionalBehaviorEndedCount();
         GetMainLineNavi() = {};
+        saved_ = StrategyLoopMode;
+        (void)TakePause();
     }
+    void TearDown() override {
+        StrategyLoopMode = saved_;
+        RulesMessageTest::TearDown();
+    }
+    // The loop was paused and the city information shown; both are set back.
+    static bool TakePause() {
+        const bool paused = StrategyLoopMode == kLoopPaused && GetStrategyWinMgr().cityInfoShown;
+        StrategyLoopMode = kLoopRun;
+        GetStrategyWinMgr().ShowCityInfoWin(false);
+        return paused;
+    }
+    int saved_ = kLoopRun;
     // Action 7 of the kind with the officers, the first leading.
     CBushouBehavior& StartAction(int kind, std::vector<int> officers, int marker = 0) {
         CBushouBehavior& action = world.Game().bushouBehaviors[7];
@@ -50,7 +66,7 @@ TEST_F(LeavingTest, TheLeaderTakesEveryoneWithHim) {
         EXPECT_EQ(world.Officer(id).workKind, 0) << id;
     }
     EXPECT_EQ(world.Game().player.actionMarker, 0);
-    EXPECT_EQ(GetProvisionalStrategyScreenCalls().behaviorEnded, 1);
+    EXPECT_EQ(GetProvisionalBehaviorEndedCount(), 1);
     EXPECT_TRUE(TakeMessageLog().empty()) << "the player's officer took no part";
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
@@ -65,16 +81,34 @@ TEST_F(LeavingTest, AMemberLeavesAndTheRestMoveUp) {
     EXPECT_EQ(Rec(W::kGuan)->behaviorId, -1);
     EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
     EXPECT_EQ(world.Game().player.actionMarker, 1);
-    EXPECT_EQ(GetProvisionalStrategyScreenCalls().behaviorEnded, 0);
-    EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 0) << "mode 0 for another officer";
+    EXPECT_EQ(GetProvisionalBehaviorEndedCount(), 0);
+    EXPECT_FALSE(TakePause()) << "mode 0 for another officer";
     // The last two leave: the action ends with the last, but the marker of a high action stays.
     LeaveBushouBehavior(Rec(W::kLiu), false, 3);
-    EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 1);
+    EXPECT_TRUE(TakePause());
     LeaveBushouBehavior(Rec(W::kZhang), false, 3);
+    EXPECT_TRUE(TakePause());
     EXPECT_GE(action.kind, CBushouBehavior::kKindCount);
     EXPECT_EQ(world.Game().player.actionMarker, 1);
     LeaveBushouBehavior(Rec(W::kZhang), false, 3);  // no action any more: nothing
-    EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 2);
+    EXPECT_FALSE(TakePause());
+}
+
+TEST_F(LeavingTest, ASyncDropsMembersWhoseActionIsAnotherAndClearsAnEmptyRecord) {
+    CBushouBehavior& action = StartAction(3, {W::kZhang, W::kGuan, W::kLiu});
+    world.Officer(W::kZhang).behaviorId = 9;   // taken up another action
+    world.Officer(W::kLiu).behaviorId = -1;    // in none
+    SyncBushouBehaviorMembers(7);
+    EXPECT_EQ(action.GetBushouId(0), W::kGuan) << "the one left moves up";
+    EXPECT_EQ(action.GetBushouId(1), -1);
+    EXPECT_EQ(action.GetBushouId(2), -1);
+    EXPECT_EQ(action.kind, 3);
+    world.Officer(W::kGuan).behaviorId = -1;
+    SyncBushouBehaviorMembers(7);
+    EXPECT_GE(action.kind, CBushouBehavior::kKindCount) << "nobody left: the record is free";
+    SyncBushouBehaviorMembers(-1);
+    SyncBushouBehaviorMembers(CBushouBehavior::kCount);
+    world.Officer(W::kZhang).behaviorId = -1;  // the other action was never there
 }
 
 TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
@@ -92,7 +126,7 @@ TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
         if (c.kind == 21) {
             EXPECT_GE(action.kind, CBushouBehavior::kKindCount);
             EXPECT_EQ(Rec(W::kZhang)->behaviorId, -1);
-            EXPECT_EQ(GetProvisionalStrategyScreenCalls().pauseAndRefresh, 1) << "ended with the player in it";
+            EXPECT_TRUE(TakePause()) << "ended with the player in it";
         } else {
             EXPECT_EQ(action.kind, 20) << "kind 20 goes on with one";
             EXPECT_EQ(Rec(W::kZhang)->behaviorId, 7);
@@ -100,7 +134,7 @@ TEST_F(LeavingTest, PairActionsEndWithOneLeftAndTellThePlayer) {
             EXPECT_EQ(GetMainLineNavi().calls, 1);
         }
         Rec(W::kGuan)->locationKind = 0;
-        GetProvisionalStrategyScreenCalls() = {};
+        (void)TakePause();
         GetMainLineNavi() = {};
     }
     // In a field battle nothing is said.

@@ -9,7 +9,6 @@
 
 #include "app/xls_binary.h"
 #include "rules/bonds.h"
-#include "rules/provisional_rules.h"
 #include "tests/rules/test_world.h"
 #include "tools/databuild/officer_rows.h"
 

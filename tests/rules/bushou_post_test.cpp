@@ -10,7 +10,6 @@
 #include "data/system_data.h"
 #include "rules/bushou_gundan.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_rules.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace zorel::test {

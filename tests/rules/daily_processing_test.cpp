@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/field_operate.h"
-#include "rules/provisional_diplomacy_rules.h"
+#include "rules/gunzei_rules.h"
 #include "screens/provisional_arrival_screen.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
@@ -27,7 +27,6 @@ protected:
         ASSERT_TRUE(LoadRoadGraph("target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 14400 0\ntarget 4 19200 0\n"
                                   "road 0 1\nroad 1 2\nroad 2 3\nroad 3 4\n"));
         StrategyLoopMode = kLoopRun;
-        GetProvisionalJourneys().clear();
         SetCommandMenuOpen(false);
     }
     void TearDown() override {
@@ -111,12 +110,16 @@ TEST_F(AfterCommandTest, EnvoysGoBackToTheirRuler) {
     SetCommandMenuOpen(true);
     SetQuestionAnswers({false});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
-    EXPECT_TRUE(GetProvisionalJourneys().empty());
+    EXPECT_NE(envoy.GetLocationKind(), 3) << "no journey";
     EXPECT_FALSE(IsCommandMenuCloseRequested());
     SetQuestionAnswers({true});
     ConfirmAndMoveBushou(W::kShu, W::kGuan);
-    EXPECT_EQ(GetProvisionalJourneys(), (std::vector<std::pair<int, int>>{{W::kGuan, 11}}));
+    ASSERT_EQ(envoy.GetLocationKind(), 3) << "on his way in a journey army of his own";
+    const CGunzei& journey = world.Game().gunzeis[static_cast<std::size_t>(envoy.gunzeiOrButaiId)];
+    EXPECT_EQ(journey.placeWordA, 11) << "after the ruler's army";
+    EXPECT_EQ(GetGunzeiJourneyFlag(&journey), 1);
     EXPECT_TRUE(IsCommandMenuCloseRequested());
+    (void)TakeJourney(W::kGuan);
     // Already where the ruler lives, or bad ids: nothing.
     liu.SetLocationKind(0);
     envoy.SetPresentCityId(W::kXinye);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rules/diplomacy_records.h"
-#include "rules/provisional_diplomacy_rules.h"
+#include "rules/city_values.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
 
@@ -20,8 +20,6 @@ class AcceptanceTest : public CommandRulesTest {
 protected:
     void SetUp() override {
         CommandRulesTest::SetUp();
-        GetProvisionalRecalledGunzei().clear();
-        GetProvisionalDiplomacyCalls() = {};
         for (int c : {W::kXuchang, W::kChenliu, W::kPuyang, W::kXinye}) world.City(c).kin = 0;
         StartMessageLog();
     }
@@ -74,23 +72,31 @@ TEST_F(AcceptanceTest, AnAllianceOfAStoryEventWithRecall) {
     world.AddArmy(3, W::kXun);
     world.AddArmy(4, W::kWander);
     CGame& game = world.Game();
+    // A city order of Wei's: the alliance withdraws it.
+    world.City(W::kChenliu).policyKind = 2;
     const int entries = game.state.jishouCount;
     AcceptDoumei(W::kShu, W::kWei, true, 0, true);
     EXPECT_EQ(world.Force(W::kShu).GetDiploValue1(W::kWei), 36) << "a term below 1 means 36";
     EXPECT_EQ(world.Force(W::kWei).GetDiploValue1(W::kShu), 36);
     EXPECT_EQ(Shown(TakeMessageLog()), 0) << "no message with the recall flag";
     EXPECT_EQ(game.state.jishouCount, entries + 1) << "still recorded when told";
-    EXPECT_EQ(GetProvisionalRecalledGunzei(), std::vector<int>{3});
-    EXPECT_EQ(GetProvisionalDiplomacyCalls().cancelled.size(), 2u);
+    EXPECT_EQ(game.gunzeis[3].GetButaiId(0), -1) << "Wei's army goes home and its units end";
+    EXPECT_EQ(game.butais[3].gunzeiId, -1);
+    EXPECT_EQ(world.Officer(W::kXun).GetLocationKind(), 3) << "their end sends him home in an army of his own";
+    EXPECT_EQ(game.gunzeis[4].GetButaiId(0), 4) << "a wanderer's army is no force's";
+    EXPECT_EQ(world.City(W::kChenliu).policyKind, 0);
     AcceptDoumei(W::kShu, W::kWei, true, 12, false);
     EXPECT_EQ(Shown(TakeMessageLog()), 1);
     EXPECT_TRUE(WorldIsConsistent(game));
 }
 
 TEST_F(AcceptanceTest, Surrender) {
+    (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
     AcceptKankoku(W::kWei, W::kShu);
-    EXPECT_EQ(Shown(TakeMessageLog()), 1);
-    EXPECT_EQ(GetProvisionalDiplomacyCalls().absorbed, (std::vector<std::pair<int, int>>{{W::kShu, W::kWei}}));
+    EXPECT_EQ(Shown(TakeMessageLog()), 2) << "the surrender, then the news of Shu's fall with its last city";
+    EXPECT_EQ(GetCityForceIdById(W::kXinye), W::kWei) << "Shu submits to Wei";
+    EXPECT_FALSE(world.Force(W::kShu).HasRuler());
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 
 }  // namespace

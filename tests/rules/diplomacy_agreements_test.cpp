@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/city_values.h"
+#include "rules/record_ids.h"
 #include "rules/diplomacy_records.h"
-#include "rules/provisional_diplomacy_rules.h"
 #include "tests/rules/command_fixture.h"
 
 namespace zorel::test {
@@ -65,7 +66,6 @@ TEST_F(AgreementsTest, EndingAnAllianceClearsOnlyThePartnerTowardTheOtherSide) {
 
 TEST_F(AgreementsTest, TrucesEndWithTheirRecordOnlyWhenOneIsHeld) {
     CGame& game = world.Game();
-    GetProvisionalRecalledGunzei().clear();
     const int entries = game.state.jishouCount;
     EndGaikouTruce(W::kWei, W::kShu, true, false);
     EXPECT_EQ(game.state.jishouCount, entries) << "no truce: nothing recorded";
@@ -74,7 +74,9 @@ TEST_F(AgreementsTest, TrucesEndWithTheirRecordOnlyWhenOneIsHeld) {
     EndGaikouTruce(W::kWei, W::kShu, true, true);
     EXPECT_EQ(world.Force(W::kShu).GetDiploValue2(W::kWei), 0);
     EXPECT_EQ(game.state.jishouCount, entries + 1);
-    EXPECT_EQ(GetProvisionalRecalledGunzei(), std::vector<int>{7});
+    EXPECT_EQ(game.gunzeis[7].GetButaiId(0), -1) << "the army of Guan's force goes home and its units end";
+    EXPECT_EQ(game.butais[7].gunzeiId, -1);
+    EXPECT_EQ(GetCityForceIdById(ReadCityId(world.Officer(W::kGuan).cityId)), W::kShu) << "a city of his force";
     EndGaikouTruce(W::kWei, 60, true, true);
     EXPECT_EQ(game.state.jishouCount, entries + 1);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/city_economy.h"
+#include "rules/city_lists.h"
 #include "rules/diplomacy_checks.h"
 #include "rules/diplomacy_demands.h"
 #include "rules/diplomacy_records.h"
@@ -30,7 +31,11 @@ protected:
         for (int c = first; c <= last; ++c) world.AddCity(c, W::kShuMain).hyourou = food;
     }
     // Xinye lies next to Xuchang: Shu borders Wei.
-    void Border() { world.City(W::kXinye).neighbourCityId[0] = W::kXuchang; }
+    void Border() { SetNeighbour(W::kXuchang); }
+    void SetNeighbour(int city) {
+        world.City(W::kXinye).neighbourCityId[0] = static_cast<std::uint8_t>(city);
+        RebuildCityRinsetsuList(&world.City(W::kXinye));
+    }
 };
 
 TEST_F(DiplomacyTest, DemandAmounts) {
@@ -226,7 +231,7 @@ TEST_F(DiplomacyTest, SurrenderChance) {
     world.City(W::kXinye).heiJinkou = 100000 * 150 / 1400;
     const int high = GetKankokuDebateChance(&reason, W::kXun, W::kShu);
     EXPECT_LT(low, high);
-    world.City(W::kXinye).neighbourCityId[0] = 255;
+    SetNeighbour(255);
     EXPECT_FALSE(CanProposeKankoku(&reason, W::kWei, W::kShu, 1300, true));
     EXPECT_EQ(reason, 7) << "not adjacent";
 }

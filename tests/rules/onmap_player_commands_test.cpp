@@ -1,5 +1,5 @@
 // The on-map command buttons of the player's officer: the town commands at the town of his
-// letter and the window refresh, the party command's test steps and the information list.
+// letter and the window refresh, the party command's way home and the information list.
 #include "rules/onmap_player_commands.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,11 @@
 #include "command/provisional_player_commands.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_leaving.h"
+#include "rules/gunzei_rules.h"
 #include "screens/provisional_arrival_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/officer_action.h"
+#include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -32,19 +34,16 @@ protected:
         CTown& town = world.Game().towns[kTown];
         town.id = kTown;
         town.scenarioWord = kTownPlace;
-        Answers() = {};
         GetProvisionalPlayerCommands().clear();
         GetProvisionalArrivalScreenLog().clear();
         GetOfficerActionLog().clear();
     }
     void TearDown() override {
         GetOfficerActionLog().clear();
-        Answers() = {};
         GetProvisionalPlayerCommands().clear();
         world.Game().towns[kTown].Clear();
         CommandRulesTest::TearDown();
     }
-    static ProvisionalPlayerCommandAnswers& Answers() { return GetProvisionalPlayerCommandAnswers(); }
     // The player's officer leads an army standing at the place.
     void MarchTo(int place) {
         world.AddArmy(kArmy, W::kZhang);
@@ -112,24 +111,35 @@ TEST_F(OnMapCommandTest, TownCommands) {
     Disband();
 }
 
-TEST_F(OnMapCommandTest, PartyCommandTakesTheArmyOrTheCityVariant) {
+TEST_F(OnMapCommandTest, PartyCommandSendsThePlayerHomeAloneOrWithHisArmy) {
+    CBushou& zhang = world.Officer(W::kZhang);
+    const int home = zhang.GetCityId();
+    // Alone in a city: he is asked about the way and sets out only on yes.
+    SetQuestionAnswers({false});
     OnPlayerPartyCommand();
-    EXPECT_EQ(GetProvisionalPlayerCommands(),
-              (std::vector<std::string>{"Party 22 -1 3 common", "Party 22 -1 3 city", "Party 22 -1 3 finish"}));
-    GetProvisionalPlayerCommands().clear();
-    MarchTo(W::kXinye);
-    Answers().pass = false;
+    EXPECT_NE(zhang.GetLocationKind(), 3) << "no: he stays";
+    SetQuestionAnswers({true});
     OnPlayerPartyCommand();
-    EXPECT_EQ(GetProvisionalPlayerCommands(), std::vector<std::string>{"Party 22 5 3 common"});
-    GetProvisionalPlayerCommands().clear();
-    Answers().pass = true;
+    ASSERT_EQ(zhang.GetLocationKind(), 3) << "on his way in a journey army of his own";
+    const int journey = zhang.gunzeiOrButaiId;
+    EXPECT_EQ(GetGunzeiJourneyFlag(&world.Game().gunzeis[static_cast<std::size_t>(journey)]), 1);
+    world.Game().gunzeis[static_cast<std::size_t>(journey)].Clear();
+    zhang.locationKind = 0;
+    zhang.gunzeiOrButaiId = -1;
+    zhang.SetPresentCityId(home);
+    // With his army at another city: the army turns home.
+    MarchTo(W::kXuchang);
+    SetQuestionAnswers({true});
+    OnPlayerPartyCommand();
+    EXPECT_EQ(world.Game().gunzeis[kArmy].GetPlaceIndex(), home);
+    // At a town the command has no city: nothing.
     world.Game().gunzeis[kArmy].placeIndex = kTownPlace;
     OnPlayerPartyCommand();
-    EXPECT_TRUE(GetProvisionalPlayerCommands().empty()) << "at a town the command has no city";
+    EXPECT_EQ(world.Game().gunzeis[kArmy].GetPlaceIndex(), kTownPlace);
     world.Game().gunzeis[kArmy].Clear();
     world.Game().butais[kArmy].Clear();  // its unit goes with it
-    world.Officer(W::kZhang).locationKind = 0;
-    world.Officer(W::kZhang).gunzeiOrButaiId = -1;
+    zhang.locationKind = 0;
+    zhang.gunzeiOrButaiId = -1;
 }
 
 TEST_F(OnMapCommandTest, InformationListHoldsThePlayersOfficer) {

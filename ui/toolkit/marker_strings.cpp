@@ -8,7 +8,7 @@
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
 #include "rules/force_names.h"
-#include "rules/provisional_battle_rules.h"
+#include "rules/butai_values.h"
 #include "text/big5_text.h"
 #include "text/data_format.h"
 #include "text/font_layout.h"

@@ -1,9 +1,9 @@
-// Provisional force and officer rules read by diplomacy.
-#include "rules/force_relations.h"
-#include "rules/provisional_diplomacy_rules.h"
+// The lookups that the diplomacy rules ask before a proposal.
+#include "rules/diplomacy_lookups.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "data/bushou.h"
 #include "data/city.h"
@@ -14,8 +14,8 @@
 #include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_records.h"
-#include "rules/provisional_rules.h"
 #include "rules/force_members.h"
+#include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
 #include "rules/record_ids.h"
 #include "stage/map_routes.h"
@@ -57,76 +57,9 @@ bool IsGunzeiTargetingForce(int forceId, int targetForceId) {
     return false;
 }
 
-bool IsCityAdjacentToForce(int cityId, int forceId) {
-    if (cityId < 0 || cityId >= CCity::kCount || forceId < 0) return false;
-    for (const std::uint8_t n : GetGameData().cities[static_cast<std::size_t>(cityId)].neighbourCityId)
-        if (n < CCity::kCount && GetCityForceIdById(n) == forceId) return true;
-    return false;
-}
-
-std::vector<int>& GetProvisionalRecalledGunzei() {
-    static std::vector<int> recalled;
-    return recalled;
-}
-
-void SendGunzeiToCity(int armyId) { GetProvisionalRecalledGunzei().push_back(armyId); }
-
 namespace {
 
-int Transfer(int from, int to, int amount, std::int32_t CCity::*field) {
-    if (amount <= 0 || from < 0 || from >= CForce::kCount || to < 0 || to >= CForce::kCount) return 0;
-    std::vector<CCity*> source;
-    std::vector<CCity*> target;
-    ListForceCitiesById(from, &source);
-    ListForceCitiesById(to, &target);
-    if (target.empty()) return 0;
-    CCity* into = FindCity(GetForceCapitalIdById(to));
-    if (into == nullptr || GetCityForceId(into) != to) into = target.front();
-    int moved = 0;
-    for (CCity* c : source) {
-        const int room = CCity::kStockMax - std::clamp<std::int32_t>(into->*field, 0, CCity::kStockMax);
-        const int take = std::min({amount - moved, std::max<std::int32_t>(c->*field, 0), room});
-        c->*field -= take;
-        into->*field += take;
-        moved += take;
-        if (moved >= amount) break;
-    }
-    return moved;
-}
-
-}  // namespace
-
-int TransferForceKin(int fromForce, int toForce, int amount) { return Transfer(fromForce, toForce, amount, &CCity::kin); }
-int TransferForceHyourou(int fromForce, int toForce, int amount) {
-    return Transfer(fromForce, toForce, amount, &CCity::hyourou);
-}
-
-void CancelForcePlansAgainst(int forceId, int otherId) {
-    GetProvisionalDiplomacyCalls().cancelled.emplace_back(forceId, otherId);
-}
-
-void AbsorbForce(int loserId, int winnerId, int /*flagA*/, int /*flagB*/) {
-    GetProvisionalDiplomacyCalls().absorbed.emplace_back(loserId, winnerId);
-}
-
-ProvisionalDiplomacyCalls& GetProvisionalDiplomacyCalls() {
-    static ProvisionalDiplomacyCalls calls;
-    return calls;
-}
-
-int GetBushouMapPosition(int officerId, int place, bool /*withAction*/, int armyId) {
-    GetProvisionalJourneys().emplace_back(officerId, armyId >= 0 ? armyId : place);
-    return -1;
-}
-
-std::vector<std::pair<int, int>>& GetProvisionalJourneys() {
-    static std::vector<std::pair<int, int>> journeys;
-    return journeys;
-}
-
-namespace {
-
-std::vector<CCity*> SourceCities(int forceId, int sourceCity) {
+std::vector<CCity*> DiplomacySourceCities(int forceId, int sourceCity) {
     std::vector<CCity*> cities;
     if (sourceCity >= 0 && sourceCity < CCity::kCount) {
         if (GetCityForceIdById(sourceCity) == forceId) cities.push_back(FindCity(sourceCity));
@@ -141,7 +74,7 @@ std::vector<CCity*> SourceCities(int forceId, int sourceCity) {
 bool ChooseForceAttackTarget(int forceId, int candidateCity, int sourceCity) {
     const int owner = GetCityForceIdById(candidateCity);
     if (owner < 0 || owner == forceId || !AreForcesHostile(forceId, owner, false, true)) return false;
-    for (const CCity* c : SourceCities(forceId, sourceCity))
+    for (const CCity* c : DiplomacySourceCities(forceId, sourceCity))
         for (const std::uint8_t n : c->neighbourCityId)
             if (n == candidateCity) return true;
     return false;
@@ -149,7 +82,7 @@ bool ChooseForceAttackTarget(int forceId, int candidateCity, int sourceCity) {
 
 bool HasForceRouteToCity(int forceId, int cityId, int sourceCity) {
     if (cityId < 0 || cityId >= CCity::kCount) return false;
-    for (const CCity* c : SourceCities(forceId, sourceCity)) {
+    for (const CCity* c : DiplomacySourceCities(forceId, sourceCity)) {
         if (c->id == cityId || GetRouteLengthBetweenCities(c->id, cityId) > 0) return true;
         for (const std::uint8_t n : c->neighbourCityId)
             if (n == cityId) return true;
