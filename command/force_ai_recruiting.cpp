@@ -334,7 +334,7 @@ void PlanForceChousa(const SForceAiTurn& turn) {
             moneyMode = true;
         }
     }
-    if (!moneyMode) {
+    if (!moneyMode && !candidates.empty()) {
         std::vector<int> named;
         for (const CBushou& o : GetGameData().bushous) {
             if (o.id >= CBushou::kCount || GetBushouForceId(&o) != turn.forceId) continue;
