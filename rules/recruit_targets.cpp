@@ -20,6 +20,7 @@
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/force_relations.h"
+#include "rules/gundan_rules.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
@@ -143,26 +144,55 @@ void AppendActiveBushou(std::vector<CBushou*>& out, const std::vector<CBushou*>&
         if (o != nullptr && IsActive(*o)) out.push_back(o);
 }
 
-void ListTouyouTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy) {
-    out.clear();
+namespace {
+
+// The recruiting targets in walk order: take(officer, test) is offered every officer of the
+// lists walked with the test he must pass, and ends the walk by returning true.
+template <typename Take>
+void WalkTouyouTargets(int officerId, bool includeBusy, const Take& take) {
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(officerId));
     if (force < 0) return;
     const CityOwners owners = ReadCityOwners();
     const auto active = [](const CBushou* o) { return IsActive(*o); };
     const auto recruitable = [force, includeBusy](const CBushou* o) { return IsRecruitable(o, force, includeBusy); };
+    const auto walk = [&take](const CCity& city, std::size_t list, const auto& test) {
+        for (const std::uint16_t id : city.officerLists[list])
+            if (CBushou* o = FindBushou(ReadBushouId(static_cast<std::int16_t>(id))); o != nullptr && take(o, test)) return true;
+        return false;
+    };
     const auto& cities = GetGameData().cities;
     for (std::size_t c = 0; c < cities.size(); ++c) {
         const CCity& city = cities[c];
         if (city.id >= CCity::kCount) continue;
         const int owner = owners[c];
         if (owner == force) {
-            AppendPassing(out, city, CCity::kFreeOfficers, active);
-            AppendPassing(out, city, CCity::kCaptiveOfficers, active);
+            if (walk(city, CCity::kFreeOfficers, active) || walk(city, CCity::kCaptiveOfficers, active)) return;
         } else if (NextToForce(city, force, owners)) {
-            AppendPassing(out, city, CCity::kServingOfficers, recruitable);
-            if (owner < 0) AppendPassing(out, city, CCity::kFreeOfficers, active);
+            if (walk(city, CCity::kServingOfficers, recruitable)) return;
+            if (owner < 0 && walk(city, CCity::kFreeOfficers, active)) return;
         }
     }
+}
+
+}  // namespace
+
+void ListTouyouTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy) {
+    out.clear();
+    WalkTouyouTargets(officerId, includeBusy, [&out](CBushou* o, const auto& test) {
+        if (test(o)) out.push_back(o);
+        return false;
+    });
+}
+
+bool IsTouyouTarget(int officerId, bool includeBusy, int targetId, bool servingOnly) {
+    // Only the target's own entries are tested: the answer of a search of the whole list.
+    bool found = false;
+    WalkTouyouTargets(officerId, includeBusy, [&](CBushou* o, const auto& test) {
+        if (ReadOwnBushouId(o) != targetId || !test(o)) return false;
+        found = !servingOnly || GetGundanForceIdById(ReadGundanId(o->gundanId)) >= 0;
+        return found;
+    });
+    return found;
 }
 
 void ListSakutekiTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy) {
