@@ -42,7 +42,8 @@ constexpr int kDaysPerMonth = 30;
 
 // The profile's rows: hours 8 to 22 share their handler, and so do the ordinary months.
 ProfileStep HourHandlerStep(int hour) {
-    if (hour <= 7) return static_cast<ProfileStep>(static_cast<int>(ProfileStep::kHour0) + hour);
+    if (hour == 0) return ProfileStep::kHour0;
+    if (hour <= 7) return static_cast<ProfileStep>(static_cast<int>(ProfileStep::kHour1) + hour - 1);
     return hour == 23 ? ProfileStep::kHour23 : ProfileStep::kHourDay;
 }
 
@@ -59,7 +60,10 @@ ProfileStep MonthDriverStep(int month) {
 }  // namespace
 
 void HourHandler0() {
-    RunDailyProcessing();
+    {
+        StepScope daily(ProfileStep::kHour0DailyProcessing);
+        RunDailyProcessing();
+    }
     {
         StepScope march(ProfileStep::kMarch);
         UpdateMapArmiesHourly();
@@ -118,7 +122,10 @@ void RunClockHour(int hour) {
     const int day = game.GetDayCount();
     // Each day starts from relation marks worked out afresh, as a load of a save made now would
     // find them: repute, bonds and agreements move them without a change of intimacy.
-    if (hour == 0) SettleUnsavedRelationMarks();
+    if (hour == 0) {
+        StepScope marks(ProfileStep::kHour0RelationMarks);
+        SettleUnsavedRelationMarks();
+    }
     if (hour == 0 && day != 0 && (day + game.state.startMonth * kDaysPerMonth) % kDaysPerMonth == 0) {
         const int month = game.GetMonth();
         if (month >= 0 && month < static_cast<int>(g_MonthDrivers.size())) {

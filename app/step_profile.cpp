@@ -43,6 +43,9 @@ bool OnProfiledThread() { return pthread_equal(pthread_self(), g_state.thread) !
 
 constexpr std::array<const char*, kProfileStepCount> kNames = {
     "hour 0",
+    "hour 0: relation marks",
+    "hour 0: daily processing",
+    "hour 0: letters",
     "hour 1",
     "hour 2",
     "hour 3",

@@ -12,6 +12,9 @@
 
 enum class ProfileStep : std::uint8_t {
     kHour0,
+    kHour0RelationMarks,  // inside hour 0: the marks worked out afresh
+    kHour0DailyProcessing,
+    kHour0Letters,  // inside the daily processing: the mission letters' checks
     kHour1,
     kHour2,
     kHour3,

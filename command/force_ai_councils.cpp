@@ -135,9 +135,10 @@ void RunCityCouncils(const CForce* force, const std::vector<int>& threat) {
     std::vector<const CBushou*> leaders;
     const CBushou* held = nullptr;
     for (const CBushou& o : game.bushous) {
-        if (&o == player || HoldsLetter(&o) || !IsAtHome(&o) || !IsBushouGundanLeader(&o)) continue;
+        // The corps' force first: it passes over the officers of every other force at once.
         const CGundan* corps = FindGundan(ReadGundanId(o.gundanId));
         if (corps == nullptr || corps->forceId != force->id) continue;
+        if (&o == player || HoldsLetter(&o) || !IsAtHome(&o) || !IsBushouGundanLeader(&o)) continue;
         if (FindBushouNinmujou(o.id) < 0) return;
         if (corps->id == playerCorps) {
             held = &o;

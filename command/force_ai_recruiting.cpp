@@ -2,6 +2,7 @@
 // investigate its own cities: for each target the officers who may give the order, the most
 // local first, and for the first of them with a usable envoy the envoy with the best score.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -89,24 +90,43 @@ bool IsLinkedWith(int cityId, int targetCity) {
 
 // The officers who may give the order: heads at their own posts always, others by the task's
 // ten-day chance; the most local posts first, then those at home in the target city, then those
-// of a city linked with it, then the lower id.
-Officers Actors(int forceId, int letterKind, int row, int targetCity) {
-    Officers listed;
-    ListNinmujouCandidates(listed, forceId, letterKind);
-    Officers actors;
-    for (CBushou* o : listed) {
-        const bool head = IsBushouRuler(o) || IsBushouGundanLeader(o) || IsBushouTaishu(o);
-        if (head || CanBushouDoAiTask(o->id, row, false, false)) actors.push_back(o);
+// of a city linked with it, then the lower id. A plan asks for them once a target: who may act
+// changes only with an order given, so the list is kept until the plan says one was (Forget), and
+// only its order is made afresh for each target.
+class ActorPool {
+public:
+    ActorPool(int forceId, int letterKind, int row) : forceId_(forceId), letterKind_(letterKind), row_(row) {}
+
+    Officers For(int targetCity) {
+        if (!known_) {
+            Officers listed;
+            ListNinmujouCandidates(listed, forceId_, letterKind_);
+            allowed_.clear();
+            for (CBushou* o : listed) {
+                const bool head = IsBushouRuler(o) || IsBushouGundanLeader(o) || IsBushouTaishu(o);
+                if (head || CanBushouDoAiTask(o->id, row_, false, false)) allowed_.push_back(o);
+            }
+            known_ = true;
+        }
+        Officers actors = allowed_;
+        const auto key = [targetCity](const CBushou* o) {
+            const int home = HomeOf(o);
+            const long long atHome = home >= 0 && home == targetCity ? 1 : 0;
+            const long long linked = IsLinkedWith(home, targetCity) ? 1 : 0;
+            return ((2 * (atHome + 2 * PostOf(o)) + linked) + 1) * 1300 - o->id;
+        };
+        SortRecordList(actors, [&key](const CBushou* a, const CBushou* b) { return key(a) > key(b); });
+        return actors;
     }
-    const auto key = [targetCity](const CBushou* o) {
-        const int home = HomeOf(o);
-        const long long atHome = home >= 0 && home == targetCity ? 1 : 0;
-        const long long linked = IsLinkedWith(home, targetCity) ? 1 : 0;
-        return ((2 * (atHome + 2 * PostOf(o)) + linked) + 1) * 1300 - o->id;
-    };
-    SortRecordList(actors, [&key](const CBushou* a, const CBushou* b) { return key(a) > key(b); });
-    return actors;
-}
+    void Forget() { known_ = false; }
+
+private:
+    int forceId_;
+    int letterKind_;
+    int row_;
+    bool known_ = false;
+    Officers allowed_;
+};
 
 // The envoys an actor may send: the eligible officers of his post's cities, without the player's
 // officer while he is away and without those whose city is threatened (unless it is the target).
@@ -223,8 +243,10 @@ void PlanForceTouyou(const SForceAiTurn& turn) {
     CBushou* ruler = force != nullptr ? FindBushou(force->GetRulerId()) : nullptr;
     if (ruler == nullptr || !PassesForceOptionChance(force) || !PassesForceAggressionChance(force)) return;
 
+    // The targets already named, read once: nothing below changes them before the targets' loop.
+    const std::vector<int> named = NamedTargets(turn.forceId, kTouyouKind, false);
     long long pending = 0;
-    for (const int target : NamedTargets(turn.forceId, kTouyouKind, false)) pending += TargetCost(target);
+    for (const int target : named) pending += TargetCost(target);
     int income = 0;
     (void)GetForceColumnValue(kNetIncomeColumn, force, &income, -1);
     if (static_cast<long long>(income) + GetForceTotalGoldById(turn.forceId) - pending <= kMoneyFloor) return;
@@ -234,7 +256,6 @@ void PlanForceTouyou(const SForceAiTurn& turn) {
     const int playerForce = GetPlayerForceId();
     Officers targets;
     ListBushouInReachOfForce(targets, ruler->id, false);
-    const std::vector<int> named = NamedTargets(turn.forceId, kTouyouKind, false);
     std::erase_if(targets, [&](const CBushou* q) {
         if (q->id == hated) return true;
         if (GetGameLevel() == 0 && playerForce >= 0 && GetBushouForceId(q) == playerForce && q->GetGauge() >= kLoyalGauge) return true;
@@ -246,12 +267,18 @@ void PlanForceTouyou(const SForceAiTurn& turn) {
         if (IsPlayerBushouRecord(q) && GetPlayerForceState(turn.forceId) != 0) return true;
         return std::find(named.begin(), named.end(), q->id) != named.end();
     });
-    const auto key = [](const CBushou* q) { return static_cast<long long>(BestAbility(q)) * 1300 - q->id + 1300; };
+    // Each target's key worked out once, not at every comparison of the sort.
+    const auto keyOf = [](const CBushou* q) { return static_cast<long long>(BestAbility(q)) * 1300 - q->id + 1300; };
+    std::vector<long long> keys(CBushou::kCount, 0);
+    for (const CBushou* q : targets)
+        if (q->id < CBushou::kCount) keys[q->id] = keyOf(q);
+    const auto key = [&](const CBushou* q) { return q->id < CBushou::kCount ? keys[q->id] : keyOf(q); };
     SortRecordList(targets, [&key](const CBushou* a, const CBushou* b) { return key(a) > key(b); });
 
+    ActorPool pool(turn.forceId, kTouyouKind, kTouyouRow);
     for (CBushou* q : targets) {
         const int y = HomeOf(q);
-        Officers actors = Actors(turn.forceId, kTouyouKind, kTouyouRow, y);
+        Officers actors = pool.For(y);
         if (actors.empty()) return;
         const auto pick = [q, y](const Officers& envoys, int approver) -> CBushou* {
             std::vector<bool> flags;
@@ -274,6 +301,7 @@ void PlanForceTouyou(const SForceAiTurn& turn) {
         exec.CopyFrom(c);
         exec.dialogResult = 0;
         (void)exec.Run();
+        pool.Forget();
         pending += TargetCost(q->id);
     }
 }
@@ -283,16 +311,19 @@ void PlanForceChousa(const SForceAiTurn& turn) {
     if (force == nullptr) return;
     std::vector<CCity*> candidates;
     bool moneyMode = false;
+    // The cities with a town still open, found in one pass over the towns rather than one a city.
+    std::array<bool, CCity::kCount> openTown{};
+    for (const CTown& t : GetGameData().towns) {
+        const int c = ReadCityId(t.cityId);
+        if (t.townCode == 0 && c >= 0) openTown[static_cast<std::size_t>(c)] = true;
+    }
     for (CCity& city : GetGameData().cities) {
         if (city.GetId() < 0 || GetCityForceId(&city) != turn.forceId) continue;
         if (!city.officerLists[CCity::kWaitingOfficers].Empty()) {
             candidates.push_back(&city);
             continue;
         }
-        const bool openTown = std::any_of(GetGameData().towns.begin(), GetGameData().towns.end(), [&city](const CTown& t) {
-            return t.townCode == 0 && ReadCityId(t.cityId) == city.GetId();
-        });
-        if (openTown) {
+        if (openTown[static_cast<std::size_t>(city.GetId())]) {
             candidates.push_back(&city);
             continue;
         }
@@ -303,7 +334,7 @@ void PlanForceChousa(const SForceAiTurn& turn) {
             moneyMode = true;
         }
     }
-    if (!moneyMode) {
+    if (!moneyMode && !candidates.empty()) {
         std::vector<int> named;
         for (const CBushou& o : GetGameData().bushous) {
             if (o.id >= CBushou::kCount || GetBushouForceId(&o) != turn.forceId) continue;
@@ -313,9 +344,10 @@ void PlanForceChousa(const SForceAiTurn& turn) {
         std::erase_if(candidates, [&named](const CCity* c) { return std::find(named.begin(), named.end(), c->GetId()) != named.end(); });
     }
 
+    ActorPool pool(turn.forceId, kChousaKind, kChousaRow);
     for (CCity* y : candidates) {
         const int yid = y->GetId();
-        Officers actors = Actors(turn.forceId, kChousaKind, kChousaRow, yid);
+        Officers actors = pool.For(yid);
         if (actors.empty()) return;
         const auto pick = [yid, moneyMode](const Officers& envoys, int approver) -> CBushou* {
             std::vector<bool> flags(envoys.size(), true);
@@ -343,5 +375,6 @@ void PlanForceChousa(const SForceAiTurn& turn) {
         exec.CopyFrom(c);
         exec.dialogResult = 0;
         (void)exec.Run();
+        pool.Forget();
     }
 }

@@ -64,11 +64,6 @@ int GetBushouAge(const CBushou* officer) {
     return GetGameData().GetYear() - std::min<int>(officer->birthYear, kBirthYearCap) + 1;
 }
 
-int GetBushouForceId(const CBushou* officer) {
-    const CForce* force = FindBushouForce(officer);
-    return force == nullptr ? -1 : force->id;
-}
-
 int GetBushouForceIdById(std::uint32_t id) {
     return id < CBushou::kCount ? GetBushouForceId(FindBushou(static_cast<int>(id))) : -1;
 }

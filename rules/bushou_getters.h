@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/record_ids.h"
+
 class CBushou;
 
 // The portrait id (GetBushouKaoId, data/bushou_kao.h) by officer id; -1 for a bad id.
@@ -15,8 +17,12 @@ class CBushou;
 // Current year - birth year (at most 350) + 1; 0 for null.
 [[nodiscard]] int GetBushouAge(const CBushou* officer);
 
-// His force through his corps (0-59), its colour (0-69) and its ruler; -1 for none.
-[[nodiscard]] int GetBushouForceId(const CBushou* officer);
+// His force through his corps (0-59), its colour (0-69) and its ruler; -1 for none. The force is
+// defined here: the rules filter their scans over every officer by it.
+[[nodiscard]] inline int GetBushouForceId(const CBushou* officer) {
+    const CForce* force = FindBushouForce(officer);
+    return force == nullptr ? -1 : force->id;
+}
 [[nodiscard]] int GetBushouForceIdById(std::uint32_t id);
 [[nodiscard]] int GetBushouForceColor(const CBushou* officer);
 [[nodiscard]] int GetBushouForceColorById(std::uint32_t id);

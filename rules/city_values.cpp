@@ -57,12 +57,6 @@ constexpr std::array<int, 4> kNaiseiTable = {1000, 2000, 4000, 6000};
 // ---------------------------------------------------------------------------------------------
 // Owner and heads
 
-int GetCityForceId(const CCity* city) {
-    if (city == nullptr || city->gundanId >= CGundan::kCount) return -1;
-    const std::uint8_t force = GetGameData().gundans[city->gundanId].forceId;
-    return force < CForce::kCount ? force : -1;
-}
-
 int GetCityForceIdById(int cityId) { return CityById(cityId) != nullptr ? GetCityForceId(CityById(cityId)) : -1; }
 
 int GetCityForceColor(const CCity* city) {

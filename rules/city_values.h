@@ -9,10 +9,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/game.h"
+
 class CCity;
 
-// Owner and heads: -1 for bad input.
-[[nodiscard]] int GetCityForceId(const CCity* city);
+// Owner and heads: -1 for bad input. The owner is defined here: scans over the map ask it for
+// every city and its neighbours.
+[[nodiscard]] inline int GetCityForceId(const CCity* city) {
+    if (city == nullptr || city->gundanId >= CGundan::kCount) return -1;
+    const std::uint8_t force = GetGameData().gundans[city->gundanId].forceId;
+    return force < CForce::kCount ? force : -1;
+}
 [[nodiscard]] int GetCityForceIdById(int cityId);
 [[nodiscard]] int GetCityForceColor(const CCity* city);
 [[nodiscard]] int GetCityForceColorById(int cityId);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/field_operate.h"
+#include "app/step_profile.h"
 #include "command/move_command.h"
 #include "data/bushou.h"
 #include "data/force.h"
@@ -41,7 +42,10 @@ bool g_resumedByCommand = false;
 }  // namespace
 
 void RunDailyProcessing() {
-    RunNinmujouHandlers();
+    {
+        StepScope letters(ProfileStep::kHour0Letters);
+        RunNinmujouHandlers();
+    }
     RunRecordPassHandlers();
     RunDueRecordHandlers();
     RollPlayerCoworkerKizuna();

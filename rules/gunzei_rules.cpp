@@ -126,7 +126,7 @@ int FindBushouInGunzeiById(int armyId, int officerId) { return FindBushouInGunze
 int ListForceGunzei(int forceId, std::vector<CGunzei*>* list) {
     int count = 0;
     for (CGunzei& army : GetGameData().gunzeis) {
-        if (!army.IsValid() || army.mode != 0 || forceId < 0 || GetGunzeiForceId(&army) != forceId) continue;
+        if (army.mode != 0 || forceId < 0 || !army.IsValid() || GetGunzeiForceId(&army) != forceId) continue;
         ++count;
         if (list != nullptr) list->push_back(&army);
     }

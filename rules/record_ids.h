@@ -4,6 +4,7 @@
 // equals a valid id. Beside them the lookups that turn a read id into its record (null for none).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/game.h"
@@ -34,20 +35,36 @@
     return ReadRecordId(static_cast<std::int16_t>(stored), CGunzei::kCount);
 }
 
-// The records behind ids; null for an id out of range.
-[[nodiscard]] CBushou* FindBushou(int id);
-[[nodiscard]] CCity* FindCity(int id);
-[[nodiscard]] CForce* FindForce(int id);
-[[nodiscard]] CGundan* FindGundan(int id);
-[[nodiscard]] CGunzei* FindGunzei(int id);
-[[nodiscard]] CButai* FindButai(int id);
+// The records behind ids; null for an id out of range. Defined here, as the chains below: the
+// rules ask them in their scans over every officer or army, often several times a record, and a
+// call out of line for each costs more than the look itself.
+namespace record_ids_detail {
+template <typename Array>
+[[nodiscard]] inline auto* At(Array& records, int id) {
+    return static_cast<unsigned>(id) < records.size() ? &records[static_cast<std::size_t>(id)] : nullptr;
+}
+}  // namespace record_ids_detail
+
+[[nodiscard]] inline CBushou* FindBushou(int id) { return record_ids_detail::At(GetGameData().bushous, id); }
+[[nodiscard]] inline CCity* FindCity(int id) { return record_ids_detail::At(GetGameData().cities, id); }
+[[nodiscard]] inline CForce* FindForce(int id) { return record_ids_detail::At(GetGameData().forces, id); }
+[[nodiscard]] inline CGundan* FindGundan(int id) { return record_ids_detail::At(GetGameData().gundans, id); }
+[[nodiscard]] inline CGunzei* FindGunzei(int id) { return record_ids_detail::At(GetGameData().gunzeis, id); }
+[[nodiscard]] inline CButai* FindButai(int id) { return record_ids_detail::At(GetGameData().butais, id); }
 
 // The corps, force and home city of an officer through the chain: his corps is his `gundanId`,
 // his force the corps' force, his home city his `cityId`. Null for a null officer or a broken
 // link.
-[[nodiscard]] CGundan* FindBushouGundan(const CBushou* officer);
-[[nodiscard]] CForce* FindBushouForce(const CBushou* officer);
-[[nodiscard]] CCity* FindBushouHomeCity(const CBushou* officer);
+[[nodiscard]] inline CGundan* FindBushouGundan(const CBushou* officer) {
+    return officer == nullptr ? nullptr : FindGundan(ReadGundanId(officer->gundanId));
+}
+[[nodiscard]] inline CForce* FindBushouForce(const CBushou* officer) {
+    const CGundan* corps = FindBushouGundan(officer);
+    return corps == nullptr ? nullptr : FindForce(ReadForceId(corps->forceId));
+}
+[[nodiscard]] inline CCity* FindBushouHomeCity(const CBushou* officer) {
+    return officer == nullptr ? nullptr : FindCity(ReadCityId(officer->cityId));
+}
 
 // The officer's own id as the rules read it: -1 for null or an id of 1300 or more.
 [[nodiscard]] inline int ReadOwnBushouId(const CBushou* officer) {

@@ -2,6 +2,7 @@
 #include "rules/recruit_targets.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,7 @@
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/force_relations.h"
+#include "rules/gundan_rules.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
@@ -32,23 +34,23 @@ constexpr int kChousaKey = 20;
 constexpr int kSakutekiKey = 22;
 constexpr int kBusyActionKind = 30;
 
-void AppendList(std::vector<CBushou*>& out, const CCity& city, std::size_t list) {
-    for (const std::uint16_t id : city.officerLists[list])
-        if (CBushou* o = FindBushou(ReadBushouId(static_cast<std::int16_t>(id)))) out.push_back(o);
-}
-
-std::vector<CBushou*> ListOf(const CCity& city, std::size_t list) {
-    std::vector<CBushou*> officers;
-    AppendList(officers, city, list);
-    return officers;
-}
-
 // Whether a neighbour of the city belongs to the force: asked for every city of the map by each
-// recruiting letter's daily check, so it looks at the neighbours in place.
-bool NextToForce(const CCity& city, int force) {
+// recruiting letter's daily check, so it looks at the neighbours in place, their owners read
+// once for the whole map by the caller.
+using CityOwners = std::array<int, CCity::kCount>;
+
+CityOwners ReadCityOwners() {
+    CityOwners owners{};
+    const auto& cities = GetGameData().cities;
+    for (std::size_t c = 0; c < owners.size(); ++c) owners[c] = GetCityForceId(&cities[c]);
+    return owners;
+}
+
+bool NextToForce(const CCity& city, int force, const CityOwners& owners) {
     if (ReadRecordId(force, CForce::kCount) < 0) return false;
     for (const std::uint8_t n : city.neighbourCityId) {
-        if (const CCity* c = FindCity(ReadCityId(n)); c != nullptr && GetCityForceId(c) == force) return true;
+        const int c = ReadCityId(n);
+        if (c >= 0 && owners[static_cast<std::size_t>(c)] == force) return true;
     }
     return false;
 }
@@ -109,22 +111,32 @@ bool BoundTo(int m, int o) {
     return f.GetDiploValue1(static_cast<unsigned>(o)) != 0 || f.GetDiploValue2(static_cast<unsigned>(o)) != 0;
 }
 
+bool IsRecruitable(const CBushou* o, int forceId, bool includeBusy) {
+    if (o == nullptr) return false;
+    if (!includeBusy && IsBusy(*o)) return false;
+    if (!IsActive(*o)) return false;
+    const int g = GetBushouForceId(o);
+    if (g >= 0 && !AreForcesHostile(forceId, g, false, true)) return false;
+    if (GetBushouBarredForce(*o) == forceId && forceId >= 0) return false;
+    return o->post != 0;
+}
+
+// The officers of a city's list that pass the test, appended in list order without a copy of
+// the list.
+template <typename Test>
+void AppendPassing(std::vector<CBushou*>& out, const CCity& city, std::size_t list, const Test& test) {
+    for (const std::uint16_t id : city.officerLists[list])
+        if (CBushou* o = FindBushou(ReadBushouId(static_cast<std::int16_t>(id))); o != nullptr && test(o)) out.push_back(o);
+}
+
 bool HasRuler(int force) { return force >= 0 && force < CForce::kCount && GetGameData().forces[static_cast<std::size_t>(force)].HasRuler(); }
 
 }  // namespace
 
 void AppendRecruitableBushou(std::vector<CBushou*>& out, int forceId, const std::vector<CBushou*>& list,
                              bool includeBusy) {
-    for (CBushou* o : list) {
-        if (o == nullptr) continue;
-        if (!includeBusy && IsBusy(*o)) continue;
-        if (!IsActive(*o)) continue;
-        const int g = GetBushouForceId(o);
-        if (g >= 0 && !AreForcesHostile(forceId, g, false, true)) continue;
-        if (GetBushouBarredForce(*o) == forceId && forceId >= 0) continue;
-        if (o->post == 0) continue;
-        out.push_back(o);
-    }
+    for (CBushou* o : list)
+        if (IsRecruitable(o, forceId, includeBusy)) out.push_back(o);
 }
 
 void AppendActiveBushou(std::vector<CBushou*>& out, const std::vector<CBushou*>& list) {
@@ -132,33 +144,71 @@ void AppendActiveBushou(std::vector<CBushou*>& out, const std::vector<CBushou*>&
         if (o != nullptr && IsActive(*o)) out.push_back(o);
 }
 
-void ListTouyouTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy) {
-    out.clear();
+namespace {
+
+// The recruiting targets in walk order: take(officer, test) is offered every officer of the
+// lists walked with the test he must pass, and ends the walk by returning true.
+template <typename Take>
+void WalkTouyouTargets(int officerId, bool includeBusy, const Take& take) {
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(officerId));
     if (force < 0) return;
-    for (const CCity& city : GetGameData().cities) {
+    const CityOwners owners = ReadCityOwners();
+    const auto active = [](const CBushou* o) { return IsActive(*o); };
+    const auto recruitable = [force, includeBusy](const CBushou* o) { return IsRecruitable(o, force, includeBusy); };
+    const auto walk = [&take](const CCity& city, std::size_t list, const auto& test) {
+        for (const std::uint16_t id : city.officerLists[list])
+            if (CBushou* o = FindBushou(ReadBushouId(static_cast<std::int16_t>(id))); o != nullptr && take(o, test)) return true;
+        return false;
+    };
+    const auto& cities = GetGameData().cities;
+    for (std::size_t c = 0; c < cities.size(); ++c) {
+        const CCity& city = cities[c];
         if (city.id >= CCity::kCount) continue;
-        const int owner = GetCityForceId(&city);
+        const int owner = owners[c];
         if (owner == force) {
-            AppendActiveBushou(out, ListOf(city, CCity::kFreeOfficers));
-            AppendActiveBushou(out, ListOf(city, CCity::kCaptiveOfficers));
-        } else if (NextToForce(city, force)) {
-            AppendRecruitableBushou(out, force, ListOf(city, CCity::kServingOfficers), includeBusy);
-            if (owner < 0) AppendActiveBushou(out, ListOf(city, CCity::kFreeOfficers));
+            if (walk(city, CCity::kFreeOfficers, active) || walk(city, CCity::kCaptiveOfficers, active)) return;
+        } else if (NextToForce(city, force, owners)) {
+            if (walk(city, CCity::kServingOfficers, recruitable)) return;
+            if (owner < 0 && walk(city, CCity::kFreeOfficers, active)) return;
         }
     }
+}
+
+}  // namespace
+
+void ListTouyouTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy) {
+    out.clear();
+    WalkTouyouTargets(officerId, includeBusy, [&out](CBushou* o, const auto& test) {
+        if (test(o)) out.push_back(o);
+        return false;
+    });
+}
+
+bool IsTouyouTarget(int officerId, bool includeBusy, int targetId, bool servingOnly) {
+    // Only the target's own entries are tested: the answer of a search of the whole list.
+    bool found = false;
+    WalkTouyouTargets(officerId, includeBusy, [&](CBushou* o, const auto& test) {
+        if (ReadOwnBushouId(o) != targetId || !test(o)) return false;
+        found = !servingOnly || GetGundanForceIdById(ReadGundanId(o->gundanId)) >= 0;
+        return found;
+    });
+    return found;
 }
 
 void ListSakutekiTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy) {
     out.clear();
     const int force = GetBushouForceIdById(static_cast<std::uint32_t>(officerId));
     if (force < 0) return;
-    for (const CCity& city : GetGameData().cities) {
+    const CityOwners owners = ReadCityOwners();
+    const auto& cities = GetGameData().cities;
+    for (std::size_t c = 0; c < cities.size(); ++c) {
+        const CCity& city = cities[c];
         if (city.id >= CCity::kCount) continue;
-        const int owner = GetCityForceId(&city);
+        const int owner = owners[c];
         if (owner < 0 || owner == force || !AreForcesHostile(force, owner, false, true)) continue;
-        if (ReadGundanId(city.gundanId) < 0 || !NextToForce(city, force)) continue;
-        AppendRecruitableBushou(out, force, ListOf(city, CCity::kServingOfficers), includeBusy);
+        if (ReadGundanId(city.gundanId) < 0 || !NextToForce(city, force, owners)) continue;
+        AppendPassing(out, city, CCity::kServingOfficers,
+                      [force, includeBusy](const CBushou* o) { return IsRecruitable(o, force, includeBusy); });
     }
 }
 

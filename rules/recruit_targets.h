@@ -20,6 +20,9 @@ void AppendActiveBushou(std::vector<CBushou*>& out, const std::vector<CBushou*>&
 // and the approachable officers (with the free ones of an ownerless city) of the cities next to
 // them.
 void ListTouyouTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy);
+// Whether the officer with the id is among them (with servingOnly: and his corps belongs to a
+// force), without the list.
+[[nodiscard]] bool IsTouyouTarget(int officerId, bool includeBusy, int targetId, bool servingOnly);
 // The scouting targets: approachable officers of hostile cities next to the force's.
 void ListSakutekiTargets(std::vector<CBushou*>& out, int officerId, bool includeBusy);
 

@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/game.h"
 #include "rules/bonds.h"
 #include "rules/bushou_intimacy.h"
@@ -333,6 +337,35 @@ void MarkPlainColumnsOfFreshRow(const std::int8_t* __restrict raw, const std::in
     }
 }
 
+#if defined(__SSE2__)
+// The same over [0, Last) sixteen columns at a time in bytes: a saturating add of the weight to
+// the raw intimacy, held at -100 first, lands outside -100..80 exactly when the sum in ints
+// does, so the clamp after it gives the same mark. Bytes are compared unsigned with their sign
+// bit flipped (the only byte compares there are).
+template <bool Fresh, std::size_t Last>
+void MarkPlainColumnsInBytes(const std::int8_t* __restrict raw, const std::int8_t* __restrict weight,
+                             const std::int8_t* __restrict used, std::int8_t* __restrict mark) {
+    static_assert(Last % 16 == 0);
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i low = _mm_set1_epi8(static_cast<char>(-100 ^ 0x80));
+    const __m128i high = _mm_set1_epi8(static_cast<char>(80 ^ 0x80));
+    for (std::size_t c = 0; c < Last; c += 16) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + c));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + c));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(used + c));
+        const __m128i held = _mm_xor_si128(_mm_max_epu8(_mm_xor_si128(r, flip), low), flip);
+        const __m128i sum = _mm_xor_si128(_mm_adds_epi8(held, w), flip);
+        const __m128i j = _mm_xor_si128(_mm_min_epu8(_mm_max_epu8(sum, low), high), flip);
+        __m128i out = _mm_and_si128(j, u);
+        if constexpr (!Fresh) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + c));
+            out = _mm_or_si128(out, _mm_andnot_si128(u, m));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mark + c), out);
+    }
+}
+#endif
+
 void RelationMarkTables::MarkRow(int row, const std::int8_t* weights) {
     CBushou& p = *facts_[static_cast<std::size_t>(row)].record;
     const std::int8_t* raw = p.intimacy.data();
@@ -342,10 +375,18 @@ void RelationMarkTables::MarkRow(int row, const std::int8_t* weights) {
     const bool ownColumn = self >= 0 && self < CBushou::kRelationCount;
     const std::int8_t kept = ownColumn && !fresh_ ? mark[static_cast<std::size_t>(self)] : 0;
     if (fresh_) {
+#if defined(__SSE2__)
+        MarkPlainColumnsInBytes<true, kVectorColumns>(raw, weights, used_.data(), mark);
+#else
         MarkPlainColumnsOfFreshRow<0, kVectorColumns>(raw, weights, used_.data(), mark);
+#endif
         MarkPlainColumnsOfFreshRow<kVectorColumns, kColumns>(raw, weights, used_.data(), mark);
     } else {
+#if defined(__SSE2__)
+        MarkPlainColumnsInBytes<false, kVectorColumns>(raw, weights, used_.data(), mark);
+#else
         MarkPlainColumns<0, kVectorColumns>(raw, weights, used_.data(), mark);
+#endif
         MarkPlainColumns<kVectorColumns, kColumns>(raw, weights, used_.data(), mark);
     }
     if (ownColumn) mark[static_cast<std::size_t>(self)] = kept;

@@ -299,21 +299,20 @@ void CheckTargetBushouNinmujou(SNinmujouContext& context) {
     const int issuer = ReadBushouId(letter->letterWordB);
     const bool achieved = IsNinmujouAchievedById(letter->id);
     const int result = MissionResult(*holder);
-    std::vector<CBushou*> reach;
+    // Whether the target is still in the issuer's reach, asked of the reach itself: every letter
+    // of these kinds asks it every day.
     bool goesOn = false;
     if (kind == 23) {
         if (achieved && (result == 2 || result == 3)) return;
-        ListServingBushouInReach(reach, issuer, false);
         const CBushou* target = FindBushou(targetId);
-        goesOn = target != nullptr && InList(reach, targetId) && target->locationKind != kWithArmy;
+        goesOn = target != nullptr && IsTouyouTarget(issuer, false, targetId, true) && target->locationKind != kWithArmy;
         if (goesOn) {
             const int action = ReadRecordId(target->behaviorId, CBushouBehavior::kCount);
             goesOn = action < 0 || GetGameData().bushouBehaviors[static_cast<std::size_t>(action)].kind != kJourneyAction;
         }
     } else {
         if (achieved && result == 1) return;
-        ListBushouInReachOfForce(reach, issuer, false);
-        goesOn = InList(reach, targetId);
+        goesOn = IsTouyouTarget(issuer, false, targetId, false);
     }
     if (goesOn) return;
     if (IsNinmujouPlayerConcerned(*letter)) {

@@ -2,9 +2,11 @@
 // officers each hold the even and the odd cities, every city next to its two neighbours, so that
 // the recruiting targets of the first force read every officer of the second and its transfer
 // candidates every officer of its own: 1300 officers per pair of calls. Timed in the same run as
-// a plain pass over the same records (each serving officer's state, kind and force).
+// a plain pass over the same records (each serving officer's state, kind and force). Beside it
+// the test of one officer against the recruiting targets, timed against listing and searching them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -105,5 +107,50 @@ void BM_TouyouTargetsAndIdouCandidatesVsPlainPass(benchmark::State& state) {
     state.counters["records_plain"] = static_cast<double>(read);
 }
 BENCHMARK(BM_TouyouTargetsAndIdouCandidatesVsPlainPass)->Unit(benchmark::kMicrosecond);
+
+// The daily check of a recruiting letter: whether one officer is among the targets, asked of the
+// walk itself, timed in the same run as listing the targets and searching the list for him. The
+// officer asked for is the last target listed, so that both go over every list.
+void BM_TouyouTargetTestVsListAndSearch(benchmark::State& state) {
+    BuildLand();
+    std::vector<CBushou*> targets;
+    ListTouyouTargets(targets, kRuler, true);
+    if (targets.empty()) {
+        state.SkipWithError("the land has no recruiting targets");
+        return;
+    }
+    const int wanted = static_cast<int>(targets.back()->id);
+    const int ownOfficer = 2;  // of the ruler's own force: never a target
+    using Clock = std::chrono::steady_clock;
+    Clock::duration testTime{};
+    Clock::duration listTime{};
+    bool tested = false;
+    bool searched = false;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        tested = IsTouyouTarget(kRuler, true, wanted, false) && !IsTouyouTarget(kRuler, true, ownOfficer, false);
+        const Clock::time_point middle = Clock::now();
+        ListTouyouTargets(targets, kRuler, true);
+        const auto has = [&targets](int id) {
+            return std::any_of(targets.begin(), targets.end(), [id](const CBushou* b) { return static_cast<int>(b->id) == id; });
+        };
+        searched = has(wanted);
+        ListTouyouTargets(targets, kRuler, true);
+        searched = searched && !has(ownOfficer);
+        const Clock::time_point end = Clock::now();
+        testTime += middle - start;
+        listTime += end - middle;
+        benchmark::DoNotOptimize(tested);
+        benchmark::DoNotOptimize(searched);
+    }
+    if (!tested || !searched) {
+        state.SkipWithError("the test and the search of the list disagree");
+        return;
+    }
+    const double test = std::chrono::duration<double>(testTime).count();
+    const double list = std::chrono::duration<double>(listTime).count();
+    state.counters["test_vs_list_and_search"] = list > 0 ? test / list : 0.0;
+}
+BENCHMARK(BM_TouyouTargetTestVsListAndSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 # A month and a day with --profile 1: after the run the driver prints the main thread's CPU time by
-# step, a row for each hour handler, month driver, the computer forces' walk, the march, the
+# step, a row for each hour handler (hour 0 with its relation marks, daily processing and letters), month driver, the computer forces' walk, the march, the
 # battles, the frames and the save and load, with shares that add up to the total; the hour
 # handlers and the month driver were entered as often as they ran. The profile leaves the game as
 # it is (the same final digest as without it), and a run without it prints no table.
@@ -28,7 +28,7 @@ set(number "[0-9]+\\.[0-9][0-9][0-9]")
 set(share "[0-9]+\\.[0-9]%")
 # Each row with the times it was entered: the first hour of the run (hour 0 of day 0) comes
 # before the profile starts, so hour 0 ran 31 times and every other hour 31 times a day for 30 days.
-foreach(row "hour 0;31" "hour 1;31" "hour 2;31" "hour 3;31" "hour 4;31" "hour 5;31" "hour 6;31" "hour 7;31"
+foreach(row "hour 0;31" "hour 0: relation marks;31" "hour 0: daily processing;31" "hour 0: letters;31" "hour 1;31" "hour 2;31" "hour 3;31" "hour 4;31" "hour 5;31" "hour 6;31" "hour 7;31"
             "hours 8-22;465" "hour 23;31" "month: January;0" "month: April;0" "month: July;0" "month: October;0"
             "month: ordinary;1" "computer forces' walk;[0-9]+" "march;[0-9]+" "battles;[0-9]+"
             "frames: update;[0-9]+" "frames: draw and present;[0-9]+" "save and load;3"
