@@ -10,6 +10,7 @@ bool CGunzeiTreeManager::Init(vhgl::IMemoryAllocator* allocator) {
 }
 
 void CGunzeiTreeManager::Release() {
+    gridOpen_ = false;
     armyTree_.Clear();
     placeTree_.Clear();
     armies_.Release();
@@ -17,25 +18,29 @@ void CGunzeiTreeManager::Release() {
     results_.Release();
 }
 
-std::uint32_t CGunzeiTreeManager::CellOf(const CGunzeiFTree& tree, const CTargetFunc* target) const {
-    float box[4];
-    target->GetBounds(box, target->GetContactRadius());
-    return tree.GetCellOfBox(box[0], box[1], box[2], box[3]);
+std::uint32_t CGunzeiTreeManager::CellOf(const CGunzeiFTree& tree, CQuadTreeObject<CTargetFunc>* entry) const {
+    entry->object->GetPosition(&entry->filedX, &entry->filedZ);
+    entry->filedAtKnown = true;
+    const std::int64_t margin = entry->object->GetContactRadius();
+    return tree.GetCellOfBox(static_cast<float>(entry->filedX - margin), static_cast<float>(entry->filedZ - margin),
+                             static_cast<float>(entry->filedX + margin), static_cast<float>(entry->filedZ + margin));
 }
 
 bool CGunzeiTreeManager::Insert(CTargetFunc* target) {
     if (target == nullptr || !IsSetUp()) return false;
+    gridOpen_ = false;
     const bool place = target->IsPlace();
     CGunzeiFTree& tree = place ? placeTree_ : armyTree_;
     CQuadTreeObject<CTargetFunc>* entry = (place ? places_ : armies_).Take(target);
     if (entry == nullptr) return false;
-    tree.PushToCell(entry, CellOf(tree, target));
+    tree.PushToCell(entry, CellOf(tree, entry));
     if (!place) static_cast<CGunzeiFunc*>(target)->treeCell = entry->cell;
     return true;
 }
 
 void CGunzeiTreeManager::Remove(const CTargetFunc* target) {
     if (target == nullptr || !IsSetUp()) return;
+    gridOpen_ = false;
     const bool place = target->IsPlace();
     CQuadTreeEntryPool<CTargetFunc>& pool = place ? places_ : armies_;
     CQuadTreeObject<CTargetFunc>* entry = pool.Find(target);
@@ -45,8 +50,14 @@ void CGunzeiTreeManager::Remove(const CTargetFunc* target) {
 }
 
 void CGunzeiTreeManager::UpdateArmyCells() {
+    gridOpen_ = false;
     for (CQuadTreeObject<CTargetFunc>* e = armies_.First(); e != nullptr; e = e->next) {
-        const std::uint32_t cell = CellOf(armyTree_, e->object);
+        // Most armies stand still from hour to hour: an army where it was filed keeps its cell.
+        std::int32_t x = 0;
+        std::int32_t z = 0;
+        e->object->GetPosition(&x, &z);
+        if (e->filedAtKnown && x == e->filedX && z == e->filedZ) continue;
+        const std::uint32_t cell = CellOf(armyTree_, e);
         if (cell == e->cell) continue;
         armyTree_.RemoveFromCell(e);
         armyTree_.PushToCell(e, cell);
@@ -63,6 +74,86 @@ const CQuadTreeResultList<CTargetFunc>& CGunzeiTreeManager::QueryBox(std::int32_
     armyTree_.VisitBox(fx - fr, fz - fr, fx + fr, fz + fr, [&](CTargetFunc* t) {
         if (t != excluded) results_.Append(t);
     });
+    return results_;
+}
+
+std::int32_t CGunzeiTreeManager::BucketColumn(std::int64_t x) {
+    const std::int64_t column = (x - static_cast<std::int64_t>(kMinX)) / kBucketSize;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(column, 0, kBucketColumns - 1));
+}
+
+std::int32_t CGunzeiTreeManager::BucketRow(std::int64_t z) {
+    const std::int64_t row = (z - static_cast<std::int64_t>(kMinZ)) / kBucketSize;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, 0, kBucketRows - 1));
+}
+
+void CGunzeiTreeManager::Link(std::int32_t index) {
+    GridNode& node = gridNodes_[static_cast<std::size_t>(index)];
+    node.bucket = BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
+    std::int32_t& head = buckets_[static_cast<std::size_t>(node.bucket)];
+    node.prev = -1;
+    node.next = head;
+    if (head >= 0) gridNodes_[static_cast<std::size_t>(head)].prev = index;
+    head = index;
+}
+
+void CGunzeiTreeManager::Unlink(std::int32_t index) {
+    GridNode& node = gridNodes_[static_cast<std::size_t>(index)];
+    if (node.prev >= 0) {
+        gridNodes_[static_cast<std::size_t>(node.prev)].next = node.next;
+    } else {
+        buckets_[static_cast<std::size_t>(node.bucket)] = node.next;
+    }
+    if (node.next >= 0) gridNodes_[static_cast<std::size_t>(node.next)].prev = node.prev;
+    node.prev = node.next = node.bucket = -1;
+}
+
+bool CGunzeiTreeManager::OpenPositionGrid() {
+    gridOpen_ = false;
+    if (!IsSetUp()) return false;
+    // Opened twice an hour: only the nodes and buckets the last opening used are cleared.
+    if (gridNodes_.empty()) {
+        gridNodes_.assign(kArmyEntries, GridNode{});
+        buckets_.assign(static_cast<std::size_t>(kBucketColumns) * kBucketRows, -1);
+    }
+    for (const std::uint16_t index : gridUsed_) {
+        GridNode& node = gridNodes_[index];
+        if (node.bucket >= 0) buckets_[static_cast<std::size_t>(node.bucket)] = -1;
+        node = GridNode{};
+    }
+    gridUsed_.clear();
+    // Each army at its table index; an object without one cannot be followed by NoteMoved.
+    for (CQuadTreeObject<CTargetFunc>* e = armies_.First(); e != nullptr; e = e->next) {
+        const std::uint16_t index = e->object->GetIndex();
+        if (index >= kArmyEntries || gridNodes_[index].entry != nullptr) return false;
+        gridUsed_.push_back(index);
+        GridNode& node = gridNodes_[index];
+        node.entry = e;
+        e->object->GetPosition(&node.x, &node.z);
+        Link(index);
+    }
+    gridOpen_ = true;
+    return true;
+}
+
+void CGunzeiTreeManager::NoteMoved(const CTargetFunc* target) {
+    if (!gridOpen_ || target == nullptr) return;
+    const std::uint16_t index = target->GetIndex();
+    if (index >= gridNodes_.size()) return;
+    GridNode& node = gridNodes_[index];
+    // Not filed: not in the grid either.
+    if (node.entry == nullptr || node.entry->object != target) return;
+    target->GetPosition(&node.x, &node.z);
+    const std::int32_t bucket = BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
+    if (bucket == node.bucket) return;
+    Unlink(index);
+    Link(index);
+}
+
+const CQuadTreeResultList<CTargetFunc>& CGunzeiTreeManager::QueryNear(std::int32_t x, std::int32_t z, std::int32_t r,
+                                                                       std::int32_t reach, const CTargetFunc* excluded) {
+    results_.Empty();
+    VisitNear(x, z, r, reach, excluded, [](const CTargetFunc*) { return true; }, [&](CTargetFunc* t) { results_.Append(t); });
     return results_;
 }
 

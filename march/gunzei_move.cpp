@@ -128,8 +128,12 @@ void CGunzeiFunc::MoveHour() {
     if (route == nullptr && record.path.Count() > 1) SetGunzeiRoadLink(this, record.path.First()->GetRoute(record.path.At(1)));
     std::int32_t budget = HourStep();
     CGunzeiTreeManager& tree = GetGunzeiTreeManager();
+    // The step's points stay within about twice the budget of the start (a reached node costs
+    // its rounded-down length), and an army met is within both contact radii of one of them:
+    // the armies further away are left out of the query.
+    const std::int32_t farthest = 2 * kContactRadius + 3 * budget + 16;
     const CQuadTreeResultList<CTargetFunc>* found =
-        tree.IsSetUp() ? &QueryGunzeiNear(tree, this, GetContactRadius() + 128 + budget) : nullptr;
+        tree.IsSetUp() ? &tree.QueryNear(start.x, start.z, GetContactRadius() + 128 + budget, farthest, this) : nullptr;
     while (!waypoints.empty()) {
         const STargetRef& w = waypoints.front();
         const CGunzeiFunc* army = w.Kind() == TargetKind::Army ? w.GetArmy() : nullptr;
