@@ -1,5 +1,6 @@
 #include "march/army_tree.h"
 
+#include "march/gunzei_func.h"
 #include "march/target_func.h"
 
 bool CGunzeiTreeManager::Init(vhgl::IMemoryAllocator* allocator) {
@@ -89,7 +90,7 @@ std::int32_t CGunzeiTreeManager::BucketRow(std::int64_t z) {
 
 void CGunzeiTreeManager::Link(std::int32_t index) {
     GridNode& node = gridNodes_[static_cast<std::size_t>(index)];
-    node.bucket = BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
+    node.bucket = (node.party ? kLayerBuckets : 0) + BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
     std::int32_t& head = buckets_[static_cast<std::size_t>(node.bucket)];
     node.prev = -1;
     node.next = head;
@@ -114,7 +115,7 @@ bool CGunzeiTreeManager::OpenPositionGrid() {
     // Opened twice an hour: only the nodes and buckets the last opening used are cleared.
     if (gridNodes_.empty()) {
         gridNodes_.assign(kArmyEntries, GridNode{});
-        buckets_.assign(static_cast<std::size_t>(kBucketColumns) * kBucketRows, -1);
+        buckets_.assign(2 * static_cast<std::size_t>(kLayerBuckets), -1);
     }
     for (const std::uint16_t index : gridUsed_) {
         GridNode& node = gridNodes_[index];
@@ -125,10 +126,13 @@ bool CGunzeiTreeManager::OpenPositionGrid() {
     // Each army at its table index; an object without one cannot be followed by NoteMoved.
     for (CQuadTreeObject<CTargetFunc>* e = armies_.First(); e != nullptr; e = e->next) {
         const std::uint16_t index = e->object->GetIndex();
-        if (index >= kArmyEntries || gridNodes_[index].entry != nullptr) return false;
+        if (index >= kArmyEntries || gridNodes_[index].object != nullptr) return false;
         gridUsed_.push_back(index);
         GridNode& node = gridNodes_[index];
-        node.entry = e;
+        node.object = e->object;
+        node.pushed = e->pushed;
+        node.cell = e->cell;
+        node.party = static_cast<const CGunzeiFunc*>(e->object)->IsTravellingParty();
         e->object->GetPosition(&node.x, &node.z);
         Link(index);
     }
@@ -142,18 +146,21 @@ void CGunzeiTreeManager::NoteMoved(const CTargetFunc* target) {
     if (index >= gridNodes_.size()) return;
     GridNode& node = gridNodes_[index];
     // Not filed: not in the grid either.
-    if (node.entry == nullptr || node.entry->object != target) return;
+    if (node.object != target) return;
     target->GetPosition(&node.x, &node.z);
-    const std::int32_t bucket = BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
+    const std::int32_t bucket = (node.party ? kLayerBuckets : 0) + BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
     if (bucket == node.bucket) return;
     Unlink(index);
     Link(index);
 }
 
-const CQuadTreeResultList<CTargetFunc>& CGunzeiTreeManager::QueryNear(std::int32_t x, std::int32_t z, std::int32_t r,
-                                                                       std::int32_t reach, const CTargetFunc* excluded) {
+const CQuadTreeResultList<CTargetFunc>& CGunzeiTreeManager::QueryUnitsNear(std::int32_t x, std::int32_t z, std::int32_t r,
+                                                                            std::int32_t reach, const CTargetFunc* excluded) {
     results_.Empty();
-    VisitNear(x, z, r, reach, excluded, [](const CTargetFunc*) { return true; }, [&](CTargetFunc* t) { results_.Append(t); });
+    VisitNear(
+        x, z, r, reach, true, excluded,
+        [](const CTargetFunc* t) { return !static_cast<const CGunzeiFunc*>(t)->IsTravellingParty(); },
+        [&](CTargetFunc* t) { results_.Append(t); });
     return results_;
 }
 

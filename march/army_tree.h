@@ -39,9 +39,10 @@ public:
     // The armies in the box's cell, below it and above it (not the excluded one), at most 3200.
     const CQuadTreeResultList<CTargetFunc>& QueryBox(std::int32_t x, std::int32_t z, std::int32_t r,
                                                       const CTargetFunc* excluded);
-    // QueryBox less the armies further than reach from (x, z) on either axis (see VisitNear).
-    const CQuadTreeResultList<CTargetFunc>& QueryNear(std::int32_t x, std::int32_t z, std::int32_t r, std::int32_t reach,
-                                                       const CTargetFunc* excluded);
+    // QueryBox less the parties on a journey and the armies further than reach from (x, z) on
+    // either axis (see VisitNear).
+    const CQuadTreeResultList<CTargetFunc>& QueryUnitsNear(std::int32_t x, std::int32_t z, std::int32_t r, std::int32_t reach,
+                                                            const CTargetFunc* excluded);
     // An empty result (for a query without a target).
     const CQuadTreeResultList<CTargetFunc>& NoResults() {
         results_.Empty();
@@ -52,9 +53,11 @@ public:
     // The position grid: while it is open, the filed armies stand in square buckets by their
     // positions as well, so that VisitNear looks at the armies of the few buckets around a point
     // instead of every army of the tree cells the walk reaches (a cell near the root holds armies
-    // from all over the map). It is opened for the hour's passes that search contacts, and what
-    // moves an army while it is open tells it through NoteMoved; filing or unfiling an army
-    // closes it. False when an army cannot be taken into it (the grid stays closed).
+    // from all over the map). Parties on a journey, which crowd the cities, have buckets of their
+    // own, as they are at the opening, for the searches that want armies of units alone. It is
+    // opened for the hour's passes that search contacts: what moves an army while it is open
+    // tells it through NoteMoved, and no army becomes a party or stops being one; filing or
+    // unfiling an army closes it. False when an army cannot be taken into it (it stays closed).
     bool OpenPositionGrid();
     void ClosePositionGrid() { gridOpen_ = false; }
     [[nodiscard]] bool IsPositionGridOpen() const { return gridOpen_; }
@@ -64,19 +67,23 @@ public:
     // Calls f(army) for the armies the tree walk for the box (x - boxRadius, z - boxRadius,
     // x + boxRadius, z + boxRadius) gives, in its order, that are not the excluded one and that
     // keep(army) accepts. keep must change nothing and must refuse every army further than
-    // reach from (x, z) on either axis: with the grid open, those are not looked at at all.
+    // reach from (x, z) on either axis (and, with unitsOnly, every party on a journey): with the
+    // grid open, those are not looked at at all.
     template <class Keep, class F>
-    void VisitNear(std::int32_t x, std::int32_t z, std::int32_t boxRadius, std::int32_t reach, const CTargetFunc* excluded,
-                   Keep&& keep, F&& f);
+    void VisitNear(std::int32_t x, std::int32_t z, std::int32_t boxRadius, std::int32_t reach, bool unitsOnly,
+                   const CTargetFunc* excluded, Keep&& keep, F&& f);
 
 private:
     struct GridNode {
-        CQuadTreeObject<CTargetFunc>* entry = nullptr;
+        CTargetFunc* object = nullptr;
+        std::uint64_t pushed = 0;  // the entry's, which only filing changes
+        std::uint32_t cell = 0;
         std::int32_t x = 0;
         std::int32_t z = 0;
         std::int32_t bucket = -1;
         std::int32_t next = -1;  // the bucket's chain, by army index
         std::int32_t prev = -1;
+        bool party = false;
     };
     struct Near {
         std::uint32_t rank;     // the cell's place in the walk
@@ -86,8 +93,8 @@ private:
     static constexpr std::int32_t kBucketSize = 4096;
     static constexpr std::int32_t kBucketColumns = static_cast<std::int32_t>((kMaxX - kMinX) / kBucketSize) + 1;
     static constexpr std::int32_t kBucketRows = static_cast<std::int32_t>((kMaxZ - kMinZ) / kBucketSize) + 1;
+    static constexpr std::int32_t kLayerBuckets = kBucketColumns * kBucketRows;  // the units' first, the parties' next
 
-    // The cell of an entry's object, noting the position it was taken from.
     [[nodiscard]] std::uint32_t CellOf(const CGunzeiFTree& tree, CQuadTreeObject<CTargetFunc>* entry) const;
     [[nodiscard]] static std::int32_t BucketColumn(std::int64_t x);
     [[nodiscard]] static std::int32_t BucketRow(std::int64_t z);
@@ -108,7 +115,7 @@ private:
 };
 
 template <class Keep, class F>
-void CGunzeiTreeManager::VisitNear(std::int32_t x, std::int32_t z, std::int32_t boxRadius, std::int32_t reach,
+void CGunzeiTreeManager::VisitNear(std::int32_t x, std::int32_t z, std::int32_t boxRadius, std::int32_t reach, bool unitsOnly,
                                    const CTargetFunc* excluded, Keep&& keep, F&& f) {
     const auto fx = static_cast<float>(x);
     const auto fz = static_cast<float>(z);
@@ -127,22 +134,24 @@ void CGunzeiTreeManager::VisitNear(std::int32_t x, std::int32_t z, std::int32_t 
     const std::int32_t c1 = BucketColumn(static_cast<std::int64_t>(x) + reach);
     const std::int32_t r0 = BucketRow(static_cast<std::int64_t>(z) - reach);
     const std::int32_t r1 = BucketRow(static_cast<std::int64_t>(z) + reach);
-    for (std::int32_t row = r0; row <= r1; ++row) {
-        for (std::int32_t column = c0; column <= c1; ++column) {
-            for (std::int32_t n = buckets_[static_cast<std::size_t>(row * kBucketColumns + column)]; n >= 0;) {
-                const GridNode& node = gridNodes_[static_cast<std::size_t>(n)];
-                n = node.next;
-                CTargetFunc* object = node.entry->object;
-                if (object == excluded) continue;
-                if (static_cast<std::int64_t>(node.x) - x > reach || static_cast<std::int64_t>(x) - node.x > reach ||
-                    static_cast<std::int64_t>(node.z) - z > reach || static_cast<std::int64_t>(z) - node.z > reach) {
-                    continue;
+    for (std::int32_t layer = 0; layer < (unitsOnly ? 1 : 2); ++layer) {
+        for (std::int32_t row = r0; row <= r1; ++row) {
+            const std::int32_t* heads = &buckets_[static_cast<std::size_t>(layer * kLayerBuckets + row * kBucketColumns)];
+            for (std::int32_t column = c0; column <= c1; ++column) {
+                for (std::int32_t n = heads[column]; n >= 0;) {
+                    const GridNode& node = gridNodes_[static_cast<std::size_t>(n)];
+                    n = node.next;
+                    if (node.object == excluded) continue;
+                    if (static_cast<std::int64_t>(node.x) - x > reach || static_cast<std::int64_t>(x) - node.x > reach ||
+                        static_cast<std::int64_t>(node.z) - z > reach || static_cast<std::int64_t>(z) - node.z > reach) {
+                        continue;
+                    }
+                    if (!keep(node.object)) continue;
+                    if (query == CGunzeiFTree::kNotVisited) query = armyTree_.GetCellOfBox(fx - fr, fz - fr, fx + fr, fz + fr);
+                    const std::uint32_t rank = CGunzeiFTree::VisitRank(query, node.cell);
+                    if (rank == CGunzeiFTree::kNotVisited) continue;
+                    near_.push_back({rank, node.pushed, node.object});
                 }
-                if (!keep(object)) continue;
-                if (query == CGunzeiFTree::kNotVisited) query = armyTree_.GetCellOfBox(fx - fr, fz - fr, fx + fr, fz + fr);
-                const std::uint32_t rank = CGunzeiFTree::VisitRank(query, node.entry->cell);
-                if (rank == CGunzeiFTree::kNotVisited) continue;
-                near_.push_back({rank, node.entry->pushed, object});
             }
         }
     }

@@ -128,12 +128,20 @@ void CGunzeiFunc::MoveHour() {
     if (route == nullptr && record.path.Count() > 1) SetGunzeiRoadLink(this, record.path.First()->GetRoute(record.path.At(1)));
     std::int32_t budget = HourStep();
     CGunzeiTreeManager& tree = GetGunzeiTreeManager();
-    // The step's points stay within about twice the budget of the start (a reached node costs
-    // its rounded-down length), and an army met is within both contact radii of one of them:
-    // the armies further away are left out of the query.
+    // The armies this one may meet on its step, asked for when it first needs them (a party on
+    // a journey meets none, and the others stand still while it moves). Only armies of units are
+    // met, each within both contact radii of a point of the step, and the points stay within
+    // about twice the budget of the start (a reached node costs its rounded-down length): the
+    // others are left out of the query.
     const std::int32_t farthest = 2 * kContactRadius + 3 * budget + 16;
-    const CQuadTreeResultList<CTargetFunc>* found =
-        tree.IsSetUp() ? &tree.QueryNear(start.x, start.z, GetContactRadius() + 128 + budget, farthest, this) : nullptr;
+    const std::int32_t box = GetContactRadius() + 128 + budget;
+    const CQuadTreeResultList<CTargetFunc>* found = nullptr;
+    bool asked = false;
+    const auto met = [&]() {
+        if (!asked && tree.IsSetUp()) found = &tree.QueryUnitsNear(start.x, start.z, box, farthest, this);
+        asked = true;
+        return found;
+    };
     while (!waypoints.empty()) {
         const STargetRef& w = waypoints.front();
         const CGunzeiFunc* army = w.Kind() == TargetKind::Army ? w.GetArmy() : nullptr;
@@ -173,7 +181,7 @@ void CGunzeiFunc::MoveHour() {
         }
         CNode* blocking = FindHostileCityOrGateNear(this, point.x, point.z);
         Candidates candidates;
-        if (CollectMetArmies(found, blocking, point, entering, &candidates)) {
+        if (CollectMetArmies(IsTravellingParty() ? nullptr : met(), blocking, point, entering, &candidates)) {
             if (blocking != nullptr && candidates.empty()) {
                 if (CGunzeiMapIndex* index = Index()) {
                     index->NearLists().ForEach(blocking->id, [&](CGunzeiFunc* other) {

@@ -112,10 +112,10 @@ void CTargetFunc::FindContacts() {
     // The own force is looked up only once an army within reach needs it: most armies have none.
     bool forceKnown = false;
     int ownForce = -1;
-    // Every army asks this each hour, and most candidates are parties on a journey: the armies
-    // are visited in the order of the tree's query without building its result list, and only
-    // those that can be within reach (the army tree files armies only; places have a tree of
-    // their own).
+    // Every army asks this each hour: the armies are visited in the order of the tree's query
+    // without building its result list, and only the armies of units that can be within reach
+    // (the parties on a journey, which crowd the cities, are never contacts; the army tree files
+    // armies only, places have a tree of their own).
     const auto within = [&](const CTargetFunc* object) {
         const auto* army = static_cast<const CGunzeiFunc*>(object);
         // The army's record as CGunzeiFunc::GetRecord gives it, read here without the call.
@@ -130,7 +130,7 @@ void CTargetFunc::FindContacts() {
         const std::int64_t reach = static_cast<std::int64_t>(radius) + army->GetContactRadius();
         return dx * dx + dz * dz < reach * reach;
     };
-    GetGunzeiTreeManager().VisitNear(x, z, radius + 128, radius + CGunzeiFunc::kContactRadius, this, within, [&](CTargetFunc* object) {
+    GetGunzeiTreeManager().VisitNear(x, z, radius + 128, radius + CGunzeiFunc::kContactRadius, true, this, within, [&](CTargetFunc* object) {
         auto* army = static_cast<CGunzeiFunc*>(object);
         if (active && army->IsActive()) {
             if (!forceKnown) {

@@ -123,16 +123,18 @@ TEST_F(ArmyIndexTest, ThePositionGridKeepsTheTreeWalksOrder) {
                 break;
         }
         armies.push_back(Army(i, 0, x, z));
+        if (draw(3) == 0) GetGameData().gunzeis[i].mode = 1;  // a party on a journey
         ASSERT_TRUE(tree.Insert(armies.back()));
     }
     // Some move after they were filed: their cells stay where they were until the update.
     for (std::size_t i = 0; i < armies.size(); i += 7) armies[i]->SetPosition(armies[i]->Position().x + draw(6000) - 3000, armies[i]->Position().z + 2500);
 
-    const auto visit = [&](std::int32_t x, std::int32_t z, std::int32_t box, std::int32_t reach, const CTargetFunc* excluded) {
+    const auto visit = [&](std::int32_t x, std::int32_t z, std::int32_t box, std::int32_t reach, bool unitsOnly, const CTargetFunc* excluded) {
         std::vector<const CTargetFunc*> out;
         tree.VisitNear(
-            x, z, box, reach, excluded,
+            x, z, box, reach, unitsOnly, excluded,
             [&](const CTargetFunc* t) {
+                if (unitsOnly && static_cast<const CGunzeiFunc*>(t)->IsTravellingParty()) return false;
                 const SIntVector p = static_cast<const CGunzeiFunc*>(t)->Position();
                 const std::int64_t dx = static_cast<std::int64_t>(p.x) - x;
                 const std::int64_t dz = static_cast<std::int64_t>(p.z) - z;
@@ -146,11 +148,14 @@ TEST_F(ArmyIndexTest, ThePositionGridKeepsTheTreeWalksOrder) {
         for (std::size_t q = 0; q < armies.size(); ++q) {
             const SIntVector p = armies[q]->Position();
             for (const std::int32_t reach : {2176, 3900}) {
-                tree.ClosePositionGrid();
-                const std::vector<const CTargetFunc*> walked = visit(p.x, p.z, reach - 896, reach, armies[q]);
-                ASSERT_TRUE(tree.OpenPositionGrid());
-                EXPECT_EQ(visit(p.x, p.z, reach - 896, reach, armies[q]), walked) << when << ": army " << q << ", reach " << reach;
-                found += walked.size();
+                for (const bool unitsOnly : {false, true}) {
+                    tree.ClosePositionGrid();
+                    const std::vector<const CTargetFunc*> walked = visit(p.x, p.z, reach - 896, reach, unitsOnly, armies[q]);
+                    ASSERT_TRUE(tree.OpenPositionGrid());
+                    EXPECT_EQ(visit(p.x, p.z, reach - 896, reach, unitsOnly, armies[q]), walked)
+                        << when << ": army " << q << ", reach " << reach << (unitsOnly ? ", units only" : "");
+                    found += walked.size();
+                }
             }
         }
         EXPECT_GT(found, armies.size()) << when << ": the crowds meet";
@@ -166,6 +171,7 @@ TEST_F(ArmyIndexTest, ThePositionGridKeepsTheTreeWalksOrder) {
     tree.Remove(armies[1]);
     EXPECT_FALSE(tree.IsPositionGridOpen());
     compare("one unfiled");
+    for (std::uint16_t i = 0; i < 400; ++i) GetGameData().gunzeis[i].mode = 0;  // the game data's Clear keeps the records
 }
 
 TEST_F(ArmyIndexTest, HaltSlotsSplitTheSidesAtANode) {
