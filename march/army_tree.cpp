@@ -12,6 +12,7 @@ bool CGunzeiTreeManager::Init(vhgl::IMemoryAllocator* allocator) {
 
 void CGunzeiTreeManager::Release() {
     gridOpen_ = false;
+    ClearGrid();
     armyTree_.Clear();
     placeTree_.Clear();
     armies_.Release();
@@ -88,9 +89,13 @@ std::int32_t CGunzeiTreeManager::BucketRow(std::int64_t z) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, 0, kBucketRows - 1));
 }
 
+std::int32_t CGunzeiTreeManager::BucketOf(const GridNode& node) {
+    return (node.party ? kLayerBuckets : 0) + BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
+}
+
 void CGunzeiTreeManager::Link(std::int32_t index) {
     GridNode& node = gridNodes_[static_cast<std::size_t>(index)];
-    node.bucket = (node.party ? kLayerBuckets : 0) + BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
+    node.bucket = BucketOf(node);
     std::int32_t& head = buckets_[static_cast<std::size_t>(node.bucket)];
     node.prev = -1;
     node.next = head;
@@ -109,33 +114,58 @@ void CGunzeiTreeManager::Unlink(std::int32_t index) {
     node.prev = node.next = node.bucket = -1;
 }
 
-bool CGunzeiTreeManager::OpenPositionGrid() {
-    gridOpen_ = false;
-    if (!IsSetUp()) return false;
-    // Opened twice an hour: only the nodes and buckets the last opening used are cleared.
-    if (gridNodes_.empty()) {
-        gridNodes_.assign(kArmyEntries, GridNode{});
-        buckets_.assign(2 * static_cast<std::size_t>(kLayerBuckets), -1);
-    }
+void CGunzeiTreeManager::ClearGrid() {
     for (const std::uint16_t index : gridUsed_) {
         GridNode& node = gridNodes_[index];
         if (node.bucket >= 0) buckets_[static_cast<std::size_t>(node.bucket)] = -1;
         node = GridNode{};
     }
     gridUsed_.clear();
-    // Each army at its table index; an object without one cannot be followed by NoteMoved.
+}
+
+bool CGunzeiTreeManager::OpenPositionGrid() {
+    gridOpen_ = false;
+    if (!IsSetUp()) return false;
+    if (gridNodes_.empty()) {
+        gridNodes_.assign(kArmyEntries, GridNode{});
+        buckets_.assign(2 * static_cast<std::size_t>(kLayerBuckets), -1);
+    }
+    // Opened twice an hour: the nodes stay from the last opening, and only the armies that moved,
+    // were filed or were unfiled since then change their buckets.
+    ++gridOpening_;
     for (CQuadTreeObject<CTargetFunc>* e = armies_.First(); e != nullptr; e = e->next) {
+        // Each army at its table index; an object without one cannot be followed by NoteMoved.
         const std::uint16_t index = e->object->GetIndex();
-        if (index >= kArmyEntries || gridNodes_[index].object != nullptr) return false;
-        gridUsed_.push_back(index);
+        if (index >= kArmyEntries || gridNodes_[index].opening == gridOpening_) {
+            ClearGrid();
+            return false;
+        }
         GridNode& node = gridNodes_[index];
+        node.opening = gridOpening_;
+        if (node.object != e->object && node.bucket >= 0) Unlink(index);
+        if (node.bucket < 0 && node.object == nullptr) gridUsed_.push_back(index);
         node.object = e->object;
         node.pushed = e->pushed;
         node.cell = e->cell;
         node.party = static_cast<const CGunzeiFunc*>(e->object)->IsTravellingParty();
         e->object->GetPosition(&node.x, &node.z);
+        const std::int32_t bucket = BucketOf(node);
+        if (bucket == node.bucket) continue;
+        if (node.bucket >= 0) Unlink(index);
         Link(index);
     }
+    // The armies no longer filed leave the grid.
+    std::size_t kept = 0;
+    for (const std::uint16_t index : gridUsed_) {
+        GridNode& node = gridNodes_[index];
+        if (node.opening != gridOpening_) {
+            if (node.bucket >= 0) Unlink(index);
+            node = GridNode{};
+            continue;
+        }
+        gridUsed_[kept++] = index;
+    }
+    gridUsed_.resize(kept);
     gridOpen_ = true;
     return true;
 }
@@ -148,8 +178,7 @@ void CGunzeiTreeManager::NoteMoved(const CTargetFunc* target) {
     // Not filed: not in the grid either.
     if (node.object != target) return;
     target->GetPosition(&node.x, &node.z);
-    const std::int32_t bucket = (node.party ? kLayerBuckets : 0) + BucketRow(node.z) * kBucketColumns + BucketColumn(node.x);
-    if (bucket == node.bucket) return;
+    if (BucketOf(node) == node.bucket) return;
     Unlink(index);
     Link(index);
 }

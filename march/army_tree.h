@@ -83,6 +83,7 @@ private:
         std::int32_t bucket = -1;
         std::int32_t next = -1;  // the bucket's chain, by army index
         std::int32_t prev = -1;
+        std::uint32_t opening = 0;  // the last opening that found it filed
         bool party = false;
     };
     struct Near {
@@ -98,7 +99,9 @@ private:
     [[nodiscard]] std::uint32_t CellOf(const CGunzeiFTree& tree, CQuadTreeObject<CTargetFunc>* entry) const;
     [[nodiscard]] static std::int32_t BucketColumn(std::int64_t x);
     [[nodiscard]] static std::int32_t BucketRow(std::int64_t z);
+    [[nodiscard]] static std::int32_t BucketOf(const GridNode& node);
     void Link(std::int32_t index);
+    void ClearGrid();
     void Unlink(std::int32_t index);
 
     CGunzeiFTree armyTree_;
@@ -109,7 +112,8 @@ private:
     bool gridOpen_ = false;
     bool visiting_ = false;
     std::vector<GridNode> gridNodes_;      // by army index
-    std::vector<std::uint16_t> gridUsed_;  // the indices the last opening took
+    std::vector<std::uint16_t> gridUsed_;  // the indices of the nodes in the grid
+    std::uint32_t gridOpening_ = 0;
     std::vector<std::int32_t> buckets_;    // chain heads, row by row
     std::vector<Near> near_;
 };

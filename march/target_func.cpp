@@ -237,12 +237,15 @@ void CPlaceFunc::FindContacts() {
     const std::uint32_t element = graph.GetElementIndex(node);
     static ArmyContactList hostile;
     hostile.clear();
+    // The place's own side, looked up once for all the armies standing there.
+    const bool active = IsActive();
+    const int own = active ? TargetForceIdOf(GetForce()) : -1;
     for (std::int32_t n = armies.Head(element); n != CIndexedListPool<CGunzeiFunc*>::kNone;) {
         const std::int32_t next = armies.Next(n);
         CGunzeiFunc* army = armies.Value(n);
         if (army == nullptr || !army->IsActive()) {
             armies.Remove(element, n);
-        } else if (IsActive() && AreForcesHostile(TargetForceIdOf(GetForce()), TargetForceIdOf(army->GetForce()), false, false)) {
+        } else if (active && AreForcesHostile(own, TargetForceIdOf(army->GetForce()), false, false)) {
             hostile.push_back(army);
         } else {
             friendlyContacts.push_back(army);
