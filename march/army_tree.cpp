@@ -1,7 +1,12 @@
 #include "march/army_tree.h"
 
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "march/gunzei_fields.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
+
+static_assert(CGunzeiTreeManager::kArmyEntries <= CGunzei::kCount, "a filed army's table index is its record's");
 
 bool CGunzeiTreeManager::Init(vhgl::IMemoryAllocator* allocator) {
     Release();
@@ -133,6 +138,8 @@ bool CGunzeiTreeManager::OpenPositionGrid() {
     // Opened twice an hour: the nodes stay from the last opening, and only the armies that moved,
     // were filed or were unfiled since then change their buckets.
     ++gridOpening_;
+    // The tree files armies only: their positions and kinds are read from their records here.
+    const CGame& game = GetGameData();
     for (CQuadTreeObject<CTargetFunc>* e = armies_.First(); e != nullptr; e = e->next) {
         // Each army at its table index; an object without one cannot be followed by NoteMoved.
         const std::uint16_t index = e->object->GetIndex();
@@ -147,8 +154,10 @@ bool CGunzeiTreeManager::OpenPositionGrid() {
         node.object = e->object;
         node.pushed = e->pushed;
         node.cell = e->cell;
-        node.party = static_cast<const CGunzeiFunc*>(e->object)->IsTravellingParty();
-        e->object->GetPosition(&node.x, &node.z);
+        const CGunzei& record = game.gunzeis[index];
+        node.party = record.mode != 0;
+        node.x = GunzeiX(record);
+        node.z = GunzeiZ(record);
         const std::int32_t bucket = BucketOf(node);
         if (bucket == node.bucket) continue;
         if (node.bucket >= 0) Unlink(index);

@@ -110,19 +110,25 @@ void CGunzeiFunc::MoveHour() {
                 index->RegisterNearNodes(this, false);
             }
         }
-        CTargetFunc* opponent = GetBattleOpponent();
-        if (opponent == nullptr || !opponent->IsActive()) {
-            opponent = nullptr;
-            CPlaceFunc* place = current != nullptr ? current->GetTarget() : nullptr;
-            if (place != nullptr && place->IsActive() && AreTargetsHostile(this, place)) opponent = place;
-        }
-        if (opponent != nullptr) {
+        // It turns toward its opponent, else toward a hostile place at its node; an army that
+        // stands on the place's point has nowhere to turn, so the sides are compared only when
+        // the place lies apart from it.
+        const auto turnToward = [&](const CTargetFunc* target) {
             std::int32_t ox = 0;
             std::int32_t oz = 0;
-            opponent->GetPosition(&ox, &oz);
+            target->GetPosition(&ox, &oz);
             const SIntVector toward = Minus({ox, oz}, start);
-            if (Squared(toward) > 64) SetHeading(NormalizeIntVector(toward));
+            return Squared(toward) > 64 ? toward : SIntVector{0, 0};
+        };
+        const CTargetFunc* opponent = GetBattleOpponent();
+        SIntVector toward{0, 0};
+        if (opponent != nullptr && opponent->IsActive()) {
+            toward = turnToward(opponent);
+        } else if (CPlaceFunc* place = current != nullptr ? current->GetTarget() : nullptr; place != nullptr && place->IsActive()) {
+            toward = turnToward(place);
+            if (toward != SIntVector{0, 0} && !AreTargetsHostile(this, place)) toward = {0, 0};
         }
+        if (toward != SIntVector{0, 0}) SetHeading(NormalizeIntVector(toward));
         return;
     }
     if (route == nullptr && record.path.Count() > 1) SetGunzeiRoadLink(this, record.path.First()->GetRoute(record.path.At(1)));
