@@ -224,6 +224,7 @@ bool CTargetNode::IsPlace380Node() const {
 CNodeManager::~CNodeManager() { Release(); }
 
 bool CNodeManager::Load(CArchive& archive) {
+    ++changes_;
     Release();
     if (block_ == nullptr) block_ = ::operator new(kBlockSize, std::nothrow);
     if (block_ == nullptr || !allocator_.InitHeap(block_, kBlockSize, 4, 4, 16)) return false;
@@ -286,6 +287,7 @@ bool CNodeManager::LoadGraph(CArchive& archive) {
 }
 
 void CNodeManager::Release() {
+    ++changes_;
     tree_.Clear();
     armies_.Release();
     DeleteArray(allocator_, targets_, targetCount_ + 1);
@@ -301,11 +303,13 @@ void CNodeManager::Release() {
 }
 
 void CNodeManager::PrepareGraph() {
+    ++changes_;
     for (std::uint32_t i = 0; i < targetCount_; ++i) targets_[i].ComputeLengths();
     for (std::uint32_t j = 0; j < pointCount_; ++j) points_[j].ComputeLengths();
 }
 
 void CNodeManager::LinkRoutes() {
+    ++changes_;
     for (std::uint32_t a = 0; a < targetCount_; ++a) {
         CTargetNode& from = targets_[a];
         for (unsigned i = 0; i < CTargetNode::kMaxNeighbours; ++i) {
