@@ -58,12 +58,13 @@ void CGunzeiTreeManager::Remove(const CTargetFunc* target) {
 
 void CGunzeiTreeManager::UpdateArmyCells() {
     gridOpen_ = false;
+    const CGame& game = GetGameData();
     for (CQuadTreeObject<CTargetFunc>* e = armies_.First(); e != nullptr; e = e->next) {
         // Most armies stand still from hour to hour: an army where it was filed keeps its cell.
-        std::int32_t x = 0;
-        std::int32_t z = 0;
-        e->object->GetPosition(&x, &z);
-        if (e->filedAtKnown && x == e->filedX && z == e->filedZ) continue;
+        // The tree files armies only; the position is read from the record GetPosition reads.
+        const std::uint16_t index = e->object->GetIndex();
+        const CGunzei& record = game.gunzeis[index < CGunzei::kCount ? index : 0];
+        if (e->filedAtKnown && GunzeiX(record) == e->filedX && GunzeiZ(record) == e->filedZ) continue;
         const std::uint32_t cell = CellOf(armyTree_, e);
         if (cell == e->cell) continue;
         armyTree_.RemoveFromCell(e);

@@ -16,6 +16,7 @@
 #include "data/town.h"
 #include "march/army_tree.h"
 #include "march/battlefield.h"
+#include "march/gunzei_fields.h"
 #include "march/road_graph.h"
 #include "march/road_walk.h"
 #include "rules/bushou_getters.h"
@@ -122,11 +123,9 @@ void CTargetFunc::FindContacts() {
         const std::uint16_t index = army->GetIndex();
         const CGunzei& record = GetGameData().gunzeis[index < CGunzeiFunc::kCount ? index : 0];
         if (record.mode != 0) return false;
-        std::int32_t ax = 0;
-        std::int32_t az = 0;
-        army->GetPosition(&ax, &az);
-        const std::int64_t dx = static_cast<std::int64_t>(ax) - x;
-        const std::int64_t dz = static_cast<std::int64_t>(az) - z;
+        // Its position, as GetPosition reads it from the same record.
+        const std::int64_t dx = static_cast<std::int64_t>(GunzeiX(record)) - x;
+        const std::int64_t dz = static_cast<std::int64_t>(GunzeiZ(record)) - z;
         const std::int64_t reach = static_cast<std::int64_t>(radius) + army->GetContactRadius();
         return dx * dx + dz * dz < reach * reach;
     };
