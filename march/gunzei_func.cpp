@@ -174,6 +174,7 @@ SIntVector CGunzeiFunc::Heading() const { return {GunzeiHeadingX(*GetRecord()), 
 void CGunzeiFunc::SetPosition(std::int32_t x, std::int32_t z) {
     GunzeiX(*GetRecord()) = x;
     GunzeiZ(*GetRecord()) = z;
+    GetGunzeiTreeManager().NoteMoved(this);
 }
 
 void CGunzeiFunc::SetHeading(SIntVector heading) {

@@ -56,6 +56,7 @@ class CGunzeiFunc final : public CTargetFunc {
 public:
     static constexpr std::uint16_t kCount = 1000;
     static constexpr std::uint32_t kHaltLeader = gunzei_flag::kHaltLeader;
+    static constexpr std::int32_t kContactRadius = 1024;
 
     CGunzeiFunc() = default;
     explicit CGunzeiFunc(std::uint16_t index) : CTargetFunc(index) {}
@@ -75,7 +76,7 @@ public:
     [[nodiscard]] bool IsFallen() const override { return (flags & gunzei_flag::kWipedOut) != 0; }
     void GetPosition(std::int32_t* px, std::int32_t* pz) const override;
     [[nodiscard]] CTargetFunc* GetBattleOpponent() const override;
-    [[nodiscard]] std::int32_t GetContactRadius() const override { return 1024; }
+    [[nodiscard]] std::int32_t GetContactRadius() const override { return kContactRadius; }
     [[nodiscard]] std::int32_t GetSearchRadius() const override { return 1152; }
     [[nodiscard]] std::int32_t GetOuterRadius() const override { return 3072; }
     [[nodiscard]] int GetSoldiers() const override;

@@ -110,26 +110,44 @@ void CGunzeiFunc::MoveHour() {
                 index->RegisterNearNodes(this, false);
             }
         }
-        CTargetFunc* opponent = GetBattleOpponent();
-        if (opponent == nullptr || !opponent->IsActive()) {
-            opponent = nullptr;
-            CPlaceFunc* place = current != nullptr ? current->GetTarget() : nullptr;
-            if (place != nullptr && place->IsActive() && AreTargetsHostile(this, place)) opponent = place;
-        }
-        if (opponent != nullptr) {
+        // It turns toward its opponent, else toward a hostile place at its node; an army that
+        // stands on the place's point has nowhere to turn, so the sides are compared only when
+        // the place lies apart from it.
+        const auto turnToward = [&](const CTargetFunc* target) {
             std::int32_t ox = 0;
             std::int32_t oz = 0;
-            opponent->GetPosition(&ox, &oz);
+            target->GetPosition(&ox, &oz);
             const SIntVector toward = Minus({ox, oz}, start);
-            if (Squared(toward) > 64) SetHeading(NormalizeIntVector(toward));
+            return Squared(toward) > 64 ? toward : SIntVector{0, 0};
+        };
+        const CTargetFunc* opponent = GetBattleOpponent();
+        SIntVector toward{0, 0};
+        if (opponent != nullptr && opponent->IsActive()) {
+            toward = turnToward(opponent);
+        } else if (CPlaceFunc* place = current != nullptr ? current->GetTarget() : nullptr; place != nullptr && place->IsActive()) {
+            toward = turnToward(place);
+            if (toward != SIntVector{0, 0} && !AreTargetsHostile(this, place)) toward = {0, 0};
         }
+        if (toward != SIntVector{0, 0}) SetHeading(NormalizeIntVector(toward));
         return;
     }
     if (route == nullptr && record.path.Count() > 1) SetGunzeiRoadLink(this, record.path.First()->GetRoute(record.path.At(1)));
     std::int32_t budget = HourStep();
     CGunzeiTreeManager& tree = GetGunzeiTreeManager();
-    const CQuadTreeResultList<CTargetFunc>* found =
-        tree.IsSetUp() ? &QueryGunzeiNear(tree, this, GetContactRadius() + 128 + budget) : nullptr;
+    // The armies this one may meet on its step, asked for when it first needs them (a party on
+    // a journey meets none, and the others stand still while it moves). Only armies of units are
+    // met, each within both contact radii of a point of the step, and the points stay within
+    // about twice the budget of the start (a reached node costs its rounded-down length): the
+    // others are left out of the query.
+    const std::int32_t farthest = 2 * kContactRadius + 3 * budget + 16;
+    const std::int32_t box = GetContactRadius() + 128 + budget;
+    const CQuadTreeResultList<CTargetFunc>* found = nullptr;
+    bool asked = false;
+    const auto met = [&]() {
+        if (!asked && tree.IsSetUp()) found = &tree.QueryUnitsNear(start.x, start.z, box, farthest, this);
+        asked = true;
+        return found;
+    };
     while (!waypoints.empty()) {
         const STargetRef& w = waypoints.front();
         const CGunzeiFunc* army = w.Kind() == TargetKind::Army ? w.GetArmy() : nullptr;
@@ -169,7 +187,7 @@ void CGunzeiFunc::MoveHour() {
         }
         CNode* blocking = FindHostileCityOrGateNear(this, point.x, point.z);
         Candidates candidates;
-        if (CollectMetArmies(found, blocking, point, entering, &candidates)) {
+        if (CollectMetArmies(IsTravellingParty() ? nullptr : met(), blocking, point, entering, &candidates)) {
             if (blocking != nullptr && candidates.empty()) {
                 if (CGunzeiMapIndex* index = Index()) {
                     index->NearLists().ForEach(blocking->id, [&](CGunzeiFunc* other) {

@@ -6,6 +6,7 @@
 // taken at set-up, so that filing and querying allocate nothing.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/system/allocator.h"
@@ -19,6 +20,13 @@ struct CQuadTreeObject {
     CQuadTreeObject* nextInCell = nullptr;
     CQuadTreeObject* next = nullptr;  // the list of entries in use; the free chain
     CQuadTreeObject* prev = nullptr;
+    // When it was last pushed into its cell: a cell's list runs from the latest push to the
+    // earliest, so this gives an entry's place in it without walking the list.
+    std::uint64_t pushed = 0;
+    // Where its owner last filed it from, for an owner that re-files only what moved.
+    std::int32_t filedX = 0;
+    std::int32_t filedZ = 0;
+    bool filedAtKnown = false;
 };
 
 // The cell pyramid without entry pools.
@@ -72,30 +80,51 @@ public:
     [[nodiscard]] static std::uint32_t MortonCode(std::uint16_t column, std::uint16_t row) {
         const std::uint32_t c = column < 31 ? column : 31;
         const std::uint32_t r = row < 31 ? row : 31;
-        std::uint32_t code = 0;
-        for (std::uint32_t i = 0; i < kDeepestLevel; ++i) {
-            code |= ((c >> i) & 1u) << (2 * i);
-            code |= ((r >> i) & 1u) << (2 * i + 1);
-        }
-        return code;
+        return Spread(c) | (Spread(r) << 1);
     }
 
     // The smallest cell that holds the box (corners in any order, clamped into the rectangle).
     [[nodiscard]] std::uint32_t GetCellOfBox(float x0, float z0, float x1, float z1) const {
         const std::uint32_t a = MortonCode(Column(x0 < x1 ? x0 : x1), Row(z0 < z1 ? z0 : z1));
         const std::uint32_t b = MortonCode(Column(x0 < x1 ? x1 : x0), Row(z0 < z1 ? z1 : z0));
-        const std::uint32_t diff = a ^ b;
-        std::uint32_t u = 0;
-        for (std::uint32_t i = 0; i < kDeepestLevel; ++i) {
-            if (((diff >> (2 * i)) & 3u) != 0) u = i + 1;
-        }
+        // The levels the corners part at: one more than the highest pair of bits that differs.
+        const auto u = static_cast<std::uint32_t>((std::bit_width(a ^ b) + 1) / 2);
         const std::uint32_t cell = (b >> (2 * u)) + (powers_[kDeepestLevel - u] - 1) / 3;
         return cell > kCellCount ? 0 : cell;
+    }
+
+    // The place of a cell in the order VisitBox walks the cells for a box of cell query: 0 for the
+    // query cell, its descendants next in depth-first order, then its ancestors from the nearest
+    // up; kNotVisited for a cell that walk does not reach.
+    static constexpr std::uint32_t kNotVisited = 0xFFFFFFFFu;
+    [[nodiscard]] static std::uint32_t VisitRank(std::uint32_t query, std::uint32_t cell) {
+        if (cell == query) return 0;
+        const std::uint32_t qd = Depth(query);
+        const std::uint32_t cd = Depth(cell);
+        if (cd < qd) {
+            std::uint32_t up = query;
+            for (std::uint32_t d = qd; d > cd; --d) up = (up - 1) / 4;
+            return up == cell ? kAncestorRank + (qd - cd) : kNotVisited;
+        }
+        // Below the query cell: the child taken at each level, as base-5 digits 1-4 from the
+        // top with 0 past the cell's own depth, orders a subtree after its root and before the
+        // next sibling's.
+        std::uint32_t digits[kDeepestLevel] = {};
+        std::uint32_t down = cell;
+        for (std::uint32_t d = cd; d > qd; --d) {
+            digits[d - qd - 1] = (down - 1) % 4 + 1;
+            down = (down - 1) / 4;
+        }
+        if (down != query) return kNotVisited;
+        std::uint32_t rank = 0;
+        for (std::uint32_t digit : digits) rank = rank * 5 + digit;
+        return 1 + rank;
     }
 
     // Pushes an entry at the front of a cell's list (nothing for a cell beyond the pyramid).
     void PushToCell(CQuadTreeObject<T>* entry, std::uint32_t cell) {
         entry->cell = cell;
+        entry->pushed = ++pushes_;
         entry->prevInCell = nullptr;
         entry->nextInCell = nullptr;
         if (cells_ == nullptr || cell >= kCellCount) return;
@@ -139,6 +168,22 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kAncestorRank = 4000;  // past every descendant's rank (below 5^5)
+
+    // Bits 0-4 of v moved to the even bits 0-8.
+    [[nodiscard]] static constexpr std::uint32_t Spread(std::uint32_t v) {
+        v = (v | (v << 4)) & 0x10Fu;
+        v = (v | (v << 2)) & 0x133u;
+        v = (v | (v << 1)) & 0x155u;
+        return v;
+    }
+    // 0 for the root, 5 for the finest grid.
+    [[nodiscard]] static std::uint32_t Depth(std::uint32_t cell) {
+        std::uint32_t depth = 0;
+        for (std::uint32_t first = 1, span = 4; cell >= first; first += span, span *= 4) ++depth;
+        return depth;
+    }
+
     struct Cell {
         std::uint32_t filedBelow = 0;  // the entries filed in this cell and its descendants
         CQuadTreeObject<T>* head = nullptr;
@@ -187,6 +232,7 @@ private:
     float cellWidth_ = 1.0f;
     float cellDepth_ = 1.0f;
     std::uint32_t entryCount_ = 0;
+    std::uint64_t pushes_ = 0;
     vhgl::IMemoryAllocator* allocator_ = nullptr;
 };
 

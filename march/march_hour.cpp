@@ -155,13 +155,21 @@ void UpdateMapArmiesHourly() {
     Pass("BeginHour");
     for (CPlaceFunc* p : places) p->BeginHour();
     for (CGunzeiFunc* a : armies) a->BeginHour();
+    // The contact searches of these two passes look at the armies near each one through the
+    // tree's position grid; nothing in between the opening and the closing moves an army other
+    // than through SetPosition, which keeps the grid up.
+    CGunzeiTreeManager& tree = GetGunzeiTreeManager();
     Pass("FindContacts");
     for (CPlaceFunc* p : places) p->FindContacts();
+    (void)tree.OpenPositionGrid();
     for (CGunzeiFunc* a : armies) a->FindContacts();
+    tree.ClosePositionGrid();
     Pass("DecideHour");
     for (CGunzeiFunc* a : GunzeiInPlay()) a->DecideHour();
     Pass("MoveHour");
+    (void)tree.OpenPositionGrid();
     for (CGunzeiFunc* a : GunzeiInPlay()) a->MoveHour();
+    tree.ClosePositionGrid();
     Pass("UpdateHourly");
     {
         StepScope battles(ProfileStep::kBattles);

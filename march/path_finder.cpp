@@ -541,6 +541,84 @@ void CNodePathFinder::Expand(std::uint32_t s, std::uint32_t goal) {
     }
 }
 
+void CNodePathFinder::BuildEntries() {
+    const CNodeManager& graph = Graph();
+    const std::uint32_t count = graph.GetElementCount();
+    // Counting first, then filling, so that each element's ways lie together in slot order.
+    const auto build = [&](bool targets, std::vector<std::uint32_t>& start, std::vector<Entry>& out) {
+        start.assign(count + 1, 0);
+        out.clear();
+        const auto each = [&](auto&& f) {
+            for (std::uint32_t s = 0; s < count; ++s) {
+                const CNode* node = graph.GetElement(s);
+                if (node == nullptr) continue;
+                if (targets) {
+                    const CTargetNode* t = AsTarget(node);
+                    if (t == nullptr) continue;
+                    for (unsigned i = 0; i < t->neighbourCount; ++i) {
+                        const CTargetNode* next = t->GetNextTarget(i);
+                        if (next != nullptr) f(graph.GetTargetElementIndex(next), s, i);
+                    }
+                } else {
+                    for (unsigned i = 0; i < node->neighbourCount; ++i) {
+                        const CNode* next = node->GetNeighbour(i);
+                        if (next != nullptr) f(graph.GetElementIndex(next), s, i);
+                    }
+                }
+            }
+        };
+        each([&](std::uint32_t n, std::uint32_t, unsigned) {
+            if (n < count) ++start[n + 1];
+        });
+        for (std::uint32_t n = 0; n < count; ++n) start[n + 1] += start[n];
+        out.resize(start[count]);
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        each([&](std::uint32_t n, std::uint32_t s, unsigned i) {
+            if (n < count) out[fill[n]++] = Entry{s, i};
+        });
+    };
+    build(false, entryStart_, entries_);
+    build(true, targetEntryStart_, targetEntries_);
+    entriesBuiltAt_ = graph.Changes();
+    entriesCount_ = count;
+    entriesBuilt_ = true;
+}
+
+bool CNodePathFinder::CanEverEnter(std::uint32_t goal) {
+    const CNodeManager& graph = Graph();
+    if (!entriesBuilt_ || entriesBuiltAt_ != graph.Changes() || entriesCount_ != graph.GetElementCount()) BuildEntries();
+    if (goal >= entriesCount_) return true;
+    // As CanEnter sees the goal: these refusals hold through the whole search.
+    const bool outsideCorridor = useCorridor_ && (At(goal).flags & kInCorridor) == 0;
+    const bool targets = (searchFlags_ & kPathTargetsOnly) != 0;
+    const std::vector<std::uint32_t>& start = targets ? targetEntryStart_ : entryStart_;
+    const std::vector<Entry>& ways = targets ? targetEntries_ : entries_;
+    for (std::uint32_t w = start[goal]; w < start[goal + 1]; ++w) {
+        const CNode* node = graph.GetElement(ways[w].from);
+        const CRouteData* link = nullptr;
+        const CNode* next = nullptr;
+        if (targets) {
+            const CTargetNode* t = AsTarget(node);
+            // A way that no longer leads here: the table is not to be trusted.
+            if (t == nullptr || ways[w].slot >= t->neighbourCount || t->GetNextTarget(ways[w].slot) == nullptr ||
+                graph.GetTargetElementIndex(t->GetNextTarget(ways[w].slot)) != goal) {
+                return true;
+            }
+            next = t->GetNextTarget(ways[w].slot);
+            link = t->GetDirectionRoute(ways[w].slot);
+        } else {
+            next = node != nullptr && ways[w].slot < node->neighbourCount ? node->GetNeighbour(ways[w].slot) : nullptr;
+            if (next == nullptr || graph.GetElementIndex(next) != goal) return true;
+            link = node->GetRoute(next);
+        }
+        if (outsideCorridor && next->IsTargetNode()) continue;
+        if (link == nullptr || (link->Flags() & CRouteData::kClosed) != 0) continue;
+        if (restrictedClosed_ && (link->Flags() & CRouteData::kRestricted) != 0) continue;
+        return true;
+    }
+    return false;
+}
+
 void CNodePathFinder::MarkBlocked(const TargetRefList* list) {
     if (list == nullptr) return;
     for (const STargetRef& ref : *list) {
@@ -569,6 +647,7 @@ std::int32_t CNodePathFinder::Search(std::uint32_t start, std::uint32_t goal, CN
             }
         }
     }
+    if (start != goal && !CanEverEnter(goal)) return -1;
     At(start).cost = 0;
     InsertOpen(start);
     for (std::int32_t first = FirstOpen(); first >= 0; first = FirstOpen()) {

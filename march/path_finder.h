@@ -112,6 +112,11 @@ private:
     [[nodiscard]] std::int32_t FirstOpen();
     [[nodiscard]] bool CanEnter(std::uint32_t t, std::uint32_t f, std::uint32_t goal, const CNode* to, const CRouteData* link);
     void MarkBlocked(const TargetRefList* list);
+    // False when no link the search may take leads into the goal: every road into it closed
+    // (to the searching force) or the goal outside the corridor. Such a search would open every
+    // element it can reach before failing, and the marches ask for such goals every hour.
+    [[nodiscard]] bool CanEverEnter(std::uint32_t goal);
+    void BuildEntries();
     // A search over all elements directly (the target-node option cleared).
     std::int32_t SearchAll(std::uint32_t a, std::uint32_t b, CNodePath* path, bool append);
     // The best of searches from each start to each goal; -1 when none succeeds.
@@ -122,6 +127,20 @@ private:
     std::uint32_t count_ = 0;
     std::vector<OpenEntry> open_;
     std::uint32_t openOrder_ = 0;
+    // The ways into each element, as (element, neighbour slot) pairs from which Expand reaches
+    // it: over every neighbour, and over the next target nodes for the target-node searches.
+    // Built from the graph as its change count gave it.
+    struct Entry {
+        std::uint32_t from;
+        std::uint32_t slot;
+    };
+    std::vector<std::uint32_t> entryStart_;  // per element, into entries_, then the target ways
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> targetEntryStart_;
+    std::vector<Entry> targetEntries_;
+    std::uint32_t entriesBuiltAt_ = 0;
+    std::uint32_t entriesCount_ = 0;
+    bool entriesBuilt_ = false;
     std::uint32_t stamp_ = 0;
     bool restrictedClosed_ = false;  // restricted links are closed to the searching force
     CIndexedListPool<CNode*> pool_;

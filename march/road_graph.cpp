@@ -21,21 +21,17 @@ constexpr std::uint32_t kBoundPlaces = 460;
 static_assert(SNodeRecord::kMaxCoordinate >= CNodeManager::kMapWidth && SNodeRecord::kMaxCoordinate >= CNodeManager::kMapDepth,
               "the records' bound holds the whole stage");
 
-// The integer square root of the graph: doubling, then Newton steps from above.
+// The integer square root of the graph, the whole number below the root: taken from the
+// floating-point root and set right by a step or two, as a length is asked for every hour of
+// every march step and every route searched (the doubling and Newton steps it replaces gave the
+// same number, a division each).
 std::int64_t IntSqrt(std::int64_t s) {
     if (s <= 0) return 0;
-    std::int64_t g = 1;
-    std::int64_t f = s;
-    while (g < f) {
-        g <<= 1;
-        f >>= 1;
-    }
-    for (;;) {
-        const std::int64_t next = (g + s / g) / 2;
-        if (next >= g) break;
-        g = next;
-    }
-    return g;
+    const auto square = static_cast<std::uint64_t>(s);
+    auto g = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
+    while (g * g > square) --g;
+    while ((g + 1) * (g + 1) <= square) ++g;
+    return static_cast<std::int64_t>(g);
 }
 
 template <class T>
@@ -228,6 +224,7 @@ bool CTargetNode::IsPlace380Node() const {
 CNodeManager::~CNodeManager() { Release(); }
 
 bool CNodeManager::Load(CArchive& archive) {
+    ++changes_;
     Release();
     if (block_ == nullptr) block_ = ::operator new(kBlockSize, std::nothrow);
     if (block_ == nullptr || !allocator_.InitHeap(block_, kBlockSize, 4, 4, 16)) return false;
@@ -290,6 +287,7 @@ bool CNodeManager::LoadGraph(CArchive& archive) {
 }
 
 void CNodeManager::Release() {
+    ++changes_;
     tree_.Clear();
     armies_.Release();
     DeleteArray(allocator_, targets_, targetCount_ + 1);
@@ -305,11 +303,13 @@ void CNodeManager::Release() {
 }
 
 void CNodeManager::PrepareGraph() {
+    ++changes_;
     for (std::uint32_t i = 0; i < targetCount_; ++i) targets_[i].ComputeLengths();
     for (std::uint32_t j = 0; j < pointCount_; ++j) points_[j].ComputeLengths();
 }
 
 void CNodeManager::LinkRoutes() {
+    ++changes_;
     for (std::uint32_t a = 0; a < targetCount_; ++a) {
         CTargetNode& from = targets_[a];
         for (unsigned i = 0; i < CTargetNode::kMaxNeighbours; ++i) {

@@ -191,6 +191,9 @@ public:
     void LinkRoutes();
 
     [[nodiscard]] bool IsLoaded() const { return elements_ != nullptr; }
+    // Moves on whenever the graph's elements, neighbours or links may have changed (loads,
+    // releases, preparing and linking), for those that keep something built from them.
+    [[nodiscard]] std::uint32_t Changes() const { return changes_; }
     [[nodiscard]] std::uint32_t GetElementCount() const { return elementCount_; }
     [[nodiscard]] std::uint32_t GetTargetCount() const { return targetCount_; }
     [[nodiscard]] std::uint32_t GetPointCount() const { return pointCount_; }
@@ -216,6 +219,7 @@ private:
 
     void* block_ = nullptr;
     vhgl::CMemoryAllocator allocator_;
+    std::uint32_t changes_ = 0;
     std::uint32_t elementCount_ = 0;
     std::uint32_t targetCount_ = 0;
     std::uint32_t pointCount_ = 0;

@@ -16,6 +16,7 @@
 #include "data/town.h"
 #include "march/army_tree.h"
 #include "march/battlefield.h"
+#include "march/gunzei_fields.h"
 #include "march/road_graph.h"
 #include "march/road_walk.h"
 #include "rules/bushou_getters.h"
@@ -108,32 +109,38 @@ void CTargetFunc::FindContacts() {
     GetPosition(&x, &z);
     const std::int32_t radius = GetSearchRadius();
     const bool active = IsActive();
-    const int ownForce = active ? TargetForceIdOf(GetForce()) : -1;
-    // Every army asks this each hour, and most candidates are parties on a journey: the tree is
-    // walked in place, in the order of its query, rather than through the query's result list.
-    // The army tree files armies only (places have a tree of their own).
-    const auto fx = static_cast<float>(x);
-    const auto fz = static_cast<float>(z);
-    const auto fr = static_cast<float>(radius + 128);
-    GetGunzeiTreeManager().ArmyTree().VisitBox(fx - fr, fz - fr, fx + fr, fz + fr, [&](CTargetFunc* object) {
-        if (object == this) return;
-        auto* army = static_cast<CGunzeiFunc*>(object);
+    // The own force is looked up only once an army within reach needs it: most armies have none.
+    bool forceKnown = false;
+    int ownForce = -1;
+    // Every army asks this each hour: the armies are visited in the order of the tree's query
+    // without building its result list, and only the armies of units that can be within reach
+    // (the parties on a journey, which crowd the cities, are never contacts; the army tree files
+    // armies only, places have a tree of their own).
+    const auto within = [&](const CTargetFunc* object) {
+        const auto* army = static_cast<const CGunzeiFunc*>(object);
         // The army's record as CGunzeiFunc::GetRecord gives it, read here without the call.
         const std::uint16_t index = army->GetIndex();
         const CGunzei& record = GetGameData().gunzeis[index < CGunzeiFunc::kCount ? index : 0];
-        if (record.mode != 0) return;
-        std::int32_t ax = 0;
-        std::int32_t az = 0;
-        army->GetPosition(&ax, &az);
-        const std::int64_t dx = static_cast<std::int64_t>(ax) - x;
-        const std::int64_t dz = static_cast<std::int64_t>(az) - z;
+        if (record.mode != 0) return false;
+        // Its position, as GetPosition reads it from the same record.
+        const std::int64_t dx = static_cast<std::int64_t>(GunzeiX(record)) - x;
+        const std::int64_t dz = static_cast<std::int64_t>(GunzeiZ(record)) - z;
         const std::int64_t reach = static_cast<std::int64_t>(radius) + army->GetContactRadius();
-        if (dx * dx + dz * dz >= reach * reach) return;
-        if (active && army->IsActive() && AreForcesHostile(ownForce, TargetForceIdOf(army->GetForce()), false, false)) {
-            hostileContacts.push_back(army);
-        } else if (!Contains(friendlyContacts, army)) {
-            friendlyContacts.push_back(army);
+        return dx * dx + dz * dz < reach * reach;
+    };
+    GetGunzeiTreeManager().VisitNear(x, z, radius + 128, radius + CGunzeiFunc::kContactRadius, true, this, within, [&](CTargetFunc* object) {
+        auto* army = static_cast<CGunzeiFunc*>(object);
+        if (active && army->IsActive()) {
+            if (!forceKnown) {
+                ownForce = TargetForceIdOf(GetForce());
+                forceKnown = true;
+            }
+            if (AreForcesHostile(ownForce, TargetForceIdOf(army->GetForce()), false, false)) {
+                hostileContacts.push_back(army);
+                return;
+            }
         }
+        if (!Contains(friendlyContacts, army)) friendlyContacts.push_back(army);
     });
 }
 
@@ -228,12 +235,15 @@ void CPlaceFunc::FindContacts() {
     const std::uint32_t element = graph.GetElementIndex(node);
     static ArmyContactList hostile;
     hostile.clear();
+    // The place's own side, looked up once for all the armies standing there.
+    const bool active = IsActive();
+    const int own = active ? TargetForceIdOf(GetForce()) : -1;
     for (std::int32_t n = armies.Head(element); n != CIndexedListPool<CGunzeiFunc*>::kNone;) {
         const std::int32_t next = armies.Next(n);
         CGunzeiFunc* army = armies.Value(n);
         if (army == nullptr || !army->IsActive()) {
             armies.Remove(element, n);
-        } else if (IsActive() && AreForcesHostile(TargetForceIdOf(GetForce()), TargetForceIdOf(army->GetForce()), false, false)) {
+        } else if (active && AreForcesHostile(own, TargetForceIdOf(army->GetForce()), false, false)) {
             hostile.push_back(army);
         } else {
             friendlyContacts.push_back(army);

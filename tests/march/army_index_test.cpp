@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,91 @@ TEST_F(ArmyIndexTest, TheArmyTreeLeavesOutTheAsker) {
     EXPECT_FALSE(results.Append(a));
     EXPECT_EQ(results.Count(), 3200u);
     results.Release();
+}
+
+// The position grid must give the armies the tree walk gives, in the walk's order, less only
+// those too far away: armies in cells on every level (boxes across the centre lines, the cell
+// borders and the map's edges), several at one point, and armies moved since they were filed.
+TEST_F(ArmyIndexTest, ThePositionGridKeepsTheTreeWalksOrder) {
+    CGunzeiTreeManager& tree = GetGunzeiTreeManager();
+    std::uint32_t seed = 12345;
+    const auto draw = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed >> 8) % n);
+    };
+    const std::int32_t lines[] = {382451, 195860, 193290, 97930, 4135, 760768, 0, 391721};
+    std::vector<CGunzeiFunc*> armies;
+    for (std::uint16_t i = 0; i < 400; ++i) {
+        std::int32_t x = 0;
+        std::int32_t z = 0;
+        switch (i % 4) {
+            case 0:  // anywhere, and off the map
+                x = draw(780000) - 10000;
+                z = draw(410000) - 10000;
+                break;
+            case 1:  // on a line that a cell's box may straddle
+                x = lines[draw(8)] + draw(4000) - 2000;
+                z = draw(391721);
+                break;
+            case 2:
+                x = draw(760768);
+                z = lines[draw(8)] + draw(4000) - 2000;
+                break;
+            default:  // crowds around the crossings of the upper levels' lines
+                x = std::array<std::int32_t, 3>{193293, 382451, 571609}[static_cast<std::size_t>(draw(3))] + 1500 * (draw(3) - 1);
+                z = std::array<std::int32_t, 3>{97930, 195860, 293790}[static_cast<std::size_t>(draw(3))] + 1500 * (draw(3) - 1);
+                break;
+        }
+        armies.push_back(Army(i, 0, x, z));
+        if (draw(3) == 0) GetGameData().gunzeis[i].mode = 1;  // a party on a journey
+        ASSERT_TRUE(tree.Insert(armies.back()));
+    }
+    // Some move after they were filed: their cells stay where they were until the update.
+    for (std::size_t i = 0; i < armies.size(); i += 7) armies[i]->SetPosition(armies[i]->Position().x + draw(6000) - 3000, armies[i]->Position().z + 2500);
+
+    const auto visit = [&](std::int32_t x, std::int32_t z, std::int32_t box, std::int32_t reach, bool unitsOnly, const CTargetFunc* excluded) {
+        std::vector<const CTargetFunc*> out;
+        tree.VisitNear(
+            x, z, box, reach, unitsOnly, excluded,
+            [&](const CTargetFunc* t) {
+                if (unitsOnly && static_cast<const CGunzeiFunc*>(t)->IsTravellingParty()) return false;
+                const SIntVector p = static_cast<const CGunzeiFunc*>(t)->Position();
+                const std::int64_t dx = static_cast<std::int64_t>(p.x) - x;
+                const std::int64_t dz = static_cast<std::int64_t>(p.z) - z;
+                return dx * dx + dz * dz < static_cast<std::int64_t>(reach) * reach;
+            },
+            [&](CTargetFunc* t) { out.push_back(t); });
+        return out;
+    };
+    const auto compare = [&](const char* when) {
+        std::size_t found = 0;
+        for (std::size_t q = 0; q < armies.size(); ++q) {
+            const SIntVector p = armies[q]->Position();
+            for (const std::int32_t reach : {2176, 3900}) {
+                for (const bool unitsOnly : {false, true}) {
+                    tree.ClosePositionGrid();
+                    const std::vector<const CTargetFunc*> walked = visit(p.x, p.z, reach - 896, reach, unitsOnly, armies[q]);
+                    ASSERT_TRUE(tree.OpenPositionGrid());
+                    EXPECT_EQ(visit(p.x, p.z, reach - 896, reach, unitsOnly, armies[q]), walked)
+                        << when << ": army " << q << ", reach " << reach << (unitsOnly ? ", units only" : "");
+                    found += walked.size();
+                }
+            }
+        }
+        EXPECT_GT(found, armies.size()) << when << ": the crowds meet";
+    };
+    compare("filed");
+    // Moves while the grid is open are followed; filing anew closes it.
+    ASSERT_TRUE(tree.OpenPositionGrid());
+    for (std::size_t i = 3; i < armies.size(); i += 5) armies[i]->SetPosition(armies[(i * 7) % armies.size()]->Position().x + 100, armies[i]->Position().z);
+    compare("moved");
+    tree.UpdateArmyCells();
+    EXPECT_FALSE(tree.IsPositionGridOpen());
+    compare("re-filed");
+    tree.Remove(armies[1]);
+    EXPECT_FALSE(tree.IsPositionGridOpen());
+    compare("one unfiled");
+    for (std::uint16_t i = 0; i < 400; ++i) GetGameData().gunzeis[i].mode = 0;  // the game data's Clear keeps the records
 }
 
 TEST_F(ArmyIndexTest, HaltSlotsSplitTheSidesAtANode) {

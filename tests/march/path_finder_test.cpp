@@ -104,6 +104,45 @@ TEST_F(PathFinderTest, TiesStartAsGoalAndAFullPool) {
     EXPECT_EQ(none.Count(), 0u);
 }
 
+// A goal is reached through whichever of its roads is open, and not at all when every road into
+// it is closed; the same finder follows each graph loaded in turn.
+TEST_F(PathFinderTest, AGoalIsReachedOnlyThroughAnOpenRoad) {
+    struct Case {
+        const char* roads;
+        std::uint16_t through;  // the target passed, 0 where the goal cannot be reached
+    };
+    const Case cases[] = {
+        {"road 0 a 1\nroad 0 b 2\nroad 1 c 3\nroad 2 d 3\n", 1},
+        {"road 0 a 1\nroad 0 b 2\nroad 1 c 3 flags=16\nroad 2 d 3\n", 2},
+        {"road 0 a 1\nroad 0 b 2\nroad 1 c 3 flags=16\nroad 2 d 3 flags=16\n", 0},
+        {"road 0 a 1 flags=16\nroad 0 b 2\nroad 1 c 3\nroad 2 d 3 flags=16\n", 0},
+        {"road 0 a 1\nroad 0 b 2\nroad 1 c 3\nroad 2 d 3 flags=16\n", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadRoadGraph(std::string("target 0 0 0\ntarget 1 1000 1000\ntarget 2 1000 -1000\ntarget 3 2000 0\n"
+                                              "point a 500 500\npoint b 500 -500\npoint c 1500 500\npoint d 1500 -500\n") +
+                                  c.roads));
+        CNodePathFinder& finder = ConstructNodePathFinder();
+        for (const std::uint32_t options : {0u, kPathTargetsFromStart}) {
+            finder.SetOptions(options, nullptr, nullptr, 0);
+            CNodePath path;
+            // Two roads of 1414 each: rounded to tens over the target nodes, else point by point.
+            const std::int32_t length = c.through == 0 ? -1 : (options == 0 ? 2 * 1410 : 4 * 707);
+            EXPECT_EQ(finder.FindPath(GetNode(0), GetNode(3), &path), length) << c.roads << options;
+            std::vector<CNode*> targets;
+            ListPathTargetNodes(path, &targets);
+            const std::vector<CNode*> expected =
+                c.through != 0 ? std::vector<CNode*>{GetNode(0), GetNode(c.through), GetNode(3)} : std::vector<CNode*>{};
+            EXPECT_EQ(targets, expected) << c.roads << options;
+        }
+        // The other way round, a closed road closes the way out of the start as well.
+        finder.SetOptions(0, nullptr, nullptr, 0);
+        CNodePath back;
+        EXPECT_EQ(finder.FindPath(GetNode(3), GetNode(0), &back) >= 0, c.through != 0) << c.roads;
+        ClearRoadGraph();
+    }
+}
+
 TEST_F(PathFinderTest, HostilePlacesAndArmiesAtAGate) {
     // City 0 to city 1 through gate 360 (short) or through city 2 (long).
     ASSERT_TRUE(LoadRoadGraph(

@@ -45,6 +45,20 @@ ByteWriter& Record(ByteWriter& w, std::uint16_t id, std::int32_t x, std::int32_t
     return w;
 }
 
+// The length is the whole number below the root, taken after halving both sides until they fit
+// in 15 bits and doubled back: the marches' steps and the routes' costs rest on these numbers.
+TEST(StraightLengthTest, IsTheRootRoundedDownAfterTheHalvings) {
+    struct Case {
+        std::int64_t dx, dz, length;
+    };
+    const Case cases[] = {
+        {0, 0, 0},       {3, 4, 5},         {-3, -4, 5},       {1, 1, 1},         {5, 5, 7},          {4, 7, 8},
+        {24, 7, 25},     {24, 6, 24},       {32766, 32766, 46338}, {32767, 0, 32766}, {99999, 1, 99996}, {100000, 0, 100000},
+        {760000, 391000, 854656}, {2000000000, -2000000000, 2828337152},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StraightLength(c.dx, c.dz), c.length) << c.dx << ", " << c.dz;
+}
+
 TEST_F(RoadGraphTest, ARecordTakesItsPresentNeighboursInOrder) {
     ByteWriter w;
     w.U32(8).U32(0);
