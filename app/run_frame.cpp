@@ -66,6 +66,8 @@ private:
 };
 
 // The game's play time, while the strategy loop runs.
+bool g_framesUnseen = false;
+
 void CountPlayTime() {
     // A background job rewrites the records: the frames under its notice are not play.
     if (AreGameRecordsOwnedByJob()) return;
@@ -76,6 +78,9 @@ void CountPlayTime() {
 }
 
 }  // namespace
+
+void SetFramesUnseen(bool unseen) { g_framesUnseen = unseen; }
+bool AreFramesUnseen() { return g_framesUnseen; }
 
 void SetScreenViewport() {
     if (auto viewport = GetFrameServices().setViewport; viewport != nullptr) {
@@ -136,7 +141,9 @@ int RunFrame() {
     Call(s.applyPendingScreenMode);
 
     StepScope draw(ProfileStep::kFrameDraw);
-    {
+    if (g_framesUnseen) {
+        frame.drawn = false;
+    } else {
         GraphicsLockGuard lock;
         if (BeginScene(frame.GetClearFlags(), frame.GetClearColor(), frame.GetClearDepth(),
                        frame.GetClearStencil())) {
@@ -149,7 +156,7 @@ int RunFrame() {
             Call(s.endScene);
         }
     }
-    Call(s.present);
+    if (!g_framesUnseen) Call(s.present);
 
     RecordFrameCall("pace");
     PaceFrame(frame.pacing, GetFrameTicks());

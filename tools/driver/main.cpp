@@ -92,6 +92,7 @@
 #include "app/field_operate.h"
 #include "app/game_steps.h"
 #include "app/main_frame.h"
+#include "app/run_frame.h"
 #include "app/static_init.h"
 #include "app/step_profile.h"
 #include "command/force_ai.h"
@@ -642,10 +643,13 @@ std::array<int, 60> g_lettersIssued{};
 std::array<std::uint16_t, CForce::kCount + CGundan::kCount + CCity::kCount> g_councilDaySeen{};
 int g_councilObjectives = 0;
 
-void CountIssuedLetters() {
+// Also notes every letter's kind for the diplomacy tally (0xFF out of use), so that the letters'
+// records are walked once an hour.
+void CountIssuedLetters(LetterKinds& kinds) {
     const CGame& game = GetGameData();
     for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
         const CNinmujou& letter = game.ninmujous[i];
+        kinds[i] = letter.IsValid() ? letter.letterKind : std::uint8_t{0xFF};
         if (letter.letterKind >= g_lettersIssued.size()) {
             g_letterSeen[i] = 0;
             continue;
@@ -688,8 +692,9 @@ void OnHour(int hour) {
     TallyForceWalkHour();
     TallyMilitaryHour();
     if (g_options.check != 0) CheckRecordsAtHour(hour);
-    CountIssuedLetters();
-    TallyDiplomacyHour(hour);
+    static LetterKinds letterKinds;
+    CountIssuedLetters(letterKinds);
+    TallyDiplomacyHour(hour, letterKinds);
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
@@ -866,6 +871,8 @@ int main(int argc, char** argv) {
         loop.onHour = &OnHour;
         loop.afterPass = &AfterPass;
         loop.instantFades = true;
+        // No one looks at the driver's frames.
+        SetFramesUnseen(true);
         (void)SetSetupScenario(g_options.scenario);
         // The scenario list chooses the scenario asked for.
         SetScenarioSelectScript(&GetSetupScenario);
