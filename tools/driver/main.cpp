@@ -471,6 +471,8 @@ double g_cpuAtYearStart = 0;
 // left pending for the resume flow. The digest is of the body as it came back from the file.
 bool SaveAndLoad(int slot, std::uint64_t* digest) {
     StepScope saving(ProfileStep::kSaveLoad, true);
+    // The windows of the flows are drawn, as a player sees them.
+    SetFramesUnseen(false);
     // The comment a player would type: the day (the comment takes no Latin letters).
     const std::string comment = std::to_string(GetGameData().GetDayCount());
     if (!PlaySaveFlow(slot, comment)) {
@@ -551,6 +553,7 @@ void PrintMeasures();
 // At the end of the pass of hour 0 of the day of the completion: the hero-story game is won.
 void CompleteHeroGame() {
     g_completionDue = false;
+    SetFramesUnseen(false);
     g_meter.Close();
     g_residentAtEnd = ResidentKib();
     std::printf("completing hero-story scenario %d on day %d\n", g_options.hero, g_options.completeAt);
@@ -688,6 +691,10 @@ void OnHour(int hour) {
         if (IsMonthDriverCall(call)) g_monthDays.push_back(game.GetDayCount());
     }
     if (g_phase != Phase::Playing) return;
+    // No one looks at the frames while the clock runs: they go undrawn until a save's flows or
+    // the hero-story chart. The set-up and the flows are drawn, as their windows go by what
+    // they drew.
+    SetFramesUnseen(true);
     CountStartedActions();
     TallyForceWalkHour();
     TallyMilitaryHour();
@@ -871,8 +878,6 @@ int main(int argc, char** argv) {
         loop.onHour = &OnHour;
         loop.afterPass = &AfterPass;
         loop.instantFades = true;
-        // No one looks at the driver's frames.
-        SetFramesUnseen(true);
         (void)SetSetupScenario(g_options.scenario);
         // The scenario list chooses the scenario asked for.
         SetScenarioSelectScript(&GetSetupScenario);
