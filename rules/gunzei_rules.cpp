@@ -80,9 +80,12 @@ int FindPlayerGunzei(int wantJourney) {
     // The music asks this every frame. One pass over the units marks those the player stands
     // in; an army that neither he leads nor names one of those units cannot hold him and is
     // passed by on its own ids, without the march's state of it or its units' records.
+    // (The player's id is a valid one, so a stored id names him exactly when it equals his.)
     std::bitset<CButai::kCount> holding;
-    for (std::size_t u = 0; u < game.butais.size(); ++u)
-        if (HoldsOfficer(game.butais[u], player)) holding.set(u);
+    for (std::size_t u = 0; u < game.butais.size(); ++u) {
+        const auto& officers = game.butais[u].bushouId;
+        if (std::find(officers.begin(), officers.end(), player) != officers.end()) holding.set(u);
+    }
     const auto mayHold = [&](const CGunzei& army) {
         if (army.leaderId == player) return true;
         if (holding.none()) return false;
