@@ -65,9 +65,10 @@ private:
     platform::CriticalSection* lock_;
 };
 
-// The game's play time, while the strategy loop runs.
+// See SetFramesUnseen.
 bool g_framesUnseen = false;
 
+// The game's play time, while the strategy loop runs.
 void CountPlayTime() {
     // A background job rewrites the records: the frames under its notice are not play.
     if (AreGameRecordsOwnedByJob()) return;

@@ -514,8 +514,9 @@ int CVhslDeviceCore::Unregister(CVhslCommitClient* player) {
 // --- the commit --------------------------------------------------------------------------------
 
 // The commit runs on the calling thread. Handed to the worker, it would run while the caller
-// holds both locks and waits for it, so nothing else could happen meanwhile either: the steps and
-// their order are the same, without the two thread switches that a game's every frame paid twice.
+// holds both locks and waits for it, so that nothing else could happen meanwhile either: the steps
+// and their order are the same, without a round trip to the worker (two thread switches) for each
+// commit of every frame.
 int CVhslDeviceCore::Commit(std::uint32_t mask) {
     COrderedGuard call(m_callLock);
     COrderedGuard state(m_stateLock);
