@@ -8,6 +8,7 @@
 #include "app/data_archive.h"
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
+#include "app/run_frame.h"
 #include "app/shared_services.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
@@ -176,7 +177,8 @@ void CMainFrame::Update() {
 }
 
 void CMainFrame::UpdateLate() {
-    DrawCutInBanner();
+    // The banner only lays out its prims for the frame's draw.
+    if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     BuildEffectLayers(kEffectLayersUpdated);
     UpdateStageLate();

@@ -65,6 +65,9 @@ private:
     platform::CriticalSection* lock_;
 };
 
+// See SetFramesUnseen.
+bool g_framesUnseen = false;
+
 // The game's play time, while the strategy loop runs.
 void CountPlayTime() {
     // A background job rewrites the records: the frames under its notice are not play.
@@ -76,6 +79,9 @@ void CountPlayTime() {
 }
 
 }  // namespace
+
+void SetFramesUnseen(bool unseen) { g_framesUnseen = unseen; }
+bool AreFramesUnseen() { return g_framesUnseen; }
 
 void SetScreenViewport() {
     if (auto viewport = GetFrameServices().setViewport; viewport != nullptr) {
@@ -136,7 +142,9 @@ int RunFrame() {
     Call(s.applyPendingScreenMode);
 
     StepScope draw(ProfileStep::kFrameDraw);
-    {
+    if (g_framesUnseen) {
+        frame.drawn = false;
+    } else {
         GraphicsLockGuard lock;
         if (BeginScene(frame.GetClearFlags(), frame.GetClearColor(), frame.GetClearDepth(),
                        frame.GetClearStencil())) {
@@ -149,7 +157,7 @@ int RunFrame() {
             Call(s.endScene);
         }
     }
-    Call(s.present);
+    if (!g_framesUnseen) Call(s.present);
 
     RecordFrameCall("pace");
     PaceFrame(frame.pacing, GetFrameTicks());

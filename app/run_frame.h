@@ -18,6 +18,12 @@ inline constexpr std::uint32_t kMaxPlayTime = 215999999;
 // messages, updates nor pacing: 4 as soon as quit has been requested, else 1.
 [[nodiscard]] int RunFrameLight(int count);
 
+// A program that never looks at its frames (the headless driver, which plays years in seconds)
+// has them go undrawn: every update runs and fills its draw lists as ever, but the scene, its
+// draws and the present are left out, and what the lists hold goes with the frame. Off by default.
+void SetFramesUnseen(bool unseen);
+[[nodiscard]] bool AreFramesUnseen();
+
 // The first update half of a pass.
 void UpdateCurrentFrame(CFrame& frame);
 // Waits until frames 1/60-second ticks have passed since the last paced frame of the record,

@@ -1,6 +1,7 @@
 #include "rules/gunzei_rules.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 
 #include "data/game.h"
@@ -74,9 +75,26 @@ bool IsPlayerInGunzeiById(int armyId) { return IsPlayerInGunzei(FindGunzei(armyI
 
 int FindPlayerGunzei(int wantJourney) {
     CGame& game = GetGameData();
+    const int player = GetPlayerBushouId();
+    if (player < 0) return -1;
+    // The music asks this every frame. One pass over the units marks those the player stands
+    // in; an army that neither he leads nor names one of those units cannot hold him and is
+    // passed by on its own ids, without the march's state of it or its units' records.
+    // (The player's id is a valid one, so a stored id names him exactly when it equals his.)
+    std::bitset<CButai::kCount> holding;
+    for (std::size_t u = 0; u < game.butais.size(); ++u) {
+        const auto& officers = game.butais[u].bushouId;
+        if (std::find(officers.begin(), officers.end(), player) != officers.end()) holding.set(u);
+    }
+    const auto mayHold = [&](const CGunzei& army) {
+        if (army.leaderId == player) return true;
+        if (holding.none()) return false;
+        return std::any_of(army.butaiId.begin(), army.butaiId.end(),
+                           [&](std::uint16_t unit) { return unit < CButai::kCount && holding.test(unit); });
+    };
     for (std::size_t n = 0; n < game.gunzeis.size(); ++n) {
         const CGunzei& army = game.gunzeis[n];
-        if (IsGunzeiUnused(&army) || !IsPlayerInGunzei(&army)) continue;
+        if (!mayHold(army) || IsGunzeiUnused(&army) || !IsPlayerInGunzei(&army)) continue;
         const bool journey = army.mode != 0;
         return journey == (wantJourney != 0) ? static_cast<int>(n) : -1;
     }

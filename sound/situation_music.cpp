@@ -97,11 +97,12 @@ bool IsInDanger(const CBushou* player, const std::vector<CCity*>& cities) {
     const CGame& game = GetGameData();
     for (int id = 0; id < CGunzei::kCount; ++id) {
         const CGunzei& army = game.gunzeis[static_cast<std::size_t>(id)];
-        if (army.mode != 0 || IsGunzeiUnused(&army)) continue;
+        // Asked every frame: the army's own place comes first, as it passes by almost every army.
+        if (army.mode != 0 || army.placeIndex >= CCity::kCount || !InList(cities, army.placeIndex)) continue;
+        if (IsGunzeiUnused(&army)) continue;
         const CGunzeiFunc* func = GetGunzeiFunc(static_cast<std::uint32_t>(id));
         if (func != nullptr && (func->flags & CTargetFunc::kFlag80) != 0) continue;
-        if (!AreForcesHostile(GetBushouForceId(FindBushou(army.leaderId)), playerForce, false, true)) continue;
-        if (army.placeIndex < CCity::kCount && InList(cities, army.placeIndex)) return true;
+        if (AreForcesHostile(GetBushouForceId(FindBushou(army.leaderId)), playerForce, false, true)) return true;
     }
     return false;
 }

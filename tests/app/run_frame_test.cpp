@@ -181,6 +181,29 @@ TEST_F(FrameStepTest, LostSceneSkipsDrawingAndHoldsTheLateUpdate) {
     }
 }
 
+// Unseen frames update as ever, and every pass's late update runs, with no scene or present.
+TEST_F(FrameStepTest, UnseenFramesUpdateEveryPassWithoutAScene) {
+    LoggingFrame frame("frame");
+    ASSERT_EQ(PushFrame(&frame), 0);
+    SetFramesUnseen(true);
+    for (int pass = 1; pass <= 3; ++pass) {
+        Calls();
+        EXPECT_EQ(RunFrame(), 0);
+        const Strings calls = Calls();
+        for (const char* step : {"frame update", "frame late update", "views late update", "sound", "pace"})
+            EXPECT_NE(std::find(calls.begin(), calls.end(), step), calls.end()) << step << ", pass " << pass;
+        for (const char* step : {"begin scene", "frame draw", "views draw", "end scene", "present"})
+            EXPECT_EQ(std::find(calls.begin(), calls.end(), step), calls.end()) << step << ", pass " << pass;
+        EXPECT_EQ(frame.lateUpdates, pass);
+    }
+    SetFramesUnseen(false);
+    Calls();
+    EXPECT_EQ(RunFrame(), 0);
+    const Strings calls = Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "frame draw"), calls.end());
+    EXPECT_EQ(g_device.scenes, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pacing
 

@@ -174,6 +174,28 @@ TEST_F(ArmyRulesTest, ArmyGetterEdgeCases) {
     EXPECT_EQ(FindFreeGunzei(), 3);
 }
 
+// The player's army is found wherever he stands in it, past free records that still name his unit.
+TEST_F(ArmyRulesTest, FindPlayerGunzeiFindsHimInAnySlot) {
+    world.AddArmy(4, W::kZhang);
+    world.Game().butais[4].bushouId = {W::kZhang, -1, W::kGuan};
+    world.Game().gunzeis[2].Clear();
+    world.Game().gunzeis[2].butaiId[0] = 4;
+    world.SetPlayer(W::kGuan);
+    EXPECT_EQ(FindPlayerGunzei(0), 4) << "a deputy of its first unit";
+    CGunzei& army = world.Game().gunzeis[4];
+    army.butaiId[0] = kNoId16;
+    army.butaiId[9] = 4;
+    EXPECT_EQ(FindPlayerGunzei(0), 4) << "his unit in the army's last slot";
+    world.AddArmy(6, W::kCao).mode = 1;
+    world.Game().gunzeis[6].butaiId[0] = kNoId16;
+    world.Game().butais[6].Clear();
+    world.SetPlayer(W::kCao);
+    EXPECT_EQ(FindPlayerGunzei(1), 6) << "he leads a journey army alone";
+    EXPECT_EQ(FindPlayerGunzei(0), -1);
+    world.SetPlayer(W::kXun);
+    EXPECT_EQ(FindPlayerGunzei(0), -1) << "he neither leads an army nor stands in a unit";
+}
+
 TEST_F(ArmyRulesTest, SetGunzeiMarchPlanChoosesByTheTarget) {
     CGunzei& army = world.AddArmy(41, W::kZhang);  // a Shu army
     world.AddArmy(42, W::kXun);                    // a Wei army

@@ -43,14 +43,18 @@ STally g_tally;
 
 }  // namespace
 
-void TallyDiplomacyHour(int hour) {
+void TallyDiplomacyHour(int hour, const LetterKinds& kinds) {
     const CGame& game = GetGameData();
     STally& t = g_tally;
-    for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
-        const std::uint8_t kind = game.ninmujous[i].IsValid() ? game.ninmujous[i].letterKind : std::uint8_t{0xFF};
-        if (t.primed && IsEnvoyKind(t.letterKind[i]) && kind != t.letterKind[i])
-            ++t.ended[static_cast<std::size_t>(t.letterKind[i] - kFirstEnvoyKind)];
-        t.letterKind[i] = kind;
+    // The letters' records are large and scattered over the hour's work: their kinds come from
+    // the driver's one walk over them, and most hours change none of them.
+    if (std::memcmp(kinds.data(), t.letterKind.data(), kinds.size()) != 0) {
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const std::uint8_t kind = kinds[i];
+            if (t.primed && IsEnvoyKind(t.letterKind[i]) && kind != t.letterKind[i])
+                ++t.ended[static_cast<std::size_t>(t.letterKind[i] - kFirstEnvoyKind)];
+            t.letterKind[i] = kind;
+        }
     }
     std::size_t n = 0;
     for (const CForce& a : game.forces) {

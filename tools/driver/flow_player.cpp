@@ -7,12 +7,14 @@
 #include <functional>
 
 #include "app/app_main.h"
+#include "app/background_jobs.h"
 #include "app/frame_services.h"
 #include "data/environment.h"
 #include "data/game.h"
 #include "setup/hero_chart_win.h"
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
+#include "platform/clock.h"
 #include "platform/headless/input_feed.h"
 #include "platform/headless/text_input_feed.h"
 #include "platform/input.h"
@@ -39,6 +41,21 @@ struct PlayerState {
     void (*handleMessage)() = nullptr;
 };
 PlayerState g_player;
+
+// A frame while a background job waits for its thread or runs on it gives that thread the
+// processor for a moment. Headless frames cost next to nothing, and on a busy machine the flows
+// would otherwise spin their frames away before the job's thread is given a turn; the game's
+// results do not depend on how many frames such a wait takes.
+void LetBackgroundJobsRun() {
+    constexpr int kSlots = 8;
+    for (int i = 0; i < kSlots; ++i) {
+        const int state = GetBackgroundJobSlot(i).state;
+        if (state == kJobWaiting || state == kJobRunning) {
+            platform::SleepMs(1);
+            return;
+        }
+    }
+}
 
 bool AnyBusy() {
     const CWindowLayerSet& layers = GetWindowLayers();
@@ -116,6 +133,7 @@ void Decide() {
 // Once per frame, before the frame's window message.
 void StepPlayer() {
     if (g_player.handleMessage != nullptr) g_player.handleMessage();
+    LetBackgroundJobsRun();
     if (++g_player.frames > kFrameLimit) {
         RequestQuit();
         return;
@@ -301,6 +319,7 @@ void DecideSetup() {
 
 void StepSetupPlayer() {
     if (g_setup.saved.handleOneWindowMessage != nullptr) g_setup.saved.handleOneWindowMessage();
+    LetBackgroundJobsRun();
     if (++g_player.frames > kFrameLimit) {
         RequestQuit();
         return;

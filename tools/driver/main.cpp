@@ -92,6 +92,7 @@
 #include "app/field_operate.h"
 #include "app/game_steps.h"
 #include "app/main_frame.h"
+#include "app/run_frame.h"
 #include "app/static_init.h"
 #include "app/step_profile.h"
 #include "command/force_ai.h"
@@ -470,6 +471,8 @@ double g_cpuAtYearStart = 0;
 // left pending for the resume flow. The digest is of the body as it came back from the file.
 bool SaveAndLoad(int slot, std::uint64_t* digest) {
     StepScope saving(ProfileStep::kSaveLoad, true);
+    // The windows of the flows are drawn, as a player sees them.
+    SetFramesUnseen(false);
     // The comment a player would type: the day (the comment takes no Latin letters).
     const std::string comment = std::to_string(GetGameData().GetDayCount());
     if (!PlaySaveFlow(slot, comment)) {
@@ -550,6 +553,7 @@ void PrintMeasures();
 // At the end of the pass of hour 0 of the day of the completion: the hero-story game is won.
 void CompleteHeroGame() {
     g_completionDue = false;
+    SetFramesUnseen(false);
     g_meter.Close();
     g_residentAtEnd = ResidentKib();
     std::printf("completing hero-story scenario %d on day %d\n", g_options.hero, g_options.completeAt);
@@ -642,10 +646,13 @@ std::array<int, 60> g_lettersIssued{};
 std::array<std::uint16_t, CForce::kCount + CGundan::kCount + CCity::kCount> g_councilDaySeen{};
 int g_councilObjectives = 0;
 
-void CountIssuedLetters() {
+// Also notes every letter's kind for the diplomacy tally (0xFF out of use), so that the letters'
+// records are walked once an hour.
+void CountIssuedLetters(LetterKinds& kinds) {
     const CGame& game = GetGameData();
     for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
         const CNinmujou& letter = game.ninmujous[i];
+        kinds[i] = letter.IsValid() ? letter.letterKind : std::uint8_t{0xFF};
         if (letter.letterKind >= g_lettersIssued.size()) {
             g_letterSeen[i] = 0;
             continue;
@@ -684,12 +691,17 @@ void OnHour(int hour) {
         if (IsMonthDriverCall(call)) g_monthDays.push_back(game.GetDayCount());
     }
     if (g_phase != Phase::Playing) return;
+    // No one looks at the frames while the clock runs: they go undrawn until a save's flows or
+    // the hero-story chart. The set-up and the flows are drawn, as their windows go by what
+    // they drew.
+    SetFramesUnseen(true);
     CountStartedActions();
     TallyForceWalkHour();
     TallyMilitaryHour();
     if (g_options.check != 0) CheckRecordsAtHour(hour);
-    CountIssuedLetters();
-    TallyDiplomacyHour(hour);
+    static LetterKinds letterKinds;
+    CountIssuedLetters(letterKinds);
+    TallyDiplomacyHour(hour, letterKinds);
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
