@@ -513,19 +513,27 @@ int CVhslDeviceCore::Unregister(CVhslCommitClient* player) {
 
 // --- the commit --------------------------------------------------------------------------------
 
-// The commit runs on the calling thread. Handed to the worker, it would run while the caller
-// holds both locks and waits for it, so that nothing else could happen meanwhile either: the steps
-// and their order are the same, without a round trip to the worker (two thread switches) for each
-// commit of every frame.
+struct CommitCall {
+    CVhslDeviceCore* core;
+    std::uint32_t mask;
+};
+
+Result CVhslDeviceCore::CommitOnWorker(void* argument) {
+    auto* call = static_cast<CommitCall*>(argument);
+    call->core->CommitSteps(call->mask);
+    return pa::kOk;
+}
+
 int CVhslDeviceCore::Commit(std::uint32_t mask) {
     COrderedGuard call(m_callLock);
     COrderedGuard state(m_stateLock);
     if (m_mastering == nullptr) return kVhslNotInitialised;
-    CommitSteps(mask == 0 ? 0xFFFFFFFFu : mask);
+    CommitCall arguments{this, mask == 0 ? 0xFFFFFFFFu : mask};
+    (void)CallOnWorker(&CVhslDeviceCore::CommitOnWorker, &arguments);
     return kVhslOk;
 }
 
-// Under both locks.
+// On the worker, while the caller holds the state lock for it.
 void CVhslDeviceCore::CommitSteps(std::uint32_t mask) {
     if ((mask & kCommitSePlayer) != 0 && m_slots[0] != nullptr) m_slots[0]->CommitPrepare();
     if ((mask & kCommitVoicePlayer) != 0 && m_slots[9] != nullptr) m_slots[9]->CommitPrepare();
