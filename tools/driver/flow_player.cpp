@@ -43,18 +43,27 @@ struct PlayerState {
 PlayerState g_player;
 
 // A frame while a background job waits for its thread or runs on it gives that thread the
-// processor for a moment. Headless frames cost next to nothing, and on a busy machine the flows
-// would otherwise spin their frames away before the job's thread is given a turn; the game's
-// results do not depend on how many frames such a wait takes.
-void LetBackgroundJobsRun() {
+// processor for a moment, and does not count toward the frame limit: headless frames cost next to
+// nothing, and on a busy machine the flows would otherwise spin their frames away before the job's
+// thread is given a turn; the game's results do not depend on how many frames such a wait takes.
+bool LetBackgroundJobsRun() {
     constexpr int kSlots = 8;
     for (int i = 0; i < kSlots; ++i) {
         const int state = GetBackgroundJobSlot(i).state;
         if (state == kJobWaiting || state == kJobRunning) {
             platform::SleepMs(1);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+// A script that goes wrong ends the run, saying so.
+bool PastFrameLimit(const char* flows) {
+    if (++g_player.frames <= kFrameLimit) return false;
+    std::fprintf(stderr, "zorel_driver: the scripted player of the %s gave up after %d frames\n", flows, kFrameLimit);
+    RequestQuit();
+    return true;
 }
 
 bool AnyBusy() {
@@ -133,11 +142,7 @@ void Decide() {
 // Once per frame, before the frame's window message.
 void StepPlayer() {
     if (g_player.handleMessage != nullptr) g_player.handleMessage();
-    LetBackgroundJobsRun();
-    if (++g_player.frames > kFrameLimit) {
-        RequestQuit();
-        return;
-    }
+    if (!LetBackgroundJobsRun() && PastFrameLimit("save and load windows")) return;
     if (!g_player.passes.empty()) {
         const std::function<void()> pass = g_player.passes.front();
         g_player.passes.pop_front();
@@ -319,11 +324,7 @@ void DecideSetup() {
 
 void StepSetupPlayer() {
     if (g_setup.saved.handleOneWindowMessage != nullptr) g_setup.saved.handleOneWindowMessage();
-    LetBackgroundJobsRun();
-    if (++g_player.frames > kFrameLimit) {
-        RequestQuit();
-        return;
-    }
+    if (!LetBackgroundJobsRun() && PastFrameLimit("set-up")) return;
     if (!g_player.passes.empty()) {
         const std::function<void()> pass = g_player.passes.front();
         g_player.passes.pop_front();
