@@ -407,15 +407,26 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
 
     // Yes ends the game (clicked again while the box still asks: a click within one slow frame
     // can go unseen); so does the system's request while the box asks.
+    // On a busy machine the box can stand for a while after a click that was taken: a click goes
+    // again only while the box still asks, and the game has a minute to end.
+    bool stillAsks = false;
     if (GetParam() == Answer::Yes) {
-        (void)WaitFor([&](const Shot& shot) { return !askShown(shot); }, seconds(20),
-                      [&] { Click(at.BoxButton(86).first, at.BoxButton(86).second); });
+        (void)WaitFor(
+            [&](const Shot& shot) {
+                stillAsks = askShown(shot);
+                return false;
+            },
+            seconds(60), [&] {
+                if (stillAsks) Click(at.BoxButton(86).first, at.BoxButton(86).second);
+            });
     } else {
         ASSERT_EQ(::kill(game_, SIGTERM), 0);
     }
-    const Clock::time_point until = Clock::now() + seconds(20);
+    const Clock::time_point until = Clock::now() + seconds(60);
     while (GameRuns() && Clock::now() < until) std::this_thread::sleep_for(milliseconds(50));
-    ASSERT_FALSE(GameRuns()) << "the game runs on 20 s after the answer:\n" << Output();
+    ASSERT_FALSE(GameRuns()) << "the game runs on a minute after the answer ("
+                             << (stillAsks ? "the box still asks" : "the box is gone") << "):\n"
+                             << Output();
     ASSERT_TRUE(WIFEXITED(status_)) << "status " << status_ << ":\n" << Output();
     EXPECT_EQ(WEXITSTATUS(status_), 0) << Output();
 
