@@ -52,4 +52,4 @@ run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   run=(setarch "$(uname -m)" -R)
 fi
-"${run[@]}" ctest --test-dir "$root/build/tsan" --output-on-failure -j "$(nproc)" --timeout 600 "${labels[@]}" "$@"
+"${run[@]}" ctest --test-dir "$root/build/tsan" --output-on-failure -j "$(nproc)" --timeout 300 "${labels[@]}" "$@"
