@@ -1,5 +1,6 @@
 #include "app/frame_services.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -60,7 +61,8 @@ std::vector<std::string> TakeFrameCallLog() {
 
 namespace {
 
-bool g_quitRequested = false;
+// Set on the main thread; the file layer looks at it from the background jobs' thread too.
+std::atomic<bool> g_quitRequested{false};
 
 }  // namespace
 

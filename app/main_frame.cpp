@@ -25,7 +25,7 @@
 #include "ui/system/cut_in_banner.h"
 #include "ui/prims/prim_modifiers.h"
 
-std::uint8_t StrategySetupDone = 0;
+std::atomic<std::uint8_t> StrategySetupDone{0};
 CShadowMapSet* g_ShadowMapSet = nullptr;
 
 namespace {
@@ -118,7 +118,7 @@ void CMainFrame::BackgroundSetup() {
     PlaceMapFocus();
     if (!SetupStep(7)) return;
     RefreshStageRoadStreams();
-    StrategySetupDone = PrepareEventRunner() ? 1 : 0;
+    StrategySetupDone.store(PrepareEventRunner() ? 1 : 0, std::memory_order_release);
 }
 
 void CMainFrame::OnSetupJob(int jobState, int /*frameCount*/) {

@@ -7,13 +7,16 @@
 // cancels the job and tears all of it down again, whatever part of it was built.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "app/frame.h"
 #include "render/play_render.h"
 
-// Set by the set-up job when it has finished with success; 0 at enter.
-extern std::uint8_t StrategySetupDone;
+// Set by the set-up job when it has finished with success; 0 at enter. The frame reads it every
+// frame while the job still runs on its thread, which stores it last, with release order, once
+// what it built is in place.
+extern std::atomic<std::uint8_t> StrategySetupDone;
 
 // The strategy frame's shadow-map set, from the game heap (13456 bytes at a multiple of 16).
 struct CShadowMapSet {

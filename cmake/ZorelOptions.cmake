@@ -40,13 +40,36 @@ if(ZOREL_SANITIZE)
   add_link_options(-no-pie -Wl,--as-needed)
 endif()
 
-# The thread-checking build (ThreadSanitizer), for the worker channels' stress runs. It cannot be
-# combined with ZOREL_SANITIZE.
+# The thread-checking build (ThreadSanitizer) of the programs that start threads (scripts/build.sh
+# --threads, into build/tsan). It cannot be combined with ZOREL_SANITIZE. The game code compiles at
+# -O1, which keeps the reports' stacks whole and compiles faster than -O2, with line tables only,
+# as the sanitizer build; the test code stays at -O0 (tests/CMakeLists.txt).
 option(ZOREL_TSAN "Build with ThreadSanitizer" OFF)
 if(ZOREL_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  if(ZOREL_SANITIZE)
+    message(FATAL_ERROR "ZOREL_TSAN and ZOREL_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=thread)
+  add_compile_definitions(ZOREL_TSAN=1)
 endif()
+
+# The labels whose test programs start threads (background jobs, the sound device's core and mixer,
+# the worker channels, the file reader, the film decoder): the target threaded_tests builds their
+# programs, which the thread-checking build runs (scripts/test.sh --threads).
+set(ZOREL_THREADED_LABELS platform sound engine channel cloth app CACHE STRING
+    "The test labels whose programs start threads")
+add_custom_target(threaded_tests)
+list(JOIN ZOREL_THREADED_LABELS "\n" zorel_threaded_lines)
+file(WRITE ${CMAKE_BINARY_DIR}/threaded_labels.txt "${zorel_threaded_lines}\n")
+
+# Adds a test program to threaded_tests when its label is one of ZOREL_THREADED_LABELS.
+#   zorel_threaded_program(target label)
+function(zorel_threaded_program target label)
+  if(label IN_LIST ZOREL_THREADED_LABELS)
+    add_dependencies(threaded_tests ${target})
+  endif()
+endfunction()
 
 # The fuzzing build: clang's fuzzing engine with both sanitizers. Every object is instrumented for
 # coverage; only the fuzz programs link the engine (fuzz/CMakeLists.txt).
@@ -140,6 +163,7 @@ function(zorel_add_test)
     PROPERTIES LABELS ${T_LABEL}
     TEST_PREFIX "${T_LABEL}.")
   zorel_unity(${T_NAME})
+  zorel_threaded_program(${T_NAME} ${T_LABEL})
 endfunction()
 
 # Adds the sources of the calling folder (every .cpp but the named ones) to the game library.

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
-#   scripts/build.sh [--sanitize | --profile] [ninja targets...]
+#   scripts/build.sh [--sanitize | --threads | --profile] [ninja targets...]
 # The optimised build (with assertions) goes to build/release, the sanitizer build to build/asan,
-# the optimised build with frame pointers (for a sampling profiler) to build/profile.
+# the thread-checking build to build/tsan (with no targets named, the programs of the tests whose
+# labels start threads: the target threaded_tests), the optimised build with frame pointers (for a
+# sampling profiler) to build/profile.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/deps.sh"
 
 flavour=release
-args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_PROFILE=OFF)
+args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_TSAN=OFF -DZOREL_PROFILE=OFF)
+default_targets=()
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   flavour=asan
-  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=ON -DZOREL_PROFILE=OFF -DZOREL_BENCHMARKS=OFF)
+  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=ON -DZOREL_TSAN=OFF -DZOREL_PROFILE=OFF -DZOREL_BENCHMARKS=OFF)
+elif [ "${1:-}" = "--threads" ]; then
+  shift
+  flavour=tsan
+  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_TSAN=ON -DZOREL_PROFILE=OFF -DZOREL_BENCHMARKS=OFF)
+  default_targets=(threaded_tests)
 elif [ "${1:-}" = "--profile" ]; then
   shift
   flavour=profile
-  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_PROFILE=ON)
+  args=(-DCMAKE_BUILD_TYPE=Release -DZOREL_SANITIZE=OFF -DZOREL_TSAN=OFF -DZOREL_PROFILE=ON)
 fi
 dir="$root/build/$flavour"
 
@@ -32,4 +40,13 @@ else
 fi
 
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
-ninja -C "$dir" "$@"
+# Flags alone (-j N and the like) still build the flavour's default targets.
+named=0
+for arg in "$@"; do
+  case "$arg" in -* | [0-9]*) ;; *) named=1 ;; esac
+done
+if [ "$named" -eq 1 ]; then
+  ninja -C "$dir" "$@"
+else
+  ninja -C "$dir" "$@" "${default_targets[@]}"
+fi

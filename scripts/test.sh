@@ -2,6 +2,7 @@
 # Builds everything and runs every test.
 #   scripts/test.sh              the optimised build with assertions
 #   scripts/test.sh --sanitize   the AddressSanitizer + UndefinedBehaviorSanitizer build
+#   scripts/test.sh --threads    the ThreadSanitizer build of the tests whose labels start threads
 #   --no-build                   (after the flavour) runs the tests of the build as it stands
 # Extra arguments after the flags go to ctest (for example -L platform).
 set -euo pipefail
@@ -13,6 +14,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   flavour=asan
   build_args=(--sanitize)
+elif [ "${1:-}" = "--threads" ]; then
+  shift
+  flavour=tsan
+  build_args=(--threads)
 fi
 
 build=1
@@ -27,4 +32,24 @@ fi
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+if [ "$flavour" != tsan ]; then
+  ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+  exit 0
+fi
+
+# The thread-checking build ends a test at its first report. It runs the tests of the labels whose
+# programs it built (the build folder's threaded_labels.txt) unless the arguments pick others.
+export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/thread_check.supp"
+labels=()
+case " $* " in
+  *" -L "* | *" -R "* | *" --label-regex "* | *" --tests-regex "*) ;;
+  *) labels=(-L "^($(paste -sd'|' "$root/build/tsan/threaded_labels.txt"))\$") ;;
+esac
+# The runtime maps its shadow memory at fixed addresses, which a kernel with many bits of address
+# randomisation may already have given away ("unexpected memory mapping"): the tests then run
+# without address randomisation.
+run=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  run=(setarch "$(uname -m)" -R)
+fi
+"${run[@]}" ctest --test-dir "$root/build/tsan" --output-on-failure -j "$(nproc)" --timeout 300 "${labels[@]}" "$@"

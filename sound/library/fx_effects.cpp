@@ -2,6 +2,7 @@
 #include "sound/library/fx_effects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -216,11 +217,16 @@ Result CVhslFXLevelDetector::LockForProcess(std::uint32_t inputCount, const Lock
     return CVhslFXBase::LockForProcess(inputCount, inputs, outputCount, outputs);
 }
 
+// The device core's worker reads the result while the mixer's thread writes it.
+void CVhslFXLevelDetector::Publish(float result) {
+    if (m_result != nullptr) std::atomic_ref<float>(*m_result).store(result, std::memory_order_relaxed);
+}
+
 void CVhslFXLevelDetector::Process(std::uint32_t, const ProcessBuffer* inputs, std::uint32_t, ProcessBuffer*,
                                    bool enabled) {
     if (!enabled) {
         m_hold = 0.0f;
-        if (m_result != nullptr) *m_result = -0.0f;
+        Publish(-0.0f);
         return;
     }
     SLevelDetectorParameters parameters;
@@ -241,7 +247,7 @@ void CVhslFXLevelDetector::Process(std::uint32_t, const ProcessBuffer* inputs, s
             result = -peak;
         }
     }
-    if (m_result != nullptr) *m_result = result;
+    Publish(result);
     EndProcess();
 }
 

@@ -117,6 +117,7 @@ public:
 
 private:
     ~CVhslFXLevelDetector() override = default;
+    void Publish(float result);
     float m_hold = 0.0f;
     float* m_result;
 };

@@ -253,7 +253,11 @@ Result CVhslXA2Stream::RunCommand(const SCommand& c) {
             return m_output.SetStreamPan3(c.a, c.b, (m_flags & kStreamCentre) != 0);
         case kLoopCount:
             if (!m_looping) return pa::kFalse;
-            m_loopsLeft = c.count;
+            {
+                // IsLooping and GetPosition read it under the position lock, on other threads.
+                COrderedGuard guard(m_positionLock);
+                m_loopsLeft = c.count;
+            }
             if (m_callback != nullptr) m_callback(kStreamEventLoop, m_state, m_user);
             return pa::kOk;
         case kSendLevel: return m_output.SetStreamSendLevel(c.a);
@@ -267,15 +271,17 @@ Result CVhslXA2Stream::RunCommand(const SCommand& c) {
 
 Result CVhslXA2Stream::RunStart() {
     const SStreamStart& start = m_command.start;
+    // GetPosition divides by the length under the position lock, on other threads.
+    const std::uint32_t length = start.holder != nullptr ? start.holder->LengthInSamples() : 0;
     {
         COrderedGuard guard(m_positionLock);
         m_position = 0;
         m_samplesPlayed = 0;
         m_level = 0.0f;
+        if (start.holder != nullptr) m_length = length;
     }
     m_holder = start.holder;
     if (m_holder == nullptr) return kComUnexpected;
-    m_length = m_holder->LengthInSamples();
     m_loopStart = m_holder->LoopStart();
     m_startOffset = m_holder->StartPosition();
     m_flags = start.streamFlags;
@@ -305,8 +311,11 @@ Result CVhslXA2Stream::RunStart() {
     (void)voice->SetVolume(start.volume);
     (void)voice->SetFrequencyRatio(start.frequencyRatio);
 
-    m_looping = m_holder->LoopLength() != 0;
-    m_loopsLeft = m_looping ? start.loopCount : 0;
+    {
+        COrderedGuard guard(m_positionLock);
+        m_looping = m_holder->LoopLength() != 0;
+        m_loopsLeft = m_looping ? start.loopCount : 0;
+    }
     m_endOfData = false;
     m_writeIndex = m_contextIndex = m_oldest = m_queued = 0;
     for (SStrBufferRecord& record : m_records) record = SStrBufferRecord{};
@@ -354,8 +363,15 @@ Result CVhslXA2Stream::RunStart() {
 Result CVhslXA2Stream::FillBuffer() {
     SStrBufferRecord& record = m_records[m_contextIndex];
     if (LoadState(record) != kRecordFree) return pa::kFalse;
-    const Result r = m_holder->Submit(m_output.Voice(), m_buffers[m_writeIndex], kStreamBufferBytes, &record,
-                                      &m_loopsLeft);
+    // Only this thread changes the loops left, and others read them under the position lock: the
+    // submission, which reads from the file, runs outside that lock on a copy.
+    std::int32_t loopsLeft = m_loopsLeft;
+    const Result r =
+        m_holder->Submit(m_output.Voice(), m_buffers[m_writeIndex], kStreamBufferBytes, &record, &loopsLeft);
+    if (loopsLeft != m_loopsLeft) {
+        COrderedGuard guard(m_positionLock);
+        m_loopsLeft = loopsLeft;
+    }
     if (r != pa::kOk) return r;
     m_writeIndex = (m_writeIndex + 1) % kStreamBuffers;
     m_contextIndex = (m_contextIndex + 1) % kStreamBuffers;

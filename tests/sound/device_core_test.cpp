@@ -9,6 +9,7 @@
 
 #include "core_fixture.h"
 #include "sound/library/lock_order.h"
+#include "tests/support/thread_check.h"
 
 namespace {
 
@@ -272,7 +273,10 @@ TEST(DeviceCore, MusicDucksUnderSpeechAndRecoversAfterTheHold) {
     EXPECT_NEAR(fixture.Peaks()[0], minus6, 0.01f);
 }
 
+// Takes two locks in the wrong order on purpose: the thread checker reports that as a potential
+// deadlock, so the case is skipped in its build.
 TEST(LockOrder, CountsAnInvertedPair) {
+    ZOREL_SKIP_UNDER_THREAD_CHECK("it inverts a lock order on purpose, a potential deadlock to the thread checker");
     vhsl::COrderedLock call(vhsl::LockRank::CoreCall);
     vhsl::COrderedLock state(vhsl::LockRank::CoreState);
     // Recording is on for the whole run (core_fixture.cpp); the tests before were clean.

@@ -2,7 +2,9 @@
 // pausing, the folded position of a looping stream and a start that waits paused.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,32 @@ TEST(StreamingVoice, LoopCountTwoPassesTheLoopPointTwice) {
     for (const auto& [event, state] : bench.events.Take()) loops += event == vhsl::kStreamEventLoop ? 1 : 0;
     EXPECT_EQ(loops, 2u);
     EXPECT_EQ(bench.events.Take().back(), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
+}
+
+// The engine's information asks whether a stream loops from the game's thread while the stream's
+// own thread starts it, submits its loops and takes a new count.
+TEST(StreamingVoice, TheLoopsLeftAreReadFromAnotherThreadWhileTheStreamChangesThem) {
+    StreamBench bench(Tone(4800, databuild::WaveLoop{0, 4799, false}));
+    std::atomic<bool> done{false};
+    std::atomic<int> looks{0};
+    std::thread game([&] {
+        while (!done.load()) {
+            vhsl::SStreamPosition position;
+            (void)bench.stream.GetPosition(&position);
+            (void)bench.stream.IsLooping();
+            looks.fetch_add(1);
+        }
+    });
+    EXPECT_EQ(bench.stream.Start(bench.Start(2)), pa::kOk);
+    EXPECT_FALSE(bench.stream.IsLooping());  // both loops are already submitted
+    EXPECT_EQ(bench.stream.SetLoopCount(3), pa::kOk);
+    EXPECT_TRUE(bench.stream.IsLooping());
+    while (looks.load() < 100) std::this_thread::yield();
+    done = true;
+    game.join();
+    vhsl::SStreamPosition position;
+    (void)bench.stream.GetPosition(&position);
+    EXPECT_EQ(position.loopsLeft, 3);
 }
 
 TEST(StreamingVoice, PausingAndAStartThatWaitsPaused) {

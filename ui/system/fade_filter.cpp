@@ -9,6 +9,7 @@
 #include "app/graphics_system.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "app/shared_services.h"
 #include "app/ui_colors.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
@@ -238,11 +239,15 @@ bool MakeTexture(vhgl::CDX9GraphicsDevice* device) {
     SBackdrop& backdrop = Backdrop();
     if (backdrop.texture != nullptr) return true;
     if (device == nullptr) return false;
+    // The creation allocates under the graphics lock, so that lock comes before the device's, in
+    // the order the render targets take them.
+    LockGraphicsSystem();
     vhgl::CDX9CriticalSection* lock = device->GetDeviceLock();
     if (lock != nullptr) lock->Enter();
     backdrop.texture =
         device->CreateTextureWithSurfaces(kFadeCaptureSize, kFadeCaptureSize, 1, vhgl::kFormatCodeA8R8G8B8, 0, 0);
     if (lock != nullptr) lock->Leave();
+    UnlockGraphicsSystem();
     if (backdrop.texture == nullptr) return false;
     // Linear both ways, no mip filtering.
     backdrop.texture->entry.sampler.filter =
