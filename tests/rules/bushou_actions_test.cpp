@@ -411,5 +411,30 @@ TEST_F(BushouActionTest, AnEnvoyGoesAfterATargetRulerInTheField) {
     liu.gunzeiOrButaiId = -1;
 }
 
+TEST_F(BushouActionTest, AnOfficerJoiningThePlayersActionTakesItsFreeSlot) {
+    // Cao, the player, works with a letter that asks for help; Xun serves in his city.
+    world.SetPlayer(W::kCao);
+    world.Officer(W::kXun).presentCityId = world.Officer(W::kCao).presentCityId;
+    world.Game().player.dayStampD[W::kXun] = 1000;  // favoured: the bar of the draw is 310
+    CNinmujou& letter = world.GiveLetter(60, 0, {W::kCao});
+    letter.letterFlag = 1;
+    CBushouBehavior& action = world.AddAction(7, 0, 0, 30, {W::kCao});
+    SBushouActionContext& context = GetBushouActionContext();
+    SetBushouActionOfficer(context, W::kXun);
+    int joinedDay = -1;
+    for (int day = 0; day < 200 && joinedDay < 0; ++day) {
+        At(day, 0);
+        const bool drawn = SeededRandom(1000, 1, W::kXun, 60, 0, 0, 0) < 310;
+        const bool joined = TryBushouJoinPlayerAction(context);
+        EXPECT_EQ(joined, drawn) << day;
+        if (joined) joinedDay = day;
+    }
+    ASSERT_GE(joinedDay, 0);
+    EXPECT_EQ(action.GetBushouId(0), W::kCao);
+    EXPECT_EQ(action.GetBushouId(1), W::kXun);
+    EXPECT_EQ(world.Officer(W::kXun).behaviorId, 7);
+    EXPECT_FALSE(TryBushouJoinPlayerAction(context)) << "busy now, he does not join twice";
+}
+
 }  // namespace
 }  // namespace zorel::test
