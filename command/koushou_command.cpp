@@ -418,3 +418,9 @@ bool CCmdKoushouExec::Run() {
         SettleByScore(t);
     return true;
 }
+
+void VisitGunzeiOnTravel(int officerId) {
+    CCmdKoushouExec negotiation;
+    negotiation.envoy = officerId;
+    (void)negotiation.Run();
+}

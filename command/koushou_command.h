@@ -31,6 +31,10 @@ public:
     std::int32_t envoy = -1;
 };
 
+// The officer negotiates in person (command types 236 and 238): a travelling leader who reaches
+// the army of the target force, or an envoy at the meeting place.
+void VisitGunzeiOnTravel(int officerId);
+
 // The representative order: the force's first key retainer first, then the higher ability 2
 // (1-100), the lower rank class, the lower id.
 [[nodiscard]] bool CompareKoushouRepresentative(const CBushou* p, const CBushou* q);

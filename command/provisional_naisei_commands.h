@@ -1,5 +1,6 @@
-// Provisional: the visit's exchange flag, set by the visit command while an exchange waits for an
-// answer. Until the visit command is built nothing sets it.
+// Provisional until the command menus build the visit window ("On-map command windows, the visit and the
+// opening"): its exchange flag, set while an exchange waits for an answer. Until the window is built nothing
+// sets it.
 #pragma once
 
 [[nodiscard]] bool IsVisitExchangePending();

@@ -1,7 +1,7 @@
-// Provisional: the player record's privilege byte (nonzero while the player holds a privilege to
-// give force-level orders; the diplomacy and sortie drivers clear it when they use it) and its
-// consultation pause day (until then a head does not consult the player's officer as his key
-// retainer). Until the player record names them they are held here, 0 at the start.
+// Provisional until the game data names these fields of the player record (no work filed for it yet): the
+// privilege byte (nonzero while the player holds a privilege to give force-level orders; the diplomacy and
+// sortie drivers clear it when they use it) and the consultation pause day (until then a head does not
+// consult the player's officer as his key retainer). Until then they are held here, 0 at the start.
 #pragma once
 
 [[nodiscard]] int GetPlayerPrivilege();

@@ -44,7 +44,7 @@ constexpr int kPostLimit = 20;
 
 bool IsSeichouOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 bool IsCity(int id) { return id >= 0 && id < CCity::kCount; }
-bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
+bool IsPlayerOfficer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
 
 const CNinmujou* LetterOf(const CBushou* o) { return o != nullptr ? bushou_action::LetterOf(*o) : nullptr; }
 
@@ -107,7 +107,7 @@ void RunSeichouAudience() {
 }
 
 int GetGaikouStayDays(int officer) {
-    const bool computer = !IsPlayer(officer);
+    const bool computer = !IsPlayerOfficer(officer);
     return computer && GetGameData().state.scenarioNo == GetHistoryFigures().shortStayScenario ? kShortStayDays
                                                                                                 : kStayDays;
 }
@@ -194,7 +194,7 @@ void CCmdGaikouStayExec::EnvoyWords() const {
 bool CCmdGaikouStayExec::Run() {
     const CBushou* o = IsSeichouOfficer(officer) ? FindBushou(officer) : nullptr;
     if (o == nullptr) return false;
-    const bool player = IsPlayer(officer);
+    const bool player = IsPlayerOfficer(officer);
     const int city = o->GetPresentCityId();
     if (player) {
         CMessageManager& m = GetMessageManager();
@@ -219,7 +219,7 @@ bool CCmdGaikouStayExec::Run() {
 
 void CCmdGaikouStayExec::Apply() const {
     const int recordId = StartGaikouBehavior(officer, kStayKind, GetGaikouStayDays(officer));
-    if (recordId >= 0 && IsPlayer(officer)) {
+    if (recordId >= 0 && IsPlayerOfficer(officer)) {
         RefreshMapAfterCommand();
         UpdateMainLineNavi();
     }

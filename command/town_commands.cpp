@@ -7,21 +7,28 @@
 #include "data/bushou_behavior.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "march/gunzei_func.h"
+#include "march/target_func.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_leaving.h"
+#include "rules/bushou_lookups.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
 #include "rules/daily_processing.h"
 #include "rules/player.h"
+#include "rules/ninmujou_goal.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
+#include "rules/stratagem_rules.h"
 #include "rules/town_meetings.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
+#include "command/main_screen_layers.h"
 #include "turn/officer_action.h"
+#include "ui/system/choice_box.h"
 #include "ui/system/yes_no_box.h"
 
 namespace personal_cmd {
@@ -202,3 +209,60 @@ bool RunKaijuuCommand(int commandType, int officerId) {
 }
 
 }  // namespace personal_cmd
+
+namespace {
+
+constexpr int kTownPlaceFirst = 60;
+constexpr int kMsgArrivalAsk = 12089;
+constexpr int kMsgArrivalWork = 12090;
+constexpr int kMsgArrivalPersuasion = 12091;
+constexpr int kMsgArrivalNeither = 12092;
+constexpr std::size_t kArrivalEntryBytes = 52;  // 51 bytes and the end
+
+}  // namespace
+
+void RunTownArrivalChoice(const CGunzeiFunc* party, const CPlaceFunc* town) {
+    if (party == nullptr || town == nullptr) return;
+    const CBushou* leader = party->GetLeader();
+    if (leader == nullptr) return;
+    RunTownArrivalChoiceFor(static_cast<int>(leader->GetId()), static_cast<int>(town->GetIndex()) - kTownPlaceFirst);
+}
+
+void RunTownArrivalChoiceFor(int leaderId, int townId) {
+    using namespace personal_cmd;
+    CTown* town = Town(townId);
+    const CBushou* leader = FindBushou(leaderId);
+    if (town == nullptr || town->id >= CTown::kCount || leader == nullptr || !IsPlayerBushou(static_cast<std::uint32_t>(leaderId))) return;
+    if (!IsBushouIdle(leaderId)) return;
+    const CNinmujou* letter = LetterOf(leaderId);
+    if (letter == nullptr || letter->letterKind != kLetterKind || letter->GetTargetWord(0) != townId) return;
+    if (IsNinmujouAchievedById(static_cast<int>(letter->id))) return;
+    const int force = GetBushouForceId(leader);
+    if (GetTownCityShare(town, force) >= 100) return;
+
+    CCmdKaijuuWorkExec work;
+    work.Init(leaderId);
+    CCmdKaijuuPersuasionExec persuasion;
+    persuasion.Init(leaderId);
+    char texts[3][kArrivalEntryBytes] = {};
+    int meanings[3] = {};
+    int count = 0;
+    const auto add = [&](int messageId, int meaning) {
+        GetMessageManager().ClearArgs();
+        (void)CopyBig5Text(texts[count], kArrivalEntryBytes, GetMessage(static_cast<std::uint32_t>(messageId)), kArrivalEntryBytes - 1);
+        meanings[count++] = meaning;
+    };
+    if (work.CanExecute(nullptr, 0)) add(kMsgArrivalWork, 224);
+    if (persuasion.CanExecute(nullptr, 0) && GetTownForceId(town) != force) add(kMsgArrivalPersuasion, 225);
+    add(kMsgArrivalNeither, 0);
+    if (count < 2) return;
+
+    ShowMainScreenLayers(false, true);
+    const char* answers[3] = {texts[0], texts[1], texts[2]};
+    GetMessageManager().ClearArgs();
+    const int pick = RunChoiceBox(GetMessage(kMsgArrivalAsk), count, answers);
+    const int chosen = pick >= 0 && pick < count ? meanings[pick] : 0;
+    if (chosen == 224 && work.Confirm()) (void)work.Apply();
+    if (chosen == 225 && persuasion.Confirm()) (void)persuasion.Apply();
+    ShowMainScreenLayers(true, true);
+}

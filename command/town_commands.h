@@ -63,3 +63,14 @@ public:
 bool RunKaijuuCommand(int commandType, int officer);
 
 }  // namespace personal_cmd
+
+class CGunzeiFunc;
+class CPlaceFunc;
+
+// The player's party reaches a town: when his idle officer carries an unfinished letter of kind
+// 25 for this town and his force holds less than all of the town's city, he is asked which of
+// the two town commands to start (each offered only when available; the persuasion only for a
+// town of another force) or neither. With a single answer left nothing is asked.
+void RunTownArrivalChoice(const CGunzeiFunc* party, const CPlaceFunc* town);
+// The same for the leader and town ids (the town's place index less 60).
+void RunTownArrivalChoiceFor(int leaderId, int townId);

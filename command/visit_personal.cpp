@@ -40,7 +40,7 @@ namespace {
 constexpr int kGiftLock = 7 * 8 + 5;          // lock byte 7, bit 0x20
 constexpr int kIntroductionLock = 8 * 8 + 0;  // lock byte 8, bit 0x01
 constexpr int kMsgLocked = 12528;
-constexpr int kVisitingKind = 2;
+constexpr int kPersonalVisitingKind = 2;
 constexpr int kFixedItem = 2;
 constexpr int kWineKind = 22;
 constexpr int kWineAge = 20;
@@ -50,12 +50,12 @@ constexpr int kCorpsLeaderPost = 4;
 constexpr int kGovernorPost = 8;
 constexpr int kGaugeCap = 100;
 constexpr int kNeededCloseness = 50;
-constexpr int kSeGood = 8;
+constexpr int kSePersonalGood = 8;
 constexpr int kUnlockGift = 27;
 constexpr int kUnlockIntroduction = 22;
-constexpr int kVoiceRefuses = 129;
-constexpr int kVoiceFamiliarThanks = 44;
-constexpr int kVoiceThanks = 45;
+constexpr int kVoicePersonalRefuses = 129;
+constexpr int kVoicePersonalFamiliarThanks = 44;
+constexpr int kVoicePersonalThanks = 45;
 constexpr int kVoiceIntroduces = 128;
 constexpr int kVoiceOffersIntroduction = 125;
 // Messages of the gift and the introductions.
@@ -68,7 +68,7 @@ constexpr int kMsgGaugeHistory = 12134;
 constexpr int kMsgGaugeThanks = 12135;
 constexpr int kMsgTooDistant = 12097;
 constexpr int kMsgSlotsFull = 12098;
-constexpr int kMsgNobody = 12099;
+constexpr int kMsgPersonalNobody = 12099;
 constexpr int kMsgAskWhom = 12100;
 constexpr int kMsgWillIntroduce = 12101;
 constexpr int kMsgIntroductionGiven = 12102;
@@ -77,7 +77,7 @@ constexpr int kMsgNameAcquaintance = 12120;
 constexpr int kMsgAcceptIntroduction = 12121;
 
 bool IsPlayer(int id) { return HasPlayerBushou() && id == GetPlayerBushouId(); }
-int Today() { return GetGameData().GetDayCount(); }
+int PersonalDay() { return GetGameData().GetDayCount(); }
 
 CItem* FindItem(int id) {
     return id >= 0 && id < CItem::kCount && GetGameData().items[static_cast<std::size_t>(id)].IsValid()
@@ -93,7 +93,7 @@ std::vector<int> GiftableItems(int officerId) {
     return items;
 }
 
-void Args(int a, int b, int c = -1) {
+void PersonalArgs(int a, int b, int c = -1) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     m.SetBushouArg(a, 0);
@@ -106,7 +106,7 @@ void Speak(int speaker, int messageId, int faceSlot = 0) {
     GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(static_cast<std::uint32_t>(messageId)), faceSlot);
 }
 void PlayGoodNews() {
-    if (!frame_services::IsQuitRequested()) (void)PlaySe(kSeGood, 1.0f);
+    if (!frame_services::IsQuitRequested()) (void)PlaySe(kSePersonalGood, 1.0f);
 }
 
 int Closeness(const CBushou* of, int toward) { return std::clamp(of->GetIntimacy(toward), -100, 100); }
@@ -194,23 +194,23 @@ bool HoumonGiftAction::Evaluate() {
 void HoumonGiftAction::Messages() const {
     if ((!giverIsPlayer && !receiverIsPlayer) || outcome == gift_outcome::kCancelled) return;
     if (outcome == gift_outcome::kAccepted && receiverIsPlayer) PlayGoodNews();
-    Args(giver, receiver);
+    PersonalArgs(giver, receiver);
     GetMessageManager().SetItemArg(item, 0);
     Speak(giver, kMsgOffer);
-    Args(receiver, giver);
+    PersonalArgs(receiver, giver);
     GetMessageManager().SetItemArg(item, 0);
     switch (outcome) {
     case gift_outcome::kDeclined:
     case gift_outcome::kTied:
     case gift_outcome::kRefused: {
         static constexpr int kAnswers[] = {0, kMsgNoRoom, kMsgTied, kMsgTooYoung};
-        (void)PlayOfficerVoice(kVoiceRefuses, receiver, giver, nullptr);
+        (void)PlayOfficerVoice(kVoicePersonalRefuses, receiver, giver, nullptr);
         Speak(receiver, kAnswers[outcome]);
         break;
     }
     default: {
         const bool familiar = GetBushouAddressForm(FindBushou(receiver), FindBushou(giver)) == kAddressFromAbove;
-        (void)PlayOfficerVoice(familiar ? kVoiceFamiliarThanks : kVoiceThanks, receiver, giver, nullptr);
+        (void)PlayOfficerVoice(familiar ? kVoicePersonalFamiliarThanks : kVoicePersonalThanks, receiver, giver, nullptr);
         GetMessageManager().SetNumberArg(gain, 0);
         GetMessageManager().SetNumberArg(liked ? 1 : 0, 1);
         Speak(receiver, kMsgThanks);
@@ -249,13 +249,13 @@ bool HoumonGiftAction::Apply() {
                 m.SetNumberArg(after, 1);
                 m.SetNumberArg(after - before, 2);
             };
-            Args(receiver, giver);
+            PersonalArgs(receiver, giver);
             numbers();
             int x = 0;
             int z = 0;
             GetCityMapPosition(from->GetPresentCityId(), &x, &z);
-            (void)AddForceJishouEntry(Today(), GetBushouForceId(from), GetMessage(kMsgGaugeHistory), x, z);
-            Args(receiver, giver);
+            (void)AddForceJishouEntry(PersonalDay(), GetBushouForceId(from), GetMessage(kMsgGaugeHistory), x, z);
+            PersonalArgs(receiver, giver);
             numbers();
             Speak(receiver, kMsgGaugeThanks);
             GetMessageWin().CloseMessage(true);
@@ -267,7 +267,7 @@ bool HoumonGiftAction::Apply() {
     }
     if (liked) OpenPlayerTimerA(receiver, giver, true);
     if (!giverIsPlayer) {
-        if (receiverIsPlayer) GetGameData().player.SetDayStampA(static_cast<unsigned>(giver), Today());
+        if (receiverIsPlayer) GetGameData().player.SetDayStampA(static_cast<unsigned>(giver), PersonalDay());
         StartBushouWait(giver, receiver, true);
         return true;
     }
@@ -295,7 +295,7 @@ bool CanExecuteHoumonGift(int giverId, bool giftEnded, int* reason) {
         return false;
     }
     const CBushou* giver = FindBushou(giverId);
-    if (giver == nullptr || giver->GetLocationKind() != kVisitingKind || giftEnded) return false;
+    if (giver == nullptr || giver->GetLocationKind() != kPersonalVisitingKind || giftEnded) return false;
     return !GiftableItems(giverId).empty();
 }
 
@@ -320,7 +320,7 @@ bool HoumonShoukaiCanExecute(const SHoumonActionArgs& args, int* reason, int* da
     ListIntroductionCandidates(args.visitor, args.target, &candidates);
     if (candidates.empty()) {
         if (data != nullptr) *data = args.target;
-        return refuse(kMsgNobody);
+        return refuse(kMsgPersonalNobody);
     }
     return true;
 }
@@ -329,7 +329,7 @@ bool RunHoumonShoukai(SHoumonActionArgs& args) {
     const int v = args.visitor;
     const int t = args.target;
     (void)PlayOfficerVoice(kVoiceIntroduces, t, v, nullptr);
-    Args(t, v);
+    PersonalArgs(t, v);
     Speak(t, kMsgAskWhom);
     std::vector<int> ids;
     ListIntroductionCandidates(v, t, &ids);
@@ -354,7 +354,7 @@ bool RunHoumonShoukai(SHoumonActionArgs& args) {
     });
     const int chosen = RunOfficerListChoice(rows);
     if (FindBushou(chosen) == nullptr) return false;
-    Args(t, v, chosen);
+    PersonalArgs(t, v, chosen);
     Speak(t, kMsgWillIntroduce);
     PlayGoodNews();
     GetMessageManager().ClearArgs();
@@ -370,7 +370,7 @@ bool RunHoumonShoukai(SHoumonActionArgs& args) {
             SetPlayerIntroducerId(slot, t);
             break;
         }
-    GetGameData().player.SetDayStampA(static_cast<unsigned>(t), Today());
+    GetGameData().player.SetDayStampA(static_cast<unsigned>(t), PersonalDay());
     args.done = 1;
     if (IsPlayer(v)) (void)SetPlayRecordUnlock(kUnlockIntroduction);
     return true;
@@ -391,11 +391,11 @@ void HoumonIntroduceAction::Run() const {
         const int chosen = candidates[static_cast<std::size_t>(SeededRandom(static_cast<int>(candidates.size()), 1, v, 0, 0, 0, 0))];
         (void)PlayOfficerVoice(kVoiceOffersIntroduction, v, p, nullptr);
         // The visitor's face in slot 2, the player's in slot 0.
-        Args(v, p);
+        PersonalArgs(v, p);
         Speak(v, kMsgOfferIntroduction, 2);
-        Args(v, p, chosen);
+        PersonalArgs(v, p, chosen);
         Speak(v, kMsgNameAcquaintance, 2);
-        Args(p, v, chosen);
+        PersonalArgs(p, v, chosen);
         Speak(p, kMsgAcceptIntroduction);
         PlayGoodNews();
         GetMessageWin().ClearNamePlates();
@@ -409,7 +409,7 @@ void HoumonIntroduceAction::Run() const {
                 SetPlayerIntroducerId(slot, v);
                 break;
             }
-        GetGameData().player.SetDayStampA(static_cast<unsigned>(v), Today());
+        GetGameData().player.SetDayStampA(static_cast<unsigned>(v), PersonalDay());
     }
     StartBushouWait(v, p, true);
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/archive.h"
+#include "command/koushou_command.h"
+#include "command/town_commands.h"
 #include "data/bushou.h"
 #include "data/bushou_behavior.h"
 #include "data/butai.h"
@@ -30,7 +32,6 @@
 #include "rules/provisional_march_rules.h"
 #include "rules/recruit_targets.h"
 #include "stage/map_routes.h"
-#include "command/provisional_march_commands.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void Arrive(CGunzeiStateStack& stack, CGunzeiFunc& army, const STargetRef& targe
     if (!army.IsTravellingParty()) return stack.Pop();
     CTargetFunc* place = target.GetTargetFunc();
     if (place == nullptr || !place->IsPlace()) {
-        if (target.Kind() == TargetKind::Army) VisitGunzeiOnTravel(army.GetRecord()->GetLeaderId(), target.GetArmy());
+        if (target.Kind() == TargetKind::Army) VisitGunzeiOnTravel(army.GetRecord()->GetLeaderId());
         return stack.Pop();
     }
     ArriveAtPlace(stack, army, static_cast<CPlaceFunc*>(place));

@@ -25,6 +25,7 @@
 #include "march/march_hour.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "rules/bushou_capture.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
@@ -38,9 +39,9 @@
 #include "rules/history.h"
 #include "rules/item.h"
 #include "rules/player.h"
-#include "rules/provisional_fall_rules.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/force_relations.h"
+#include "rules/gunzei_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
@@ -281,8 +282,8 @@ void TellCaptures(const std::vector<CBushou*>& captives, const CGunzeiFunc* winn
     win.CloseMessage(false);
 }
 
-void HandOver(CBushou* captive, const CBushou* ruler, int city) {
-    HandOverCaptive(captive, ruler, -1, city, 0, 0);
+void HandOver(CBushou* captive, CBushou* ruler, int city) {
+    TakeCaptive(captive, ruler, nullptr, city, false, 0);
     captive->SetLocationKind(0);
     captive->SetPresentCityId(city);
     captive->SetGunzeiOrButaiId(-1);

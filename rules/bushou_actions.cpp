@@ -11,7 +11,7 @@
 #include "command/main_screen_layers.h"
 #include "command/move_command.h"
 #include "command/ninmu_exec.h"
-#include "command/provisional_officer_actions.h"
+#include "command/visit_actions.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "rules/address_forms.h"
@@ -35,6 +35,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
+#include "turn/officer_action.h"
 #include "ui/provisional_stills.h"
 
 using namespace bushou_action;
@@ -42,6 +43,7 @@ using namespace bushou_action;
 namespace {
 
 constexpr int kOrderCapacity = CBushou::kCount;
+constexpr int kVisitAction = 8;
 constexpr int kSlicesPerCycle = 27;
 constexpr int kSliceMax = 1200;
 constexpr std::uint16_t kOrderEnd = 0xFFFF;
@@ -406,7 +408,11 @@ bool TryBushouJoinPlayerAction(SBushouActionContext& context) {
     if (bond < 0 && !favoured) return false;
     const int w = bond < 0 ? 0 : GetKizunaLevel(bond);
     if (SeededRandom(1000, 1, Id(o), letter->id, 0, 0, 0) >= (favoured ? 300 : 0) + 100 * w + 10) return false;
-    (void)JoinBushouBehavior(Id(o), behavior);
+    // He takes the action's free officer slot.
+    CBushouBehavior& joined = GetGameData().bushouBehaviors[static_cast<std::size_t>(behavior)];
+    *std::find_if(joined.bushouId.begin(), joined.bushouId.end(), [](std::int16_t s) { return s < 0; }) =
+        static_cast<std::int16_t>(Id(o));
+    context.officer->behaviorId = static_cast<std::int16_t>(behavior);
     return true;
 }
 
@@ -525,7 +531,12 @@ void RunBushouVisit(int visited, int visitor, int kind, int item) {
         guest->SetKnowsBushou(visited, true);
         host->SetKnowsBushou(visitor, true);
     }
-    RunBushouVisitSubAction(kind, visited, visitor, item);
+    // A call on the player's officer is announced as a visit, the sub-action's kind its index.
+    if (toPlayer) (void)RequestOfficerAction(kVisitAction, visitor, kind, 0, 1);
+    // The mission work (recruitment 0, investigation 4, invitation 5, persuasion 6) is carried out
+    // on any officer; the other kinds are calls on the player's officer.
+    const bool mission = kind == 0 || kind == 4 || kind == 5 || kind == 6;
+    if (mission || toPlayer) RunHoumonVisitType(kind, visitor, visited, item);
     if (toPlayer) {
         PopStillBackground();
         ShowMainScreenLayers(true, false);

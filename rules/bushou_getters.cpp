@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "data/game.h"
+#include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/bushou_identity.h"
 #include "data/bushou_kao.h"
@@ -265,4 +267,13 @@ int GetBushouRouteLengthToHome(const CBushou* officer) {
         return army < 0 ? 0 : GetRouteLengthFromArmyToCity(army, home);
     }
     return present != home ? GetRouteLengthBetweenCities(present, home) : 0;
+}
+
+int GetBushouPlaceIndex(const CBushou* officer) {
+    if (officer == nullptr) return -1;
+    if (officer->GetLocationKind() == 0) return officer->GetPresentCityId();
+    const int army = GetBushouGunzeiId(officer);
+    if (army < 0 || army >= CGunzeiFunc::kCount) return -1;
+    const CNode* node = GetGunzeiFunc(static_cast<std::uint32_t>(army))->GetCurrentNode();
+    return node != nullptr ? node->id : -1;
 }

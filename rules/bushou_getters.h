@@ -75,6 +75,9 @@ struct BushouBehaviorProgress {
 // The army he marches in, -1 when none.
 [[nodiscard]] int GetBushouGunzeiId(const CBushou* officer);
 [[nodiscard]] int GetBushouGunzeiIdById(std::uint32_t id);
+// Where the officer is: his present city in a city; with an army or a party, the node the army
+// stands on; -1 when none.
+[[nodiscard]] int GetBushouPlaceIndex(const CBushou* officer);
 // The place where he is now (a city id in a city, else a map place index), -1 when none.
 [[nodiscard]] int GetBushouCurrentCityId(const CBushou* officer);
 [[nodiscard]] int GetBushouCurrentCityIdById(std::uint32_t id);

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "command/provisional_officer_actions.h"
+#include "command/city_works.h"
+#include "command/koushou_command.h"
+#include "command/seichou_commands.h"
+#include "command/town_commands.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "rules/address_forms.h"
@@ -24,10 +27,26 @@
 #include "rules/record_ids.h"
 #include "rules/town.h"
 #include "rules/town_meetings.h"
+#include "turn/ten_day_action.h"
 
 using namespace bushou_action;
 
 namespace {
+
+// The investigation: the ten-day search of the city (scheduled action kind 10).
+void StartSearch(int officerId) {
+    TenDayAction search;
+    search.Init(officerId);
+    if (search.actor == officerId) (void)search.Start();
+}
+
+// The diplomatic stay at the target force (command type 237), with the force's ruler as host.
+bool RunGaikouStay(int officerId) {
+    CCmdGaikouStayExec stay;
+    stay.officer = officerId;
+    stay.SetRuler();
+    return stay.Run();
+}
 
 int Id(const CBushou& o) { return static_cast<int>(o.id); }
 
@@ -177,7 +196,7 @@ bool RunCityWork(SBushouActionContext& context, const CityWork& work) {
     const int assistant = ChooseAssistant(o, work, city);
     const int house = ChooseHouse(o, work, city, troopKind);
     const int plan = ChoosePlan(o, work);
-    (void)RunBushouWorkCommand(work.commandType, Id(o), assistant, plan, house, city, troopKind);
+    (void)RunOfficerCityWork(work.commandType, Id(o), assistant, plan, house, troopKind);
     return true;
 }
 
@@ -215,7 +234,7 @@ bool RunGaikouVisit(SBushouActionContext& context, const CNinmujou& letter) {
     const CForce* target = FindForce(force);
     const bool rulerAway = force == GetPlayerForceId() && target != nullptr &&
                            !IsBushouAtMeetingPlace(target->GetRulerId(), city, army);
-    if (!rulerAway) (void)RunBushouGaikouVisitCommand(Id(o));
+    if (!rulerAway) VisitGunzeiOnTravel(Id(o));
     return true;
 }
 
@@ -243,7 +262,7 @@ bool RunNinmujouChousa(SBushouActionContext& context) {
         (void)TravelToCity(o, city);
         return true;
     }
-    if (!IsNinmujouAchieved(letter)) (void)RunBushouChousaCommand(Id(o), city);
+    if (!IsNinmujouAchieved(letter)) StartSearch(Id(o));
     return true;
 }
 
@@ -283,10 +302,10 @@ bool RunNinmujouKaijuu(SBushouActionContext& context) {
     const int townForce = GetTownForceId(town);
     if (o.GetSkillLevel(5) > 0 && GetBushouVisitWaitDay(o) < 0 && townForce != force &&
         GetTownForceShare(town, force) + GetKaijuuGain(Id(o), townId) < 100) {
-        (void)RunBushouTownCommand(225, Id(o), townId);
+        (void)personal_cmd::RunKaijuuCommand(225, Id(o));
         SetBushouVisitWaitDay(o, 0);
     } else {
-        (void)RunBushouTownCommand(224, Id(o), townId);
+        (void)personal_cmd::RunKaijuuCommand(224, Id(o));
     }
     return true;
 }
@@ -366,7 +385,7 @@ bool RunNinmujouGaikouEnterTerritory(SBushouActionContext& context) {
     const bool idle = IsBushouIdle(Id(o));
     const int kind = o.GetLocationKind();
     if (kind == kInCity && GetCityForceIdById(o.GetPresentCityId()) == force) {
-        if (idle) (void)RunBushouEnterTerritoryCommand(Id(o));
+        if (idle) (void)RunGaikouStay(Id(o));
         return true;
     }
     const std::vector<int> cities = ForceCities(force);

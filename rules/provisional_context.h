@@ -1,5 +1,5 @@
-// Provisional: the command rules' town test for the current context, as the record lists read
-// it, until the command context lands: a town passes when a test has marked it.
+// Provisional until the command rules build the command context (no work filed for it yet): its town test, as
+// the record lists read it: a town passes when a test has marked it.
 #pragma once
 
 [[nodiscard]] bool IsContextTown(int townId);

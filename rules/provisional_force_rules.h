@@ -1,6 +1,6 @@
-// Provisional: a corps rule that the founding of a force calls before the post rules dissolve a
-// leaving leader's corps. It does the least its callers rely on; the work that builds the real
-// rule replaces it.
+// Provisional until the game rules build the release of an officer from his post (no work filed for it yet):
+// the corps rule that the founding of a force calls before a leaving leader's corps is dissolved. It does the
+// least its callers rely on.
 #pragma once
 
 class CBushou;

@@ -1,5 +1,6 @@
-// Provisional: the rules the march calls before their own homes exist. Each does the least its
-// callers rely on; the work that builds the real rule takes it out of here.
+// Provisional until the game rules (the aim classes and the units' way home; no work filed for them yet) and
+// the battle core ("Battle records and field queries", the unit's battle reward) are built: the rules the
+// march calls before their own homes exist, each doing the least its callers rely on.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
-// Provisional: the meeting between two officers, before the officers' own actions are built. It
-// records the call and does the least its callers rely on: in mode 1 with flag 0 (the meeting by
-// which a pledged officer goes over) the second officer joins the first one's corps, serving in
-// the first one's home city. The work that builds the meeting takes it out of here.
+// Provisional until the command rules build the meeting of two officers (no work filed for it yet). It
+// records the call and does the least its callers rely on: in mode 1 with flag 0 (the meeting by which a
+// pledged officer goes over) the second officer joins the first one's corps, serving in the first one's home
+// city.
 #pragma once
 
 #include <string>

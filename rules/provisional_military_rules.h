@@ -1,6 +1,6 @@
-// Provisional: the relief test and the heading test that the computer forces' defence reads,
-// and the start day of a force's commands that its campaigns wait for, with the least each needs
-// until the city, army and force rules that own them are built.
+// Provisional until the game rules (the relief, heading and attack tests; no work filed for them yet) and the
+// command rules (the start day of a force's commands) are built: the tests that the computer forces' defence
+// and campaigns read, with the least each needs.
 #pragma once
 
 class CCity;

@@ -1,6 +1,6 @@
-// Provisional: the rules that the officer state, post and move rules call before their own homes
-// exist. Each does the least its callers rely on and goes when the work that owns it lands.
-// They are officer, city, corps, unit and army rules.
+// Provisional until the game rules build the emptying of a corps' leader and a city's governor slot (no work
+// filed for it yet): the officer state, post and move rules call these; the appointments
+// (AppointGundanLeader, AppointCityTaishu) go through the post rules, which call these in turn.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +25,3 @@ class CGunzei;
 void SetGundanLeader(int corpsId, int leaderId);
 // Names the city's governor; none empties the slot.
 void SetCityTaishu(int cityId, int governorId, bool notice);
-
-
-// ---------------------------------------------------------------------------------------------
-// Armies and units
-
-
-// ---------------------------------------------------------------------------------------------
-// Cities on the map
-
-

@@ -1,5 +1,5 @@
-// Provisional: the officers told of the player's deeds, before their own rule exists. It records
-// the call; the work that builds the real rule takes it out of here.
+// Provisional until the game rules build the officers' reaction to the player's deeds (no work filed for it
+// yet). It records the call.
 #pragma once
 
 #include <string>

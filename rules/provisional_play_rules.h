@@ -1,6 +1,5 @@
-// Provisional: game rules that play on the strategic map asks for before their own homes exist:
-// the name of a battle stage, the per-frame city step and the player's officer in a unit. Each does the least its callers rely on and goes when the
-// rules that own it land.
+// Provisional until the game rules build the battle stages' names and the per-frame city step (no work filed
+// for them yet): what play on the strategic map asks for, each doing the least its callers rely on.
 #pragma once
 
 // The name of the place of a battle stage (below 90) of the place kind (1 city, 0 field, 2 gate);

@@ -1,5 +1,6 @@
-// Provisional: three rules of the visits, with the least that the visits need of them
-// until the rules' own builds replace them.
+// Provisional until the command rules (the introduction candidates and the player's first timer) and the game
+// rules (the tie between two officers) are built (no work filed for them yet): three rules of the visits,
+// with the least that the visits need of them.
 #pragma once
 
 #include <vector>

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/game_heap.h"
-#include "command/provisional_officer_actions.h"
 #include "data/game.h"
 #include "rules/bushou_actions.h"
 #include "rules/city_lists.h"
@@ -103,7 +102,6 @@ void BM_BushouActionCycle(benchmark::State& state) {
     game.state.dayCount = 0;
     BuildBushouActionOrder();
     state.counters["slice_size"] = game.state.actionSliceSize;
-    StartOfficerActionLog();
     double worstSum = 0;
     double works = 0;
     for (auto _ : state) {
@@ -120,10 +118,9 @@ void BM_BushouActionCycle(benchmark::State& state) {
             worst = std::max(worst, spent.count());
         }
         worstSum += worst;
-        works += static_cast<double>(TakeOfficerActionLog().size());
+        for (const CBushou& officer : game.bushous) works += officer.behaviorId >= 0 ? 1.0 : 0.0;
     }
-    StopOfficerActionLog();
-    state.counters["works_per_cycle"] = works / static_cast<double>(state.iterations());
+    state.counters["busy_officers_per_cycle"] = works / static_cast<double>(state.iterations());
     state.counters["worst_slice_per_frame"] = worstSum / static_cast<double>(state.iterations()) / kFrameSeconds;
 }
 BENCHMARK(BM_BushouActionCycle)->Unit(benchmark::kMillisecond);

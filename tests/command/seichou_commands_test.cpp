@@ -12,7 +12,6 @@
 
 #include "app/call_log.h"
 #include "command/player_commands.h"
-#include "command/provisional_officer_actions.h"
 #include "data/bushou_behavior.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_values.h"
@@ -196,7 +195,10 @@ TEST_F(SeichouCommandsTest, TheStayLeavesTheEarlierActionFirstAndNeedsAFreeRecor
 TEST_F(SeichouCommandsTest, AComputerEnvoysOwnActionStaysSilently) {
     (void)EnvoyIn(W::kXuchang, 33);
     (void)TakeSoundLog();
-    EXPECT_TRUE(RunBushouEnterTerritoryCommand(kEnvoy));
+    CCmdGaikouStayExec stay;
+    stay.officer = kEnvoy;
+    stay.SetRuler();
+    EXPECT_TRUE(stay.Run());
     ASSERT_NE(ActionOf(kEnvoy), nullptr);
     EXPECT_EQ(ActionOf(kEnvoy)->kind, 32);
     EXPECT_EQ(ActionOf(kEnvoy)->dueDay, 120);

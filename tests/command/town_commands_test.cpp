@@ -1,6 +1,7 @@
 // The town commands of the player's officer and of the computer-run officers: what bars them, the
 // question and its yes, what they pay and book, the due day of the debate, and a start that
-// cannot get a record or finds the officer busy.
+// cannot get a record or finds the officer busy; the choice the player's party is given when it
+// reaches the town.
 #include "command/town_commands.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "tests/rules/town_fixture.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/officer_action.h"
+#include "ui/system/choice_box.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -37,7 +39,8 @@ protected:
     void SetUp() override {
         CommandRulesTest::SetUp();
         LoadMessages({{12528, "LOCKED"}, {12148, "WM{i0}"}, {12154, "SK{s0}"}, {12155, "PM{i0}"},
-                      {12149, "WA{i0} {i1}"}, {12156, "PA{i0}"}});
+                      {12149, "WA{i0} {i1}"}, {12156, "PA{i0}"}, {12089, "ASK"}, {12090, "WORK"},
+                      {12091, "PERSUADE"}, {12092, "NEITHER"}});
         PlaceTestTown(world.Game(), kTown, W::kXuchang, W::kLuoyang, W::kLuoyang, {{W::kWei, 60}});
         world.SetPlayer(W::kCao);
         world.Game().player.money = 1000;
@@ -179,6 +182,64 @@ TEST_F(TownCommandsTest, AStartWithoutARecordChangesNothingAndABusyOfficerLeaves
     EXPECT_NE(action->id, 5);
     EXPECT_EQ(action->dueDay, 65535);
     EXPECT_EQ(world.Officer(W::kXun).behaviorId, 5);
+}
+
+TEST_F(TownCommandsTest, ThePartyReachingItsTownIsOfferedTheCommandsThatAreOpen) {
+    static std::vector<std::string> shown;
+    static int answer = 0;
+    InstallChoiceBoxDouble([](const char* question, int kind, const char* const* answers) {
+        shown.assign(1, question);
+        for (int i = 0; i < kind; ++i) shown.emplace_back(answers[i]);
+        return answer;
+    });
+    struct Case {
+        const char* what;
+        void (*setUp)(TestWorld&);
+        int leader;
+        int pick;
+        std::vector<std::string> asked;  // empty: nothing is asked
+        int startedKind;                 // -1: no action
+    };
+    const auto none = [](TestWorld&) {};
+    const Case cases[] = {
+        {"the town work", none, W::kCao, 0, {"ASK", "WORK", "PERSUADE", "NEITHER"}, 40},
+        {"the persuasion", none, W::kCao, 1, {"ASK", "WORK", "PERSUADE", "NEITHER"}, 41},
+        {"neither", none, W::kCao, 2, {"ASK", "WORK", "PERSUADE", "NEITHER"}, -1},
+        {"the persuasion locked", [](TestWorld& w) { w.SetLock(8 * 8 + 6, true); }, W::kCao, 1,
+         {"ASK", "WORK", "NEITHER"}, -1},
+        {"no persuasion for a town of his own force",
+         [](TestWorld& w) { w.Game().towns[kTown].cityId = static_cast<std::uint8_t>(W::kXuchang); }, W::kCao, 0,
+         {"ASK", "WORK", "NEITHER"}, 40},
+        {"nothing open: nothing asked", [](TestWorld& w) { w.Game().player.money = 0; }, W::kCao, 0, {}, -1},
+        {"the town all his force's", [](TestWorld& w) { w.Game().towns[kTown].share[0] = 100; }, W::kCao, 0, {}, -1},
+        {"a busy officer", [](TestWorld& w) { w.Officer(W::kCao).behaviorId = 5; }, W::kCao, 0, {}, -1},
+        {"a letter for another town", [](TestWorld& w) { w.Game().ninmujous[kLetter + W::kCao].SetTargetWord(0, kTown + 1); },
+         W::kCao, 0, {}, -1},
+        {"not the player's party", none, W::kXun, 0, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Officer(W::kCao).skillLevel[5] = 1;
+        world.Game().player.money = 1000;
+        LetterOf(W::kCao).goalWord[0] = 100;  // not won over yet
+        c.setUp(world);
+        shown.clear();
+        answer = c.pick;
+        RunTownArrivalChoiceFor(c.leader, kTown);
+        EXPECT_EQ(shown, c.asked);
+        const int record = world.Officer(c.leader).behaviorId;
+        const bool started = record >= 0 && record != 5;
+        EXPECT_EQ(started ? ActionOf(c.leader)->kind : -1, c.startedKind);
+        // Back to the start for the next case.
+        if (started) world.Game().bushouBehaviors[static_cast<std::size_t>(record)].Clear();
+        world.Officer(W::kCao).behaviorId = -1;
+        world.SetLock(8 * 8 + 6, false);
+        world.Game().towns[kTown].cityId = static_cast<std::uint8_t>(W::kLuoyang);
+        world.Game().towns[kTown].share[0] = 60;
+        LetterOf(W::kCao).SetTargetWord(0, kTown);
+        LetterOf(W::kCao).SetTargetWord(2, 200);
+    }
+    InstallChoiceBoxDouble(nullptr);
 }
 
 }  // namespace

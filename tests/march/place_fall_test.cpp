@@ -16,7 +16,6 @@
 #include "march/battlefield.h"
 #include "march/play/march_play.h"
 #include "rules/diplomacy_records.h"
-#include "rules/provisional_fall_rules.h"
 #include "rules/random.h"
 #include "sound/jingle.h"
 #include "stage/play_stage.h"
@@ -52,7 +51,6 @@ protected:
         game.state.scenarioNo = 0;
         game.state.option[0] = 1;
         game.player.bushouId = kNoId16;
-        GetProvisionalFallRuleLog().clear();
         GetForceAi().Reset();
         GetForceAi().StartTrace();
         GetOfficerActionLog().clear();
@@ -102,11 +100,11 @@ protected:
         (void)a->StateStack().Push(kStateSiege, a, &place, 0);
         return a;
     }
-    static std::vector<std::string> Captives() {
-        std::vector<std::string> out;
-        for (const std::string& line : GetProvisionalFallRuleLog()) {
-            if (line.rfind("Captive", 0) == 0) out.push_back(line);
-        }
+    // The officers handed over to the taker's ruler (officer 1): each now knows him.
+    static std::vector<int> Captives() {
+        std::vector<int> out;
+        for (const CBushou& b : GetGameData().bushous)
+            if (b.id != 1 && b.id < CBushou::kCount && b.KnowsBushou(1)) out.push_back(b.id);
         return out;
     }
     // The besiegers' units come from their forces' cities 1 and 2, whose councils aim to conquer
@@ -144,7 +142,6 @@ TEST_F(PlaceFallTest, TheBesiegersOfEveryForceAreRankedBySoldiersThenForceThenAr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GetProvisionalFallRuleLog().clear();
         GetGameData().cities[0].gundanId = 0;
         std::vector<CGunzeiFunc*> armies;
         for (const auto& a : c.armies) armies.push_back(Besieger(a.army, a.force, 0, a.troops));
@@ -161,12 +158,12 @@ TEST_F(PlaceFallTest, TheBesiegersOfEveryForceAreRankedBySoldiersThenForceThenAr
 
 TEST_F(PlaceFallTest, NothingFallsWithoutConquerorsOrOutsideCitiesAndGates) {
     FallOfPlace(GetPlaceFunc(0), true);
-    EXPECT_TRUE(GetProvisionalFallRuleLog().empty());
+    EXPECT_TRUE(Captives().empty());
     EXPECT_EQ(GetGameData().cities[0].gundanId, 0);
     (void)Besieger(1, 1, 0, 500);
     FallOfPlace(nullptr, true);
     FallOfPlace(GetPlaceFunc(100), true);
-    EXPECT_TRUE(GetProvisionalFallRuleLog().empty());
+    EXPECT_TRUE(Captives().empty());
 }
 
 TEST_F(PlaceFallTest, AReinforcementAimedAtTheCityHandsItToThePartner) {
@@ -212,16 +209,15 @@ TEST_F(PlaceFallTest, ACityTakenFromAForceWithOtherCitiesCapturesByTheDrawAndThe
         game.player.bushouId = c.mine ? player : kNoId16;
         game.state.option[0] = static_cast<std::uint8_t>(c.rule);
         Rebuild();
-        GetProvisionalFallRuleLog().clear();
         CGunzeiFunc* army = Besieger(1, 1, 0, 500);
         FallOfPlace(GetPlaceFunc(0), true);
         const int r = SeededRandom(100, 1, game.state.randomKey, id, game.GetDayCount(), 0, 0);
         const bool captured = c.chance > r;
-        const std::vector<std::string> expected = captured ? std::vector<std::string>{"Captive " + std::to_string(id) + " 1 0"}
-                                                           : std::vector<std::string>{};
+        const std::vector<int> expected = captured ? std::vector<int>{id} : std::vector<int>{};
         EXPECT_EQ(Captives(), expected) << "chance " << c.chance << ", draw " << r;
         RemoveGunzeiFromMap(army);
         x.Clear();
+        GetGameData().bushous[1].SetKnowsBushou(id, false);
     }
 }
 
@@ -238,7 +234,6 @@ TEST_F(PlaceFallTest, AnItemOfKindZeroProtectsOnlyWhileTheForceKeepsOtherCities)
         game.cities[1].gundanId = lastCity ? 1 : 0;
         Serve(40, 0, 0).ability[1] = 1;
         Rebuild();
-        GetProvisionalFallRuleLog().clear();
         CGunzeiFunc* army = Besieger(1, 1, 0, 500);
         FallOfPlace(GetPlaceFunc(0), true);
         EXPECT_EQ(Captives().size(), lastCity ? 1u : 0u);
@@ -258,8 +253,15 @@ TEST_F(PlaceFallTest, AtTheLastCityEveryOfficerThereIsCapturedAndTheRulerHandedO
     Rebuild();
     (void)Besieger(1, 1, 0, 500);
     FallOfPlace(GetPlaceFunc(0), true);
-    EXPECT_EQ(Captives(), (std::vector<std::string>{"Captive 41 1 0", "Captive 42 1 0", "Captive 0 1 0"}));
-    EXPECT_EQ(game.bushous[41].GetState(), 4) << "held in the city";
+    EXPECT_EQ(Captives(), (std::vector<int>{0, 41, 42}));
+    // Known as ruler only until his city changes hands, he is held like his officers, and after
+    // them: the city's captive list is in the order of the hand-over.
+    for (const int id : {0, 41, 42}) {
+        EXPECT_EQ(game.bushous[static_cast<std::size_t>(id)].GetState(), 4) << id << " held in the city";
+        EXPECT_EQ(game.bushous[static_cast<std::size_t>(id)].post, 13) << id;
+    }
+    const auto& held = game.cities[0].officerLists[CCity::kCaptiveOfficers];
+    EXPECT_EQ(std::vector<int>(held.begin(), held.end()), (std::vector<int>{41, 42, 0}));
     EXPECT_EQ(game.bushous[41].GetLocationKind(), 0);
     EXPECT_EQ(game.bushous[41].GetPresentCityId(), 0);
     EXPECT_EQ(game.cities[0].gundanId, 1);

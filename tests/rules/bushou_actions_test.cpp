@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "command/provisional_officer_actions.h"
+#include "command/city_works.h"
 #include "rules/command_state.h"
 #include "rules/bushou_getters.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/road_graph_fixture.h"
+#include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -29,15 +30,25 @@ protected:
         // The five cities on a line, so that a journey keeps its destination.
         ASSERT_TRUE(LoadRoadGraph("target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 14400 0\ntarget 4 19200 0\n"
                                   "road 0 1\nroad 1 2\nroad 2 3\nroad 3 4\n"));
-        StartOfficerActionLog();
+        GetOfficerActionLog().clear();
         SetQuestionAnswers({});
     }
     void TearDown() override {
-        StopOfficerActionLog();
+        GetOfficerActionLog().clear();
         ClearRoadGraph();
         CommandRulesTest::TearDown();
     }
     // The place the officer's journey or army is headed for; -1 when he is in no army.
+    // The city work the officer is busy with: the scheduled action's kind, -1 when idle.
+    int WorkOf(int officerId) {
+        const int record = world.Officer(officerId).behaviorId;
+        return record < 0 ? -1 : world.Game().bushouBehaviors[static_cast<std::size_t>(record)].kind;
+    }
+    // The plan of the officer's scheduled action.
+    int PlanOf(int officerId) {
+        const int record = world.Officer(officerId).behaviorId;
+        return record < 0 ? -1 : world.Game().bushouBehaviors[static_cast<std::size_t>(record)].paramByte[1];
+    }
     int HeadedFor(int officerId) {
         const CBushou& officer = world.Officer(officerId);
         const int army = officer.gunzeiOrButaiId;
@@ -197,13 +208,13 @@ TEST_F(BushouActionTest, ABusyLetterHolderIsTakenByHisLetter) {
     world.Officer(W::kLi).behaviorId = 5;
     Offer(W::kLi);
     EXPECT_EQ(HeadedFor(W::kLi), -1);
-    EXPECT_TRUE(TakeOfficerActionLog().empty());
+    EXPECT_EQ(world.Officer(W::kLi).behaviorId, 5) << "still at his action";
     world.Officer(W::kLi).behaviorId = -1;
     Offer(W::kLi);
     EXPECT_EQ(HeadedFor(W::kLi), W::kChenliu) << "idle, he travels to the letter's city";
     PutBack(W::kLi, W::kChenliu);
     Offer(W::kLi);
-    EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Work 228 15 "), 1) << "at the city he works";
+    EXPECT_EQ(WorkOf(W::kLi), CityWorkBehaviorKind(ECityWork::kMarket)) << "at the city he works";
 }
 
 TEST_F(BushouActionTest, SwitchBit45StopsOnlyTheMarketWorks) {
@@ -212,10 +223,9 @@ TEST_F(BushouActionTest, SwitchBit45StopsOnlyTheMarketWorks) {
     Letter(42, 2, W::kXun, -1, W::kXuchang);
     SetSwitch(45);
     for (const int id : {W::kLi, W::kCaoRen, W::kXun}) Offer(id);
-    const std::vector<std::string> log = TakeOfficerActionLog();
-    EXPECT_EQ(CountPrefix(log, "Work 228 "), 0);
-    EXPECT_EQ(CountPrefix(log, "Work 229 14 "), 1);
-    EXPECT_EQ(CountPrefix(log, "Work 230 11 "), 1);
+    EXPECT_EQ(WorkOf(W::kLi), -1);
+    EXPECT_EQ(WorkOf(W::kCaoRen), CityWorkBehaviorKind(ECityWork::kFarmland));
+    EXPECT_EQ(WorkOf(W::kXun), CityWorkBehaviorKind(ECityWork::kScholar));
 }
 
 TEST_F(BushouActionTest, AScholarPrefersPlan14) {
@@ -234,13 +244,11 @@ TEST_F(BushouActionTest, AScholarPrefersPlan14) {
     ASSERT_GE(missedDay, 0);
     At(drawnDay, 0);
     Offer(W::kXun);
+    EXPECT_EQ(PlanOf(W::kXun), 14);
     LeaveBushouBehavior(Rec(W::kXun), false, 1);  // the first work started: free him again
     At(missedDay, 0);
     Offer(W::kXun);
-    const std::vector<std::string> log = TakeOfficerActionLog();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].rfind("Work 230 11 -1 14 ", 0), 0u) << log[0];
-    EXPECT_EQ(log[1].rfind("Work 230 11 -1 12 ", 0), 0u) << "without it the best bonus: " << log[1];
+    EXPECT_EQ(PlanOf(W::kXun), 12) << "without it the best bonus";
 }
 
 TEST_F(BushouActionTest, ARefusedVisitorWaitsAndNoVisitComesForThirtyDays) {
@@ -253,7 +261,7 @@ TEST_F(BushouActionTest, ARefusedVisitorWaitsAndNoVisitComesForThirtyDays) {
     ASSERT_GE(wait, 0);
     EXPECT_EQ(game.bushouBehaviors[static_cast<std::size_t>(wait)].kind, 29);
     EXPECT_EQ(game.bushouBehaviors[static_cast<std::size_t>(wait)].dueDay, 11);
-    EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Visit "), 0);
+    EXPECT_TRUE(GetOfficerActionLog().empty()) << "no visit is announced";
     world.Officer(W::kGuan).behaviorId = -1;
     game.bushouBehaviors[static_cast<std::size_t>(wait)].Clear();
     // With timer D running Guan would call about one day in ten.
@@ -270,7 +278,7 @@ TEST_F(BushouActionTest, ARefusedVisitorWaitsAndNoVisitComesForThirtyDays) {
         if (TryBushouVisitPlayer(context)) visitDay = day;
     }
     EXPECT_GE(visitDay, 40);
-    EXPECT_EQ(CountPrefix(TakeOfficerActionLog(), "Visit 1 22 21 "), 1);
+    EXPECT_EQ(CountPrefix(GetOfficerActionLog(), "OfficerAction 8 21 1 "), 1) << "announced as his visit";
 }
 
 TEST_F(BushouActionTest, LeavingTheForce) {
@@ -331,14 +339,13 @@ TEST_F(BushouActionTest, ALetterVisitToAStrangerWaitsThirtyDays) {
     world.Officer(W::kLi).missionValue[0] = -1;  // not achieved
     At(10, 0);
     Offer(W::kLi);
-    EXPECT_TRUE(TakeOfficerActionLog().empty()) << "the wait starts";
+    EXPECT_FALSE(world.Officer(W::kLi).KnowsBushou(W::kGuan)) << "the wait starts";
     EXPECT_EQ(GetBushouVisitWaitDay(world.Officer(W::kLi)), 40);
     At(39, 0);
     Offer(W::kLi);
-    EXPECT_TRUE(TakeOfficerActionLog().empty());
+    EXPECT_FALSE(world.Officer(W::kLi).KnowsBushou(W::kGuan));
     At(40, 0);
     Offer(W::kLi);
-    EXPECT_EQ(TakeOfficerActionLog(), std::vector<std::string>{"Visit 5 21 15 -1"});
     EXPECT_TRUE(world.Officer(W::kLi).KnowsBushou(W::kGuan));
     EXPECT_TRUE(world.Officer(W::kGuan).KnowsBushou(W::kLi));
     world.Officer(W::kLi).presentCityId = W::kChenliu;
@@ -402,6 +409,31 @@ TEST_F(BushouActionTest, AnEnvoyGoesAfterATargetRulerInTheField) {
     PutBack(W::kXun, W::kXuchang);
     liu.SetLocationKind(0);
     liu.gunzeiOrButaiId = -1;
+}
+
+TEST_F(BushouActionTest, AnOfficerJoiningThePlayersActionTakesItsFreeSlot) {
+    // Cao, the player, works with a letter that asks for help; Xun serves in his city.
+    world.SetPlayer(W::kCao);
+    world.Officer(W::kXun).presentCityId = world.Officer(W::kCao).presentCityId;
+    world.Game().player.dayStampD[W::kXun] = 1000;  // favoured: the bar of the draw is 310
+    CNinmujou& letter = world.GiveLetter(60, 0, {W::kCao});
+    letter.letterFlag = 1;
+    CBushouBehavior& action = world.AddAction(7, 0, 0, 30, {W::kCao});
+    SBushouActionContext& context = GetBushouActionContext();
+    SetBushouActionOfficer(context, W::kXun);
+    int joinedDay = -1;
+    for (int day = 0; day < 200 && joinedDay < 0; ++day) {
+        At(day, 0);
+        const bool drawn = SeededRandom(1000, 1, W::kXun, 60, 0, 0, 0) < 310;
+        const bool joined = TryBushouJoinPlayerAction(context);
+        EXPECT_EQ(joined, drawn) << day;
+        if (joined) joinedDay = day;
+    }
+    ASSERT_GE(joinedDay, 0);
+    EXPECT_EQ(action.GetBushouId(0), W::kCao);
+    EXPECT_EQ(action.GetBushouId(1), W::kXun);
+    EXPECT_EQ(world.Officer(W::kXun).behaviorId, 7);
+    EXPECT_FALSE(TryBushouJoinPlayerAction(context)) << "busy now, he does not join twice";
 }
 
 }  // namespace
