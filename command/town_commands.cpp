@@ -9,6 +9,7 @@
 #include "data/ninmujou.h"
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_lookups.h"

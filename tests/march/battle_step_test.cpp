@@ -11,6 +11,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
+#include "rules/butai_values.h"
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
