@@ -3,6 +3,7 @@
 // finds the title, the first start's notice and the start menu at their layout places, then
 // closes the window as a window manager's close button does and answers the game's question (or
 // the system ends the game while it asks).
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -249,8 +250,10 @@ protected:
         return false;
     }
 
-    // A left click at a point of the window: the pointer moves there, the button goes down and up.
-    void Click(int x, int y) {
+    // A left click at a point of the window: the pointer moves there, the button goes down and up,
+    // held down for `hold` (the game looks at the button once a frame: a click shorter than a slow
+    // frame can go unseen).
+    void Click(int x, int y, milliseconds hold = milliseconds(80)) {
         XWarpPointer(display_, None, window_, 0, 0, 0, 0, x, y);
         XSync(display_, False);
         std::this_thread::sleep_for(milliseconds(50));
@@ -268,7 +271,7 @@ protected:
             event.xbutton.time = CurrentTime;
             XSendEvent(display_, window_, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
             XSync(display_, False);
-            std::this_thread::sleep_for(milliseconds(80));
+            std::this_thread::sleep_for(type == ButtonPress ? hold : milliseconds(80));
         }
     }
 
@@ -407,17 +410,21 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
 
     // Yes ends the game (clicked again while the box still asks: a click within one slow frame
     // can go unseen); so does the system's request while the box asks.
-    // On a busy machine the box can stand for a while after a click that was taken: a click goes
-    // again only while the box still asks, and the game has a minute to end.
+    // On a busy machine the box can stand for a while after a click that was taken, and a frame
+    // can outlast a click: a click goes again only while the box still asks, held down longer each
+    // time, and the game has a minute to end.
     bool stillAsks = false;
     if (GetParam() == Answer::Yes) {
+        int clicks = 0;
         (void)WaitFor(
             [&](const Shot& shot) {
                 stillAsks = askShown(shot);
                 return false;
             },
             seconds(60), [&] {
-                if (stillAsks) Click(at.BoxButton(86).first, at.BoxButton(86).second);
+                if (!stillAsks) return;
+                ++clicks;
+                Click(at.BoxButton(86).first, at.BoxButton(86).second, milliseconds(std::min(1000, 80 * clicks)));
             });
     } else {
         ASSERT_EQ(::kill(game_, SIGTERM), 0);
