@@ -83,7 +83,11 @@ void BeginShadowFitBox(S_SHADOW_BOUNDS_BOX& record, const S_MATRIX& light, const
     record.active = 1;
 }
 
-void BeginShadowFitPerspective(S_SHADOW_BOUNDS_PERSPECTIVE& record, const S_MATRIX& light, const S_MATRIX& volume) {
+namespace {
+
+// The perspective and sphere records start alike: the receivers' depth range in light space.
+template <typename Record>
+void BeginDepthRange(Record& record, const S_MATRIX& light, const S_MATRIX& volume) {
     S_VECTOR4 low{};
     S_VECTOR4 high{};
     VolumeBox(light, volume, low, high);
@@ -92,13 +96,14 @@ void BeginShadowFitPerspective(S_SHADOW_BOUNDS_PERSPECTIVE& record, const S_MATR
     record.active = 1;
 }
 
+}  // namespace
+
+void BeginShadowFitPerspective(S_SHADOW_BOUNDS_PERSPECTIVE& record, const S_MATRIX& light, const S_MATRIX& volume) {
+    BeginDepthRange(record, light, volume);
+}
+
 void BeginShadowFitSphere(S_SHADOW_BOUNDS_SPHERE& record, const S_MATRIX& light, const S_MATRIX& volume) {
-    S_VECTOR4 low{};
-    S_VECTOR4 high{};
-    VolumeBox(light, volume, low, high);
-    record.nearValue = low.z;
-    record.farLimit = high.z;
-    record.active = 1;
+    BeginDepthRange(record, light, volume);
 }
 
 void FinishShadowFitBox(const S_SHADOW_BOUNDS_BOX& record, const S_MATRIX& light, S_SHADOW_FIT& fit) {
