@@ -14,8 +14,10 @@
 
 namespace {
 
-constexpr std::uint32_t kRandomMultiplier = 1664525u;
-constexpr std::uint32_t kRandomIncrement = 1013904223u;
+// The one generator of the whole program: seed := seed x 1103515245 + 12345, a draw is
+// (seed >> 16) mod n.
+constexpr std::uint32_t kRandomMultiplier = 1103515245u;
+constexpr std::uint32_t kRandomIncrement = 12345u;
 
 std::uint32_t g_randomSeed = 0;
 

@@ -30,6 +30,16 @@ protected:
     std::uint32_t saved_ = 0;
 };
 
+TEST_F(RandomTest, DrawsFollowTheGamesLinearCongruentialStep) {
+    // seed 1: 1 x 1103515245 + 12345 = 1103527590, whose high half is 16838; the next seed is
+    // 1103527590 x 1103515245 + 12345 mod 2^32 = 2524885223, high half 38526.
+    SetRandomSeed(1u);
+    EXPECT_EQ(NextRandom(100000), 16838);
+    EXPECT_EQ(GetRandomSeed(), 1103527590u);
+    EXPECT_EQ(NextRandom(1000), 38526 % 1000);
+    EXPECT_EQ(GetRandomSeed(), 2524885223u);
+}
+
 TEST_F(RandomTest, OneOrFewerAlwaysGivesZero) {
     for (const int n : {1, 0, -1, -100}) {
         SetRandomSeed(0x12345678u);
