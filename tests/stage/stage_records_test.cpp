@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "stage/stage.h"
-#include "stage/stage_environment.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_records.h"
+#include "stage/scenery/stage_environment.h"
 
 namespace {
 
@@ -46,9 +46,17 @@ TEST(StageEnvironment, EverySetAndRecordStartsAtItsDefault) {
         EXPECT_EQ(words[0], 0x10000u);
         EXPECT_EQ(words[1], 257u);
     }
+    // The local fog record's initialiser clears it whole; the environment then gives every record
+    // the fog set's values without its distances and its start and end factors.
+    SStageLocalFog cleared;
+    std::memset(&cleared, 0x5A, sizeof cleared);
+    ClearStageEnvironmentRecord(cleared);
+    for (float v : cleared.values) EXPECT_EQ(v, 0.0f);
     for (const auto& season : environment.localFog) {
         for (const SStageLocalFog& record : season) {
-            for (float v : record.values) EXPECT_EQ(v, 0.0f);
+            EXPECT_EQ(record.values[0], 0.1254902f);
+            EXPECT_EQ(record.values[8], 0.3f);
+            EXPECT_EQ(record.values[26], 1.0f);
         }
     }
 }
