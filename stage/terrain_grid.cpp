@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "stage/stage.h"
 
 namespace {
 
@@ -34,7 +33,10 @@ std::uint32_t CoarseIndex(float offset, float coarseSize) {
 
 }  // namespace
 
-CStageDesc& GetStageDesc() { return GetStage().Desc(); }
+CStageDesc& GetStageDesc() {
+    static CStageDesc desc;
+    return desc;
+}
 
 float GetTerrainColumnBlockCentre(int block) {
     const CStageDesc& desc = GetStageDesc();

@@ -9,6 +9,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "data/game.h"
+#include "stage/core/stage.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/play_render.h"
 #include "stage/terrain/stage_data.h"
@@ -450,8 +451,7 @@ SStageEnvironmentFrame CurrentStageEnvironmentFrame() {
         frame.eye = {camera.eye[0], camera.eye[1], camera.eye[2], camera.eye[3]};
         frame.lookAt = {camera.target[0], camera.target[1], camera.target[2], camera.target[3]};
     }
-    // The stage's mode goes here once the stage holds its terrain arena: until then the land map.
-    frame.stageMode = kStageModeLand;
+    frame.stageMode = GetStage().StageMode();
     frame.season = GetGameData().GetSeason();
     return frame;
 }

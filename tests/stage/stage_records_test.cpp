@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_records.h"
 #include "stage/scenery/stage_environment.h"
@@ -12,22 +12,22 @@
 namespace {
 
 TEST(StageObjects, ThePoolsOfTheStageBuiltOnFirstUse) {
-    ResetStage();
+    CStage::ResetForTests();
     CBuildingObject* first = GetBuildingObject(0);
     CBuildingObject* last = GetBuildingObject(499);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last - first, 499);
-    EXPECT_EQ(first, &GetStage().BuildingObjects()[0]);
+    EXPECT_EQ(first, &GetStage().buildingObjects[0]);
     EXPECT_EQ(GetBuildingObject(500), nullptr);
     ASSERT_NE(GetCityObject(69), nullptr);
-    EXPECT_EQ(GetCityObject(69), &GetStage().CityObjects()[69]);
+    EXPECT_EQ(GetCityObject(69), &GetStage().cityObjects[69]);
     EXPECT_EQ(GetCityObject(70), nullptr);
     // As constructed: no place, full scale.
     EXPECT_EQ(last->placeIndex, CArtificialObject::kNoPlace);
     EXPECT_EQ(last->scale, 1.0f);
     EXPECT_EQ(GetCityObject(0)->flags, 0);
-    ResetStage();
+    CStage::ResetForTests();
 }
 
 TEST(StageEnvironment, EverySetAndRecordStartsAtItsDefault) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "stage/stage.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ protected:
         desc.baseHeight = 1.0f;
         desc.coarse = kCoarse;
     }
-    void TearDown() override { ResetStage(); }
+    void TearDown() override { GetStageDesc() = CStageDesc{}; }
 };
 
 TEST_F(TerrainGridTest, CoarseCellsClampToTheLastRowAndColumn) {
