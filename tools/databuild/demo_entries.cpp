@@ -9,6 +9,7 @@
 #include "tools/databuild/setup_entries.h"
 #include "tools/databuild/bank_manifest.h"
 #include "tools/databuild/effect_source.h"
+#include "tools/databuild/environment_writer.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
@@ -164,6 +165,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
+        {"environment", BuildEnvironmentEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
