@@ -17,7 +17,8 @@
 namespace {
 
 constexpr std::uint32_t kCells = CStageDesc::kBattleCells;
-constexpr std::uint64_t kBattleSection = 8 + std::uint64_t{kCells + 1} * (kCells + 1) * 8 + kCells * kCells * 4 + kCells * kCells / 16;
+constexpr std::uint64_t kBattleSection =
+    8 + std::uint64_t{kCells + 1} * (kCells + 1) * 8 + kCells * kCells * 4 + kCells * kCells / 16;
 constexpr std::uint64_t kLandSection = 8 + std::uint64_t{1441} * 1121 * 8 + std::uint64_t{1440} * 1120 * 4 + 360 * 280;
 
 CStageDesc* g_desc = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -190,7 +191,9 @@ TEST_F(TerrainDataTest, ABattleSectionFillsTheBattleGridWithFlatBorders) {
     EXPECT_EQ((std::vector<int>{inner.normal[0], inner.normal[1], inner.normal[2], inner.axis[0], inner.axis[1],
                                 inner.axis[2], inner.waterAlpha}),
               (std::vector<int>{1, 2, 3, 4, 5, 6, 14}));
-    for (const auto& [i, j] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 9}, {256, 9}, {5, 0}, {5, 256}, {0, 0}, {256, 256}}) {
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> border = {{0, 9}, {256, 9}, {5, 0}, {5, 256}, {0, 0},
+                                                                         {256, 256}};
+    for (const auto& [i, j] : border) {
         SCOPED_TRACE(testing::Message() << i << ", " << j);
         const CGrid p = point(i, j);
         EXPECT_EQ((std::vector<int>{p.normal[0], p.normal[1], p.normal[2], p.axis[0], p.axis[1], p.axis[2]}),
