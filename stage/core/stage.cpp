@@ -21,6 +21,7 @@ void DestroyStageAtExit() {
 CStage::CStage() {
     lastViewMatrix = vhgl::MatrixIdentity();
     cellGrid.fill(0);
+    stageData.desc = &desc;
 }
 
 // The members go in the reverse order of their declaration; the allocator, the first of them,
@@ -43,6 +44,8 @@ void CStage::ResetForTests() {
     g_stage->~CStage();
     g_stage = ::new (static_cast<void*>(g_stageStorage)) CStage();
 }
+
+CStageDesc& GetStageDesc() { return GetStage().desc; }
 
 bool InitStage() {
     CStage& stage = GetStage();

@@ -18,13 +18,13 @@ CStageMemberMark::~CStageMemberMark() {
 }
 
 bool CStagePartStandIn::Setup() {
-    RecordCall(std::string(name_) + "::Setup");
+    if (g_memberLog) RecordCall(std::string(name_) + "::Setup");
     setUp_ = true;
     return true;
 }
 
 void CStagePartStandIn::Release() {
     if (!setUp_) return;
-    RecordCall(std::string(name_) + "::Release");
+    if (g_memberLog) RecordCall(std::string(name_) + "::Release");
     setUp_ = false;
 }

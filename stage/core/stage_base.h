@@ -30,7 +30,8 @@ private:
 };
 
 // The common form of the stage's parts whose own classes come later: a set-up that succeeds and
-// notes "<name>::Setup", a release that notes "<name>::Release" once after a set-up.
+// notes "<name>::Setup", a release that notes "<name>::Release" once after a set-up (in the call
+// log while the stage's member log is on).
 void SetStageMemberLog(bool on);
 
 class CStagePartStandIn : public CStageBase {

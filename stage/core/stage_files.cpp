@@ -39,6 +39,7 @@ bool CStage::LoadStaticData() {
     allocator.Init();
     if (roadGraphBlock == nullptr) roadGraphBlock = allocator.Alloc(kRoadGraphHeapSize);
     if (roadGraphBlock != nullptr) GetNodeManager().LendBlock(roadGraphBlock);
+    desc.Init();
     desc.halfGrid = cellGrid.data();
     desc.halfGridX = kHalfGridX;
     desc.halfGridZ = kHalfGridZ;
@@ -196,6 +197,8 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
     if (!grass.IsSetUp()) (void)grass.Setup();
     // The battle map's cell grid, its structure objects and the nature models' finish come with
     // their classes.
+    desc.BuildCellLayers(0, 0, desc.cellsX, desc.cellsZ);
+    desc.ClassifyBlocks();
     return read;
 }
 

@@ -104,7 +104,7 @@ void CStage::Release() {
     natureModels.Release();
     stageRender.Release();
     stageData.Free();
-    stageData.desc = nullptr;
+    desc.Release();
     desc.isBattleStage = 0;
     patternMap.Release();
     arrows.Release();

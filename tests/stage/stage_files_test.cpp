@@ -19,7 +19,10 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         ResetPlayRender();
-        stage().stageData.desc = &stage().desc;
+        // The terrain arena as start-up and the set-up leave it.
+        stage().desc.Init();
+        stage().stageData.Allocate();
+        ASSERT_NE(stage().stageData.arenaBase, nullptr);
     }
     void TearDown() override {
         // The stage stops its placed effects before their slots go.
@@ -193,12 +196,13 @@ TEST_F(StageFilesTest, TheEffectFileIsPlacedOnceFromItsPendingCopy) {
                                     .Str();
     OpenArchive({{kStageEffectEntry, effects}});
     EXPECT_FALSE(stage().PlaceStageEffects(Size(effects))) << "nothing pending yet";
+    const std::size_t free = GetGameHeap().FreeBytes();
     ASSERT_TRUE(stage().LoadStageEffectFile());
-    EXPECT_LT(GetGameHeap().FreeBytes(), startFree_) << "the pending copy lies in the game heap";
+    EXPECT_LT(GetGameHeap().FreeBytes(), free) << "the pending copy lies in the game heap";
     EXPECT_TRUE(stage().PlaceStageEffects(GetArchiveEntrySize(kStageEffectEntry)));
     ASSERT_EQ(stage().stageEffect.placed.size(), 1u);
     EXPECT_EQ(stage().stageEffect.placed[0]->kind, 237);
-    EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "and goes back once placed";
+    EXPECT_EQ(GetGameHeap().FreeBytes(), free) << "and goes back once placed";
     EXPECT_FALSE(stage().PlaceStageEffects(Size(effects))) << "placed once";
 }
 

@@ -133,7 +133,9 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
                  {kStageRiverEntry, StageHeader("LGTS", "0010") + ByteWriter().U32(0).U32(0).Str()},
                  {kStageEffectEntry, effects}});
     g_mainThread = std::this_thread::get_id();
+    stage().desc.Init();  // as start-up leaves it
     ASSERT_TRUE(StartBackgroundReader());
+    SetStageMemberLog(true);
     StartCallLog();
     ASSERT_TRUE(RegisterBackgroundJob(&SetUpJob, &SetUpDone));
     PollBackgroundJobs();
