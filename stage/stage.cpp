@@ -5,7 +5,7 @@
 #include "platform/sync.h"
 #include "stage/node_file.h"
 
-CStage::CStage() : lock_(std::make_unique<platform::CriticalSection>()) {}
+CStage::CStage() : lock_(std::make_unique<platform::CriticalSection>()) { stageData.desc = &desc; }
 CStage::~CStage() = default;
 
 bool CStage::Setup() {
@@ -58,3 +58,5 @@ CStage& GetStage() {
 }
 
 void ResetStage() { StageHolder().reset(); }
+
+CStageDesc& GetStageDesc() { return GetStage().desc; }

@@ -2,7 +2,7 @@
 //
 // Provisional until the stage is built: set-up succeeds, the steps and the drawing do nothing,
 // and the preparation, the season and the background reader's worker are only kept. It holds the
-// description's height grid and the city and building objects with their values after
+// terrain grid with its arena, and the city and building objects with their values after
 // construction. The background read of a new season's scenery is a count of frames: the read
 // is done once its done flag has been read that many times (the callers read it once a frame),
 // or never, as a test sets it.
@@ -15,7 +15,8 @@
 #include "app/worker_threads.h"
 #include "engine/system/math_types.h"
 #include "stage/stage_objects.h"
-#include "stage/terrain_grid.h"
+#include "stage/terrain/stage_data.h"
+#include "stage/terrain/stage_desc.h"
 
 namespace platform {
 class CriticalSection;
@@ -65,7 +66,10 @@ public:
     [[nodiscard]] const vhgl::S_MATRIX& PreparedMatrix() const { return matrix_; }
     [[nodiscard]] std::uint8_t Season() const { return season_; }
 
-    [[nodiscard]] CStageDesc& Desc() { return desc_; }
+    // The active terrain grid and the arena of both grids' arrays.
+    CStageDesc desc;
+    CStageData stageData;
+
     [[nodiscard]] std::array<CCityObject, CCityObject::kCount>& CityObjects() { return cityObjects_; }
     [[nodiscard]] std::array<CBuildingObject, CBuildingObject::kCount>& BuildingObjects() { return buildingObjects_; }
 
@@ -81,7 +85,6 @@ private:
     int readLeft_ = 0;  // frames still to go, kReadNever for a read that never ends
     int reloads_ = 0;
     int environmentSet_ = 0;
-    CStageDesc desc_;
     std::array<CCityObject, CCityObject::kCount> cityObjects_{};
     std::array<CBuildingObject, CBuildingObject::kCount> buildingObjects_{};
 };

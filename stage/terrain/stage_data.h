@@ -28,17 +28,26 @@ public:
     CStageData(const CStageData&) = delete;
     CStageData& operator=(const CStageData&) = delete;
 
-    // Once at stage set-up, with desc set and enabled: the arena, its arrays, the block words.
+    // Once at stage set-up, with desc set and enabled: the arena from the game heap (none when
+    // the heap cannot give it: then every array stays empty), its arrays, the block words; no
+    // ground yet.
     void Allocate();
-    // Gives the arena back (stage teardown).
+    // Gives the arena back (stage teardown), taking the grid's pointers into it away.
     void Free();
-    // which 0: the land map's arrays (1440 x 1120), 1: the battle stage's (256 x 256).
+    // A stage file's terrain section into the land map's arrays (which 0: 1440 x 1120 cells) or
+    // the battle stage's (1: 256 x 256). False, with the arrays unchanged, for another size or a
+    // section cut short; false as well once the game is quitting.
     [[nodiscard]] bool ReadTerrainSection(CArchive& archive, int which);
+    // The land map's section; then the land map's grid is active with its layers and block kinds.
     [[nodiscard]] bool ReadMainTerrain(CArchive& archive);
-    // Makes the land map's grid active (when it is not).
+    // Makes the land map's grid active (when it is not): scale 330, the visibility mask cleared,
+    // the block kinds classified (the layers stay as they were built).
     void UseMainTerrain();
-    // Makes the battle stage's grid active (when it is not); the battle stage reader's step.
+    // Makes the battle stage's grid active (when it is not): scale 500, the visibility mask
+    // cleared. Its reader then reads the section and builds layers and block kinds.
     void UseBattleTerrain();
+    // count words from the arena, 16-byte aligned; null when they do not fit.
+    [[nodiscard]] std::uint16_t* CarveWords(std::uint32_t count);
 
     std::uint8_t* arenaBase = nullptr;
     std::uint8_t* arenaCursorBase = nullptr;
@@ -55,6 +64,11 @@ public:
     std::uint16_t* blockWords = nullptr;
     std::uint32_t blockWordCount = 0;
     std::uint8_t* cellVisibilityMask = nullptr;
+
+private:
+    template <class T>
+    T* Carve(std::uint64_t count);
+    void ActivateMain();
 };
 
 // Reads entry 313 into the arena's block words (nothing when it is missing or does not fit).

@@ -18,15 +18,16 @@ inline constexpr std::int32_t kBattleHeightScale = 500;
 [[nodiscard]] float TerrainHeightStep();
 
 // One grid point: a height in steps, the unit normal and a second axis, each component stored as
-// int((v + 1) x 255 x 0.5) and read back as b x 2 / 255 - 1, and the water's opacity there.
+// int((v + 1) x 255 x 0.5) and read back as b x 2 / 255 - 1, and the water's opacity there. Eight
+// bytes, laid out as a point record of a stage file.
 class CGrid {
 public:
-    virtual ~CGrid() = default;
     std::uint8_t height = 0;
     std::uint8_t normal[3] = {0, 0, 0};
     std::uint8_t axis[3] = {0, 0, 0};
     std::uint8_t waterAlpha = 0;
 };
+static_assert(sizeof(CGrid) == 8, "a grid point is its eight file bytes");
 
 struct CTerrainCell {
     std::uint32_t lead = 0;
@@ -78,6 +79,7 @@ struct STypeRect {
 
 class CStageDesc {
 public:
+    static constexpr float kCellSize = 250.0f;
     static constexpr std::uint32_t kLandCellsX = 1440;
     static constexpr std::uint32_t kLandCellsZ = 1120;
     static constexpr std::uint32_t kBattleCells = 256;
@@ -90,27 +92,42 @@ public:
     CStageDesc(const CStageDesc&) = delete;
     CStageDesc& operator=(const CStageDesc&) = delete;
 
+    // The land map's constants, no arrays; enabled.
     void Init();
+    // Frees the block records and block detail bytes; back to the land map's flag.
     void Release();
+    // Makes the grid active: its arrays, fresh block records (from the game heap) and detail
+    // bytes of 7, the texture tables of its kind, the UV tables at scale 1.
     void Setup(const SStageDescSetup& setup);
 
     [[nodiscard]] float GetTerrainHeightAt(float x, float z) const;
+    // P0 (i, j), P1 (i + 1, j), P2 (i, j + 1), P3 (i + 1, j + 1) at 250 units a cell, w = 1.
     void GetCellCorners(std::int32_t i, std::int32_t j, vhgl::S_VECTOR4 out[4]) const;
+    // The block's box: four corners at its lowest height, then the same four at its highest.
     void GetBlockBounds(std::int32_t bx, std::int32_t bz, vhgl::S_VECTOR4 out[8]) const;
     void ClassifyBlocks();
+    // All 5 x 5 grid points of the 4 x 4-cell square (qx, qz) have that water opacity.
     [[nodiscard]] bool IsSubBlockAlpha(std::uint32_t qx, std::uint32_t qz, std::uint8_t value) const;
     // Grid points x0 <= i < x1, z0 <= j < z1 (kept off the border).
     void UpdateNormals(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1);
+    // The segment from start to end against cell (i, j) (water over it counts as its surface);
+    // the hit point in out.
     [[nodiscard]] bool IntersectCell(vhgl::S_VECTOR4* out, const vhgl::S_VECTOR4& start, const vhgl::S_VECTOR4& end,
                                      std::int32_t i, std::int32_t j) const;
 
-    // Texture layers.
+    // Texture layers. The UV tables at a scale of 1-16 (0 counts as 1, more than 16 as 16).
     void BuildUvTableA(std::uint32_t scale);
     void BuildUvTableB(std::uint32_t scale);
     void BuildPatternUvs();
+    // Every cell with x < x1 and z < z1, always from (0, 0): its base unit and overlay layers.
     void BuildCellLayers(std::uint32_t x0, std::uint32_t z0, std::uint32_t x1, std::uint32_t z1);
+    // The overlay layers of one texture type of cell (x, z) by its corner mask (masks[type]);
+    // the new layer count.
     int AddOverlayLayer(std::uint32_t x, std::uint32_t z, int type, const std::uint8_t* masks, int count);
+    // The atlas unit (row x 64 + column) of a texture type at cell (x, z).
+    [[nodiscard]] std::uint16_t TypeUnit(int type, std::uint32_t x, std::uint32_t z) const;
 
+    // Null outside the grid or without arrays.
     [[nodiscard]] CTerrainCell* Cell(std::uint32_t x, std::uint32_t z) const;
     [[nodiscard]] CGrid* Point(std::uint32_t i, std::uint32_t j) const;
     [[nodiscard]] const CBlockInfo* Block(std::uint32_t bx, std::uint32_t bz) const;
@@ -150,11 +167,20 @@ public:
     const std::int32_t* typeTileSizes = nullptr;
     std::uint8_t enabled = 0;
     std::uint8_t isBattleStage = 0;
+
+private:
+    // The texture types' rectangles and tile sizes of the land map or of a battle stage.
+    void SelectTypeTables();
+    void BuildUvTable(SUvRect* table, std::uint32_t scale);
 };
 
+// The stage's grid (that of the stage object).
+[[nodiscard]] CStageDesc& GetStageDesc();
 // The terrain height at world (x, z) on the stage's grid; 0 outside it.
 [[nodiscard]] float GetTerrainHeightAt(float x, float z);
-// The ray test against one triangle (plane through a, b, c, facing the ray).
+// The ray test against one triangle: false when the ray runs parallel to it, meets its plane
+// behind start, misses it, or comes from below (a, b, c run as the terrain's triangles, whose
+// upper side is their front). The hit point and its distance from start.
 [[nodiscard]] bool IntersectTerrainTriangle(vhgl::S_VECTOR4* out, float* distance, const vhgl::S_VECTOR4& start,
                                             const vhgl::S_VECTOR4& direction, const vhgl::S_VECTOR4& a,
                                             const vhgl::S_VECTOR4& b, const vhgl::S_VECTOR4& c);
