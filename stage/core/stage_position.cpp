@@ -60,17 +60,14 @@ std::uint32_t Outcode(const S_VECTOR4& c) {
 std::uint32_t DeviceSizeExponent(vhgl::CDX9GraphicsDevice& device) {
     static std::uint32_t exponent = 0;
     static bool known = false;
-    if (!known) {
-        platform::gfx::Caps caps;
-        std::uint32_t width = 0;
-        if (device.GetPlatformDevice() != nullptr &&
-            platform::gfx::Succeeded(device.GetPlatformDevice()->GetDeviceCaps(&caps))) {
-            width = caps.maxTextureWidth;
-        }
-        for (; width > 1; width >>= 1) ++exponent;
+    platform::gfx::Caps caps;
+    if (!known && device.GetPlatformDevice() != nullptr &&
+        platform::gfx::Succeeded(device.GetPlatformDevice()->GetDeviceCaps(&caps))) {
+        for (std::uint32_t width = caps.maxTextureWidth; width > 1; width >>= 1) ++exponent;
         known = true;
     }
-    return exponent;
+    // Until the device answers, no size limit beyond what a pack can state.
+    return known ? exponent : 15;
 }
 
 }  // namespace
