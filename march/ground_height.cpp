@@ -63,7 +63,8 @@ const CChikei* GetStageCell(int column, int row) {
     const CStageDesc& desc = GetStageDesc();
     if (desc.cells == nullptr) return nullptr;
     CGame& game = GetGameData();
-    const CTerrainCell* cell = column >= 0 && row >= 0 ? desc.Cell(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)) : nullptr;
+    const CTerrainCell* cell = nullptr;
+    if (column >= 0 && row >= 0) cell = desc.Cell(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
     std::size_t kind = cell != nullptr ? cell->kind : 0;
     if (kind >= CChikei::kCount) kind = 0;
     return &game.chikeis[kind];

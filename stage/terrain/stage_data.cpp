@@ -207,7 +207,8 @@ void LoadStageBlocks(CStageData& data) {
     if (words != nullptr) {
         CArchive archive;
         const std::uint32_t count = size / 2;
-        if (archive.OpenReadOnly(ArchiveMode::Read, size, file) && archive.TransferRun16(words, count) == count * 2) {
+        if (count > 0 && archive.OpenReadOnly(ArchiveMode::Read, size, file) &&
+            archive.TransferRun16(words, count) == count * 2) {
             data.blockWords = words;
             data.blockWordCount = count;
         }
