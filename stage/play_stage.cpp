@@ -131,13 +131,6 @@ void RestoreMapCamera(const MapCameraState& state, int city, int flag) {
     RecordCall("RestoreMapCamera " + std::to_string(g_focus.city));
 }
 
-void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY) {
-    constexpr float kGridUnit = 0.48828125f;
-    if (x != nullptr) *x = gridX * kGridUnit;
-    if (y != nullptr) *y = 0.0f;
-    if (z != nullptr) *z = gridY * kGridUnit;
-}
-
 CBalloonManager& GetBalloonManager() { return g_balloons; }
 
 bool RequestStageSeasonReload() { return GetStage().RequestSeasonChange(); }

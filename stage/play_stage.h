@@ -131,10 +131,6 @@ void RestoreMapCamera(const MapCameraState& state, int city, int flag);
 // The map's camera flag that SaveMapCamera clears.
 [[nodiscard]] int& MapCameraFlag();
 
-// The world position of a grid point: x and z are the point times 0.48828125; y is the ground
-// (0 until the stage gives heights).
-void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY);
-
 // ---------------------------------------------------------------------------------------------
 // The map balloons
 

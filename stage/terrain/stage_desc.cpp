@@ -15,19 +15,41 @@
 namespace {
 
 constexpr float kEpsilon = 1.1920929e-5f;
-constexpr float kQuarterTurn = 0.785398185f;
+// An eighth of a turn in single precision.
+constexpr float kEighthTurn = 0.785398185f;
 constexpr std::uint32_t kSquareCells = 4;
 constexpr std::uint8_t kDetailHidden = 7;
 
 // The outside area around the land map, in blocks: x0, z0, x1, z1.
 constexpr STypeRect kOutsideRects[] = {{45, 0, 68, 35}, {-15, 0, 0, 35}, {-15, 35, 60, 60}};
 
-std::int32_t& HeightScale() {
-    static std::int32_t scale = kLandHeightScale;
-    return scale;
-}
+std::int32_t g_heightScale = kLandHeightScale;
 
 vhgl::S_VECTOR3 Xyz(const vhgl::S_VECTOR4& v) { return {v.x, v.y, v.z}; }
+
+// The height at (x, z) of the plane through a, b and c, built as planes are everywhere (the unit
+// normal of (b - a) x (c - a), d = -n . a); 0 when the points lie on one line or on a wall.
+inline float PlaneHeight(const vhgl::S_VECTOR3& a, const vhgl::S_VECTOR3& b, const vhgl::S_VECTOR3& c, float x,
+                         float z) {
+    const float ux = b.x - a.x;
+    const float uy = b.y - a.y;
+    const float uz = b.z - a.z;
+    const float vx = c.x - a.x;
+    const float vy = c.y - a.y;
+    const float vz = c.z - a.z;
+    const float nx = uy * vz - uz * vy;
+    const float ny = uz * vx - ux * vz;
+    const float nz = ux * vy - uy * vx;
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (length == 0.0f) return 0.0f;
+    const float inverse = 1.0f / length;
+    const float pa = nx * inverse;
+    const float pb = ny * inverse;
+    const float pc = nz * inverse;
+    const float pd = -(pa * a.x + pb * a.y + pc * a.z);
+    if (pb == 0.0f) return 0.0f;
+    return -(pa * x + pc * z + pd) / pb;
+}
 
 // int((v + 1) x 255 x 0.5), kept to a byte for the rounding of a unit vector's components.
 std::uint8_t EncodeUnit(float v) {
@@ -59,9 +81,9 @@ vhgl::S_VECTOR3 FaceNormal(const vhgl::S_VECTOR4& from, const vhgl::S_VECTOR4& a
 
 }  // namespace
 
-std::int32_t& TerrainHeightScale() { return HeightScale(); }
+std::int32_t& TerrainHeightScale() { return g_heightScale; }
 
-float TerrainHeightStep() { return static_cast<float>(HeightScale()) * 0.001f * 100.0f; }
+float TerrainHeightStep() { return static_cast<float>(g_heightScale) * 0.001f * 100.0f; }
 
 CStageDesc::~CStageDesc() { Release(); }
 
@@ -170,23 +192,17 @@ float CStageDesc::GetTerrainHeightAt(float x, float z) const {
     const vhgl::S_VECTOR3 p1{xi1, static_cast<float>(row[stride].height) * step, zj};
     const vhgl::S_VECTOR3 p2{xi, static_cast<float>(row[1].height) * step, zj1};
 
-    // The cell is split along the diagonal from P1 to P2: (P0, P1, P2) on the side of P0.
+    // The cell is split along the diagonal from P1 to P2: (P0, P1, P2) on the side of P0, and on
+    // the cell's first edge, where the slope of the point from P2 has no finite value.
     const float dx = x - xi;
     const float dz = z - zj1;
     const float length = std::sqrt(dx * dx + p2.y * p2.y + dz * dz);
-    const float ux = length > 0.0f ? dx / length : 0.0f;
-    const float uz = length > 0.0f ? dz / length : 0.0f;
-    vhgl::S_PLANE plane{};
-    bool made = false;
-    if (std::fabs(ux) <= kEpsilon || uz / ux <= -std::tan(kQuarterTurn)) {
+    if (std::fabs(dx) <= kEpsilon * length || dz / dx <= -std::tan(kEighthTurn)) {
         const vhgl::S_VECTOR3 p0{xi, static_cast<float>(row[0].height) * step, zj};
-        made = vhgl::PlaneFromPoints(plane, p0, p1, p2);
-    } else {
-        const vhgl::S_VECTOR3 p3{xi1, static_cast<float>(row[stride + 1].height) * step, zj1};
-        made = vhgl::PlaneFromPoints(plane, p3, p2, p1);
+        return PlaneHeight(p0, p1, p2, x, z);
     }
-    if (!made || plane.b == 0.0f) return 0.0f;
-    return -(plane.a * x + plane.c * z + plane.d) / plane.b;
+    const vhgl::S_VECTOR3 p3{xi1, static_cast<float>(row[stride + 1].height) * step, zj1};
+    return PlaneHeight(p3, p2, p1, x, z);
 }
 
 float GetTerrainHeightAt(float x, float z) { return GetStageDesc().GetTerrainHeightAt(x, z); }
@@ -303,7 +319,7 @@ void CStageDesc::UpdateNormals(std::int32_t x0, std::int32_t z0, std::int32_t x1
     const std::int32_t jEnd = std::min<std::int64_t>(z1, static_cast<std::int64_t>(cellsZ) - 1);
     float sine = 0.0f;
     float cosine = 0.0f;
-    vhgl::SinCos(-2.0f * kQuarterTurn, &sine, &cosine);
+    vhgl::SinCos(-2.0f * kEighthTurn, &sine, &cosine);
     for (std::int32_t i = std::max(x0, 1); i < iEnd; ++i) {
         for (std::int32_t j = std::max(z0, 1); j < jEnd; ++j) {
             vhgl::S_VECTOR4 a[4];  // cell (i - 1, j - 1)
