@@ -67,7 +67,8 @@ public:
     }
     [[nodiscard]] bool NearCity(double x, double z) const {
         for (const City& c : cities_)
-            if (std::hypot(x - c.x, z - c.z) < s_.flatRadius) return true;
+            if (std::abs(x - c.x) < s_.flatRadius && std::abs(z - c.z) < s_.flatRadius && std::hypot(x - c.x, z - c.z) < s_.flatRadius)
+                return true;
         return false;
     }
     [[nodiscard]] bool InSea(double x, double z) const { return Inland(x, z) < 0.0 && !NearCity(x, z); }
@@ -76,6 +77,10 @@ public:
         for (std::size_t r = 0; r < s_.rivers.size(); ++r) {
             const auto& line = s_.rivers[r];
             for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+                const double reach = s_.riverWidths[r] * 2.0;
+                if (x < std::min(line[k].first, line[k + 1].first) - reach || x > std::max(line[k].first, line[k + 1].first) + reach ||
+                    z < std::min(line[k].second, line[k + 1].second) - reach || z > std::max(line[k].second, line[k + 1].second) + reach)
+                    continue;
                 const double d = SegmentDistance(x, z, line[k].first, line[k].second, line[k + 1].first, line[k + 1].second, nullptr);
                 if (d < best) {
                     best = d;
@@ -87,9 +92,11 @@ public:
     }
 
     // The height at a point in steps.
-    [[nodiscard]] double Height(double x, double z) const {
+    [[nodiscard]] double Height(double x, double z, double* relief = nullptr) const {
         double h = Raw(x, z);
+        if (relief != nullptr) *relief = h - s_.plain;
         for (const City& c : cities_) {
+            if (std::abs(x - c.x) > s_.flatRadius * 2.0 || std::abs(z - c.z) > s_.flatRadius * 2.0) continue;
             const double d = std::hypot(x - c.x, z - c.z);
             if (d < s_.flatRadius) {
                 h = c.h;
@@ -101,9 +108,6 @@ public:
         return std::clamp(h, 0.0, 255.0);
     }
 
-    // The tallest the shapes make the ground here above the plain.
-    [[nodiscard]] double Relief(double x, double z) const { return Raw(x, z) - s_.plain; }
-
 private:
     struct City {
         double x, z, h;
@@ -114,7 +118,7 @@ private:
         for (const GroundShape& shape : s_.shapes) {
             const std::vector<double>& v = shape.v;
             if (shape.what == "hill") {
-                h += v[3] * Bump(std::hypot(x - v[0], z - v[1]) / v[2]);
+                if (std::abs(x - v[0]) < v[2] && std::abs(z - v[1]) < v[2]) h += v[3] * Bump(std::hypot(x - v[0], z - v[1]) / v[2]);
             } else if (shape.what == "ridge") {
                 double t = 0.0;
                 const double d = SegmentDistance(x, z, v[0], v[1], v[2], v[3], &t);
@@ -165,7 +169,8 @@ int Named(const std::map<std::string, int>& table, const char* name, int fallbac
 
 // A small fixed noise for patches of earth among the grass.
 double Patch(std::uint32_t x, std::uint32_t z) {
-    return std::sin(x * 0.071 + std::sin(z * 0.053)) + std::sin(z * 0.067 + std::sin(x * 0.029) * 2.0);
+    return std::sin(x * 0.043 + 3.0 * std::sin(z * 0.011)) * std::sin(z * 0.037 + 2.0 * std::sin(x * 0.017)) +
+           0.4 * std::sin((x + 2.0 * z) * 0.09);
 }
 
 }  // namespace
@@ -281,10 +286,11 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
     const Shaper shape(source, cities);
     const std::uint32_t w = source.width;
     const std::uint32_t h = source.height;
+    std::vector<double> reliefs(static_cast<std::size_t>(w + 1) * (h + 1));
     for (std::uint32_t i = 0; i <= w; ++i) {
         for (std::uint32_t j = 0; j <= h; ++j) {
             GroundPoint& p = g.points[static_cast<std::size_t>(i) * (h + 1) + j];
-            p.height = static_cast<std::uint8_t>(std::lround(shape.Height(i, j)));
+            p.height = static_cast<std::uint8_t>(std::lround(shape.Height(i, j, &reliefs[static_cast<std::size_t>(i) * (h + 1) + j])));
             p.waterAlpha = shape.InSea(i, j) || shape.LakeAt(i, j) != nullptr ? 255 : 0;
         }
     }
@@ -302,7 +308,7 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
             built.seaCells[static_cast<std::size_t>(x) * h + z] = sea;
             double riverWidth = 0.0;
             const double river = shape.RiverDistance(cx, cz, &riverWidth);
-            const double relief = shape.Relief(cx, cz);
+            const double relief = reliefs[static_cast<std::size_t>(x) * (h + 1) + z];
             bool forest = false;
             for (const GroundShape& s : source.shapes)
                 if (s.what == "forest" && std::hypot(cx - s.v[0], cz - s.v[1]) < s.v[2] * (0.8 + 0.2 * std::sin(cx * 0.3 + cz * 0.2)))
@@ -311,7 +317,7 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
             const std::uint8_t b = g.points[static_cast<std::size_t>(x + 1) * (h + 1) + z + 1].height;
             const bool steep = std::abs(static_cast<int>(a) - static_cast<int>(b)) * source.step > 250.0 * 0.6;
             std::string kind = "plain";
-            std::string texture = Patch(x, z) > 1.2 ? "earth" : "grass";
+            std::string texture = Patch(x, z) > 0.9 ? "earth" : "grass";
             if (sea || shape.LakeAt(cx, cz) != nullptr || river < riverWidth * 0.5) {
                 kind = "water";
                 texture = river < riverWidth * 0.5 && !sea ? "earth" : "sea";
