@@ -46,6 +46,9 @@ void CStage::SignalBackgroundIfReady() {
     backgroundState = kBackgroundIdle;
     if (backgroundWorker.HasThread()) {
         SignalWorker(backgroundWorker);
+        // The step itself is short until the resources reload the season's textures in it; the
+        // frame waits for it, so that a season change takes the same frames on every run.
+        WaitForWorker(backgroundWorker);
     } else if (TakeStageBackgroundRequest()) {
         RunBackgroundStep();
     }

@@ -18,6 +18,7 @@
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/node_file_writer.h"
+#include "tools/databuild/stage_entries.h"
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_pack_writer.h"
@@ -166,6 +167,12 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
         {"environment", BuildEnvironmentEntry},
+        {"ground", BuildGroundEntry},
+        {"stage_blocks", BuildStageBlocksEntry},
+        {"stage_objects", BuildStageObjectsEntry},
+        {"rivers", BuildRiversEntry},
+        {"battle_stage", BuildBattleStageEntry},
+        {"stage_effects", BuildStageEffectsEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
