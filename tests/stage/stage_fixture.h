@@ -35,7 +35,7 @@ inline std::string GroundSectionBytes(std::uint32_t w, std::uint32_t h) {
 class StageFixture : public ::testing::Test {
 protected:
     static constexpr std::size_t kSystemBlock = 16 << 20;
-    static constexpr std::size_t kHeapRegion = std::size_t{192} << 20;
+    static constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
 
     void SetUp() override {
         block_ = std::aligned_alloc(64, kSystemBlock);
