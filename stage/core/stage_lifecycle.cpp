@@ -121,28 +121,47 @@ void CStage::Release() {
 }
 
 void CStage::Update() {
+    // Scratch B holds one frame's buffers.
     allocator.scratchB.Rewind();
+    // 1. A season request whose transition capture is done starts the worker.
     SignalBackgroundIfReady();
-    // The relationship screen's frame, the camera module's change and the pass lights come with
-    // their classes.
+    // 2. The relationship screen's frame only updates the stage sound (with its own classes).
+    // 3. The model registry's per-frame instance counts are cleared by its own class.
+    // 4. Whether the view moved: the camera control's applied flag, or on a battle map the view's
+    //    matrix against the last one, come with the camera's classes; a camera move counts here.
     bool viewChanged = cameraCtrl.snaps > 0;
+    // 5. The land map back after a battle, with its camera module (the switch's own classes).
     if (landRestorePending != 0) {
         landRestorePending = 0;
         viewChanged = true;
     }
+    // 6. A reset view.
     if (viewResetPending != 0) {
         viewResetPending = 0;
         viewChanged = true;
     }
+    // 7. The scene passes' lights come from the display lists' own class.
+    // 8. The environment's per-frame steps.
     CStageEnvironment& environment = GetStageEnvironment();
     environment.UpdateWaterParams();
     environment.UpdateTerrainParams();
     environment.UpdateGrassParams();
+    // 9. The terrain detail selection comes with its class.
+    // 10. The visibility and the draw list rebuilt when asked or when the view moved.
     if (rebuildPending != 0 || viewChanged) {
         rebuildPending = 0;
+        if (IsBattleMap() && stageData.cellVisibilityMask != nullptr) {
+            std::fill_n(stageData.cellVisibilityMask, CStageData::kVisibilityMaskSize, std::uint8_t{0});
+        }
         (void)FindNearestCity();
     }
+    // 11-18. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
+    //    clouds, the water, the nature models, the grass, the terrain renderer, the pattern map and
+    //    the placed objects' effects step with their own classes.
+    // 19. The post effects' values.
     UpdatePostEffectParameters();
+    // 20. The shader time and 21. the route arrows step with the render manager's and the arrows'
+    //    own classes.
 }
 
 bool CStage::OnDeviceLost() {
