@@ -1,52 +1,37 @@
-// Battle stage files, built by hand: versions "4010" (no rivers), "6010" (a 32-bit style word) and
-// "7010" (two style bytes, a river network) over a ground of hills, each with a battle object and
-// two trees; and the "7010" file cut in its ground.
-#include <cstdint>
+// Battle stage files: the demo data's three (archive entries 319, 335 and 346: versions "7010",
+// "6010" and "4010"), a "5010" file from the writer with a tree and a river, and the demo's first
+// cut in its ground.
 #include <string>
 
 #include "fuzz/seed_writer.h"
-#include "tests/support/bytes.h"
+#include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/stage_files_writer.h"
 
 namespace {
 
-constexpr std::uint32_t kCells = 256;
-
-std::string Battle(const char* version) {
-    zorel::test::ByteWriter w;
-    w.Bytes("BGTS").Bytes(version);
-    if (version[0] >= '7') {
-        w.U8(1).U8(3);
-    } else {
-        w.U32(0x203);
-    }
-    w.U32(kCells).U32(kCells);
-    for (std::uint32_t i = 0; i <= kCells; ++i) {
-        for (std::uint32_t j = 0; j <= kCells; ++j) {
-            const bool border = i == 0 || j == 0 || i == kCells || j == kCells;
-            w.U8(border ? 0 : static_cast<std::uint8_t>((i * 7 + j * 3) % 200)).U8(127).U8(255).U8(127);
-            w.U8(127).U8(127).U8(0).U8(0);
-        }
-    }
-    for (std::uint32_t n = 0; n < kCells * kCells; ++n) w.U8(0).U8(static_cast<std::uint8_t>(n % 40)).U8(n % 28).U8(0);
-    w.Fill(kCells * kCells / 16);
-    w.U32(1).Fill(15, 7);
-    w.U32(2);
-    for (int t = 0; t < 2; ++t) w.U8(static_cast<std::uint8_t>(t)).F32(1000.0f).F32(0.0f).F32(2000.0f).F32(1.0f).F32(1.0f).F32(1.0f).F32(0.0f);
-    if (version[0] >= '5') {
-        w.U32(1).U16(2).U16(0);
-        for (int p = 0; p < 2; ++p) w.F32(100.0f * p).F32(0.0f).F32(50.0f).U32(0);
-        w.U32(1).U32(0).U32(0).U32(0).U32(1).U16(0);
-    }
-    return w.Str();
-}
-
 bool Write(zorel::fuzz::SeedSink& sink) {
-    for (const char* version : {"4010", "6010", "7010"}) {
-        const std::string file = Battle(version);
-        sink.Add(std::string("btl-") + version, file.data(), file.size());
+    for (const auto& [entry, label] : {std::pair{319, "demo-castle-7010"}, std::pair{335, "demo-field-6010"},
+                                       std::pair{346, "demo-river-4010"}}) {
+        const std::string demo = zorel::fuzz::DemoArchiveEntry(entry);
+        if (demo.empty()) return false;
+        sink.Add(label, demo.data(), demo.size());
+        if (entry == 319) sink.Add("demo-castle-cut", demo.data(), demo.size() / 3);
     }
-    const std::string cut = Battle("7010").substr(0, 400000);
-    sink.Add("cut-in-ground", cut.data(), cut.size());
+    databuild::BattleStageFile file;
+    file.version = "5010";
+    file.styleA = 2;
+    file.styleB = 1;
+    file.ground = databuild::BlankGround(256, 256);
+    file.objects.resize(1);
+    file.trees.resize(1);
+    databuild::CurveGroup group;
+    group.points.resize(2);
+    file.rivers.groups.push_back(group);
+    databuild::Curve curve;
+    curve.refs = {0};
+    file.rivers.curves.push_back(curve);
+    const std::string bytes = databuild::BattleStageImage(file);
+    sink.Add("writer-5010", bytes.data(), bytes.size());
     return true;
 }
 

@@ -85,8 +85,8 @@ void CStage::Release() {
     figures.Release();
     nodeMarker.Release();
     archMarker.Release();
-    for (CCityObject& city : cityObjects) city.flags = 0;
-    for (CBuildingObject& building : buildingObjects) building.flags = 0;
+    // The march's map models and the army manager are released by their own classes.
+    // The building and city objects (the first 60 cities' effects stopped) are released by theirs.
     battleObjects.Release();
     drawList.clear();
     for (CStageObjectCoordinator& coordinator : coordinators) coordinator.Release();
@@ -128,8 +128,8 @@ void CStage::Update() {
     // 2. The relationship screen's frame only updates the stage sound (with its own classes).
     // 3. The model registry's per-frame instance counts are cleared by its own class.
     // 4. Whether the view moved: the camera control's applied flag, or on a battle map the view's
-    //    matrix against the last one, come with the camera's classes; a camera move counts here.
-    bool viewChanged = cameraCtrl.snaps > 0;
+    //    matrix against the last one, come with the camera's classes.
+    bool viewChanged = false;
     // 5. The land map back after a battle, with its camera module (the switch's own classes).
     if (landRestorePending != 0) {
         landRestorePending = 0;

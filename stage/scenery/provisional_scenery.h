@@ -9,26 +9,65 @@
 
 class CEffectSlot;
 
-#define ZOREL_STAGE_STAND_IN(name)                       \
-    class name : public CStagePartStandIn {              \
-    public:                                              \
-        name() : CStagePartStandIn(#name) {}             \
-    }
+class CStageResource : public CStagePartStandIn {
+public:
+    CStageResource() : CStagePartStandIn("CStageResource") {}
+};
 
-ZOREL_STAGE_STAND_IN(CStageResource);
-ZOREL_STAGE_STAND_IN(CPatternMap);
-ZOREL_STAGE_STAND_IN(CRoadData);
-ZOREL_STAGE_STAND_IN(CRoadRender);
-ZOREL_STAGE_STAND_IN(CRiverData);
-ZOREL_STAGE_STAND_IN(CRiverRender);
-ZOREL_STAGE_STAND_IN(COutside);
-ZOREL_STAGE_STAND_IN(CSky);
-ZOREL_STAGE_STAND_IN(CCloud);
-ZOREL_STAGE_STAND_IN(CFarCloud);
-ZOREL_STAGE_STAND_IN(CLensFlare);
-ZOREL_STAGE_STAND_IN(CStageSound);
+class CPatternMap : public CStagePartStandIn {
+public:
+    CPatternMap() : CStagePartStandIn("CPatternMap") {}
+};
 
-#undef ZOREL_STAGE_STAND_IN
+class CRoadData : public CStagePartStandIn {
+public:
+    CRoadData() : CStagePartStandIn("CRoadData") {}
+};
+
+class CRoadRender : public CStagePartStandIn {
+public:
+    CRoadRender() : CStagePartStandIn("CRoadRender") {}
+};
+
+class CRiverData : public CStagePartStandIn {
+public:
+    CRiverData() : CStagePartStandIn("CRiverData") {}
+};
+
+class CRiverRender : public CStagePartStandIn {
+public:
+    CRiverRender() : CStagePartStandIn("CRiverRender") {}
+};
+
+class COutside : public CStagePartStandIn {
+public:
+    COutside() : CStagePartStandIn("COutside") {}
+};
+
+class CSky : public CStagePartStandIn {
+public:
+    CSky() : CStagePartStandIn("CSky") {}
+};
+
+class CCloud : public CStagePartStandIn {
+public:
+    CCloud() : CStagePartStandIn("CCloud") {}
+};
+
+class CFarCloud : public CStagePartStandIn {
+public:
+    CFarCloud() : CStagePartStandIn("CFarCloud") {}
+};
+
+class CLensFlare : public CStagePartStandIn {
+public:
+    CLensFlare() : CStagePartStandIn("CLensFlare") {}
+};
+
+class CStageSound : public CStagePartStandIn {
+public:
+    CStageSound() : CStagePartStandIn("CStageSound") {}
+};
 
 class CGrassRender : public CStagePartStandIn {
 public:
