@@ -25,7 +25,7 @@ constexpr std::uint32_t kEffectRecordSize = 28;
 // The owner tag of the stage effect's slots.
 constexpr int kStageEffectOwner = 44;
 
-// The road graph's target rectangle in the cell grid of the terrain description.
+// The placement cell grid over the land map: 720 x 560 cells of 2 x 2 terrain cells.
 constexpr std::int32_t kHalfGridX = 720;
 constexpr std::int32_t kHalfGridZ = 560;
 
