@@ -2,6 +2,7 @@
 // the grown road graph, its sea and lakes, block.bin, the battle stages and the stage effects.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -170,6 +171,36 @@ TEST(StageDemo, FiveEffectsOfTheFiveKindsOnTheLand) {
         EXPECT_LT(z, 280000.0f);
         EXPECT_GT(y, 6 * 33.0f) << "effect " << k << " is not on the land";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The season's ground atlas: each texture type's rectangle of 8-pixel units (64 x 64 units) in its
+// flat colour, a darker line on the units' edges.
+TEST(StageDemo, TheGroundAtlasColoursEachTypesRectangle) {
+    const std::string pack = Built("ground_textures", {"season", "1"});
+    const std::size_t side = 64 * 8;
+    ASSERT_GT(pack.size(), side * side * 4);
+    const std::size_t image = pack.size() - side * side * 4;  // the one texture's pixels end the pack
+    const auto pixel = [&](std::size_t x, std::size_t y) {
+        const std::size_t at = image + (y * side + x) * 4;
+        return std::array<int, 3>{U8(pack, at + 2), U8(pack, at + 1), U8(pack, at)};  // stored B, G, R, A
+    };
+    struct Case {
+        int type;
+        std::size_t unitX, unitY;  // a unit inside the type's rectangle
+        std::array<int, 3> rgb;
+    } cases[] = {{1, 20, 3, {140, 100, 60}}, {2, 40, 10, {220, 200, 140}}, {3, 63, 15, {128, 128, 128}},
+                 {4, 0, 16, {40, 80, 200}}, {6, 35, 20, {240, 240, 250}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(pixel(c.unitX * 8 + 4, c.unitY * 8 + 4), c.rgb) << "type " << c.type;
+        const std::array<int, 3> edge = pixel(c.unitX * 8, c.unitY * 8 + 4);
+        EXPECT_LT(edge[0] + edge[1] + edge[2], c.rgb[0] + c.rgb[1] + c.rgb[2]) << "no grid line in type " << c.type;
+    }
+    // The two grass types of spring and winter differ.
+    EXPECT_NE(Built("ground_textures", {"season", "0"}), Built("ground_textures", {"season", "3"}));
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(StageFilesWriterTest, GroundSectionPlacesRecordsXMajor) {
     EXPECT_EQ(U8At(image, c + 2), 27);
     EXPECT_EQ(U8At(image, c + 3), 9);
     EXPECT_EQ(U8At(image, CoarseAt(w, h, 1, 2)), 44);
-    EXPECT_EQ(U8At(image, CoarseAt(w, h, 2, 1)), 0);
+    EXPECT_EQ(U8At(image, CoarseAt(w, h, 0, 2)), 0);
+    EXPECT_EQ(U8At(image, CoarseAt(w, h, 1, 1)), 0);
 }
 
 TEST(StageFilesWriterTest, LandGroundFileHasHeaderAndFullSize) {

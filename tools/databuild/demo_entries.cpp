@@ -19,6 +19,7 @@
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/node_file_writer.h"
 #include "tools/databuild/stage_entries.h"
+#include "tools/databuild/ground_textures.h"
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_pack_writer.h"
@@ -173,6 +174,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"rivers", BuildRiversEntry},
         {"battle_stage", BuildBattleStageEntry},
         {"stage_effects", BuildStageEffectsEntry},
+        {"ground_textures", BuildGroundTexturesEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},
