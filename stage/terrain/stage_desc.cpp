@@ -370,7 +370,10 @@ bool IntersectTerrainTriangle(vhgl::S_VECTOR4* out, float* distance, const vhgl:
 
 bool CStageDesc::IntersectCell(vhgl::S_VECTOR4* out, const vhgl::S_VECTOR4& start, const vhgl::S_VECTOR4& end,
                                std::int32_t i, std::int32_t j) const {
-    if (i < 0 || j < 0 || static_cast<std::uint32_t>(i) >= cellsX || static_cast<std::uint32_t>(j) >= cellsZ) return false;
+    if (points == nullptr || i < 0 || j < 0 || static_cast<std::uint32_t>(i) >= cellsX ||
+        static_cast<std::uint32_t>(j) >= cellsZ) {
+        return false;
+    }
     vhgl::S_VECTOR4 p[4];
     GetCellCorners(i, j, p);
     // Water standing over the ground is the surface.
