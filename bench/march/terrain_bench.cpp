@@ -2,7 +2,8 @@
 // spread over the whole 1440 x 1120-cell map, hills of every height; BM_TerrainHeightAtNearby
 // keeps them within a 36 x 28-cell area, as one battle's units are), and the reading of the
 // land map's 19 MB terrain section into the arena, with the counter read_vs_copy giving its time
-// over a plain copy of the same bytes.
+// over a plain copy of the same bytes; and the whole ground read with the cells' layers and the
+// blocks' kinds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -126,5 +127,24 @@ void BM_ReadLandTerrainSection(benchmark::State& state) {
     state.counters["read_vs_copy"] = copySeconds > 0.0 ? readSeconds / copySeconds : 0.0;
 }
 BENCHMARK(BM_ReadLandTerrainSection)->Unit(benchmark::kMillisecond);
+
+// The whole ground read of the land map: the section, then every cell's layers and every block's
+// kind.
+void BM_ReadMainTerrain(benchmark::State& state) {
+    LandMap map;
+    if (!map.ok) {
+        state.SkipWithError("the land map did not read");
+        return;
+    }
+    for (auto _ : state) {
+        CArchive archive;
+        const bool read = archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(map.section.size()),
+                                               map.section.data()) &&
+                          map.data.ReadMainTerrain(archive);
+        if (!read) state.SkipWithError("the section did not read");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * map.section.size()));
+}
+BENCHMARK(BM_ReadMainTerrain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -261,18 +261,24 @@ void CStageDesc::ClassifyBlocks() {
     for (std::uint32_t bz = 0; bz < BlocksZ(); ++bz) {
         for (std::uint32_t bx = 0; bx < BlocksX(); ++bx) {
             CBlockInfo& block = blocks[bx + static_cast<std::size_t>(bz) * BlocksX()];
+            // The block's grid points: its heights, and whether all its 4 x 4-cell squares have
+            // no water showing or full water (their 5 x 5 points together are the block's).
             float low = 3.4028235e38f;
             float high = 1.1754944e-38f;
+            bool allZero = true;
+            bool allFull = true;
             for (std::uint32_t i = bx * blockCellsX; i <= (bx + 1) * blockCellsX; ++i) {
                 const CGrid* row = Point(i, bz * blockCellsZ);
                 for (std::uint32_t j = 0; j <= blockCellsZ; ++j) {
                     const float h = static_cast<float>(row[j].height) * step;
                     low = std::min(low, h);
                     high = std::max(high, h);
+                    allZero = allZero && row[j].waterAlpha == 0;
+                    allFull = allFull && row[j].waterAlpha == 255;
                 }
             }
-            // The water level: the highest of the coarse cells, uniform while every coarse cell
-            // after the first with water stands at that level.
+            // The water level: that of the first coarse cell with water (z-rows of x), uniform
+            // while every coarse cell after it stands at that level, a dry one included.
             float level = 0.0f;
             bool uniform = true;
             bool anyWater = false;
@@ -282,29 +288,18 @@ void CStageDesc::ClassifyBlocks() {
                     const std::uint32_t qz = bz * squaresZ + sz;
                     const std::uint8_t byte =
                         coarseWater != nullptr ? coarseWater[static_cast<std::size_t>(qx) * coarseZ + qz] : 0;
+                    anyWater = anyWater || byte != 0;
                     const float o = byte == 0 ? 0.0f : (static_cast<float>(byte) + waterOffset) * step;
+                    if (!uniform) continue;
                     if (level > 0.0f && o != level) {
                         uniform = false;
-                        break;
+                        continue;
                     }
                     level = std::max(level, o);
                 }
             }
-            bool allZero = true;
-            bool allFull = uniform;
-            for (std::uint32_t sz = 0; sz < squaresZ; ++sz) {
-                for (std::uint32_t sx = 0; sx < squaresX; ++sx) {
-                    const std::uint32_t qx = bx * squaresX + sx;
-                    const std::uint32_t qz = bz * squaresZ + sz;
-                    if (allZero && !IsSubBlockAlpha(qx, qz, 0)) allZero = false;
-                    if (allFull && !IsSubBlockAlpha(qx, qz, 255)) allFull = false;
-                    if (coarseWater != nullptr && coarseWater[static_cast<std::size_t>(qx) * coarseZ + qz] != 0) {
-                        anyWater = true;
-                    }
-                }
-            }
             if (allZero) block.kind = 4;
-            else if (allFull) block.kind = anyWater ? 3 : 2;
+            else if (allFull && uniform) block.kind = anyWater ? 3 : 2;
             else block.kind = anyWater ? 1 : 0;
             block.minHeight = low;
             block.waterLevel = level;
@@ -370,7 +365,10 @@ bool IntersectTerrainTriangle(vhgl::S_VECTOR4* out, float* distance, const vhgl:
 
 bool CStageDesc::IntersectCell(vhgl::S_VECTOR4* out, const vhgl::S_VECTOR4& start, const vhgl::S_VECTOR4& end,
                                std::int32_t i, std::int32_t j) const {
-    if (i < 0 || j < 0 || static_cast<std::uint32_t>(i) >= cellsX || static_cast<std::uint32_t>(j) >= cellsZ) return false;
+    if (points == nullptr || i < 0 || j < 0 || static_cast<std::uint32_t>(i) >= cellsX ||
+        static_cast<std::uint32_t>(j) >= cellsZ) {
+        return false;
+    }
     vhgl::S_VECTOR4 p[4];
     GetCellCorners(i, j, p);
     // Water standing over the ground is the surface.

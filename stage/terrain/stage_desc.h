@@ -30,6 +30,7 @@ public:
 static_assert(sizeof(CGrid) == 8, "a grid point is its eight file bytes");
 
 struct CTerrainCell {
+    // A word of the stage's own that the files do not carry.
     std::uint32_t lead = 0;
     // Low four bits from the file; bit 4 + k: overlay layer k present.
     std::uint8_t flags = 0;
@@ -37,6 +38,7 @@ struct CTerrainCell {
     std::uint8_t kind = 0;
     // Ground texture type 0-27 (above 27 counts as 27).
     std::uint8_t textureType = 0;
+    // The file's fourth byte, kept as it came.
     std::uint8_t fourth = 0;
     std::uint8_t overlayPattern[4] = {0, 0, 0, 0};
     // The atlas units (row x 64 + column): the base layer, then overlays 0-3.

@@ -158,14 +158,17 @@ void CStageDesc::BuildCellLayers(std::uint32_t /*x0*/, std::uint32_t /*z0*/, std
     if (cells == nullptr || typeRects == nullptr) return;
     x1 = std::min(x1, cellsX);
     z1 = std::min(z1, cellsZ);
-    for (std::uint32_t z = 0; z < z1; ++z) {
-        for (std::uint32_t x = 0; x < x1; ++x) {
+    // A cell's layers depend only on the texture types around it, which this never changes, so
+    // the cells go in their order in memory.
+    for (std::uint32_t x = 0; x < x1; ++x) {
+        for (std::uint32_t z = 0; z < z1; ++z) {
             CTerrainCell& cell = cells[static_cast<std::size_t>(x) * cellsZ + z];
             cell.flags &= 0x0F;
             std::fill(std::begin(cell.atlasIndex), std::end(cell.atlasIndex), std::uint16_t{0});
             std::fill(std::begin(cell.overlayPattern), std::end(cell.overlayPattern), std::uint8_t{0});
             std::uint8_t masks[kTypes] = {};
             int base = kTypes;
+            int top = -1;
             for (std::uint32_t corner = 0; corner < 4; ++corner) {
                 const std::uint32_t cx = x + (corner & 1);
                 const std::uint32_t cz = z + (corner >> 1);
@@ -173,11 +176,15 @@ void CStageDesc::BuildCellLayers(std::uint32_t /*x0*/, std::uint32_t /*z0*/, std
                 const int type = std::min<int>(cells[static_cast<std::size_t>(cx) * cellsZ + cz].textureType, kLastType);
                 masks[type] = static_cast<std::uint8_t>(masks[type] | (1u << corner));
                 base = std::min(base, type);
+                top = std::max(top, type);
             }
             if (base == kTypes) base = 8;
             cell.atlasIndex[0] = TypeUnit(base, x, z);
+            // The types after the base in turn; those on no corner add nothing.
             int count = 0;
-            for (int type = base + 1; type <= kLastType; ++type) count = AddOverlayLayer(x, z, type, masks, count);
+            for (int type = base + 1; type <= top; ++type) {
+                if (masks[type] != 0) count = AddOverlayLayer(x, z, type, masks, count);
+            }
         }
     }
 }
