@@ -57,7 +57,7 @@ constexpr float kDefaultExtraA[8] = {1, 0.95f, 3, 0.01f, 0.1f, 10, 100, 1};
 constexpr float kDefaultSources[6][3] = {{240000, 0, 65000},  {121500, 0, 107500}, {91250, 0, 166500},
                                          {189000, 0, 182500}, {285500, 0, 152500}, {185000, 0, 110000}};
 
-// A water record whose angle is 0 in the file takes these.
+// How near 0 a water record's angle in the file must be to count as missing.
 constexpr float kWaterAngleTolerance = 1.1920929e-5f;
 
 bool IsEventSet(int set) {
@@ -90,12 +90,7 @@ float Distance(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-float Distance(const vhgl::S_VECTOR4& a, const SStageLocalSource& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
+float Distance(const vhgl::S_VECTOR4& a, const SStageLocalSource& b) { return Distance(a, vhgl::S_VECTOR4{b.x, b.y, b.z, b.w}); }
 
 // The sun's colour as the camera pulls out: three bands of a distance and a colour per season;
 // band 0 is the season's own set.
@@ -115,7 +110,7 @@ struct FogBand {
 
 constexpr float kFogNearLimit = 25199.998f;
 
-// One block of the file: `count` 32-bit values.
+// A record of 32-bit values, moved as one run (the same bytes as one transfer a value).
 template <typename T>
 void TransferFloats(CArchive& archive, T& record) {
     static_assert(sizeof(T) % 4 == 0);

@@ -153,7 +153,8 @@ public:
     void BuildPassLights(SStageLightSet* out) const;
     void BuildPassLights(const SStageEnvironmentFrame& frame, SStageLightSet* out) const;
     // The fog of the frame: the record gets the current set's fog set as the view tints it, and
-    // the fog block the start, end, colours and factors the shaders take.
+    // the fog block mode 4, the start and end, and in its nine parameters factor 22, colour B with
+    // factor 21, colour A with factor 20; the block's other fields are left as the caller has them.
     void BuildFog(const SStageView& view, SStageFogSet& record, vhgl::S_FOG_PARAM& out) const;
     void BuildFog(const SStageEnvironmentFrame& frame, SStageFogSet& record, vhgl::S_FOG_PARAM& out) const;
 

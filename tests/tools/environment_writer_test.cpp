@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/environment_writer.h"
@@ -205,6 +206,18 @@ TEST_F(EnvironmentLoadTest, TheEntryLoadsOnlyAtItsSize) {
         EXPECT_EQ(environment->currentWater[0].values[11], c.loads ? 45.0f : 0.0f);
         ShutdownDataArchive();
     }
+}
+
+TEST_F(EnvironmentLoadTest, TheDemoArchiveHoldsTheDemoSourcesEnvironment) {
+    std::string error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    auto environment = std::make_unique<CStageEnvironment>();
+    ASSERT_TRUE(environment->LoadFile());
+    std::string source;
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(zorel::test::DemoFolder(), "stage/environment.txt"), source));
+    ExpectSameValues(Parse(source), *environment);
+    ShutdownDataArchive();
 }
 
 }  // namespace
