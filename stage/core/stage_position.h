@@ -1,4 +1,4 @@
-// Positions on the map stage and what other parts and screens ask of them: map points to world
+// Positions on the map stage and what the rest of the stage and the screens ask of them: map points to world
 // points on the ground, screen points to rays, a box against the view, the terrain along a ray,
 // the length of a polyline, the heading the season gives, and textures loaded from memory or
 // from the data archive at the player's picture quality.
