@@ -7,7 +7,7 @@
 #include "data/game_clock.h"
 #include "march/target_func.h"
 #include "stage/play_stage.h"
-#include "stage/stage.h"
+#include "stage/scenery/stage_environment.h"
 #include "stage/stage_objects.h"
 
 namespace {
@@ -57,4 +57,4 @@ void ShowCityOnMap(int place, int first, int second) {
     game.player.cameraFollow = follow;
 }
 
-void ApplySeasonEnvironment() { GetStage().SelectSeasonSet(GetGameData().GetSeason()); }
+void ApplySeasonEnvironment() { GetStageEnvironment().SelectSeasonSet(GetGameData().GetSeason(), 0.0f); }

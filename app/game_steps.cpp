@@ -23,7 +23,7 @@
 #include "rules/message_records.h"
 #include "setup/hero_story.h"
 #include "sound/game_sound.h"
-#include "stage/node_file.h"
+#include "stage/core/stage.h"
 #include "text/font_big_glyphs.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
@@ -86,8 +86,8 @@ bool CreateFilterWinMgrStep() {
 // Provisional: the face-set change table.
 bool LoadFaceSetChangeTableStep() { return LoadFaceSetChangeTable(); }
 // The stage's static data: the road graph of the node file (entry 316), the map army index and
-// the army tree.
-bool InitStageStep() { return LoadStageNodeFile() && SetUpStageIndexes(); }
+// the army tree over the stage's heap, the battlefields and the environment file (entry 314).
+bool InitStageStep() { return InitStage(); }
 // The map targets, road nodes and armies.
 bool RebuildMarchStateStep() {
     RebuildMarchState();
@@ -150,7 +150,7 @@ void ClearViewTechniques() {}
 void ReleaseViewSet() {}
 void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
-void ReleaseStageResources() {}
+void ReleaseStageResources() { GetStage().ReleaseStaticData(); }
 void ReleaseGameRuntimeStep() { ReleaseGameRuntime(); }
 void ReleaseFaceSetChangeTableStep() { ReleaseFaceSetChangeTable(); }
 // The filter window manager, the fade filter's texture and the still-background manager.

@@ -20,6 +20,7 @@
 #include "rules/player.h"
 #include "rules/provisional_play_rules.h"
 #include "screens/strategy_screen.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "ui/play_windows.h"
 #include "ui/system/cut_in_banner.h"
@@ -38,7 +39,6 @@ constexpr std::uint32_t kEffectLayersAfterFlush[] = {0x40, 0x100, 0x200, 0x400, 
 constexpr float kEffectTimeStep = 0.032f;
 
 // The archive entry that the stage's effect data is bound to.
-constexpr int kStageEffectEntry = 348;
 
 // Where the map focus starts without a player officer.
 constexpr float kMapCentreX = 180000.0f;
@@ -109,11 +109,14 @@ void CMainFrame::BackgroundSetup() {
     if (!SetupStep(4)) return;
     CreateWarMode();
     if (!SetupStep(5)) return;
+    // The stage, then its data files in this order, on this loader job; a file that cannot be
+    // read leaves its part empty.
     if (!SetupStage()) return;
-    for (int part = 0; part < kStagePartCount; ++part) {
-        if (!LoadStagePart(part)) return;
-    }
-    StepStageFirst(0.0f);
+    CStage& stage = GetStage();
+    (void)stage.LoadGround();
+    (void)stage.LoadObjects();
+    (void)stage.LoadRivers();
+    (void)stage.LoadStageEffectFile();
     if (!SetupStep(6)) return;
     PlaceMapFocus();
     if (!SetupStep(7)) return;
@@ -133,7 +136,7 @@ void CMainFrame::OnSetupJob(int jobState, int /*frameCount*/) {
     if (StrategySetupDone == 0) {
         GetActiveFrame().state = kFrameLeavePlay;
     } else {
-        BindStageEffectData(GetArchiveEntrySize(kStageEffectEntry));
+        (void)GetStage().PlaceStageEffects(GetArchiveEntrySize(kStageEffectEntry));
     }
 }
 
@@ -206,7 +209,7 @@ void CMainFrame::Leave() {
     }
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
     ReleaseEventRunnerScenes();
-    ReleaseStageParts();
+    GetStage().Release();
     if (CWarMode* warMode = GetWarMode()) {
         if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();
         DestroyWarMode();

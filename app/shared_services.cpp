@@ -6,7 +6,7 @@
 #include "app/graphics_services.h"
 #include "platform/sync.h"
 #include "render/post_effect_manager.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 #include "ui/system/filter_win_mgr.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -94,8 +94,13 @@ void SetFilterCaption(const char* text) {
 
 bool SetupStage() { return GetStage().Setup(); }
 void UpdateStage() { GetStage().Update(); }
-void UpdateStageLate() { GetStage().UpdateLate(); }
-void DrawStage() { GetStage().Draw(); }
-void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix) { GetStage().Prepare(flag, matrix); }
-bool IsStageReaderBusy() { return GetStage().IsReaderBusy(); }
-void SetStageSeason(std::uint8_t season) { GetStage().SetSeason(season); }
+// The draw preparation and the render passes come with the stage's render passes.
+void UpdateStageLate() {}
+void DrawStage() {}
+void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix) {
+    CStage& stage = GetStage();
+    stage.drawPrepared = flag ? 1 : 0;
+    stage.lastViewMatrix = matrix;
+}
+bool IsStageReaderBusy() { return GetStage().IsBackgroundBusy(); }
+void SetStageSeason(std::uint8_t season) { GetStage().currentSeason = season; }

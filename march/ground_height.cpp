@@ -8,7 +8,8 @@
 #include "data/chikei.h"
 #include "data/game.h"
 #include "stage/ground_cells.h"
-#include "stage/terrain_grid.h"
+#include "stage/terrain/stage_desc.h"
+#include "stage/terrain/terrain_grid.h"
 
 namespace {
 
@@ -59,12 +60,12 @@ float RampHeight(const gc::SStageObject& o, float x, float z) {
 }  // namespace
 
 const CChikei* GetStageCell(int column, int row) {
-    const gc::SGrids& g = gc::GetGrids();
-    if (g.terrainKinds.empty()) return nullptr;
+    const CStageDesc& desc = GetStageDesc();
+    if (desc.cells == nullptr) return nullptr;
     CGame& game = GetGameData();
-    const long long index = static_cast<long long>(column) * g.rowLimit + row;
-    std::size_t kind = 0;
-    if (index >= 0 && static_cast<std::size_t>(index) < g.terrainKinds.size()) kind = g.terrainKinds[static_cast<std::size_t>(index)];
+    const CTerrainCell* cell = nullptr;
+    if (column >= 0 && row >= 0) cell = desc.Cell(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+    std::size_t kind = cell != nullptr ? cell->kind : 0;
     if (kind >= CChikei::kCount) kind = 0;
     return &game.chikeis[kind];
 }
@@ -77,10 +78,11 @@ int GetChikeiClass(const CChikei* record) {
 
 float GetGroundHeight(float x, float z) {
     const gc::SGrids& g = gc::GetGrids();
-    const int column = Cell(x, g.originX, g.cellSizeX, g.columnLimit);
-    const int row = Cell(z, g.originZ, g.cellSizeZ, g.rowLimit);
+    const CStageDesc& desc = GetStageDesc();
+    const int column = Cell(x, desc.originX, desc.cellWidth, static_cast<int>(desc.cellsX) - 1);
+    const int row = Cell(z, desc.originZ, desc.cellDepth, static_cast<int>(desc.cellsZ) - 1);
     const int terrainClass = GetChikeiClass(GetStageCell(column, row));
-    const float terrain = std::max(g.surfaceHeight, GetTerrainCellHeight(x, z));
+    const float terrain = std::max(desc.GetTerrainHeightAt(x, z), GetTerrainCellHeight(desc, x, z));
 
     const gc::SObjectCell* cell = nullptr;
     const long long at = static_cast<long long>(column) * g.objectStride + row;

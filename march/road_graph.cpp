@@ -298,8 +298,16 @@ void CNodeManager::Release() {
     byId_ = nullptr;
     elementCount_ = targetCount_ = pointCount_ = 0;
     allocator_.DetachHeap();
-    ::operator delete(block_);
-    block_ = nullptr;
+    if (!blockLent_) {
+        ::operator delete(block_);
+        block_ = nullptr;
+    }
+}
+
+void CNodeManager::LendBlock(void* block) {
+    Release();
+    block_ = block;
+    blockLent_ = block != nullptr;
 }
 
 void CNodeManager::PrepareGraph() {

@@ -182,8 +182,13 @@ public:
     // neighbour index not below the element count, a road point with more than two neighbours or
     // a target node with more than four, a target node id of 2500 or more or one given twice.
     [[nodiscard]] bool Load(CArchive& archive);
-    // Empties the quad tree and the army lists, frees every table and the block.
+    // Empties the quad tree and the army lists, frees every table and the block (a lent block is
+    // kept for the next load).
     void Release();
+    // Releases the graph and takes the block of kBlockSize bytes that later loads build in (the
+    // stage's road-graph heap); the lender keeps it. Null forgets a lent block, so that later loads
+    // take one of their own again.
+    void LendBlock(void* block);
     // The straight lengths, next targets and route lengths of every node.
     void PrepareGraph();
     // Gives the road points of every road between two target nodes, and each target node with a
@@ -218,6 +223,7 @@ private:
     [[nodiscard]] bool LoadGraph(CArchive& archive);
 
     void* block_ = nullptr;
+    bool blockLent_ = false;
     vhgl::CMemoryAllocator allocator_;
     std::uint32_t changes_ = 0;
     std::uint32_t elementCount_ = 0;

@@ -25,6 +25,7 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/town.h"
+#include "stage/core/stage_position.h"
 #include "stage/play_stage.h"
 
 namespace {
@@ -85,7 +86,11 @@ void CTargetFunc::GetWorldPosition(float* x, float* y, float* z) const {
     std::int32_t px = 0;
     std::int32_t pz = 0;
     GetPosition(&px, &pz);
-    GridToWorldPosition(x, y, z, static_cast<float>(px), static_cast<float>(pz));
+    vhgl::S_VECTOR4 at{};
+    GridToWorldPosition(&at, SGridPoint{px, pz});
+    if (x != nullptr) *x = at.x;
+    if (y != nullptr) *y = at.y;
+    if (z != nullptr) *z = at.z;
 }
 
 void CTargetFunc::GetBounds(float out[4], std::int32_t margin) const {

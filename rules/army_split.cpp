@@ -73,12 +73,13 @@ void SettleMode(CGunzei& army) {
     army.marchCodeA = 0;
 }
 
-// The map target of an order: the army when valid, else the graph node of the place.
+// The map target of an order: the army when valid, else the graph node of the place (a place
+// index is the id of its node).
 STargetRef OrderTarget(int targetArmy, int targetPlace) {
     if (static_cast<unsigned>(targetArmy) < CGunzei::kCount)
         if (const CGunzeiFunc* func = GetGunzeiFunc(static_cast<std::uint32_t>(targetArmy))) return STargetRef::Army(func);
     if (static_cast<unsigned>(targetPlace) < static_cast<unsigned>(kPlaceCount))
-        if (const CNode* node = FindNodeByElementIndex(static_cast<std::uint32_t>(targetPlace))) return STargetRef::Node(node);
+        if (const CNode* node = GetNode(static_cast<std::uint32_t>(targetPlace))) return STargetRef::Node(node);
     return {};
 }
 
@@ -441,7 +442,7 @@ int FormGunzeiAtBushou(int officerId, int placeIndex, bool startAction, int targ
     if (officer == nullptr) return -1;
     const CNode* node = nullptr;
     if (officer->GetPresentCityId() >= 0) {
-        node = FindNodeByElementIndex(static_cast<std::uint32_t>(officer->GetPresentCityId()));
+        node = GetNode(static_cast<std::uint32_t>(officer->GetPresentCityId()));
     } else {
         for (int n = 0; n < CGunzei::kCount && node == nullptr; ++n) {
             const CGunzei& army = GetGameData().gunzeis[static_cast<std::size_t>(n)];

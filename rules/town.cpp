@@ -16,6 +16,7 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage_position.h"
 #include "stage/map_routes.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
@@ -384,14 +385,12 @@ void FocusMapOnPlace(int place, MapCameraSave* save) {
     if (IsWarRunning() || place < 0 || place >= kPlaceCount) return;
     SaveMapCamera(&save->city, &save->state, &save->flag);
     save->moved = true;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
+    vhgl::S_VECTOR4 at{0.0f, 0.0f, 0.0f, 1.0f};
     if (const CNode* node = GetNode(static_cast<std::uint32_t>(place))) {
-        GridToWorldPosition(&x, &y, &z, static_cast<float>(node->x), static_cast<float>(node->z));
+        GridToWorldPosition(&at, SGridPoint{node->x, node->z});
     }
     CMapFocus& focus = GetMapFocus();
-    focus.FocusPosition(x, y, z);
+    focus.FocusPosition(at.x, at.y, at.z);
     focus.WaitCameraMove();
     (void)RunFrame();
 }

@@ -1,16 +1,17 @@
-// Provisional stage data for the battles on the map (see battle_cells.h).
+// Stage data for the battles on the map (see battle_cells.h).
 #include "stage/battle_cells.h"
 
 #include <array>
 #include <map>
 #include <utility>
 
+#include "stage/terrain/stage_desc.h"
+
 namespace battle_cells {
 namespace {
 
 struct Cells {
     std::map<std::pair<int, int>, int> areas;
-    std::map<std::pair<int, int>, int> terrains;
     std::map<std::pair<int, int>, int> camps;
     std::array<int, 20> gateStages = MakeGates();
 
@@ -37,12 +38,17 @@ int Find(const std::map<std::pair<int, int>, int>& cells, std::pair<int, int> ke
 }  // namespace
 
 int GetAreaAt(int x, int z) { return Find(Data().areas, {CellOf(x), CellOf(z)}, -1); }
-int GetTerrainAt(int x, int z) { return Find(Data().terrains, {CellOf(x), CellOf(z)}, 0); }
+int GetTerrainAt(int x, int z) {
+    const int cellX = CellOf(x);
+    const int cellZ = CellOf(z);
+    if (cellX < 0 || cellZ < 0) return 0;
+    const CTerrainCell* cell = GetStageDesc().Cell(static_cast<unsigned>(cellX), static_cast<unsigned>(cellZ));
+    return cell != nullptr ? cell->kind : 0;
+}
 int GetStageCampState(int stage, int camp) { return Find(Data().camps, {stage, camp}, -1); }
 int GetGateStageId(int gate) { return gate >= 0 && gate < 20 ? Data().gateStages[static_cast<std::size_t>(gate)] : -1; }
 
 void SetArea(int cellX, int cellZ, int area) { Data().areas[{cellX, cellZ}] = area; }
-void SetTerrain(int cellX, int cellZ, int terrain) { Data().terrains[{cellX, cellZ}] = terrain; }
 void SetStageCampState(int stage, int camp, int state) { Data().camps[{stage, camp}] = state; }
 void SetGateStageId(int gate, int stage) {
     if (gate >= 0 && gate < 20) Data().gateStages[static_cast<std::size_t>(gate)] = stage;

@@ -1,7 +1,8 @@
-// Provisional: the stage data that the battles on the map read, until the stage's own data is
-// loaded: the map area and the terrain of each 250-unit cell, the camp states that each battle
-// stage starts with and the stages of the gates. Empty until something fills it (the tests do);
-// empty cells have no area and terrain 0.
+// The stage data that the battles on the map read: the terrain of each 250-unit cell (the kind
+// of the terrain grid's cell there), and, provisional until the stage's own data is loaded, the
+// map area of each cell, the camp states that each battle stage starts with and the stages of
+// the gates. The provisional part is empty until something fills it (the tests do); empty cells
+// have no area.
 #pragma once
 
 namespace battle_cells {
@@ -10,7 +11,7 @@ inline constexpr int kCellSize = 250;
 
 // The area (0-6) of the cell holding the map point; -1 for none.
 [[nodiscard]] int GetAreaAt(int x, int z);
-// The terrain of the cell holding the map point.
+// The terrain kind of the terrain cell holding the map point; 0 off the grid.
 [[nodiscard]] int GetTerrainAt(int x, int z);
 // The initial state (0, 1 or 2) of camp n (0-11) of the battle stage; -1 when the stage gives none.
 [[nodiscard]] int GetStageCampState(int stage, int camp);
@@ -18,7 +19,6 @@ inline constexpr int kCellSize = 250;
 [[nodiscard]] int GetGateStageId(int gate);
 
 void SetArea(int cellX, int cellZ, int area);
-void SetTerrain(int cellX, int cellZ, int terrain);
 void SetStageCampState(int stage, int camp, int state);
 void SetGateStageId(int gate, int stage);
 void Clear();

@@ -1,8 +1,8 @@
-// Provisional: the stage's cell grids and stage objects that the ground height and the camps of a
-// battle read, until the stage loads its own: the terrain-attribute grid (a terrain kind per
-// cell), the object grid (an object index and a flag byte per cell), the stage objects (present
-// bit, base height, world matrix, display and state bytes) with the twelve camp objects among
-// them, and the flat surface of the height grid. Empty until something fills it (the tests do).
+// Provisional: the stage's object grid and stage objects that the ground height and the camps of
+// a battle read, until the stage loads its own: the object grid (an object index and a flag byte
+// per terrain cell) and the stage objects (present bit, base height, world matrix, display and state
+// bytes) with the twelve camp objects among them. The terrain kinds and heights are the terrain
+// grid's (stage/terrain/stage_desc.h). Empty until something fills it (the tests do).
 #pragma once
 
 #include <array>
@@ -30,24 +30,14 @@ struct SObjectCell {
     std::uint8_t flags = 0;
 };
 
+// Cells are the terrain grid's: its origin and cell sizes, cell (column, row) for x and z.
 struct SGrids {
-    float originX = 0.0f;
-    float originZ = 0.0f;
-    float cellSizeX = 250.0f;
-    float cellSizeZ = 250.0f;
-    // The largest cell index along x and along z.
-    std::int32_t columnLimit = 0;
-    std::int32_t rowLimit = 0;
-    // Cell (column, row) at column x rowLimit + row; empty: the stage has no grid.
-    std::vector<std::uint8_t> terrainKinds;
     // Cell (column, row) at column x objectStride + row.
     std::int32_t objectStride = 0;
     std::vector<SObjectCell> objectCells;
     std::vector<SStageObject> objects;
     // The camp objects of the battle stage (indexes into objects; -1 none).
     std::array<int, kCampCount> camps{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // The height of the fine terrain, flat until the stage's terrain is built.
-    float surfaceHeight = 0.0f;
     // Set when the stage objects are to be refreshed.
     std::uint8_t refresh = 0;
 };

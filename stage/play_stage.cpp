@@ -5,7 +5,7 @@
 
 #include "app/call_log.h"
 #include "data/game.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 
 namespace {
 
@@ -15,7 +15,6 @@ constexpr int kStageCities = 60;
 constexpr int kCityZoomLevel = 2;
 
 PlayStage g_stage;
-CCameraCtrl g_camera;
 CMapFocus g_focus;
 CBalloonManager g_balloons;
 int g_cameraFlag = 0;
@@ -27,28 +26,12 @@ PlayStage& GetPlayStage() { return g_stage; }
 void ResetPlayStage() {
     g_cameraFlag = 0;
     g_stage = PlayStage{};
-    g_camera = CCameraCtrl{};
+    GetCameraCtrl() = CCameraCtrl{};
     g_focus = CMapFocus{};
     g_balloons = CBalloonManager{};
 }
 
-bool LoadStagePart(int part) {
-    if (part < 0 || part >= kStagePartCount || part == g_stage.failingPart) return false;
-    g_stage.partLoaded[static_cast<std::size_t>(part)] = true;
-    return true;
-}
-
-void StepStageFirst(float /*time*/) { g_stage.firstStepDone = true; }
 void RefreshStageRoadStreams() { g_stage.roadStreamsRefreshed = true; }
-
-void ReleaseStageParts() {
-    g_stage.partLoaded = {};
-    g_stage.firstStepDone = false;
-    g_stage.roadStreamsRefreshed = false;
-    g_stage.effectDataSize = 0;
-}
-
-void BindStageEffectData(std::uint32_t size) { g_stage.effectDataSize = size; }
 
 bool RequestStageBattle(const StageBattleRequest& request) {
     ++g_stage.battleRequests;
@@ -87,14 +70,14 @@ void CCameraCtrl::SetCameraSwitch(int which, int value) {
     if (which >= 0 && which < static_cast<int>(cameraSwitch.size())) cameraSwitch[static_cast<std::size_t>(which)] = value;
 }
 
-CCameraCtrl& GetCameraCtrl() { return g_camera; }
+CCameraCtrl& GetCameraCtrl() { return GetStage().cameraCtrl; }
 
 void CMapFocus::FocusCity(int cityId, int /*mode*/) {
     city = cityId;
     hasTarget = cityId >= 0;
     ++moves;
     // The camera comes down to look at the city.
-    if (hasTarget) g_camera.MoveToZoomLevel(kCityZoomLevel);
+    if (hasTarget) GetCameraCtrl().MoveToZoomLevel(kCityZoomLevel);
 }
 
 void CMapFocus::FocusPosition(float px, float py, float pz) {
@@ -107,7 +90,7 @@ void CMapFocus::FocusPosition(float px, float py, float pz) {
 }
 
 void CMapFocus::FocusArmy(float px, float py, float pz) {
-    if (g_camera.GetZoomLevel() == kZoomWholeMap) return;
+    if (GetCameraCtrl().GetZoomLevel() == kZoomWholeMap) return;
     x = px;
     y = py;
     z = pz;
@@ -122,7 +105,7 @@ void CMapFocus::JumpToCity(int cityId) {
     city = cityId;
     hasTarget = true;
     ++jumps;
-    g_camera.MoveToZoomLevel(0);
+    GetCameraCtrl().MoveToZoomLevel(0);
 }
 
 CMapFocus& GetMapFocus() { return g_focus; }
@@ -130,7 +113,7 @@ CMapFocus& GetMapFocus() { return g_focus; }
 int& MapCameraFlag() { return g_cameraFlag; }
 
 void SaveMapCamera(int* city, MapCameraState* state, int* flag) {
-    if (state != nullptr) *state = MapCameraState{g_camera.distance, g_focus.x, g_focus.y, g_focus.z, g_focus.hasTarget};
+    if (state != nullptr) *state = MapCameraState{GetCameraCtrl().distance, g_focus.x, g_focus.y, g_focus.z, g_focus.hasTarget};
     if (city != nullptr) *city = g_focus.city >= 0 && g_focus.city < kStageCities ? g_focus.city : -1;
     if (flag != nullptr) *flag = g_cameraFlag;
     g_cameraFlag = 0;
@@ -139,7 +122,7 @@ void SaveMapCamera(int* city, MapCameraState* state, int* flag) {
 
 void RestoreMapCamera(const MapCameraState& state, int city, int flag) {
     g_focus.city = city >= 0 && city < kStageCities ? city : -1;
-    g_camera.distance = state.distance;
+    GetCameraCtrl().distance = state.distance;
     g_focus.x = state.x;
     g_focus.y = state.y;
     g_focus.z = state.z;
@@ -148,15 +131,8 @@ void RestoreMapCamera(const MapCameraState& state, int city, int flag) {
     RecordCall("RestoreMapCamera " + std::to_string(g_focus.city));
 }
 
-void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY) {
-    constexpr float kGridUnit = 0.48828125f;
-    if (x != nullptr) *x = gridX * kGridUnit;
-    if (y != nullptr) *y = 0.0f;
-    if (z != nullptr) *z = gridY * kGridUnit;
-}
-
 CBalloonManager& GetBalloonManager() { return g_balloons; }
 
-bool RequestStageSeasonReload() { return GetStage().RequestSeasonReload(GetGameData().GetSeason()); }
-void SetStageCoverSkip(bool skip) { GetStage().SetCoverSkip(skip); }
-bool IsStageSeasonReadDone() { return GetStage().IsSeasonReadDone(); }
+bool RequestStageSeasonReload() { return GetStage().RequestSeasonChange(); }
+void SetStageCoverSkip(bool skip) { GetStage().fadeSkip = skip ? 1 : 0; }
+bool IsStageSeasonReadDone() { return GetStage().IsBackgroundIdle(); }

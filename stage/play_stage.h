@@ -17,18 +17,8 @@ struct StageBattleRequest {
     int stage = -1;     // battle stage id below 90, else -1
 };
 
-// The three data parts of the stage that the strategy frame loads.
-inline constexpr int kStagePartGround = 0;
-inline constexpr int kStagePartObjects = 1;
-inline constexpr int kStagePartRivers = 2;
-inline constexpr int kStagePartCount = 3;
-
 struct PlayStage {
-    std::array<bool, kStagePartCount> partLoaded{};
-    bool firstStepDone = false;
     bool roadStreamsRefreshed = false;
-    // Entry 348's size once the stage's effect data is bound to it; 0 when unbound.
-    std::uint32_t effectDataSize = 0;
     int viewMode = 0;
     bool mapOverlay = false;
     bool ambientSePlaying = false;
@@ -37,10 +27,6 @@ struct PlayStage {
     int battleRequests = 0;
     StageBattleRequest lastRequest;
     bool acceptsBattles = false;
-    // Test hook: the part (0-2) whose load fails, -1 for none.
-    int failingPart = -1;
-    // Set by the settings: a graphics quality below 2 draws the stage the cheaper way.
-    bool lowQuality = false;
     // Set while the map presents something to the player (a city's visit, say).
     bool presenting = false;
 };
@@ -49,26 +35,19 @@ struct PlayStage {
 // Back to a fresh stage, camera, focus and balloons.
 void ResetPlayStage();
 
-// Loads one data part; false when it cannot.
-[[nodiscard]] bool LoadStagePart(int part);
-// The stage's first step after its parts have loaded.
-void StepStageFirst(float time);
 void RefreshStageRoadStreams();
-// Releases every part (a stage partly loaded too).
-void ReleaseStageParts();
-// Binds the stage's effect data to an archive entry of that size.
-void BindStageEffectData(std::uint32_t size);
 // True when the stage takes the battle stage.
 [[nodiscard]] bool RequestStageBattle(const StageBattleRequest& request);
 void StopStageAmbientSe();
 // Starts the ambient loops again for the city the map focus is on; true when they play.
 [[nodiscard]] bool RestartStageAmbientSe();
-// Asks the stage (built on first use) to read the scenery of the game's current season in the
-// background; false and nothing done when it shows that season already or is in its fixed mode.
+// Asks the stage (built on first use) to reload the scenery of the game's current season on its
+// worker; false and nothing done when it shows that season already; true with nothing done on a
+// battle map.
 [[nodiscard]] bool RequestStageSeasonReload();
-// The stage's loading cover disappears at once (true) or fades out (false).
+// The season fade of the stage disappears at once (true) or fades out (false).
 void SetStageCoverSkip(bool skip);
-// The stage's background read of the scenery has finished (or none was started).
+// The stage's season step has finished (or none waits).
 [[nodiscard]] bool IsStageSeasonReadDone();
 
 // ---------------------------------------------------------------------------------------------
@@ -151,10 +130,6 @@ void SaveMapCamera(int* city, MapCameraState* state, int* flag);
 void RestoreMapCamera(const MapCameraState& state, int city, int flag);
 // The map's camera flag that SaveMapCamera clears.
 [[nodiscard]] int& MapCameraFlag();
-
-// The world position of a grid point: x and z are the point times 0.48828125; y is the ground
-// (0 until the stage gives heights).
-void GridToWorldPosition(float* x, float* y, float* z, float gridX, float gridY);
 
 // ---------------------------------------------------------------------------------------------
 // The map balloons

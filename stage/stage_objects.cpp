@@ -1,9 +1,9 @@
 #include "stage/stage_objects.h"
 
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 
 CBuildingObject* GetBuildingObject(std::uint32_t index) {
-    return index < CBuildingObject::kCount ? &GetStage().BuildingObjects()[index] : nullptr;
+    return index < CBuildingObject::kCount ? &GetStage().buildingObjects[index] : nullptr;
 }
 
-CCityObject* GetCityObject(std::uint32_t index) { return index < CCityObject::kCount ? &GetStage().CityObjects()[index] : nullptr; }
+CCityObject* GetCityObject(std::uint32_t index) { return index < CCityObject::kCount ? &GetStage().cityObjects[index] : nullptr; }

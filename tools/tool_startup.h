@@ -3,6 +3,8 @@
 // (where the demo data set is built).
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -13,7 +15,9 @@
 namespace tools {
 
 inline constexpr std::size_t kToolSystemBlock = 16 << 20;
-inline constexpr std::size_t kToolHeapRegion = 64 << 20;
+// Room for the map stage's heap and terrain arena besides the game's own blocks; its pages are
+// committed only as they are touched.
+inline constexpr std::size_t kToolHeapRegion = std::size_t{256} << 20;
 
 // The engine's system object and the game heap's region for a tool's run. Reserve is false when
 // the memory cannot be had; Release frees them (after the heap is detached).
@@ -21,15 +25,16 @@ class ToolMemory {
 public:
     [[nodiscard]] bool Reserve() {
         block_ = std::aligned_alloc(64, kToolSystemBlock);
-        region_ = std::aligned_alloc(4096, kToolHeapRegion);
+        void* pages = ::mmap(nullptr, kToolHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        region_ = pages != MAP_FAILED ? pages : nullptr;
         vhgl::S_SYSTEM_PARAMS params;
         params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
         system_ = block_ != nullptr ? vhgl::CreateSystem(block_, kToolSystemBlock, &params) : nullptr;
-        return system_ != nullptr && region_ != nullptr && GetGameHeap().Init(region_, kToolHeapRegion);
+        return system_ != nullptr && region_ != nullptr && GetGameHeap().Init(region_, kToolHeapRegion, true);
     }
     void Release() {
         if (system_ != nullptr) system_->Release();
-        std::free(region_);
+        if (region_ != nullptr) ::munmap(region_, kToolHeapRegion);
         std::free(block_);
         system_ = nullptr;
         region_ = nullptr;

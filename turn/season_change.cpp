@@ -13,7 +13,7 @@
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 

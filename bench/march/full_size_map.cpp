@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "data/city.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 #include "tools/databuild/node_file_writer.h"
 
 bool LoadNodeSource(const std::string& source) {
@@ -17,7 +17,7 @@ bool LoadNodeSource(const std::string& source) {
     if (!ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &read)) {
         return false;
     }
-    LoadStageObjects();
+    BindStagePlaces();
     return read;
 }
 

@@ -23,7 +23,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/city_threat.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 #include "tests/support/march_armies.h"
 
 namespace {
@@ -86,7 +86,7 @@ bool SetUpArmyIndex(std::vector<std::uint8_t>* block, vhgl::CMemoryAllocator* al
 void ReleaseArmyIndex(vhgl::CMemoryAllocator* allocator) {
     RebuildMarchState();
     ReleaseStageNodeFile();
-    LoadStageObjects();
+    BindStagePlaces();
     zorel::test::ClearMarchRecords();
     GetGunzeiTreeManager().Release();
     GetGunzeiMapIndex().Release();

@@ -19,7 +19,7 @@
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "platform/file.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 #include "tests/support/demo_folder.h"
 
 namespace {

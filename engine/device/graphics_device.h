@@ -365,6 +365,23 @@ inline constexpr std::uint32_t kClearColor = 8;
 inline constexpr std::uint32_t kClearDepth = 16;
 inline constexpr std::uint32_t kClearStencil = 32;
 
+// Clip planes: a mode word holds eight 4-bit modes, mode i in bits 4i..4i+3; mode 2 on plane i
+// (0-5) enables plane i. The reflection pass clips with plane 0 alone.
+[[nodiscard]] constexpr std::uint32_t PackClipPlaneModes(std::uint32_t m0, std::uint32_t m1, std::uint32_t m2,
+                                                         std::uint32_t m3, std::uint32_t m4, std::uint32_t m5,
+                                                         std::uint32_t m6, std::uint32_t m7) {
+    return (m0 & 0xFu) | (m1 & 0xFu) << 4 | (m2 & 0xFu) << 8 | (m3 & 0xFu) << 12 | (m4 & 0xFu) << 16 |
+           (m5 & 0xFu) << 20 | (m6 & 0xFu) << 24 | (m7 & 0xFu) << 28;
+}
+// The clip-plane-enable state (bit n: plane n) of a mode word.
+[[nodiscard]] constexpr std::uint32_t ClipPlaneEnableOfModes(std::uint32_t w) {
+    const std::uint32_t a = (w & 0xF0000u) | ((w >> 3) & 0x1E0000u);
+    const std::uint32_t b = (a >> 3) | (w & 0xF000u);
+    const std::uint32_t c = (b >> 3) | (w & 0xF00u);
+    return ((c >> 6) | (((w & 0xEu) | (w >> 3)) & 0x1Eu)) >> 1;
+}
+inline constexpr std::uint32_t kReflectionClipModes = PackClipPlaneModes(2, 0, 0, 0, 0, 0, 0, 0);
+
 // Texture-stage modes (5: the 2-D pixel shader).
 inline constexpr std::uint32_t kStageModePixelShader = 5;
 
@@ -438,6 +455,7 @@ struct S_DX9_STATE_CACHE {
     float slopeScaleDepthBias = 0.0f;
     float depthBias = 0.0f;
     std::uint32_t clipPlaneEnable = 0;  // bit n: plane n
+    std::uint32_t clipPlaneModes = 0;   // the mode word it was made from (SetClipPlaneEnable)
     float clipPlanes[6][4] = {};
     std::uint8_t pointSpriteEnable = 0;
     float pointSize = 0.0f;
@@ -571,8 +589,14 @@ public:
     void SetDepthTest(std::uint8_t enable);
     void SetDepthWrite(std::uint8_t enable);
     void SetScissorTestEnable(std::uint8_t enable);
+    // Cached on the pair; written only while depth bias is on.
     void SetDepthBias(float slopeScaleBias, float bias);
+    // On writes the cached pair, off writes 0 and 0 (the pair is kept).
     void SetDepthBiasEnable(std::uint8_t enable);
+    // Cached on the four floats.
+    void SetClipPlane0(const float plane[4]);
+    // Cached on the mode word (PackClipPlaneModes); the state is ClipPlaneEnableOfModes of it.
+    void SetClipPlaneEnable(std::uint32_t modeWord);
     // Bindings (no 2-D flush). Each binding holds one reference.
     void SetIndexStream(CDX9IndexStream* stream);
     void SetVertexStream(std::uint32_t number, CDX9VertexStream* stream, std::uint32_t stride,

@@ -413,6 +413,27 @@ void CDX9GraphicsDevice::SetDepthBiasEnable(std::uint8_t enable) {
     SetRS(RenderState::DepthBias, gfx::FloatBits(enable != 0 ? s.depthBias : 0.0f));
 }
 
+void CDX9GraphicsDevice::SetClipPlane0(const float plane[4]) {
+    if (plane == nullptr) return;
+    float* held = states_.clipPlanes[0];
+    bool same = true;
+    for (int i = 0; i < 4; ++i) same = same && gfx::FloatBits(held[i]) == gfx::FloatBits(plane[i]);
+    if (same) return;
+    FlushIfLocked();
+    for (int i = 0; i < 4; ++i) held[i] = plane[i];
+    if (platformDevice_ != nullptr) (void)platformDevice_->SetClipPlane(0, held);
+}
+
+void CDX9GraphicsDevice::SetClipPlaneEnable(std::uint32_t modeWord) {
+    S_DX9_STATE_CACHE& s = states_;
+    if (s.clipPlaneModes == modeWord) return;
+    FlushIfLocked();
+    s.clipPlaneModes = modeWord;
+    s.clipPlaneEnable = ClipPlaneEnableOfModes(modeWord);
+    // 2-D drawing keeps clipping off; End2D puts the state back.
+    if (batch_.mode2D == 0) SetRS(RenderState::ClipPlaneEnable, s.clipPlaneEnable);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Samplers
 

@@ -10,7 +10,7 @@
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "march/target_func.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         !read) {
         return false;
     }
-    LoadStageObjects();
+    BindStagePlaces();
     bool ok = false;
     {
         CGunzei record;

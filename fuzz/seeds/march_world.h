@@ -5,25 +5,37 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/archive.h"
 #include "data/game.h"
+#include "engine/system/allocator.h"
 #include "fuzz/seeds/demo_archive_entry.h"
 #include "march/march_save.h"
 #include "march/target_func.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 #include "tests/support/march_armies.h"
 
 namespace zorel::fuzz {
+
+// The heap the map's army index and army tree take in the game from the stage allocator: a block of
+// its own here, emptied for each world.
+inline vhgl::IMemoryAllocator& MarchWorldHeap() {
+    static std::vector<std::uint8_t> block(std::size_t{1} << 20);
+    static vhgl::CMemoryAllocator heap;
+    static const bool ready = heap.InitHeap(block.data(), block.size(), 4, 4, 16);
+    if (ready) heap.Reset();
+    return heap;
+}
 
 inline bool SetUpMarchWorld() {
     const std::string file = DemoArchiveEntry(kStageNodeFileEntry);
     bool read = false;
     if (!ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(file.data()), static_cast<std::uint32_t>(file.size()), &read) ||
-        !read || !SetUpStageIndexes()) {
+        !read || !SetUpStageIndexes(MarchWorldHeap())) {
         return false;
     }
-    LoadStageObjects();
+    BindStagePlaces();
     RebuildMarchState();
     CGame& game = GetGameData();
     for (std::uint8_t f = 0; f < 3; ++f) {

@@ -15,7 +15,7 @@
 #include "march/path_finder.h"
 #include "march/road_graph.h"
 #include "march/road_walk.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void SetUp() {
     ZOREL_FUZZ_CHECK(ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(file.data()),
                                        static_cast<std::uint32_t>(file.size()), &read) &&
                      read);
-    LoadStageObjects();
+    BindStagePlaces();
 }
 
 int Run(const std::uint8_t* data, std::size_t size) {

@@ -13,7 +13,7 @@
 #include "march/road_walk.h"
 #include "march/route.h"
 #include "march/target_func.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ void Walk() {
 int Run(const std::uint8_t* data, std::size_t size) {
     bool read = false;
     if (size <= UINT32_MAX && ReadStageNodeFile(data, static_cast<std::uint32_t>(size), &read) && read) {
-        LoadStageObjects();
+        BindStagePlaces();
         Walk();
     }
     if (!read) {
         ZOREL_FUZZ_CHECK(!GetRouteAll().At(0)->HasEnds());
     }
     ReleaseStageNodeFile();
-    LoadStageObjects();
+    BindStagePlaces();
     ZOREL_FUZZ_CHECK(!GetNodeManager().IsLoaded() && GetPlaceFunc(61)->nodeIndex == -1);
     return 0;
 }

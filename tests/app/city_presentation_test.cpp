@@ -11,7 +11,8 @@
 #include "data/game_clock.h"
 #include "march/target_func.h"
 #include "stage/play_stage.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
 #include "stage/stage_objects.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
@@ -39,14 +40,16 @@ protected:
         FrameFixture::SetUp();
         ResetGameData();
         ResetPlayStage();
-        ResetStage();
+        CStage::ResetForTests();
+        ResetStageEnvironment();
         GetPlaceFunc(kCity)->mapObjectIndex = kObject;
         ASSERT_EQ(PushFrame(&frame_), 0);
     }
     void TearDown() override {
         PopFrame(&frame_);
         GetPlaceFunc(kCity)->mapObjectIndex = -1;
-        ResetStage();
+        CStage::ResetForTests();
+        ResetStageEnvironment();
         ResetPlayStage();
         ResetGameData();
         FrameFixture::TearDown();
@@ -143,7 +146,7 @@ TEST_F(CityPresentationTest, TheSeasonsLightingFollowsTheGamesSeason) {
     for (int month : {0, 4, 7, 11}) {
         GetGameData().state.startMonth = static_cast<std::uint8_t>(month);
         ApplySeasonEnvironment();
-        EXPECT_EQ(GetStage().EnvironmentSet(), month / 3) << month;
+        EXPECT_EQ(GetStageEnvironment().currentSet, month / 3) << month;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/app_main.h"
 #include "app/run_frame.h"
+#include "stage/core/stage.h"
 #include "tests/app/play_fixture.h"
 #include "ui/system/cut_in_banner.h"
 
@@ -36,7 +37,7 @@ protected:
         EXPECT_EQ(GetWarMode(), nullptr);
         EXPECT_FALSE(IsUnitModelSystemCreated());
         EXPECT_EQ(GetPostEffectManager(), nullptr);
-        EXPECT_FALSE(GetPlayStage().partLoaded[kStagePartGround]);
+        EXPECT_EQ(GetStage().isSetUp, 0) << "the stage is released";
         EXPECT_FALSE(IsEventRunnerPrepared());
         EXPECT_FALSE(IsBackgroundJobRegistered(&CMainFrame::BackgroundSetup));
     }
@@ -56,7 +57,7 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g_ShadowMapSet) % 16, 0u);
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_TRUE(IsUnitModelSystemCreated());
-    EXPECT_TRUE(GetPlayStage().partLoaded[kStagePartRivers]);
+    EXPECT_EQ(GetStage().isSetUp, 1) << "the stage is set up";
     EXPECT_TRUE(GetPlayStage().roadStreamsRefreshed);
     EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
     EXPECT_EQ(GetBushouCutInBanner().active, 0) << "the banner is reset";
@@ -79,7 +80,6 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
         {"the event runner, the last step", [] { SetEventRunnerFails(true); }},
         {"the shadow maps", [] { GetPlayRenderFaults().shadowMaps = true; }},
         {"the post effects", [] { GetPlayRenderFaults().postEffects = true; }},
-        {"a stage part", [] { GetPlayStage().failingPart = kStagePartObjects; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

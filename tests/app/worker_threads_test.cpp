@@ -15,7 +15,7 @@
 #include "app/shared_services.h"
 #include "engine/system/system.h"
 #include "platform/kernel.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         probe_->gate.Set();
         StopWorker(worker_);
-        ResetStage();
+        CStage::ResetForTests();
         if (system_ != nullptr) {
             EXPECT_EQ(system_->GetCurrentAllocator()->GetUsedBlockCount(), 0) << "a thread or lock was left";
             EXPECT_EQ(system_->Release(), 0);
@@ -277,7 +277,7 @@ TEST_F(WorkerTest, AStoppedWorkerCanBeStartedAgain) {
 // The stage's background reader
 
 TEST_F(WorkerTest, TheStageReaderIsBusyWhileItsWorkerIsNotDone) {
-    CWorkerThread& reader = GetStage().ReaderWorker();
+    CWorkerThread& reader = GetStage().backgroundWorker;
     EXPECT_FALSE(IsStageReaderBusy()) << "a reader that never started is idle";
     ASSERT_TRUE(StartWorker(reader, WorkerKind::ThreadStageBackRead, &GatedJob));
     probe_->gate.Reset();

@@ -3,6 +3,7 @@
 // and the re-application of the whole cache after a reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -73,6 +74,12 @@ std::vector<SetterCase> StateSetters() {
         {"depth bias enable", [](CDX9GraphicsDevice& d) { d.SetDepthBiasEnable(1); }},
         {"depth bias", [](CDX9GraphicsDevice& d) { d.SetDepthBias(1.5f, 0.25f); }},
         {"scissor rectangle", [](CDX9GraphicsDevice& d) { d.SetScissorRect({4, 4, 100, 50}); }},
+        {"clip plane modes", [](CDX9GraphicsDevice& d) { d.SetClipPlaneEnable(vhgl::kReflectionClipModes); }},
+        {"clip plane 0",
+         [](CDX9GraphicsDevice& d) {
+             const float plane[4] = {0.0f, 1.0f, 0.0f, -50.0f};
+             d.SetClipPlane0(plane);
+         }},
     };
 }
 
@@ -103,7 +110,8 @@ TEST_F(StateCacheTest, EveryStateSetterFlushesThePendingBatchFirst) {
         const int draw = FirstCall(hl::CallKind::DrawIndexedPrimitive);
         ASSERT_GE(draw, 0) << "the batch was drawn";
         EXPECT_EQ(Calls()[static_cast<std::size_t>(draw)].result, gfx::Result::Ok);
-        const int state = std::max(FirstCall(hl::CallKind::SetRenderState), FirstCall(hl::CallKind::SetScissorRect));
+        const int state = std::max({FirstCall(hl::CallKind::SetRenderState), FirstCall(hl::CallKind::SetScissorRect),
+                                    FirstCall(hl::CallKind::SetClipPlane)});
         EXPECT_GT(state, draw) << "after the draw";
         EXPECT_EQ(device_->Batch().vertexWrite, nullptr);
     }

@@ -15,7 +15,9 @@
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "stage/ground_cells.h"
+#include "stage/terrain/stage_desc.h"
 #include "tests/march/march_fixture.h"
+#include "tests/support/test_terrain.h"
 
 namespace zorel::test {
 namespace {
@@ -23,23 +25,21 @@ namespace {
 namespace gc = ground_cells;
 
 constexpr float kC = 1024.6f;
+// The terrain's height: grid points at height 1 of the land map's scale.
+constexpr float kGround = 33.0f;
 
 class GroundHeightTest : public ::testing::Test {
 protected:
-    // A 4 x 4 grid of 250-unit cells from the origin (1000, 2000); the terrain stands at 10.
+    // A 4 x 4 grid of 250-unit cells from the origin (1000, 2000), flat at kGround.
     void SetUp() override {
         gc::Clear();
         gc::SGrids& g = gc::GetGrids();
-        g.originX = 1000.0f;
-        g.originZ = 2000.0f;
-        g.columnLimit = 3;
-        g.rowLimit = 3;
-        g.terrainKinds.assign(16, 0);
+        terrain_.Desc().originX = 1000.0f;
+        terrain_.Desc().originZ = 2000.0f;
         g.objectStride = 4;
         g.objectCells.assign(16, gc::SObjectCell{});
         g.objects.assign(2, gc::SStageObject{});
         g.objects[1].baseHeight = 300.0f;
-        g.surfaceHeight = 10.0f;
         CGame& game = GetGameData();
         for (std::uint8_t k = 0; k < CChikei::kCount; ++k) {
             game.chikeis[k].Clear();
@@ -48,11 +48,13 @@ protected:
     }
     void TearDown() override { gc::Clear(); }
 
+    TestTerrain terrain_{4, 4, 1};
+
     // Cell (1, 1) of the terrain class, object 1 there (present or not, the cell bit set or not).
-    static void Put(int terrainClass, bool present, bool covered) {
+    void Put(int terrainClass, bool present, bool covered) {
         gc::SGrids& g = gc::GetGrids();
         GetGameData().chikeis[5].terrainValue[2] = static_cast<std::uint8_t>(terrainClass);
-        g.terrainKinds[1 * 3 + 1] = 5;
+        terrain_.Cell(1, 1).kind = 5;
         g.objectCells[1 * 4 + 1] = gc::SObjectCell{1, static_cast<std::uint8_t>(covered ? gc::kCellCovered : 0)};
         g.objects[1].flags = present ? gc::kObjectPresent : 0;
     }
@@ -67,15 +69,15 @@ TEST_F(GroundHeightTest, TheTerrainClassChoosesTheHeight) {
         float height;
     } cases[] = {
         {"class 6: the base height, the cell bit not looked at", 6, true, false, 300.0f},
-        {"class 31 without the object", 31, false, true, 10.0f},
+        {"class 31 without the object", 31, false, true, kGround},
         {"class 8 covered", 8, true, true, 300.0f + kC},
-        {"class 8 with its cell bit clear", 8, true, false, 10.0f},
+        {"class 8 with its cell bit clear", 8, true, false, kGround},
         {"class 10: a step down", 10, true, true, 300.0f + kC - 1000.0f},
-        {"class 11: always the terrain", 11, true, true, 10.0f},
-        {"class 28: always the terrain", 28, true, true, 10.0f},
+        {"class 11: always the terrain", 11, true, true, kGround},
+        {"class 28: always the terrain", 28, true, true, kGround},
         {"class 15: the cover", 15, true, true, 300.0f + kC},
         {"a class of 40 or more: the cover", 200, true, true, 300.0f + kC},
-        {"the cover of an absent object", 7, false, true, 10.0f},
+        {"the cover of an absent object", 7, false, true, kGround},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,22 +90,35 @@ TEST_F(GroundHeightTest, PositionsOffTheGridReadItsEdgeCellsAndBigKindsReadKindZ
     gc::SGrids& g = gc::GetGrids();
     GetGameData().chikeis[7].terrainValue[2] = 6;
     g.objects[1].flags = gc::kObjectPresent;
-    g.terrainKinds[0] = 7;  // cell (0, 0)
+    terrain_.Cell(0, 0).kind = 7;
     g.objectCells[0] = gc::SObjectCell{1, 0};
     EXPECT_FLOAT_EQ(GetGroundHeight(0.0f, -5000.0f), 300.0f) << "before the origin: column and row 0";
-    g.terrainKinds[3 * 3 + 3] = 7;  // cell (3, 3)
+    terrain_.Cell(3, 3).kind = 7;
     g.objectCells[3 * 4 + 3] = gc::SObjectCell{1, 0};
     EXPECT_FLOAT_EQ(GetGroundHeight(90000.0f, 90000.0f), 300.0f) << "beyond the far edge: the limits";
-    g.terrainKinds[2] = 45;
+    terrain_.Cell(0, 2).kind = 45;
     EXPECT_EQ(GetStageCell(0, 2), &GetGameData().chikeis[0]);
-    g.terrainKinds.clear();
+    EXPECT_EQ(GetStageCell(3, 3), &GetGameData().chikeis[7]);
+    EXPECT_EQ(GetStageCell(4, 0), &GetGameData().chikeis[0]) << "a cell off the grid reads kind 0";
+    terrain_.Desc().cells = nullptr;
     EXPECT_EQ(GetStageCell(0, 0), nullptr) << "no terrain grid";
+}
+
+TEST_F(GroundHeightTest, TheTerrainIsTheHigherOfTheGroundAndItsWater) {
+    terrain_.Point(2, 2).height = 3;  // world (1500, 2500)
+    EXPECT_NEAR(GetGroundHeight(1500.0f, 2500.0f), 3 * kGround, 1e-3f) << "the grid point's own height";
+    EXPECT_FLOAT_EQ(GetGroundHeight(1375.0f, 2375.0f), kGround) << "the flat cell beside it";
+    terrain_.Coarse(0, 0) = 5;
+    EXPECT_FLOAT_EQ(GetGroundHeight(1375.0f, 2375.0f), (5 + 0.075f) * kGround) << "water above the ground";
+    EXPECT_FLOAT_EQ(GetGroundHeight(1500.0f, 2500.0f), (5 + 0.075f) * kGround);
+    terrain_.Point(2, 2).height = 200;
+    EXPECT_NEAR(GetGroundHeight(1500.0f, 2500.0f), 200 * kGround, 0.01f) << "ground above the water";
 }
 
 TEST_F(GroundHeightTest, ARampDescendsOverTwelveHundredFiftyUnitsAfterItsTop) {
     gc::SGrids& g = gc::GetGrids();
-    g.cellSizeX = 10000.0f;
-    g.cellSizeZ = 10000.0f;
+    terrain_.Desc().cellWidth = 10000.0f;
+    terrain_.Desc().cellDepth = 10000.0f;
     Put(9, true, true);
     // Turned half round about y and placed at x 14000, z 14000: the ramp runs toward -x.
     g.objects[1].matrix = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 14000, 0, 14000, 1};

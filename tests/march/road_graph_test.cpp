@@ -14,7 +14,7 @@
 #include "march/road_walk.h"
 #include "march/route.h"
 #include "march/target_func.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 #include "tests/support/bytes.h"
 #include "tests/support/road_graph_fixture.h"
 #include "tools/databuild/node_file_writer.h"

@@ -7,7 +7,11 @@
 
 #include "rules/army_battle.h"
 #include "rules/army_split.h"
+#include "march/gunzei_fields.h"
+#include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "rules/record_ids.h"
+#include "tests/support/road_graph_fixture.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -140,6 +144,25 @@ TEST_F(ArmySplitTest, FormGunzeiForBushouReusesTheOfficersJourneyArmyOffTheMap) 
     EXPECT_EQ(world.Officer(W::kGuan).GetLocationKind(), 3);
     EXPECT_EQ(world.Officer(W::kGuan).GetPresentCityId(), -1);
     EXPECT_EQ(FormGunzeiForBushouToCity(W::kGuan, 0, 0, 60), -1);
+}
+
+// The place an officer sets out from and the place he is sent to are nodes by their ids, whatever
+// their order in the node file.
+TEST_F(ArmySplitTest, FormGunzeiAtBushouFindsPlacesByNodeId) {
+    // Town 60 and city 5 come first in the file: a node's place in the file is not its id.
+    ASSERT_TRUE(LoadRoadGraph("target 60 100 100\ntarget 5 9000 7000\ntarget 3 4000 2000\ntarget 0 8000 8000\n"
+                              "target 1 300 300\ntarget 2 600 600\npoint m 6500 4500\nroad 3 m 5\n"));
+    ASSERT_EQ(world.Officer(W::kGuan).GetPresentCityId(), W::kXinye);
+    const int army = FormGunzeiAtBushou(W::kGuan, 5, false, -1);
+    ASSERT_GE(army, 0);
+    const CGunzeiFunc* func = GetGunzeiFunc(static_cast<std::uint32_t>(army));
+    ASSERT_NE(func, nullptr);
+    EXPECT_EQ(func->Position().x, 4000);
+    EXPECT_EQ(func->Position().z, 2000);
+    // It heads for city 5, up and to the right of Xinye.
+    EXPECT_GT(GunzeiHeadingX(Army(army)), 0);
+    EXPECT_GT(GunzeiHeadingZ(Army(army)), 0);
+    ClearRoadGraph();
 }
 
 TEST_F(ArmySplitTest, TheUnitOfAnOfficerIsTakenFromTheListAndRostersAreRead) {

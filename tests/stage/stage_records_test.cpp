@@ -4,30 +4,30 @@
 #include <cstdint>
 #include <cstring>
 
-#include "stage/stage.h"
-#include "stage/stage_environment.h"
+#include "stage/core/stage.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_records.h"
+#include "stage/scenery/stage_environment.h"
 
 namespace {
 
 TEST(StageObjects, ThePoolsOfTheStageBuiltOnFirstUse) {
-    ResetStage();
+    CStage::ResetForTests();
     CBuildingObject* first = GetBuildingObject(0);
     CBuildingObject* last = GetBuildingObject(499);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last - first, 499);
-    EXPECT_EQ(first, &GetStage().BuildingObjects()[0]);
+    EXPECT_EQ(first, &GetStage().buildingObjects[0]);
     EXPECT_EQ(GetBuildingObject(500), nullptr);
     ASSERT_NE(GetCityObject(69), nullptr);
-    EXPECT_EQ(GetCityObject(69), &GetStage().CityObjects()[69]);
+    EXPECT_EQ(GetCityObject(69), &GetStage().cityObjects[69]);
     EXPECT_EQ(GetCityObject(70), nullptr);
     // As constructed: no place, full scale.
     EXPECT_EQ(last->placeIndex, CArtificialObject::kNoPlace);
     EXPECT_EQ(last->scale, 1.0f);
     EXPECT_EQ(GetCityObject(0)->flags, 0);
-    ResetStage();
+    CStage::ResetForTests();
 }
 
 TEST(StageEnvironment, EverySetAndRecordStartsAtItsDefault) {
@@ -46,9 +46,17 @@ TEST(StageEnvironment, EverySetAndRecordStartsAtItsDefault) {
         EXPECT_EQ(words[0], 0x10000u);
         EXPECT_EQ(words[1], 257u);
     }
+    // The local fog record's initialiser clears it whole; the environment then gives every record
+    // the fog set's values without its distances and its start and end factors.
+    SStageLocalFog cleared;
+    std::memset(&cleared, 0x5A, sizeof cleared);
+    ClearStageEnvironmentRecord(cleared);
+    for (float v : cleared.values) EXPECT_EQ(v, 0.0f);
     for (const auto& season : environment.localFog) {
         for (const SStageLocalFog& record : season) {
-            for (float v : record.values) EXPECT_EQ(v, 0.0f);
+            EXPECT_EQ(record.values[0], 0.1254902f);
+            EXPECT_EQ(record.values[8], 0.3f);
+            EXPECT_EQ(record.values[26], 1.0f);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "stage/terrain_grid.h"
+#include "stage/terrain/terrain_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <limits>
 
-#include "stage/stage.h"
+#include "stage/core/stage.h"
+#include "stage/terrain/stage_desc.h"
 
 namespace {
 
-// Eight fine rows by twelve fine columns: two coarse rows of three. Fine cells of 250 by 100, so a
+// Eight cells along x by twelve along z: two coarse rows of three. Cells of 250 by 100, so a
 // coarse cell is 1000 along x and 400 along z; the grid starts at (1000, 2000).
-constexpr std::uint8_t kCoarse[] = {
+std::uint8_t kCoarse[] = {
     0, 10, 20,   // row 0
     30, 0, 255,  // row 1
 };
 
-// The height of a byte over a base height of 1.
+// The height of a byte over a water offset of 1 at the land map's scale.
 float HeightOf(int value) { return static_cast<float>(value + 1) * 33.0f; }
 
 class TerrainGridTest : public ::testing::Test {
@@ -26,15 +27,15 @@ protected:
         CStageDesc& desc = GetStageDesc();
         desc.originX = 1000.0f;
         desc.originZ = 2000.0f;
-        desc.cellSizeX = 250.0f;
-        desc.cellSizeZ = 100.0f;
-        desc.rowCount = 8;
-        desc.columnCount = 12;
-        desc.blockStep = 4;
-        desc.baseHeight = 1.0f;
-        desc.coarse = kCoarse;
+        desc.cellWidth = 250.0f;
+        desc.cellDepth = 100.0f;
+        desc.cellsX = 8;
+        desc.cellsZ = 12;
+        desc.blockCellsZ = 4;
+        desc.waterOffset = 1.0f;
+        desc.coarseWater = kCoarse;
     }
-    void TearDown() override { ResetStage(); }
+    void TearDown() override { CStage::ResetForTests(); }
 };
 
 TEST_F(TerrainGridTest, CoarseCellsClampToTheLastRowAndColumn) {
@@ -95,7 +96,7 @@ TEST_F(TerrainGridTest, RaisedCellsNeedAByteAndAHeightAboveZero) {
         {-20.0f, 0, 8, false},  // exactly 0
     };
     for (const auto& c : cases) {
-        GetStageDesc().baseHeight = c.base;
+        GetStageDesc().waterOffset = c.base;
         EXPECT_EQ(IsTerrainCellRaised(c.row, c.column), c.raised) << c.base << ": " << c.row << ", " << c.column;
     }
 }
@@ -106,7 +107,7 @@ TEST_F(TerrainGridTest, ColumnBlockCentres) {
     EXPECT_FLOAT_EQ(GetTerrainColumnBlockCentre(2), 3000.0f);
     EXPECT_EQ(GetTerrainColumnBlockCentre(-1), 0.0f);
     EXPECT_EQ(GetTerrainColumnBlockCentre(3), 0.0f);
-    GetStageDesc().blockStep = 0;
+    GetStageDesc().blockCellsZ = 0;
     EXPECT_EQ(GetTerrainColumnBlockCentre(0), 0.0f);
 }
 
@@ -114,13 +115,13 @@ TEST_F(TerrainGridTest, AGridWithoutBytesHasNoHeights) {
     const struct {
         std::uint32_t rows;
         std::uint32_t columns;
-        const std::uint8_t* coarse;
+        std::uint8_t* coarse;
     } grids[] = {{8, 12, nullptr}, {3, 12, kCoarse}, {8, 3, kCoarse}};
     for (const auto& g : grids) {
         CStageDesc& desc = GetStageDesc();
-        desc.rowCount = g.rows;
-        desc.columnCount = g.columns;
-        desc.coarse = g.coarse;
+        desc.cellsX = g.rows;
+        desc.cellsZ = g.columns;
+        desc.coarseWater = g.coarse;
         EXPECT_EQ(GetTerrainCoarseCellHeight(0, 1), 0.0f);
         EXPECT_EQ(GetTerrainCellHeight(1000.0f, 2400.0f), 0.0f);
         EXPECT_FALSE(IsTerrainCellRaised(0, 4));

@@ -13,7 +13,7 @@
 
 #include "march/road_graph.h"
 #include "march/target_func.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 #include "tools/databuild/node_file_writer.h"
 
 namespace zorel::test {
@@ -32,7 +32,7 @@ inline bool LoadRoadGraph(const std::string& source) {
     bool read = false;
     EXPECT_TRUE(ReadStageNodeFile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                   static_cast<std::uint32_t>(bytes.size()), &read));
-    LoadStageObjects();
+    BindStagePlaces();
     return read;
 }
 
@@ -58,7 +58,7 @@ inline std::string RoadMapSource(const std::map<int, std::pair<int, int>>& at, c
 // No graph: every place unbound.
 inline void ClearRoadGraph() {
     ReleaseStageNodeFile();
-    LoadStageObjects();
+    BindStagePlaces();
 }
 
 }  // namespace zorel::test

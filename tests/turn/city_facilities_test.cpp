@@ -12,7 +12,7 @@
 #include "march/target_func.h"
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
 #include "stage/stage_objects.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/system/message_win.h"
@@ -30,13 +30,13 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         ResetPlayStage();
-        ResetStage();
+        CStage::ResetForTests();
         LoadMessages({{10378, "built"}, {10379, "built history"}});
     }
     void TearDown() override {
         world.Game().state.sceneMode = 0;
         if (CPlaceFunc* place = GetPlaceFunc(World::kChenliu)) place->flags = 0;
-        ResetStage();
+        CStage::ResetForTests();
         ResetPlayStage();
         RulesMessageTest::TearDown();
     }

@@ -1,5 +1,5 @@
-// The change of season over the map: its fades and holds, the wait for the stage's read, a click,
-// a missing effect slot, a stage that never finishes and a battle.
+// The change of season over the map: its fades and holds, the wait for the stage's season step, a
+// click, a missing effect slot, a stage that never finishes and a battle map.
 #include "turn/season_change.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +13,33 @@
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
-#include "stage/stage.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
 #include "tests/app/frame_test_support.h"
 
 namespace zorel::test {
 namespace {
 
 // What the show's frames saw: the slot's opacity in each, and the pass at which the player
-// clicks or quits (-1 never).
+// clicks or quits (-1 never). The stage's frame runs once a season change has waited stageAfter
+// frames since its request (-1 never), so its step is done in that frame: the stage's worker has
+// no thread here, and the frame runs its step when it signals it.
 struct SPasses {
     std::vector<float> opacity;
     int clickAt = -1;
     int quitAt = -1;
     bool clicked = false;
+    int stageAfter = 0;
+    int waited = 0;
 };
 SPasses g_passes;
 
 int Step() {
     const CEffectSlot* slot = LastEffectSlot();
     g_passes.opacity.push_back(slot != nullptr ? slot->containers[0].opacity : -1.0f);
+    if (GetStage().backgroundState != 0 && g_passes.stageAfter >= 0 && ++g_passes.waited >= g_passes.stageAfter) {
+        GetStage().Update();
+    }
     return static_cast<int>(g_passes.opacity.size()) == g_passes.quitAt ? kFrameQuit : kFrameRunning;
 }
 
@@ -46,7 +54,8 @@ protected:
     void SetUp() override {
         FrameFixture::SetUp();
         ResetGameData();
-        ResetStage();
+        CStage::ResetForTests();
+        ResetStageEnvironment();
         ResetPlayRender();
         g_passes = SPasses{};
         g_MapMarkerAnimOn = true;
@@ -57,7 +66,8 @@ protected:
         StopSoundLog();
         SetSeasonChangeHooks(nullptr, nullptr);
         ResetPlayRender();
-        ResetStage();
+        CStage::ResetForTests();
+        ResetStageEnvironment();
         ResetGameData();
         FrameFixture::TearDown();
     }
@@ -65,15 +75,20 @@ protected:
     // scenery and its lighting.
     static void AtSeason(int season, int shown) {
         GetGameData().state.startMonth = static_cast<std::uint8_t>(season * 3);
-        GetStage().SetSeason(static_cast<std::uint8_t>(shown));
-        GetStage().SelectSeasonSet(shown);
+        GetStage().currentSeason = shown;
+        GetStageEnvironment().SelectSeasonSet(shown, 0.0f);
+    }
+    // The stage has the season's scenery, or waits to reload it.
+    static bool SeasonAskedFor(int season) {
+        return GetStage().currentSeason == season || GetStage().backgroundState != 0;
     }
     static int Frames() { return static_cast<int>(g_passes.opacity.size()); }
 };
 
 TEST_F(SeasonChangeTest, TheEffectFadesInHoldsWhileTheStageReadsAndFadesOut) {
     AtSeason(2, 1);
-    GetStage().SetReadFrames(5);
+    // Fifteen frames of the hold, then five of the wait.
+    g_passes.stageAfter = 20;
     ShowSeasonChange(2);
     ASSERT_EQ(Frames(), 30 + 15 + 15 + 5 + 30);
     EXPECT_FLOAT_EQ(g_passes.opacity[0], 0.0f);
@@ -88,10 +103,10 @@ TEST_F(SeasonChangeTest, TheEffectFadesInHoldsWhileTheStageReadsAndFadesOut) {
     EXPECT_FLOAT_EQ(slot->containers[0].colour[0], 0.0f);
     EXPECT_FALSE(slot->IsActive()) << "stopped at the end";
     EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 135"});
-    EXPECT_EQ(GetStage().SeasonReloads(), 1);
-    EXPECT_EQ(GetStage().Season(), 2);
-    EXPECT_EQ(GetStage().EnvironmentSet(), 2) << "the season's lighting came with its scenery";
-    EXPECT_FALSE(GetStage().IsCoverSkip()) << "the cover fades as usual";
+    EXPECT_EQ(GetStage().currentSeason, 2);
+    EXPECT_FLOAT_EQ(GetStage().fadeLevel, 1.0f) << "and faded in";
+    EXPECT_EQ(GetStageEnvironment().currentSet, 2) << "the season's lighting came with its scenery";
+    EXPECT_EQ(GetStage().fadeSkip, 0) << "the fade runs as usual";
     EXPECT_TRUE(g_MapMarkerAnimOn);
 }
 
@@ -99,7 +114,7 @@ TEST_F(SeasonChangeTest, WhatTheShowWaitsFor) {
     struct Case {
         const char* what;
         int shown;       // the season the stage shows
-        int readFrames;  // the frames its read takes (-1 never)
+        int readFrames;  // the frames from the request to the stage's step (-1 never)
         int clickAt;
         int quitAt;
         bool noSlot;
@@ -109,28 +124,32 @@ TEST_F(SeasonChangeTest, WhatTheShowWaitsFor) {
     };
     const Case cases[] = {
         {"a click in the first frame waits only for the stage", 3, 7, 0, -1, false, 1 + 7, true},
-        {"a click in the hold ends it at once", 3, 0, 40, -1, false, 40, true},
+        {"a click in the hold ends it at once, the stage's next frame done", 3, 1, 40, -1, false, 41, true},
         {"a season already shown ends the wait at once", 0, 7, -1, -1, false, 90, false},
-        {"a stage that never finishes ends after the bound", 3, CStage::kReadNever, -1, -1, false,
-         60 + kSeasonReadWaitFrames + 30, false},
-        {"without an effect slot nothing shows and nothing waits", 3, CStage::kReadNever, -1, -1, true, 0, false},
-        {"a quit in the fade leaves the rest out", 3, CStage::kReadNever, -1, 10, false, 10, false},
-        {"a stage in its fixed mode reloads nothing and is not waited for", 3, CStage::kReadNever, -1, -1, false, 90,
-         false, true},
+        {"a stage that never finishes ends after the bound", 3, -1, -1, -1, false, 60 + kSeasonReadWaitFrames + 30,
+         false},
+        {"without an effect slot nothing shows and nothing waits", 3, -1, -1, -1, true, 0, false},
+        {"a quit in the fade leaves the rest out", 3, -1, -1, 10, false, 10, false},
+        {"a battle map reloads nothing and is not waited for", 3, -1, -1, -1, false, 90, false, true},
     };
     for (const Case& c : cases) {
         SetUp();
         AtSeason(0, c.shown);
-        GetStage().SetReadFrames(c.readFrames);
-        GetStage().SetFixedMode(c.fixedStage);
+        g_passes.stageAfter = c.readFrames;
+        if (c.fixedStage) GetStage().stageData.stageMode = kStageModeBattle;
         SetEffectSlotsExhausted(c.noSlot);
         g_passes.clickAt = c.clickAt;
         g_passes.quitAt = c.quitAt;
         ShowSeasonChange(0);
         EXPECT_EQ(Frames(), c.frames) << c.what;
-        EXPECT_EQ(GetStage().IsCoverSkip(), c.skipped) << c.what;
-        EXPECT_EQ(GetStage().Season(), c.fixedStage ? 3 : 0) << c.what << ": the reload is asked for in every case";
-        EXPECT_EQ(GetStage().EnvironmentSet(), 0) << c.what << ": the season's lighting in every case";
+        EXPECT_EQ(GetStage().fadeSkip, c.skipped ? 1 : 0) << c.what;
+        if (c.fixedStage) {
+            EXPECT_EQ(GetStage().currentSeason, 3) << c.what;
+            EXPECT_EQ(GetStage().backgroundState, 0) << c.what << ": nothing asked of the worker";
+        } else {
+            EXPECT_TRUE(SeasonAskedFor(0)) << c.what << ": the reload is asked for in every case";
+        }
+        EXPECT_EQ(GetStageEnvironment().currentSet, 0) << c.what << ": the season's lighting in every case";
         EXPECT_EQ(TakeSoundLog().size(), c.noSlot ? 0u : 1u) << c.what << ": the season's sound";
         EXPECT_TRUE(g_MapMarkerAnimOn) << c.what;
         if (c.clickAt == 0) {
@@ -150,8 +169,9 @@ TEST_F(SeasonChangeTest, NothingHappensDuringABattleOrForAFifthSeason) {
     EXPECT_EQ(Frames(), 0);
     EXPECT_EQ(LastEffectSlot(), nullptr);
     EXPECT_TRUE(TakeSoundLog().empty());
-    EXPECT_EQ(GetStage().SeasonReloads(), 0);
-    EXPECT_EQ(GetStage().EnvironmentSet(), 0) << "the lighting is left as it was";
+    EXPECT_EQ(GetStage().currentSeason, 0);
+    EXPECT_EQ(GetStage().backgroundState, 0) << "no reload asked for";
+    EXPECT_EQ(GetStageEnvironment().currentSet, 0) << "the lighting is left as it was";
     EXPECT_FALSE(g_MapMarkerAnimOn) << "the switch is left as it was";
 }
 

@@ -8,6 +8,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "render/play_render.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "ui/system/config_settings.h"
 
@@ -119,12 +120,15 @@ TEST(SConfigSettings, WritingBackTellsTheStageAndTheRenderTargets) {
     s.Load();
     s.field[kCfgGraphicsQuality] = 1;
     s.Apply();
-    EXPECT_TRUE(GetPlayStage().lowQuality);
+    EXPECT_TRUE(IsHighShadowQuality());
+    EXPECT_TRUE(GetStage().grass.dense);
     EXPECT_EQ(GetRenderTargetQuality().switches, 0);  // no render manager
     GetRenderTargetQuality().managerExists = true;
     s.field[kCfgGraphicsQuality] = 2;
     s.Apply();
-    EXPECT_FALSE(GetPlayStage().lowQuality);
+    EXPECT_FALSE(IsHighShadowQuality());
+    EXPECT_FALSE(GetStage().grass.dense);
+    EXPECT_FALSE(GetStage().cityView.walkersEnabled);
     EXPECT_EQ(GetRenderTargetQuality().quality, 2);
     EXPECT_EQ(GetRenderTargetQuality().switches, 1);
     // Put the process's settings back.

@@ -9,6 +9,7 @@
 #include "tools/databuild/setup_entries.h"
 #include "tools/databuild/bank_manifest.h"
 #include "tools/databuild/effect_source.h"
+#include "tools/databuild/environment_writer.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/font_entries.h"
 #include "tools/databuild/help_pictures.h"
@@ -17,6 +18,8 @@
 #include "tools/databuild/full_scenario.h"
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/node_file_writer.h"
+#include "tools/databuild/stage_entries.h"
+#include "tools/databuild/ground_textures.h"
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_pack_writer.h"
@@ -164,6 +167,14 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
+        {"environment", BuildEnvironmentEntry},
+        {"ground", BuildGroundEntry},
+        {"stage_blocks", BuildStageBlocksEntry},
+        {"stage_objects", BuildStageObjectsEntry},
+        {"rivers", BuildRiversEntry},
+        {"battle_stage", BuildBattleStageEntry},
+        {"stage_effects", BuildStageEffectsEntry},
+        {"ground_textures", BuildGroundTexturesEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},

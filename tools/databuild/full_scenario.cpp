@@ -246,6 +246,8 @@ public:
         WriteForces(s);
         WriteOfficers(s, out->texts);
         WriteItemsAndAcquaintances(s, out->texts);
+        for (const City& city : cities_) out->cityNeighbours.push_back(city.neighbours);
+        out->gateRoads = gateRoads_;
     }
 
 private:
@@ -778,6 +780,7 @@ private:
             return cities_[static_cast<std::size_t>(r.first)].owner != cities_[static_cast<std::size_t>(r.second)].owner;
         });
         for (int g = 0; g < kGates; ++g) {
+            gateRoads_.push_back(roads[static_cast<std::size_t>(g)]);
             const int side = roads[static_cast<std::size_t>(g)].first;
             const int owner = cities_[static_cast<std::size_t>(side)].owner;
             texts[kGateNameRow + g] = UniqueName(used, "關");
@@ -993,6 +996,7 @@ private:
     std::vector<int> ids_;  // the record id of each invented officer
     std::vector<Officer> officers_;
     std::vector<City> cities_;
+    std::vector<std::pair<int, int>> gateRoads_;
     std::vector<Force> forces_;
     std::vector<Corps> corps_;
     std::set<int> posted_;

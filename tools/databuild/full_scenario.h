@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace databuild {
@@ -19,6 +20,10 @@ namespace databuild {
 struct FullScenario {
     std::string source;                  // the scenario source text (scenario_source.h)
     std::map<int, std::string> texts;    // game text row -> UTF-8 text of the invented names
+    // The land's map: each city's neighbours (city c lies in column c % 10, row c / 10 of the
+    // grid), and the two cities of the road each gate stands on.
+    std::vector<std::vector<int>> cityNeighbours;
+    std::vector<std::pair<int, int>> gateRoads;
 };
 
 // Invents the scenario from the tables' text. False, with the reason in *error, for tables that

@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/file.h"
+#include "tools/databuild/land_nodes.h"
 
 namespace databuild {
 
@@ -177,16 +177,8 @@ bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* err
 
 bool BuildNodeEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                     std::string* error) {
-    if (args.size() != 1) {
-        *error = "node <source>";
-        return false;
-    }
     std::string source;
-    const std::string path = platform::JoinPath(demoFolder, args[0]);
-    if (!platform::ReadWholeFile(path, source)) {
-        *error = "cannot read " + path;
-        return false;
-    }
+    if (!ReadLandNodeSource(demoFolder, args, &source, error)) return false;
     NodeFile file;
     std::string why;
     if (!ParseNodeSource(source, &file, &why)) {

@@ -47,7 +47,8 @@ struct NodeFile {
 [[nodiscard]] std::string NodeFileImage(const NodeFile& file);
 // The graph of a source; false with the line and the reason in *error.
 [[nodiscard]] bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* error);
-// node <source>: the node file of a source in the form above.
+// node <source> [<full scenario tables>]: the node file of a source in the form above, with the
+// full-size land's nodes grown from the scenario's map when its tables are given (land_nodes.h).
 [[nodiscard]] bool BuildNodeEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                   std::string* bytes, std::string* error);
 

@@ -21,7 +21,7 @@
 #include "march/route.h"
 #include "march/target_func.h"
 #include "platform/process.h"
-#include "stage/node_file.h"
+#include "stage/core/node_file.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the %s\n", !graph ? "node file (entry 316)" : "scenario tables (entry 747)");
         return 1;
     }
-    LoadStageObjects();
+    BindStagePlaces();
     CNodeManager& nodes = GetNodeManager();
     std::uint32_t routes = 0;
     for (std::uint32_t r = 0; r < CRouteAll::kCount; ++r) routes += GetRouteAll().At(r)->HasEnds() ? 1 : 0;

@@ -6,7 +6,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "render/play_render.h"
-#include "stage/play_stage.h"
+#include "stage/core/stage.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void SConfigSettings::Load() { Load(GetGameData().state, GetEnvironment()); }
 void SConfigSettings::Apply() const {
     Apply(GetGameData().state, GetEnvironment());
     const int quality = std::clamp(field[kCfgGraphicsQuality], 0, 2);
-    GetPlayStage().lowQuality = quality < 2;
+    GetStage().ApplyGraphicsQuality();
     RenderTargetQuality& targets = GetRenderTargetQuality();
     if (targets.managerExists) {
         targets.quality = quality;

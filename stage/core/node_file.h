@@ -2,18 +2,19 @@
 // curves and links, and the node-city table, read once at start-up; and the march's completion
 // of the graph when play starts.
 //
-// Provisional until the map stage is built: the road curves and the triples after them are
-// passed over by their counts, the map objects are the places 0-459 bound to the nodes of the
-// same ids, and the stage's set-up allocator is one block of its own.
+// The road curves and the triples after them are checked and passed over by their counts until
+// the road network keeps them; the map objects are the places 0-459 bound to the nodes of the
+// same ids.
 #pragma once
 
 #include <cstdint>
 
+namespace vhgl {
+class IMemoryAllocator;
+}
+
 inline constexpr int kStageNodeFileEntry = 316;
 
-// Loads entry 316 and reads it (ReadStageNodeFile); false when the entry is missing or cannot
-// be loaded, or its magic or version differ. The graph sections' own results do not count.
-[[nodiscard]] bool LoadStageNodeFile();
 // Reads a node file from memory: "NGTS", "0010", the graph (CNodeManager::Load); only when the
 // graph was read, the road curves, the triples and the route table (at most 2250 routes); only
 // when those were read too, the node-city table. Then the path finders are set up. False only
@@ -21,10 +22,10 @@ inline constexpr int kStageNodeFileEntry = 316;
 [[nodiscard]] bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graphRead = nullptr);
 // The graph, the routes and the path finders released.
 void ReleaseStageNodeFile();
-// The map army index and the army tree over the stage's set-up block (once at start-up);
-// false when either cannot be set up.
-[[nodiscard]] bool SetUpStageIndexes();
+// The map army index and the army tree over the heap given (the stage allocator's at start-up);
+// false when the army tree cannot be set up (the index's own result does not count).
+[[nodiscard]] bool SetUpStageIndexes(vhgl::IMemoryAllocator& heap);
 void ReleaseStageIndexes();
-// The stage's objects: places 0-459 bound to the nodes of the same ids, then the march's set-up
-// on the stage.
-void LoadStageObjects();
+// The places 0-459 bound to the nodes of the same ids, then the march's set-up on the stage
+// (the last steps of reading the stage's objects).
+void BindStagePlaces();

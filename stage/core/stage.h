@@ -1,0 +1,233 @@
+// The map stage: one object that owns every part of the 3-D map as a member, built in a fixed
+// order on first use and destroyed in the reverse order at exit. Start-up reads its static data
+// (InitStage), the strategy frame sets it up when main play starts (Setup and the reads of the
+// ground, objects, rivers and effect placements on its loader job "BackRead"), updates it every
+// frame and releases it when it is left; shutdown releases the static data.
+//
+// A season change reloads the season's textures on the stage's own worker
+// "ThreadStageBackRead": the request code is handed over under the global background lock, the
+// worker's done flag under the worker's lock. A stage whose worker has no thread (no graphics
+// system, as in the tests) runs the step on the main thread when the worker is signalled, so that
+// both threads can be stepped in one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/worker_threads.h"
+#include "engine/system/math_types.h"
+#include "stage/core/stage_allocator.h"
+#include "stage/core/stage_base.h"
+#include "stage/objects/provisional_stage_objects.h"
+#include "stage/overlay/provisional_overlay.h"
+#include "stage/play_stage.h"
+#include "stage/scenery/provisional_scenery.h"
+#include "stage/stage_objects.h"
+#include "stage/terrain/provisional_stage_render.h"
+#include "stage/terrain/stage_data.h"
+#include "stage/terrain/stage_desc.h"
+
+class CArchive;
+class CFileHeader;
+struct CCity;
+
+inline constexpr int kStageGroundEntry = 315;
+inline constexpr int kStageNodeEntry = 316;
+inline constexpr int kStageRiverEntry = 317;
+inline constexpr int kStageObjectEntry = 318;
+inline constexpr int kStageBattleFirstEntry = 319;
+inline constexpr int kStageBattleStages = 29;
+inline constexpr int kStageEffectEntry = 348;
+
+class CStage : public CStageBase {
+public:
+    static constexpr std::uint32_t kCellGridSize = 403200;
+    static constexpr std::uint32_t kDrawListCapacity = 6866;
+    static constexpr std::uint32_t kRoadGraphHeapSize = 1835008;
+    static constexpr int kCoordinators = 4;
+    static constexpr int kBattleStructureSlots = 12;
+    // The least maximum vertex index a device must report to draw the stage.
+    static constexpr std::uint32_t kMinMaxVertexIndex = 65532;
+
+    CStage();
+    virtual ~CStage();
+
+    // Start-up and shutdown: the allocator's heap, the road graph of node.stgn, the army indexes,
+    // the battlefields and the environment file. False when node.stgn cannot be read (missing,
+    // wrong magic or version) or the army tree, the battlefields or the environment fail.
+    [[nodiscard]] bool LoadStaticData();
+    void ReleaseStaticData();
+
+    // Main play: the 22 set-up steps (false at the first failed resource or model load, what was
+    // done left in place) and their release.
+    [[nodiscard]] bool Setup();
+    void Release();
+    // Once a frame on the main thread.
+    void Update();
+
+    // The stage data files of the set-up job (each false when its file cannot be read).
+    [[nodiscard]] bool LoadGround();
+    [[nodiscard]] bool LoadObjects();
+    [[nodiscard]] bool LoadRivers();
+    [[nodiscard]] bool LoadStageEffectFile();
+    // On the main thread once the set-up job has finished: the pending effect file's placements
+    // started (kinds 0-4); false without a pending file or with a wrong header.
+    [[nodiscard]] bool PlaceStageEffects(std::uint32_t entrySize);
+    // Battle stage k (0-28).
+    [[nodiscard]] bool LoadBattleStage(int k);
+    // The same readers over bytes in memory (the loaders' second half).
+    [[nodiscard]] bool ReadGround(const std::uint8_t* data, std::uint32_t size);
+    [[nodiscard]] bool ReadObjects(const std::uint8_t* data, std::uint32_t size);
+    [[nodiscard]] bool ReadRivers(const std::uint8_t* data, std::uint32_t size);
+    [[nodiscard]] bool ReadBattleStage(const std::uint8_t* data, std::uint32_t size);
+    // The placements of an effect file in memory; false with a wrong header.
+    [[nodiscard]] bool ReadStageEffects(const std::uint8_t* data, std::uint32_t size);
+
+    // The season change: false when the loaded season is the game's; true otherwise, and on a
+    // battle map true with nothing done.
+    [[nodiscard]] bool RequestSeasonChange();
+    // The worker's step: the season's textures reloaded, a rebuild and the fade asked for.
+    void RunBackgroundStep();
+    // Update's first step: a request whose screen capture is done starts the worker (or runs the
+    // step here when the worker has no thread).
+    void SignalBackgroundIfReady();
+    // No request waits and the worker has finished (or was never started).
+    [[nodiscard]] bool IsBackgroundIdle();
+    // The worker has not reported done.
+    [[nodiscard]] bool IsBackgroundBusy();
+
+    // The device's loss and reset; the reset needs a device that indexes at least 65532 vertices.
+    [[nodiscard]] bool OnDeviceLost();
+    [[nodiscard]] bool OnDeviceReset(std::uint32_t maxVertexIndex);
+    void ApplyGraphicsQuality();
+    CCity* FindNearestCity();
+    void UpdatePostEffectParameters();
+
+    [[nodiscard]] std::int32_t StageMode() const { return stageData.stageMode; }
+    [[nodiscard]] bool IsBattleMap() const { return stageData.stageMode == kStageModeBattle; }
+
+    // For tests: the stage as a program start has it, every member destroyed and built again in
+    // order (Release and ReleaseStaticData run first). Only while no other thread uses it.
+    static void ResetForTests();
+
+    // The members, in construction order.
+    CStageMemberMark allocatorMark{"CStageAllocator"};
+    CStageAllocator allocator;
+    CStageMemberMark resourcesMark{"CStageResource"};
+    CStageResource resources;
+    CStageMemberMark modelsMark{"CModelResource"};
+    CModelResource models;
+    CStageMemberMark flagsMark{"flags"};
+    vhgl::S_MATRIX lastViewMatrix{};
+    std::uint8_t groundLoaded = 0;
+    std::uint8_t rebuildPending = 0;
+    std::uint8_t nearChanged = 1;
+    std::uint8_t drawPrepared = 0;
+    std::uint8_t farView = 0;
+    std::uint8_t terrainPassEnabled = 1;
+    std::uint8_t objectPassEnabled = 1;
+    std::uint8_t isSetUp = 0;
+    std::uint8_t landRestorePending = 0;
+    std::uint8_t viewResetPending = 0;
+    std::int32_t currentSeason = -1;
+    std::uint8_t battleStyleA = 0;
+    std::uint8_t battleStyleB = 0;
+    CStageMemberMark cameraMark{"CCameraCtrl"};
+    CCameraCtrl cameraCtrl;
+    CStageMemberMark descMark{"CStageDesc"};
+    CStageDesc desc;
+    CStageMemberMark patternMark{"CPatternMap"};
+    CPatternMap patternMap;
+    CStageMemberMark dataMark{"CStageData"};
+    CStageData stageData;
+    CStageMemberMark renderMark{"CStageRender"};
+    CStageRender stageRender;
+    CStageMemberMark roadDataMark{"CRoadData"};
+    CRoadData roadData;
+    CStageMemberMark roadRenderMark{"CRoadRender"};
+    CRoadRender roadRender;
+    CStageMemberMark riverDataMark{"CRiverData"};
+    CRiverData riverData;
+    CStageMemberMark riverRenderMark{"CRiverRender"};
+    CRiverRender riverRender;
+    CStageMemberMark outsideMark{"COutside"};
+    COutside outside;
+    CStageMemberMark grassMark{"CGrassRender"};
+    CGrassRender grass;
+    CStageMemberMark skyMark{"CSky"};
+    CSky sky;
+    CStageMemberMark cloudMark{"CCloud"};
+    CCloud cloud;
+    CStageMemberMark farCloudMark{"CFarCloud"};
+    CFarCloud farCloud;
+    CStageMemberMark lensFlareMark{"CLensFlare"};
+    CLensFlare lensFlare;
+    CStageMemberMark effectMark{"CStageEffect"};
+    CStageEffect stageEffect;
+    CStageMemberMark soundMark{"CStageSound"};
+    CStageSound stageSound;
+    CStageMemberMark cityViewMark{"CCityView"};
+    CCityView cityView;
+    CStageMemberMark drawListMark{"draw list"};
+    std::vector<CArtificialObject*> drawList;
+    CStageMemberMark coordinatorsMark{"CStageObjectCoordinator"};
+    std::array<CStageObjectCoordinator, kCoordinators> coordinators;
+    CStageMemberMark cityObjectsMark{"CCityObject"};
+    std::array<CCityObject, CCityObject::kCount> cityObjects{};
+    std::uint32_t cityObjectCount = CCityObject::kCount;
+    CStageMemberMark buildingObjectsMark{"CBuildingObject"};
+    std::array<CBuildingObject, CBuildingObject::kCount> buildingObjects{};
+    std::uint32_t buildingObjectCount = CBuildingObject::kCount;
+    CStageMemberMark battleObjectsMark{"CBattleObjectManager"};
+    CBattleObjectManager battleObjects;
+    CStageMemberMark structureSlotsMark{"battle structure slots"};
+    std::array<void*, kBattleStructureSlots> battleStructures{};
+    CStageMemberMark natureMark{"CNatureModelManager"};
+    CNatureModelManager natureModels;
+    CStageMemberMark cellGridMark{"cell grid"};
+    std::array<std::uint32_t, kCellGridSize> cellGrid;
+    CStageMemberMark archMarkerMark{"CArchMarker"};
+    CArchMarker archMarker;
+    CStageMemberMark arrowMarkerMark{"CArrowTexMarker"};
+    CArrowTexMarker arrowTexMarker;
+    CStageMemberMark arrowsMark{"CStageArrows"};
+    CStageArrows arrows;
+    CStageMemberMark figuresMark{"CFigureManager"};
+    CFigureManager figures;
+    CStageMemberMark nodeMarkerMark{"CNodeMarker"};
+    CNodeMarker nodeMarker;
+    CStageMemberMark backgroundMark{"background"};
+    CWorkerThread backgroundWorker;
+    std::int32_t backgroundState = 0;
+    float fadeLevel = 0.0f;
+    std::uint8_t fadeSkip = 0;
+    CCity* nearestCity = nullptr;
+    // The road graph's heap inside the stage allocator's, given to the node manager.
+    void* roadGraphBlock = nullptr;
+    // The post effects' values of the last frame.
+    std::uint32_t postEffectMask = 0;
+    std::array<float, 8> postEffectFocus{};
+
+private:
+    // The sections of each file after its header was checked.
+    bool ReadGroundSections(CArchive& archive);
+    bool ReadObjectSections(CArchive& archive);
+    bool ReadRiverSections(CArchive& archive);
+    bool ReadBattleSections(const CFileHeader& header, CArchive& archive);
+    // The effect file between its load and its placements.
+    void* pendingEffectFile_ = nullptr;
+    std::uint32_t pendingEffectSize_ = 0;
+    void ReleasePendingEffects();
+};
+
+[[nodiscard]] CStage& GetStage();
+// The worker's side of the hand-over: true when the request code (read under the global
+// background lock) asks for a season reload.
+[[nodiscard]] bool TakeStageBackgroundRequest();
+// Graphics quality 0 or 1.
+[[nodiscard]] bool IsHighShadowQuality();
+// The post effects' focus weight at a distance from the eye to the point it looks at.
+[[nodiscard]] float StageFocusWeight(float distance);
+// The stage's static data read once a run; false stops the start-up.
+[[nodiscard]] bool InitStage();

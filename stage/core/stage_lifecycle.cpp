@@ -1,0 +1,243 @@
+// The stage's set-up when main play starts, its release when the strategy frame is left, its
+// frame, the device's loss and reset, the graphics quality and the post effects' values.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/shared_services.h"
+#include "data/environment.h"
+#include "data/game.h"
+#include "engine/system/matrix.h"
+#include "march/target_func.h"
+#include "render/play_render.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
+
+namespace {
+
+constexpr int kCities = 60;
+
+// The post effects' weight by the distance from the eye to the point it looks at.
+struct SDistanceWeight {
+    float limit;
+    float weight;
+};
+constexpr SDistanceWeight kFocusWeights[] = {
+    {1300.0f, 1.0f},  {3700.0f, 1.0f},   {11000.0f, 1.0f}, {24000.0f, 1.0f},
+    {48000.0f, 1.0f}, {174000.0f, 70.0f / 255.0f}, {300000.0f, 0.0f},
+};
+
+}  // namespace
+
+// The weight of the row before the first whose limit exceeds d (the first row's own weight when it
+// is the first); 0 when none exceeds it.
+float StageFocusWeight(float d) {
+    constexpr std::size_t n = sizeof kFocusWeights / sizeof kFocusWeights[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kFocusWeights[i].limit > d) return kFocusWeights[i == 0 ? 0 : i - 1].weight;
+    }
+    return 0.0f;
+}
+
+bool CStage::Setup() {
+    lastViewMatrix = vhgl::MatrixIdentity();
+    cellGrid.fill(0);
+    nearestCity = nullptr;
+    rebuildPending = 0;
+    landRestorePending = 0;
+    viewResetPending = 0;
+    currentSeason = -1;
+    isSetUp = 1;
+    if (!resources.Setup()) return false;
+    // The model registry's city models and textures, instances and part objects.
+    if (!models.Setup()) return false;
+    (void)patternMap.Setup();
+    stageData.desc = &desc;
+    stageData.Allocate();
+    (void)roadRender.Setup();
+    (void)riverRender.Setup();
+    (void)outside.Setup();
+    (void)sky.Setup();
+    (void)cloud.Setup();
+    (void)farCloud.Setup();
+    (void)lensFlare.Setup();
+    if (drawList.capacity() < kDrawListCapacity) drawList.reserve(kDrawListCapacity);
+    for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Setup();
+    battleStructures.fill(nullptr);
+    (void)cityView.Setup();
+    // The march's army manager takes the stage heap with its own class.
+    (void)archMarker.Setup();
+    (void)arrowTexMarker.Setup();
+    (void)arrows.Setup();
+    (void)figures.Setup();
+    (void)nodeMarker.Setup();
+    // The battle screen's unit figure layer is made with its own class.
+    ApplyGraphicsQuality();
+    // Without a graphics system the worker has no thread: its step then runs when it is signalled.
+    (void)StartWorker(backgroundWorker, WorkerKind::ThreadStageBackRead, [] {
+        if (TakeStageBackgroundRequest()) GetStage().RunBackgroundStep();
+    });
+    return true;
+}
+
+void CStage::Release() {
+    StopWorker(backgroundWorker);
+    figures.Release();
+    nodeMarker.Release();
+    archMarker.Release();
+    // The march's map models and the army manager are released by their own classes.
+    // The building and city objects (the first 60 cities' effects stopped) are released by theirs.
+    battleObjects.Release();
+    drawList.clear();
+    for (CStageObjectCoordinator& coordinator : coordinators) coordinator.Release();
+    for (CEffectSlot* slot : stageEffect.placed) slot->Stop();
+    stageEffect.placed.clear();
+    stageEffect.Release();
+    lensFlare.Release();
+    farCloud.Release();
+    cloud.Release();
+    sky.Release();
+    grass.Release();
+    outside.Release();
+    riverRender.Release();
+    roadRender.Release();
+    natureModels.Release();
+    stageRender.Release();
+    stageData.Free();
+    desc.Release();
+    desc.isBattleStage = 0;
+    patternMap.Release();
+    arrows.Release();
+    arrowTexMarker.Release();
+    cityView.Release();
+    models.Release();
+    resources.Release();
+    ReleasePendingEffects();
+    allocator.scratchA.Rewind();
+    allocator.scratchB.Rewind();
+    groundLoaded = 0;
+    nearestCity = nullptr;
+    isSetUp = 0;
+}
+
+void CStage::Update() {
+    // Scratch B holds one frame's buffers.
+    allocator.scratchB.Rewind();
+    // 1. A season request whose transition capture is done starts the worker.
+    SignalBackgroundIfReady();
+    // 2. The relationship screen's frame only updates the stage sound (with its own classes).
+    // 3. The model registry's per-frame instance counts are cleared by its own class.
+    // 4. Whether the view moved: the camera control's applied flag, or on a battle map the view's
+    //    matrix against the last one, come with the camera's classes.
+    bool viewChanged = false;
+    // 5. The land map back after a battle, with its camera module (the switch's own classes).
+    if (landRestorePending != 0) {
+        landRestorePending = 0;
+        viewChanged = true;
+    }
+    // 6. A reset view.
+    if (viewResetPending != 0) {
+        viewResetPending = 0;
+        viewChanged = true;
+    }
+    // 7. The scene passes' lights come from the display lists' own class.
+    // 8. The environment's per-frame steps.
+    CStageEnvironment& environment = GetStageEnvironment();
+    environment.UpdateWaterParams();
+    environment.UpdateTerrainParams();
+    environment.UpdateGrassParams();
+    // 9. The terrain detail selection comes with its class.
+    // 10. The visibility and the draw list rebuilt when asked or when the view moved.
+    if (rebuildPending != 0 || viewChanged) {
+        rebuildPending = 0;
+        if (IsBattleMap() && stageData.cellVisibilityMask != nullptr) {
+            std::fill_n(stageData.cellVisibilityMask, CStageData::kVisibilityMaskSize, std::uint8_t{0});
+        }
+        (void)FindNearestCity();
+    }
+    // 11-18. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
+    //    clouds, the water, the nature models, the grass, the terrain renderer, the pattern map and
+    //    the placed objects' effects step with their own classes.
+    // 19. The post effects' values.
+    UpdatePostEffectParameters();
+    // 20. The shader time and 21. the route arrows step with the render manager's and the arrows'
+    //    own classes.
+}
+
+bool CStage::OnDeviceLost() {
+    if (isSetUp == 0) return true;
+    // Every part drops its device objects with its own class.
+    return true;
+}
+
+bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
+    if (maxVertexIndex < kMinMaxVertexIndex || isSetUp == 0) return false;
+    lastViewMatrix = vhgl::MatrixIdentity();
+    // The parts re-create their device objects with their own classes.
+    rebuildPending = 1;
+    return true;
+}
+
+void CStage::ApplyGraphicsQuality() {
+    const int q = std::min<int>(GetEnvironment().Screen().cgQuality, 2);
+    if (q < 2) {
+        cityView.walkersEnabled = true;
+    } else {
+        cityView.walkersEnabled = false;
+        cityView.releaseCountdown = 2;
+    }
+    stageEffect.quality = q;
+    grass.dense = q < 2;
+}
+
+bool IsHighShadowQuality() { return std::min<int>(GetEnvironment().Screen().cgQuality, 2) < 2; }
+
+CCity* CStage::FindNearestCity() {
+    MainCameraView view;
+    float tx = 0.0f;
+    float tz = 0.0f;
+    if (GetMainCameraView(view)) {
+        tx = view.target[0];
+        tz = view.target[2];
+    }
+    float best = std::numeric_limits<float>::max();
+    nearestCity = nullptr;
+    for (int i = 0; i < kCities; ++i) {
+        const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(i));
+        if (place == nullptr) continue;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        place->GetWorldPosition(&x, &y, &z);
+        const float d = (x - tx) * (x - tx) + (z - tz) * (z - tz);
+        if (d < best) {
+            best = d;
+            nearestCity = &GetGameData().cities[static_cast<std::size_t>(i)];
+        }
+    }
+    return nearestCity;
+}
+
+void CStage::UpdatePostEffectParameters() {
+    if (GetPostEffectManager() == nullptr) return;
+    const bool battle = IsBattleMap();
+    // A duel or the battle screen's scene on a battle map takes the mask without bit 5.
+    postEffectMask = 0xE4;
+    if (battle) {
+        postEffectFocus = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+        return;
+    }
+    MainCameraView view;
+    float d = 0.0f;
+    float focus[3] = {0.0f, 0.0f, 0.0f};
+    if (GetMainCameraView(view)) {
+        const float dx = view.eye[0] - view.target[0];
+        const float dy = view.eye[1] - view.target[1];
+        const float dz = view.eye[2] - view.target[2];
+        d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        focus[0] = view.target[0];
+        focus[1] = view.target[1];
+        focus[2] = view.target[2];
+    }
+    postEffectFocus = {focus[0], focus[1], focus[2], StageFocusWeight(d), 174000.0f, 70.0f / 255.0f, 300000.0f, 0.0f};
+}

@@ -1,0 +1,206 @@
+// The demo's stage files as the data build makes them: the land map's ground under the cities of
+// the grown road graph, its sea and lakes, block.bin, the battle stages and the stage effects.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/demo_entries.h"
+#include "tools/databuild/land_nodes.h"
+#include "tools/databuild/node_file_writer.h"
+
+namespace {
+
+constexpr std::size_t kW = 1440;
+constexpr std::size_t kH = 1120;
+constexpr std::size_t kPoints = 8 + 8;                            // header, then W and H
+constexpr std::size_t kCells = kPoints + (kW + 1) * (kH + 1) * 8;  // 8-byte points before the cells
+constexpr std::size_t kCoarse = kCells + kW * kH * 4;              // 4-byte cells before the coarse bytes
+// The kinds and levels that demo/stage/ground.txt gives.
+constexpr int kCityKind = 5;
+constexpr int kWaterKind = 3;
+constexpr int kSeaLevel = 6;
+constexpr int kSeaTexture = 4;
+
+const std::vector<std::string> kLandArgs = {"stage/ground.txt", "stage/node.txt", "scenario/full_tables.txt"};
+
+std::string Built(const std::string& kind, const std::vector<std::string>& args) {
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(databuild::BuildDemoEntry(kind, zorel::test::DemoFolder(), args, &bytes, &error)) << error;
+    return bytes;
+}
+
+std::uint8_t U8(const std::string& s, std::size_t at) { return static_cast<std::uint8_t>(s[at]); }
+std::uint32_t U32(const std::string& s, std::size_t at) {
+    return U8(s, at) | U8(s, at + 1) << 8 | U8(s, at + 2) << 16 | static_cast<std::uint32_t>(U8(s, at + 3)) << 24;
+}
+std::size_t Point(std::size_t i, std::size_t j) { return kPoints + (i * (kH + 1) + j) * 8; }
+std::size_t Cell(std::size_t x, std::size_t z) { return kCells + (x * kH + z) * 4; }
+
+class StageDemoTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ground_ = new std::string(Built("ground", kLandArgs)); }
+    static void TearDownTestSuite() {
+        delete ground_;
+        ground_ = nullptr;
+    }
+    static const std::string& Ground() { return *ground_; }
+    static std::string* ground_;
+};
+std::string* StageDemoTest::ground_ = nullptr;
+
+TEST_F(StageDemoTest, TheLandGroundHasTheFullSize) {
+    ASSERT_EQ(Ground().size(), kCoarse + (kW / 4) * (kH / 4));
+    EXPECT_EQ(Ground().substr(0, 8), "CGTS0010");
+    EXPECT_EQ(U32(Ground(), 8), kW);
+    EXPECT_EQ(U32(Ground(), 12), kH);
+}
+
+// Every city of the full-size land stands on dry, level ground of the city kind.
+TEST_F(StageDemoTest, EveryCityStandsOnLevelLand) {
+    std::string source;
+    std::string error;
+    ASSERT_TRUE(databuild::ReadLandNodeSource(zorel::test::DemoFolder(), {kLandArgs[1], kLandArgs[2]}, &source, &error));
+    databuild::NodeFile graph;
+    ASSERT_TRUE(databuild::ParseNodeSource(source, &graph, &error)) << error;
+    int cities = 0;
+    for (const databuild::NodeFileNode& n : graph.targets) {
+        if (n.id >= 60) continue;
+        ++cities;
+        const std::size_t x = static_cast<std::size_t>(n.x) / 512;
+        const std::size_t z = static_cast<std::size_t>(n.z) / 512;
+        EXPECT_EQ(U8(Ground(), Cell(x, z) + 1), kCityKind) << "city " << n.id;
+        const std::uint8_t h = U8(Ground(), Point(x, z));
+        EXPECT_GT(h, kSeaLevel) << "city " << n.id;
+        for (std::size_t di = 0; di < 2; ++di) {
+            for (std::size_t dj = 0; dj < 2; ++dj) {
+                EXPECT_EQ(U8(Ground(), Point(x + di, z + dj)), h) << "city " << n.id;
+                EXPECT_EQ(U8(Ground(), Point(x + di, z + dj) + 7), 0) << "water under city " << n.id;
+            }
+        }
+    }
+    EXPECT_EQ(cities, 60);
+}
+
+// The sea: water cells with the sea texture, their points under full water below the sea's level,
+// and coarse bytes at its level over them.
+TEST_F(StageDemoTest, TheSeaLiesUnderWaterAtItsLevel) {
+    std::size_t sea = 0;
+    for (std::size_t qx = 0; qx < kW / 4; ++qx) {
+        for (std::size_t qz = 0; qz < kH / 4; ++qz) {
+            if (U8(Ground(), kCoarse + qx * (kH / 4) + qz) != kSeaLevel) continue;
+            ++sea;
+            const std::size_t x = qx * 4 + 2;
+            const std::size_t z = qz * 4 + 2;
+            EXPECT_EQ(U8(Ground(), Point(x, z) + 7), 255) << x << "," << z;
+            EXPECT_LT(U8(Ground(), Point(x, z)), kSeaLevel) << x << "," << z;
+        }
+    }
+    EXPECT_GT(sea, 1000u);
+    // The north-east corner is sea, the south-west land.
+    EXPECT_EQ(U8(Ground(), Cell(kW - 1, 0) + 1), kWaterKind);
+    EXPECT_EQ(U8(Ground(), Cell(kW - 1, 0) + 2), kSeaTexture);
+    EXPECT_NE(U8(Ground(), Cell(0, kH - 1) + 1), kWaterKind);
+    // Texture types stay within the 28 the ground has.
+    for (std::size_t c = kCells; c < kCoarse; c += 4) ASSERT_LE(U8(Ground(), c + 2), 27);
+}
+
+TEST(StageDemo, BlocksMarkTheSeaAndNumberTheLand) {
+    const std::string blocks = Built("stage_blocks", kLandArgs);
+    ASSERT_EQ(blocks.size(), 45u * 35u * 2u);
+    std::set<int> land;
+    int sea = 0;
+    for (std::size_t b = 0; b < 45 * 35; ++b) {
+        const int word = U8(blocks, 2 * b) | U8(blocks, 2 * b + 1) << 8;
+        if (word == 395) {
+            ++sea;
+        } else {
+            EXPECT_TRUE(land.insert(word).second) << "block word " << word << " given twice";
+        }
+    }
+    EXPECT_GT(sea, 0);
+    EXPECT_GT(land.size(), 1000u);
+    // Block (44, 0), the north-east corner, is all sea; block (0, 34) is land.
+    EXPECT_EQ(U8(blocks, 2 * 44) | U8(blocks, 2 * 44 + 1) << 8, 395);
+    EXPECT_NE(U8(blocks, 2 * (34 * 45)) | U8(blocks, 2 * (34 * 45) + 1) << 8, 395);
+}
+
+TEST(StageDemo, BattleStagesHaveTheirVersionsAndGrounds) {
+    const std::size_t ground = 8 + 257 * 257 * 8 + 256 * 256 * 4 + 64 * 64;
+    struct Case {
+        const char* source;
+        const char* version;
+        std::size_t style;
+        std::size_t rivers;
+    } cases[] = {{"stage/battle_castle.txt", "7010", 2, 8}, {"stage/battle_field.txt", "6010", 4, 8},
+                 {"stage/battle_river.txt", "4010", 4, 0}};
+    for (const Case& c : cases) {
+        const std::string bytes = Built("battle_stage", {c.source, c.version});
+        EXPECT_EQ(bytes.substr(0, 4), "BGTS");
+        EXPECT_EQ(bytes.substr(4, 4), c.version);
+        ASSERT_EQ(bytes.size(), 8 + c.style + ground + 4 + 4 + c.rivers) << c.source;
+        EXPECT_EQ(U32(bytes, 8 + c.style), 256u);
+        // Each has ground of its own look: some relief above its plain.
+        std::set<int> heights;
+        for (std::size_t p = 0; p < 257 * 257; ++p) heights.insert(U8(bytes, 8 + c.style + 8 + p * 8));
+        EXPECT_GT(heights.size(), 3u) << c.source;
+    }
+}
+
+TEST(StageDemo, FiveEffectsOfTheFiveKindsOnTheLand) {
+    const std::string bytes = Built("stage_effects", {"stage/effects.txt", kLandArgs[0], kLandArgs[1], kLandArgs[2]});
+    ASSERT_EQ(bytes.size(), 8u + 4 + 5 * 28);
+    EXPECT_EQ(bytes.substr(0, 8), "EGTS0001");
+    EXPECT_EQ(U32(bytes, 8), 5u);
+    for (std::uint32_t k = 0; k < 5; ++k) {
+        const std::size_t at = 12 + 28 * k;
+        EXPECT_EQ(U32(bytes, at), k);
+        const float x = std::bit_cast<float>(U32(bytes, at + 4));
+        const float y = std::bit_cast<float>(U32(bytes, at + 8));
+        const float z = std::bit_cast<float>(U32(bytes, at + 12));
+        EXPECT_GT(x, 0.0f);
+        EXPECT_LT(x, 360000.0f);
+        EXPECT_GT(z, 0.0f);
+        EXPECT_LT(z, 280000.0f);
+        EXPECT_GT(y, 6 * 33.0f) << "effect " << k << " is not on the land";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The season's ground atlas: each texture type's rectangle of 8-pixel units (64 x 64 units) in its
+// flat colour, a darker line on the units' edges.
+TEST(StageDemo, TheGroundAtlasColoursEachTypesRectangle) {
+    const std::string pack = Built("ground_textures", {"season", "1"});
+    const std::size_t side = 64 * 8;
+    ASSERT_GT(pack.size(), side * side * 4);
+    const std::size_t image = pack.size() - side * side * 4;  // the one texture's pixels end the pack
+    const auto pixel = [&](std::size_t x, std::size_t y) {
+        const std::size_t at = image + (y * side + x) * 4;
+        return std::array<int, 3>{U8(pack, at + 2), U8(pack, at + 1), U8(pack, at)};  // stored B, G, R, A
+    };
+    struct Case {
+        int type;
+        std::size_t unitX, unitY;  // a unit inside the type's rectangle
+        std::array<int, 3> rgb;
+    } cases[] = {{1, 20, 3, {140, 100, 60}}, {2, 40, 10, {220, 200, 140}}, {3, 63, 15, {128, 128, 128}},
+                 {4, 0, 16, {40, 80, 200}}, {6, 35, 20, {240, 240, 250}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(pixel(c.unitX * 8 + 4, c.unitY * 8 + 4), c.rgb) << "type " << c.type;
+        const std::array<int, 3> edge = pixel(c.unitX * 8, c.unitY * 8 + 4);
+        EXPECT_LT(edge[0] + edge[1] + edge[2], c.rgb[0] + c.rgb[1] + c.rgb[2]) << "no grid line in type " << c.type;
+    }
+    // The two grass types of spring and winter differ.
+    EXPECT_NE(Built("ground_textures", {"season", "0"}), Built("ground_textures", {"season", "3"}));
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include "tools/databuild/land_nodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "platform/file.h"
+#include "tools/databuild/full_scenario.h"
+#include "tools/databuild/node_file_writer.h"
+
+namespace databuild {
+
+namespace {
+
+constexpr int kCities = 60;
+constexpr int kGridWidth = 10;
+constexpr int kTownsPerCity = 5;
+constexpr int kFirstTown = 60;
+constexpr int kFirstGate = 360;
+constexpr int kFirstPlaceFree = 460;  // ids from here on are no places: junctions
+constexpr int kFirstJunction = 480;
+constexpr int kSlots = 4;
+// The map in node units.
+constexpr int kMapX = 737280;
+constexpr int kMapZ = 573440;
+constexpr int kMargin = 6000;
+
+struct Spot {
+    int x = 0;
+    int z = 0;
+};
+
+class Grower {
+public:
+    Grower(const NodeFile& base, const LandMap& map) : base_(base), map_(map) {}
+
+    bool Grow(std::string* lines, std::string* error) {
+        for (const NodeFileNode& t : base_.targets) {
+            spots_[t.id] = {t.x, t.z};
+            free_[t.id] = kSlots - static_cast<int>(t.neighbours.size());
+        }
+        for (int c = 0; c < kCities; ++c) {
+            if (spots_.count(c) == 0) {
+                PlaceCity(c);
+                Line("city " + std::to_string(c) + " " + std::to_string(c));
+            }
+            hubs_[c].push_back(c);
+        }
+        FindJunctionHubs();
+        if (map_.cityNeighbours.size() != static_cast<std::size_t>(kCities)) {
+            *error = "the land has no 60 cities";
+            return false;
+        }
+        std::map<std::pair<int, int>, int> gateOn;
+        for (std::size_t g = 0; g < map_.gateRoads.size(); ++g) {
+            const int id = kFirstGate + static_cast<int>(g);
+            auto road = map_.gateRoads[g];
+            if (road.first > road.second) std::swap(road.first, road.second);
+            if (spots_.count(id) == 0) gateOn[road] = id;
+        }
+        // The roads between neighbours, with a gate in the middle of a road that has one.
+        for (int a = 0; a < kCities; ++a) {
+            for (int b : map_.cityNeighbours[static_cast<std::size_t>(a)]) {
+                if (b <= a || b < 12) continue;
+                const auto gate = gateOn.find({a, b});
+                const int from = TakeSlot(a, spots_[b]);
+                const int to = from < 0 ? -1 : TakeSlot(b, spots_[a]);
+                if (from < 0 || to < 0) {
+                    if (from >= 0) ++free_[from];
+                    ++skipped_;
+                    continue;
+                }
+                if (gate != gateOn.end()) {
+                    const Spot s = Between(spots_[a], spots_[b], 0.5);
+                    Target(gate->second, s);
+                    free_[gate->second] = kSlots - 2;
+                    Road(from, gate->second);
+                    Road(gate->second, to);
+                    gateOn.erase(gate);
+                } else {
+                    Road(from, to);
+                }
+            }
+        }
+        // The gates on roads that the source already has: a short road off one of their cities.
+        for (const auto& [road, id] : gateOn) {
+            for (const int side : {road.first, road.second}) {
+                const int other = side == road.first ? road.second : road.first;
+                const int from = TakeSlot(side, spots_[other]);
+                if (from < 0) continue;
+                Target(id, Between(spots_[side], spots_[other], 0.3));
+                free_[id] = kSlots - 1;
+                Road(from, id);
+                break;
+            }
+            if (spots_.count(id) == 0) ++skipped_;
+        }
+        // Five towns a city around it; the source's towns stay where they are.
+        for (int t = 0; t < kCities * kTownsPerCity; ++t) {
+            const int id = kFirstTown + t;
+            if (spots_.count(id) != 0) continue;
+            const int c = t / kTownsPerCity;
+            const double angle = (72.0 * (t % kTownsPerCity) + 17.0 * c) * 3.14159265358979 / 180.0;
+            const Spot centre = spots_[c];
+            const Spot s = Clamp({centre.x + static_cast<int>(std::lround(14000.0 * std::cos(angle))),
+                                  centre.z + static_cast<int>(std::lround(14000.0 * std::sin(angle)))});
+            const int from = TakeSlot(c, s);
+            if (from < 0) {
+                ++skipped_;
+                continue;
+            }
+            Target(id, s);
+            free_[id] = kSlots - 1;
+            Line("city " + std::to_string(id) + " " + std::to_string(c));
+            Road(from, id);
+        }
+        if (skipped_ != 0) Line("# " + std::to_string(skipped_) + " roads or places found no free road end");
+        *lines = out_;
+        return true;
+    }
+
+private:
+    // Rows 1-5 of the grid lie beside and below the demo map's twelve cities, which hold the
+    // north-west: columns 0-3 below them, columns 4-9 to the east, each a little off its row.
+    void PlaceCity(int c) {
+        const int col = c % kGridWidth;
+        const int row = c / kGridWidth;
+        Spot s;
+        if (col < 4) {
+            s = {40000 + col * 80000, 300000 + (row - 1) * 62000};
+        } else {
+            s = {330000 + (col - 4) * 75000, 100000 + (row - 1) * 105000};
+        }
+        s.x += Jitter(9000);
+        s.z += Jitter(7000);
+        Target(c, Clamp(s));
+        free_[c] = kSlots;
+    }
+
+    int Jitter(int range) {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return static_cast<int>((seed_ >> 16) % static_cast<std::uint32_t>(2 * range + 1)) - range;
+    }
+
+    static Spot Clamp(Spot s) {
+        return {std::clamp(s.x, kMargin, kMapX - kMargin), std::clamp(s.z, kMargin, kMapZ - kMargin)};
+    }
+
+    static Spot Between(Spot a, Spot b, double f) {
+        return {a.x + static_cast<int>(std::lround((b.x - a.x) * f)), a.z + static_cast<int>(std::lround((b.z - a.z) * f))};
+    }
+
+    // The junctions of the source beside each city: a city whose roads are all taken goes on
+    // through them.
+    void FindJunctionHubs() {
+        const std::size_t targets = base_.targets.size();
+        for (const NodeFileNode& t : base_.targets) {
+            if (t.id >= kCities) continue;
+            std::size_t from = 0;
+            while (base_.targets[from].id != t.id) ++from;
+            for (std::uint16_t e : t.neighbours) {
+                std::size_t previous = from;
+                std::size_t at = e;
+                for (int steps = 0; at >= targets && steps < 64; ++steps) {
+                    const NodeFileNode& p = base_.points[at - targets];
+                    std::size_t next = at;
+                    for (std::uint16_t n : p.neighbours)
+                        if (n != previous) next = n;
+                    previous = at;
+                    at = next;
+                }
+                if (at >= targets) continue;
+                const int id = base_.targets[at].id;
+                if (id >= kFirstPlaceFree) hubs_[t.id].push_back(id);
+            }
+        }
+    }
+
+    // A free road end for a road of city c that leads toward s: the city itself or a junction
+    // of its own. A node's last free end is spent on a new junction a little toward s, which
+    // brings three more.
+    int TakeSlot(int c, Spot s) {
+        const std::vector<int> hubs = hubs_[c];
+        for (int id : hubs) {
+            if (free_[id] >= 2) {
+                --free_[id];
+                return id;
+            }
+        }
+        for (int id : hubs) {
+            if (free_[id] != 1) continue;
+            while (spots_.count(nextJunction_) != 0) ++nextJunction_;
+            const int j = nextJunction_++;
+            Target(j, Clamp(Between(spots_[id], s, 0.15)));
+            Line("city " + std::to_string(j) + " " + std::to_string(c));
+            free_[id] = 0;
+            free_[j] = kSlots - 1;
+            Road(id, j);
+            // A junction that two cities share leads on for both.
+            for (auto& [city, list] : hubs_)
+                if (std::find(list.begin(), list.end(), id) != list.end()) list.push_back(j);
+            --free_[j];
+            return j;
+        }
+        return -1;
+    }
+
+    void Target(int id, Spot s) {
+        spots_[id] = s;
+        Line("target " + std::to_string(id) + " " + std::to_string(s.x) + " " + std::to_string(s.z));
+    }
+
+    void Road(int a, int b) {
+        const std::string mid = "q" + std::to_string(points_++);
+        const Spot m = Between(spots_[a], spots_[b], 0.5);
+        Line("point " + mid + " " + std::to_string(m.x) + " " + std::to_string(m.z));
+        Line("road " + std::to_string(a) + " " + mid + " " + std::to_string(b));
+    }
+
+    void Line(const std::string& text) { out_ += text + "\n"; }
+
+    const NodeFile& base_;
+    const LandMap& map_;
+    std::map<int, Spot> spots_;
+    std::map<int, int> free_;
+    std::map<int, std::vector<int>> hubs_;
+    std::string out_;
+    int points_ = 0;
+    int nextJunction_ = kFirstJunction;
+    int skipped_ = 0;
+    std::uint32_t seed_ = 109;
+};
+
+}  // namespace
+
+bool LandNodeLines(const std::string& baseSource, const LandMap& map, std::string* lines, std::string* error) {
+    NodeFile base;
+    if (!ParseNodeSource(baseSource, &base, error)) return false;
+    Grower grower(base, map);
+    return grower.Grow(lines, error);
+}
+
+bool ReadLandNodeSource(const std::string& demoFolder, const std::vector<std::string>& args, std::string* source,
+                        std::string* error) {
+    if (args.empty() || args.size() > 2) {
+        *error = "<node source> [<full scenario tables>]";
+        return false;
+    }
+    const std::string path = platform::JoinPath(demoFolder, args[0]);
+    if (!platform::ReadWholeFile(path, *source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    if (args.size() == 1) return true;
+    std::string tables;
+    const std::string tablesPath = platform::JoinPath(demoFolder, args[1]);
+    if (!platform::ReadWholeFile(tablesPath, tables)) {
+        *error = "cannot read " + tablesPath;
+        return false;
+    }
+    FullScenario scenario;
+    if (!InventFullScenario(tables, &scenario, error)) return false;
+    LandMap map{scenario.cityNeighbours, scenario.gateRoads};
+    std::string lines;
+    if (!LandNodeLines(*source, map, &lines, error)) return false;
+    *source += "\n# The full-size land, grown from the full scenario's map.\n" + lines;
+    return true;
+}
+
+}  // namespace databuild

@@ -1,0 +1,244 @@
+#include "tools/databuild/stage_entries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/file.h"
+#include "tools/databuild/ground_source.h"
+#include "tools/databuild/land_nodes.h"
+#include "tools/databuild/node_file_writer.h"
+#include "tools/databuild/stage_files_writer.h"
+
+namespace databuild {
+
+namespace {
+
+constexpr double kNodeUnitsPerCell = 512.0;
+constexpr double kCellSize = 250.0;
+constexpr int kBlockCells = 32;
+constexpr std::uint16_t kSeaBlock = 395;
+
+bool ReadSource(const std::string& demoFolder, const std::string& name, std::string* text, std::string* error) {
+    const std::string path = platform::JoinPath(demoFolder, name);
+    if (!platform::ReadWholeFile(path, *text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+struct Land {
+    GroundSource source;
+    BuiltGround ground;
+    std::map<int, std::pair<double, double>> cities;  // city -> cell position
+};
+
+// The land map of a ground source and a node source, built once for the entries that share it.
+const Land* LoadLand(const std::string& demoFolder, const std::vector<std::string>& args, std::string* error) {
+    static std::map<std::string, std::unique_ptr<Land>> built;
+    std::string key = demoFolder;
+    for (const std::string& a : args) key += "\n" + a;
+    if (const auto found = built.find(key); found != built.end()) return found->second.get();
+    if (args.size() < 2 || args.size() > 3) {
+        *error = "<ground source> <node source> [<full scenario tables>]";
+        return nullptr;
+    }
+    auto land = std::make_unique<Land>();
+    std::string text;
+    if (!ReadSource(demoFolder, args[0], &text, error)) return nullptr;
+    std::string why;
+    if (!ParseGroundSource(text, &land->source, &why)) {
+        *error = args[0] + ": " + why;
+        return nullptr;
+    }
+    std::string nodes;
+    if (!ReadLandNodeSource(demoFolder, {args.begin() + 1, args.end()}, &nodes, error)) return nullptr;
+    NodeFile graph;
+    if (!ParseNodeSource(nodes, &graph, &why)) {
+        *error = args[1] + ": " + why;
+        return nullptr;
+    }
+    std::vector<std::pair<double, double>> cells;
+    for (const NodeFileNode& n : graph.targets) {
+        if (n.id >= 60) continue;
+        land->cities[n.id] = {n.x / kNodeUnitsPerCell, n.z / kNodeUnitsPerCell};
+        cells.push_back(land->cities[n.id]);
+    }
+    land->ground = BuildGround(land->source, cells);
+    return built.emplace(key, std::move(land)).first->second.get();
+}
+
+// The ground's height in world units at a position in cells, between the four points.
+float HeightAt(const Land& land, double x, double z) {
+    const GroundSection& g = land.ground.section;
+    const double fx = std::clamp(x, 0.0, static_cast<double>(g.width) - 0.001);
+    const double fz = std::clamp(z, 0.0, static_cast<double>(g.height) - 0.001);
+    const auto i = static_cast<std::uint32_t>(fx);
+    const auto j = static_cast<std::uint32_t>(fz);
+    const double tx = fx - i;
+    const double tz = fz - j;
+    const double step = land.source.step;
+    const double h = PointHeight(g, step, i, j) * (1 - tx) * (1 - tz) + PointHeight(g, step, i + 1, j) * tx * (1 - tz) +
+                     PointHeight(g, step, i, j + 1) * (1 - tx) * tz + PointHeight(g, step, i + 1, j + 1) * tx * tz;
+    return static_cast<float>(h);
+}
+
+}  // namespace
+
+bool BuildGroundEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                      std::string* error) {
+    const Land* land = LoadLand(demoFolder, args, error);
+    if (land == nullptr) return false;
+    if (land->source.width != 1440 || land->source.height != 1120) {
+        *error = "the land map is 1440 x 1120 cells";
+        return false;
+    }
+    *bytes = GroundFileImage({land->ground.section});
+    return true;
+}
+
+bool BuildStageBlocksEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    const Land* land = LoadLand(demoFolder, args, error);
+    if (land == nullptr) return false;
+    const std::uint32_t w = land->source.width;
+    const std::uint32_t h = land->source.height;
+    const std::uint32_t bw = w / kBlockCells;
+    const std::uint32_t bh = h / kBlockCells;
+    BlockFile file;
+    file.words.resize(static_cast<std::size_t>(bw) * bh);
+    std::uint16_t next = 0;
+    for (std::uint32_t bz = 0; bz < bh; ++bz) {
+        for (std::uint32_t bx = 0; bx < bw; ++bx) {
+            bool allSea = true;
+            for (std::uint32_t x = bx * kBlockCells; x < (bx + 1) * kBlockCells && allSea; ++x)
+                for (std::uint32_t z = bz * kBlockCells; z < (bz + 1) * kBlockCells && allSea; ++z)
+                    allSea = land->ground.seaCells[static_cast<std::size_t>(x) * h + z];
+            file.words[bx + bz * bw] = allSea ? kSeaBlock : next++;
+            // A running index never takes the sea's word.
+            if (next == kSeaBlock) ++next;
+        }
+    }
+    *bytes = BlockFileImage(file);
+    return true;
+}
+
+bool BuildStageObjectsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                            std::string* error) {
+    if (!args.empty()) {
+        *error = "stage_objects takes no arguments";
+        return false;
+    }
+    *bytes = ObjectFileImage({});
+    return true;
+}
+
+bool BuildRiversEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                      std::string* error) {
+    const Land* land = LoadLand(demoFolder, args, error);
+    if (land == nullptr) return false;
+    RiverFile file;
+    for (const auto& line : land->source.rivers) {
+        CurveGroup group;
+        // A point every two cells along each stretch, on the water a little above the bed.
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+            const double dx = line[k + 1].first - line[k].first;
+            const double dz = line[k + 1].second - line[k].second;
+            const int steps = std::max(1, static_cast<int>(std::hypot(dx, dz) / 2.0));
+            for (int s = 0; s < steps || (k + 2 == line.size() && s == steps); ++s) {
+                const double x = line[k].first + dx * s / steps;
+                const double z = line[k].second + dz * s / steps;
+                group.points.push_back({static_cast<float>(x * kCellSize), HeightAt(*land, x, z) + 10.0f,
+                                        static_cast<float>(z * kCellSize), 0});
+            }
+        }
+        Curve curve;
+        curve.refs.push_back(static_cast<std::uint16_t>(file.rivers.groups.size()));
+        file.rivers.groups.push_back(group);
+        file.rivers.curves.push_back(curve);
+    }
+    *bytes = RiverFileImage(file);
+    return true;
+}
+
+bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    if (args.size() != 2 && args.size() != 4) {
+        *error = "battle_stage <ground source> <version> [<style A> <style B>]";
+        return false;
+    }
+    std::string text;
+    if (!ReadSource(demoFolder, args[0], &text, error)) return false;
+    GroundSource source;
+    std::string why;
+    if (!ParseGroundSource(text, &source, &why)) {
+        *error = args[0] + ": " + why;
+        return false;
+    }
+    if (source.width != 256 || source.height != 256) {
+        *error = "a battle stage is 256 x 256 cells";
+        return false;
+    }
+    BattleStageFile file;
+    file.version = args[1];
+    if (file.version.size() != 4 || BattleVersionDigit(file.version) == 0 || file.version.substr(1) != "010") {
+        *error = "no battle stage version " + args[1];
+        return false;
+    }
+    if (args.size() == 4) {
+        file.styleA = static_cast<std::uint8_t>(std::stoi(args[2]));
+        file.styleB = static_cast<std::uint8_t>(std::stoi(args[3]));
+    }
+    file.ground = BuildGround(source, {}).section;
+    *bytes = BattleStageImage(file);
+    return true;
+}
+
+bool BuildStageEffectsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                            std::string* error) {
+    if (args.size() < 3) {
+        *error = "stage_effects <effects> <ground source> <node source> [<full scenario tables>]";
+        return false;
+    }
+    const Land* land = LoadLand(demoFolder, {args.begin() + 1, args.end()}, error);
+    if (land == nullptr) return false;
+    std::string text;
+    if (!ReadSource(demoFolder, args[0], &text, error)) return false;
+    EffectFile file;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string what;
+        if (!(words >> what)) continue;
+        int kind = 0;
+        int city = 0;
+        double dx = 0;
+        double dz = 0;
+        float dir[3] = {0, 0, 0};
+        if (what != "effect" || !(words >> kind >> city >> dx >> dz >> dir[0] >> dir[1] >> dir[2])) {
+            *error = args[0] + ": line " + std::to_string(lineNo) + ": effect <kind> <city> <dx> <dz> <dir x> <dir y> <dir z>";
+            return false;
+        }
+        const auto at = land->cities.find(city);
+        if (at == land->cities.end()) {
+            *error = args[0] + ": line " + std::to_string(lineNo) + ": no node for city " + std::to_string(city);
+            return false;
+        }
+        const double x = at->second.first + dx;
+        const double z = at->second.second + dz;
+        file.placements.push_back({kind,
+                                   {static_cast<float>(x * kCellSize), HeightAt(*land, x, z), static_cast<float>(z * kCellSize)},
+                                   {dir[0], dir[1], dir[2]}});
+    }
+    *bytes = EffectFileImage(file);
+    return true;
+}
+
+}  // namespace databuild

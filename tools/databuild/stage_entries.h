@@ -1,0 +1,33 @@
+// The stage's data files of the demo, built from demo/stage/ (see ground_source.h for the
+// grounds' form):
+//   ground <ground> <nodes> [<full tables>]      ground.stgc: the land map, flat round the cities
+//                                                 of the node source (land_nodes.h for the tables)
+//   stage_blocks <ground> <nodes> [<tables>]     block.bin: 395 for a block all in the sea, else a
+//                                                 running index
+//   stage_objects                                object.stgs with no city and no building objects
+//   rivers <ground> <nodes> [<tables>]           river.stgl: a point group and a curve a river
+//   battle_stage <ground> <version> [<styleA> <styleB>]   a battle stage file
+//   stage_effects <effects> <ground> <nodes> [<tables>]    effect.stge from lines
+//                                                 effect <kind> <city> <dx> <dz> (cells off the
+//                                                 city) <direction x> <y> <z>
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+[[nodiscard]] bool BuildGroundEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                    std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildStageBlocksEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                         std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildStageObjectsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                          std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildRiversEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                    std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                         std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildStageEffectsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                          std::string* bytes, std::string* error);
+
+}  // namespace databuild
