@@ -9,9 +9,9 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "data/game.h"
-#include "stage/core/stage.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/play_render.h"
+#include "stage/core/stage.h"
 #include "stage/terrain/stage_data.h"
 
 namespace {

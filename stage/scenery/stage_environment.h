@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/system/math_types.h"
+#include "stage/core/stage_base.h"
 
 class CArchive;
 namespace vhgl {
@@ -106,7 +107,7 @@ struct SStageView {
     vhgl::S_VECTOR4 lookAt{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-class CStageEnvironment {
+class CStageEnvironment : public CStageBase {
 public:
     static constexpr int kSetCount = 38;
     static constexpr int kGroupCount = 6;
@@ -119,8 +120,6 @@ public:
 
     // Every set and record at its default.
     CStageEnvironment();
-    CStageEnvironment(const CStageEnvironment&) = delete;
-    CStageEnvironment& operator=(const CStageEnvironment&) = delete;
 
     // The current set becomes `set` (0-3; any other the first); the previous and transition
     // source sets become the old current one. The time is that of a transition, which is not

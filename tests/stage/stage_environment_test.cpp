@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "app/archive.h"
+#include "data/game.h"
 #include "engine/shader/shader_state_manager.h"
+#include "render/play_render.h"
+#include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stage_data.h"
 
@@ -437,6 +440,27 @@ TEST(StageEnvironmentFog, LocalFogTintsTheLandMapOnly) {
         EXPECT_FLOAT_EQ(block.params[5], 0.3f + c.weight * local.values[8]);
         EXPECT_FLOAT_EQ(block.params[8], 0.98f + c.weight * local.values[16]);
     }
+}
+
+TEST(StageEnvironmentFrame, TheFrameIsTheMainCamerasViewOnTheStagesMap) {
+    MainCameraView camera;
+    const float eye[4] = {1.0f, 2.0f, 3.0f, 1.0f};
+    const float target[4] = {4.0f, 5.0f, 6.0f, 1.0f};
+    std::memcpy(camera.eye, eye, sizeof eye);
+    std::memcpy(camera.target, target, sizeof target);
+    SetMainCameraView(camera);
+    const SStageEnvironmentFrame frame = CurrentStageEnvironmentFrame();
+    ClearMainCameraView();
+    EXPECT_EQ(frame.eye.y, 2.0f);
+    EXPECT_EQ(frame.eye.z, 3.0f);
+    EXPECT_EQ(frame.lookAt.x, 4.0f);
+    EXPECT_EQ(frame.lookAt.z, 6.0f);
+    EXPECT_EQ(frame.stageMode, GetStage().StageMode());
+    EXPECT_EQ(frame.season, GetGameData().GetSeason());
+    // Without a camera the eye is on the point it looks at.
+    const SStageEnvironmentFrame none = CurrentStageEnvironmentFrame();
+    EXPECT_EQ(none.eye.x, none.lookAt.x);
+    EXPECT_EQ(none.eye.z, none.lookAt.z);
 }
 
 TEST(StageEnvironmentDefaults, TheRecordInitialisersAndTheEnvironmentsOwnDefaults) {
