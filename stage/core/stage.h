@@ -30,7 +30,7 @@
 
 class CArchive;
 class CFileHeader;
-struct CCity;
+class CCity;
 
 inline constexpr int kStageGroundEntry = 315;
 inline constexpr int kStageNodeEntry = 316;
