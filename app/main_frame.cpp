@@ -109,13 +109,11 @@ void CMainFrame::BackgroundSetup() {
     if (!SetupStep(4)) return;
     CreateWarMode();
     if (!SetupStep(5)) return;
-    // The stage, then its data files in this order, on this loader job; a file that cannot be
-    // read leaves its part empty.
+    // The stage, then its data files in this order, on this loader job. The ground, the objects
+    // and the rivers must read; without the effect file the stage only has no placed effects.
     if (!SetupStage()) return;
     CStage& stage = GetStage();
-    (void)stage.LoadGround();
-    (void)stage.LoadObjects();
-    (void)stage.LoadRivers();
+    if (!stage.LoadGround() || !stage.LoadObjects() || !stage.LoadRivers()) return;
     (void)stage.LoadStageEffectFile();
     if (!SetupStep(6)) return;
     PlaceMapFocus();
