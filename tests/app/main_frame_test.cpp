@@ -93,11 +93,8 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
         SCOPED_TRACE(c.what);
         zorel::test::ResetPlayState();
         c.fail();
-        if (c.missingEntry >= 0) {
-            OpenStageArchive({c.missingEntry});
-        } else {
-            OpenStageArchive();
-        }
+        // The cases with every stage file come first, on the archive of SetUp.
+        if (c.missingEntry >= 0) OpenStageArchive({c.missingEntry});
         CMainFrame frame;
         ASSERT_EQ(PushFrame(&frame), kFrameRunning);
         EXPECT_EQ(RunUntilReady(), kFrameLeavePlay);
