@@ -38,8 +38,6 @@ constexpr std::uint32_t kEffectLayersFirst = 0x21;
 constexpr std::uint32_t kEffectLayersAfterFlush[] = {0x40, 0x100, 0x200, 0x400, 0x2000};
 constexpr float kEffectTimeStep = 0.032f;
 
-// The archive entry that the stage's effect data is bound to.
-
 // Where the map focus starts without a player officer.
 constexpr float kMapCentreX = 180000.0f;
 constexpr float kMapCentreZ = 152500.0f;
