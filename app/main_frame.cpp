@@ -38,8 +38,6 @@ constexpr std::uint32_t kEffectLayersFirst = 0x21;
 constexpr std::uint32_t kEffectLayersAfterFlush[] = {0x40, 0x100, 0x200, 0x400, 0x2000};
 constexpr float kEffectTimeStep = 0.032f;
 
-// The archive entry that the stage's effect data is bound to.
-
 // Where the map focus starts without a player officer.
 constexpr float kMapCentreX = 180000.0f;
 constexpr float kMapCentreZ = 152500.0f;
@@ -109,13 +107,11 @@ void CMainFrame::BackgroundSetup() {
     if (!SetupStep(4)) return;
     CreateWarMode();
     if (!SetupStep(5)) return;
-    // The stage, then its data files in this order, on this loader job; a file that cannot be
-    // read leaves its part empty.
+    // The stage, then its data files in this order, on this loader job. The ground, the objects
+    // and the rivers must read; without the effect file the stage only has no placed effects.
     if (!SetupStage()) return;
     CStage& stage = GetStage();
-    (void)stage.LoadGround();
-    (void)stage.LoadObjects();
-    (void)stage.LoadRivers();
+    if (!stage.LoadGround() || !stage.LoadObjects() || !stage.LoadRivers()) return;
     (void)stage.LoadStageEffectFile();
     if (!SetupStep(6)) return;
     PlaceMapFocus();

@@ -304,7 +304,10 @@ void SetFrameStateOnHour(int /*hour*/) {
 
 class MainFlowTest : public PlayFixture {
 protected:
-    void SetUp() override { SetUpPlay(false); }
+    void SetUp() override {
+        SetUpPlay(false);
+        OpenStageArchive();
+    }
 };
 
 TEST_F(MainFlowTest, TheFrameStateChoosesTheNextFlow) {

@@ -23,7 +23,10 @@ constexpr auto kPatience = std::chrono::seconds(10);
 
 class MainFrameTest : public PlayFixture {
 protected:
-    void SetUp() override { SetUpPlay(false); }
+    void SetUp() override {
+        SetUpPlay(false);
+        OpenStageArchive();
+    }
 
     // Runs frames until the set-up job has left the table; the last RunFrame result.
     static int RunUntilReady() {
@@ -75,16 +78,23 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
     struct Case {
         const char* what;
         void (*fail)();
+        int missingEntry;  // a stage data file the archive lacks, or -1
     };
+    const auto none = [] {};
     const Case cases[] = {
-        {"the event runner, the last step", [] { SetEventRunnerFails(true); }},
-        {"the shadow maps", [] { GetPlayRenderFaults().shadowMaps = true; }},
-        {"the post effects", [] { GetPlayRenderFaults().postEffects = true; }},
+        {"the event runner, the last step", [] { SetEventRunnerFails(true); }, -1},
+        {"the shadow maps", [] { GetPlayRenderFaults().shadowMaps = true; }, -1},
+        {"the post effects", [] { GetPlayRenderFaults().postEffects = true; }, -1},
+        {"the ground", none, kStageGroundEntry},
+        {"the objects", none, kStageObjectEntry},
+        {"the rivers", none, kStageRiverEntry},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         zorel::test::ResetPlayState();
         c.fail();
+        // The cases with every stage file come first, on the archive of SetUp.
+        if (c.missingEntry >= 0) OpenStageArchive({c.missingEntry});
         CMainFrame frame;
         ASSERT_EQ(PushFrame(&frame), kFrameRunning);
         EXPECT_EQ(RunUntilReady(), kFrameLeavePlay);

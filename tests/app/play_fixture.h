@@ -1,12 +1,15 @@
 // What the tests of the flows, the strategy frame and the strategy loop share: the graphics
 // library's system object with the "BackRead" worker, the game heap (locked, as the set-up job
-// allocates from its thread), a manual clock so that paced frames do not wait, every stand-in of
-// play on the map back at its start, and optionally the demo archive with its text tables.
-// Every test ends with the heap as it began.
+// allocates from its thread, and large enough for the stage's terrain), a manual clock so that
+// paced frames do not wait, every stand-in of play on the map back at its start, the stage as
+// start-up leaves it, and optionally the demo archive with its text tables. Without the demo, a
+// test that enters the strategy frame opens an archive of the stage's data files. Every test
+// ends with the heap as it began.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +42,7 @@
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
@@ -47,6 +51,7 @@
 #include "tests/support/test_env.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/stage_files_writer.h"
 #include "ui/play_windows.h"
 #include "ui/system/message_win.h"
 
@@ -120,19 +125,40 @@ inline void ResetPlayState() {
     ResetGameData();
 }
 
+// The stage's data files the strategy frame's set-up reads, by entry: a flat land map of plain
+// cells, no objects, no rivers, no effect placements. The ground's bytes are built once a process.
+inline std::map<int, std::string> StageDataEntries() {
+    static const std::string ground = [] {
+        databuild::GroundFile file;
+        file.ground = databuild::BlankGround(1440, 1120);
+        return databuild::GroundFileImage(file);
+    }();
+    return {
+        {kStageGroundEntry, ground},
+        {kStageObjectEntry, databuild::ObjectFileImage({})},
+        {kStageRiverEntry, databuild::RiverFileImage({})},
+        {kStageEffectEntry, databuild::EffectFileImage({})},
+    };
+}
+
 // The archive fixture's system object and game heap (here locked and larger), and the stand-ins
 // and the job table back at their start.
 class PlayFixture : public ArchiveFixture {
 protected:
     // withDemo: the demo archive is built and opened, and its text tables read.
     void SetUpPlay(bool withDemo) {
-        heapRegionSize_ = 48 << 20;
+        // The stage's terrain arena and the ground file read whole come on top of play's own
+        // needs; the pages a test does not use are never touched.
+        heapRegionSize_ = std::size_t{256} << 20;
+        lazyHeap_ = true;
         ArchiveFixture::SetUp();
         vhgl::CDX9CriticalSection* lock = system_->CreateCriticalSection();
         ASSERT_NE(lock, nullptr);
         ASSERT_TRUE(GetGameHeap().AdoptLock(lock));
         ResetBackgroundJobTable();
         ResetPlayState();
+        CStage::ResetForTests();
+        GetStage().desc.Init();  // the land map's grid, as start-up leaves it
         ASSERT_TRUE(StartBackgroundReader());
         if (withDemo) {
             std::string error;
@@ -143,11 +169,28 @@ protected:
         }
     }
 
+    // Without the demo: writes and opens the archive of the stage's data files, less the entries
+    // given, in place of any archive open.
+    void OpenStageArchive(const std::vector<int>& leftOut = {}) {
+        ShutdownDataArchive();
+        databuild::ArchiveWriter writer;
+        for (const auto& [entry, bytes] : StageDataEntries()) {
+            bool left = false;
+            for (int e : leftOut) left = left || e == entry;
+            if (!left) {
+                ASSERT_TRUE(writer.AddStored(entry, bytes)) << entry;
+            }
+        }
+        ASSERT_TRUE(writer.Write(ArchiveFolder()));
+        ASSERT_TRUE(InitDataArchive());
+    }
+
     void TearDown() override {
         ResetBackgroundJobTable();
         ReleasePendingLoad();
         ReleasePostEffectManager();
         ResetPlayState();
+        CStage::ResetForTests();
         StopMessageLog();
         if (demo_) ReleaseTextTables();
         if (GetGameHeap().HasRegion()) GetGameHeap().DropLock();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdlib>
@@ -31,9 +32,16 @@ protected:
         params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
         system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
         ASSERT_NE(system_, nullptr);
-        region_ = std::aligned_alloc(4096, heapRegionSize_);
+        if (lazyHeap_) {
+            // Fresh pages read as zero and stay uncommitted until the heap touches them.
+            region_ = ::mmap(nullptr, heapRegionSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                             -1, 0);
+            if (region_ == MAP_FAILED) region_ = nullptr;
+        } else {
+            region_ = std::aligned_alloc(4096, heapRegionSize_);
+        }
         ASSERT_NE(region_, nullptr);
-        ASSERT_TRUE(GetGameHeap().Init(region_, heapRegionSize_));
+        ASSERT_TRUE(GetGameHeap().Init(region_, heapRegionSize_, lazyHeap_));
         startFree_ = GetGameHeap().FreeBytes();
         folder_ = TestPath("game");
         SetDataArchiveFolder(folder_);
@@ -48,7 +56,11 @@ protected:
             EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "something kept game-heap memory";
             GetGameHeap().Detach();
         }
-        std::free(region_);
+        if (lazyHeap_) {
+            if (region_ != nullptr) ::munmap(region_, heapRegionSize_);
+        } else {
+            std::free(region_);
+        }
         if (system_ != nullptr) system_->Release();
         std::free(block_);
     }
@@ -61,6 +73,9 @@ protected:
     void* region_ = nullptr;
     // The game heap's size; a test base may set another before SetUp.
     std::size_t heapRegionSize_ = kHeapRegion;
+    // The game heap's region is mapped from the system rather than allocated and cleared; a test
+    // base may set it before SetUp for a large heap of which a test touches only a part.
+    bool lazyHeap_ = false;
     std::size_t startFree_ = 0;
     std::string folder_;
 };
