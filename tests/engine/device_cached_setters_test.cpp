@@ -15,19 +15,8 @@ namespace {
 using namespace zorel::test;
 using gfx::RenderState;
 
-class CachedSetterTest : public GraphicsDeviceTest {
+class CachedSetterTest : public InSceneDeviceTest {
 protected:
-    void SetUp() override {
-        GraphicsDeviceTest::SetUp();
-        MakeDevice();
-        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
-        hl::ClearCalls(PlatformDevice());
-    }
-    void TearDown() override {
-        if (device_ != nullptr && device_->IsInScene()) device_->EndScene();
-        GraphicsDeviceTest::TearDown();
-    }
-
     [[nodiscard]] std::vector<hl::CallRecord> CallsOf(hl::CallKind kind) const {
         std::vector<hl::CallRecord> out;
         for (const hl::CallRecord& call : Calls()) {

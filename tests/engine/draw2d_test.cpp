@@ -26,19 +26,8 @@ std::ostream& operator<<(std::ostream& out, const Draw& d) {
                << d.primitives << "}";
 }
 
-class Draw2DTest : public GraphicsDeviceTest {
+class Draw2DTest : public InSceneDeviceTest {
 protected:
-    void SetUp() override {
-        GraphicsDeviceTest::SetUp();
-        MakeDevice();
-        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
-        hl::ClearCalls(PlatformDevice());
-    }
-    void TearDown() override {
-        if (device_ != nullptr && device_->IsInScene()) device_->EndScene();
-        GraphicsDeviceTest::TearDown();
-    }
-
     // The indexed draws so far (each must have succeeded).
     [[nodiscard]] std::vector<Draw> IndexedDraws() const {
         std::vector<Draw> draws;

@@ -120,4 +120,20 @@ protected:
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
 
+// A device made and in an open scene (so the back-buffer set with depth is current), its call log
+// cleared.
+class InSceneDeviceTest : public GraphicsDeviceTest {
+protected:
+    void SetUp() override {
+        GraphicsDeviceTest::SetUp();
+        MakeDevice();
+        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+        hl::ClearCalls(PlatformDevice());
+    }
+    void TearDown() override {
+        if (device_ != nullptr && device_->IsInScene()) device_->EndScene();
+        GraphicsDeviceTest::TearDown();
+    }
+};
+
 }  // namespace zorel::test

@@ -19,20 +19,8 @@ using namespace zorel::test;
 using gfx::RenderState;
 using vhgl::CDX9GraphicsDevice;
 
-// A device in an open scene (so the back-buffer set with depth is current).
-class StateCacheTest : public GraphicsDeviceTest {
+class StateCacheTest : public InSceneDeviceTest {
 protected:
-    void SetUp() override {
-        GraphicsDeviceTest::SetUp();
-        MakeDevice();
-        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
-        hl::ClearCalls(PlatformDevice());
-    }
-    void TearDown() override {
-        if (device_ != nullptr && device_->IsInScene()) device_->EndScene();
-        GraphicsDeviceTest::TearDown();
-    }
-
     void QueueRect() {
         device_->DrawRect2D({0, 0, 8, 8}, {0, 0, 1, 1}, 0xFFFFFFFFu, 0.0f);
         ASSERT_NE(device_->Batch().vertexWrite, nullptr);
