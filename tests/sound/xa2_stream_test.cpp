@@ -117,10 +117,12 @@ TEST(StreamingVoice, AMemoryStreamGoesAsOneBufferAndEnds) {
     EXPECT_EQ(position.position, 1440u * 10000 / 4800);
     bench.Passes(10);
     ASSERT_TRUE(bench.WaitForState(vhsl::kStreamStopped));
-    EXPECT_EQ(bench.stream.Output().Voice(), nullptr);
     using Seen = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
     EXPECT_EQ(bench.events.Take(), (Seen{{0, 1}, {0, 0}}));
     EXPECT_EQ(bench.stream.Stop(), pa::kFalse);  // nothing left to stop
+    // The stream's thread publishes the stopped state before it lets its voice go; the command
+    // just answered orders this read after that.
+    EXPECT_EQ(bench.stream.Output().Voice(), nullptr);
 }
 
 TEST(StreamingVoice, LoopCountTwoPassesTheLoopPointTwice) {
