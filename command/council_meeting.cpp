@@ -24,7 +24,7 @@
 #include "rules/record_ids.h"
 #include "screens/provisional_main_line_navi.h"
 #include "sound/sound_entry.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "text/message_manager.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "text/columns/bushou_list_sort.h"
 #include "text/text_getters.h"
 

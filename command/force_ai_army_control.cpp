@@ -27,7 +27,7 @@
 #include "rules/gunzei_rules.h"
 #include "rules/record_ids.h"
 #include "rules/record_lists.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

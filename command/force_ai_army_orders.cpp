@@ -23,7 +23,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "rules/sortie_planning.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

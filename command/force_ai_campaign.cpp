@@ -38,7 +38,7 @@
 #include "rules/provisional_military_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

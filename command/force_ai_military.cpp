@@ -36,7 +36,7 @@
 #include "rules/provisional_military_rules.h"
 #include "rules/record_ids.h"
 #include "rules/sortie_planning.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "rules/list_sort.h"
 #include "rules/provisional_military_rules.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "rules/town.h"
 #include "rules/town_meetings.h"
 #include "screens/provisional_main_line_navi.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

@@ -17,7 +17,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"

@@ -16,7 +16,7 @@
 #include "rules/player.h"
 #include "rules/sortie_target_kind.h"
 #include "screens/strategy_screen.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "text/data_format.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"

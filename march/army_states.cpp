@@ -31,7 +31,7 @@
 #include "rules/force_relations.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/recruit_targets.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "rules/provisional_move_rules.h"
 #include "rules/provisional_play_rules.h"
 #include "stage/battle_cells.h"
-#include "stage/battle_helpers.h"
+#include "stage/routes/battle_helpers.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "rules/provisional_battle_rules.h"
 #include "rules/random.h"
 #include "sound/sound_entry.h"
-#include "stage/battle_helpers.h"
+#include "stage/routes/battle_helpers.h"
 #include "stage/play_stage.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "data/gunzei.h"
 #include "march/gunzei_func.h"
 #include "march/target_ref.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

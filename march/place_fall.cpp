@@ -48,7 +48,7 @@
 #include "setup/hero_story.h"
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
-#include "stage/battle_helpers.h"
+#include "stage/routes/battle_helpers.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "turn/officer_action.h"

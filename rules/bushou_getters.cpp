@@ -12,7 +12,7 @@
 #include "rules/bushou_relations.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
 

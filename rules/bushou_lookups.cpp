@@ -19,7 +19,7 @@
 #include "rules/record_ids.h"
 #include "rules/shared_helpers.h"
 #include "screens/strategy_screen.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "rules/gunzei_rules.h"
 #include "rules/map_distance.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "rules/city_lists.h"
 #include "rules/diplomacy_lookups.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

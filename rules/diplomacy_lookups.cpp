@@ -18,7 +18,7 @@
 #include "rules/force_relations.h"
 #include "rules/gunzei_rules.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 int ListGundanBushou(std::vector<CBushou*>* list, int forceA, int forceB) {
     if (list != nullptr) list->clear();

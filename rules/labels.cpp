@@ -9,7 +9,7 @@
 #include "data/content_tables.h"
 #include "data/environment.h"
 #include "data/force.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "rules/city_values.h"
 #include "rules/record_ids.h"
 #include "text/big5_text.h"

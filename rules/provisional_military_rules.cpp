@@ -25,7 +25,7 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "rules/provisional_force_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
-#include "stage/city_distance.h"
+#include "stage/routes/city_distance.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"

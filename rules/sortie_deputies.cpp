@@ -19,7 +19,7 @@
 #include "rules/force_relations.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage_position.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"

@@ -18,7 +18,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

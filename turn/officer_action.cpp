@@ -22,7 +22,7 @@
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town_meetings.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "turn/quest_fields.h"
 #include "turn/quest_offer.h"
 

@@ -26,7 +26,7 @@
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "turn/officer_action.h"
 #include "turn/quest_fields.h"
 

@@ -25,7 +25,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/force_judgements.h"
 #include "rules/gunzei_rules.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "march/target_func.h"
 #include "tests/command/force_ai_fixture.h"
 #include "tests/rules/city_links.h"

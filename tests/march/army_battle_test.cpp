@@ -21,7 +21,7 @@
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "tests/march/march_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "text/message_manager.h"

@@ -12,7 +12,7 @@
 #include "march/play/march_play.h"
 #include "rules/diplomacy_records.h"
 #include "sound/sound_entry.h"
-#include "stage/battle_helpers.h"
+#include "stage/routes/battle_helpers.h"
 #include "tests/march/march_fixture.h"
 
 namespace zorel::test {

@@ -10,7 +10,7 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/diplomacy_checks.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "tests/rules/command_fixture.h"
 
 namespace zorel::test {

@@ -17,7 +17,7 @@
 #include "battle/war_mode.h"
 #include "march/road_graph.h"
 #include "rules/game_start.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 #include "tests/rules/city_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/manual_clock.h"

@@ -11,7 +11,7 @@
 #include "march/target_ref.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 namespace {
 

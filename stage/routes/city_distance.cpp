@@ -1,4 +1,4 @@
-#include "stage/city_distance.h"
+#include "stage/routes/city_distance.h"
 
 #include <cmath>
 

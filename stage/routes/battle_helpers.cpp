@@ -1,5 +1,5 @@
 // Helpers of the battles on the map (see battle_helpers.h).
-#include "stage/battle_helpers.h"
+#include "stage/routes/battle_helpers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "stage/map_routes.h"
+#include "stage/routes/map_routes.h"
 
 #include <algorithm>
 #include <cstdint>
