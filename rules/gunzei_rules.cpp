@@ -86,9 +86,10 @@ int FindPlayerGunzei(int wantJourney) {
         const auto& officers = game.butais[u].bushouId;
         if (std::find(officers.begin(), officers.end(), player) != officers.end()) holding.set(u);
     }
+    const bool anyHolding = holding.any();
     const auto mayHold = [&](const CGunzei& army) {
         if (army.leaderId == player) return true;
-        if (holding.none()) return false;
+        if (!anyHolding) return false;
         return std::any_of(army.butaiId.begin(), army.butaiId.end(),
                            [&](std::uint16_t unit) { return unit < CButai::kCount && holding.test(unit); });
     };

@@ -652,7 +652,8 @@ void CountIssuedLetters(LetterKinds& kinds) {
     const CGame& game = GetGameData();
     for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
         const CNinmujou& letter = game.ninmujous[i];
-        kinds[i] = letter.IsValid() ? letter.letterKind : std::uint8_t{0xFF};
+        // The records are the letters themselves: the test needs no call through the record's table.
+        kinds[i] = letter.CNinmujou::IsValid() ? letter.letterKind : std::uint8_t{0xFF};
         if (letter.letterKind >= g_lettersIssued.size()) {
             g_letterSeen[i] = 0;
             continue;
