@@ -74,6 +74,7 @@ public:
     // The march speed of the last search (ten-thousandths) and the speed the next search takes.
     [[nodiscard]] std::int32_t LastSpeed() const { return lastSpeed_; }
     void SetCallerSpeed(std::int32_t speed) { callerSpeed_ = speed; }
+    [[nodiscard]] std::int32_t CallerSpeed() const { return callerSpeed_; }
     [[nodiscard]] std::uint32_t RecordFlags(const CNode* node) const;
 
     // An element on the open heap: its cost when it was opened (high half) and its opening number.

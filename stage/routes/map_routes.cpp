@@ -15,6 +15,7 @@
 #include "march/target_ref.h"
 #include "rules/city_values.h"
 #include "rules/force_relations.h"
+#include "stage/routes/city_route_table.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ int GetRouteLengthBetweenNodes(int nodeA, int nodeB, int speed) { return Days(No
 
 int GetRouteLengthBetweenCities(int cityA, int cityB) {
     if (cityA < 0 || cityA >= kCityCount || cityB < 0 || cityB >= kCityCount) return 0;
-    return GetRouteLengthBetweenNodes(cityA, cityB, INT_MAX);
+    return GetKeptCityRouteDays(cityA, cityB, [](int a, int b) { return GetRouteLengthBetweenNodes(a, b, INT_MAX); });
 }
 
 int GetCityDistanceClass(int cityA, int cityB) {
