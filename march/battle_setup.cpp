@@ -161,7 +161,7 @@ void SetUpField(CBattleBase& record, CGunzeiFunc* a, CGunzeiFunc* b, CBattlefiel
         if (area >= 0 && area < static_cast<int>(kAreaStages.size())) {
             const auto& row = kAreaStages[static_cast<std::size_t>(area)];
             const int count = static_cast<int>(std::count_if(row.begin(), row.end(), [](int s) { return s >= 0; }));
-            stage = row[static_cast<std::size_t>(std::clamp(SeededRandomOfHour(count), 0, count - 1))];
+            stage = row[static_cast<std::size_t>(std::clamp(DrawHourRandom(count), 0, count - 1))];
         }
         record.placeId = static_cast<std::int16_t>(na->IsTownNode() ? na->id : LastPlaceIndex(*b));
     }

@@ -318,7 +318,7 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         const int value = kind == 0 ? GetButaiAbility2(&unit) : kind == 1 ? GetButaiAbility1(&unit) : 0;
         const int c = std::max(cost, 20);
         const long long t = std::clamp<int>(unit.troops, 1, kStepTroopsCap);
-        int damage = static_cast<int>(std::max<long long>(SeededRandomOfHour(10) + 1, (std::max(c - 10, 10) * 3 / 10) * t * value / 10000));
+        int damage = static_cast<int>(std::max<long long>(DrawHourRandom(10) + 1, (std::max(c - 10, 10) * 3 / 10) * t * value / 10000));
         damage = std::min(damage, Capped(hit.unit->troops, kStepTroopsCap));
         if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
         Wound(*hit.unit, damage);
@@ -342,18 +342,18 @@ void CBattlefield::Strike(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
     CButai& unit = *entry.unit;
     CButai& foe = *hit.unit;
     CBattleBase& base = *GetBattleBase();
-    if (hit.hitCount > 0 && foe.troops > 0 && Draw(20, unit) == 19) LowerMorale(foe, 1000 + SeededRandomOfHour(501));
+    if (hit.hitCount > 0 && foe.troops > 0 && Draw(20, unit) == 19) LowerMorale(foe, 1000 + DrawHourRandom(501));
     const int a = GetButaiAttackPower(&unit, 0);
     const int v = GetButaiHeikaValue(&foe, 0);
     const int ta = Capped(unit.troops, kStepTroopsCap);
     const int tt = Capped(foe.troops, kStepTroopsCap);
     const int h = std::max(10, (ta + tt) * 100 / 20000);
     const int r = std::clamp(std::max(ta, 1) * 10 / std::max(tt, 1), 7, 10);
-    int damage = std::max(SeededRandomOfHour(5) + 1, (((a - v / 2 + 50) * h * 5) / 100) * r / 10);
+    int damage = std::max(DrawHourRandom(5) + 1, (((a - v / 2 + 50) * h * 5) / 100) * r / 10);
     if (damage >= tt) damage = tt;
     if (damage != 0) ChargeDamageTaken(hit.side, hit.slot, damage);
     Wound(foe, damage);
-    LowerMorale(foe, 100 + SeededRandomOfHour(401));
+    LowerMorale(foe, 100 + DrawHourRandom(401));
     if (damage != 0) CreditDamageDealt(entry.side, entry.slot, damage);
     if (BattleTally* tally = TallyOf(base, entry.side, entry.slot)) {
         tally->total = static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(std::max(tally->total, 0)) + damage, 2147483647LL));
@@ -397,7 +397,7 @@ void CBattlefield::PlayBattleCues() {
         } else if (army->figure != nullptr && (army->figure->flags & kFigureCharging) != 0) {
             if (opponent->PlayArmyEffect(kHitEffect, 1) && shown) PlayArmyBattleSound(*army, kClashSe);
         } else if (shown && army->PlayArmyEffect(kFieldEffect, 0)) {
-            PlayArmyBattleSound(*army, 901 + SeededRandomOfHour(3));
+            PlayArmyBattleSound(*army, 901 + DrawHourRandom(3));
             (void)opponent->PlayArmyEffect(kHitEffect, 1);
         }
     }

@@ -353,7 +353,7 @@ CForce* GetPlaceForce(const CPlaceFunc* place) {
 
 CForce* GetCityForce(const CCity* city) { return ForceById(GetCityForceId(city)); }
 
-int SeededRandomOfHour(int n) { return SeededRandom(n, 1, GetGameData().state.hour, 0, 0, 0, 0); }
+int DrawHourRandom(int n) { return SeededRandom(n, 1, GetGameData().state.hour, 0, 0, 0, 0); }
 
 bool AreTargetsHostile(const CTargetFunc* a, const CTargetFunc* b) {
     if (a == nullptr || b == nullptr || !a->IsActive() || !b->IsActive()) return false;

@@ -163,7 +163,7 @@ private:
 [[nodiscard]] CForce* GetPlaceForce(const CPlaceFunc* place);
 [[nodiscard]] CForce* GetCityForce(const CCity* city);
 // A seeded draw of 0 .. n - 1 that stays the same through the hour.
-[[nodiscard]] int SeededRandomOfHour(int n);
+[[nodiscard]] int DrawHourRandom(int n);
 // Both targets active and their forces hostile (the lasting-agreement flag clear).
 [[nodiscard]] bool AreTargetsHostile(const CTargetFunc* a, const CTargetFunc* b);
 // A city's walls are broken at durability 0 (within its ceiling), a gate's likewise.

@@ -39,7 +39,7 @@ bool PlayerCommands(const CGunzei* army) { return IsGunzeiPlayerControlled(ReadG
 // Not farther than n units from the place and at most n links from it by road.
 bool StandsNear(const CGunzei* army, int place, int n) {
     const STargetRef ref = ArmyRef(army);
-    return !IsTargetFartherThan(ref, place, n) && IsTargetWithinPathLength(ref, GetNode(static_cast<std::uint32_t>(place)), n);
+    return !IsTargetBeyondReach(ref, place, n) && IsTargetWithinSteps(ref, GetNode(static_cast<std::uint32_t>(place)), n);
 }
 
 // The days of the route search of the threat rules, over which an army reaches the city.

@@ -125,8 +125,8 @@ void ListGunzeiThreateningForce(int forceA, int forceB, std::vector<CGunzei*>* o
         if (id < 0 || IsGunzeiUnused(&record) || GetGunzeiJourneyFlag(&record) != 0 || GetGunzeiForceId(&record) != forceA) continue;
         const STargetRef army = STargetRef::Army(GetGunzeiFunc(static_cast<std::uint32_t>(id)));
         for (int place : places) {
-            if (IsTargetFartherThan(army, place, 1)) continue;
-            if (!IsTargetWithinPathLength(army, GetNode(static_cast<std::uint32_t>(place)), 1)) continue;
+            if (IsTargetBeyondReach(army, place, 1)) continue;
+            if (!IsTargetWithinSteps(army, GetNode(static_cast<std::uint32_t>(place)), 1)) continue;
             out->push_back(&record);
             break;
         }

@@ -53,7 +53,7 @@ std::int64_t GetMapUnitLengthSquared() {
     return unit > 0 ? unit * unit : 1;
 }
 
-bool IsTargetFartherThan(const STargetRef& ref, int placeIndex, int n) {
+bool IsTargetBeyondReach(const STargetRef& ref, int placeIndex, int n) {
     if (placeIndex < 0) return false;
     const CNode* node = GetNode(static_cast<std::uint32_t>(placeIndex));
     std::int64_t x = 0;
@@ -65,13 +65,13 @@ bool IsTargetFartherThan(const STargetRef& ref, int placeIndex, int n) {
     return dx * dx + dz * dz > reach * GetMapUnitLengthSquared();
 }
 
-bool IsTargetWithinPathLength(const STargetRef& ref, const CNode* node, int n) {
+bool IsTargetWithinSteps(const STargetRef& ref, const CNode* node, int n) {
     if (n < 0) return false;
     return IsTargetWithinTargetSteps(ref, node, static_cast<std::uint32_t>(n));
 }
 
 bool IsTargetWithinReach(const STargetRef& ref, int placeIndex, int n) {
     if (placeIndex < 0) return false;
-    return !IsTargetFartherThan(ref, placeIndex, n) &&
-           IsTargetWithinPathLength(ref, GetNode(static_cast<std::uint32_t>(placeIndex)), n);
+    return !IsTargetBeyondReach(ref, placeIndex, n) &&
+           IsTargetWithinSteps(ref, GetNode(static_cast<std::uint32_t>(placeIndex)), n);
 }

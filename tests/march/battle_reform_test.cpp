@@ -103,7 +103,8 @@ TEST_F(BattleReformTest, AReinforcementAimedFromACityNextToTheBattleIsMarkedOnce
     } cases[] = {
         {"aimed from the battle's own city", 5, 0, true},
         {"no arrangement running", 0, 0, false},
-        {"a city two links away", 5, 1, false},
+        {"aimed from the next city on the road", 5, 1, true},
+        {"a city two steps away", 5, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
