@@ -167,6 +167,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"node", BuildNodeEntry},
+        {"land_nodes", BuildLandNodeEntry},
         {"environment", BuildEnvironmentEntry},
         {"ground", BuildGroundEntry},
         {"stage_blocks", BuildStageBlocksEntry},

@@ -206,6 +206,17 @@ bool ParseGroundSource(const std::string& text, GroundSource* source, std::strin
             }
             continue;
         }
+        int riverKind = 0;
+        if (what == "river" && !rest.empty() && rest.back().rfind("kind=", 0) == 0) {
+            try {
+                std::size_t used = 0;
+                riverKind = std::stoi(rest.back().substr(5), &used);
+                if (used != rest.back().size() - 5 || riverKind < 0 || riverKind > 3) return fail("kind=<0..3>");
+            } catch (...) {
+                return fail("kind=<0..3>");
+            }
+            rest.pop_back();
+        }
         std::vector<double> v;
         for (const std::string& w : rest) {
             try {
@@ -232,6 +243,7 @@ bool ParseGroundSource(const std::string& text, GroundSource* source, std::strin
             for (std::size_t k = 1; k + 1 < v.size(); k += 2) points.emplace_back(v[k], v[k + 1]);
             source->rivers.push_back(points);
             source->riverWidths.push_back(v[0]);
+            source->riverKinds.push_back(riverKind);
         } else if (const auto count = counts.find(what); count != counts.end()) {
             if (v.size() != count->second) return fail(what + " takes " + std::to_string(count->second) + " numbers");
             source->shapes.push_back({what, v});

@@ -15,7 +15,11 @@
 //                                         to the south; the coast wanders by up to wobble cells
 //   sea <level>                           the sea's water level
 //   lake <x> <z> <radius> <level>         a lake, its bed dug below its level
-//   river <width> <x> <z> <x> <z> ...     a river along the polyline, its bed dug one step
+//   river <width> <x> <z> <x> <z> ... [kind=<k>]   a river along the polyline, its bed dug one
+//                                         step; its kind for the river drawing (0 by default):
+//                                         0 and 1 two looks of running water, 2 a stream that
+//                                         rises at its first point, 3 one that ends at its last.
+//                                         Rivers whose ends lie on the same cell meet there
 //   forest <x> <z> <radius>               forest cells
 //   flat <radius>                         the ground flattened round every city of the map
 //   kinds <name>=<kind> ...               the terrain kinds of the cells: plain, forest,
@@ -50,6 +54,7 @@ struct GroundSource {
     std::vector<GroundShape> shapes;
     std::vector<std::vector<std::pair<double, double>>> rivers;  // polylines in cells
     std::vector<double> riverWidths;
+    std::vector<int> riverKinds;
     std::map<std::string, int> kinds;
     std::map<std::string, int> textures;
 };

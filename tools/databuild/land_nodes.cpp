@@ -1,6 +1,7 @@
 #include "tools/databuild/land_nodes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -234,6 +235,61 @@ private:
 };
 
 }  // namespace
+
+void LayRoadCurves(NodeFile* file, const std::function<float(float x, float z)>& height) {
+    file->curves = CurveNetwork();
+    file->routeRanges.clear();
+    const std::size_t targets = file->targets.size();
+    const auto at = [&](std::uint16_t e) -> const NodeFileNode& {
+        return e < targets ? file->targets[e] : file->points[e - targets];
+    };
+    const auto world = [&](std::uint16_t e) {
+        const NodeFileNode& n = at(e);
+        const float x = static_cast<float>(n.x) * kWorldPerNodeUnit;
+        const float z = static_cast<float>(n.z) * kWorldPerNodeUnit;
+        return CurvePoint{x, height(x, z), z, std::bit_cast<std::uint32_t>(kRoadWidth)};
+    };
+    // The road links first, in their order, then the dead ends.
+    std::vector<const NodeFileRoad*> order;
+    for (const NodeFileRoad& road : file->roads)
+        if (road.route) order.push_back(&road);
+    for (const NodeFileRoad& road : file->roads)
+        if (!road.route) order.push_back(&road);
+    // The ends that meet at each element, in the roads' order.
+    std::map<std::uint16_t, std::vector<std::uint16_t>> ends;
+    for (const NodeFileRoad* road : order) {
+        const auto group = static_cast<std::uint16_t>(file->curves.groups.size());
+        CurveGroup laid;
+        for (std::size_t k = 0; k + 1 < road->elements.size(); ++k) {
+            const CurvePoint a = world(road->elements[k]);
+            const CurvePoint b = world(road->elements[k + 1]);
+            const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.z - a.z) / kRoadPointSpacing)));
+            for (int s = 0; s < steps; ++s) {
+                const float t = static_cast<float>(s) / static_cast<float>(steps);
+                CurvePoint p = a;
+                p.x = a.x + (b.x - a.x) * t;
+                p.z = a.z + (b.z - a.z) * t;
+                p.y = height(p.x, p.z);
+                laid.points.push_back(p);
+            }
+        }
+        laid.points.push_back(world(road->elements.back()));
+        if (road->route) {
+            file->routeRanges.push_back({group, 0, static_cast<std::uint16_t>(laid.points.size() - 1)});
+        }
+        file->curves.groups.push_back(std::move(laid));
+        ends[road->elements.front()].push_back(group);
+        ends[road->elements.back()].push_back(static_cast<std::uint16_t>(group | 0x8000));
+    }
+    for (const auto& [element, refs] : ends) {
+        if (refs.size() < 2) continue;
+        const CurvePoint c = world(element);
+        Curve curve;
+        curve.values = {std::bit_cast<std::uint32_t>(c.x), std::bit_cast<std::uint32_t>(c.y), std::bit_cast<std::uint32_t>(c.z)};
+        curve.refs = refs;
+        file->curves.curves.push_back(std::move(curve));
+    }
+}
 
 bool LandNodeLines(const std::string& baseSource, const LandMap& map, std::string* lines, std::string* error) {
     NodeFile base;

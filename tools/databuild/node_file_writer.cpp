@@ -47,10 +47,13 @@ std::string NodeFileImage(const NodeFile& file) {
     NodePut32(out, static_cast<std::uint32_t>(file.points.size()));
     for (const NodeFileNode& node : file.targets) PutNode(out, node);
     for (const NodeFileNode& node : file.points) PutNode(out, node);
-    // The road curves: no point groups, no curves; no triples.
-    NodePut32(out, 0);
-    NodePut32(out, 0);
-    NodePut32(out, 0);
+    out += CurveNetworkImage(file.curves);
+    NodePut32(out, static_cast<std::uint32_t>(file.routeRanges.size()));
+    for (const NodeFileRouteRange& r : file.routeRanges) {
+        NodePut16(out, r.group);
+        NodePut16(out, r.first);
+        NodePut16(out, r.last);
+    }
     NodePut32(out, static_cast<std::uint32_t>(file.routes.size()));
     for (const NodeFileRoute& route : file.routes) {
         NodePut32(out, static_cast<std::uint32_t>(route.x));
@@ -159,7 +162,11 @@ bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* err
             nodeAt(chain[i]).neighbours.push_back(element(chain[i + 1]));
             nodeAt(chain[i + 1]).neighbours.push_back(element(chain[i]));
         }
-        if (chain.front().first && chain.back().first) {
+        NodeFileRoad laid;
+        for (const auto& n : chain) laid.elements.push_back(element(n));
+        laid.route = chain.front().first && chain.back().first;
+        file->roads.push_back(laid);
+        if (laid.route) {
             NodeFileRoute route;
             const NodeFileNode& first = nodeAt(chain.front());
             const NodeFileNode& last = nodeAt(chain.back());
@@ -172,6 +179,7 @@ bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* err
             file->routes.push_back(route);
         }
     }
+    LayRoadCurves(file, [](float, float) { return 0.0f; });
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The stage's node file ("NGTS", "0010"): the road graph's target nodes and road points, an
-// empty road-curve network, the road links and the node-city table.
+// The stage's node file ("NGTS", "0010"): the road graph's target nodes and road points, the
+// road curves with each road link's stretch of them, the road links and the node-city table.
 //
 // Its source form, one statement a line ('#' starts a comment):
 //   target <id> <x> <z> [kind=<k>]    a target node with its node id (a place index below 460)
@@ -11,11 +11,15 @@
 //                                     byte 0x02 closed to the player's force, 0x10 closed); one
 //                                     that ends in a point is a dead end and gets none.
 //   city <node id> <city id>          an entry of the node-city table
+// The road curves follow the roads (land_nodes.h, LayRoadCurves): a source read alone lays them
+// on flat ground at height 0.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/databuild/stage_files_writer.h"
 
 namespace databuild {
 
@@ -36,9 +40,26 @@ struct NodeFileRoute {
     std::uint8_t bytes[3] = {0, 0, 0};
 };
 
+// A road of the source: its element indexes in order; a route when both ends are target nodes
+// (the road links are the routes in the order of the roads).
+struct NodeFileRoad {
+    std::vector<std::uint16_t> elements;
+    bool route = false;
+};
+
+// A road link's stretch of the road curves: its point group, first and last point.
+struct NodeFileRouteRange {
+    std::uint16_t group = 0;
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+};
+
 struct NodeFile {
     std::vector<NodeFileNode> targets;  // element indexes 0 .. T - 1
     std::vector<NodeFileNode> points;   // element indexes T .. T + P - 1
+    std::vector<NodeFileRoad> roads;
+    CurveNetwork curves;
+    std::vector<NodeFileRouteRange> routeRanges;  // one a road link, in the links' order
     std::vector<NodeFileRoute> routes;
     std::vector<std::pair<std::uint32_t, std::uint16_t>> nodeCity;
 };
@@ -48,7 +69,8 @@ struct NodeFile {
 // The graph of a source; false with the line and the reason in *error.
 [[nodiscard]] bool ParseNodeSource(const std::string& source, NodeFile* file, std::string* error);
 // node <source> [<full scenario tables>]: the node file of a source in the form above, with the
-// full-size land's nodes grown from the scenario's map when its tables are given (land_nodes.h).
+// full-size land's nodes grown from the scenario's map when its tables are given (land_nodes.h),
+// its road curves on flat ground (stage_entries.h's land_nodes lays them on the land's ground).
 [[nodiscard]] bool BuildNodeEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                   std::string* bytes, std::string* error);
 

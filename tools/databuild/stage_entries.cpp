@@ -1,6 +1,7 @@
 #include "tools/databuild/stage_entries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@ struct Land {
     GroundSource source;
     BuiltGround ground;
     std::map<int, std::pair<double, double>> cities;  // city -> cell position
+    NodeFile graph;
 };
 
 // The land map of a ground source and a node source, built once for the entries that share it.
@@ -56,13 +58,12 @@ const Land* LoadLand(const std::string& demoFolder, const std::vector<std::strin
     }
     std::string nodes;
     if (!ReadLandNodeSource(demoFolder, {args.begin() + 1, args.end()}, &nodes, error)) return nullptr;
-    NodeFile graph;
-    if (!ParseNodeSource(nodes, &graph, &why)) {
+    if (!ParseNodeSource(nodes, &land->graph, &why)) {
         *error = args[1] + ": " + why;
         return nullptr;
     }
     std::vector<std::pair<double, double>> cells;
-    for (const NodeFileNode& n : graph.targets) {
+    for (const NodeFileNode& n : land->graph.targets) {
         if (n.id >= 60) continue;
         land->cities[n.id] = {n.x / kNodeUnitsPerCell, n.z / kNodeUnitsPerCell};
         cells.push_back(land->cities[n.id]);
@@ -97,6 +98,16 @@ bool BuildGroundEntry(const std::string& demoFolder, const std::vector<std::stri
         return false;
     }
     *bytes = GroundFileImage({land->ground.section});
+    return true;
+}
+
+bool BuildLandNodeEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                        std::string* error) {
+    const Land* land = LoadLand(demoFolder, args, error);
+    if (land == nullptr) return false;
+    NodeFile file = land->graph;
+    LayRoadCurves(&file, [land](float x, float z) { return HeightAt(*land, x / kCellSize, z / kCellSize); });
+    *bytes = NodeFileImage(file);
     return true;
 }
 
@@ -140,9 +151,18 @@ bool BuildRiversEntry(const std::string& demoFolder, const std::vector<std::stri
                       std::string* error) {
     const Land* land = LoadLand(demoFolder, args, error);
     if (land == nullptr) return false;
+    const GroundSource& source = land->source;
     RiverFile file;
-    for (const auto& line : land->source.rivers) {
+    struct End {
+        double x, z;
+        std::uint16_t ref;
+    };
+    std::vector<End> ends;
+    for (std::size_t r = 0; r < source.rivers.size(); ++r) {
+        const auto& line = source.rivers[r];
         CurveGroup group;
+        group.value = static_cast<std::uint16_t>(source.riverKinds[r]);
+        const std::uint32_t width = std::bit_cast<std::uint32_t>(static_cast<float>(source.riverWidths[r] * kCellSize));
         // A point every two cells along each stretch, on the water a little above the bed.
         for (std::size_t k = 0; k + 1 < line.size(); ++k) {
             const double dx = line[k + 1].first - line[k].first;
@@ -152,13 +172,31 @@ bool BuildRiversEntry(const std::string& demoFolder, const std::vector<std::stri
                 const double x = line[k].first + dx * s / steps;
                 const double z = line[k].second + dz * s / steps;
                 group.points.push_back({static_cast<float>(x * kCellSize), HeightAt(*land, x, z) + 10.0f,
-                                        static_cast<float>(z * kCellSize), 0});
+                                        static_cast<float>(z * kCellSize), width});
             }
         }
-        Curve curve;
-        curve.refs.push_back(static_cast<std::uint16_t>(file.rivers.groups.size()));
+        const auto index = static_cast<std::uint16_t>(file.rivers.groups.size());
+        ends.push_back({line.front().first, line.front().second, index});
+        ends.push_back({line.back().first, line.back().second, static_cast<std::uint16_t>(index | 0x8000)});
         file.rivers.groups.push_back(group);
-        file.rivers.curves.push_back(curve);
+    }
+    // A junction where the ends of two rivers or more lie within half a cell of each other, at
+    // the first of them.
+    std::vector<bool> taken(ends.size(), false);
+    for (std::size_t a = 0; a < ends.size(); ++a) {
+        if (taken[a]) continue;
+        Curve junction;
+        junction.refs.push_back(ends[a].ref);
+        for (std::size_t b = a + 1; b < ends.size(); ++b) {
+            if (taken[b] || std::hypot(ends[b].x - ends[a].x, ends[b].z - ends[a].z) >= 0.5) continue;
+            taken[b] = true;
+            junction.refs.push_back(ends[b].ref);
+        }
+        if (junction.refs.size() < 2) continue;
+        junction.values = {std::bit_cast<std::uint32_t>(static_cast<float>(ends[a].x * kCellSize)),
+                           std::bit_cast<std::uint32_t>(HeightAt(*land, ends[a].x, ends[a].z)),
+                           std::bit_cast<std::uint32_t>(static_cast<float>(ends[a].z * kCellSize))};
+        file.rivers.curves.push_back(junction);
     }
     *bytes = RiverFileImage(file);
     return true;

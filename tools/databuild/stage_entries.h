@@ -2,10 +2,15 @@
 // grounds' form):
 //   ground <ground> <nodes> [<full tables>]      ground.stgc: the land map, flat round the cities
 //                                                 of the node source (land_nodes.h for the tables)
+//   land_nodes <ground> <nodes> [<tables>]       node.stgn: the road graph (node_file_writer.h)
+//                                                 with its road curves on the land's ground
 //   stage_blocks <ground> <nodes> [<tables>]     block.bin: 395 for a block all in the sea, else a
 //                                                 running index
 //   stage_objects                                object.stgs with no city and no building objects
-//   rivers <ground> <nodes> [<tables>]           river.stgl: a point group and a curve a river
+//   rivers <ground> <nodes> [<tables>]           river.stgl: a point group a river (its kind the
+//                                                 group's value, its width in world units each
+//                                                 point's fourth value, as a float) and a curve
+//                                                 where the ends of rivers meet
 //   battle_stage <ground> <version> [<styleA> <styleB>]   a battle stage file
 //   stage_effects <effects> <ground> <nodes> [<tables>]    effect.stge from lines
 //                                                 effect <kind> <city> <dx> <dz> (cells off the
@@ -19,6 +24,8 @@ namespace databuild {
 
 [[nodiscard]] bool BuildGroundEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                     std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildLandNodeEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                      std::string* bytes, std::string* error);
 [[nodiscard]] bool BuildStageBlocksEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                          std::string* bytes, std::string* error);
 [[nodiscard]] bool BuildStageObjectsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
