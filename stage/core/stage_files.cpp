@@ -149,6 +149,10 @@ bool CStage::ReadRivers(const std::uint8_t* data, std::uint32_t size) {
 }
 
 bool CStage::ReadRiverSections(CArchive& archive) {
+    // Start-up sizes the network; a stage whose static data was never read sizes it here.
+    if (!riverData.IsInitialised()) {
+        (void)riverData.Init(&desc, CRiverData::kGroupCapacity, CRiverData::kCurveCapacity);
+    }
     // The river renderer rebuilds from the network with its own class.
     return riverData.Load(archive);
 }

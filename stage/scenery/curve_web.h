@@ -61,7 +61,8 @@ public:
     virtual void Refresh();
 
     // The terrain description kept, the curve heap joined (its block taken by the first network),
-    // capacity empty groups and curves. A second Init releases the first.
+    // capacity empty groups and curves (at most 32767 groups, what a reference's 15 bits name). A
+    // second Init releases the first.
     bool Init(const CStageDesc* desc, std::uint32_t groupCapacity, std::uint32_t curveCapacity);
     // Every array back to the curve heap and the heap left (its block returned by the last network).
     void Release();
@@ -136,7 +137,8 @@ public:
 
     // The route display: the points first up to last (excluded) of a group marked or unmarked,
     // the group's ranges rebuilt, and the blocks under the points first to last (included) marked
-    // for a rebuild. A group outside the network does nothing.
+    // for a rebuild. On a group without marked ranges a mark is taken as it is, an empty one
+    // (first not below last) adds nothing. A group outside the network does nothing.
     void MarkRange(std::uint32_t group, std::uint16_t first, std::uint16_t last);
     void UnmarkRange(std::uint32_t group, std::uint16_t first, std::uint16_t last);
     void EraseRanges(std::uint32_t group) override;

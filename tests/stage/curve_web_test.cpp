@@ -514,6 +514,12 @@ TEST_F(CurveWebTest, StartUpReadsTheRoadCurvesAndTheSetUpJobTheRivers) {
     stage().ReleaseStaticData();
     EXPECT_EQ(CurveHeapUsers(), 0u);
     EXPECT_FALSE(CurveHeapHasBlock());
+
+    // A set-up job on a stage whose static data was never read sizes the river network itself.
+    const std::string file = databuild::RiverFileImage({rivers});
+    ASSERT_TRUE(stage().ReadRivers(reinterpret_cast<const std::uint8_t*>(file.data()), static_cast<std::uint32_t>(file.size())));
+    EXPECT_EQ(stage().riverData.groups.size(), CRiverData::kGroupCapacity);
+    EXPECT_EQ(stage().riverData.groups[0].pointCount, 3);
 }
 
 }  // namespace
