@@ -1,6 +1,7 @@
 #include "stage/core/node_file.h"
 
 #include "app/archive.h"
+#include "stage/core/stage.h"
 #include "stage/core/stage_file.h"
 #include "march/army_launch.h"
 #include "march/army_tree.h"
@@ -14,41 +15,32 @@ namespace {
 
 constexpr std::uint32_t kBoundPlaces = 460;
 
-bool ReadRoadSection(CArchive& archive) {
-    if (!SkipCurveNetwork(archive)) return false;
-    std::uint32_t triples = 0;
-    archive.Transfer32(triples);
-    if (archive.Failed() || !SkipStageRecords(archive, triples, 6)) return false;
-    std::uint32_t routes = 0;
-    archive.Transfer32(routes);
-    if (archive.Failed()) return false;
-    if (routes > CRouteAll::kCount || routes > archive.Remaining() / CRouteData::kRecordSize) {
-        archive.Fail();
-        return false;
+CRoadData& StageRoads() {
+    CStage& stage = GetStage();
+    if (!stage.roadData.IsInitialised()) {
+        (void)stage.roadData.Init(&stage.desc, CRoadData::kGroupCapacity, CRoadData::kCurveCapacity);
     }
-    CRouteAll& table = GetRouteAll();
-    for (std::uint32_t i = 0; i < routes; ++i) {
-        if (!table.At(i)->Serialize(archive)) return false;
-    }
-    return true;
+    return stage.roadData;
 }
 
 }  // namespace
 
-bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graphRead) {
+bool ReadStageNodeFile(const std::uint8_t* data, std::uint32_t size, bool* graphRead, CRoadData* roads) {
     if (graphRead != nullptr) *graphRead = false;
     CArchive archive;
     if (data == nullptr || !archive.OpenReadOnly(ArchiveMode::Read, size, data)) return false;
     CFileHeader header;
     if (!header.Read(archive) || !header.Is("NGTS", "0010")) return false;
     GetRouteAll().Reset();
+    CRoadData& network = roads != nullptr ? *roads : StageRoads();
     bool read = GetNodeManager().Load(archive);
-    if (read) read = ReadRoadSection(archive);
+    if (read) read = network.Load(archive);
     if (read) read = ReadNodeCityTable(archive);
-    // A file refused at any step leaves neither its graph nor its routes behind.
+    // A file refused at any step leaves neither its graph, its routes nor its curves behind.
     if (!read) {
         GetNodeManager().Release();
         GetRouteAll().Reset();
+        network.EmptyNetwork();
     }
     if (graphRead != nullptr) *graphRead = read;
     (void)SetUpPathFinders();
@@ -59,6 +51,7 @@ void ReleaseStageNodeFile() {
     ReleasePathFinders();
     GetNodeManager().Release();
     GetRouteAll().Reset();
+    GetStage().roadData.Release();
 }
 
 bool SetUpStageIndexes(vhgl::IMemoryAllocator& heap) {

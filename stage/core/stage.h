@@ -22,6 +22,7 @@
 #include "stage/objects/provisional_stage_objects.h"
 #include "stage/overlay/provisional_overlay.h"
 #include "stage/play_stage.h"
+#include "stage/scenery/curve_web.h"
 #include "stage/scenery/provisional_scenery.h"
 #include "stage/stage_objects.h"
 #include "stage/terrain/provisional_stage_render.h"
@@ -53,8 +54,9 @@ public:
     CStage();
     virtual ~CStage();
 
-    // Start-up and shutdown: the allocator's heap, the road graph of node.stgn, the army indexes,
-    // the battlefields and the environment file. False when node.stgn cannot be read (missing,
+    // Start-up and shutdown: the allocator's heap, the road and river networks (sharing the curve
+    // heap), the road graph and road curves of node.stgn, the army indexes, the battlefields and
+    // the environment file. False when node.stgn cannot be read (missing,
     // wrong magic or version) or the army tree, the battlefields or the environment fail.
     [[nodiscard]] bool LoadStaticData();
     void ReleaseStaticData();

@@ -43,15 +43,15 @@ bool CStage::LoadStaticData() {
     desc.halfGrid = cellGrid.data();
     desc.halfGridX = kHalfGridX;
     desc.halfGridZ = kHalfGridZ;
-    // The road and river networks take their capacities (10000, 5000 and 5000, 5000) with their
-    // own classes.
+    (void)roadData.Init(&desc, CRoadData::kGroupCapacity, CRoadData::kCurveCapacity);
+    (void)riverData.Init(&desc, CRiverData::kGroupCapacity, CRiverData::kCurveCapacity);
 
     const std::uint32_t size = GetArchiveEntrySize(kStageNodeEntry);
     if (size == 0) return false;
     void* bytes = LoadArchiveEntry(kStageNodeEntry, nullptr, 0, 0);
     if (bytes == nullptr) return false;
     // Only the file's header decides; its sections' results do not.
-    const bool opened = ReadStageNodeFile(static_cast<const std::uint8_t*>(bytes), size);
+    const bool opened = ReadStageNodeFile(static_cast<const std::uint8_t*>(bytes), size, nullptr, &roadData);
     GameHeapFree(bytes);
     if (!opened) return false;
 
@@ -149,8 +149,12 @@ bool CStage::ReadRivers(const std::uint8_t* data, std::uint32_t size) {
 }
 
 bool CStage::ReadRiverSections(CArchive& archive) {
-    // The river network keeps the curves with its own class; the renderer rebuilds from them.
-    return SkipCurveNetwork(archive);
+    // Start-up sizes the network; a stage whose static data was never read sizes it here.
+    if (!riverData.IsInitialised()) {
+        (void)riverData.Init(&desc, CRiverData::kGroupCapacity, CRiverData::kCurveCapacity);
+    }
+    // The river renderer rebuilds from the network with its own class.
+    return riverData.Load(archive);
 }
 
 // ---- the battle stages

@@ -1,5 +1,5 @@
 // Stand-in until the map stage's scenery parts are built (resources, pattern map and outside area,
-// road and river networks with their renderers, grass, sky, clouds, lens flare, stage effect, stage
+// road and river renderers, grass, sky, clouds, lens flare, stage effect, stage
 // sound, city view): each is the least the stage's set-up, release and frame ask of it.
 #pragma once
 
@@ -19,19 +19,9 @@ public:
     CPatternMap() : CStagePartStandIn("CPatternMap") {}
 };
 
-class CRoadData : public CStagePartStandIn {
-public:
-    CRoadData() : CStagePartStandIn("CRoadData") {}
-};
-
 class CRoadRender : public CStagePartStandIn {
 public:
     CRoadRender() : CStagePartStandIn("CRoadRender") {}
-};
-
-class CRiverData : public CStagePartStandIn {
-public:
-    CRiverData() : CStagePartStandIn("CRiverData") {}
 };
 
 class CRiverRender : public CStagePartStandIn {
