@@ -18,35 +18,18 @@ struct RouteRange {
     std::uint16_t last;
 };
 
-void Put16(std::string& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-// The file's bytes, its empty road curves and route ranges replaced by these.
-std::string WithRoads(const databuild::NodeFile& file, const std::string& bytes, const databuild::CurveNetwork& curves,
-                      const std::vector<RouteRange>& ranges) {
-    const std::size_t tail = 4 + file.routes.size() * 19 + 4 + file.nodeCity.size() * 6;
-    const std::size_t at = bytes.size() - tail - 12;
-    std::string section = databuild::CurveNetworkImage(curves);
-    const auto count = static_cast<std::uint32_t>(ranges.size());
-    Put16(section, static_cast<std::uint16_t>(count & 0xFFFF));
-    Put16(section, static_cast<std::uint16_t>(count >> 16));
-    for (const RouteRange& r : ranges) {
-        Put16(section, r.group);
-        Put16(section, r.first);
-        Put16(section, r.last);
-    }
-    return bytes.substr(0, at) + section + bytes.substr(at + 12);
-}
-
 bool Add(zorel::fuzz::SeedSink& sink, const std::string& label, const std::string& source,
          const databuild::CurveNetwork* curves = nullptr, const std::vector<RouteRange>& ranges = {}) {
     databuild::NodeFile file;
     std::string error;
     if (!databuild::ParseNodeSource(source, &file, &error)) return false;
-    std::string bytes = databuild::NodeFileImage(file);
-    if (curves != nullptr) bytes = WithRoads(file, bytes, *curves, ranges);
+    // In place of the curves the writer lays along the roads.
+    if (curves != nullptr) {
+        file.curves = *curves;
+        file.routeRanges.clear();
+        for (const RouteRange& r : ranges) file.routeRanges.push_back({r.group, r.first, r.last});
+    }
+    const std::string bytes = databuild::NodeFileImage(file);
     sink.Add(label, bytes.data(), bytes.size());
     return true;
 }

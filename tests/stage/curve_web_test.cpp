@@ -62,19 +62,16 @@ std::string RoadSectionBytes(const CurveNetwork& network, const std::vector<SRou
     return w.Str();
 }
 
-// The node file of a source with its road section (an empty network and no route ranges as the
-// writer gives it) replaced by this network and these route ranges; the route table stays.
+// The node file of a source with this network and these route ranges in place of the road curves
+// the writer lays along the source's roads; the route table stays.
 std::string NodeFileWithRoads(const std::string& source, const CurveNetwork& network, const std::vector<SRouteRange>& ranges) {
     databuild::NodeFile file;
     std::string error;
     EXPECT_TRUE(databuild::ParseNodeSource(source, &file, &error)) << error;
-    const std::string bytes = databuild::NodeFileImage(file);
-    const std::size_t tail = 4 + file.routes.size() * CRouteData::kRecordSize + 4 + file.nodeCity.size() * 6;
-    const std::size_t at = bytes.size() - tail - 12;
-    ByteWriter w;
-    w.Bytes(databuild::CurveNetworkImage(network)).U32(static_cast<std::uint32_t>(ranges.size()));
-    for (const SRouteRange& r : ranges) w.U16(r.group).U16(r.first).U16(r.last);
-    return bytes.substr(0, at) + w.Str() + bytes.substr(at + 12);
+    file.curves = network;
+    file.routeRanges.clear();
+    for (const SRouteRange& r : ranges) file.routeRanges.push_back({r.group, r.first, r.last});
+    return databuild::NodeFileImage(file);
 }
 
 constexpr const char* kTwoRoads = "target 0 1000 1000\ntarget 1 9000 1000\ntarget 2 9000 9000\npoint a 5000 1000\n"

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/archive.h"
+#include "march/route.h"
+#include "stage/scenery/curve_web.h"
+#include "stage/terrain/stage_desc.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/ground_source.h"
@@ -125,6 +129,7 @@ struct ReadNodeFile {
     std::vector<Link> links;
     std::size_t curvesAt = 0;
     std::size_t curvesEnd = 0;
+    std::size_t nodeCityAt = 0;
     bool whole = false;  // read to its last byte, no further
 };
 
@@ -161,6 +166,7 @@ ReadNodeFile ReadNodes(const std::string& bytes) {
         in.Skip(7);
         f.links.push_back(l);
     }
+    f.nodeCityAt = in.At();
     const std::uint32_t pairs = in.U(4);
     in.Skip(static_cast<std::size_t>(pairs) * 6);
     f.whole = !in.Past() && in.At() == bytes.size();
@@ -482,6 +488,58 @@ TEST_F(DemoCurvesTest, TheRiversRunInTheirBedsBetweenTheCities) {
             }
         }
     }
+}
+
+// The stage's own networks read the demo's files whole, and write the same bytes back.
+TEST_F(DemoCurvesTest, TheStagesNetworksReadTheDemoFilesAndWriteThemBack) {
+    const ReadNodeFile f = ReadNodes(*nodes_);
+    const CStageDesc land;
+    struct Case {
+        const char* what;
+        const std::string& file;
+        std::size_t from, to;  // the section's bytes
+        bool road;
+    } cases[] = {{"roads", *nodes_, f.curvesAt, f.nodeCityAt, true}, {"rivers", *rivers_, 8, rivers_->size(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRoadData roads;
+        CRiverData rivers;
+        CCurveWeb& network = c.road ? static_cast<CCurveWeb&>(roads) : rivers;
+        ASSERT_TRUE(c.road ? roads.Init(&land, CRoadData::kGroupCapacity, CRoadData::kCurveCapacity)
+                           : rivers.Init(&land, CRiverData::kGroupCapacity, CRiverData::kCurveCapacity));
+        CArchive in;
+        ASSERT_TRUE(in.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(c.to - c.from), c.file.data() + c.from));
+        ASSERT_TRUE(c.road ? roads.Load(in) : rivers.Load(in));
+        EXPECT_FALSE(in.Failed());
+        EXPECT_EQ(in.Remaining(), 0u);
+        const Network expected = c.road ? f.roads : Rivers();
+        std::size_t groups = 0;
+        while (groups < network.groups.size() && network.groups[groups].pointCount != 0) ++groups;
+        ASSERT_EQ(groups, expected.groups.size());
+        for (std::size_t g = 0; g < groups; ++g) {
+            ASSERT_EQ(network.groups[g].pointCount, expected.groups[g].points.size());
+            EXPECT_EQ(network.groups[g].groupValue, expected.groups[g].value);
+            EXPECT_EQ(network.groups[g].points[0].x, expected.groups[g].points[0].x);
+        }
+        if (c.road) {
+            EXPECT_EQ(roads.firstEmptyGroup, groups);
+            ASSERT_EQ(roads.routeRanges.size(), f.ranges.size());
+            for (std::size_t r = 0; r < f.ranges.size(); ++r) {
+                EXPECT_EQ(roads.routeRanges[r].group, f.ranges[r].group);
+                EXPECT_EQ(roads.routeRanges[r].last, f.ranges[r].last);
+            }
+        }
+        // The curve section written back (nothing to compact) is the file's own.
+        const std::size_t curveBytes = (c.road ? f.curvesEnd : c.to) - c.from;
+        std::string written(c.to - c.from + 64, '\0');
+        CArchive out;
+        ASSERT_TRUE(out.Open(ArchiveMode::Write, static_cast<std::uint32_t>(written.size()), written.data()));
+        ASSERT_TRUE(network.CCurveWeb::Load(out));
+        EXPECT_EQ(out.Position(), curveBytes);
+        EXPECT_EQ(written.substr(0, curveBytes), c.file.substr(c.from, curveBytes));
+        network.Release();
+    }
+    GetRouteAll().Reset();
 }
 
 }  // namespace
