@@ -12,8 +12,6 @@ void EnsureMinimumThirdCount(CButai* unit);
 // The best first ability (1-100) among the leaders of the force's armies in battle at the place;
 // 0 for none, 1 without a place.
 [[nodiscard]] int GetBattlingLeaderAbility(int forceId, const CPlaceFunc* place);
-// The army (below 1000) marches on the city (0-59): the city's place becomes its marked target.
-void SetGunzeiTargetCity(int armyId, int city);
 
 // Marks each force of the list whose reinforcement arrangement is running, not yet told, and
 // aimed (its partner hostile to a force of the other list) from a city next to the battle's
