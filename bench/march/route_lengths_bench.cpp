@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kQueries = 10000;
 // The most route queries of one game hour in a driver run of 120 days on the demo game (key
-// 15470): 165, every one of them from the computer forces' walk (hour 5 of every sixth day); an
-// hour of that run asks 1.4 on the mean.
+// 15470): 165, every one of them a day query without bound from the computer forces' walk, and
+// every one found (hour 5 of every sixth day); an hour of that run asks 1.4 on the mean.
 constexpr int kBusiestHourQueries = 165;
 constexpr double kFrameBudgetSeconds = 0.002;
 
