@@ -105,7 +105,7 @@ void UnregisterGunzeiFromPlay(CGunzeiFunc* army) {
 void LeaveGunzeiRoadLink(CGunzeiFunc* army) {
     if (army == nullptr || !army->IsActive() || army->route == nullptr) return;
     const int r = GetRouteIndex(army->route);
-    if (CGunzeiMapIndex* index = Index(); index != nullptr && r >= 0) (void)index->LinkLists().RemoveValue(static_cast<std::uint32_t>(r), army);
+    if (CGunzeiMapIndex* index = Index(); index != nullptr && r >= 0) index->RemoveFromLink(army, static_cast<std::uint32_t>(r));
 }
 
 void SetGunzeiRoadLink(CGunzeiFunc* army, CRouteData* link) {
@@ -134,7 +134,7 @@ void ClearGunzeiHalt(CGunzeiFunc* army) {
     if (army->haltNode != nullptr) {
         const std::uint32_t node = army->haltNode->id;
         if (CGunzeiMapIndex* index = Index()) {
-            (void)index->HaltLists().RemoveValue(node, army);
+            index->RemoveFromNode(army, node);
             index->AssignHaltSlots(node);
         }
     }
@@ -266,7 +266,7 @@ void SetUpMarchOnStage() {
     graph.PrepareGraph();
     graph.LinkRoutes();
     if (CGunzeiMapIndex* index = Index()) {
-        FindNearestPlaceOfRoutes(&index->NearestPlaceOfRoutes());
+        FindNearestPlaceOfRoutes(index->NearestPlaceOfRoutes());
         index->RegisterOnLinks();
         index->RegisterHalted();
         for (std::uint32_t n = 0; n < CGunzeiMapIndex::kNodeCount; ++n) index->NearLists().Empty(n);

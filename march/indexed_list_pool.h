@@ -121,13 +121,21 @@ public:
         return true;
     }
     bool AddTail(std::uint32_t list, const T& value) {
-        const std::int32_t node = TakeNode(list, value);
+        const std::int32_t node = AppendLink(list);
         if (node == kNone) return false;
+        nodes_[node].value = value;
+        return true;
+    }
+    // Takes the first free node (its value cleared) to the tail of the list; the node, or -1 when
+    // the list id is out of range or no node is free.
+    std::int32_t AppendLink(std::uint32_t list) {
+        const std::int32_t node = TakeNode(list, T{});
+        if (node == kNone) return kNone;
         ListHead& l = lists_[list];
         nodes_[node].prev = l.tail;
         if (l.tail != kNone) nodes_[l.tail].next = node; else l.head = node;
         l.tail = node;
-        return true;
+        return node;
     }
     // Inserts directly after a node of the list (at the head for none).
     bool InsertAfter(std::uint32_t list, std::int32_t after, const T& value) {
@@ -166,6 +174,18 @@ public:
     void Empty(std::uint32_t list) {
         if (list >= listCount_) return;
         while (lists_[list].head != kNone) Remove(list, lists_[list].head);
+    }
+    // Empties every list at once, list by list in id order, each list's nodes put whole in
+    // front of the free chain; the list ids stay with whoever holds them.
+    void ClearAll() {
+        for (std::uint32_t i = 0; i < listCount_; ++i) {
+            ListHead& l = lists_[i];
+            if (l.head == kNone) continue;
+            nodes_[l.tail].next = freeNode_;
+            freeNode_ = l.head;
+            total_ -= l.count;
+            l = ListHead();
+        }
     }
 
     [[nodiscard]] std::int32_t Head(std::uint32_t list) const { return list < listCount_ ? lists_[list].head : kNone; }

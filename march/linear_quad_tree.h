@@ -377,6 +377,10 @@ class CGeneralLinerQuadTree {
 public:
     using CInnerTree = CLinearQuadTree<T>;
 
+    // Without cells, entries or results: every query answers none until SetUp.
+    CGeneralLinerQuadTree() = default;
+    virtual ~CGeneralLinerQuadTree() = default;
+
     // The rectangle, the entry pool and the result pool; false at the first failed allocation.
     [[nodiscard]] bool SetUp(float minX, float minZ, float maxX, float maxZ, std::uint32_t entries,
                              std::uint32_t results, vhgl::IMemoryAllocator* allocator) {

@@ -69,10 +69,10 @@ void ForEachCandidate(const CGunzeiFunc* army, std::int32_t x, std::int32_t z, b
 
 bool CGunzeiMapIndex::Init(vhgl::IMemoryAllocator* allocator) {
     Release();
-    if (!links_.SetUp(1000, kRouteCount, allocator)) return false;
-    nearestPlaces_.assign(kRouteCount, nullptr);
-    if (!halts_.SetUp(500, kNodeCount, allocator) || !near_.SetUp(1000, kNodeCount, allocator) ||
-        !cities_.SetUp(700, kCityCount, allocator)) {
+    if (!links_.SetUp(kLinkEntries, kRouteCount, allocator) || !nearestPlaces_.Make(kRouteCount, allocator) ||
+        !halts_.SetUp(kHaltEntries, kNodeCount, allocator) || !near_.SetUp(kNearEntries, kNodeCount, allocator) ||
+        !cities_.SetUp(kCityEntries, kCityCount, allocator) || !spareA_.Make(kSpareWords, allocator) ||
+        !spareB_.Make(kSpareWords, allocator)) {
         return false;
     }
     registrations_.assign(CGunzeiFunc::kCount, {});
@@ -80,12 +80,26 @@ bool CGunzeiMapIndex::Init(vhgl::IMemoryAllocator* allocator) {
 }
 
 void CGunzeiMapIndex::Release() {
+    spareB_.Free();
+    spareA_.Free();
     cities_.Release();
     near_.Release();
     halts_.Release();
-    nearestPlaces_.clear();
+    nearestPlaces_.Free();
     links_.Release();
     registrations_.clear();
+}
+
+void CGunzeiMapIndex::GetLinkBucket(std::int32_t* head, std::uint32_t route) const {
+    if (head != nullptr) *head = links_.Head(route);
+}
+
+void CGunzeiMapIndex::RemoveFromLink(CGunzeiFunc* army, std::uint32_t route) {
+    (void)links_.RemoveValue(route, army);
+}
+
+void CGunzeiMapIndex::RemoveFromNode(CGunzeiFunc* army, std::uint32_t node) {
+    (void)halts_.RemoveValue(node, army);
 }
 
 void CGunzeiMapIndex::RegisterOnLinks() {
@@ -319,9 +333,9 @@ CNode* FindNearGunzeiCity(const CGunzeiFunc* army, std::int32_t x, std::int32_t 
     return found;
 }
 
-void FindNearestPlaceOfRoutes(std::vector<CPlaceFunc*>* slots) {
+void FindNearestPlaceOfRoutes(std::span<CPlaceFunc*> slots) {
     CRouteAll& routes = GetRouteAll();
-    for (std::uint32_t r = 0; r < CRouteAll::kCount && r < slots->size(); ++r) {
+    for (std::uint32_t r = 0; r < CRouteAll::kCount && r < slots.size(); ++r) {
         const CRouteData* route = routes.At(r);
         CPlaceFunc* best = nullptr;
         std::int64_t bestDistance = 0;
@@ -339,6 +353,6 @@ void FindNearestPlaceOfRoutes(std::vector<CPlaceFunc*>* slots) {
                 bestDistance = d;
             }
         }
-        (*slots)[r] = best;
+        slots[r] = best;
     }
 }

@@ -384,6 +384,19 @@ CNode* GetLinkNodeB(const CRouteData* route) { return route != nullptr ? GetNode
 
 std::uint32_t GetNodeElementIndex(const CNode* node) { return GetNodeManager().GetElementIndex(node); }
 
+std::uint32_t NodeIndex(const CNodeManager& graph, const CNode* node) { return graph.GetElementIndex(node); }
+
+std::int32_t NodeLinksBegin(const CNode* node) {
+    CNodeManager& graph = GetNodeManager();
+    // Without lists Head answers none for every index.
+    return graph.ArmiesPerElement().Head(NodeIndex(graph, node));
+}
+
+std::int32_t NodeLinksEnd(const CNode* /*node*/) {
+    (void)GetNodeManager();
+    return CIndexedListPool<CGunzeiFunc*>::kNone;
+}
+
 CNode* GetNodeByElementIndex(std::uint32_t index) {
     CNodeManager& graph = GetNodeManager();
     CNode* node = graph.GetElement(index);

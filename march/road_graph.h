@@ -246,6 +246,15 @@ private:
 [[nodiscard]] CNode* GetLinkNodeB(const CRouteData* route);
 // The element index of a node; 0 for null.
 [[nodiscard]] std::uint32_t GetNodeElementIndex(const CNode* node);
+// The index of a node in the graph: its place among the target nodes, else its place among the
+// road points after every target node (its element index); 0 for null.
+[[nodiscard]] std::uint32_t NodeIndex(const CNodeManager& graph, const CNode* node);
+// The list of armies standing on each node (ArmiesPerElement), walked from NodeLinksBegin while
+// the link is not NodeLinksEnd, following the store's Next: the first link of the node's list,
+// or none (-1) when the graph has no lists or the node's index is not below their count. Both
+// build the graph (empty) on first use.
+[[nodiscard]] std::int32_t NodeLinksBegin(const CNode* node);
+[[nodiscard]] std::int32_t NodeLinksEnd(const CNode* node);
 // The node at an element index; an index not below the element count gives element 0 (null
 // while no graph is loaded).
 [[nodiscard]] CNode* GetNodeByElementIndex(std::uint32_t index);

@@ -34,3 +34,7 @@ bool TransferTargetRefList(CArchive& archive, TargetRefList& list) {
     }
     return true;
 }
+
+void RemoveTargetRefs(TargetRefList& list, STargetRef ref) {
+    list.remove_if([&](const STargetRef& entry) { return entry.Kind() == ref.Kind() && entry.Equals(ref); });
+}

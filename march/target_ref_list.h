@@ -14,3 +14,6 @@ using TargetRefList = std::list<STargetRef>;
 // the bytes left can hold, or a reference that fails, fails the archive and leaves the list
 // empty. True when the archive has not failed.
 [[nodiscard]] bool TransferTargetRefList(CArchive& archive, TargetRefList& list);
+// Takes every reference equal to ref (the same kind naming the same thing) off the list, keeping
+// the others in order. Ref is a copy, so it may be an element of the list itself.
+void RemoveTargetRefs(TargetRefList& list, STargetRef ref);
