@@ -77,19 +77,24 @@ bool NodeRoute(int nodeA, int nodeB, CNodePath* path) {
     return FindNodePath(path, from, to, false, 0, nullptr, false, true) >= 0;
 }
 
-bool IsArmyAtElement(const CGunzeiFunc* army, const CNode* node) {
-    CNodeManager& graph = GetNodeManager();
-    bool found = false;
-    graph.ArmiesPerElement().ForEach(graph.GetElementIndex(node), [&](const CGunzeiFunc* a) { found = found || a == army; });
-    return found;
+// The army is on the node's list of the armies standing there.
+bool IsArmyAtNode(const CGunzeiFunc* army, const CNode* node) {
+    const ArmyListSet& armies = GetNodeManager().ArmiesPerElement();
+    for (std::int32_t n = NodeLinksBegin(node); n != NodeLinksEnd(node); n = armies.Next(n))
+        if (armies.Value(n) == army) return true;
+    return false;
 }
 
+// The army is on the list of the armies on the road link.
 bool IsArmyOnLink(const CGunzeiFunc* army, const CRouteData* link) {
     const int route = GetRouteIndex(link);
-    if (route < 0 || !GetGunzeiMapIndex().IsSetUp()) return false;
-    bool found = false;
-    GetGunzeiMapIndex().LinkLists().ForEach(static_cast<std::uint32_t>(route), [&](const CGunzeiFunc* a) { found = found || a == army; });
-    return found;
+    if (route < 0) return false;
+    CGunzeiMapIndex& index = GetGunzeiMapIndex();
+    std::int32_t n = ArmyListSet::kNone;
+    index.GetLinkBucket(&n, static_cast<std::uint32_t>(route));
+    for (; n != ArmyListSet::kNone; n = index.LinkLists().Next(n))
+        if (index.LinkLists().Value(n) == army) return true;
+    return false;
 }
 
 }  // namespace
@@ -212,7 +217,7 @@ bool IsArmyOnRoadsFromCity(int cityId, int armyId) {
     const CNode* start = GetNode(static_cast<std::uint32_t>(cityId));
     if (army == nullptr || !army->IsActive() || start == nullptr || !start->IsTargetNode()) return false;
     const auto* city = static_cast<const CTargetNode*>(start);
-    if (IsArmyAtElement(army, city)) return true;
+    if (IsArmyAtNode(army, city)) return true;
     // Depth first from the far ends of the city's roads, each node with the one it was reached
     // from; a node once searched is not searched again (the roads may close rings).
     std::vector<std::pair<const CTargetNode*, const CTargetNode*>> open;
@@ -228,7 +233,7 @@ bool IsArmyOnRoadsFromCity(int cityId, int armyId) {
     while (!open.empty()) {
         const auto [node, cameFrom] = open.back();
         open.pop_back();
-        if (IsArmyAtElement(army, node)) return true;
+        if (IsArmyAtNode(army, node)) return true;
         for (unsigned i = 0; i < CTargetNode::kMaxNeighbours; ++i) {
             const CTargetNode* next = node->GetNextTarget(i);
             if (next == nullptr || next == cameFrom) continue;
@@ -236,7 +241,7 @@ bool IsArmyOnRoadsFromCity(int cityId, int armyId) {
             if (std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
             seen.push_back(next);
             if (next->IsCityNode()) {
-                if (IsArmyAtElement(army, next)) return true;
+                if (IsArmyAtNode(army, next)) return true;
                 continue;
             }
             open.emplace_back(next, node);
