@@ -162,10 +162,18 @@ int CountOwnNeighbourCities(const CCity& city, int forceId) {
 }
 
 double GetMeanSourceRouteDays(const CCity& city, const std::vector<CCity*>& cities) {
+    // A source without a road to the city takes no part: its 0 days would make the city look the
+    // nearest of all. A city that none of the sources can reach comes after every other.
+    constexpr double kUnreachable = 1e9;
     std::vector<int> days;
-    for (const CCity* c : cities)
-        if (c != nullptr) days.push_back(GetRouteLengthBetweenCities(ReadCityId(c->id), ReadCityId(city.id)));
-    if (days.empty()) return 0;
+    bool any = false;
+    for (const CCity* c : cities) {
+        if (c == nullptr) continue;
+        any = true;
+        const int d = GetRouteLengthBetweenCities(ReadCityId(c->id), ReadCityId(city.id));
+        if (IsRouteFound()) days.push_back(d);
+    }
+    if (days.empty()) return any ? kUnreachable : 0;
     std::sort(days.begin(), days.end());
     const std::size_t n = std::min<std::size_t>(5, days.size());
     double sum = 0;

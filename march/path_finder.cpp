@@ -295,7 +295,6 @@ void CNodePathFinder::SetOptions(std::uint32_t options, const CTargetFunc* army,
     corridor_.clear();
     force_ = army != nullptr && army->IsActive() ? army->GetForce() : nullptr;
     searchFlags_ = 0;
-    lastSpeed_ = 0;
 }
 
 // The open elements leave by the lowest cost, and of equal costs the first opened first: the
@@ -596,9 +595,6 @@ std::int32_t CNodePathFinder::SearchTargets(std::uint32_t a, std::uint32_t b, CN
     }
     if ((searchFlags_ & kPathTargetsOnly) != 0 && !(Element(a)->IsTargetNode() && Element(b)->IsTargetNode())) return -1;
     append = append && path->Count() > 0;
-    lastSpeed_ = callerSpeed_;
-    callerSpeed_ = 10000;
-    if (armyActive && !army_->IsPlace()) lastSpeed_ = static_cast<const CGunzeiFunc*>(army_)->speed;
     const std::int32_t same = SameRoadSearch(a, b, path, append);
     return same >= 0 ? same : Search(a, b, path, append);
 }
@@ -930,7 +926,10 @@ std::int32_t RouteLengthToDays(std::int32_t length, std::int32_t step) {
     return static_cast<std::int32_t>((length + day - 1) / day);
 }
 
-std::int32_t GetRouteDays(CNodePath* path, const STargetRef& from, const TargetRefList& targets, const SRouteOptions& options) {
+namespace {
+
+// The search of GetRouteDays and FindNodePath: the route length in map units, -1 for none.
+std::int32_t SearchRoute(CNodePath* path, const STargetRef& from, const TargetRefList& targets, const SRouteOptions& options) {
     const bool mapTarget = from.Kind() == TargetKind::Army || from.Kind() == TargetKind::Place;
     const CTargetFunc* army = mapTarget ? from.GetMapTarget() : nullptr;
     if (army != nullptr && army->IsActive() && army->GetForce() != nullptr && army->GetForce()->IsValid()) {
@@ -948,21 +947,51 @@ std::int32_t GetRouteDays(CNodePath* path, const STargetRef& from, const TargetR
     CNodePathFinder& finder = ConstructNodePathFinder();
     finder.SetOptions(flags, army, options.blocked, options.callerValue);
     CNodePath scratch;
-    const std::int32_t length = finder.FindPathVia(from.GetNode(), targets, path != nullptr ? path : &scratch);
+    return finder.FindPathVia(from.GetNode(), targets, path != nullptr ? path : &scratch);
+}
+
+// Days of a route length from the reference at the rate and speed FindNodePath names.
+std::int32_t RouteDaysFrom(std::int32_t length, const STargetRef& from, bool fastRate, std::int32_t callerSpeed) {
     if (length < 0) return -1;
     std::int32_t step = 0;
     if (from.Kind() == TargetKind::Army && from.GetArmy() != nullptr) {
         const CGunzeiFunc* g = from.GetArmy();
         step = (g->IsTravellingParty() ? 280 : 200) * g->speed / 10000;
     } else {
-        step = (options.travellingParty ? 280 : 200) * finder.LastSpeed() / 10000;
+        step = (fastRate ? 280 : 200) * callerSpeed / 10000;
     }
     return RouteLengthToDays(length, step);
 }
 
-std::int32_t GetRouteDaysTo(CNodePath* path, const STargetRef& from, const STargetRef& to, const SRouteOptions& options) {
+}  // namespace
+
+std::int32_t GetRouteDays(CNodePath* path, const STargetRef& from, const TargetRefList& targets, const SRouteOptions& options) {
+    const std::int32_t speed = ConstructNodePathFinder().TakeCallerSpeed();
+    return RouteDaysFrom(SearchRoute(path, from, targets, options), from, options.travellingParty, speed);
+}
+
+std::int32_t FindNodePath(CNodePath* path, const STargetRef& from, const STargetRef& to, bool avoidArmies, int placeMode,
+                          const TargetRefList* avoid, bool fastRate, bool keepTargets, std::int64_t bound) {
+    const std::int32_t speed = ConstructNodePathFinder().TakeCallerSpeed();
+    SRouteOptions options;
+    options.avoidArmies = avoidArmies;
+    options.placeMode = placeMode;
+    options.blocked = avoid;
+    options.expand = !keepTargets;
+    CNodePath scratch;
+    CNodePath* into = path != nullptr ? path : &scratch;
     const TargetRefList targets{to};
-    return GetRouteDays(path, from, targets, options);
+    const std::int32_t length = SearchRoute(into, from, targets, options);
+    if (length < 0 || (bound >= 0 && length > bound)) {
+        into->Release();
+        return -1;
+    }
+    return RouteDaysFrom(length, from, fastRate, speed);
+}
+
+std::int32_t GetRouteDaysTo(CNodePath* path, const STargetRef& from, const STargetRef& to, const SRouteOptions& options) {
+    return FindNodePath(path, from, to, options.avoidArmies, options.placeMode, options.blocked, options.travellingParty,
+                        !options.expand);
 }
 
 bool IsWithinTargetSteps(const CNode* from, const CNode* to, std::uint32_t n, const CTargetFunc* army) {

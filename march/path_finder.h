@@ -71,10 +71,15 @@ public:
     // The route from the element that visits the targets' nodes in list order.
     std::int32_t FindPathVia(const CNode* from, const TargetRefList& targets, CNodePath* path);
 
-    // The march speed of the last search (ten-thousandths) and the speed the next search takes.
-    [[nodiscard]] std::int32_t LastSpeed() const { return lastSpeed_; }
+    // The speed setting (ten-thousandths, 10000 normal): the next route request's speed. Taking
+    // it gives it to that request and sets it back to normal, whether or not a search follows.
     void SetCallerSpeed(std::int32_t speed) { callerSpeed_ = speed; }
     [[nodiscard]] std::int32_t CallerSpeed() const { return callerSpeed_; }
+    [[nodiscard]] std::int32_t TakeCallerSpeed() {
+        const std::int32_t speed = callerSpeed_;
+        callerSpeed_ = 10000;
+        return speed;
+    }
     [[nodiscard]] std::uint32_t RecordFlags(const CNode* node) const;
 
     // An element on the open heap: its cost when it was opened (high half) and its opening number.
@@ -155,7 +160,6 @@ private:
     CityList corridor_;
     bool useCorridor_ = false;
     std::uint32_t searchFlags_ = 0;
-    std::int32_t lastSpeed_ = 0;
     std::int32_t callerSpeed_ = 10000;
 };
 
@@ -220,9 +224,26 @@ void ListPathTargetNodes(const CNodePath& path, std::vector<CNode*>* list);
 void ListCorridorCities(CityList* list, const STargetRef& a, const STargetRef& b);
 [[nodiscard]] std::int32_t GetCityHops(const CCity* a, const CCity* b);
 
+// A day's march in map units at the normal rate (24 hours at 200 units an hour) and its square,
+// for the straight-distance tests of the route queries.
+inline constexpr std::int64_t kMarchDayLength = 4800;
+inline constexpr std::int64_t kMarchDayLengthSquared = kMarchDayLength * kMarchDayLength;
+
+// The road-graph search between two targets (an army's target node is the node it walks to
+// next). Fills the path (emptied when nothing is found) and gives the march in whole days,
+// rounded up: the route's length over 24 hours at 200 units an hour, 280 at the fast rate, times
+// the speed over 10000. The fast rate and the speed are the army's own for an army start, else
+// the fast-rate flag and the finder's speed setting (taken by this search). avoidArmies keeps off
+// the links and nodes held by hostile armies and placeMode off hostile places (0 none, 1 cities
+// and gates, 2 cities), both for army and place starts; the avoid list's nodes are never
+// entered; keepTargets leaves the route as its target nodes (else every road point is in it).
+// -1 when there is no route, or none of at most bound map units (-1 for no bound).
+std::int32_t FindNodePath(CNodePath* path, const STargetRef& from, const STargetRef& to, bool avoidArmies, int placeMode,
+                          const TargetRefList* avoid, bool fastRate, bool keepTargets, std::int64_t bound = -1);
+
 // The march time in whole days (rounded up) along the route from the reference through the
-// targets in order; -1 when there is none. Hostile-place mode 0 none, 1 cities and gates, 2
-// cities.
+// targets in order, as FindNodePath counts it; -1 when there is none. Hostile-place mode 0 none,
+// 1 cities and gates, 2 cities.
 struct SRouteOptions {
     bool avoidArmies = false;
     int placeMode = 0;
@@ -233,6 +254,7 @@ struct SRouteOptions {
 };
 std::int32_t GetRouteDays(CNodePath* path, const STargetRef& from, const TargetRefList& targets,
                           const SRouteOptions& options = {});
+// FindNodePath with the options, unbounded.
 std::int32_t GetRouteDaysTo(CNodePath* path, const STargetRef& from, const STargetRef& to,
                             const SRouteOptions& options = {});
 // Days from a route length and an hourly step (at least 1).

@@ -48,7 +48,7 @@
 #include "setup/hero_story.h"
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
-#include "stage/routes/battle_helpers.h"
+#include "stage/routes/map_routes.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "turn/officer_action.h"
@@ -408,7 +408,7 @@ void FallOfPlace(CPlaceFunc* place, bool fromSiege) {
         const int party = FindPlayerGunzei(true);
         if (party >= 0 && GunzeiTargetPlace(game.gunzeis[static_cast<std::size_t>(party)]) == index &&
             ListForceCitiesById(GetPlayerForceId(), nullptr) >= 1) {
-            SetGunzeiTargetCity(party, GetPlayerCityId());
+            SetArmyTargetCity(party, GetPlayerCityId());
         }
     }
 

@@ -88,7 +88,7 @@ bool IsGunzeiBoundForCity(int armyId, int cityId) {
         if (goal != nullptr && IsPlaceInCityArea(city, goal->id)) return true;
     }
     if (!IsGunzeiPlayerControlled(armyId, false, false)) return false;
-    if (IsGunzeiInCityArea(cityId, armyId)) return true;
+    if (IsArmyOnRoadsFromCity(cityId, armyId)) return true;
     const CBushou* leader = FindBushou(army->GetLeaderId());
     const int letterId = leader != nullptr ? leader->GetNinmujouId() : -1;
     if (letterId < 0 || letterId >= CNinmujou::kCount) return false;
@@ -105,7 +105,7 @@ bool ListGunzeiBoundForCity(std::vector<CGunzei*>* list, int cityId) {
         CGunzei* record = army->GetRecord();
         if (record == nullptr || record->mode != 0 || !AreTargetsHostile(army, place)) continue;
         const int id = ReadGunzeiId(record->id);
-        if (IsGunzeiBoundForCity(id, cityId) && IsGunzeiInCityArea(cityId, id)) list->push_back(record);
+        if (IsGunzeiBoundForCity(id, cityId) && IsArmyOnRoadsFromCity(cityId, id)) list->push_back(record);
     }
     return !list->empty();
 }

@@ -92,6 +92,10 @@ bool AreForceRecordsHostile(const CForce* a, const CForce* b, bool resultForBadI
     return AreForcesHostile(a != nullptr ? a->id : -1, b != nullptr ? b->id : -1, false, resultForBadId);
 }
 
+bool AreForcesHostileForCity(const CForce* force, const CForce* citySide, bool nearEndCounts) {
+    return AreForcesHostile(force != nullptr ? force->id : -1, citySide != nullptr ? citySide->id : -1, nearEndCounts, false);
+}
+
 bool IsForceBorderingForce(const CForce* force, int otherForceId) {
     if (force == nullptr || static_cast<unsigned>(otherForceId) >= CForce::kCount || otherForceId == force->id) return false;
     std::vector<CCity*> cities;

@@ -29,6 +29,9 @@ void SetForceBrokeFaithUntilDay(CForce& f, int day);
 // The same for records (null counts as id -1), without the near-end counting.
 [[nodiscard]] bool AreForceRecordsHostile(const CForce* a, const CForce* b, bool resultForBadId);
 
+// AreForcesHostile between a force and the force of a city's side (records; null counts as id -1).
+[[nodiscard]] bool AreForcesHostileForCity(const CForce* force, const CForce* citySide, bool nearEndCounts);
+
 // One of the force's cities has a neighbour city held by the other force.
 [[nodiscard]] bool IsForceBorderingForce(const CForce* force, int otherForceId);
 [[nodiscard]] bool IsForceBorderingForceById(int forceId, int otherForceId);

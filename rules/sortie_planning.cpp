@@ -31,6 +31,8 @@ namespace {
 constexpr int kTroopsPerUnitSlot = 3000;
 // A source beside a hostile city counts as this much farther.
 constexpr int kFrontDistancePenalty = 10;
+// The route days that a source without a road to the target counts as: beyond any real route.
+constexpr int kNoRouteDistance = 1000000;
 // The march plan under which an army the player commands counts as moving against a city.
 constexpr int kPlayerArmyAttackPlan = 1;
 
@@ -57,6 +59,9 @@ SSourceKey MakeSourceKey(const SAttackCandidate& c, const CCity* target) {
     k.isTarget = c.city == target;
     k.isNeighbour = IsInCityList(c.city, target);
     int length = GetRouteLengthBetweenCities(CityId(c.city), CityId(target));
+    // A source without a road to the target goes after every source with one, not before them
+    // as its 0 days would put it.
+    if (!IsRouteFound()) length = kNoRouteDistance;
     if (HasHostileNeighbourCity(c.city, true)) length += kFrontDistancePenalty;
     k.distance = length * 20 / 100;
     k.spare = GetCitySortieTroops(c.city, target, c.officerId, false, -1);

@@ -63,12 +63,6 @@ int GetBattlingLeaderAbility(int forceId, const CPlaceFunc* place) {
     return best;
 }
 
-void SetGunzeiTargetCity(int armyId, int city) {
-    if (armyId < 0 || armyId >= CGunzeiFunc::kCount || city < 0 || city >= 60) return;
-    CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
-    if (CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) army->SetTargetMarked(STargetRef::Place(place));
-}
-
 namespace {
 
 constexpr int kGaugeUnset = 255;

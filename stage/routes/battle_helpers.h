@@ -14,8 +14,6 @@ void EnsureMinimumThirdCount(CButai* unit);
 // whose battle aims at the city's node; at a gate, the armies whose battle aims at the gate. 0
 // when none fights there or the place is neither, 1 without a place.
 [[nodiscard]] int GetBattlingLeaderAbility(int forceId, const CPlaceFunc* place);
-// The army (below 1000) marches on the city (0-59): the city's place becomes its marked target.
-void SetGunzeiTargetCity(int armyId, int city);
 
 // Marks each force of the list whose reinforcement arrangement is running, not yet told, and
 // aimed (its partner hostile to a force of the other list) from a city within one step of the

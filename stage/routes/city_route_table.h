@@ -4,8 +4,9 @@
 // graph changes (a node file read or released). Main thread only.
 #pragma once
 
-// The days of the road route between the two cities (0-59) as a fresh search gives them: 0 when
-// there is none. Ids out of range are the caller's to refuse.
-[[nodiscard]] int GetKeptCityRouteDays(int cityA, int cityB, int (*search)(int, int));
+// The days of the road route between the two cities (0-59) as the search gives them (0 when there
+// is none), and in *found whether it found one. The search answers both for a pair it runs for.
+// Ids out of range are the caller's to refuse.
+[[nodiscard]] int GetKeptCityRouteDays(int cityA, int cityB, int (*search)(int, int, bool*), bool* found);
 // Forgets every kept pair.
 void ForgetCityRouteDays();

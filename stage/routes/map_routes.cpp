@@ -7,10 +7,13 @@
 #include "data/city.h"
 #include "data/force.h"
 #include "data/game.h"
+#include "march/gunzei_fields.h"
 #include "march/gunzei_func.h"
+#include "march/map_army_index.h"
 #include "march/node_path.h"
 #include "march/path_finder.h"
 #include "march/road_graph.h"
+#include "march/route.h"
 #include "march/target_func.h"
 #include "march/target_ref.h"
 #include "rules/city_values.h"
@@ -22,30 +25,11 @@ namespace {
 constexpr int kCityCount = 60;
 constexpr int kArmyCount = 1000;
 constexpr int kPlaceCount = 2500;
-// A day's march in map units, and the top of the march-speed byte.
-constexpr std::int64_t kDayMarch = 4800;
+// The top of the march-speed byte.
 constexpr int kSpeedByteMax = 250;
 
-// The map position of a place, an army or a graph node; false for other kinds.
-bool GridPosition(const STargetRef& ref, std::int64_t* x, std::int64_t* z) {
-    std::int32_t px = 0;
-    std::int32_t pz = 0;
-    if (ref.Kind() == TargetKind::Place || ref.Kind() == TargetKind::Army) {
-        const CTargetFunc* target = ref.GetMapTarget();
-        if (target == nullptr) return false;
-        target->GetPosition(&px, &pz);
-    } else if (ref.Kind() == TargetKind::GraphNode) {
-        const CNode* node = ref.GetNode();
-        if (node == nullptr) return false;
-        px = node->x;
-        pz = node->z;
-    } else {
-        return false;
-    }
-    *x = px;
-    *z = pz;
-    return true;
-}
+// Whether the last day query found a route.
+bool g_routeFound = false;
 
 void AddOnce(std::vector<const CNode*>* set, const CNode* node) {
     if (node != nullptr && std::find(set->begin(), set->end(), node) == set->end()) set->push_back(node);
@@ -61,24 +45,57 @@ STargetRef ArmyRef(int army) {
     return army >= 0 && army < kArmyCount ? STargetRef::Army(GetGunzeiFunc(static_cast<std::uint32_t>(army))) : STargetRef();
 }
 
-// The common frame: both references, a temporary path, the search, 0 for none.
-int Days(const STargetRef& from, const STargetRef& to, int speed) {
-    if (from.IsNone() || to.IsNone()) return 0;
-    SRouteOptions options;
-    if (speed == INT_MAX) {
-        options.travellingParty = true;
-    } else {
-        ConstructNodePathFinder().SetCallerSpeed(speed);
-    }
-    CNodePath path;
-    const int days = GetRouteDaysTo(&path, from, to, options);
+// The days of a search as the queries give them: 0 for none, with the found mark kept.
+int QueryDays(std::int32_t days) {
+    g_routeFound = days >= 0;
     return days < 0 ? 0 : days;
 }
 
+// The common frame: both references, a temporary path, the search, 0 for none. INT_MAX marches
+// at the fast rate and leaves the finder's speed setting alone; any other speed is set for this
+// search, which takes it.
+int Days(const STargetRef& from, const STargetRef& to, int speed) {
+    g_routeFound = false;
+    if (from.IsNone() || to.IsNone()) return 0;
+    const bool fast = speed == INT_MAX;
+    if (!fast) ConstructNodePathFinder().SetCallerSpeed(speed);
+    CNodePath path;
+    return QueryDays(FindNodePath(&path, from, to, false, 0, nullptr, fast, true));
+}
+
 int ArmyDays(int army, const STargetRef& to) {
+    g_routeFound = false;
     const STargetRef from = ArmyRef(army);
     if (from.IsNone() || !from.IsValid()) return 0;
     return Days(from, to, from.GetArmy()->speed);
+}
+
+// The route between two node ids as its target nodes into the path; false when there is none.
+bool NodeRoute(int nodeA, int nodeB, CNodePath* path) {
+    const STargetRef from = NodeRef(nodeA);
+    const STargetRef to = NodeRef(nodeB);
+    if (from.IsNone() || to.IsNone()) return false;
+    return FindNodePath(path, from, to, false, 0, nullptr, false, true) >= 0;
+}
+
+// The army is on the node's list of the armies standing there.
+bool IsArmyAtNode(const CGunzeiFunc* army, const CNode* node) {
+    const ArmyListSet& armies = GetNodeManager().ArmiesPerElement();
+    for (std::int32_t n = NodeLinksBegin(node); n != NodeLinksEnd(node); n = armies.Next(n))
+        if (armies.Value(n) == army) return true;
+    return false;
+}
+
+// The army is on the list of the armies on the road link.
+bool IsArmyOnLink(const CGunzeiFunc* army, const CRouteData* link) {
+    const int route = GetRouteIndex(link);
+    if (route < 0) return false;
+    CGunzeiMapIndex& index = GetGunzeiMapIndex();
+    std::int32_t n = ArmyListSet::kNone;
+    index.GetLinkBucket(&n, static_cast<std::uint32_t>(route));
+    for (; n != ArmyListSet::kNone; n = index.LinkLists().Next(n))
+        if (index.LinkLists().Value(n) == army) return true;
+    return false;
 }
 
 }  // namespace
@@ -86,8 +103,17 @@ int ArmyDays(int army, const STargetRef& to) {
 int GetRouteLengthBetweenNodes(int nodeA, int nodeB, int speed) { return Days(NodeRef(nodeA), NodeRef(nodeB), speed); }
 
 int GetRouteLengthBetweenCities(int cityA, int cityB) {
+    g_routeFound = false;
     if (cityA < 0 || cityA >= kCityCount || cityB < 0 || cityB >= kCityCount) return 0;
-    return GetKeptCityRouteDays(cityA, cityB, [](int a, int b) { return GetRouteLengthBetweenNodes(a, b, INT_MAX); });
+    const auto search = [](int a, int b, bool* found) {
+        const int days = GetRouteLengthBetweenNodes(a, b, INT_MAX);
+        *found = g_routeFound;
+        return days;
+    };
+    bool found = false;
+    const int days = GetKeptCityRouteDays(cityA, cityB, search, &found);
+    g_routeFound = found;
+    return days;
 }
 
 int GetCityDistanceClass(int cityA, int cityB) {
@@ -100,6 +126,7 @@ int GetCityDistanceClass(int cityA, int cityB) {
 }
 
 int GetRouteLengthFromCityToArmy(int cityId, int armyId, int speed) {
+    g_routeFound = false;
     if (cityId < 0 || cityId >= kCityCount) return 0;
     return Days(NodeRef(cityId), ArmyRef(armyId), speed);
 }
@@ -107,11 +134,59 @@ int GetRouteLengthFromCityToArmy(int cityId, int armyId, int speed) {
 int GetRouteLengthFromArmy(int armyId, int node) { return ArmyDays(armyId, NodeRef(node)); }
 
 int GetRouteLengthFromArmyToCity(int armyId, int cityId) {
+    g_routeFound = false;
     if (cityId < 0 || cityId >= kCityCount) return 0;
     return ArmyDays(armyId, NodeRef(cityId));
 }
 
 int GetRouteLengthBetweenArmies(int armyA, int armyB) { return ArmyDays(armyA, ArmyRef(armyB)); }
+
+int GetRouteLengthToArmyTarget(int armyId) {
+    g_routeFound = false;
+    const STargetRef from = ArmyRef(armyId);
+    if (from.IsNone() || !from.IsValid()) return 0;
+    const CGunzeiFunc* army = from.GetArmy();
+    if (!army->IsActive()) return 0;
+    const STargetRef target = army->GetCurrentStateTarget();
+    if (target.IsNone()) return 0;
+    if (target.Kind() == TargetKind::Army) {
+        const CGunzeiFunc* other = target.GetArmy();
+        constexpr std::uint32_t kOutOfPlay = gunzei_flag::kWipedOut | gunzei_flag::kMerged;
+        if (other == nullptr || !other->IsActive() || (other->flags & kOutOfPlay) != 0 || other->IsTravellingParty()) return 0;
+    }
+    // As the army searches its own routes: round hostile armies while it is marked or entering.
+    const bool party = army->IsTravellingParty();
+    const bool avoidArmies =
+        !party && ((army->flags & (gunzei_flag::kMarkedOrder | gunzei_flag::kEntering)) != 0 || army->placeToEnter != nullptr);
+    CNodePath path;
+    return QueryDays(FindNodePath(&path, from, target, avoidArmies, GunzeiRouteOption(*army->GetRecord()), nullptr, party, true));
+}
+
+bool IsRouteFound() { return g_routeFound; }
+
+int GetRoadDistanceBetweenNodes(int nodeA, int nodeB) {
+    CNodePath path;
+    return NodeRoute(nodeA, nodeB, &path) ? GetPathLength(path) : 0;
+}
+
+int CountCitiesOnRoute(int nodeA, int nodeB) {
+    CNodePath path;
+    if (!NodeRoute(nodeA, nodeB, &path)) return 0;
+    const CNode* start = GetNode(static_cast<std::uint32_t>(nodeA));
+    int count = 0;
+    for (std::uint32_t i = 0; i < path.Count(); ++i) {
+        const CNode* node = path.At(i);
+        if (node != nullptr && node != start && node->IsTargetNode() && node->id < kCityCount) ++count;
+    }
+    return count;
+}
+
+int GetNodeStraightDistance(int nodeA, int nodeB) {
+    const CNode* a = nodeA >= 0 && nodeA < kPlaceCount ? GetNode(static_cast<std::uint32_t>(nodeA)) : nullptr;
+    const CNode* b = nodeB >= 0 && nodeB < kPlaceCount ? GetNode(static_cast<std::uint32_t>(nodeB)) : nullptr;
+    if (a == nullptr || b == nullptr) return 0;
+    return static_cast<int>(std::min<std::int64_t>(StraightLength(*a, *b), INT_MAX));
+}
 
 int GetRouteLengthFromCityToPlace(int cityId, int place) {
     if (cityId < 0 || cityId >= kCityCount || place < 0 || place >= kPlaceCount) return 0;
@@ -145,70 +220,118 @@ int GetCityOfPlace(int place) {
     return city != nullptr && city->id < kCityCount ? city->id : -1;
 }
 
-bool IsGunzeiInCityArea(int cityId, int armyId) {
-    if (cityId < 0 || cityId >= kCityCount || armyId < 0) return false;
+bool IsArmyOnRoadsFromCity(int cityId, int armyId) {
+    if (cityId < 0 || cityId >= kCityCount || armyId < 0 || armyId >= kArmyCount) return false;
     const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
-    const CNode* city = GetNode(static_cast<std::uint32_t>(cityId));
-    if (army == nullptr || city == nullptr || !city->IsTargetNode()) return false;
-    const CNode* standing = army->GetCurrentNode();
-    // From the city's node along every road; a city or gate node stops the search (only an army
-    // standing there counts), any other node passes it on to its further roads.
-    std::vector<const CTargetNode*> open{static_cast<const CTargetNode*>(city)};
-    std::vector<const CNode*> seen{city};
+    const CNode* start = GetNode(static_cast<std::uint32_t>(cityId));
+    if (army == nullptr || !army->IsActive() || start == nullptr || !start->IsTargetNode()) return false;
+    const auto* city = static_cast<const CTargetNode*>(start);
+    if (IsArmyAtNode(army, city)) return true;
+    // Depth first from the far ends of the city's roads, each node with the one it was reached
+    // from; a node once searched is not searched again (the roads may close rings).
+    std::vector<std::pair<const CTargetNode*, const CTargetNode*>> open;
+    std::vector<const CTargetNode*> seen{city};
+    for (unsigned i = 0; i < CTargetNode::kMaxNeighbours; ++i) {
+        const CTargetNode* next = city->GetNextTarget(i);
+        if (next == nullptr) continue;
+        if (IsArmyOnLink(army, city->GetDirectionRoute(i))) return true;
+        if (next->IsCityNode() || std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
+        seen.push_back(next);
+        open.emplace_back(next, city);
+    }
     while (!open.empty()) {
-        const CTargetNode* node = open.back();
+        const auto [node, cameFrom] = open.back();
         open.pop_back();
-        if (standing == node) return true;
-        if (node != city && (node->IsCityNode() || node->IsGateNode())) continue;
+        if (IsArmyAtNode(army, node)) return true;
         for (unsigned i = 0; i < CTargetNode::kMaxNeighbours; ++i) {
             const CTargetNode* next = node->GetNextTarget(i);
-            if (next == nullptr) continue;
-            if (army->route != nullptr && army->route == node->GetDirectionRoute(i)) return true;
+            if (next == nullptr || next == cameFrom) continue;
+            if (IsArmyOnLink(army, node->GetDirectionRoute(i))) return true;
             if (std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
             seen.push_back(next);
-            open.push_back(next);
+            if (next->IsCityNode()) {
+                if (IsArmyAtNode(army, next)) return true;
+                continue;
+            }
+            open.emplace_back(next, node);
         }
     }
     return false;
 }
 
+bool IsArmyOnRoadOfCity(int cityId, int armyId) {
+    if (cityId < 0 || cityId >= kCityCount || armyId < 0 || armyId >= kArmyCount) return false;
+    const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
+    if (army == nullptr || !army->IsActive() || army->route == nullptr) return false;
+    const auto ofCity = [cityId](const CNode* end) {
+        const CCity* city = GetNodeCity(end);
+        return city != nullptr && city->id == cityId;
+    };
+    return ofCity(GetLinkNodeA(army->route)) || ofCity(GetLinkNodeB(army->route));
+}
+
+bool AreArmiesLinked(int armyA, int armyB) {
+    if (armyA < 0 || armyA >= kArmyCount || armyB < 0 || armyB >= kArmyCount) return false;
+    const CGunzeiFunc* a = GetGunzeiFunc(static_cast<std::uint32_t>(armyA));
+    const CGunzeiFunc* b = GetGunzeiFunc(static_cast<std::uint32_t>(armyB));
+    if (a == nullptr || b == nullptr) return false;
+    const auto in = [b](const ArmyContactList& list) { return std::find(list.begin(), list.end(), b) != list.end(); };
+    return in(a->hostileContacts) || in(a->friendlyContacts);
+}
+
+void SetArmyTargetCity(int armyId, int city) {
+    if (armyId < 0 || armyId >= kArmyCount || city < 0 || city >= kCityCount) return;
+    CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
+    CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city));
+    if (army == nullptr || place == nullptr) return;
+    if (army->IsTravellingParty()) {
+        army->SetTargetMarked(STargetRef::Place(place));
+    } else {
+        army->SetTarget(STargetRef::Place(place));
+    }
+}
+
+bool GetTargetGridPosition(const STargetRef& ref, std::int32_t* x, std::int32_t* z) {
+    std::int32_t px = 0;
+    std::int32_t pz = 0;
+    if (ref.Kind() == TargetKind::Place || ref.Kind() == TargetKind::Army) {
+        const CTargetFunc* target = ref.GetMapTarget();
+        if (target == nullptr) return false;
+        target->GetPosition(&px, &pz);
+    } else if (ref.Kind() == TargetKind::GraphNode) {
+        const CNode* node = ref.GetNode();
+        if (node == nullptr) return false;
+        px = node->x;
+        pz = node->z;
+    } else {
+        return false;
+    }
+    if (x != nullptr) *x = px;
+    if (z != nullptr) *z = pz;
+    return true;
+}
+
 bool IsTargetBeyondDays(const STargetRef& from, const STargetRef& to, int days) {
-    std::int64_t ax = 0;
-    std::int64_t az = 0;
-    std::int64_t bx = 0;
-    std::int64_t bz = 0;
-    if (!GridPosition(from, &ax, &az) || !GridPosition(to, &bx, &bz)) return false;
-    const std::int64_t dx = ax - bx;
-    const std::int64_t dz = az - bz;
-    const std::int64_t reach = static_cast<std::int64_t>(days) * days * kDayMarch * kDayMarch;
+    std::int32_t ax = 0;
+    std::int32_t az = 0;
+    std::int32_t bx = 0;
+    std::int32_t bz = 0;
+    if (!GetTargetGridPosition(from, &ax, &az) || !GetTargetGridPosition(to, &bx, &bz)) return false;
+    const std::int64_t dx = static_cast<std::int64_t>(ax) - bx;
+    const std::int64_t dz = static_cast<std::int64_t>(az) - bz;
+    const std::int64_t reach = static_cast<std::int64_t>(days) * days * kMarchDayLengthSquared;
     return dx * dx + dz * dz > reach;
 }
 
 int FindRouteCost(const STargetRef& from, const STargetRef& to, int days, int mode, const std::list<STargetRef>* avoid,
                   CNodePath* path) {
     if (IsTargetBeyondDays(from, to, days)) return -1;
-    const CNode* start = from.IsValid() ? from.GetNode() : nullptr;
-    const CNode* goal = to.IsValid() ? to.GetNode() : nullptr;
-    if (start == nullptr || goal == nullptr) return -1;
+    if (!from.IsValid() || !to.IsValid()) return -1;
     // The search's length bound from the day budget at the march speed of troop type 0.
     const int speedByte = std::clamp<int>(GetGameData().heikas[0].codeC, 1, kSpeedByteMax);
-    const std::int64_t bound = static_cast<std::int64_t>(days) * kDayMarch * 10000 / (speedByte * 200);
-    const bool mapTarget = from.Kind() == TargetKind::Army || from.Kind() == TargetKind::Place;
-    std::uint32_t flags = 0;
-    if (mapTarget && mode == 1) flags |= kPathAvoidCitiesAndGates;
-    if (mapTarget && mode == 2) flags |= kPathAvoidCities;
-    CNodePathFinder& finder = ConstructNodePathFinder();
-    finder.SetOptions(flags, mapTarget ? from.GetMapTarget() : nullptr, avoid, 0);
+    const std::int64_t bound = static_cast<std::int64_t>(days) * kMarchDayLength * 10000 / (speedByte * 200);
     CNodePath scratch;
-    CNodePath* into = path != nullptr ? path : &scratch;
-    const std::int32_t length = finder.FindPath(start, goal, into);
-    if (length < 0 || length > bound) {
-        if (path != nullptr) path->Release();
-        return -1;
-    }
-    const CGunzeiFunc* army = from.Kind() == TargetKind::Army ? from.GetArmy() : nullptr;
-    const std::int32_t speed = army != nullptr ? army->speed : finder.LastSpeed();
-    return RouteLengthToDays(length, 200 * speed / 10000);
+    return FindNodePath(path != nullptr ? path : &scratch, from, to, false, mode, avoid, false, false, bound);
 }
 
 void CollectRouteAvoidNodes(const CForce* force, std::list<STargetRef>* list, const STargetRef& from, const STargetRef& to) {
@@ -248,9 +371,10 @@ void CollectRouteAvoidNodes(const CForce* force, std::list<STargetRef>* list, co
         for (unsigned i = 0; i < at->GetMaxNeighbours(); ++i)
             if (const CNode* n = at->GetNeighbour(i)) sides.push_back(n);
         if (sides.size() == 2) {
-            const auto hostileSide = [forceId](const CNode* n) {
+            const auto hostileSide = [force](const CNode* n) {
                 const CCity* city = GetNodeCity(n);
-                return city != nullptr && AreForcesHostile(forceId, GetCityForceId(city), false, false);
+                const int side = city != nullptr ? GetCityForceId(city) : -1;
+                return side >= 0 && side < CForce::kCount && AreForcesHostileForCity(force, FindForce(side), true);
             };
             const bool first = hostileSide(sides[0]);
             const bool second = hostileSide(sides[1]);

@@ -293,6 +293,19 @@ TEST_F(ForceAiCampaignTest, TargetsComeInTheOrderOfTheirLists) {
     }
 }
 
+TEST_F(ForceAiCampaignTest, ASourceWithoutARoadTakesNoPartInTheMeanDays) {
+    CCity& target = world.City(W::kLuoyang);
+    std::vector<CCity*> sources{&world.City(W::kXuchang), &world.City(W::kChenliu)};
+    const double reachable = GetMeanSourceRouteDays(target, sources);
+    ASSERT_GT(reachable, 0);
+    CCity& roadless = world.Game().cities[5];  // no node of the road map
+    roadless.id = 5;
+    sources.push_back(&roadless);
+    EXPECT_EQ(GetMeanSourceRouteDays(target, sources), reachable) << "its 0 days would bring the city nearer";
+    EXPECT_GT(GetMeanSourceRouteDays(target, {&roadless}), 1e6) << "a city no source reaches comes last";
+    EXPECT_EQ(GetMeanSourceRouteDays(target, {}), 0);
+}
+
 TEST_F(ForceAiCampaignTest, TheListsNameTheRequestTheCoalitionAndTheObjectives) {
     CForce& wei = world.Force(W::kWei);
     SetYouseiPartner(wei, W::kShu);

@@ -15,6 +15,7 @@
 #include "rules/sortie_planning.h"
 #include "screens/strategy_screen.h"
 #include "tests/rules/city_links.h"
+#include "tests/support/road_graph_fixture.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -66,6 +67,19 @@ TEST_F(SortiePlanningTest, SourcesOrderedByTargetNeighbourThenSoldiersThenId) {
     const std::vector<SAttackCandidate> before = list;
     SortSortieSources(&list, STargetRef());
     EXPECT_EQ(Ids(list), Ids(before)) << "no target city leaves the list unchanged";
+}
+
+TEST_F(SortiePlanningTest, ASourceWithoutARoadComesAfterTheNearerOnes) {
+    // Chenliu lies 60000 from Luoyang by road, Xuchang 100000; city 5 has no road at all.
+    ASSERT_TRUE(LoadRoadGraph(RoadMapSource({{W::kXuchang, {0, 0}}, {W::kChenliu, {40000, 0}}, {W::kLuoyang, {100000, 0}}},
+                                            {{W::kXuchang, W::kLuoyang}, {W::kChenliu, W::kLuoyang}},
+                                            [](int) { return 65535; })));
+    world.AddCity(5, W::kWeiMain);
+    for (const int c : {W::kXuchang, W::kChenliu, 5}) Stock(c, 9000, 1000000);
+    std::vector<SAttackCandidate> list{From(5), From(W::kXuchang), From(W::kChenliu)};
+    SortSortieSources(&list, CityTarget(W::kLuoyang));
+    EXPECT_EQ(Ids(list), (std::vector<int>{W::kChenliu, W::kXuchang, 5})) << "no route is not the shortest one";
+    ClearRoadGraph();
 }
 
 TEST_F(SortiePlanningTest, SelectionKeepsOneAndWithoutTheIncrementalFlagAll) {

@@ -1,5 +1,5 @@
-// The kept days between the cities' nodes answer as fresh searches do, on the demo's road graph
-// and after the graph is read again.
+// The kept days between the cities' nodes answer as fresh searches do (days and whether a route
+// was found), on the demo's road graph and after the graph is read again.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,6 +14,7 @@
 #include "stage/routes/map_routes.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -44,13 +45,30 @@ TEST_F(CityRouteTableTest, EveryPairAnswersAsAFreshSearchAskedTwice) {
         for (int a = 0; a < 60; ++a) {
             for (int b = 0; b < 60; ++b) {
                 const int kept = GetRouteLengthBetweenCities(a, b);
+                const bool keptFound = IsRouteFound();
                 ASSERT_EQ(kept, GetRouteLengthBetweenNodes(a, b, INT_MAX)) << "pass " << pass << ", " << a << " to " << b;
+                ASSERT_EQ(keptFound, IsRouteFound()) << "pass " << pass << ", " << a << " to " << b;
                 if (pass == 0 && kept > 0) ++routes;
             }
         }
     }
     // The demo's roads join most cities: the table was not answering 0 throughout.
     EXPECT_GT(routes, 1000);
+}
+
+TEST_F(CityRouteTableTest, APairWithoutARoadStaysNotFoundAndACityToItselfFound) {
+    ASSERT_TRUE(LoadRoadGraph(RoadMapSource({{0, {0, 0}}, {1, {9000, 0}}, {2, {40000, 40000}}}, {{0, 1}},
+                                            [](int n) { return n; })));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(GetRouteLengthBetweenCities(0, 2), 0);
+        EXPECT_FALSE(IsRouteFound());
+        EXPECT_EQ(GetRouteLengthBetweenCities(0, 0), 0);
+        EXPECT_TRUE(IsRouteFound());
+        EXPECT_GT(GetRouteLengthBetweenCities(0, 1), 0);
+        EXPECT_TRUE(IsRouteFound());
+    }
+    ClearRoadGraph();
 }
 
 TEST_F(CityRouteTableTest, ASpeedLeftForTheNextSearchIsUsedAndUsedUp) {
