@@ -282,6 +282,8 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     EXPECT_EQ(battlefield.flags & CBattlefield::kFlagWarMode, 0u);
     EXPECT_TRUE(GetStrategyWinMgr().shown);
     EXPECT_FALSE(IsScreenFadedOut());
+    EXPECT_EQ(GetStage().landRestorePending, 1) << "the stage is to take the land map back";
+    EXPECT_EQ(GetStage().viewResetPending, 0);
 }
 
 TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {

@@ -11,6 +11,7 @@
 #include "app/game_heap.h"
 #include "render/play_render.h"
 #include "screens/strategy_screen.h"
+#include "tests/support/map_camera.h"
 #include "tests/support/test_terrain.h"
 
 namespace zorel::test {
@@ -411,6 +412,26 @@ TEST_F(CameraTest, TheOpeningZoomShowsTheWholeMapThenGlidesDownToTheCity) {
     EXPECT_EQ(camera.lookAt.z, 140000.0);
     EXPECT_DOUBLE_EQ(camera.yaw, 0.3);
     EXPECT_FALSE(camera.overview);
+}
+
+TEST_F(CameraTest, TheMapModuleMovesTheStageCameraOnceAFrame) {
+    ResetMapCamera();
+    CCameraCtrl& camera = MapCamera();
+    camera.Reset();
+    CreateViewModule(kViewModuleMap);
+    (void)camera.MoveTo(1, false, vhgl::S_VECTOR4{120000.0f, 0.0f, 100000.0f, 1.0f}, 24000.0, 0.0, camera.pitch);
+    StepViewModule();
+    EXPECT_EQ(camera.lookAt.x, 120000.0);
+    EXPECT_FLOAT_EQ(GetMainMapView().target.x, 120000.0f) << "into the stage's main map view";
+    EXPECT_TRUE(camera.applied);
+
+    // Another camera module leaves the map camera alone.
+    CreateViewModule(1);
+    (void)camera.MoveTo(1, false, vhgl::S_VECTOR4{130000.0f, 0.0f, 100000.0f, 1.0f}, 24000.0, 0.0, camera.pitch);
+    StepViewModule();
+    EXPECT_EQ(camera.lookAt.x, 120000.0);
+    DestroyViewModule();
+    ResetMapCamera();
 }
 
 TEST_F(CameraTest, TheEventViewIsSetAndPutBack) {
