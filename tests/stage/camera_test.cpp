@@ -11,8 +11,10 @@
 #include "app/game_heap.h"
 #include "render/play_render.h"
 #include "screens/strategy_screen.h"
+#include "stage/core/stage_position.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/test_terrain.h"
+#include "ui/toolkit/input_state.h"
 
 namespace zorel::test {
 namespace {
@@ -43,14 +45,15 @@ protected:
         std::free(region_);
     }
 
-    // Runs Update until the move ends (at most limit frames); the frames it took.
-    int RunMove(int limit = 64) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            (void)camera_->Update(view_);
+    // Runs Update on the view until the move ends (at most 64 frames); the frames it took.
+    int RunMoveOn(CView& view) {
+        for (int frame = 1; frame <= 64; ++frame) {
+            (void)camera_->Update(view);
             if (camera_->step >= camera_->steps) return frame;
         }
         return -1;
     }
+    int RunMove() { return RunMoveOn(view_); }
 
     void* region_ = nullptr;
     std::unique_ptr<CCameraCtrl> camera_;
@@ -250,6 +253,55 @@ TEST_F(CameraTest, TwoStepsOutAndBackRestoreTheLookAtPointAndThePitch) {
     EXPECT_NEAR(camera.pitch, pitchBefore, 1e-9) << "the pitch from before level 4";
     EXPECT_FALSE(camera.savedPitchValid);
     EXPECT_FALSE(camera.far);
+}
+
+// Where the view's ray through the pixel meets the ground plane y = 0.
+vhgl::S_VECTOR4 GroundUnderPixel(CView& view, const SScreenPoint& pixel) {
+    vhgl::S_VECTOR4 origin{};
+    vhgl::S_VECTOR4 direction{};
+    ScreenToWorldRay(&origin, &direction, view, pixel);
+    const float t = -origin.y / direction.y;
+    return vhgl::S_VECTOR4{origin.x + direction.x * t, 0.0f, origin.z + direction.z * t, 1.0f};
+}
+
+TEST_F(CameraTest, ZoomingInKeepsTheGroundPointUnderTheCursor) {
+    CCameraCtrl& camera = *camera_;
+    CView& main = GetMainMapView();
+    camera.SetLookAt(vhgl::S_VECTOR4{150000.0f, 0.0f, 120000.0f, 1.0f});
+    (void)camera.Update(main);
+    CMouseState* mouse = GetMouseState();
+    ASSERT_NE(mouse, nullptr);
+    const struct {
+        const char* what;
+        float x, y;
+    } cases[] = {{"right of and below the centre", 900.0f, 500.0f}, {"near the top left", 100.0f, 80.0f}};
+    for (const auto& c : cases) {
+        camera.SetDistance(48000.0);
+        (void)camera.Update(main);
+        mouse->x = c.x;
+        mouse->y = c.y;
+        const SScreenPoint pixel{static_cast<std::int32_t>(c.x), static_cast<std::int32_t>(c.y)};
+        const vhgl::S_VECTOR4 before = GroundUnderPixel(main, pixel);
+        camera.ZoomStep(true, nullptr);
+        EXPECT_EQ(RunMoveOn(main), 8) << c.what;
+        ASSERT_EQ(camera.ZoomLevel(), 2) << c.what;
+        EXPECT_NE(camera.lookAt.x, 150000.0) << c.what << ": the look-at point moved";
+        const vhgl::S_VECTOR4 after = GroundUnderPixel(main, pixel);
+        EXPECT_NEAR(after.x, before.x, 2.0f) << c.what;
+        EXPECT_NEAR(after.z, before.z, 2.0f) << c.what;
+        camera.SetLookAt(vhgl::S_VECTOR4{150000.0f, 0.0f, 120000.0f, 1.0f});
+    }
+
+    // The centre switch anchors the screen centre once: the look-at point stays.
+    camera.SetDistance(48000.0);
+    (void)camera.Update(main);
+    camera.centreZoom = true;
+    camera.ZoomStep(true, nullptr);
+    EXPECT_FALSE(camera.centreZoom);
+    EXPECT_EQ(RunMoveOn(main), 8);
+    EXPECT_NEAR(camera.lookAt.x, 150000.0, 2.0);
+    EXPECT_NEAR(camera.lookAt.z, 120000.0, 2.0);
+    DestroyMouseState();
 }
 
 TEST_F(CameraTest, WhatTheStepsAndTurnsRefuse) {
