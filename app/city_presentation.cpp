@@ -6,6 +6,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "march/target_func.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/stage_objects.h"
@@ -38,8 +39,9 @@ void ShowCityOnMap(int place, int first, int second) {
     CCityObject* object = CityObjectOf(place);
     if (object == nullptr) return;
 
-    CCameraCtrl& camera = GetCameraCtrl();
-    const CCameraCtrl kept = camera;
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    SCameraState kept;
+    camera.GetState(kept);
     const std::uint8_t follow = game.player.cameraFollow;
     game.player.cameraFollow = 0;
     CMapFocus& focus = GetMapFocus();
@@ -53,7 +55,7 @@ void ShowCityOnMap(int place, int first, int second) {
     focus.ApplyReturn();
     if (goBack && shownCity != place && shownCity >= 0 && shownCity < kCityCount) focus.JumpToCity(shownCity);
     camera.SnapToCurrent();
-    camera = kept;
+    camera.SetState(kept, true);
     game.player.cameraFollow = follow;
 }
 

@@ -40,6 +40,7 @@
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/system/yes_no_box.h"
@@ -353,7 +354,7 @@ void CFieldOperate::Run() {
     if (kind < 0 || kind > 6) kind = -1;
     const bool hero = IsHeroScenarioRunning();
     if (!resumed && !hero) {
-        GetCameraCtrl().MoveToZoomLevel(kZoomWholeMap);
+        GetStage().cameraCtrl.MoveToZoomLevel(1, kOverviewZoomLevel, true);
         game.player.cameraFollow = 0;
     } else if (kind >= 0 && kind <= 2) {
         const int city = player->GetPresentCityId();
@@ -439,7 +440,7 @@ void CFieldOperate::StrategyLoopTick() {
     CGame& game = GetGameData();
     while (!IsQuitRequested() && StrategyLoopMode == kLoopRun) {
         bool mayRun = ClockPauseFlag == 0;
-        if (mayRun && game.state.sceneMode != kSceneFieldBattle && GetCameraCtrl().GetZoomLevel() > kClockZoomLimit) {
+        if (mayRun && game.state.sceneMode != kSceneFieldBattle && GetStage().cameraCtrl.ZoomLevel() > kClockZoomLimit) {
             mayRun = false;
         }
         if (mayRun && !battleActive && GetBattlefieldManager().GetWarBattlefield() != nullptr) mayRun = false;
@@ -624,12 +625,13 @@ bool CFieldOperate::FinishWarMode() {
     if (const CWarField* root = GetWarField(); root != nullptr && root->resultPending) return false;
     rightWindowOpen = false;
     RegisterMapScreenHandlers();
-    CCameraCtrl& camera = GetCameraCtrl();
-    camera.SetCameraSwitch(0, 1);
-    camera.SetCameraSwitch(1, 0);
+    // The stage takes the land map back on its next update, with no view reset of its own.
+    CStage& stage = GetStage();
+    stage.landRestorePending = 1;
+    stage.viewResetPending = 0;
     ReturnViewToMap();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (camera.GetZoomLevel() == kZoomWholeMap) screen.controlEnabled.fill(false);
+    if (stage.cameraCtrl.ZoomLevel() == kOverviewZoomLevel) screen.controlEnabled.fill(false);
     battleActive = false;
     ClockPauseFlag = 0;
     GetGunzeiManager().Update();

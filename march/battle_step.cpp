@@ -26,6 +26,7 @@
 #include "rules/random.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/battle_helpers.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 
 namespace {
@@ -152,7 +153,7 @@ void CBattlefield::StepHour() {
     CBattleBase* base = GetBattleBase();
     if (base == nullptr) return;
     const int stage = bf::GetStageId(*base);
-    const int zoom = GetCameraCtrl().GetZoomLevel();
+    const int zoom = GetStage().cameraCtrl.ZoomLevel();
     figureCues_ = zoom < kFigureCueZoom;
     cuesPlayed_ = zoom < kCueZoom && GetGameData().state.sceneMode != kSceneOnPlace && IsMapFrameFree();
     if (cuesPlayed_) PlayBattleCues();

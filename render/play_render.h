@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/camera.h"
+
 namespace vhgl {
 struct S_DX9_GD_TEX_CTX;
 }
@@ -166,6 +168,45 @@ struct RenderTargetQuality {
     int switches = 0;
 };
 [[nodiscard]] RenderTargetQuality& GetRenderTargetQuality();
+
+// ---------------------------------------------------------------------------------------------
+// The game's camera view: the engine camera with the view's yaw and pitch, its viewport and the
+// transform from world points to screen pixels. The stage's main map view is the one the map
+// camera writes every frame; the cursor-anchored zoom and the map screen work on copies of it.
+
+class CView : public vhgl::CCamera {
+public:
+    struct SViewport {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+
+    // Looks from above the origin towards +z over the whole screen: up +y, a 35-degree field of
+    // view, clip planes 200 and 4,190,000.
+    CView();
+    CView(const CView&) = default;
+    CView& operator=(const CView&) = default;
+    ~CView() override = default;
+
+    // The camera's matrices (as vhgl::CCamera::UpdateMatrices), then the yaw and pitch of the line
+    // of sight and the screen transform; true when the view-projection was rebuilt.
+    bool UpdateMatrices(bool forceView, bool forceProjection);
+    // A world point through the screen transform: pixel x and y, the clip depth in z, w 1; w 0
+    // for a point in the eye's plane.
+    [[nodiscard]] vhgl::S_VECTOR4 WorldToScreen(const vhgl::S_VECTOR4& world) const;
+
+    // The heading of the line of sight about y (0 towards +z) and its elevation (positive up).
+    float viewYaw = 0.0f;
+    float viewPitch = 0.0f;
+    SViewport viewport;
+    // The view-projection followed by the viewport: world points to pixels (after the divide).
+    vhgl::S_MATRIX screenMatrix{};
+};
+
+// The stage's main map view.
+[[nodiscard]] CView& GetMainMapView();
 
 // ---------------------------------------------------------------------------------------------
 // The main camera of the view set, as the sound listener reads it

@@ -19,6 +19,7 @@
 #include "rules/record_ids.h"
 #include "screens/provisional_arrival_screen.h"
 #include "screens/strategy_screen.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"
@@ -65,7 +66,7 @@ void RefreshMapAfterCommand() {
     StrategyLoopMode = kLoopRun;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.SetClockSpeed(kClockCodeFirst + std::min<int>(GetGameData().state.speed, 2));
-    const int zoom = GetCameraCtrl().GetZoomLevel();
+    const int zoom = GetStage().cameraCtrl.ZoomLevel();
     screen.ShowCityInfoWin(zoom == 0 || zoom == 1);
     g_resumedByCommand = true;
 }

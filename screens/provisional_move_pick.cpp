@@ -9,6 +9,7 @@
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 
 namespace {
@@ -60,7 +61,7 @@ void CCmnSelectIdouWinBase::Close() {
 }
 
 void CCmnSelectIdouWinBase::Update() {
-    const int text = IsPanelControlFocused() ? kGuidePanel : GetCameraCtrl().GetZoomLevel() == kZoomWholeMap ? kGuideWholeMap : kGuideMap;
+    const int text = IsPanelControlFocused() ? kGuidePanel : GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel ? kGuideWholeMap : kGuideMap;
     if (text != keyGuideText) RecordCall("KeyGuide " + std::to_string(text));
     keyGuideText = text;
 }

@@ -91,6 +91,13 @@ bool CStrategyWinMgr::RunTargetSelection(std::vector<int>* /*results*/, bool (*/
     return selectionAnswer;
 }
 
+bool GetMarkedMapTarget(float out[3]) {
+    const CStrategyWinMgr& screen = Screen();
+    if (!screen.markedTargetShown) return false;
+    std::copy(screen.markedTarget.begin(), screen.markedTarget.end(), out);
+    return true;
+}
+
 void SetOnMapInfoWindowsHeld(bool held) { Screen().infoWindowsHeld = held; }
 
 CMainCommandBar& GetMainCommandBar() { return g_bar; }

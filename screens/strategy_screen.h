@@ -162,6 +162,22 @@ public:
     // A request to refresh the city information, with its counter.
     std::uint8_t cityInfoRefresh = 0;
     int cityInfoRefreshCounter = 0;
+    // The panel controls, shown or hidden as a whole: the map camera hides them on entering the
+    // whole-map level and shows them on leaving it, unless the screen holds them hidden (outside
+    // the target selections' modes 32-34).
+    void ShowPanelControls(bool on) {
+        panelControlsShown = on;
+        ++panelSwitches;
+    }
+    [[nodiscard]] bool MayNotifyPanel() const {
+        return panelHoldHidden == 0 || (mode >= kScreenModeSelectCity && mode <= kScreenModeSelectMove);
+    }
+    bool panelControlsShown = true;
+    std::uint8_t panelHoldHidden = 0;
+    int panelSwitches = 0;
+    // Provisional: the world position of the map's place marker's target while it is shown.
+    bool markedTargetShown = false;
+    std::array<float, 3> markedTarget{};
     // Four controls of the screen (the clock and three more) that a battle's end may disable.
     std::array<bool, 4> controlEnabled{true, true, true, true};
     std::array<Handler, kHandlerSlots> handlers{};
@@ -185,6 +201,9 @@ public:
 };
 
 [[nodiscard]] CStrategyWinMgr& GetStrategyWinMgr();
+
+// The target of the map's place marker, when it is shown: its world position in out.
+[[nodiscard]] bool GetMarkedMapTarget(float out[3]);
 
 // The hold flag of every on-map information window.
 void SetOnMapInfoWindowsHeld(bool held);

@@ -1,10 +1,13 @@
 // The map stage's parts for play on the strategic map (provisional; see play_stage.h).
 #include "stage/play_stage.h"
 
+#include <memory>
 #include <string>
 
 #include "app/call_log.h"
 #include "data/game.h"
+#include "render/play_render.h"
+#include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 
 namespace {
@@ -26,7 +29,9 @@ PlayStage& GetPlayStage() { return g_stage; }
 void ResetPlayStage() {
     g_cameraFlag = 0;
     g_stage = PlayStage{};
-    GetCameraCtrl() = CCameraCtrl{};
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    std::destroy_at(&camera);
+    std::construct_at(&camera);
     g_focus = CMapFocus{};
     g_balloons = CBalloonManager{};
 }
@@ -46,38 +51,23 @@ bool RestartStageAmbientSe() {
     return true;
 }
 
-int GetZoomLevel(float distance) {
-    if (distance <= 3700.1f) return 0;
-    for (std::size_t i = 1; i < kCameraDistances.size(); ++i) {
-        if (distance <= kCameraDistances[i] + kCameraDistances[i - 1]) return static_cast<int>(i);
-    }
-    return 6;
+namespace {
+
+// The focus moves the camera at once: a one-step move to the level that lands in this frame.
+void JumpCameraToLevel(int level) {
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    camera.MoveToZoomLevel(1, level, true);
+    (void)camera.Update(GetMainMapView());
 }
 
-void CCameraCtrl::MoveToZoomLevel(int level) {
-    if (level <= 0) {
-        distance = kCameraDistances[0];
-    } else if (level < static_cast<int>(kCameraDistances.size())) {
-        distance = kCameraDistances[static_cast<std::size_t>(level)];
-    } else {
-        distance = 2.0f * kCameraDistances.back();
-    }
-}
-
-int CCameraCtrl::GetZoomLevel() const { return ::GetZoomLevel(distance); }
-
-void CCameraCtrl::SetCameraSwitch(int which, int value) {
-    if (which >= 0 && which < static_cast<int>(cameraSwitch.size())) cameraSwitch[static_cast<std::size_t>(which)] = value;
-}
-
-CCameraCtrl& GetCameraCtrl() { return GetStage().cameraCtrl; }
+}  // namespace
 
 void CMapFocus::FocusCity(int cityId, int /*mode*/) {
     city = cityId;
     hasTarget = cityId >= 0;
     ++moves;
     // The camera comes down to look at the city.
-    if (hasTarget) GetCameraCtrl().MoveToZoomLevel(kCityZoomLevel);
+    if (hasTarget) JumpCameraToLevel(kCityZoomLevel);
 }
 
 void CMapFocus::FocusPosition(float px, float py, float pz) {
@@ -90,7 +80,7 @@ void CMapFocus::FocusPosition(float px, float py, float pz) {
 }
 
 void CMapFocus::FocusArmy(float px, float py, float pz) {
-    if (GetCameraCtrl().GetZoomLevel() == kZoomWholeMap) return;
+    if (GetStage().cameraCtrl.ZoomLevel() == kOverviewZoomLevel) return;
     x = px;
     y = py;
     z = pz;
@@ -105,7 +95,7 @@ void CMapFocus::JumpToCity(int cityId) {
     city = cityId;
     hasTarget = true;
     ++jumps;
-    GetCameraCtrl().MoveToZoomLevel(0);
+    JumpCameraToLevel(0);
 }
 
 CMapFocus& GetMapFocus() { return g_focus; }
@@ -113,7 +103,7 @@ CMapFocus& GetMapFocus() { return g_focus; }
 int& MapCameraFlag() { return g_cameraFlag; }
 
 void SaveMapCamera(int* city, MapCameraState* state, int* flag) {
-    if (state != nullptr) *state = MapCameraState{GetCameraCtrl().distance, g_focus.x, g_focus.y, g_focus.z, g_focus.hasTarget};
+    if (state != nullptr) *state = MapCameraState{GetStage().cameraCtrl.distance, g_focus.x, g_focus.y, g_focus.z, g_focus.hasTarget};
     if (city != nullptr) *city = g_focus.city >= 0 && g_focus.city < kStageCities ? g_focus.city : -1;
     if (flag != nullptr) *flag = g_cameraFlag;
     g_cameraFlag = 0;
@@ -122,7 +112,11 @@ void SaveMapCamera(int* city, MapCameraState* state, int* flag) {
 
 void RestoreMapCamera(const MapCameraState& state, int city, int flag) {
     g_focus.city = city >= 0 && city < kStageCities ? city : -1;
-    GetCameraCtrl().distance = state.distance;
+    // A move still waiting for its first step would otherwise carry the camera off again.
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    camera.SnapToCurrent();
+    camera.distance = state.distance;
+    camera.changed = true;
     g_focus.x = state.x;
     g_focus.y = state.y;
     g_focus.z = state.z;

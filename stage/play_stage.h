@@ -1,8 +1,8 @@
 // What play on the strategic map asks of the map stage: its parts loaded and released, the battle
-// stage request, the camera control with its zoom levels, the map focus and the map balloons.
+// stage request, the map focus and the map balloons.
 //
 // Provisional: until the stage is built there is no land to draw, so each part records only what
-// its callers read back. The parts load, the camera moves at once, and no battle stage exists,
+// its callers read back. The parts load, the focus moves the camera at once, and no battle stage exists,
 // so every battle stage request is refused (a test may let them through). Main thread only.
 #pragma once
 
@@ -32,7 +32,7 @@ struct PlayStage {
 };
 
 [[nodiscard]] PlayStage& GetPlayStage();
-// Back to a fresh stage, camera, focus and balloons.
+// Back to a fresh stage, camera (as the stage builds it), focus and balloons.
 void ResetPlayStage();
 
 void RefreshStageRoadStreams();
@@ -49,33 +49,6 @@ void StopStageAmbientSe();
 void SetStageCoverSkip(bool skip);
 // The stage's season step has finished (or none waits).
 [[nodiscard]] bool IsStageSeasonReadDone();
-
-// ---------------------------------------------------------------------------------------------
-// The camera control
-
-inline constexpr std::array<float, 6> kCameraDistances = {3700.0f, 11000.0f, 24000.0f, 48000.0f, 174000.0f, 300000.0f};
-inline constexpr int kZoomWholeMap = 5;
-
-// The zoom level 0-6 of a camera distance: 0 up to 3700.1, level i up to the sum of the i-th and
-// (i-1)-th distance, 6 beyond.
-[[nodiscard]] int GetZoomLevel(float distance);
-
-class CCameraCtrl {
-public:
-    // Moves the camera (at once here) to a distance within that zoom level (0-6).
-    void MoveToZoomLevel(int level);
-    [[nodiscard]] int GetZoomLevel() const;
-    // Two switches of the stage's camera set (battle view, map view).
-    void SetCameraSwitch(int which, int value);
-    // Ends any camera move where the camera stands (moves end at once here: only counted).
-    void SnapToCurrent() { ++snaps; }
-
-    float distance = 24000.0f;
-    std::array<int, 2> cameraSwitch{};
-    int snaps = 0;
-};
-
-[[nodiscard]] CCameraCtrl& GetCameraCtrl();
 
 // ---------------------------------------------------------------------------------------------
 // The map focus: where the map camera looks and whether it follows its target
@@ -108,13 +81,15 @@ public:
     bool returnSwitch = false;
     int jumps = 0;
     int returns = 0;
+    // The army the map follows (below 1000; -1 none): the stepped zoom aims at it.
+    int followedArmy = -1;
 };
 
 [[nodiscard]] CMapFocus& GetMapFocus();
 
 // What SaveMapCamera keeps for RestoreMapCamera: the camera distance and the focus position.
 struct MapCameraState {
-    float distance = 0.0f;
+    double distance = 0.0;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

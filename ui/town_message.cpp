@@ -3,6 +3,7 @@
 #include "app/run_frame.h"
 #include "battle/war_mode.h"
 #include "march/target_func.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "text/big5_text.h"
 #include "ui/system/message_win.h"
@@ -26,7 +27,7 @@ void ShowTownMessage(int town, const char* text) {
     int follow = 0;
     MapCameraState camera;
     SaveMapCamera(&city, &camera, &follow);
-    GetCameraCtrl().MoveToZoomLevel(0);
+    GetStage().cameraCtrl.MoveToZoomLevel(1, 0, true);
     if (town >= 0 && town < kTownMessageTownCount) {
         if (const CPlaceFunc* place = GetPlaceFunc(static_cast<unsigned>(town + kTownPlaceBase))) {
             float x = 0.0f;

@@ -17,6 +17,7 @@
 
 #include "app/worker_threads.h"
 #include "engine/system/math_types.h"
+#include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/core/stage_base.h"
 #include "stage/objects/provisional_stage_objects.h"

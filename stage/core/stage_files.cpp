@@ -96,7 +96,8 @@ bool CStage::ReadGroundSections(CArchive& archive) {
     // The section read makes the land map active and finishes the grid's derived data.
     const bool read = stageData.desc != nullptr && stageData.ReadMainTerrain(archive);
     if (read) {
-        // The camera control takes the terrain with its own class.
+        // The camera's default view over the ground just read.
+        cameraCtrl.Reset();
         (void)stageRender.Setup();
         (void)natureModels.Setup();
         (void)grass.Setup();

@@ -127,12 +127,14 @@ void CStage::Update() {
     SignalBackgroundIfReady();
     // 2. The relationship screen's frame only updates the stage sound (with its own classes).
     // 3. The model registry's per-frame instance counts are cleared by its own class.
-    // 4. Whether the view moved: the camera control's applied flag, or on a battle map the view's
-    //    matrix against the last one, come with the camera's classes.
-    bool viewChanged = false;
-    // 5. The land map back after a battle, with its camera module (the switch's own classes).
+    // 4. Whether the view moved: on the land map the camera control wrote the view this frame; on
+    //    a battle map the view's matrix against the last one comes with the battle camera's classes.
+    bool viewChanged = !IsBattleMap() && cameraCtrl.applied;
+    // 5. The land map back after a battle: the camera is applied again on its next step (the
+    //    land map itself and the camera module come with the switch's own classes).
     if (landRestorePending != 0) {
         landRestorePending = 0;
+        cameraCtrl.forceApply = true;
         viewChanged = true;
     }
     // 6. A reset view.

@@ -16,6 +16,7 @@
 #include "stage/stage_objects.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/map_camera.h"
 
 namespace zorel::test {
 namespace {
@@ -61,9 +62,10 @@ protected:
 };
 
 TEST_F(CityPresentationTest, AVisitShowsTheChangeAndPutsTheCameraBack) {
-    CCameraCtrl& camera = GetCameraCtrl();
+    CCameraCtrl& camera = MapCamera();
     camera.distance = 174000.0f;
-    camera.cameraSwitch = {1, 2};
+    camera.yaw = 1.25;
+    camera.overview = true;
     GetGameData().player.cameraFollow = 1;
     ShowCityOnMap(kCity, 3, 1);
     EXPECT_TRUE(GetPlayStage().presenting);
@@ -74,7 +76,9 @@ TEST_F(CityPresentationTest, AVisitShowsTheChangeAndPutsTheCameraBack) {
     EXPECT_EQ(GetMapFocus().city, kCity) << "the camera went to the city";
     EXPECT_EQ(GetMapFocus().returns, 1);
     EXPECT_EQ(camera.distance, 174000.0f) << "the camera's state is the one from before";
-    EXPECT_EQ(camera.cameraSwitch, (std::array<int, 2>{1, 2}));
+    EXPECT_EQ(camera.yaw, 1.25);
+    EXPECT_TRUE(camera.overview);
+    EXPECT_EQ(camera.step, camera.steps) << "no move left running";
     EXPECT_EQ(GetGameData().player.cameraFollow, 1) << "the follow flag is back";
 }
 

@@ -18,11 +18,14 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "tests/app/play_fixture.h"
+#include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"
 
 namespace {
 
+using zorel::test::MapCamera;
 using zorel::test::PlayFixture;
+using zorel::test::PutMapCameraAtZoomLevel;
 
 int g_passesLeft = 0;
 
@@ -153,8 +156,8 @@ TEST_F(StrategyLoopTest, TheClockRunsOnlyCloseToTheMapOrInBattleTime) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " scene " << c.sceneMode << " pause " << c.clockPause);
         GetGameData().state.dayCount = 3;
         GetGameData().state.sceneMode = static_cast<std::uint8_t>(c.sceneMode);
-        GetCameraCtrl().MoveToZoomLevel(c.zoom);
-        ASSERT_EQ(GetCameraCtrl().GetZoomLevel(), c.zoom);
+        PutMapCameraAtZoomLevel(c.zoom);
+        ASSERT_EQ(MapCamera().ZoomLevel(), c.zoom);
         CFieldOperate control;
         ClockPauseFlag = static_cast<std::uint8_t>(c.clockPause);
         const int ticks = RunPasses(control, 3);
@@ -173,7 +176,7 @@ TEST_F(StrategyLoopTest, ZoomLevelsFollowTheCameraDistances) {
 }
 
 TEST_F(StrategyLoopTest, TheMonthDriverRunsAtHourZeroOfDayThirtyButNotOfDayZero) {
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     CFieldOperate control;
     StartCallLog();
     EXPECT_GT(RunPasses(control, 2), 0);  // day 0, hour 0 onwards
@@ -193,7 +196,7 @@ TEST_F(StrategyLoopTest, TheMonthDriverRunsAtHourZeroOfDayThirtyButNotOfDayZero)
 }
 
 TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap) {
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     OpenBattle();
     SetQuestionAnswers({false});
     StartMessageLog();
@@ -208,7 +211,7 @@ TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap)
 }
 
 TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     OpenBattle();
     // Army 9 also carries the player's unit; it is on the first battlefield and on the second
     // one again, before army 5.
@@ -243,7 +246,7 @@ TEST_F(StrategyLoopTest, ArmiesOnSeveralBattlefieldsAreAskedByIndexEachOnce) {
 }
 
 TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     CBattlefield& battlefield = OpenBattle();
     GetGameData().state.stepByte[0] = 1;
     GetPlayStage().acceptsBattles = true;
@@ -279,10 +282,12 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     EXPECT_EQ(battlefield.flags & CBattlefield::kFlagWarMode, 0u);
     EXPECT_TRUE(GetStrategyWinMgr().shown);
     EXPECT_FALSE(IsScreenFadedOut());
+    EXPECT_EQ(GetStage().landRestorePending, 1) << "the stage is to take the land map back";
+    EXPECT_EQ(GetStage().viewResetPending, 0);
 }
 
 TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     CBattlefield& battlefield = OpenBattle();
     GetBattlefieldManager().SetWarBattlefield(&battlefield);
     CreateWarMode();
@@ -305,7 +310,7 @@ TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
 }
 
 TEST_F(StrategyLoopTest, OneForceHoldingEveryOwnedCityEndsTheGame) {
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     GetGameData().cities[4].gundanId = 2;
     CFieldOperate control;
     RunPasses(control, 10);

@@ -19,6 +19,7 @@
 #include "stage/play_stage.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
@@ -47,14 +48,14 @@ protected:
         world.Officer(W::kCao).SetPresentCityId(W::kXuchang);
         world.Officer(W::kCao).SetLocationKind(0);
         StartCallLog();
-        GetCameraCtrl().distance = 24000.0f;
+        MapCamera().distance = 24000.0f;
     }
     void TearDown() override {
         StopCallLog();
         SetMovePickScript({});
         SetPanelControlFocused(false);
         SetPlayerVisitTargetId(-1);
-        GetCameraCtrl().distance = 24000.0f;
+        MapCamera().distance = 24000.0f;
         ClearRoadGraph();
         CommandRulesTest::TearDown();
     }
@@ -331,7 +332,7 @@ TEST_F(MoveCommandTest, TheKeyGuideFollowsTheZoomAndThePanelFocus) {
         int text;
     } cases[] = {{24000.0f, false, 124}, {300000.0f, false, 126}, {300000.0f, true, 125}, {3000.0f, true, 125}};
     for (const auto& c : cases) {
-        GetCameraCtrl().distance = c.distance;
+        MapCamera().distance = c.distance;
         SetPanelControlFocused(c.panel);
         window.Update();
         EXPECT_EQ(window.keyGuideText, c.text) << c.distance << " " << c.panel;

@@ -15,6 +15,7 @@
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
 #include "tests/march/march_fixture.h"
+#include "tests/support/map_camera.h"
 
 namespace zorel::test {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        PutMapCameraAtZoomLevel(c.zoom);
         a_->StopArmyEffects();
         b_->StopArmyEffects();
         StartSoundLog();
@@ -239,7 +240,7 @@ TEST_F(BattleStepTest, TheCuesSoundOnShownFiguresOnlyUpToTheFourthZoomLevel) {
         });
         EXPECT_EQ(battleSounds, c.sounds ? 2 : 0) << "each army once";
     }
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     a_->figure = nullptr;
     b_->figure = nullptr;
 }
@@ -283,7 +284,7 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        PutMapCameraAtZoomLevel(c.zoom);
         // A tactic used (one draw in five lets it through; some morale does).
         GiveTactic(7, 10);
         bool used = false;
@@ -315,7 +316,7 @@ TEST_F(BattleStepTest, TacticAndCampCuesShowOverTheFiguresOnlyBelowTheThirdZoomL
         EXPECT_EQ(figureB.popupText, c.shown ? 1552 : -1);
         EXPECT_EQ(figureA.popupText, -1) << "only the acting army's figure";
     }
-    GetCameraCtrl().MoveToZoomLevel(2);
+    PutMapCameraAtZoomLevel(2);
     GetGameData().battleHouseKinds[0].value = 0;
     a_->figure = nullptr;
     b_->figure = nullptr;

@@ -15,6 +15,7 @@
 #include "rules/butai_values.h"
 #include "stage/play_stage.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -183,7 +184,7 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         func->figure = &formation;
         ProvisionalEffects().clear();
         GetMapFocus() = CMapFocus{};
-        GetCameraCtrl().MoveToZoomLevel(c.zoom);
+        PutMapCameraAtZoomLevel(c.zoom);
         DestroyButai(c.army, true);
         EXPECT_NE(func->flags & gunzei_flag::kWipedOut, 0u);
         EXPECT_EQ(formation.pendingEffect, c.fades ? CGunzeiFormation::kNoEffect : CGunzeiFormation::kDisbandEffect);
@@ -210,7 +211,7 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
     }
-    GetCameraCtrl() = CCameraCtrl{};
+    ResetMapCamera();
 }
 
 TEST_F(ButaiDestroyTest, TheOfficersSetOffHomeAndTheRulerIsAskedAboutHisLetter) {

@@ -10,6 +10,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/toolkit/view.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override {
         StrategyLoopMode = kLoopRun;
         SetCommandMenuOpen(false);
-        GetCameraCtrl().distance = 24000.0f;
+        MapCamera().distance = 24000.0f;
         ClearRoadGraph();
         CommandRulesTest::TearDown();
     }
@@ -64,14 +65,14 @@ TEST_F(AfterCommandTest, RefreshAndRepausePair) {
     } cases[] = {{0, 3000.0f, 91, true}, {1, 11000.0f, 92, true}, {3, 24000.0f, 93, false}};
     for (const Case& c : cases) {
         world.Game().state.speed = static_cast<std::uint8_t>(c.speed);
-        GetCameraCtrl().distance = c.distance;
+        MapCamera().distance = c.distance;
         StrategyLoopMode = kLoopPaused;
         screen.SetClockSpeed(kClockCodeFirst + 3);
         RefreshMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopRun);
         EXPECT_EQ(screen.ClockCode(), c.code) << "speed " << c.speed;
         EXPECT_FALSE(screen.IsClockPaused());
-        EXPECT_EQ(screen.cityInfoShown, c.cityWindow) << "zoom " << GetCameraCtrl().GetZoomLevel();
+        EXPECT_EQ(screen.cityInfoShown, c.cityWindow) << "zoom " << MapCamera().ZoomLevel();
         screen.timeControl.button.counter = 5;
         RepauseMapAfterCommand();
         EXPECT_EQ(StrategyLoopMode, kLoopPaused);

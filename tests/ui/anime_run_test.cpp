@@ -13,6 +13,7 @@
 #include "screens/select_stage_win.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
+#include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"
 #include "ui/town_message.h"
 
@@ -383,7 +384,7 @@ TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
             CreateWarMode();
             GetWarMode()->state = kWarStateRun;
         }
-        GetCameraCtrl().distance = 48000.0f;
+        zorel::test::MapCamera().distance = 48000.0f;
         const int movesBefore = GetMapFocus().moves;
         StartMessageLog();
         StartCallLog();
@@ -395,7 +396,7 @@ TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
         }
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(GetMapFocus().moves - movesBefore, c.moves);
-        EXPECT_EQ(GetCameraCtrl().distance, 48000.0f);
+        EXPECT_EQ(zorel::test::MapCamera().distance, 48000.0f);
     }
 }
 

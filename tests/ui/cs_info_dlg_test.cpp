@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
+#include "tests/support/map_camera.h"
 #include "tests/ui/settings_harness.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/cs_info_dlg.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using zorel::test::MapCamera;
 using zorel::test::PopupPass;
 
 const char* const kLabels[kCsInfoButtons] = {"ties", "forces", "b2", "b3", "b4", "b5", "b6", "b7", "b8"};
@@ -27,11 +29,11 @@ protected:
     void SetUp() override {
         SettingsHarness::SetUp();
         ResetStrategyScreen();
-        savedDistance_ = GetCameraCtrl().distance;
-        GetCameraCtrl().distance = kCameraDistances[0];
+        savedDistance_ = MapCamera().distance;
+        MapCamera().distance = kZoomDistances[0];
     }
     void TearDown() override {
-        GetCameraCtrl().distance = savedDistance_;
+        MapCamera().distance = savedDistance_;
         SettingsHarness::TearDown();
     }
     static SAnchor At() { return GetDialogAnchor(kCsInfoWidth, kCsInfoHeight); }
@@ -96,15 +98,15 @@ TEST_F(CsInfoDlgTest, TheRowsShowTheMapsDisplaySwitches) {
          },
          {false, false, true, true, true}},
         {"D6 off alone", [](CStrategyWinMgr& s) { s.switchD6 = 0; }, {true, true, true, false, true}},
-        {"zoom level 4", [](CStrategyWinMgr&) { GetCameraCtrl().distance = kCameraDistances[4]; },
+        {"zoom level 4", [](CStrategyWinMgr&) { MapCamera().distance = kZoomDistances[4]; },
          {true, false, true, true, true}},
-        {"zoom level 3", [](CStrategyWinMgr&) { GetCameraCtrl().distance = kCameraDistances[3]; },
+        {"zoom level 3", [](CStrategyWinMgr&) { MapCamera().distance = kZoomDistances[3]; },
          {true, true, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetStrategyScreen();
-        GetCameraCtrl().distance = kCameraDistances[0];
+        MapCamera().distance = kZoomDistances[0];
         c.arrange(GetStrategyWinMgr());
         bool first[kCsInfoRows] = {};
         GetCsInfoRowStates(first);
@@ -133,7 +135,7 @@ TEST_F(CsInfoDlgTest, AChoiceOnARowMovesThatRowAlone) {
 
 TEST_F(CsInfoDlgTest, TheDialogOpensOnTheSecondChoiceWhereTheSwitchIsOff) {
     GetStrategyWinMgr().switchD1 = 0;
-    GetCameraCtrl().distance = kCameraDistances[4];
+    MapCamera().distance = kZoomDistances[4];
     CCsInfoDlg dialog;
     dialog.labels = kLabels;
     dialog.Open();

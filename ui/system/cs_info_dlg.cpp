@@ -4,6 +4,7 @@
 
 #include "app/run_frame.h"
 #include "screens/strategy_screen.h"
+#include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
@@ -29,7 +30,7 @@ void GetCsInfoRowStates(bool (&first)[kCsInfoRows]) {
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
     const bool override = screen.switchOverride != 0;
     first[0] = screen.switchD4 != 0 && !override;
-    first[1] = screen.switchD5 != 0 && !override && GetCameraCtrl().GetZoomLevel() < kFirstFarZoom;
+    first[1] = screen.switchD5 != 0 && !override && GetStage().cameraCtrl.ZoomLevel() < kFirstFarZoom;
     first[2] = screen.switchD1 != 0;
     first[3] = (screen.switchD3 != 0 && screen.switchD6 != 0) || override;
     first[4] = screen.switchD2 != 0 || override;
