@@ -203,15 +203,16 @@ int GetRouteLengthFromCityToPlace(int cityId, int place) {
 bool IsArmyAtPlace(int armyId, int node) {
     if (armyId < 0 || armyId >= kArmyCount) return false;
     const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(armyId));
-    if (army == nullptr || !army->IsActive()) return false;
+    // Only an army standing by is at a place; one on the march passes through.
+    if (army == nullptr || !army->IsActive() || army->CurrentState() != kStateStandingOrder) return false;
     const CNode* at = army->GetCurrentNode();
     if (at == nullptr) return false;
-    if (node < 0 || node >= kPlaceCount) {
-        const int own = GetGameData().gunzeis[static_cast<std::size_t>(armyId)].GetPlaceIndex();
-        if (own < 0) return false;
-        node = own;
-    }
-    return at == GetNode(static_cast<std::uint32_t>(node));
+    if (node >= 0 && node < kPlaceCount) return at == GetNode(static_cast<std::uint32_t>(node));
+    // Any other value asks for the army's own target: not while it has road left to walk.
+    if (GetPathCursorNode(army->GetRecord()) != nullptr) return false;
+    const STargetRef& target = army->currentTarget;
+    if (target.Kind() != TargetKind::Place && target.Kind() != TargetKind::GraphNode) return false;
+    return at == target.GetNode();
 }
 
 int GetCityOfPlace(int place) {

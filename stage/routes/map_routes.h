@@ -58,8 +58,9 @@ class STargetRef;
 [[nodiscard]] bool IsArmyOnRoadsFromCity(int cityId, int armyId);
 // The active army (0-999) is on a road link with an end node of the city (0-59).
 [[nodiscard]] bool IsArmyOnRoadOfCity(int cityId, int armyId);
-// The army (0-999) stands on the graph node (a node id below 2500; any other value stands for the
-// node of the army's own destination place); false for an army out of range or not on the map.
+// The army (0-999) stands by on the graph node (a node id below 2500). Any other value asks for
+// the army's own target: true when it has no road left to walk and stands by on the node of its
+// target place or node. False for an army out of range, not on the map or not standing by.
 [[nodiscard]] bool IsArmyAtPlace(int armyId, int node);
 // Army B (0-999) is among the armies that army A (0-999) is in contact with, friend or foe.
 [[nodiscard]] bool AreArmiesLinked(int armyA, int armyB);

@@ -290,5 +290,28 @@ TEST_F(RouteLengthsTest, ArmiesLinkedThroughTheirContacts) {
     EXPECT_FALSE(AreArmiesLinked(1, 1000));
 }
 
+TEST_F(RouteLengthsTest, AnArmyIsAtAPlaceOnlyStandingByThere) {
+    // Launched at city 0 toward city 1: standing by at its node until the march starts.
+    CGunzeiFunc* army = Launch(1, 0, 0, NodeAt(1));
+    army->StateStack().Reset();
+    army->currentTarget = NodeAt(0);
+    GetGameData().gunzeis[1].path.Release();
+    EXPECT_TRUE(IsArmyAtPlace(1, 0));
+    EXPECT_FALSE(IsArmyAtPlace(1, 1)) << "another node";
+    EXPECT_TRUE(IsArmyAtPlace(1, 3000)) << "its own target, reached";
+    army->currentTarget = NodeAt(1);
+    EXPECT_FALSE(IsArmyAtPlace(1, 3000)) << "its own target lies elsewhere";
+    army->currentTarget = STargetRef::Army(army);
+    EXPECT_FALSE(IsArmyAtPlace(1, 3000)) << "an army is no place to be at";
+    army->currentTarget = NodeAt(0);
+    ASSERT_TRUE(GetGameData().gunzeis[1].path.Append(GetNode(1)));
+    EXPECT_FALSE(IsArmyAtPlace(1, 3000)) << "road left to walk";
+    EXPECT_TRUE(IsArmyAtPlace(1, 0)) << "a node asked by number does not look at the road left";
+    // On the march it only passes through.
+    (void)army->StateStack().Push(kStateMarch, army, nullptr, 0);
+    EXPECT_FALSE(IsArmyAtPlace(1, 0));
+    EXPECT_FALSE(IsArmyAtPlace(1000, 0));
+}
+
 }  // namespace
 }  // namespace zorel::test
