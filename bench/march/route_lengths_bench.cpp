@@ -18,6 +18,7 @@
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "stage/core/node_file.h"
+#include "stage/routes/city_route_table.h"
 #include "stage/routes/map_routes.h"
 
 namespace {
@@ -101,7 +102,43 @@ void BM_BusiestHourOfRouteQueries(benchmark::State& state) {
     ReleaseStageNodeFile();
 }
 
+// The same hour asked as the walk asks it, between cities: the first time every pair is searched,
+// and in a later hour the kept days answer (counters cold_ms and kept_ms, each against the frame).
+void BM_BusiestHourOfCityRouteQueries(benchmark::State& state) {
+    if (!LoadFullSizeMap(state)) return;
+    std::vector<std::pair<int, int>> pairs = RandomPairs(kBusiestHourQueries);
+    for (auto& [a, b] : pairs) {
+        a %= 60;
+        b %= 60;
+    }
+    std::int64_t days = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration cold{};
+    Clock::duration kept{};
+    for (auto _ : state) {
+        ForgetCityRouteDays();
+        const Clock::time_point start = Clock::now();
+        for (const auto& [a, b] : pairs) days += GetRouteLengthBetweenCities(a, b);
+        const Clock::time_point middle = Clock::now();
+        for (const auto& [a, b] : pairs) days += GetRouteLengthBetweenCities(a, b);
+        const Clock::time_point end = Clock::now();
+        cold += middle - start;
+        kept += end - middle;
+    }
+    benchmark::DoNotOptimize(days);
+    const double runs = static_cast<double>(state.iterations());
+    const double coldSeconds = std::chrono::duration<double>(cold).count() / runs;
+    const double keptSeconds = std::chrono::duration<double>(kept).count() / runs;
+    state.counters["cold_ms"] = coldSeconds * 1e3;
+    state.counters["kept_ms"] = keptSeconds * 1e3;
+    state.counters["cold_frame_share"] = coldSeconds / kFrameBudgetSeconds;
+    state.counters["kept_frame_share"] = keptSeconds / kFrameBudgetSeconds;
+    ForgetCityRouteDays();
+    ReleaseStageNodeFile();
+}
+
 BENCHMARK(BM_RouteLengthQueriesFullSizeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusiestHourOfRouteQueries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestHourOfCityRouteQueries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
