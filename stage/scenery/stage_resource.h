@@ -159,8 +159,19 @@ public:
     // The spare reference kept beside the water pack (never set).
     vhgl::CDX9TexContext* waterSpare = nullptr;
 
+    // The territory map: every node's 5 x 5 texel cell painted with the colour of the force that
+    // owns its place (its own file). Run once a frame on the land map; without the texture, or
+    // when the lock fails, the frame's paint is skipped and the texture keeps what it showed.
+    void PaintTerritoryMap();
+    // Each highlight set back to empty: inactive, no lists, colours, flags or counter.
+    void ClearForceHighlight();
+    void ClearCityHighlight();
+
     // The territory map's highlight sets: the selection windows of the command screens set them
-    // directly and clear them when they close.
+    // directly and clear them when they close. With the city set active only its cities are
+    // tinted; otherwise, with the force set active, only its forces. List A wins over list B;
+    // a fixed colour replaces the force's own (a city's with its own alpha, which never pulses);
+    // a pulse runs the alpha from 0 to 216 and back in 30 frames.
     bool forceHighlight = false;
     std::list<CForce*> forceListA;
     std::list<CForce*> forceListB;
