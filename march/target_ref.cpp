@@ -38,7 +38,7 @@ CPlaceFunc* OfficerPlace(const CBushou* officer) {
     return officer != nullptr && officer->IsValid() ? GetBushouCityPlaceFunc(officer) : nullptr;
 }
 
-CForce* ForceById(int id) {
+CForce* RefForceById(int id) {
     return id >= 0 && static_cast<std::uint32_t>(id) < CForce::kCount ? &GetGameData().forces[static_cast<std::size_t>(id)] : nullptr;
 }
 
@@ -96,7 +96,7 @@ constexpr ForceFn kForce[STargetRef::kKindCount] = {
     [](const STargetRef& r) -> CForce* {
         const CBushou* officer = r.GetOfficerPtr();
         if (officer == nullptr || officer->cityId >= kCityCount) return nullptr;
-        return ForceById(GetCityForceIdById(officer->cityId));
+        return RefForceById(GetCityForceIdById(officer->cityId));
     },
     [](const STargetRef& r) -> CForce* { return PlaceOwner(r.GetPlace()); },
     [](const STargetRef& r) -> CForce* { return r.GetArmy()->GetForce(); },
