@@ -49,6 +49,11 @@ public:
     [[nodiscard]] S_DX9_GD_TEX_CTX* GetEntry(std::uint32_t index) const {
         return index < count_ ? entries_[index] : nullptr;
     }
+    // Points slot index at an entry of another list (or at none); the slot holds no reference of
+    // its own, so the owner of the entry outlives it. Nothing for an index out of range.
+    void SetEntry(std::uint32_t index, S_DX9_GD_TEX_CTX* entry) {
+        if (index < count_) entries_[index] = entry;
+    }
 
     // Whether entry index has a tagged parameter block with the key; *data receives its payload,
     // *size its size in bytes. The device is not used.

@@ -23,6 +23,7 @@
 #include "stage/overlay/provisional_overlay.h"
 #include "stage/play_stage.h"
 #include "stage/scenery/provisional_scenery.h"
+#include "stage/scenery/stage_resource.h"
 #include "stage/stage_objects.h"
 #include "stage/terrain/provisional_stage_render.h"
 #include "stage/terrain/stage_data.h"

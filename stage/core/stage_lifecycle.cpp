@@ -12,6 +12,7 @@
 #include "render/play_render.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
+#include "stage/terrain/stream_banks.h"
 
 namespace {
 
@@ -48,9 +49,11 @@ bool CStage::Setup() {
     viewResetPending = 0;
     currentSeason = -1;
     isSetUp = 1;
-    if (!resources.Setup()) return false;
+    if (!resources.CreateTextures()) return false;
     // The model registry's city models and textures, instances and part objects.
     if (!models.Setup()) return false;
+    // The shaders come with their own file; the land map's ground is bound after them.
+    if (!resources.RestoreMapGround()) return false;
     (void)patternMap.Setup();
     stageData.desc = &desc;
     stageData.Allocate();
@@ -166,14 +169,25 @@ void CStage::Update() {
 
 bool CStage::OnDeviceLost() {
     if (isSetUp == 0) return true;
-    // Every part drops its device objects with its own class.
+    // The other parts drop their device objects with their own classes.
+    (void)resources.ReleaseDeviceTextures();
+    for (StreamBank* bank : GetVSBankList()) bank->ReleaseBuffers();
+    for (StreamBank* bank : GetISBankList()) bank->ReleaseBuffers();
     return true;
 }
 
 bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
     if (maxVertexIndex < kMinMaxVertexIndex || isSetUp == 0) return false;
+    for (StreamBank* bank : GetVSBankList()) static_cast<CVSBank*>(bank)->CreateBuffers();
+    for (StreamBank* bank : GetISBankList()) static_cast<CISBank*>(bank)->CreateBuffers();
+    (void)resources.CreateRenderTargets();
+    (void)resources.CreateTerritoryMap();
+    if (!IsBattleMap()) resources.BindGroundMain();
     lastViewMatrix = vhgl::MatrixIdentity();
-    // The parts re-create their device objects with their own classes.
+    // The other parts re-create their device objects with their own classes.
+    // The resources' last step: the new reflection target bound again (the shaders' variants are
+    // applied again with their own file).
+    resources.BindReflectionTarget();
     rebuildPending = 1;
     return true;
 }

@@ -56,8 +56,8 @@ void CStage::SignalBackgroundIfReady() {
 
 void CStage::RunBackgroundStep() {
     currentSeason = GetGameData().GetSeason();
-    // The season textures and the far mesh's are reloaded by the resources' and the terrain
-    // renderer's own classes.
+    (void)resources.SwitchSeason();
+    // The far mesh's season textures are reloaded by the terrain renderer's own class.
     rebuildPending = 1;
     fadeLevel = 1.0f;
 }

@@ -1,4 +1,4 @@
-// Stand-in until the map stage's scenery parts are built (resources, pattern map and outside area,
+// Stand-in until the map stage's scenery parts are built (pattern map and outside area,
 // road and river networks with their renderers, grass, sky, clouds, lens flare, stage effect, stage
 // sound, city view): each is the least the stage's set-up, release and frame ask of it.
 #pragma once
@@ -8,11 +8,6 @@
 #include "stage/core/stage_base.h"
 
 class CEffectSlot;
-
-class CStageResource : public CStagePartStandIn {
-public:
-    CStageResource() : CStagePartStandIn("CStageResource") {}
-};
 
 class CPatternMap : public CStagePartStandIn {
 public:
