@@ -6,8 +6,12 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_file.h"
 #include "engine/shader/water_shader.h"
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "engine/device/texture_context.h"
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
+#include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 
 namespace {
@@ -113,8 +117,8 @@ bool ReadShaderLinkTable(const std::uint8_t* data, std::uint32_t size, ShaderLin
     *table = ShaderLinkTable{};
     if (data == nullptr || size < 4) return false;
     const std::uint32_t count = LinkWord(data);
-    if (count < kStageShaderKinds || (std::uint64_t{size} - 4) / 8 < count) return false;
-    for (std::uint32_t i = 0; i < kStageShaderKinds; ++i) {
+    if (count < std::uint32_t{kStageShaderKinds} || (std::uint64_t{size} - 4) / 8 < count) return false;
+    for (std::uint32_t i = 0; i < std::uint32_t{kStageShaderKinds}; ++i) {
         SShaderLinkEntry& entry = (*table)[i];
         entry.offset = LinkWord(data + 4 + 8 * i);
         entry.size = LinkWord(data + 8 + 8 * i);
@@ -123,7 +127,9 @@ bool ReadShaderLinkTable(const std::uint8_t* data, std::uint32_t size, ShaderLin
     return true;
 }
 
-vhgl::CShader* StageShaderOf(std::uint32_t slot) { return PassShaderAt(slot); }
+vhgl::CShader* StageShaderOf(std::int32_t slot) {
+    return slot >= 0 ? PassShaderAt(static_cast<std::uint32_t>(slot)) : nullptr;
+}
 
 void WaterDepthVector(float depth, float out[4]) {
     const float d = -depth;
@@ -138,7 +144,7 @@ bool CreateStageShadersFrom(const std::uint8_t* data, std::uint32_t size, StageS
     ShaderLinkTable table;
     if (!ReadShaderLinkTable(data, size, &table)) return false;
     bool whole = true;
-    for (std::uint32_t i = 0; i < kStageShaderKinds; ++i) {
+    for (std::uint32_t i = 0; i < std::uint32_t{kStageShaderKinds}; ++i) {
         if (!table[i].valid) {
             whole = false;
             continue;
@@ -146,13 +152,13 @@ bool CreateStageShadersFrom(const std::uint8_t* data, std::uint32_t size, StageS
         vhgl::CShader* shader = MakeShader(i, data + table[i].offset, table[i].size);
         if (shader == nullptr) continue;
         SetUp(i, *shader, waterTextures);
-        const std::uint32_t index = RegisterPassShader(i + kStageShaderFirstPass, shader);
+        const std::uint32_t index = RegisterPassShader(i + std::uint32_t{kStageShaderPassBase}, shader);
         if (index >= kPassShaderEntries) {
             // No entry free: the kind is drawn without a stage shader.
             (void)shader->Release();
             continue;
         }
-        slots[i] = index;
+        slots[i] = static_cast<std::int32_t>(index);
     }
     ApplyStageShaderVariants(slots);
     (void)PrepareStageWaterShaders(slots);
@@ -160,10 +166,10 @@ bool CreateStageShadersFrom(const std::uint8_t* data, std::uint32_t size, StageS
 }
 
 void ReleaseStageShaders(StageShaderSlots& slots) {
-    for (std::uint32_t& slot : slots) {
-        if (slot >= kPassShaderEntries) continue;
-        vhgl::CShader* shader = PassShaderAt(slot);
-        ReleasePassShader(slot);
+    for (std::int32_t& slot : slots) {
+        if (slot < 0 || slot >= static_cast<std::int32_t>(kPassShaderEntries)) continue;
+        vhgl::CShader* shader = StageShaderOf(slot);
+        ReleasePassShader(static_cast<std::uint32_t>(slot));
         if (shader != nullptr) (void)shader->Release();
         slot = kNoStageShader;
     }
@@ -229,4 +235,42 @@ bool PrepareStageWaterShaders(const StageShaderSlots& slots) {
         }
     }
     return true;
+}
+
+// ---- the stage resources' side
+
+bool CStageResource::CreateShaders() {
+    void* file = LoadArchiveEntry(kStageShaderLinkEntry, nullptr, 0, 0);
+    if (file == nullptr) return false;
+    const std::uint64_t size = GetArchiveEntrySize(kStageShaderLinkEntry);
+    const bool whole = size <= UINT32_MAX && CreateStageShadersFrom(static_cast<const std::uint8_t*>(file),
+                                                                    static_cast<std::uint32_t>(size), shaderSlots,
+                                                                    waterTextures);
+    GameHeapFree(file);
+    // The variants were chosen and the water shaders prepared with the shaders; the reflection
+    // target joins the water's sampler set.
+    if (waterSpare != nullptr) (void)waterSpare->Release();
+    waterSpare = nullptr;
+    BindReflectionTarget();
+    return whole;
+}
+
+void CStageResource::ReleaseShaders() { ReleaseStageShaders(shaderSlots); }
+
+void CStageResource::ApplyShaderVariants() { ApplyStageShaderVariants(shaderSlots); }
+
+void CStageResource::SelectEffectShaderVariants() {
+    SelectStageEffectVariants(shaderSlots, GetStage().IsBattleMap());
+}
+
+void CStageResource::UpdateCalmWaterParameters() { UpdateStageCalmWaterParameters(shaderSlots); }
+
+void CStageResource::UpdateStreamWaterParameters() { UpdateStageStreamWaterParameters(shaderSlots); }
+
+bool CStageResource::PrepareWaterShaders() {
+    // The spare reference beside the water pack goes (none is ever set).
+    if (waterSpare != nullptr) (void)waterSpare->Release();
+    waterSpare = nullptr;
+    BindReflectionTarget();
+    return PrepareStageWaterShaders(shaderSlots);
 }

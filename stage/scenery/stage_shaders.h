@@ -11,17 +11,14 @@
 #include <array>
 #include <cstdint>
 
+#include "stage/scenery/stage_resource.h"
+
 namespace vhgl {
 class CDX9TexContext;
 class CShader;
 }  // namespace vhgl
 
 inline constexpr int kStageShaderLinkEntry = 505;
-inline constexpr std::uint32_t kStageShaderKinds = 18;
-// Kind i is registered under pass id i + 29.
-inline constexpr std::uint32_t kStageShaderFirstPass = 29;
-// A slot's value while its kind has no shader (any value outside 0-63 has none).
-inline constexpr std::uint32_t kNoStageShader = 64;
 
 // The kinds whose parameters the stage sets.
 inline constexpr std::uint32_t kStageShaderStreamWater = 6;
@@ -36,7 +33,7 @@ inline constexpr float kStreamWaterDepth = 10.0f;
 inline constexpr std::uint32_t kEffectVariantBattleField = 0x100;
 inline constexpr std::uint32_t kEffectVariantEnabled = 0x200;
 
-using StageShaderSlots = std::array<std::uint32_t, kStageShaderKinds>;
+using StageShaderSlots = std::array<std::int32_t, kStageShaderKinds>;
 
 struct SShaderLinkEntry {
     std::uint32_t offset = 0;
@@ -50,15 +47,16 @@ using ShaderLinkTable = std::array<SShaderLinkEntry, kStageShaderKinds>;
 // eighteen pairs, or counts fewer than 18.
 [[nodiscard]] bool ReadShaderLinkTable(const std::uint8_t* data, std::uint32_t size, ShaderLinkTable* table);
 
-// The shader of a slot, taken from the pass-shader registry; null for a slot outside 0-63.
-[[nodiscard]] vhgl::CShader* StageShaderOf(std::uint32_t slot);
+// The shader of a slot, taken from the pass-shader registry; null for a slot outside 0-63 (a slot
+// of 64 has none).
+[[nodiscard]] vhgl::CShader* StageShaderOf(std::int32_t slot);
 
 // (1/d, -depth/d, d, depth) with d = -depth: what the water shaders take as their depth range.
 void WaterDepthVector(float depth, float out[4]);
 
 // The shaders of a link file in memory into the slots (the water shaders take `waterTextures`).
-// A kind whose entry gives no shader keeps its slot as it is. False when the table is refused or
-// an entry lay outside the file.
+// A kind whose entry gives no shader keeps its slot as it is. Then the fixed variants are chosen
+// and the water shaders prepared. False when the table is refused or an entry lay outside the file.
 [[nodiscard]] bool CreateStageShadersFrom(const std::uint8_t* data, std::uint32_t size, StageShaderSlots& slots,
                                           vhgl::CDX9TexContext* waterTextures);
 // For each slot holding 0-63: the registry's entry released and the shader's reference dropped;
