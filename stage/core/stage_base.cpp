@@ -10,6 +10,10 @@ bool g_memberLog = false;
 
 void SetStageMemberLog(bool on) { g_memberLog = on; }
 
+void NoteStageStep(const char* name) {
+    if (g_memberLog) RecordCall(name);
+}
+
 CStageMemberMark::CStageMemberMark(const char* name) : name_(name) {
     if (g_memberLog) RecordCall(std::string("construct ") + name_);
 }

@@ -33,6 +33,8 @@ private:
 // notes "<name>::Setup", a release that notes "<name>::Release" once after a set-up (in the call
 // log while the stage's member log is on).
 void SetStageMemberLog(bool on);
+// Notes a step of a part in the call log while the member log is on.
+void NoteStageStep(const char* name);
 
 class CStagePartStandIn : public CStageBase {
 public:

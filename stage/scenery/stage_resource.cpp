@@ -148,6 +148,7 @@ CStageResource::CStageResource() { shaderSlots.fill(kNoStageShader); }
 CStageResource::~CStageResource() = default;
 
 bool CStageResource::CreateTextures() {
+    NoteStageStep("CStageResource::CreateTextures");
     const int season = GetGameData().GetSeason();
     // 1. The terrain's sampler set with the common ground, the territory map and the main ground.
     groundTextures = NewList(kGroundTextureSlots);
@@ -318,6 +319,7 @@ void CStageResource::ReleaseBattleTextures() {
 }
 
 bool CStageResource::RestoreMapGround() {
+    NoteStageStep("CStageResource::RestoreMapGround");
     ReleaseBattleTextures();
     if (groundMain == nullptr) return false;
     BindGroundMain();
@@ -368,7 +370,8 @@ bool CStageResource::SetBattleGround(std::uint32_t kind, std::uint32_t season, s
 }
 
 void CStageResource::Release() {
-    ReleaseShaders();
+    if (groundTextures != nullptr) NoteStageStep("CStageResource::Release");
+    // The shaders go first, with their own file.
     SetSlot(groundTextures, 6, nullptr);
     ReleaseRef(territoryMap);
     SetSlot(groundTextures, 7, nullptr);

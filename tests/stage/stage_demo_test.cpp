@@ -25,6 +25,7 @@ protected:
         std::string error;
         ASSERT_TRUE(CopyDemoArchive(folder_, &error)) << error;
         ASSERT_TRUE(InitDataArchive());
+        MakeDevice();
     }
     void TearDown() override {
         ResetBackgroundJobTable();

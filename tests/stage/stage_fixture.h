@@ -14,12 +14,16 @@
 #include "app/call_log.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
+#include "engine/device/graphics_device.h"
 #include "engine/system/system.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/bytes.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/g1t_writer.h"
 
 namespace zorel::test {
 
@@ -30,6 +34,36 @@ inline std::string StageHeader(const char* magic, const char* version) { return 
 inline std::string GroundSectionBytes(std::uint32_t w, std::uint32_t h) {
     const std::size_t body = std::size_t{w + 1} * (h + 1) * 8 + std::size_t{w} * h * 4 + std::size_t{w} * h / 16;
     return ByteWriter().U32(w).U32(h).Fill(body).Str();
+}
+
+// A texture pack of n 4 x 4 textures of one level.
+inline std::string TexturePack(int n) {
+    databuild::G1tPack pack;
+    for (int i = 0; i < n; ++i) {
+        databuild::G1tTexture t;
+        t.format = 1;
+        t.log2Width = 2;
+        t.log2Height = 2;
+        t.mipFilter = 0;
+        t.image = databuild::G1tPattern(4 * 4 * 4, static_cast<std::uint32_t>(i + 1));
+        pack.textures.push_back(t);
+    }
+    std::string bytes;
+    EXPECT_TRUE(databuild::WriteG1t(pack, &bytes));
+    return bytes;
+}
+
+// Every pack the stage resources load for the land map, each with as many textures as the
+// resources take from it (the season grounds two, so that the ground's slot 3 is filled).
+inline std::map<int, std::string> StageTextureEntries() {
+    std::map<int, std::string> entries;
+    const std::pair<int, int> packs[] = {
+        {351, 1}, {352, 3}, {353, 2}, {355, 1}, {356, 1}, {357, 2}, {359, 1}, {360, 1}, {361, 2}, {363, 1},
+        {364, 1}, {365, 2}, {367, 1}, {368, 1}, {488, 1}, {489, 3}, {490, 3}, {492, 1}, {493, 1}, {494, 3},
+        {498, 1}, {499, 1}, {501, 1},
+    };
+    for (const auto& [entry, textures] : packs) entries[entry] = TexturePack(textures);
+    return entries;
 }
 
 class StageFixture : public ::testing::Test {
@@ -56,6 +90,7 @@ protected:
 
     void TearDown() override {
         CStage::ResetForTests();
+        DropDevice();
         ResetStageEnvironment();
         ShutdownDataArchive();
         GetDataArchive().ClearSlots();
@@ -75,8 +110,32 @@ protected:
         ASSERT_TRUE(InitDataArchive());
     }
 
+    // A headless graphics device, given back after the stage at the end of the test.
+    void MakeDevice() {
+        platform::gfx::headless::ResetConfig();
+        platformSystem_ = platform::gfx::CreateHeadlessSystem();
+        ASSERT_NE(platformSystem_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+    }
+    void DropDevice() {
+        if (device_ != nullptr) device_->Release();
+        if (platformSystem_ != nullptr) platformSystem_->Release();
+        device_ = nullptr;
+        platformSystem_ = nullptr;
+    }
+    // The device objects still held (every one is given back by the end of a test).
+    [[nodiscard]] std::int32_t DeviceMemory() const {
+        return system_->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryDevice);
+    }
+
     void* block_ = nullptr;
     vhgl::CDX9System* system_ = nullptr;
+    platform::gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
     void* region_ = nullptr;
     std::size_t startFree_ = 0;
     std::string folder_;

@@ -128,10 +128,13 @@ void SetUpDone(int state, int /*frames*/) {
 TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     const std::string ground = StageHeader("CGTS", "0010") + GroundSectionBytes(1440, 1120);
     const std::string effects = ByteWriter().Bytes(StageHeader("EGTS", "0001")).I32(1).I32(3).Fill(24).Str();
-    OpenArchive({{kStageGroundEntry, ground},
-                 {kStageObjectEntry, StageHeader("SGTS", "0010") + ByteWriter().U32(0).U32(0).Str()},
-                 {kStageRiverEntry, StageHeader("LGTS", "0010") + ByteWriter().U32(0).U32(0).Str()},
-                 {kStageEffectEntry, effects}});
+    std::map<int, std::string> entries = StageTextureEntries();
+    entries[kStageGroundEntry] = ground;
+    entries[kStageObjectEntry] = StageHeader("SGTS", "0010") + ByteWriter().U32(0).U32(0).Str();
+    entries[kStageRiverEntry] = StageHeader("LGTS", "0010") + ByteWriter().U32(0).U32(0).Str();
+    entries[kStageEffectEntry] = effects;
+    OpenArchive(entries);
+    MakeDevice();
     g_mainThread = std::this_thread::get_id();
     stage().desc.Init();  // as start-up leaves it
     ASSERT_TRUE(StartBackgroundReader());
@@ -151,7 +154,8 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     ASSERT_EQ(stage().stageEffect.placed.size(), 1u) << "placed on the main thread once the job is done";
     EXPECT_EQ(stage().stageEffect.placed[0]->kind, 239);
     const std::vector<std::string> setUp = {
-        "CStageResource::Setup", "CModelResource::Setup", "CPatternMap::Setup", "CRoadRender::Setup",
+        "CStageResource::CreateTextures", "CModelResource::Setup", "CStageResource::RestoreMapGround",
+        "CPatternMap::Setup", "CRoadRender::Setup",
         "CRiverRender::Setup", "COutside::Setup", "CSky::Setup", "CCloud::Setup", "CFarCloud::Setup",
         "CLensFlare::Setup", "CStageObjectCoordinator::Setup", "CStageObjectCoordinator::Setup",
         "CStageObjectCoordinator::Setup", "CStageObjectCoordinator::Setup", "CCityView::Setup",
@@ -174,7 +178,9 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     // Every part set up is released, but the stage sound, which its own class releases.
     std::multiset<std::string> expected;
     for (const std::string& name : setUp) {
-        if (name != "CStageSound::Setup") expected.insert(name.substr(0, name.find("::")) + "::Release");
+        // The resources' second step is no part of its own.
+        if (name == "CStageSound::Setup" || name == "CStageResource::RestoreMapGround") continue;
+        expected.insert(name.substr(0, name.find("::")) + "::Release");
     }
     EXPECT_EQ(std::multiset<std::string>(released.begin(), released.end()), expected);
 }
@@ -206,6 +212,8 @@ TEST_F(StageLifecycleTest, ASeasonChangeIsRefusedForTheSameSeasonAndIgnoredOnABa
 TEST_F(StageLifecycleTest, ADeviceResetNeedsAStageSetUpAndVertexIndexesTo65532) {
     EXPECT_TRUE(stage().OnDeviceLost()) << "nothing to drop before the set-up";
     EXPECT_FALSE(stage().OnDeviceReset(65532)) << "not set up";
+    OpenArchive(StageTextureEntries());
+    MakeDevice();
     ASSERT_TRUE(stage().Setup());
     stage().rebuildPending = 0;
     EXPECT_FALSE(stage().OnDeviceReset(65531));

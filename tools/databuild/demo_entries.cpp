@@ -177,6 +177,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"battle_stage", BuildBattleStageEntry},
         {"stage_effects", BuildStageEffectsEntry},
         {"ground_textures", BuildGroundTexturesEntry},
+        {"stage_textures", BuildStageTexturesEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},

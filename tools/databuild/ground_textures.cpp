@@ -50,23 +50,43 @@ std::uint8_t Log2(int n) {
     return k;
 }
 
-G1tTexture Tile(int size, const auto& colourAt) {
+struct Rgba {
+    int r, g, b, a;
+};
+
+G1tTexture TileRgba(int width, int height, const auto& colourAt) {
     G1tTexture t;
     t.format = kFormatA8R8G8B8;
     t.mipFilter = 0;
-    t.log2Width = Log2(size);
-    t.log2Height = Log2(size);
-    t.image.resize(static_cast<std::size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Rgb c = colourAt(x, y);
-            char* p = &t.image[(static_cast<std::size_t>(y) * size + x) * 4];
+    t.log2Width = Log2(width);
+    t.log2Height = Log2(height);
+    t.image.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = colourAt(x, y);
+            char* p = &t.image[(static_cast<std::size_t>(y) * width + x) * 4];
             p[0] = static_cast<char>(std::clamp(c.b, 0, 255));
             p[1] = static_cast<char>(std::clamp(c.g, 0, 255));
             p[2] = static_cast<char>(std::clamp(c.r, 0, 255));
-            p[3] = static_cast<char>(255);
+            p[3] = static_cast<char>(std::clamp(c.a, 0, 255));
         }
     }
+    return t;
+}
+
+G1tTexture Tile(int size, const auto& colourAt) {
+    return TileRgba(size, size, [&](int x, int y) {
+        const Rgb c = colourAt(x, y);
+        return Rgba{c.r, c.g, c.b, 255};
+    });
+}
+
+// The display writes sRGB: a colour texture is read as sRGB so that its colours come out as
+// given. Normal maps and weights are read as they are.
+G1tTexture Srgb(G1tTexture t) {
+    G1tExtendedHeader extended;
+    extended.srgb = 1;
+    t.extended = extended;
     return t;
 }
 
@@ -75,6 +95,33 @@ Rgb Darker(Rgb c) { return {c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4}; }
 // A flat colour with a darker line every `every` pixels.
 G1tTexture GridTile(int size, int every, Rgb colour) {
     return Tile(size, [&](int x, int y) { return x % every == 0 || y % every == 0 ? Darker(colour) : colour; });
+}
+
+// A flat normal (straight up) with a lighter line every `every` pixels, where the normal leans.
+G1tTexture NormalTile(int size, int every) {
+    return Tile(size, [&](int x, int y) { return x % every == 0 || y % every == 0 ? Rgb{160, 128, 240} : Rgb{128, 128, 255}; });
+}
+
+// A disc of the colour over the whole tile, alpha at its centre fading to nothing at its rim.
+G1tTexture Glow(int size, Rgb colour, int alpha) {
+    return TileRgba(size, size, [&](int x, int y) {
+        const int h = size / 2;
+        const int dx = x - h;
+        const int dy = y - h;
+        const int d2 = dx * dx + dy * dy;
+        const int a = d2 >= h * h ? 0 : alpha * (h * h - d2) / (h * h);
+        return Rgba{colour.r, colour.g, colour.b, a};
+    });
+}
+
+// A ring: opaque between 3/8 and 1/2 of the side from the centre, clear elsewhere.
+G1tTexture Ring(int size, Rgb colour) {
+    return TileRgba(size, size, [&](int x, int y) {
+        const int h = size / 2;
+        const int d2 = (x - h) * (x - h) + (y - h) * (y - h);
+        const bool on = d2 < h * h && d2 >= (h * 3 / 4) * (h * 3 / 4);
+        return Rgba{colour.r, colour.g, colour.b, on ? 255 : 0};
+    });
 }
 
 G1tTexture Atlas(int season) {
@@ -113,16 +160,54 @@ bool BuildGroundTexturesEntry(const std::string&, const std::vector<std::string>
     }
     G1tPack pack;
     if (what == "season") {
-        pack.textures = {Atlas(season)};
+        pack.textures = {Srgb(Atlas(season))};
     } else if (what == "far") {
-        pack.textures = {GridTile(64, 8, TypeColour(0, season))};
+        pack.textures = {Srgb(GridTile(64, 8, TypeColour(0, season)))};
     } else if (what == "sea") {
-        pack.textures = {GridTile(64, 16, TypeColour(4, season))};
+        pack.textures = {Srgb(GridTile(64, 16, TypeColour(4, season)))};
     } else if (what == "common") {
-        pack.textures = {GridTile(256, 32, {128, 128, 128})};
+        pack.textures = {Srgb(GridTile(256, 32, {128, 128, 128}))};
     } else {
-        pack.textures = {Tile(64, [](int, int) { return Rgb{128, 128, 255}; }), GridTile(64, 64, {128, 128, 128}),
-                         GridTile(64, 8, {160, 160, 160})};
+        pack.textures = {Tile(64, [](int, int) { return Rgb{128, 128, 255}; }), Srgb(GridTile(64, 64, {128, 128, 128})),
+                         Srgb(GridTile(64, 8, {160, 160, 160}))};
+    }
+    if (!WriteG1t(pack, bytes)) {
+        *error = "the pack cannot be written";
+        return false;
+    }
+    return true;
+}
+
+bool BuildStageTexturesEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                             std::string* error) {
+    const std::string what = args.size() == 1 ? args[0] : std::string();
+    G1tPack pack;
+    if (what == "water") {
+        // Two ripple normals and the water's colour.
+        pack.textures = {NormalTile(64, 16), NormalTile(64, 8), Srgb(GridTile(64, 16, {40, 90, 170}))};
+    } else if (what == "road") {
+        pack.textures = {Srgb(GridTile(64, 16, {170, 130, 80}))};
+    } else if (what == "river" || what == "river_aw") {
+        // The stream's colour, its foam and its ripple normal; autumn and winter run greyer.
+        const Rgb colour = what == "river" ? Rgb{50, 110, 190} : Rgb{80, 110, 150};
+        pack.textures = {Srgb(GridTile(64, 16, colour)), Srgb(GridTile(64, 32, {230, 235, 240})), NormalTile(64, 16)};
+    } else if (what == "grass") {
+        pack.textures = {Srgb(GridTile(64, 8, {80, 150, 60}))};
+    } else if (what == "lensflare") {
+        pack.textures = {Srgb(Glow(64, {255, 250, 230}, 255))};
+    } else if (what == "farcloud") {
+        pack.textures = {Srgb(Glow(128, {250, 250, 255}, 200))};
+    } else if (what == "sky") {
+        // Light at the horizon (the bottom row), deeper blue towards the zenith.
+        pack.textures = {Srgb(Tile(64, [](int, int y) { return Rgb{90 + y * 2, 140 + y, 230}; }))};
+    } else if (what == "colorblend") {
+        // Blend weights: red across, green down, blue the rest.
+        pack.textures = {Tile(64, [](int x, int y) { return Rgb{x * 4, y * 4, 255 - (x + y) * 2}; })};
+    } else if (what == "node_marker") {
+        pack.textures = {Srgb(Ring(32, {255, 255, 255}))};
+    } else {
+        *error = "stage_textures water|road|river|river_aw|grass|lensflare|farcloud|sky|colorblend|node_marker";
+        return false;
     }
     if (!WriteG1t(pack, bytes)) {
         *error = "the pack cannot be written";
