@@ -122,7 +122,7 @@ bool ReadShaderLinkTable(const std::uint8_t* data, std::uint32_t size, ShaderLin
         SShaderLinkEntry& entry = (*table)[i];
         entry.offset = LinkWord(data + 4 + 8 * i);
         entry.size = LinkWord(data + 8 + 8 * i);
-        entry.valid = entry.size != 0 && std::uint64_t{entry.offset} + entry.size <= size;
+        entry.valid = std::uint64_t{entry.offset} + entry.size <= size;
     }
     return true;
 }
@@ -240,6 +240,7 @@ bool PrepareStageWaterShaders(const StageShaderSlots& slots) {
 // ---- the stage resources' side
 
 bool CStageResource::CreateShaders() {
+    NoteStageStep("CStageResource::CreateShaders");
     void* file = LoadArchiveEntry(kStageShaderLinkEntry, nullptr, 0, 0);
     if (file == nullptr) return false;
     const std::uint64_t size = GetArchiveEntrySize(kStageShaderLinkEntry);

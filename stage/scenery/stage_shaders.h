@@ -38,7 +38,7 @@ using StageShaderSlots = std::array<std::int32_t, kStageShaderKinds>;
 struct SShaderLinkEntry {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
-    // Inside the file and not empty.
+    // Inside the file (an empty entry gives no shader, but is no fault).
     bool valid = false;
 };
 using ShaderLinkTable = std::array<SShaderLinkEntry, kStageShaderKinds>;

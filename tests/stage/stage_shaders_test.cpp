@@ -70,7 +70,7 @@ TEST(ShaderLinkTable, CountAndEntriesAreChecked) {
         {"table cut short", good.substr(0, 4 + 8 * 17), false, -1},
         {"entry past the end", pastEnd, true, 5},
         {"entry wrapping", wraps, true, 7},
-        {"empty entry", empty, true, 2},
+        {"empty entry", empty, true, -1},
     };
     for (const Case& c : cases) {
         ShaderLinkTable table;
