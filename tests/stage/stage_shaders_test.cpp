@@ -14,6 +14,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/engine/shader_fixture.h"
+#include "platform/file.h"
 #include "tests/support/bytes.h"
 #include "tools/databuild/shader_link_writer.h"
 
@@ -192,6 +193,40 @@ TEST_F(StageShadersTest, WaterParametersTakeTheEnvironment) {
     const vhgl::S_SHADER_PARAMETER* calm = StageShaderOf(slots_[10])->GetOwnBlock()->parameters;
     EXPECT_FLOAT_EQ(calm[vhgl::CWaterShaderBase::kRfCol].value[0], 0.5f);
     EXPECT_FLOAT_EQ(calm[vhgl::CCalmWaterShader2::kCyc].value[0], 7.0f);
+}
+
+// The effect kinds pick the first enabled environment for the map they are on.
+TEST_F(StageShadersTest, EffectVariantsFollowTheBattleField) {
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(DemoFolder() + "/shaders/effect.txt", text));
+    const std::string plain = "environment ambient flags 0 lights 0 0 0 0 main 0 fog 0 mode 0\n";
+    const std::size_t at = text.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    // 0: land, disabled; 1: battle, disabled; 2: land; 3: battle; 4: land.
+    text.replace(at, plain.size(),
+                 "environment a flags 0x000 lights 0 0 0 0 main 0 fog 0 mode 0\n"
+                 "environment b flags 0x100 lights 0 0 0 0 main 0 fog 0 mode 0\n"
+                 "environment c flags 0x200 lights 0 0 0 0 main 0 fog 0 mode 0\n"
+                 "environment d flags 0x300 lights 0 0 0 0 main 0 fog 0 mode 0\n"
+                 "environment e flags 0x200 lights 0 0 0 0 main 0 fog 0 mode 0\n");
+    const std::size_t pass = text.find("pass ambient");
+    ASSERT_NE(pass, std::string::npos);
+    text.replace(pass, 12, "pass *");
+    databuild::ShaderLibrarySource source;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseShaderLibrarySource(text, DemoFolder() + "/shaders", &source, &error)) << error;
+    std::string effect;
+    ASSERT_TRUE(databuild::WriteShaderLibrary(source, &effect, &error)) << error;
+    std::vector<std::string> libraries(kKinds);
+    for (std::uint32_t i = 13; i < kKinds; ++i) libraries[i] = effect;
+    ASSERT_TRUE(Create(databuild::WriteShaderLink(libraries)));
+    for (bool battle : {true, false, true}) {
+        SelectStageEffectVariants(slots_, battle);
+        for (std::uint32_t kind : {14u, 15u, 16u}) {
+            EXPECT_EQ(StageShaderOf(slots_[kind])->chosen[0], battle ? 3u : 2u) << kind << (battle ? " battle" : " land");
+        }
+        EXPECT_EQ(StageShaderOf(slots_[13])->chosen[0], 0u) << "kind 13 keeps its variant";
+    }
 }
 
 TEST_F(StageShadersTest, ReleasingTwiceTouchesTheRegistryOnce) {
