@@ -29,7 +29,7 @@ const std::string& DemoLinkFile() {
     if (!bytes.empty()) return bytes;
     std::string error;
     const std::vector<std::string> kinds = {"terrain", "terrain", "terrain",        "terrain", "terrain", "terrain",
-                                            "water",   "terrain", "grass",          "constant_color", "water",
+                                            "stream_water", "terrain", "grass",   "constant_color", "calm_water",
                                             "cloud",   "constant_color", "effect",  "effect",  "effect",  "effect",
                                             "effect"};
     EXPECT_TRUE(databuild::BuildStageShadersEntry(DemoFolder(), kinds, &bytes, &error)) << error;
@@ -155,10 +155,14 @@ TEST_F(StageShadersTest, FixedParametersAndVariants) {
     for (std::uint32_t kind : {5u, 7u}) EXPECT_EQ(StageShaderOf(slots_[kind])->chosen[0], 0u) << kind;
     EXPECT_EQ(StageShaderOf(slots_[9])->chosen[0], 1u);
     EXPECT_EQ(StageShaderOf(slots_[12])->chosen[0], 0u);
-    // The water shaders are prepared for drawing: technique word 0 is 3, the wave amplitude 0.6.
+    // The water shaders are prepared for drawing: technique 1, the whole water column (word 1 = 0)
+    // of the stream or the calm water (word 2), and the wave amplitude 0.6.
     for (std::uint32_t kind : {6u, 10u}) {
         auto* water = static_cast<vhgl::CWaterShaderBase*>(StageShaderOf(slots_[kind]));
+        EXPECT_EQ(water->chosen[6], 1u) << kind;
         EXPECT_EQ(water->Word(0), 3) << kind;
+        EXPECT_EQ(water->Word(1), 0) << kind;
+        EXPECT_EQ(water->Word(2), kind == 10 ? 1 : 0) << kind;
         EXPECT_FLOAT_EQ(water->GetOwnBlock()->parameters[vhgl::CWaterShaderBase::kAmp].value[0], 0.6f) << kind;
     }
 }

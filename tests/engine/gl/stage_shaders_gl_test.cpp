@@ -19,7 +19,7 @@ using StageShadersGlTest = EngineGlTest;
 
 TEST_F(StageShadersGlTest, EveryKindCompilesOnTheDevice) {
     const std::vector<std::string> kinds = {"terrain", "terrain", "terrain", "terrain",        "terrain", "terrain",
-                                            "water",   "terrain", "grass",   "constant_color", "water",   "cloud",
+                                            "stream_water", "terrain", "grass", "constant_color", "calm_water", "cloud",
                                             "constant_color", "effect", "effect", "effect", "effect", "effect"};
     std::string link;
     std::string error;
