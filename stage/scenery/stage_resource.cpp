@@ -93,6 +93,10 @@ vhgl::CDX9TexContext* NewList(std::uint32_t slots) {
     return device != nullptr ? device->CreateTexContextList(slots, 0, 0) : nullptr;
 }
 
+// Without a graphics device (the headless programs and tests that play without one) there is
+// nothing to load textures into: the stage goes on with empty sets and draws nothing.
+bool HasNoDevice() { return vhgl::GetGraphicsDevice() == nullptr; }
+
 // The texture context of a plain texture (a target or the territory map).
 vhgl::S_DX9_GD_TEX_CTX* EntryOf(vhgl::CDX9Texture* texture) { return texture != nullptr ? &texture->entry : nullptr; }
 
@@ -149,6 +153,7 @@ CStageResource::~CStageResource() = default;
 
 bool CStageResource::CreateTextures() {
     NoteStageStep("CStageResource::CreateTextures");
+    if (HasNoDevice()) return true;
     const int season = GetGameData().GetSeason();
     // 1. The terrain's sampler set with the common ground, the territory map and the main ground.
     groundTextures = NewList(kGroundTextureSlots);
@@ -225,7 +230,12 @@ bool CStageResource::CreateRenderTargets() {
     if (device == nullptr) return true;
     CGraphicsSystem* system = GetGraphicsSystem();
     platform::CriticalSection* lock = system != nullptr ? system->GetLock() : nullptr;
+    // Targets that are still there are made again.
+    if (SlotOf(waterTextures, 2) == EntryOf(reflectionTarget)) SetSlot(waterTextures, 2, nullptr);
+    if (SlotOf(riverTextures, 2) == EntryOf(reflectionTarget)) SetSlot(riverTextures, 2, nullptr);
     if (lock != nullptr) lock->Enter();
+    ReleaseRef(reflectionTarget);
+    ReleaseRef(reflectionDepth);
     reflectionTarget = device->CreateTextureWithSurfaces(kReflectionTargetSize, kReflectionTargetSize, 1,
                                                          vhgl::kFormatCodeA8R8G8B8, 0, 0);
     reflectionDepth = device->CreateTextureWithSurfaces(kReflectionTargetSize, kReflectionTargetSize, 1,
@@ -237,6 +247,8 @@ bool CStageResource::CreateRenderTargets() {
 bool CStageResource::CreateTerritoryMap() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return false;
+    if (SlotOf(groundTextures, 6) == EntryOf(territoryMap)) SetSlot(groundTextures, 6, nullptr);
+    ReleaseRef(territoryMap);
     territoryMap = device->CreateTexture(kTerritoryMapSize, kTerritoryMapSize, 1, vhgl::kFormatCodeA8R8G8B8, 0);
     if (territoryMap == nullptr) return false;
     void* bits = nullptr;
@@ -301,9 +313,15 @@ void CStageResource::BindSeaTextures() {
     }
 }
 
-void CStageResource::LoadSeasonGround(int season) {
+// The sea's set copies the ground's slot 3: neither keeps a context of a released pack.
+void CStageResource::ReleaseSeasonGround() {
     ClearSlots(groundTextures, {0, 3});
+    ClearSlots(seaTextures, {3});
     ReleaseRef(seasonGround);
+}
+
+void CStageResource::LoadSeasonGround(int season) {
+    ReleaseSeasonGround();
     seasonGround = LoadTextureEntry(SeasonGroundEntry(season), true);
     if (groundTextures != nullptr && seasonGround != nullptr) {
         SetSlot(groundTextures, 0, TextureOf(seasonGround, 0));
@@ -320,6 +338,7 @@ void CStageResource::ReleaseBattleTextures() {
 
 bool CStageResource::RestoreMapGround() {
     NoteStageStep("CStageResource::RestoreMapGround");
+    if (HasNoDevice()) return true;
     ReleaseBattleTextures();
     if (groundMain == nullptr) return false;
     BindGroundMain();
@@ -329,6 +348,7 @@ bool CStageResource::RestoreMapGround() {
 }
 
 bool CStageResource::SwitchSeason() {
+    if (HasNoDevice()) return true;
     const int season = GetGameData().GetSeason();
     LoadSeasonGround(season);
     if (seasonGround == nullptr) return false;
@@ -349,8 +369,9 @@ bool CStageResource::SetBattleGround(std::uint32_t kind, std::uint32_t season, s
                                      std::uint32_t number) {
     // A number outside what its kind has names no field: nothing changes.
     if (number >= kLightMapRows || LightMapRow(kind, number) < 0) return false;
-    ClearSlots(groundTextures, {1, 4, 0, 3, 5, 6});
-    ReleaseRef(seasonGround);
+    if (HasNoDevice()) return true;
+    ReleaseSeasonGround();
+    ClearSlots(groundTextures, {1, 4, 5, 6});
     ReleaseRef(battleNormal);
     ReleaseRef(battleGround);
     ReleaseRef(battleLight);

@@ -96,7 +96,8 @@ public:
     virtual ~CStageResource();
 
     // The set-up: every texture, list and target, in a fixed order; false at the first failure,
-    // what was loaded before it kept.
+    // what was loaded before it kept. Without a graphics device this and the other loads below
+    // load nothing and succeed: the stage then draws nothing.
     [[nodiscard]] bool CreateTextures();
     // The land map's terrain textures bound (after the shaders at set-up, and when the stage
     // leaves a battle field).
@@ -184,6 +185,7 @@ public:
 
 private:
     void ReleaseBattleTextures();
+    void ReleaseSeasonGround();
     bool LoadSeaGround(int season);
     bool LoadRiver(int season);
 };

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/background_jobs.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
+#include "engine/device/texture_context.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
 
@@ -82,6 +85,30 @@ TEST_F(StageOnDemoDataTest, TheDemosBattleStagesRead) {
     EXPECT_FALSE(stage.LoadBattleStage(1)) << "no file for stage 1 in the demo";
     EXPECT_EQ(stage.StageMode(), kStageModeBattle);
     EXPECT_EQ(TerrainHeightScale(), kBattleHeightScale);
+}
+
+// The display writes sRGB: the demo's colour textures are read as sRGB, its normals and weights
+// as they are.
+TEST_F(StageOnDemoDataTest, TheDemosColourTexturesAreReadAsSrgb) {
+    const struct {
+        int entry;
+        std::uint32_t textures;
+        std::vector<bool> srgb;
+    } cases[] = {
+        {351, 1, {true}},  {352, 3, {false, true, true}}, {353, 1, {true}}, {367, 1, {true}}, {368, 1, {true}},
+        {488, 1, {true}},  {489, 3, {true, true, false}}, {490, 3, {true, true, false}}, {492, 1, {true}},
+        {493, 1, {true}},  {494, 3, {false, false, true}}, {498, 1, {false}}, {499, 1, {true}}, {501, 1, {true}},
+        {504, 1, {true}},
+    };
+    for (const auto& c : cases) {
+        vhgl::CDX9TexContext* pack = LoadTextureEntry(c.entry, true);
+        ASSERT_NE(pack, nullptr) << c.entry;
+        EXPECT_EQ(pack->GetCount(), c.textures) << c.entry;
+        for (std::uint32_t i = 0; i < pack->GetCount() && i < c.srgb.size(); ++i) {
+            EXPECT_EQ(pack->GetEntry(i)->sampler.srgb != 0, c.srgb[i]) << c.entry << " texture " << i;
+        }
+        pack->Release();
+    }
 }
 
 }  // namespace

@@ -60,6 +60,18 @@ TEST_F(StageResourceTest, ANewStoreHoldsNoShaderAndNoTexture) {
     EXPECT_EQ(resources_.cityPulseCounter, 0);
 }
 
+TEST_F(StageResourceTest, WithoutADeviceNothingIsLoadedAndTheStageGoesOn) {
+    DropDevice();
+    Open({});
+    EXPECT_TRUE(resources_.CreateTextures());
+    EXPECT_TRUE(resources_.RestoreMapGround());
+    EXPECT_TRUE(resources_.SwitchSeason());
+    EXPECT_TRUE(resources_.SetBattleGround(kBattleFieldCastle, 0, 0, 3));
+    EXPECT_FALSE(resources_.SetBattleGround(kBattleFieldCastle, 0, 0, 16)) << "a field that does not exist all the same";
+    EXPECT_EQ(resources_.groundTextures, nullptr);
+    EXPECT_EQ(resources_.seasonGround, nullptr);
+}
+
 TEST_F(StageResourceTest, TheSetUpFillsEverySamplerSetFromItsPacks) {
     OpenLandMap();
     ASSERT_TRUE(resources_.CreateTextures());
