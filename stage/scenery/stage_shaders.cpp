@@ -8,6 +8,7 @@
 #include "engine/shader/water_shader.h"
 #include "app/data_archive.h"
 #include "app/game_heap.h"
+#include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
@@ -241,6 +242,9 @@ bool PrepareStageWaterShaders(const StageShaderSlots& slots) {
 
 bool CStageResource::CreateShaders() {
     NoteStageStep("CStageResource::CreateShaders");
+    // Without a graphics device no shader can be made: the stage goes on without them, as it does
+    // without its textures.
+    if (vhgl::GetGraphicsDevice() == nullptr) return true;
     void* file = LoadArchiveEntry(kStageShaderLinkEntry, nullptr, 0, 0);
     if (file == nullptr) return false;
     const std::uint64_t size = GetArchiveEntrySize(kStageShaderLinkEntry);

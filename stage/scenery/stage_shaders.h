@@ -2,6 +2,8 @@
 // made from it and registered as the scene's override shaders of passes 29-46, their fixed
 // parameters, the per-frame water parameters, the variants the stage picks, and their release.
 //
+// Without a graphics device the stage makes no shaders and its set-up goes on.
+//
 // The link file: a 32-bit count, then (offset, size) pairs of 32-bit words, then the libraries.
 // Kind i is drawn from entry i of the first eighteen; a file whose count is below 18 or whose
 // table does not fit is refused whole, and an entry that does not lie inside the file leaves its
