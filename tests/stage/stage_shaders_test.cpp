@@ -14,6 +14,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/engine/shader_fixture.h"
+#include "tests/stage/stage_fixture.h"
 #include "platform/file.h"
 #include "tests/support/bytes.h"
 #include "tools/databuild/shader_link_writer.h"
@@ -306,6 +307,58 @@ TEST_F(StageShadersTest, ALibraryWithoutItsMagicGivesNothing) {
     EXPECT_GT(LibraryMemory(), before);
     (void)shader->Release();
     EXPECT_EQ(LibraryMemory(), before);
+}
+
+}  // namespace
+}  // namespace zorel::test
+
+namespace zorel::test {
+namespace {
+
+// The stage's set-up on a device: the link file's faults fail it, and its release empties the slots.
+class StageSetupShadersTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        MakeDevice();
+        ResetPassShaderRegistry();
+        stage().desc.Init();  // as start-up leaves it
+    }
+    void TearDown() override {
+        CStage::ResetForTests();
+        ResetPassShaderRegistry();
+        StageFixture::TearDown();
+    }
+    static CStage& stage() { return GetStage(); }
+};
+
+TEST_F(StageSetupShadersTest, TheLinkFileDecidesTheSetUp) {
+    std::string badEntry = DemoLinkFile();
+    PutWord(badEntry, 8 + 8 * 4, static_cast<std::uint32_t>(badEntry.size()));
+    struct Case {
+        const char* name;
+        const std::string* link;  // null: no entry 505
+        bool setUp;
+    };
+    const Case cases[] = {{"the demo's", &DemoLinkFile(), true}, {"an entry past the end", &badEntry, false},
+                          {"none", nullptr, false}};
+    for (const Case& c : cases) {
+        std::map<int, std::string> entries = StageTextureEntries();
+        if (c.link != nullptr) entries[kStageShaderLinkEntry] = *c.link;
+        ShutdownDataArchive();
+        OpenArchive(entries);
+        EXPECT_EQ(stage().Setup(), c.setUp) << c.name;
+        const auto& slots = stage().resources.shaderSlots;
+        if (c.link != nullptr) {
+            for (std::uint32_t i = 0; i < kKinds; ++i) {
+                EXPECT_EQ(slots[i] == kNoStageShader, !c.setUp && i == 4) << c.name << " kind " << i;
+            }
+            EXPECT_NE(SlotOf(stage().resources.waterTextures, 2), nullptr) << c.name << ": the reflection is bound";
+        }
+        stage().Release();
+        for (std::uint32_t i = 0; i < kKinds; ++i) EXPECT_EQ(slots[i], kNoStageShader) << c.name << " kind " << i;
+        for (const SPassShaderEntry& entry : GetPassShaderRegistry().entries) EXPECT_EQ(entry.shader, nullptr) << c.name;
+    }
 }
 
 }  // namespace
