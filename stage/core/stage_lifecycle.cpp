@@ -174,15 +174,15 @@ bool CStage::OnDeviceLost() {
     if (isSetUp == 0) return true;
     // The other parts drop their device objects with their own classes.
     (void)resources.ReleaseDeviceTextures();
-    for (StreamBank* bank : GetVSBankList()) bank->ReleaseBuffers();
-    for (StreamBank* bank : GetISBankList()) bank->ReleaseBuffers();
+    for (CVSBank* bank : GetVSBankList()) bank->ReleaseBuffers();
+    for (CISBank* bank : GetISBankList()) bank->ReleaseBuffers();
     return true;
 }
 
 bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
     if (maxVertexIndex < kMinMaxVertexIndex || isSetUp == 0) return false;
-    for (StreamBank* bank : GetVSBankList()) static_cast<CVSBank*>(bank)->CreateBuffers();
-    for (StreamBank* bank : GetISBankList()) static_cast<CISBank*>(bank)->CreateBuffers();
+    for (CVSBank* bank : GetVSBankList()) bank->CreateBuffers();
+    for (CISBank* bank : GetISBankList()) bank->CreateBuffers();
     (void)resources.CreateRenderTargets();
     (void)resources.CreateTerritoryMap();
     if (!IsBattleMap()) resources.BindGroundMain();

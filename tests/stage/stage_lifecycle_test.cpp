@@ -16,9 +16,11 @@
 #include "app/shared_services.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "engine/device/texture.h"
 #include "march/road_graph.h"
 #include "render/play_render.h"
 #include "stage/scenery/stage_shaders.h"
+#include "stage/terrain/stream_banks.h"
 #include "tests/stage/stage_fixture.h"
 #include "tools/databuild/node_file_writer.h"
 
@@ -228,6 +230,28 @@ TEST_F(StageLifecycleTest, ADeviceResetNeedsAStageSetUpAndVertexIndexesTo65532) 
     EXPECT_EQ(stage().rebuildPending, 0);
     EXPECT_TRUE(stage().OnDeviceReset(65532));
     EXPECT_EQ(stage().rebuildPending, 1);
+
+    // The loss drops the resources' targets and territory map and every bank's buffers; the reset
+    // makes them again and binds them where they were.
+    CStageResource& resources = stage().resources;
+    const SStreamBankClassSize sizes[] = {{256, 2}};
+    stage().allocator.Init();  // the banks' arrays live in the stage heap
+    CVSBank bank;
+    ASSERT_TRUE(bank.Init(SStreamBankConfig{1, sizes}));
+    EXPECT_TRUE(stage().OnDeviceLost());
+    EXPECT_EQ(resources.reflectionTarget, nullptr);
+    EXPECT_EQ(resources.territoryMap, nullptr);
+    EXPECT_EQ(SlotOf(resources.groundTextures, 6), nullptr);
+    EXPECT_EQ(bank.Class(0).buffers[0], nullptr);
+    EXPECT_NE(resources.groundMain, nullptr) << "the packs stay";
+    EXPECT_TRUE(stage().OnDeviceReset(65532));
+    ASSERT_NE(resources.territoryMap, nullptr);
+    ASSERT_NE(resources.reflectionTarget, nullptr);
+    EXPECT_EQ(SlotOf(resources.groundTextures, 6), &resources.territoryMap->entry);
+    EXPECT_EQ(SlotOf(resources.waterTextures, 2), &resources.reflectionTarget->entry);
+    EXPECT_EQ(SlotOf(resources.riverTextures, 2), &resources.reflectionTarget->entry);
+    EXPECT_NE(bank.Class(0).buffers[1], nullptr);
+    bank.Destroy();
 }
 
 TEST_F(StageLifecycleTest, GraphicsQualityTwoIsTheCheapOne) {
