@@ -52,7 +52,8 @@ bool CStage::Setup() {
     if (!resources.CreateTextures()) return false;
     // The model registry's city models and textures, instances and part objects.
     if (!models.Setup()) return false;
-    // The shaders come with their own file; the land map's ground is bound after them.
+    // The stage's shaders, then the land map's ground.
+    if (!resources.CreateShaders()) return false;
     if (!resources.RestoreMapGround()) return false;
     (void)patternMap.Setup();
     stageData.desc = &desc;
@@ -162,7 +163,9 @@ void CStage::Update() {
     }
     // 11-18. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
     //    clouds, the water, the nature models, the grass, the terrain renderer, the pattern map and
-    //    the placed objects' effects step with their own classes.
+    //    the placed objects' effects step with their own classes; of the water, the stream water's
+    //    shader takes the environment's values here.
+    resources.UpdateStreamWaterParameters();
     // 19. The post effects' values.
     UpdatePostEffectParameters();
     // 20. The shader time and 21. the route arrows step with the render manager's and the arrows'
@@ -187,9 +190,10 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
     if (!IsBattleMap()) resources.BindGroundMain();
     lastViewMatrix = vhgl::MatrixIdentity();
     // The other parts re-create their device objects with their own classes.
-    // The resources' last step: the new reflection target bound again (the shaders' variants are
-    // applied again with their own file).
+    // The resources' last step: the new reflection target bound again and the shaders' variants
+    // applied again.
     resources.BindReflectionTarget();
+    resources.ApplyShaderVariants();
     rebuildPending = 1;
     return true;
 }
