@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/system/matrix.h"
+#include "stage/terrain/terrain_detail.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ CStage& GetStage() {
 }
 
 void CStage::ResetForTests() {
+    ResetTerrainDetailLists();
     if (g_stage == nullptr) return;
     g_stage->Release();
     g_stage->ReleaseStaticData();

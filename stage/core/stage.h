@@ -34,6 +34,9 @@
 class CArchive;
 class CFileHeader;
 class CCity;
+namespace vhgl {
+class CCamera;
+}  // namespace vhgl
 
 inline constexpr int kStageGroundEntry = 315;
 inline constexpr int kStageNodeEntry = 316;
@@ -105,6 +108,16 @@ public:
     [[nodiscard]] bool OnDeviceLost();
     [[nodiscard]] bool OnDeviceReset(std::uint32_t maxVertexIndex);
     void ApplyGraphicsQuality();
+
+    // The terrain's detail for a view (terrain_detail.h): the two detail steps and the near state
+    // by the camera distance (the camera control's on the land map, the view's own on a battle
+    // map), then every block's level.
+    void UpdateTerrainDetail(const vhgl::CCamera& view);
+    // Every block's level by its distance from the eye and the view; the changes go to the
+    // terrain renderer, at most 1150 of each list a frame.
+    void SelectBlockDetail(const vhgl::S_VECTOR4& eye, const vhgl::S_MATRIX& viewProjection);
+    // The cell visibility mask made again for the view cut off at 50,000.
+    void BuildCellVisibility(const vhgl::CCamera& view);
     CCity* FindNearestCity();
     void UpdatePostEffectParameters();
 

@@ -152,12 +152,18 @@ void CStage::Update() {
     environment.UpdateWaterParams();
     environment.UpdateTerrainParams();
     environment.UpdateGrassParams();
-    // 9. The terrain detail selection comes with its class.
+    // 9. The terrain's detail for the current view.
+    CView& view = GetMainMapView();
+    UpdateTerrainDetail(view);
     // 10. The visibility and the draw list rebuilt when asked or when the view moved.
     if (rebuildPending != 0 || viewChanged) {
         rebuildPending = 0;
-        if (IsBattleMap() && stageData.cellVisibilityMask != nullptr) {
-            std::fill_n(stageData.cellVisibilityMask, CStageData::kVisibilityMaskSize, std::uint8_t{0});
+        if (IsBattleMap()) {
+            if (stageData.cellVisibilityMask != nullptr) {
+                std::fill_n(stageData.cellVisibilityMask, CStageData::kVisibilityMaskSize, std::uint8_t{0});
+            }
+        } else {
+            BuildCellVisibility(view);
         }
         (void)FindNearestCity();
     }

@@ -3,6 +3,7 @@
 // sound, city view): each is the least the stage's set-up, release and frame ask of it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "stage/core/stage_base.h"
@@ -27,6 +28,9 @@ public:
 class COutside : public CStagePartStandIn {
 public:
     COutside() : CStagePartStandIn("COutside") {}
+    // Drawn only while set: on the land map while the camera is near (the detail selection
+    // writes it every frame).
+    std::uint8_t enabled = 1;
 };
 
 class CSky : public CStagePartStandIn {

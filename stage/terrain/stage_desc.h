@@ -49,7 +49,9 @@ struct CBlockInfo {
     float minHeight = 0.0f;
     float maxHeight = 0.0f;
     float waterLevel = 0.0f;
-    // 4 dry, 3 / 2 under water all over (3 with coarse water), 1 / 0 partly (1 with coarse water).
+    // The block's flags. Its kind in the low bits: 4 dry, 3 / 2 under water all over (3 with
+    // coarse water), 1 / 0 partly (1 with coarse water); bit 3 never drawn, bit 4 far from the
+    // eye (the terrain detail selection's).
     std::uint8_t kind = 0;
 };
 

@@ -1,0 +1,279 @@
+// The terrain's detail steps, the block levels and the cell visibility mask (see
+// terrain_detail.h).
+#include "stage/terrain/terrain_detail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/scene/camera.h"
+#include "engine/system/matrix.h"
+#include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
+#include "stage/terrain/stage_data.h"
+#include "stage/terrain/stage_desc.h"
+
+namespace {
+
+using vhgl::S_MATRIX;
+using vhgl::S_VECTOR4;
+
+CTerrainDetailLists g_detailLists;
+
+// The centre of the block in the given row and column, at height 0.
+S_VECTOR4 BlockCentre(const CStageDesc& desc, std::uint32_t row, std::uint32_t column) {
+    const auto along = [](std::uint32_t b, std::uint32_t cells, float size, float origin) {
+        const float low = static_cast<float>(b * cells) * size + origin;
+        const float high = static_cast<float>((b + 1) * cells) * size + origin;
+        return (low + high) * 0.5f;
+    };
+    return S_VECTOR4{along(column, desc.blockCellsX, desc.cellWidth, desc.originX), 0.0f,
+                     along(row, desc.blockCellsZ, desc.cellDepth, desc.originZ), 1.0f};
+}
+
+float Distance(const S_VECTOR4& a, const S_VECTOR4& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The grid the selection can work on: blocks and their levels, and no more blocks than the
+// lists and the dirty bits can name.
+bool HasSelectableBlocks(const CStageDesc& desc) {
+    if (desc.blocks == nullptr || desc.blockDetail == nullptr || desc.blockCellsX == 0 || desc.blockCellsZ == 0) {
+        return false;
+    }
+    const std::uint32_t blocksX = desc.BlocksX();
+    const std::uint32_t blocksZ = desc.BlocksZ();
+    return blocksX <= CTerrainDetailLists::kMaxBlocksAlong && blocksZ <= CTerrainDetailLists::kMaxBlocksAlong &&
+           blocksX * blocksZ <= CTerrainDetailLists::kMaxBlocks && blocksX * blocksZ <= desc.blockCount;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Tables and state
+
+const STerrainDetailStep& SelectTerrainDetailStep(float distance, bool battle) {
+    const STerrainDetailStep* first = battle ? kBattleDetailSteps.data() : kLandDetailSteps.data();
+    const std::size_t count = battle ? kBattleDetailSteps.size() : kLandDetailSteps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (first[i].limit > distance) return first[i];
+    }
+    return first[count - 1];
+}
+
+int BlockLevelForDistance(float distance, bool battle) {
+    int level = kBlockLevelHidden;
+    for (int k = 0; k < kBlockLevels; ++k) {
+        const float threshold = kBlockLevelThresholds[static_cast<std::size_t>(k)] * (battle ? kBattleLevelScale : 1.0f);
+        if (threshold > distance) {
+            level = k;
+            break;
+        }
+    }
+    return battle ? std::min(level, kBattleTopLevel) : level;
+}
+
+void MarkCellGroupVisible(std::uint8_t* mask, std::uint32_t first) {
+    if (mask == nullptr) return;
+    for (const std::uint32_t bit : {first, first + 1, first + kCellVisibilityStride, first + kCellVisibilityStride + 1}) {
+        if (bit < kCellVisibilityBits) mask[bit >> 3] |= static_cast<std::uint8_t>(1u << (bit & 7));
+    }
+}
+
+bool IsCellVisible(const std::uint8_t* mask, std::uint32_t x, std::uint32_t z) {
+    const std::uint64_t bit = static_cast<std::uint64_t>(x) * kCellVisibilityStride + z;
+    if (mask == nullptr || bit >= kCellVisibilityBits) return false;
+    return (mask[bit >> 3] & (1u << (bit & 7))) != 0;
+}
+
+bool IsBoxInFrustum(const S_VECTOR4 corners[8], const S_MATRIX& viewProjection) {
+    for (int i = 0; i < 8; ++i) {
+        const S_VECTOR4 c = vhgl::Vec4Transform(corners[i], viewProjection);
+        if (c.x < -c.w || c.x > c.w || c.y < -c.w || c.y > c.w || c.z < 0.0f || c.z > c.w) return false;
+    }
+    return true;
+}
+
+void CTerrainDetailLists::MarkAllDirty(std::uint32_t blockCount) {
+    const std::uint32_t bytes = std::min((blockCount + 7) / 8, kDirtyBytes);
+    std::memset(dirty.data(), 0xFF, bytes);
+}
+
+bool CTerrainDetailLists::IsDirty(std::uint32_t block) const {
+    return block < kMaxBlocks && (dirty[block >> 3] & (1u << (block & 7))) != 0;
+}
+
+void CTerrainDetailLists::ClearDirty(std::uint32_t block) {
+    if (block < kMaxBlocks) dirty[block >> 3] &= static_cast<std::uint8_t>(~(1u << (block & 7)));
+}
+
+void CTerrainDetailLists::ClearLists() {
+    updateCount = 0;
+    hideCount = 0;
+}
+
+bool CTerrainDetailLists::AddUpdate(int level, std::uint32_t row, std::uint32_t column) {
+    if (updateCount >= kListCapacity) return false;
+    updates[updateCount++] = static_cast<std::uint16_t>((static_cast<std::uint32_t>(level) & 0xFu) << 12 |
+                                                        (row & 0x3Fu) << 6 | (column & 0x3Fu));
+    return true;
+}
+
+bool CTerrainDetailLists::AddHide(std::uint32_t row, std::uint32_t column) {
+    if (hideCount >= kListCapacity) return false;
+    std::uint16_t& entry = hides[hideCount++];
+    entry = static_cast<std::uint16_t>((entry & 0xF000u) | (row & 0x3Fu) << 6 | (column & 0x3Fu));
+    return true;
+}
+
+CTerrainDetailLists& GetTerrainDetailLists() { return g_detailLists; }
+
+void ResetTerrainDetailLists() { g_detailLists = CTerrainDetailLists{}; }
+
+// ---------------------------------------------------------------------------------------------
+// The stage's selection
+
+void CStage::UpdateTerrainDetail(const vhgl::CCamera& view) {
+    const bool battle = desc.isBattleStage != 0;
+    const float d = battle ? Distance(view.target, view.eye) : static_cast<float>(cameraCtrl.distance);
+
+    const std::uint8_t nearNow = d > kTerrainNearDistance ? 0 : 1;
+    nearChanged = nearNow != stageRender.nearWater ? 1 : 0;
+    stageRender.nearWater = nearNow;
+    if (!battle) outside.enabled = nearNow;
+    farView = d > kTerrainFarViewDistance ? 1 : 0;
+
+    const STerrainDetailStep& step = SelectTerrainDetailStep(d, battle);
+    bool stepsChanged = false;
+    if (step.stepA != desc.uvScaleA) {
+        desc.BuildUvTableA(step.stepA);
+        stepsChanged = true;
+    }
+    if (step.stepB != desc.uvScaleB) {
+        desc.BuildUvTableB(step.stepB);
+        stepsChanged = true;
+    }
+    if (stepsChanged && desc.blockCellsX != 0 && desc.blockCellsZ != 0) {
+        g_detailLists.MarkAllDirty(desc.BlocksX() * desc.BlocksZ());
+    }
+
+    SelectBlockDetail(view.eye, view.viewProjection);
+}
+
+void CStage::SelectBlockDetail(const S_VECTOR4& eye, const S_MATRIX& viewProjection) {
+    if (!HasSelectableBlocks(desc)) return;
+    const bool battle = desc.isBattleStage != 0;
+    const std::uint32_t blocksX = desc.BlocksX();
+    const std::uint32_t blocksZ = desc.BlocksZ();
+    const std::uint16_t* words = battle ? nullptr : stageData.blockWords;
+    const std::uint32_t wordCount = words != nullptr ? stageData.blockWordCount : 0;
+    CTerrainDetailLists& lists = g_detailLists;
+    lists.ClearLists();
+
+    for (std::uint32_t r = 0; r < blocksZ; ++r) {
+        for (std::uint32_t c = 0; c < blocksX; ++c) {
+            const std::uint32_t index = r * blocksX + c;
+            CBlockInfo& block = desc.blocks[index];
+            if ((block.kind & kBlockNeverDrawn) != 0) continue;
+
+            const float e = Distance(eye, BlockCentre(desc, r, c));
+            if (e > kFarBlockDistance) {
+                block.kind = static_cast<std::uint8_t>(block.kind | kBlockFar);
+            } else {
+                block.kind = static_cast<std::uint8_t>(block.kind & ~kBlockFar);
+            }
+
+            int k = BlockLevelForDistance(e, battle);
+            if (k < kBlockLevels) {
+                if (farView != 0) k = std::max(k, kBlockLevels - 1);
+                if (index < wordCount && words[index] == kSeaBlockWord) k = kBlockLevels - 1;
+                S_VECTOR4 corners[8];
+                desc.GetBlockBounds(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r), corners);
+                if (!BoxIntersectsFrustum(corners, viewProjection)) k = kBlockLevelHidden;
+            }
+
+            const int current = desc.blockDetail[index];
+            if (k == current) {
+                if (lists.IsDirty(index) && k < kBlockLevels) (void)lists.AddUpdate(k, r, c);
+            } else if (k >= kBlockLevels) {
+                (void)lists.AddHide(r, c);
+            } else {
+                (void)lists.AddUpdate(k, r, c);
+            }
+        }
+    }
+
+    for (std::uint32_t i = 0; i < lists.hideCount; ++i) {
+        const std::uint16_t entry = lists.hides[i];
+        stageRender.ReleaseBlockLevel(static_cast<std::int32_t>(CTerrainDetailLists::EntryColumn(entry)),
+                                      static_cast<std::int32_t>(CTerrainDetailLists::EntryRow(entry)), true);
+    }
+    for (std::uint32_t i = 0; i < lists.updateCount; ++i) {
+        const std::uint16_t entry = lists.updates[i];
+        const std::uint32_t r = CTerrainDetailLists::EntryRow(entry);
+        const std::uint32_t c = CTerrainDetailLists::EntryColumn(entry);
+        const bool wasHidden = desc.blockDetail[r * blocksX + c] == kBlockLevelHidden;
+        stageRender.ReleaseBlockLevel(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r), wasHidden);
+    }
+    for (std::uint32_t i = 0; i < lists.updateCount; ++i) {
+        const std::uint16_t entry = lists.updates[i];
+        const std::uint32_t r = CTerrainDetailLists::EntryRow(entry);
+        const std::uint32_t c = CTerrainDetailLists::EntryColumn(entry);
+        stageRender.BuildBlockLevel(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r),
+                                    CTerrainDetailLists::EntryLevel(entry));
+        lists.ClearDirty(r * blocksX + c);
+    }
+    if (nearChanged != 0) stageRender.RefreshWaterBlocks();
+}
+
+void CStage::BuildCellVisibility(const vhgl::CCamera& view) {
+    std::uint8_t* mask = desc.cellVisibilityMask;
+    if (mask == nullptr) return;
+    vhgl::CCamera clipped(static_cast<const vhgl::S_CAMERA&>(view));
+    clipped.SetClipPlanes(clipped.nearClip, kCellVisibilityFar);
+    (void)clipped.UpdateMatrices(true, true);
+    std::memset(mask, 0, CStageData::kVisibilityMaskSize);
+    if (!HasSelectableBlocks(desc) || desc.points == nullptr) return;
+
+    const bool battle = desc.isBattleStage != 0;
+    const float heightStep =
+        static_cast<float>(battle ? kBattleHeightScale : kLandHeightScale) * 0.001f * 100.0f;
+    const std::uint32_t blocksX = desc.BlocksX();
+    const std::uint32_t blocksZ = desc.BlocksZ();
+    const std::size_t pointStride = std::size_t{desc.cellsZ} + 1;
+
+    for (std::uint32_t r = 0; r < blocksZ; ++r) {
+        for (std::uint32_t c = 0; c < blocksX; ++c) {
+            if (desc.blockDetail[r * blocksX + c] == kBlockLevelHidden) continue;
+            const S_VECTOR4 centre = BlockCentre(desc, r, c);
+            const float dx = clipped.eye.x - centre.x;
+            const float dz = clipped.eye.z - centre.z;
+            if (dx * dx + dz * dz > kCellVisibilityRadiusSquared) continue;
+
+            S_VECTOR4 corners[8];
+            desc.GetBlockBounds(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r), corners);
+            const bool whole = IsBoxInFrustum(corners, clipped.viewProjection);
+            const std::uint32_t x0 = c * desc.blockCellsX;
+            const std::uint32_t z0 = r * desc.blockCellsZ;
+            for (std::uint32_t x = x0; x < x0 + desc.blockCellsX; x += 2) {
+                for (std::uint32_t z = z0; z < z0 + desc.blockCellsZ; z += 2) {
+                    if (!whole) {
+                        // The group by its centre point.
+                        const std::uint32_t vx = x + 1;
+                        const std::uint32_t vz = z + 1;
+                        const CGrid& point = desc.points[vx * pointStride + vz];
+                        const S_VECTOR4 p{static_cast<float>(vx) * desc.cellWidth + desc.originX,
+                                          static_cast<float>(point.height) * heightStep,
+                                          static_cast<float>(vz) * desc.cellDepth + desc.originZ, 1.0f};
+                        const S_VECTOR4 h = vhgl::Vec4Transform(p, clipped.viewProjection);
+                        if (!(-h.w < h.x && h.x < h.w && -h.w < h.y && h.y < h.w && 0.0f < h.z && h.z < h.w)) continue;
+                    }
+                    MarkCellGroupVisible(mask, x * kCellVisibilityStride + z);
+                }
+            }
+        }
+    }
+}
