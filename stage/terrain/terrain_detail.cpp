@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/camera.h"
 #include "engine/system/matrix.h"
@@ -19,6 +21,57 @@ using vhgl::S_MATRIX;
 using vhgl::S_VECTOR4;
 
 CTerrainDetailLists g_detailLists;
+
+// What the last selection that changed nothing read. A frame whose view, grid, blocks and levels
+// are the same again, with no block waiting, would change nothing either: it is not run again
+// (the map's camera stands still most frames, and the selection tests every block's box).
+struct SSelectionMemo {
+    bool valid = false;
+    S_VECTOR4 eye{};
+    S_MATRIX viewProjection{};
+    std::uint8_t farView = 0;
+    std::uint8_t battle = 0;
+    const std::uint16_t* words = nullptr;
+    std::uint32_t wordCount = 0;
+    float grid[6] = {};
+    std::uint32_t cells[4] = {};
+    std::vector<std::uint8_t> blocks;
+    std::vector<std::uint8_t> levels;
+};
+
+SSelectionMemo g_selectionMemo;
+
+// The memo's view of the inputs, without the block arrays.
+SSelectionMemo SelectionInputs(const CStageDesc& desc, const S_VECTOR4& eye, const S_MATRIX& viewProjection,
+                               std::uint8_t farView, const std::uint16_t* words, std::uint32_t wordCount) {
+    SSelectionMemo m;
+    m.eye = eye;
+    m.viewProjection = viewProjection;
+    m.farView = farView;
+    m.battle = desc.isBattleStage != 0 ? 1 : 0;
+    m.words = words;
+    m.wordCount = wordCount;
+    const float grid[6] = {desc.originX, desc.originZ, desc.cellWidth, desc.cellDepth, 0.0f, 0.0f};
+    std::memcpy(m.grid, grid, sizeof grid);
+    const std::uint32_t cells[4] = {desc.blockCellsX, desc.blockCellsZ, desc.BlocksX(), desc.BlocksZ()};
+    std::memcpy(m.cells, cells, sizeof cells);
+    return m;
+}
+
+bool SameInputs(const SSelectionMemo& a, const SSelectionMemo& b) {
+    return std::memcmp(&a.eye, &b.eye, sizeof a.eye) == 0 &&
+           std::memcmp(&a.viewProjection, &b.viewProjection, sizeof a.viewProjection) == 0 && a.farView == b.farView &&
+           a.battle == b.battle && a.words == b.words && a.wordCount == b.wordCount &&
+           std::memcmp(a.grid, b.grid, sizeof a.grid) == 0 && std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
+}
+
+bool SameBytes(const std::vector<std::uint8_t>& kept, const void* now, std::size_t size) {
+    return kept.size() == size && std::memcmp(kept.data(), now, size) == 0;
+}
+
+bool AnyDirty(const CTerrainDetailLists& lists) {
+    return std::any_of(lists.dirty.begin(), lists.dirty.end(), [](std::uint8_t b) { return b != 0; });
+}
 
 // The centre of the block in the given row and column, at height 0.
 S_VECTOR4 BlockCentre(const CStageDesc& desc, std::uint32_t row, std::uint32_t column) {
@@ -131,7 +184,10 @@ bool CTerrainDetailLists::AddHide(std::uint32_t row, std::uint32_t column) {
 
 CTerrainDetailLists& GetTerrainDetailLists() { return g_detailLists; }
 
-void ResetTerrainDetailLists() { g_detailLists = CTerrainDetailLists{}; }
+void ResetTerrainDetailLists() {
+    g_detailLists = CTerrainDetailLists{};
+    g_selectionMemo = SSelectionMemo{};
+}
 
 // ---------------------------------------------------------------------------------------------
 // The stage's selection
@@ -172,6 +228,18 @@ void CStage::SelectBlockDetail(const S_VECTOR4& eye, const S_MATRIX& viewProject
     const std::uint32_t wordCount = words != nullptr ? stageData.blockWordCount : 0;
     CTerrainDetailLists& lists = g_detailLists;
     lists.ClearLists();
+
+    const std::size_t blockCount = std::size_t{blocksX} * blocksZ;
+    const std::size_t blockBytes = blockCount * sizeof(CBlockInfo);
+    SSelectionMemo inputs = SelectionInputs(desc, eye, viewProjection, farView, words, wordCount);
+    const bool waiting = AnyDirty(lists);
+    if (g_selectionMemo.valid && !waiting && SameInputs(g_selectionMemo, inputs) &&
+        SameBytes(g_selectionMemo.blocks, desc.blocks, blockBytes) &&
+        SameBytes(g_selectionMemo.levels, desc.blockDetail, blockCount)) {
+        if (nearChanged != 0) stageRender.RefreshWaterBlocks();
+        return;
+    }
+    g_selectionMemo.valid = false;
 
     for (std::uint32_t r = 0; r < blocksZ; ++r) {
         for (std::uint32_t c = 0; c < blocksX; ++c) {
@@ -227,6 +295,13 @@ void CStage::SelectBlockDetail(const S_VECTOR4& eye, const S_MATRIX& viewProject
         lists.ClearDirty(r * blocksX + c);
     }
     if (nearChanged != 0) stageRender.RefreshWaterBlocks();
+    if (lists.hideCount == 0 && lists.updateCount == 0 && !AnyDirty(lists)) {
+        const auto* blockBytesNow = reinterpret_cast<const std::uint8_t*>(desc.blocks);
+        inputs.blocks.assign(blockBytesNow, blockBytesNow + blockBytes);
+        inputs.levels.assign(desc.blockDetail, desc.blockDetail + blockCount);
+        inputs.valid = true;
+        g_selectionMemo = std::move(inputs);
+    }
 }
 
 void CStage::BuildCellVisibility(const vhgl::CCamera& view) {

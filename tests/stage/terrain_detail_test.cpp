@@ -322,6 +322,38 @@ TEST_F(TerrainDetailTest, HidesGoFirstThenTheUpdatesAreReleasedThenBuilt) {
     EXPECT_EQ(Level(7, 7), 7);
 }
 
+TEST_F(TerrainDetailTest, AFrameLikeTheLastChangesNothingButALevelOrAWaitingBlockIsSeen) {
+    UseGrid(true);
+    stage().nearChanged = 0;
+    const S_VECTOR4 eye = BlockCentre(0, 0);
+    Select(eye, EverythingInView());
+    ASSERT_EQ(Level(0, 4), 0);
+    TakeCalls();
+    Select(eye, EverythingInView());
+    EXPECT_TRUE(TakeCalls().empty()) << "the same view again";
+
+    // A level changed from outside the selection: the block is built at its own level again.
+    Level(0, 4) = 3;
+    Select(eye, EverythingInView());
+    std::vector<Call> calls = TakeCalls();
+    ASSERT_EQ(Count(calls, Kind::Build), 1u);
+    EXPECT_EQ(calls.back().row, 0);
+    EXPECT_EQ(calls.back().col, 4);
+    EXPECT_EQ(calls.back().value, 0);
+    Select(eye, EverythingInView());
+    EXPECT_TRUE(TakeCalls().empty());
+
+    // Blocks waiting for a rebuild are built, though nothing else changed.
+    GetTerrainDetailLists().MarkAllDirty(desc().BlocksX() * desc().BlocksZ());
+    Select(eye, EverythingInView());
+    EXPECT_EQ(Count(TakeCalls(), Kind::Build), std::size_t{desc().BlocksX() * desc().BlocksZ()});
+
+    // The eye moved: the levels follow it.
+    Select(BlockCentre(7, 7), EverythingInView());
+    EXPECT_EQ(Level(0, 4), 1);
+    EXPECT_EQ(Level(7, 7), 0);
+}
+
 TEST_F(TerrainDetailTest, AStepChangeRebuildsEveryVisibleBlockAtMost1150AFrame) {
     UseGrid(false);
     // High over the middle of the map, the whole land in view, every block at level 5.
