@@ -6,7 +6,14 @@
 #include <cmath>
 
 #include "app/screen_settings.h"
+#include "engine/device/graphics_device.h"
+#include "engine/effect/effect_shader.h"
+#include "engine/io/input_stream.h"
+#include "engine/scene/scene.h"
+#include "engine/shader/shader_decorator.h"
+#include "engine/shader/shader_file.h"
 #include "engine/system/matrix.h"
+#include "engine/system/system.h"
 #include "render/render_manager.h"
 #include "stage/core/stage.h"
 
@@ -26,6 +33,7 @@ constexpr std::size_t kEffectSlots = 16;
 std::array<CEffectSlot, kEffectSlots> g_effectSlots;
 CEffectSlot* g_lastEffectSlot = nullptr;
 bool g_effectSlotsExhausted = false;
+SPassShaderRegistry g_passShaders;
 
 LayerEffectSlot* LayerEffect(std::int32_t handle) {
     if (handle <= 0 || static_cast<std::size_t>(handle) > g_layerEffects.size()) return nullptr;
@@ -250,3 +258,51 @@ void UpdateEffectContainer(SEffectContainer& container, float factor) {
 
 CEffectSlot* LastEffectSlot() { return g_lastEffectSlot; }
 void SetEffectSlotsExhausted(bool exhausted) { g_effectSlotsExhausted = exhausted; }
+
+// ---- the pass-shader registry
+
+SPassShaderRegistry& GetPassShaderRegistry() { return g_passShaders; }
+
+void ResetPassShaderRegistry() { g_passShaders = SPassShaderRegistry{}; }
+
+std::uint32_t RegisterPassShader(std::uint32_t passId, vhgl::CShader* shader) {
+    if (shader == nullptr) return kPassShaderEntries;
+    for (std::uint32_t i = 0; i < kPassShaderEntries; ++i) {
+        SPassShaderEntry& entry = g_passShaders.entries[i];
+        if (entry.shader != nullptr) continue;
+        entry.passId = passId;
+        entry.shader = shader;
+        if (g_passShaders.scene != nullptr) g_passShaders.scene->SetPassShader(passId, shader);
+        ++g_passShaders.registrations;
+        return i;
+    }
+    return kPassShaderEntries;
+}
+
+vhgl::CShader* PassShaderAt(std::uint32_t index) {
+    return index < kPassShaderEntries ? g_passShaders.entries[index].shader : nullptr;
+}
+
+void ReleasePassShader(std::uint32_t index) {
+    if (index >= kPassShaderEntries) return;
+    SPassShaderEntry& entry = g_passShaders.entries[index];
+    if (g_passShaders.scene != nullptr) g_passShaders.scene->SetPassShader(entry.passId, nullptr);
+    entry.shader = nullptr;
+    entry.passId = kPassIdReleased;
+    ++g_passShaders.releases;
+}
+
+vhgl::CShader* CreateEffectShader(const void* bytes, std::uint32_t size) {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    vhgl::IMemoryAllocator* allocator = vhgl::GetDefaultAllocator();
+    if (device == nullptr || allocator == nullptr || bytes == nullptr) return nullptr;
+    vhgl::CByteArrayInputStream stream;
+    if (!stream.Open(bytes, 0, size)) return nullptr;
+    vhgl::CShaderFile* file = vhgl::CreateShaderFile(&stream, allocator, allocator);
+    stream.Reset();
+    if (file == nullptr) return nullptr;
+    vhgl::CShader* shader = vhgl::CreateEffectShader(device, file, allocator);
+    // The shader holds the library itself.
+    (void)file->Release();
+    return shader;
+}

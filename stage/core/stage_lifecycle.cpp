@@ -52,7 +52,8 @@ bool CStage::Setup() {
     if (!resources.CreateTextures()) return false;
     // The model registry's city models and textures, instances and part objects.
     if (!models.Setup()) return false;
-    // The shaders come with their own file; the land map's ground is bound after them.
+    // The stage's shaders, then the land map's ground.
+    if (!resources.CreateShaders()) return false;
     if (!resources.RestoreMapGround()) return false;
     (void)patternMap.Setup();
     stageData.desc = &desc;
@@ -161,7 +162,9 @@ void CStage::Update() {
         (void)FindNearestCity();
     }
     // 11-16. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
-    //    clouds, the water and the nature models step with their own classes.
+    //    clouds, the water and the nature models step with their own classes; of the water, the
+    //    stream water's shader takes the environment's values here.
+    resources.UpdateStreamWaterParameters();
     // 17. The terrain renderer (the grass and the pattern map with their own classes).
     stageRender.Update(cameraCtrl);
     // 18. The placed objects' effects step with their own classes.
@@ -197,9 +200,10 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
         far.AssignTextures();
         far.RebuildIndices(cameraCtrl);
     }
-    // The resources' last step: the new reflection target bound again (the shaders' variants are
-    // applied again with their own file).
+    // The resources' last step: the new reflection target bound again and the shaders' variants
+    // applied again.
     resources.BindReflectionTarget();
+    resources.ApplyShaderVariants();
     rebuildPending = 1;
     return true;
 }

@@ -392,7 +392,8 @@ bool CStageResource::SetBattleGround(std::uint32_t kind, std::uint32_t season, s
 
 void CStageResource::Release() {
     if (groundTextures != nullptr) NoteStageStep("CStageResource::Release");
-    // The shaders go first, with their own file.
+    // The shaders go first.
+    ReleaseShaders();
     SetSlot(groundTextures, 6, nullptr);
     ReleaseRef(territoryMap);
     SetSlot(groundTextures, 7, nullptr);

@@ -66,6 +66,14 @@ inline std::map<int, std::string> StageTextureEntries() {
     return entries;
 }
 
+// The stage's shader link file with its eighteen entries empty: every kind without a shader.
+inline std::string EmptyShaderLinkFile() {
+    ByteWriter bytes;
+    bytes.U32(18);
+    for (int i = 0; i < 18; ++i) bytes.U32(0).U32(0);
+    return bytes.Str();
+}
+
 class StageFixture : public ::testing::Test {
 protected:
     static constexpr std::size_t kSystemBlock = 16 << 20;

@@ -16,9 +16,10 @@
 #include "app/shared_services.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "engine/device/texture.h"
 #include "march/road_graph.h"
 #include "render/play_render.h"
-#include "engine/device/texture.h"
+#include "stage/scenery/stage_shaders.h"
 #include "stage/terrain/stream_banks.h"
 #include "tests/stage/stage_fixture.h"
 #include "tools/databuild/node_file_writer.h"
@@ -131,6 +132,7 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     const std::string ground = StageHeader("CGTS", "0010") + GroundSectionBytes(1440, 1120);
     const std::string effects = ByteWriter().Bytes(StageHeader("EGTS", "0001")).I32(1).I32(3).Fill(24).Str();
     std::map<int, std::string> entries = StageTextureEntries();
+    entries[kStageShaderLinkEntry] = EmptyShaderLinkFile();
     entries[kStageGroundEntry] = ground;
     entries[kStageObjectEntry] = StageHeader("SGTS", "0010") + ByteWriter().U32(0).U32(0).Str();
     entries[kStageRiverEntry] = StageHeader("LGTS", "0010") + ByteWriter().U32(0).U32(0).Str();
@@ -156,7 +158,8 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     ASSERT_EQ(stage().stageEffect.placed.size(), 1u) << "placed on the main thread once the job is done";
     EXPECT_EQ(stage().stageEffect.placed[0]->kind, 239);
     const std::vector<std::string> setUp = {
-        "CStageResource::CreateTextures", "CModelResource::Setup", "CStageResource::RestoreMapGround",
+        "CStageResource::CreateTextures", "CModelResource::Setup", "CStageResource::CreateShaders",
+        "CStageResource::RestoreMapGround",
         "CPatternMap::Setup", "CRoadRender::Setup",
         "CRiverRender::Setup", "COutside::Setup", "CSky::Setup", "CCloud::Setup", "CFarCloud::Setup",
         "CLensFlare::Setup", "CStageObjectCoordinator::Setup", "CStageObjectCoordinator::Setup",
@@ -180,8 +183,11 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     // Every part set up is released, but the stage sound, which its own class releases.
     std::multiset<std::string> expected;
     for (const std::string& name : setUp) {
-        // The resources' second step is no part of its own.
-        if (name == "CStageSound::Setup" || name == "CStageResource::RestoreMapGround") continue;
+        // The resources' later steps are no parts of their own.
+        if (name == "CStageSound::Setup" || name == "CStageResource::RestoreMapGround" ||
+            name == "CStageResource::CreateShaders") {
+            continue;
+        }
         expected.insert(name.substr(0, name.find("::")) + "::Release");
     }
     EXPECT_EQ(std::multiset<std::string>(released.begin(), released.end()), expected);
@@ -214,7 +220,9 @@ TEST_F(StageLifecycleTest, ASeasonChangeIsRefusedForTheSameSeasonAndIgnoredOnABa
 TEST_F(StageLifecycleTest, ADeviceResetNeedsAStageSetUpAndVertexIndexesTo65532) {
     EXPECT_TRUE(stage().OnDeviceLost()) << "nothing to drop before the set-up";
     EXPECT_FALSE(stage().OnDeviceReset(65532)) << "not set up";
-    OpenArchive(StageTextureEntries());
+    std::map<int, std::string> entries = StageTextureEntries();
+    entries[kStageShaderLinkEntry] = EmptyShaderLinkFile();
+    OpenArchive(entries);
     MakeDevice();
     ASSERT_TRUE(stage().Setup());
     stage().rebuildPending = 0;

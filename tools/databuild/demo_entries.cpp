@@ -22,6 +22,7 @@
 #include "tools/databuild/ground_textures.h"
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
+#include "tools/databuild/shader_link_writer.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/text_writer.h"
@@ -166,6 +167,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"effect_meshes", BuildEffectMeshesEntry},
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
+        {"stage_shaders", BuildStageShadersEntry},
         {"node", BuildNodeEntry},
         {"land_nodes", BuildLandNodeEntry},
         {"environment", BuildEnvironmentEntry},

@@ -444,6 +444,11 @@ bool BuildDemoLibrary(const std::string& demoFolder, const std::string& name, st
 
 }  // namespace
 
+bool BuildDemoShaderLibrary(const std::string& demoFolder, const std::string& file, std::string* bytes,
+                            std::string* error) {
+    return BuildDemoLibrary(demoFolder, file, bytes, error);
+}
+
 bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error) {
     return BuildDemoLibrary(demoFolder, "material.txt", bytes, error);
 }

@@ -23,6 +23,10 @@ namespace databuild {
 [[nodiscard]] bool ParseShaderLibrarySource(const std::string& source, const std::string& folder,
                                             ShaderLibrarySource* library, std::string* error);
 
+// Any library source of demo/shaders/ by its file name, its programs checked against the OpenGL
+// device's prelude, written whole.
+[[nodiscard]] bool BuildDemoShaderLibrary(const std::string& demoFolder, const std::string& file, std::string* bytes,
+                                          std::string* error);
 // The demo material library (demo/shaders/material.txt under the demo folder), written whole.
 [[nodiscard]] bool BuildDemoMaterialLibrary(const std::string& demoFolder, std::string* bytes, std::string* error);
 // The same for demo/shaders/accessory.txt, the material with an accessory record of every creator.

@@ -1,0 +1,15 @@
+// The demo terrain library's vertex program: a ground vertex (mL2W as in material.vert) seen
+// through mW2P; its blend weights in v_color0, its ground coordinate in v_texcoord0 and its place
+// on the territory map in v_texcoord1.
+//
+//@ float4 mL2W 3
+//@ matrix mW2P
+
+void main() {
+    vec4 p = vec4(a_position.xyz, 1.0);
+    vec3 world = vec3(dot(p, mL2W[0]), dot(p, mL2W[1]), dot(p, mL2W[2]));
+    gl_Position = vec4(world, 1.0) * mW2P;
+    v_color0 = a_color0;
+    v_texcoord0 = a_texcoord0;
+    v_texcoord1 = a_texcoord1;
+}

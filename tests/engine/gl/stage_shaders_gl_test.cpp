@@ -1,0 +1,42 @@
+// The map stage's eighteen shaders made over the demo link file on the OpenGL device, which
+// compiles each program when it is created: every kind gets its shader, and each shader's
+// programs all compile.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/shader/shader.h"
+#include "render/play_render.h"
+#include "stage/scenery/stage_shaders.h"
+#include "tests/engine/gl/engine_gl_fixture.h"
+#include "tools/databuild/shader_link_writer.h"
+
+namespace zorel::gltest {
+namespace {
+
+using StageShadersGlTest = EngineGlTest;
+
+TEST_F(StageShadersGlTest, EveryKindCompilesOnTheDevice) {
+    const std::vector<std::string> kinds = {"terrain", "terrain", "terrain", "terrain",        "terrain", "terrain",
+                                            "stream_water", "terrain", "grass", "constant_color", "calm_water", "cloud",
+                                            "constant_color", "effect", "effect", "effect", "effect", "effect"};
+    std::string link;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildStageShadersEntry(zorel::test::DemoFolder(), kinds, &link, &error)) << error;
+    ResetPassShaderRegistry();
+    StageShaderSlots slots;
+    slots.fill(kNoStageShader);
+    EXPECT_TRUE(CreateStageShadersFrom(reinterpret_cast<const std::uint8_t*>(link.data()),
+                                       static_cast<std::uint32_t>(link.size()), slots, nullptr));
+    for (int i = 0; i < kStageShaderKinds; ++i) {
+        vhgl::CShader* shader = StageShaderOf(slots[static_cast<std::size_t>(i)]);
+        ASSERT_NE(shader, nullptr) << "kind " << i << " (" << kinds[static_cast<std::size_t>(i)] << ")";
+        EXPECT_TRUE(shader->LoadAllPrograms()) << "kind " << i << " (" << kinds[static_cast<std::size_t>(i)] << ")";
+    }
+    ReleaseStageShaders(slots);
+    ResetPassShaderRegistry();
+}
+
+}  // namespace
+}  // namespace zorel::gltest
