@@ -1,6 +1,7 @@
 #include "stage/terrain/terrain_far_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -9,10 +10,15 @@
 #include "engine/device/stream.h"
 #include "engine/device/texture_context.h"
 #include "engine/device/vertex_decl.h"
+#include "engine/shader/shader.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/system/matrix.h"
 #include "march/map_math.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_allocator.h"
+#include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
+#include "stage/scenery/stage_shaders.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace {
@@ -51,6 +57,13 @@ constexpr SRegionKind kRegionKinds[kFarRegionCount] = {
     {false, false}, {true, true},   {false, false}, {false, false}, {false, false}, {false, false}, {false, false},
     {false, false}, {false, false}, {true, true},   {true, false},  {true, false},  {true, false},
 };
+
+// How the far mesh is drawn: the stage shader kinds of the far surface (plain and highlighted),
+// the material flags of the terrain's environment block, triangle strips.
+constexpr int kFarShaderKind = 2;
+constexpr int kFarHighlightShaderKind = 3;
+constexpr std::uint32_t kTerrainMaterialFlags = 0x111;
+constexpr std::uint32_t kTriangleStripCode = 4;
 
 // The lowered rows and columns of the skirts inside the strips they hang from.
 constexpr std::uint32_t kNorthSkirtFirstRow = 16;
@@ -570,5 +583,44 @@ void CTerrainFarMesh::RebuildIndices(const SFarSides& sides) {
 // Drawing
 
 void CTerrainFarMesh::Draw(vhgl::CDX9GraphicsDevice* device) {
-    if (device == nullptr || vertexBuffer_ == nullptr || indexBuffer_ == nullptr || indexCount_ == 0) return;
+    if (device == nullptr || vertexBuffer_ == nullptr || indexBuffer_ == nullptr || indexCount_ == 0 ||
+        resources_ == nullptr) {
+        return;
+    }
+    const auto& slots = resources_->shaderSlots;
+    DrawRange(device, StageShaderOf(slots[highlight ? kFarHighlightShaderKind : kFarShaderKind]), 0, farSurfaceCount_);
+    DrawRange(device, StageShaderOf(slots[kFarShaderKind]), farSurfaceCount_, indexCount_ - farSurfaceCount_);
+}
+
+void CTerrainFarMesh::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t first,
+                                std::uint32_t count) {
+    if (shader == nullptr || count == 0) return;
+    // The shader made current for the draw and left again after it. Its variant for the stage's
+    // mode and the far mesh's vertex-input description are the render helpers' to hand over;
+    // the texture list is given to it here.
+    (void)shader->Activate();
+    (void)shader->SetSkinning(0, 0, 0, 0);
+    const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
+    (void)shader->SetMaterialFlags(kTerrainMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
+    device->SetVertexDeclaration(declaration_);
+    device->SetAlphaTestEnable(0);
+    device->SetAlphaBlendEnable(0, 0);
+    device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
+    device->SetVertexStream(0, vertexBuffer_, sizeof(SFarVertex), 0);
+    device->SetIndexStream(indexBuffer_);
+    shader->MarkAllTexturesDirty();
+    if (textures_ != nullptr) textures_->AddRef();
+    if (shader->textureList != nullptr) shader->textureList->Release();
+    shader->textureList = textures_;
+    shader->state |= vhgl::kShaderAssignTextures | vhgl::kShaderSamplerRegisters;
+    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
+    const std::uint32_t passes = shader->GetPassCount();
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        if (!shader->BeginPass(pass)) continue;
+        (void)shader->Commit();
+        device->DrawIndexed(kTriangleStripCode, 0, vertexCount_, first, count);
+        shader->EndPass();
+    }
+    shader->EndPasses();
+    shader->Deactivate();
 }

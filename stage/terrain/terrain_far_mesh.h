@@ -21,6 +21,7 @@ class CDX9IndexStream;
 class CDX9TexContext;
 class CDX9VertexDeclaration;
 class CDX9VertexStream;
+class CShader;
 }  // namespace vhgl
 
 class CCameraCtrl;
@@ -138,6 +139,7 @@ public:
 
 private:
     void ZeroBits();
+    void DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t first, std::uint32_t count);
     void ReleaseDeviceObjects();
     [[nodiscard]] std::uint32_t BitBytes() const;
 

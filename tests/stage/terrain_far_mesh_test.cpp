@@ -12,9 +12,13 @@
 
 #include "engine/device/stream.h"
 #include "engine/device/texture_context.h"
+#include "engine/shader/shader.h"
+#include "platform/headless/gfx_headless.h"
+#include "render/play_render.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
 
 namespace zorel::test {
@@ -449,6 +453,85 @@ TEST_F(FarMeshTest, TheTerrainRenderersFrameTakesTheHighlightAndRebuildsWhenDirt
     desc_.isBattleStage = 0;
     render.Release();
     EXPECT_EQ(far.FarBits(), nullptr);
+}
+
+// A shader of two passes that draws whatever it is given and counts its passes.
+class CountingShader final : public vhgl::CShader {
+public:
+    bool Activate() override {
+        ++activations;
+        return true;
+    }
+    [[nodiscard]] std::uint32_t GetPassCount() const override { return 2; }
+    bool BeginPass(std::uint32_t pass) override {
+        currentPass = static_cast<std::int32_t>(pass);
+        ++passes;
+        return true;
+    }
+    bool Commit() override { return true; }
+    int activations = 0;
+    int passes = 0;
+};
+
+TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
+    ResetPassShaderRegistry();
+    CountingShader plain;
+    CountingShader highlighted;
+    CStageResource& resources = GetStage().resources;
+    resources.shaderSlots.fill(kNoStageShader);
+    resources.shaderSlots[2] = static_cast<std::int32_t>(RegisterPassShader(31, &plain));
+    resources.shaderSlots[3] = static_cast<std::int32_t>(RegisterPassShader(32, &highlighted));
+    SetUpMesh();
+    mesh_.SetFar(3, 2, true);
+    mesh_.RebuildIndices(SFarSides{false, true, false, false});
+    const std::uint32_t total = mesh_.IndexCount();
+    ASSERT_GT(total, 16u);
+
+    auto* platform = device_->GetPlatformDevice();
+    const auto draws = [&] {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> out;  // start index, primitives
+        for (const auto& call : platform::gfx::headless::Calls(platform)) {
+            if (call.kind == platform::gfx::headless::CallKind::DrawIndexedPrimitive) {
+                EXPECT_EQ(call.args[0], 5u) << "triangle strips";
+                out.emplace_back(call.args[4], call.args[5]);
+            }
+        }
+        return out;
+    };
+    const struct {
+        bool highlight;
+        int plainPasses;
+        int highlightedPasses;
+    } cases[] = {{false, 4, 0}, {true, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highlight ? "highlighted" : "plain");
+        plain.passes = highlighted.passes = 0;
+        platform::gfx::headless::SetCallLogEnabled(platform, true);
+        platform::gfx::headless::ClearCalls(platform);
+        mesh_.highlight = c.highlight;
+        mesh_.Draw(device_);
+        EXPECT_EQ(plain.passes, c.plainPasses);
+        EXPECT_EQ(highlighted.passes, c.highlightedPasses);
+        const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
+            {0, 14}, {0, 14}, {16, total - 16 - 2}, {16, total - 16 - 2}};
+        EXPECT_EQ(draws(), expected) << "each range once a pass";
+        EXPECT_EQ(plain.textureList, nullptr) << "the texture list is let go after the draw";
+    }
+
+    // Without the ring's shader only the far surface is drawn; without indices nothing.
+    resources.shaderSlots[2] = kNoStageShader;
+    platform::gfx::headless::ClearCalls(platform);
+    mesh_.Draw(device_);
+    EXPECT_EQ(draws().size(), 2u);
+    mesh_.SetFar(3, 2, false);
+    mesh_.RebuildIndices(SFarSides{});
+    platform::gfx::headless::ClearCalls(platform);
+    mesh_.Draw(device_);
+    EXPECT_TRUE(draws().empty());
+    platform::gfx::headless::SetCallLogEnabled(platform, false);
+    EXPECT_TRUE(device_->ResetBindings()) << "the device lets go of the buffers it was given";
+    ResetPassShaderRegistry();
+    resources.shaderSlots.fill(kNoStageShader);
 }
 
 }  // namespace
