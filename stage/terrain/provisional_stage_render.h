@@ -4,10 +4,9 @@
 
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_base.h"
+#include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_far_mesh.h"
-
-class CStageResource;
 
 class CStageRender : public CStagePartStandIn {
 public:
@@ -15,10 +14,12 @@ public:
 
     // The far mesh: set up with the terrain and given its textures, released with the stage,
     // its buffers dropped on device loss; once a frame on the land map it takes the effective
-    // highlight and rebuilds its indices when dirty.
+    // highlight and rebuilds its indices when dirty; then, on either map, the calm water's shader
+    // takes its parameters.
     bool Setup(CStageDesc& desc, CStageResource& resources) {
         (void)CStagePartStandIn::Setup();
         desc_ = &desc;
+        resources_ = &resources;
         (void)farMesh.Setup(desc, resources);
         farMesh.AssignTextures();
         return true;
@@ -28,13 +29,16 @@ public:
         CStagePartStandIn::Release();
     }
     void Update(const CCameraCtrl& camera) {
-        if (desc_ == nullptr || desc_->isBattleStage != 0) return;
-        const int level = camera.ZoomLevel();
-        farMesh.highlight = highlight && !camera.closeUp && level != 0 && level != 1;
-        if (farMesh.dirty) {
-            farMesh.dirty = false;
-            farMesh.RebuildIndices(camera);
+        if (desc_ == nullptr || resources_ == nullptr) return;
+        if (desc_->isBattleStage == 0) {
+            const int level = camera.ZoomLevel();
+            farMesh.highlight = highlight && !camera.closeUp && level != 0 && level != 1;
+            if (farMesh.dirty) {
+                farMesh.dirty = false;
+                farMesh.RebuildIndices(camera);
+            }
         }
+        resources_->UpdateCalmWaterParameters();
     }
     void ReleaseDeviceBuffers() { farMesh.ReleaseBuffers(); }
 
@@ -44,4 +48,5 @@ public:
 
 private:
     CStageDesc* desc_ = nullptr;
+    CStageResource* resources_ = nullptr;
 };
