@@ -98,7 +98,7 @@ bool CStage::ReadGroundSections(CArchive& archive) {
     if (read) {
         // The camera's default view over the ground just read.
         cameraCtrl.Reset();
-        (void)stageRender.Setup();
+        (void)stageRender.Setup(desc, resources);
         (void)natureModels.Setup();
         (void)grass.Setup();
         (void)stageEffect.Setup();
@@ -198,7 +198,7 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
     if (read) read = SkipObjectSection(archive, CBattleObjectManager::kCapacity);
     if (read) read = SkipNatureSection(archive, CNatureModelManager::kCapacity);
     if (read && version >= 5) read = SkipCurveNetwork(archive);
-    if (!stageRender.IsSetUp()) (void)stageRender.Setup();
+    if (!stageRender.IsSetUp()) (void)stageRender.Setup(desc, resources);
     if (!grass.IsSetUp()) (void)grass.Setup();
     // The battle map's cell grid, its structure objects and the nature models' finish come with
     // their classes.

@@ -167,11 +167,13 @@ void CStage::Update() {
         }
         (void)FindNearestCity();
     }
-    // 11-18. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
-    //    clouds, the water, the nature models, the grass, the terrain renderer, the pattern map and
-    //    the placed objects' effects step with their own classes; of the water, the stream water's
-    //    shader takes the environment's values here.
+    // 11-16. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
+    //    clouds, the water and the nature models step with their own classes; of the water, the
+    //    stream water's shader takes the environment's values here.
     resources.UpdateStreamWaterParameters();
+    // 17. The terrain renderer (the grass and the pattern map with their own classes).
+    stageRender.Update(cameraCtrl);
+    // 18. The placed objects' effects step with their own classes.
     // 19. The post effects' values.
     UpdatePostEffectParameters();
     // 20. The shader time and 21. the route arrows step with the render manager's and the arrows'
@@ -181,6 +183,7 @@ void CStage::Update() {
 bool CStage::OnDeviceLost() {
     if (isSetUp == 0) return true;
     // The other parts drop their device objects with their own classes.
+    stageRender.ReleaseDeviceBuffers();
     (void)resources.ReleaseDeviceTextures();
     for (CVSBank* bank : GetVSBankList()) bank->ReleaseBuffers();
     for (CISBank* bank : GetISBankList()) bank->ReleaseBuffers();
@@ -195,7 +198,14 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
     (void)resources.CreateTerritoryMap();
     if (!IsBattleMap()) resources.BindGroundMain();
     lastViewMatrix = vhgl::MatrixIdentity();
-    // The other parts re-create their device objects with their own classes.
+    // The terrain grid mesh; the other parts re-create their device objects with their own classes.
+    if (!IsBattleMap()) {
+        CTerrainFarMesh& far = stageRender.farMesh;
+        (void)far.BuildTerrainGridMesh();
+        (void)far.CreateIndexBuffer();
+        far.AssignTextures();
+        far.RebuildIndices(cameraCtrl);
+    }
     // The resources' last step: the new reflection target bound again and the shaders' variants
     // applied again.
     resources.BindReflectionTarget();

@@ -57,7 +57,7 @@ void CStage::SignalBackgroundIfReady() {
 void CStage::RunBackgroundStep() {
     currentSeason = GetGameData().GetSeason();
     (void)resources.SwitchSeason();
-    // The far mesh's season textures are reloaded by the terrain renderer's own class.
+    stageRender.farMesh.AssignTextures();
     rebuildPending = 1;
     fadeLevel = 1.0f;
 }

@@ -5,12 +5,50 @@
 #include <cstdint>
 #include <vector>
 
+#include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_base.h"
+#include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
+#include "stage/terrain/terrain_far_mesh.h"
 
 class CStageRender : public CStagePartStandIn {
 public:
     CStageRender() : CStagePartStandIn("CStageRender") {}
+
+    // The far mesh: set up with the terrain and given its textures, released with the stage,
+    // its buffers dropped on device loss; once a frame on the land map it takes the effective
+    // highlight and rebuilds its indices when dirty; then, on either map, the calm water's shader
+    // takes its parameters.
+    bool Setup(CStageDesc& desc, CStageResource& resources) {
+        (void)CStagePartStandIn::Setup();
+        desc_ = &desc;
+        resources_ = &resources;
+        (void)farMesh.Setup(desc, resources);
+        farMesh.AssignTextures();
+        return true;
+    }
+    void Release() {
+        farMesh.Release();
+        CStagePartStandIn::Release();
+    }
+    void Update(const CCameraCtrl& camera) {
+        if (desc_ == nullptr || resources_ == nullptr) return;
+        if (desc_->isBattleStage == 0) {
+            const int level = camera.ZoomLevel();
+            farMesh.highlight = highlight && !camera.closeUp && level != 0 && level != 1;
+            if (farMesh.dirty) {
+                farMesh.dirty = false;
+                farMesh.RebuildIndices(camera);
+            }
+        }
+        resources_->UpdateCalmWaterParameters();
+    }
+    void ReleaseDeviceBuffers() { farMesh.ReleaseBuffers(); }
+
+    // Switched by the interface: the highlight kinds of the stage shaders.
+    bool highlight = false;
+    CTerrainFarMesh farMesh;
+
 
     // The detail selection's side. Until the meshes come, a block's level is only kept in the
     // terrain's detail bytes (7 once released), and each call is noted while recordBlockCalls is
@@ -23,12 +61,15 @@ public:
         // The release's water flag, the build's level, the near state switched to.
         std::int32_t value = 0;
     };
+    // On the land map a block at a far level (2-5) is the far mesh's, which is made again.
     void ReleaseBlockLevel(std::int32_t col, std::int32_t row, bool removeWater) {
         Note({SBlockCall::Kind::Release, col, row, removeWater ? 1 : 0});
+        if (IsFarLevel(LevelOf(col, row))) MarkFar(col, row, false);
         StoreLevel(col, row, 7);
     }
     void BuildBlockLevel(std::int32_t col, std::int32_t row, std::int32_t level) {
         Note({SBlockCall::Kind::Build, col, row, level});
+        if (IsFarLevel(level)) MarkFar(col, row, true);
         StoreLevel(col, row, level);
     }
     void RefreshWaterBlocks() { Note({SBlockCall::Kind::NearSwitch, 0, 0, nearWater}); }
@@ -39,11 +80,31 @@ public:
     std::vector<SBlockCall> blockCalls;
 
 private:
+    CStageDesc* desc_ = nullptr;
+    CStageResource* resources_ = nullptr;
+
     void Note(const SBlockCall& call) {
         if (recordBlockCalls) blockCalls.push_back(call);
     }
-    static void StoreLevel(std::int32_t col, std::int32_t row, std::int32_t level) {
-        CStageDesc& desc = GetStageDesc();
+    static bool IsFarLevel(std::int32_t level) { return level >= 2 && level <= 5; }
+    static bool IsBlock(const CStageDesc& desc, std::int32_t col, std::int32_t row) {
+        return desc.blockDetail != nullptr && col >= 0 && row >= 0 && static_cast<std::uint32_t>(col) < desc.BlocksX() &&
+               static_cast<std::uint32_t>(row) < desc.BlocksZ();
+    }
+    // The terrain it was set up with, else the stage's.
+    CStageDesc& Desc() const { return desc_ != nullptr ? *desc_ : GetStageDesc(); }
+    std::int32_t LevelOf(std::int32_t col, std::int32_t row) const {
+        const CStageDesc& desc = Desc();
+        if (!IsBlock(desc, col, row)) return 7;
+        return desc.blockDetail[static_cast<std::uint32_t>(row) * desc.BlocksX() + static_cast<std::uint32_t>(col)];
+    }
+    void MarkFar(std::int32_t col, std::int32_t row, bool far) {
+        if (Desc().isBattleStage != 0 || col < 0 || row < 0) return;
+        farMesh.SetFar(static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(row), far);
+        farMesh.dirty = true;
+    }
+    void StoreLevel(std::int32_t col, std::int32_t row, std::int32_t level) const {
+        CStageDesc& desc = Desc();
         if (desc.blockDetail == nullptr || col < 0 || row < 0 || static_cast<std::uint32_t>(col) >= desc.BlocksX() ||
             static_cast<std::uint32_t>(row) >= desc.BlocksZ()) {
             return;

@@ -161,6 +161,8 @@ public:
     std::uint32_t uvScaleA = 1;
     std::int32_t spareWords[2] = {0, 0};
     float spareFloats[2] = {1.0f, 1.0f};
+    // The part of the map textures the grid covers (the map coordinates of its corners).
+    SUvRect mapUvRect{0.0f, 0.0f, 1.0f, 1.0f};
     CBlockInfo* blocks = nullptr;
     std::uint8_t* blockDetail = nullptr;
     std::uint32_t blockCount = 0;
