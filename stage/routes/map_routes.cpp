@@ -18,6 +18,7 @@
 #include "march/target_ref.h"
 #include "rules/city_values.h"
 #include "rules/force_relations.h"
+#include "rules/record_ids.h"
 #include "stage/routes/city_route_table.h"
 
 namespace {

@@ -216,7 +216,9 @@ TEST(CurveNetworks, ARoadLinkHasItsOwnPointGroupAlongItsNodes) {
         EXPECT_FLOAT_EQ(g.points.front().z, World(f.targets.at(c.a).second));
         EXPECT_FLOAT_EQ(g.points.back().x, World(f.targets.at(c.b).first));
         EXPECT_FLOAT_EQ(g.points.back().z, World(f.targets.at(c.b).second));
-        for (const auto& [x, z] : c.through) {
+        for (const auto& through : c.through) {
+            const auto x = through.first;
+            const auto z = through.second;
             const bool on = std::any_of(g.points.begin(), g.points.end(),
                                         [&](const Point& p) { return p.x == World(x) && p.z == World(z); });
             EXPECT_TRUE(on) << "the road's point " << x << "," << z << " is not on its curve";
