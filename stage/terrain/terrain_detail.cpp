@@ -3,6 +3,7 @@
 #include "stage/terrain/terrain_detail.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -33,7 +34,7 @@ struct SSelectionMemo {
     std::uint8_t battle = 0;
     const std::uint16_t* words = nullptr;
     std::uint32_t wordCount = 0;
-    float grid[6] = {};
+    float grid[4] = {};
     std::uint32_t cells[4] = {};
     std::vector<std::uint8_t> blocks;
     std::vector<std::uint8_t> levels;
@@ -51,10 +52,10 @@ SSelectionMemo SelectionInputs(const CStageDesc& desc, const S_VECTOR4& eye, con
     m.battle = desc.isBattleStage != 0 ? 1 : 0;
     m.words = words;
     m.wordCount = wordCount;
-    const float grid[6] = {desc.originX, desc.originZ, desc.cellWidth, desc.cellDepth, 0.0f, 0.0f};
-    std::memcpy(m.grid, grid, sizeof grid);
+    const float grid[4] = {desc.originX, desc.originZ, desc.cellWidth, desc.cellDepth};
+    std::copy(std::begin(grid), std::end(grid), m.grid);
     const std::uint32_t cells[4] = {desc.blockCellsX, desc.blockCellsZ, desc.BlocksX(), desc.BlocksZ()};
-    std::memcpy(m.cells, cells, sizeof cells);
+    std::copy(std::begin(cells), std::end(cells), m.cells);
     return m;
 }
 
