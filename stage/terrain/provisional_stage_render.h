@@ -11,6 +11,23 @@
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_far_mesh.h"
 
+namespace vhgl {
+class CDX9GraphicsDevice;
+}  // namespace vhgl
+
+// The blend mesh's two draw steps and the calm water's draw, which the render passes call: they
+// draw nothing until the meshes are built.
+class CTerrainBlendMesh {
+public:
+    void DrawBase(vhgl::CDX9GraphicsDevice* device) { (void)device; }
+    void DrawLayers(vhgl::CDX9GraphicsDevice* device) { (void)device; }
+};
+
+class CCalmWater {
+public:
+    void Draw(vhgl::CDX9GraphicsDevice* device) { (void)device; }
+};
+
 class CStageRender : public CStagePartStandIn {
 public:
     CStageRender() : CStagePartStandIn("CStageRender") {}
@@ -47,7 +64,9 @@ public:
 
     // Switched by the interface: the highlight kinds of the stage shaders.
     bool highlight = false;
+    CTerrainBlendMesh blendMesh;
     CTerrainFarMesh farMesh;
+    CCalmWater calmWater;
 
 
     // The detail selection's side. Until the meshes come, a block's level is only kept in the
