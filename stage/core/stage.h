@@ -27,9 +27,9 @@
 #include "stage/scenery/provisional_scenery.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/stage_objects.h"
-#include "stage/terrain/provisional_stage_render.h"
 #include "stage/terrain/stage_data.h"
 #include "stage/terrain/stage_desc.h"
+#include "stage/terrain/stage_render.h"
 
 class CArchive;
 class CFileHeader;

@@ -182,7 +182,9 @@ void CStage::Update() {
 
 bool CStage::OnDeviceLost() {
     if (isSetUp == 0) return true;
-    // The other parts drop their device objects with their own classes.
+    // The other parts drop their device objects with their own classes. Every block goes back to
+    // the banks before the banks let go of their buffers.
+    stageRender.ReleaseAllBlocks();
     stageRender.ReleaseDeviceBuffers();
     (void)resources.ReleaseDeviceTextures();
     for (CVSBank* bank : GetVSBankList()) bank->ReleaseBuffers();
@@ -206,6 +208,8 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
         far.AssignTextures();
         far.RebuildIndices(cameraCtrl);
     }
+    // Every block at level 7 again, built anew by the next detail pass.
+    stageRender.ReleaseAllBlocks();
     // The resources' last step: the new reflection target bound again and the shaders' variants
     // applied again.
     resources.BindReflectionTarget();
