@@ -70,7 +70,15 @@ vhgl::S_VERTEX_INPUT MakeInput(std::uint16_t n, std::uint16_t m, std::initialize
 
 CStageAllocator* BlendAllocator() { return GetStageAllocator(); }
 
-std::uint16_t Unit(std::uint8_t b) { return FloatToHalf(static_cast<float>(b) * 2.0f / 255.0f - 1.0f); }
+// A stored unit component b as the half of b x 2 / 255 - 1, for every byte.
+const std::array<std::uint16_t, 256>& UnitHalves() {
+    static const std::array<std::uint16_t, 256> table = [] {
+        std::array<std::uint16_t, 256> out{};
+        for (std::size_t b = 0; b < out.size(); ++b) out[b] = FloatToHalf(static_cast<float>(b) * 2.0f / 255.0f - 1.0f);
+        return out;
+    }();
+    return table;
+}
 
 // A rectangle's edges as halves; corner k takes (x0, y0), (x1, y0), (x0, y1), (x1, y1).
 struct SRectHalves {
@@ -285,9 +293,19 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
         return;
     }
     std::memset(static_cast<void*>(grid), 0, kGridSide * kGridSide * sizeof(STerrainPositionVertex));
+    // The map coordinate of a grid point: u by its column, v by its row.
     const SUvRect& rect = desc.mapUvRect;
-    const float cellsX = static_cast<float>(desc.cellsX);
-    const float cellsZ = static_cast<float>(desc.cellsZ);
+    std::uint16_t mapU[kGridSide];
+    std::uint16_t mapV[kGridSide];
+    for (std::uint32_t k = 0; k < kGridSide; ++k) {
+        const float u = rect.uMin + (rect.uMax - rect.uMin) * static_cast<float>(x0 + k) / static_cast<float>(desc.cellsX);
+        const float w = rect.vMin + (rect.vMax - rect.vMin) * static_cast<float>(z0 + k) / static_cast<float>(desc.cellsZ);
+        mapU[k] = FloatToHalf(std::clamp(u, rect.uMin + kBlendMapInset, rect.uMax - kBlendMapInset));
+        mapV[k] = FloatToHalf(std::clamp(w, rect.vMin + kBlendMapInset, rect.vMax - kBlendMapInset));
+    }
+    const std::array<std::uint16_t, 256>& unit = UnitHalves();
+    const std::uint16_t zero = FloatToHalf(0.0f);
+    const std::uint16_t one = FloatToHalf(1.0f);
     for (std::uint32_t z = z0; z <= z0 + kBlockCells; ++z) {
         for (std::uint32_t x = x0; x <= x0 + kBlockCells; ++x) {
             STerrainPositionVertex& v = grid[(z - z0) * kGridSide + (x - x0)];
@@ -297,16 +315,14 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
             v.position[2] = p.z;
             if (const CGrid* point = desc.Point(x, z); point != nullptr) {
                 for (int k = 0; k < 3; ++k) {
-                    v.normal[k] = Unit(point->normal[k]);
-                    v.tangent[k] = Unit(point->axis[k]);
+                    v.normal[k] = unit[point->normal[k]];
+                    v.tangent[k] = unit[point->axis[k]];
                 }
             }
-            v.normal[3] = FloatToHalf(0.0f);
-            v.tangent[3] = FloatToHalf(1.0f);
-            const float u = rect.uMin + (rect.uMax - rect.uMin) * static_cast<float>(x) / cellsX;
-            const float w = rect.vMin + (rect.vMax - rect.vMin) * static_cast<float>(z) / cellsZ;
-            v.map[0] = FloatToHalf(std::clamp(u, rect.uMin + kBlendMapInset, rect.uMax - kBlendMapInset));
-            v.map[1] = FloatToHalf(std::clamp(w, rect.vMin + kBlendMapInset, rect.vMax - kBlendMapInset));
+            v.normal[3] = zero;
+            v.tangent[3] = one;
+            v.map[0] = mapU[x - x0];
+            v.map[1] = mapV[z - z0];
         }
     }
 
