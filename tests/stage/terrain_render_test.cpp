@@ -448,7 +448,9 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     blend().DrawLayers(device_);
     EXPECT_TRUE(draws().empty()) << "no shader, nothing drawn";
     platform::gfx::headless::SetCallLogEnabled(platform, false);
-    SelectShader(nullptr);
+    render().Release();
+    EXPECT_EQ(CurrentSceneShader(), nullptr) << "released, the ground leaves the scene no shader of the stage's";
+    EXPECT_EQ(highlighted.textureList, nullptr);
     resources.shaderSlots.fill(kNoStageShader);
 }
 
