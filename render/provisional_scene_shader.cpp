@@ -10,8 +10,7 @@ vhgl::CShader*& CurrentSceneShader() {
 
 void SelectShader(vhgl::CShader* shader) {
     vhgl::CShader*& current = CurrentSceneShader();
-    if (current == shader) return;
-    if (current != nullptr) current->Deactivate();
+    if (current != nullptr && current != shader) current->Deactivate();
     current = shader;
     if (shader != nullptr) (void)shader->Activate();
 }

@@ -8,6 +8,6 @@ class CShader;
 
 // The shader the scene draws with now (none at the start and after the passes' clean-up).
 [[nodiscard]] vhgl::CShader*& CurrentSceneShader();
-// Makes the shader current: the one before drops its state, the new one runs its pre-draw. The
-// shader already current is left as it is; none only drops the one before.
+// Makes the shader current: the one before drops its state (unless it is the same), the new one
+// runs its pre-draw; none only drops the one before.
 void SelectShader(vhgl::CShader* shader);

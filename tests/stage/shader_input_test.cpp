@@ -10,6 +10,7 @@
 #include "engine/device/texture_context.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/vertex_input.h"
+#include "render/provisional_scene_shader.h"
 #include "stage/terrain/terrain_blend_mesh.h"
 #include "stage/terrain/terrain_far_mesh.h"
 #include "tests/stage/stage_fixture.h"
@@ -94,6 +95,37 @@ TEST(ShaderInput, AShaderFollowingItsInputChoosesItsProgramsAgainUnlessLocked) {
         EXPECT_EQ((shader.state & kProgramsChosenAgain) == kProgramsChosenAgain, c.chosenAgain) << c.name;
         EXPECT_EQ(shader.inputChanged, !c.chosenAgain) << c.name << ": the change waits";
     }
+}
+
+// A shader that counts its pre-draws and drop-states.
+class SwitchedShader final : public vhgl::CShader {
+public:
+    bool Activate() override {
+        ++activations;
+        return true;
+    }
+    void Deactivate() override {
+        ++deactivations;
+        vhgl::CShader::Deactivate();
+    }
+    int activations = 0;
+    int deactivations = 0;
+};
+
+TEST(SceneShader, SwitchingDropsTheOneBeforeAndPreparesTheNewOne) {
+    SwitchedShader a;
+    SwitchedShader b;
+    SelectShader(&a);
+    SelectShader(&a);
+    EXPECT_EQ(a.activations, 2) << "prepared again for the next draw";
+    EXPECT_EQ(a.deactivations, 0) << "the same shader keeps its state";
+    SelectShader(&b);
+    EXPECT_EQ(a.deactivations, 1);
+    EXPECT_EQ(b.activations, 1);
+    EXPECT_EQ(CurrentSceneShader(), &b);
+    SelectShader(nullptr);
+    EXPECT_EQ(b.deactivations, 1);
+    EXPECT_EQ(CurrentSceneShader(), nullptr);
 }
 
 class ShaderInputTextures : public StageFixture {};
