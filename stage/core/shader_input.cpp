@@ -19,6 +19,19 @@ void SetShaderInput(vhgl::CShader* shader, const vhgl::S_VERTEX_INPUT& input, vh
     if (textures != nullptr) textures->AddRef();
     if (shader->textureList != nullptr) shader->textureList->Release();
     shader->textureList = textures;
+    // The set's entries are the shader's stage textures in their order, each sampled with the
+    // coordinates of its own stage.
+    if (textures != nullptr) {
+        vhgl::S_MATERIAL_RECORD& material = shader->material;
+        const std::uint32_t n = textures->GetCount() < 16 ? textures->GetCount() : 16;
+        material.textureCount = static_cast<std::uint16_t>(n);
+        material.stageCount = static_cast<std::uint16_t>(n);
+        material.environmentMap = -1;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto stage = static_cast<std::uint16_t>(i);
+            material.textures[i] = vhgl::S_MATERIAL_TEXTURE{stage, stage, 0, 0, 0, 0};
+        }
+    }
     if (offset != 0) {
         const std::uint32_t n = input.header[0] < vhgl::kMaxVertexInputElements ? input.header[0]
                                                                                  : vhgl::kMaxVertexInputElements;

@@ -13,9 +13,10 @@ struct S_VERTEX_INPUT;
 // Hands the shader the description of the vertex data it draws and the texture set it samples:
 // every texture stage bound again; when the shader's variant follows its input and no change
 // waits, a description that selects differently (VertexInputEquals) marks a change; the
-// description is copied, the set referenced (the one before let go), `offset` added to every
-// element's offset when nonzero; the textures are assigned again; and a shader that re-chooses
-// by its input does so now unless its variant is locked.
+// description is copied, the set referenced (the one before let go) and its entries made the
+// shader's stage textures in order, `offset` added to every element's offset when nonzero; the
+// textures are assigned again; and a shader that re-chooses by its input does so now unless its
+// variant is locked.
 void SetShaderInput(vhgl::CShader* shader, const vhgl::S_VERTEX_INPUT& input, vhgl::CDX9TexContext* textures,
                     std::uint32_t offset);
 

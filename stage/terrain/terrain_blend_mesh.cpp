@@ -176,7 +176,9 @@ void CTerrainBlendMesh::Attach(CStageDesc& desc, CStageResource& resources) {
 bool CTerrainBlendMesh::CreateDeclarations() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return false;
-    if (baseDeclaration_ == nullptr) baseDeclaration_ = device->GetVertexDeclaration(kBlendElements, std::size(kBlendElements));
+    if (baseDeclaration_ == nullptr) {
+        baseDeclaration_ = device->GetVertexDeclaration(kBlendElements, std::size(kBlendElements));
+    }
     if (layerDeclaration_ == nullptr) {
         layerDeclaration_ = device->GetVertexDeclaration(kBlendElements, std::size(kBlendElements));
     }
@@ -185,12 +187,14 @@ bool CTerrainBlendMesh::CreateDeclarations() {
 
 bool CTerrainBlendMesh::InitVertexBank() {
     vertexBank_.Destroy();
-    return vertexBank_.Init(SStreamBankConfig{static_cast<std::uint32_t>(std::size(kBlendVertexClasses)), kBlendVertexClasses});
+    const auto classes = static_cast<std::uint32_t>(std::size(kBlendVertexClasses));
+    return vertexBank_.Init(SStreamBankConfig{classes, kBlendVertexClasses});
 }
 
 bool CTerrainBlendMesh::InitIndexBank() {
     indexBank_.Destroy();
-    return indexBank_.Init(SStreamBankConfig{static_cast<std::uint32_t>(std::size(kBlendIndexClasses)), kBlendIndexClasses});
+    const auto classes = static_cast<std::uint32_t>(std::size(kBlendIndexClasses));
+    return indexBank_.Init(SStreamBankConfig{classes, kBlendIndexClasses});
 }
 
 bool CTerrainBlendMesh::BuildSharedIndices() {
@@ -205,7 +209,8 @@ bool CTerrainBlendMesh::BuildSharedIndices() {
         CStripWriter strip(work);
         for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) strip.Cell(c, false);
         if (sharedIndices_ != nullptr) sharedIndices_->Release();
-        sharedIndices_ = device->CreateIndexStream(work, strip.Count() * 2, vhgl::kIndexFormat16, vhgl::MakeStreamUsage(0, 0));
+        sharedIndices_ =
+            device->CreateIndexStream(work, strip.Count() * 2, vhgl::kIndexFormat16, vhgl::MakeStreamUsage(0, 0));
         sharedIndexCount_ = sharedIndices_ != nullptr ? strip.Count() : 0;
         made = sharedIndices_ != nullptr;
     }

@@ -143,6 +143,8 @@ TEST_F(ShaderInputTextures, TheShaderHoldsOneReferenceOnTheSetItWasLastGiven) {
         EXPECT_EQ(first->GetRefCount(), 2);
         SetShaderInput(&shader, BlendBaseInput(), first, 0);
         EXPECT_EQ(first->GetRefCount(), 2) << "the same set again";
+        EXPECT_EQ(shader.material.stageCount, 2u) << "the set's entries are the stage textures";
+        EXPECT_EQ(shader.material.textures[1].textureIndex, 1u);
         SetShaderInput(&shader, BlendBaseInput(), second, 0);
         EXPECT_EQ(first->GetRefCount(), 1);
         EXPECT_EQ(second->GetRefCount(), 2);

@@ -273,7 +273,8 @@ TEST_F(TerrainRenderTest, AnOverlayLayerCoversOnlyItsCells) {
     const STerrainLayerMesh& layer = block->layers[1];
     ASSERT_NE(layer.vertices, nullptr);
     ASSERT_EQ(layer.indexCount, 10u);
-    EXPECT_EQ(Read<std::uint16_t>(layer.indices, 10), (std::vector<std::uint16_t>{12, 14, 13, 15, 15, 162, 162, 163, 160, 161}));
+    EXPECT_EQ(Read<std::uint16_t>(layer.indices, 10),
+              (std::vector<std::uint16_t>{12, 14, 13, 15, 15, 162, 162, 163, 160, 161}));
     const STerrainLayerVertex v = Read<STerrainLayerVertex>(layer.vertices, 16)[12];
     EXPECT_EQ(v.atlasA[0], FloatToHalf(desc().uvTableA[200].uMin));
     EXPECT_EQ(v.pattern[0], FloatToHalf(desc().patternUvs[6].uMin));
@@ -284,7 +285,9 @@ TEST_F(TerrainRenderTest, AnOverlayLayerCoversOnlyItsCells) {
         EXPECT_EQ(block->layers[entry].indexCount, 0u) << entry;
     }
     const STerrainBlockMesh* bare = blend().Block(3, 1);
-    for (std::uint32_t entry = 1; entry < kTerrainLayerEntries; ++entry) EXPECT_EQ(bare->layers[entry].indexCount, 0u) << entry;
+    for (std::uint32_t entry = 1; entry < kTerrainLayerEntries; ++entry) {
+        EXPECT_EQ(bare->layers[entry].indexCount, 0u) << entry;
+    }
     // Five vertex buffers out (two positions, two bases, the overlay's) and two index buffers (the
     // overlay's and the flipped base's own).
     EXPECT_EQ(InUse(blend().VertexBank()), 5u);
