@@ -94,6 +94,9 @@ public:
     [[nodiscard]] bool HasBuffers() const { return buffer_ != nullptr; }
     [[nodiscard]] std::uint32_t BucketCount() const { return bucketCount_; }
     [[nodiscard]] std::uint32_t PrimitiveCapacity() const { return primitiveCapacity_; }
+    // The draw records' words (eleven a record) and how many records they hold.
+    [[nodiscard]] std::uint32_t* Records() const { return records_; }
+    [[nodiscard]] std::uint32_t RecordCapacity() const { return recordCapacity_; }
     [[nodiscard]] float DepthStep() const { return depthStep_; }
     [[nodiscard]] std::int32_t CurrentBucket() const { return currentBucket_; }
     // The runs of the last sort: opaque nodes in drawing order, translucent nodes in drawing order.
