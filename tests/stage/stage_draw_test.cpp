@@ -8,11 +8,13 @@
 
 #include "data/environment.h"
 #include "engine/device/graphics_device.h"
+#include "engine/shader/water_shader.h"
 #include "library/provisional_social_visibility.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
+#include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
 
@@ -80,11 +82,15 @@ protected:
 
 TEST_F(StageDrawTest, ThirtyFramesDrawTheirPassesInOrderAndAgainAfterTheDeviceIsReset) {
     const Passes plain = {"reflection", "terrain", "object", "markers"};
+    auto* calm = static_cast<vhgl::CWaterShaderBase*>(StageShaderOf(stage().resources.shaderSlots[kStageShaderCalmWater]));
+    ASSERT_NE(calm, nullptr) << "the demo's calm water";
+    const float rest = calm->worldToEye.m[0][0];
     for (int frame = 0; frame < 30; ++frame) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(Frame(), plain);
         EXPECT_EQ(stage().drawPrepared, 0) << "the draw spends the preparation";
     }
+    EXPECT_NE(calm->worldToEye.m[0][0], rest) << "the water looks the reflection up through the mirrored view";
     // The figure pass only with a figure, after the objects; it empties the table.
     stage().figures.count = 1;
     EXPECT_EQ(Frame(), (Passes{"reflection", "terrain", "object", "figures", "markers"}));
