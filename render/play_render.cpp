@@ -55,6 +55,7 @@ void ResetPlayRender() {
     ResetDisplayLists();
     ClearScenePassLog();
     SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
+    SetSeasonCaptureTexture(nullptr);
     g_views = ViewHolder{};
     if (g_mainMapView != nullptr) *g_mainMapView = CView{};
     ClearMainCameraView();

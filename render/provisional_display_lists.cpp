@@ -17,6 +17,7 @@ constexpr std::size_t kPassLogLength = 256;
 SViewSet g_viewSet;
 std::vector<std::string> g_passLog;
 std::array<float, 4> g_modelColor = {1.0f, 1.0f, 1.0f, 1.0f};
+const vhgl::S_DX9_GD_TEX_CTX* g_seasonCapture = nullptr;
 
 void ClearBuffer(SDisplayBuffer& buffer) {
     buffer.stageModels.Clear();
@@ -142,6 +143,12 @@ void EndViewPass() {
 const std::vector<std::string>& ScenePassLog() { return g_passLog; }
 void ClearScenePassLog() { g_passLog.clear(); }
 void NoteScenePass(const std::string& note) { Note(note); }
+
+// ---------------------------------------------------------------------------------------------
+// The season capture
+
+const vhgl::S_DX9_GD_TEX_CTX* SeasonCaptureTexture() { return g_seasonCapture; }
+void SetSeasonCaptureTexture(const vhgl::S_DX9_GD_TEX_CTX* texture) { g_seasonCapture = texture; }
 
 // ---------------------------------------------------------------------------------------------
 // The model colour and the shadow distance

@@ -31,6 +31,9 @@ struct S_SG_DRAW_NODE;
 }  // namespace vhgl
 
 class CView;
+namespace vhgl {
+struct S_DX9_GD_TEX_CTX;
+}  // namespace vhgl
 
 // ---------------------------------------------------------------------------------------------
 // Display lists
@@ -129,6 +132,13 @@ void EndViewPass();
 void ClearScenePassLog();
 // A note in the pass log beside the passes (a target's clear).
 void NoteScenePass(const std::string& note);
+
+// ---------------------------------------------------------------------------------------------
+// The post effects' capture of the screen before a season change, which the stage's fade shows:
+// none until the post effects capture (a test may set one).
+
+[[nodiscard]] const vhgl::S_DX9_GD_TEX_CTX* SeasonCaptureTexture();
+void SetSeasonCaptureTexture(const vhgl::S_DX9_GD_TEX_CTX* texture);
 
 // ---------------------------------------------------------------------------------------------
 // The render manager's model colour and the shadow distance

@@ -163,14 +163,16 @@ void CStage::DrawFadeOverlay() {
             fadeLevel -= 1.0f / 30.0f;
         }
     }
+    // The picture before the change, as the post effects captured it; without a capture there is
+    // nothing to fade from (a plain rectangle would flash over the map).
+    const vhgl::S_DX9_GD_TEX_CTX* capture = SeasonCaptureTexture();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    if (device == nullptr || !device->Begin2D()) return;
+    if (capture == nullptr || device == nullptr || !device->Begin2D()) return;
     device->SetAlphaBlendEnable(0, 1);
     device->SetBlendMode(kFadeBlend);
     device->SetDeviceVertexShader(nullptr);
     device->SetDevicePixelShader(nullptr);
-    // The post effects' capture of the picture before the change (none until they capture).
-    device->SetTexture(0, nullptr);
+    device->SetTexture(0, capture);
     const vhgl::S_DX9_RECT2D screen{0.0f, 0.0f, static_cast<float>(GetScreenWidth()),
                                     static_cast<float>(GetScreenHeight())};
     const vhgl::S_DX9_RECT2D texture{0.0f, 0.0f, 1.0f, 1.0f};

@@ -201,6 +201,11 @@ TEST_F(StageDrawTest, TheSeasonFadeDrawsOncePerFrameUntilItIsGoneAndOnceMoreWhen
         device_->EndScene();
         return drawn;
     };
+    stage().fadeLevel = 0.5f;
+    EXPECT_EQ(draws(), 0u) << "nothing captured to fade from";
+    EXPECT_FLOAT_EQ(stage().fadeLevel, 0.5f - 1.0f / 30.0f) << "the fade runs all the same";
+
+    SetSeasonCaptureTexture(TextureOf(stage().resources.groundMain, 0));
     stage().fadeLevel = 0.0f;
     EXPECT_EQ(draws(), 0u) << "no fade";
     stage().fadeLevel = 1.0f;
