@@ -17,6 +17,7 @@
 #include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "render/provisional_display_lists.h"
 #include "rules/player.h"
 #include "rules/provisional_play_rules.h"
 #include "screens/strategy_screen.h"
@@ -189,6 +190,8 @@ void CMainFrame::Draw() {
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     DrawStage();
     DrawEffectLayers(kEffectLayersFirst);
+    // The stage's overlay passes: the season fade and the lens flare.
+    DrawStageOverlays();
     // The effect prims of the flush draw their layers at their place; the rest come after it.
     g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
@@ -206,6 +209,9 @@ void CMainFrame::Leave() {
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
     ReleaseEventRunnerScenes();
     GetStage().Release();
+    // The view's scene and the display lists go with the stage they drew.
+    ReleaseCurrentViewSet();
+    ResetDisplayLists();
     if (CWarMode* warMode = GetWarMode()) {
         if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();
         DestroyWarMode();

@@ -66,7 +66,7 @@ bool CStage::Setup() {
     (void)farCloud.Setup();
     (void)lensFlare.Setup();
     if (drawList.capacity() < kDrawListCapacity) drawList.reserve(kDrawListCapacity);
-    for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Setup();
+    for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Init(&allocator.Heap(), 0.0f);
     battleStructures.fill(nullptr);
     (void)cityView.Setup();
     // The march's army manager takes the stage heap with its own class.
@@ -165,6 +165,7 @@ void CStage::Update() {
         } else {
             BuildCellVisibility(view);
         }
+        CollectDrawObjects(view);
         (void)FindNearestCity();
     }
     // 11-16. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
