@@ -30,7 +30,7 @@ using vhgl::S_VECTOR4;
 constexpr std::uint32_t kCells = 32;  // along a block's side
 constexpr float kHeightStep = 33.0f;  // the land map's: 330 x 0.001 x 100
 
-std::uint8_t HeightAt(std::uint32_t i, std::uint32_t j) { return static_cast<std::uint8_t>((i * 5 + j * 11) % 253); }
+std::uint8_t RenderHeightAt(std::uint32_t i, std::uint32_t j) { return static_cast<std::uint8_t>((i * 5 + j * 11) % 253); }
 
 template <typename T, typename Stream>
 std::vector<T> Read(Stream* stream, std::size_t count) {
@@ -53,7 +53,7 @@ S_MATRIX EverythingInView() {
 }
 
 // A shader of two passes that draws whatever it is given and counts its passes.
-class CountingShader final : public vhgl::CShader {
+class CountingRenderShader final : public vhgl::CShader {
 public:
     bool Activate() override { return true; }
     [[nodiscard]] std::uint32_t GetPassCount() const override { return 2; }
@@ -101,7 +101,7 @@ protected:
         for (std::uint32_t i = 0; i <= n; ++i) {
             for (std::uint32_t j = 0; j <= m; ++j) {
                 CGrid& p = points_[std::size_t{i} * (m + 1) + j];
-                p.height = HeightAt(i, j);
+                p.height = RenderHeightAt(i, j);
                 p.normal[0] = 255;
                 p.normal[1] = 0;
                 p.normal[2] = 255;
@@ -226,7 +226,7 @@ TEST_F(TerrainRenderTest, AVertexTakesItsGridPointAndAClampedMapCoordinate) {
         ASSERT_EQ(positions.size(), 4096u);
         const STerrainPositionVertex& v = positions[c.cell * 4 + c.corner];
         EXPECT_FLOAT_EQ(v.position[0], 500.0f + 250.0f * static_cast<float>(c.x));
-        EXPECT_NEAR(v.position[1], HeightAt(c.x, c.z) * kHeightStep, 0.01f);
+        EXPECT_NEAR(v.position[1], RenderHeightAt(c.x, c.z) * kHeightStep, 0.01f);
         EXPECT_FLOAT_EQ(v.position[2], 250.0f * static_cast<float>(c.z));
         EXPECT_EQ(v.normal[0], FloatToHalf(1.0f));
         EXPECT_EQ(v.normal[1], FloatToHalf(-1.0f));
@@ -391,8 +391,8 @@ TEST_F(TerrainRenderTest, ALostDeviceLeavesEveryBlockToTheNextDetailPass) {
 }
 
 TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseThatHaveThem) {
-    CountingShader plain;
-    CountingShader highlighted;
+    CountingRenderShader plain;
+    CountingRenderShader highlighted;
     CStageResource& resources = stage().resources;
     resources.shaderSlots.fill(kNoStageShader);
     resources.shaderSlots[0] = static_cast<std::int32_t>(RegisterPassShader(29, &plain));
