@@ -10,6 +10,7 @@
 #include "library/provisional_social_visibility.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/provisional_scene_shader.h"
 #include "stage/core/stage.h"
 
 namespace {
@@ -127,8 +128,9 @@ bool CStage::Draw() {
         SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
     }
 
-    // The device left with nothing of the stage's bound. The scene's current shader is dropped
-    // with the vertex and pixel shaders.
+    // The device left with nothing of the stage's bound. The scene's current shader drops its
+    // state before the vertex and pixel shaders are unbound.
+    SelectShader(nullptr);
     device->SetDepthBiasEnable(0);
     device->SetVertexDeclaration(nullptr);
     for (std::uint32_t stream = 0; stream < kVertexStreams; ++stream) device->SetVertexStream(stream, nullptr, 0, 0);
