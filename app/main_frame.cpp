@@ -19,7 +19,7 @@
 #include "march/target_func.h"
 #include "render/provisional_display_lists.h"
 #include "rules/player.h"
-#include "rules/provisional_play_rules.h"
+#include "rules/city_lists.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/play_stage.h"
@@ -157,7 +157,8 @@ void CMainFrame::Update() {
         return;
     }
     if (StrategySetupDone == 0) return;
-    StepCitiesPerFrame();
+    // The key retainers' skills follow the present posts in every frame.
+    RebuildCityJuushinSkillLists();
     UpdateMarchFrame();
     if (GetPlayStage().viewMode != 1) GetStrategyWinMgr().Step();
     ViewHolder& views = GetViewHolder();

@@ -16,7 +16,7 @@
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
 #include "rules/record_ids.h"
-#include "sound/provisional_bgm_manager.h"
+#include "sound/bgm_manager.h"
 #include "sound/jingle.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"

@@ -29,7 +29,7 @@
 #include "rules/player.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_play_rules.h"
+#include "rules/butai_values.h"
 #include "stage/battle_cells.h"
 #include "stage/routes/battle_helpers.h"
 

@@ -23,7 +23,7 @@
 #include "rules/labels.h"
 #include "rules/player.h"
 #include "rules/provisional_move_rules.h"
-#include "rules/provisional_play_rules.h"
+#include "rules/butai_values.h"
 #include "rules/record_ids.h"
 #include "rules/record_lists.h"
 #include "screens/strategy_screen.h"
