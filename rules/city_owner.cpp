@@ -306,7 +306,9 @@ void AppointCityTaishu(CCity* city, int officerId, bool report, bool move) {
         if (ReadBushouId(retainer) >= 0) SetBushouPostById(static_cast<std::uint32_t>(retainer), kPostServing, CCity::kCount, report);
     if (const CBushou* old = FindBushou(ReadBushouId(city->taishuId));
         old != nullptr && old != officer && old->GetPost() == kPostTaishu && old->GetCityId() == cityId)
-        SetBushouPostById(static_cast<std::uint32_t>(ReadOwnBushouId(old)), kPostServing, CCity::kCount, report);
+        // His seat is the one being filled: only his post changes, so that the post rules that
+        // call back here when a governor leaves are not entered again.
+        AssignBushouPostById(static_cast<std::uint32_t>(ReadOwnBushouId(old)), kPostServing, report);
     city->taishuId = static_cast<std::int16_t>(id);
 }
 

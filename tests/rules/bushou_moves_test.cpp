@@ -7,7 +7,10 @@
 
 #include "battle/provisional_battle_records.h"
 #include "march/target_func.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/road_graph_fixture.h"
 

@@ -9,7 +9,10 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "rules/bushou_gundan.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace zorel::test {
