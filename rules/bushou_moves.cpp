@@ -98,9 +98,9 @@ void LeaveHomeCityPosts(const CBushou& officer, int city, bool notice) {
     CCity* home = FindCity(ReadCityId(officer.cityId));
     const int id = ReadOwnBushouId(&officer);
     if (home == nullptr || id < 0 || ReadCityId(home->id) == city) return;
-    if (ReadBushouId(home->taishuId) == id) AppointCityTaishuById(ReadCityId(home->id), -1, notice);
     for (std::int16_t& slot : home->juushinId)
         if (ReadBushouId(slot) == id) slot = -1;
+    if (ReadBushouId(home->taishuId) == id) VacateCityTaishu(ReadCityId(home->id), notice);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void TransferBushouToCity(int id, int city, bool quiet, bool move, bool flag) {
 
     const int post = ReadBushouPost(officer);
     if (post == kPostTaishu) {
-        AppointCityTaishuById(ReadCityId(officer->cityId), -1, !quiet);
+        VacateCityTaishu(ReadCityId(officer->cityId), !quiet);
         SetBushouPost(officer, kPostServing, city, !quiet, false);
     } else if (post >= kPostCityJuushin0 && post <= kPostCityJuushin2) {
         SetBushouPost(officer, kPostServing, city, !quiet, false);

@@ -307,9 +307,9 @@ void FreeEveryPostSlot(const CBushou& officer, bool notice) {
             if (ReadBushouId(slot) == id) slot = kNoId16;
     }
     for (CCity& city : game.cities) {
-        if (ReadBushouId(city.taishuId) == id) AppointCityTaishuById(ReadCityId(city.id), -1, notice);
         for (std::int16_t& slot : city.juushinId)
             if (ReadBushouId(slot) == id) slot = -1;
+        if (ReadBushouId(city.taishuId) == id) VacateCityTaishu(ReadCityId(city.id), notice);
     }
 }
 
@@ -346,7 +346,7 @@ void SetBushouPost(CBushou* officer, int post, int city, bool notice, bool leave
         if (home != nullptr) home->juushinId[static_cast<std::size_t>(old - kPostCityJuushin0)] = -1;
     } else if (old == kPostGundanLeader || old == kPostTaishu) {
         if (old == kPostGundanLeader) AppointGundanLeader(ReadGundanId(officer->gundanId), -1);
-        if (ReadBushouPost(officer) == kPostTaishu) AppointCityTaishuById(ReadCityId(officer->cityId), -1, notice);
+        if (ReadBushouPost(officer) == kPostTaishu) VacateCityTaishu(ReadCityId(officer->cityId), notice);
     }
     if (post > kPostServing) FreeEveryPostSlot(*officer, notice);
     // A governor can also hold a key retainer's place of his own city: an officer who moves to

@@ -15,10 +15,10 @@ constexpr int kGateStageFirst = 78;
 constexpr int kGateStageLast = 85;
 constexpr int kStageCount = 90;
 
-// The command rules' town test: a town record that stands for one of the map's town places and
-// whose flag byte is still 0. No command sets a city to narrow the context, so no area test
-// follows.
-bool IsContextTown(const CTown& town) { return town.id < CTown::kCount && town.townCode == 0; }
+// The command rules' town test for the town of a record index (below 300, so its place index
+// 60 + index is a town's place): its flag byte is still 0. No command sets a city to narrow the
+// context, so no area test follows.
+bool IsContextTown(const CTown& town) { return town.townCode == 0; }
 }  // namespace
 
 int ListContextForceCities(std::vector<CCity*>* list) {
