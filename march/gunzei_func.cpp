@@ -28,8 +28,6 @@
 #include "rules/city_values.h"
 #include "rules/player.h"
 #include "rules/gunzei_rules.h"
-#include "rules/gunzei_rules.h"
-#include "rules/army_command.h"
 #include "rules/achievement.h"
 #include "rules/army_command.h"
 #include "rules/butai_destroy.h"

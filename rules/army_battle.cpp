@@ -23,7 +23,6 @@
 #include "rules/labels.h"
 #include "rules/player.h"
 #include "rules/achievement.h"
-#include "rules/army_command.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
 #include "rules/provisional_play_rules.h"
