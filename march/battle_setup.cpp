@@ -27,9 +27,11 @@
 #include "rules/bushou_relations.h"
 #include "rules/city_values.h"
 #include "rules/player.h"
-#include "rules/provisional_march_rules.h"
-#include "rules/provisional_move_rules.h"
 #include "rules/butai_values.h"
+#include "rules/gunzei_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
 #include "stage/battle_cells.h"
 #include "stage/routes/battle_helpers.h"
 
