@@ -20,6 +20,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/core/stage_base.h"
+#include "stage/objects/model_resource.h"
 #include "stage/objects/provisional_stage_objects.h"
 #include "stage/objects/stage_object_coordinator.h"
 #include "stage/overlay/provisional_overlay.h"

@@ -50,8 +50,13 @@ bool CStage::Setup() {
     currentSeason = -1;
     isSetUp = 1;
     if (!resources.CreateTextures()) return false;
-    // The model registry's city models and textures, instances and part objects.
-    if (!models.Setup()) return false;
+    // The model registry's city models and textures (the set-up stops without them), then its
+    // instances and the city part objects.
+    SetModelResource(&models);
+    if (!models.LoadCityModels() || !models.LoadCityTextures() || !models.LoadObjectTextures()) return false;
+    (void)models.SetupInstances();
+    (void)models.CreateInstanceRenderers();
+    (void)models.SetupCityPartObjects();
     // The stage's shaders, then the land map's ground.
     if (!resources.CreateShaders()) return false;
     if (!resources.RestoreMapGround()) return false;
@@ -130,7 +135,8 @@ void CStage::Update() {
     // 1. A season request whose transition capture is done starts the worker.
     SignalBackgroundIfReady();
     // 2. The relationship screen's frame only updates the stage sound (with its own classes).
-    // 3. The model registry's per-frame instance counts are cleared by its own class.
+    // 3. The model registry's instances start the frame untaken.
+    models.ClearInstanceCounts();
     // 4. Whether the view moved: on the land map the camera control wrote the view this frame; on
     //    a battle map the view's matrix against the last one comes with the battle camera's classes.
     bool viewChanged = !IsBattleMap() && cameraCtrl.applied;
@@ -188,6 +194,11 @@ bool CStage::OnDeviceLost() {
     stageRender.ReleaseAllBlocks();
     stageRender.ReleaseDeviceBuffers();
     (void)resources.ReleaseDeviceTextures();
+    models.ReleaseInstanceRenderers();
+    if (IsBattleMap()) {
+        models.ReleaseBattleInstances();
+        models.ReleaseNatureInstances();
+    }
     for (CVSBank* bank : GetVSBankList()) bank->ReleaseBuffers();
     for (CISBank* bank : GetISBankList()) bank->ReleaseBuffers();
     return true;
@@ -200,6 +211,11 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
     (void)resources.CreateRenderTargets();
     (void)resources.CreateTerritoryMap();
     if (!IsBattleMap()) resources.BindGroundMain();
+    (void)models.CreateInstanceRenderers();
+    if (IsBattleMap()) {
+        (void)models.SetupBattleInstances();
+        (void)models.SetupNatureInstances();
+    }
     lastViewMatrix = vhgl::MatrixIdentity();
     // The terrain grid mesh; the other parts re-create their device objects with their own classes.
     if (!IsBattleMap()) {

@@ -1,6 +1,5 @@
-// Stand-in until the map stage's placed objects are built (model registry, stage model objects,
-// battle objects, nature models): each is the least the stage's set-up, release and render
-// passes ask of it.
+// Stand-in until the map stage's battle objects and nature models are built: each is the least
+// the stage's set-up, release and render passes ask of it.
 #pragma once
 
 #include <vector>
@@ -9,24 +8,12 @@
 
 namespace vhgl {
 class CCamera;
-class CScene;
 class CSceneCoordinatorBase;
 }  // namespace vhgl
 
 class CArtificialObject;
 class CStageObjectCoordinator;
 struct SOrientedBoxList;
-
-class CModelResource : public CStagePartStandIn {
-public:
-    CModelResource() : CStagePartStandIn("CModelResource") {}
-};
-
-// A model placed on the stage; it draws nothing yet.
-class CStageModelObject {
-public:
-    void Draw(vhgl::CScene& scene) { (void)scene; }
-};
 
 class CBattleObjectManager : public CStagePartStandIn {
 public:

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "render/provisional_scene_coordinator.h"
-#include "stage/objects/provisional_stage_objects.h"
+#include "stage/objects/stage_model_object.h"
 
 namespace vhgl {
 class IMemoryAllocator;

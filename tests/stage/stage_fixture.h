@@ -24,6 +24,7 @@
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/stage_models.h"
 
 namespace zorel::test {
 
@@ -66,6 +67,35 @@ inline std::map<int, std::string> StageTextureEntries() {
     return entries;
 }
 
+// A model link pack of n items, each the same small flat-shaded house.
+inline std::string ModelLinkPack(std::size_t n) {
+    const std::vector<std::string> items(n, databuild::StageModelG1m("house"));
+    std::string pack;
+    EXPECT_TRUE(databuild::ZpItemPack(items, &pack));
+    return pack;
+}
+
+// A texture link pack: items of the given texture counts.
+inline std::string TextureLinkPack(const std::vector<int>& textures) {
+    std::vector<std::string> items;
+    for (int n : textures) items.push_back(TexturePack(n));
+    std::string pack;
+    EXPECT_TRUE(databuild::ZpItemPack(items, &pack));
+    return pack;
+}
+
+// The model registry's land packs: the object textures, the city models (every id of the pack),
+// the city textures (18 sets of 9, six gate sets of 1), the district and building models.
+inline std::map<int, std::string> StageModelEntries() {
+    std::vector<int> cityTextures(18, 9);
+    cityTextures.resize(24, 1);
+    return {{506, TexturePack(4)},
+            {507, ModelLinkPack(218)},
+            {508, TextureLinkPack(cityTextures)},
+            {509, ModelLinkPack(28)},
+            {510, ModelLinkPack(48)}};
+}
+
 // The stage's shader link file with its eighteen entries empty: every kind without a shader.
 inline std::string EmptyShaderLinkFile() {
     ByteWriter bytes;
@@ -76,7 +106,8 @@ inline std::string EmptyShaderLinkFile() {
 
 class StageFixture : public ::testing::Test {
 protected:
-    static constexpr std::size_t kSystemBlock = 16 << 20;
+    // Room for the demo's stage models beside the stage's own device objects.
+    static constexpr std::size_t kSystemBlock = 48 << 20;
     static constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
 
     void SetUp() override {

@@ -132,6 +132,7 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     const std::string ground = StageHeader("CGTS", "0010") + GroundSectionBytes(1440, 1120);
     const std::string effects = ByteWriter().Bytes(StageHeader("EGTS", "0001")).I32(1).I32(3).Fill(24).Str();
     std::map<int, std::string> entries = StageTextureEntries();
+    entries.merge(StageModelEntries());
     entries[kStageShaderLinkEntry] = EmptyShaderLinkFile();
     entries[kStageGroundEntry] = ground;
     entries[kStageObjectEntry] = StageHeader("SGTS", "0010") + ByteWriter().U32(0).U32(0).Str();
@@ -158,7 +159,9 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     ASSERT_EQ(stage().stageEffect.placed.size(), 1u) << "placed on the main thread once the job is done";
     EXPECT_EQ(stage().stageEffect.placed[0]->kind, 239);
     const std::vector<std::string> setUp = {
-        "CStageResource::CreateTextures", "CModelResource::Setup", "CStageResource::CreateShaders",
+        "CStageResource::CreateTextures", "CModelResource::LoadCityModels", "CModelResource::LoadCityTextures",
+        "CModelResource::LoadObjectTextures", "CModelResource::SetupInstances", "CModelResource::CreateInstanceRenderers",
+        "CModelResource::SetupCityPartObjects", "CStageResource::CreateShaders",
         "CStageResource::RestoreMapGround",
         "CPatternMap::Setup", "CRoadRender::Setup",
         "CRiverRender::Setup", "COutside::Setup", "CSky::Setup", "CCloud::Setup", "CFarCloud::Setup",
@@ -184,9 +187,10 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
     // Every part set up is released, but the stage sound, which its own class releases.
     std::multiset<std::string> expected;
     for (const std::string& name : setUp) {
-        // The resources' later steps are no parts of their own.
+        // The resources' and the model registry's later steps are no parts of their own.
         if (name == "CStageSound::Setup" || name == "CStageResource::RestoreMapGround" ||
-            name == "CStageResource::CreateShaders") {
+            name == "CStageResource::CreateShaders" ||
+            (name.rfind("CModelResource::", 0) == 0 && name != "CModelResource::LoadCityModels")) {
             continue;
         }
         expected.insert(name.substr(0, name.find("::")) + "::Release");
@@ -222,6 +226,7 @@ TEST_F(StageLifecycleTest, ADeviceResetNeedsAStageSetUpAndVertexIndexesTo65532) 
     EXPECT_TRUE(stage().OnDeviceLost()) << "nothing to drop before the set-up";
     EXPECT_FALSE(stage().OnDeviceReset(65532)) << "not set up";
     std::map<int, std::string> entries = StageTextureEntries();
+    entries.merge(StageModelEntries());
     entries[kStageShaderLinkEntry] = EmptyShaderLinkFile();
     OpenArchive(entries);
     MakeDevice();

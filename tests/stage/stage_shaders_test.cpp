@@ -387,6 +387,7 @@ TEST_F(StageSetupShadersTest, TheLinkFileDecidesTheSetUp) {
                           {"none", nullptr, false}};
     for (const Case& c : cases) {
         std::map<int, std::string> entries = StageTextureEntries();
+        entries.merge(StageModelEntries());
         if (c.link != nullptr) entries[kStageShaderLinkEntry] = *c.link;
         ShutdownDataArchive();
         OpenArchive(entries);

@@ -19,6 +19,7 @@
 #include "tools/databuild/message_writer.h"
 #include "tools/databuild/node_file_writer.h"
 #include "tools/databuild/stage_entries.h"
+#include "tools/databuild/stage_models.h"
 #include "tools/databuild/ground_textures.h"
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
@@ -177,6 +178,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"rivers", BuildRiversEntry},
         {"battle_stage", BuildBattleStageEntry},
         {"stage_effects", BuildStageEffectsEntry},
+        {"stage_models", BuildStageModelsEntry},
         {"ground_textures", BuildGroundTexturesEntry},
         {"stage_textures", BuildStageTexturesEntry},
         {"post_effect", BuildPostEffect},

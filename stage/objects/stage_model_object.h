@@ -1,0 +1,65 @@
+// The model instance the map stage places for its cities, buildings and battle sites: an engine
+// model object with a few draw parameters of its own (a colour scale, an override of the
+// emission material group "EmiMap", and a texture picked out of a texture list of its owner).
+// The stage's object coordinator draws it; the display list calls ApplyMaterial just before each
+// of its draw items of kinds 0 and 2.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/model_object.h"
+
+namespace vhgl {
+class CDX9TexContext;
+class CModelData;
+class CScene;
+class CShader;
+struct S_DX9_GD_TEX_CTX;
+struct S_MATERIAL_BINDING;
+}  // namespace vhgl
+
+class CStageModelObject : public vhgl::CModelObject {
+public:
+    static constexpr std::uint16_t kNoDrawTag = 255;
+    // The texture kind the picked texture goes to.
+    static constexpr std::uint32_t kPickedTextureKind = 17;
+    static constexpr const char* kEmissionGroup = "EmiMap";
+    // The options of the emission group's record that name its parameter handles.
+    static constexpr std::uint32_t kEmissionScaleOption = 2;
+    static constexpr std::uint32_t kEmissionTextureOption = 3;
+
+    CStageModelObject();
+    ~CStageModelObject() override;
+    CStageModelObject(const CStageModelObject&) = delete;
+    CStageModelObject& operator=(const CStageModelObject&) = delete;
+
+    // Lets go of what it held, resets its own fields as a new object has them, then holds the
+    // model and its textures (either may be null).
+    void Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures);
+    // The engine's release, then the object's fields back as a new object has them (its node
+    // sets stay as they are).
+    void ReleaseResources() override;
+    // Before a draw item is drawn with the shader: the emission values into the item's "EmiMap"
+    // parameters while the override is on, and the picked texture into the model's first
+    // texture slot and the shader's texture 17.
+    void ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem);
+    // Drawn by the stage's display list: nothing is drawn by the object itself yet.
+    void Draw(vhgl::CScene& scene);
+
+    // The picked texture: the list's entry at textureIndex, or null without a list or outside it.
+    [[nodiscard]] vhgl::S_DX9_GD_TEX_CTX* PickedTexture() const;
+
+    std::array<float, 4> colorScale{1.0f, 1.0f, 1.0f, 1.0f};
+    std::uint32_t emissionTexture = 0;
+    float emissionScale = 0.0f;
+    std::uint32_t emissionOverride = 0;
+    std::uint32_t spareWord = 0;
+    vhgl::CDX9TexContext* textureList = nullptr;  // the owner's; not held
+    std::int32_t textureIndex = 0;
+    std::uint16_t drawTag = kNoDrawTag;
+
+private:
+    void ResetOwnFields();
+    void ApplyEmission(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem) const;
+};

@@ -1,0 +1,289 @@
+// The demo's model link packs: boxes with hipped roofs put together into walls, towers, houses,
+// farms, a pagoda and a camp, with a colour per face and a normal per face.
+#include "tools/databuild/stage_models.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/zp_writer.h"
+
+namespace databuild {
+namespace {
+
+constexpr std::uint8_t kFloat3 = 2;
+constexpr std::uint8_t kColorWord = 14;
+constexpr std::uint8_t kUsagePosition = 0;
+constexpr std::uint8_t kUsageNormal = 3;
+constexpr std::uint8_t kUsageColor = 10;
+constexpr std::uint32_t kStride = 28;
+
+struct Vec {
+    float x, y, z;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Normalised(Vec v) {
+    const float n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return n > 0.0f ? Vec{v.x / n, v.y / n, v.z / n} : Vec{0.0f, 1.0f, 0.0f};
+}
+
+// Colours as A8R8G8B8 words.
+constexpr std::uint32_t kWallStone = 0xFFB8B0A0u;
+constexpr std::uint32_t kRoofTile = 0xFF40485Cu;
+constexpr std::uint32_t kPlaster = 0xFFE8E0CCu;
+constexpr std::uint32_t kThatch = 0xFFB08C48u;
+constexpr std::uint32_t kField = 0xFF6C9A3Cu;
+constexpr std::uint32_t kRedLacquer = 0xFFA83828u;
+constexpr std::uint32_t kCanvas = 0xFFD8CCA8u;
+
+class MeshBuilder {
+public:
+    // One triangle, its normal from its winding.
+    void Triangle(Vec a, Vec b, Vec c, std::uint32_t colour) { Face({a, b, c}, colour); }
+    // Four corners of one plane: two triangles over four vertices.
+    void Quad(Vec a, Vec b, Vec c, Vec d, std::uint32_t colour) { Face({a, b, c, d}, colour); }
+    // The four sides of a box standing on y0 (x, z its centre, w along x, d along z).
+    void Walls(float x, float z, float y0, float w, float d, float h, std::uint32_t colour) {
+        const float x0 = x - w / 2, x1 = x + w / 2, z0 = z - d / 2, z1 = z + d / 2, y1 = y0 + h;
+        Quad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, colour);
+        Quad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, colour);
+        Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, colour);
+        Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, colour);
+    }
+    // A hipped roof over a box's top at y0: the ridge along the longer side, the eaves a little
+    // beyond the walls.
+    void HippedRoof(float x, float z, float y0, float w, float d, float r, std::uint32_t colour) {
+        const float ew = w * 0.6f, ed = d * 0.6f;
+        const float x0 = x - ew, x1 = x + ew, z0 = z - ed, z1 = z + ed, top = y0 + r;
+        if (w >= d) {
+            const float half = std::max(ew - ed, 0.0f);
+            const Vec ra{x - half, top, z}, rb{x + half, top, z};
+            Quad({x0, y0, z0}, ra, rb, {x1, y0, z0}, colour);
+            Quad({x1, y0, z1}, rb, ra, {x0, y0, z1}, colour);
+            Triangle({x0, y0, z1}, ra, {x0, y0, z0}, colour);
+            Triangle({x1, y0, z0}, rb, {x1, y0, z1}, colour);
+        } else {
+            const float half = std::max(ed - ew, 0.0f);
+            const Vec ra{x, top, z - half}, rb{x, top, z + half};
+            Quad({x1, y0, z0}, ra, rb, {x1, y0, z1}, colour);
+            Quad({x0, y0, z1}, rb, ra, {x0, y0, z0}, colour);
+            Triangle({x0, y0, z0}, ra, {x1, y0, z0}, colour);
+            Triangle({x1, y0, z1}, rb, {x0, y0, z1}, colour);
+        }
+    }
+    void Building(float x, float z, float w, float d, float h, float r, std::uint32_t wall, std::uint32_t roof) {
+        Walls(x, z, 0.0f, w, d, h, wall);
+        HippedRoof(x, z, h, w, d, r, roof);
+    }
+
+    [[nodiscard]] std::string Model() const {
+        G1mSkeleton skeleton;
+        skeleton.idMap = {0};
+        skeleton.bones.resize(1);
+        G1mGeometry g;
+        g.version = "4400";
+        g.boundsMin = {min_.x, min_.y, min_.z};
+        g.boundsMax = {max_.x, max_.y, max_.z};
+        g.materials = {G1mMaterial{}};
+        g.parameterSets = {{}};
+        g.meshStates = {std::array<std::uint32_t, 16>{}};
+        g.vertexBuffers = {G1mVertexBuffer{kStride, 0, vertices_}};
+        g.layouts = {G1mLayout{{0},
+                               {G1mElement{0, 0, kFloat3, 0, kUsagePosition, 0}, G1mElement{0, 12, kFloat3, 0, kUsageNormal, 0},
+                                G1mElement{0, 24, kColorWord, 0, kUsageColor, 0}}}};
+        g.indexBuffers = {G1mIndexBuffer{16, 0, indices_}};
+        G1mSubmesh sub;
+        sub.flags = 3;
+        sub.drawCalls = {G1mDrawCall{3, 0, count_, 0, static_cast<std::uint32_t>(indices_.size())}};
+        g.submeshes = {sub};
+        G1mFile file;
+        file.chunks = {SkeletonChunk(skeleton), GeometryChunk(g)};
+        return WriteG1m(file);
+    }
+
+private:
+    // A flat face of three or four corners, the normal from the first three.
+    void Face(std::initializer_list<Vec> corners, std::uint32_t colour) {
+        const Vec* p = corners.begin();
+        const Vec n = Normalised(Cross(p[1] - p[0], p[2] - p[0]));
+        const std::uint32_t first = count_;
+        for (const Vec& v : corners) {
+            const float values[6] = {v.x, v.y, v.z, n.x, n.y, n.z};
+            const std::size_t at = vertices_.size();
+            vertices_.resize(at + kStride);
+            std::memcpy(&vertices_[at], values, sizeof values);
+            std::memcpy(&vertices_[at + 24], &colour, 4);
+            min_ = {std::min(min_.x, v.x), std::min(min_.y, v.y), std::min(min_.z, v.z)};
+            max_ = {std::max(max_.x, v.x), std::max(max_.y, v.y), std::max(max_.z, v.z)};
+            ++count_;
+        }
+        for (std::uint32_t i : {0u, 1u, 2u}) indices_.push_back(first + i);
+        if (corners.size() == 4) {
+            for (std::uint32_t i : {0u, 2u, 3u}) indices_.push_back(first + i);
+        }
+    }
+
+    std::string vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::uint32_t count_ = 0;
+    Vec min_{1e30f, 1e30f, 1e30f};
+    Vec max_{-1e30f, -1e30f, -1e30f};
+};
+
+// A city's walls: four wall runs round a square of 1200 units, a tower at each corner.
+void CityWalls(MeshBuilder& m) {
+    constexpr float kHalf = 600.0f;
+    m.Building(0.0f, -kHalf, 1100.0f, 40.0f, 90.0f, 20.0f, kWallStone, kRoofTile);
+    m.Building(0.0f, kHalf, 1100.0f, 40.0f, 90.0f, 20.0f, kWallStone, kRoofTile);
+    m.Building(-kHalf, 0.0f, 40.0f, 1100.0f, 90.0f, 20.0f, kWallStone, kRoofTile);
+    m.Building(kHalf, 0.0f, 40.0f, 1100.0f, 90.0f, 20.0f, kWallStone, kRoofTile);
+}
+
+std::string Kind(const std::string& kind) {
+    MeshBuilder m;
+    if (kind == "walls") {
+        CityWalls(m);
+    } else if (kind == "tower") {
+        m.Building(0.0f, 0.0f, 160.0f, 100.0f, 180.0f, 70.0f, kWallStone, kRoofTile);
+    } else if (kind == "house") {
+        m.Building(0.0f, 0.0f, 120.0f, 80.0f, 50.0f, 40.0f, kPlaster, kRoofTile);
+    } else if (kind == "farm") {
+        m.Quad({-200.0f, 1.0f, -150.0f}, {-200.0f, 1.0f, 150.0f}, {200.0f, 1.0f, 150.0f}, {200.0f, 1.0f, -150.0f}, kField);
+        m.Building(120.0f, 80.0f, 80.0f, 60.0f, 35.0f, 30.0f, kPlaster, kThatch);
+    } else if (kind == "pagoda") {
+        float y = 0.0f;
+        for (float w : {140.0f, 110.0f, 80.0f}) {
+            m.Walls(0.0f, 0.0f, y, w, w, 50.0f, kRedLacquer);
+            m.HippedRoof(0.0f, 0.0f, y + 50.0f, w, w, 25.0f, kRoofTile);
+            y += 75.0f;
+        }
+    } else if (kind == "camp") {
+        m.HippedRoof(-60.0f, 0.0f, 0.0f, 80.0f, 60.0f, 60.0f, kCanvas);
+        m.HippedRoof(60.0f, 0.0f, 0.0f, 80.0f, 60.0f, 60.0f, kCanvas);
+    } else if (kind == "town") {
+        m.Building(-200.0f, -150.0f, 160.0f, 100.0f, 60.0f, 45.0f, kPlaster, kRoofTile);
+        m.Building(180.0f, -120.0f, 140.0f, 90.0f, 55.0f, 40.0f, kPlaster, kRoofTile);
+        m.Building(0.0f, 200.0f, 260.0f, 140.0f, 80.0f, 60.0f, kRedLacquer, kRoofTile);
+    } else {
+        return {};
+    }
+    return m.Model();
+}
+
+// A flat tile of 4 x 4 pixels.
+G1tTexture FlatTile(std::uint32_t argb) {
+    G1tTexture t;
+    t.format = 1;  // A8R8G8B8
+    t.mipFilter = 0;
+    t.log2Width = 2;
+    t.log2Height = 2;
+    t.image.resize(4 * 4 * 4);
+    for (std::size_t i = 0; i < 16; ++i) std::memcpy(&t.image[i * 4], &argb, 4);
+    return t;
+}
+
+constexpr std::array<std::uint32_t, 9> kTilePalette = {kWallStone, kRoofTile, kPlaster, kThatch, kField,
+                                                       kRedLacquer, kCanvas, 0xFF806040u, 0xFF506878u};
+
+bool TexturePack(std::uint32_t tiles, std::uint32_t shift, std::string* bytes) {
+    G1tPack pack;
+    for (std::uint32_t i = 0; i < tiles; ++i) pack.textures.push_back(FlatTile(kTilePalette[(i + shift) % kTilePalette.size()]));
+    return WriteG1t(pack, bytes);
+}
+
+bool ModelPack(const std::vector<std::string>& kinds, std::string* bytes) {
+    std::vector<std::string> items;
+    items.reserve(kinds.size());
+    for (const std::string& kind : kinds) items.push_back(Kind(kind));
+    return ZpItemPack(items, bytes);
+}
+
+std::vector<std::string> CityModelKinds() {
+    std::vector<std::string> kinds;
+    // 26 layouts' two main models in full detail, then in low detail.
+    for (int detail = 0; detail < 2; ++detail) {
+        for (int k = 0; k < 26; ++k) {
+            kinds.emplace_back("walls");
+            kinds.emplace_back("town");
+        }
+    }
+    kinds.emplace_back("tower");  // the gate
+    for (int k = 0; k < 26; ++k) {
+        for (const char* part : {"house", "pagoda", "house", "tower"}) kinds.emplace_back(part);
+    }
+    for (int i = 0; i < 7; ++i) kinds.emplace_back(i % 2 == 0 ? "house" : "farm");
+    kinds.emplace_back("tower");
+    kinds.emplace_back("camp");
+    return kinds;
+}
+
+std::vector<std::string> Cycle(std::size_t n, const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(kinds[i % kinds.size()]);
+    return out;
+}
+
+}  // namespace
+
+std::string StageModelG1m(const std::string& kind) { return Kind(kind); }
+
+bool ZpItemPack(const std::vector<std::string>& items, std::string* pack) {
+    std::vector<std::string> images;
+    images.reserve(items.size());
+    for (const std::string& item : items) {
+        std::string image;
+        if (item.empty() || !WriteZpImage(item, ZpOptions{}, &image)) return false;
+        images.push_back(std::move(image));
+    }
+    *pack = PackImage(images);
+    return true;
+}
+
+bool BuildStageModelsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+                           std::string* error) {
+    const std::string what = args.size() == 1 ? args[0] : std::string();
+    bool ok = false;
+    if (what == "city") {
+        ok = ModelPack(CityModelKinds(), bytes);
+    } else if (what == "city_parts") {
+        ok = ModelPack(Cycle(28, {"house", "pagoda", "farm", "town"}), bytes);
+    } else if (what == "buildings") {
+        ok = ModelPack(Cycle(48, {"house", "farm", "pagoda", "tower", "camp"}), bytes);
+    } else if (what == "battle_buildings") {
+        ok = ModelPack(Cycle(46, {"house", "tower", "camp"}), bytes);
+    } else if (what == "battle_kind") {
+        std::vector<std::string> items;
+        for (const std::string& kind : Cycle(22, {"tower", "camp", "house", "walls"})) items.push_back(Kind(kind));
+        std::string textures;
+        ok = TexturePack(4, 3, &textures);
+        items.push_back(textures);
+        ok = ok && ZpItemPack(items, bytes);
+    } else if (what == "battle_textures" || what == "city_textures") {
+        const bool city = what == "city_textures";
+        std::vector<std::string> items;
+        ok = true;
+        for (std::uint32_t i = 0; i < (city ? 24u : 3u) && ok; ++i) {
+            std::string set;
+            ok = TexturePack(city && i < 18 ? 9 : 2, i, &set);
+            items.push_back(set);
+        }
+        ok = ok && ZpItemPack(items, bytes);
+    } else if (what == "object_textures") {
+        ok = TexturePack(16, 0, bytes);
+    } else {
+        *error = "stage_models city|city_parts|buildings|battle_buildings|battle_kind|battle_textures|object_textures|"
+                 "city_textures";
+        return false;
+    }
+    if (!ok) *error = "the " + what + " pack cannot be written";
+    return ok;
+}
+
+}  // namespace databuild
