@@ -10,6 +10,7 @@
 #include "fuzz/seeds/demo_archive_entry.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/g1m_writer.h"
+#include "tools/databuild/stage_models.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         const std::string bytes = zorel::fuzz::DemoArchiveEntry(entry);
         if (bytes.empty()) return false;
         sink.Add(label, bytes.data(), bytes.size());
+    }
+    // The map stage's flat-shaded models: faces of their own colour and normal.
+    for (const char* kind : {"pagoda", "farm"}) {
+        const std::string bytes = databuild::StageModelG1m(kind);
+        if (bytes.empty()) return false;
+        sink.Add(std::string("stage-") + kind, bytes.data(), bytes.size());
     }
     return true;
 }

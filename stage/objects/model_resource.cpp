@@ -2,7 +2,9 @@
 #include "stage/objects/model_resource.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "app/archive_pack.h"
 #include "app/data_archive.h"
@@ -11,6 +13,7 @@
 #include "data/game.h"
 #include "data/map_side.h"
 #include "engine/device/graphics_device.h"
+#include "engine/device/stream.h"
 #include "engine/device/texture_context.h"
 #include "engine/device/vertex_decl.h"
 #include "engine/io/input_stream.h"
@@ -120,6 +123,22 @@ void PlaceNodeMatrices(CStageModelObject& object, vhgl::S_MATRIX* block, std::ui
     object.attach.first.nodeMatrices = block + used + 1;
     used += nodes + 1;
     object.GetModelNodeMatrices();
+}
+
+// The ring of an instance context: the draw set takes the set just filled, the fill set the next
+// (the first after the last); streams open for writing move with it.
+void RotateRing(vhgl::CModelInstanceContext& c) {
+    const std::uint32_t positions = std::uint32_t{c.setCount} + 1;
+    const std::uint8_t previous = c.fillSet;
+    const std::uint8_t next = static_cast<std::uint8_t>((previous + 1u) % positions);
+    c.drawSet = previous;
+    c.fillSet = next;
+    for (std::uint32_t i = 0; i < c.streamCount && i < 4; ++i) {
+        if (c.locked[i] == nullptr) continue;
+        if (vhgl::CDX9VertexStream* old = c.streams[previous][i]; old != nullptr) (void)old->Unlock();
+        vhgl::CDX9VertexStream* now = c.streams[next][i];
+        c.locked[i] = now != nullptr && now->buffer != nullptr ? now->Lock(0, 0, 0) : nullptr;
+    }
 }
 
 }  // namespace
@@ -448,6 +467,18 @@ void CModelResource::ReleaseNatureInstances() {
     }
     natureInstanceMatrices.reset();
     natureInstanceMatrixCount = 0;
+}
+
+void CModelResource::RotateInstanceBuffers() {
+    for (std::uint32_t i = 0; i < kStageModelIds; ++i) {
+        if (instanceRenderers[i] && instanceData[i] != nullptr) RotateRing(*instanceData[i]);
+    }
+}
+
+void CModelResource::RotateNatureInstanceBuffers() {
+    for (std::uint32_t b = 0; b < kNatureObjects; ++b) {
+        if (natureInstanceRenderers[b] && natureInstanceData[b] != nullptr) RotateRing(*natureInstanceData[b]);
+    }
 }
 
 void CModelResource::ClearInstanceCounts() {

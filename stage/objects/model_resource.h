@@ -136,6 +136,12 @@ public:
     void GetBattleObjectNodeMatrices(const vhgl::S_MATRIX& root, int objectKind, vhgl::S_MATRIX* out);
     // Every frame: the instances taken start at none.
     void ClearInstanceCounts();
+    // Every frame, the ring of instance buffer sets of each object that draws through one moves
+    // on by a set, so that this frame's instances are not written into buffers still being
+    // drawn; a set held open for writing is closed and the next one opened in its place. The
+    // nature objects' ring only while a battle map is shown.
+    void RotateInstanceBuffers();
+    void RotateNatureInstanceBuffers();
 
     std::array<vhgl::CModelData*, kStageModelIds> models{};
     std::array<CStageModelObject, kStageModelIds> objects;

@@ -2,7 +2,9 @@
 // lists of prosperity 0, the city layout of each city, the nature packs, the instance counts and
 // the city parts' node-matrix budgets.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "stage/objects/model_resource.h"
 

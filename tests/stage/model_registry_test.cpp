@@ -1,18 +1,22 @@
 // The model registry over packs the test writes: the city models by the graphics quality, the
-// gate's textures, the instance caps, the winter lists, a city's node matrices, the loads that
-// fail, and the registry's tables; and the stage model object's material hook.
+// gate's textures, the instance caps and their ring of buffer sets, the winter lists, a city's
+// node matrices, the loads that fail; the demo's packs; the registry's tables; and the stage
+// model object's material hook.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/environment.h"
 #include "data/game.h"
 #include "engine/device/texture_context.h"
 #include "engine/scene/model_data.h"
+#include "engine/scene/model_instance.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_accessory.h"
 #include "engine/system/matrix.h"
@@ -128,6 +132,35 @@ TEST_F(ModelRegistryTest, Id348HasNoInstancesAfterTheBattleModelsLoad) {
     registry().ReleaseBattleModels();
     EXPECT_EQ(registry().models[348], nullptr);
     EXPECT_EQ(registry().instanceCaps[349], 0u);
+}
+
+TEST_F(ModelRegistryTest, TheInstanceRingMovesOnBySetEveryFrame) {
+    Open();
+    ASSERT_TRUE(LoadLand());
+    vhgl::CModelInstanceContext* ring = registry().instanceData[kFirstBuildingModel];
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->setCount, 2);
+    EXPECT_EQ(registry().objects[kFirstBuildingModel].instanceContext, ring) << "the object draws through it";
+    const std::pair<int, int> frames[] = {{1, 0}, {2, 1}, {0, 2}, {1, 0}};
+    for (const auto& [fill, draw] : frames) {
+        registry().RotateInstanceBuffers();
+        EXPECT_EQ(ring->fillSet, fill);
+        EXPECT_EQ(ring->drawSet, draw);
+    }
+    // A set open for writing is closed and the next one opened in its place.
+    ASSERT_NE(ring->SetFillCallback(vhgl::FillInstanceMatrixColor, true), nullptr);
+    ASSERT_NE(ring->locked[0], nullptr);
+    const std::uint8_t before = ring->fillSet;
+    registry().RotateInstanceBuffers();
+    EXPECT_NE(ring->fillSet, before);
+    EXPECT_NE(ring->locked[0], nullptr);
+    (void)ring->SetFillCallback(nullptr, false);
+
+    registry().ReleaseInstanceRenderers();
+    const std::uint8_t still = ring->fillSet;
+    registry().RotateInstanceBuffers();
+    EXPECT_EQ(ring->fillSet, still) << "without its renderer the ring stays";
+    EXPECT_EQ(registry().objects[kFirstBuildingModel].instanceContext, nullptr);
 }
 
 TEST_F(ModelRegistryTest, WinterChangesTheListsOfLayoutsZeroToFourOnly) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1m_writer.h"
