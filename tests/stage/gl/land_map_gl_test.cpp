@@ -83,6 +83,8 @@ int Encoded(double v) {
 // they are where the ground lies level.
 constexpr Rgb kEarth{150, 112, 72};
 constexpr Rgb kSea{44, 92, 168};
+constexpr Rgb kSand{222, 204, 150};
+constexpr std::uint8_t kSandType = 2;
 // How far the near and far terrain lay an owner's colour over the ground: half the territory
 // map's alpha (demo/shaders/terrain.frag).
 constexpr double kTintShare = 0.5;
@@ -326,6 +328,19 @@ TEST_F(LandMapGlTest, TheWholeMapFromAboveShowsLandSeaAndOwners) {
         Probe("city 0's land", kCity0, west, 10, picture);
         Probe("city 9's land", kCity9, east, 10, picture);
         EXPECT_GT(Distance(west, east), 10) << "cities 0 and 9 show one owner";
+        // The sand of the coast south of the sea, in the middle of its run along a column of cells.
+        // Scenario 0 owns only the demo map's cities in the west: its eastern coast is untinted.
+        if (scenario == 0) {
+            const CStageDesc& desc = GetStage().desc;
+            constexpr std::uint32_t kColumn = 1300;
+            std::uint32_t first = 0;
+            while (first < 400 && desc.Cell(kColumn, first)->textureType != kSandType) ++first;
+            std::uint32_t last = first;
+            while (last < 400 && desc.Cell(kColumn, last + 1)->textureType == kSandType) ++last;
+            ASSERT_LT(first, 400u) << "no coast along column " << kColumn;
+            const float middle = (static_cast<float>(first + last) * 0.5f + 0.5f) * 512.0f;
+            Probe("the coast", {-1, (kColumn + 0.5f) * 512.0f, middle}, kSand, 16, picture);
+        }
         // Above the map's north edge (the view from level 5 leaves out the land beyond it) the sky.
         const Rgb sky = Pixel(kWidth / 2, 8);
         if (Distance(sky, RgbOf(kSkyArgb)) > 4) {
