@@ -35,8 +35,11 @@
 #include "rules/force_relations.h"
 #include "rules/game_start.h"
 #include "rules/player.h"
-#include "rules/provisional_move_rules.h"
-#include "rules/provisional_play_rules.h"
+#include "rules/butai_values.h"
+#include "rules/labels.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
@@ -182,12 +185,14 @@ const char* BuildBattleQuestion(int army, const CBattlefield& battlefield) {
     std::array<int, 2> leader = {-1, -1};
     std::array<int, 2> soldiers = {0, 0};
     int stage = -1;
+    int placeIndex = -1;
     if (base != nullptr) {
         for (int side = 0; side < 2; ++side) {
             leader[static_cast<std::size_t>(side)] = base->GetCommanderId(side);
             soldiers[static_cast<std::size_t>(side)] = SideSoldiers(game, *base, side);
         }
         stage = battle_base_field::GetStageId(*base);
+        placeIndex = battle_base_field::GetPlaceIndex(*base);
         // The side of the player's army comes first.
         const int leaderForce = leader[0] >= 0 ? GetBushouForceId(&game.bushous[static_cast<std::size_t>(leader[0])]) : -1;
         const int armyForce = GetBushouForceId(army >= 0 && game.gunzeis[static_cast<std::size_t>(army)].GetLeaderId() >= 0
@@ -203,7 +208,9 @@ const char* BuildBattleQuestion(int army, const CBattlefield& battlefield) {
     messages.SetBushouArgs(leader[0], leader[1], -1, -1, -1);
     messages.SetNumberArgs(soldiers[0], soldiers[1], 0, 0, 0);
     char place[128] = {};
-    if (const char* name = GetBattleStageName(stage, BattlePlaceKind(stage))) std::strncpy(place, name, sizeof place - 1);
+    // The name of the battle's place, filtered by the kind of its stage.
+    if (const char* name = placeIndex >= 0 ? GetPlaceLabel(placeIndex, BattlePlaceKind(stage)) : nullptr)
+        std::strncpy(place, name, sizeof place - 1);
     messages.SetStringArgs(place, "", "");
     messages.SetStringArg("", 3);
     messages.SetStringArg("", 4);

@@ -19,6 +19,7 @@
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
+#include "render/provisional_display_lists.h"
 #include "rules/game_start.h"
 #include "rules/message_records.h"
 #include "setup/hero_story.h"
@@ -147,7 +148,7 @@ void ReleaseViewModuleSlot() {}
 void ReleaseStageRenderSet() {}
 void ReleaseDisplayListMgr() {}
 void ClearViewTechniques() {}
-void ReleaseViewSet() {}
+void ReleaseViewSet() { ReleaseCurrentViewSet(); }
 void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
 void ReleaseStageResources() { GetStage().ReleaseStaticData(); }

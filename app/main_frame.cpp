@@ -17,8 +17,9 @@
 #include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "render/provisional_display_lists.h"
 #include "rules/player.h"
-#include "rules/provisional_play_rules.h"
+#include "rules/city_lists.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/play_stage.h"
@@ -156,7 +157,8 @@ void CMainFrame::Update() {
         return;
     }
     if (StrategySetupDone == 0) return;
-    StepCitiesPerFrame();
+    // The key retainers' skills follow the present posts in every frame.
+    RebuildCityJuushinSkillLists();
     UpdateMarchFrame();
     if (GetPlayStage().viewMode != 1) GetStrategyWinMgr().Step();
     ViewHolder& views = GetViewHolder();
@@ -189,6 +191,8 @@ void CMainFrame::Draw() {
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     DrawStage();
     DrawEffectLayers(kEffectLayersFirst);
+    // The stage's overlay passes: the season fade and the lens flare.
+    DrawStageOverlays();
     // The effect prims of the flush draw their layers at their place; the rest come after it.
     g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
@@ -206,6 +210,9 @@ void CMainFrame::Leave() {
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
     ReleaseEventRunnerScenes();
     GetStage().Release();
+    // The view's scene and the display lists go with the stage they drew.
+    ReleaseCurrentViewSet();
+    ResetDisplayLists();
     if (CWarMode* warMode = GetWarMode()) {
         if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();
         DestroyWarMode();

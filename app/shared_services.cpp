@@ -6,6 +6,7 @@
 #include "app/graphics_services.h"
 #include "platform/sync.h"
 #include "render/post_effect_manager.h"
+#include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
 #include "ui/system/filter_win_mgr.h"
 
@@ -94,9 +95,19 @@ void SetFilterCaption(const char* text) {
 
 bool SetupStage() { return GetStage().Setup(); }
 void UpdateStage() { GetStage().Update(); }
-// The draw preparation and the render passes come with the stage's render passes.
-void UpdateStageLate() {}
-void DrawStage() {}
+void UpdateStageLate() { GetStage().PrepareDraw(); }
+// The stage's passes and its markers; the frame's display buffer turns after them.
+void DrawStage() {
+    CStage& stage = GetStage();
+    (void)stage.Draw();
+    (void)stage.DrawMarkers();
+    GetDisplayListMgr().EndFrame();
+}
+void DrawStageOverlays() {
+    CStage& stage = GetStage();
+    stage.DrawFadeOverlay();
+    stage.DrawLensFlare();
+}
 void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix) {
     CStage& stage = GetStage();
     stage.drawPrepared = flag ? 1 : 0;

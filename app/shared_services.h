@@ -60,8 +60,10 @@ void SetFilterCaption(const char* text);
 [[nodiscard]] bool SetupStage();
 void UpdateStage();
 void UpdateStageLate();
-// The stage drawing with its render passes.
+// The stage drawing with its render passes and its markers.
 void DrawStage();
+// The stage's 2-D overlays: the season fade and the lens flare.
+void DrawStageOverlays();
 // Readies the stage before a stage step: the flag and the matrix are copied in.
 void PrepareStage(bool flag, const vhgl::S_MATRIX& matrix);
 // The stage's background reader is still busy.

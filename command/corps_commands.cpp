@@ -22,7 +22,7 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "sound/provisional_bgm_manager.h"
+#include "sound/bgm_manager.h"
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

@@ -17,8 +17,8 @@
 #include "rules/daily_processing.h"
 #include "rules/item.h"
 #include "rules/player.h"
-#include "rules/provisional_visit_rules.h"
 #include "rules/random.h"
+#include "rules/kizuna_rules.h"
 #include "rules/record_ids.h"
 #include "sound/bgm_manager.h"
 #include "sound/jingle.h"
@@ -136,7 +136,7 @@ void ShowCloserGuests(const CGathering& g, const std::vector<CBushou*>& sorted) 
         m.SetBushouArgs(id, g.host, -1, -1, -1);
         m.SetNumberArg(static_cast<int>(k), 0);
         Speak(closer[k], kMsgCloser);
-        OpenPlayerTimerA(id, g.host, true);
+        StartPlayerTimerB(closer[k], FindBushou(g.host), true);
     }
 }
 

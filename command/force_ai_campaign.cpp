@@ -35,7 +35,9 @@
 #include "rules/history_course.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
+#include "rules/force_command_open.h"
 #include "rules/provisional_military_rules.h"
+#include "rules/sortie_planning.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "stage/routes/map_routes.h"
@@ -336,7 +338,7 @@ void CForceAi::PlanCampaign() {
                         Names(g->policyTarget, owner))
                         attack = corpsReady(*g);
             }
-            if (!attack && IsCityUnderAttackBySide(&target, force)) {
+            if (!attack && IsCityThreatenedByForce(&target, force)) {
                 if ((playerForce >= 0 && own == playerForce) || algoA != 2 ||
                     (level == 2 && playerForce >= 0 && owner == playerForce))
                     attack = true;

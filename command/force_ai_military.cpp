@@ -148,7 +148,7 @@ void CForceAi::PlanArmyAttack() {
         }
         auto staged = [staging](const CGunzei* a) { return staging != nullptr && StandingNode(*a) == staging->id; };
 
-        if (!IsCityUnderAttackBySide(&target, force)) {
+        if (!IsCityThreatenedByForce(&target, force)) {
             long long soldiers = 0;
             for (const CGunzei* a : attackers) soldiers += GetGunzeiTroops(a);
             if (soldiers < static_cast<long long>(GetCityDefenceStrength(&target, false)) * 150 / 100) continue;

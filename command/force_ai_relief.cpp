@@ -24,6 +24,7 @@
 #include "rules/force_members.h"
 #include "rules/gunzei_rules.h"
 #include "rules/list_sort.h"
+#include "rules/attack_feasibility.h"
 #include "rules/provisional_military_rules.h"
 #include "rules/record_ids.h"
 #include "stage/routes/map_routes.h"
@@ -129,7 +130,7 @@ void CForceAi::PlanSortie() {
             if (IsCityUnderPlayerCommand(from)) continue;
             int commander = -1;
             int days = 0;
-            if (!CanCitySendRelief(from, &commander, &days, &target, force)) continue;
+            if (!CanCityAttackCity(from, false, &commander, nullptr, &days, &target, force)) continue;
             officer[from->id] = commander;
             sources.push_back({true, from->id});
         }

@@ -25,7 +25,7 @@
 #include "screens/provisional_ninmujou_notice.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/provisional_approach_marks.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ private:
         if (Chousa()) args.SetCityArg(FindCity(f_.target) != nullptr ? f_.target : -1, 0);
         if (value != kNoValue) args.SetNumberArg(value, 0);
         else if (Is(EOfficerAction::kSakuteki)) args.SetNumberArg(0, 0);
-        if (Is(EOfficerAction::kTouyou) && approach != kNoMark) SetMessageApproachMark(approach);
+        if (Is(EOfficerAction::kTouyou) && approach != kNoMark) GetMessageWin().SetApproachMark(approach);
         const int speaker = !list.empty() && InRange(list.front()) ? list.front() : -1;
         SayCommandMessage(speaker, messageId);
         CloseCommandMessages();

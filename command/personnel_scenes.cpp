@@ -10,7 +10,7 @@
 #include "rules/list_sort.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "sound/provisional_bgm_manager.h"
+#include "sound/bgm_manager.h"
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

@@ -29,10 +29,10 @@
 #include "rules/city_arrival.h"
 #include "rules/command_state.h"
 #include "rules/daily_processing.h"
+#include "rules/diplomacy_missions.h"
 #include "rules/ninmujou_goal.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_gaikou_persuasion.h"
 #include "rules/provisional_meeting_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
@@ -534,7 +534,7 @@ bool HoumonGaikouAction::Run(SHoumonActionArgs& args) {
     if (FindBushou(v) == nullptr || FindBushou(t) == nullptr) return false;
     const bool shown = IsMissionPlayer(v) || IsMissionPlayer(t);
     int reason = -1;
-    if (!CanPersuadeForGaikou(v, &reason, t) && (reason == 1 || reason == 4)) {
+    if (!CanLobbyBushou(&reason, v, t) && (reason == 1 || reason == 4)) {
         if (shown) Say(v, {v, -1, t, reason == 1 ? args.visitorRuler : -1}, reason == 1 ? 12189 : 12190);
         if (shown) Close();
         return false;

@@ -18,6 +18,7 @@
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
+#include "rules/bushou_proposals.h"
 #include "rules/bushou_values.h"
 #include "rules/city_arrival.h"
 #include "rules/command_state.h"
@@ -27,9 +28,9 @@
 #include "rules/kizuna_rules.h"
 #include "rules/list_sort.h"
 #include "rules/player.h"
-#include "rules/provisional_visit_rules.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "rules/town_meetings.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -265,7 +266,7 @@ bool HoumonGiftAction::Apply() {
         StartBushouWait(giver, receiver, true);
         return true;
     }
-    if (liked) OpenPlayerTimerA(receiver, giver, true);
+    if (liked) StartPlayerTimerB(to, from, true);
     if (!giverIsPlayer) {
         if (receiverIsPlayer) GetGameData().player.SetDayStampA(static_cast<unsigned>(giver), PersonalDay());
         StartBushouWait(giver, receiver, true);
@@ -279,7 +280,7 @@ bool HoumonGiftAction::Apply() {
         return bond == kKizunaSpouse || bond == kKizunaSworn;
     };
     if (!bonded() && liked) {
-        StrengthenBushouTie(to, from);
+        ProposeBond(from, to);
         if (bonded()) return true;
     }
     const int next = GetNextKizunaKind(to, from, -1);
@@ -316,8 +317,8 @@ bool HoumonShoukaiCanExecute(const SHoumonActionArgs& args, int* reason, int* da
         return refuse(kMsgTooDistant);
     }
     if (CountPlayerIntroductionsInUse() >= kIntroductionSlots) return refuse(kMsgSlotsFull);
-    std::vector<int> candidates;
-    ListIntroductionCandidates(args.visitor, args.target, &candidates);
+    std::vector<CBushou*> candidates;
+    ListIntroducibleBushou(args.visitor, args.target, &candidates);
     if (candidates.empty()) {
         if (data != nullptr) *data = args.target;
         return refuse(kMsgPersonalNobody);
@@ -331,11 +332,9 @@ bool RunHoumonShoukai(SHoumonActionArgs& args) {
     (void)PlayOfficerVoice(kVoiceIntroduces, t, v, nullptr);
     PersonalArgs(t, v);
     Speak(t, kMsgAskWhom);
-    std::vector<int> ids;
-    ListIntroductionCandidates(v, t, &ids);
-    const int player = GetPlayerBushouId();
     std::vector<CBushou*> rows;
-    for (const int id : ids) rows.push_back(FindBushou(id));
+    ListIntroducibleBushou(v, t, &rows);
+    const int player = GetPlayerBushouId();
     const auto sum = [](const CBushou* o) {
         int s = 0;
         for (int a = 0; a < 4; ++a) s += GetBushouEffectiveAbility(o, a, true);
@@ -385,10 +384,10 @@ void HoumonIntroduceAction::Run() const {
     const int p = visited;
     const int v = visitor;
     if (!IsPlayer(p) && !IsPlayer(v)) return;
-    std::vector<int> candidates;
-    ListIntroductionCandidates(p, v, &candidates);
+    std::vector<CBushou*> candidates;
+    ListIntroducibleBushou(p, v, &candidates);
     if (!candidates.empty() && CountPlayerIntroductionsInUse() < kIntroductionSlots) {
-        const int chosen = candidates[static_cast<std::size_t>(SeededRandom(static_cast<int>(candidates.size()), 1, v, 0, 0, 0, 0))];
+        const int chosen = candidates[static_cast<std::size_t>(SeededRandom(static_cast<int>(candidates.size()), 1, v, 0, 0, 0, 0))]->id;
         (void)PlayOfficerVoice(kVoiceOffersIntroduction, v, p, nullptr);
         // The visitor's face in slot 2, the player's in slot 0.
         PersonalArgs(v, p);

@@ -24,7 +24,8 @@
 #include "march/route.h"
 #include "march/target_func.h"
 #include "rules/city_arrival.h"
-#include "rules/provisional_march_rules.h"
+#include "rules/gunzei_orders.h"
+#include "rules/gunzei_rules.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void GunzeiEnterPlace(CGunzeiFunc* army, CPlaceFunc* place) {
         const CCity* city = place->GetCity();
         if (!ArriveBushouAtCity(record->GetLeaderId(), city != nullptr ? city->id : -1)) return;
     } else {
-        SettleGunzeiButai(record);
+        DisbandAllGunzeiButai(record->id);
     }
     RemoveGunzeiFromMap(army);
 }

@@ -29,7 +29,8 @@
 #include "rules/daily_processing.h"
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
-#include "rules/provisional_march_rules.h"
+#include "rules/bushou_figures.h"
+#include "rules/gunzei_rules.h"
 #include "rules/recruit_targets.h"
 #include "stage/routes/map_routes.h"
 
@@ -759,7 +760,9 @@ void UpdateGunzeiTargetClass(std::uint32_t armyIndex) {
     } else if (GunzeiTargetPlace(record) < CGunzei::kPlaceCount) {
         aim = GunzeiTargetPlace(record);
     }
-    const int cls = ClassifyBushouTarget(leader, aim);
+    int marker = -1;
+    int cls = -1;
+    GetPlaceMarkerById(leader, aim, &marker, &cls);
     GunzeiTargetClass(record) = cls >= 0 && cls <= 4 ? static_cast<std::uint8_t>(cls) : 0xFF;
 }
 

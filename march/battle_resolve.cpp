@@ -23,7 +23,6 @@
 #include "rules/player.h"
 #include "rules/butai_values.h"
 #include "rules/coalition.h"
-#include "rules/provisional_play_rules.h"
 
 namespace {
 

@@ -28,9 +28,10 @@
 #include "rules/city_values.h"
 #include "rules/player.h"
 #include "rules/gunzei_rules.h"
-#include "rules/provisional_march_rules.h"
+#include "rules/achievement.h"
 #include "rules/army_command.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 

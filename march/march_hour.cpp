@@ -28,6 +28,7 @@
 #include "rules/force_relations.h"
 #include "rules/history.h"
 #include "rules/player.h"
+#include "rules/bushou_figures.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/random.h"
 #include "text/big5_text.h"
@@ -204,7 +205,9 @@ void UpdateSiegesDaily() {
                 place->flags &= ~CPlaceFunc::kBesieged;
                 for (CGunzeiFunc* army : besiegers) {
                     CGunzei& record = *army->GetRecord();
-                    const int cls = ClassifyBushouTarget(record.GetLeaderId(), GunzeiTargetPlace(record));
+                    int marker = -1;
+                    int cls = -1;
+                    GetPlaceMarkerById(record.GetLeaderId(), GunzeiTargetPlace(record), &marker, &cls);
                     GunzeiTargetClass(record) = cls >= 0 && cls <= 4 ? static_cast<std::uint8_t>(cls) : 0xFF;
                     army->flags &= ~gunzei_flag::kSiegeTold;
                 }

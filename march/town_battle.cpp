@@ -19,7 +19,7 @@
 #include "rules/force_names.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_march_rules.h"
+#include "rules/gunzei_rules.h"
 #include "rules/random.h"
 #include "rules/town.h"
 #include "text/big5_text.h"

@@ -14,6 +14,7 @@
 #include "engine/shader/shader_file.h"
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
+#include "render/provisional_display_lists.h"
 #include "render/render_manager.h"
 #include "stage/core/stage.h"
 
@@ -50,6 +51,11 @@ RenderTargetQuality& GetRenderTargetQuality() {
 }
 
 void ResetPlayRender() {
+    ReleaseCurrentViewSet();
+    ResetDisplayLists();
+    ClearScenePassLog();
+    SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
+    SetSeasonCaptureTexture(nullptr);
     g_views = ViewHolder{};
     if (g_mainMapView != nullptr) *g_mainMapView = CView{};
     ClearMainCameraView();

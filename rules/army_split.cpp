@@ -22,7 +22,9 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/ninmujou_rules.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "rules/record_ids.h"
 #include "rules/town.h"
 

@@ -15,6 +15,7 @@
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_post.h"
 #include "rules/bushou_state.h"
+#include "rules/city_owner.h"
 #include "rules/force_members.h"
 #include "rules/force_relations.h"
 #include "rules/history.h"
@@ -23,7 +24,10 @@
 #include "rules/city_threat.h"
 #include "rules/army_split.h"
 #include "rules/gundan_rules.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
@@ -94,9 +98,9 @@ void LeaveHomeCityPosts(const CBushou& officer, int city, bool notice) {
     CCity* home = FindCity(ReadCityId(officer.cityId));
     const int id = ReadOwnBushouId(&officer);
     if (home == nullptr || id < 0 || ReadCityId(home->id) == city) return;
-    if (ReadBushouId(home->taishuId) == id) SetCityTaishu(ReadCityId(home->id), -1, notice);
     for (std::int16_t& slot : home->juushinId)
         if (ReadBushouId(slot) == id) slot = -1;
+    if (ReadBushouId(home->taishuId) == id) VacateCityTaishu(ReadCityId(home->id), notice);
 }
 
 }  // namespace
@@ -170,7 +174,7 @@ void TransferBushouToCity(int id, int city, bool quiet, bool move, bool flag) {
 
     const int post = ReadBushouPost(officer);
     if (post == kPostTaishu) {
-        SetCityTaishu(ReadCityId(officer->cityId), -1, !quiet);
+        VacateCityTaishu(ReadCityId(officer->cityId), !quiet);
         SetBushouPost(officer, kPostServing, city, !quiet, false);
     } else if (post >= kPostCityJuushin0 && post <= kPostCityJuushin2) {
         SetBushouPost(officer, kPostServing, city, !quiet, false);

@@ -10,14 +10,19 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_state.h"
+#include "rules/city_owner.h"
 #include "rules/city_values.h"
 #include "rules/council_orders.h"
+#include "rules/gundan_rules.h"
 #include "rules/history.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/city_threat.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "rules/record_ids.h"
 #include "text/columns/bushou_columns.h"
 #include "text/message_manager.h"
@@ -297,14 +302,14 @@ void FreeEveryPostSlot(const CBushou& officer, bool notice) {
         for (std::uint16_t& slot : force.juushinId)
             if (ReadBushouId(slot) == id) slot = kNoId16;
     for (CGundan& corps : game.gundans) {
-        if (ReadBushouId(corps.leaderId) == id) SetGundanLeader(ReadGundanId(corps.id), -1);
+        if (ReadBushouId(corps.leaderId) == id) AppointGundanLeader(ReadGundanId(corps.id), -1);
         for (std::uint16_t& slot : corps.juushinId)
             if (ReadBushouId(slot) == id) slot = kNoId16;
     }
     for (CCity& city : game.cities) {
-        if (ReadBushouId(city.taishuId) == id) SetCityTaishu(ReadCityId(city.id), -1, notice);
         for (std::int16_t& slot : city.juushinId)
             if (ReadBushouId(slot) == id) slot = -1;
+        if (ReadBushouId(city.taishuId) == id) VacateCityTaishu(ReadCityId(city.id), notice);
     }
 }
 
@@ -340,8 +345,8 @@ void SetBushouPost(CBushou* officer, int post, int city, bool notice, bool leave
         CCity* home = FindBushouHomeCity(officer);
         if (home != nullptr) home->juushinId[static_cast<std::size_t>(old - kPostCityJuushin0)] = -1;
     } else if (old == kPostGundanLeader || old == kPostTaishu) {
-        if (old == kPostGundanLeader) SetGundanLeader(ReadGundanId(officer->gundanId), -1);
-        if (ReadBushouPost(officer) == kPostTaishu) SetCityTaishu(ReadCityId(officer->cityId), -1, notice);
+        if (old == kPostGundanLeader) AppointGundanLeader(ReadGundanId(officer->gundanId), -1);
+        if (ReadBushouPost(officer) == kPostTaishu) VacateCityTaishu(ReadCityId(officer->cityId), notice);
     }
     if (post > kPostServing) FreeEveryPostSlot(*officer, notice);
     // A governor can also hold a key retainer's place of his own city: an officer who moves to

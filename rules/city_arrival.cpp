@@ -2,7 +2,9 @@
 #include "rules/city_arrival.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "command/visit_command.h"
@@ -27,8 +29,8 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"
+#include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_choice.h"
 #include "ui/provisional_stills.h"
 
 namespace {
@@ -55,6 +57,23 @@ enum TalkResult { kCaught = 1, kEntered = 2, kAskAgain = 3 };
 const char* Text(int id) { return GetMessage(static_cast<std::uint32_t>(id)); }
 
 void Speak(int speaker, int messageId) { GetMessageWin().ShowSpeakerMessage(speaker, Text(messageId)); }
+
+// Asks the question in the choice window with two or three answers (message ids): the id of the
+// answer clicked, or -1 when the run ended before an answer was given.
+int AskChoice(int questionId, const std::vector<int>& answerIds) {
+    const auto copy = [](int id) {
+        const char* text = Text(id);
+        return std::string(text != nullptr ? text : "");
+    };
+    const std::string question = copy(questionId);
+    std::vector<std::string> answers;
+    for (const int id : answerIds) answers.push_back(copy(id));
+    std::array<const char*, 3> texts{};
+    const std::size_t count = std::min(answers.size(), texts.size());
+    for (std::size_t n = 0; n < count; ++n) texts[n] = answers[n].c_str();
+    const int index = RunChoiceBox(question.c_str(), static_cast<int>(count), texts.data());
+    return index >= 0 && static_cast<std::size_t>(index) < count ? answerIds[static_cast<std::size_t>(index)] : -1;
+}
 
 void Voice(int kind, int officer) { PlayOfficerVoiceKind(kind, officer, -1, nullptr); }
 
@@ -102,7 +121,7 @@ bool RunCityGateDialog(int cityId) {
         choices.push_back(kChoiceBack);
         GetMessageManager().ClearArgs();
         GetMessageManager().SetNumberArg(kToll, 0);
-        const int choice = AskMessageChoice(kMsgGateQuestion, choices);
+        const int choice = AskChoice(kMsgGateQuestion, choices);
         if (choice == kChoiceTalk) {
             result = TryTalkPastGate(cityId);
         } else if (choice == kChoiceToll) {
@@ -158,7 +177,7 @@ bool ConfrontGateGuard(int officerId, int cityId) {
     const bool mayForce = GetBushouSecondDisposition(*officer) == 1;
     int choice = 13093;
     if (mayForce) {
-        choice = AskMessageChoice(13091, {13093, 13094});
+        choice = AskChoice(13091, {13093, 13094});
         if (choice < 0) return false;
     }
     int failure = 13099;

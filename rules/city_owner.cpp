@@ -302,8 +302,14 @@ void AppointCityTaishu(CCity* city, int officerId, bool report, bool move) {
         SetBushouPostById(static_cast<std::uint32_t>(id), kPostTaishu, cityId, report);
         return;
     }
-    for (std::int16_t retainer : city->juushinId)
-        if (ReadBushouId(retainer) >= 0) SetBushouPostById(static_cast<std::uint32_t>(retainer), kPostServing, CCity::kCount, report);
+    // Each seat is emptied before its holder's post changes: a holder whose post byte names
+    // another post (a governor elsewhere) would otherwise keep it, and, were he this city's
+    // governor leaving, bring the post rules back here for ever.
+    for (std::int16_t& seat : city->juushinId) {
+        const int retainer = ReadBushouId(seat);
+        seat = -1;
+        if (retainer >= 0) SetBushouPostById(static_cast<std::uint32_t>(retainer), kPostServing, CCity::kCount, report);
+    }
     if (const CBushou* old = FindBushou(ReadBushouId(city->taishuId));
         old != nullptr && old != officer && old->GetPost() == kPostTaishu && old->GetCityId() == cityId)
         SetBushouPostById(static_cast<std::uint32_t>(ReadOwnBushouId(old)), kPostServing, CCity::kCount, report);
@@ -312,6 +318,17 @@ void AppointCityTaishu(CCity* city, int officerId, bool report, bool move) {
 
 void AppointCityTaishuById(int cityId, int officerId, bool report) {
     AppointCityTaishu(FindCity(cityId), officerId, report, false);
+}
+
+void VacateCityTaishu(int cityId, bool report) {
+    CCity* city = FindCity(cityId);
+    if (city == nullptr) return;
+    // The one who leaves gives up a key retainer's seat of the city beside the governorship.
+    const int leaving = ReadBushouId(city->taishuId);
+    for (std::int16_t& seat : city->juushinId)
+        if (leaving >= 0 && ReadBushouId(seat) == leaving) seat = -1;
+    city->taishuId = -1;
+    AppointCityTaishu(city, CBushou::kCount, report, false);
 }
 
 void ReleaseCityCaptives(CCity* city, int newForceId) {

@@ -31,6 +31,11 @@ void HandleCityForceChange(CCity* city, int oldCorpsId, int newCorpsId, int army
 // himself and dismisses its key retainers and old governor to post 12.
 void AppointCityTaishu(CCity* city, int officerId, bool report, bool move);
 void AppointCityTaishuById(int cityId, int officerId, bool report);
+// A governor leaves the city (the post rules call this): his seat is emptied, and the leader of
+// the city's corps takes the city himself (AppointCityTaishu with none), so the seat stays empty
+// only in a city without a corps leader. The one who left keeps his post byte: his own post
+// change is under way.
+void VacateCityTaishu(int cityId, bool report);
 
 // Frees the captives present in the city, except those of a force whose first agreement with the
 // new force has run out.

@@ -10,12 +10,12 @@
 #include "rules/bushou_identity.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_merit.h"
+#include "rules/bushou_renown.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_names.h"
 #include "rules/gunzei_rules.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_officer_life.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -243,10 +243,11 @@ void RewardCoalitionBattleVictory(int armyId) {
     }
     SetCoalitionVictory(*f, true);
     if (pRulesF) {
-        std::vector<int> told;
-        for (const CBushou& o : GetGameData().bushous)
-            if (o.state == kServing && &o != p && IsMember(FindBushouForce(&o))) told.push_back(o.id);
-        NotifyBushouOfPlayerDeed(told, 1, 1);
+        // The officers of the member forces hear of the player's deed.
+        NoticeGroup told;
+        for (CBushou& o : GetGameData().bushous)
+            if (o.state == kServing && &o != p && IsMember(FindBushouForce(&o))) told.members.push_back(&o);
+        PickNoticeBushou(told, 1, 1);
     }
     for (CForce& g : GetGameData().forces) {
         if (&g == f || !IsCoalitionMember(g)) continue;
@@ -292,10 +293,10 @@ void ConcludeCoalitionVictory(int officerId) {
     AddBushouKouseki(k, kVictorMerit, false, false, false, false, false);
     CBushou* p = GetPlayerBushou();
     if (p != nullptr && (p == k || p == r)) {
-        std::vector<int> told;
-        for (const CBushou& o : game.bushous)
-            if (&o != p && o.state == kServing && IsMember(FindBushouForce(&o))) told.push_back(o.id);
-        NotifyBushouOfPlayerDeed(told, 2, 1);
+        NoticeGroup told;
+        for (CBushou& o : game.bushous)
+            if (&o != p && o.state == kServing && IsMember(FindBushouForce(&o))) told.members.push_back(&o);
+        PickNoticeBushou(told, 2, 1);
     }
     DissolveCoalition(false);
 }

@@ -20,7 +20,6 @@
 #include "rules/force_members.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_force_rules.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -199,10 +198,7 @@ int FoundForce(int cityId, int officerId, int forceId, bool keep, bool announce,
     if (cityId < 0 || cityId >= CCity::kCount) return kNone;
     CBushou* officer = FindBushou(officerId);
     if (officer == nullptr) return kNone;
-    if (officer->GetState() == kServing) {
-        LeaveForceSeats(officer);
-        ReleaseBushou(officer, kNone, false, false);
-    }
+    if (officer->GetState() == kServing) ReleaseBushou(officer, kNone, false, false);
     const int id = forceId < 0 || forceId >= CForce::kCount ? FindFreeForceId() : forceId;
     if (id < 0) return kNone;
     CGame& game = GetGameData();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kServing = 3;
+constexpr int kServingState = 3;
 constexpr int kNarrator = 971;
 
 bool Contains(const std::vector<CBushou*>* list, const CBushou* o) {
@@ -67,7 +67,7 @@ int ListSuccessionCandidates(const CForce* force, std::vector<CBushou*>* out, co
     out->clear();
     if (force == nullptr) return 0;
     for (CBushou& o : GetGameData().bushous) {
-        if (o.state != kServing || FindBushouForce(&o) != force || Contains(leaveOut, &o)) continue;
+        if (o.state != kServingState || FindBushouForce(&o) != force || Contains(leaveOut, &o)) continue;
         out->push_back(&o);
     }
     const int saved = g_BushouSortReference;

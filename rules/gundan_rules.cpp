@@ -25,7 +25,6 @@
 #include "rules/force_end.h"
 #include "rules/force_members.h"
 #include "rules/ninmujou_rules.h"
-#include "rules/provisional_force_rules.h"
 #include "rules/record_ids.h"
 
 int GetGateForceId(int gateId) {
@@ -99,8 +98,20 @@ int FindNearestForceCityById(int corpsId, int excludedCity, int x, int z) {
 }
 
 void AppointGundanLeader(int corpsId, int officerId) {
-    if (FindGundan(corpsId) == nullptr || officerId < 0) return;
-    SetBushouPostById(static_cast<std::uint32_t>(officerId), kPostGundanLeader, -1, true);
+    CGundan* corps = FindGundan(corpsId);
+    if (corps == nullptr) return;
+    if (FindBushou(officerId) != nullptr) {
+        SetBushouPostById(static_cast<std::uint32_t>(officerId), kPostGundanLeader, -1, true);
+        return;
+    }
+    // No one: the seat is vacated. A leader who still holds the post falls back to governing his
+    // home city when he governs it, else to plain service.
+    CBushou* old = FindBushou(ReadBushouId(corps->leaderId));
+    corps->leaderId = kNoId16;
+    if (old == nullptr || ReadBushouPost(old) != kPostGundanLeader) return;
+    const CCity* home = FindCity(ReadCityId(old->cityId));
+    const bool governs = home != nullptr && ReadBushouId(home->taishuId) == ReadOwnBushouId(old);
+    old->post = static_cast<std::uint8_t>(governs ? kPostTaishu : kPostServing);
 }
 
 namespace {

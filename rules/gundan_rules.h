@@ -22,7 +22,9 @@ void RebuildGundanCityList(CGundan* corps);
 // whole straight-line distance, the lower id on a tie; -1 when none or for a corps without force.
 [[nodiscard]] int FindNearestForceCity(const CGundan* corps, int excludedCity, int x, int z);
 [[nodiscard]] int FindNearestForceCityById(int corpsId, int excludedCity, int x, int z);
-// Makes the officer the corps' leader (post 4), with notice; nothing for a bad corps.
+// Makes the officer the corps' leader (post 4), with notice; nothing for a bad corps. With no
+// officer (an id that names none) the leader's seat is emptied: a leader who still holds post 4
+// falls to governor (post 8) when he governs his home city, else to plain service (12).
 void AppointGundanLeader(int corpsId, int officerId);
 // Merges the corps into the target corps (120 or more: the corps of its force's ruler): its
 // letters against it end, its leader and key retainers (for the ruler's corps, the force's) fall

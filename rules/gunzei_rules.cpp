@@ -11,7 +11,10 @@
 #include "rules/city_values.h"
 #include "rules/force_relations.h"
 #include "rules/player.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "rules/record_ids.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "rules/command_state.h"
 #include "rules/player.h"
 #include "rules/gunzei_rules.h"
-#include "rules/provisional_march_rules.h"
 #include "rules/town.h"
 #include "screens/provisional_arrival_screen.h"
 #include "text/message_manager.h"

@@ -2,11 +2,11 @@
 #include "rules/record_lists.h"
 
 #include "data/game.h"
+#include "data/town.h"
 #include "march/battlefield.h"
 #include "rules/butai_values.h"
 #include "rules/city_values.h"
 #include "command/force_sort_context.h"
-#include "rules/provisional_context.h"
 #include "turn/ninmujou_handlers.h"
 
 namespace {
@@ -14,6 +14,11 @@ constexpr int kCityStages = 60;
 constexpr int kGateStageFirst = 78;
 constexpr int kGateStageLast = 85;
 constexpr int kStageCount = 90;
+
+// The command rules' town test for the town of a record index (below 300, so its place index
+// 60 + index is a town's place): its flag byte is still 0. No command sets a city to narrow the
+// context, so no area test follows.
+bool IsContextTown(const CTown& town) { return town.townCode == 0; }
 }  // namespace
 
 int ListContextForceCities(std::vector<CCity*>* list) {
@@ -28,7 +33,7 @@ int ListTownsForContext(std::vector<CTown*>* list) {
     list->clear();
     CGame& game = GetGameData();
     for (std::size_t id = 0; id < game.towns.size(); ++id)
-        if (IsContextTown(static_cast<int>(id))) list->push_back(&game.towns[id]);
+        if (IsContextTown(game.towns[id])) list->push_back(&game.towns[id]);
     return static_cast<int>(list->size());
 }
 

@@ -26,7 +26,6 @@
 #include "rules/gundan_rules.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_force_rules.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/city_distance.h"

@@ -6,6 +6,7 @@
 
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
+#include "data/environment.h"
 #include "data/game.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
@@ -14,7 +15,6 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "sound/provisional_bgm_manager.h"
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
@@ -142,12 +142,24 @@ int GetSeichouBackgroundId(int cityId) {
     return own ? base + kOfficeBgOwn : base;
 }
 
+namespace {
+
+// The office music of the settings: the track the music list gives the office's own situation
+// (33); 0xFFFF while the list keeps that situation's own track.
+int OfficeMusicSetting() {
+    const auto& config = GetEnvironment().playConfig;
+    const std::size_t at = CEnvironment::kTrackList + 2 * static_cast<std::size_t>(kOfficeFallbackTrack);
+    return config[at] | (config[at + 1] << 8);
+}
+
+}  // namespace
+
 void ShowSeichouBackground(int cityId) {
     const int background = GetSeichouBackgroundId(cityId);
     if (background < 0) return;
     for (int category = 0; category < kSeCategories; ++category) StopSeCategory(category, 0, 0);
     PushStillBackground(background);
-    const int setting = GetOfficeMusicSetting();
+    const int setting = OfficeMusicSetting();
     const bool held = setting >= 0 && setting < kTracks && HasBgmTrack(setting);
     PlayBgm(held ? setting : kOfficeFallbackTrack, kOfficeVolume);
 }

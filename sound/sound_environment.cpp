@@ -13,7 +13,7 @@ std::unique_ptr<CSoundEnvironment> g_environment;
 
 constexpr float kTiny = 1e-6f;
 
-vhsl::SVector4 Vec(const SoundVec4& v) { return {v[0], v[1], v[2], v[3]}; }
+vhsl::SVector4 ListenerVec(const SoundVec4& v) { return {v[0], v[1], v[2], v[3]}; }
 
 SoundVec4 Normalised(float x, float y, float z) {
     const float length = std::sqrt(x * x + y * y + z * z);
@@ -80,10 +80,10 @@ void CSoundEnvironment::Init() {
 
 void CSoundEnvironment::SetListenerFrame(const SoundVec4& position, const SoundVec4& velocity, const SoundVec4& front,
                                          const SoundVec4& top) {
-    listener_.position = Vec(position);
-    listener_.velocity = Vec(velocity);
-    listener_.front = Vec(front);
-    listener_.top = Vec(top);
+    listener_.position = ListenerVec(position);
+    listener_.velocity = ListenerVec(velocity);
+    listener_.front = ListenerVec(front);
+    listener_.top = ListenerVec(top);
     vhgl::CSoundDevice* device = GetGameSoundDevice();
     if (device != nullptr && device->Core() != nullptr) (void)device->Core()->SetListener(&listener_, 0x0F);
 }

@@ -9,9 +9,35 @@
 
 #include "engine/system/math_types.h"
 
+namespace vhgl {
+class CSceneCoordinatorBase;
+}  // namespace vhgl
+
+class CStageModelObject;
+class CStageObjectCoordinator;
+struct SBoundingBox;
+struct SOrientedBoxList;
+
 class CArtificialObject {
 public:
     static constexpr std::uint16_t kNoPlace = 0x8000;
+
+    // What the render passes ask of an object; the models and effects come with the objects' own
+    // classes: there are no part models, nothing is added and nothing is released yet.
+    void ReleaseModels() {}
+    // Counted, for the callers that check it.
+    void StopEffects() { ++effectStops; }
+    [[nodiscard]] CStageModelObject* GetPartModel(int i) const {
+        (void)i;
+        return nullptr;
+    }
+    void SubmitMainPass(CStageObjectCoordinator& coordinator) { (void)coordinator; }
+    void SubmitShadowMapCasters(SOrientedBoxList& list, const SBoundingBox& box) {
+        (void)list;
+        (void)box;
+    }
+    void SubmitShadowPass(vhgl::CSceneCoordinatorBase& coordinator) { (void)coordinator; }
+    std::int32_t effectStops = 0;
 
     // Bit 0 in use, 1 visible this frame, 2 drawn grey, 3 drawn as an instance, 4 to be drawn this
     // frame, 5 never culled.

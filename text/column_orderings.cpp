@@ -12,7 +12,6 @@
 #include "rules/bushou_seniority.h"
 #include "rules/bushou_values.h"
 #include "rules/player.h"
-#include "rules/provisional_bushou_standing.h"
 #include "rules/record_ids.h"
 
 int g_BushouSortReference = -1;
@@ -80,7 +79,7 @@ bool CompareBushouByWorth(const CBushou* a, const CBushou* b) {
 }
 
 bool CompareBushouByStanding(const CBushou* a, const CBushou* b) {
-    if (int d = Larger(GetBushouStanding(a), GetBushouStanding(b))) return d > 0;
+    if (int d = Larger(GetBushouTroopCapacity(a), GetBushouTroopCapacity(b))) return d > 0;
     for (int ability = 0; ability < 3; ++ability)
         if (int d = Larger(Effective(a, ability), Effective(b, ability))) return d > 0;
     return std::strcmp(a->GetFullReading(), b->GetFullReading()) <= 0;

@@ -22,7 +22,8 @@ void ResetBushouSortReference();
 // The larger worth for an appointment (GetBushouWorthScore), then the smaller id: the officers
 // a diplomacy mission's estimate weighs, the candidates of a recommendation.
 [[nodiscard]] bool CompareBushouByWorth(const CBushou* a, const CBushou* b);
-// The army organisation's officer list: the larger standing, the larger effective abilities 0,
+// The army organisation's officer list: the larger standing (the soldiers he may lead,
+// GetBushouTroopCapacity), the larger effective abilities 0,
 // 1 and 2 in turn, then the name reading byte by byte, answering true for equal readings (so of
 // two officers alike in every key the later one of a merge goes first).
 [[nodiscard]] bool CompareBushouByStanding(const CBushou* a, const CBushou* b);

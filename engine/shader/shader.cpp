@@ -352,6 +352,24 @@ void CShader::RefreshVariant() {
     RefreshPassSamplers(currentPass > 0 ? static_cast<std::uint32_t>(currentPass) : 0);
 }
 
+bool CShader::SelectVariant(std::uint32_t index) {
+    if (file == nullptr || index >= file->DimensionCount(kDimensionEnvironment)) return false;
+    if (chosen[kDimensionEnvironment] != index) SetEnvironmentEntry(index);
+    return true;
+}
+
+bool CShader::SelectSubVariant(std::uint32_t index) {
+    if (file == nullptr || index >= file->DimensionCount(kDimensionFeature)) return false;
+    if (chosen[kDimensionFeature] != index) SetFeatureEntry(index);
+    return true;
+}
+
+void CShader::ReselectByInput() {
+    if (variantLocked || !inputChanged) return;
+    inputChanged = false;
+    state |= kShaderApplyPrograms | kShaderPassEntries;
+}
+
 void CShader::MarkAllTexturesDirty() {
     for (std::uint32_t i = 0; i < 16; ++i) textures[i] = kTextureUnchanged;
 }

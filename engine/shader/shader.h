@@ -12,6 +12,7 @@
 
 #include "engine/shader/parameter_block.h"
 #include "engine/shader/shader_file.h"
+#include "engine/shader/vertex_input.h"
 #include "engine/system/resource.h"
 
 namespace vhgl {
@@ -91,6 +92,12 @@ inline constexpr std::uint32_t kShaderShadowTextures = 0x400;
 inline constexpr std::uint32_t kShaderDecoratorCommit = 0x800;
 inline constexpr std::uint32_t kShaderPreviousBones = 0x1000;
 
+// Input bits: how the shader's variant follows the vertex-input description it is handed.
+// kShaderInputReselects: a changed description re-chooses its programs; kShaderInputSelectsVariant:
+// a new description is compared with the one held.
+inline constexpr std::uint32_t kShaderInputReselects = 0x100;
+inline constexpr std::uint32_t kShaderInputSelectsVariant = 0x200;
+
 // A texture element that the shader leaves as it is on the device.
 inline const S_DX9_GD_TEX_CTX* const kTextureUnchanged = reinterpret_cast<const S_DX9_GD_TEX_CTX*>(1);
 
@@ -159,6 +166,14 @@ public:
     bool LoadPassPrograms();
     bool ApplyPass(std::uint32_t pass);
     void RefreshVariant();
+    // The variant of index in the environment table (SelectVariant) or in the feature table
+    // (SelectSubVariant): false without that table or for an index out of its range; true when
+    // it is current already or once it is chosen.
+    bool SelectVariant(std::uint32_t index);
+    bool SelectSubVariant(std::uint32_t index);
+    // After a new vertex-input description: when it differs from the last one the shader chose by
+    // (inputChanged), its programs are chosen again; nothing while the variant is locked.
+    void ReselectByInput();
     // When pass entry `pass`'s sampler table is not the shader's: takes it, rebuilds the names,
     // resets the sampler registers and binds them again (state bit 0x100).
     void RefreshPassSamplers(std::uint32_t pass);
@@ -235,6 +250,12 @@ public:
     std::uint32_t passEntries = 0;
     std::int32_t currentPass = -1;
     std::uint32_t state = 0;
+    // The vertex-input description last handed over, the input bits, whether a description
+    // different from the one chosen by waits, and whether the variant stays as it is.
+    S_VERTEX_INPUT vertexInput = {};
+    std::uint32_t inputFlags = 0;
+    bool inputChanged = false;
+    bool variantLocked = false;
 
 protected:
     // The texture-layout reselection and the parameter updates after it (shader_textures.cpp).

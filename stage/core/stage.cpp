@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/system/matrix.h"
+#include "render/provisional_scene_shader.h"
 #include "stage/terrain/terrain_detail.h"
 
 namespace {
@@ -40,6 +41,8 @@ CStage& GetStage() {
 
 void CStage::ResetForTests() {
     ResetTerrainDetailLists();
+    // No shader of a test before stays the scene's.
+    CurrentSceneShader() = nullptr;
     if (g_stage == nullptr) return;
     g_stage->Release();
     g_stage->ReleaseStaticData();

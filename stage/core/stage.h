@@ -21,21 +21,26 @@
 #include "stage/core/stage_allocator.h"
 #include "stage/core/stage_base.h"
 #include "stage/objects/provisional_stage_objects.h"
+#include "stage/objects/stage_object_coordinator.h"
 #include "stage/overlay/provisional_overlay.h"
 #include "stage/play_stage.h"
 #include "stage/scenery/curve_web.h"
 #include "stage/scenery/provisional_scenery.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/stage_objects.h"
-#include "stage/terrain/provisional_stage_render.h"
 #include "stage/terrain/stage_data.h"
 #include "stage/terrain/stage_desc.h"
+#include "stage/terrain/stage_render.h"
 
 class CArchive;
 class CFileHeader;
 class CCity;
+struct SShadowRecord;
 namespace vhgl {
 class CCamera;
+class CDX9GraphicsDevice;
+class CSceneCoordinatorBase;
+struct S_CAMERA;
 }  // namespace vhgl
 
 inline constexpr int kStageGroundEntry = 315;
@@ -121,6 +126,31 @@ public:
     CCity* FindNearestCity();
     void UpdatePostEffectParameters();
 
+    // The frame's drawing (stage_draw.cpp). Nothing is prepared or drawn while the relationship
+    // screen is open or the season worker is busy; a frame is prepared once and drawn once.
+    // PrepareDraw sorts the draw list's objects and the nature models into the current display
+    // buffer, paints the territory map and lays out the route arrows.
+    void PrepareDraw();
+    // The reflection, terrain, object and figure passes, then the device's bindings cleared; false
+    // when nothing was drawn.
+    bool Draw();
+    // The marker pass: false when it did not open.
+    bool DrawMarkers();
+    // In 2-D: the season change's captured picture over the screen, fading over 30 frames (at
+    // full opacity while the worker is busy).
+    void DrawFadeOverlay();
+    // In 2-D: the lens flare, the device's render states kept.
+    void DrawLensFlare();
+    // The draw list made again for the camera: the battle objects on a battle map; on the land map
+    // the cities and buildings up to zoom level 3, beyond it none (their effects stopped).
+    void CollectDrawObjects(const vhgl::CCamera& camera);
+    // The objects near the view's eye into the current buffer's shadow caster list (128 at most).
+    void CollectShadowCasters();
+    // The same objects added to a shadow coordinator.
+    void AddShadowCasters(vhgl::CSceneCoordinatorBase& coordinator);
+    // The water's height on the map for the reflection.
+    [[nodiscard]] float ReflectionWaterHeight() const;
+
     [[nodiscard]] std::int32_t StageMode() const { return stageData.stageMode; }
     [[nodiscard]] bool IsBattleMap() const { return stageData.stageMode == kStageModeBattle; }
 
@@ -150,6 +180,9 @@ public:
     std::int32_t currentSeason = -1;
     std::uint8_t battleStyleA = 0;
     std::uint8_t battleStyleB = 0;
+    // How far the second water level of a battle stage lies below the first (the second
+    // reflection's).
+    float secondWaterOffset = 0.0f;
     CStageMemberMark cameraMark{"CCameraCtrl"};
     CCameraCtrl cameraCtrl;
     CStageMemberMark descMark{"CStageDesc"};
@@ -227,6 +260,10 @@ public:
     std::array<float, 8> postEffectFocus{};
 
 private:
+    // The passes of Draw (stage_draw_passes.cpp).
+    void DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord* shadow, vhgl::CDX9GraphicsDevice* device);
+    void DrawTerrainPass(const vhgl::S_CAMERA& view, const SShadowRecord* shadow, vhgl::CDX9GraphicsDevice* device);
+    void DrawObjectPass(const vhgl::S_CAMERA& view, const SShadowRecord* shadow, vhgl::CDX9GraphicsDevice* device);
     // The sections of each file after its header was checked.
     bool ReadGroundSections(CArchive& archive);
     bool ReadObjectSections(CArchive& archive);
@@ -244,6 +281,8 @@ private:
 [[nodiscard]] bool TakeStageBackgroundRequest();
 // Graphics quality 0 or 1.
 [[nodiscard]] bool IsHighShadowQuality();
+// The current display buffer's shadow record while the shadows are of high quality, else null.
+[[nodiscard]] SShadowRecord* GetStageShadowSet();
 // The post effects' focus weight at a distance from the eye to the point it looks at.
 [[nodiscard]] float StageFocusWeight(float distance);
 // The stage's static data read once a run; false stops the start-up.

@@ -66,7 +66,7 @@ bool CStage::Setup() {
     (void)farCloud.Setup();
     (void)lensFlare.Setup();
     if (drawList.capacity() < kDrawListCapacity) drawList.reserve(kDrawListCapacity);
-    for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Setup();
+    for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Init(&allocator.Heap(), 0.0f);
     battleStructures.fill(nullptr);
     (void)cityView.Setup();
     // The march's army manager takes the stage heap with its own class.
@@ -165,6 +165,7 @@ void CStage::Update() {
         } else {
             BuildCellVisibility(view);
         }
+        CollectDrawObjects(view);
         (void)FindNearestCity();
     }
     // 11-16. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
@@ -182,7 +183,9 @@ void CStage::Update() {
 
 bool CStage::OnDeviceLost() {
     if (isSetUp == 0) return true;
-    // The other parts drop their device objects with their own classes.
+    // The other parts drop their device objects with their own classes. Every block goes back to
+    // the banks before the banks let go of their buffers.
+    stageRender.ReleaseAllBlocks();
     stageRender.ReleaseDeviceBuffers();
     (void)resources.ReleaseDeviceTextures();
     for (CVSBank* bank : GetVSBankList()) bank->ReleaseBuffers();
@@ -206,6 +209,8 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
         far.AssignTextures();
         far.RebuildIndices(cameraCtrl);
     }
+    // Every block at level 7 again, built anew by the next detail pass.
+    stageRender.ReleaseAllBlocks();
     // The resources' last step: the new reflection target bound again and the shaders' variants
     // applied again.
     resources.BindReflectionTarget();

@@ -26,7 +26,7 @@
 #include "rules/map_distance.h"
 #include "rules/player.h"
 #include "rules/force_relations.h"
-#include "rules/provisional_play_rules.h"
+#include "rules/butai_values.h"
 #include "rules/town.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"

@@ -406,3 +406,11 @@ bool CStageDesc::IntersectCell(vhgl::S_VECTOR4* out, const vhgl::S_VECTOR4& star
     if (out != nullptr) *out = hit;
     return true;
 }
+
+vhgl::S_VECTOR4 GetGridPointPosition(const CStageDesc& desc, std::uint32_t x, std::uint32_t z) {
+    const CGrid* point = desc.Point(x, z);
+    if (point == nullptr) return vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    return vhgl::S_VECTOR4{desc.originX + static_cast<float>(x) * desc.cellWidth,
+                           static_cast<float>(point->height) * TerrainHeightStep(),
+                           desc.originZ + static_cast<float>(z) * desc.cellDepth, 1.0f};
+}

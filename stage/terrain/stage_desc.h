@@ -180,6 +180,10 @@ private:
     void BuildUvTable(SUvRect* table, std::uint32_t scale);
 };
 
+// Grid point (x, z) of the grid: (originX + x x cellWidth, height x the height step, originZ + z x
+// cellDepth), w 1; (0, 0, 0) outside 0..cellsX and 0..cellsZ or without points.
+[[nodiscard]] vhgl::S_VECTOR4 GetGridPointPosition(const CStageDesc& desc, std::uint32_t x, std::uint32_t z);
+
 // The stage's grid (that of the stage object).
 [[nodiscard]] CStageDesc& GetStageDesc();
 // The terrain height at world (x, z) on the stage's grid; 0 outside it.

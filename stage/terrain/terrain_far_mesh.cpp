@@ -12,9 +12,12 @@
 #include "engine/device/vertex_decl.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
+#include "engine/shader/vertex_input.h"
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
+#include "render/provisional_scene_shader.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/core/shader_input.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
@@ -299,6 +302,23 @@ std::uint32_t FarMeshVertexCount(std::uint32_t blocksX, std::uint32_t blocksZ) {
 
 std::uint32_t FarMeshIndexBytes(std::uint32_t blocksX, std::uint32_t blocksZ) {
     return blocksZ * (blocksX + 49) * 12 + blocksX * (blocksZ + 28) * 18 + 14908;
+}
+
+const vhgl::S_VERTEX_INPUT& FarMeshInput() {
+    static const vhgl::S_VERTEX_INPUT input = [] {
+        constexpr std::uint16_t kElements[][6] = {
+            {0, 0, 1, 2, 3, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 3, 0, 0, 0},
+            {3, 1, 128, 0, 0, 0}, {4, 2, 129, 0, 0, 0}, {5, 2, 130, 0, 0, 0},
+        };
+        vhgl::S_VERTEX_INPUT d;
+        d.header[0] = static_cast<std::uint16_t>(std::size(kElements));
+        d.header[1] = 1;
+        for (std::size_t i = 0; i < std::size(kElements); ++i) {
+            for (std::size_t f = 0; f < 6; ++f) d.elements[i].field[f] = kElements[i][f];
+        }
+        return d;
+    }();
+    return input;
 }
 
 SFarSides FarSidesFacing(float x, float z, float heading, int zoomLevel) {
@@ -595,10 +615,10 @@ void CTerrainFarMesh::Draw(vhgl::CDX9GraphicsDevice* device) {
 void CTerrainFarMesh::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t first,
                                 std::uint32_t count) {
     if (shader == nullptr || count == 0) return;
-    // The shader made current for the draw and left again after it. Its variant for the stage's
-    // mode and the far mesh's vertex-input description are the render helpers' to hand over;
-    // the texture list is given to it here.
-    (void)shader->Activate();
+    // The scene's current shader from here on (the next one drawn with, or the passes' clean-up,
+    // lets it go), in its variant for the map shown.
+    SelectShader(shader);
+    (void)SelectStageShaderVariant(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
     (void)shader->SetMaterialFlags(kTerrainMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
@@ -608,11 +628,7 @@ void CTerrainFarMesh::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader*
     device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
     device->SetVertexStream(0, vertexBuffer_, sizeof(SFarVertex), 0);
     device->SetIndexStream(indexBuffer_);
-    shader->MarkAllTexturesDirty();
-    if (textures_ != nullptr) textures_->AddRef();
-    if (shader->textureList != nullptr) shader->textureList->Release();
-    shader->textureList = textures_;
-    shader->state |= vhgl::kShaderAssignTextures | vhgl::kShaderSamplerRegisters;
+    SetShaderInput(shader, FarMeshInput(), textures_, 0);
     if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
     const std::uint32_t passes = shader->GetPassCount();
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
@@ -622,5 +638,4 @@ void CTerrainFarMesh::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader*
         shader->EndPass();
     }
     shader->EndPasses();
-    shader->Deactivate();
 }

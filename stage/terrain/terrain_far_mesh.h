@@ -22,6 +22,7 @@ class CDX9TexContext;
 class CDX9VertexDeclaration;
 class CDX9VertexStream;
 class CShader;
+struct S_VERTEX_INPUT;
 }  // namespace vhgl
 
 class CCameraCtrl;
@@ -74,6 +75,9 @@ struct SFarRegionSize {
 [[nodiscard]] std::uint32_t FarMeshVertexCount(std::uint32_t blocksX, std::uint32_t blocksZ);
 // The bytes of the index buffer: room for the longest list the mesh can write.
 [[nodiscard]] std::uint32_t FarMeshIndexBytes(std::uint32_t blocksX, std::uint32_t blocksZ);
+
+// The vertex-input description the far shaders are given.
+[[nodiscard]] const vhgl::S_VERTEX_INPUT& FarMeshInput();
 
 // Which sides of the outer ring face the camera.
 struct SFarSides {

@@ -17,7 +17,11 @@
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "text/message_manager.h"
+#include "text/text_getters.h"
+#include "text/text_tables.h"
 #include "tests/app/play_fixture.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"
 
@@ -193,6 +197,35 @@ TEST_F(StrategyLoopTest, TheMonthDriverRunsAtHourZeroOfDayThirtyButNotOfDayZero)
     EXPECT_EQ(calls.front(), "ProcessOrdinaryMonth");
     EXPECT_EQ(GetGameData().GetDayCount(), 30);
     StopCallLog();
+}
+
+TEST_F(StrategyLoopTest, TheBattleQuestionNamesThePlaceWhereTheBattleIsFought) {
+    // The question shows its text slot; every text-table row reads "t<row>". The name is the
+    // label of the battle base's place, filtered by the kind of its stage (city, gate, field).
+    zorel::test::LoadTestMessages({{12574, "Q{s0}"}});
+    zorel::test::LoadTestTexts({});
+    ASSERT_STREQ(GetCityName(3), "t5253");
+    struct Case {
+        int stage;
+        int place;
+        std::string name;
+        const char* what;
+    };
+    const Case cases[] = {
+        {12, 3, std::string("Q") + GetCityName(3), "a city's stage names the city of the place, not of the stage"},
+        {80, 361, std::string("Q") + GetGateName(1), "a gate"},
+        {65, 400, std::string("Q") + GetPlaceName(400), "the field: the place's own name"},
+        {12, -1, "Q", "no place: no name"},
+    };
+    CBattlefield& battlefield = OpenBattle();
+    for (const Case& c : cases) {
+        CBattleBase& base = GetGameData().battleBases[kBase];
+        battle_base_field::SetStageId(base, c.stage);
+        base.placeId = static_cast<std::int16_t>(c.place);
+        EXPECT_EQ(std::string(BuildBattleQuestion(kArmy, battlefield)), c.name) << c.what;
+    }
+    ReleaseTextTables();
+    ReleaseMessageSet();
 }
 
 TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap) {

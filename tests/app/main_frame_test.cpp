@@ -11,6 +11,7 @@
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "stage/core/stage.h"
+#include "rules/city_lists.h"
 #include "tests/app/play_fixture.h"
 #include "ui/system/cut_in_banner.h"
 
@@ -65,8 +66,21 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
     EXPECT_EQ(GetBushouCutInBanner().active, 0) << "the banner is reset";
 
+    // Every update gathers the skills of the posts anew: the ruler's skill, taken up since the
+    // set-up, is active in his city after the next frame.
+    CGame& game = GetGameData();
+    game.forces[1].id = 1;
+    game.forces[1].rulerId = 10;
+    game.gundans[2].id = 2;
+    game.gundans[2].forceId = 1;
+    game.cities[3].gundanId = 2;
+    game.juushinSkills[4].id = 4;
+    game.bushous[10].juushinSkillId = 4;
+    EXPECT_FALSE(HasCityJuushinSkillById(3, 4));
+
     // The first update after the set-up makes the requested map camera current.
     EXPECT_EQ(RunFrame(), kFrameRunning);
+    EXPECT_TRUE(HasCityJuushinSkillById(3, 4));
     EXPECT_EQ(GetViewHolder().current, kViewModuleMap);
     EXPECT_EQ(GetViewHolder().requested, kViewModuleNone);
 

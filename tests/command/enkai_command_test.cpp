@@ -303,7 +303,7 @@ TEST_F(EnkaiResultTest, ClosenessComesOnlyFromAServedItemOfValueToAGuestOfAKnown
         ShowEnkaiResult(Gathering(c.item ? kWine : -1, {W::kXun, W::kBian, W::kPi}));
         const std::string shown = TakeShownMessages();
         EXPECT_EQ(shown.find("M12549") != std::string::npos, c.closer) << shown;
-        EXPECT_EQ(world.Game().player.GetDayStampA(W::kXun) > 40, c.closer);
+        EXPECT_EQ(world.Game().player.GetDayStampB(W::kXun) > 40, c.closer) << "his timer runs 30 days";
     }
 }
 

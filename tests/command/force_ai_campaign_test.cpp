@@ -16,7 +16,7 @@
 #include "rules/command_state.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_judgements.h"
-#include "rules/provisional_military_rules.h"
+#include "rules/force_command_open.h"
 #include "rules/random.h"
 #include "tests/command/force_ai_fixture.h"
 #include "tests/rules/city_links.h"

@@ -361,26 +361,33 @@ TEST_F(VisitCommandTest, ARulersGiftRaisesHisOfficersGaugeByTheValueUpTo100) {
     }
 }
 
-TEST_F(VisitCommandTest, ALikedGiftStrengthensTheTieOfTwoNotYetBonded) {
+TEST_F(VisitCommandTest, ALikedGiftMayTurnAGrownBondIntoSwornBrotherhood) {
+    // Guan may swear brotherhood with Cao (his sworn group has room): a liked gift asks it when the
+    // two share a bond of grade 2 that Guan's closeness has filled; strangers are asked nothing.
+    constexpr int kGrowingBond = 30;
     CBushou& cao = world.Officer(W::kCao);
     CBushou& guan = world.Officer(W::kGuan);
     GuanInXuchang();
     cao.SetLocationKind(2);
     guan.profileSwitch = {1, 1, 1};
-    for (const bool sworn : {false, true}) {
-        SCOPED_TRACE(sworn ? "sworn brothers" : "strangers");
-        guan.swornGroupId = static_cast<std::int16_t>(sworn ? W::kCao : W::kPeachOath);
-        cao.swornGroupId = static_cast<std::int16_t>(sworn ? W::kCao : -1);
-        ASSERT_EQ(GetBushouKizunaId(&guan, &cao) == kKizunaSworn, sworn);
-        world.SetIntimacyMark(W::kGuan, W::kCao, 0);
-        const int caoBefore = cao.GetIntimacyRaw(W::kGuan);
+    CGame& game = world.Game();
+    game.kizunas[kGrowingBond].bondGrade = 2;
+    game.kizunas[kGrowingBond].bondState = 0;
+    guan.intimacy[W::kCao] = 100;
+    for (const bool bonded : {false, true}) {
+        SCOPED_TRACE(bonded ? "a grown bond" : "strangers");
+        game.player.kizunaWithPlayer[W::kGuan] = static_cast<std::uint8_t>(bonded ? kGrowingBond : 0xFF);
+        world.SetBond(W::kGuan, 0, bonded ? W::kCao : -1, bonded ? kGrowingBond : 0xFF);
         GiveItem(kItem, W::kCao, 3, 0);
         ScriptItemListChoices({0});
+        SetQuestionAnswers({false});
+        (void)TakeShownMessages();
         HoumonGiftAction gift;
         ASSERT_TRUE(gift.Run({W::kCao, W::kGuan, -1, 0}));
         ASSERT_TRUE(gift.liked);
-        // Only the tie's strengthening moves the giver's own intimacy toward the receiver.
-        EXPECT_EQ(cao.GetIntimacyRaw(W::kGuan) > caoBefore, !sworn);
+        const std::string shown = TakeShownMessages();
+        EXPECT_EQ(Count(shown, "YesNo"), bonded ? 1 : 0) << "the question of the sworn brotherhood: " << shown;
+        EXPECT_EQ(GetBushouKizunaId(&guan, &cao), bonded ? kGrowingBond : -1) << "declined: the bond stays";
     }
 }
 
@@ -397,6 +404,9 @@ TEST_F(VisitCommandTest, TheComputersGiftChangesTheRecordsAsThePlayersDoes) {
 TEST_F(VisitCommandTest, AnIntroductionNeedsClosenessFiftyAndAFreeSlot) {
     CBushou& xun = world.Officer(W::kXun);
     xun.SetKnowsBushou(W::kDian, true);
+    // Dian and Xun think well enough of each other for Xun to introduce him.
+    world.SetIntimacyMark(W::kDian, W::kXun, 20);
+    world.SetIntimacyMark(W::kXun, W::kDian, 20);
     SHoumonActionArgs args;
     args.Fill(W::kCao, W::kXun);
     int reason = -1;
@@ -421,6 +431,8 @@ TEST_F(VisitCommandTest, AnIntroductionNeedsClosenessFiftyAndAFreeSlot) {
 
 TEST_F(VisitCommandTest, AComputerVisitorIntroducesAnAcquaintanceWhenASlotIsFree) {
     world.Officer(W::kXun).SetKnowsBushou(W::kDian, true);
+    world.SetIntimacyMark(W::kDian, W::kXun, 20);
+    world.SetIntimacyMark(W::kXun, W::kDian, 20);
     for (int slot = 0; slot < 3; ++slot) SetPlayerIntroducedId(slot, W::kLiu);
     RunHoumonVisitType(2, W::kXun, W::kCao, -1);
     EXPECT_EQ(Count(TakeShownMessages(), "M12119"), 0) << "no free slot: nothing said";

@@ -157,6 +157,7 @@ TEST_F(VisitMissionsTest, BetweenComputerOfficersTheWorkGoesOnOrABusyTargetRefus
             if (c.button == houmon_button::kGaikou) {
                 world.Officer(v).missionValue.fill(-1);
                 world.Officer(v).missionValue[1] = 0;
+                world.SetIntimacyMark(t, v, 60);  // fond enough of the envoy to be lobbied
             }
             if (busy) world.AddAction(3, 0, 0, 80, {t});
             SHoumonActionArgs args = ArgsOf(v, t);
@@ -193,6 +194,38 @@ TEST_F(VisitMissionsTest, BetweenComputerOfficersTheWorkGoesOnOrABusyTargetRefus
             }
             EXPECT_TRUE(WorldIsConsistent(world.Game()));
         }
+    }
+}
+
+// The envoy's persuasion goes no further when the lobbying test turns the officer down for a grudge
+// against the envoy's ruler or for too little closeness; the player's envoy is told why.
+TEST_F(VisitMissionsTest, ADiplomaticPersuasionStopsWhereTheLobbyingTestRefuses) {
+    struct Case {
+        const char* what;
+        int envoy;
+        int closeness;  // of the target toward the envoy
+        bool grudgeAgainstRuler;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"too little closeness", W::kLiu, 39, false, "M12190"},
+        {"a grudge against the envoy's ruler", W::kGuan, 60, true, "M12189"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearActions();
+        world.SetPlayer(c.envoy);
+        Letter(c.envoy, 31, W::kWei, 50);
+        world.Officer(c.envoy).missionValue[1] = 0;
+        world.SetIntimacyMark(W::kXun, c.envoy, c.closeness);
+        world.SetGrudge(W::kXun, c.grudgeAgainstRuler ? W::kLiu : -1);
+        SHoumonActionArgs args = ArgsOf(c.envoy, W::kXun);
+        HoumonGaikouAction action;
+        EXPECT_FALSE(action.Run(args));
+        EXPECT_NE(TakeShownMessages().find(c.told), std::string::npos);
+        EXPECT_EQ(ActionOf(c.envoy), nullptr) << "no persuasion visit starts";
+        world.Officer(c.envoy).ninmujouId = -1;
+        world.Game().ninmujous[kMissionLetter].Clear();
     }
 }
 

@@ -171,6 +171,26 @@ TEST_F(MarchTest, LaunchAndRegistration) {
     EXPECT_TRUE(ForceGunzeiList(1).empty());
 }
 
+// An army (no travelling party) entering a place disbands its units there: the unit records are
+// freed, their soldiers go into the home city's troop pools, the officers leave their units, and
+// the army leaves the map.
+TEST_F(MarchTest, AnArmyEnteringAPlaceDisbandsItsUnits) {
+    CGunzeiFunc* army = Launch(1, 0, 0, STargetRef::Node(GetNode(0)));
+    ASSERT_NE(army, nullptr);
+    CGame& game = GetGameData();
+    ASSERT_EQ(game.butais[101].gunzeiId, 1);
+    std::int64_t before = 0;
+    for (std::int32_t pool : game.cities[0].troopPool) before += pool;
+    GunzeiEnterPlace(army, GetPlaceFunc(0));
+    EXPECT_FALSE(army->IsActive());
+    EXPECT_LT(game.butais[101].gunzeiId, 0) << "the unit record is free";
+    EXPECT_EQ(game.butais[101].troops, 0);
+    std::int64_t after = 0;
+    for (std::int32_t pool : game.cities[0].troopPool) after += pool;
+    EXPECT_EQ(after - before, 1000) << "its soldiers come home";
+    EXPECT_NE(game.bushous[101].locationKind, 4) << "the officer stands in no unit";
+}
+
 TEST_F(MarchTest, AMarchStopsShortOfAnArmyAndOfAHostileCity) {
     // A hostile army standing on a road point ahead: the step ends 2052 short of it.
     TearDown();

@@ -61,7 +61,7 @@ TEST_F(DeathTest, ARulerDiesInAStoryEvent) {
     EXPECT_EQ(TakeMessageLog(), (Log{"Message 13189 10 -1 200 1 0", "Close", "Message 13201 10 17", "Close"}))
         << "a ruler: the notice form, then his successor";
     EXPECT_EQ(History(), (Log{"13188 10 -1 0", "13200 17"}));
-    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_FALSE(AnyWordSent());
     ExpectBare(W::kCao);
     EXPECT_EQ(world.Officer(W::kBian).spouseId[0], -1) << "his widow";
     EXPECT_EQ(world.Force(W::kWei).rulerId, W::kPi) << "his son succeeds him";
@@ -165,7 +165,7 @@ TEST_F(DeathTest, BondsOnBothSidesAndThePlayersBondList) {
     ProcessBushouDeath(Rec(W::kXun), -1, -1, false, false, -1, kDeathOfAge, false);
     EXPECT_EQ(list[W::kLi], 0xFF);
     EXPECT_EQ(world.Officer(W::kLi).kizunaPartnerId[1], -1);
-    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_FALSE(AnyWordSent());
     EXPECT_NE(world.Game().player.bushouId, W::kXun) << "the succession found him an heir";
     ExpectBare(W::kXun);
 }
@@ -223,7 +223,7 @@ TEST_F(DeathTest, TheCoalitionLeadersRulerDies) {
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[2], "Message 13191 10 20");
     EXPECT_EQ(messages[4], "Message 13201 20 21") << "Guan succeeds him";
-    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_FALSE(AnyWordSent());
     EXPECT_EQ(world.Game().state.coalitionTargetForce, 0xFF) << "dissolved";
 }
 
@@ -241,11 +241,10 @@ TEST_F(DeathTest, TheCoalitionTargetsRulerDies) {
     world.SetPlayer(W::kWander);
     world.Game().state.coalitionLeaderForce = W::kShu;
     world.Game().state.coalitionTargetForce = W::kWei;
-    GetProvisionalOfficerLifeLog().clear();
     ProcessBushouDeath(Rec(W::kCao), W::kZhang, -1, false, false, -1, kDeathInBattle, false);
     const Log second = History();
     EXPECT_NE(std::find(second.begin(), second.end(), "13192 10"), second.end());
-    EXPECT_TRUE(GetProvisionalOfficerLifeLog().empty());
+    EXPECT_FALSE(AnyWordSent());
     EXPECT_EQ(world.Game().state.coalitionLeaderForce, 0xFF) << "dissolved";
 }
 

@@ -161,12 +161,12 @@ TEST_F(LeavingTest, ReleaseMakesAServingOfficerFree) {
     EXPECT_TRUE(TakeMessageLog().empty()) << "only the player's officer is told";
     EXPECT_TRUE(WorldIsConsistent(game));
 
-    // The governor Guan is the player's officer: his city loses its governor.
+    // The governor Guan is the player's officer: his city passes to the leader of its corps.
     world.SetPlayer(W::kGuan);
     ReleaseBushouById(W::kGuan, 1300, true, true);
     EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message RELEASED", "Close"}));
     EXPECT_EQ(Rec(W::kGuan)->GetPartnerId(), -1) << "a partner of 1300 is none";
-    EXPECT_EQ(world.City(W::kXinye).taishuId, -1);
+    EXPECT_EQ(world.City(W::kXinye).taishuId, W::kLiu);
     EXPECT_TRUE(WorldIsConsistent(game));
 }
 
@@ -196,9 +196,13 @@ TEST_F(LeavingTest, LeavingServiceEmptiesEveryPostHeHeld) {
             // The dead leave their corps afterwards, as the death procedure does.
             if (c.post == 17) UpdateBushouGundan(W::kCaoRen, -1, false);
         }
-        EXPECT_EQ(fresh.City(W::kChenliu).taishuId, -1);
+        // The ruler, who leads the city's corps, governs it himself now, and the city's own key
+        // retainer is dismissed.
+        EXPECT_EQ(fresh.City(W::kChenliu).taishuId, W::kCao);
         EXPECT_EQ(fresh.Corps(W::kWeiMain).juushinId[1], 0xFFFF);
-        EXPECT_EQ(fresh.City(W::kChenliu).juushinId[0], W::kLi) << "other holders keep their posts";
+        EXPECT_EQ(fresh.City(W::kChenliu).juushinId[0], -1);
+        EXPECT_EQ(int{fresh.Officer(W::kLi).post}, 12);
+        EXPECT_EQ(int{fresh.Officer(W::kCao).post}, 0) << "the one who takes the city keeps his post";
         EXPECT_TRUE(WorldIsConsistent(game));
     }
 }

@@ -7,7 +7,10 @@
 
 #include "battle/provisional_battle_records.h"
 #include "march/target_func.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/road_graph_fixture.h"
 
@@ -194,7 +197,7 @@ TEST_F(MovesTest, TransfersFollowThePost) {
     // city that he held beside it.
     world.City(W::kChenliu).juushinId[2] = static_cast<std::int16_t>(W::kCaoRen);
     TransferBushouToCity(W::kCaoRen, W::kXuchang, true, true, true);
-    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), -1);
+    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCao) << "the leader of its corps takes the city";
     EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), -1);
     EXPECT_EQ(int{Rec(W::kCaoRen)->post}, 12);
     EXPECT_EQ(Rec(W::kCaoRen)->GetCityId(), W::kXuchang);
@@ -297,7 +300,7 @@ TEST_F(MovesTest, ACityLostToAnotherForceSendsItsOfficersToTheNearestCity) {
         EXPECT_EQ(Rec(id)->GetCityId(), W::kXuchang) << id;
         EXPECT_EQ(int{Rec(id)->post}, 12) << id;
     }
-    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), -1);
+    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kLiu) << "the leader of its new corps";
     EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(0), -1);
     EXPECT_TRUE(world.City(W::kChenliu).officerLists[CCity::kServingOfficers].Empty());
     EXPECT_EQ(world.Game().butais[kUnit].GetBushouId(0), -1) << "the city's marching units are gone";
@@ -317,7 +320,8 @@ TEST_F(MovesTest, ACityLostWithNoOtherCityReleasesItsOfficers) {
 }
 
 // A key retainer of his corps who also governs his city gives the city up when he moves away,
-// and keeps his corps post.
+// and keeps his corps post; the leader of the city's corps takes the city and dismisses its key
+// retainers.
 TEST_F(MovesTest, AKeyRetainerWhoGovernsLeavesTheCityPostBehind) {
     CBushou& caoRen = world.Officer(W::kCaoRen);
     caoRen.post = 6;
@@ -327,9 +331,10 @@ TEST_F(MovesTest, AKeyRetainerWhoGovernsLeavesTheCityPostBehind) {
     EXPECT_EQ(caoRen.GetCityId(), W::kXuchang);
     EXPECT_EQ(caoRen.post, 6);
     EXPECT_EQ(world.Corps(W::kWeiMain).juushinId[1], W::kCaoRen);
-    EXPECT_EQ(world.City(W::kChenliu).taishuId, -1);
+    EXPECT_EQ(world.City(W::kChenliu).taishuId, W::kCao);
     EXPECT_EQ(world.City(W::kChenliu).juushinId[1], -1);
-    EXPECT_EQ(world.City(W::kChenliu).juushinId[0], W::kLi);
+    EXPECT_EQ(world.City(W::kChenliu).juushinId[0], -1);
+    EXPECT_EQ(int{world.Officer(W::kLi).post}, 12);
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 

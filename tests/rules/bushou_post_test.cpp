@@ -9,7 +9,10 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "rules/bushou_gundan.h"
-#include "rules/provisional_move_rules.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "tests/rules/rules_message_fixture.h"
 
 namespace zorel::test {
@@ -141,13 +144,18 @@ TEST_F(PostTest, AGovernorIsReplacedAndTheCityPolicyEnds) {
 TEST_F(PostTest, AGovernorMovingToGovernAnotherCityLeavesTheKeyRetainersPlaceOfHisOwn) {
     // Cao Ren governs Chenliu and holds its third key retainer's place beside it.
     world.City(W::kChenliu).juushinId[2] = static_cast<std::int16_t>(W::kCaoRen);
+    // Named again in his own city, he first leaves the governorship (and the seat beside it),
+    // then takes it again.
     SetBushouPost(Rec(W::kCaoRen), 8, W::kChenliu, false, false);
-    EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), W::kCaoRen) << "named again in his own city he keeps it";
+    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCaoRen);
+    EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), -1);
+    EXPECT_EQ(int{Rec(W::kCaoRen)->post}, 8);
 
+    world.City(W::kChenliu).juushinId[2] = static_cast<std::int16_t>(W::kCaoRen);
     SetBushouPost(Rec(W::kCaoRen), 8, W::kPuyang, false, false);
     EXPECT_EQ(Rec(W::kCaoRen)->GetCityId(), W::kPuyang);
     EXPECT_EQ(world.City(W::kPuyang).GetTaishuId(), W::kCaoRen);
-    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), -1);
+    EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCao) << "the leader of its corps takes the city";
     EXPECT_EQ(world.City(W::kChenliu).GetJuushinId(2), -1);
 }
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "tests/app/call_log_fixture.h"
+#include "data/town.h"
 #include "battle/war_mode.h"
 #include "command/force_sort_context.h"
 #include "march/battlefield.h"
 #include "rules/butai_values.h"
 #include "rules/city_lists.h"
-#include "rules/provisional_context.h"
 #include "rules/record_lists.h"
 #include "tests/rules/test_world.h"
 
@@ -247,12 +247,16 @@ TEST_F(ButaiValuesTest, RecordListsAndSmallHelpers) {
     EXPECT_EQ(cities.front()->id, W::kXuchang);
     SetContextForceId(-1);
     EXPECT_EQ(ListContextForceCities(&cities), 0);
+    // Only towns whose flag byte is still 0 pass the town test, in id order.
     std::vector<CTown*> towns;
-    SetContextTown(5, true);
-    SetContextTown(2, true);
+    for (CTown& town : world.Game().towns) town.townCode = 1;
+    world.Game().towns[5].townCode = 0;
+    world.Game().towns[2].townCode = 0;
+    world.Game().towns[7].townCode = 0xFF;
     EXPECT_EQ(ListTownsForContext(&towns), 2);
-    EXPECT_EQ(towns.front(), &world.Game().towns[2]);
-    ResetContextTowns();
+    ASSERT_EQ(towns.size(), 2u);
+    EXPECT_EQ(towns[0], &world.Game().towns[2]);
+    EXPECT_EQ(towns[1], &world.Game().towns[5]);
 
     CBattleBase base;
     struct Stage {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,21 +19,50 @@
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_choice.h"
+#include "ui/system/choice_box.h"
 
 namespace zorel::test {
 namespace {
 
 using W = World;
 
+// The choice window's stand-in: the questions asked (message ids) and the answers to give, in
+// order (message ids); with no answer left, or one not offered, the run ends without an answer.
+std::vector<int> g_questions;
+std::deque<int> g_answers;
+
+int AnswerChoice(const char* question, int kind, const char* const* answers) {
+    g_questions.push_back(std::stoi(question));
+    if (g_answers.empty()) return kChoiceNoAnswer;
+    const int wanted = g_answers.front();
+    g_answers.pop_front();
+    for (int n = 0; n < kind; ++n)
+        if (std::stoi(answers[n]) == wanted) return n;
+    return kChoiceNoAnswer;
+}
+
+void SetChoiceAnswers(std::vector<int> answers) {
+    g_answers.assign(answers.begin(), answers.end());
+    g_questions.clear();
+}
+
 class ArrivalTest : public CommandRulesTest {
 protected:
     void SetUp() override {
         CommandRulesTest::SetUp();
         world.SetPlayer(W::kZhang);
+        // The choice window's question and answers show their message numbers.
+        std::map<std::uint32_t, std::string> texts;
+        for (const int id : {13078, 13079, 13081, 13082, 13091, 13093, 13094}) texts[static_cast<std::uint32_t>(id)] = std::to_string(id);
+        LoadMessages(texts);
+        InstallChoiceBoxDouble(&AnswerChoice);
         SetChoiceAnswers({});
         SetContestResults({});
         GetProvisionalArrivalScreenLog().clear();
+    }
+    void TearDown() override {
+        InstallChoiceBoxDouble(nullptr);
+        CommandRulesTest::TearDown();
     }
     CBushou& Player() { return world.Officer(W::kZhang); }
     // The player's officer carries a goodwill letter to Wei with the visit state given.
@@ -107,7 +139,7 @@ TEST_F(ArrivalTest, CaughtOnceHeIsAnsweredAndMayOnlyPayOrTurnBack) {
     SetChoiceAnswers({13079, 13082});
     EXPECT_FALSE(RunCityGateDialog(W::kXuchang));
     EXPECT_TRUE(Logged(TakeMessageLog(), Said(kGateGuardBushou, 13083)));
-    EXPECT_EQ(GetProvisionalChoiceQuestions(), (std::vector<int>{13078, 13078}));
+    EXPECT_EQ(g_questions, (std::vector<int>{13078, 13078}));
     world.Game().player.money = 600;
     SetChoiceAnswers({13081});
     EXPECT_TRUE(RunCityGateDialog(W::kXuchang));
@@ -132,14 +164,14 @@ TEST_F(ArrivalTest, ForcingTheGateOnlyWithDispositionOne) {
     Player().profileCodeH = 0;
     SetContestResults({0});
     EXPECT_TRUE(ConfrontGateGuard(W::kZhang, W::kXuchang)) << "the debate alone, won";
-    EXPECT_TRUE(GetProvisionalChoiceQuestions().empty()) << "no question with the debate alone";
+    EXPECT_TRUE(g_questions.empty()) << "no question with the debate alone";
     EXPECT_EQ(GetProvisionalContests(), (std::vector<std::pair<int, int>>{{1, W::kZhang}}));
     Player().profileCodeH = 1;
     SetAbilities(W::kZhang, 50, 50, 50, 50);
     SetChoiceAnswers({13094});
     SetContestResults({0});
     EXPECT_TRUE(ConfrontGateGuard(W::kZhang, W::kXuchang));
-    EXPECT_EQ(GetProvisionalChoiceQuestions(), std::vector<int>{13091});
+    EXPECT_EQ(g_questions, std::vector<int>{13091});
     EXPECT_EQ(GetProvisionalContests(), (std::vector<std::pair<int, int>>{{2, W::kZhang}})) << "a duel";
     SetChoiceAnswers({});
     EXPECT_FALSE(ConfrontGateGuard(W::kZhang, W::kXuchang)) << "a cancelled question";
@@ -174,7 +206,7 @@ TEST_F(ArrivalTest, Arrival) {
     SetBushouGaikouVisitState(Player(), 1);
     Player().gunzeiOrButaiId = 7;
     EXPECT_FALSE(ArriveBushouAtCity(W::kZhang, W::kXuchang));
-    EXPECT_EQ(GetProvisionalChoiceQuestions(), std::vector<int>{13078});
+    EXPECT_EQ(g_questions, std::vector<int>{13078});
     EXPECT_EQ(Player().gunzeiOrButaiId, 7);
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }

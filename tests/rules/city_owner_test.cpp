@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -176,6 +177,32 @@ TEST_F(CityOwnerTest, ReleasingAWholeForceKeepsOnlyTheRulersCity) {
     EXPECT_EQ(GetCityForceIdById(W::kChenliu), -1);
     EXPECT_EQ(GetCityForceIdById(W::kPuyang), -1);
     EXPECT_EQ(City(W::kPuyang).taishuId, -1);
+}
+
+// A governor leaving his city: the seat is emptied and the leader of the city's corps takes the
+// city himself, dismissing its key retainers; the one who leaves keeps his post byte (his own
+// change is under way) and gives up a key retainer's seat of the city as well.
+TEST_F(CityOwnerTest, AGovernorWhoLeavesHandsTheCityToTheLeaderOfItsCorps) {
+    struct Case {
+        const char* what;
+        bool corpsHasLeader;
+        int governorAfter;
+    };
+    for (const Case& c : {Case{"the ruler leads the corps", true, W::kCao}, Case{"a corps without a leader", false, -1}}) {
+        SCOPED_TRACE(c.what);
+        world.BuildStandardScenario();
+        CCity& chenliu = City(W::kChenliu);
+        chenliu.juushinId[2] = static_cast<std::int16_t>(W::kCaoRen);
+        if (!c.corpsHasLeader) world.Corps(W::kWeiMain).leaderId = 0xFFFF;
+        VacateCityTaishu(W::kChenliu, false);
+        EXPECT_EQ(ReadBushouId(chenliu.taishuId), c.governorAfter);
+        EXPECT_EQ(world.Officer(W::kCaoRen).GetPost(), 8);
+        EXPECT_EQ(chenliu.GetJuushinId(2), -1);
+        EXPECT_EQ(chenliu.GetJuushinId(0), c.corpsHasLeader ? -1 : W::kLi);
+        EXPECT_EQ(world.Officer(W::kLi).GetPost(), c.corpsHasLeader ? 12 : 9);
+        EXPECT_EQ(world.Officer(W::kCao).GetPost(), 0);
+    }
+    VacateCityTaishu(60, false);  // no city: nothing
 }
 
 TEST_F(CityOwnerTest, TheNewGovernorsReportIsCutWholeTo62Bytes) {

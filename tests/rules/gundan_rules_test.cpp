@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/game.h"
 #include "rules/city_values.h"
@@ -75,6 +76,38 @@ TEST_F(GundanRulesTest, AppointingALeader) {
     AppointGundanLeader(W::kWeiEast, 60);
     EXPECT_EQ(world.Corps(W::kWeiEast).GetLeaderId(), 60);
     EXPECT_EQ(world.Officer(60).GetPost(), 4);
+}
+
+// With no officer the leader's seat is emptied; a leader still holding post 4 falls back to the
+// governorship of his home city when he holds it, else to plain service.
+TEST_F(GundanRulesTest, AppointingNoOneEmptiesTheLeadersSeat) {
+    struct Case {
+        const char* what;
+        int leaderPost;     // the leader's post byte before
+        bool governsHome;   // he is stored as his home city's governor
+        int noOne;          // the officer id passed
+        int postAfter;
+    };
+    const Case cases[] = {
+        {"governs his home city", 4, true, -1, 8},
+        {"governs nothing", 4, false, -1, 12},
+        {"an id past the officers is no one too", 4, false, 1300, 12},
+        {"a post byte already changed stays", 1, true, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.BuildStandardScenario();
+        world.Officer(W::kXiahou).post = static_cast<std::uint8_t>(c.leaderPost);
+        world.City(W::kPuyang).taishuId = static_cast<std::int16_t>(c.governsHome ? W::kXiahou : W::kDian);
+        AppointGundanLeader(W::kWeiEast, c.noOne);
+        EXPECT_EQ(world.Corps(W::kWeiEast).GetLeaderId(), -1);
+        EXPECT_EQ(world.Officer(W::kXiahou).GetPost(), c.postAfter);
+        EXPECT_EQ(world.City(W::kPuyang).GetTaishuId(), c.governsHome ? W::kXiahou : W::kDian) << "no governor changes";
+    }
+    AppointGundanLeader(120, -1);  // a bad corps: nothing
+    AppointGundanLeader(W::kShuMain, -1);
+    EXPECT_EQ(world.Corps(W::kShuMain).GetLeaderId(), -1);
+    EXPECT_EQ(world.Officer(W::kLiu).GetPost(), 0) << "the ruler's post byte is not the leader's";
 }
 
 TEST_F(GundanRulesTest, DissolvingACorpsMovesItsCitiesCaptivesAndLettersOver) {

@@ -11,7 +11,6 @@
 #include "data/game.h"
 #include "library/provisional_social_wnd.h"
 #include "rules/history.h"
-#include "rules/provisional_officer_life.h"
 #include "sound/jingle.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "ui/provisional_stills.h"
@@ -39,10 +38,17 @@ class OfficerLifeTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
-        GetProvisionalOfficerLifeLog().clear();
         GetJingleLog().clear();
         GetProvisionalStillLog().clear();
         GetProvisionalSocialWndLog().clear();
+    }
+
+    // True when some officer's word to the player (his day stamp D) has been stamped: the officers
+    // who heard of a deed of the player's officer and sent him word.
+    [[nodiscard]] static bool AnyWordSent() {
+        for (const std::uint16_t day : GetGameData().player.dayStampD)
+            if (day != 0) return true;
+        return false;
     }
 
     void Load(const std::map<int, std::string>& formats) {

@@ -14,7 +14,6 @@
 #include "rules/command_state.h"
 #include "rules/force_members.h"
 #include "rules/force_payments.h"
-#include "rules/provisional_force_rules.h"
 #include "tests/rules/officer_life_fixture.h"
 #include "ui/system/message_win.h"
 

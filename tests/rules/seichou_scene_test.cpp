@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/war_mode.h"
+#include "data/environment.h"
 #include "rules/kanshaku_auto.h"
-#include "sound/provisional_bgm_manager.h"
 #include "tests/rules/officer_life_fixture.h"
 
 namespace zorel::test {
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         OfficerLifeTest::SetUp();
         ResetProvisionalStills();
-        ResetProvisionalBgmManager();
+        SetOfficeMusic(0xFFFF);
         for (std::size_t n = 0; n < CRank::kCount; ++n) world.Game().ranks[n].id = static_cast<std::uint8_t>(n);
         std::map<int, std::string> formats;
         for (int id = 11452; id <= 11472; ++id) formats[id] = "o0 o1 s0";
@@ -28,8 +28,15 @@ protected:
         Load(formats);
     }
     void TearDown() override {
-        ResetProvisionalBgmManager();
+        SetOfficeMusic(0xFFFF);
         OfficerLifeTest::TearDown();
+    }
+    // The settings' music list gives the office's situation (33) the track (0xFFFF: its own).
+    static void SetOfficeMusic(int track) {
+        auto& config = GetEnvironment().playConfig;
+        const std::size_t at = CEnvironment::kTrackList + 2 * 33;
+        config[at] = static_cast<std::uint8_t>(track & 0xFF);
+        config[at + 1] = static_cast<std::uint8_t>((track >> 8) & 0xFF);
     }
     CRank& Rank(int id, int kind, int grade) {
         CRank& r = world.Game().ranks[static_cast<std::size_t>(id)];
@@ -78,7 +85,7 @@ TEST_F(SeichouTest, OfficeMusicFallsBackToTrack33) {
     // This world has no music manager, so no setting names a track that exists.
     const std::vector<std::pair<int, std::string>> rows = {{5, "Bgm 33"}, {200, "Bgm 33"}, {-1, "Bgm 33"}, {7, "Bgm 33"}};
     for (const auto& [setting, played] : rows) {
-        SetOfficeMusicSetting(setting);
+        SetOfficeMusic(setting);
         (void)TakeSoundLog();
         ShowSeichouBackground(W::kXuchang);
         const Log log = TakeSoundLog();

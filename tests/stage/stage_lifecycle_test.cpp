@@ -162,8 +162,9 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
         "CStageResource::RestoreMapGround",
         "CPatternMap::Setup", "CRoadRender::Setup",
         "CRiverRender::Setup", "COutside::Setup", "CSky::Setup", "CCloud::Setup", "CFarCloud::Setup",
-        "CLensFlare::Setup", "CStageObjectCoordinator::Setup", "CStageObjectCoordinator::Setup",
-        "CStageObjectCoordinator::Setup", "CStageObjectCoordinator::Setup", "CCityView::Setup",
+        // The object coordinators take their buffers from start-up's stage heap, which this
+        // set-up runs without: they stay empty.
+        "CLensFlare::Setup", "CCityView::Setup",
         "CArchMarker::Setup", "CArrowTexMarker::Setup", "CStageArrows::Setup", "CFigureManager::Setup",
         "CNodeMarker::Setup",
         // The ground's after-steps.

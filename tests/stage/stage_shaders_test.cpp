@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/shader/illumination_blur_shaders.h"
 #include "engine/shader/shader_file.h"
 #include "engine/shader/water_shader.h"
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
+#include "stage/core/shader_input.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/engine/shader_fixture.h"
@@ -200,14 +202,15 @@ TEST_F(StageShadersTest, WaterParametersTakeTheEnvironment) {
     EXPECT_FLOAT_EQ(calm[vhgl::CCalmWaterShader2::kCyc].value[0], 7.0f);
 }
 
-// The effect kinds pick the first enabled environment for the map they are on.
-TEST_F(StageShadersTest, EffectVariantsFollowTheBattleField) {
+// The effect library with five environments: 0 land, disabled; 1 battle, disabled; 2 land; 3
+// battle; 4 land.
+std::string EffectLibraryOfFiveVariants() {
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(DemoFolder() + "/shaders/effect.txt", text));
+    EXPECT_TRUE(platform::ReadWholeFile(DemoFolder() + "/shaders/effect.txt", text));
     const std::string plain = "environment ambient flags 0 lights 0 0 0 0 main 0 fog 0 mode 0\n";
     const std::size_t at = text.find(plain);
-    ASSERT_NE(at, std::string::npos);
-    // 0: land, disabled; 1: battle, disabled; 2: land; 3: battle; 4: land.
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return {};
     text.replace(at, plain.size(),
                  "environment a flags 0x000 lights 0 0 0 0 main 0 fog 0 mode 0\n"
                  "environment b flags 0x100 lights 0 0 0 0 main 0 fog 0 mode 0\n"
@@ -215,13 +218,21 @@ TEST_F(StageShadersTest, EffectVariantsFollowTheBattleField) {
                  "environment d flags 0x300 lights 0 0 0 0 main 0 fog 0 mode 0\n"
                  "environment e flags 0x200 lights 0 0 0 0 main 0 fog 0 mode 0\n");
     const std::size_t pass = text.find("pass ambient");
-    ASSERT_NE(pass, std::string::npos);
+    EXPECT_NE(pass, std::string::npos);
+    if (pass == std::string::npos) return {};
     text.replace(pass, 12, "pass *");
     databuild::ShaderLibrarySource source;
     std::string error;
-    ASSERT_TRUE(databuild::ParseShaderLibrarySource(text, DemoFolder() + "/shaders", &source, &error)) << error;
+    EXPECT_TRUE(databuild::ParseShaderLibrarySource(text, DemoFolder() + "/shaders", &source, &error)) << error;
     std::string effect;
-    ASSERT_TRUE(databuild::WriteShaderLibrary(source, &effect, &error)) << error;
+    EXPECT_TRUE(databuild::WriteShaderLibrary(source, &effect, &error)) << error;
+    return effect;
+}
+
+// The effect kinds pick the first enabled environment for the map they are on.
+TEST_F(StageShadersTest, EffectVariantsFollowTheBattleField) {
+    const std::string effect = EffectLibraryOfFiveVariants();
+    ASSERT_FALSE(effect.empty());
     std::vector<std::string> libraries(kKinds);
     for (std::uint32_t i = 13; i < kKinds; ++i) libraries[i] = effect;
     ASSERT_TRUE(Create(databuild::WriteShaderLink(libraries)));
@@ -232,6 +243,38 @@ TEST_F(StageShadersTest, EffectVariantsFollowTheBattleField) {
         }
         EXPECT_EQ(StageShaderOf(slots_[13])->chosen[0], 0u) << "kind 13 keeps its variant";
     }
+}
+
+// A stage shader drawn on either map takes that map's first enabled variant; the variant
+// selection refuses an index past its table and keeps the one already current.
+TEST_F(StageShadersTest, AStageShaderTakesTheFirstEnabledVariantOfItsMap) {
+    const std::string effect = EffectLibraryOfFiveVariants();
+    ASSERT_FALSE(effect.empty());
+    std::vector<std::string> libraries(kKinds);
+    libraries[13] = effect;
+    ASSERT_TRUE(Create(databuild::WriteShaderLink(libraries)));
+    vhgl::CShader* shader = StageShaderOf(slots_[13]);
+    ASSERT_NE(shader, nullptr);
+    for (bool battle : {false, true, false}) {
+        EXPECT_EQ(SelectStageShaderVariant(shader, battle), shader);
+        EXPECT_EQ(shader->chosen[0], battle ? 3u : 2u) << (battle ? "battle" : "land");
+    }
+    EXPECT_EQ(SelectStageShaderVariant(nullptr, true), nullptr);
+
+    shader->state &= ~0x18u;
+    EXPECT_TRUE(shader->SelectVariant(2)) << "current already";
+    EXPECT_EQ(shader->state & 0x18u, 0u) << "nothing chosen again";
+    EXPECT_TRUE(shader->SelectVariant(4));
+    EXPECT_EQ(shader->chosen[0], 4u);
+    EXPECT_FALSE(shader->SelectVariant(5)) << "past the table";
+    EXPECT_EQ(shader->chosen[0], 4u);
+    const std::uint32_t features = shader->file->DimensionCount(vhgl::kDimensionFeature);
+    ASSERT_GT(features, 0u);
+    EXPECT_FALSE(shader->SelectSubVariant(features));
+    EXPECT_TRUE(shader->SelectSubVariant(features - 1));
+    EXPECT_EQ(shader->chosen[1], features - 1);
+    vhgl::CShader bare;
+    EXPECT_FALSE(bare.SelectVariant(0)) << "no table at all";
 }
 
 TEST_F(StageShadersTest, ReleasingTwiceTouchesTheRegistryOnce) {

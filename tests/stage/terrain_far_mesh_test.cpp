@@ -13,8 +13,10 @@
 #include "engine/device/stream.h"
 #include "engine/device/texture_context.h"
 #include "engine/shader/shader.h"
+#include "engine/shader/vertex_input.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
+#include "render/provisional_scene_shader.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
 #include "stage/camera/camera_ctrl.h"
@@ -544,7 +546,11 @@ TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
         const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
             {0, 14}, {0, 14}, {16, total - 16 - 2}, {16, total - 16 - 2}};
         EXPECT_EQ(draws(), expected) << "each range once a pass";
-        EXPECT_EQ(plain.textureList, nullptr) << "the texture list is let go after the draw";
+        EXPECT_EQ(CurrentSceneShader(), &plain) << "the ring's shader drew last";
+        EXPECT_EQ(plain.textureList, mesh_.Textures()) << "handed the far texture list";
+        EXPECT_TRUE(vhgl::VertexInputEquals(plain.vertexInput, FarMeshInput()));
+        SelectShader(nullptr);
+        EXPECT_EQ(plain.textureList, nullptr) << "the texture list is let go when the shader is";
     }
 
     // Without the ring's shader only the far surface is drawn; without indices nothing.
@@ -558,6 +564,7 @@ TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
     mesh_.Draw(device_);
     EXPECT_TRUE(draws().empty());
     platform::gfx::headless::SetCallLogEnabled(platform, false);
+    SelectShader(nullptr);
     EXPECT_TRUE(device_->ResetBindings()) << "the device lets go of the buffers it was given";
     ResetPassShaderRegistry();
     resources.shaderSlots.fill(kNoStageShader);

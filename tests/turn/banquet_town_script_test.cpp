@@ -137,7 +137,7 @@ TEST_F(BanquetTownScriptTest, ThePlayerServesWineAtABanquetThenWinsATownOver) {
     RunUntilFree();
     out << "--- after the banquet: " << State() << "\n" << "closer to him:";
     for (const int id : {W::kXun, W::kBian, W::kPi, W::kQing, W::kRui})
-        if (world.Game().player.GetDayStampA(id) > 100) out << " " << id;
+        if (world.Game().player.GetDayStampB(id) > 100) out << " " << id;
     out << "\n";
     ASSERT_EQ(StartAction(224), 40);
     RunUntilFree();

@@ -3,7 +3,10 @@
 // captured id, the switched-off layers and the battle's message pause.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/war_mode.h"
@@ -118,6 +121,25 @@ TEST_F(MessageWinTest, ClosingWithoutClearKeepsTheFacesAndHidesOnceEverythingHas
     EXPECT_FALSE(win.IsVisible());
     EXPECT_EQ(win.faces.slots[0].face, -1);
     EXPECT_FALSE(win.backdrop.visible) << "the backdrop goes with the last face";
+}
+
+TEST_F(MessageWinTest, TheApproachMarkStaysThroughItsMessageAndGoesWithTheContents) {
+    CMessageWin& win = Win();
+    using Marks = std::array<std::int32_t, 3>;
+    const std::pair<int, Marks> rows[] = {{0, {1, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 0, 0}}, {-1, {0, 0, 0}}};
+    for (const auto& [approach, marks] : rows) {
+        win.approachMarks = {1, 1, 1};
+        win.SetApproachMark(approach);
+        EXPECT_EQ(win.approachMarks, marks) << approach;
+    }
+    win.SetApproachMark(1);
+    Pages(1);
+    win.ShowSpeakerMessage(kOfficer, "hello");
+    EXPECT_EQ(win.approachMarks, (Marks{0, 1, 0})) << "shown with its message";
+    win.CloseMessage(false);
+    EXPECT_EQ(win.approachMarks, (Marks{0, 1, 0}));
+    win.CloseMessage(true);
+    EXPECT_EQ(win.approachMarks, (Marks{0, 0, 0}));
 }
 
 TEST_F(MessageWinTest, APlainMessageClearsTheFacesWhileItsTextShows) {

@@ -6,7 +6,7 @@
 # ends in the same game.
 function(run_years name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 1080 --key 7 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --days 1080 --key 9 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")

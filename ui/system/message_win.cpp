@@ -1,7 +1,9 @@
 #include "ui/system/message_win.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "app/call_log.h"
 #include "app/frame_stack.h"
@@ -399,11 +401,19 @@ void CMessageWin::OpenMessage(bool clear, bool withRadar, bool withSkill) {
     FadeGroup(textFade, true);
 }
 
+void CMessageWin::SetApproachMark(int approach) {
+    approachMarks = {};
+    if (approach >= 0 && approach < static_cast<int>(approachMarks.size())) approachMarks[static_cast<std::size_t>(approach)] = 1;
+    TraceLine("Approach marks " + std::to_string(approachMarks[0]) + " " + std::to_string(approachMarks[1]) + " " +
+              std::to_string(approachMarks[2]));
+}
+
 void CMessageWin::CloseMessage(bool clear) {
     (void)Doubled("Close");
     FadeGroup(textFade, false);
     SetActive(false);
     if (clear) {
+        approachMarks = {};
         text.SetTexts("", "");
         for (SMessageFaceSlot& slot : faces.slots) slot.listener = false;
         for (int slot = 0; slot < kFaceSlots; ++slot) ClearSpeakerSlot(slot);

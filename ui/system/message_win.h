@@ -6,6 +6,7 @@
 // picture is up a backdrop filter softens what lies below them. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,6 +118,9 @@ public:
     void ClearAll();
     void UpdateFaceGroupVisible();
     void SetEventPlacement(bool on);
+    // The approach marks of a recruiting message: the three are cleared and the one of the
+    // approach (0-2; another value: none) is set, for the message that follows.
+    void SetApproachMark(int approach);
     void AttachToFrame();
     void DetachFromFrame();
 
@@ -147,6 +151,9 @@ public:
     CCmnTransparency itemFade;
     CCmnResetVSTrans2D itemReset{&itemFade};
     std::int32_t speaker = -1;
+    // Set by a recruiting message before it is shown; cleared again when the window closes with
+    // its contents.
+    std::array<std::int32_t, 3> approachMarks{};
     bool eventPlacement = false;
     bool followsLayer7 = false;
     std::uint32_t autoTimer = 0;

@@ -1,0 +1,139 @@
+// The terrain renderer over scenario 1's demo ground on the headless device: the worst pan of a
+// frame, 1,150 blend-mesh blocks built and released one after another (each a full build, its
+// buffers from the banks), against a steady frame of the terrain renderer's own update and of the
+// whole stage update (the detail selection finding nothing to change). The plain times are
+// printed with the ratios: pan_ms / render_update_ms and pan_ms / stage_update_ms. The strategic
+// map's whole frame has 2 ms headless.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "bench/support/archive_world.h"
+#include "engine/device/graphics_device.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
+#include "render/play_render.h"
+#include "stage/core/stage.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/archive_writer.h"
+
+namespace {
+
+constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
+// The most blocks the detail selection changes in one frame.
+constexpr std::uint32_t kPanBlocks = 1150;
+constexpr int kSteadyFrames = 200;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The headless device the stage's buffers are made on.
+class HeadlessDevice {
+public:
+    HeadlessDevice() {
+        platform::gfx::headless::ResetConfig();
+        system_ = platform::gfx::CreateHeadlessSystem();
+        if (system_ == nullptr) return;
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = system_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        if (device_ != nullptr && !device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true)) {
+            device_->Release();
+            device_ = nullptr;
+        }
+    }
+    ~HeadlessDevice() {
+        if (device_ != nullptr) device_->Release();
+        if (system_ != nullptr) system_->Release();
+    }
+    HeadlessDevice(const HeadlessDevice&) = delete;
+    HeadlessDevice& operator=(const HeadlessDevice&) = delete;
+    [[nodiscard]] bool Ready() const { return device_ != nullptr; }
+
+private:
+    platform::gfx::System* system_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+};
+
+// The demo ground read and the map view looking at the middle of the land from the camera's
+// default distance; a few frames let the detail selection build what it sees.
+bool StartGround() {
+    CStage::ResetForTests();
+    if (!InitStage()) return false;
+    CStage& stage = GetStage();
+    stage.stageData.Allocate();
+    if (!stage.LoadGround()) return false;
+    stage.stageData.stageMode = kStageModeLand;
+    stage.cameraCtrl.distance = 24000.0;
+    stage.cameraCtrl.applied = false;
+    CView& view = GetMainMapView();
+    view.SetLookAt(vhgl::S_VECTOR4{180000.0f, 12000.0f, 120000.0f, 1.0f},
+                   vhgl::S_VECTOR4{180000.0f, 0.0f, 140000.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f,
+                   0.61086524f, 200.0f, 4190000.0f, 16.0f / 9.0f, 1.0f);
+    (void)view.UpdateMatrices(true, true);
+    for (int i = 0; i < 4; ++i) stage.Update();
+    return true;
+}
+
+// Each of the first 1,150 blocks in row order built at the nearest level and released again.
+void Pan(CStageRender& render, std::uint32_t blocksX) {
+    for (std::uint32_t n = 0; n < kPanBlocks; ++n) {
+        const auto col = static_cast<std::int32_t>(n % blocksX);
+        const auto row = static_cast<std::int32_t>(n / blocksX);
+        render.ReleaseBlockLevel(col, row, true);
+        render.BuildBlockLevel(col, row, 0);
+        render.ReleaseBlockLevel(col, row, false);
+    }
+}
+
+void BM_TerrainPanAgainstSteadyFrame(benchmark::State& state) {
+    bench::ArchiveWorld world;
+    std::string error;
+    if (!world.Build(kHeapRegion) || !databuild::BuildDemoArchive(zorel::test::DemoFolder(), world.Folder(), &error) ||
+        !world.OpenArchive()) {
+        state.SkipWithError(("no demo archive: " + error).c_str());
+        return;
+    }
+    HeadlessDevice device;
+    if (!device.Ready() || !StartGround()) {
+        state.SkipWithError("the stage does not read the demo ground on the headless device");
+        CStage::ResetForTests();
+        return;
+    }
+    CStage& stage = GetStage();
+    CStageRender& render = stage.stageRender;
+    const std::uint32_t blocksX = stage.desc.BlocksX();
+    double panSeconds = 0.0;
+    double renderSeconds = 0.0;
+    double stageSeconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point a = Clock::now();
+        Pan(render, blocksX);
+        const Clock::time_point b = Clock::now();
+        for (int f = 0; f < kSteadyFrames; ++f) render.Update(stage.cameraCtrl);
+        const Clock::time_point c = Clock::now();
+        // The pan left its blocks at level 7: the first frames build them again, the rest are steady.
+        for (int f = 0; f < 3; ++f) stage.Update();
+        const Clock::time_point d = Clock::now();
+        for (int f = 0; f < kSteadyFrames; ++f) stage.Update();
+        const Clock::time_point e = Clock::now();
+        panSeconds += Seconds(a, b);
+        renderSeconds += Seconds(b, c) / kSteadyFrames;
+        stageSeconds += Seconds(d, e) / kSteadyFrames;
+    }
+    CStage::ResetForTests();
+    const auto n = static_cast<double>(state.iterations());
+    if (n > 0 && renderSeconds > 0.0 && stageSeconds > 0.0) {
+        state.counters["pan_ms"] = panSeconds / n * 1000.0;
+        state.counters["render_update_ms"] = renderSeconds / n * 1000.0;
+        state.counters["stage_update_ms"] = stageSeconds / n * 1000.0;
+        state.counters["pan_per_render_update"] = panSeconds / renderSeconds;
+        state.counters["pan_per_stage_update"] = panSeconds / stageSeconds;
+    }
+}
+BENCHMARK(BM_TerrainPanAgainstSteadyFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Stand-in until the 3-D frame is built: the display lists, the current view set with its pass
+// log, the model colour and the shadow distance.
+#include "render/provisional_display_lists.h"
+
+#include <cmath>
+
+#include "engine/device/graphics_device.h"
+#include "engine/scene/scene.h"
+#include "engine/shader/shader_state_manager.h"
+#include "render/play_render.h"
+#include "render/provisional_scene_coordinator.h"
+
+namespace {
+
+constexpr std::size_t kPassLogLength = 256;
+
+SViewSet g_viewSet;
+std::vector<std::string> g_passLog;
+std::array<float, 4> g_modelColor = {1.0f, 1.0f, 1.0f, 1.0f};
+const vhgl::S_DX9_GD_TEX_CTX* g_seasonCapture = nullptr;
+
+void ClearBuffer(SDisplayBuffer& buffer) {
+    buffer.stageModels.Clear();
+    buffer.clothModels.Clear();
+    buffer.shadow.count = 0;
+    buffer.shadowCasters.entries = buffer.casterEntries.data();
+    buffer.shadowCasters.capacity = kShadowCasterEntries;
+    buffer.shadowCasters.count = 0;
+}
+
+void Note(const std::string& entry) {
+    if (g_passLog.size() >= kPassLogLength) g_passLog.erase(g_passLog.begin());
+    g_passLog.push_back(entry);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Display lists
+
+void CDisplayList::DrawOpaque(vhgl::CScene& scene) const {
+    vhgl::CSceneCoordinatorBase::DrawRun(scene, opaque.data(), static_cast<std::uint32_t>(opaque.size()), false);
+}
+
+void CDisplayList::DrawTranslucent(vhgl::CScene& scene) const {
+    vhgl::CSceneCoordinatorBase::DrawRun(scene, translucent.data(), static_cast<std::uint32_t>(translucent.size()),
+                                         true);
+}
+
+void CDisplayList::Draw(vhgl::CScene& scene) const {
+    DrawOpaque(scene);
+    DrawTranslucent(scene);
+}
+
+void CDisplayList::Clear() {
+    coordinator = nullptr;
+    opaque.clear();
+    translucent.clear();
+}
+
+CDisplayListMgr::CDisplayListMgr() {
+    for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
+}
+
+void CDisplayListMgr::Reset() {
+    for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
+}
+
+CDisplayListMgr& GetDisplayListMgr() {
+    static CDisplayListMgr manager;
+    return manager;
+}
+
+void ResetDisplayLists() {
+    CDisplayListMgr& manager = GetDisplayListMgr();
+    manager.Reset();
+    manager.frameCounter = 0;
+}
+
+void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBase& coordinator, CDisplayList& list) {
+    (void)frame;
+    list.coordinator = &coordinator;
+    vhgl::S_SG_DRAW_NODE* const* opaque = coordinator.OpaqueRun();
+    vhgl::S_SG_DRAW_NODE* const* translucent = coordinator.TranslucentRun();
+    list.opaque.assign(opaque, opaque == nullptr ? opaque : opaque + coordinator.OpaqueCount());
+    list.translucent.assign(translucent, translucent == nullptr ? translucent : translucent + coordinator.TranslucentCount());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The current view set
+
+SViewSet* GetCurrentViewSet() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (g_viewSet.scene != nullptr && g_viewSet.device == device) return &g_viewSet;
+    ReleaseCurrentViewSet();
+    if (device == nullptr) return nullptr;
+    vhgl::CScene* scene = vhgl::CreateScene(device, nullptr);
+    vhgl::CSceneContext* context = vhgl::CreateSceneContext(vhgl::ContextCapacityWord(1, 0, 0, 0, true), nullptr);
+    vhgl::CShaderStateManager* manager = vhgl::GetShaderStateManager(device, nullptr);
+    if (scene == nullptr || context == nullptr || manager == nullptr) {
+        if (scene != nullptr) (void)scene->Release();
+        if (context != nullptr) (void)context->Release();
+        if (manager != nullptr) (void)vhgl::CSafeResource::LockedRelease(*manager);
+        return nullptr;
+    }
+    g_viewSet = SViewSet{device, scene, context, manager};
+    SPassShaderRegistry& registry = GetPassShaderRegistry();
+    registry.scene = scene;
+    for (const SPassShaderEntry& entry : registry.entries) {
+        if (entry.shader != nullptr) scene->SetPassShader(entry.passId, entry.shader);
+    }
+    return &g_viewSet;
+}
+
+void ReleaseCurrentViewSet() {
+    if (g_viewSet.scene != nullptr) {
+        if (g_viewSet.scene->passContext != nullptr) g_viewSet.scene->EndPass();
+        SPassShaderRegistry& registry = GetPassShaderRegistry();
+        if (registry.scene == g_viewSet.scene) registry.scene = nullptr;
+        (void)g_viewSet.scene->Release();
+    }
+    if (g_viewSet.context != nullptr) (void)g_viewSet.context->Release();
+    if (g_viewSet.stateManager != nullptr) (void)vhgl::CSafeResource::LockedRelease(*g_viewSet.stateManager);
+    g_viewSet = SViewSet{};
+}
+
+CView& CurrentViewCamera() { return GetMainMapView(); }
+
+bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow, EPassTarget target) {
+    // No shadow maps and no targets of their own yet: every pass draws to the screen unshadowed.
+    (void)shadow;
+    (void)target;
+    SViewSet* set = GetCurrentViewSet();
+    if (set == nullptr || !set->scene->BeginPass(camera, nullptr, set->context)) return false;
+    Note(name);
+    return true;
+}
+
+void EndViewPass() {
+    if (g_viewSet.scene != nullptr) g_viewSet.scene->EndPass();
+}
+
+const std::vector<std::string>& ScenePassLog() { return g_passLog; }
+void ClearScenePassLog() { g_passLog.clear(); }
+void NoteScenePass(const std::string& note) { Note(note); }
+
+// ---------------------------------------------------------------------------------------------
+// The season capture
+
+const vhgl::S_DX9_GD_TEX_CTX* SeasonCaptureTexture() { return g_seasonCapture; }
+void SetSeasonCaptureTexture(const vhgl::S_DX9_GD_TEX_CTX* texture) { g_seasonCapture = texture; }
+
+// ---------------------------------------------------------------------------------------------
+// The model colour and the shadow distance
+
+void SetModelColor(float r, float g, float b, float a) { g_modelColor = {r, g, b, a}; }
+const std::array<float, 4>& ModelColor() { return g_modelColor; }
+
+float GetShadowDistanceLimit() {
+    struct SBand {
+        float distance;
+        float shadow;
+    };
+    static constexpr SBand kBands[] = {
+        {3700.0f, 5000.0f}, {11000.0f, 15000.0f}, {24000.0f, 30000.0f}, {48000.0f, 80000.0f}, {174000.0f, 100000.0f},
+    };
+    const CView& view = GetMainMapView();
+    const float dx = view.eye.x - view.target.x;
+    const float dy = view.eye.y - view.target.y;
+    const float dz = view.eye.z - view.target.z;
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    for (const SBand& band : kBands) {
+        if (d <= band.distance) return band.shadow;
+    }
+    return 202000.0f;
+}

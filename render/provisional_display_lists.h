@@ -1,0 +1,150 @@
+// Stand-in until the 3-D frame is built: the least of the game-side renderer that the stage's
+// render passes draw through.
+//
+// - The display lists: three buffers chosen by the frame counter modulo 3, each with the stage
+//   model list, the cloth model list, the shadow record and the shadow caster list. A list holds
+//   the sorted runs of a scene coordinator copied in, and draws them through it.
+// - The current view set: a scene made on the game's graphics device with one base scene context,
+//   the view's camera (the main map view, which the map camera writes every frame) and its four
+//   pass targets. None of the targets has a render target of its own yet, so every pass draws to
+//   the screen. Each pass that opens is noted in a short pass log.
+// - The render manager's model colour and the current camera module's shadow distance.
+//
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stage/core/render_helpers.h"
+
+namespace vhgl {
+class CDX9GraphicsDevice;
+class CScene;
+class CSceneContext;
+class CSceneCoordinatorBase;
+class CShaderStateManager;
+struct S_CAMERA;
+struct S_SG_DRAW_NODE;
+}  // namespace vhgl
+
+class CView;
+namespace vhgl {
+struct S_DX9_GD_TEX_CTX;
+}  // namespace vhgl
+
+// ---------------------------------------------------------------------------------------------
+// Display lists
+
+inline constexpr std::uint32_t kDisplayBuffers = 3;
+inline constexpr std::uint32_t kShadowRecordEntries = 512;
+inline constexpr std::uint32_t kShadowCasterEntries = 128;
+
+struct SShadowRecordEntry {
+    std::int32_t kind = 0;
+    void* model = nullptr;
+};
+
+// The models that throw shadows in a frame: a count, 512 entries and one for the overflow.
+struct SShadowRecord {
+    std::uint32_t count = 0;
+    std::array<SShadowRecordEntry, kShadowRecordEntries> entries{};
+    SShadowRecordEntry overflow{};
+};
+
+// The sorted runs of a coordinator for one frame.
+class CDisplayList {
+public:
+    // The opaque run, the translucent run, and both in that order.
+    void DrawOpaque(vhgl::CScene& scene) const;
+    void DrawTranslucent(vhgl::CScene& scene) const;
+    void Draw(vhgl::CScene& scene) const;
+    void Clear();
+
+    vhgl::CSceneCoordinatorBase* coordinator = nullptr;
+    std::vector<vhgl::S_SG_DRAW_NODE*> opaque;
+    std::vector<vhgl::S_SG_DRAW_NODE*> translucent;
+};
+
+struct SDisplayBuffer {
+    CDisplayList stageModels;
+    CDisplayList clothModels;
+    SShadowRecord shadow;
+    std::array<SOrientedBoxEntry, kShadowCasterEntries> casterEntries{};
+    SOrientedBoxList shadowCasters{};
+};
+
+class CDisplayListMgr {
+public:
+    CDisplayListMgr();
+    CDisplayListMgr(const CDisplayListMgr&) = delete;
+    CDisplayListMgr& operator=(const CDisplayListMgr&) = delete;
+
+    [[nodiscard]] std::uint32_t FrameIndex() const { return frameCounter % kDisplayBuffers; }
+    [[nodiscard]] SDisplayBuffer& Buffer(std::uint32_t index) { return buffers[index % kDisplayBuffers]; }
+    [[nodiscard]] SDisplayBuffer& Current() { return Buffer(FrameIndex()); }
+    // The next frame's buffer becomes current.
+    void EndFrame() { ++frameCounter; }
+    // Every list of every buffer emptied.
+    void Reset();
+
+    std::uint32_t frameCounter = 0;
+    std::array<SDisplayBuffer, kDisplayBuffers> buffers;
+};
+
+[[nodiscard]] CDisplayListMgr& GetDisplayListMgr();
+// The lists emptied and the frame counter back to 0.
+void ResetDisplayLists();
+// The coordinator's sorted runs into the list of buffer `frame` (modulo 3 already taken).
+void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBase& coordinator, CDisplayList& list);
+
+// ---------------------------------------------------------------------------------------------
+// The current view set
+
+enum class EPassTarget : std::uint8_t { Terrain, Object, Third, Figure };
+
+struct SViewSet {
+    vhgl::CDX9GraphicsDevice* device = nullptr;  // referenced through the scene
+    vhgl::CScene* scene = nullptr;
+    vhgl::CSceneContext* context = nullptr;
+    vhgl::CShaderStateManager* stateManager = nullptr;  // one reference
+};
+
+// Made on first use for the game's graphics device (made again when the device changed); null
+// without a device or when its parts cannot be had. The pass shaders already registered are
+// installed in its scene.
+[[nodiscard]] SViewSet* GetCurrentViewSet();
+// The scene, the context and the state manager given back.
+void ReleaseCurrentViewSet();
+// The current view's camera.
+[[nodiscard]] CView& CurrentViewCamera();
+
+// Opens a pass of the current view's scene with a camera, an optional shadow record and a pass
+// target, noting `name` in the pass log; false (nothing noted) without a view set or while a pass
+// is open.
+[[nodiscard]] bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow,
+                                 EPassTarget target);
+void EndViewPass();
+// The names of the passes opened (the latest 256), and its clearing.
+[[nodiscard]] const std::vector<std::string>& ScenePassLog();
+void ClearScenePassLog();
+// A note in the pass log beside the passes (a target's clear).
+void NoteScenePass(const std::string& note);
+
+// ---------------------------------------------------------------------------------------------
+// The post effects' capture of the screen before a season change, which the stage's fade shows:
+// none until the post effects capture (a test may set one).
+
+[[nodiscard]] const vhgl::S_DX9_GD_TEX_CTX* SeasonCaptureTexture();
+void SetSeasonCaptureTexture(const vhgl::S_DX9_GD_TEX_CTX* texture);
+
+// ---------------------------------------------------------------------------------------------
+// The render manager's model colour and the shadow distance
+
+void SetModelColor(float r, float g, float b, float a);
+[[nodiscard]] const std::array<float, 4>& ModelColor();
+// The shadow distance of the current camera module; on the map by the camera's distance to the
+// point it looks at: 5000, 15000, 30000, 80000, 100000 or 202000.
+[[nodiscard]] float GetShadowDistanceLimit();

@@ -1,0 +1,502 @@
+#include "stage/terrain/terrain_blend_mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+
+#include "engine/device/graphics_device.h"
+#include "engine/device/stream.h"
+#include "engine/device/texture_context.h"
+#include "engine/device/vertex_decl.h"
+#include "engine/shader/shader.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/shader/vertex_input.h"
+#include "engine/system/matrix.h"
+#include "march/map_math.h"
+#include "platform/gfx/types.h"
+#include "render/provisional_scene_shader.h"
+#include "stage/core/shader_input.h"
+#include "stage/core/stage_allocator.h"
+#include "stage/scenery/stage_environment.h"
+#include "stage/scenery/stage_resource.h"
+#include "stage/scenery/stage_shaders.h"
+#include "stage/terrain/stage_desc.h"
+
+namespace {
+
+constexpr std::uint32_t kBlockCells = CStageDesc::kBlockCells;  // along each side
+constexpr std::uint32_t kCellsPerBlock = kBlockCells * kBlockCells;
+constexpr std::uint32_t kGridSide = kBlockCells + 1;
+constexpr std::uint32_t kCornersPerCell = 4;
+constexpr std::uint32_t kLayerBytesPerCell = kCornersPerCell * sizeof(STerrainLayerVertex);  // 64
+constexpr std::uint32_t kIndicesPerCell = 6;                                                // 12 bytes
+// The map coordinate keeps this far inside the map's rectangle.
+constexpr float kBlendMapInset = 1.0f / 1536.0f;
+// The detail texture repeats every 4 x 4 blocks.
+constexpr std::uint32_t kDetailRepeat = 4;
+
+// Cell flags: the diagonal flipped, and overlay layer k at bit 4 + k.
+constexpr std::uint8_t kCellFlipped = 0x01;
+constexpr std::uint32_t kCellOverlayShift = 4;
+
+// How the terrain is drawn: the stage shader kinds (plain and highlighted), the material flags of
+// the environment's terrain block, triangle strips, alpha above 0 passing.
+constexpr int kBlendShaderKind = 0;
+constexpr int kBlendHighlightShaderKind = 1;
+constexpr std::uint32_t kBlendMaterialFlags = 0x111;
+constexpr std::uint32_t kBlendStripCode = 4;
+constexpr std::uint32_t kAlphaGreaterCode = 4;
+
+const vhgl::S_DX9_VERTEX_ELEMENT kBlendElements[] = {
+    {0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0}, {0, 12, vhgl::kElementHalf4, 0, vhgl::kUsageNormal, 0},
+    {0, 20, vhgl::kElementHalf4, 0, vhgl::kUsageTangent, 0},  {0, 28, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 2},
+    {1, 0, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 0},  {1, 4, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 1},
+    {1, 8, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 3},  {1, 12, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 4},
+};
+
+vhgl::S_VERTEX_INPUT MakeInput(std::uint16_t n, std::uint16_t m, std::initializer_list<std::array<std::uint16_t, 6>> rows) {
+    vhgl::S_VERTEX_INPUT input;
+    input.header[0] = n;
+    input.header[1] = m;
+    std::uint32_t i = 0;
+    for (const auto& row : rows) {
+        for (int f = 0; f < 6; ++f) input.elements[i].field[f] = row[static_cast<std::size_t>(f)];
+        ++i;
+    }
+    return input;
+}
+
+CStageAllocator* BlendAllocator() { return GetStageAllocator(); }
+
+// A stored unit component b as the half of b x 2 / 255 - 1, for every byte.
+const std::array<std::uint16_t, 256>& UnitHalves() {
+    static const std::array<std::uint16_t, 256> table = [] {
+        std::array<std::uint16_t, 256> out{};
+        for (std::size_t b = 0; b < out.size(); ++b) out[b] = FloatToHalf(static_cast<float>(b) * 2.0f / 255.0f - 1.0f);
+        return out;
+    }();
+    return table;
+}
+
+// A rectangle's edges as halves; corner k takes (x0, y0), (x1, y0), (x0, y1), (x1, y1).
+struct SRectHalves {
+    std::uint16_t u[2];
+    std::uint16_t v[2];
+};
+SRectHalves Halves(const SUvRect& rect) {
+    return {{FloatToHalf(rect.uMin), FloatToHalf(rect.uMax)}, {FloatToHalf(rect.vMin), FloatToHalf(rect.vMax)}};
+}
+void Corner(const SRectHalves& rect, std::uint32_t k, std::uint16_t out[2]) {
+    out[0] = rect.u[k & 1u];
+    out[1] = rect.v[k >> 1];
+}
+
+// A cell's local position in its block, in row order.
+struct SLocalCell {
+    std::uint32_t i;  // along x
+    std::uint32_t j;  // along z
+};
+SLocalCell LocalCell(std::uint32_t c) { return {c % kBlockCells, c / kBlockCells}; }
+
+// The index strip of a layer as it is written: a cell's four indices in its diagonal's order,
+// joined to the cell before by repeating the ends.
+class CStripWriter {
+public:
+    explicit CStripWriter(std::uint16_t* data) : data_(data) {}
+    void Cell(std::uint32_t c, bool flipped) {
+        const auto g = static_cast<std::uint16_t>(c * kCornersPerCell);
+        const std::uint16_t order[4] = {g, static_cast<std::uint16_t>(g + 2), static_cast<std::uint16_t>(g + 1),
+                                        static_cast<std::uint16_t>(g + 3)};
+        const std::uint16_t flippedOrder[4] = {static_cast<std::uint16_t>(g + 2), static_cast<std::uint16_t>(g + 3), g,
+                                               static_cast<std::uint16_t>(g + 1)};
+        const std::uint16_t* cell = flipped ? flippedOrder : order;
+        if (count_ != 0) {
+            data_[count_] = data_[count_ - 1];
+            data_[count_ + 1] = cell[0];
+            count_ += 2;
+        }
+        for (int k = 0; k < 4; ++k) data_[count_++] = cell[k];
+    }
+    [[nodiscard]] std::uint32_t Count() const { return count_; }
+
+private:
+    std::uint16_t* data_;
+    std::uint32_t count_ = 0;
+};
+
+// Copies bytes into a buffer through a lock; false when it cannot be locked.
+template <typename Stream>
+bool Fill(Stream* stream, const void* data, std::uint32_t bytes) {
+    void* target = stream->Lock(0, bytes, platform::gfx::kLockDiscard);
+    if (target == nullptr) return false;
+    std::memcpy(target, data, bytes);
+    return stream->Unlock();
+}
+
+}  // namespace
+
+const vhgl::S_VERTEX_INPUT& BlendBaseInput() {
+    static const vhgl::S_VERTEX_INPUT input = MakeInput(8, 1,
+                                                        {{0, 0, 1, 2, 3, 0},
+                                                         {0, 0, 0, 0, 0, 0},
+                                                         {1, 2, 3, 0, 0, 0},
+                                                         {3, 2, 128, 0, 0, 0},
+                                                         {4, 3, 24, 0, 0, 0},
+                                                         {5, 2, 129, 0, 0, 0},
+                                                         {6, 2, 130, 0, 0, 0},
+                                                         {7, 4, 131, 0, 3, 0}});
+    return input;
+}
+
+const vhgl::S_VERTEX_INPUT& BlendLayerInput() {
+    static const vhgl::S_VERTEX_INPUT input = MakeInput(6, 2,
+                                                        {{0, 0, 1, 2, 3, 0},
+                                                         {2, 1, 0, 1, 0, 0},
+                                                         {1, 2, 3, 0, 0, 0},
+                                                         {3, 2, 128, 0, 0, 0},
+                                                         {4, 3, 24, 0, 0, 0},
+                                                         {7, 4, 131, 0, 3, 0}});
+    return input;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life
+
+CTerrainBlendMesh::~CTerrainBlendMesh() = default;
+
+void CTerrainBlendMesh::Attach(CStageDesc& desc, CStageResource& resources) {
+    desc_ = &desc;
+    resources_ = &resources;
+    groundTextures_ = resources.groundTextures;
+    highlight = false;
+}
+
+bool CTerrainBlendMesh::CreateDeclarations() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (device == nullptr) return false;
+    if (baseDeclaration_ == nullptr) {
+        baseDeclaration_ = device->GetVertexDeclaration(kBlendElements, std::size(kBlendElements));
+    }
+    if (layerDeclaration_ == nullptr) {
+        layerDeclaration_ = device->GetVertexDeclaration(kBlendElements, std::size(kBlendElements));
+    }
+    return baseDeclaration_ != nullptr && layerDeclaration_ != nullptr;
+}
+
+bool CTerrainBlendMesh::InitVertexBank() {
+    vertexBank_.Destroy();
+    const auto classes = static_cast<std::uint32_t>(std::size(kBlendVertexClasses));
+    return vertexBank_.Init(SStreamBankConfig{classes, kBlendVertexClasses});
+}
+
+bool CTerrainBlendMesh::InitIndexBank() {
+    indexBank_.Destroy();
+    const auto classes = static_cast<std::uint32_t>(std::size(kBlendIndexClasses));
+    return indexBank_.Init(SStreamBankConfig{classes, kBlendIndexClasses});
+}
+
+bool CTerrainBlendMesh::BuildSharedIndices() {
+    CStageAllocator* allocator = BlendAllocator();
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (desc_ != nullptr) verticesPerBlock_ = desc_->blockCellsX * desc_->blockCellsZ * kCornersPerCell;
+    if (allocator == nullptr || device == nullptr) return false;
+    SStageScratch& scratch = allocator->scratchA;
+    auto* work = static_cast<std::uint16_t*>(scratch.Take(20000));
+    bool made = false;
+    if (work != nullptr) {
+        CStripWriter strip(work);
+        for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) strip.Cell(c, false);
+        if (sharedIndices_ != nullptr) sharedIndices_->Release();
+        sharedIndices_ =
+            device->CreateIndexStream(work, strip.Count() * 2, vhgl::kIndexFormat16, vhgl::MakeStreamUsage(0, 0));
+        sharedIndexCount_ = sharedIndices_ != nullptr ? strip.Count() : 0;
+        made = sharedIndices_ != nullptr;
+    }
+    scratch.Rewind();
+    return made;
+}
+
+bool CTerrainBlendMesh::AllocBlockRecords() {
+    CStageAllocator* allocator = BlendAllocator();
+    if (blocks_ != nullptr && allocator != nullptr) allocator->Free(blocks_);
+    blocks_ = nullptr;
+    blockCount_ = 0;
+    if (allocator == nullptr) return false;
+    blocks_ = static_cast<STerrainBlockMesh*>(allocator->Alloc(kBlendBlockCount * sizeof(STerrainBlockMesh)));
+    if (blocks_ == nullptr) return false;
+    std::memset(static_cast<void*>(blocks_), 0, kBlendBlockCount * sizeof(STerrainBlockMesh));
+    blockCount_ = kBlendBlockCount;
+    return true;
+}
+
+void CTerrainBlendMesh::Release() {
+    CStageAllocator* allocator = BlendAllocator();
+    if (blocks_ != nullptr) {
+        for (std::uint32_t r = 0; r < kBlendBlocksZ; ++r) {
+            for (std::uint32_t c = 0; c < kBlendBlocksX; ++c) ReleaseBlock(c, r);
+        }
+        if (allocator != nullptr) allocator->Free(blocks_);
+    }
+    blocks_ = nullptr;
+    blockCount_ = 0;
+    if (sharedIndices_ != nullptr) sharedIndices_->Release();
+    sharedIndices_ = nullptr;
+    sharedIndexCount_ = 0;
+    vertexBank_.Destroy();
+    indexBank_.Destroy();
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    for (vhgl::CDX9VertexDeclaration** declaration : {&baseDeclaration_, &layerDeclaration_}) {
+        if (*declaration != nullptr && device != nullptr) (void)device->ReleaseDeviceResource(*declaration);
+        *declaration = nullptr;
+    }
+    groundTextures_ = nullptr;
+    highlight = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks
+
+STerrainBlockMesh* CTerrainBlendMesh::Record(std::uint32_t col, std::uint32_t row) const {
+    if (blocks_ == nullptr || col >= kBlendBlocksX || row >= kBlendBlocksZ) return nullptr;
+    const std::uint32_t index = row * kBlendBlocksX + col;
+    return index < blockCount_ ? &blocks_[index] : nullptr;
+}
+
+const STerrainBlockMesh* CTerrainBlendMesh::Block(std::uint32_t col, std::uint32_t row) const { return Record(col, row); }
+
+void CTerrainBlendMesh::ReleaseBlock(std::uint32_t col, std::uint32_t row) {
+    STerrainBlockMesh* record = Record(col, row);
+    if (record == nullptr) return;
+    vertexBank_.Return(record->positions);
+    for (STerrainLayerMesh& layer : record->layers) {
+        vertexBank_.Return(layer.vertices);
+        if (layer.indices != nullptr) indexBank_.Return(layer.indices);
+    }
+    *record = STerrainBlockMesh{};
+}
+
+void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
+    STerrainBlockMesh* record = Record(col, row);
+    CStageAllocator* allocator = BlendAllocator();
+    if (record == nullptr || allocator == nullptr || desc_ == nullptr || desc_->points == nullptr ||
+        desc_->cells == nullptr || desc_->blockCellsX != kBlockCells || desc_->blockCellsZ != kBlockCells ||
+        col >= desc_->BlocksX() || row >= desc_->BlocksZ()) {
+        return;
+    }
+    ReleaseBlock(col, row);
+    const CStageDesc& desc = *desc_;
+    SStageScratch& scratch = allocator->scratchA;
+    const std::uint32_t x0 = col * kBlockCells;
+    const std::uint32_t z0 = row * kBlockCells;
+
+    // 1. Every grid point of the block as a stream-0 vertex.
+    auto* grid = static_cast<STerrainPositionVertex*>(scratch.Take(kGridSide * kGridSide * sizeof(STerrainPositionVertex)));
+    if (grid == nullptr) {
+        scratch.Rewind();
+        return;
+    }
+    std::memset(static_cast<void*>(grid), 0, kGridSide * kGridSide * sizeof(STerrainPositionVertex));
+    // The map coordinate of a grid point: u by its column, v by its row.
+    const SUvRect& rect = desc.mapUvRect;
+    std::uint16_t mapU[kGridSide];
+    std::uint16_t mapV[kGridSide];
+    for (std::uint32_t k = 0; k < kGridSide; ++k) {
+        const float u = rect.uMin + (rect.uMax - rect.uMin) * static_cast<float>(x0 + k) / static_cast<float>(desc.cellsX);
+        const float w = rect.vMin + (rect.vMax - rect.vMin) * static_cast<float>(z0 + k) / static_cast<float>(desc.cellsZ);
+        mapU[k] = FloatToHalf(std::clamp(u, rect.uMin + kBlendMapInset, rect.uMax - kBlendMapInset));
+        mapV[k] = FloatToHalf(std::clamp(w, rect.vMin + kBlendMapInset, rect.vMax - kBlendMapInset));
+    }
+    const std::array<std::uint16_t, 256>& unit = UnitHalves();
+    const std::uint16_t zero = FloatToHalf(0.0f);
+    const std::uint16_t one = FloatToHalf(1.0f);
+    for (std::uint32_t z = z0; z <= z0 + kBlockCells; ++z) {
+        for (std::uint32_t x = x0; x <= x0 + kBlockCells; ++x) {
+            STerrainPositionVertex& v = grid[(z - z0) * kGridSide + (x - x0)];
+            const vhgl::S_VECTOR4 p = GetGridPointPosition(desc, x, z);
+            v.position[0] = p.x;
+            v.position[1] = p.y;
+            v.position[2] = p.z;
+            if (const CGrid* point = desc.Point(x, z); point != nullptr) {
+                for (int k = 0; k < 3; ++k) {
+                    v.normal[k] = unit[point->normal[k]];
+                    v.tangent[k] = unit[point->axis[k]];
+                }
+            }
+            v.normal[3] = zero;
+            v.tangent[3] = one;
+            v.map[0] = mapU[x - x0];
+            v.map[1] = mapV[z - z0];
+        }
+    }
+
+    // 3. The positions: each cell's four corners, in row order.
+    record->positions = vertexBank_.Acquire(kCellsPerBlock * kCornersPerCell * sizeof(STerrainPositionVertex),
+                                            kBlendPositionClass);
+    if (record->positions != nullptr) {
+        auto* out = static_cast<STerrainPositionVertex*>(record->positions->Lock(
+            0, kCellsPerBlock * kCornersPerCell * sizeof(STerrainPositionVertex), platform::gfx::kLockDiscard));
+        if (out != nullptr) {
+            for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) {
+                const SLocalCell cell = LocalCell(c);
+                const std::uint32_t at = cell.j * kGridSide + cell.i;
+                out[c * 4 + 0] = grid[at];
+                out[c * 4 + 1] = grid[at + 1];
+                out[c * 4 + 2] = grid[at + kGridSide];
+                out[c * 4 + 3] = grid[at + kGridSide + 1];
+            }
+            (void)record->positions->Unlock();
+        }
+    }
+
+    // 4 and 5. The grid is no longer needed: the layers take scratch A from its start.
+    scratch.Rewind();
+    for (std::uint32_t entry = 0; entry < kTerrainLayerEntries; ++entry) BuildLayer(*record, entry, col, row);
+    scratch.Rewind();
+}
+
+void CTerrainBlendMesh::BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row) {
+    const CStageDesc& desc = *desc_;
+    const std::uint32_t x0 = col * kBlockCells;
+    const std::uint32_t z0 = row * kBlockCells;
+    const auto cellAt = [&](std::uint32_t c) {
+        const SLocalCell local = LocalCell(c);
+        return desc.Cell(x0 + local.i, z0 + local.j);
+    };
+    // The cells this layer covers (every cell in the base), and whether the base needs its own
+    // indices (a cell with its diagonal flipped).
+    const auto covers = [&](const CTerrainCell* cell) {
+        if (cell == nullptr) return false;
+        return entry == 0 || (cell->flags >> (kCellOverlayShift + entry - 1) & 1u) != 0;
+    };
+    bool any = false;
+    bool flipped = false;
+    for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) {
+        const CTerrainCell* cell = cellAt(c);
+        if (!covers(cell)) continue;
+        any = true;
+        if ((cell->flags & kCellFlipped) != 0) flipped = true;
+    }
+    STerrainLayerMesh& layer = record.layers[entry];
+    layer = STerrainLayerMesh{};
+    if (!any) return;
+    const bool ownIndices = entry != 0 || flipped;
+
+    SStageScratch& scratch = BlendAllocator()->scratchA;
+    auto* vertices = static_cast<STerrainLayerVertex*>(scratch.Take(kCellsPerBlock * kLayerBytesPerCell));
+    auto* indices = static_cast<std::uint16_t*>(scratch.Take(kCellsPerBlock * kIndicesPerCell * 2));
+    if (vertices == nullptr || indices == nullptr) return;
+
+    // The detail coordinate of a corner at local position (i, j) of the block.
+    std::uint16_t detailU[kGridSide];
+    std::uint16_t detailV[kGridSide];
+    for (std::uint32_t i = 0; i < kGridSide; ++i) {
+        const float along = static_cast<float>(i) / static_cast<float>(kBlockCells);
+        detailU[i] = FloatToHalf((along + static_cast<float>(col % kDetailRepeat)) * 0.25f);
+        detailV[i] = FloatToHalf((along + static_cast<float>(row % kDetailRepeat)) * 0.25f);
+    }
+    CStripWriter strip(indices);
+    std::uint32_t written = 0;  // cells up to the last one written
+    for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) {
+        const CTerrainCell* cell = cellAt(c);
+        if (!covers(cell)) continue;
+        const std::uint32_t a =
+            std::min<std::uint32_t>(cell->atlasIndex[entry], CStageDesc::kAtlasUnits * CStageDesc::kAtlasUnits - 1);
+        const SRectHalves rectA = Halves(desc.uvTableA[a]);
+        const SRectHalves rectB = Halves(desc.uvTableB[a]);
+        const SRectHalves pattern =
+            entry != 0 ? Halves(desc.patternUvs[cell->overlayPattern[entry - 1] & 15u]) : SRectHalves{{0, 0}, {0, 0}};
+        const SLocalCell local = LocalCell(c);
+        for (std::uint32_t k = 0; k < kCornersPerCell; ++k) {
+            STerrainLayerVertex& v = vertices[c * kCornersPerCell + k];
+            Corner(rectA, k, v.atlasA);
+            Corner(pattern, k, v.pattern);
+            Corner(rectB, k, v.atlasB);
+            v.detail[0] = detailU[local.i + (k & 1u)];
+            v.detail[1] = detailV[local.j + (k >> 1)];
+        }
+        if (ownIndices) strip.Cell(c, (cell->flags & kCellFlipped) != 0);
+        written = c + 1;
+    }
+    const std::uint32_t bytes = written * kLayerBytesPerCell;
+    layer.vertices = vertexBank_.Acquire(bytes, entry == 0 ? kBlendBaseClass : kBlendOverlayClass);
+    if (layer.vertices != nullptr && !Fill(layer.vertices, vertices, bytes)) {
+        vertexBank_.Return(layer.vertices);
+        layer.vertices = nullptr;
+    }
+    if (!ownIndices) return;
+    layer.indices = indexBank_.Acquire(strip.Count() * 2);
+    if (layer.indices != nullptr && !Fill(layer.indices, indices, strip.Count() * 2)) {
+        indexBank_.Return(layer.indices);
+        layer.indices = nullptr;
+    }
+    layer.indexCount = layer.indices != nullptr ? strip.Count() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool layers) {
+    if (resources_ == nullptr) return nullptr;
+    vhgl::CShader* shader =
+        StageShaderOf(resources_->shaderSlots[highlight ? kBlendHighlightShaderKind : kBlendShaderKind]);
+    if (shader == nullptr) return nullptr;
+    (void)SelectStageShaderVariant(shader);
+    SelectShader(shader);
+    (void)shader->SetSkinning(0, 0, 0, 0);
+    const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
+    (void)shader->SetMaterialFlags(kBlendMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
+    device->SetVertexDeclaration(layers ? layerDeclaration_ : baseDeclaration_);
+    device->SetAlphaTestEnable(layers ? 1 : 0);
+    device->SetAlphaBlendEnable(0, layers ? 1 : 0);
+    device->SetAlphaTest(kAlphaGreaterCode, 0);
+    device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
+    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
+    return shader;
+}
+
+void CTerrainBlendMesh::DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t entry) {
+    const vhgl::S_VERTEX_INPUT& input = entry == 0 ? BlendBaseInput() : BlendLayerInput();
+    const std::uint32_t passes = shader->GetPassCount();
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        if (!shader->BeginPass(pass)) continue;
+        SetShaderInput(shader, input, groundTextures_, 0);
+        (void)shader->Commit();
+        for (std::uint32_t r = 0; r < kBlendBlocksZ; ++r) {
+            for (std::uint32_t c = 0; c < kBlendBlocksX; ++c) {
+                const STerrainBlockMesh* block = Record(c, r);
+                if (block == nullptr || block->positions == nullptr) continue;
+                const STerrainLayerMesh& layer = block->layers[entry];
+                if (layer.vertices == nullptr) continue;
+                vhgl::CDX9IndexStream* indices = layer.indices;
+                std::uint32_t count = layer.indexCount;
+                if (entry == 0 && indices == nullptr) {
+                    indices = sharedIndices_;
+                    count = sharedIndexCount_;
+                }
+                if (indices == nullptr || count == 0) continue;
+                device->SetVertexStream(0, block->positions, sizeof(STerrainPositionVertex), 0);
+                device->SetVertexStream(1, layer.vertices, sizeof(STerrainLayerVertex), 0);
+                device->SetIndexStream(indices);
+                device->DrawIndexed(kBlendStripCode, 0, verticesPerBlock_, 0, count);
+            }
+        }
+        shader->EndPass();
+    }
+    shader->EndPasses();
+}
+
+void CTerrainBlendMesh::DrawBase(vhgl::CDX9GraphicsDevice* device) {
+    if (device == nullptr || blocks_ == nullptr) return;
+    vhgl::CShader* shader = Prepare(device, false);
+    if (shader == nullptr) return;
+    DrawEntry(device, shader, 0);
+}
+
+void CTerrainBlendMesh::DrawLayers(vhgl::CDX9GraphicsDevice* device) {
+    if (device == nullptr || blocks_ == nullptr) return;
+    vhgl::CShader* shader = Prepare(device, true);
+    if (shader == nullptr) return;
+    for (std::uint32_t entry = 1; entry < kTerrainLayerEntries; ++entry) DrawEntry(device, shader, entry);
+}
