@@ -1,7 +1,8 @@
 // The land map as a player sees it: the real stage on the OpenGL device with the demo archive
-// (set up and its ground read by the stage's own loaders), the map camera at a zoom level, the
-// terrain detail chosen for that view and the ground drawn at 1280 x 720 into a display that
-// writes sRGB, as the game's does. A probe reads fixed places of the map where they land on the
+// (set up and its ground read by the stage's own loaders), the map camera at a zoom level, and
+// the stage's own frame (Update, PrepareDraw, Draw: the terrain detail for that view, the near
+// ground's blocks and the far mesh, the passes) at 1280 x 720 into a display that writes sRGB, as
+// the game's does. A probe reads fixed places of the map where they land on the
 // screen (the sea, the coast, a city's land with its owner's tint, the border between two owners)
 // and compares them with the colours the demo's textures give; on a mismatch the picture is
 // written next to the test's output and named.
@@ -27,6 +28,7 @@
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
 #include "engine/shader/shader_state_manager.h"
+#include "render/provisional_display_lists.h"
 #include "engine/system/system.h"
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
@@ -148,18 +150,12 @@ protected:
         ASSERT_TRUE(InitDataArchive());
         CStage::ResetForTests();
         ResetStageEnvironment();
-        manager_ = vhgl::GetShaderStateManager(device_, nullptr);
-        ASSERT_NE(manager_, nullptr);
     }
 
     void TearDown() override {
-        if (manager_ != nullptr) {
-            manager_->SetPassEnvironment(nullptr);
-            manager_->Release();
-        }
-        vhgl::ResetShaderStateManager();
         CStage::ResetForTests();
         ResetPlayRender();
+        vhgl::ResetShaderStateManager();
         ResetGameData();
         ResetStageEnvironment();
         ShutdownDataArchive();
@@ -190,36 +186,26 @@ protected:
     }
 
     // The camera at a zoom level's distance over a point of the map (world units), looking north,
-    // written to the main map view, and one stage frame for that view (detail, far mesh); the
-    // territory map painted.
-    void LookAt(int level, float x, float z) {
+    // written to the main map view; then the stage's frame for that view drawn over the sky's
+    // colour and shown.
+    void DrawFrameAt(int level, float x, float z) {
         CStage& stage = GetStage();
         CView& view = GetMainMapView();
         view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
         view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
         stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
-        for (int i = 0; i < 3; ++i) (void)stage.cameraCtrl.Update(view);
+        (void)stage.cameraCtrl.Update(view);
         (void)view.UpdateMatrices(true, true);
-        stage.Update();
-        stage.resources.PaintTerritoryMap();
-    }
-
-    // The ground drawn in a scene pass of the main map view over the sky's colour, and shown.
-    void DrawGround() {
-        CStage& stage = GetStage();
-        environment_.camera = &GetMainMapView();
-        manager_->SetPassEnvironment(&environment_);
-        ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
-        device_->SetDepthTest(1);
-        device_->SetDepthWrite(1);
-        // The far mesh's sampler set on the stages its slots name.
-        CTerrainFarMesh& far = stage.stageRender.farMesh;
-        ASSERT_NE(far.Textures(), nullptr);
-        for (std::uint32_t i = 0; i < far.Textures()->GetCount(); ++i) device_->SetTexture(i, far.Textures()->GetEntry(i));
-        far.Draw(device_);
-        device_->FlushPrimitiveBatch();
-        device_->EndScene();
-        device_->Present(nullptr);
+        // Two frames: the first builds the blocks of the view's detail, the second draws them.
+        for (int frame = 0; frame < 2; ++frame) {
+            stage.Update();
+            stage.PrepareDraw();
+            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
+            EXPECT_TRUE(stage.Draw());
+            device_->FlushPrimitiveBatch();
+            device_->EndScene();
+            device_->Present(nullptr);
+        }
     }
 
     [[nodiscard]] Rgb Pixel(int x, int y) {
@@ -297,55 +283,70 @@ protected:
     vhgl::CDX9System* system_ = nullptr;
     gfx::System* platformSystem_ = nullptr;
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
-    vhgl::CShaderStateManager* manager_ = nullptr;
-    vhgl::S_PASS_ENVIRONMENT environment_;
     void* region_ = nullptr;
     std::string folder_;
     bool kept_ = false;
 };
 
-// From the whole map's height (zoom level 5) every block is far: the far mesh draws the map's
-// picture with the owners' tint, the sea plain blue.
-TEST_F(LandMapGlTest, TheWholeMapFromAboveShowsLandSeaAndOwners) {
+// Each zoom level over a place of the map, on both scenarios. From the whole map's height (level 5)
+// every block is far: the far mesh draws the map's picture with the owners' tint, the sea plain
+// blue and the coast's sand; nearer (levels 3 and 1) the blocks round the camera are the near
+// ground's, the atlas with its detail, and the sky shows above the land.
+TEST_F(LandMapGlTest, EachZoomLevelShowsLandSeaAndOwners) {
     for (int scenario : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "scenario " << scenario);
-        kept_ = false;
         CStage::ResetForTests();
         ResetGameData();
         StartScenario(scenario);
         ASSERT_FALSE(HasFatalFailure());
-        LookAt(5, 200000.0f, 70000.0f);
-        EXPECT_EQ(GetStage().cameraCtrl.ZoomLevel(), 5);
-        DrawGround();
-        ASSERT_FALSE(HasFatalFailure());
-        const std::string picture = "land_map_zoom5_scenario" + std::to_string(scenario);
-        // The sea of the north-east, which no place owns.
-        Probe("the sea", {-1, 1350 * 512.0f, 60 * 512.0f}, kSea, 10, picture);
-        // Two cities on their level earth, each in its owner's colour; from the west to the east
-        // of the demo's land the owners differ, so a border lies between them.
-        const Rgb west = Tinted(kEarth, kCity0.node);
-        const Rgb east = Tinted(kEarth, kCity9.node);
-        Probe("city 0's land", kCity0, west, 10, picture);
-        Probe("city 9's land", kCity9, east, 10, picture);
-        EXPECT_GT(Distance(west, east), 10) << "cities 0 and 9 show one owner";
-        // The sand of the coast south of the sea, in the middle of its run along a column of cells.
-        // Scenario 0 owns only the demo map's cities in the west: its eastern coast is untinted.
-        if (scenario == 0) {
-            const CStageDesc& desc = GetStage().desc;
-            constexpr std::uint32_t kColumn = 1300;
-            std::uint32_t first = 0;
-            while (first < 400 && desc.Cell(kColumn, first)->textureType != kSandType) ++first;
-            std::uint32_t last = first;
-            while (last < 400 && desc.Cell(kColumn, last + 1)->textureType == kSandType) ++last;
-            ASSERT_LT(first, 400u) << "no coast along column " << kColumn;
-            const float middle = (static_cast<float>(first + last) * 0.5f + 0.5f) * 512.0f;
-            Probe("the coast", {-1, (kColumn + 0.5f) * 512.0f, middle}, kSand, 16, picture);
-        }
-        // Above the map's north edge (the view from level 5 leaves out the land beyond it) the sky.
-        const Rgb sky = Pixel(kWidth / 2, 8);
-        if (Distance(sky, RgbOf(kSkyArgb)) > 4) {
-            ADD_FAILURE() << "the sky at the top: " << sky << ", wanted " << RgbOf(kSkyArgb);
-            KeepPicture(picture);
+        for (int level : {5, 3, 1}) {
+            SCOPED_TRACE(testing::Message() << "zoom level " << level);
+            kept_ = false;
+            const std::string picture =
+                "land_map_zoom" + std::to_string(level) + "_scenario" + std::to_string(scenario);
+            if (level == 5) {
+                DrawFrameAt(5, 200000.0f, 70000.0f);
+            } else {
+                DrawFrameAt(level, kCity0.x * kNodeUnit, kCity0.z * kNodeUnit);
+            }
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(GetStage().cameraCtrl.ZoomLevel(), level);
+            // The city on its level earth in its owner's colour (near, the detail's swell adds a
+            // few steps).
+            const Rgb west = Tinted(kEarth, kCity0.node);
+            Probe("city 0's land", kCity0, west, level == 5 ? 10 : 16, picture);
+            if (level == 5) {
+                // The sea of the north-east, which no place owns.
+                Probe("the sea", {-1, 1350 * 512.0f, 60 * 512.0f}, kSea, 10, picture);
+                // From the west to the east of the demo's land the owners differ: a border lies
+                // between cities 0 and 9.
+                const Rgb east = Tinted(kEarth, kCity9.node);
+                Probe("city 9's land", kCity9, east, 10, picture);
+                EXPECT_GT(Distance(west, east), 10) << "cities 0 and 9 show one owner";
+                // The sand of the coast south of the sea, in the middle of its run along a column
+                // of cells. Scenario 0 owns only the demo map's cities in the west: its eastern
+                // coast is untinted.
+                if (scenario == 0) {
+                    const CStageDesc& desc = GetStage().desc;
+                    constexpr std::uint32_t kColumn = 1300;
+                    std::uint32_t first = 0;
+                    while (first < 400 && desc.Cell(kColumn, first)->textureType != kSandType) ++first;
+                    std::uint32_t last = first;
+                    while (last < 400 && desc.Cell(kColumn, last + 1)->textureType == kSandType) ++last;
+                    ASSERT_LT(first, 400u) << "no coast along column " << kColumn;
+                    const float middle = (static_cast<float>(first + last) * 0.5f + 0.5f) * 512.0f;
+                    Probe("the coast", {-1, (kColumn + 0.5f) * 512.0f, middle}, kSand, 16, picture);
+                }
+            }
+            // Above the land the sky: beyond the map's north edge at level 5 (the land around the
+            // map is left out there), over the horizon nearer when the view reaches above it.
+            const CView& view = GetMainMapView();
+            const bool skyInView = level == 5 || view.viewPitch + view.fieldOfView * 0.5f > 0.05f;
+            const Rgb sky = Pixel(kWidth / 2, 8);
+            if (skyInView && Distance(sky, RgbOf(kSkyArgb)) > 4) {
+                ADD_FAILURE() << "the sky at the top: " << sky << ", wanted " << RgbOf(kSkyArgb);
+                KeepPicture(picture);
+            }
         }
         GetStage().Release();
     }
