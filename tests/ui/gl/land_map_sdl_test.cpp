@@ -1,12 +1,11 @@
 // The game reaching the map as a player starts it, on SDL's offscreen driver: the title passed,
 // the start menu's new game on a scenario with the plain set-up's answers, then, once the map
-// stands with its clock paused (as the game starts it), the frame the game presents is read: the land must show its ground colours and its
+// stands with its clock paused (as the game starts it) and the player has zoomed out to the whole
+// land, the frame the game presents is read: the land must show its ground colours and its
 // owners' tints, never only the clear colour. On a miss the frame is written beside the test's
 // output and named.
 //
-// Disabled until the stage's render passes draw the ground in the game's frame: today the map's
-// frame holds no land. Each case runs the whole game once, so each wants a process of its own (as
-// ctest runs them).
+// Each case runs the whole game once, so each wants a process of its own (as ctest runs them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +17,8 @@
 #include "data/environment.h"
 #include "app/field_operate.h"
 #include "data/game.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "app/static_init.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -51,17 +52,25 @@ bool IsSea(std::uint32_t argb) {
     return b > r + 80;
 }
 
-// Frames of the paused map before its picture is read: the map's opening fades are over by then.
+// Frames of the paused map before the player zooms out (the map's opening fades are over by then),
+// and frames of the move out before the picture is read.
 constexpr int kSettleFrames = 60;
+constexpr int kZoomFrames = 60;
 int g_mapFrames = 0;
 
-// Each frame about to be presented: once the map has stood paused for a while, the frame is read
-// on a grid over the screen and the game is asked to end.
+// Each frame about to be presented: once the map has stood paused for a while, the player zooms
+// out to the whole land (zoom level 4, over the middle of the map); once the camera stands there
+// the frame is read on a grid over the screen and the game is asked to end.
 void WatchMap() {
     // While the set-up job rewrites the records (its loading frames) they are not read.
     if (g_map.reached || game_data_detail::g_ownedByJob.load()) return;
     if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused) return;
-    if (++g_mapFrames < kSettleFrames) return;
+    ++g_mapFrames;
+    if (g_mapFrames == kSettleFrames) {
+        const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
+        GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
+    }
+    if (g_mapFrames < kSettleFrames + kZoomFrames) return;
     g_map.reached = true;
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return;
@@ -113,7 +122,7 @@ protected:
     NewGameSetupScript script_;
 };
 
-TEST_P(LandMapInGameTest, DISABLED_TheMapShowsTheLandWithItsOwnersColours) {
+TEST_P(LandMapInGameTest, TheMapShowsTheLandWithItsOwnersColours) {
     {
         CStaticObjectsScope staticObjects;
         // No opening film: the game goes from the start to the (scripted) start menu.
