@@ -1,7 +1,7 @@
 // The demo terrain libraries' pixel program.
 //
-// NEAR: the near ground (the blend mesh, over the terrain's sampler set): the atlas texel of the cell
-// (stage 0, rectangle A, and rectangle B's texel of the same atlas for a second scale), times
+// NEAR: the near ground (the blend mesh, over the terrain's sampler set): the atlas texel of the
+// cell (stage 0, rectangle A, and rectangle B's texel of the same atlas for a second scale), times
 // the detail texture (stage 2, mid-grey = no change), lit, then tinted by the owner of the place
 // the pixel lies in: the region map (stage 5, point sampled at the map coordinate) names the
 // place's cell in the territory map (stage 6), whose colour is laid over as far as its alpha
@@ -15,7 +15,8 @@
 // vertex colour.
 //
 // The territory map holds the force colours as the interface shows them (sRGB bytes, not read
-// as sRGB), so they are brought to linear light before the mix; the display encodes the result.
+// as sRGB), so they are brought to linear light before the mix, near enough by squaring them
+// (cheaper than the exact curve on a software rasterizer); the display encodes the result.
 //
 //@ sampler sAtlas 0 if NEAR
 //@ sampler sDetail 2 if NEAR
@@ -57,7 +58,7 @@ vec3 Tinted(vec3 c, vec4 region, sampler2D territory) {
     if (region.a < 0.5) return c;
     vec2 cell = floor(region.rg * 255.0 + 0.5);
     vec4 owner = texture(territory, (cell * 5.0 + 2.5) / 256.0);
-    return mix(c, pow(owner.rgb, vec3(2.2)), owner.a * kTint);
+    return mix(c, owner.rgb * owner.rgb, owner.a * kTint);
 }
 #endif
 

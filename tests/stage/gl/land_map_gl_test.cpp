@@ -242,8 +242,8 @@ protected:
         const Rgb owner{texel[2], texel[1], texel[0]};
         const double a = texel[3] / 255.0 * kTintShare;
         map->UnlockRect(0);
-        // The owner's bytes are brought to linear light by a plain power of 2.2.
-        const auto mix = [&](int g, int o) { return Encoded(Linear(g) * (1 - a) + std::pow(o / 255.0, 2.2) * a); };
+        // The owner's bytes are brought to linear light by squaring them.
+        const auto mix = [&](int g, int o) { return Encoded(Linear(g) * (1 - a) + (o / 255.0) * (o / 255.0) * a); };
         return {mix(ground.r, owner.r), mix(ground.g, owner.g), mix(ground.b, owner.b)};
     }
 

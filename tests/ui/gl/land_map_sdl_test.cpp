@@ -88,7 +88,8 @@ void WatchMap() {
             }
         }
     }
-    g_map.picture = std::filesystem::absolute("land_map_in_game_scenario" + std::to_string(GetSetupScenario()) + ".png").string();
+    const std::string name = "land_map_in_game_scenario" + std::to_string(GetSetupScenario()) + ".png";
+    g_map.picture = std::filesystem::absolute(name).string();
     if (!WritePresentedFrame(g_map.picture)) g_map.picture = "(not written)";
     RequestQuit();
 }
