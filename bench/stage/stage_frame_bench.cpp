@@ -2,9 +2,12 @@
 // module's step, the stage's update, the build of the draw lists, the passes and the markers, as
 // the strategy frame runs them inside the device's scene. The camera stands at zoom levels 2 and
 // 3 (the near blocks built once the detail selection has settled) dragged slowly back and forth
-// as a player pans, and still at the overview level 5. Each setting prints its CPU per frame
-// (frame_ms, the benchmark's own time per iteration), the blocks the selection built per frame,
-// and the worst pan of a frame (1,150 blocks built and released) as a ratio to the frame.
+// as a player pans, and still at the overview level 5. Each setting prints the stage's CPU per
+// frame (frame_ms, the benchmark's own time per iteration: update_ms + prepare_ms + draw_ms), the
+// blocks the selection built per frame, and the worst pan of a frame (1,150 blocks built and
+// released) as a ratio to the frame. The scene's opening and closing (scene_ms: the headless
+// device clearing its targets texel by texel) is not the stage's and is left out of the frame;
+// draw_ms holds the headless device's own check of every draw (it reads each index).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,16 +52,33 @@ std::size_t TakeBuilds(CStageRender& render) {
     return builds;
 }
 
+// The time of one frame's parts: the stage's own (the camera step, the update, the draw lists,
+// the passes and the markers) and the scene around it (the headless device clearing its targets).
+struct SFrameTimes {
+    double update = 0.0;
+    double prepare = 0.0;
+    double draw = 0.0;
+    double scene = 0.0;
+    [[nodiscard]] double Stage() const { return update + prepare + draw; }
+};
+
 // One frame as the strategy frame runs it.
-void Frame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
+SFrameTimes Frame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
+    const Clock::time_point a = Clock::now();
     (void)stage.cameraCtrl.Update(GetMainMapView());
     stage.Update();
+    const Clock::time_point b = Clock::now();
     (void)device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0);
+    const Clock::time_point c = Clock::now();
     stage.PrepareDraw();
+    const Clock::time_point d = Clock::now();
     (void)stage.Draw();
     (void)stage.DrawMarkers();
+    const Clock::time_point e = Clock::now();
     device->EndScene();
     GetDisplayListMgr().EndFrame();
+    const Clock::time_point f = Clock::now();
+    return {Seconds(a, b), Seconds(c, d), Seconds(d, e), Seconds(b, c) + Seconds(e, f)};
 }
 
 void BM_StrategicMapFrame(benchmark::State& state) {
@@ -94,15 +114,21 @@ void BM_StrategicMapFrame(benchmark::State& state) {
     const double drag = stage.cameraCtrl.distance * kDragPerDistance;
     int frame = 0;
     std::size_t builds = 0;
-    const Clock::time_point start = Clock::now();
+    SFrameTimes total;
     for (auto _ : state) {
         const double right = (frame / kDragTurn) % 2 == 0 ? drag : -drag;
         stage.cameraCtrl.Pan(0.0, right);
-        Frame(stage, device.Get());
+        const SFrameTimes times = Frame(stage, device.Get());
+        state.SetIterationTime(times.Stage());
+        total.update += times.update;
+        total.prepare += times.prepare;
+        total.draw += times.draw;
+        total.scene += times.scene;
         builds += TakeBuilds(render);
         ++frame;
     }
-    const double frameSeconds = Seconds(start, Clock::now()) / static_cast<double>(frame > 0 ? frame : 1);
+    const double frames = frame > 0 ? frame : 1;
+    const double frameSeconds = total.Stage() / frames;
     render.recordBlockCalls = false;
 
     // The worst pan, against the same frame.
@@ -112,13 +138,19 @@ void BM_StrategicMapFrame(benchmark::State& state) {
 
     state.counters["zoom_level"] = level;
     state.counters["frame_ms"] = frameSeconds * 1000.0;
-    state.counters["builds_per_frame"] = static_cast<double>(builds) / static_cast<double>(frame > 0 ? frame : 1);
+    state.counters["update_ms"] = total.update / frames * 1000.0;
+    state.counters["prepare_ms"] = total.prepare / frames * 1000.0;
+    state.counters["draw_ms"] = total.draw / frames * 1000.0;
+    state.counters["scene_ms"] = total.scene / frames * 1000.0;
+    state.counters["builds_per_frame"] = static_cast<double>(builds) / frames;
     state.counters["pan_ms"] = panSeconds * 1000.0;
     state.counters["pan_block_us"] = panSeconds / bench::kPanBlocks * 1e6;
     if (frameSeconds > 0.0) state.counters["pan_per_frame"] = panSeconds / frameSeconds;
     CStage::ResetForTests();
     ResetPlayRender();
 }
-BENCHMARK(BM_StrategicMapFrame)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BM_StrategicMapFrame)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseManualTime();
 
 }  // namespace
