@@ -88,6 +88,31 @@ struct SRectHalves {
 SRectHalves Halves(const SUvRect& rect) {
     return {{FloatToHalf(rect.uMin), FloatToHalf(rect.uMax)}, {FloatToHalf(rect.vMin), FloatToHalf(rect.vMax)}};
 }
+// The halves of atlas rectangles A and B by atlas unit, for the cells of one layer: a texture
+// type repeats over a few units, so a block's cells reuse a handful. A slot holds one unit; the
+// unit's column and row (mod 8) pick the slot.
+class CAtlasHalves {
+public:
+    explicit CAtlasHalves(const CStageDesc& desc) : desc_(desc) { units_.fill(kEmpty); }
+    void Get(std::uint32_t unit, SRectHalves& a, SRectHalves& b) {
+        const std::uint32_t slot = (unit & 7u) | ((unit / CStageDesc::kAtlasUnits) & 7u) << 3;
+        if (units_[slot] != unit) {
+            units_[slot] = unit;
+            a_[slot] = Halves(desc_.uvTableA[unit]);
+            b_[slot] = Halves(desc_.uvTableB[unit]);
+        }
+        a = a_[slot];
+        b = b_[slot];
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = ~0u;
+    const CStageDesc& desc_;
+    std::array<std::uint32_t, 64> units_{};
+    std::array<SRectHalves, 64> a_{};
+    std::array<SRectHalves, 64> b_{};
+};
+
 void Corner(const SRectHalves& rect, std::uint32_t k, std::uint16_t out[2]) {
     out[0] = rect.u[k & 1u];
     out[1] = rect.v[k >> 1];
@@ -401,9 +426,8 @@ void CTerrainBlendMesh::BuildLayer(STerrainBlockMesh& record, std::uint32_t entr
     }
     CStripWriter strip(indices);
     std::uint32_t written = 0;  // cells up to the last one written
-    constexpr std::uint32_t kNone = ~0u;
-    std::uint32_t atlasOf = kNone;
-    std::uint32_t patternOf = kNone;
+    CAtlasHalves atlas(desc);
+    std::uint32_t patternOf = ~0u;
     SRectHalves rectA{};
     SRectHalves rectB{};
     SRectHalves pattern{{0, 0}, {0, 0}};
@@ -412,13 +436,9 @@ void CTerrainBlendMesh::BuildLayer(STerrainBlockMesh& record, std::uint32_t entr
         if (!covers(cell)) continue;
         const std::uint32_t a =
             std::min<std::uint32_t>(cell->atlasIndex[entry], CStageDesc::kAtlasUnits * CStageDesc::kAtlasUnits - 1);
-        // Neighbouring cells mostly share their atlas unit and pattern: each rectangle is turned
-        // into halves once for a run of cells that use it.
-        if (a != atlasOf) {
-            rectA = Halves(desc.uvTableA[a]);
-            rectB = Halves(desc.uvTableB[a]);
-            atlasOf = a;
-        }
+        // The cells share a few atlas units and patterns: each rectangle is turned into halves
+        // once for the cells that use it.
+        atlas.Get(a, rectA, rectB);
         if (entry != 0) {
             const std::uint32_t p = cell->overlayPattern[entry - 1] & 15u;
             if (p != patternOf) {
