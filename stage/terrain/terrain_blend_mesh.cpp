@@ -45,7 +45,6 @@ constexpr std::uint32_t kCellOverlayShift = 4;
 // the environment's terrain block, triangle strips, alpha above 0 passing.
 constexpr int kBlendShaderKind = 0;
 constexpr int kBlendHighlightShaderKind = 1;
-constexpr std::uint32_t kBlendMaterialFlags = 0x111;
 constexpr std::uint32_t kBlendStripCode = 4;
 constexpr std::uint32_t kAlphaGreaterCode = 4;
 
@@ -55,18 +54,6 @@ const vhgl::S_DX9_VERTEX_ELEMENT kBlendElements[] = {
     {1, 0, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 0},  {1, 4, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 1},
     {1, 8, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 3},  {1, 12, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 4},
 };
-
-vhgl::S_VERTEX_INPUT MakeInput(std::uint16_t n, std::uint16_t m, std::initializer_list<std::array<std::uint16_t, 6>> rows) {
-    vhgl::S_VERTEX_INPUT input;
-    input.header[0] = n;
-    input.header[1] = m;
-    std::uint32_t i = 0;
-    for (const auto& row : rows) {
-        for (int f = 0; f < 6; ++f) input.elements[i].field[f] = row[static_cast<std::size_t>(f)];
-        ++i;
-    }
-    return input;
-}
 
 CStageAllocator* BlendAllocator() { return GetStageAllocator(); }
 
@@ -163,7 +150,7 @@ bool Fill(Stream* stream, const void* data, std::uint32_t bytes) {
 }  // namespace
 
 const vhgl::S_VERTEX_INPUT& BlendBaseInput() {
-    static const vhgl::S_VERTEX_INPUT input = MakeInput(8, 1,
+    static const vhgl::S_VERTEX_INPUT input = MakeVertexInput(8, 1,
                                                         {{0, 0, 1, 2, 3, 0},
                                                          {0, 0, 0, 0, 0, 0},
                                                          {1, 2, 3, 0, 0, 0},
@@ -176,7 +163,7 @@ const vhgl::S_VERTEX_INPUT& BlendBaseInput() {
 }
 
 const vhgl::S_VERTEX_INPUT& BlendLayerInput() {
-    static const vhgl::S_VERTEX_INPUT input = MakeInput(6, 2,
+    static const vhgl::S_VERTEX_INPUT input = MakeVertexInput(6, 2,
                                                         {{0, 0, 1, 2, 3, 0},
                                                          {2, 1, 0, 1, 0, 0},
                                                          {1, 2, 3, 0, 0, 0},
@@ -481,17 +468,12 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
     vhgl::CShader* shader =
         StageShaderOf(resources_->shaderSlots[highlight ? kBlendHighlightShaderKind : kBlendShaderKind]);
     if (shader == nullptr) return nullptr;
-    (void)SelectStageShaderVariant(shader);
-    SelectShader(shader);
-    (void)shader->SetSkinning(0, 0, 0, 0);
-    const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
-    (void)shader->SetMaterialFlags(kBlendMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
+    UseGroundShader(shader);
     device->SetVertexDeclaration(layers ? layerDeclaration_ : baseDeclaration_);
     device->SetAlphaTestEnable(layers ? 1 : 0);
     device->SetAlphaBlendEnable(0, layers ? 1 : 0);
     device->SetAlphaTest(kAlphaGreaterCode, 0);
     device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
-    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
     return shader;
 }
 
