@@ -4,7 +4,6 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
-#include "command/provisional_player_privilege.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
@@ -13,6 +12,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_values.h"
 #include "rules/candidate_lists.h"
+#include "rules/command_state.h"
 #include "rules/diplomacy_agreements.h"
 #include "rules/diplomacy_targets.h"
 #include "rules/history.h"

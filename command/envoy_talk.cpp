@@ -5,7 +5,6 @@
 
 #include "command/command_frame.h"
 #include "command/diplomacy_candidates.h"
-#include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_getters.h"

@@ -25,7 +25,6 @@
 #include "rules/gunzei_rules.h"
 #include "rules/list_sort.h"
 #include "rules/attack_feasibility.h"
-#include "rules/provisional_military_rules.h"
 #include "rules/record_ids.h"
 #include "stage/routes/map_routes.h"
 
@@ -117,7 +116,7 @@ void CForceAi::PlanSortie() {
             bool covered = false;
             for (int id = 0; id < CGunzei::kCount && !covered; ++id)
                 covered = IsGunzeiInService(&game.gunzeis[static_cast<std::size_t>(id)]) && GetGunzeiForceIdById(id) == own &&
-                          IsGunzeiHeadingForCity(id, target.id);
+                          IsGunzeiBoundForCity(id, target.id);
             if (covered) {
                 dropTarget();
                 continue;

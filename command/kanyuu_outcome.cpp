@@ -33,7 +33,7 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "rules/secession.h"

@@ -17,7 +17,7 @@
 #include "rules/command_state.h"
 #include "rules/history.h"
 #include "rules/player.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "rules/address_forms.h"
 #include "rules/record_ids.h"
 #include "sound/bgm_manager.h"

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "command/command_frame.h"
-#include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_identity.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "command/command_frame.h"
-#include "command/provisional_player_privilege.h"
 #include "command/sortie_exec.h"
 #include "command/stratagem_candidates.h"
 #include "data/city.h"
@@ -22,6 +21,7 @@
 #include "rules/army_split.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_values.h"
+#include "rules/command_state.h"
 #include "rules/daily_processing.h"
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_proposals.h"

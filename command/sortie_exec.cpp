@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "command/command_frame.h"
-#include "command/provisional_player_privilege.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"

@@ -33,7 +33,7 @@ constexpr int kTrainingMax = 3000;
 constexpr int kTargetStep = 20;
 constexpr int kTrainingPost12 = 12;
 constexpr int kOrderRefusalPause = 30;
-constexpr int kDayMax = 65535;
+constexpr int kLastDay = 65535;
 constexpr int kTrainingWordMax = 32767;
 // The barracks work's plan and facility that a training order counts.
 constexpr int kTrainingPlan = 19;
@@ -41,7 +41,7 @@ constexpr int kTrainingFacility = 22;
 constexpr int kMsgNoCity = 10711;
 
 bool IsTrainingOfficer(int id) { return FindBushou(id) != nullptr; }
-int Today() { return GetGameData().state.dayCount; }
+int CurrentDay() { return GetGameData().state.dayCount; }
 void TrainingVoice(int kind, int speaker, int second) { PlayOfficerVoice(kind, speaker, second, nullptr); }
 void Acquaint(int a, int b) { MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)); }
 bool IsKeyRetainer(int id) { return GetEnvoyVoiceKind(id) == command_voice::kRetainerEnvoy; }
@@ -292,7 +292,7 @@ void CCmdKunrenParam::Apply() {
             approved = true;
         } else if (!CanDoNaiseiUnderMokuhyou(&reason, a, kLetterKind, troopKind)) {
             reason = 2;
-        } else if (Today() < GetPlayerNextMissionDay()) {
+        } else if (CurrentDay() < GetPlayerNextMissionDay()) {
             reason = 1;
         } else {
             approved = true;
@@ -329,7 +329,7 @@ void CCmdKunrenParam::Apply() {
                 ShowMessage({h, p}, 10740, 0);
             }
             ChangeBushouIntimacy(FindBushou(h), FindBushou(p), kIntimacyFall1, false, true, 0, 0, false);
-            SetPlayerNextMissionDay(Today() + kOrderRefusalPause);
+            SetPlayerNextMissionDay(CurrentDay() + kOrderRefusalPause);
         }
         return;
     }
@@ -394,7 +394,7 @@ void CCmdKunrenParam::IssueLetter() {
         n.SetTargetWord(1, troopKind);
         n.SetTargetWord(2, std::min(paid, kTrainingWordMax));
         n.SetTargetWord(3, std::min(units, kTrainingWordMax));
-        n.SetLetterValue(std::clamp(Today() + GetDays(), -1, kDayMax));
+        n.SetLetterValue(std::clamp(CurrentDay() + GetDays(), -1, kLastDay));
         n.SetLetterWordA(std::clamp(GetDays(), -1, kTrainingWordMax));
         n.SetGoalWord(0, amount);
         n.SetGoalWord(1, targetIndex);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "march/road_graph.h"
@@ -77,23 +76,6 @@ bool IsWithinReach(const CTargetFunc* a, const CTargetFunc* b, std::int32_t reac
     const std::int64_t dz = static_cast<std::int64_t>(bz) - az;
     const std::int64_t reach = static_cast<std::int64_t>(reachA) + reachB;
     return dx * dx + dz * dz < reach * reach;
-}
-
-std::uint16_t FloatToHalf(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    const std::uint16_t sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
-    const std::uint32_t exponent = (bits >> 23) & 0xFF;
-    const std::uint32_t mantissa = bits & 0x7FFFFF;
-    // 65536 and above (an exponent of 16 or more), infinities and NaN: infinity.
-    if (exponent >= 127 + 16) return static_cast<std::uint16_t>(sign | 0x7C00u);
-    if (exponent >= 127 - 14) {
-        return static_cast<std::uint16_t>(sign | ((exponent - 127 + 15) << 10) | (mantissa >> 13));
-    }
-    if (exponent < 127 - 24) return sign;
-    // Subnormal: the mantissa with its leading one, shifted down.
-    const std::uint32_t shift = (127 - 14) - exponent;
-    return static_cast<std::uint16_t>(sign | (((mantissa | 0x800000u) >> 13) >> shift));
 }
 
 void AddArmyToNodeList(const CNode* node, CGunzeiFunc* army) {

@@ -4,6 +4,7 @@
 // 64-bit squares.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 class CGunzeiFunc;
@@ -31,8 +32,23 @@ void ScaleIntVector(SIntVector* out, SIntVector v, std::int32_t numerator, std::
 [[nodiscard]] SIntVector RotateIntVector(SIntVector a, SIntVector b);
 // The two targets' positions lie nearer than reachA + reachB.
 [[nodiscard]] bool IsWithinReach(const CTargetFunc* a, const CTargetFunc* b, std::int32_t reachA, std::int32_t reachB);
-// IEEE 754 binary16 of the float, rounded toward zero.
-[[nodiscard]] std::uint16_t FloatToHalf(float value);
+// IEEE 754 binary16 of the float, rounded toward zero. Inline: the terrain's blocks turn tens of
+// thousands of coordinates a block.
+[[nodiscard]] inline std::uint16_t FloatToHalf(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    const std::uint32_t mantissa = bits & 0x7FFFFF;
+    // 65536 and above (an exponent of 16 or more), infinities and NaN: infinity.
+    if (exponent >= 127 + 16) return static_cast<std::uint16_t>(sign | 0x7C00u);
+    if (exponent >= 127 - 14) {
+        return static_cast<std::uint16_t>(sign | ((exponent - 127 + 15) << 10) | (mantissa >> 13));
+    }
+    if (exponent < 127 - 24) return sign;
+    // Subnormal: the mantissa with its leading one, shifted down.
+    const std::uint32_t shift = (127 - 14) - exponent;
+    return static_cast<std::uint16_t>(sign | (((mantissa | 0x800000u) >> 13) >> shift));
+}
 
 // The armies standing on each graph element.
 void AddArmyToNodeList(const CNode* node, CGunzeiFunc* army);

@@ -6,6 +6,7 @@
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/bushou_values.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
@@ -296,4 +297,38 @@ int GetCityNaiseiShortfall(int cityId, int group) {
     if (built == 4 || waiting == 0) return 0;
     const int value = group == 0 ? GetCityShougyou(city) : group == 1 ? GetCityNougyou(city) : GetCityBunka(city);
     return kStepValue * (built + 1) - value;
+}
+
+int PickAdviserBushou(int officerA, int officerB, int value, int kind) {
+    constexpr int kWarAbility = 2;
+    switch (kind) {
+        case 0:
+        case 4:
+        case 7: return GetPlayerBushouId();
+        case 3:
+        case 6:
+        case 1:
+        case 2:
+        case 5:
+        case 8: break;
+        default: return officerB;
+    }
+    const int chooser = kind == 3 || kind == 6 ? officerA : officerB;
+    std::vector<CCity*> cities;
+    ListBushouScopeCities(cities, chooser, value, false);
+    std::vector<CBushou*> candidates;
+    ListEligibleBushouInCities(chooser, candidates, cities, value, true);
+    const CBushou* best = nullptr;
+    int bestAbility = -1;
+    for (const CBushou* o : candidates) {
+        const int ability = GetBushouEffectiveAbility(o, kWarAbility, true);
+        const bool better = ability > bestAbility ||
+                            (ability == bestAbility && !IsPlayerBushou(best->id) &&
+                             (IsPlayerBushou(o->id) || o->id < best->id));
+        if (better) {
+            best = o;
+            bestAbility = ability;
+        }
+    }
+    return best != nullptr ? static_cast<int>(best->id) : officerB;
 }

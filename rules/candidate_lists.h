@@ -31,6 +31,12 @@ void ListForceGundans(std::vector<CGundan*>& corps, int officerId, bool withoutR
 void FilterGundansForHyoujou(std::vector<CGundan*>& out, const std::vector<CGundan*>& corps);
 void FilterCitiesForHyoujou(std::vector<CCity*>& out, const std::vector<CCity*>& cities);
 void ListGundanLeaderCities(std::vector<CCity*>& cities, const std::vector<CGundan*>& corps);
+// The officer who speaks a notice of the kind: kinds 0, 4 and 7 give the player's officer; kinds
+// 3 and 6 look among the officers whom officer A may employ for the family given as the value,
+// kinds 1, 2, 5 and 8 among those of officer B. The one with the highest war ability (halved while
+// unwell) speaks; among equals the player's officer when he is one of them, else the lowest id.
+// Without a candidate, and for any other kind, officer B speaks.
+[[nodiscard]] int PickAdviserBushou(int officerA, int officerB, int value, int kind);
 // One city of the list (null entries skipped) belongs to the force through its corps.
 [[nodiscard]] bool HasCityOfForce(const std::vector<CCity*>& cities, int forceId);
 // The signed shortfall of the city's value below its next building step in the group (0

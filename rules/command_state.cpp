@@ -21,6 +21,8 @@ constexpr int kLevelMax = 2;
 constexpr int kForceStateMax = 4;
 constexpr int kNoticeFlags = 9;
 constexpr int kLetterSeats = 4;
+constexpr int kDayMax = 0xFFFF;
+constexpr int kPlaceCount = 2500;
 
 }  // namespace
 
@@ -123,6 +125,33 @@ void SetPlayerNextLetterDay(int seat, int day) {
             static_cast<std::uint16_t>(std::clamp(day, 0, 0xFFFF));
 }
 
+
+// The privilege is a spare byte of the player record; the consultation and sortie pause days are
+// its two day counters; the officer in charge and the pending move are its two signed words that
+// a new player's officer sets back to none.
+int GetPlayerPrivilege() { return GetGameData().player.playerCodeH; }
+void SetPlayerPrivilege(int value) { GetGameData().player.playerCodeH = static_cast<std::uint8_t>(value); }
+void ClearPlayerPrivilege() { SetPlayerPrivilege(0); }
+
+namespace {
+void StoreDay(std::uint16_t& word, int day) {
+    if (day <= kDayMax) word = static_cast<std::uint16_t>(std::max(day, 0));
+}
+}  // namespace
+
+int GetPlayerConsultationWaitDay() { return GetGameData().player.counterA; }
+void SetPlayerConsultationWaitDay(int day) { StoreDay(GetGameData().player.counterA, day); }
+int GetPlayerSortiePauseDay() { return GetGameData().player.counterB; }
+void SetPlayerSortiePauseDay(int day) { StoreDay(GetGameData().player.counterB, day); }
+
+int GetPlayerOfficerInCharge() { return ReadBushouId(GetGameData().player.playerWordG); }
+void SetPlayerOfficerInCharge(int officerId) {
+    GetGameData().player.playerWordG = ReadRecordId(officerId, CBushou::kCount) >= 0 ? static_cast<std::uint16_t>(officerId) : kNoId16;
+}
+int GetPlayerPendingMove() { return ReadRecordId(static_cast<std::int16_t>(GetGameData().player.playerWordE), kPlaceCount); }
+void SetPlayerPendingMove(int placeId) {
+    GetGameData().player.playerWordE = ReadRecordId(placeId, kPlaceCount) >= 0 ? static_cast<std::uint16_t>(placeId) : kNoId16;
+}
 
 int GetPlayerNextVisitDay() { return GetGameData().player.playerWordA; }
 

@@ -1,7 +1,9 @@
 // The fields of the game and player records that the command rules read and write, by their
 // meaning: the game level, the story events' rule flags, command locks and free-mission switch,
 // the deputy who commands for the player in his battle, and the player's standing toward each
-// force, his notice flags, his next-mission day and the next-letter days of his seats.
+// force, his notice flags, his next-mission day and the next-letter days of his seats, and what a
+// sortie leaves in his record: the privilege, the officer in charge, the pending move and the
+// pause days of consultations and sortie proposals.
 //
 // The records keep these in general-purpose fields; this file is the one place that says which.
 #pragma once
@@ -64,6 +66,26 @@ void SetPlayerNoDemandDay(int day);
 // seat, 3 post 12; 0 for another seat.
 [[nodiscard]] int GetPlayerNextLetterDay(int seat);
 void SetPlayerNextLetterDay(int seat, int day);
+
+// The player's privilege to give force-level orders (nonzero while he holds it); the diplomacy
+// and sortie drivers spend it. Stored as a byte; clearing makes any value 0.
+[[nodiscard]] int GetPlayerPrivilege();
+void SetPlayerPrivilege(int value);
+void ClearPlayerPrivilege();
+// The day until which a head does not consult the player's officer as his key retainer, and the
+// day before which no sortie is proposed to him. A day above 65535 is not stored; one below 0
+// stores 0.
+[[nodiscard]] int GetPlayerConsultationWaitDay();
+void SetPlayerConsultationWaitDay(int day);
+[[nodiscard]] int GetPlayerSortiePauseDay();
+void SetPlayerSortiePauseDay(int day);
+// The officer left in charge of the player's affairs while his officer marches, and the city his
+// officer was on his way to when a sortie called him off; -1 for none (as is any id outside the
+// officers or the places).
+[[nodiscard]] int GetPlayerOfficerInCharge();
+void SetPlayerOfficerInCharge(int officerId);
+[[nodiscard]] int GetPlayerPendingMove();
+void SetPlayerPendingMove(int placeId);
 
 // The day from which visits to the player's officer come again, and the officer he travels to
 // visit (-1 none).

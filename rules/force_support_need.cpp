@@ -35,6 +35,8 @@ constexpr int kAllianceLetter = 32;
 constexpr int kSparedForce = 5;
 constexpr int kSparedFlag = 15;
 constexpr int kSparedEndFlag = 32;
+// The flag of an attack by an army already in the field (0: a campaign).
+constexpr int kAttackByArmy = 1;
 
 int Option0() { return std::min<int>(GetGameData().GetOption0(), 2); }
 bool FreeHistory() { return GetGameData().state.option[kFreeHistoryOption] == 1; }
@@ -148,6 +150,36 @@ bool ThirdForceMarchesOn(int forceId, int ownerId, int cityId) {
     return false;
 }
 
+// The force wants the city and may attack it: hostile to its owner (an unowned city needs a
+// hostile neighbour), next to the force or named by its support pact or the coalition, not the
+// player's last city on the gentlest setting, no letter of goodwill or alliance on its way to the
+// owner, and a reason to go ahead (the pact, the coalition, the player's orders or the war policy).
+bool WantsAndMayAttack(const CForce& force, const CCity& city) {
+    const int a = ReadForceId(force.id);
+    const int x = ReadCityId(city.id);
+    const int owner = GetCityForceId(&city);
+    const int p = GetPlayerForceId();
+    const bool ownerIsPlayer = p >= 0 && owner == p;
+    const CGame& game = GetGameData();
+
+    if (!AreForcesHostile(a, owner, false, true)) return false;
+    if (owner < 0 && !HasHostileNeighbourCity(&city, false)) return false;
+
+    const bool pactCity = GetYouseiFirstTarget(force) == x;
+    const bool coalition = IsCoalitionMember(force) && owner >= 0 && owner == GetCoalitionTarget(game);
+    if (!HasNeighbourCityOfForce(&city, a) && !pactCity && !coalition) return false;
+    if (Option0() == 0 && GetPlayerBushouId() >= 0 && ownerIsPlayer && CityCount(p) == 1) return false;
+    if (IsCourtingOwner(a, owner)) return false;
+
+    if (pactCity && GetForceSupportState(force) == 0) return true;
+    if (coalition && (!HasForceCoalitionVictory(force) || (Option0() == 2 && ownerIsPlayer))) {
+        const bool spared = owner == kSparedForce && IsGameRuleFlagSet(kSparedFlag) && !IsGameRuleFlagSet(kSparedEndFlag) &&
+                            !HasHistoryDiverged(0);
+        if (!spared) return true;
+    }
+    return a == p ? PlayerOrdersName(force, owner, x) : WarPolicyAllows(force, owner, x, p);
+}
+
 }  // namespace
 
 int GetForceWarPolicy(const CForce& f) { return f.miscCodeE <= kWarPolicyCities ? f.miscCodeE : kWarPolicyFree; }
@@ -164,6 +196,17 @@ void SetForcePolicyCity(CForce& f, int cityId, bool goal) {
 }
 bool HasForceCoalitionVictory(const CForce& f) { return f.runtimeCode != 0; }
 void SetForceCoalitionVictory(CForce& f, bool won) { f.runtimeCode = won ? 1 : 0; }
+
+bool CanForceAttackCity(const CForce* force, const CCity* city, int flag) {
+    if (force == nullptr || city == nullptr || ReadForceId(force->id) < 0 || ReadCityId(city->id) < 0) return false;
+    if (!WantsAndMayAttack(*force, *city)) return false;
+    if (flag != kAttackByArmy) return true;
+    // A campaign weighs the player's grace day itself (a coalition or a favoured target passes
+    // it); an army already in the field never marches on the player's city before it.
+    const int p = GetPlayerForceId();
+    const bool graceHolds = Option0() < 2 && p >= 0 && GetCityForceId(city) == p && GetGameData().GetDayCount() < GetPlayerGraceDay();
+    return !graceHolds;
+}
 
 bool NeedsSupportAgainstCity(const CForce* force, const CCity* city, bool strict) {
     const int a = force != nullptr ? ReadForceId(force->id) : -1;
@@ -183,26 +226,10 @@ bool NeedsSupportAgainstCity(const CForce* force, const CCity* city, bool strict
                             !HasHistoryDiverged(0);
         if (!planning || !noLead || !HasNeighbourCityOfForce(city, a)) return false;
     }
-    if (!AreForcesHostile(a, owner, false, true)) return false;
-    if (owner < 0 && !HasHostileNeighbourCity(city, false)) return false;
+    if (!WantsAndMayAttack(*force, *city)) return false;
 
     const bool pactCity = GetYouseiFirstTarget(*force) == x;
     const bool coalition = IsCoalitionMember(*force) && owner >= 0 && owner == GetCoalitionTarget(game);
-    if (!HasNeighbourCityOfForce(city, a) && !pactCity && !coalition) return false;
-    if (Option0() == 0 && GetPlayerBushouId() >= 0 && ownerIsPlayer && CityCount(p) == 1) return false;
-    if (IsCourtingOwner(a, owner)) return false;
-
-    bool goAhead = pactCity && GetForceSupportState(*force) == 0;
-    if (!goAhead && coalition && (!HasForceCoalitionVictory(*force) || (Option0() == 2 && ownerIsPlayer))) {
-        const bool spared = owner == kSparedForce && IsGameRuleFlagSet(kSparedFlag) && !IsGameRuleFlagSet(kSparedEndFlag) &&
-                            !HasHistoryDiverged(0);
-        goAhead = !spared;
-    }
-    if (!goAhead) {
-        goAhead = a == p ? PlayerOrdersName(*force, owner, x) : WarPolicyAllows(*force, owner, x, p);
-    }
-    if (!goAhead) return false;
-
     const bool bound = (Option0() == 2 && ownerIsPlayer) || pactCity || IsSupportedAgainst(a, x) || coalition ||
                        !ThirdForceMarchesOn(a, owner, x);
     if (!bound) return false;

@@ -8,6 +8,13 @@
 // below the chance and the actor must not dislike the player's officer.
 [[nodiscard]] bool QualifyActor(int chance, int actor);
 
+// The meeting of two officers: they talk (the first as host, the second as his visitor; what the
+// player sees of it when his officer takes part, its intimacy, his day stamps of the host and
+// acquaintance), and in mode 1 with flag 0, the meeting by which a pledged officer goes over,
+// the second officer then joins the first one's corps and serves in the first one's home city.
+// Nothing for bad ids or one officer twice.
+void RunBushouMeeting(int officerA, int officerB, int mode, int flag);
+
 // Sets up a meeting of the officer with the other: the officer leaves his current action and
 // the meeting is held (flag as the meeting takes it). Nothing for bad ids or one officer twice.
 void ArrangeMeeting(int officer, int other, int flag);

@@ -11,7 +11,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"

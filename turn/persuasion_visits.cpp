@@ -27,7 +27,7 @@
 #include "rules/city_work_services.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"

@@ -3,17 +3,15 @@
 // buffers from the banks), against a steady frame of the terrain renderer's own update and of the
 // whole stage update (the detail selection finding nothing to change). The plain times are
 // printed with the ratios: pan_ms / render_update_ms and pan_ms / stage_update_ms. The strategic
-// map's whole frame has 2 ms headless.
+// map's whole frame, against which the pan counts, is in stage_frame_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
-#include "engine/device/graphics_device.h"
-#include "platform/gfx/device.h"
-#include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "stage/core/stage.h"
 #include "tests/support/demo_folder.h"
@@ -22,41 +20,11 @@
 namespace {
 
 constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
-// The most blocks the detail selection changes in one frame.
-constexpr std::uint32_t kPanBlocks = 1150;
 constexpr int kSteadyFrames = 200;
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-// The headless device the stage's buffers are made on.
-class HeadlessDevice {
-public:
-    HeadlessDevice() {
-        platform::gfx::headless::ResetConfig();
-        system_ = platform::gfx::CreateHeadlessSystem();
-        if (system_ == nullptr) return;
-        vhgl::S_DX9_GD_CREATE_PARAM create;
-        create.nativeGfx = system_;
-        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
-        if (device_ != nullptr && !device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true)) {
-            device_->Release();
-            device_ = nullptr;
-        }
-    }
-    ~HeadlessDevice() {
-        if (device_ != nullptr) device_->Release();
-        if (system_ != nullptr) system_->Release();
-    }
-    HeadlessDevice(const HeadlessDevice&) = delete;
-    HeadlessDevice& operator=(const HeadlessDevice&) = delete;
-    [[nodiscard]] bool Ready() const { return device_ != nullptr; }
-
-private:
-    platform::gfx::System* system_ = nullptr;
-    vhgl::CDX9GraphicsDevice* device_ = nullptr;
-};
 
 // The demo ground read and the map view looking at the middle of the land from the camera's
 // default distance; a few frames let the detail selection build what it sees.
@@ -78,17 +46,6 @@ bool StartGround() {
     return true;
 }
 
-// Each of the first 1,150 blocks in row order built at the nearest level and released again.
-void Pan(CStageRender& render, std::uint32_t blocksX) {
-    for (std::uint32_t n = 0; n < kPanBlocks; ++n) {
-        const auto col = static_cast<std::int32_t>(n % blocksX);
-        const auto row = static_cast<std::int32_t>(n / blocksX);
-        render.ReleaseBlockLevel(col, row, true);
-        render.BuildBlockLevel(col, row, 0);
-        render.ReleaseBlockLevel(col, row, false);
-    }
-}
-
 void BM_TerrainPanAgainstSteadyFrame(benchmark::State& state) {
     bench::ArchiveWorld world;
     std::string error;
@@ -97,7 +54,7 @@ void BM_TerrainPanAgainstSteadyFrame(benchmark::State& state) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }
-    HeadlessDevice device;
+    bench::HeadlessDevice device;
     if (!device.Ready() || !StartGround()) {
         state.SkipWithError("the stage does not read the demo ground on the headless device");
         CStage::ResetForTests();
@@ -111,7 +68,7 @@ void BM_TerrainPanAgainstSteadyFrame(benchmark::State& state) {
     double stageSeconds = 0.0;
     for (auto _ : state) {
         const Clock::time_point a = Clock::now();
-        Pan(render, blocksX);
+        bench::PanBlocks(render, blocksX);
         const Clock::time_point b = Clock::now();
         for (int f = 0; f < kSteadyFrames; ++f) render.Update(stage.cameraCtrl);
         const Clock::time_point c = Clock::now();

@@ -1,42 +1,81 @@
-// The demo terrain library's pixel program: the base texture, the overlay layers blended in by
-// the vertex's weights (red, green, blue for layers 1, 2, 3), the territory tint by the territory
-// map's alpha, then the baked light.
+// The demo terrain libraries' pixel program.
 //
-//@ sampler sBase 0
-//@ sampler sLayer1 1 if LAYERS1
-//@ sampler sLayer2 2 if LAYERS2
-//@ sampler sLayer3 3 if LAYERS3
-//@ sampler sTerritory 4
-//@ float3 cstAm
-//@ float3 cstEm
-//@ float3 cstSc
+// NEAR: the near ground (the blend mesh, over the terrain's sampler set): the atlas texel of the
+// cell (stage 0, rectangle A, and rectangle B's texel of the same atlas for a second scale), times
+// the detail texture (stage 2, mid-grey = no change), lit, then tinted by the owner of the place
+// the pixel lies in: the region map (stage 5, point sampled at the map coordinate) names the
+// place's cell in the territory map (stage 6), whose colour is laid over as far as its alpha
+// says. The same program draws the overlay layers with blending: the blend pattern's alpha
+// (stage 7, at the pattern coordinate) is the layer's coverage.
+//
+// FAR: the far mesh over its own set: the whole map's picture (stage 0) at the grid coordinate,
+// the region map (stage 4) and the territory map (stage 5) at the map coordinate.
+// HIGHLIGHT: the owners' colours laid on strongly, for the windows that pick forces or cities.
+// ROAD, RIVER: a ribbon's texel (the road set's stage 0, the river set's stage 4) times its
+// vertex colour.
+//
+// The territory map holds the force colours as the interface shows them (sRGB bytes, not read
+// as sRGB), so they are brought to linear light before the mix, near enough by squaring them
+// (cheaper than the exact curve on a software rasterizer); the display encodes the result.
+//
+//@ sampler sAtlas 0 if NEAR
+//@ sampler sDetail 2 if NEAR
+//@ sampler sRegion 5 if NEAR
+//@ sampler sTerritory 6 if NEAR
+//@ sampler sPattern 7 if NEAR
+//@ sampler sFarGround 0 if FAR
+//@ sampler sFarRegion 4 if FAR
+//@ sampler sFarTerritory 5 if FAR
+//@ sampler sRoad 0 if ROAD
+//@ sampler sRiver 4 if RIVER
 
-uniform sampler2D sBase;
-#ifdef LAYERS1
-uniform sampler2D sLayer1;
-#endif
-#ifdef LAYERS2
-uniform sampler2D sLayer2;
-#endif
-#ifdef LAYERS3
-uniform sampler2D sLayer3;
-#endif
+#if defined(ROAD)
+uniform sampler2D sRoad;
+#elif defined(RIVER)
+uniform sampler2D sRiver;
+#elif defined(FAR)
+uniform sampler2D sFarGround;
+uniform sampler2D sFarRegion;
+uniform sampler2D sFarTerritory;
+#else
+uniform sampler2D sAtlas;
+uniform sampler2D sDetail;
+uniform sampler2D sRegion;
 uniform sampler2D sTerritory;
+uniform sampler2D sPattern;
+#endif
+
+#ifdef HIGHLIGHT
+const float kTint = 0.85;
+#else
+const float kTint = 0.5;
+#endif
+
+#if !defined(ROAD) && !defined(RIVER)
+// The territory map's cell of the place a region texel names (its red the column and its green
+// the row of the place's 5 x 5 cell; alpha 0 where no place owns the ground, as on the sea).
+vec3 Tinted(vec3 c, vec4 region, sampler2D territory) {
+    if (region.a < 0.5) return c;
+    vec2 cell = floor(region.rg * 255.0 + 0.5);
+    vec4 owner = texture(territory, (cell * 5.0 + 2.5) / 256.0);
+    return mix(c, owner.rgb * owner.rgb, owner.a * kTint);
+}
+#endif
 
 void main() {
-    vec2 uv = v_texcoord0.xy;
-    vec3 c = texture(sBase, uv).rgb;
-#ifdef LAYERS1
-    c = mix(c, texture(sLayer1, uv).rgb, v_color0.r);
+#if defined(ROAD)
+    o_color0 = texture(sRoad, v_texcoord0.xy) * v_color0;
+#elif defined(RIVER)
+    o_color0 = texture(sRiver, v_texcoord0.xy) * v_color0;
+#elif defined(FAR)
+    vec3 c = texture(sFarGround, v_texcoord0.xy).rgb * v_color0.rgb;
+    c = Tinted(c, texture(sFarRegion, v_texcoord2.xy), sFarTerritory);
+    o_color0 = vec4(c, 1.0);
+#else
+    vec3 a = texture(sAtlas, v_texcoord0.xy).rgb;
+    vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
+    vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.rgb;
+    c = Tinted(c, texture(sRegion, v_texcoord2.xy), sTerritory);
+    o_color0 = vec4(c, texture(sPattern, v_texcoord1.xy).a);
 #endif
-#ifdef LAYERS2
-    c = mix(c, texture(sLayer2, uv).rgb, v_color0.g);
-#endif
-#ifdef LAYERS3
-    c = mix(c, texture(sLayer3, uv).rgb, v_color0.b);
-#endif
-    vec4 tint = texture(sTerritory, v_texcoord1.xy);
-    c = mix(c, tint.rgb, tint.a);
-    vec3 light = max(cstSc, cstAm) + cstEm;
-    o_color0 = vec4(c * light, 1.0);
 }

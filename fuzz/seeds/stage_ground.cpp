@@ -1,5 +1,5 @@
 // Terrain sections, hand-built: a battle stage's 256 x 256 ground with hills, water and several
-// texture types, the same cut short after its cells, one of the wrong size, and the land map's
+// texture types, the same flooded at the highest water level, the same cut short after its cells, one of the wrong size, and the land map's
 // sizes with only the start of its points.
 #include <cstdint>
 #include <string>
@@ -49,6 +49,10 @@ bool Write(zorel::fuzz::SeedSink& sink) {
     std::string wrong = ground;
     wrong[4] = static_cast<char>(255);  // 256 x 255
     sink.Add("battle-wrong-size", wrong.data(), wrong.size());
+    // Water at the highest byte stands above the highest ground.
+    std::string flood = ground;
+    for (std::size_t k = flood.size() - 64 * 64; k < flood.size(); ++k) flood[k] = static_cast<char>(255);
+    sink.Add("battle-flood-top", flood.data(), flood.size());
     std::string land;
     Put32(land, 1440);
     Put32(land, 1120);

@@ -3,8 +3,9 @@
 // map's 19 MB: its sizes and its length are what is tried there).
 //
 // A battle ground that reads gets its flat borders checked, its layers, block kinds and normals
-// built, and heights and ray tests asked across it: every height lies within the grid's range. A
-// refused section leaves both grids as they were, and the game heap ends as it began.
+// built, and heights and ray tests asked across it: every height lies within the grid's range,
+// and a ray meets the ground or the water over it. A refused section leaves both grids as they
+// were, and the game heap ends as it began.
 #include <cmath>
 #include <cstdint>
 
@@ -78,6 +79,8 @@ void Explore(const std::uint8_t* data, std::size_t size) {
     desc.ClassifyBlocks();
     desc.UpdateNormals(0, 0, kCells + 1, kCells + 1);
     const float top = 255.0f * TerrainHeightStep();
+    // Water at the highest byte stands a little above the highest ground.
+    const float surfaceTop = (255.0f + desc.waterOffset) * TerrainHeightStep();
     const float extent = static_cast<float>(kCells) * CStageDesc::kCellSize;
     for (std::size_t k = 0; k < 32; ++k) {
         const std::uint32_t word = zorel::fuzz::InputWord(data, size, 8 + 4 * k);
@@ -89,7 +92,7 @@ void Explore(const std::uint8_t* data, std::size_t size) {
         const auto j = static_cast<std::int32_t>(z / CStageDesc::kCellSize);
         vhgl::S_VECTOR4 out{};
         if (desc.IntersectCell(&out, {x, top + 100.0f, z, 1.0f}, {x + 40.0f, -100.0f, z + 40.0f, 1.0f}, i, j)) {
-            ZOREL_FUZZ_CHECK(std::isfinite(out.y) && out.y >= -100.5f && out.y <= top + 0.5f);
+            ZOREL_FUZZ_CHECK(std::isfinite(out.y) && out.y >= -100.5f && out.y <= surfaceTop + 0.5f);
         }
     }
     for (std::uint32_t b = 0; b < desc.BlocksX() * desc.BlocksZ(); ++b) {

@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "platform/film.h"
 #include "platform/film_file.h"
@@ -15,6 +16,12 @@ bool StartUp() {
     // The window, input and audio come up with their own subsystems when they are opened. The
     // end signals are the program's own (platform/process.h), not turned into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The software OpenGL driver allocates and frees large blocks on every frame: with the
+    // allocator's default thresholds each one is a fresh mapping or a heap trim, and the page
+    // faults cost more than the drawing. Large blocks stay in the heap and its top is kept.
+    (void)mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    (void)mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    (void)mallopt(M_TOP_PAD, 16 << 20);
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
     // Films are decoded and shown (the headless back end keeps the null player).
     SetFilmPlayerFactory(&CreateDecodingFilmPlayer);

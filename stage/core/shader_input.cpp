@@ -3,8 +3,12 @@
 #include "engine/device/texture_context.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_file.h"
+#include "engine/shader/shader_state_manager.h"
 #include "engine/shader/vertex_input.h"
+#include "engine/system/matrix.h"
+#include "render/provisional_scene_shader.h"
 #include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
 
 void SetShaderInput(vhgl::CShader* shader, const vhgl::S_VERTEX_INPUT& input, vhgl::CDX9TexContext* textures,
@@ -60,4 +64,28 @@ vhgl::CShader* SelectStageShaderVariant(vhgl::CShader* shader, bool battleMap) {
         break;
     }
     return shader;
+}
+
+vhgl::S_VERTEX_INPUT MakeVertexInput(std::uint16_t n, std::uint16_t m,
+                                     std::initializer_list<std::array<std::uint16_t, 6>> rows) {
+    vhgl::S_VERTEX_INPUT input;
+    input.header[0] = n;
+    input.header[1] = m;
+    std::uint32_t i = 0;
+    for (const auto& row : rows) {
+        if (i >= vhgl::kMaxVertexInputElements) break;
+        for (std::size_t f = 0; f < 6; ++f) input.elements[i].field[f] = row[f];
+        ++i;
+    }
+    return input;
+}
+
+void UseGroundShader(vhgl::CShader* shader) {
+    constexpr std::uint32_t kGroundMaterialFlags = 0x111;
+    (void)SelectStageShaderVariant(shader);
+    SelectShader(shader);
+    (void)shader->SetSkinning(0, 0, 0, 0);
+    const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
+    (void)shader->SetMaterialFlags(kGroundMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
+    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
 }

@@ -2,7 +2,9 @@
 // map being shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace vhgl {
 class CDX9TexContext;
@@ -25,3 +27,13 @@ void SetShaderInput(vhgl::CShader* shader, const vhgl::S_VERTEX_INPUT& input, vh
 vhgl::CShader* SelectStageShaderVariant(vhgl::CShader* shader);
 // The same for a map given as battle or not.
 vhgl::CShader* SelectStageShaderVariant(vhgl::CShader* shader, bool battleMap);
+
+// A vertex-input description: n elements, the first m of them special ones, from rows of the
+// elements' six fields.
+[[nodiscard]] vhgl::S_VERTEX_INPUT MakeVertexInput(std::uint16_t n, std::uint16_t m,
+                                                   std::initializer_list<std::array<std::uint16_t, 6>> rows);
+
+// The ground's shader made the scene's current one, in its variant for the map shown: no
+// skinning, the ground's material flags (0x111) over the environment's current terrain set, and
+// the world matrix the identity.
+void UseGroundShader(vhgl::CShader* shader);

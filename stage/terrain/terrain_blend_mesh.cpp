@@ -45,7 +45,6 @@ constexpr std::uint32_t kCellOverlayShift = 4;
 // the environment's terrain block, triangle strips, alpha above 0 passing.
 constexpr int kBlendShaderKind = 0;
 constexpr int kBlendHighlightShaderKind = 1;
-constexpr std::uint32_t kBlendMaterialFlags = 0x111;
 constexpr std::uint32_t kBlendStripCode = 4;
 constexpr std::uint32_t kAlphaGreaterCode = 4;
 
@@ -55,18 +54,6 @@ const vhgl::S_DX9_VERTEX_ELEMENT kBlendElements[] = {
     {1, 0, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 0},  {1, 4, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 1},
     {1, 8, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 3},  {1, 12, vhgl::kElementHalf2, 0, vhgl::kUsageTexCoord, 4},
 };
-
-vhgl::S_VERTEX_INPUT MakeInput(std::uint16_t n, std::uint16_t m, std::initializer_list<std::array<std::uint16_t, 6>> rows) {
-    vhgl::S_VERTEX_INPUT input;
-    input.header[0] = n;
-    input.header[1] = m;
-    std::uint32_t i = 0;
-    for (const auto& row : rows) {
-        for (int f = 0; f < 6; ++f) input.elements[i].field[f] = row[static_cast<std::size_t>(f)];
-        ++i;
-    }
-    return input;
-}
 
 CStageAllocator* BlendAllocator() { return GetStageAllocator(); }
 
@@ -88,6 +75,31 @@ struct SRectHalves {
 SRectHalves Halves(const SUvRect& rect) {
     return {{FloatToHalf(rect.uMin), FloatToHalf(rect.uMax)}, {FloatToHalf(rect.vMin), FloatToHalf(rect.vMax)}};
 }
+// The halves of atlas rectangles A and B by atlas unit, for the cells of one layer: a texture
+// type repeats over a few units, so a block's cells reuse a handful. A slot holds one unit; the
+// unit's column and row (mod 8) pick the slot.
+class CAtlasHalves {
+public:
+    explicit CAtlasHalves(const CStageDesc& desc) : desc_(desc) { units_.fill(kEmpty); }
+    void Get(std::uint32_t unit, SRectHalves& a, SRectHalves& b) {
+        const std::uint32_t slot = (unit & 7u) | ((unit / CStageDesc::kAtlasUnits) & 7u) << 3;
+        if (units_[slot] != unit) {
+            units_[slot] = unit;
+            a_[slot] = Halves(desc_.uvTableA[unit]);
+            b_[slot] = Halves(desc_.uvTableB[unit]);
+        }
+        a = a_[slot];
+        b = b_[slot];
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = ~0u;
+    const CStageDesc& desc_;
+    std::array<std::uint32_t, 64> units_{};
+    std::array<SRectHalves, 64> a_{};
+    std::array<SRectHalves, 64> b_{};
+};
+
 void Corner(const SRectHalves& rect, std::uint32_t k, std::uint16_t out[2]) {
     out[0] = rect.u[k & 1u];
     out[1] = rect.v[k >> 1];
@@ -138,7 +150,7 @@ bool Fill(Stream* stream, const void* data, std::uint32_t bytes) {
 }  // namespace
 
 const vhgl::S_VERTEX_INPUT& BlendBaseInput() {
-    static const vhgl::S_VERTEX_INPUT input = MakeInput(8, 1,
+    static const vhgl::S_VERTEX_INPUT input = MakeVertexInput(8, 1,
                                                         {{0, 0, 1, 2, 3, 0},
                                                          {0, 0, 0, 0, 0, 0},
                                                          {1, 2, 3, 0, 0, 0},
@@ -151,7 +163,7 @@ const vhgl::S_VERTEX_INPUT& BlendBaseInput() {
 }
 
 const vhgl::S_VERTEX_INPUT& BlendLayerInput() {
-    static const vhgl::S_VERTEX_INPUT input = MakeInput(6, 2,
+    static const vhgl::S_VERTEX_INPUT input = MakeVertexInput(6, 2,
                                                         {{0, 0, 1, 2, 3, 0},
                                                          {2, 1, 0, 1, 0, 0},
                                                          {1, 2, 3, 0, 0, 0},
@@ -297,7 +309,6 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
         scratch.Rewind();
         return;
     }
-    std::memset(static_cast<void*>(grid), 0, kGridSide * kGridSide * sizeof(STerrainPositionVertex));
     // The map coordinate of a grid point: u by its column, v by its row.
     const SUvRect& rect = desc.mapUvRect;
     std::uint16_t mapU[kGridSide];
@@ -311,18 +322,20 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
     const std::array<std::uint16_t, 256>& unit = UnitHalves();
     const std::uint16_t zero = FloatToHalf(0.0f);
     const std::uint16_t one = FloatToHalf(1.0f);
+    const float heightStep = TerrainHeightStep();
+    // Every field of every grid vertex is written: the block lies inside the grid (checked
+    // above), so each of its points is there.
     for (std::uint32_t z = z0; z <= z0 + kBlockCells; ++z) {
+        STerrainPositionVertex* line = grid + (z - z0) * kGridSide;
         for (std::uint32_t x = x0; x <= x0 + kBlockCells; ++x) {
-            STerrainPositionVertex& v = grid[(z - z0) * kGridSide + (x - x0)];
-            const vhgl::S_VECTOR4 p = GetGridPointPosition(desc, x, z);
-            v.position[0] = p.x;
-            v.position[1] = p.y;
-            v.position[2] = p.z;
-            if (const CGrid* point = desc.Point(x, z); point != nullptr) {
-                for (int k = 0; k < 3; ++k) {
-                    v.normal[k] = unit[point->normal[k]];
-                    v.tangent[k] = unit[point->axis[k]];
-                }
+            STerrainPositionVertex& v = line[x - x0];
+            const CGrid& point = desc.points[static_cast<std::size_t>(x) * (desc.cellsZ + 1) + z];
+            v.position[0] = desc.originX + static_cast<float>(x) * desc.cellWidth;
+            v.position[1] = static_cast<float>(point.height) * heightStep;
+            v.position[2] = desc.originZ + static_cast<float>(z) * desc.cellDepth;
+            for (int k = 0; k < 3; ++k) {
+                v.normal[k] = unit[point.normal[k]];
+                v.tangent[k] = unit[point.axis[k]];
             }
             v.normal[3] = zero;
             v.tangent[3] = one;
@@ -350,20 +363,22 @@ void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
         }
     }
 
-    // 4 and 5. The grid is no longer needed: the layers take scratch A from its start.
+    // 4 and 5. The grid is no longer needed: the layers take scratch A from its start. Each
+    // layer walks the block's cells in row order.
     scratch.Rewind();
-    for (std::uint32_t entry = 0; entry < kTerrainLayerEntries; ++entry) BuildLayer(*record, entry, col, row);
+    std::array<const CTerrainCell*, kCellsPerBlock> cells;
+    for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) {
+        const SLocalCell local = LocalCell(c);
+        cells[c] = &desc.cells[static_cast<std::size_t>(x0 + local.i) * desc.cellsZ + z0 + local.j];
+    }
+    for (std::uint32_t entry = 0; entry < kTerrainLayerEntries; ++entry) BuildLayer(*record, entry, col, row, cells.data());
     scratch.Rewind();
 }
 
-void CTerrainBlendMesh::BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row) {
+void CTerrainBlendMesh::BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row,
+                                   const CTerrainCell* const* cells) {
     const CStageDesc& desc = *desc_;
-    const std::uint32_t x0 = col * kBlockCells;
-    const std::uint32_t z0 = row * kBlockCells;
-    const auto cellAt = [&](std::uint32_t c) {
-        const SLocalCell local = LocalCell(c);
-        return desc.Cell(x0 + local.i, z0 + local.j);
-    };
+    const auto cellAt = [&](std::uint32_t c) { return cells[c]; };
     // The cells this layer covers (every cell in the base), and whether the base needs its own
     // indices (a cell with its diagonal flipped).
     const auto covers = [&](const CTerrainCell* cell) {
@@ -398,15 +413,26 @@ void CTerrainBlendMesh::BuildLayer(STerrainBlockMesh& record, std::uint32_t entr
     }
     CStripWriter strip(indices);
     std::uint32_t written = 0;  // cells up to the last one written
+    CAtlasHalves atlas(desc);
+    std::uint32_t patternOf = ~0u;
+    SRectHalves rectA{};
+    SRectHalves rectB{};
+    SRectHalves pattern{{0, 0}, {0, 0}};
     for (std::uint32_t c = 0; c < kCellsPerBlock; ++c) {
         const CTerrainCell* cell = cellAt(c);
         if (!covers(cell)) continue;
         const std::uint32_t a =
             std::min<std::uint32_t>(cell->atlasIndex[entry], CStageDesc::kAtlasUnits * CStageDesc::kAtlasUnits - 1);
-        const SRectHalves rectA = Halves(desc.uvTableA[a]);
-        const SRectHalves rectB = Halves(desc.uvTableB[a]);
-        const SRectHalves pattern =
-            entry != 0 ? Halves(desc.patternUvs[cell->overlayPattern[entry - 1] & 15u]) : SRectHalves{{0, 0}, {0, 0}};
+        // The cells share a few atlas units and patterns: each rectangle is turned into halves
+        // once for the cells that use it.
+        atlas.Get(a, rectA, rectB);
+        if (entry != 0) {
+            const std::uint32_t p = cell->overlayPattern[entry - 1] & 15u;
+            if (p != patternOf) {
+                pattern = Halves(desc.patternUvs[p]);
+                patternOf = p;
+            }
+        }
         const SLocalCell local = LocalCell(c);
         for (std::uint32_t k = 0; k < kCornersPerCell; ++k) {
             STerrainLayerVertex& v = vertices[c * kCornersPerCell + k];
@@ -442,17 +468,12 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
     vhgl::CShader* shader =
         StageShaderOf(resources_->shaderSlots[highlight ? kBlendHighlightShaderKind : kBlendShaderKind]);
     if (shader == nullptr) return nullptr;
-    (void)SelectStageShaderVariant(shader);
-    SelectShader(shader);
-    (void)shader->SetSkinning(0, 0, 0, 0);
-    const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
-    (void)shader->SetMaterialFlags(kBlendMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
+    UseGroundShader(shader);
     device->SetVertexDeclaration(layers ? layerDeclaration_ : baseDeclaration_);
     device->SetAlphaTestEnable(layers ? 1 : 0);
     device->SetAlphaBlendEnable(0, layers ? 1 : 0);
     device->SetAlphaTest(kAlphaGreaterCode, 0);
     device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
-    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
     return shader;
 }
 

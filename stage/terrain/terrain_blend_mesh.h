@@ -30,6 +30,7 @@ class CShader;
 struct S_VERTEX_INPUT;
 }  // namespace vhgl
 
+struct CTerrainCell;
 class CStageDesc;
 class CStageResource;
 
@@ -139,7 +140,9 @@ private:
     // Every pass of the shader over the blocks' layer `entry`.
     void DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, std::uint32_t entry);
     // The texture coordinates and indices of the base layer (entry 0) or an overlay layer.
-    void BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row);
+    // cells: the block's cells in row order.
+    void BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row,
+                    const CTerrainCell* const* cells);
 
     vhgl::CDX9VertexDeclaration* baseDeclaration_ = nullptr;
     vhgl::CDX9VertexDeclaration* layerDeclaration_ = nullptr;

@@ -65,7 +65,6 @@ constexpr SRegionKind kRegionKinds[kFarRegionCount] = {
 // the material flags of the terrain's environment block, triangle strips.
 constexpr int kFarShaderKind = 2;
 constexpr int kFarHighlightShaderKind = 3;
-constexpr std::uint32_t kTerrainMaterialFlags = 0x111;
 constexpr std::uint32_t kTriangleStripCode = 4;
 
 // The lowered rows and columns of the skirts inside the strips they hang from.
@@ -305,19 +304,13 @@ std::uint32_t FarMeshIndexBytes(std::uint32_t blocksX, std::uint32_t blocksZ) {
 }
 
 const vhgl::S_VERTEX_INPUT& FarMeshInput() {
-    static const vhgl::S_VERTEX_INPUT input = [] {
-        constexpr std::uint16_t kElements[][6] = {
-            {0, 0, 1, 2, 3, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 3, 0, 0, 0},
-            {3, 1, 128, 0, 0, 0}, {4, 2, 129, 0, 0, 0}, {5, 2, 130, 0, 0, 0},
-        };
-        vhgl::S_VERTEX_INPUT d;
-        d.header[0] = static_cast<std::uint16_t>(std::size(kElements));
-        d.header[1] = 1;
-        for (std::size_t i = 0; i < std::size(kElements); ++i) {
-            for (std::size_t f = 0; f < 6; ++f) d.elements[i].field[f] = kElements[i][f];
-        }
-        return d;
-    }();
+    static const vhgl::S_VERTEX_INPUT input = MakeVertexInput(6, 1,
+                                                              {{0, 0, 1, 2, 3, 0},
+                                                               {0, 0, 0, 0, 0, 0},
+                                                               {1, 1, 3, 0, 0, 0},
+                                                               {3, 1, 128, 0, 0, 0},
+                                                               {4, 2, 129, 0, 0, 0},
+                                                               {5, 2, 130, 0, 0, 0}});
     return input;
 }
 
@@ -617,11 +610,7 @@ void CTerrainFarMesh::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader*
     if (shader == nullptr || count == 0) return;
     // The scene's current shader from here on (the next one drawn with, or the passes' clean-up,
     // lets it go), in its variant for the map shown.
-    SelectShader(shader);
-    (void)SelectStageShaderVariant(shader);
-    (void)shader->SetSkinning(0, 0, 0, 0);
-    const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
-    (void)shader->SetMaterialFlags(kTerrainMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));
+    UseGroundShader(shader);
     device->SetVertexDeclaration(declaration_);
     device->SetAlphaTestEnable(0);
     device->SetAlphaBlendEnable(0, 0);
@@ -629,7 +618,6 @@ void CTerrainFarMesh::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShader*
     device->SetVertexStream(0, vertexBuffer_, sizeof(SFarVertex), 0);
     device->SetIndexStream(indexBuffer_);
     SetShaderInput(shader, FarMeshInput(), textures_, 0);
-    if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
     const std::uint32_t passes = shader->GetPassCount();
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         if (!shader->BeginPass(pass)) continue;

@@ -9,7 +9,6 @@
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
-#include "command/provisional_player_privilege.h"
 #include "data/jishou.h"
 #include "rules/command_state.h"
 #include "sound/sound_entry.h"

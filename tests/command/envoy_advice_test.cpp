@@ -8,8 +8,8 @@
 
 #include "command/diplomacy_candidates.h"
 #include "command/envoy_commands.h"
-#include "command/provisional_player_privilege.h"
 #include "rules/command_advisor.h"
+#include "rules/command_state.h"
 #include "rules/diplomacy_checks.h"
 #include "rules/ninmujou_posts.h"
 #include "rules/random.h"

@@ -12,7 +12,6 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "command/command_trace.h"
-#include "command/provisional_player_privilege.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
 #include "rules/diplomacy_demands.h"

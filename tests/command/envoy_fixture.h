@@ -13,11 +13,11 @@
 #include "app/call_log.h"
 #include "command/command_frame.h"
 #include "command/command_trace.h"
-#include "command/provisional_player_privilege.h"
 #include "data/ninmujou.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
 #include "ui/provisional_dialog_template.h"
+#include "rules/command_state.h"
 
 namespace zorel::test {
 

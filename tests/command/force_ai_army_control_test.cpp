@@ -97,6 +97,11 @@ protected:
         xuchang.neighbourCityId.fill(0xFF);
         xuchang.neighbourCityId[0] = World::kXinye;
         RebuildCityRinsetsuList(&xuchang);
+        // Xinye knows Xuchang as its neighbour too: a force marches only on cities next to it.
+        CCity& xinye = world.City(World::kXinye);
+        xinye.neighbourCityId.fill(0xFF);
+        xinye.neighbourCityId[0] = World::kXuchang;
+        RebuildCityRinsetsuList(&xinye);
         world.City(World::kXinye).heiJinkou = 0;
         for (const int c : {World::kXuchang, World::kChenliu, World::kPuyang}) world.City(c).hyourou = 1000000;
         // The force's and the corps' runtime lists, which the food totals read.

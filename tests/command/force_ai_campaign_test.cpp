@@ -43,6 +43,7 @@ protected:
         ASSERT_TRUE(LoadRoadGraph(Roads()));
         LinkCities(world.City(W::kXuchang), world.City(W::kLuoyang));
         LinkCities(world.City(W::kChenliu), world.City(W::kLuoyang));
+        LinkCities(world.City(W::kXuchang), world.City(W::kXinye));
         for (const int c : {W::kXuchang, W::kChenliu, W::kPuyang}) {
             world.City(c).heiJinkou = 20000;
             world.City(c).hyourou = 200000;

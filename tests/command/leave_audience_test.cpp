@@ -14,7 +14,7 @@
 #include "command/player_commands.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
 #include "ui/provisional_stills.h"
@@ -235,10 +235,12 @@ TEST_F(LeaveAudienceTest, AnAcceptedAudienceMeetsTheRuler) {
     world.SetPlayer(kApplicant);
     world.Officer(kApplicant).intimacy[W::kLiu] = 0;
     SetQuestionAnswers({true});
-    GetProvisionalMeetingLog().clear();
+    world.Officer(kApplicant).SetKnowsBushou(W::kLiu, false);
+    world.Officer(W::kLiu).SetKnowsBushou(kApplicant, false);
     EXPECT_EQ(DispatchPlayerCommand(240), 0);
     EXPECT_GT(world.Officer(kApplicant).intimacy[W::kLiu], 0);
-    EXPECT_EQ(GetProvisionalMeetingLog(), std::vector<std::string>{"Meeting 50 20 0 1"});
+    EXPECT_TRUE(world.Officer(kApplicant).KnowsBushou(W::kLiu) && world.Officer(W::kLiu).KnowsBushou(kApplicant))
+        << "the two meet";
     const std::vector<std::string> messages = TakeMessageLog();
     EXPECT_TRUE(Logged(messages, "M12499"));
     EXPECT_TRUE(Logged(messages, "M12500"));

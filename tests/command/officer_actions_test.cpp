@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "command/command_frame.h"
-#include "command/provisional_player_privilege.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/command_state.h"

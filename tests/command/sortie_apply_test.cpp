@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "command/provisional_player_privilege.h"
+#include "app/archive.h"
 #include "command/sortie_exec.h"
 #include "data/gunzei.h"
+#include "data/save_stream.h"
 #include "march/gunzei_fields.h"
+#include "rules/command_state.h"
 #include "rules/record_ids.h"
 #include "tests/command/message_log.h"
+#include "tests/data/save_test_world.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/provisional_dialog_template.h"
 
@@ -311,6 +314,40 @@ TEST_F(SortieApplyTest, TheDialogsAnswersToAProposal) {
     EXPECT_EQ(GetPlayerSortiePauseDay(), 230);
     exec.ShowApproval();
     EXPECT_TRUE(exec.followUp);
+}
+
+// What a sortie leaves in the player's record (and what the diplomacy and consultations leave
+// there) lives in the saved game: a load gives it back, and the setters keep their ranges.
+TEST_F(SortieApplyTest, ThePlayersSortieFieldsSurviveASaveAndALoad) {
+    SetPlayerPrivilege(1);
+    SetPlayerConsultationWaitDay(500);
+    SetPlayerSortiePauseDay(230);
+    SetPlayerOfficerInCharge(World::kXun);
+    SetPlayerPendingMove(World::kXinye);
+    GiveRecordIds(world.Game());
+    std::vector<std::uint8_t> body(kSaveBodySize, 0);
+    ASSERT_TRUE(SaveGameToBuffer(body.data(), kSaveBodySize));
+
+    ClearPlayerPrivilege();
+    SetPlayerConsultationWaitDay(0);
+    SetPlayerSortiePauseDay(0);
+    SetPlayerOfficerInCharge(-1);
+    SetPlayerPendingMove(-1);
+    CArchive stream;
+    ASSERT_TRUE(stream.OpenReadOnly(ArchiveMode::Read, kSaveBodySize, body.data()));
+    ASSERT_TRUE(SerializeGame(world.Game(), stream));
+    EXPECT_EQ(GetPlayerPrivilege(), 1);
+    EXPECT_EQ(GetPlayerConsultationWaitDay(), 500);
+    EXPECT_EQ(GetPlayerSortiePauseDay(), 230);
+    EXPECT_EQ(GetPlayerOfficerInCharge(), World::kXun);
+    EXPECT_EQ(GetPlayerPendingMove(), World::kXinye);
+
+    SetPlayerSortiePauseDay(70000);
+    EXPECT_EQ(GetPlayerSortiePauseDay(), 230) << "a day past the last is not stored";
+    SetPlayerConsultationWaitDay(-5);
+    EXPECT_EQ(GetPlayerConsultationWaitDay(), 0);
+    SetPlayerOfficerInCharge(1300);
+    EXPECT_EQ(GetPlayerOfficerInCharge(), -1);
 }
 
 }  // namespace

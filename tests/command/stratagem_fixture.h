@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "command/command_trace.h"
-#include "command/provisional_player_privilege.h"
 #include "data/game.h"
 #include "rules/command_state.h"
 #include "rules/record_ids.h"

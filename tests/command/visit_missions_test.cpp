@@ -11,7 +11,7 @@
 #include "command/visit_actions.h"
 #include "rules/bushou_recruit.h"
 #include "rules/command_state.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "rules/random.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
@@ -36,7 +36,6 @@ protected:
         LoadMessages(messages);
         world.AddReservedSpeakers();
         world.SetDay(40);
-        GetProvisionalMeetingLog().clear();
         (void)TakeMessageLog();
     }
     void TearDown() override {
@@ -87,6 +86,8 @@ TEST_F(VisitMissionsTest, ThePlayersRecruitmentOfHisLettersTargetUsesTheStoredCh
         Letter(W::kCao, 21, W::kWander, c.stored);
         world.Officer(W::kCao).missionValue[0] = static_cast<std::int16_t>(c.stage);
         SetQuestionAnswers({true});
+        world.Officer(W::kCao).SetKnowsBushou(W::kWander, false);
+        world.Officer(W::kWander).SetKnowsBushou(W::kCao, false);
         SHoumonActionArgs args = ArgsOf(W::kCao, W::kWander);
         HoumonTouyouAction action;
         ASSERT_TRUE(action.Run(args));
@@ -97,8 +98,8 @@ TEST_F(VisitMissionsTest, ThePlayersRecruitmentOfHisLettersTargetUsesTheStoredCh
             EXPECT_EQ(GetBushouVisitMissionStage(W::kCao), 1);
             EXPECT_EQ(GetBushouVisitMissionProgress(W::kCao), GetBushouVisitWorth(W::kWander));
             EXPECT_NE(shown.find("M12015"), std::string::npos);
-            ASSERT_FALSE(GetProvisionalMeetingLog().empty());
-            EXPECT_EQ(GetProvisionalMeetingLog().back(), "Meeting 30 10 0 0");
+            EXPECT_TRUE(world.Officer(W::kWander).KnowsBushou(W::kCao) && world.Officer(W::kCao).KnowsBushou(W::kWander))
+                << "the recruit meets him";
             EXPECT_EQ(world.Officer(W::kWander).GetPresentCityId(), W::kXuchang) << "the recruit comes to his city";
         } else {
             // A stored -1 never lies below the chance, and a computed reason is no refusal: the

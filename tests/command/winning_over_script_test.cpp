@@ -19,7 +19,7 @@
 #include "dialogs/provisional_shiji_dialog.h"
 #include "events/provisional_contests.h"
 #include "library/provisional_social_wnd.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "screens/provisional_visit_screen.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/golden_file.h"
@@ -72,7 +72,6 @@ protected:
         n.letterWordB = static_cast<std::int16_t>(W::kCao);
         world.Officer(W::kCao).missionValue.fill(-1);
         SetContestResults({});
-        GetProvisionalMeetingLog().clear();
     }
     void TearDown() override {
         StopCommandTrace();
@@ -112,9 +111,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     keepSounds();
     SetQuestionAnswers({true});  // he takes up the duel
     SetContestResults({0});      // and wins it
-    RunUntilFree(W::kCao);
-    ASSERT_FALSE(GetProvisionalMeetingLog().empty()) << "won over, the wanderer meets him";
-    EXPECT_EQ(GetProvisionalMeetingLog().back(), "Meeting 60 10 0 0");
+    RunUntilFree(W::kCao);  // won over, the wanderer meets him: the trace shows their talk
     keepSounds();
 
     ScriptSocialWndChoices({W::kXun});

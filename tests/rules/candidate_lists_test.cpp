@@ -1,10 +1,12 @@
 // Candidate lists by post and place: scope cities by family, the employment table by post with
 // its skip rules and the notice exclusions around the player's posts, appointment candidates,
-// the small city and corps lists and the shortfall to the next building step.
+// the small city and corps lists, the shortfall to the next building step and the officer who
+// speaks a notice.
 #include "rules/candidate_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -223,6 +225,40 @@ TEST_F(CandidateListTest, ShortfallToTheNextBuildingStep) {
     EXPECT_EQ(GetCityNaiseiShortfall(W::kXinye, 1), 1000 - GetCityNougyou(&c)) << "negative above the step";
     EXPECT_EQ(GetCityNaiseiShortfall(W::kXinye, 3), 0);
     EXPECT_EQ(GetCityNaiseiShortfall(60, 0), 0);
+}
+
+// The speaker of a notice comes from the employment list of officer A or B by kind; the best war
+// ability speaks, the player's officer first among equals, then the lower id.
+TEST_F(CandidateListTest, TheAdviserIsTheBestSoldierOfTheList) {
+    const std::vector<int> chenliu = Eligible(W::kCaoRen, W::kChenliu, 4, true);
+    ASSERT_GE(chenliu.size(), 3u);
+    for (int id : chenliu) world.Officer(id).ability[2] = 40;
+    const int strong = chenliu[2];
+    world.Officer(strong).ability[2] = 90;
+    world.SetPlayer(W::kCao);
+    constexpr int kNobody = 971;
+    struct Case {
+        const char* name;
+        int a;
+        int b;
+        int kind;
+        int expected;
+    };
+    const Case cases[] = {
+        {"kind 0: the player's officer", W::kCaoRen, W::kXiahou, 0, W::kCao},
+        {"kind 7: the player's officer", kNobody, kNobody, 7, W::kCao},
+        {"kind 3 looks at A's list", W::kCaoRen, kNobody, 3, strong},
+        {"kind 1 looks at B's list", kNobody, W::kCaoRen, 1, strong},
+        {"kind 6 without a list of A: B", kNobody, W::kCaoRen, 6, W::kCaoRen},
+        {"an unknown kind: B", W::kCaoRen, W::kXiahou, 9, W::kXiahou},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PickAdviserBushou(c.a, c.b, 4, c.kind), c.expected) << c.name;
+
+    world.Officer(strong).ability[2] = 40;
+    const int lowest = *std::min_element(chenliu.begin(), chenliu.end());
+    EXPECT_EQ(PickAdviserBushou(W::kCaoRen, kNobody, 4, 3), lowest) << "all equal: the lowest id";
+    world.SetPlayer(strong);
+    EXPECT_EQ(PickAdviserBushou(W::kCaoRen, kNobody, 4, 3), strong) << "all equal: the player's officer";
 }
 
 }  // namespace

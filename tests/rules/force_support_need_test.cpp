@@ -1,10 +1,11 @@
-// Whether a computer force seeks support before attacking a city: wanting the city, being free
-// to attack it, and lacking the strength on the way.
+// Whether a computer force may make a city its target, and whether it seeks support before
+// attacking it: wanting the city, being free to attack it, and lacking the strength on the way.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "data/game.h"
+#include "rules/command_state.h"
 #include "rules/diplomacy_records.h"
 #include "rules/force_support_need.h"
 #include "tests/rules/city_links.h"
@@ -160,6 +161,71 @@ TEST(ForceSupportNeedTest, AnUnownedCityNeedsAHostileNeighbourAndNullsAreFalse) 
     EXPECT_TRUE(NeedsSupportAgainstCity(&world.Force(W::kWei), &world.City(W::kLuoyang), false));
     EXPECT_FALSE(NeedsSupportAgainstCity(nullptr, &world.City(W::kLuoyang), false));
     EXPECT_FALSE(NeedsSupportAgainstCity(&world.Force(W::kWei), nullptr, false));
+}
+
+// The target test shares the wanting and the freedom to attack, but not the strength on the way:
+// a force strong enough may still attack; and only an army in the field waits for the player's
+// grace day, which a campaign weighs itself.
+TEST(ForceSupportNeedTest, TargetTestKeepsTheWantButNotTheStrength) {
+    struct STargetCase {
+        const char* name;
+        std::function<void(SScene&)> setUp;
+        bool campaign;
+        bool army;
+    };
+    const STargetCase cases[] = {
+        {"a hostile neighbour", [](SScene&) {}, true, true},
+        {"allied with the owner", [](SScene& s) { s.Agreement(true); }, false, false},
+        {"not a neighbour", [](SScene& s) { s.linked = false; }, false, false},
+        {"an envoy seeks goodwill with the owner",
+         [](SScene& s) { s.world.GiveLetter(540, 30, {W::kXun}).targetWord[0] = W::kShu; }, false, false},
+        {"the player's city before his grace day",
+         [](SScene& s) {
+             s.world.SetPlayer(W::kLiu);
+             s.Option0(1);
+             s.world.SetDay(400);
+             SetForceWarPolicy(s.world.Force(W::kWei), 1);
+             SetForcePolicyForce(s.world.Force(W::kWei), 7);
+             SetPlayerGraceDay(401);
+         },
+         true, false},
+        {"the player's city on his grace day",
+         [](SScene& s) {
+             s.world.SetPlayer(W::kLiu);
+             s.Option0(1);
+             s.world.SetDay(400);
+             SetForceWarPolicy(s.world.Force(W::kWei), 1);
+             SetForcePolicyForce(s.world.Force(W::kWei), 7);
+             SetPlayerGraceDay(400);
+         },
+         true, true},
+        {"the hardest setting keeps no grace day",
+         [](SScene& s) {
+             s.world.SetPlayer(W::kLiu);
+             s.world.SetDay(400);
+             SetPlayerGraceDay(1000);
+         },
+         true, true},
+    };
+    for (const STargetCase& c : cases) {
+        TestWorld world;
+        world.BuildStandardScenario();
+        world.Game().state.option[0] = 2;
+        SScene scene{world};
+        c.setUp(scene);
+        if (scene.linked) LinkCities(world.City(W::kPuyang), world.City(W::kXinye));
+        EXPECT_EQ(CanForceAttackCity(&world.Force(W::kWei), &world.City(W::kXinye), 0), c.campaign) << c.name;
+        EXPECT_EQ(CanForceAttackCity(&world.Force(W::kWei), &world.City(W::kXinye), 1), c.army) << c.name;
+    }
+}
+
+TEST(ForceSupportNeedTest, NoTargetInTheForcesOwnCityOrWithoutRecords) {
+    TestWorld world;
+    world.BuildStandardScenario();
+    world.Game().state.option[0] = 2;
+    EXPECT_FALSE(CanForceAttackCity(&world.Force(W::kWei), &world.City(W::kPuyang), 0));
+    EXPECT_FALSE(CanForceAttackCity(nullptr, &world.City(W::kXinye), 0));
+    EXPECT_FALSE(CanForceAttackCity(&world.Force(W::kWei), nullptr, 1));
 }
 
 TEST(ForceSupportNeedTest, PolicyFieldsReadBack) {

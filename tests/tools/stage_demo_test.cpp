@@ -177,30 +177,89 @@ TEST(StageDemo, FiveEffectsOfTheFiveKindsOnTheLand) {
 
 namespace {
 
-// The season's ground atlas: each texture type's rectangle of 8-pixel units (64 x 64 units) in its
-// flat colour, a darker line on the units' edges.
+// The last texture of a pack, side x side pixels, ends the pack: its pixel as R, G, B, A.
+std::array<int, 4> LastTexturePixel(const std::string& pack, std::size_t side, std::size_t x, std::size_t y) {
+    const std::size_t at = pack.size() - side * side * 4 + (y * side + x) * 4;
+    return {U8(pack, at + 2), U8(pack, at + 1), U8(pack, at), U8(pack, at + 3)};  // stored B, G, R, A
+}
+
+// The season's ground atlas: each texture type's rectangle of 8-pixel units (64 x 64 units) in
+// its plain colour, edges and middles alike.
 TEST(StageDemo, TheGroundAtlasColoursEachTypesRectangle) {
     const std::string pack = Built("ground_textures", {"season", "1"});
-    const std::size_t side = 64 * 8;
-    ASSERT_GT(pack.size(), side * side * 4);
-    const std::size_t image = pack.size() - side * side * 4;  // the one texture's pixels end the pack
-    const auto pixel = [&](std::size_t x, std::size_t y) {
-        const std::size_t at = image + (y * side + x) * 4;
-        return std::array<int, 3>{U8(pack, at + 2), U8(pack, at + 1), U8(pack, at)};  // stored B, G, R, A
-    };
     struct Case {
         int type;
         std::size_t unitX, unitY;  // a unit inside the type's rectangle
-        std::array<int, 3> rgb;
-    } cases[] = {{1, 20, 3, {140, 100, 60}}, {2, 40, 10, {220, 200, 140}}, {3, 63, 15, {128, 128, 128}},
-                 {4, 0, 16, {40, 80, 200}}, {6, 35, 20, {240, 240, 250}}};
+        std::array<int, 4> rgba;
+    } cases[] = {{0, 5, 5, {84, 150, 60, 255}},     {1, 20, 3, {150, 112, 72, 255}},  {2, 40, 10, {222, 204, 150, 255}},
+                 {3, 63, 15, {132, 118, 104, 255}}, {4, 0, 16, {44, 92, 168, 255}},   {6, 35, 20, {238, 240, 248, 255}}};
     for (const Case& c : cases) {
-        EXPECT_EQ(pixel(c.unitX * 8 + 4, c.unitY * 8 + 4), c.rgb) << "type " << c.type;
-        const std::array<int, 3> edge = pixel(c.unitX * 8, c.unitY * 8 + 4);
-        EXPECT_LT(edge[0] + edge[1] + edge[2], c.rgb[0] + c.rgb[1] + c.rgb[2]) << "no grid line in type " << c.type;
+        EXPECT_EQ(LastTexturePixel(pack, 512, c.unitX * 8 + 4, c.unitY * 8 + 4), c.rgba) << "type " << c.type;
+        EXPECT_EQ(LastTexturePixel(pack, 512, c.unitX * 8, c.unitY * 8), c.rgba) << "a line on the edge of type " << c.type;
     }
     // The two grass types of spring and winter differ.
     EXPECT_NE(Built("ground_textures", {"season", "0"}), Built("ground_textures", {"season", "3"}));
+}
+
+// The whole-map textures: the far ground's picture and the region map of the ground pack, one
+// texel for 1440 / 512 x 1120 / 512 cells, taken at the places of the demo's land.
+TEST(StageDemo, TheWholeMapTexturesFollowTheLand) {
+    std::vector<std::string> farArgs = {"far", "0"};
+    std::vector<std::string> mainArgs = {"main"};
+    farArgs.insert(farArgs.end(), kLandArgs.begin(), kLandArgs.end());
+    mainArgs.insert(mainArgs.end(), kLandArgs.begin(), kLandArgs.end());
+    const std::string far = Built("ground_textures", farArgs);
+    const std::string regions = Built("ground_textures", mainArgs);
+    // A position in node units (1/512 cell) as a texel.
+    const auto texel = [](double x, double z) {
+        return std::array<std::size_t, 2>{static_cast<std::size_t>(x / 512 / 1440 * 512),
+                                          static_cast<std::size_t>(z / 512 / 1120 * 512)};
+    };
+    // The sea in the north-east: blue, and no place's.
+    const std::array<int, 4> sea = LastTexturePixel(far, 512, 497, 4);
+    EXPECT_GT(sea[2], sea[0] + 60) << "the far picture's sea is blue";
+    EXPECT_EQ(LastTexturePixel(regions, 512, 497, 4)[3], 0) << "no place owns the sea";
+    // A city's ground is earth, and its own region: its cell in the territory map (column id mod 50,
+    // row id / 50).
+    struct Place {
+        int id;
+        double x, z;
+    } places[] = {{0, 60000, 60000}, {5, 140000, 230000}, {11, 140000, 120000}, {60, 40000, 40000}};
+    for (const Place& p : places) {
+        const auto [tx, ty] = texel(p.x, p.z);
+        EXPECT_EQ(LastTexturePixel(regions, 512, tx, ty), (std::array<int, 4>{p.id % 50, p.id / 50, 0, 255})) << p.id;
+    }
+    const auto [cx, cy] = texel(60000, 60000);
+    EXPECT_EQ(LastTexturePixel(far, 512, cx, cy), (std::array<int, 4>{150, 112, 72, 255})) << "city 0 on level earth";
+    // Another season's far ground differs (its greens); a pack without the land is refused.
+    farArgs[1] = "3";
+    EXPECT_NE(Built("ground_textures", farArgs), far);
+    std::string bytes;
+    std::string error;
+    EXPECT_FALSE(databuild::BuildDemoEntry("ground_textures", zorel::test::DemoFolder(), {"main"}, &bytes, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+// The blend patterns of the overlay layers: piece p (row p / 4, column p % 4 of 32 pixels) is
+// opaque towards the corners its layer's type holds and clear towards the others.
+TEST(StageDemo, TheBlendPatternsCoverTheirCorners) {
+    const std::string sheet = Built("stage_textures", {"colorblend"});
+    const auto alpha = [&](int pattern, std::size_t x, std::size_t y) {
+        return LastTexturePixel(sheet, 512, static_cast<std::size_t>(pattern % 4) * 32 + x,
+                                static_cast<std::size_t>(pattern / 4) * 32 + y)[3];
+    };
+    struct Case {
+        int pattern;
+        int corners;  // bit 0 top left (x, z), 1 top right, 2 bottom left, 3 bottom right
+    } cases[] = {{15, 1}, {12, 2}, {3, 4}, {0, 8}, {14, 3}, {5, 7}, {10, 14}};
+    const std::size_t at[4][2] = {{1, 1}, {30, 1}, {1, 30}, {30, 30}};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(alpha(c.pattern, at[k][0], at[k][1]), (c.corners >> k & 1) != 0 ? 255 : 0)
+                << "pattern " << c.pattern << " corner " << k;
+        }
+    }
+    EXPECT_EQ(LastTexturePixel(sheet, 512, 300, 300)[3], 0) << "clear outside the sheet";
 }
 
 }  // namespace
@@ -226,7 +285,7 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     EXPECT_EQ(pixelOf(road, 64, 5, 5), (std::array<int, 4>{170, 130, 80, 255}));
     // The autumn river differs from the spring one; every name builds and an unknown one does not.
     EXPECT_NE(Built("stage_textures", {"river"}), Built("stage_textures", {"river_aw"}));
-    for (const char* name : {"water", "grass", "lensflare", "farcloud", "colorblend"}) {
+    for (const char* name : {"water", "grass", "lensflare", "farcloud"}) {
         EXPECT_FALSE(Built("stage_textures", {name}).empty()) << name;
     }
     std::string bytes;

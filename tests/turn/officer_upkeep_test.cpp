@@ -6,7 +6,7 @@
 
 #include "data/game.h"
 #include "rules/command_state.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "tests/rules/test_world.h"
 #include "ui/system/message_win.h"
 
@@ -20,7 +20,6 @@ class OfficerUpkeepTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.BuildStandardScenario();
-        GetProvisionalMeetingLog().clear();
     }
 
     TestWorld world;
@@ -78,13 +77,15 @@ TEST_F(OfficerUpkeepTest, PostThirteenLosesGaugeByDistanceEveryOtherMonth) {
 }
 
 TEST_F(OfficerUpkeepTest, ATwelveMonthPledgeResolvesInItsTwelfthStep) {
+    world.Officer(World::kZhang).SetKnowsBushou(World::kCao, false);
+    world.Officer(World::kCao).SetKnowsBushou(World::kZhang, false);
     SetBushouPledge(world.Officer(World::kZhang), World::kWei, 12);
     for (int step = 1; step < 12; ++step) ResolveBushouPledges();
     EXPECT_EQ(GetBushouPledgeMonths(world.Officer(World::kZhang)), 1);
-    EXPECT_TRUE(GetProvisionalMeetingLog().empty());
+    EXPECT_EQ(world.Officer(World::kZhang).gundanId, World::kShuMain) << "not yet";
     ResolveBushouPledges();
-    ASSERT_EQ(GetProvisionalMeetingLog().size(), 1u);
-    EXPECT_EQ(GetProvisionalMeetingLog()[0], "Meeting 10 22 1 0");
+    EXPECT_TRUE(world.Officer(World::kZhang).KnowsBushou(World::kCao) && world.Officer(World::kCao).KnowsBushou(World::kZhang))
+        << "the ruler meets him";
     EXPECT_EQ(GetBushouPledgeForceId(world.Officer(World::kZhang)), -1);
     EXPECT_EQ(GetBushouPledgeMonths(world.Officer(World::kZhang)), 0);
     EXPECT_EQ(world.Officer(World::kZhang).gundanId, World::kWeiMain);
@@ -97,7 +98,6 @@ TEST_F(OfficerUpkeepTest, APledgeToARulerlessOrHisOwnForceRunsOut) {
     SetBushouPledge(world.Officer(World::kGuan), World::kShu, 1);
     SetBushouPledge(world.Officer(World::kLiu), World::kWei, 1);  // a ruler never goes
     ResolveBushouPledges();
-    EXPECT_TRUE(GetProvisionalMeetingLog().empty());
     for (int id : {World::kZhang, World::kGuan, World::kLiu}) EXPECT_EQ(GetBushouPledgeMonths(world.Officer(id)), 0) << id;
     EXPECT_EQ(world.Officer(World::kZhang).gundanId, World::kShuMain);
 }
@@ -110,7 +110,7 @@ TEST_F(OfficerUpkeepTest, ThePlayerIsAskedAndRefusingCostsRenownAndStanding) {
     SetBushouPledge(zhang, World::kWei, 1);
     SetQuestionAnswers({false});
     ResolveBushouPledges();
-    EXPECT_TRUE(GetProvisionalMeetingLog().empty());
+    EXPECT_EQ(zhang.gundanId, World::kShuMain) << "he stays";
     EXPECT_EQ(zhang.repute[0], 300);
     EXPECT_EQ(zhang.partnerId, World::kCao);
     EXPECT_EQ(GetPlayerForceState(World::kWei), 2);
@@ -121,7 +121,6 @@ TEST_F(OfficerUpkeepTest, ThePlayerIsAskedAndRefusingCostsRenownAndStanding) {
     SetBushouPledge(zhang, World::kWei, 1);
     SetQuestionAnswers({true});
     ResolveBushouPledges();
-    ASSERT_EQ(GetProvisionalMeetingLog().size(), 1u);
     EXPECT_EQ(zhang.repute[0], 300);
     EXPECT_EQ(zhang.gundanId, World::kWeiMain);
 }

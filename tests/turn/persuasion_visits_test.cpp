@@ -15,7 +15,7 @@
 #include "data/ninmujou.h"
 #include "events/provisional_contests.h"
 #include "rules/bushou_recruit.h"
-#include "rules/provisional_meeting_rules.h"
+#include "rules/officer_meetings.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "turn/bushou_behavior.h"
 #include "ui/system/message_win.h"
@@ -41,7 +41,6 @@ protected:
         world.SetDay(40);
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
-        GetProvisionalMeetingLog().clear();
         SetContestResults({});
         (void)TakeMessageLog();
     }
@@ -81,6 +80,8 @@ TEST_F(PersuasionVisitsTest, APresetDrawOfZeroSucceedsWheneverThereIsAChance) {
     for (const int kind : {20, 23}) {
         SCOPED_TRACE(kind);
         world.Officer(W::kCao).SetPresentCityId(W::kChenliu);
+        world.Officer(W::kCao).SetKnowsBushou(W::kLu, false);
+        world.Officer(W::kLu).SetKnowsBushou(W::kCao, false);
         SBushouBehaviorContext context = Visit(kind, W::kCao, W::kLu, 0);
         (kind == 20 ? FinishTouyouVisit : FinishChousaVisit)(context);
         EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree) << "the visit is over";
@@ -89,8 +90,8 @@ TEST_F(PersuasionVisitsTest, APresetDrawOfZeroSucceedsWheneverThereIsAChance) {
         EXPECT_TRUE(TakeMessageLog().empty()) << "a computer visitor is decided by the draw alone";
         EXPECT_TRUE(GetProvisionalContests().empty());
         if (kind == 20) {
-            ASSERT_FALSE(GetProvisionalMeetingLog().empty());
-            EXPECT_EQ(GetProvisionalMeetingLog().back(), "Meeting 31 10 0 0");
+            EXPECT_TRUE(world.Officer(W::kLu).KnowsBushou(W::kCao) && world.Officer(W::kCao).KnowsBushou(W::kLu))
+                << "won over, he meets the visitor";
             EXPECT_EQ(world.Officer(W::kLu).GetPresentCityId(), W::kChenliu) << "he comes to the visitor's city";
             world.Officer(W::kLu).SetPresentCityId(W::kXuchang);
         } else {
@@ -165,10 +166,11 @@ TEST_F(PersuasionVisitsTest, AMissingTargetEndsTheRecordWithoutEffect) {
     SBushouBehaviorContext context = Visit(20, W::kLiu, W::kLu, 0);
     world.Game().bushouBehaviors[kRecord].bushouId[1] = 1400;
     world.Officer(W::kLu).behaviorId = -1;
+    world.Officer(W::kLiu).SetKnowsBushou(W::kLu, false);
     FinishTouyouVisit(context);
     EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
     EXPECT_EQ(GetBushouVisitMissionStage(W::kLiu), -1);
-    EXPECT_TRUE(GetProvisionalMeetingLog().empty());
+    EXPECT_FALSE(world.Officer(W::kLiu).KnowsBushou(W::kLu)) << "no meeting";
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/stage_entries.h"
 
 namespace databuild {
 
@@ -13,6 +19,9 @@ namespace {
 constexpr std::uint8_t kFormatA8R8G8B8 = 1;
 constexpr int kUnits = 64;
 constexpr int kUnitPixels = 8;
+constexpr double kNodeUnitsPerCell = 512.0;
+// Road-graph ids from here on are no places (junctions): they own no ground.
+constexpr int kFirstJunctionId = 460;
 
 struct Rgb {
     int r, g, b;
@@ -27,19 +36,19 @@ std::array<int, 4> TypeRect(int type) {
 
 Rgb TypeColour(int type, int season) {
     // Spring, summer, autumn, winter tints of the greens.
-    static constexpr Rgb kGreens[4] = {{96, 170, 70}, {70, 140, 50}, {150, 140, 60}, {190, 200, 190}};
+    static constexpr Rgb kGreens[4] = {{104, 168, 72}, {84, 150, 60}, {160, 150, 70}, {200, 205, 200}};
     switch (type) {
         case 0: return kGreens[season];
-        case 1: return {140, 100, 60};
-        case 2: return {220, 200, 140};
-        case 3: return {128, 128, 128};
-        case 4: return {40, 80, 200};
-        case 5: return {kGreens[season].r / 2, kGreens[season].g * 2 / 3, kGreens[season].b / 2};
-        case 6: return {240, 240, 250};
+        case 1: return {150, 112, 72};
+        case 2: return {222, 204, 150};
+        case 3: return {132, 118, 104};
+        case 4: return {44, 92, 168};
+        case 5: return {kGreens[season].r * 3 / 5, kGreens[season].g * 3 / 4, kGreens[season].b * 3 / 5};
+        case 6: return {238, 240, 248};
         default: {
             // The other types: shades between the earth and the rock.
             const int t = (type - 7) * 255 / 20;
-            return {140 + (128 - 140) * t / 255 + 20, 100 + (128 - 100) * t / 255, 60 + (128 - 60) * t / 255};
+            return {150 + (132 - 150) * t / 255, 112 + (118 - 112) * t / 255, 72 + (104 - 72) * t / 255};
         }
     }
 }
@@ -124,37 +133,140 @@ G1tTexture Ring(int size, Rgb colour) {
     });
 }
 
+// The season's ground atlas: every texture type's rectangle of units in its plain colour.
 G1tTexture Atlas(int season) {
     const int size = kUnits * kUnitPixels;
     return Tile(size, [&](int x, int y) {
         const int ux = x / kUnitPixels;
         const int uy = y / kUnitPixels;
-        Rgb c{255, 0, 255};
         for (int type = 0; type < 28; ++type) {
             const std::array<int, 4> r = TypeRect(type);
-            if (ux >= r[0] && ux < r[2] && uy >= r[1] && uy < r[3]) {
-                c = TypeColour(type, season);
-                break;
+            if (ux >= r[0] && ux < r[2] && uy >= r[1] && uy < r[3]) return TypeColour(type, season);
+        }
+        return Rgb{255, 0, 255};
+    });
+}
+
+// The detail laid over the near ground: mid-grey (no change) with a gentle swell of a few steps,
+// read as it is.
+G1tTexture Detail() {
+    constexpr double kTurn = 6.283185307179586;
+    return Tile(256, [&](int x, int y) {
+        const double swell = 4.0 * std::sin(kTurn * x / 64.0) * std::sin(kTurn * y / 64.0) + 2.0 * std::sin(kTurn * (x + y) / 32.0);
+        const int v = 128 + static_cast<int>(std::lround(swell));
+        return Rgb{v, v, v};
+    });
+}
+
+// The sheet of the sixteen blend patterns, 4 x 4 pieces of 32 pixels in the top-left quarter of
+// the texture (as the ground's pattern rectangles take it): each piece is opaque towards the
+// corners of the cell that its layer's type holds, with a soft edge between; clear elsewhere.
+G1tTexture PatternSheet() {
+    // The corners (bit 0 (x, z), 1 (x + 1, z), 2 (x, z + 1), 3 (x + 1, z + 1)) of each pattern.
+    static constexpr int kMasks[16] = {8, 12, 12, 4, 10, 7, 11, 5, 10, 13, 14, 5, 2, 3, 3, 1};
+    constexpr int kPiece = 32;
+    return TileRgba(512, 512, [&](int x, int y) {
+        if (x >= 4 * kPiece || y >= 4 * kPiece) return Rgba{255, 255, 255, 0};
+        const int mask = kMasks[(y / kPiece) * 4 + x / kPiece];
+        const double u = ((x % kPiece) + 0.5) / kPiece;
+        const double v = ((y % kPiece) + 0.5) / kPiece;
+        const auto bit = [&](int k) { return (mask >> k & 1) != 0 ? 1.0 : 0.0; };
+        const double held = bit(0) * (1 - u) * (1 - v) + bit(1) * u * (1 - v) + bit(2) * (1 - u) * v + bit(3) * u * v;
+        const double t = std::clamp((held - 0.3) / 0.4, 0.0, 1.0);
+        return Rgba{255, 255, 255, static_cast<int>(std::lround(255.0 * t * t * (3 - 2 * t)))};
+    });
+}
+
+// sRGB bytes and linear light.
+double ToLinear(int c) { return std::pow(c / 255.0, 2.2); }
+int ToSrgb(double v) { return static_cast<int>(std::lround(255.0 * std::pow(std::clamp(v, 0.0, 1.0), 1.0 / 2.2))); }
+
+constexpr int kMapSide = 512;
+
+// The cell under a texel of a whole-map texture (u across the map's x, v down its z).
+std::pair<std::uint32_t, std::uint32_t> MapCell(const GroundSection& g, int tx, int ty) {
+    const auto x = static_cast<std::uint32_t>((tx + 0.5) * g.width / kMapSide);
+    const auto z = static_cast<std::uint32_t>((ty + 0.5) * g.height / kMapSide);
+    return {std::min(x, g.width - 1), std::min(z, g.height - 1)};
+}
+
+// The whole map's picture for the far ground: each cell's ground colour, lit by the sun of the
+// terrain programs (demo/shaders/terrain.vert) from its point's normal, so the far map keeps its
+// relief.
+G1tTexture FarPicture(const DemoLand& land, int season) {
+    const GroundSection& g = land.ground.section;
+    const double sun[3] = {0.45, 0.8, 0.4};
+    return Tile(kMapSide, [&](int tx, int ty) {
+        const auto [x, z] = MapCell(g, tx, ty);
+        const GroundCell& cell = g.cells[static_cast<std::size_t>(x) * g.height + z];
+        const Rgb c = TypeColour(cell.textureType, season);
+        const GroundPoint& p = g.points[static_cast<std::size_t>(x) * (g.height + 1) + z];
+        double n[3];
+        for (int k = 0; k < 3; ++k) n[k] = p.normal[static_cast<std::size_t>(k)] * 2.0 / 255.0 - 1.0;
+        const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const double lit = nl > 1e-3 ? (n[0] * sun[0] + n[1] * sun[1] + n[2] * sun[2]) / nl / sun[1] : 1.0;
+        const double shade = land.ground.seaCells[static_cast<std::size_t>(x) * g.height + z]
+                                 ? 1.0
+                                 : std::clamp(0.45 + 0.55 * lit, 0.45, 1.15);
+        return Rgb{ToSrgb(ToLinear(c.r) * shade), ToSrgb(ToLinear(c.g) * shade), ToSrgb(ToLinear(c.b) * shade)};
+    });
+}
+
+// The region map: for every texel of the map the place whose ground it is, the nearest city,
+// town or gate of the road graph, as the column (red) and row (green) of the place's 5 x 5 cell
+// in the territory map; alpha 0 on the sea, which no place owns. Read as it is, point sampled.
+G1tTexture RegionMap(const DemoLand& land) {
+    const GroundSection& g = land.ground.section;
+    struct Seed {
+        double x, z;  // cells
+        int id;
+    };
+    std::vector<Seed> seeds;
+    for (const NodeFileNode& n : land.graph.targets) {
+        if (n.id < kFirstJunctionId) seeds.push_back({n.x / kNodeUnitsPerCell, n.z / kNodeUnitsPerCell, n.id});
+    }
+    return TileRgba(kMapSide, kMapSide, [&](int tx, int ty) {
+        const auto [x, z] = MapCell(g, tx, ty);
+        if (seeds.empty() || land.ground.seaCells[static_cast<std::size_t>(x) * g.height + z]) return Rgba{0, 0, 0, 0};
+        const double cx = (tx + 0.5) * g.width / kMapSide;
+        const double cz = (ty + 0.5) * g.height / kMapSide;
+        const Seed* best = &seeds.front();
+        double nearest = 1e300;
+        for (const Seed& s : seeds) {
+            const double d = (s.x - cx) * (s.x - cx) + (s.z - cz) * (s.z - cz);
+            if (d < nearest) {
+                nearest = d;
+                best = &s;
             }
         }
-        return x % kUnitPixels == 0 || y % kUnitPixels == 0 ? Darker(c) : c;
+        return Rgba{best->id % 50, best->id / 50, 0, 255};
     });
+}
+
+// The land's arguments after the pack's own: <ground> <nodes> [<tables>].
+const DemoLand* LandOf(const std::string& demoFolder, const std::vector<std::string>& args, std::size_t first,
+                       std::string* error) {
+    if (args.size() < first + 2) {
+        *error = "the pack needs the land: <ground> <nodes> [<tables>]";
+        return nullptr;
+    }
+    return LoadDemoLand(demoFolder, {args.begin() + static_cast<std::ptrdiff_t>(first), args.end()}, error);
 }
 
 }  // namespace
 
-bool BuildGroundTexturesEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                               std::string* error) {
     const std::string what = args.empty() ? std::string() : args[0];
     const bool seasonal = what == "season" || what == "far" || what == "sea";
     int season = 0;
     if (seasonal) {
-        if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
+        if (args.size() < 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
             *error = "ground_textures " + what + " <season 0-3>";
             return false;
         }
         season = args[1][0] - '0';
-    } else if (args.size() != 1 || (what != "common" && what != "main")) {
+    } else if (what != "common" && what != "main") {
         *error = "ground_textures season|far|sea <season> | common | main";
         return false;
     }
@@ -162,14 +274,19 @@ bool BuildGroundTexturesEntry(const std::string&, const std::vector<std::string>
     if (what == "season") {
         pack.textures = {Srgb(Atlas(season))};
     } else if (what == "far") {
-        pack.textures = {Srgb(GridTile(64, 8, TypeColour(0, season)))};
+        const DemoLand* land = LandOf(demoFolder, args, 2, error);
+        if (land == nullptr) return false;
+        pack.textures = {Srgb(FarPicture(*land, season))};
     } else if (what == "sea") {
-        pack.textures = {Srgb(GridTile(64, 16, TypeColour(4, season)))};
+        pack.textures = {Srgb(Tile(64, [&](int, int) { return TypeColour(4, season); }))};
     } else if (what == "common") {
-        pack.textures = {Srgb(GridTile(256, 32, {128, 128, 128}))};
+        pack.textures = {Detail()};
     } else {
-        pack.textures = {Tile(64, [](int, int) { return Rgb{128, 128, 255}; }), Srgb(GridTile(64, 64, {128, 128, 128})),
-                         Srgb(GridTile(64, 8, {160, 160, 160}))};
+        const DemoLand* land = LandOf(demoFolder, args, 1, error);
+        if (land == nullptr) return false;
+        const auto flatNormal = [](int, int) { return Rgb{128, 128, 255}; };
+        const auto grey = [](int, int) { return Rgb{128, 128, 128}; };
+        pack.textures = {Tile(64, flatNormal), Srgb(Tile(64, grey)), RegionMap(*land)};
     }
     if (!WriteG1t(pack, bytes)) {
         *error = "the pack cannot be written";
@@ -201,8 +318,8 @@ bool BuildStageTexturesEntry(const std::string&, const std::vector<std::string>&
         // Light at the horizon (the bottom row), deeper blue towards the zenith.
         pack.textures = {Srgb(Tile(64, [](int, int y) { return Rgb{90 + y * 2, 140 + y, 230}; }))};
     } else if (what == "colorblend") {
-        // Blend weights: red across, green down, blue the rest.
-        pack.textures = {Tile(64, [](int x, int y) { return Rgb{x * 4, y * 4, 255 - (x + y) * 2}; })};
+        // The blend patterns of the ground's overlay layers, read as they are.
+        pack.textures = {PatternSheet()};
     } else if (what == "node_marker") {
         pack.textures = {Srgb(Ring(32, {255, 255, 255}))};
     } else {

@@ -1,13 +1,15 @@
-// The land map's ground texture packs of the demo, as flat tiles with a legible grid:
+// The land map's ground texture packs of the demo, plain and legible:
 //   ground_textures season <0-3>   the season's ground atlas: 64 x 64 units of 8 pixels, each of
-//                                  the 28 texture types a flat colour over its rectangle of units
-//                                  (grass green, earth brown, sand, rock grey, sea blue, forest,
-//                                  snow, then shades), a darker line round every unit; the season
-//                                  tints the greens
-//   ground_textures far <0-3>      the season's far ground: one grass tile with its grid
+//                                  the 28 texture types a plain colour over its rectangle of
+//                                  units (grass green, earth brown, sand, rock grey-brown, sea
+//                                  blue, forest, snow, then shades); the season tints the greens
+//   ground_textures far <0-3> <land>   the season's far ground: the whole map's picture, each
+//                                  cell's colour lit by its slope
 //   ground_textures sea <0-3>      the season's sea: one blue tile
-//   ground_textures common         one grey grid tile
-//   ground_textures main           three tiles: a flat normal, a plain grey, a grid
+//   ground_textures common         the detail: mid-grey with a gentle swell
+//   ground_textures main <land>    a flat normal, a plain grey and the region map (the place
+//                                  owning each texel of the map, as its cell in the territory map)
+// where <land> is <ground> <nodes> [<tables>] as the stage entries take them (stage_entries.h),
 // and the other texture packs of the land map, flat tiles as well:
 //   stage_textures water           two ripple normals and the water's blue
 //   stage_textures road            the road's brown with a grid
@@ -16,10 +18,10 @@
 //   stage_textures lensflare       a warm white glow
 //   stage_textures farcloud        a white glow
 //   stage_textures sky             blue, lighter towards the bottom (the horizon)
-//   stage_textures colorblend      the blend weights: red across, green down
+//   stage_textures colorblend      the sheet of the sixteen blend patterns of the overlay layers
 //   stage_textures node_marker     a white ring on clear
-// Colour textures are flagged to be read as sRGB, as the display writes it; normals and weights
-// are not.
+// Colour textures are flagged to be read as sRGB, as the display writes it; normals, the detail,
+// the region map and the patterns are not.
 #pragma once
 
 #include <string>

@@ -31,15 +31,11 @@ bool ReadSource(const std::string& demoFolder, const std::string& name, std::str
     return true;
 }
 
-struct Land {
-    GroundSource source;
-    BuiltGround ground;
-    std::map<int, std::pair<double, double>> cities;  // city -> cell position
-    NodeFile graph;
-};
+using Land = DemoLand;
 
-// The land map of a ground source and a node source, built once for the entries that share it.
-const Land* LoadLand(const std::string& demoFolder, const std::vector<std::string>& args, std::string* error) {
+}  // namespace
+
+const DemoLand* LoadDemoLand(const std::string& demoFolder, const std::vector<std::string>& args, std::string* error) {
     static std::map<std::string, std::unique_ptr<Land>> built;
     std::string key = demoFolder;
     for (const std::string& a : args) key += "\n" + a;
@@ -70,6 +66,12 @@ const Land* LoadLand(const std::string& demoFolder, const std::vector<std::strin
     }
     land->ground = BuildGround(land->source, cells);
     return built.emplace(key, std::move(land)).first->second.get();
+}
+
+namespace {
+
+const Land* LoadLand(const std::string& demoFolder, const std::vector<std::string>& args, std::string* error) {
+    return LoadDemoLand(demoFolder, args, error);
 }
 
 // The ground's height in world units at a position in cells, between the four points.

@@ -17,10 +17,26 @@
 //                                                 city) <direction x> <y> <z>
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tools/databuild/ground_source.h"
+#include "tools/databuild/node_file_writer.h"
+
 namespace databuild {
+
+// The land map of a ground source and a node source (the arguments <ground> <nodes> [<tables>]
+// of the entries above), built once for every entry that shares it; null with the reason.
+struct DemoLand {
+    GroundSource source;
+    BuiltGround ground;
+    std::map<int, std::pair<double, double>> cities;  // city -> cell position
+    NodeFile graph;
+};
+[[nodiscard]] const DemoLand* LoadDemoLand(const std::string& demoFolder, const std::vector<std::string>& args,
+                                           std::string* error);
 
 [[nodiscard]] bool BuildGroundEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                     std::string* bytes, std::string* error);

@@ -2,8 +2,8 @@
 // end as the game presents it. A scripted player goes through the game's own flows with the window
 // system's mouse events: the opening film, the title, the first start's notice, the start menu;
 // each step of the new game's set-up (each shown, pictured and backed out of with a right click,
-// its answer then given as the plain new game gives it), with the hero-story chart on the way; then, on the map, the system menu with
-// its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// its answer then given as the plain new game gives it), with the hero-story chart on the way; then the map itself,
+// zoomed out over the whole land, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -13,7 +13,7 @@
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
 // hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
-// the entry summary, the rules' labels and choices, the portrait, the buttons), of the system menu
+// the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
@@ -36,6 +36,7 @@
 #include "app/game_steps.h"
 #include "app/movie_frame.h"
 #include "app/screen_settings.h"
+#include "app/run_frame.h"
 #include "app/static_init.h"
 #include "data/environment.h"
 #include "engine/device/graphics_device.h"
@@ -53,6 +54,8 @@
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
@@ -88,6 +91,7 @@ enum class Screen {
     Officer,
     Options,
     Confirmation,
+    Map,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -95,8 +99,8 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "system-menu", "save-window",
-                                        "load-window"};
+                                        "setup-options", "setup-confirmation", "map",        "system-menu",
+                                        "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -210,6 +214,7 @@ bool ScreenUp(Screen screen) {
         case Screen::Officer: return FindShown<CPlayerSelDlg>() != nullptr;
         case Screen::Options: return FindShown<CGameConfigSettingDlgBase>() != nullptr;
         case Screen::Confirmation: return FindShown<CConfirmSelDlg>() != nullptr;
+        case Screen::Map: return g_tour.onMap;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -236,6 +241,7 @@ void LeaveScreen(Screen screen) {
         case Screen::Officer:
         case Screen::Options:
         case Screen::Confirmation: QueueBack(); break;
+        case Screen::Map: break;  // the system menu opens after the picture
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -270,6 +276,24 @@ void ExpectScenario(SPictureProbe& probe, const CScenarioTitleWin& title, const 
     const SViewRect at = title.GetAbsoluteRect();
     probe.Expect("scenario title", SViewRect{at.x, at.y, 520, 30});  // the banner's size
     probe.Expect("city map", minimap);
+}
+
+// The map: land over most of the screen (the demo's ground is green, earth and sand under the
+// owners' tints, its water blue), read on a grid; black or a single colour is no land.
+void ProbeLand(SPictureProbe& probe) {
+    int points = 0;
+    int ground = 0;
+    for (int y = probe.height / 8; y < probe.height; y += probe.height / 12) {
+        for (int x = probe.width / 16; x < probe.width * 7 / 8; x += probe.width / 16) {
+            const std::uint32_t p = probe.At(x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF);
+            const int g = static_cast<int>(p >> 8 & 0xFF);
+            const int b = static_cast<int>(p & 0xFF);
+            ++points;
+            if (r + g + b > 120 && (g > b + 15 || r > b + 25 || b > r + 60)) ++ground;
+        }
+    }
+    if (ground * 4 < points * 3) probe.misses += "land ";
 }
 
 // The elements of the chart, of each set-up step and of the system's windows that the player must
@@ -369,6 +393,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.Expect("back button", dialog->back);
             }
             break;
+        case Screen::Map: ProbeLand(probe); break;
         case Screen::SystemMenu:
             if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
             break;
@@ -480,10 +505,18 @@ void StepPlayer() {
     if (g_tour.handleMessage != nullptr) g_tour.handleMessage();
 }
 
-// The first pass on the map: the system menu, worked until the load window is pictured.
+// The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
+// middle of the map) and the map is pictured once the camera stands; then the system menu,
+// worked until the load window is pictured.
 void AfterPass() {
     if (g_tour.onMap) return;
     g_tour.onMap = true;
+    if (g_tour.at == Screen::Map) {
+        const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
+        GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
+        while (g_tour.at == Screen::Map && RunFrame() == 0) {
+        }
+    }
     const CStrategyWinMgr::Handler menu = GetStrategyWinMgr().handlers[kSystemMenuSlot];
     // The save window backed out of closes the menu with it: it is opened again for the load.
     for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::End; ++opening) menu();

@@ -18,9 +18,12 @@ namespace {
 using StageShadersGlTest = EngineGlTest;
 
 TEST_F(StageShadersGlTest, EveryKindCompilesOnTheDevice) {
-    const std::vector<std::string> kinds = {"terrain", "terrain", "terrain", "terrain",        "terrain", "terrain",
-                                            "stream_water", "terrain", "grass", "constant_color", "calm_water", "cloud",
-                                            "constant_color", "effect", "effect", "effect", "effect", "effect"};
+    // The demo archive's kinds (demo/archive.txt, entry 505).
+    const std::vector<std::string> kinds = {"terrain",       "terrain_highlight", "terrain_far", "terrain_far_highlight",
+                                            "terrain",       "terrain_road",      "stream_water", "terrain_river",
+                                            "grass",         "constant_color",    "calm_water",  "cloud",
+                                            "constant_color", "effect",           "effect",      "effect",
+                                            "effect",        "effect"};
     std::string link;
     std::string error;
     ASSERT_TRUE(databuild::BuildStageShadersEntry(zorel::test::DemoFolder(), kinds, &link, &error)) << error;

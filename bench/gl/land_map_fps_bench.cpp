@@ -1,0 +1,210 @@
+// The land map's frame rate on the software OpenGL of SDL's offscreen driver: the real stage set
+// up on scenario 1's whole map from the demo archive built beside the program, drawn at 1280 x 720
+// through its own frame (Update, PrepareDraw, Draw) while a scripted camera pans across the land
+// from the west to the east and zooms from the whole map's height down to the near ground and out
+// again. Each frame waits for the picture to be finished (one pixel read back) before the next
+// starts. Reported as frames per second and the slowest frame, against the 30 frames a second
+// the map must hold.
+//
+//   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench
+#include <benchmark/benchmark.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "data/game.h"
+#include "data/scenario_load.h"
+#include "engine/device/graphics_device.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/system/system.h"
+#include "platform/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/process.h"
+#include "platform/sdl/gfx_sdl.h"
+#include "platform/window.h"
+#include "render/play_render.h"
+#include "rules/game_start.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+constexpr std::int32_t kWidth = 1280;
+constexpr std::int32_t kHeight = 720;
+constexpr int kScenario = 1;
+// The script: frames of the pan, the zoom going from level 5 to level 1 over its first half and
+// back over its second.
+constexpr int kFrames = 240;
+constexpr double kTargetFps = 30.0;
+constexpr std::size_t kSystemBlock = 16 << 20;
+constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
+
+// The camera of script frame i: the look-at point from the west of the land to its east along
+// its middle, the distance from level 5's down to level 1's and out again (geometrically, as
+// the zoom steps go), looking north.
+void PlaceCamera(int i, vhgl::S_VECTOR4* at, double* distance) {
+    const double t = static_cast<double>(i) / (kFrames - 1);
+    *at = vhgl::S_VECTOR4{static_cast<float>(40000.0 + 280000.0 * t), 0.0f, 150000.0f, 1.0f};
+    const double depth = 1.0 - std::abs(2.0 * t - 1.0);  // 0 at the ends, 1 in the middle
+    const double far = GetZoomLevelDistance(5);
+    const double near = GetZoomLevelDistance(1);
+    *distance = far * std::pow(near / far, depth);
+}
+
+struct GlStage {
+    std::unique_ptr<platform::Window> window;
+    void* block = nullptr;
+    vhgl::CDX9System* system = nullptr;
+    gfx::System* platformSystem = nullptr;
+    vhgl::CDX9GraphicsDevice* device = nullptr;
+    void* region = nullptr;
+
+    // The window, the engine and its OpenGL device at 1280 x 720 with an sRGB display, the game
+    // heap and the demo archive, scenario 1 started and the stage set up with its ground.
+    bool Start(std::string* why) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!platform::StartUp()) return Fail(why, "the platform layer does not start");
+        platform::WindowDesc desc;
+        desc.className = "main";
+        desc.title = "land map";
+        desc.style = platform::kWindowStylePopup;
+        desc.rect = {0, 0, kWidth, kHeight};
+        window = platform::Window::Create(desc);
+        if (window == nullptr) return Fail(why, "no window");
+        block = std::aligned_alloc(64, kSystemBlock);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
+        system = vhgl::CreateSystem(block, kSystemBlock, &params);
+        platformSystem = gfx::CreateSystem();
+        if (system == nullptr || platformSystem == nullptr) return Fail(why, "no graphics system");
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem;
+        create.focusWindow = window.get();
+        device = vhgl::CreateGraphicsDevice(&create, nullptr);
+        if (device == nullptr) return Fail(why, "no device");
+        vhgl::S_DX9_GD_DISPLAY_PARAM display;
+        display.width = kWidth;
+        display.height = kHeight;
+        display.backBufferCount = 1;
+        display.backBufferFormat = vhgl::kFormatCodeA8R8G8B8;
+        display.depthFormat = vhgl::kFormatCodeD24S8;
+        display.presentInterval = 0;
+        display.kind = 9;
+        display.depthWidth = kWidth;
+        display.depthHeight = kHeight;
+        display.reserved = 1;
+        display.srgb = 1;
+        if (!device->ApplyDisplayParams(display, true)) return Fail(why, "the display cannot be set");
+        region = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (region == MAP_FAILED || !GetGameHeap().Init(region, kHeapRegion, true)) return Fail(why, "no game heap");
+        const std::string folder = platform::ExecutableFolder();
+        SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+        if (!InitDataArchive()) return Fail(why, "the demo archive beside the program does not open");
+        CStage::ResetForTests();
+        ResetStageEnvironment();
+        if (!InitStage() || !LoadScenarioData(kScenario) || !StartNewGame(kScenario)) return Fail(why, "no game");
+        CStage& stage = GetStage();
+        if (!stage.Setup() || !stage.LoadGround()) return Fail(why, "the stage does not set up");
+        return true;
+    }
+
+    void Stop() {
+        CStage::ResetForTests();
+        ResetPlayRender();
+        vhgl::ResetShaderStateManager();
+        ResetGameData();
+        ResetStageEnvironment();
+        ShutdownDataArchive();
+        GetDataArchive().ClearSlots();
+        if (region != nullptr && region != MAP_FAILED) {
+            GetGameHeap().Detach();
+            ::munmap(region, kHeapRegion);
+        }
+        if (device != nullptr) device->Release();
+        if (platformSystem != nullptr) platformSystem->Release();
+        if (system != nullptr) system->Release();
+        std::free(block);
+        window.reset();
+        platform::ShutDown();
+    }
+
+    // One frame of the script: the camera placed, the stage's frame drawn and shown, and the
+    // picture finished (a pixel read back).
+    void Frame(int i) {
+        CStage& stage = GetStage();
+        CView& view = GetMainMapView();
+        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
+        vhgl::S_VECTOR4 at{};
+        double distance = 0.0;
+        PlaceCamera(i, &at, &distance);
+        stage.cameraCtrl.MoveToNow(at, distance, 0.0);
+        (void)stage.cameraCtrl.Update(view);
+        (void)view.UpdateMatrices(true, true);
+        stage.Update();
+        stage.PrepareDraw();
+        if (device->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFFE6B48Cu, 1.0f, 0)) {
+            (void)stage.Draw();
+            device->FlushPrimitiveBatch();
+            device->EndScene();
+        }
+        device->Present(nullptr);
+        std::uint32_t argb = 0;
+        (void)gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), kWidth / 2, kHeight / 2, &argb);
+        benchmark::DoNotOptimize(argb);
+    }
+
+    static bool Fail(std::string* why, const char* what) {
+        *why = what;
+        return false;
+    }
+};
+
+void BM_LandMapPanAndZoom1280x720(benchmark::State& state) {
+    GlStage gl;
+    std::string why;
+    if (!gl.Start(&why)) {
+        gl.Stop();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    // A first pass of the script builds what the view asks for (the near blocks, the textures'
+    // first use); the measured passes follow.
+    for (int i = 0; i < kFrames; ++i) gl.Frame(i);
+    double slowest = 0.0;
+    double total = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            gl.Frame(i);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++frames;
+        }
+    }
+    const double fps = total > 0.0 ? 1000.0 * static_cast<double>(frames) / total : 0.0;
+    state.counters["fps"] = fps;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["target_fps"] = kTargetFps;
+    std::printf("land map at %d x %d, scenario %d, pan and zoom of %d frames: %.1f frames a second (target %.0f), "
+                "slowest frame %.1f ms\n",
+                kWidth, kHeight, kScenario, kFrames, fps, kTargetFps, slowest);
+    gl.Stop();
+}
+BENCHMARK(BM_LandMapPanAndZoom1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

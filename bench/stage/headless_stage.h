@@ -1,0 +1,56 @@
+// What the stage's benchmarks share: the headless graphics device the stage's buffers are made
+// on, and the pan of the most blocks the detail selection changes in one frame.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/device/graphics_device.h"
+#include "platform/gfx/device.h"
+#include "platform/headless/gfx_headless.h"
+#include "stage/terrain/stage_render.h"
+
+namespace bench {
+
+// The most blocks the detail selection changes in one frame.
+inline constexpr std::uint32_t kPanBlocks = 1150;
+
+class HeadlessDevice {
+public:
+    HeadlessDevice() {
+        platform::gfx::headless::ResetConfig();
+        system_ = platform::gfx::CreateHeadlessSystem();
+        if (system_ == nullptr) return;
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = system_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        if (device_ != nullptr && !device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true)) {
+            device_->Release();
+            device_ = nullptr;
+        }
+    }
+    ~HeadlessDevice() {
+        if (device_ != nullptr) device_->Release();
+        if (system_ != nullptr) system_->Release();
+    }
+    HeadlessDevice(const HeadlessDevice&) = delete;
+    HeadlessDevice& operator=(const HeadlessDevice&) = delete;
+    [[nodiscard]] bool Ready() const { return device_ != nullptr; }
+    [[nodiscard]] vhgl::CDX9GraphicsDevice* Get() const { return device_; }
+
+private:
+    platform::gfx::System* system_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+};
+
+// Each of the first 1,150 blocks in row order built at the nearest level and released again.
+inline void PanBlocks(CStageRender& render, std::uint32_t blocksX) {
+    for (std::uint32_t n = 0; n < kPanBlocks; ++n) {
+        const auto col = static_cast<std::int32_t>(n % blocksX);
+        const auto row = static_cast<std::int32_t>(n / blocksX);
+        render.ReleaseBlockLevel(col, row, true);
+        render.BuildBlockLevel(col, row, 0);
+        render.ReleaseBlockLevel(col, row, false);
+    }
+}
+
+}  // namespace bench
