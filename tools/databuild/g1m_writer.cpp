@@ -290,14 +290,15 @@ std::string WriteG1m(const G1mFile& file) {
         valueArea += c.valueArea;
     }
     // The G1MF body: field 36 the value area, field 16 the rest of the block in 64-byte units,
-    // enough for every record the reader makes of these bytes.
+    // enough for every record the reader makes of these bytes (or the room the file asks for).
     std::uint32_t bodySize = 192;
     if (file.g1mfVersion == "0200") bodySize = 128;
     else if (file.g1mfVersion == "1200") bodySize = 132;
     else if (file.g1mfVersion == "2200") bodySize = 148;
     std::vector<std::uint32_t> g1mf(bodySize / 4, 0);
     g1mf[36 / 4] = valueArea;
-    g1mf[16 / 4] = Size32((8 * chunks.size() + 4096) / 64 + 1);
+    const std::uint64_t room = file.recordRoom != 0 ? file.recordRoom : 8 * chunks.size() + 4096;
+    g1mf[16 / 4] = Size32(room / 64 + 1);
 
     std::string out;
     out.append("_M1G");

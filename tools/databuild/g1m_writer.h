@@ -166,6 +166,9 @@ struct G1mFile {
     std::vector<G1mChunk> chunks;
     std::int64_t chunkCountOverride = -1;  // >= 0: written in place of the real count
     std::uint32_t headerExtra = 0;         // bytes of header beyond the 24
+    // > 0: the bytes of records the reader makes of the file, for a model whose needs are known
+    // (0: room for every record any bytes could make, eight times the chunks' size).
+    std::uint32_t recordRoom = 0;
 };
 
 // The model's bytes.

@@ -106,6 +106,9 @@ public:
         g.submeshes = {sub};
         G1mFile file;
         file.chunks = {SkeletonChunk(skeleton), GeometryChunk(g)};
+        // One bone, material, buffer, layout and mesh: the reader's records take some 1.4 KB,
+        // and every model of the registry shares the graphics library's heap.
+        file.recordRoom = 2048;
         return WriteG1m(file);
     }
 
