@@ -243,6 +243,34 @@ CEffectSlot* CRenderManager::PlayEffectAt(int kind, const float* position, const
     return &slot;
 }
 
+CEffectSlot* CRenderManager::PlayEffect(int kind, const vhgl::S_MATRIX& at, CEffectSlot** keep, int owner) {
+    const float position[3] = {at.m[3][0], at.m[3][1], at.m[3][2]};
+    CEffectSlot* slot = PlayEffectAt(kind, position, nullptr, 1.0f, 1.0f, owner);
+    if (keep != nullptr) *keep = slot;
+    return slot;
+}
+
+CEffectSlot* CRenderManager::PlayEffectColoured(int kind, const vhgl::S_MATRIX& block, const float colour[4]) {
+    const float position[3] = {block.m[3][0], block.m[3][1], block.m[3][2]};
+    CEffectSlot* slot = PlayEffectAt(kind, position, nullptr, 1.0f, 1.0f, 0);
+    if (slot == nullptr) return nullptr;
+    for (SEffectContainer& container : slot->containers) std::copy(colour, colour + 4, container.colour);
+    return slot;
+}
+
+void ReleaseEffectSlot(CEffectSlot*& slot) {
+    if (slot == nullptr) return;
+    if (slot->active) {
+        if (!slot->stopMarked) slot->Stop();
+        slot->stopMarked = true;
+    }
+    if (!slot->active) {
+        slot->kind = kFreeEffectKind;
+        slot->taken = false;
+    }
+    slot = nullptr;
+}
+
 void CEffectSlot::Stop() {
     active = false;
     for (SEffectContainer& container : containers) {

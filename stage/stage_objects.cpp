@@ -3,7 +3,7 @@
 #include "stage/core/stage.h"
 
 CBuildingObject* GetBuildingObject(std::uint32_t index) {
-    return index < CBuildingObject::kCount ? &GetStage().buildingObjects[index] : nullptr;
+    return index < CBuildingObject::kCount ? &GetStage().buildingObjects.pool[index] : nullptr;
 }
 
-CCityObject* GetCityObject(std::uint32_t index) { return index < CCityObject::kCount ? &GetStage().cityObjects[index] : nullptr; }
+CCityObject* GetCityObject(std::uint32_t index) { return index < CCityObject::kCount ? &GetStage().cityObjects.pool[index] : nullptr; }

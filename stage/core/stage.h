@@ -20,6 +20,9 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/core/stage_base.h"
+#include "stage/objects/battle_object.h"
+#include "stage/objects/building_object.h"
+#include "stage/objects/city_object.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/provisional_stage_objects.h"
 #include "stage/objects/stage_object_coordinator.h"
@@ -28,7 +31,6 @@
 #include "stage/scenery/curve_web.h"
 #include "stage/scenery/provisional_scenery.h"
 #include "stage/scenery/stage_resource.h"
-#include "stage/stage_objects.h"
 #include "stage/terrain/stage_data.h"
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/stage_render.h"
@@ -225,15 +227,13 @@ public:
     CStageMemberMark coordinatorsMark{"CStageObjectCoordinator"};
     std::array<CStageObjectCoordinator, kCoordinators> coordinators;
     CStageMemberMark cityObjectsMark{"CCityObject"};
-    std::array<CCityObject, CCityObject::kCount> cityObjects{};
-    std::uint32_t cityObjectCount = CCityObject::kCount;
+    CCityObjectManager cityObjects;
     CStageMemberMark buildingObjectsMark{"CBuildingObject"};
-    std::array<CBuildingObject, CBuildingObject::kCount> buildingObjects{};
-    std::uint32_t buildingObjectCount = CBuildingObject::kCount;
+    CBuildingObjectManager buildingObjects;
     CStageMemberMark battleObjectsMark{"CBattleObjectManager"};
     CBattleObjectManager battleObjects;
     CStageMemberMark structureSlotsMark{"battle structure slots"};
-    std::array<void*, kBattleStructureSlots> battleStructures{};
+    std::array<CBattleObject*, kBattleStructureSlots> battleStructures{};
     CStageMemberMark natureMark{"CNatureModelManager"};
     CNatureModelManager natureModels;
     CStageMemberMark cellGridMark{"cell grid"};

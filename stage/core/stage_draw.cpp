@@ -19,19 +19,11 @@ namespace {
 constexpr int kLastObjectZoomLevel = 3;
 // The distance the battle objects are collected within.
 constexpr float kBattleCollectDistance = 25000000.0f;
+// And the cities and buildings on the land map.
+constexpr float kLandCollectDistance = 25000.0f;
 constexpr std::uint32_t kMaxShadowCasters = 128;
 constexpr std::uint32_t kFadeBlend = 0x554400;
 constexpr std::uint32_t kVertexStreams = 4;
-
-// The managers' collection of a pool: the objects in use join the list (the culling by the camera
-// and the distance levels come with the managers' own classes).
-template <class Pool>
-void CollectPool(Pool& pool, std::uint32_t count, std::vector<CArtificialObject*>& list) {
-    const std::uint32_t n = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(pool.size()));
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if ((pool[i].flags & 1) != 0) list.push_back(&pool[i]);
-    }
-}
 
 float DistanceSquared(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
     const float dx = a.x - b.x;
@@ -63,11 +55,13 @@ void CStage::CollectDrawObjects(const vhgl::CCamera& camera) {
         battleObjects.CullAndSelectLevels(camera, drawList, kBattleCollectDistance);
     } else if (cameraCtrl.ZoomLevel() <= kLastObjectZoomLevel) {
         // Cities first, then the buildings.
-        CollectPool(cityObjects, cityObjectCount, drawList);
-        CollectPool(buildingObjects, buildingObjectCount, drawList);
+        cityObjects.ResetVisibility();
+        buildingObjects.ResetVisibility();
+        cityObjects.CullAndSelectLevels(camera, drawList, kLandCollectDistance);
+        buildingObjects.CullAndSelectLevels(camera, drawList, kLandCollectDistance);
     } else {
-        for (CCityObject& city : cityObjects) city.StopEffects();
-        for (CBuildingObject& building : buildingObjects) building.StopEffects();
+        for (CCityObject& city : cityObjects.pool) city.StopEffects();
+        for (CBuildingObject& building : buildingObjects.pool) building.StopEffects();
     }
     // The list keeps the order the pools gave (the objects' own order comes with their classes).
 }
@@ -212,10 +206,10 @@ void CStage::CollectShadowCasters() {
         natureModels.SubmitShadowMapCasters(list);
         return;
     }
-    for (CCityObject& city : cityObjects) {
+    for (CCityObject& city : cityObjects.pool) {
         if ((city.flags & 1) != 0) take(city, 1);
     }
-    for (CBuildingObject& building : buildingObjects) {
+    for (CBuildingObject& building : buildingObjects.pool) {
         if ((building.flags & 1) != 0) take(building, 0);
     }
 }
@@ -236,6 +230,6 @@ void CStage::AddShadowCasters(vhgl::CSceneCoordinatorBase& coordinator) {
         object.SubmitShadowPass(coordinator);
         ++added;
     };
-    for (CCityObject& city : cityObjects) add(city, 1);
-    for (CBuildingObject& building : buildingObjects) add(building, 0);
+    for (CCityObject& city : cityObjects.pool) add(city, 1);
+    for (CBuildingObject& building : buildingObjects.pool) add(building, 0);
 }

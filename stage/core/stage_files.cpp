@@ -126,7 +126,7 @@ bool CStage::ReadObjects(const std::uint8_t* data, std::uint32_t size) {
 
 bool CStage::ReadObjectSections(CArchive& archive) {
     // The object records are passed over until the object classes read them.
-    if (!SkipObjectSection(archive, cityObjectCount) || !SkipObjectSection(archive, buildingObjectCount)) return false;
+    if (!SkipObjectSection(archive, cityObjects.capacity) || !SkipObjectSection(archive, buildingObjects.capacity)) return false;
     BindStagePlaces();
     // The road renderer's two rebuild steps come with its class; the march's refresh is part of
     // the binding above.
@@ -195,7 +195,7 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
     }
     // The nature models are emptied and the battle objects released by their own classes.
     bool read = !archive.Failed() && stageData.ReadTerrainSection(archive, 1);
-    if (read) read = SkipObjectSection(archive, CBattleObjectManager::kCapacity);
+    if (read) read = SkipObjectSection(archive, battleObjects.capacity);
     if (read) read = SkipNatureSection(archive, CNatureModelManager::kCapacity);
     if (read && version >= 5) read = SkipCurveNetwork(archive);
     if (!stageRender.IsSetUp()) (void)stageRender.Setup(desc, resources);

@@ -96,7 +96,7 @@ void CStage::Release() {
     archMarker.Release();
     // The march's map models and the army manager are released by their own classes.
     // The building and city objects (the first 60 cities' effects stopped) are released by theirs.
-    battleObjects.Release();
+    battleObjects.ReleaseAll();
     drawList.clear();
     for (CStageObjectCoordinator& coordinator : coordinators) coordinator.Release();
     for (CEffectSlot* slot : stageEffect.placed) slot->Stop();

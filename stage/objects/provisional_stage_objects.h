@@ -1,34 +1,15 @@
-// Stand-in until the map stage's battle objects and nature models are built: each is the least
-// the stage's set-up, release and render passes ask of it.
+// Stand-in until the map stage's nature models are built: the least the stage's set-up, release
+// and render passes ask of it.
 #pragma once
-
-#include <vector>
 
 #include "stage/core/stage_base.h"
 
 namespace vhgl {
-class CCamera;
 class CSceneCoordinatorBase;
 }  // namespace vhgl
 
-class CArtificialObject;
 class CStageObjectCoordinator;
 struct SOrientedBoxList;
-
-class CBattleObjectManager : public CStagePartStandIn {
-public:
-    static constexpr unsigned kCapacity = 200;
-    CBattleObjectManager() : CStagePartStandIn("CBattleObjectManager") {}
-    // The visibility step: the pool's flags reset, then the objects near the camera join the draw
-    // list (the pool is empty until the battle objects are placed).
-    void ResetVisibility() {}
-    void CullAndSelectLevels(const vhgl::CCamera& camera, std::vector<CArtificialObject*>& drawList,
-                             float maxDistance) {
-        (void)camera;
-        (void)drawList;
-        (void)maxDistance;
-    }
-};
 
 class CNatureModelManager : public CStagePartStandIn {
 public:

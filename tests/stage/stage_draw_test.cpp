@@ -171,19 +171,19 @@ TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScr
 }
 
 TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndStopsTheirEffectsBeyond) {
-    stage().cityObjects[3].flags = 1;
-    stage().buildingObjects[7].flags = 1;
+    stage().cityObjects.pool[3].flags = 1;
+    stage().buildingObjects.pool[7].flags = 1;
     stage().cameraCtrl.distance = 48000.0;
     stage().CollectDrawObjects(GetMainMapView());
-    EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&stage().cityObjects[3], &stage().buildingObjects[7]}))
+    EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&stage().cityObjects.pool[3], &stage().buildingObjects.pool[7]}))
         << "cities first";
-    EXPECT_EQ(stage().cityObjects[3].effectStops, 0);
+    EXPECT_EQ(stage().cityObjects.pool[3].effectStops, 0);
 
     stage().cameraCtrl.distance = 200000.0;
     stage().CollectDrawObjects(GetMainMapView());
     EXPECT_TRUE(stage().drawList.empty());
-    for (const CCityObject& city : stage().cityObjects) EXPECT_EQ(city.effectStops, 1);
-    for (const CBuildingObject& building : stage().buildingObjects) EXPECT_EQ(building.effectStops, 1);
+    for (const CCityObject& city : stage().cityObjects.pool) EXPECT_EQ(city.effectStops, 1);
+    for (const CBuildingObject& building : stage().buildingObjects.pool) EXPECT_EQ(building.effectStops, 1);
 
     // A moved view rebuilds the list in the frame's update.
     stage().cameraCtrl.distance = 11000.0;

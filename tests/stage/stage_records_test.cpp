@@ -18,10 +18,10 @@ TEST(StageObjects, ThePoolsOfTheStageBuiltOnFirstUse) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last - first, 499);
-    EXPECT_EQ(first, &GetStage().buildingObjects[0]);
+    EXPECT_EQ(first, &GetStage().buildingObjects.pool[0]);
     EXPECT_EQ(GetBuildingObject(500), nullptr);
     ASSERT_NE(GetCityObject(69), nullptr);
-    EXPECT_EQ(GetCityObject(69), &GetStage().cityObjects[69]);
+    EXPECT_EQ(GetCityObject(69), &GetStage().cityObjects.pool[69]);
     EXPECT_EQ(GetCityObject(70), nullptr);
     // As constructed: no place, full scale.
     EXPECT_EQ(last->placeIndex, CArtificialObject::kNoPlace);
