@@ -116,6 +116,8 @@ struct SViewSet {
 // without a device or when its parts cannot be had. The pass shaders already registered are
 // installed in its scene.
 [[nodiscard]] SViewSet* GetCurrentViewSet();
+// The current view set when it stands for the current device; null otherwise (nothing is made).
+[[nodiscard]] SViewSet* FindCurrentViewSet();
 // The scene, the context and the state manager given back.
 void ReleaseCurrentViewSet();
 // The current view's camera.
