@@ -102,7 +102,7 @@ TEST_F(ArtificialObjectTest, AllocateSearchesOnFromTheLastHitAndRoundToTheStart)
     EXPECT_EQ(pool.nextFree, 1u);
 }
 
-// A building's 13-byte record.
+// A building's record of the object file.
 void PoolTestRecord(ByteWriter& bytes, std::uint16_t x, std::uint16_t z, std::uint8_t kind) {
     bytes.U16(x).U16(z).U8(45).U8(kind).U8(3).F32(120.0f).F32(1.5f);
 }
