@@ -17,7 +17,9 @@
 #include "data/game.h"
 #include "engine/scene/camera.h"
 #include "engine/system/allocator.h"
+#include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
+#include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/render_manager.h"
 #include "stage/objects/building_object.h"
@@ -349,6 +351,41 @@ TEST_F(BuildingPassTest, InstancesGoToTheObjectPassAsInstancesAndBuildingsPastTh
     EXPECT_EQ(pool_->pool[2].ownModel.colorScale[0], kGreyColour) << "greyed";
     coordinator_.Trim();
     for (CArtificialObject* object : list) object->ReleaseModels();
+}
+
+TEST_F(BuildingPassTest, TheOutlineIsFourLinesAroundTheModelOnScreenAndOnlyWhileVisible) {
+    CBuildingObject& b = pool_->pool[0];
+    b.flags = CArtificialObject::kInUse;
+    b.gridX = 100;
+    b.gridZ = 100;
+    b.Place();
+    std::vector<CArtificialObject*> list;
+    pool_->ResetVisibility();
+    const vhgl::CCamera camera = Above(b);
+    pool_->CullAndSelectLevels(camera, list, 25000.0f);
+    ASSERT_EQ(list.size(), 1u);
+    CView& view = CurrentViewCamera();
+    view.SetLookAt(camera.eye, camera.target, camera.up, 0.0f, camera.fieldOfView, 200.0f, 400000.0f, 16.0f / 9.0f, 1.0f);
+    (void)view.UpdateMatrices(true, true);
+
+    platform::gfx::Device* platform = device_->GetPlatformDevice();
+    platform::gfx::headless::SetCallLogEnabled(platform, true);
+    auto lines = [&] {
+        device_->FlushPrimitiveBatch();
+        std::uint32_t drawn = 0;
+        for (const platform::gfx::headless::CallRecord& call : platform::gfx::headless::Calls(platform)) {
+            if (call.kind == platform::gfx::headless::CallKind::DrawIndexedPrimitive) drawn += call.args[5];
+        }
+        platform::gfx::headless::ClearCalls(platform);
+        return drawn;
+    };
+    (void)lines();
+    b.DrawOutline(device_);
+    EXPECT_EQ(lines(), 4u);
+    b.flags = CArtificialObject::kInUse;
+    b.DrawOutline(device_);
+    EXPECT_EQ(lines(), 0u) << "not seen this frame";
+    b.ReleaseModels();
 }
 
 }  // namespace
