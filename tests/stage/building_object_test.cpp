@@ -353,6 +353,47 @@ TEST_F(BuildingPassTest, InstancesGoToTheObjectPassAsInstancesAndBuildingsPastTh
     for (CArtificialObject* object : list) object->ReleaseModels();
 }
 
+TEST_F(BuildingPassTest, ShadowCastersTakeAnEntryOfTheFramesRecordUntilItsFullAndTheirBox) {
+    registry_->instanceCaps[246] = 1;
+    registry_->ClearInstanceCounts();
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        CBuildingObject& b = pool_->pool[i];
+        b.flags = CArtificialObject::kInUse;
+        b.gridX = 100;
+        b.gridZ = 100;
+        b.Place();
+    }
+    std::vector<CArtificialObject*> list;
+    pool_->ResetVisibility();
+    pool_->CullAndSelectLevels(Above(pool_->pool[0]), list, 25000.0f);
+    ASSERT_EQ(list.size(), 2u);
+
+    SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+    buffer.shadow.count = kShadowRecordEntries - 1;
+    const std::uint32_t boxes = buffer.shadowCasters.count;
+    const SBoundingBox box{{-1.0f, 0.0f, -1.0f, 1.0f}, {1.0f, 2.0f, 1.0f, 1.0f}, nullptr};
+    for (CArtificialObject* object : list) object->SubmitShadowMapCasters(buffer.shadowCasters, box);
+    const SShadowRecordEntry& last = buffer.shadow.entries[kShadowRecordEntries - 1];
+    EXPECT_EQ(last.kind, 4) << "the registry's instance";
+    EXPECT_EQ(last.model, &registry_->objects[246]);
+    EXPECT_EQ(registry_->objects[246].shadowEntry, &last);
+    EXPECT_EQ(buffer.shadow.overflow.kind, 2) << "the building's own model, past the record's end";
+    EXPECT_EQ(pool_->pool[1].ownModel.shadowEntry, &buffer.shadow.overflow);
+    EXPECT_EQ(buffer.shadow.count, kShadowRecordEntries);
+    EXPECT_EQ(buffer.shadowCasters.count, boxes + 2) << "one box an object";
+
+    coordinator_.BeginFrame();
+    for (CArtificialObject* object : list) object->SubmitShadowPass(coordinator_);
+    vhgl::DepthSortBuckets::Sort(coordinator_);
+    std::vector<std::uint32_t> modes;
+    for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) modes.push_back(coordinator_.OpaqueRun()[n]->mode);
+    std::sort(modes.begin(), modes.end());
+    EXPECT_EQ(modes, (std::vector<std::uint32_t>{0, 5}));
+    coordinator_.Trim();
+    ResetDisplayLists();
+    for (CArtificialObject* object : list) object->ReleaseModels();
+}
+
 TEST_F(BuildingPassTest, TheOutlineIsFourLinesAroundTheModelOnScreenAndOnlyWhileVisible) {
     CBuildingObject& b = pool_->pool[0];
     b.flags = CArtificialObject::kInUse;
