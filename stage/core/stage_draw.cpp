@@ -32,13 +32,16 @@ float DistanceSquared(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// An object's place in the world: the centre of its bounds.
-vhgl::S_VECTOR4 CentreOf(const CArtificialObject& object) {
-    return {(object.boundsMin.x + object.boundsMax.x) * 0.5f, (object.boundsMin.y + object.boundsMax.y) * 0.5f,
-            (object.boundsMin.z + object.boundsMax.z) * 0.5f, 1.0f};
+// An object's place in the world: where its first world matrix stands it.
+vhgl::S_VECTOR4 PositionOf(const CArtificialObject& object) {
+    const vhgl::S_MATRIX& world = object.GetMatrix(0);
+    return {world.m[3][0], world.m[3][1], world.m[3][2], 1.0f};
 }
 
-SBoundingBox BoxOf(const CArtificialObject& object) { return SBoundingBox{object.boundsMin, object.boundsMax, nullptr}; }
+// The box of part 0's model, turned and placed as the object stands.
+SBoundingBox BoxOf(const CArtificialObject& object) {
+    return SBoundingBox{object.boundsMin, object.boundsMax, &object.GetMatrix(0)};
+}
 
 }  // namespace
 
@@ -63,7 +66,7 @@ void CStage::CollectDrawObjects(const vhgl::CCamera& camera) {
         for (CCityObject& city : cityObjects.pool) city.StopEffects();
         for (CBuildingObject& building : buildingObjects.pool) building.StopEffects();
     }
-    // The list keeps the order the pools gave (the objects' own order comes with their classes).
+    // The list keeps the order the pools gave: the cities, then the buildings, each by index.
 }
 
 void CStage::PrepareDraw() {
@@ -197,7 +200,7 @@ void CStage::CollectShadowCasters() {
     std::uint32_t records = 0;
     auto take = [&](CArtificialObject& object, int part) {
         if (records >= kMaxShadowCasters || object.GetPartModel(part) == nullptr) return;
-        if (!(DistanceSquared(CentreOf(object), eye) < limit2)) return;
+        if (!(DistanceSquared(PositionOf(object), eye) < limit2)) return;
         object.SubmitShadowMapCasters(list, BoxOf(object));
         ++records;
     };
@@ -226,7 +229,7 @@ void CStage::AddShadowCasters(vhgl::CSceneCoordinatorBase& coordinator) {
     std::uint32_t added = 0;
     auto add = [&](CArtificialObject& object, int part) {
         if (added >= kMaxShadowCasters || (object.flags & 1) == 0 || object.GetPartModel(part) == nullptr) return;
-        if (!(DistanceSquared(CentreOf(object), eye) < limit2)) return;
+        if (!(DistanceSquared(PositionOf(object), eye) < limit2)) return;
         object.SubmitShadowPass(coordinator);
         ++added;
     };

@@ -135,8 +135,11 @@ void CStage::Update() {
     // 1. A season request whose transition capture is done starts the worker.
     SignalBackgroundIfReady();
     // 2. The relationship screen's frame only updates the stage sound (with its own classes).
-    // 3. The model registry's instances start the frame untaken.
+    // 3. The model registry's instances start the frame untaken, in the next set of their
+    //    instance buffers (the nature objects' only while a battle map is shown).
     models.ClearInstanceCounts();
+    models.RotateInstanceBuffers();
+    if (IsBattleMap()) models.RotateNatureInstanceBuffers();
     // 4. Whether the view moved: on the land map the camera control wrote the view this frame; on
     //    a battle map the view's matrix against the last one comes with the battle camera's classes.
     bool viewChanged = !IsBattleMap() && cameraCtrl.applied;
@@ -180,7 +183,8 @@ void CStage::Update() {
     resources.UpdateStreamWaterParameters();
     // 17. The terrain renderer (the grass and the pattern map with their own classes).
     stageRender.Update(cameraCtrl);
-    // 18. The placed objects' effects step with their own classes.
+    // 18. The placed objects of the draw list start and stop their effects.
+    for (CArtificialObject* object : drawList) object->UpdateEffects();
     // 19. The post effects' values.
     UpdatePostEffectParameters();
     // 20. The shader time and 21. the route arrows step with the render manager's and the arrows'

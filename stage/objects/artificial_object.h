@@ -127,9 +127,11 @@ public:
     // The map place the object belongs to; kNoPlace for none.
     std::uint16_t placeIndex = kNoPlace;
     std::uint8_t state = 0;
-    // The effect stops asked (for the draw list's test until the objects' effects are built).
-    std::int32_t effectStops = 0;
 };
+
+// The debug outline of a model's box under the matrix: the four sides of the screen rectangle
+// around the box's corners, as red lines in the device's 2-D batch.
+void DrawModelBoxOutline(vhgl::CDX9GraphicsDevice& device, const vhgl::CModelData& model, const vhgl::S_MATRIX& matrix);
 
 // The part colour table's two rows, and the grey of a greyed object.
 inline constexpr float kPartColours[2][3] = {{1.0f, 1.0f, 1.0f}, {5.0f, 5.0f, 5.0f}};

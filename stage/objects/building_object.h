@@ -39,6 +39,10 @@ public:
 
     // The model id of the kind (and, for kinds 0 and 78-87, of the place and the cell under it).
     [[nodiscard]] int ModelIdForKind() const;
+    // A gate's damage effect while its durability is at most a fifth of its ceiling.
+    void UpdateDamageEffect();
+    // The kind's looping effect, when it has one and none plays.
+    void StartKindEffect();
 
     vhgl::S_MATRIX matrix{};
     std::int32_t modelId = -1;
@@ -46,7 +50,14 @@ public:
     CStageModelObject* partModel = nullptr;
     CEffectSlot* kindEffect = nullptr;
     CEffectSlot* damageEffect = nullptr;
+
+private:
+    // What part 0 draws as model id m; bounds from its model data unless it is already drawn.
+    void SetPartModel(CStageModelObject* model, int m);
 };
+
+// The looping map effect of a building kind, -1 for none.
+[[nodiscard]] int BuildingKindEffectId(int kind);
 
 class CBuildingObjectManager final : public CArtificialObjectManager {
 public:

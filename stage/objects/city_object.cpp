@@ -37,7 +37,7 @@ void CCityObject::AcquireModels() {}
 
 void CCityObject::UpdateEffects() {}
 
-void CCityObject::StopEffects() { ++effectStops; }
+void CCityObject::StopEffects() {}
 
 bool CCityObject::Load(CArchive& archive) {
     LoadBase(archive);

@@ -19,6 +19,8 @@ struct S_DX9_GD_TEX_CTX;
 struct S_MATERIAL_BINDING;
 }  // namespace vhgl
 
+struct SShadowRecordEntry;
+
 class CStageModelObject : public vhgl::CModelObject {
 public:
     static constexpr std::uint16_t kNoDrawTag = 255;
@@ -58,6 +60,8 @@ public:
     vhgl::CDX9TexContext* textureList = nullptr;  // the owner's; not held
     std::int32_t textureIndex = 0;
     std::uint16_t drawTag = kNoDrawTag;
+    // The frame's shadow caster entry of the model, while it throws a shadow.
+    SShadowRecordEntry* shadowEntry = nullptr;
 
 private:
     void ResetOwnFields();

@@ -13,6 +13,7 @@
 #include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/render_manager.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
@@ -171,25 +172,40 @@ TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScr
 }
 
 TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndStopsTheirEffectsBeyond) {
-    stage().cityObjects.pool[3].flags = 1;
-    stage().buildingObjects.pool[7].flags = 1;
+    // A city and a smoking building where the camera looks.
+    (void)stage().cameraCtrl.Update(GetMainMapView());
+    const vhgl::S_VECTOR4 target = GetMainMapView().target;
+    CCityObject& city = stage().cityObjects.pool[3];
+    CBuildingObject& building = stage().buildingObjects.pool[7];
+    building.kind = 88;
+    for (CArtificialObject* object : std::vector<CArtificialObject*>{&city, &building}) {
+        object->flags = CArtificialObject::kInUse;
+        object->gridX = static_cast<std::uint16_t>(target.x / kObjectStepSize);
+        object->gridZ = static_cast<std::uint16_t>(target.z / kObjectStepSize);
+        object->height = target.y;
+        object->Place();
+    }
     stage().cameraCtrl.distance = 48000.0;
     stage().CollectDrawObjects(GetMainMapView());
-    EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&stage().cityObjects.pool[3], &stage().buildingObjects.pool[7]}))
-        << "cities first";
-    EXPECT_EQ(stage().cityObjects.pool[3].effectStops, 0);
+    EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&city, &building})) << "cities first";
+    building.UpdateEffects();
+    CEffectSlot* smoke = building.kindEffect;
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->kind, 283);
 
     stage().cameraCtrl.distance = 200000.0;
     stage().CollectDrawObjects(GetMainMapView());
     EXPECT_TRUE(stage().drawList.empty());
-    for (const CCityObject& city : stage().cityObjects.pool) EXPECT_EQ(city.effectStops, 1);
-    for (const CBuildingObject& building : stage().buildingObjects.pool) EXPECT_EQ(building.effectStops, 1);
+    EXPECT_EQ(building.kindEffect, nullptr) << "the far view stops the effects";
+    EXPECT_FALSE(smoke->active);
+    EXPECT_EQ(smoke->kind, kFreeEffectKind);
 
-    // A moved view rebuilds the list in the frame's update.
+    // A moved view rebuilds the list in the frame's update, which starts the effect again.
     stage().cameraCtrl.distance = 11000.0;
     stage().rebuildPending = 1;
     stage().Update();
     EXPECT_EQ(stage().drawList.size(), 2u);
+    EXPECT_NE(building.kindEffect, nullptr);
 }
 
 TEST_F(StageDrawTest, TheSeasonFadeDrawsOncePerFrameUntilItIsGoneAndOnceMoreWhenSkipped) {
