@@ -13,6 +13,7 @@
 #include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/render_manager.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
@@ -173,16 +174,21 @@ TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScr
 TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndStopsTheirEffectsBeyond) {
     stage().cityObjects.pool[3].flags = 1;
     stage().buildingObjects.pool[7].flags = 1;
+    // A city's effect, to see it stopped once the map is too far out.
+    ResetPlayRender();
+    CCityObject& city = stage().cityObjects.pool[3];
+    (void)CRenderManager::PlayEffect(311, city.matrices[0], &city.damageEffect, 0);
+    ASSERT_NE(city.damageEffect, nullptr);
     stage().cameraCtrl.distance = 48000.0;
     stage().CollectDrawObjects(GetMainMapView());
     EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&stage().cityObjects.pool[3], &stage().buildingObjects.pool[7]}))
         << "cities first";
-    EXPECT_EQ(stage().cityObjects.pool[3].effectStops, 0);
+    EXPECT_NE(city.damageEffect, nullptr) << "a city in the list keeps its effects";
 
     stage().cameraCtrl.distance = 200000.0;
     stage().CollectDrawObjects(GetMainMapView());
     EXPECT_TRUE(stage().drawList.empty());
-    for (const CCityObject& city : stage().cityObjects.pool) EXPECT_EQ(city.effectStops, 1);
+    EXPECT_EQ(city.damageEffect, nullptr) << "the city's effects stopped";
     for (const CBuildingObject& building : stage().buildingObjects.pool) EXPECT_EQ(building.effectStops, 1);
 
     // A moved view rebuilds the list in the frame's update.
