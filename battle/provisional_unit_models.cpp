@@ -22,16 +22,19 @@ void CUnitModelManager::DestroyFigure(int index) {
     if (FindFigure(index) == nullptr) return;
     figures_[static_cast<std::size_t>(index)] = SMapFigure{};
     --count_;
+    if (index < firstFree_) firstFree_ = index;
 }
 
 int CUnitModelManager::CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer) {
-    for (std::size_t i = 0; i < figures_.size(); ++i) {
-        SMapFigure& figure = figures_[i];
+    for (int i = firstFree_; i < kFigures; ++i) {
+        SMapFigure& figure = figures_[static_cast<std::size_t>(i)];
         if (figure.used) continue;
         figure = SMapFigure{true, position, heading, force, officer};
         ++count_;
-        return static_cast<int>(i);
+        firstFree_ = i + 1;
+        return i;
     }
+    firstFree_ = kFigures;
     return -1;
 }
 

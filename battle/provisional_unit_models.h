@@ -38,6 +38,8 @@ public:
 private:
     std::vector<SMapFigure> figures_;
     int count_ = 0;
+    // Every slot below it is taken.
+    int firstFree_ = 0;
 };
 
 // The manager while the unit figures are set up; null otherwise.
