@@ -4,6 +4,7 @@
 // empty, so a running garrison is left alone and a failed start is tried again next frame.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "battle/provisional_unit_models.h"
 #include "data/city.h"

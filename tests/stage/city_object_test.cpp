@@ -5,12 +5,17 @@
 // stage's release.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/archive.h"
+#include "app/screen_settings.h"
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
@@ -177,6 +182,56 @@ TEST_F(CityObjectTest, AtDetailLevelThreeOnlyTheTwoMainPartsAreTaken) {
     }
     city().ReleaseModels();
     for (int part = 0; part < CCityObject::kParts; ++part) EXPECT_EQ(city().GetPartModel(part), nullptr);
+}
+
+// With the registry's models: near, a city takes its full-detail models and its district models
+// with their model data; from detail level 1 on its main models are the low-detail ones, and at
+// level 3 the district parts take nothing.
+TEST_F(CityObjectTest, WithTheRegistryTheDetailLevelPicksTheModels) {
+    const std::uint8_t quality = GetScreenSettings().cgQuality;
+    OpenArchive(StageModelEntries());
+    MakeDevice();
+    auto registry = std::make_unique<CModelResource>();
+    ASSERT_TRUE(registry->LoadCityModels());
+    ASSERT_TRUE(registry->LoadCityTextures());
+    ASSERT_TRUE(registry->LoadObjectTextures());
+    SetModelResource(registry.get());
+    record().hanei = 3;
+    record().shougyouHouseId = {1, 0, 0, 0};
+    record().shougyouHouseLevel = {1, 0, 0, 0};
+    struct Case {
+        std::uint8_t quality;
+        int level;
+        int main;  // part 1's model; part 0's is the next
+        int facility;  // part 3's, -1 when not taken
+    };
+    const Case cases[] = {{1, 0, 4, 219}, {1, 1, 56, 219}, {1, 3, 56, -1}, {2, 0, 56, 219}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "quality " << int{c.quality} << " level " << c.level);
+        GetScreenSettings().cgQuality = c.quality;
+        city().ReleaseModels();
+        city().lodLevel = c.level;
+        city().AcquireModels();
+        EXPECT_EQ(city().GetKindModelId(), c.quality == 2 ? 56 : 4);
+        EXPECT_EQ(city().GetPartModelId(1), c.main);
+        EXPECT_EQ(city().GetPartModelId(0), c.main + 1);
+        ASSERT_NE(city().GetPartModel(0), nullptr);
+        EXPECT_EQ(city().GetPartModel(0)->attach.first.modelData, registry->models[static_cast<std::size_t>(c.main + 1)]);
+        EXPECT_EQ(city().GetPartModel(0), &city().ownModels[0]) << "city models are never instanced";
+        CStageModelObject* facility = city().GetPartModel(3);
+        if (c.facility < 0) {
+            EXPECT_EQ(facility, nullptr);
+        } else {
+            EXPECT_EQ(city().GetPartModelId(3), c.facility);
+            ASSERT_NE(facility, nullptr);
+            EXPECT_EQ(facility->attach.first.modelData, registry->models[static_cast<std::size_t>(c.facility)]);
+        }
+    }
+    city().ReleaseModels();
+    SetModelResource(nullptr);
+    registry->Release();
+    registry.reset();
+    GetScreenSettings().cgQuality = quality;
 }
 
 TEST_F(CityObjectTest, ACityFromProsperityThreeToTwoLosesItsUpperGuardsAndTorches) {
