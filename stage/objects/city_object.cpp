@@ -64,7 +64,7 @@ constexpr vhgl::S_VECTOR4 kCityBoxMax{3.0f, 6.0f, 3.0f, 1.0f};
 constexpr float kFacilityColour[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 
 // The debug outline's red, and the device's states for it.
-constexpr std::uint32_t kOutlineColour = 0xFFFF0000u;
+constexpr std::uint32_t kOutlineColour = 0xFF0000FFu;  // red, as the 2-D batch takes colours
 constexpr std::uint32_t kOutlineBlendMode = 0x554400u;
 constexpr std::uint32_t kDepthLessEqual = 4;
 

@@ -18,6 +18,7 @@
 #include "app/screen_settings.h"
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
+#include "engine/device/graphics_device.h"
 #include "engine/system/matrix.h"
 #include "render/play_render.h"
 #include "render/render_manager.h"
@@ -186,8 +187,8 @@ TEST_F(CityObjectTest, AtDetailLevelThreeOnlyTheTwoMainPartsAreTaken) {
 
 // With the registry's models: near, a city takes its full-detail models and its district models
 // with their model data; from detail level 1 on its main models are the low-detail ones, and at
-// level 3 the district parts take nothing.
-TEST_F(CityObjectTest, WithTheRegistryTheDetailLevelPicksTheModels) {
+// level 3 the district parts take nothing. A visible city outlines its box.
+TEST_F(CityObjectTest, WithTheRegistryTheDetailLevelPicksTheModelsAndTheOutlineTheirBox) {
     const std::uint8_t quality = GetScreenSettings().cgQuality;
     OpenArchive(StageModelEntries());
     MakeDevice();
@@ -227,6 +228,26 @@ TEST_F(CityObjectTest, WithTheRegistryTheDetailLevelPicksTheModels) {
             EXPECT_EQ(facility->attach.first.modelData, registry->models[static_cast<std::size_t>(c.facility)]);
         }
     }
+
+    // The debug outline: four red sides around the city's model box, only while it is visible.
+    GetScreenSettings().cgQuality = 1;
+    city().lodLevel = 0;
+    city().AcquireModels();
+    city().matrices[0] = vhgl::MatrixIdentity();
+    const CView kept = GetMainMapView();
+    GetMainMapView().SetEye({0.0f, 2000.0f, -3000.0f, 1.0f});
+    GetMainMapView().SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
+    (void)GetMainMapView().UpdateMatrices(true, true);
+    ASSERT_TRUE(device_->BeginScene(vhgl::kClearColor, 0xFF000000u, 1.0f, 0));
+    for (const bool visible : {false, true}) {
+        city().flags = visible ? CArtificialObject::kVisible : 0;
+        const std::uint32_t before = device_->Batch().primitiveCount;
+        city().DrawOutline(device_);
+        EXPECT_EQ(device_->Batch().primitiveCount - before, visible ? 4u : 0u) << visible;
+    }
+    device_->EndScene();
+    GetMainMapView() = kept;
+
     city().ReleaseModels();
     SetModelResource(nullptr);
     registry->Release();
