@@ -50,7 +50,7 @@ void ShowCityOnMap(int place, int first, int second) {
 
     focus.JumpToCity(place);
     RunFrames(kFramesBeforeChange);
-    object->StartChangeDisplay(first, second);
+    object->PlayFacilityEffect(first, second);
     RunFrames(kFramesOfChange);
     focus.ApplyReturn();
     if (goBack && shownCity != place && shownCity >= 0 && shownCity < kCityCount) focus.JumpToCity(shownCity);

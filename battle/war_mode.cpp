@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "battle/provisional_unit_models.h"
 #include "data/game.h"
 
 namespace {
@@ -87,17 +88,22 @@ bool IsGuidedScenario() {
 CWarOperate& GetWarOperate() { return g_warOperate; }
 
 bool CreateUnitModelSystem() {
+    CreateUnitModelManager();
     g_unitModels = true;
     return true;
 }
 
-void DestroyUnitModelSystem() { g_unitModels = false; }
+void DestroyUnitModelSystem() {
+    DestroyUnitModelManager();
+    g_unitModels = false;
+}
 bool IsUnitModelSystemCreated() { return g_unitModels; }
 void UpdateUnitModels() {}
 
 void ResetWarModeState() {
     g_warMode.reset();
     g_warOperate = CWarOperate{};
+    DestroyUnitModelManager();
     g_unitModels = false;
     g_battleAdvice = false;
     SetWarFieldPresent(false);

@@ -1,6 +1,7 @@
 // The map stage's parts for play on the strategic map (provisional; see play_stage.h).
 #include "stage/play_stage.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "render/play_render.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
+#include "stage/objects/city_object.h"
 
 namespace {
 
@@ -44,11 +46,14 @@ bool RequestStageBattle(const StageBattleRequest& request) {
     return g_stage.acceptsBattles;
 }
 
-void StopStageAmbientSe() { g_stage.ambientSePlaying = false; }
 bool RestartStageAmbientSe() {
-    g_stage.ambientSePlaying = true;
-    ++g_stage.ambientRestarts;
-    return true;
+    (void)GetStage();
+    const int city = g_focus.city;
+    if (city < 0 || city >= kStageCities) {
+        StopStageAmbientSe();
+        return true;
+    }
+    return PlayCityAmbientSe(GetGameData().cities[static_cast<std::size_t>(city)].hanei);
 }
 
 namespace {

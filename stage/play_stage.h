@@ -21,8 +21,6 @@ struct PlayStage {
     bool roadStreamsRefreshed = false;
     int viewMode = 0;
     bool mapOverlay = false;
-    bool ambientSePlaying = false;
-    int ambientRestarts = 0;
     // Battle stage requests: how many came, the last one, and whether they are accepted.
     int battleRequests = 0;
     StageBattleRequest lastRequest;
@@ -38,8 +36,10 @@ void ResetPlayStage();
 void RefreshStageRoadStreams();
 // True when the stage takes the battle stage.
 [[nodiscard]] bool RequestStageBattle(const StageBattleRequest& request);
+// The city view's ambient sound stopped (stage/objects/city_object.h).
 void StopStageAmbientSe();
-// Starts the ambient loops again for the city the map focus is on; true when they play.
+// The ambient sound of the city the map focus is on started again at the city's prosperity (the
+// play's result), or stopped when no city is in focus (true).
 [[nodiscard]] bool RestartStageAmbientSe();
 // Asks the stage (built on first use) to reload the scenery of the game's current season on its
 // worker; false and nothing done when it shows that season already; true with nothing done on a

@@ -2,6 +2,7 @@
 // frame, the device's loss and reset, the graphics quality and the post effects' values.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "app/shared_services.h"
@@ -95,8 +96,11 @@ void CStage::Release() {
     nodeMarker.Release();
     archMarker.Release();
     // The march's map models and the army manager are released by their own classes.
-    // The building and city objects (the first 60 cities' effects stopped) are released by theirs.
     battleObjects.ReleaseAll();
+    buildingObjects.ReleaseAll();
+    // Only the land map's 60 cities have a garrison and effects to stop.
+    for (std::uint32_t i = 0; i < 60; ++i) cityObjects.pool[i].StopEffects();
+    cityObjects.ReleaseAll();
     drawList.clear();
     for (CStageObjectCoordinator& coordinator : coordinators) coordinator.Release();
     for (CEffectSlot* slot : stageEffect.placed) slot->Stop();

@@ -44,20 +44,26 @@ public:
     void ReleaseModels() override;
     [[nodiscard]] int GetClassValue() const override;
 
-    // The facility-built effect at a district's facility place.
+    // The facility-built effect at a district's facility place: kinds 1-6, 8-13 and 22-27 at
+    // facility place `slot` (0-3) of districts 1, 2 and 4; any other kind plays nothing.
     void PlayFacilityEffect(int facilityKind, int slot);
-    // Shows what changed on the city's model (a new facility: its kind and slot); counted until
-    // the facility effect is built.
-    void StartChangeDisplay(int first, int second) {
-        changeFirst = first;
-        changeSecond = second;
-        ++changeShows;
-    }
-    std::int32_t changeFirst = -1;
-    std::int32_t changeSecond = -1;
-    std::int32_t changeShows = 0;
     // Two 16-byte vectors copied into the object.
     void SetPlacement(const vhgl::S_VECTOR4& position, const vhgl::S_VECTOR4& orientation);
+
+    // The model part i shows this frame (-1 none) by the city's prosperity, facilities and detail.
+    [[nodiscard]] int PartModelId(int i) const;
+    // Stores part i's model; part 0's model gives the object the fixed city box.
+    void SetPartModel(int i, CStageModelObject* model);
+    // The two fires of a workshop (part i) while they are not burning.
+    void AddWorkshopFires(int i);
+    // The guards, torches and damage effect for the city's owner, prosperity and walls.
+    void UpdateGarrison(int cityId, int prosperity);
+
+    // The world matrices from the city's posed model: out[0] the city's own matrix, out[1..104]
+    // the model's node matrices (the layout of `matrices` is in city_object.cpp).
+    static void ComposeMatrices(const vhgl::S_MATRIX* out, std::array<vhgl::S_MATRIX, kMatrices>& matrices);
+    // Whether a figure index names a slot of the unit-figure manager.
+    [[nodiscard]] static bool IsFigureIndex(std::int32_t index);
 
     std::array<vhgl::S_MATRIX, kMatrices> matrices{};
     std::array<std::int32_t, kParts> partModelIds{};
@@ -68,6 +74,9 @@ public:
     std::array<CEffectSlot*, kTorches> torchEffects{};
     std::array<CEffectSlot*, kFires> fireEffects{};
     CEffectSlot* damageEffect = nullptr;
+    // What SetPlacement was given.
+    vhgl::S_VECTOR4 placementPosition{0.0f, 0.0f, 0.0f, 0.0f};
+    vhgl::S_VECTOR4 placementOrientation{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class CCityObjectManager final : public CArtificialObjectManager {
@@ -79,11 +88,19 @@ public:
     std::array<CCityObject, CCityObject::kCount> pool;
 };
 
-// The city view's ambient sound: levels 1-3 play theirs after stopping the last, any other level
-// only stops it; the play's result (or the stop's).
+// Cities draw their low-detail models when the graphics quality is 2 (or more) or the registry
+// has no full-detail city model.
+[[nodiscard]] bool IsCityLowDetail();
+
+// The city view's ambient sound, one loop in the stage's ambient handle: levels 1-3 play sound
+// effects 141-143 after stopping the last, any other level only stops it; the play's result (true
+// for a stop alone). Without the sound system nothing plays: the stop only clears the handle and
+// nothing reports playing.
 bool PlayCityAmbientSe(int level);
 void StopStageAmbientSe();
 [[nodiscard]] bool IsStageAmbientSePlaying();
+// The stage's ambient handle (0 none); the relationship screen plays its own loop into it.
+[[nodiscard]] std::uint32_t& StageAmbientSeHandle();
 
 // The fixed map position (x, z) of a city in world units; city 0's for an id above 59.
 [[nodiscard]] std::pair<int, int> GetCityMapPosition(int cityId);

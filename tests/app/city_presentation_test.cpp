@@ -10,6 +10,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "march/target_func.h"
+#include "render/play_render.h"
 #include "stage/play_stage.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -23,6 +24,14 @@ namespace {
 
 constexpr int kCity = 7;
 constexpr int kObject = 12;
+// Where the city's facility places stand: slot s of the commerce district is part 3 + s.
+constexpr float kPlaceX = 4400.0f;
+
+// Whether the facility-built effect started, at the commerce place of the slot.
+bool FacilityEffectAt(int slot) {
+    const CEffectSlot* effect = LastEffectSlot();
+    return effect != nullptr && effect->kind == 317 && effect->position[0] == kPlaceX + static_cast<float>(slot);
+}
 
 // Counts its passes and reports the end from the given pass on (never when 0).
 class CountingFrame : public CPlainFrame {
@@ -44,6 +53,8 @@ protected:
         CStage::ResetForTests();
         ResetStageEnvironment();
         GetPlaceFunc(kCity)->mapObjectIndex = kObject;
+        for (int slot = 0; slot < 4; ++slot) Object().matrices[static_cast<std::size_t>(3 + slot)].m[3][0] = kPlaceX + static_cast<float>(slot);
+        ResetPlayRender();
         ASSERT_EQ(PushFrame(&frame_), 0);
     }
     void TearDown() override {
@@ -70,9 +81,7 @@ TEST_F(CityPresentationTest, AVisitShowsTheChangeAndPutsTheCameraBack) {
     ShowCityOnMap(kCity, 3, 1);
     EXPECT_TRUE(GetPlayStage().presenting);
     EXPECT_EQ(frame_.passes, 5 + 30);
-    EXPECT_EQ(Object().changeShows, 1);
-    EXPECT_EQ(Object().changeFirst, 3);
-    EXPECT_EQ(Object().changeSecond, 1);
+    EXPECT_TRUE(FacilityEffectAt(1)) << "the new facility's effect at its place";
     EXPECT_EQ(GetMapFocus().city, kCity) << "the camera went to the city";
     EXPECT_EQ(GetMapFocus().returns, 1);
     EXPECT_EQ(camera.distance, 174000.0f) << "the camera's state is the one from before";
@@ -103,7 +112,7 @@ TEST_F(CityPresentationTest, WhatAVisitDoesNotDo) {
         ShowCityOnMap(c.place, 3, 1);
         EXPECT_EQ(GetPlayStage().presenting, c.presenting) << c.what;
         EXPECT_EQ(frame_.passes, 0) << c.what;
-        EXPECT_EQ(Object().changeShows, 0) << c.what;
+        EXPECT_EQ(LastEffectSlot(), nullptr) << c.what;
         EXPECT_EQ(GetMapFocus().jumps, 0) << c.what;
         TearDown();
     }
@@ -129,10 +138,10 @@ TEST_F(CityPresentationTest, TheCameraJumpsBackOnlyWhenAskedAndToAnotherCity) {
         focus.returnSwitch = c.returnSwitch;
         focus.city = c.shown;
         focus.hasTarget = c.shown >= 0;
-        ShowCityOnMap(kCity, 0, 0);
+        ShowCityOnMap(kCity, 1, 0);
         EXPECT_EQ(focus.jumps, c.jumps) << c.what;
         EXPECT_EQ(focus.city, c.endCity) << c.what;
-        EXPECT_EQ(Object().changeShows, 1) << c.what;
+        EXPECT_TRUE(FacilityEffectAt(0)) << c.what;
         TearDown();
     }
 }
@@ -142,7 +151,7 @@ TEST_F(CityPresentationTest, EachFrameLoopStopsWhenAFrameReportsTheEnd) {
     GetGameData().player.cameraFollow = 1;
     ShowCityOnMap(kCity, 2, 0);
     EXPECT_EQ(frame_.passes, 2) << "one pass of each loop";
-    EXPECT_EQ(Object().changeShows, 1) << "the visit still shows the change";
+    EXPECT_TRUE(FacilityEffectAt(0)) << "the visit still shows the new facility";
     EXPECT_EQ(GetGameData().player.cameraFollow, 1);
 }
 

@@ -185,6 +185,9 @@ TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndSto
         object->height = target.y;
         object->Place();
     }
+    // A city's effect, to see it stopped once the map is too far out.
+    (void)CRenderManager::PlayEffect(311, city.matrices[0], &city.damageEffect, 0);
+    ASSERT_NE(city.damageEffect, nullptr);
     stage().cameraCtrl.distance = 48000.0;
     stage().CollectDrawObjects(GetMainMapView());
     EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&city, &building})) << "cities first";
@@ -199,6 +202,7 @@ TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndSto
     EXPECT_EQ(building.kindEffect, nullptr) << "the far view stops the effects";
     EXPECT_FALSE(smoke->active);
     EXPECT_EQ(smoke->kind, kFreeEffectKind);
+    EXPECT_EQ(city.damageEffect, nullptr) << "the city's effects stopped";
 
     // A moved view rebuilds the list in the frame's update, which starts the effect again.
     stage().cameraCtrl.distance = 11000.0;

@@ -10,6 +10,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "march/target_func.h"
+#include "render/play_render.h"
 #include "sound/sound_entry.h"
 #include "stage/play_stage.h"
 #include "stage/core/stage.h"
@@ -128,14 +129,20 @@ TEST_F(CityFacilitiesTest, TheOwnCityShowsTheFacilityAndTellsThePlayer) {
     // The two cities' models, so that the camera could visit either.
     GetPlaceFunc(World::kChenliu)->mapObjectIndex = 1;
     GetPlaceFunc(World::kPuyang)->mapObjectIndex = 2;
+    // Commerce slot 0 of each: part 3, each city's at a place of its own.
+    GetCityObject(1)->matrices[3].m[3][0] = 1100.0f;
+    GetCityObject(2)->matrices[3].m[3][0] = 2200.0f;
+    ResetPlayRender();
     ProgressCityFacilities();
     GetPlaceFunc(World::kChenliu)->mapObjectIndex = -1;
     GetPlaceFunc(World::kPuyang)->mapObjectIndex = -1;
     EXPECT_EQ(GetMapFocus().city, World::kChenliu) << "the camera visited the own city";
-    EXPECT_EQ(GetCityObject(1)->changeShows, 1);
-    EXPECT_EQ(GetCityObject(1)->changeFirst, 1) << "the facility's kind";
-    EXPECT_EQ(GetCityObject(1)->changeSecond, 0) << "its slot";
-    EXPECT_EQ(GetCityObject(2)->changeShows, 0) << "only the own city is visited";
+    const CEffectSlot* effect = LastEffectSlot();
+    ASSERT_NE(effect, nullptr) << "the facility's effect played";
+    EXPECT_EQ(effect->kind, 317);
+    EXPECT_EQ(effect->position[0], 1100.0f) << "at the own city's commerce slot 0, not at Puyang's";
+    GetCityObject(1)->matrices[3] = {};
+    GetCityObject(2)->matrices[3] = {};
     GetEnvironment().playConfig[CEnvironment::kHouseChoiceMode] = 0;
     EXPECT_EQ(world.Game().state.jishouCount, history + 1);
     const std::vector<std::string> shown = {"Message built", "Close"};

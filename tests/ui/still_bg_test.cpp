@@ -4,8 +4,14 @@
 
 #include <vector>
 
+#include <algorithm>
+#include <string>
+
 #include "app/data_archive.h"
 #include "app/field_operate.h"
+#include "data/game.h"
+#include "sound/sound_entry.h"
+#include "stage/objects/city_object.h"
 #include "render/play_render.h"
 #include "stage/play_stage.h"
 #include "tests/ui/picture_fixture.h"
@@ -32,6 +38,16 @@ public:
 
 class StillFrame : public CPlainFrame {};
 
+// The city the map focus is on, at prosperity 2: its ambient sound is effect 142.
+constexpr int kStillBgFocusCity = 3;
+constexpr const char* kStillBgCityAmbient = "Se 142";
+
+// How often the city's ambient sound was started since the last look.
+int StillBgAmbientStarts() {
+    const std::vector<std::string> log = TakeSoundLog();
+    return static_cast<int>(std::count(log.begin(), log.end(), kStillBgCityAmbient));
+}
+
 class StillBgTest : public zorel::test::PictureFixture {
 protected:
     void SetUp() override {
@@ -44,6 +60,9 @@ protected:
         ASSERT_EQ(PushFrame(&frame_), 0);
         ResetPlayRender();
         ResetPlayStage();
+        GetMapFocus().city = kStillBgFocusCity;
+        GetGameData().cities[kStillBgFocusCity].hanei = 2;
+        StartSoundLog();
         StrategyLoopMode = 0;
         ResetStillBgWinMgr();
         Manager().AttachToFrame();
@@ -53,6 +72,9 @@ protected:
     void TearDown() override {
         frame_.layers.RemoveView(&probe_);
         ReleaseStillBgWinMgr();
+        StopSoundLog();
+        GetGameData().cities[kStillBgFocusCity].hanei = 0xFF;
+        StopStageAmbientSe();
         StrategyLoopMode = 0;
         frame_.layers.Clear();
         PopFrame(&frame_);
@@ -69,10 +91,11 @@ protected:
 };
 
 TEST_F(StillBgTest, TheFirstPushShowsAtOnceAndTheSameIdAgainNeitherReloadsNorFades) {
+    StageAmbientSeHandle() = 5;
     EXPECT_EQ(Manager().PushBackground(1, 77), 0);
     EXPECT_EQ(Frames(), 0);
     EXPECT_TRUE(Manager().IsVisible());
-    EXPECT_FALSE(GetPlayStage().ambientSePlaying);
+    EXPECT_EQ(StageAmbientSeHandle(), 0u) << "the map's ambient sound stopped";
     const vhgl::CDX9TexContext* picture = Manager().slotPictures[Manager().currentSlot];
     ASSERT_NE(picture, nullptr);
     (void)RunFrame();
@@ -118,24 +141,31 @@ TEST_F(StillBgTest, ASecondIdCrossFadesOverTwentyFiveFrames) {
 }
 
 TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeaving) {
+    // Without a sound system the restart starts the city's sound but nothing plays (false); with
+    // no city in focus it only stops the sound (true).
     struct Case {
+        const char* what;
         int mode;
-        bool quit;
+        int focus;
         bool result;
         int restarts;
     };
-    const Case cases[] = {{0, false, true, 1}, {kLoopLeave, false, false, 0}};
+    const Case cases[] = {{"a city in focus", 0, kStillBgFocusCity, false, 1},
+                          {"no city in focus", 0, -1, true, 0},
+                          {"leaving", kLoopLeave, kStillBgFocusCity, false, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.what);
         ResetPlayStage();
+        GetMapFocus().city = c.focus;
         StrategyLoopMode = c.mode;
         (void)Manager().PushBackground(0, 0);
+        (void)StillBgAmbientStarts();
         const int before = Frames();
         EXPECT_EQ(Manager().PopBackground(), c.result);
         EXPECT_EQ(Frames() - before, 25);
         EXPECT_FALSE(Manager().IsVisible());
         EXPECT_FALSE(Manager().hiding);
-        EXPECT_EQ(GetPlayStage().ambientRestarts, c.restarts);
+        EXPECT_EQ(StillBgAmbientStarts(), c.restarts) << "the focused city's ambient sound";
         for (const LayerEffectSlot& slot : LayerEffectSlots()) EXPECT_FALSE(slot.active);
     }
 }
@@ -195,9 +225,10 @@ TEST_F(StillBgTest, ListsEventPushesAndTheBackgroundsAskedAbout) {
     EXPECT_EQ(LayerEffectSlots()[0].kind, 397);  // background 30 takes 20's effect
     EXPECT_EQ(StillBgEffectKindB(30), 418);
 
+    (void)StillBgAmbientStarts();
     Manager().SetBackgroundList({});
     EXPECT_FALSE(Manager().IsVisible());
-    EXPECT_TRUE(GetPlayStage().ambientSePlaying);
+    EXPECT_EQ(StillBgAmbientStarts(), 1) << "the focused city's ambient sound starts again";
 
     (void)Manager().PushEventBackground(0, false);
     (void)Manager().PushEventBackground(1, true);

@@ -1,0 +1,53 @@
+// Stand-in until the army figures issue builds the unit figures and their manager.
+// The unit-figure manager as the map asks for it: a table of 15660 figure slots that records
+// what each map figure was created with (its place, heading, force and officer), so that the
+// callers can see what they asked for. Nothing is drawn. The manager exists from
+// CreateUnitModelSystem to DestroyUnitModelSystem (battle/war_mode.h); without it no figure is
+// made. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/system/math_types.h"
+
+class CUnitModelManager {
+public:
+    static constexpr int kFigures = 15660;
+
+    // What a map figure was created with.
+    struct SMapFigure {
+        bool used = false;
+        vhgl::S_VECTOR4 position{0.0f, 0.0f, 0.0f, 1.0f};
+        float heading = 0.0f;
+        int force = -1;
+        int officer = -1;
+    };
+
+    CUnitModelManager();
+
+    // The figure in slot `index`, null for a free slot or an index outside the table.
+    [[nodiscard]] const SMapFigure* FindFigure(int index) const;
+    // Frees the figure's slot; nothing for a free slot or a bad index.
+    void DestroyFigure(int index);
+    // A guard figure in the first free slot; its index, or -1 when every slot is taken.
+    [[nodiscard]] int CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
+    // The figures that stand now.
+    [[nodiscard]] int FigureCount() const { return count_; }
+
+private:
+    std::vector<SMapFigure> figures_;
+    int count_ = 0;
+    // Every slot below it is taken.
+    int firstFree_ = 0;
+};
+
+// The manager while the unit figures are set up; null otherwise.
+[[nodiscard]] CUnitModelManager* GetUnitModelManager();
+// Made and dropped with the unit-figure system (a second creation keeps the one there is).
+void CreateUnitModelManager();
+void DestroyUnitModelManager();
+
+// A guard figure of the map at the position for the force, turned to the heading (radians), for
+// the officer (-1 none): its index 0-15659, or -1 when there is no manager or no free slot.
+[[nodiscard]] int CreateMapFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
