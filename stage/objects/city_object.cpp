@@ -64,8 +64,6 @@ constexpr vhgl::S_VECTOR4 kCityBoxMax{3.0f, 6.0f, 3.0f, 1.0f};
 constexpr float kFacilityColour[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 
 // The debug outline's red, and the device's states for it.
-constexpr std::uint32_t kOutlineColour = 0xFF0000FFu;  // red, as the 2-D batch takes colours
-constexpr std::uint32_t kOutlineBlendMode = 0x554400u;
 constexpr std::uint32_t kDepthLessEqual = 4;
 
 vhgl::S_MATRIX Translation(const SOffset& offset) {
@@ -111,33 +109,7 @@ void CCityObject::DrawOutline(vhgl::CDX9GraphicsDevice* device) {
     const CStageModelObject* model = partModels[0];
     const vhgl::CModelData* data = model != nullptr ? model->attach.first.modelData : nullptr;
     if (data == nullptr) return;
-    const vhgl::S_MATRIX toScreen = vhgl::MatrixMultiply(GetMatrix(0), GetMainMapView().screenMatrix);
-    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-    bool any = false;
-    for (int c = 0; c < 8; ++c) {
-        const vhgl::S_VECTOR4 corner{(c & 1) != 0 ? data->boundsMax.x : data->boundsMin.x,
-                                     (c & 2) != 0 ? data->boundsMax.y : data->boundsMin.y,
-                                     (c & 4) != 0 ? data->boundsMax.z : data->boundsMin.z, 1.0f};
-        const vhgl::S_VECTOR4 p = vhgl::Vec4Transform(corner, toScreen);
-        if (p.w == 0.0f) continue;
-        const float x = p.x / p.w;
-        const float y = p.y / p.w;
-        minX = any ? std::min(minX, x) : x;
-        maxX = any ? std::max(maxX, x) : x;
-        minY = any ? std::min(minY, y) : y;
-        maxY = any ? std::max(maxY, y) : y;
-        any = true;
-    }
-    if (!any) return;
-    device->SetColorWriteEnable(0, 1, 1);
-    device->SetAlphaTestEnable(1);
-    device->SetDepthTest(1);
-    device->SetDepthFunc(kDepthLessEqual);
-    device->SetBlendMode(kOutlineBlendMode);
-    device->DrawLine2D(minX, minY, maxX, minY, kOutlineColour, 0.0f);
-    device->DrawLine2D(maxX, minY, maxX, maxY, kOutlineColour, 0.0f);
-    device->DrawLine2D(maxX, maxY, minX, maxY, kOutlineColour, 0.0f);
-    device->DrawLine2D(minX, maxY, minX, minY, kOutlineColour, 0.0f);
+    DrawModelBoxOutline(*device, *data, GetMatrix(0));
 }
 
 void CCityObject::ComposeMatrices(const vhgl::S_MATRIX* out, std::array<vhgl::S_MATRIX, kMatrices>& m) {
