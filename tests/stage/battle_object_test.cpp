@@ -19,6 +19,7 @@
 #include "stage/objects/battle_object.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/object_model_table.h"
+#include "tests/engine/graphics_device_fixture.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/bytes.h"
 
@@ -319,6 +320,33 @@ TEST_F(BattleObjectModelTest, PartZeroTakesAnInstanceWhileOneIsLeftElseItsOwnMod
     for (int part : {0, 1, 2}) EXPECT_EQ(object->GetPartModel(part), nullptr) << part;
     EXPECT_EQ(object->GetOwnModel(0)->attach.first.modelData, nullptr);
     EXPECT_EQ(object->GetPartModelId(0), 319) << "the id stays";
+}
+
+// The outline's lines drawn through the device's 2-D batch.
+class BattleObjectOutlineTest : public InSceneDeviceTest {
+protected:
+    [[nodiscard]] std::uint32_t LinesDrawn() const {
+        std::uint32_t lines = 0;
+        for (const hl::CallRecord& call : Calls()) {
+            if (call.kind == hl::CallKind::DrawIndexedPrimitive) lines += call.args[5];
+        }
+        return lines;
+    }
+};
+
+TEST_F(BattleObjectOutlineTest, AVisibleStructureOutlinesTheTwelveEdgesOfItsBox) {
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        auto object = std::make_unique<CBattleObject>();
+        object->Setup(13, 1000, 1000);
+        if (visible) object->flags = static_cast<std::uint8_t>(object->flags | CArtificialObject::kVisible);
+        hl::ClearCalls(PlatformDevice());
+        ASSERT_TRUE(device_->Begin2D());
+        object->DrawOutline(device_);
+        device_->FlushPrimitiveBatch();
+        device_->End2D();
+        EXPECT_EQ(LinesDrawn(), visible ? 12u : 0u);
+    }
 }
 
 TEST(ObjectKindTables, TheKindsMapToTheirModelsAndFootprints) {
