@@ -41,9 +41,9 @@ public:
     void Setup(int structureKind, std::uint16_t x, std::uint16_t z);
     // The terrain cells the structure covers (the upper bounds included).
     void GetCellRect(std::int32_t* x0, std::int32_t* z0, std::int32_t* x1, std::int32_t* z1) const;
-    // Part 0's model by the state, the kind and the display variant.
+    // The model of part 0 by the state, the kind and the display variant.
     [[nodiscard]] int ModelIdForKind() const;
-    // Part 0 draws this model from now on; a new one brings its bounding box.
+    // The model part 0 draws from now on; a new one brings its bounding box.
     void SetPartModel(CStageModelObject* model);
 
     std::array<vhgl::S_MATRIX, kMatrices> matrices{};
