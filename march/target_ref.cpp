@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kCityCount = 60;
+constexpr std::uint32_t kTargetRefCityCount = 60;
 
 // The size of each kind's table: an index at or above it names nothing.
 std::uint32_t TableSize(TargetKind kind) {
@@ -95,7 +95,7 @@ constexpr ForceFn kForce[STargetRef::kKindCount] = {
     [](const STargetRef&) -> CForce* { return nullptr; },
     [](const STargetRef& r) -> CForce* {
         const CBushou* officer = r.GetOfficerPtr();
-        if (officer == nullptr || officer->cityId >= kCityCount) return nullptr;
+        if (officer == nullptr || officer->cityId >= kTargetRefCityCount) return nullptr;
         return RefForceById(GetCityForceIdById(officer->cityId));
     },
     [](const STargetRef& r) -> CForce* { return PlaceOwner(r.GetPlace()); },
@@ -146,7 +146,7 @@ STargetRef STargetRef::RoadLink(const CRouteData* route) {
 
 void STargetRef::SetCity(const CCity* city) {
     Clear();
-    if (city != nullptr && city->id < kCityCount) SetPlace(GetPlaceFunc(city->id));
+    if (city != nullptr && city->id < kTargetRefCityCount) SetPlace(GetPlaceFunc(city->id));
 }
 
 void STargetRef::SetTown(const CTown* town) {

@@ -39,9 +39,12 @@ public:
 
     // A structure the battle-stage reader places itself, at the centre of a terrain cell.
     void Setup(int structureKind, std::uint16_t x, std::uint16_t z);
-    // The terrain cells the structure covers.
+    // The terrain cells the structure covers (the upper bounds included).
     void GetCellRect(std::int32_t* x0, std::int32_t* z0, std::int32_t* x1, std::int32_t* z1) const;
+    // The model of part 0 by the state, the kind and the display variant.
     [[nodiscard]] int ModelIdForKind() const;
+    // The model part 0 draws from now on; a new one brings its bounding box.
+    void SetPartModel(CStageModelObject* model);
 
     std::array<vhgl::S_MATRIX, kMatrices> matrices{};
     std::array<std::int32_t, kParts> partModelIds{-1, -1, -1};
@@ -49,8 +52,14 @@ public:
     std::array<CStageModelObject, kParts> ownModels;
     // Display variant 0, 1 or 2.
     std::uint8_t variant = 2;
+    // 1 while the gate's door is to stand open.
     std::uint8_t doorOpen = 0;
+    // The door's swing, 0-30; 30 when it has come to rest.
     std::int32_t doorStep = kDoorSteps;
+
+private:
+    // The gate's two door leaves swung about the vertical by the door's angle.
+    void UpdateDoorSkeleton(vhgl::CModelObject* model, const vhgl::S_MATRIX& root);
 };
 
 class CBattleObjectManager final : public CArtificialObjectManager {
@@ -61,7 +70,8 @@ public:
     CBattleObjectManager();
     [[nodiscard]] CArtificialObject& GetObject(std::uint32_t i) override { return pool[i]; }
     [[nodiscard]] CBattleObject& Battle(std::uint32_t i) { return pool[i]; }
-    // The pool's read, then the structure slots from the objects in use of kinds 3-14.
+    // The pool's read, then the structure slots from the objects in use of kinds 3-14 (of two
+    // of one kind, the later in the pool holds the slot); false when the pool's read fails.
     bool Load(CArchive& archive);
 
     std::array<CBattleObject, kCapacity> pool;
