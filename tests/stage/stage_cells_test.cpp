@@ -13,6 +13,7 @@
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/bytes.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/test_terrain.h"
 
