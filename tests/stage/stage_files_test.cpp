@@ -148,11 +148,11 @@ bool PoolsRefuseACountAboveCapacity() {
 }
 
 TEST_F(StageFilesTest, ObjectCountsAreBoundByCapacityAndByTheBytesLeft) {
-    // Cities are 7 bytes, buildings 13.
+    // Cities are 7 bytes, buildings 15.
     const auto file = [](std::uint32_t cities, std::uint32_t cityRecords, std::uint32_t buildings) {
         ByteWriter w;
         w.Bytes(StageHeader("SGTS", "0010")).U32(cities).Fill(std::size_t{cityRecords} * 7).U32(buildings);
-        w.Fill(std::size_t{buildings} * 13);
+        w.Fill(std::size_t{buildings} * 15);
         return w.Str();
     };
     const std::string all = file(70, 70, 500);

@@ -69,7 +69,7 @@ struct ObjectRecord {
 // steps of 2 degrees, city id, state.
 [[nodiscard]] ObjectRecord CityObjectRecord(std::uint16_t x, std::uint16_t z, std::uint8_t rotation, std::uint8_t city,
                                             std::uint8_t state);
-// A building's (or a battle structure's) 13 bytes: position, heading, kind, state, height, scale.
+// A building's (or a battle structure's) 15 bytes: position, heading, kind, state, height, scale.
 [[nodiscard]] ObjectRecord BuildingObjectRecord(std::uint16_t x, std::uint16_t z, std::uint8_t rotation,
                                                 std::uint8_t kind, std::uint8_t state, float height, float scale);
 // An object section: a 32-bit count and the records.
