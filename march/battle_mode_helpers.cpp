@@ -20,7 +20,7 @@
 #include "rules/army_command.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
-#include "stage/ground_cells.h"
+#include "stage/core/stage.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -128,9 +128,15 @@ void BreakOffBattle(bool showMessages, int battleBaseId) {
 
 namespace {
 
-const ground_cells::SStageObject* PresentCamp(int camp) {
-    const ground_cells::SStageObject* o = ground_cells::GetCampObject(camp);
-    return o != nullptr && (o->flags & ground_cells::kObjectPresent) != 0 ? o : nullptr;
+// The battle stage's structure in camp slot n; null for none.
+CBattleObject* CampObject(int camp) {
+    if (camp < 0 || camp >= CStage::kBattleStructureSlots) return nullptr;
+    return GetStage().battleStructures[static_cast<std::size_t>(camp)];
+}
+
+const CBattleObject* PresentCamp(int camp) {
+    const CBattleObject* o = CampObject(camp);
+    return o != nullptr && (o->flags & CArtificialObject::kInUse) != 0 ? o : nullptr;
 }
 
 }  // namespace
@@ -138,35 +144,36 @@ const ground_cells::SStageObject* PresentCamp(int camp) {
 bool GetCampObjectPosition(float out[4], int camp) {
     out[0] = out[1] = out[2] = 0.0f;
     out[3] = 1.0f;
-    const ground_cells::SStageObject* o = PresentCamp(camp);
+    const CBattleObject* o = PresentCamp(camp);
     if (o == nullptr) return false;
-    std::copy(o->matrix.begin() + 12, o->matrix.end(), out);
+    std::copy(o->GetMatrix(0).m[3], o->GetMatrix(0).m[3] + 4, out);
     return out[0] != 0.0f || out[1] != 0.0f || out[2] != 0.0f || out[3] != 0.0f;
 }
 
 bool GetCampObjectMatrix(float out[16], int camp) {
-    const ground_cells::SStageObject* o = PresentCamp(camp);
-    const ground_cells::SStageObject identity;
-    std::copy(identity.matrix.begin(), identity.matrix.end(), out);
+    for (int i = 0; i < 16; ++i) out[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    const CBattleObject* o = PresentCamp(camp);
     if (o == nullptr) return false;
-    std::copy(o->matrix.begin(), o->matrix.end(), out);
+    const vhgl::S_MATRIX& m = o->GetMatrix(0);
+    for (int r = 0; r < 4; ++r) std::copy(m.m[r], m.m[r] + 4, out + 4 * r);
     return true;
 }
 
+// The camp's state is its door: a new one starts the door's swing again.
 void SetCampObjectState(int camp, int value) {
-    ground_cells::SStageObject* o = ground_cells::GetCampObject(camp);
+    CBattleObject* o = CampObject(camp);
     if (o == nullptr) return;
     const auto state = static_cast<std::uint8_t>(value);
-    if (o->state != state) {
-        o->state = state;
-        o->stateTimer = 0;
+    if (o->doorOpen != state) {
+        o->doorOpen = state;
+        o->doorStep = 0;
     }
-    ground_cells::GetGrids().refresh = 1;
+    GetStage().rebuildPending = 1;
 }
 
 void SetCampObjectMark(int camp, int value) {
-    ground_cells::SStageObject* o = ground_cells::GetCampObject(camp);
-    if (o == nullptr || (o->flags & ground_cells::kObjectPresent) == 0) return;
-    o->mark = static_cast<std::uint8_t>(value);
-    ground_cells::GetGrids().refresh = 1;
+    CBattleObject* o = CampObject(camp);
+    if (o == nullptr || (o->flags & CArtificialObject::kInUse) == 0) return;
+    o->variant = static_cast<std::uint8_t>(value);
+    GetStage().rebuildPending = 1;
 }

@@ -7,13 +7,11 @@
 
 #include "data/chikei.h"
 #include "data/game.h"
-#include "stage/ground_cells.h"
+#include "stage/core/stage.h"
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_grid.h"
 
 namespace {
-
-namespace gc = ground_cells;
 
 // 1024.6 as the game stores it.
 constexpr float kCoverHeight = std::bit_cast<float>(std::uint32_t{0x44801333});
@@ -31,21 +29,22 @@ int Cell(float value, float origin, float size, int limit) {
 }
 
 // The point (x, 0, z, 1) times the matrix, divided by its fourth component.
-void Transform(const std::array<float, 16>& m, float x, float z, float* ox, float* oz) {
-    const float w = x * m[3] + z * m[11] + m[15];
-    const float tx = x * m[0] + z * m[8] + m[12];
-    const float tz = x * m[2] + z * m[10] + m[14];
+void Transform(const vhgl::S_MATRIX& matrix, float x, float z, float* ox, float* oz) {
+    const auto& m = matrix.m;
+    const float w = x * m[0][3] + z * m[2][3] + m[3][3];
+    const float tx = x * m[0][0] + z * m[2][0] + m[3][0];
+    const float tz = x * m[0][2] + z * m[2][2] + m[3][2];
     *ox = w != 0.0f ? tx / w : tx;
     *oz = w != 0.0f ? tz / w : tz;
 }
 
-float RampHeight(const gc::SStageObject& o, float x, float z) {
+float RampHeight(const CBattleObject& o, float x, float z) {
     float ax = 0.0f;
     float az = 0.0f;
     float bx = 0.0f;
     float bz = 0.0f;
-    Transform(o.matrix, 0.0f, 0.0f, &ax, &az);
-    Transform(o.matrix, 1750.0f, 500.0f, &bx, &bz);
+    Transform(o.GetMatrix(0), 0.0f, 0.0f, &ax, &az);
+    Transform(o.GetMatrix(0), 1750.0f, 500.0f, &bx, &bz);
     const float dx = bx - ax;
     const float dz = bz - az;
     float t = 0.0f;
@@ -54,7 +53,7 @@ float RampHeight(const gc::SStageObject& o, float x, float z) {
     } else {
         t = dz < 0.0f ? (az - z - kRampTop) / kRampRun : (z - az - kRampTop) / kRampRun;
     }
-    return o.baseHeight + kCoverHeight - kRampDrop * std::clamp(t, 0.0f, 1.0f);
+    return o.height + kCoverHeight - kRampDrop * std::clamp(t, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -77,32 +76,37 @@ int GetChikeiClass(const CChikei* record) {
 }
 
 float GetGroundHeight(float x, float z) {
-    const gc::SGrids& g = gc::GetGrids();
     const CStageDesc& desc = GetStageDesc();
     const int column = Cell(x, desc.originX, desc.cellWidth, static_cast<int>(desc.cellsX) - 1);
     const int row = Cell(z, desc.originZ, desc.cellDepth, static_cast<int>(desc.cellsZ) - 1);
     const int terrainClass = GetChikeiClass(GetStageCell(column, row));
     const float terrain = std::max(desc.GetTerrainHeightAt(x, z), GetTerrainCellHeight(desc, x, z));
 
-    const gc::SObjectCell* cell = nullptr;
-    const long long at = static_cast<long long>(column) * g.objectStride + row;
-    if (at >= 0 && static_cast<std::size_t>(at) < g.objectCells.size()) cell = &g.objectCells[static_cast<std::size_t>(at)];
-    const gc::SStageObject* object = nullptr;
-    if (cell != nullptr && cell->objectIndex < g.objects.size()) object = &g.objects[cell->objectIndex];
-    const bool present = object != nullptr && (object->flags & gc::kObjectPresent) != 0;
-    const bool covered = present && (cell->flags & gc::kCellCovered) != 0;
+    // The battle structure over the cell (the grid holds battle objects on a battle map only).
+    CStage& stage = GetStage();
+    std::uint16_t cellFlags = 0;
+    const CBattleObject* object = nullptr;
+    if (stage.IsBattleMap()) {
+        if (const std::uint32_t* word = stage.CellAt(column, row)) {
+            cellFlags = CStage::CellFlags(*word);
+            const std::uint16_t index = CStage::CellObjectIndex(*word);
+            if (index < stage.battleObjects.capacity) object = &stage.battleObjects.pool[index];
+        }
+    }
+    const bool present = object != nullptr && (object->flags & CArtificialObject::kInUse) != 0;
+    const bool covered = present && (cellFlags & CStage::kCellCover) != 0;
 
     switch (terrainClass) {
         case 6:
         case 30:
-        case 31: return present ? object->baseHeight : terrain;
+        case 31: return present ? object->height : terrain;
         case 9: return covered ? RampHeight(*object, x, z) : terrain;
-        case 10: return covered ? object->baseHeight + kCoverHeight - kRampDrop : terrain;
+        case 10: return covered ? object->height + kCoverHeight - kRampDrop : terrain;
         case 11:
         case 26:
         case 27:
         case 28:
         case 29: return terrain;
-        default: return covered ? object->baseHeight + kCoverHeight : terrain;
+        default: return covered ? object->height + kCoverHeight : terrain;
     }
 }

@@ -19,7 +19,6 @@
 #include "march/gunzei_fields.h"
 #include "march/play/march_play.h"
 #include "march/place_fall.h"
-#include "march/provisional_place_fall.h"
 #include "march/target_func.h"
 #include "render/provisional_effects.h"
 #include "rules/city_economy.h"

@@ -25,6 +25,7 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/town.h"
+#include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/play_stage.h"
 
@@ -303,6 +304,19 @@ void CPlaceFunc::BindNode(CNode* node) {
 }
 
 // ---- lookups ----
+
+bool IsMapObjectShown(const CPlaceFunc* place) {
+    if (place == nullptr || place->mapObjectIndex < 0) return false;
+    CStage& stage = GetStage();
+    const auto i = static_cast<std::uint32_t>(place->mapObjectIndex);
+    const CArtificialObject* object = nullptr;
+    if (place->GetIndex() < kTargetCityCount) {
+        if (i < stage.cityObjects.capacity) object = &stage.cityObjects.pool[i];
+    } else if (i < stage.buildingObjects.capacity) {
+        object = &stage.buildingObjects.pool[i];
+    }
+    return object != nullptr && (object->flags & CArtificialObject::kVisible) != 0;
+}
 
 CPlaceFunc* GetPlaceFunc(std::uint32_t index) {
     return index < CPlaceFunc::kCount ? &Table<CPlaceFunc>()[index] : nullptr;

@@ -145,6 +145,9 @@ private:
     void CheckOpponents();
 };
 
+// Whether the place's map object (its city object for a city, its building otherwise) is shown
+// this frame; false for a place without one.
+[[nodiscard]] bool IsMapObjectShown(const CPlaceFunc* place);
 // The place of index 0-2499, null for any other index.
 [[nodiscard]] CPlaceFunc* GetPlaceFunc(std::uint32_t index);
 // The army table's element of index 0-999 as built (GetGunzeiFunc is the table's access).

@@ -31,7 +31,7 @@
 #include "rules/record_ids.h"
 #include "rules/town.h"
 #include "sound/sound_entry.h"
-#include "stage/provisional_place_markers.h"
+#include "stage/core/stage.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "turn/bushou_behavior.h"
@@ -61,6 +61,17 @@ constexpr int kGradeCityMoney = 2;
 constexpr int kGradeOther = 3;
 
 int Today() { return GetGameData().GetDayCount(); }
+
+// A town just found stands on the map again: every building of its place is back in use (the
+// object load leaves the buildings of towns not yet found out of use).
+void RevealTownBuildings(int place) {
+    CBuildingObjectManager& buildings = GetStage().buildingObjects;
+    for (CBuildingObject& building : buildings.pool) {
+        if (building.placeIndex == place) {
+            building.flags = static_cast<std::uint8_t>(building.flags | CArtificialObject::kInUse);
+        }
+    }
+}
 
 CNinmujou* LetterOf(const CBushou* o) {
     if (o == nullptr || o->ninmujouId < 0 || o->ninmujouId >= CNinmujou::kCount) return nullptr;
@@ -209,7 +220,7 @@ void FinishTansakuWork(SBushouBehaviorContext& context) {
         const int town = towns[static_cast<std::size_t>(Pick(static_cast<int>(towns.size())))];
         GetGameData().towns[static_cast<std::size_t>(town)].townCode = kTownDiscovered;
         announce = L == GetPlayerBushouId() || PlayerIsIssuerOrAbove(letter);
-        (void)RevealPlaceMarkers(town + kTownPlaceBase);
+        RevealTownBuildings(town + kTownPlaceBase);
         subject = town;
         amount = kTownAmount;
         break;

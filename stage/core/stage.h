@@ -36,8 +36,11 @@
 #include "stage/terrain/stage_render.h"
 
 class CArchive;
+class CArtificialObject;
+class CArtificialObjectManager;
 class CFileHeader;
 class CCity;
+class CPlaceFunc;
 struct SShadowRecord;
 namespace vhgl {
 class CCamera;
@@ -154,6 +157,50 @@ public:
     // The water's height on the map for the reflection.
     [[nodiscard]] float ReflectionWaterHeight() const;
 
+    // The cell grid (stage_cells.cpp): a word per cell, the object's index in its pool in the low
+    // half and the cell's flags in the high half; 720 rows of 560 cells, each covering 2 x 2
+    // terrain cells on the land map and one terrain cell on a battle map. Rectangles are of
+    // terrain cells, clamped to the terrain before the grid is written.
+    static constexpr std::uint16_t kCellBuilding = 0x01;
+    static constexpr std::uint16_t kCellCity = 0x02;
+    static constexpr std::uint16_t kCellWall = 0x04;
+    static constexpr std::uint16_t kCellStructure = 0x08;
+    static constexpr std::uint16_t kCellRampStructure = 0x10;
+    static constexpr std::uint16_t kCellCover = 0x20;
+    static constexpr std::uint16_t kNoCellObject = 0xFFFF;
+    struct SCellRect {
+        std::int32_t x0 = 0;
+        std::int32_t z0 = 0;
+        std::int32_t x1 = 0;
+        std::int32_t z1 = 0;
+    };
+    [[nodiscard]] static std::uint16_t CellObjectIndex(std::uint32_t word) { return static_cast<std::uint16_t>(word & 0xFFFF); }
+    [[nodiscard]] static std::uint16_t CellFlags(std::uint32_t word) { return static_cast<std::uint16_t>(word >> 16); }
+    // The grid word over terrain cell (x, z) of the current map; null off the terrain.
+    [[nodiscard]] std::uint32_t* CellAt(std::int32_t x, std::int32_t z);
+    // The terrain cells an object covers (upper bounds exclusive), from its position and its
+    // kind's footprint.
+    [[nodiscard]] static SCellRect ObjectCellRect(const CArtificialObject& object);
+    // Object i's cells emptied and the object freed; false when it is not in use.
+    bool RemoveObjectCells(CArtificialObjectManager& manager, std::uint32_t i);
+    void RemoveCityCells();
+    void RemoveBuildingCells();
+    // A structure of the kind on a battle map at the centre of terrain cell (cx, cz), seated and
+    // written to the grid; null without a free object.
+    CBattleObject* PlaceBattleObject(int kind, std::int32_t cx, std::int32_t cz);
+    // The object set on the ground at its position (its kind's model decides how deep) and placed.
+    void SeatObject(CArtificialObject& object);
+    // The cities and buildings over the rectangle (one cell more on every side; the whole land
+    // map for null) seated again, then the terrain's normals there.
+    void ReseatRect(const SCellRect* rect);
+    // The land map's grid from the city and building pools, each bound to its road node: towns
+    // not yet found and places without a city lose their buildings.
+    void FillLandCells();
+    // The battle map's grid from the battle pool, then the terrain's structures.
+    void FillBattleCells();
+    // The structures the battle map's terrain asks for (none in battle style 2).
+    void FinishBattleCells();
+
     [[nodiscard]] std::int32_t StageMode() const { return stageData.stageMode; }
     [[nodiscard]] bool IsBattleMap() const { return stageData.stageMode == kStageModeBattle; }
 
@@ -268,6 +315,8 @@ private:
     // The sections of each file after its header was checked.
     bool ReadGroundSections(CArchive& archive);
     bool ReadObjectSections(CArchive& archive);
+    // A refused object file: both pools and the grid emptied; false.
+    bool RefuseObjects();
     bool ReadRiverSections(CArchive& archive);
     bool ReadBattleSections(const CFileHeader& header, CArchive& archive);
     // The effect file between its load and its placements.
@@ -286,5 +335,10 @@ private:
 [[nodiscard]] SShadowRecord* GetStageShadowSet();
 // The post effects' focus weight at a distance from the eye to the point it looks at.
 [[nodiscard]] float StageFocusWeight(float distance);
+// The fourth byte of land-map terrain cell (x, z); -1 off the 1440 x 1120 map.
+[[nodiscard]] int GetTerrainAttributeAt(std::int32_t x, std::int32_t z);
+// The city (places 0-59) or building (places 60-359) object a valid place holds; null otherwise.
+[[nodiscard]] CCityObject* CityObjectOfPlace(const CPlaceFunc* place);
+[[nodiscard]] CBuildingObject* BuildingObjectOfPlace(const CPlaceFunc* place);
 // The stage's static data read once a run; false stops the start-up.
 [[nodiscard]] bool InitStage();

@@ -89,17 +89,6 @@ bool SkipCurveNetwork(CArchive& archive) {
     return !archive.Failed();
 }
 
-bool SkipObjectSection(CArchive& archive, std::uint32_t capacity, std::uint32_t* count) {
-    std::uint32_t n = 0;
-    archive.Transfer32(n);
-    if (count != nullptr) *count = n;
-    if (archive.Failed() || n > capacity) {
-        archive.Fail();
-        return false;
-    }
-    return SkipStageRecords(archive, n, kStageObjectRecordSize);
-}
-
 bool SkipNatureSection(CArchive& archive, std::uint32_t capacity) {
     std::uint32_t n = 0;
     archive.Transfer32(n);

@@ -47,9 +47,6 @@ private:
 [[nodiscard]] bool SkipStageRecords(CArchive& archive, std::uint64_t count, std::uint64_t size);
 // A curve network (point groups, then curves), checked and passed over.
 [[nodiscard]] bool SkipCurveNetwork(CArchive& archive);
-// An object section of 15-byte records whose count is at most capacity and fits what is left.
-inline constexpr std::uint32_t kStageObjectRecordSize = 15;
-[[nodiscard]] bool SkipObjectSection(CArchive& archive, std::uint32_t capacity, std::uint32_t* count = nullptr);
 // The nature models of a battle stage: at most 4096 records of 29 bytes.
 inline constexpr std::uint32_t kStageNatureRecordSize = 29;
 [[nodiscard]] bool SkipNatureSection(CArchive& archive, std::uint32_t capacity);

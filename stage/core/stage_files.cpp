@@ -111,25 +111,37 @@ bool CStage::ReadGroundSections(CArchive& archive) {
 // ---- the objects
 
 bool CStage::LoadObjects() {
-    // The cells of the active city and building objects are cleared from the cell grid by the
-    // placement's own class.
+    // The cells of the objects of the last read go first, whatever the file holds.
+    RemoveCityCells();
+    RemoveBuildingCells();
     CStageFile file;
-    if (!file.Open(kStageObjectEntry) || !file.header.Is("SGTS", "0010")) return false;
+    if (!file.Open(kStageObjectEntry) || !file.header.Is("SGTS", "0010")) return RefuseObjects();
     return ReadObjectSections(file.archive);
 }
 
 bool CStage::ReadObjects(const std::uint8_t* data, std::uint32_t size) {
+    RemoveCityCells();
+    RemoveBuildingCells();
     CStageFile file;
-    if (!file.OpenBytes(data, size) || !file.header.Is("SGTS", "0010")) return false;
+    if (!file.OpenBytes(data, size) || !file.header.Is("SGTS", "0010")) return RefuseObjects();
     return ReadObjectSections(file.archive);
 }
 
+bool CStage::RefuseObjects() {
+    cityObjects.ReleaseAll();
+    buildingObjects.ReleaseAll();
+    cellGrid.fill(0);
+    return false;
+}
+
 bool CStage::ReadObjectSections(CArchive& archive) {
-    // The object records are passed over until the object classes read them.
-    if (!SkipObjectSection(archive, cityObjects.capacity) || !SkipObjectSection(archive, buildingObjects.capacity)) return false;
+    // The buildings are read only after the cities were; a refused section leaves both pools
+    // and the grid empty.
+    if (!cityObjects.Load(archive) || !buildingObjects.Load(archive)) return RefuseObjects();
+    FillLandCells();
+    // The road renderer's two rebuild steps come with its class; the march's refresh follows the
+    // binding.
     BindStagePlaces();
-    // The road renderer's two rebuild steps come with its class; the march's refresh is part of
-    // the binding above.
     const int season = GetGameData().GetSeason();
     GetStageEnvironment().SelectSeasonSet(season >= 4 ? 0 : season, 0.0f);
     return true;
@@ -193,15 +205,18 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
         archive.Transfer32(style);
         if (!archive.Failed()) battleStyleB = static_cast<std::uint8_t>(style & 0xFF);
     }
-    // The nature models are emptied and the battle objects released by their own classes.
+    // The nature models are emptied by their own class; the battle objects of the last stage go.
+    battleObjects.ReleaseAll();
+    battleStructures.fill(nullptr);
     bool read = !archive.Failed() && stageData.ReadTerrainSection(archive, 1);
-    if (read) read = SkipObjectSection(archive, battleObjects.capacity);
+    if (read) read = battleObjects.Load(archive);
     if (read) read = SkipNatureSection(archive, CNatureModelManager::kCapacity);
     if (read && version >= 5) read = SkipCurveNetwork(archive);
     if (!stageRender.IsSetUp()) (void)stageRender.Setup(desc, resources);
     if (!grass.IsSetUp()) (void)grass.Setup();
-    // The battle map's cell grid, its structure objects and the nature models' finish come with
-    // their classes.
+    // The battle map's cell grid and the structures its terrain asks for; the nature models'
+    // finish comes with their class.
+    FillBattleCells();
     desc.BuildCellLayers(0, 0, desc.cellsX, desc.cellsZ);
     desc.ClassifyBlocks();
     return read;

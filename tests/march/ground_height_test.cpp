@@ -14,7 +14,7 @@
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
-#include "stage/ground_cells.h"
+#include "stage/core/stage.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/march/march_fixture.h"
 #include "tests/support/test_terrain.h"
@@ -22,41 +22,64 @@
 namespace zorel::test {
 namespace {
 
-namespace gc = ground_cells;
-
 constexpr float kC = 1024.6f;
 // The terrain's height: grid points at height 1 of the land map's scale.
 constexpr float kGround = 33.0f;
 
 class GroundHeightTest : public ::testing::Test {
 protected:
-    // A 4 x 4 grid of 250-unit cells from the origin (1000, 2000), flat at kGround.
+    // A 4 x 4 battle map of 250-unit cells from the origin (1000, 2000), flat at kGround, with
+    // battle object 1 of the stage's pool standing 300 high.
     void SetUp() override {
-        gc::Clear();
-        gc::SGrids& g = gc::GetGrids();
+        CStage& stage = GetStage();
+        stage.battleObjects.ReleaseAll();
+        stage.battleStructures.fill(nullptr);
+        stage.cellGrid.fill(0);
+        savedMode_ = stage.stageData.stageMode;
+        stage.stageData.stageMode = kStageModeBattle;
         terrain_.Desc().originX = 1000.0f;
         terrain_.Desc().originZ = 2000.0f;
-        g.objectStride = 4;
-        g.objectCells.assign(16, gc::SObjectCell{});
-        g.objects.assign(2, gc::SStageObject{});
-        g.objects[1].baseHeight = 300.0f;
+        Object(1).height = 300.0f;
         CGame& game = GetGameData();
         for (std::uint8_t k = 0; k < CChikei::kCount; ++k) {
             game.chikeis[k].Clear();
             game.chikeis[k].id = k;
         }
     }
-    void TearDown() override { gc::Clear(); }
+    void TearDown() override {
+        CStage& stage = GetStage();
+        stage.battleObjects.ReleaseAll();
+        for (CBattleObject& o : stage.battleObjects.pool) o.matrices[0] = vhgl::S_MATRIX{};
+        stage.battleStructures.fill(nullptr);
+        stage.cellGrid.fill(0);
+        stage.stageData.stageMode = savedMode_;
+    }
 
     TestTerrain terrain_{4, 4, 1};
+    std::int32_t savedMode_ = 0;
+
+    static CBattleObject& Object(int i) { return GetStage().battleObjects.pool[static_cast<std::size_t>(i)]; }
+    static void SetPresent(int i, bool present) {
+        Object(i).flags = present ? CArtificialObject::kInUse : 0;
+    }
+    // The grid word of cell (x, z): object i, the cover bit set or not.
+    static void PutCell(int x, int z, int i, bool covered) {
+        *GetStage().CellAt(x, z) = (covered ? std::uint32_t{CStage::kCellCover} << 16 : 0u) | static_cast<std::uint32_t>(i);
+    }
+    static void SetTranslation(int i, float x, float z, float w) {
+        vhgl::S_MATRIX& m = Object(i).matrices[0];
+        m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
+        m.m[3][0] = x;
+        m.m[3][2] = z;
+        m.m[3][3] = w;
+    }
 
     // Cell (1, 1) of the terrain class, object 1 there (present or not, the cell bit set or not).
     void Put(int terrainClass, bool present, bool covered) {
-        gc::SGrids& g = gc::GetGrids();
         GetGameData().chikeis[5].terrainValue[2] = static_cast<std::uint8_t>(terrainClass);
         terrain_.Cell(1, 1).kind = 5;
-        g.objectCells[1 * 4 + 1] = gc::SObjectCell{1, static_cast<std::uint8_t>(covered ? gc::kCellCovered : 0)};
-        g.objects[1].flags = present ? gc::kObjectPresent : 0;
+        PutCell(1, 1, 1, covered);
+        SetPresent(1, present);
     }
 };
 
@@ -87,14 +110,13 @@ TEST_F(GroundHeightTest, TheTerrainClassChoosesTheHeight) {
 }
 
 TEST_F(GroundHeightTest, PositionsOffTheGridReadItsEdgeCellsAndBigKindsReadKindZero) {
-    gc::SGrids& g = gc::GetGrids();
     GetGameData().chikeis[7].terrainValue[2] = 6;
-    g.objects[1].flags = gc::kObjectPresent;
+    SetPresent(1, true);
     terrain_.Cell(0, 0).kind = 7;
-    g.objectCells[0] = gc::SObjectCell{1, 0};
+    PutCell(0, 0, 1, false);
     EXPECT_FLOAT_EQ(GetGroundHeight(0.0f, -5000.0f), 300.0f) << "before the origin: column and row 0";
     terrain_.Cell(3, 3).kind = 7;
-    g.objectCells[3 * 4 + 3] = gc::SObjectCell{1, 0};
+    PutCell(3, 3, 1, false);
     EXPECT_FLOAT_EQ(GetGroundHeight(90000.0f, 90000.0f), 300.0f) << "beyond the far edge: the limits";
     terrain_.Cell(0, 2).kind = 45;
     EXPECT_EQ(GetStageCell(0, 2), &GetGameData().chikeis[0]);
@@ -116,12 +138,18 @@ TEST_F(GroundHeightTest, TheTerrainIsTheHigherOfTheGroundAndItsWater) {
 }
 
 TEST_F(GroundHeightTest, ARampDescendsOverTwelveHundredFiftyUnitsAfterItsTop) {
-    gc::SGrids& g = gc::GetGrids();
     terrain_.Desc().cellWidth = 10000.0f;
     terrain_.Desc().cellDepth = 10000.0f;
     Put(9, true, true);
     // Turned half round about y and placed at x 14000, z 14000: the ramp runs toward -x.
-    g.objects[1].matrix = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 14000, 0, 14000, 1};
+    vhgl::S_MATRIX& m = Object(1).matrices[0];
+    m = vhgl::S_MATRIX{};
+    m.m[0][0] = -1.0f;
+    m.m[1][1] = 1.0f;
+    m.m[2][2] = -1.0f;
+    m.m[3][0] = 14000.0f;
+    m.m[3][2] = 14000.0f;
+    m.m[3][3] = 1.0f;
     const struct {
         float x;
         float height;
@@ -138,13 +166,12 @@ TEST_F(GroundHeightTest, ARampDescendsOverTwelveHundredFiftyUnitsAfterItsTop) {
     }
 }
 
-TEST_F(GroundHeightTest, TheCampObjects) {
-    gc::SGrids& g = gc::GetGrids();
-    g.camps[0] = 1;  // present
-    g.camps[1] = 0;  // absent
-    g.objects[1].flags = gc::kObjectPresent;
-    g.objects[1].matrix[12] = 500.0f;
-    g.objects[1].matrix[14] = 700.0f;
+TEST_F(GroundHeightTest, TheCampObjectsAreTheBattleStructureSlots) {
+    CStage& stage = GetStage();
+    stage.battleStructures[0] = &Object(1);  // present
+    stage.battleStructures[1] = &Object(0);  // absent
+    SetPresent(1, true);
+    SetTranslation(1, 500.0f, 700.0f, 1.0f);
     float position[4] = {};
     float matrix[16] = {};
     const struct {
@@ -168,24 +195,33 @@ TEST_F(GroundHeightTest, TheCampObjects) {
         EXPECT_FLOAT_EQ(matrix[0], 1.0f);
         EXPECT_FLOAT_EQ(matrix[12], c.x);
     }
-    g.objects[1].matrix[12] = g.objects[1].matrix[14] = g.objects[1].matrix[15] = 0.0f;
+    SetTranslation(1, 0.0f, 0.0f, 0.0f);
     EXPECT_FALSE(GetCampObjectPosition(position, 0)) << "all four values 0";
 
-    g.objects[0].stateTimer = 77;
+    stage.rebuildPending = 0;
+    Object(0).doorStep = 7;
     SetCampObjectState(1, 0);
-    EXPECT_EQ(g.objects[0].stateTimer, 77) << "the same state keeps its timer";
-    EXPECT_EQ(g.refresh, 1);
+    EXPECT_EQ(Object(0).doorStep, 7) << "the same state keeps its door where it is";
+    EXPECT_EQ(stage.rebuildPending, 1);
     SetCampObjectState(1, 3);
-    EXPECT_EQ(g.objects[0].state, 3) << "an absent camp takes a state too";
-    EXPECT_EQ(g.objects[0].stateTimer, 0);
-    g.refresh = 0;
+    EXPECT_EQ(Object(0).doorOpen, 3) << "an absent camp takes a state too";
+    EXPECT_EQ(Object(0).doorStep, 0);
+    stage.rebuildPending = 0;
+    const std::uint8_t variant = Object(0).variant;
     SetCampObjectMark(1, 9);
-    EXPECT_EQ(g.objects[0].mark, 0) << "no mark on an absent camp";
-    EXPECT_EQ(g.refresh, 0);
-    SetCampObjectMark(0, 9);
-    EXPECT_EQ(g.objects[1].mark, 9);
-    EXPECT_EQ(g.refresh, 1);
+    EXPECT_EQ(Object(0).variant, variant) << "no mark on an absent camp";
+    EXPECT_EQ(stage.rebuildPending, 0);
+    SetCampObjectMark(0, 1);
+    EXPECT_EQ(Object(1).variant, 1);
+    EXPECT_EQ(stage.rebuildPending, 1);
     SetCampObjectState(12, 1);
+}
+
+TEST_F(GroundHeightTest, TheLandMapHasNoStructuresUnderItsCells) {
+    Put(6, true, true);
+    GetStage().stageData.stageMode = kStageModeLand;
+    EXPECT_FLOAT_EQ(GetGroundHeight(1000.0f + 300.0f, 2000.0f + 300.0f), kGround)
+        << "a land map's cell holds a city or a building, never a battle structure";
 }
 
 class BreakOffTest : public MarchTest {

@@ -102,19 +102,30 @@ TEST(StageFilesWriterTest, BlockFileIsHeaderlessWords) {
     EXPECT_EQ(U16At(image, (7 + 3 * 45) * 2), 0x1234);
 }
 
-TEST(StageFilesWriterTest, ObjectFileHasTwoCountedSectionsOfFifteenByteRecords) {
+TEST(StageFilesWriterTest, ObjectFileHasACountedSectionOfSevenByteCitiesThenOneOfFifteenByteBuildings) {
     ObjectFile file;
-    file.cities.resize(2);
-    file.buildings.resize(3);
-    file.cities[1].bytes[14] = 0xAB;
-    file.buildings[0].bytes[0] = 0xCD;
+    file.cities = {CityObjectRecord(0x1234, 0x5678, 45, 0, 1), CityObjectRecord(1, 2, 3, 59, 0xAB)};
+    file.buildings = {BuildingObjectRecord(0x0102, 0x0304, 90, 87, 2, 1.5f, 25.0f), BuildingObjectRecord(0, 0, 0, 0, 0, 0.0f, 1.0f),
+                      BuildingObjectRecord(0, 0, 0, 123, 0, 0.0f, 1.0f)};
     const std::string image = ObjectFileImage(file);
-    ASSERT_EQ(image.size(), 8u + 4 + 2 * 15 + 4 + 3 * 15);
+    ASSERT_EQ(image.size(), 8u + 4 + 2 * 7 + 4 + 3 * 15);
     EXPECT_EQ(image.substr(0, 8), "SGTS0010");
     EXPECT_EQ(U32At(image, 8), 2u);
-    EXPECT_EQ(U8At(image, 12 + 15 + 14), 0xAB);
-    EXPECT_EQ(U32At(image, 12 + 2 * 15), 3u);
-    EXPECT_EQ(U8At(image, 12 + 2 * 15 + 4), 0xCD);
+    const struct {
+        const char* field;
+        std::size_t at;
+        std::uint8_t value;
+    } bytes[] = {
+        {"city x, low byte first", 12, 0x34}, {"city x, high byte", 13, 0x12}, {"city z", 14, 0x78},
+        {"city heading", 16, 45},             {"city id", 17, 0},              {"city state", 18, 1},
+        {"second city's id", 12 + 7 + 5, 59}, {"second city's state", 12 + 7 + 6, 0xAB},
+        {"building x", 30, 0x02},             {"building z", 32, 0x04},        {"building heading", 34, 90},
+        {"building kind", 35, 87},            {"building state", 36, 2},       {"third building's kind", 30 + 30 + 5, 123},
+    };
+    for (const auto& b : bytes) EXPECT_EQ(U8At(image, b.at), b.value) << b.field;
+    EXPECT_EQ(U32At(image, 12 + 2 * 7), 3u);
+    EXPECT_EQ(U32At(image, 37), std::bit_cast<std::uint32_t>(1.5f)) << "the height";
+    EXPECT_EQ(U32At(image, 41), std::bit_cast<std::uint32_t>(25.0f)) << "the scale";
     EXPECT_EQ(ObjectFileImage({}).size(), 16u);
 }
 

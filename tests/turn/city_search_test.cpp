@@ -11,6 +11,7 @@
 #include "data/ninmujou.h"
 #include "data/town.h"
 #include "rules/city_lists.h"
+#include "stage/core/stage.h"
 #include "tests/turn/quest_world.h"
 #include "turn/bushou_behavior.h"
 
@@ -73,9 +74,21 @@ TEST_F(CitySearchTest, APresetDrawOfZeroFindsAnUndiscoveredTownWhenNobodyHides) 
     town.id = kTown;
     town.cityId = W::kXuchang;
     town.townCode = 0;
+    // Two buildings of the town left off the map by the object load, one of another town.
+    CBuildingObjectManager& buildings = GetStage().buildingObjects;
+    buildings.pool[3].placeIndex = 60 + kTown;
+    buildings.pool[4].placeIndex = 60 + kTown;
+    buildings.pool[5].placeIndex = 61 + kTown;
     SBushouBehaviorContext context = Search(W::kXun, true, 0);
     FinishTansakuWork(context);
     EXPECT_EQ(town.townCode, 1);
+    EXPECT_NE(buildings.pool[3].flags & CArtificialObject::kInUse, 0) << "the found town stands on the map";
+    EXPECT_NE(buildings.pool[4].flags & CArtificialObject::kInUse, 0);
+    EXPECT_EQ(buildings.pool[5].flags & CArtificialObject::kInUse, 0) << "another town's stays off";
+    for (const std::size_t i : {3u, 4u, 5u}) {
+        buildings.pool[i].flags = 0;
+        buildings.pool[i].placeIndex = CArtificialObject::kNoPlace;
+    }
     EXPECT_EQ(world.Officer(W::kXun).missionValue[0], 3);
     EXPECT_TRUE(Logged("Speaker 11 M11911"));
 }

@@ -139,13 +139,93 @@ bool BuildStageBlocksEntry(const std::string& demoFolder, const std::vector<std:
     return true;
 }
 
-bool BuildStageObjectsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+bool BuildStageObjectsEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                             std::string* error) {
-    if (!args.empty()) {
-        *error = "stage_objects takes no arguments";
+    if (args.size() < 3) {
+        *error = "stage_objects <objects> <ground source> <node source> [<full scenario tables>]";
         return false;
     }
-    *bytes = ObjectFileImage({});
+    const Land* land = LoadLand(demoFolder, {args.begin() + 1, args.end()}, error);
+    if (land == nullptr) return false;
+    std::string text;
+    if (!ReadSource(demoFolder, args[0], &text, error)) return false;
+    // The position steps (32 to a cell) of the node, by its id; false when the graph has none.
+    const auto nodeSteps = [land](int id, int* x, int* z) {
+        for (const NodeFileNode& n : land->graph.targets) {
+            if (n.id != id) continue;
+            // 16 node units to a step.
+            *x = n.x / 16;
+            *z = n.z / 16;
+            return true;
+        }
+        return false;
+    };
+    ObjectFile file;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string what;
+        if (!(words >> what)) continue;
+        const std::string at = args[0] + ": line " + std::to_string(lineNo) + ": ";
+        int node = 0;
+        int x = 0;
+        int z = 0;
+        if (what == "city") {
+            int city = 0;
+            int rotation = 0;
+            int state = 0;
+            if (!(words >> city >> rotation >> state) || city < 0 || city > 59) {
+                *error = at + "city <id 0-59> <heading> <state>";
+                return false;
+            }
+            if (city != static_cast<int>(file.cities.size())) {
+                *error = at + "the cities come in city-id order";
+                return false;
+            }
+            if (!nodeSteps(city, &x, &z)) {
+                *error = at + "no node for city " + std::to_string(city);
+                return false;
+            }
+            file.cities.push_back(CityObjectRecord(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(z),
+                                                   static_cast<std::uint8_t>(rotation), static_cast<std::uint8_t>(city),
+                                                   static_cast<std::uint8_t>(state)));
+        } else if (what == "building") {
+            int kind = 0;
+            int dx = 0;
+            int dz = 0;
+            int rotation = 0;
+            int state = 0;
+            float height = 0.0f;
+            float scale = 1.0f;
+            if (!(words >> kind >> node >> dx >> dz >> rotation >> state >> height >> scale) || kind < 0 || kind > 255) {
+                *error = at + "building <kind> <node> <dx> <dz> (steps off the node) <heading> <state> <height> <scale>";
+                return false;
+            }
+            if (!nodeSteps(node, &x, &z)) {
+                *error = at + "no node " + std::to_string(node);
+                return false;
+            }
+            if (x + dx < 0 || z + dz < 0 || x + dx > 0xFFFF || z + dz > 0xFFFF) {
+                *error = at + "off the map";
+                return false;
+            }
+            file.buildings.push_back(BuildingObjectRecord(static_cast<std::uint16_t>(x + dx), static_cast<std::uint16_t>(z + dz),
+                                                          static_cast<std::uint8_t>(rotation), static_cast<std::uint8_t>(kind),
+                                                          static_cast<std::uint8_t>(state), height, scale));
+        } else {
+            *error = at + "city or building";
+            return false;
+        }
+    }
+    if (file.cities.size() > 70 || file.buildings.size() > 500) {
+        *error = args[0] + ": at most 70 cities and 500 buildings";
+        return false;
+    }
+    *bytes = ObjectFileImage(file);
     return true;
 }
 

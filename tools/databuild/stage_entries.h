@@ -6,7 +6,11 @@
 //                                                 with its road curves on the land's ground
 //   stage_blocks <ground> <nodes> [<tables>]     block.bin: 395 for a block all in the sea, else a
 //                                                 running index
-//   stage_objects                                object.stgs with no city and no building objects
+//   stage_objects <objects> <ground> <nodes> [<tables>]   object.stgs from lines
+//                                                 city <id> <heading> <state> (at the city's node,
+//                                                 in city-id order) and building <kind> <node>
+//                                                 <dx> <dz> (position steps off the node)
+//                                                 <heading> <state> <height> <scale>
 //   rivers <ground> <nodes> [<tables>]           river.stgl: a point group a river (its kind the
 //                                                 group's value, its width in world units each
 //                                                 point's fourth value, as a float) and a curve

@@ -82,10 +82,34 @@ std::string BlockFileImage(const BlockFile& file) {
     return out;
 }
 
+ObjectRecord CityObjectRecord(std::uint16_t x, std::uint16_t z, std::uint8_t rotation, std::uint8_t city,
+                              std::uint8_t state) {
+    ObjectRecord r;
+    Put16(r.bytes, x);
+    Put16(r.bytes, z);
+    r.bytes.push_back(static_cast<char>(rotation));
+    r.bytes.push_back(static_cast<char>(city));
+    r.bytes.push_back(static_cast<char>(state));
+    return r;
+}
+
+ObjectRecord BuildingObjectRecord(std::uint16_t x, std::uint16_t z, std::uint8_t rotation, std::uint8_t kind,
+                                  std::uint8_t state, float height, float scale) {
+    ObjectRecord r;
+    Put16(r.bytes, x);
+    Put16(r.bytes, z);
+    r.bytes.push_back(static_cast<char>(rotation));
+    r.bytes.push_back(static_cast<char>(kind));
+    r.bytes.push_back(static_cast<char>(state));
+    Put32(r.bytes, std::bit_cast<std::uint32_t>(height));
+    Put32(r.bytes, std::bit_cast<std::uint32_t>(scale));
+    return r;
+}
+
 std::string ObjectSectionImage(const std::vector<ObjectRecord>& objects) {
     std::string out;
     Put32(out, static_cast<std::uint32_t>(objects.size()));
-    for (const ObjectRecord& r : objects) out.append(r.bytes.begin(), r.bytes.end());
+    for (const ObjectRecord& r : objects) out += r.bytes;
     return out;
 }
 

@@ -61,10 +61,17 @@ struct BlockFile {
 };
 [[nodiscard]] std::string BlockFileImage(const BlockFile& file);
 
-// An object record of an object section: 15 bytes in the format of the manager's object class.
+// An object record of an object section in the format of the manager's object class.
 struct ObjectRecord {
-    std::array<std::uint8_t, 15> bytes{};
+    std::string bytes;
 };
+// A city object's 7 bytes: position x and z in position steps (32 to a terrain cell), heading in
+// steps of 2 degrees, city id, state.
+[[nodiscard]] ObjectRecord CityObjectRecord(std::uint16_t x, std::uint16_t z, std::uint8_t rotation, std::uint8_t city,
+                                            std::uint8_t state);
+// A building's (or a battle structure's) 15 bytes: position, heading, kind, state, height, scale.
+[[nodiscard]] ObjectRecord BuildingObjectRecord(std::uint16_t x, std::uint16_t z, std::uint8_t rotation,
+                                                std::uint8_t kind, std::uint8_t state, float height, float scale);
 // An object section: a 32-bit count and the records.
 [[nodiscard]] std::string ObjectSectionImage(const std::vector<ObjectRecord>& objects);
 
