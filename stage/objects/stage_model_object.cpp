@@ -7,6 +7,7 @@
 #include "engine/scene/model_data.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_accessory.h"
+#include "render/provisional_display_lists.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void CStageModelObject::ResetOwnFields() {
     textureList = nullptr;
     textureIndex = 0;
     drawTag = kNoDrawTag;
+    instanceDraws = 0;
 }
 
 void CStageModelObject::Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures) {
@@ -111,4 +113,4 @@ void CStageModelObject::ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATER
     shader.SetTextureParameter(kPickedTextureKind, textureList, picked);
 }
 
-void CStageModelObject::Draw(vhgl::CScene& scene) { (void)scene; }
+void CStageModelObject::Draw(vhgl::CScene& scene) { DrawStageModelObject(scene, *this, instanceDraws); }
