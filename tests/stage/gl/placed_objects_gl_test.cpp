@@ -115,8 +115,9 @@ protected:
             vhgl::CModelData* model = nullptr;
             vhgl::CDX9TexContext* textures = nullptr;
             CModelResource& registry = GetStage().models;
-            const bool found = id <= kGateId && id != kGateId ? registry.GetCityModel(1, id, &model, &textures)
-                                                              : registry.GetModel(id, &model, &textures, -1);
+            // A city's main models take their prosperity's textures, the others the registry's.
+            const bool found = id < kGateId ? registry.GetCityModel(1, id, &model, &textures)
+                                            : registry.GetModel(id, &model, &textures, -1);
             ASSERT_TRUE(found) << "model " << id;
             p.object.Attach(model, textures);
             p.world = vhgl::MatrixIdentity();
@@ -145,7 +146,10 @@ protected:
     }
 
     // What a placed object does each frame: a node-matrix buffer from scratch B, the model's rest
-    // pose under the object's world matrix, and the model into the coordinator with draw mode 0.
+    // pose under the object's world matrix, and the model into the coordinator with draw mode 0;
+    // then the coordinator sorted, trimmed and copied into the frame's display list as the
+    // stage's preparation does. (Once the city and building objects are placed from the object
+    // file, they submit themselves in the preparation and this stands aside.)
     void BeforeDraw() override {
         CStage& stage = GetStage();
         CStageObjectCoordinator& objects = stage.coordinators[0];
