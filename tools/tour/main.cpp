@@ -530,7 +530,8 @@ void AfterPass() {
         }
     }
     if (g_tour.at == Screen::MapCity) {
-        GetStage().cameraCtrl.JumpToZoomLevel(1, vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f});
+        // Looking north over it, at the pitch of the level's distance.
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
         g_tour.closeOverCity = true;
         while (g_tour.at == Screen::MapCity && RunFrame() == 0) {
         }
