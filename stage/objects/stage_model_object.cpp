@@ -37,7 +37,6 @@ void CStageModelObject::ResetOwnFields() {
     textureList = nullptr;
     textureIndex = 0;
     drawTag = kNoDrawTag;
-    instanceDraws = 0;
 }
 
 void CStageModelObject::Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures) {
@@ -113,4 +112,4 @@ void CStageModelObject::ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATER
     shader.SetTextureParameter(kPickedTextureKind, textureList, picked);
 }
 
-void CStageModelObject::Draw(vhgl::CScene& scene) { DrawStageModelObject(scene, *this, instanceDraws); }
+void CStageModelObject::Draw(vhgl::CScene& scene) { DrawStageModelObject(scene, *this, 0); }

@@ -44,8 +44,8 @@ public:
     // parameters while the override is on, and the picked texture into the model's first
     // texture slot and the shader's texture 17.
     void ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem);
-    // Drawn by the stage's display list: its items with the scene's shaders (an instancing
-    // object: instanceDraws copies from its instance streams).
+    // Drawn by the stage's display list: its items with the scene's shaders under its node
+    // matrices (an instancing object draws nothing this way).
     void Draw(vhgl::CScene& scene);
 
     // The picked texture: the list's entry at textureIndex, or null without a list or outside it.
@@ -59,8 +59,6 @@ public:
     vhgl::CDX9TexContext* textureList = nullptr;  // the owner's; not held
     std::int32_t textureIndex = 0;
     std::uint16_t drawTag = kNoDrawTag;
-    // How many instances an instancing object draws this frame (its owner's count).
-    std::uint32_t instanceDraws = 0;
 
 private:
     void ResetOwnFields();
