@@ -5,10 +5,15 @@
 #include <cmath>
 
 #include "engine/device/graphics_device.h"
+#include "engine/scene/model_data.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/submesh_drawer.h"
+#include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/play_render.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/provisional_scene_shader.h"
+#include "stage/objects/stage_model_object.h"
 
 namespace {
 
@@ -17,6 +22,9 @@ constexpr std::size_t kPassLogLength = 256;
 SViewSet g_viewSet;
 std::vector<std::string> g_passLog;
 std::array<float, 4> g_modelColor = {1.0f, 1.0f, 1.0f, 1.0f};
+SModelDrawStats g_modelDrawStats;
+// The binding kinds whose items run the object's material hook first.
+constexpr std::uint16_t kMaterialHookKinds[] = {0, 2};
 const vhgl::S_DX9_GD_TEX_CTX* g_seasonCapture = nullptr;
 
 void ClearBuffer(SDisplayBuffer& buffer) {
@@ -27,6 +35,18 @@ void ClearBuffer(SDisplayBuffer& buffer) {
     buffer.shadowCasters.capacity = kShadowCasterEntries;
     buffer.shadowCasters.count = 0;
 }
+
+// The techniques of the view, by index.
+constexpr const char* kViewTechniques[kViewTechniqueCount] = {
+    "USTD",      "USTD-Ria",   "USTD-N",     "USTD-NRia",  "USTD-EfN",  "USTD-EfNRia", "USTD-C",
+    "USTD-CRia", "USTD-CN",    "USTD-CNRia", "USTD-CEfN",  "USTD-CEfNRia", "USTD-I",   "USTD-IRia",
+    "USTD-NI",   "USTD-NIRia", "USTD-B1I",   "USTD-ETC",   "IKSTD",     "IKSTD-Ria",   "IKSTD-N",
+    "IKSTD-NRia", "IKSTD-C",   "IKSTD-CRia", "IKSTD-CN",   "IKSTD-CNRia", "IKSTD-EfN", "IKSTGENKSTD-N",
+    "IKSTGSTD-N", "",          "",           "",           "",          "",            "",
+    "",          "",           "",           "",           "",          "",            "",
+    "",          "STD",        "STD-N",      "STD-I",      "STD-NI",    "SHADOW",      "SHADOW",
+    "SDCTH",     "SDCTH",      "SM-B1",      "SHADOW-Inst", "HEIGHTFOG_MDL", "HEIGHTFOG_MSK", "HEIGHTFOG_MDL_MSK",
+};
 
 void Note(const std::string& entry) {
     if (g_passLog.size() >= kPassLogLength) g_passLog.erase(g_passLog.begin());
@@ -57,6 +77,54 @@ void CDisplayList::Clear() {
     opaque.clear();
     translucent.clear();
 }
+
+void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances) {
+    const vhgl::CModelData* model = object.attach.first.modelData;
+    if (model == nullptr || model->meshGroups == nullptr || model->submeshes == nullptr) return;
+    if (scene.device == nullptr || scene.passContext == nullptr || scene.stateManager == nullptr) return;
+    const bool instanced = object.instanceContext != nullptr;
+    if (instanced && instances == 0) return;
+    vhgl::CSubmeshDrawer drawer(scene.device, scene.stateManager);
+    vhgl::S_SUBMESH_DRAW_STATE state;
+    if (instanced) state.instanceCount[0] = static_cast<std::uint16_t>(instances > 0xFFFF ? 0xFFFF : instances);
+    const vhgl::S_MESH_GROUP_TABLE& table = *model->meshGroups;
+    bool drawn = false;
+    for (std::uint32_t g = 0; g < table.listCount[0]; ++g) {
+        const vhgl::S_MESH_GROUP& group = table.groups[table.listFirst[0] + g];
+        for (std::uint32_t b = 0; b < group.BindingCount(); ++b) {
+            const vhgl::S_MATERIAL_BINDING& binding = group.bindings[b];
+            vhgl::CShader* shader = binding.shaderIndex >= 0 && binding.shaderIndex < static_cast<std::int32_t>(vhgl::kSceneShaderCount)
+                                        ? scene.shaders[binding.shaderIndex]
+                                        : nullptr;
+            if (shader == nullptr) {
+                ++g_modelDrawStats.unbound;
+                continue;
+            }
+            SelectShader(shader);
+            for (const std::uint16_t kind : kMaterialHookKinds) {
+                if (binding.bindingKind != kind) continue;
+                object.ApplyMaterial(*shader, binding);
+                ++g_modelDrawStats.materials;
+            }
+            const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, static_cast<std::uint16_t>(binding.submeshCount), binding.submeshes};
+            const std::uint32_t passes = shader->GetPassCount();
+            for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                if (!shader->BeginPass(pass)) continue;
+                drawer.pass = pass;
+                ++g_modelDrawStats.passes;
+                drawer.DrawSubmeshes(shader, object, item, state);
+                shader->EndPass();
+            }
+            shader->EndPasses();
+            ++g_modelDrawStats.items;
+            drawn = true;
+        }
+    }
+    g_modelDrawStats.draws += drawer.stats.draws + drawer.stats.instancedDraws;
+    if (drawn) ++g_modelDrawStats.objects;
+}
+
+SModelDrawStats& ModelDrawStats() { return g_modelDrawStats; }
 
 CDisplayListMgr::CDisplayListMgr() {
     for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
@@ -104,6 +172,7 @@ SViewSet* GetCurrentViewSet() {
         return nullptr;
     }
     g_viewSet = SViewSet{device, scene, context, manager};
+    RegisterViewTechniques(*scene);
     SPassShaderRegistry& registry = GetPassShaderRegistry();
     registry.scene = scene;
     for (const SPassShaderEntry& entry : registry.entries) {
@@ -127,6 +196,14 @@ void ReleaseCurrentViewSet() {
     if (g_viewSet.context != nullptr) (void)g_viewSet.context->Release();
     if (g_viewSet.stateManager != nullptr) (void)vhgl::CSafeResource::LockedRelease(*g_viewSet.stateManager);
     g_viewSet = SViewSet{};
+}
+
+const char* ViewTechniqueName(std::uint32_t index) {
+    return index < kViewTechniqueCount ? kViewTechniques[index] : "";
+}
+
+void RegisterViewTechniques(vhgl::CScene& scene) {
+    for (std::uint32_t i = 0; i < kViewTechniqueCount; ++i) scene.SetShaderId(i, kViewTechniques[i]);
 }
 
 CView& CurrentViewCamera() { return GetMainMapView(); }

@@ -6,7 +6,8 @@
 //   the sorted runs of a scene coordinator copied in, and draws them through it.
 // - The current view set: a scene made on the game's graphics device with one base scene context,
 //   the view's camera (the main map view, which the map camera writes every frame) and its four
-//   pass targets. None of the targets has a render target of its own yet, so every pass draws to
+//   pass targets. Its scene knows the view's 56 technique names, by which models find the shaders
+//   registered for them (a model naming "STD" is drawn by the shader of pass 43). None of the targets has a render target of its own yet, so every pass draws to
 //   the screen. Each pass that opens is noted in a short pass log.
 // - The render manager's model colour and the current camera module's shadow distance.
 //
@@ -31,6 +32,7 @@ struct S_SG_DRAW_NODE;
 }  // namespace vhgl
 
 class CView;
+class CStageModelObject;
 namespace vhgl {
 struct S_DX9_GD_TEX_CTX;
 }  // namespace vhgl
@@ -67,6 +69,24 @@ public:
     std::vector<vhgl::S_SG_DRAW_NODE*> opaque;
     std::vector<vhgl::S_SG_DRAW_NODE*> translucent;
 };
+
+// What the drawing of one model object did (for the tests).
+struct SModelDrawStats {
+    std::uint32_t objects = 0;      // objects drawn with at least one item
+    std::uint32_t items = 0;        // draw items drawn
+    std::uint32_t unbound = 0;      // items skipped: no shader for their technique
+    std::uint32_t materials = 0;    // material hooks run
+    std::uint32_t passes = 0;       // shader passes begun
+    std::uint32_t draws = 0;        // the submesh drawer's draw calls
+};
+
+// A stage model object's draw items of list 0 with the scene's shaders, each item's shader by
+// its technique: the object's material hook before each item of kinds 0 and 2, then every pass
+// of the shader over the item's submeshes, placed by the object's node matrices. An object with
+// instance streams draws `instances` copies from them (none drawn for 0). Drawn only inside an
+// open pass of the scene.
+void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances);
+[[nodiscard]] SModelDrawStats& ModelDrawStats();
 
 struct SDisplayBuffer {
     CDisplayList stageModels;
@@ -113,13 +133,18 @@ struct SViewSet {
 };
 
 // Made on first use for the game's graphics device (made again when the device changed); null
-// without a device or when its parts cannot be had. The pass shaders already registered are
-// installed in its scene.
+// without a device or when its parts cannot be had. The technique names are registered with its
+// scene and the pass shaders already registered are installed in it.
 [[nodiscard]] SViewSet* GetCurrentViewSet();
 // The current view set when it stands for the current device; null otherwise (nothing is made).
 [[nodiscard]] SViewSet* FindCurrentViewSet();
 // The scene, the context and the state manager given back.
 void ReleaseCurrentViewSet();
+// The view's technique names (index 0-55; 29-42 have the empty name), and their registration
+// with a scene under their indexes.
+inline constexpr std::uint32_t kViewTechniqueCount = 56;
+[[nodiscard]] const char* ViewTechniqueName(std::uint32_t index);
+void RegisterViewTechniques(vhgl::CScene& scene);
 // The current view's camera.
 [[nodiscard]] CView& CurrentViewCamera();
 

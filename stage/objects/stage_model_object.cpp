@@ -7,6 +7,7 @@
 #include "engine/scene/model_data.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_accessory.h"
+#include "render/provisional_display_lists.h"
 
 namespace {
 
@@ -111,4 +112,4 @@ void CStageModelObject::ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATER
     shader.SetTextureParameter(kPickedTextureKind, textureList, picked);
 }
 
-void CStageModelObject::Draw(vhgl::CScene& scene) { (void)scene; }
+void CStageModelObject::Draw(vhgl::CScene& scene) { DrawStageModelObject(scene, *this, 0); }

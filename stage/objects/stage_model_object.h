@@ -46,7 +46,8 @@ public:
     // parameters while the override is on, and the picked texture into the model's first
     // texture slot and the shader's texture 17.
     void ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem);
-    // Drawn by the stage's display list: nothing is drawn by the object itself yet.
+    // Drawn by the stage's display list: its items with the scene's shaders under its node
+    // matrices (an instancing object draws nothing this way).
     void Draw(vhgl::CScene& scene);
 
     // The picked texture: the list's entry at textureIndex, or null without a list or outside it.

@@ -240,6 +240,18 @@ TEST_F(ModelRegistryTest, TheDemosPacksLoad) {
     EXPECT_TRUE(registry().LoadCityTextures());
     EXPECT_TRUE(registry().LoadObjectTextures());
     for (int id = 0; id < kFirstBattleBuildingModel; ++id) EXPECT_NE(registry().models[static_cast<std::size_t>(id)], nullptr) << id;
+    // Each model's one draw item names the view's technique that the stage's model shader is
+    // registered under, resolved by the load against the view's scene.
+    for (int id = 0; id < kFirstBattleBuildingModel; ++id) {
+        const vhgl::CModelData* model = registry().models[static_cast<std::size_t>(id)];
+        if (model == nullptr) continue;
+        ASSERT_NE(model->meshGroups, nullptr) << id;
+        ASSERT_EQ(model->meshGroups->listCount[0], 1u) << id;
+        const vhgl::S_MESH_GROUP& group = model->meshGroups->groups[model->meshGroups->listFirst[0]];
+        ASSERT_EQ(group.BindingCount(), 1u) << id;
+        const std::int16_t technique = group.bindings[0].shaderIndex;
+        EXPECT_STREQ(ViewTechniqueName(static_cast<std::uint32_t>(technique < 0 ? 0xFFFF : technique)), "STD") << id;
+    }
     EXPECT_TRUE(registry().LoadBattleModels(0));
     for (int id = kFirstBattleBuildingModel; id < kFirstNatureModel; ++id) {
         EXPECT_NE(registry().models[static_cast<std::size_t>(id)], nullptr) << id;

@@ -24,6 +24,9 @@ constexpr std::uint8_t kUsagePosition = 0;
 constexpr std::uint8_t kUsageNormal = 3;
 constexpr std::uint8_t kUsageColor = 10;
 constexpr std::uint32_t kStride = 28;
+// The technique the stage's models are drawn with: the view's "STD", which the stage's shader
+// link file serves.
+constexpr const char* kModelTechnique = "STD";
 
 struct Vec {
     float x, y, z;
@@ -87,6 +90,7 @@ public:
     [[nodiscard]] std::string Model() const {
         G1mSkeleton skeleton;
         skeleton.idMap = {0};
+        skeleton.groupTable = {0};  // one group: the root with no nodes under it
         skeleton.bones.resize(1);
         G1mGeometry g;
         g.version = "4400";
@@ -95,17 +99,26 @@ public:
         g.materials = {G1mMaterial{}};
         g.parameterSets = {{}};
         g.meshStates = {std::array<std::uint32_t, 16>{}};
+        // One palette entry: the model's one node as it stands.
+        g.boneMaps = {{G1mBoneMapEntry{0, 0, 0}}};
         g.vertexBuffers = {G1mVertexBuffer{kStride, 0, vertices_}};
         g.layouts = {G1mLayout{{0},
                                {G1mElement{0, 0, kFloat3, 0, kUsagePosition, 0}, G1mElement{0, 12, kFloat3, 0, kUsageNormal, 0},
                                 G1mElement{0, 24, kColorWord, 0, kUsageColor, 0}}}};
         g.indexBuffers = {G1mIndexBuffer{16, 0, indices_}};
         G1mSubmesh sub;
-        sub.flags = 3;
+        // Drawn through the palette: its one entry is the node matrix that places the model.
+        sub.flags = 1;
         sub.drawCalls = {G1mDrawCall{3, 0, count_, 0, static_cast<std::uint32_t>(indices_.size())}};
         g.submeshes = {sub};
+        G1mGroup group;
+        group.bindingCountA = 1;
+        group.bindings = {G1mBinding{kModelTechnique, 0, 0, 0, 0, {0}}};
+        g.groups = {group};
         G1mFile file;
-        file.chunks = {SkeletonChunk(skeleton), GeometryChunk(g)};
+        // The one node's inverse bind: the identity.
+        const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        file.chunks = {SkeletonChunk(skeleton), MatrixChunk({identity}), GeometryChunk(g)};
         // One bone, material, buffer, layout and mesh: the reader's records take some 1.4 KB,
         // and every model of the registry shares the graphics library's heap.
         file.recordRoom = 2048;

@@ -3,7 +3,8 @@
 // system's mouse events: the opening film, the title, the first start's notice, the start menu;
 // each step of the new game's set-up (each shown, pictured and backed out of with a right click,
 // its answer then given as the plain new game gives it), with the hero-story chart on the way; then the map itself,
-// zoomed out over the whole land, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// zoomed out over the whole land, then close over the first city of the map with its walls and the buildings
+// round it, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -56,6 +57,7 @@
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
@@ -92,6 +94,7 @@ enum class Screen {
     Options,
     Confirmation,
     Map,
+    MapCity,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -99,7 +102,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "system-menu",
                                         "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -117,6 +120,7 @@ struct Tour {
     void (*handleMessage)() = nullptr;
     void (*present)() = nullptr;
     bool onMap = false;
+    bool closeOverCity = false;
     int loadClickFrame = 0;
     int newGameClickFrame = 0;
 };
@@ -215,6 +219,7 @@ bool ScreenUp(Screen screen) {
         case Screen::Options: return FindShown<CGameConfigSettingDlgBase>() != nullptr;
         case Screen::Confirmation: return FindShown<CConfirmSelDlg>() != nullptr;
         case Screen::Map: return g_tour.onMap;
+        case Screen::MapCity: return g_tour.closeOverCity;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -241,7 +246,8 @@ void LeaveScreen(Screen screen) {
         case Screen::Officer:
         case Screen::Options:
         case Screen::Confirmation: QueueBack(); break;
-        case Screen::Map: break;  // the system menu opens after the picture
+        case Screen::Map: break;  // the close view follows the picture
+        case Screen::MapCity: break;  // the system menu opens after the picture
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -393,7 +399,8 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.Expect("back button", dialog->back);
             }
             break;
-        case Screen::Map: ProbeLand(probe); break;
+        case Screen::Map:
+        case Screen::MapCity: ProbeLand(probe); break;
         case Screen::SystemMenu:
             if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
             break;
@@ -505,9 +512,14 @@ void StepPlayer() {
     if (g_tour.handleMessage != nullptr) g_tour.handleMessage();
 }
 
+// The first city of the demo map (its road node 0), in world units.
+constexpr float kFirstCityX = 60000 * kGridUnit;
+constexpr float kFirstCityZ = 60000 * kGridUnit;
+
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
-// middle of the map) and the map is pictured once the camera stands; then the system menu,
-// worked until the load window is pictured.
+// middle of the map) and the map is pictured once the camera stands; then close over the first
+// city (zoom level 1), pictured the same way; then the system menu, worked until the load window
+// is pictured.
 void AfterPass() {
     if (g_tour.onMap) return;
     g_tour.onMap = true;
@@ -515,6 +527,13 @@ void AfterPass() {
         const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
         GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
         while (g_tour.at == Screen::Map && RunFrame() == 0) {
+        }
+    }
+    if (g_tour.at == Screen::MapCity) {
+        // Looking north over it, at the pitch of the level's distance.
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
+        g_tour.closeOverCity = true;
+        while (g_tour.at == Screen::MapCity && RunFrame() == 0) {
         }
     }
     const CStrategyWinMgr::Handler menu = GetStrategyWinMgr().handlers[kSystemMenuSlot];

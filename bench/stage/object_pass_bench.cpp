@@ -1,0 +1,191 @@
+// The placed objects' share of the strategic map's frame, headless, over scenario 1's demo ground
+// at zoom level 1 over a city: the collection of the draw list from the city and building pools
+// and their submission to the stage's first object coordinator (the sort, the trim and the copy
+// into the frame's display list included), as the stage's preparation runs them; and, beside it,
+// 70 city models and 500 building models of the registry posed and submitted the way a placed
+// object submits itself (a node-matrix buffer from scratch B, the rest pose under its world
+// matrix, the model into the coordinator), then drawn by the object pass's display list on the
+// headless device. Each is printed in milliseconds a frame and as a share of the 2 ms the map's
+// frame may take on the CPU (collect_share, posed_share). The pools hold what the stage's object
+// file loads into them (nothing while the object classes read no records).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/stage/headless_stage.h"
+#include "bench/support/archive_world.h"
+#include "engine/device/graphics_device.h"
+#include "engine/scene/model_data.h"
+#include "engine/system/matrix.h"
+#include "render/play_render.h"
+#include "render/provisional_display_lists.h"
+#include "render/provisional_scene_coordinator.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "stage/objects/stage_model_object.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/archive_writer.h"
+
+namespace {
+
+constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
+constexpr int kFrames = 600;
+constexpr int kSettleFrames = 60;
+constexpr double kFrameBudgetMs = 2.0;
+constexpr std::uint32_t kFrameClear = 0xFF404040u;
+// The pools' sizes: cities and buildings.
+constexpr int kCities = 70;
+constexpr int kBuildings = 500;
+// The registry's models posed: a city layout's walls, and the map buildings drawn one by one.
+constexpr int kCityModel = 0;
+constexpr int kFirstBuildingModel = 256;
+constexpr int kBuildingModels = 38;
+// City 0 of the demo map, in world units, and the spacing of the posed models around it.
+constexpr float kCityX = 60000 * 0.48828125f;
+constexpr float kCityZ = 60000 * 0.48828125f;
+constexpr float kSpacing = 300.0f;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct SPosed {
+    vhgl::S_MATRIX world{};
+    CStageModelObject object;
+};
+
+// The posed models in a square around the city, each on the ground.
+std::vector<std::unique_ptr<SPosed>> PoseModels(CStage& stage) {
+    std::vector<std::unique_ptr<SPosed>> posed;
+    const int total = kCities + kBuildings;
+    int side = 1;
+    while (side * side < total) ++side;
+    for (int i = 0; i < total; ++i) {
+        const int id = i < kCities ? kCityModel : kFirstBuildingModel + (i - kCities) % kBuildingModels;
+        vhgl::CModelData* model = nullptr;
+        vhgl::CDX9TexContext* textures = nullptr;
+        const bool found = i < kCities ? stage.models.GetCityModel(1, id, &model, &textures)
+                                       : stage.models.GetModel(id, &model, &textures, -1);
+        if (!found) continue;
+        auto p = std::make_unique<SPosed>();
+        p->object.Attach(model, textures);
+        const float x = kCityX + (static_cast<float>(i % side) - side * 0.5f) * kSpacing;
+        const float z = kCityZ + (static_cast<float>(i / side) - side * 0.5f) * kSpacing;
+        p->world = vhgl::MatrixIdentity();
+        p->world.m[3][0] = x;
+        p->world.m[3][1] = stage.desc.GetTerrainHeightAt(x, z);
+        p->world.m[3][2] = z;
+        posed.push_back(std::move(p));
+    }
+    return posed;
+}
+
+// What each placed object does in the stage's preparation, for the posed models.
+void SubmitPosed(CStage& stage, std::vector<std::unique_ptr<SPosed>>& posed) {
+    CStageObjectCoordinator& objects = stage.coordinators[0];
+    objects.BeginFrame();
+    for (const auto& p : posed) {
+        CStageModelObject& model = p->object;
+        const vhgl::S_MODEL_SKELETON_SET* skeleton = model.attach.first.modelData->SkeletonSet(0);
+        if (skeleton == nullptr) continue;
+        void* nodes = stage.allocator.scratchB.Take(static_cast<std::uint32_t>(sizeof(vhgl::S_MATRIX) * skeleton->nodeCount));
+        if (nodes == nullptr) continue;
+        model.attach.first.nodeMatrices = static_cast<vhgl::S_MATRIX*>(nodes);
+        model.GetModelNodeMatrices();
+        model.UpdateSkeleton(&p->world);
+        (void)objects.AddModel(&model, vhgl::kDrawNodeOpaque, model.colorScale.data());
+    }
+    vhgl::DepthSortBuckets::Sort(objects);
+    objects.Trim();
+    CDisplayListMgr& lists = GetDisplayListMgr();
+    CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
+}
+
+// The stage's own collection and submission of its draw list.
+void CollectAndSubmit(CStage& stage) {
+    stage.CollectDrawObjects(GetMainMapView());
+    CStageObjectCoordinator& objects = stage.coordinators[0];
+    objects.BeginFrame();
+    for (CArtificialObject* object : stage.drawList) object->SubmitMainPass(objects);
+    vhgl::DepthSortBuckets::Sort(objects);
+    objects.Trim();
+    CDisplayListMgr& lists = GetDisplayListMgr();
+    CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
+}
+
+void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
+    bench::ArchiveWorld world;
+    std::string error;
+    if (!world.Build(kHeapRegion) || !databuild::BuildDemoArchive(zorel::test::DemoFolder(), world.Folder(), &error) ||
+        !world.OpenArchive()) {
+        state.SkipWithError(("no demo archive: " + error).c_str());
+        return;
+    }
+    bench::HeadlessDevice device;
+    CStage::ResetForTests();
+    if (!device.Ready() || !InitStage() || !GetStage().Setup() || !GetStage().LoadGround()) {
+        state.SkipWithError("the stage does not set up the demo ground on the headless device");
+        CStage::ResetForTests();
+        ResetPlayRender();
+        return;
+    }
+    CStage& stage = GetStage();
+    (void)stage.LoadObjects();
+    stage.cameraCtrl.JumpToZoomLevel(1, vhgl::S_VECTOR4{kCityX, 0.0f, kCityZ, 1.0f});
+    for (int f = 0; f < kSettleFrames; ++f) {
+        (void)stage.cameraCtrl.Update(GetMainMapView());
+        stage.Update();
+    }
+    std::vector<std::unique_ptr<SPosed>> posed = PoseModels(stage);
+    vhgl::CDX9GraphicsDevice* gd = device.Get();
+    ModelDrawStats() = SModelDrawStats{};
+
+    double collect = 0.0;
+    double submit = 0.0;
+    double draw = 0.0;
+    std::size_t drawList = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        (void)gd->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0);
+        stage.allocator.scratchB.Rewind();
+        const Clock::time_point a = Clock::now();
+        CollectAndSubmit(stage);
+        const Clock::time_point b = Clock::now();
+        SubmitPosed(stage, posed);
+        const Clock::time_point c = Clock::now();
+        if (BeginViewPass("object", GetMainMapView(), nullptr, EPassTarget::Object)) {
+            GetDisplayListMgr().Current().stageModels.DrawOpaque(*GetCurrentViewSet()->scene);
+            EndViewPass();
+        }
+        const Clock::time_point d = Clock::now();
+        gd->EndScene();
+        GetDisplayListMgr().EndFrame();
+        state.SetIterationTime(Seconds(a, d));
+        collect += Seconds(a, b);
+        submit += Seconds(b, c);
+        draw += Seconds(c, d);
+        drawList += stage.drawList.size();
+        ++frames;
+    }
+    const double n = frames > 0 ? frames : 1;
+    state.counters["draw_list"] = static_cast<double>(drawList) / n;
+    state.counters["posed_models"] = static_cast<double>(posed.size());
+    state.counters["collect_ms"] = collect / n * 1000.0;
+    state.counters["posed_submit_ms"] = submit / n * 1000.0;
+    state.counters["posed_draw_ms"] = draw / n * 1000.0;
+    state.counters["collect_share"] = collect / n * 1000.0 / kFrameBudgetMs;
+    state.counters["posed_share"] = (submit + draw) / n * 1000.0 / kFrameBudgetMs;
+    state.counters["items_per_frame"] = ModelDrawStats().items / n;
+    for (const auto& p : posed) p->object.ReleaseResources();
+    posed.clear();
+    CStage::ResetForTests();
+    ResetPlayRender();
+}
+BENCHMARK(BM_PlacedObjectsShareOfTheMapFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseManualTime();
+
+}  // namespace
