@@ -181,11 +181,6 @@ SViewSet* GetCurrentViewSet() {
     return &g_viewSet;
 }
 
-SViewSet* FindCurrentViewSet() {
-    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    return g_viewSet.scene != nullptr && g_viewSet.device == device ? &g_viewSet : nullptr;
-}
-
 void ReleaseCurrentViewSet() {
     if (g_viewSet.scene != nullptr) {
         if (g_viewSet.scene->passContext != nullptr) g_viewSet.scene->EndPass();

@@ -136,8 +136,6 @@ struct SViewSet {
 // without a device or when its parts cannot be had. The technique names are registered with its
 // scene and the pass shaders already registered are installed in it.
 [[nodiscard]] SViewSet* GetCurrentViewSet();
-// The current view set when it stands for the current device; null otherwise (nothing is made).
-[[nodiscard]] SViewSet* FindCurrentViewSet();
 // The scene, the context and the state manager given back.
 void ReleaseCurrentViewSet();
 // The view's technique names (index 0-55; 29-42 have the empty name), and their registration

@@ -57,7 +57,7 @@ vhgl::CModelData* ReadModel(const void* image, std::uint32_t size) {
     vhgl::CModelData* model = vhgl::ReadModelDataChunks(&stream, Device(), nullptr, nullptr);
     stream.Reset();
     if (model == nullptr) return nullptr;
-    if (SViewSet* view = FindCurrentViewSet(); view != nullptr && view->scene != nullptr) {
+    if (SViewSet* view = GetCurrentViewSet(); view != nullptr && view->scene != nullptr) {
         (void)view->scene->BindModelShaders(model, true);
     }
     return model;

@@ -12,6 +12,7 @@
 #include "engine/shader/water_shader.h"
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
+#include "render/provisional_display_lists.h"
 #include "stage/core/shader_input.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
@@ -369,6 +370,8 @@ protected:
     }
     void TearDown() override {
         CStage::ResetForTests();
+        // The registry's models bound their shaders in the view's scene, made for the device.
+        ReleaseCurrentViewSet();
         ResetPassShaderRegistry();
         StageFixture::TearDown();
     }
