@@ -23,7 +23,6 @@ constexpr std::int32_t kNodeUnitsPerStep = 16;
 constexpr std::int32_t kBindRadius = 40000;
 constexpr std::uint32_t kLastNodeId = 2499;
 constexpr std::uint32_t kBoundCities = 60;
-constexpr std::uint32_t kFirstUnboundPlace = 460;
 // A terrain cell's flag under a building or a structure.
 constexpr std::uint8_t kTerrainOccupied = 0x08;
 // The object's mark while a re-seat pass has seated it.
@@ -77,8 +76,6 @@ CPlaceFunc* BindToNode(CArtificialObject& object, std::uint32_t objectIndex, CTa
     CPlaceFunc* place = GetPlaceFunc(node->id);
     if (place == nullptr) return nullptr;
     place->mapObjectIndex = static_cast<std::int32_t>(objectIndex);
-    // The places from 460 up stay unbound: the march takes a bound place for one on the map.
-    if (node->id >= kFirstUnboundPlace) return place;
     place->BindNode(node);
     return place;
 }

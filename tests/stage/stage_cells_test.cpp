@@ -119,7 +119,7 @@ TEST_F(StageCellsDemoTest, TheDemoObjectsFillTheGridAndBindToTheirNodes) {
         {"a town not found", 0, 60, false}, {"a town not found", 3, 60, false},
         {"a town in state 2", 4, 61, false}, {"a found town", 8, 62, true},
         {"a found town", 11, 62, true},      {"a gate", 36, 360, true},
-        {"junction 470", 44, 470, true},     {"junction 470", 46, 470, true},
+        {"a kiln by junction 470", 44, CArtificialObject::kNoPlace, true},
     };
     for (const auto& t : towns) {
         SCOPED_TRACE(t.what);
@@ -131,8 +131,19 @@ TEST_F(StageCellsDemoTest, TheDemoObjectsFillTheGridAndBindToTheirNodes) {
     ASSERT_NE(town62, nullptr);
     EXPECT_EQ(town62->placeIndex, 62) << "the town's place holds one of its buildings";
     EXPECT_EQ(BuildingObjectOfPlace(GetPlaceFunc(360)), nullptr) << "a gate is not a town";
-    EXPECT_EQ(GetPlaceFunc(470)->mapObjectIndex, 46) << "a junction holds its last building";
-    EXPECT_EQ(GetPlaceFunc(470)->nodeIndex, -1) << "and stays off the march's map";
+    EXPECT_EQ(GetPlaceFunc(470)->mapObjectIndex, -1) << "a building of no place binds nothing";
+
+    // A house by the junction binds to its node and stays.
+    CBuildingObject& junctionHouse = stage().buildingObjects.pool[44];
+    junctionHouse.kind = 82;
+    stage().RemoveBuildingCells();
+    stage().RemoveCityCells();
+    for (std::uint32_t b = 0; b < 200; ++b) stage().buildingObjects.pool[b].flags |= CArtificialObject::kInUse;
+    stage().FillLandCells();
+    EXPECT_EQ(junctionHouse.placeIndex, 470);
+    EXPECT_TRUE(CellsInUse(junctionHouse));
+    EXPECT_EQ(GetPlaceFunc(470)->mapObjectIndex, 44);
+    EXPECT_EQ(GetPlaceFunc(470)->nodeIndex, 470) << "the junction's place is bound to its node";
 
     EXPECT_EQ(GetTerrainAttributeAt(1440, 0), -1);
     EXPECT_EQ(GetTerrainAttributeAt(0, 1120), -1);
