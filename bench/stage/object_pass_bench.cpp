@@ -1,18 +1,19 @@
 // The placed objects' share of the strategic map's frame, headless, over scenario 1's demo ground
-// at zoom level 1 over a city: the collection of the draw list from the city and building pools
+// at zoom level 2 over a city: the collection of the draw list from the city and building pools
 // and their submission to the stage's first object coordinator (the sort, the trim and the copy
 // into the frame's display list included), as the stage's preparation runs them; and, beside it,
 // 70 city models and 500 building models of the registry posed and submitted the way a placed
 // object submits itself (a node-matrix buffer from scratch B, the rest pose under its world
 // matrix, the model into the coordinator), then drawn by the object pass's display list on the
 // headless device. Each is printed in milliseconds a frame and as a share of the 2 ms the map's
-// frame may take on the CPU (collect_share, posed_share). The pools hold what the stage's object
-// file loads into them (nothing while the object classes read no records).
+// frame may take on the CPU (collect_share, posed_share). The pools are full: 70 cities and 500
+// buildings in use round the city, the camera at zoom level 2 over them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,27 @@ void SubmitPosed(CStage& stage, std::vector<std::unique_ptr<SPosed>>& posed) {
     CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
 }
 
+// Every city and building of the pools in use, in a square round the city, each on the ground: the
+// cities first, then the buildings of the demo's kinds (houses, farms, kilns, gates).
+void FillPools(CStage& stage) {
+    const int total = kCities + kBuildings;
+    int side = 1;
+    while (side * side < total) ++side;
+    static constexpr std::uint8_t kKinds[] = {0, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 123};
+    for (int i = 0; i < total; ++i) {
+        const float x = kCityX + (static_cast<float>(i % side) - side * 0.5f) * kSpacing;
+        const float z = kCityZ + (static_cast<float>(i / side) - side * 0.5f) * kSpacing;
+        CArtificialObject& object = i < kCities ? static_cast<CArtificialObject&>(stage.cityObjects.pool[static_cast<std::size_t>(i)])
+                                                : stage.buildingObjects.pool[static_cast<std::size_t>(i - kCities)];
+        object.flags = CArtificialObject::kInUse;
+        object.kind = i < kCities ? static_cast<std::uint8_t>(i % 60) : kKinds[static_cast<std::size_t>(i) % std::size(kKinds)];
+        object.gridX = static_cast<std::uint16_t>(x / kObjectStepSize);
+        object.gridZ = static_cast<std::uint16_t>(z / kObjectStepSize);
+        object.height = stage.desc.GetTerrainHeightAt(x, z);
+        object.Place();
+    }
+}
+
 // The stage's own collection and submission of its draw list.
 void CollectAndSubmit(CStage& stage) {
     stage.CollectDrawObjects(GetMainMapView());
@@ -135,8 +157,8 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
         return;
     }
     CStage& stage = GetStage();
-    (void)stage.LoadObjects();
-    stage.cameraCtrl.JumpToZoomLevel(1, vhgl::S_VECTOR4{kCityX, 0.0f, kCityZ, 1.0f});
+    FillPools(stage);
+    stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kCityX, 0.0f, kCityZ, 1.0f}, GetZoomLevelDistance(2), 0.0);
     for (int f = 0; f < kSettleFrames; ++f) {
         (void)stage.cameraCtrl.Update(GetMainMapView());
         stage.Update();
