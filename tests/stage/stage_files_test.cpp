@@ -137,16 +137,6 @@ TEST_F(StageFilesTest, TheGroundMustHaveTheLandMapsSizeAndEveryByte) {
     EXPECT_EQ(TerrainHeightScale(), kLandHeightScale);
 }
 
-// Whether the pools' reader refuses a count above its capacity (it reads the first ones and
-// goes on while it does not).
-bool PoolsRefuseACountAboveCapacity() {
-    const std::string bytes = ByteWriter().U32(71).Fill(std::size_t{71} * 7).Str();
-    CArchive archive;
-    if (!archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data())) return false;
-    auto cities = std::make_unique<CCityObjectManager>();
-    return !cities->Load(archive);
-}
-
 TEST_F(StageFilesTest, ObjectCountsAreBoundByCapacityAndByTheBytesLeft) {
     // Cities are 7 bytes, buildings 15.
     const auto file = [](std::uint32_t cities, std::uint32_t cityRecords, std::uint32_t buildings) {
@@ -157,7 +147,6 @@ TEST_F(StageFilesTest, ObjectCountsAreBoundByCapacityAndByTheBytesLeft) {
     };
     const std::string all = file(70, 70, 500);
     EXPECT_TRUE(stage().ReadObjects(Data(all), Size(all))) << "every city and building";
-    if (!PoolsRefuseACountAboveCapacity()) GTEST_SKIP() << "the pools' reader does not bound its count";
     const struct {
         const char* what;
         std::string bytes;
