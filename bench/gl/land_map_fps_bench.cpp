@@ -4,7 +4,10 @@
 // from the west to the east and zooms from the whole map's height down to the near ground and out
 // again. Each frame waits for the picture to be finished (one pixel read back) before the next
 // starts. Reported as frames per second and the slowest frame, against the 30 frames a second
-// the map must hold.
+// the map must hold, and a frame's processor time on the drawing thread (which runs the vertex
+// stage and sorts the triangles into the screen's tiles) and on the rasterizer's threads
+// together (the pixels): on a machine shared with other work these two say where a frame goes
+// when the frame rate alone moves with the load.
 //
 //   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +176,13 @@ struct GlStage {
     }
 };
 
+// The processor time of a clock (this thread's, or the whole process's), in milliseconds.
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    (void)::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 void BM_LandMapPanAndZoom1280x720(benchmark::State& state) {
     GlStage gl;
     std::string why;
@@ -186,6 +197,8 @@ void BM_LandMapPanAndZoom1280x720(benchmark::State& state) {
     double slowest = 0.0;
     double total = 0.0;
     std::int64_t frames = 0;
+    const double mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double allStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
@@ -196,13 +209,19 @@ void BM_LandMapPanAndZoom1280x720(benchmark::State& state) {
             ++frames;
         }
     }
+    const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
+    const double mainMs = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) * perFrame;
+    const double otherMs = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - allStart) * perFrame - mainMs;
     const double fps = total > 0.0 ? 1000.0 * static_cast<double>(frames) / total : 0.0;
     state.counters["fps"] = fps;
     state.counters["slowest_ms"] = slowest;
     state.counters["target_fps"] = kTargetFps;
+    state.counters["main_cpu_ms"] = mainMs;
+    state.counters["raster_cpu_ms"] = otherMs;
     std::printf("land map at %d x %d, scenario %d, pan and zoom of %d frames: %.1f frames a second (target %.0f), "
-                "slowest frame %.1f ms\n",
-                kWidth, kHeight, kScenario, kFrames, fps, kTargetFps, slowest);
+                "slowest frame %.1f ms; a frame's processor time: %.1f ms on the drawing thread, %.1f ms on the "
+                "rasterizer's threads together\n",
+                kWidth, kHeight, kScenario, kFrames, fps, kTargetFps, slowest, mainMs, otherMs);
     gl.Stop();
 }
 BENCHMARK(BM_LandMapPanAndZoom1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -189,15 +189,15 @@ void PixelEpilogue(std::string* s) {
           "}\n";
 }
 
-void VertexEpilogue(std::string* s) {
+void VertexEpilogue(std::string* s, bool clipped) {
     *s += "#undef main\n";
     *s += "void main() {\n";
     *s += GlStageDefaults();
     *s += "    v_psize = zPoint.x;\n"
           "    zProgramMain();\n"
-          "    vec4 p = gl_Position;\n"
-          "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(p, zClipPlane[i]);\n"
-          "    gl_Position = vec4(p.x + p.w * zViewport.x, -p.y + p.w * zViewport.y, p.z * 2.0 - p.w, p.w);\n"
+          "    vec4 p = gl_Position;\n";
+    if (clipped) *s += "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(p, zClipPlane[i]);\n";
+    *s += "    gl_Position = vec4(p.x + p.w * zViewport.x, -p.y + p.w * zViewport.y, p.z * 2.0 - p.w, p.w);\n"
           "    gl_PointSize = clamp(v_psize, zPoint.y, zPoint.z);\n"
           "}\n";
 }
@@ -276,7 +276,7 @@ std::string GlStageDefaults() {
     return s;
 }
 
-bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error) {
+bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error, bool clipped) {
     std::string s = "#version 330 core\n";
     s += kSystemBlock;
     for (const RegisterSet set : {RegisterSet::Float4, RegisterSet::Int4, RegisterSet::Bool}) {
@@ -288,7 +288,7 @@ bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* sour
             s += "layout(location = " + std::to_string(i) + ") in vec4 " + kAttributeNames[i] + ";\n";
         }
         s += GlStageInterface(ShaderStage::Vertex, flat);
-        s += "out float gl_ClipDistance[6];\n";
+        if (clipped) s += "out float gl_ClipDistance[6];\n";
         s += "float v_psize;\n";
     } else {
         s += GlStageInterface(ShaderStage::Pixel, flat);
@@ -302,7 +302,7 @@ bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* sour
     s += program.text;
     s += "\n";
     if (vertex) {
-        VertexEpilogue(&s);
+        VertexEpilogue(&s, clipped);
     } else {
         PixelEpilogue(&s);
     }

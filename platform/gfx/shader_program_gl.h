@@ -75,9 +75,11 @@ inline constexpr std::uint32_t kGlAttribCount = 16;
 // coordinates).
 [[nodiscard]] std::string GlPixelInputs();
 
-// The full source of the program, colours flat or not. False, with a reason, when the constant
+// The full source of the program, colours flat or not; a vertex side writes the clip distances
+// of the user clip planes only when clipped (the planes cost every vertex their six distances). False, with a reason, when the constant
 // table cannot be declared (constants that overlap, run past their file or have a layout GLSL
 // cannot hold).
-[[nodiscard]] bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error);
+[[nodiscard]] bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error,
+                                    bool clipped = true);
 
 }  // namespace platform::gfx

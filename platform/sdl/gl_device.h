@@ -135,7 +135,7 @@ private:
 
     // The compiled stages of one container shader, smooth and flat.
     struct GlShader {
-        std::array<GLuint, 2> stage{};  // by flat: 0 not compiled yet
+        std::array<GLuint, 4> stage{};  // by flat, then unclipped (vertex sides): 0 not compiled yet
         bool failed = false;
     };
     // One linked pair: a container shader or the fixed path on each side.
@@ -143,6 +143,7 @@ private:
         const hl::ObjectBase* vertex = nullptr;  // null: the fixed path
         const hl::ObjectBase* pixel = nullptr;
         bool flat = false;
+        bool clipped = true;  // a program vertex side that writes the clip distances
         FixedProgram fixed;  // the keys and uniforms of a fixed side; fixed.program is the pair's
         std::uint32_t units = 0;        // bit n: the program samples unit n
         std::uint32_t shadowUnits = 0;  // bit n: ... with depth comparison
@@ -193,7 +194,8 @@ private:
     template <typename Impl, typename Shader>
     [[nodiscard]] Shader* CompiledOrNull(Shader* shader);
     // Compiles the shader's stage for the shade mode once; 0 when it does not compile.
-    [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat);
+    [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
+                                           bool clipped = true);
     [[nodiscard]] const LinkedProgram* LinkedProgramLocked();
     void SetUpLinkedLocked(LinkedProgram* linked);
     // The register files and the system block brought up to date for a program draw.

@@ -95,13 +95,16 @@ void GlDevice::ConstantsWrittenLocked(hl::CallKind kind, std::uint32_t first, st
     range.end = std::max(range.end, first + registers);
 }
 
-GLuint GlDevice::ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat) {
+GLuint GlDevice::ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
+                                   bool clipped) {
     GlShader& compiled = shaders_[shader];
-    GLuint& name = compiled.stage[flat ? 1 : 0];
+    // A pixel side has no clip distances.
+    if (program.stage != ShaderStage::Vertex) clipped = true;
+    GLuint& name = compiled.stage[(flat ? 1 : 0) + (clipped ? 0 : 2)];
     if (name != 0 || compiled.failed) return name;
     std::string source;
     std::string error;
-    if (ComposeGlProgram(program, flat, &source, &error)) {
+    if (ComposeGlProgram(program, flat, &source, &error, clipped)) {
         name = CompileShader(program.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source);
     }
     if (name == 0) compiled.failed = true;
@@ -113,8 +116,15 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked() {
     FixedPixelKey fixedPixel;
     FixedKeysLocked(&fixedVertex, &fixedPixel);
     const bool flat = fixedVertex.flat;
+    // Without a user clip plane on (as UploadSystemLocked switches them), a program's vertex side
+    // leaves out the clip distances.
+    const std::uint32_t planes = Rs(state_, RenderState::ClipPlaneEnable);
+    bool clipped = vertexShader_ == nullptr;
+    for (std::uint32_t i = 0; i < kMaxClipPlanes && i < limits_.clipDistances; ++i) {
+        if ((planes & (1u << i)) != 0) clipped = true;
+    }
     for (LinkedProgram& p : linked_) {
-        if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat) continue;
+        if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped) continue;
         if (vertexShader_ == nullptr && !(p.fixed.vertex == fixedVertex)) continue;
         if (pixelShader_ == nullptr && !(p.fixed.pixel == fixedPixel)) continue;
         return p.fixed.program != 0 ? &p : nullptr;
@@ -123,9 +133,10 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked() {
     linked.vertex = vertexShader_;
     linked.pixel = pixelShader_;
     linked.flat = flat;
+    linked.clipped = clipped;
     linked.fixed.vertex = fixedVertex;
     linked.fixed.pixel = fixedPixel;
-    GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat)
+    GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped)
                                          : CompileShader(GL_VERTEX_SHADER, FixedVertexSource(fixedVertex));
     GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat)
                                         : CompileShader(GL_FRAGMENT_SHADER, FixedPixelSource(fixedPixel));

@@ -81,8 +81,12 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
             sky.Draw(device, true);
             cloud.Draw(device);
             device->SetClipPlaneEnable(vhgl::kReflectionClipModes);
+            // The ground seen from below the water shows its back nearly everywhere: the blocks
+            // that show nothing else are left out.
+            stageRender.blendMesh.SetFacingEye(&mirrored.eye);
             stageRender.blendMesh.DrawBase(device);
             stageRender.blendMesh.DrawLayers(device);
+            stageRender.blendMesh.SetFacingEye(nullptr);
             device->SetClipPlaneEnable(0);
             EndViewPass();
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/vertex_input.h"
+#include "engine/system/math_types.h"
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
@@ -265,6 +267,7 @@ void CTerrainBlendMesh::Release() {
     }
     groundTextures_ = nullptr;
     highlight = false;
+    facingEye_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -488,6 +491,7 @@ void CTerrainBlendMesh::DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShade
             for (std::uint32_t c = 0; c < kBlendBlocksX; ++c) {
                 const STerrainBlockMesh* block = Record(c, r);
                 if (block == nullptr || block->positions == nullptr) continue;
+                if (facingEye_ && turnedAway_[r * kBlendBlocksX + c] != 0) continue;
                 const STerrainLayerMesh& layer = block->layers[entry];
                 if (layer.vertices == nullptr) continue;
                 vhgl::CDX9IndexStream* indices = layer.indices;
@@ -520,4 +524,71 @@ void CTerrainBlendMesh::DrawLayers(vhgl::CDX9GraphicsDevice* device) {
     vhgl::CShader* shader = Prepare(device, true);
     if (shader == nullptr) return;
     for (std::uint32_t entry = 1; entry < kTerrainLayerEntries; ++entry) DrawEntry(device, shader, entry);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Facing
+
+void CTerrainBlendMesh::SetFacingEye(const vhgl::S_VECTOR4* eye) {
+    facingEye_ = eye != nullptr && blocks_ != nullptr;
+    if (!facingEye_) return;
+    for (std::uint32_t r = 0; r < kBlendBlocksZ; ++r) {
+        for (std::uint32_t c = 0; c < kBlendBlocksX; ++c) {
+            const STerrainBlockMesh* block = Record(c, r);
+            const bool built = block != nullptr && block->positions != nullptr;
+            turnedAway_[r * kBlendBlocksX + c] = built && FacesAwayFrom(c, r, *eye) ? 1 : 0;
+        }
+    }
+}
+
+bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye) const {
+    if (desc_ == nullptr || desc_->points == nullptr || desc_->cells == nullptr || desc_->blockCellsX != kBlockCells ||
+        desc_->blockCellsZ != kBlockCells || col >= desc_->BlocksX() || row >= desc_->BlocksZ()) {
+        return false;
+    }
+    const CStageDesc& desc = *desc_;
+    const double step = TerrainHeightStep();
+    const double w = desc.cellWidth;
+    const double d = desc.cellDepth;
+    // Relative to the eye, so that the products stay small beside the map's coordinates.
+    const auto corner = [&](std::uint32_t x, std::uint32_t z, double out[3]) {
+        const CGrid& point = desc.points[static_cast<std::size_t>(x) * (desc.cellsZ + 1) + z];
+        out[0] = desc.originX + static_cast<double>(x) * w - eye.x;
+        out[1] = static_cast<double>(point.height) * step - eye.y;
+        out[2] = desc.originZ + static_cast<double>(z) * d - eye.z;
+    };
+    // A triangle turns its back when the eye lies below its plane: the upward normal n against the
+    // way from a corner to the eye, -a, is negative. It must stay negative by a thousandth of
+    // the two lengths' product (the eye at least about a twentieth of a degree below the plane).
+    const auto turnsAway = [](const double a[3], const double b[3], const double c[3]) {
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        if (n[1] < 0.0) {
+            for (double& k : n) k = -k;
+        }
+        const double toward = -(a[0] * n[0] + a[1] * n[1] + a[2] * n[2]);
+        const double lengths = std::sqrt((a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+        return toward < -1.0e-3 * lengths;
+    };
+    const std::uint32_t x0 = col * kBlockCells;
+    const std::uint32_t z0 = row * kBlockCells;
+    for (std::uint32_t j = 0; j < kBlockCells; ++j) {
+        for (std::uint32_t i = 0; i < kBlockCells; ++i) {
+            const std::uint32_t x = x0 + i;
+            const std::uint32_t z = z0 + j;
+            double p[4][3];
+            corner(x, z, p[0]);
+            corner(x + 1, z, p[1]);
+            corner(x, z + 1, p[2]);
+            corner(x + 1, z + 1, p[3]);
+            // The cell's two triangles: split from (x, z + 1) to (x + 1, z), or along the other
+            // diagonal when the cell is flipped.
+            const bool flipped = (desc.cells[static_cast<std::size_t>(x) * desc.cellsZ + z].flags & kCellFlipped) != 0;
+            const bool away = flipped ? turnsAway(p[2], p[3], p[0]) && turnsAway(p[3], p[0], p[1])
+                                      : turnsAway(p[0], p[2], p[1]) && turnsAway(p[2], p[1], p[3]);
+            if (!away) return false;
+        }
+    }
+    return true;
 }

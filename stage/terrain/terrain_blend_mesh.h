@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "stage/core/stage_base.h"
@@ -27,6 +28,7 @@ class CDX9TexContext;
 class CDX9VertexDeclaration;
 class CDX9VertexStream;
 class CShader;
+struct S_VECTOR4;
 struct S_VERTEX_INPUT;
 }  // namespace vhgl
 
@@ -118,6 +120,14 @@ public:
     void DrawLayers(vhgl::CDX9GraphicsDevice* device);
     // The stage's release: the records, the shared strip, the banks and the declarations.
     void Release();
+    // The eye the draws judge the blocks from until it is cleared (null): a built block every
+    // triangle of which turns its back to that eye is left out, as the clockwise culling of the
+    // draws would drop all of it. The water's reflection looks up from below the water, where
+    // most of the ground shows its back.
+    void SetFacingEye(const vhgl::S_VECTOR4* eye);
+    // Whether every triangle of the block's cells turns its back to the eye, by a margin that
+    // rounding cannot cross; false for a block outside the grid.
+    [[nodiscard]] bool FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye) const;
 
     [[nodiscard]] const STerrainBlockMesh* Block(std::uint32_t col, std::uint32_t row) const;
     [[nodiscard]] vhgl::CDX9IndexStream* SharedIndices() const { return sharedIndices_; }
@@ -156,4 +166,7 @@ private:
     CStageDesc* desc_ = nullptr;
     CStageResource* resources_ = nullptr;
     vhgl::CDX9TexContext* groundTextures_ = nullptr;
+    // Set for the blocks SetFacingEye found turned away; used while facingEye_ is set.
+    bool facingEye_ = false;
+    std::array<std::uint8_t, kBlendBlockCount> turnedAway_{};
 };

@@ -324,7 +324,8 @@ TEST_F(GlProgramTest, AHundredInstancedQuadsInTheirColours) {
 }
 
 // With a vertex program the planes are in clip space: (-1, 0, 0, 0) keeps the left half of the
-// target, (0, 1, 0, 0) its upper half.
+// target, (0, 1, 0, 0) its upper half. The pair is drawn first with no plane on, which its vertex
+// side does without the clip distances; the draws with planes on still clip.
 TEST_F(GlProgramTest, ClipPlanesInClipSpace) {
     UseScreenProgram();
     Ref<gfx::PixelShader> pixel = Pixel(kColourText);
@@ -334,6 +335,8 @@ TEST_F(GlProgramTest, ClipPlanesInClipSpace) {
     const float keepTop[4] = {0, 1, 0, 0};
     ASSERT_EQ(device_->SetClipPlane(0, keepLeft), Result::Ok);
     ASSERT_EQ(device_->SetClipPlane(3, keepTop), Result::Ok);
+    Set(RenderState::ClipPlaneEnable, 0);
+    DrawRect(0, 0, 4, 4, 0xFF0000FFu);
     Set(RenderState::ClipPlaneEnable, 1u << 0);
     DrawRect(0, 0, kSize, kSize / 2, 0xFFFF0000u);
     Set(RenderState::ClipPlaneEnable, (1u << 0) | (1u << 3));

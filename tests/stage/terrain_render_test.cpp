@@ -457,5 +457,66 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     resources.shaderSlots.fill(kNoStageShader);
 }
 
+// Seen from below the ground (the water's reflection looks up from under the water), a block
+// whose every triangle shows its back is left out of the passes; a block with one face turned
+// to the eye is drawn whole, and an eye in the ground's plane leaves everything in.
+TEST_F(TerrainRenderTest, AFacingEyeLeavesOutTheBlocksThatTurnEveryTriangleAway) {
+    CountingRenderShader plain;
+    CStageResource& resources = stage().resources;
+    resources.shaderSlots.fill(kNoStageShader);
+    resources.shaderSlots[0] = static_cast<std::int32_t>(RegisterPassShader(29, &plain));
+    UseGrid(false);
+    // Blocks (0, 0) and (1, 0) flat at height 10; in block (1, 0) the ground rises to 200 at
+    // grid column 48, a steep face turned west.
+    const std::uint32_t m = CStageDesc::kLandCellsZ;
+    for (std::uint32_t i = 0; i <= 2 * kCells; ++i) {
+        for (std::uint32_t j = 0; j <= kCells; ++j) points_[std::size_t{i} * (m + 1) + j].height = i >= 48 ? 200 : 10;
+    }
+    Cell(1, 0, 20, 5).flags = 0x01;  // a flipped cell beside the face
+    for (std::int32_t col = 0; col < 2; ++col) render().BuildBlockLevel(col, 0, 1);
+
+    struct SFacingCase {
+        const char* what;
+        S_VECTOR4 eye;
+        bool flatAway;   // block (0, 0)
+        bool steepAway;  // block (1, 0)
+    };
+    const SFacingCase cases[] = {
+        {"far below", {4000.0f, -20000.0f, 4000.0f, 1.0f}, true, false},
+        {"below, under the face's back", {40000.0f, -20000.0f, 4000.0f, 1.0f}, true, true},
+        {"above", {4000.0f, 20000.0f, 4000.0f, 1.0f}, false, false},
+        {"in the flat ground's plane", {4000.0f, 330.0f, -50000.0f, 1.0f}, false, false},
+    };
+    for (const SFacingCase& c : cases) {
+        EXPECT_EQ(blend().FacesAwayFrom(0, 0, c.eye), c.flatAway) << c.what;
+        EXPECT_EQ(blend().FacesAwayFrom(1, 0, c.eye), c.steepAway) << c.what;
+    }
+    EXPECT_FALSE(blend().FacesAwayFrom(kBlendBlocksX, 0, cases[0].eye)) << "outside the grid";
+
+    auto* platform = device_->GetPlatformDevice();
+    platform::gfx::headless::SetCallLogEnabled(platform, true);
+    const auto drawCount = [&] {
+        std::size_t n = 0;
+        for (const auto& call : platform::gfx::headless::Calls(platform)) {
+            if (call.kind == platform::gfx::headless::CallKind::DrawIndexedPrimitive) ++n;
+        }
+        platform::gfx::headless::ClearCalls(platform);
+        return n;
+    };
+    (void)drawCount();
+    blend().SetFacingEye(&cases[0].eye);
+    blend().DrawBase(device_);
+    EXPECT_EQ(drawCount(), 2u) << "the block with the face alone, in each of two passes";
+    blend().SetFacingEye(&cases[1].eye);
+    blend().DrawBase(device_);
+    EXPECT_EQ(drawCount(), 0u);
+    blend().SetFacingEye(nullptr);
+    blend().DrawBase(device_);
+    EXPECT_EQ(drawCount(), 4u) << "without the eye every built block is drawn";
+    platform::gfx::headless::SetCallLogEnabled(platform, false);
+    render().Release();
+    resources.shaderSlots.fill(kNoStageShader);
+}
+
 }  // namespace
 }  // namespace zorel::test
