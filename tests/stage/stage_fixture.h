@@ -18,6 +18,7 @@
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/bytes.h"
@@ -161,6 +162,9 @@ protected:
         ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
     }
     void DropDevice() {
+        // The view's scene the registry bound its models in goes with the device, as the strategy
+        // frame lets it go when it is left.
+        if (device_ != nullptr) ReleaseCurrentViewSet();
         if (device_ != nullptr) device_->Release();
         if (platformSystem_ != nullptr) platformSystem_->Release();
         device_ = nullptr;
