@@ -63,9 +63,6 @@ constexpr vhgl::S_VECTOR4 kCityBoxMax{3.0f, 6.0f, 3.0f, 1.0f};
 
 constexpr float kFacilityColour[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 
-// The debug outline's red, and the device's states for it.
-constexpr std::uint32_t kDepthLessEqual = 4;
-
 vhgl::S_MATRIX Translation(const SOffset& offset) {
     vhgl::S_MATRIX t = vhgl::MatrixIdentity();
     t.m[3][0] = offset.x;
