@@ -154,7 +154,8 @@ std::uint32_t WriteInstances(vhgl::CModelInstanceContext& context, const vhgl::S
     if (out == nullptr) return 0;
     std::uint32_t written = 0;
     for (std::uint32_t k = 0; k < run.count && written < copies; ++k) {
-        const auto* copy = run.nodes[k] != nullptr ? static_cast<const SStageInstance*>(run.nodes[k]->instance) : nullptr;
+        const vhgl::S_SG_DRAW_NODE* node = run.nodes[k];
+        const auto* copy = node != nullptr ? static_cast<const SStageInstance*>(node->instance) : nullptr;
         if (copy == nullptr) continue;
         const vhgl::S_VECTOR4 colour{copy->colour[0], copy->colour[1], copy->colour[2], copy->colour[3]};
         vhgl::WriteInstanceMatrixColor(out + std::size_t{written} * stream->stride, copy->matrix, &colour);

@@ -419,7 +419,8 @@ TEST_F(BuildingPassTest, EachInstanceReachesTheInstanceBufferWithItsOwnMatrixAnd
                 found[i] = true;
                 for (int c = 0; c < 3; ++c) {
                     for (int row = 0; row < 4; ++row) {
-                        EXPECT_EQ(record[4 * c + row], m.m[row][c]) << "house " << i << " column " << c << " row " << row;
+                        EXPECT_EQ(record[4 * c + row], m.m[row][c])
+                            << "house " << i << " column " << c << " row " << row;
                     }
                 }
                 const float grey = i == 1 ? kGreyColour : 1.0f;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -163,10 +164,11 @@ TEST_F(InstancedBuildingsGlTest, HousesPastTheirCapAndTheirInstancesBothShowWall
     for (int candidate : kInstHouseIds) {
         const std::vector<CBuildingObject*> houses = HousesOf(candidate);
         for (const CBuildingObject* h : houses) {
-            const auto near = static_cast<std::size_t>(std::count_if(houses.begin(), houses.end(), [h](const CBuildingObject* o) {
+            const auto isNear = [h](const CBuildingObject* o) {
                 return std::hypot(o->matrix.m[3][0] - h->matrix.m[3][0], o->matrix.m[3][2] - h->matrix.m[3][2]) <
                        kInstNeighbourhood;
-            }));
+            };
+            const auto near = static_cast<std::size_t>(std::count_if(houses.begin(), houses.end(), isNear));
             if (near > most) {
                 most = near;
                 id = candidate;
