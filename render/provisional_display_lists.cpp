@@ -2,14 +2,20 @@
 // log, the model colour and the shadow distance.
 #include "render/provisional_display_lists.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "engine/device/graphics_device.h"
+#include "engine/device/stream.h"
 #include "engine/scene/model_data.h"
+#include "engine/scene/model_instance.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/submesh_drawer.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
+#include "platform/gfx/types.h"
 #include "render/play_render.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/provisional_scene_shader.h"
@@ -78,23 +84,25 @@ void CDisplayList::Clear() {
     translucent.clear();
 }
 
-void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances) {
-    const vhgl::CModelData* model = object.attach.first.modelData;
-    if (model == nullptr || model->meshGroups == nullptr || model->submeshes == nullptr) return;
-    if (scene.device == nullptr || scene.passContext == nullptr || scene.stateManager == nullptr) return;
-    const bool instanced = object.instanceContext != nullptr;
-    if (instanced && instances == 0) return;
+namespace {
+
+// The object's draw items of list 0, each with the shader of its technique or, for an instanced
+// draw of `instances` copies, of its technique's instanced form.
+void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CModelData& model, bool instanced,
+               std::uint32_t instances) {
     vhgl::CSubmeshDrawer drawer(scene.device, scene.stateManager);
     vhgl::S_SUBMESH_DRAW_STATE state;
     if (instanced) state.instanceCount[0] = static_cast<std::uint16_t>(instances > 0xFFFF ? 0xFFFF : instances);
-    const vhgl::S_MESH_GROUP_TABLE& table = *model->meshGroups;
+    const vhgl::S_MESH_GROUP_TABLE& table = *model.meshGroups;
     bool drawn = false;
     for (std::uint32_t g = 0; g < table.listCount[0]; ++g) {
         const vhgl::S_MESH_GROUP& group = table.groups[table.listFirst[0] + g];
         for (std::uint32_t b = 0; b < group.BindingCount(); ++b) {
             const vhgl::S_MATERIAL_BINDING& binding = group.bindings[b];
-            vhgl::CShader* shader = binding.shaderIndex >= 0 && binding.shaderIndex < static_cast<std::int32_t>(vhgl::kSceneShaderCount)
-                                        ? scene.shaders[binding.shaderIndex]
+            std::int32_t index = binding.shaderIndex;
+            if (instanced && index >= 0) index = InstancedViewTechnique(static_cast<std::uint32_t>(index));
+            vhgl::CShader* shader = index >= 0 && index < static_cast<std::int32_t>(vhgl::kSceneShaderCount)
+                                        ? scene.shaders[index]
                                         : nullptr;
             if (shader == nullptr) {
                 ++g_modelDrawStats.unbound;
@@ -122,6 +130,70 @@ void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::u
     }
     g_modelDrawStats.draws += drawer.stats.draws + drawer.stats.instancedDraws;
     if (drawn) ++g_modelDrawStats.objects;
+}
+
+bool CanDraw(const vhgl::CScene& scene, const vhgl::CModelData* model) {
+    return model != nullptr && model->meshGroups != nullptr && model->submeshes != nullptr && scene.device != nullptr &&
+           scene.passContext != nullptr && scene.stateManager != nullptr;
+}
+
+// The run's copies into the instance buffer the object's ring draws from this frame; how many
+// were written.
+std::uint32_t WriteInstances(vhgl::CModelInstanceContext& context, const vhgl::S_SG_INSTANCE_RUN& run) {
+    if (context.streamCount == 0) return 0;
+    vhgl::CDX9VertexStream* stream = context.streams[context.drawSet % 3][0];
+    if (stream == nullptr || stream->stride < vhgl::kInstanceMatrixColorBytes) return 0;
+    const std::uint32_t room = std::min<std::uint32_t>(context.instanceCount, stream->size / stream->stride);
+    std::uint32_t copies = 0;
+    for (std::uint32_t k = 0; k < run.count && copies < room; ++k) {
+        if (run.nodes[k] != nullptr && run.nodes[k]->instance != nullptr) ++copies;
+    }
+    if (copies == 0) return 0;
+    const std::uint32_t flags = stream->IsDynamic() ? platform::gfx::kLockDiscard : 0u;
+    auto* out = static_cast<std::uint8_t*>(stream->Lock(0, copies * stream->stride, flags));
+    if (out == nullptr) return 0;
+    std::uint32_t written = 0;
+    for (std::uint32_t k = 0; k < run.count && written < copies; ++k) {
+        const vhgl::S_SG_DRAW_NODE* node = run.nodes[k];
+        const auto* copy = node != nullptr ? static_cast<const SStageInstance*>(node->instance) : nullptr;
+        if (copy == nullptr) continue;
+        const vhgl::S_VECTOR4 colour{copy->colour[0], copy->colour[1], copy->colour[2], copy->colour[3]};
+        vhgl::WriteInstanceMatrixColor(out + std::size_t{written} * stream->stride, copy->matrix, &colour);
+        ++written;
+    }
+    (void)stream->Unlock();
+    return written;
+}
+
+}  // namespace
+
+void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances) {
+    const vhgl::CModelData* model = object.attach.first.modelData;
+    if (!CanDraw(scene, model)) return;
+    const bool instanced = object.instanceContext != nullptr;
+    if (instanced && instances == 0) return;
+    DrawItems(scene, object, *model, instanced, instances);
+}
+
+void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run) {
+    const vhgl::CModelData* model = object.attach.first.modelData;
+    if (object.instanceContext == nullptr || model == nullptr) return;
+    const std::uint32_t copies = WriteInstances(*object.instanceContext, run);
+    if (copies == 0) return;
+    g_modelDrawStats.instances += copies;
+    if (!CanDraw(scene, model)) return;
+    DrawItems(scene, object, *model, true, copies);
+}
+
+std::int32_t InstancedViewTechnique(std::uint32_t index) {
+    if (index >= kViewTechniqueCount || kViewTechniques[index][0] == '\0') return -1;
+    std::string name = kViewTechniques[index];
+    // An instanced technique carries an "I" at the end of its variant letters.
+    name += name.find('-') == std::string::npos ? "-I" : "I";
+    for (std::uint32_t i = 0; i < kViewTechniqueCount; ++i) {
+        if (name == kViewTechniques[i]) return static_cast<std::int32_t>(i);
+    }
+    return -1;
 }
 
 SModelDrawStats& ModelDrawStats() { return g_modelDrawStats; }

@@ -29,6 +29,7 @@ class CSceneCoordinatorBase;
 class CShaderStateManager;
 struct S_CAMERA;
 struct S_SG_DRAW_NODE;
+struct S_SG_INSTANCE_RUN;
 }  // namespace vhgl
 
 class CView;
@@ -78,6 +79,7 @@ struct SModelDrawStats {
     std::uint32_t materials = 0;    // material hooks run
     std::uint32_t passes = 0;       // shader passes begun
     std::uint32_t draws = 0;        // the submesh drawer's draw calls
+    std::uint32_t instances = 0;    // copies written to instance buffers for instanced draws
 };
 
 // A stage model object's draw items of list 0 with the scene's shaders, each item's shader by
@@ -86,6 +88,15 @@ struct SModelDrawStats {
 // instance streams draws `instances` copies from them (none drawn for 0). Drawn only inside an
 // open pass of the scene.
 void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances);
+// An instancing object's copies, one for each instanced node of the run (their SStageInstance):
+// the copies' matrix columns and colours written in node order into the object's instance
+// buffers of the frame (the set its instance ring draws from, as many as it holds), then its
+// items drawn once for them all, each item by the instanced technique of its own ("STD" by
+// "STD-I", "STD-N" by "STD-NI"). An item whose technique has no instanced form or no shader is
+// not drawn. A node without its copy is left out.
+void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run);
+// The instanced form of a view technique (index 0-55), or -1 when it has none.
+[[nodiscard]] std::int32_t InstancedViewTechnique(std::uint32_t index);
 [[nodiscard]] SModelDrawStats& ModelDrawStats();
 
 struct SDisplayBuffer {

@@ -2,10 +2,12 @@
 // draw.
 #include "render/provisional_scene_coordinator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "engine/device/graphics_device.h"
 #include "engine/scene/scene.h"
@@ -97,8 +99,9 @@ void CSceneCoordinatorBase::ReleaseBuffers() {
     sort.counted = 0;
 }
 
-bool CSceneCoordinatorBase::AddNode(void* primitive, void (*draw)(void*, CScene&), std::uint32_t bucket,
-                                    std::uint32_t mode, const float* colour) {
+bool CSceneCoordinatorBase::AddNode(void* primitive, void (*draw)(void*, CScene&, const S_SG_INSTANCE_RUN*),
+                                    std::uint32_t bucket, std::uint32_t mode, const float* colour,
+                                    const void* instance) {
     if (buckets_ == nullptr || commands_ == nullptr || commands_->write == nullptr) return false;
     // A node is pointer-aligned: one word of padding when the write position is not.
     const std::uint32_t pad = (reinterpret_cast<std::uintptr_t>(commands_->write) % alignof(S_SG_DRAW_NODE)) != 0 ? 1 : 0;
@@ -113,6 +116,7 @@ bool CSceneCoordinatorBase::AddNode(void* primitive, void (*draw)(void*, CScene&
     node->colour = colour;
     node->bucket = bucket;
     node->mode = mode;
+    node->instance = mode == kDrawNodeInstanced ? instance : nullptr;
     node->depth = static_cast<float>(bucket) * depthStep_;
     node->next = buckets_[bucket];
     buckets_[bucket] = node;
@@ -142,9 +146,32 @@ void CSceneCoordinatorBase::DrawRun(CScene& scene, S_SG_DRAW_NODE* const* nodes,
         device->SetDepthTest(1);
     }
     if (nodes == nullptr) return;
+    // The instanced nodes gathered by primitive, in run order within each.
+    struct Batch {
+        const void* primitive;
+        std::vector<const S_SG_DRAW_NODE*> nodes;
+    };
+    std::vector<Batch> batches;
     for (std::uint32_t i = 0; i < count; ++i) {
         const S_SG_DRAW_NODE* node = nodes[i];
-        if (node != nullptr && node->draw != nullptr) node->draw(node->primitive, scene);
+        if (node == nullptr || node->draw == nullptr || node->mode != kDrawNodeInstanced) continue;
+        auto found = std::find_if(batches.begin(), batches.end(),
+                                  [node](const Batch& b) { return b.primitive == node->primitive; });
+        if (found == batches.end()) found = batches.insert(batches.end(), Batch{node->primitive, {}});
+        found->nodes.push_back(node);
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const S_SG_DRAW_NODE* node = nodes[i];
+        if (node == nullptr || node->draw == nullptr) continue;
+        if (node->mode != kDrawNodeInstanced) {
+            node->draw(node->primitive, scene, nullptr);
+            continue;
+        }
+        const auto batch = std::find_if(batches.begin(), batches.end(),
+                                        [node](const Batch& b) { return b.primitive == node->primitive; });
+        if (batch == batches.end() || batch->nodes.empty() || batch->nodes.front() != node) continue;
+        const S_SG_INSTANCE_RUN run{batch->nodes.data(), static_cast<std::uint32_t>(batch->nodes.size())};
+        node->draw(node->primitive, scene, &run);
     }
 }
 

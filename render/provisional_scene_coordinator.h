@@ -28,21 +28,34 @@ struct S_SG_PRIMSET {
     using DrawState = S;
 };
 
-// Node modes.
+// Node modes. An instanced node is one copy of a primitive that draws many: it is drawn in the
+// opaque run, together with every other instanced node of the same primitive in that run.
 inline constexpr std::uint32_t kDrawNodeOpaque = 0;
 inline constexpr std::uint32_t kDrawNodeTranslucent = 1;
+inline constexpr std::uint32_t kDrawNodeInstanced = 2;
 
-// One collected primitive: 14 words of its coordinator's command area.
+struct S_SG_DRAW_NODE;
+
+// The instanced nodes of one primitive in a run, in run order: one draw makes them all.
+struct S_SG_INSTANCE_RUN {
+    const S_SG_DRAW_NODE* const* nodes = nullptr;
+    std::uint32_t count = 0;
+};
+
+// One collected primitive: 14 words of its coordinator's command area. `draw` is given the
+// primitive's instanced nodes for an instanced node, else none.
 struct S_SG_DRAW_NODE {
     void* primitive = nullptr;
     S_SG_DRAW_NODE* next = nullptr;
     const float* colour = nullptr;  // null: white
-    void (*draw)(void* primitive, CScene& scene) = nullptr;
+    void (*draw)(void* primitive, CScene& scene, const S_SG_INSTANCE_RUN* instances) = nullptr;
     float depth = 0.0f;
     std::uint32_t bucket = 0;
     std::uint32_t mode = kDrawNodeOpaque;
     std::uint32_t flags = 0;
-    std::uint32_t spare[2] = {};
+    // What an instanced node's copy is drawn with (the primitive's kind says what it holds; the
+    // adder keeps it for the frame); null for the other modes.
+    const void* instance = nullptr;
 };
 inline constexpr std::uint32_t kDrawNodeWords = 14;
 static_assert(sizeof(S_SG_DRAW_NODE) == kDrawNodeWords * 4);
@@ -88,7 +101,8 @@ public:
 
     // The opaque run, then the translucent one.
     void Draw(CScene& scene) override;
-    // A run of nodes with the opaque or the translucent states.
+    // A run of nodes with the opaque or the translucent states. The instanced nodes of one
+    // primitive are drawn once, all together, where the first of them stands in the run.
     static void DrawRun(CScene& scene, S_SG_DRAW_NODE* const* nodes, std::uint32_t count, bool translucent);
 
     [[nodiscard]] bool HasBuffers() const { return buffer_ != nullptr; }
@@ -114,8 +128,8 @@ public:
 protected:
     // A node for the primitive in the bucket (clamped to the last), counted for the sort; false
     // without buffers or when the command area lacks 14 words.
-    bool AddNode(void* primitive, void (*draw)(void*, CScene&), std::uint32_t bucket, std::uint32_t mode,
-                 const float* colour);
+    bool AddNode(void* primitive, void (*draw)(void*, CScene&, const S_SG_INSTANCE_RUN*), std::uint32_t bucket,
+                 std::uint32_t mode, const float* colour, const void* instance);
     // The derived coordinator's command area.
     S_SG_COMMAND_AREA* commands_ = nullptr;
 
@@ -141,14 +155,18 @@ class CSceneCoordinatorTemplate : public CSceneCoordinatorBase {
 public:
     using Object = typename P::Object;
 
-    // Adds the model in the bucket with the mode (kDrawNodeOpaque or kDrawNodeTranslucent) and an
-    // optional colour; false when it finds no room.
-    bool AddPrimitive(Object* model, std::uint32_t bucket, std::uint32_t mode, const float* colour) {
-        return AddNode(model, &DrawObject, bucket, mode, colour);
+    // Adds the model in the bucket with the mode (kDrawNodeOpaque, kDrawNodeTranslucent or
+    // kDrawNodeInstanced), an optional colour and, for an instanced node, what its copy is drawn
+    // with; false when it finds no room.
+    bool AddPrimitive(Object* model, std::uint32_t bucket, std::uint32_t mode, const float* colour,
+                      const void* instance = nullptr) {
+        return AddNode(model, &DrawObject, bucket, mode, colour, instance);
     }
 
 private:
-    static void DrawObject(void* primitive, CScene& scene) { static_cast<Object*>(primitive)->Draw(scene); }
+    static void DrawObject(void* primitive, CScene& scene, const S_SG_INSTANCE_RUN* instances) {
+        static_cast<Object*>(primitive)->Draw(scene, instances);
+    }
 };
 
 }  // namespace vhgl

@@ -39,11 +39,16 @@ bool FillInstanceMatrix(CModelInstanceContext& context, const S_INSTANCE_FILL_RE
     return request.counts[request.row * kInstanceSlotColumns + request.column] == 0;
 }
 
+void WriteInstanceMatrixColor(void* out, const S_MATRIX& matrix, const S_VECTOR4* color) {
+    auto* bytes = static_cast<std::uint8_t*>(out);
+    WriteColumns(bytes, matrix);
+    const S_VECTOR4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    std::memcpy(bytes + 48, color != nullptr ? color : &white, 16);
+}
+
 bool FillInstanceMatrixColor(CModelInstanceContext& context, const S_INSTANCE_FILL_REQUEST& request) {
-    if (std::uint8_t* out = InstanceAt(context, request, 64); out != nullptr) {
-        WriteColumns(out, *request.source);
-        const S_VECTOR4 white{1.0f, 1.0f, 1.0f, 1.0f};
-        std::memcpy(out + 48, request.color != nullptr ? request.color : &white, 16);
+    if (std::uint8_t* out = InstanceAt(context, request, kInstanceMatrixColorBytes); out != nullptr) {
+        WriteInstanceMatrixColor(out, *request.source, request.color);
     }
     return request.counts[request.row * kInstanceSlotColumns + request.column] == 0;
 }

@@ -43,6 +43,11 @@ struct S_INSTANCE_FILL_REQUEST {
 };
 using InstanceFillCallback = bool (*)(CModelInstanceContext& context, const S_INSTANCE_FILL_REQUEST& request);
 
+// One instance record of the matrix-and-colour layout: the matrix's upper 4x3 as three float4
+// columns, then the colour as a float4 (white without one): 64 bytes at `out`.
+inline constexpr std::uint32_t kInstanceMatrixColorBytes = 64;
+void WriteInstanceMatrixColor(void* out, const S_MATRIX& matrix, const S_VECTOR4* color);
+
 // Writes the matrix's upper 4x3 as three float4 columns (48 bytes) at the slot's next instance.
 bool FillInstanceMatrix(CModelInstanceContext& context, const S_INSTANCE_FILL_REQUEST& request);
 // The same and a float4 colour (white without one): 64 bytes.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "app/archive.h"
 #include "engine/device/graphics_device.h"
@@ -179,7 +180,12 @@ void CArtificialObject::SubmitMainPass(CStageObjectCoordinator& coordinator) {
             model->rootMatrix = &GetMatrix(i);
             model->linkNode = -1;
             SetPartColour(*model, *this);
-            (void)coordinator.AddModel(model, kDrawInstanced, model->colorScale.data());
+            // The registry's object is shared by every copy drawn this frame and the next copy
+            // overwrites its root matrix and colour: the node keeps this copy's own, in scratch B.
+            void* room = allocator != nullptr ? allocator->scratchB.Take(sizeof(SStageInstance)) : nullptr;
+            if (room == nullptr) continue;
+            auto* copy = new (room) SStageInstance{GetMatrix(i), model->colorScale};
+            (void)coordinator.AddModel(model, kDrawInstanced, copy->colour.data(), copy);
         } else if (model->attach.first.nodeMatrices != nullptr) {
             SetPartColour(*model, *this);
             (void)coordinator.AddModel(model, kDrawPosed, model->colorScale.data());

@@ -112,4 +112,10 @@ void CStageModelObject::ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATER
     shader.SetTextureParameter(kPickedTextureKind, textureList, picked);
 }
 
-void CStageModelObject::Draw(vhgl::CScene& scene) { DrawStageModelObject(scene, *this, 0); }
+void CStageModelObject::Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
+    if (instances != nullptr) {
+        DrawStageModelInstances(scene, *this, *instances);
+        return;
+    }
+    DrawStageModelObject(scene, *this, 0);
+}

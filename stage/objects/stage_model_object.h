@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/model_object.h"
+#include "engine/system/math_types.h"
 
 namespace vhgl {
 class CDX9TexContext;
@@ -17,9 +18,17 @@ class CScene;
 class CShader;
 struct S_DX9_GD_TEX_CTX;
 struct S_MATERIAL_BINDING;
+struct S_SG_INSTANCE_RUN;
 }  // namespace vhgl
 
 struct SShadowRecordEntry;
+
+// One copy of an instancing model for a frame: the placed object's world matrix and its colour.
+// Kept in the frame's scratch B from the object pass until the frame is drawn.
+struct SStageInstance {
+    vhgl::S_MATRIX matrix;
+    std::array<float, 4> colour{1.0f, 1.0f, 1.0f, 1.0f};
+};
 
 class CStageModelObject : public vhgl::CModelObject {
 public:
@@ -47,8 +56,9 @@ public:
     // texture slot and the shader's texture 17.
     void ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem);
     // Drawn by the stage's display list: its items with the scene's shaders under its node
-    // matrices (an instancing object draws nothing this way).
-    void Draw(vhgl::CScene& scene);
+    // matrices; an instancing object draws the copies of its instanced nodes in one draw (and
+    // nothing without them).
+    void Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances = nullptr);
 
     // The picked texture: the list's entry at textureIndex, or null without a list or outside it.
     [[nodiscard]] vhgl::S_DX9_GD_TEX_CTX* PickedTexture() const;

@@ -75,8 +75,9 @@ std::uint32_t CStageObjectCoordinator::KeyBucket() const {
     return static_cast<std::uint32_t>(keyRange_ * factor);
 }
 
-bool CStageObjectCoordinator::AddModel(CStageModelObject* model, std::uint32_t mode, const float* colour) {
+bool CStageObjectCoordinator::AddModel(CStageModelObject* model, std::uint32_t mode, const float* colour,
+                                       const SStageInstance* instance) {
     // Without a frame block the area has no room this frame.
     if (frameBlock_ == nullptr) return false;
-    return AddPrimitive(model, KeyBucket(), mode, colour);
+    return AddPrimitive(model, KeyBucket(), mode, colour, instance);
 }

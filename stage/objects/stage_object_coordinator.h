@@ -44,8 +44,10 @@ public:
     void BeginFrame();
     // The area rewound to the frame's header: the words written since it given back.
     void Trim();
-    // The model into the coordinator's bucket; false when it finds no room.
-    bool AddModel(CStageModelObject* model, std::uint32_t mode, const float* colour);
+    // The model into the coordinator's bucket (an instancing model with the copy it draws, see
+    // SStageInstance); false when it finds no room.
+    bool AddModel(CStageModelObject* model, std::uint32_t mode, const float* colour,
+                  const SStageInstance* instance = nullptr);
     // The bucket every model goes into.
     [[nodiscard]] std::uint32_t KeyBucket() const;
 

@@ -15,13 +15,17 @@
 
 #include "app/archive.h"
 #include "data/game.h"
+#include "engine/device/stream.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/model_instance.h"
 #include "engine/system/allocator.h"
+#include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/render_manager.h"
+#include "stage/core/stage_allocator.h"
 #include "stage/objects/building_object.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/object_model_table.h"
@@ -291,6 +295,7 @@ protected:
         pool_ = std::make_unique<CBuildingObjectManager>();
     }
     void TearDown() override {
+        ReleaseCurrentViewSet();
         pool_.reset();
         coordinator_.Release();
         heap_.DetachHeap();
@@ -350,6 +355,84 @@ TEST_F(BuildingPassTest, InstancesGoToTheObjectPassAsInstancesAndBuildingsPastTh
     EXPECT_EQ(pool_->pool[1].ownModel.colorScale[0], 1.0f);
     EXPECT_EQ(pool_->pool[2].ownModel.colorScale[0], kGreyColour) << "greyed";
     coordinator_.Trim();
+    for (CArtificialObject* object : list) object->ReleaseModels();
+}
+
+// Three houses of one instanced model in the frame: each node keeps its own copy, and drawing the
+// run writes one record a house (the world matrix's columns, then the colour) into the instance
+// buffer set its ring draws from, for one draw of them all. With scratch B full no copy is kept,
+// so the instances are left out of the frame rather than drawn with another house's matrix.
+TEST_F(BuildingPassTest, EachInstanceReachesTheInstanceBufferWithItsOwnMatrixAndColour) {
+    registry_->ClearInstanceCounts();
+    vhgl::CModelInstanceContext* ring = registry_->objects[246].instanceContext;
+    ASSERT_NE(ring, nullptr);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        CBuildingObject& b = pool_->pool[i];
+        b.flags = CArtificialObject::kInUse;
+        b.kind = 0;
+        b.gridX = static_cast<std::uint16_t>(100 + 3 * i);
+        b.gridZ = 100;
+        b.rotation = static_cast<std::uint8_t>(20 * i);
+        b.Place();
+    }
+    pool_->pool[1].flags |= CArtificialObject::kGrey;
+    std::vector<CArtificialObject*> list;
+    pool_->ResetVisibility();
+    pool_->CullAndSelectLevels(Above(pool_->pool[1]), list, 25000.0f);
+    ASSERT_EQ(list.size(), 3u);
+
+    CStageAllocator& stageHeap = GetStage().allocator;
+    stageHeap.Init();
+    SViewSet* view = GetCurrentViewSet();
+    ASSERT_NE(view, nullptr);
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "scratch B full" : "room in scratch B");
+        stageHeap.scratchB.Rewind();
+        if (full) stageHeap.scratchB.used = stageHeap.scratchB.capacity;
+        coordinator_.BeginFrame();
+        for (CArtificialObject* object : list) object->SubmitMainPass(coordinator_);
+        vhgl::DepthSortBuckets::Sort(coordinator_);
+        if (full) {
+            EXPECT_EQ(coordinator_.OpaqueCount(), 0u) << "neither the instances nor a posed model";
+            coordinator_.Trim();
+            continue;
+        }
+        ASSERT_EQ(coordinator_.OpaqueCount(), 3u);
+        ModelDrawStats() = SModelDrawStats{};
+        vhgl::CSceneCoordinatorBase::DrawRun(*view->scene, coordinator_.OpaqueRun(), coordinator_.OpaqueCount(), false);
+        EXPECT_EQ(ModelDrawStats().instances, 3u) << "one batch for the three nodes";
+        coordinator_.Trim();
+
+        vhgl::CDX9VertexStream* stream = ring->streams[ring->drawSet % 3][0];
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(stream->stride, 64u);
+        const auto* records = static_cast<const float*>(stream->Lock(0, 0, platform::gfx::kLockReadOnly));
+        ASSERT_NE(records, nullptr);
+        std::vector<bool> found(3, false);
+        for (std::uint32_t r = 0; r < 3; ++r) {
+            const float* record = records + 16 * r;
+            // The columns' last entries are the translation: they name the house.
+            for (std::uint32_t i = 0; i < 3; ++i) {
+                const vhgl::S_MATRIX& m = pool_->pool[i].matrix;
+                if (record[3] != m.m[3][0] || record[7] != m.m[3][1] || record[11] != m.m[3][2]) continue;
+                EXPECT_FALSE(found[i]) << "house " << i << " written twice";
+                found[i] = true;
+                for (int c = 0; c < 3; ++c) {
+                    for (int row = 0; row < 4; ++row) {
+                        EXPECT_EQ(record[4 * c + row], m.m[row][c])
+                            << "house " << i << " column " << c << " row " << row;
+                    }
+                }
+                const float grey = i == 1 ? kGreyColour : 1.0f;
+                EXPECT_EQ(record[12], grey) << "house " << i;
+                EXPECT_EQ(record[13], grey) << "house " << i;
+                EXPECT_EQ(record[14], grey) << "house " << i;
+                EXPECT_EQ(record[15], 1.0f) << "house " << i;
+            }
+        }
+        (void)stream->Unlock();
+        EXPECT_EQ(found, (std::vector<bool>{true, true, true}));
+    }
     for (CArtificialObject* object : list) object->ReleaseModels();
 }
 
