@@ -63,6 +63,28 @@ vhgl::CModelData* ReadModel(const void* image, std::uint32_t size) {
     return model;
 }
 
+// An instanced copy of the model for n instances (the matrix columns in texture coordinates 3-5
+// and the colour on stream 12) with its ring of instance buffer sets; null, nothing kept, when
+// either cannot be made.
+vhgl::CModelInstanceContext* MakeInstancedCopy(vhgl::CModelData* model, vhgl::CDX9GraphicsDevice* device,
+                                               std::uint32_t n, vhgl::CModelData** copyOut) {
+    vhgl::CModelData* copy = vhgl::CloneModelData(model);
+    vhgl::S_DX9_VERTEX_ELEMENT elements[4];
+    const std::uint32_t elementCount =
+        vhgl::MakeInstanceElements4(elements, 12, vhgl::kUsageTexCoord, 3, vhgl::kUsageTexCoord, 4,
+                                    vhgl::kUsageTexCoord, 5, vhgl::kUsageColor, 1);
+    vhgl::CModelInstanceContext* context = nullptr;
+    if (copy != nullptr && vhgl::SetupInstancing(copy, device, elements, elementCount, n)) {
+        context = vhgl::CreateModelInstanceContext(copy, device, 0, kFrameBufferSets, nullptr, 0);
+    }
+    if (context == nullptr) {
+        ReleaseRef(copy);
+        return nullptr;
+    }
+    *copyOut = copy;
+    return context;
+}
+
 enum class EItemLoad { Loaded, Unreadable, Failed };
 
 // Item i of the pack as a model into the slot (an old model let go first).
@@ -328,17 +350,9 @@ bool CModelResource::SetupInstanceRange(int first, int last, std::unique_ptr<vhg
         std::uint32_t n = std::min(entry, vhgl::GetMaxInstanceCount(model));
         if (recordCaps) instanceCaps[i] = n;
         if (n == 0) continue;
-        vhgl::CModelData* copy = vhgl::CloneModelData(model);
-        vhgl::S_DX9_VERTEX_ELEMENT elements[4];
-        const std::uint32_t elementCount =
-            vhgl::MakeInstanceElements4(elements, 12, vhgl::kUsageTexCoord, 3, vhgl::kUsageTexCoord, 4,
-                                        vhgl::kUsageTexCoord, 5, vhgl::kUsageColor, 1);
-        vhgl::CModelInstanceContext* context = nullptr;
-        if (copy != nullptr && vhgl::SetupInstancing(copy, device, elements, elementCount, n)) {
-            context = vhgl::CreateModelInstanceContext(copy, device, 0, kFrameBufferSets, nullptr, 0);
-        }
+        vhgl::CModelData* copy = nullptr;
+        vhgl::CModelInstanceContext* context = MakeInstancedCopy(model, device, n, &copy);
         if (context == nullptr) {
-            ReleaseRef(copy);
             if (recordCaps) instanceCaps[i] = 0;
             continue;
         }
@@ -391,17 +405,9 @@ bool CModelResource::SetupNatureInstances() {
         const std::uint32_t n = std::min<std::uint32_t>(128, vhgl::GetMaxInstanceCount(model));
         natureInstanceCaps[b] = n;
         if (n == 0) continue;
-        vhgl::CModelData* copy = vhgl::CloneModelData(model);
-        vhgl::S_DX9_VERTEX_ELEMENT elements[4];
-        const std::uint32_t elementCount =
-            vhgl::MakeInstanceElements4(elements, 12, vhgl::kUsageTexCoord, 3, vhgl::kUsageTexCoord, 4,
-                                        vhgl::kUsageTexCoord, 5, vhgl::kUsageColor, 1);
-        vhgl::CModelInstanceContext* context = nullptr;
-        if (copy != nullptr && vhgl::SetupInstancing(copy, device, elements, elementCount, n)) {
-            context = vhgl::CreateModelInstanceContext(copy, device, 0, kFrameBufferSets, nullptr, 0);
-        }
+        vhgl::CModelData* copy = nullptr;
+        vhgl::CModelInstanceContext* context = MakeInstancedCopy(model, device, n, &copy);
         if (context == nullptr) {
-            ReleaseRef(copy);
             natureInstanceCaps[b] = 0;
             continue;
         }
