@@ -11,8 +11,6 @@
 #include "app/game_heap.h"
 #include "bench/support/archive_world.h"
 #include "stage/core/stage.h"
-#include "tests/support/demo_folder.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace {
 
@@ -44,8 +42,7 @@ bool StartStage() {
 void BM_StageStartAgainstPlainRead(benchmark::State& state) {
     bench::ArchiveWorld world;
     std::string error;
-    if (!world.Build(kHeapRegion) || !databuild::BuildDemoArchive(zorel::test::DemoFolder(), world.Folder(), &error) ||
-        !world.OpenArchive()) {
+    if (!world.BuildWithDemoArchive(kHeapRegion, &error)) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }

@@ -1,5 +1,5 @@
 // What the stage's benchmarks share: the headless graphics device the stage's buffers are made
-// on, and the pan of the most blocks the detail selection changes in one frame.
+// on, the stage set up on the demo ground, and the pan of the most blocks the detail selection changes in one frame.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include "engine/device/graphics_device.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/play_render.h"
+#include "stage/core/stage.h"
 #include "stage/terrain/stage_render.h"
 
 namespace bench {
@@ -41,6 +43,16 @@ private:
     platform::gfx::System* system_ = nullptr;
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
+
+// The stage set up on the demo ground over the device; false, with the stage and the render side
+// reset, when it cannot be.
+[[nodiscard]] inline bool SetUpDemoStage(const HeadlessDevice& device) {
+    CStage::ResetForTests();
+    if (device.Ready() && InitStage() && GetStage().Setup() && GetStage().LoadGround()) return true;
+    CStage::ResetForTests();
+    ResetPlayRender();
+    return false;
+}
 
 // Each of the first 1,150 blocks in row order built at the nearest level and released again.
 inline void PanBlocks(CStageRender& render, std::uint32_t blocksX) {

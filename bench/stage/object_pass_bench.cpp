@@ -29,8 +29,6 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/objects/stage_model_object.h"
-#include "tests/support/demo_folder.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace {
 
@@ -143,17 +141,13 @@ void CollectAndSubmit(CStage& stage) {
 void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
     bench::ArchiveWorld world;
     std::string error;
-    if (!world.Build(kHeapRegion) || !databuild::BuildDemoArchive(zorel::test::DemoFolder(), world.Folder(), &error) ||
-        !world.OpenArchive()) {
+    if (!world.BuildWithDemoArchive(kHeapRegion, &error)) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }
     bench::HeadlessDevice device;
-    CStage::ResetForTests();
-    if (!device.Ready() || !InitStage() || !GetStage().Setup() || !GetStage().LoadGround()) {
+    if (!bench::SetUpDemoStage(device)) {
         state.SkipWithError("the stage does not set up the demo ground on the headless device");
-        CStage::ResetForTests();
-        ResetPlayRender();
         return;
     }
     CStage& stage = GetStage();

@@ -22,8 +22,6 @@
 #include "render/provisional_display_lists.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
-#include "tests/support/demo_folder.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace {
 
@@ -85,17 +83,13 @@ void BM_StrategicMapFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     bench::ArchiveWorld world;
     std::string error;
-    if (!world.Build(kHeapRegion) || !databuild::BuildDemoArchive(zorel::test::DemoFolder(), world.Folder(), &error) ||
-        !world.OpenArchive()) {
+    if (!world.BuildWithDemoArchive(kHeapRegion, &error)) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }
     bench::HeadlessDevice device;
-    CStage::ResetForTests();
-    if (!device.Ready() || !InitStage() || !GetStage().Setup() || !GetStage().LoadGround()) {
+    if (!bench::SetUpDemoStage(device)) {
         state.SkipWithError("the stage does not set up the demo ground on the headless device");
-        CStage::ResetForTests();
-        ResetPlayRender();
         return;
     }
     CStage& stage = GetStage();

@@ -14,8 +14,6 @@
 #include "bench/support/archive_world.h"
 #include "render/play_render.h"
 #include "stage/core/stage.h"
-#include "tests/support/demo_folder.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace {
 
@@ -49,8 +47,7 @@ bool StartGround() {
 void BM_TerrainPanAgainstSteadyFrame(benchmark::State& state) {
     bench::ArchiveWorld world;
     std::string error;
-    if (!world.Build(kHeapRegion) || !databuild::BuildDemoArchive(zorel::test::DemoFolder(), world.Folder(), &error) ||
-        !world.OpenArchive()) {
+    if (!world.BuildWithDemoArchive(kHeapRegion, &error)) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return;
     }

@@ -11,6 +11,8 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "tests/support/demo_folder.h"
+#include "tools/databuild/archive_writer.h"
 
 namespace bench {
 
@@ -52,6 +54,12 @@ public:
     [[nodiscard]] bool OpenArchive() {
         SetDataArchiveFolder(folder_);
         return InitDataArchive();
+    }
+
+    // Build, then the demo data's archive written into the folder and opened; false, with the
+    // builder's reason when it has one, when a step fails.
+    [[nodiscard]] bool BuildWithDemoArchive(std::size_t heapRegion, std::string* error) {
+        return Build(heapRegion) && databuild::BuildDemoArchive(zorel::test::DemoFolder(), folder_, error) && OpenArchive();
     }
 
 private:
