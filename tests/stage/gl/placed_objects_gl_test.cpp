@@ -47,13 +47,12 @@ constexpr int kFarmId = 257;
 // City 0 of the demo map (demo/stage/node.txt), in world units.
 constexpr float kCityX = 60000 * kNodeUnit;
 constexpr float kCityZ = 60000 * kNodeUnit;
-// The demo walls' half side and the wall runs' height and depth; the house's half sizes and
+// The demo walls' half side and the wall runs' height and depth; the house's half depth and
 // heights; the gate tower's.
 constexpr float kWallHalf = 600.0f;
 constexpr float kWallHeight = 90.0f;
 constexpr float kWallDepth = 40.0f;
 constexpr float kWallRoof = 20.0f;
-constexpr float kHouseHalfW = 60.0f;
 constexpr float kHouseHalfD = 40.0f;
 constexpr float kHouseHeight = 50.0f;
 constexpr float kHouseRoof = 40.0f;
