@@ -114,10 +114,11 @@ void CMainFrame::BackgroundSetup() {
     CStage& stage = GetStage();
     if (!stage.LoadGround() || !stage.LoadObjects() || !stage.LoadRivers()) return;
     (void)stage.LoadStageEffectFile();
+    // The roads' first build, then the map's focus.
+    stage.roadRender.InitialBuild();
     if (!SetupStep(6)) return;
     PlaceMapFocus();
     if (!SetupStep(7)) return;
-    RefreshStageRoadStreams();
     StrategySetupDone.store(PrepareEventRunner() ? 1 : 0, std::memory_order_release);
 }
 

@@ -38,8 +38,6 @@ void ResetPlayStage() {
     g_balloons = CBalloonManager{};
 }
 
-void RefreshStageRoadStreams() { g_stage.roadStreamsRefreshed = true; }
-
 bool RequestStageBattle(const StageBattleRequest& request) {
     ++g_stage.battleRequests;
     g_stage.lastRequest = request;

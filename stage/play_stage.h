@@ -18,7 +18,6 @@ struct StageBattleRequest {
 };
 
 struct PlayStage {
-    bool roadStreamsRefreshed = false;
     int viewMode = 0;
     bool mapOverlay = false;
     // Battle stage requests: how many came, the last one, and whether they are accepted.
@@ -33,7 +32,6 @@ struct PlayStage {
 // Back to a fresh stage, camera (as the stage builds it), focus and balloons.
 void ResetPlayStage();
 
-void RefreshStageRoadStreams();
 // True when the stage takes the battle stage.
 [[nodiscard]] bool RequestStageBattle(const StageBattleRequest& request);
 // The city view's ambient sound stopped (stage/objects/city_object.h).

@@ -148,6 +148,7 @@ void CStage::DrawTerrainPass(const vhgl::S_CAMERA& view, const SShadowRecord* sh
         farCloud.Draw(device);
     }
     sky.Draw(device, false);
+    sky.DrawBackground(device);
 
     device->SetDepthBias(1.0f, kTerrainDepthBias);
     device->SetDepthBiasEnable(1);

@@ -139,8 +139,9 @@ bool CStage::ReadObjectSections(CArchive& archive) {
     // and the grid empty.
     if (!cityObjects.Load(archive) || !buildingObjects.Load(archive)) return RefuseObjects();
     FillLandCells();
-    // The road renderer's two rebuild steps come with its class; the march's refresh follows the
-    // binding.
+    // The roads' tiles and the routes shown; the march's refresh follows the binding.
+    roadRender.AssignTiles();
+    roadRender.UpdateRouteVisibility();
     BindStagePlaces();
     const int season = GetGameData().GetSeason();
     GetStageEnvironment().SelectSeasonSet(season >= 4 ? 0 : season, 0.0f);
@@ -166,8 +167,10 @@ bool CStage::ReadRiverSections(CArchive& archive) {
     if (!riverData.IsInitialised()) {
         (void)riverData.Init(&desc, CRiverData::kGroupCapacity, CRiverData::kCurveCapacity);
     }
-    // The river renderer rebuilds from the network with its own class.
-    return riverData.Load(archive);
+    if (!riverData.Load(archive)) return false;
+    riverRender.BuildStrips();
+    riverRender.BuildJunctions();
+    return true;
 }
 
 // ---- the battle stages

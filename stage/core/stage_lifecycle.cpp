@@ -61,16 +61,18 @@ bool CStage::Setup() {
     // The stage's shaders, then the land map's ground.
     if (!resources.CreateShaders()) return false;
     if (!resources.RestoreMapGround()) return false;
-    (void)patternMap.Setup();
+    (void)patternMap.Setup(resources);
+    SetPatternMapValues(patternMap, false);
     stageData.desc = &desc;
     stageData.Allocate();
-    (void)roadRender.Setup();
-    (void)riverRender.Setup();
-    (void)outside.Setup();
-    (void)sky.Setup();
-    (void)cloud.Setup();
-    (void)farCloud.Setup();
-    (void)lensFlare.Setup();
+    (void)roadRender.StartStreamUpdateThread(desc, resources, roadData);
+    (void)riverRender.Setup(desc, resources, riverData);
+    (void)outside.Setup(desc, resources);
+    (void)sky.Setup(desc, resources);
+    SetSkyScales(sky, false);
+    (void)cloud.Setup(desc, resources);
+    (void)farCloud.Create(desc, resources);
+    (void)lensFlare.Create(desc, resources);
     if (drawList.capacity() < kDrawListCapacity) drawList.reserve(kDrawListCapacity);
     for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Init(&allocator.Heap(), 0.0f);
     battleStructures.fill(nullptr);
@@ -181,12 +183,21 @@ void CStage::Update() {
         CollectDrawObjects(view);
         (void)FindNearestCity();
     }
-    // 11-16. The stage sound, the lens flare, the stage effect, the ambient sound, the sky and the
-    //    clouds, the water and the nature models step with their own classes; of the water, the
-    //    stream water's shader takes the environment's values here.
+    // 11. The stage sound and the city view step with their own classes.
+    // 12. The lens flare (the stage effect with its own class).
+    lensFlare.Update();
+    // 13. The ambient sound starts with the stage sound's own class.
+    // 14. The sky; the far clouds only from beyond the midpoint of the two farthest zoom
+    //    distances; the clouds.
+    sky.Update();
+    farCloud.visible = cameraCtrl.distance > (kZoomDistances[5] + kZoomDistances[4]) * 0.5f ? 1 : 0;
+    cloud.Update(3.0f);
+    // 15. The water's step: the stream water's shader takes the environment's values. 16. The
+    //    nature models step with their own classes.
     resources.UpdateStreamWaterParameters();
-    // 17. The terrain renderer (the grass and the pattern map with their own classes).
+    // 17. The terrain renderer and the pattern map (the grass with its own class).
     stageRender.Update(cameraCtrl);
+    patternMap.Update();
     // 18. The placed objects of the draw list start and stop their effects.
     for (CArtificialObject* object : drawList) object->UpdateEffects();
     // 19. The post effects' values.
@@ -200,6 +211,11 @@ bool CStage::OnDeviceLost() {
     // The other parts drop their device objects with their own classes. Every block goes back to
     // the banks before the banks let go of their buffers.
     stageRender.ReleaseAllBlocks();
+    sky.ReleaseDeviceResources();
+    cloud.Release();
+    // Every road block is marked for the rebuild after the reset.
+    if (roadData.blockMarks != nullptr) std::fill_n(roadData.blockMarks, roadData.BlockMarkBytes(), std::uint8_t{0xFF});
+    outside.Release();
     stageRender.ReleaseDeviceBuffers();
     (void)resources.ReleaseDeviceTextures();
     models.ReleaseInstanceRenderers();
@@ -225,7 +241,8 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
         (void)models.SetupNatureInstances();
     }
     lastViewMatrix = vhgl::MatrixIdentity();
-    // The terrain grid mesh; the other parts re-create their device objects with their own classes.
+    // The terrain grid mesh, the outside area, the rivers and (on the land map) the roads; the
+    // calm water's shared quad comes back with the blocks.
     if (!IsBattleMap()) {
         CTerrainFarMesh& far = stageRender.farMesh;
         (void)far.BuildTerrainGridMesh();
@@ -233,12 +250,18 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
         far.AssignTextures();
         far.RebuildIndices(cameraCtrl);
     }
+    outside.BuildMesh();
+    if (!IsBattleMap()) roadRender.Rebuild();
     // Every block at level 7 again, built anew by the next detail pass.
     stageRender.ReleaseAllBlocks();
+    cloud.LoadTexture();
+    if (!sky.RecreateDeviceResources()) return false;
     // The resources' last step: the new reflection target bound again and the shaders' variants
     // applied again.
     resources.BindReflectionTarget();
     resources.ApplyShaderVariants();
+    riverRender.BuildStrips();
+    riverRender.BuildJunctions();
     rebuildPending = 1;
     return true;
 }

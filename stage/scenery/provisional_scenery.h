@@ -1,7 +1,5 @@
-// Stand-in until the map stage's scenery parts are built (pattern map and outside area,
-// road and river renderers, grass, sky, clouds, lens flare, stage effect, stage
-// sound, city view): each is the least the stage's set-up, release, frame and render passes ask
-// of it, and draws nothing.
+// Stand-in until the map stage's grass, stage effect, stage sound and city view are built: each is
+// the least the stage's set-up, release, frame and render passes ask of it, and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,65 +11,6 @@ class CEffectSlot;
 namespace vhgl {
 class CDX9GraphicsDevice;
 }  // namespace vhgl
-
-class CPatternMap : public CStagePartStandIn {
-public:
-    CPatternMap() : CStagePartStandIn("CPatternMap") {}
-    // The pattern texture handed to the receiving shaders for the frame.
-    void Apply() {}
-};
-
-class CRoadRender : public CStagePartStandIn {
-public:
-    CRoadRender() : CStagePartStandIn("CRoadRender") {}
-    // The frame's stream step, and the roads' draw.
-    void Update() {}
-    void Draw(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-};
-
-class CRiverRender : public CStagePartStandIn {
-public:
-    CRiverRender() : CStagePartStandIn("CRiverRender") {}
-    void DrawBase(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-    void DrawWater(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-};
-
-class COutside : public CStagePartStandIn {
-public:
-    COutside() : CStagePartStandIn("COutside") {}
-    void Draw(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-    // Drawn only while set: on the land map while the camera is near (the detail selection
-    // writes it every frame).
-    std::uint8_t enabled = 1;
-};
-
-class CSky : public CStagePartStandIn {
-public:
-    CSky() : CStagePartStandIn("CSky") {}
-    // The dome, the haze and the sun, in the reflection's variant or the normal one.
-    void Draw(vhgl::CDX9GraphicsDevice* device, bool reflection) {
-        (void)device;
-        (void)reflection;
-    }
-};
-
-class CCloud : public CStagePartStandIn {
-public:
-    CCloud() : CStagePartStandIn("CCloud") {}
-    void Draw(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-};
-
-class CFarCloud : public CStagePartStandIn {
-public:
-    CFarCloud() : CStagePartStandIn("CFarCloud") {}
-    void Draw(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-};
-
-class CLensFlare : public CStagePartStandIn {
-public:
-    CLensFlare() : CStagePartStandIn("CLensFlare") {}
-    void Draw(vhgl::CDX9GraphicsDevice* device) { (void)device; }
-};
 
 class CStageSound : public CStagePartStandIn {
 public:

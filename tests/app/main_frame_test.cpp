@@ -62,7 +62,6 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_TRUE(IsUnitModelSystemCreated());
     EXPECT_EQ(GetStage().isSetUp, 1) << "the stage is set up";
-    EXPECT_TRUE(GetPlayStage().roadStreamsRefreshed);
     EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
     EXPECT_EQ(GetBushouCutInBanner().active, 0) << "the banner is reset";
 

@@ -163,11 +163,11 @@ TEST_F(StageLifecycleTest, SetUpRunsOnTheLoaderJobAndReleaseUndoesIt) {
         "CModelResource::LoadObjectTextures", "CModelResource::SetupInstances", "CModelResource::CreateInstanceRenderers",
         "CModelResource::SetupCityPartObjects", "CStageResource::CreateShaders",
         "CStageResource::RestoreMapGround",
-        "CPatternMap::Setup", "CRoadRender::Setup",
-        "CRiverRender::Setup", "COutside::Setup", "CSky::Setup", "CCloud::Setup", "CFarCloud::Setup",
+        "CPatternMap::Setup", "CRoadRender::StartStreamUpdateThread",
+        "CRiverRender::Setup", "COutside::Setup", "CSky::Setup", "CCloud::Setup", "CFarCloud::Create",
         // The object coordinators take their buffers from start-up's stage heap, which this
         // set-up runs without: they stay empty.
-        "CLensFlare::Setup", "CCityView::Setup",
+        "CLensFlare::Create", "CCityView::Setup",
         "CArchMarker::Setup", "CArrowTexMarker::Setup", "CStageArrows::Setup", "CFigureManager::Setup",
         "CNodeMarker::Setup",
         // The ground's after-steps.

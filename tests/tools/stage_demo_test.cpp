@@ -276,22 +276,25 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     EXPECT_EQ(pixelOf(marker, 32, 16, 16)[3], 0) << "the ring's middle is clear";
     EXPECT_EQ(pixelOf(marker, 32, 16, 2)[3], 255) << "the ring itself is opaque";
     EXPECT_EQ(pixelOf(marker, 32, 0, 0)[3], 0) << "outside the ring is clear";
-    const std::string sky = Built("stage_textures", {"sky"});
+    const std::string sky = Built("scenery_textures", {"sky"});
     const std::array<int, 4> top = pixelOf(sky, 64, 10, 0);
     const std::array<int, 4> bottom = pixelOf(sky, 64, 10, 63);
     EXPECT_GT(bottom[0] + bottom[1], top[0] + top[1]) << "lighter at the horizon";
     EXPECT_EQ(top[2], 230);
-    const std::string road = Built("stage_textures", {"road"});
+    const std::string road = Built("scenery_textures", {"road"});
     EXPECT_EQ(pixelOf(road, 64, 5, 5), (std::array<int, 4>{170, 130, 80, 255}));
     // The autumn river differs from the spring one; every name builds and an unknown one does not.
-    EXPECT_NE(Built("stage_textures", {"river"}), Built("stage_textures", {"river_aw"}));
-    for (const char* name : {"water", "grass", "lensflare", "farcloud"}) {
-        EXPECT_FALSE(Built("stage_textures", {name}).empty()) << name;
+    EXPECT_NE(Built("scenery_textures", {"river"}), Built("scenery_textures", {"river_aw"}));
+    for (const char* name : {"water", "grass"}) EXPECT_FALSE(Built("stage_textures", {name}).empty()) << name;
+    for (const char* name : {"lensflare", "farcloud", "pattern", "cloud", "sun", "sun_sub"}) {
+        EXPECT_FALSE(Built("scenery_textures", {name}).empty()) << name;
     }
     std::string bytes;
     std::string error;
-    EXPECT_FALSE(databuild::BuildDemoEntry("stage_textures", zorel::test::DemoFolder(), {"snow"}, &bytes, &error));
-    EXPECT_FALSE(error.empty());
+    for (const char* kind : {"stage_textures", "scenery_textures"}) {
+        EXPECT_FALSE(databuild::BuildDemoEntry(kind, zorel::test::DemoFolder(), {"snow"}, &bytes, &error)) << kind;
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 }  // namespace

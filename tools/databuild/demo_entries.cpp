@@ -21,6 +21,7 @@
 #include "tools/databuild/stage_entries.h"
 #include "tools/databuild/stage_models.h"
 #include "tools/databuild/ground_textures.h"
+#include "tools/databuild/scenery_textures.h"
 #include "tools/databuild/post_effect_source.h"
 #include "tools/databuild/scenario_source.h"
 #include "tools/databuild/shader_link_writer.h"
@@ -181,6 +182,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"stage_models", BuildStageModelsEntry},
         {"ground_textures", BuildGroundTexturesEntry},
         {"stage_textures", BuildStageTexturesEntry},
+        {"scenery_textures", BuildSceneryTexturesEntry},
         {"post_effect", BuildPostEffect},
         {"figure", BuildFigure},
         {"se_pack", BuildSoundEffectPack},

@@ -11,21 +11,17 @@
 
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/stage_entries.h"
+#include "tools/databuild/texture_tiles.h"
 
 namespace databuild {
 
 namespace {
 
-constexpr std::uint8_t kFormatA8R8G8B8 = 1;
 constexpr int kUnits = 64;
 constexpr int kUnitPixels = 8;
 constexpr double kNodeUnitsPerCell = 512.0;
 // Road-graph ids from here on are no places (junctions): they own no ground.
 constexpr int kFirstJunctionId = 460;
-
-struct Rgb {
-    int r, g, b;
-};
 
 // The land map's rectangles of the 28 texture types in atlas units (left, top, right, bottom).
 std::array<int, 4> TypeRect(int type) {
@@ -51,86 +47,6 @@ Rgb TypeColour(int type, int season) {
             return {150 + (132 - 150) * t / 255, 112 + (118 - 112) * t / 255, 72 + (104 - 72) * t / 255};
         }
     }
-}
-
-std::uint8_t Log2(int n) {
-    std::uint8_t k = 0;
-    while ((1 << k) < n) ++k;
-    return k;
-}
-
-struct Rgba {
-    int r, g, b, a;
-};
-
-G1tTexture TileRgba(int width, int height, const auto& colourAt) {
-    G1tTexture t;
-    t.format = kFormatA8R8G8B8;
-    t.mipFilter = 0;
-    t.log2Width = Log2(width);
-    t.log2Height = Log2(height);
-    t.image.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgba c = colourAt(x, y);
-            char* p = &t.image[(static_cast<std::size_t>(y) * width + x) * 4];
-            p[0] = static_cast<char>(std::clamp(c.b, 0, 255));
-            p[1] = static_cast<char>(std::clamp(c.g, 0, 255));
-            p[2] = static_cast<char>(std::clamp(c.r, 0, 255));
-            p[3] = static_cast<char>(std::clamp(c.a, 0, 255));
-        }
-    }
-    return t;
-}
-
-G1tTexture Tile(int size, const auto& colourAt) {
-    return TileRgba(size, size, [&](int x, int y) {
-        const Rgb c = colourAt(x, y);
-        return Rgba{c.r, c.g, c.b, 255};
-    });
-}
-
-// The display writes sRGB: a colour texture is read as sRGB so that its colours come out as
-// given. Normal maps and weights are read as they are.
-G1tTexture Srgb(G1tTexture t) {
-    G1tExtendedHeader extended;
-    extended.srgb = 1;
-    t.extended = extended;
-    return t;
-}
-
-Rgb Darker(Rgb c) { return {c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4}; }
-
-// A flat colour with a darker line every `every` pixels.
-G1tTexture GridTile(int size, int every, Rgb colour) {
-    return Tile(size, [&](int x, int y) { return x % every == 0 || y % every == 0 ? Darker(colour) : colour; });
-}
-
-// A flat normal (straight up) with a lighter line every `every` pixels, where the normal leans.
-G1tTexture NormalTile(int size, int every) {
-    return Tile(size, [&](int x, int y) { return x % every == 0 || y % every == 0 ? Rgb{160, 128, 240} : Rgb{128, 128, 255}; });
-}
-
-// A disc of the colour over the whole tile, alpha at its centre fading to nothing at its rim.
-G1tTexture Glow(int size, Rgb colour, int alpha) {
-    return TileRgba(size, size, [&](int x, int y) {
-        const int h = size / 2;
-        const int dx = x - h;
-        const int dy = y - h;
-        const int d2 = dx * dx + dy * dy;
-        const int a = d2 >= h * h ? 0 : alpha * (h * h - d2) / (h * h);
-        return Rgba{colour.r, colour.g, colour.b, a};
-    });
-}
-
-// A ring: opaque between 3/8 and 1/2 of the side from the centre, clear elsewhere.
-G1tTexture Ring(int size, Rgb colour) {
-    return TileRgba(size, size, [&](int x, int y) {
-        const int h = size / 2;
-        const int d2 = (x - h) * (x - h) + (y - h) * (y - h);
-        const bool on = d2 < h * h && d2 >= (h * 3 / 4) * (h * 3 / 4);
-        return Rgba{colour.r, colour.g, colour.b, on ? 255 : 0};
-    });
 }
 
 // The season's ground atlas: every texture type's rectangle of units in its plain colour.
@@ -302,28 +218,15 @@ bool BuildStageTexturesEntry(const std::string&, const std::vector<std::string>&
     if (what == "water") {
         // Two ripple normals and the water's colour.
         pack.textures = {NormalTile(64, 16), NormalTile(64, 8), Srgb(GridTile(64, 16, {40, 90, 170}))};
-    } else if (what == "road") {
-        pack.textures = {Srgb(GridTile(64, 16, {170, 130, 80}))};
-    } else if (what == "river" || what == "river_aw") {
-        // The stream's colour, its foam and its ripple normal; autumn and winter run greyer.
-        const Rgb colour = what == "river" ? Rgb{50, 110, 190} : Rgb{80, 110, 150};
-        pack.textures = {Srgb(GridTile(64, 16, colour)), Srgb(GridTile(64, 32, {230, 235, 240})), NormalTile(64, 16)};
     } else if (what == "grass") {
         pack.textures = {Srgb(GridTile(64, 8, {80, 150, 60}))};
-    } else if (what == "lensflare") {
-        pack.textures = {Srgb(Glow(64, {255, 250, 230}, 255))};
-    } else if (what == "farcloud") {
-        pack.textures = {Srgb(Glow(128, {250, 250, 255}, 200))};
-    } else if (what == "sky") {
-        // Light at the horizon (the bottom row), deeper blue towards the zenith.
-        pack.textures = {Srgb(Tile(64, [](int, int y) { return Rgb{90 + y * 2, 140 + y, 230}; }))};
     } else if (what == "colorblend") {
         // The blend patterns of the ground's overlay layers, read as they are.
         pack.textures = {PatternSheet()};
     } else if (what == "node_marker") {
         pack.textures = {Srgb(Ring(32, {255, 255, 255}))};
     } else {
-        *error = "stage_textures water|road|river|river_aw|grass|lensflare|farcloud|sky|colorblend|node_marker";
+        *error = "stage_textures water|grass|colorblend|node_marker";
         return false;
     }
     if (!WriteG1t(pack, bytes)) {

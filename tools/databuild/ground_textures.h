@@ -12,14 +12,10 @@
 // where <land> is <ground> <nodes> [<tables>] as the stage entries take them (stage_entries.h),
 // and the other texture packs of the land map, flat tiles as well:
 //   stage_textures water           two ripple normals and the water's blue
-//   stage_textures road            the road's brown with a grid
-//   stage_textures river|river_aw  the stream's blue (greyer in autumn and winter), its foam, its normal
 //   stage_textures grass           one green tile
-//   stage_textures lensflare       a warm white glow
-//   stage_textures farcloud        a white glow
-//   stage_textures sky             blue, lighter towards the bottom (the horizon)
 //   stage_textures colorblend      the sheet of the sixteen blend patterns of the overlay layers
 //   stage_textures node_marker     a white ring on clear
+// (the scenery's packs are scenery_textures.h's)
 // Colour textures are flagged to be read as sRGB, as the display writes it; normals, the detail,
 // the region map and the patterns are not.
 #pragma once
