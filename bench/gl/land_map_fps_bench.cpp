@@ -1,5 +1,6 @@
 // The land map's frame rate on the software OpenGL of SDL's offscreen driver: the real stage set
-// up on scenario 1's whole map from the demo archive built beside the program, drawn at 1280 x 720
+// up on scenario 1's whole map from the demo archive built beside the program, with its placed
+// objects, rivers and roads, drawn at 1280 x 720
 // through its own frame (Update, PrepareDraw, Draw) while a scripted camera pans across the land
 // from the west to the east and zooms from the whole map's height down to the near ground and out
 // again. Each frame waits for the picture to be finished (one pixel read back) before the next
@@ -121,6 +122,9 @@ struct GlStage {
         if (!InitStage() || !LoadScenarioData(kScenario) || !StartNewGame(kScenario)) return Fail(why, "no game");
         CStage& stage = GetStage();
         if (!stage.Setup() || !stage.LoadGround()) return Fail(why, "the stage does not set up");
+        // The scenery as the strategy frame's set-up job reads it.
+        if (!stage.LoadObjects() || !stage.LoadRivers()) return Fail(why, "the stage's objects or rivers do not read");
+        stage.roadRender.InitialBuild();
         return true;
     }
 

@@ -44,11 +44,19 @@ private:
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
 
-// The stage set up on the demo ground over the device; false, with the stage and the render side
-// reset, when it cannot be.
-[[nodiscard]] inline bool SetUpDemoStage(const HeadlessDevice& device) {
+// The stage set up on the demo ground over the device (with the whole scenery: the placed
+// objects, the rivers and the roads' first build, as the strategy frame's set-up job reads them);
+// false, with the stage and the render side reset, when it cannot be.
+[[nodiscard]] inline bool SetUpDemoStage(const HeadlessDevice& device, bool scenery = false) {
     CStage::ResetForTests();
-    if (device.Ready() && InitStage() && GetStage().Setup() && GetStage().LoadGround()) return true;
+    CStage& stage = GetStage();
+    if (device.Ready() && InitStage() && stage.Setup() && stage.LoadGround()) {
+        if (!scenery) return true;
+        if (stage.LoadObjects() && stage.LoadRivers()) {
+            stage.roadRender.InitialBuild();
+            return true;
+        }
+    }
     CStage::ResetForTests();
     ResetPlayRender();
     return false;

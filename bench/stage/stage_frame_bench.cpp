@@ -1,13 +1,15 @@
-// The strategic map's whole frame on the CPU, headless, over scenario 1's demo ground: the camera
-// module's step, the stage's update, the build of the draw lists, the passes and the markers, as
-// the strategy frame runs them inside the device's scene. The camera stands at zoom levels 2 and
-// 3 (the near blocks built once the detail selection has settled) dragged slowly back and forth
-// as a player pans, and still at the overview level 5. Each setting prints the stage's CPU per
-// frame (frame_ms, the benchmark's own time per iteration: update_ms + prepare_ms + draw_ms), the
-// blocks the selection built per frame, and the worst pan of a frame (1,150 blocks built and
-// released) as a ratio to the frame. The scene's opening and closing (scene_ms: the headless
-// device clearing its targets texel by texel) is not the stage's and is left out of the frame;
-// draw_ms holds the headless device's own check of every draw (it reads each index).
+// The strategic map's whole frame on the CPU, headless, over scenario 1's demo ground with its
+// whole scenery (the placed objects, the rivers and the roads, as the strategy frame's set-up job
+// reads them): the camera module's step, the stage's update, the build of the draw lists, the
+// passes and the markers, as the strategy frame runs them inside the device's scene. The camera
+// stands at zoom levels 2 and 3 (the near blocks built once the detail selection has settled)
+// dragged slowly back and forth as a player pans, and still at the overview level 5. Each setting
+// prints the stage's CPU per frame (frame_ms, the benchmark's own time per iteration: update_ms +
+// prepare_ms + draw_ms), the blocks the selection built per frame, and the worst pan of a frame
+// (1,150 blocks built and released) as a ratio to the frame. The scene's opening and closing
+// (scene_ms: the headless device clearing its targets texel by texel) is not the stage's and is
+// left out of the frame; draw_ms holds the headless device's own check of every draw (it reads
+// each index).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -88,8 +90,8 @@ void BM_StrategicMapFrame(benchmark::State& state) {
         return;
     }
     bench::HeadlessDevice device;
-    if (!bench::SetUpDemoStage(device)) {
-        state.SkipWithError("the stage does not set up the demo ground on the headless device");
+    if (!bench::SetUpDemoStage(device, true)) {
+        state.SkipWithError("the stage does not set up the demo ground and its scenery on the headless device");
         return;
     }
     CStage& stage = GetStage();
