@@ -326,7 +326,7 @@ void CRoadRender::InitialBuild() {
         far_ = camera_->far;
         level_ = GetZoomLevel(camera_->distance);
     }
-    Rebuild();
+    BuildSet(SBuildInput{level_, far_});
     jobInput_ = SBuildInput{level_, far_};
     if (worker_.HasThread()) {
         SignalWorker(worker_);
@@ -339,6 +339,9 @@ void CRoadRender::Rebuild() {
     if (!setUp_) return;
     WaitForBuild();
     BuildSet(SBuildInput{level_, far_});
+    // After a device reset the set on show lies in buffers made anew: the next frame shows this one.
+    platform::CriticalSectionGuard guard(HandOverSection());
+    ready_ = true;
 }
 
 void CRoadRender::ClearTileBlockMarks() {

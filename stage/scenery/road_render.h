@@ -102,7 +102,8 @@ public:
     void Update();
     // The stage's main pass on the land map.
     void Draw(vhgl::CDX9GraphicsDevice* device);
-    // The whole build into the build set, on the calling thread (after a running build ends).
+    // The whole build into the build set, on the calling thread once a running build has ended,
+    // handed to the drawing at the next frame (the device's reset).
     void Rebuild();
     // The worker stopped, then every mesh and stream let go.
     void Release();

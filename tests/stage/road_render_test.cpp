@@ -307,6 +307,22 @@ TEST_F(RoadRenderTest, TheSwapHandsTheBuiltSetOverAndAChangeDuringABuildStartsNo
     GetGameHeap().DropLock();
 }
 
+// The device's reset makes the buffers of both sets anew: its rebuild is the one the next frame
+// shows, not the set whose buffers were lost.
+TEST_F(RoadRenderTest, TheRebuildAfterADeviceResetIsShownTheNextFrame) {
+    CurveNetwork network;
+    network.groups = {RoadLine(12, 1000, 1000, 300)};
+    Network(network, {{0, 0, 11}});
+    render.InitialBuild();
+    HandOver();
+    ASSERT_EQ(render.DrawIndex(), 1);
+    render.Rebuild();
+    render.Update();
+    EXPECT_EQ(render.DrawIndex(), 0);
+    EXPECT_EQ(RibbonVertices(0), 24u);
+    EXPECT_TRUE(render.HasDrawMeshes());
+}
+
 // Frames of zoom changes, route changes and swaps against the running worker: the main thread's
 // edits of the network wait for the build, and every frame shows a whole set.
 TEST_F(RoadRenderTest, FramesAgainstTheRunningWorkerStayConsistent) {
