@@ -55,9 +55,10 @@ if(ZOREL_TSAN)
 endif()
 
 # The labels whose test programs start threads (background jobs, the sound device's core and mixer,
-# the worker channels, the file reader, the film decoder): the target threaded_tests builds their
-# programs, which the thread-checking build runs (scripts/test.sh --threads).
-set(ZOREL_THREADED_LABELS platform sound engine channel cloth app CACHE STRING
+# the worker channels, the file reader, the film decoder, the stage's workers): the target
+# threaded_tests builds their programs, which the thread-checking build runs (scripts/test.sh
+# --threads).
+set(ZOREL_THREADED_LABELS platform sound engine channel cloth app stage CACHE STRING
     "The test labels whose programs start threads")
 add_custom_target(threaded_tests)
 list(JOIN ZOREL_THREADED_LABELS "\n" zorel_threaded_lines)

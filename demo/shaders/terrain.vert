@@ -6,8 +6,9 @@
 // (TEXCOORD1, unwritten in the base layer), the atlas rectangle B (TEXCOORD3) and the detail
 // coordinate (TEXCOORD4) in the second. With FAR it is the far mesh's one stream: position,
 // normal, tangent, the grid coordinate over the whole map (TEXCOORD0) and the map coordinate
-// (TEXCOORD1). With ROAD and RIVER it is a ribbon laid on the ground: its texture coordinate and
-// its colour (the river's normal is not needed by the demo's flat look).
+// (TEXCOORD1). With ROAD and RIVER it is a ribbon laid on the ground: its texture coordinate (the
+// road's strip coordinate is TEXCOORD1) and its colour (the river's normal is not needed by the
+// demo's flat look).
 //
 // The outputs: v_texcoord0 the atlas (or far picture, or ribbon) coordinate, v_texcoord1 the
 // blend pattern, v_texcoord2 the map coordinate, v_texcoord3 the atlas rectangle B, v_texcoord4
@@ -28,7 +29,11 @@ void main() {
     vec4 p = vec4(a_position.xyz, 1.0);
     vec3 world = vec3(dot(p, mL2W[0]), dot(p, mL2W[1]), dot(p, mL2W[2]));
     gl_Position = vec4(world, 1.0) * mW2P;
-#if defined(ROAD) || defined(RIVER)
+#if defined(ROAD)
+    // The road's strip coordinate (across, along); its first coordinate is the map's.
+    v_texcoord0 = a_texcoord1;
+    v_color0 = a_color0;
+#elif defined(RIVER)
     v_texcoord0 = a_texcoord0;
     v_color0 = a_color0;
 #else

@@ -213,7 +213,9 @@ bool CStage::OnDeviceLost() {
     stageRender.ReleaseAllBlocks();
     sky.ReleaseDeviceResources();
     cloud.Release();
-    // Every road block is marked for the rebuild after the reset.
+    // Every road block is marked for the rebuild after the reset (once a running build has ended:
+    // it clears the marks and writes the buffers the device lets go of).
+    roadRender.WaitForBuild();
     if (roadData.blockMarks != nullptr) std::fill_n(roadData.blockMarks, roadData.BlockMarkBytes(), std::uint8_t{0xFF});
     outside.Release();
     stageRender.ReleaseDeviceBuffers();

@@ -62,6 +62,9 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_TRUE(IsUnitModelSystemCreated());
     EXPECT_EQ(GetStage().isSetUp, 1) << "the stage is set up";
+    GetStage().roadRender.WaitForBuild();
+    EXPECT_GE(GetStage().roadRender.BuildCount(), 2u) << "the roads' first build, then the worker's";
+    EXPECT_TRUE(GetStage().roadRender.ReadyPending()) << "the worker's build waits for the drawing";
     EXPECT_TRUE(IsScreenFadedOut()) << "done: the screen is set dark";
     EXPECT_EQ(GetBushouCutInBanner().active, 0) << "the banner is reset";
 

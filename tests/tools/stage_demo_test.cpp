@@ -282,7 +282,14 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     EXPECT_GT(bottom[0] + bottom[1], top[0] + top[1]) << "lighter at the horizon";
     EXPECT_EQ(top[2], 230);
     const std::string road = Built("scenery_textures", {"road"});
-    EXPECT_EQ(pixelOf(road, 64, 5, 5), (std::array<int, 4>{170, 130, 80, 255}));
+    // The dirt strip across u 0..0.5: opaque in its middle, its edges clear, its ruts darker.
+    const std::array<int, 4> middle = pixelOf(road, 64, 16, 5);
+    EXPECT_EQ(middle[3], 255);
+    EXPECT_NEAR(middle[0], 198, 16);
+    EXPECT_NEAR(middle[1], 166, 16);
+    EXPECT_EQ(pixelOf(road, 64, 0, 5)[3], 0) << "the left edge";
+    EXPECT_EQ(pixelOf(road, 64, 31, 5)[3], 0) << "the right edge";
+    EXPECT_LT(pixelOf(road, 64, 9, 5)[0], middle[0]) << "a rut";
     // The autumn river differs from the spring one; every name builds and an unknown one does not.
     EXPECT_NE(Built("scenery_textures", {"river"}), Built("scenery_textures", {"river_aw"}));
     for (const char* name : {"water", "grass"}) EXPECT_FALSE(Built("stage_textures", {name}).empty()) << name;

@@ -1,5 +1,6 @@
 #include "tools/databuild/scenery_textures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -38,7 +39,21 @@ double SmoothNoise(int x, int y, int size, int cells, std::uint32_t seed) {
     return octave(cells) * 0.7 + octave(cells * 2) * 0.3;
 }
 
-G1tTexture Road() { return Srgb(GridTile(64, 16, {170, 130, 80})); }
+// A dirt road across u 0..0.5 (the right half mirrors it, so that the ribbon's edges filter into
+// their like), v along it: packed earth with two darker wheel ruts and a few pebbles, its edges
+// fading out through alpha so that the ribbon's sides lie softly on the ground.
+G1tTexture Road() {
+    return Srgb(TileRgba(64, 64, [](int x, int y) {
+        const double across = std::fmod((x + 0.5) / 32.0, 1.0);
+        const double edge = std::min(across, 1.0 - across);
+        const double alpha = std::clamp((edge - 0.02) / 0.16, 0.0, 1.0);
+        const double rut = std::exp(-std::pow((std::abs(across - 0.5) - 0.2) / 0.05, 2.0));
+        const double grain = SmoothNoise(x % 32, y, 32, 4, 0xD1E7u) - 0.5;
+        const double shade = 1.0 - 0.22 * rut + 0.12 * grain - 0.18 * (1.0 - alpha);
+        const auto channel = [shade](int c) { return static_cast<int>(std::lround(c * shade)); };
+        return Rgba{channel(198), channel(166), channel(114), static_cast<int>(std::lround(255.0 * alpha * alpha * (3 - 2 * alpha)))};
+    }));
+}
 
 std::vector<G1tTexture> River(bool autumn) {
     // The stream's colour, its foam and its ripple normal; autumn and winter run greyer.
