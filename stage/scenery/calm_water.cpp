@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
@@ -29,29 +30,29 @@
 namespace {
 
 // A block's side in 4 x 4-cell squares, and a square's side in cells.
-constexpr std::uint32_t kSquareCells = 4;
-constexpr std::uint32_t kSquaresPerSide = 8;
+constexpr std::uint32_t kCalmSquareCells = 4;
+constexpr std::uint32_t kCalmSquaresPerSide = 8;
 // What a square adds to a mesh: one quad under full water, one quad per cell at a shore.
-constexpr std::uint32_t kFullSquareVertices = 4;
-constexpr std::uint32_t kFullSquareIndices = 6;
-constexpr std::uint32_t kShoreSquareVertices = 64;
-constexpr std::uint32_t kShoreSquareIndices = 96;
+constexpr std::uint32_t kCalmFullSquareVertices = 4;
+constexpr std::uint32_t kCalmFullSquareIndices = 6;
+constexpr std::uint32_t kCalmShoreSquareVertices = 64;
+constexpr std::uint32_t kCalmShoreSquareIndices = 96;
 // The size classes grow in steps of this many vertices or indices.
-constexpr std::uint32_t kClassStep = 256;
+constexpr std::uint32_t kCalmClassStep = 256;
 // The work area of one block's mesh: room for its vertices and then its indices.
-constexpr std::uint32_t kScratchBytes = kSquaresPerSide * kSquaresPerSide * 1536;
-constexpr std::uint8_t kFullAlpha = 255;
+constexpr std::uint32_t kCalmScratchBytes = kCalmSquaresPerSide * kCalmSquaresPerSide * 1536;
+constexpr std::uint8_t kCalmFullAlpha = 255;
 
-// A block's kind: water from the coarse map over part of it, open water at one level all over,
-// no water showing anywhere.
-constexpr std::uint8_t kKindOpenWater = 0x02;
-constexpr std::uint8_t kKindNoWater = 0x04;
+// Bits of a block's kind: open water at one level all over; no water showing anywhere.
+constexpr std::uint8_t kCalmKindOpenWater = 0x02;
+constexpr std::uint8_t kCalmKindNoWater = 0x04;
 
-// How the water is drawn: its stage shader kind, the material word (the water's colour as the
-// diffuse source), the standard alpha blend, triangle strips.
-constexpr std::uint32_t kWaterMaterialFlags = 0x102;
-constexpr std::uint32_t kStandardBlend = 0x554400;
-constexpr std::uint32_t kTriangleStripCode = 4;
+// How the water is drawn: the material word (the water's colour as the diffuse source), the
+// standard alpha blend, triangle strips, and which of the environment's water records is the calm
+// water's.
+constexpr std::uint32_t kCalmMaterialFlags = 0x102;
+constexpr std::uint32_t kCalmBlend = 0x554400;
+constexpr std::uint32_t kCalmStripCode = 4;
 constexpr std::uint32_t kCalmWaterRecord = 1;
 
 const vhgl::S_DX9_VERTEX_ELEMENT kCalmWaterElements[] = {
@@ -60,13 +61,13 @@ const vhgl::S_DX9_VERTEX_ELEMENT kCalmWaterElements[] = {
 };
 
 // The shared quad: a block's square at height 0, moved into place when drawn, and its strip.
-const SCalmWaterVertex kSharedQuad[4] = {
+const SCalmWaterVertex kCalmQuad[4] = {
     {0.0f, 0.0f, 0.0f, 0xFFFFFFFFu},
     {kCalmWaterQuadSide, 0.0f, 0.0f, 0xFFFFFFFFu},
     {0.0f, 0.0f, kCalmWaterQuadSide, 0xFFFFFFFFu},
     {kCalmWaterQuadSide, 0.0f, kCalmWaterQuadSide, 0xFFFFFFFFu},
 };
-const std::uint16_t kSharedQuadStrip[4] = {0, 2, 1, 3};
+const std::uint16_t kCalmQuadStrip[4] = {0, 2, 1, 3};
 
 // The description the shader is given with the water: no elements of its own.
 const vhgl::S_VERTEX_INPUT& CalmWaterInput() {
@@ -74,26 +75,26 @@ const vhgl::S_VERTEX_INPUT& CalmWaterInput() {
     return input;
 }
 
-std::uint32_t RoundUpToStep(std::uint32_t n) { return (n + kClassStep - 1) / kClassStep * kClassStep; }
+std::uint32_t CalmRoundUp(std::uint32_t n) { return (n + kCalmClassStep - 1) / kCalmClassStep * kCalmClassStep; }
 
 // The water of coarse square (qx, qz): its byte (0 without water or outside the map) and level.
-std::uint8_t CoarseByteOf(const CStageDesc& desc, std::uint32_t qx, std::uint32_t qz) {
-    const std::uint32_t rows = desc.cellsX / kSquareCells;
-    const std::uint32_t columns = desc.cellsZ / kSquareCells;
+std::uint8_t CalmCoarseByte(const CStageDesc& desc, std::uint32_t qx, std::uint32_t qz) {
+    const std::uint32_t rows = desc.cellsX / kCalmSquareCells;
+    const std::uint32_t columns = desc.cellsZ / kCalmSquareCells;
     if (desc.coarseWater == nullptr || qx >= rows || qz >= columns) return 0;
     return desc.coarseWater[static_cast<std::size_t>(qx) * columns + qz];
 }
 
-float CoarseLevelOf(const CStageDesc& desc, std::uint8_t byte) {
+float CalmCoarseLevel(const CStageDesc& desc, std::uint8_t byte) {
     return byte == 0 ? 0.0f : (static_cast<float>(byte) + desc.waterOffset) * TerrainHeightStep();
 }
 
 // Writes a block's strip: each quad's four vertices and its indices, joined to the quad before
 // by repeating that quad's last index and this one's first.
-class CWaterMeshWriter {
+class CCalmMeshWriter {
 public:
-    CWaterMeshWriter(SCalmWaterVertex* vertices, std::uint32_t vertexRoom, std::uint16_t* indices,
-                     std::uint32_t indexRoom)
+    CCalmMeshWriter(SCalmWaterVertex* vertices, std::uint32_t vertexRoom, std::uint16_t* indices,
+                    std::uint32_t indexRoom)
         : vertices_(vertices), vertexRoom_(vertexRoom), indices_(indices), indexRoom_(indexRoom) {}
 
     // The quad over grid points (i0, j0) to (i1, j1) at height y, each corner with its point's
@@ -133,7 +134,7 @@ private:
 };
 
 template <typename Stream>
-bool Fill(Stream* stream, const void* data, std::uint32_t bytes) {
+bool FillCalmStream(Stream* stream, const void* data, std::uint32_t bytes) {
     void* target = stream->Lock(0, bytes, platform::gfx::kLockDiscard);
     if (target == nullptr) return false;
     std::memcpy(target, data, bytes);
@@ -141,14 +142,14 @@ bool Fill(Stream* stream, const void* data, std::uint32_t bytes) {
 }
 
 template <typename T>
-void Drop(T*& resource) {
+void DropCalmStream(T*& resource) {
     if (resource != nullptr) (void)resource->Release();
     resource = nullptr;
 }
 
 // The reflection as the water shader's own texture while the water is drawn (none lets it go):
 // a render target carries no colour scale.
-void BindReflection(vhgl::CWaterShaderBase& water, vhgl::CDX9Texture* target) {
+void BindCalmReflection(vhgl::CWaterShaderBase& water, vhgl::CDX9Texture* target) {
     vhgl::SetWaterTexture(water, nullptr);
     if (target == nullptr) return;
     water.waterContext = &target->entry;
@@ -162,12 +163,12 @@ std::vector<SStreamBankClassSize> CalmWaterSizeClasses(std::vector<std::uint32_t
     std::vector<SStreamBankClassSize> classes;
     if (counts.empty()) return classes;
     std::sort(counts.begin(), counts.end(), std::greater<>());
-    std::uint32_t bound = RoundUpToStep(counts.front());
+    std::uint32_t bound = CalmRoundUp(counts.front());
     std::uint32_t members = 0;
     for (const std::uint32_t n : counts) {
-        if (n <= bound - kClassStep) {
+        if (n <= bound - kCalmClassStep) {
             classes.push_back({bound * unitBytes, members});
-            bound -= kClassStep;
+            bound -= kCalmClassStep;
             members = 0;
         }
         ++members;
@@ -186,8 +187,8 @@ float CalmWaterFade(float distance) {
 SCalmWaterClasses ComputeCalmWaterClasses(const CStageDesc& desc) {
     std::vector<std::uint32_t> vertexCounts;
     std::vector<std::uint32_t> indexCounts;
-    const std::uint32_t squaresX = desc.blockCellsX / kSquareCells;
-    const std::uint32_t squaresZ = desc.blockCellsZ / kSquareCells;
+    const std::uint32_t squaresX = desc.blockCellsX / kCalmSquareCells;
+    const std::uint32_t squaresZ = desc.blockCellsZ / kCalmSquareCells;
     if (desc.points != nullptr) {
         for (std::uint32_t bz = 0; bz < desc.BlocksZ(); ++bz) {
             for (std::uint32_t bx = 0; bx < desc.BlocksX(); ++bx) {
@@ -200,12 +201,12 @@ SCalmWaterClasses ComputeCalmWaterClasses(const CStageDesc& desc) {
                         const std::uint32_t qz = bz * squaresZ + sz;
                         if (desc.IsSubBlockAlpha(qx, qz, 0)) {
                             open = false;
-                        } else if (desc.IsSubBlockAlpha(qx, qz, kFullAlpha)) {
-                            vertices += kFullSquareVertices;
-                            indices += kFullSquareIndices;
+                        } else if (desc.IsSubBlockAlpha(qx, qz, kCalmFullAlpha)) {
+                            vertices += kCalmFullSquareVertices;
+                            indices += kCalmFullSquareIndices;
                         } else {
-                            vertices += kShoreSquareVertices;
-                            indices += kShoreSquareIndices;
+                            vertices += kCalmShoreSquareVertices;
+                            indices += kCalmShoreSquareIndices;
                             open = false;
                         }
                     }
@@ -262,15 +263,15 @@ bool CCalmWater::CreateSharedQuad() {
     ReleaseSharedQuad();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return false;
-    sharedQuadVertices_ = device->CreateVertexStream(kSharedQuad, sizeof kSharedQuad, vhgl::MakeStreamUsage(0, 0));
-    sharedQuadIndices_ = device->CreateIndexStream(kSharedQuadStrip, sizeof kSharedQuadStrip, vhgl::kIndexFormat16,
+    sharedQuadVertices_ = device->CreateVertexStream(kCalmQuad, sizeof kCalmQuad, vhgl::MakeStreamUsage(0, 0));
+    sharedQuadIndices_ = device->CreateIndexStream(kCalmQuadStrip, sizeof kCalmQuadStrip, vhgl::kIndexFormat16,
                                                    vhgl::MakeStreamUsage(0, 0));
     return sharedQuadVertices_ != nullptr && sharedQuadIndices_ != nullptr;
 }
 
 void CCalmWater::ReleaseSharedQuad() {
-    Drop(sharedQuadVertices_);
-    Drop(sharedQuadIndices_);
+    DropCalmStream(sharedQuadVertices_);
+    DropCalmStream(sharedQuadIndices_);
 }
 
 void CCalmWater::FreeBlockTable() {
@@ -314,8 +315,8 @@ void CCalmWater::BuildBlockMesh(std::uint32_t bx, std::uint32_t bz, bool useShar
     SCalmBlockMesh* entry = Entry(bx, bz);
     if (entry == nullptr || desc_ == nullptr || entry->vertexStream != nullptr) return;
     const CBlockInfo* block = desc_->Block(bx, bz);
-    if (block == nullptr || (block->kind & kKindNoWater) != 0) return;
-    if ((block->kind & kKindOpenWater) != 0 || useSharedQuad) {
+    if (block == nullptr || (block->kind & kCalmKindNoWater) != 0) return;
+    if ((block->kind & kCalmKindOpenWater) != 0 || useSharedQuad) {
         *entry = {sharedQuadVertices_, sharedQuadIndices_, 4, 4};
         return;
     }
@@ -323,33 +324,33 @@ void CCalmWater::BuildBlockMesh(std::uint32_t bx, std::uint32_t bz, bool useShar
 }
 
 void CCalmWater::BuildOwnMesh(SCalmBlockMesh& entry, std::uint32_t bx, std::uint32_t bz) {
-    void* scratch = GameHeapAlloc(16, kScratchBytes);
+    void* scratch = GameHeapAlloc(16, kCalmScratchBytes);
     if (scratch == nullptr) return;
-    constexpr std::uint32_t kVertexRoom = kSquaresPerSide * kSquaresPerSide * kShoreSquareVertices;
-    constexpr std::uint32_t kIndexRoom = kSquaresPerSide * kSquaresPerSide * kShoreSquareIndices;
-    static_assert(kVertexRoom * sizeof(SCalmWaterVertex) + kIndexRoom * sizeof(std::uint16_t) <= kScratchBytes);
+    constexpr std::uint32_t kVertexRoom = kCalmSquaresPerSide * kCalmSquaresPerSide * kCalmShoreSquareVertices;
+    constexpr std::uint32_t kIndexRoom = kCalmSquaresPerSide * kCalmSquaresPerSide * kCalmShoreSquareIndices;
+    static_assert(kVertexRoom * sizeof(SCalmWaterVertex) + kIndexRoom * sizeof(std::uint16_t) <= kCalmScratchBytes);
     auto* vertices = static_cast<SCalmWaterVertex*>(scratch);
     auto* indices = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(scratch) +
                                                      kVertexRoom * sizeof(SCalmWaterVertex));
-    CWaterMeshWriter mesh(vertices, kVertexRoom, indices, kIndexRoom);
+    CCalmMeshWriter mesh(vertices, kVertexRoom, indices, kIndexRoom);
     const CStageDesc& desc = *desc_;
-    const std::uint32_t squaresX = desc.blockCellsX / kSquareCells;
-    const std::uint32_t squaresZ = desc.blockCellsZ / kSquareCells;
+    const std::uint32_t squaresX = desc.blockCellsX / kCalmSquareCells;
+    const std::uint32_t squaresZ = desc.blockCellsZ / kCalmSquareCells;
     for (std::uint32_t sz = 0; sz < squaresZ; ++sz) {
         for (std::uint32_t sx = 0; sx < squaresX; ++sx) {
             const std::uint32_t qx = bx * squaresX + sx;
             const std::uint32_t qz = bz * squaresZ + sz;
-            const std::uint8_t byte = CoarseByteOf(desc, qx, qz);
+            const std::uint8_t byte = CalmCoarseByte(desc, qx, qz);
             if (byte == 0 || desc.IsSubBlockAlpha(qx, qz, 0)) continue;
-            const float y = CoarseLevelOf(desc, byte);
-            const std::uint32_t i0 = qx * kSquareCells;
-            const std::uint32_t j0 = qz * kSquareCells;
-            if (desc.IsSubBlockAlpha(qx, qz, kFullAlpha)) {
-                mesh.Quad(desc, i0, j0, i0 + kSquareCells, j0 + kSquareCells, y);
+            const float y = CalmCoarseLevel(desc, byte);
+            const std::uint32_t i0 = qx * kCalmSquareCells;
+            const std::uint32_t j0 = qz * kCalmSquareCells;
+            if (desc.IsSubBlockAlpha(qx, qz, kCalmFullAlpha)) {
+                mesh.Quad(desc, i0, j0, i0 + kCalmSquareCells, j0 + kCalmSquareCells, y);
                 continue;
             }
-            for (std::uint32_t j = j0; j < j0 + kSquareCells; ++j) {
-                for (std::uint32_t i = i0; i < i0 + kSquareCells; ++i) mesh.Quad(desc, i, j, i + 1, j + 1, y);
+            for (std::uint32_t j = j0; j < j0 + kCalmSquareCells; ++j) {
+                for (std::uint32_t i = i0; i < i0 + kCalmSquareCells; ++i) mesh.Quad(desc, i, j, i + 1, j + 1, y);
             }
         }
     }
@@ -357,7 +358,7 @@ void CCalmWater::BuildOwnMesh(SCalmBlockMesh& entry, std::uint32_t bx, std::uint
     if (mesh.VertexCount() != 0) {
         const auto bytes = static_cast<std::uint32_t>(mesh.VertexCount() * sizeof(SCalmWaterVertex));
         built.vertexStream = vertexBank_.Acquire(bytes, 0);
-        if (built.vertexStream != nullptr && !Fill(built.vertexStream, vertices, bytes)) {
+        if (built.vertexStream != nullptr && !FillCalmStream(built.vertexStream, vertices, bytes)) {
             vertexBank_.Return(built.vertexStream);
             built.vertexStream = nullptr;
         }
@@ -365,7 +366,7 @@ void CCalmWater::BuildOwnMesh(SCalmBlockMesh& entry, std::uint32_t bx, std::uint
     if (mesh.IndexCount() != 0) {
         const auto bytes = static_cast<std::uint32_t>(mesh.IndexCount() * sizeof(std::uint16_t));
         built.indexStream = indexBank_.Acquire(bytes);
-        if (built.indexStream != nullptr && !Fill(built.indexStream, indices, bytes)) {
+        if (built.indexStream != nullptr && !FillCalmStream(built.indexStream, indices, bytes)) {
             indexBank_.Return(built.indexStream);
             built.indexStream = nullptr;
         }
@@ -426,16 +427,16 @@ void CCalmWater::Draw(vhgl::CDX9GraphicsDevice* device) {
     SelectShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     auto* water = dynamic_cast<vhgl::CWaterShaderBase*>(shader);
-    if (water != nullptr) BindReflection(*water, resources_->reflectionTarget);
+    if (water != nullptr) BindCalmReflection(*water, resources_->reflectionTarget);
 
     device->SetVertexDeclaration(vertexDeclaration_);
     device->SetAlphaTestEnable(0);
     device->SetAlphaBlendEnable(0, 1);
-    device->SetBlendMode(kStandardBlend);
+    device->SetBlendMode(kCalmBlend);
 
     // The colour of the calm water of the environment's set, fading as the camera climbs.
     const SStageWaterParams& record = GetStageEnvironment().currentWater[kCalmWaterRecord];
-    (void)shader->SetMaterialFlags(kWaterMaterialFlags, reinterpret_cast<const float(*)[4]>(record.values));
+    (void)shader->SetMaterialFlags(kCalmMaterialFlags, reinterpret_cast<const float(*)[4]>(record.values));
     vhgl::CShaderStateManager* state = shader->stateManager;
     if (state != nullptr) {
         const vhgl::S_CAMERA& camera = state->CurrentCamera();
@@ -466,10 +467,10 @@ void CCalmWater::Draw(vhgl::CDX9GraphicsDevice* device) {
             device->SetIndexStream(mesh.indexStream);
             SetShaderInput(shader, CalmWaterInput(), resources_->waterTextures, 0);
             (void)shader->Commit();
-            device->DrawIndexed(kTriangleStripCode, 0, mesh.vertexCount, 0, mesh.indexCount);
+            device->DrawIndexed(kCalmStripCode, 0, mesh.vertexCount, 0, mesh.indexCount);
             shader->EndPass();
         }
     }
     shader->EndPasses();
-    if (water != nullptr) BindReflection(*water, nullptr);
+    if (water != nullptr) BindCalmReflection(*water, nullptr);
 }
