@@ -243,8 +243,9 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
         (void)models.SetupNatureInstances();
     }
     lastViewMatrix = vhgl::MatrixIdentity();
-    // The terrain grid mesh, the outside area, the rivers and (on the land map) the roads; the
-    // calm water's shared quad comes back with the blocks.
+    // The calm water's shared quad, the terrain grid mesh, the outside area, the rivers and (on
+    // the land map) the roads.
+    (void)stageRender.calmWater.CreateSharedQuad();
     if (!IsBattleMap()) {
         CTerrainFarMesh& far = stageRender.farMesh;
         (void)far.BuildTerrainGridMesh();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "stage/core/stage_base.h"
-#include "stage/scenery/provisional_calm_water.h"
+#include "stage/scenery/calm_water.h"
 #include "stage/terrain/terrain_blend_mesh.h"
 #include "stage/terrain/terrain_far_mesh.h"
 

@@ -170,10 +170,11 @@ TEST_F(TerrainRenderTest, SetUpMakesTheSharedStripTheBanksAndTheRecordsOnce) {
     EXPECT_EQ(blend().IndexBank().ClassSize(0).bufferCount, 400u);
 
     // A second ground's set-up gives back what the first made.
-    const std::uint32_t banks = GetVSBankList().Count();
+    const std::uint32_t vertexBanks = GetVSBankList().Count();
+    const std::uint32_t indexBanks = GetISBankList().Count();
     ASSERT_TRUE(render().Setup(desc(), stage().resources));
-    EXPECT_EQ(GetVSBankList().Count(), banks);
-    EXPECT_EQ(GetISBankList().Count(), 1u);
+    EXPECT_EQ(GetVSBankList().Count(), vertexBanks);
+    EXPECT_EQ(GetISBankList().Count(), indexBanks);
 }
 
 TEST_F(TerrainRenderTest, ABlockWithoutFlippedCellsSharesTheStripAndAFlippedCellGivesItsOwn) {
