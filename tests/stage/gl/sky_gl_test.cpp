@@ -5,6 +5,7 @@
 // mismatch the picture is written next to the test's output and named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -14,6 +15,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/sky.h"
 #include "stage/scenery/stage_environment.h"
+#include "stage/terrain/stage_desc.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
 namespace zorel::test {
@@ -24,25 +26,25 @@ using namespace stagegl;
 // The demo's sky gradient (tools/databuild/scenery_textures.cpp): texture row s of 64 mixes the
 // zenith's colour toward the horizon's by (s / 63) squared; the dome samples v = 1 at and below
 // the horizon, falling to 0 at ten degrees up.
-constexpr Rgb kZenith{46, 96, 190};
-constexpr Rgb kHorizon{196, 218, 240};
-constexpr double kTextureFade = 0.174533;
-constexpr double kRadians = 3.14159265358979 / 180.0;
+constexpr Rgb kSkyZenith{46, 96, 190};
+constexpr Rgb kSkyHorizon{196, 218, 240};
+constexpr double kSkyTextureFade = 0.174533;
+constexpr double kSkyRadians = 3.14159265358979 / 180.0;
 
-Rgb GradientRow(int row) {
+Rgb SkyGradientRow(int row) {
     const double s = row / 63.0;
     const double k = s * s;
     const auto mix = [k](int top, int bottom) { return static_cast<int>(std::lround(top + (bottom - top) * k)); };
-    return {mix(kZenith.r, kHorizon.r), mix(kZenith.g, kHorizon.g), mix(kZenith.b, kHorizon.b)};
+    return {mix(kSkyZenith.r, kSkyHorizon.r), mix(kSkyZenith.g, kSkyHorizon.g), mix(kSkyZenith.b, kSkyHorizon.b)};
 }
 
 // The texture at v as the device filters it: between the two nearest rows in linear light.
-Rgb GradientAt(double v) {
+Rgb SkyGradientAt(double v) {
     const double t = std::clamp(v * 64.0 - 0.5, 0.0, 63.0);
     const int row = static_cast<int>(std::floor(t));
     const double f = t - row;
-    const Rgb a = GradientRow(row);
-    const Rgb b = GradientRow(std::min(row + 1, 63));
+    const Rgb a = SkyGradientRow(row);
+    const Rgb b = SkyGradientRow(std::min(row + 1, 63));
     const auto mix = [f](int x, int y) { return Encoded(Linear(x) * (1 - f) + Linear(y) * f); };
     return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
 }
@@ -97,7 +99,7 @@ protected:
     [[nodiscard]] bool SunOnScreen(int sprite, int* px, int* py) const {
         const CSky& sky = GetStage().sky;
         const SStageSunParams& sun = GetStageEnvironment().currentSun;
-        const double e = sun.elevation * kRadians;
+        const double e = sun.elevation * kSkyRadians;
         const vhgl::S_VECTOR3 local{0.0f, static_cast<float>(std::sin(e)), static_cast<float>(std::cos(e))};
         const vhgl::S_VECTOR3 world = vhgl::TransformPoint(local, sky.sunMatrices[static_cast<std::size_t>(sprite)]);
         const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{world.x, world.y, world.z, 1.0f});
@@ -129,12 +131,12 @@ TEST_F(SkyGlTest, ALowViewTowardTheSunShowsTheSkyAndTheSun) {
     for (int x : {40, 160, kWidth - 160, kWidth - 40}) {
         const int y = 6;
         const double elevation = DomeElevationAt(x, y);
-        ASSERT_GT(elevation, 2.5 * kRadians) << "the probe lies in the haze";
-        const double v = elevation < kTextureFade ? 1.0 - elevation / kTextureFade : 0.0;
-        const Rgb wanted = GradientAt(v);
+        ASSERT_GT(elevation, 2.5 * kSkyRadians) << "the probe lies in the haze";
+        const double v = elevation < kSkyTextureFade ? 1.0 - elevation / kSkyTextureFade : 0.0;
+        const Rgb wanted = SkyGradientAt(v);
         const Rgb got = Pixel(x, y);
         if (Distance(got, wanted) > 8) {
-            ADD_FAILURE() << "the sky at " << x << ", " << y << " (" << elevation / kRadians << " degrees up): " << got
+            ADD_FAILURE() << "the sky at " << x << ", " << y << " (" << elevation / kSkyRadians << " degrees up): " << got
                           << ", wanted " << wanted;
             KeepPicture(picture);
         }
