@@ -422,6 +422,13 @@ void CShaderStateManager::PackLights(const std::uint32_t capacities[kLightGroupC
     }
 }
 
+void CShaderStateManager::SetFogAllowed(bool on) {
+    const std::uint8_t value = on ? 1 : 0;
+    if (fogAllowed_ == value) return;
+    fogAllowed_ = value;
+    SetShaderContextFog(fog_);
+}
+
 void CShaderStateManager::SetShaderContextFog(const S_FOG_PARAM& fog) {
     fog_ = fog;
     static const float kK = std::log(0.05f) / std::log(2.0f);

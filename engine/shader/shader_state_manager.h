@@ -113,6 +113,10 @@ public:
     void SetPassEnvironment(const S_PASS_ENVIRONMENT* environment);
     void SetSecondLights(std::uint32_t group, std::uint32_t count, const void* records);
     void SetShaderContextFog(const S_FOG_PARAM& fog);
+    // The context's fog switch (on at first): off, no draw is fogged whatever the pass's fog; the
+    // pass's fog is applied again at once.
+    void SetFogAllowed(bool on);
+    [[nodiscard]] bool IsFogAllowed() const { return fogAllowed_ != 0; }
     void RequestShadowSampling(std::uint32_t mode);
     void ApplyShadowSampling();
     void RequestShadowPlane(float nearDistance, float farDistance);

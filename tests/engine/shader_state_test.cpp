@@ -66,6 +66,23 @@ TEST_F(ShaderTest, FogVectors) {
     EXPECT_EQ(Value(manager_->Lighting(), vhgl::kcFog)[0], 0.5f);
 }
 
+// The context's fog switch: off, the pass's fog gives the unfogged vector at once; on again, the
+// fog the pass carries is back.
+TEST_F(ShaderTest, TheFogSwitchUnfogsAndRestoresThePassFog) {
+    manager_->SetFogKindAndMode(1, 0);
+    manager_->SetShaderContextFog(Fog(1, 10.0f, 110.0f));
+    ASSERT_TRUE(manager_->IsFogAllowed());
+    const float* fog = Value(manager_->Lighting(), vhgl::kfog);
+    EXPECT_FLOAT_EQ(fog[0], -0.01f);
+    manager_->SetFogAllowed(false);
+    EXPECT_FALSE(manager_->IsFogAllowed());
+    EXPECT_EQ(fog[0], 0.0f);
+    EXPECT_EQ(fog[1], 1.0f) << "visibility 1";
+    manager_->SetFogAllowed(true);
+    EXPECT_FLOAT_EQ(fog[0], -0.01f);
+    EXPECT_FLOAT_EQ(fog[1], 1.1f);
+}
+
 TEST_F(ShaderTest, BlendWeightsAndShadowSampling) {
     manager_->SetBlendWeightCount(5);
     vhgl::S_SHADER_PARAMETER_BLOCK& common = manager_->Common();

@@ -280,7 +280,16 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     const std::array<int, 4> top = pixelOf(sky, 64, 10, 0);
     const std::array<int, 4> bottom = pixelOf(sky, 64, 10, 63);
     EXPECT_GT(bottom[0] + bottom[1], top[0] + top[1]) << "lighter at the horizon";
-    EXPECT_EQ(top[2], 230);
+    EXPECT_EQ(top, (std::array<int, 4>{46, 96, 190, 255})) << "the zenith's deep blue";
+    EXPECT_EQ(bottom, (std::array<int, 4>{196, 218, 240, 255})) << "the horizon's pale blue";
+    // The sun's disc is opaque in its middle and clear at its corners; its companions' glare is
+    // brightest in the middle.
+    const std::string sun = Built("scenery_textures", {"sun"});
+    EXPECT_EQ(pixelOf(sun, 64, 32, 32)[3], 255);
+    EXPECT_EQ(pixelOf(sun, 64, 0, 0)[3], 0);
+    const std::string glare = Built("scenery_textures", {"sun_sub"});
+    EXPECT_GT(pixelOf(glare, 64, 32, 32)[3], 200);
+    EXPECT_LT(pixelOf(glare, 64, 32, 12)[3], pixelOf(glare, 64, 32, 26)[3]) << "fading outwards";
     const std::string road = Built("scenery_textures", {"road"});
     // The dirt strip across u 0..0.5: opaque in its middle, its edges clear, its ruts darker.
     const std::array<int, 4> middle = pixelOf(road, 64, 16, 5);

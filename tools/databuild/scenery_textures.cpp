@@ -11,6 +11,10 @@ namespace databuild {
 
 namespace {
 
+// Sampler address codes of a pack's texture.
+constexpr std::uint8_t kAddressWrap = 0;
+constexpr std::uint8_t kAddressClamp = 1;
+
 // A smooth value noise over a size x size tile that wraps at its edges: a lattice of `cells`
 // seeded values, blended with a smooth step, two octaves. 0..1.
 double SmoothNoise(int x, int y, int size, int cells, std::uint32_t seed) {
@@ -62,8 +66,42 @@ std::vector<G1tTexture> River(bool autumn) {
 }
 
 G1tTexture Sky() {
-    // Light at the horizon (the bottom row), deeper blue towards the zenith.
-    return Srgb(Tile(64, [](int, int y) { return Rgb{90 + y * 2, 140 + y, 230}; }));
+    // The dome samples row v: 1 (the bottom row) at and below the horizon, 0 (the top row) from ten
+    // degrees up. A pale horizon deepening to the zenith's blue, the same all the way round (the
+    // dome wraps it five times in u; v is clamped so the horizon's row does not bleed into the top).
+    constexpr Rgb kHorizon{196, 218, 240};
+    constexpr Rgb kZenith{46, 96, 190};
+    G1tTexture t = Srgb(Tile(64, [&](int, int y) {
+        const double s = static_cast<double>(y) / 63.0;
+        const double k = s * s;
+        const auto mix = [k](int top, int bottom) { return static_cast<int>(std::lround(top + (bottom - top) * k)); };
+        return Rgb{mix(kZenith.r, kHorizon.r), mix(kZenith.g, kHorizon.g), mix(kZenith.b, kHorizon.b)};
+    }));
+    t.addressU = kAddressWrap;
+    t.addressV = kAddressClamp;
+    return t;
+}
+
+// The sun's disc: white-hot and opaque to 3/8 of the side from the centre, its rim fading out by
+// 1/2.
+G1tTexture Sun() {
+    return Srgb(TileRgba(64, 64, [](int x, int y) {
+        const double d = std::hypot(x - 31.5, y - 31.5) / 32.0;
+        const double a = std::clamp((1.0 - d) / 0.25, 0.0, 1.0);
+        return Rgba{255, 250, 228, static_cast<int>(std::lround(255.0 * a))};
+    }));
+}
+
+// The sun's companions: a glare bright at the centre and fading outwards, and a faint ring at 3/8
+// to 1/2 of the side from the centre.
+G1tTexture SunSub() {
+    return Srgb(TileRgba(64, 64, [](int x, int y) {
+        const double d = std::hypot(x - 31.5, y - 31.5) / 32.0;
+        const double glare = std::pow(std::clamp(1.0 - d / 0.7, 0.0, 1.0), 3.0);
+        const double ring = d >= 0.75 && d < 1.0 ? 0.25 * std::sin((d - 0.75) / 0.25 * 3.14159265) : 0.0;
+        const double a = std::min(1.0, glare + ring);
+        return Rgba{255, 244, 214, static_cast<int>(std::lround(255.0 * a))};
+    }));
 }
 
 G1tTexture Pattern() {
@@ -103,9 +141,9 @@ bool BuildSceneryTexturesEntry(const std::string&, const std::vector<std::string
     } else if (what == "cloud") {
         pack.textures = {Cloud()};
     } else if (what == "sun") {
-        pack.textures = {Srgb(Glow(64, {255, 250, 220}, 255))};
+        pack.textures = {Sun()};
     } else if (what == "sun_sub") {
-        pack.textures = {Srgb(Ring(64, {255, 240, 200}))};
+        pack.textures = {SunSub()};
     } else {
         *error = "scenery_textures road|river|river_aw|lensflare|farcloud|sky|pattern|cloud|sun|sun_sub";
         return false;

@@ -50,7 +50,7 @@ namespace gfx = platform::gfx;
 
 constexpr std::int32_t kWidth = 1280;
 constexpr std::int32_t kHeight = 720;
-// The clear colour stands for the sky until the sky is drawn: a light blue.
+// The screen's clear colour, a light blue; the sky's dome and background cover it.
 constexpr std::uint32_t kSkyArgb = 0xFF8CB4E6u;
 // A node unit is 1/512 of a 250-unit cell.
 constexpr float kNodeUnit = 0.48828125f;
@@ -171,15 +171,15 @@ protected:
         ASSERT_TRUE(stage.LoadGround());
     }
 
-    // The camera at a zoom level's distance over a point of the map (world units), looking north,
-    // written to the main map view; then the stage's frame for that view drawn over the sky's
-    // colour and shown.
-    void DrawFrameAt(int level, float x, float z) {
+    // The camera at a zoom level's distance over a point of the map (world units), looking north
+    // (or turned by a yaw), written to the main map view; then the stage's frame for that view
+    // drawn over the clear colour and shown.
+    void DrawFrameAt(int level, float x, float z, double yaw = 0.0) {
         CStage& stage = GetStage();
         CView& view = GetMainMapView();
         view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
         view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
+        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), yaw);
         (void)stage.cameraCtrl.Update(view);
         (void)view.UpdateMatrices(true, true);
         // Two frames: the first builds the blocks of the view's detail, the second draws them.
