@@ -153,7 +153,7 @@ void DrawFirstPass(vhgl::CShader* shader, const DrawCall& draw) {
 }
 
 template <typename T>
-void ReleaseRef(T*& object) {
+void ReleaseSkyRef(T*& object) {
     if (object != nullptr) (void)object->Release();
     object = nullptr;
 }
@@ -163,7 +163,7 @@ vhgl::CDX9VertexStream* MakeStream(vhgl::CDX9GraphicsDevice* device, const void*
     return device->CreateVertexStream(data, bytes, vhgl::MakeStreamUsage(dynamic ? vhgl::kStreamKindDynamic : 0, 0));
 }
 
-float Distance(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
+float EyeDistance(const vhgl::S_VECTOR4& a, const vhgl::S_VECTOR4& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     const float dz = a.z - b.z;
@@ -273,7 +273,7 @@ float SunSpriteHeight(std::uint32_t sprite, const SStageSunParams& sun, const vh
     float h = sun.size[sprite];
     if (sprite == 1) {
         // How steeply the view looks down; an eye on the point it looks at looks level.
-        const float d = Distance(eye, target);
+        const float d = EyeDistance(eye, target);
         const float sine = d > 0.0f ? std::min(std::fabs(eye.y - target.y) / d, 1.0f) : 0.0f;
         const float p = std::asin(sine);
         h = sun.size[1] * std::cos(p) * std::cos(sun.elevation * kDegrees) / kSunSquashBase;
@@ -351,24 +351,24 @@ void CSky::Release() {
 }
 
 void CSky::ReleaseStreams() {
-    ReleaseRef(domeVertices_);
-    ReleaseRef(plainColors_);
-    ReleaseRef(horizonColors_);
-    ReleaseRef(domeIndices_);
-    ReleaseRef(backgroundStream_);
+    ReleaseSkyRef(domeVertices_);
+    ReleaseSkyRef(plainColors_);
+    ReleaseSkyRef(horizonColors_);
+    ReleaseSkyRef(domeIndices_);
+    ReleaseSkyRef(backgroundStream_);
     for (std::uint32_t k = 0; k < kSunSprites; ++k) {
-        ReleaseRef(sunVertices_[k]);
-        ReleaseRef(sunColors_[k]);
-        ReleaseRef(sunIndices_[k]);
+        ReleaseSkyRef(sunVertices_[k]);
+        ReleaseSkyRef(sunColors_[k]);
+        ReleaseSkyRef(sunIndices_[k]);
     }
 }
 
 void CSky::ReleaseSun() {
     for (std::uint32_t k = 0; k < kSunSprites; ++k) {
-        ReleaseRef(sunPacks[k]);
-        ReleaseRef(sunVertices_[k]);
-        ReleaseRef(sunColors_[k]);
-        ReleaseRef(sunIndices_[k]);
+        ReleaseSkyRef(sunPacks[k]);
+        ReleaseSkyRef(sunVertices_[k]);
+        ReleaseSkyRef(sunColors_[k]);
+        ReleaseSkyRef(sunIndices_[k]);
     }
 }
 
@@ -387,9 +387,9 @@ bool CSky::RecreateDeviceResources() {
 
 bool CSky::BuildDome() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    ReleaseRef(domeVertices_);
-    ReleaseRef(plainColors_);
-    ReleaseRef(horizonColors_);
+    ReleaseSkyRef(domeVertices_);
+    ReleaseSkyRef(plainColors_);
+    ReleaseSkyRef(horizonColors_);
     domeVertexCount = 0;
     if (device == nullptr) return false;
     // The set-up runs on the loader thread, whose stack is small: the mesh is built in scratch memory.
@@ -405,9 +405,9 @@ bool CSky::BuildDome() {
     plainColors_ = MakeStream(device, plain, kColorBytes, false);
     horizonColors_ = MakeStream(device, horizon, kColorBytes, false);
     if (domeVertices_ == nullptr || plainColors_ == nullptr || horizonColors_ == nullptr) {
-        ReleaseRef(domeVertices_);
-        ReleaseRef(plainColors_);
-        ReleaseRef(horizonColors_);
+        ReleaseSkyRef(domeVertices_);
+        ReleaseSkyRef(plainColors_);
+        ReleaseSkyRef(horizonColors_);
         return false;
     }
     domeVertexCount = kSkyDomeVertexCount;
@@ -416,7 +416,7 @@ bool CSky::BuildDome() {
 
 bool CSky::BuildDomeIndices() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    ReleaseRef(domeIndices_);
+    ReleaseSkyRef(domeIndices_);
     domeIndexCount = 0;
     if (device == nullptr) return false;
     const CScratchBuffer buffer(2 * kSkyDomeIndexCount);
@@ -430,7 +430,7 @@ bool CSky::BuildDomeIndices() {
 
 bool CSky::CreateBackgroundStream() {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    ReleaseRef(backgroundStream_);
+    ReleaseSkyRef(backgroundStream_);
     if (device == nullptr) return false;
     backgroundStream_ = MakeStream(device, nullptr, sizeof(SBackgroundVertex) * kSkyBackgroundVertices, true);
     return backgroundStream_ != nullptr;
@@ -442,7 +442,7 @@ bool CSky::BuildSun(bool load) {
     const SStageSunParams& sun = GetStageEnvironment().currentSun;
     for (std::uint32_t k = 0; k < kSunSprites; ++k) {
         if (load) {
-            ReleaseRef(sunPacks[k]);
+            ReleaseSkyRef(sunPacks[k]);
             if (k == 0) {
                 const std::uint32_t size = GetArchiveEntrySize(kSunEntry);
                 void* data = size != 0 ? LoadArchiveEntry(kSunEntry, nullptr, 0, 0) : nullptr;
@@ -455,9 +455,9 @@ bool CSky::BuildSun(bool load) {
             }
         }
         if (sunPacks[k] == nullptr) return false;
-        ReleaseRef(sunVertices_[k]);
-        ReleaseRef(sunColors_[k]);
-        ReleaseRef(sunIndices_[k]);
+        ReleaseSkyRef(sunVertices_[k]);
+        ReleaseSkyRef(sunColors_[k]);
+        ReleaseSkyRef(sunIndices_[k]);
         const std::uint32_t colors[4] = {kWhite, kWhite, kWhite, kWhite};
         sunVertices_[k] = MakeStream(device, nullptr, sizeof(SSkyVertex) * 4, true);
         sunColors_[k] = MakeStream(device, colors, sizeof colors, false);
@@ -542,7 +542,7 @@ bool CSky::DomeInView() const {
     if (desc_ == nullptr) return false;
     if (desc_->isBattleStage == 0) return GetStage().cameraCtrl.distance <= kSkyLandDomeDistance;
     const CView& view = CurrentViewCamera();
-    return Distance(view.eye, view.target) <= kSkyBattleDomeDistance;
+    return EyeDistance(view.eye, view.target) <= kSkyBattleDomeDistance;
 }
 
 void CSky::Draw(vhgl::CDX9GraphicsDevice* device, bool reflection) {
