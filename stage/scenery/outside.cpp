@@ -67,7 +67,8 @@ OutsideRects OutsideRectsOf(const CStageDesc& desc) {
     OutsideRects rects{};
     const float blockX = static_cast<float>(desc.blockCellsX) * desc.cellWidth;
     const float blockZ = static_cast<float>(desc.blockCellsZ) * desc.cellDepth;
-    const std::int32_t count = desc.outsideRects != nullptr ? std::clamp<std::int32_t>(desc.outsideRectCount, 0, kOutsideRectCount) : 0;
+    const std::int32_t count =
+        desc.outsideRects != nullptr ? std::clamp<std::int32_t>(desc.outsideRectCount, 0, kOutsideRectCount) : 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const STypeRect& r = desc.outsideRects[i];
         rects[static_cast<std::size_t>(i)] = SOutsideRect{static_cast<float>(r.left) * blockX + desc.originX,
@@ -141,7 +142,8 @@ void COutside::BuildMesh() {
     declaration_ = device->GetVertexDeclaration(kOutsideElements, std::size(kOutsideElements));
     // A stream that cannot be made stays null: the area is then not drawn.
     vertexStream_ = device->CreateVertexStream(vertices, sizeof vertices, vhgl::MakeStreamUsage(0, 0));
-    indexStream_ = device->CreateIndexStream(indices, sizeof indices, vhgl::kIndexFormat16, vhgl::MakeStreamUsage(0, 0));
+    indexStream_ =
+        device->CreateIndexStream(indices, sizeof indices, vhgl::kIndexFormat16, vhgl::MakeStreamUsage(0, 0));
     vertexCount_ = kOutsideVertexCount;
     indexCount_ = kOutsideIndexCount;
 }
@@ -187,7 +189,8 @@ void COutside::Draw(vhgl::CDX9GraphicsDevice* device) {
 
     const SStageWaterParams& calm = GetStageEnvironment().currentWater[kCalmWaterRecord];
     (void)shader->SetMaterialFlags(kWaterMaterialFlags, reinterpret_cast<const float(*)[4]>(calm.values));
-    const float colour[4] = {calm.values[0], calm.values[1], calm.values[2], calm.values[3] * OutsideFade(ViewDistance())};
+    const float colour[4] = {calm.values[0], calm.values[1], calm.values[2],
+                             calm.values[3] * OutsideFade(ViewDistance())};
     if (shader->stateManager != nullptr) {
         shader->stateManager->SetMaterialColorScale(colour);
         shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
