@@ -3,14 +3,18 @@
 // light, its scroll, its pulse and fade, and what each receiving shader is handed, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/provisional_unit_models.h"
 #include "engine/device/texture_context.h"
+#include "engine/io/input_stream.h"
 #include "engine/shader/accessory_registry.h"
 #include "engine/shader/accessory_support.h"
 #include "engine/shader/decorated_shader.h"
@@ -20,8 +24,8 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/shader_state_tables.h"
 #include "engine/shader/water_shader.h"
-#include "engine/io/input_stream.h"
 #include "platform/file.h"
+#include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
@@ -41,7 +45,7 @@ namespace {
 
 using vhgl::S_MATRIX;
 
-constexpr float kBlock = 8000.0f;  // 32 cells of 250
+constexpr float kOutsideBlock = 8000.0f;  // 32 cells of 250
 
 // ---------------------------------------------------------------------------------------------
 // The outside area's mesh
@@ -50,9 +54,9 @@ TEST(OutsideMeshTest, TheThreeRectanglesOfTheLandMapAndFourteenEmptyOnes) {
     CStageDesc desc;
     desc.Init();
     const OutsideRects rects = OutsideRectsOf(desc);
-    const SOutsideRect expected[3] = {{45 * kBlock, 0, 68 * kBlock, 35 * kBlock},
-                                      {-15 * kBlock, 0, 0, 35 * kBlock},
-                                      {-15 * kBlock, 35 * kBlock, 60 * kBlock, 60 * kBlock}};
+    const SOutsideRect expected[3] = {{45 * kOutsideBlock, 0, 68 * kOutsideBlock, 35 * kOutsideBlock},
+                                      {-15 * kOutsideBlock, 0, 0, 35 * kOutsideBlock},
+                                      {-15 * kOutsideBlock, 35 * kOutsideBlock, 60 * kOutsideBlock, 60 * kOutsideBlock}};
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const SOutsideRect want = i < 3 ? expected[i] : SOutsideRect{};
         EXPECT_EQ(rects[i].x0, want.x0) << i;
@@ -63,8 +67,8 @@ TEST(OutsideMeshTest, TheThreeRectanglesOfTheLandMapAndFourteenEmptyOnes) {
     // A grid placed elsewhere moves them with it.
     desc.originX = 1000.0f;
     desc.originZ = -500.0f;
-    EXPECT_EQ(OutsideRectsOf(desc)[1].x0, -15 * kBlock + 1000.0f);
-    EXPECT_EQ(OutsideRectsOf(desc)[2].z1, 60 * kBlock - 500.0f);
+    EXPECT_EQ(OutsideRectsOf(desc)[1].x0, -15 * kOutsideBlock + 1000.0f);
+    EXPECT_EQ(OutsideRectsOf(desc)[2].z1, 60 * kOutsideBlock - 500.0f);
     // A list longer than the table fills the table and no more.
     const STypeRect many[20] = {};
     desc.outsideRects = many;
@@ -190,6 +194,9 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
     stage.resources.shaderSlots.fill(kNoStageShader);
     stage.resources.shaderSlots[10] = static_cast<std::int32_t>(RegisterPassShader(39, &water));
     stage.desc.Init();
+    // The water's sampler set (the stage's release lets it go).
+    stage.resources.waterTextures = device_->CreateTexContextList(4, 0, 0);
+    ASSERT_NE(stage.resources.waterTextures, nullptr);
     float* calm = GetStageEnvironment().currentWater[1].values;
     calm[0] = 0.2f;
     calm[1] = 0.4f;
@@ -256,13 +263,13 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
 // The pattern's projection and scroll
 
 // The pattern coordinate of a world point.
-std::pair<float, float> PatternAt(const S_MATRIX& m, float x, float y, float z) {
+std::pair<float, float> PatternCoordinateAt(const S_MATRIX& m, float x, float y, float z) {
     const float u = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
     const float v = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
     return {u, v};
 }
 
-bool AllFinite(const S_MATRIX& m) {
+bool PatternMatrixFinite(const S_MATRIX& m) {
     for (const auto& row : m.m) {
         for (float f : row) {
             if (!std::isfinite(f)) return false;
@@ -289,19 +296,19 @@ TEST(PatternProjectionTest, EveryLightGivesAProjectionAlongIt) {
         CPatternMap pattern;
         SetPatternMapValues(pattern, false);
         pattern.UpdateAlong(c.none ? nullptr : c.light);
-        ASSERT_TRUE(AllFinite(pattern.LightView()));
-        ASSERT_TRUE(AllFinite(pattern.WorldToPattern()));
+        ASSERT_TRUE(PatternMatrixFinite(pattern.LightView()));
+        ASSERT_TRUE(PatternMatrixFinite(pattern.WorldToPattern()));
         const S_MATRIX& m = pattern.WorldToPattern();
         // The origin lies at the pattern's middle, shifted by the scroll.
-        const auto [u0, v0] = PatternAt(m, 0.0f, 0.0f, 0.0f);
+        const auto [u0, v0] = PatternCoordinateAt(m, 0.0f, 0.0f, 0.0f);
         EXPECT_NEAR(u0, pattern.scrollU + 0.5f, 1e-5f);
         EXPECT_NEAR(v0, pattern.scrollV + 0.5f, 1e-5f);
         // A point moved along the light keeps its place on the pattern.
         const float* l = c.none || (c.light[0] == 0.0f && c.light[1] == 0.0f && c.light[2] == 0.0f)
                              ? cases[0].light
                              : c.light;
-        const auto [u1, v1] = PatternAt(m, 3000.0f + 5000.0f * l[0], 5000.0f * l[1], -2000.0f + 5000.0f * l[2]);
-        const auto [u2, v2] = PatternAt(m, 3000.0f, 0.0f, -2000.0f);
+        const auto [u1, v1] = PatternCoordinateAt(m, 3000.0f + 5000.0f * l[0], 5000.0f * l[1], -2000.0f + 5000.0f * l[2]);
+        const auto [u2, v2] = PatternCoordinateAt(m, 3000.0f, 0.0f, -2000.0f);
         EXPECT_NEAR(u1, u2, 1e-4f);
         EXPECT_NEAR(v1, v2, 1e-4f);
     }
@@ -310,8 +317,8 @@ TEST(PatternProjectionTest, EveryLightGivesAProjectionAlongIt) {
     CPatternMap pattern;
     SetPatternMapValues(pattern, false);
     pattern.UpdateAlong(cases[0].light);
-    const auto [u0, v0] = PatternAt(pattern.WorldToPattern(), 0.0f, 0.0f, 0.0f);
-    const auto [u1, v1] = PatternAt(pattern.WorldToPattern(), 15750.0f, 0.0f, 0.0f);
+    const auto [u0, v0] = PatternCoordinateAt(pattern.WorldToPattern(), 0.0f, 0.0f, 0.0f);
+    const auto [u1, v1] = PatternCoordinateAt(pattern.WorldToPattern(), 15750.0f, 0.0f, 0.0f);
     EXPECT_NEAR(std::fabs(u1 - u0) + std::fabs(v1 - v0), 1.0f, 1e-5f);
 }
 
