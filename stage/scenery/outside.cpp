@@ -35,7 +35,7 @@ const vhgl::S_DX9_VERTEX_ELEMENT kOutsideElements[] = {
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // A coarse water byte of 3: the level the outside water lies at.
 constexpr float kOutsideWaterByte = 3.0f;
-// The material: the diffuse colour from the vertex, the specular colour given (the water's).
+// The water's material flags word; the calm-water record is its data.
 constexpr std::uint32_t kWaterMaterialFlags = 0x102;
 constexpr std::uint32_t kTriangleStrip = 4;
 constexpr std::uint32_t kAlphaGreater = 4;
