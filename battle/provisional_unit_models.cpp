@@ -10,7 +10,7 @@ std::unique_ptr<CUnitModelManager> g_unitModelManager;
 
 }  // namespace
 
-CUnitModelManager::CUnitModelManager() : figures_(static_cast<std::size_t>(kFigures)) {}
+CUnitModelManager::CUnitModelManager() : figures_(static_cast<std::size_t>(kFigures)) { shaderSlots.fill(kNoShader); }
 
 const CUnitModelManager::SMapFigure* CUnitModelManager::FindFigure(int index) const {
     if (index < 0 || index >= kFigures) return nullptr;

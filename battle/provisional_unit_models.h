@@ -6,6 +6,7 @@
 // made. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,10 @@
 class CUnitModelManager {
 public:
     static constexpr int kFigures = 15660;
+    static constexpr int kShaderSlots = 18;
+    // The pass-shader registry's entry of each of the figures' shaders (64: none). The stand-in
+    // makes no shaders: every slot stays empty unless a caller fills it.
+    static constexpr std::int32_t kNoShader = 64;
 
     // What a map figure was created with.
     struct SMapFigure {
@@ -34,6 +39,8 @@ public:
     [[nodiscard]] int CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
     // The figures that stand now.
     [[nodiscard]] int FigureCount() const { return count_; }
+
+    std::array<std::int32_t, kShaderSlots> shaderSlots;
 
 private:
     std::vector<SMapFigure> figures_;

@@ -243,7 +243,7 @@ SViewSet* GetCurrentViewSet() {
         if (manager != nullptr) (void)vhgl::CSafeResource::LockedRelease(*manager);
         return nullptr;
     }
-    g_viewSet = SViewSet{device, scene, context, manager};
+    g_viewSet = SViewSet{device, scene, context, manager, SMainLightRecord{}};
     RegisterViewTechniques(*scene);
     SPassShaderRegistry& registry = GetPassShaderRegistry();
     registry.scene = scene;

@@ -136,11 +136,21 @@ void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBa
 
 enum class EPassTarget : std::uint8_t { Terrain, Object, Third, Figure };
 
+// The view's main light: how many lights it holds (the low four bits of the count byte) and
+// their directions, four floats each, pointing from the light into the scene. Nothing fills it
+// until the display lists hand the passes their lights: it holds no light.
+struct SMainLightRecord {
+    std::uint8_t countByte = 0;
+    const float* directions = nullptr;
+    [[nodiscard]] std::uint32_t Count() const { return directions != nullptr ? countByte & 0x0Fu : 0u; }
+};
+
 struct SViewSet {
     vhgl::CDX9GraphicsDevice* device = nullptr;  // referenced through the scene
     vhgl::CScene* scene = nullptr;
     vhgl::CSceneContext* context = nullptr;
     vhgl::CShaderStateManager* stateManager = nullptr;  // one reference
+    SMainLightRecord mainLight;
 };
 
 // Made on first use for the game's graphics device (made again when the device changed); null
