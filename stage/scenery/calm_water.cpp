@@ -53,7 +53,6 @@ constexpr std::uint8_t kCalmKindNoWater = 0x04;
 constexpr std::uint32_t kCalmMaterialFlags = 0x102;
 constexpr std::uint32_t kCalmBlend = 0x554400;
 constexpr std::uint32_t kCalmStripCode = 4;
-constexpr std::uint32_t kCalmWaterRecord = 1;
 
 const vhgl::S_DX9_VERTEX_ELEMENT kCalmWaterElements[] = {
     {0, 0, vhgl::kElementFloat3, 0, vhgl::kUsagePosition, 0},
@@ -435,7 +434,7 @@ void CCalmWater::Draw(vhgl::CDX9GraphicsDevice* device) {
     device->SetBlendMode(kCalmBlend);
 
     // The colour of the calm water of the environment's set, fading as the camera climbs.
-    const SStageWaterParams& record = GetStageEnvironment().currentWater[kCalmWaterRecord];
+    const SStageWaterParams& record = GetStageEnvironment().currentWater[CStageEnvironment::kCalmWater];
     (void)shader->SetMaterialFlags(kCalmMaterialFlags, reinterpret_cast<const float(*)[4]>(record.values));
     vhgl::CShaderStateManager* state = shader->stateManager;
     if (state != nullptr) {

@@ -40,8 +40,6 @@ constexpr std::uint32_t kWaterMaterialFlags = 0x102;
 constexpr std::uint32_t kTriangleStrip = 4;
 constexpr std::uint32_t kAlphaGreater = 4;
 constexpr std::uint32_t kCullClockwise = 2;
-// The second water record of the environment is the calm water's.
-constexpr std::size_t kCalmWaterRecord = 1;
 
 // The water shader reads the vertex data as its declaration gives it: no input description.
 const vhgl::S_VERTEX_INPUT& OutsideInput() {
@@ -187,7 +185,7 @@ void COutside::Draw(vhgl::CDX9GraphicsDevice* device) {
     device->SetBlendMode(vhgl::kDefaultBlendWord);
     device->SetCullMode(kCullClockwise);
 
-    const SStageWaterParams& calm = GetStageEnvironment().currentWater[kCalmWaterRecord];
+    const SStageWaterParams& calm = GetStageEnvironment().currentWater[CStageEnvironment::kCalmWater];
     (void)shader->SetMaterialFlags(kWaterMaterialFlags, reinterpret_cast<const float(*)[4]>(calm.values));
     const float colour[4] = {calm.values[0], calm.values[1], calm.values[2],
                              calm.values[3] * OutsideFade(ViewDistance())};

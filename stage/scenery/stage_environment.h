@@ -201,7 +201,10 @@ public:
     bool switchFlag0 = false;
     bool switchFlag1 = false;
 
-    // The current set's copies the map's parts read.
+    // The current set's copies the map's parts read: of the water, the rivers' running water
+    // first, then the calm water (the seas and lakes, and the outside area).
+    static constexpr std::size_t kStreamWater = 0;
+    static constexpr std::size_t kCalmWater = 1;
     std::array<SStageWaterParams, 3> currentWater{};
     std::array<float, 16> currentTerrain{};
     std::array<float, 16> currentGrass{};
