@@ -7,7 +7,8 @@
 // coordinate (TEXCOORD4) in the second. With FAR it is the far mesh's one stream: position,
 // normal, tangent, the grid coordinate over the whole map (TEXCOORD0) and the map coordinate
 // (TEXCOORD1). With ROAD and RIVER it is a ribbon laid on the ground: its texture coordinate and
-// its colour (the river's normal is not needed by the demo's flat look).
+// its colour (the river's normal is not needed by the demo's flat look); a river's texture is read
+// at its second coordinate, which runs across its kind's band of the river strip (TEXCOORD1).
 //
 // The outputs: v_texcoord0 the atlas (or far picture, or ribbon) coordinate, v_texcoord1 the
 // blend pattern, v_texcoord2 the map coordinate, v_texcoord3 the atlas rectangle B, v_texcoord4
@@ -31,6 +32,9 @@ void main() {
 #if defined(ROAD) || defined(RIVER)
     v_texcoord0 = a_texcoord0;
     v_color0 = a_color0;
+#ifdef RIVER
+    v_texcoord1 = a_texcoord1;
+#endif
 #else
     // A normal that no element feeds (or a zero one) reads as straight up.
     vec3 n = dot(a_normal.xyz, a_normal.xyz) > 1e-4 ? a_normal.xyz : vec3(0.0, 1.0, 0.0);
