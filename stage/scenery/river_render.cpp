@@ -4,7 +4,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
@@ -158,7 +162,9 @@ bool CRiverRender::Setup(CStageDesc& desc, CStageResource& resources, CRiverData
     resources_ = &resources;
     riverData_ = &riverData;
     if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) {
-        if (declaration_ == nullptr) declaration_ = device->GetVertexDeclaration(kRiverElements, std::size(kRiverElements));
+        if (declaration_ == nullptr) {
+            declaration_ = device->GetVertexDeclaration(kRiverElements, std::size(kRiverElements));
+        }
         if (reflection_ == nullptr) reflection_ = device->CreateTexContextList(1, 0, 0);
     }
     setUp_ = true;
@@ -192,8 +198,8 @@ void CRiverRender::AppendMesh(std::vector<SRiverMesh>& meshes, const SRiverVerte
     mesh.vertexCount = vertexCount;
     mesh.indexCount = indexCount;
     if (device != nullptr) {
-        mesh.vertices = device->CreateVertexStream(vertices, vertexCount * static_cast<std::uint32_t>(sizeof(SRiverVertex)),
-                                                   vhgl::MakeStreamUsage(0, 0));
+        mesh.vertices = device->CreateVertexStream(
+            vertices, vertexCount * static_cast<std::uint32_t>(sizeof(SRiverVertex)), vhgl::MakeStreamUsage(0, 0));
     }
     mesh.indices = CreateIndexStreamFrom(indices, indexCount);
     meshes.push_back(mesh);
@@ -271,7 +277,8 @@ void CRiverRender::BuildStrips() {
         }
         groundPlane.clear();
         riverData_->AppendGroupXZ(g, groundPlane);
-        const float length = PolylineLength2D(static_cast<std::int32_t>(groundPlane.size()), groundPlane.front().data());
+        const float length =
+            PolylineLength2D(static_cast<std::int32_t>(groundPlane.size()), groundPlane.front().data());
         // 3-6. Two vertices a point.
         float v = 0.0f;
         float distance = 0.0f;
@@ -280,8 +287,8 @@ void CRiverRender::BuildStrips() {
         for (std::uint32_t j = 0; j < n; ++j) {
             const SCurvePoint& p = points[j];
             const SVec3 d = j + 1 < n ? Minus(points[j + 1], p) : previous;
-            const SVec3 side = j > 0 ? SVec3{(previous.x + d.x) * 0.5f, (previous.y + d.y) * 0.5f, (previous.z + d.z) * 0.5f}
-                                     : d;
+            const SVec3 side =
+                j > 0 ? SVec3{(previous.x + d.x) * 0.5f, (previous.y + d.y) * 0.5f, (previous.z + d.z) * 0.5f} : d;
             float nx = 0.0f;
             float nz = 0.0f;
             SideNormal(side.x, side.z, &nx, &nz);
@@ -450,7 +457,8 @@ void CRiverRender::DrawMeshes(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* s
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         if (!shader->BeginPass(pass)) continue;
         (void)shader->Commit();
-        for (const auto& [meshes, code] : {std::pair{&strips_, kTriangleStripCode}, std::pair{&junctions_, kTriangleListCode}}) {
+        for (const auto& [meshes, code] :
+             {std::pair{&strips_, kTriangleStripCode}, std::pair{&junctions_, kTriangleListCode}}) {
             for (const SRiverMesh& mesh : *meshes) {
                 if (mesh.vertices == nullptr || mesh.indices == nullptr || mesh.indexCount == 0) continue;
                 device->SetVertexStream(0, mesh.vertices, sizeof(SRiverVertex), 0);
@@ -483,8 +491,9 @@ void CRiverRender::DrawWater(vhgl::CDX9GraphicsDevice* device) {
     SelectShader(shader);
     // The reflection of the frame, through a set of its own (the target is made again on a reset).
     if (water != nullptr && reflection_ != nullptr) {
-        reflection_->SetEntry(0, resources_->reflectionTarget != nullptr ? &resources_->reflectionTarget->entry : nullptr);
-        SetShaderRenderTexture(*water, resources_->reflectionTarget != nullptr ? reflection_ : nullptr);
+        vhgl::CDX9Texture* target = resources_->reflectionTarget;
+        reflection_->SetEntry(0, target != nullptr ? &target->entry : nullptr);
+        SetShaderRenderTexture(*water, target != nullptr ? reflection_ : nullptr);
     }
     (void)shader->SetSkinning(0, 0, 0, 0);
     SetPassStates(device, false);
@@ -496,4 +505,5 @@ void CRiverRender::DrawWater(vhgl::CDX9GraphicsDevice* device) {
     if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, LiftMatrix());
     DrawMeshes(device, shader);
     if (water != nullptr) SetShaderRenderTexture(*water, nullptr);
+    if (reflection_ != nullptr) reflection_->SetEntry(0, nullptr);
 }

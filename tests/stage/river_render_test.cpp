@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -66,7 +67,9 @@ databuild::CurvePoint RiverPoint(float x, float z, float width) {
 databuild::CurveGroup RiverLine(std::uint16_t kind, float x0, float z, std::uint32_t count, float step, float width) {
     databuild::CurveGroup group;
     group.value = kind;
-    for (std::uint32_t i = 0; i < count; ++i) group.points.push_back(RiverPoint(x0 + step * static_cast<float>(i), z, width));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        group.points.push_back(RiverPoint(x0 + step * static_cast<float>(i), z, width));
+    }
     return group;
 }
 
@@ -97,7 +100,9 @@ protected:
         for (CGrid& p : points_) p.height = 2;
         water_.assign(std::size_t{kRiverGridCells / 4} * (kRiverGridCells / 4), 0);
         for (std::uint32_t row = kRiverWaterFirstCell / 4; row < kRiverWaterEndCell / 4; ++row) {
-            for (std::uint32_t column = 0; column < kRiverGridCells / 4; ++column) water_[row * (kRiverGridCells / 4) + column] = 4;
+            for (std::uint32_t column = 0; column < kRiverGridCells / 4; ++column) {
+                water_[row * (kRiverGridCells / 4) + column] = 4;
+            }
         }
         desc().Setup(SStageDescSetup{kRiverGridCells, kRiverGridCells, cells_.data(), points_.data(), water_.data(),
                                      nullptr, nullptr, true});
@@ -225,7 +230,8 @@ TEST_F(RiverRenderTest, AStripLaysItsBanksAboveTheGroundOrTheWater) {
     desc().Cell(62, 20)->flags = 0x02;
     databuild::CurveNetwork network;
     databuild::CurveGroup bend;
-    bend.points = {RiverPoint(62.0f, 20.0f, 200.0f), RiverPoint(66.0f, 20.0f, 200.0f), RiverPoint(66.0f, 24.0f, 200.0f)};
+    bend.points = {RiverPoint(62.0f, 20.0f, 200.0f), RiverPoint(66.0f, 20.0f, 200.0f),
+                   RiverPoint(66.0f, 24.0f, 200.0f)};
     network.groups.push_back(bend);
     network.groups.push_back(RiverLine(0, 10.0f, 40.0f, 2, 4.0f, 100.0f));
     Read(network);
@@ -245,16 +251,19 @@ TEST_F(RiverRenderTest, AStripLaysItsBanksAboveTheGroundOrTheWater) {
     const float x1 = 66.0f * kRiverCell;
     const float z0 = 20.0f * kRiverCell;
     const float z1 = 24.0f * kRiverCell;
+    const float land = kRiverGround + 30.0f;
+    const float water = kRiverWater + 30.0f;
+    const float d = 100.0f * s;  // half the width along each axis, on the diagonal
     const Expected wanted[6] = {
         // Point 0 runs along +x: its left bank at +z, its right at -z; shaded.
-        {x0, kRiverGround + 30.0f, z0 + 100.0f, 0.0f, 0.0f, {-1000.0f, 0.0f, 0.0f}, kRiverColorShaded},
-        {x0, kRiverGround + 30.0f, z0 - 100.0f, 100.0f, 0.0f, {-1000.0f, 0.0f, 0.0f}, kRiverColorShaded},
+        {x0, land, z0 + 100.0f, 0.0f, 0.0f, {-1000.0f, 0.0f, 0.0f}, kRiverColorShaded},
+        {x0, land, z0 - 100.0f, 100.0f, 0.0f, {-1000.0f, 0.0f, 0.0f}, kRiverColorShaded},
         // Point 1, over the water, turns half way: its banks on the diagonal.
-        {x1 - 100.0f * s, kRiverWater + 30.0f, z0 + 100.0f * s, 0.0f, 400.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
-        {x1 + 100.0f * s, kRiverWater + 30.0f, z0 - 100.0f * s, 100.0f, 400.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
+        {x1 - d, water, z0 + d, 0.0f, 400.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
+        {x1 + d, water, z0 - d, 100.0f, 400.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
         // Point 2 along +z, the way of the last segment.
-        {x1 - 100.0f, kRiverWater + 30.0f, z1, 0.0f, 800.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
-        {x1 + 100.0f, kRiverWater + 30.0f, z1, 100.0f, 800.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
+        {x1 - 100.0f, water, z1, 0.0f, 800.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
+        {x1 + 100.0f, water, z1, 100.0f, 800.0f, {0.0f, 0.0f, -1000.0f}, kRiverColorPlain},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i);
@@ -333,15 +342,16 @@ TEST_F(RiverRenderTest, AJunctionOfThreeEndsOrMoreMakesTwoTrianglesAnEnd) {
         return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(x * kRiverCell), 0,
                                             std::bit_cast<std::uint32_t>(z * kRiverCell)};
     };
-    network.curves.push_back({centre(10.0f, 10.0f), {0x8000, 0x0002}});                // two ends: nothing
-    network.curves.push_back({centre(30.0f, 100.0f), {0x8000, 0x8001, 0x0002}});       // three ends
-    network.curves.push_back({centre(50.0f, 50.0f), {0x8000, 0x0007, 0x0002}});        // river 7 is not there
+    network.curves.push_back({centre(10.0f, 10.0f), {0x8000, 0x0002}});           // two ends: nothing
+    network.curves.push_back({centre(30.0f, 100.0f), {0x8000, 0x8001, 0x0002}});  // three ends
+    network.curves.push_back({centre(50.0f, 50.0f), {0x8000, 0x0007, 0x0002}});   // river 7 is not there
     Read(network);
     ASSERT_EQ(rivers().StripMeshes().size(), 1u);
     ASSERT_EQ(rivers().JunctionMeshes().size(), 1u);
     const SRiverMesh& mesh = rivers().JunctionMeshes()[0];
     ASSERT_EQ(mesh.vertexCount, 18u);
-    EXPECT_EQ(Indices(mesh), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(Indices(mesh),
+              (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     const std::vector<SRiverVertex> v = Vertices(mesh);
     ASSERT_EQ(v.size(), 18u);
     const float cx = 30.0f * kRiverCell;
@@ -378,8 +388,8 @@ TEST_F(RiverRenderTest, AJunctionOfThreeEndsOrMoreMakesTwoTrianglesAnEnd) {
             EXPECT_EQ((std::vector<float>{RiverHalf(out.normal[0]), RiverHalf(out.normal[1]), RiverHalf(out.normal[2]),
                                           RiverHalf(out.normal[3])}),
                       (std::vector<float>{0.0f, 1.0f, 0.0f, 0.0f}));
-            EXPECT_EQ((std::vector<float>{RiverHalf(out.tangent[0]), RiverHalf(out.tangent[1]), RiverHalf(out.tangent[2]),
-                                          RiverHalf(out.tangent[3])}),
+            EXPECT_EQ((std::vector<float>{RiverHalf(out.tangent[0]), RiverHalf(out.tangent[1]),
+                                          RiverHalf(out.tangent[2]), RiverHalf(out.tangent[3])}),
                       (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}))
                 << "along x";
             EXPECT_EQ(out.color, kRiverColorPlain);
@@ -484,10 +494,12 @@ TEST_F(RiverRenderTest, TheBaseAndWaterPassesDrawStripsThenJunctions) {
     EXPECT_TRUE(vhgl::VertexInputEquals(base.vertexInput, RiverBaseInput()));
     EXPECT_EQ(state(platform::gfx::RenderState::AlphaBlendEnable), 1u);
     EXPECT_EQ(state(platform::gfx::RenderState::AlphaTestEnable), 0u);
-    EXPECT_EQ(state(platform::gfx::RenderState::SrcBlend), static_cast<std::uint32_t>(platform::gfx::BlendFactor::SrcAlpha));
+    EXPECT_EQ(state(platform::gfx::RenderState::SrcBlend),
+              static_cast<std::uint32_t>(platform::gfx::BlendFactor::SrcAlpha));
     EXPECT_EQ(state(platform::gfx::RenderState::DestBlend),
               static_cast<std::uint32_t>(platform::gfx::BlendFactor::InvSrcAlpha));
-    EXPECT_EQ(state(platform::gfx::RenderState::CullMode), static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
+    EXPECT_EQ(state(platform::gfx::RenderState::CullMode),
+              static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
 
     device_->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::None));
     rivers().DrawWater(device_);

@@ -71,7 +71,8 @@ TEST_F(RiverGlTest, TheGreatRiverShowsItsWaterBetweenLighterBanksAtZoomLevelThre
     Rgb middle;
     Rgb bank;
     Rgb land;
-    if (!probe("the river's middle", x, z, &middle) || !probe("its bank", x + nx * half * 0.9f, z + nz * half * 0.9f, &bank) ||
+    if (!probe("the river's middle", x, z, &middle) ||
+        !probe("its bank", x + nx * half * 0.9f, z + nz * half * 0.9f, &bank) ||
         !probe("the land beside it", x + nx * half * 4.0f, z + nz * half * 4.0f, &land)) {
         KeepPicture("river_zoom3");
         return;
