@@ -260,12 +260,12 @@ void CRiverRender::BuildStrips() {
         if (2 * n > kStripVertexCapacity || 2 * n + 2 > kStripIndexCapacity) continue;
         if (vertexCount + 2 * n > kStripVertexCapacity || indexCount + 2 * n + 2 > kStripIndexCapacity) flush();
         const SCurvePoint* points = group.points;
-        // 1. Joined to the river before by repeating its last index and this one's first.
+        // Joined to the river before by repeating its last index and this one's first.
         if (vertexCount != 0) {
             indices[indexCount++] = static_cast<std::uint16_t>(vertexCount - 2);
             indices[indexCount++] = static_cast<std::uint16_t>(vertexCount + 1);
         }
-        // 2. The repeat factor, and the length in the ground plane.
+        // The repeat factor, and the length in the ground plane.
         const std::uint32_t kind = KindOf(group.groupValue);
         float factor = 1.0f;
         if (kind <= 1) {
@@ -279,7 +279,7 @@ void CRiverRender::BuildStrips() {
         riverData_->AppendGroupXZ(g, groundPlane);
         const float length =
             PolylineLength2D(static_cast<std::int32_t>(groundPlane.size()), groundPlane.front().data());
-        // 3-6. Two vertices a point.
+        // Two vertices a point.
         float v = 0.0f;
         float distance = 0.0f;
         SVec3 previous{};
@@ -335,7 +335,7 @@ void CRiverRender::BuildStrips() {
             vertexCount += 2;
             previous = d;
         }
-        // 7. A mesh once it holds enough.
+        // A mesh once it holds enough.
         if (vertexCount > kRiverMeshVertices) flush();
     }
     flush();
@@ -374,7 +374,7 @@ void CRiverRender::BuildJunctions() {
         if (ends <= 2 || junction.refs == nullptr) continue;
         const std::uint64_t need = std::uint64_t{ends} * kJunctionVerticesPerEnd;
         if (need > kJunctionVertexCapacity || need > kJunctionIndexCapacity) continue;
-        // 2. Each end's two bank points; a junction naming a river that is not there, or has
+        // Each end's two bank points; a junction naming a river that is not there, or has
         // fewer than two points, is left out.
         banks.clear();
         for (std::uint32_t k = 0; k < ends; ++k) {
@@ -401,11 +401,11 @@ void CRiverRender::BuildJunctions() {
         }
         if (banks.size() != ends) continue;
         if (vertexCount + need > kJunctionVertexCapacity || indexCount + need > kJunctionIndexCapacity) flush();
-        // 1. The centre at the surface.
+        // The centre at the surface.
         const float cx = std::bit_cast<float>(junction.values[0]);
         const float cz = std::bit_cast<float>(junction.values[2]);
         const float cy = SurfaceAt(cx, cz);
-        // 3. Two triangles an end: (A, C, B) and (B, C, the next end's A).
+        // Two triangles an end: (A, C, B) and (B, C, the next end's A).
         const auto put = [&](float x, float y, float z, float u, float w) {
             SRiverVertex& out = vertices[vertexCount];
             out.position[0] = x;
@@ -432,7 +432,7 @@ void CRiverRender::BuildJunctions() {
             put(cx, cy, cz, 0.5f, 0.5f);
             put(next.ax, next.ay, next.az, 0.0f, 0.0f);
         }
-        // 4. A mesh once it holds enough.
+        // A mesh once it holds enough.
         if (vertexCount > kRiverMeshVertices) flush();
     }
     flush();
