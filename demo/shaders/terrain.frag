@@ -11,8 +11,8 @@
 // FAR: the far mesh over its own set: the whole map's picture (stage 0) at the grid coordinate,
 // the region map (stage 4) and the territory map (stage 5) at the map coordinate.
 // HIGHLIGHT: the owners' colours laid on strongly, for the windows that pick forces or cities.
-// ROAD, RIVER: a ribbon's texel (the road set's stage 0, the river set's stage 4) times its
-// vertex colour.
+// ROAD, RIVER: a ribbon's texel (the road set's stage 0, the river set's stage 4 at the river's
+// second coordinate) times its vertex colour.
 //
 // The territory map holds the force colours as the interface shows them (sRGB bytes, not read
 // as sRGB), so they are brought to linear light before the mix, near enough by squaring them
@@ -66,7 +66,7 @@ void main() {
 #if defined(ROAD)
     o_color0 = texture(sRoad, v_texcoord0.xy) * v_color0;
 #elif defined(RIVER)
-    o_color0 = texture(sRiver, v_texcoord0.xy) * v_color0;
+    o_color0 = texture(sRiver, v_texcoord1.xy) * v_color0;
 #elif defined(FAR)
     vec3 c = texture(sFarGround, v_texcoord0.xy).rgb * v_color0.rgb;
     c = Tinted(c, texture(sFarRegion, v_texcoord2.xy), sFarTerritory);

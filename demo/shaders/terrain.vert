@@ -6,9 +6,10 @@
 // (TEXCOORD1, unwritten in the base layer), the atlas rectangle B (TEXCOORD3) and the detail
 // coordinate (TEXCOORD4) in the second. With FAR it is the far mesh's one stream: position,
 // normal, tangent, the grid coordinate over the whole map (TEXCOORD0) and the map coordinate
-// (TEXCOORD1). With ROAD and RIVER it is a ribbon laid on the ground: its texture coordinate (the
-// road's strip coordinate is TEXCOORD1) and its colour (the river's normal is not needed by the
-// demo's flat look).
+// (TEXCOORD1). With ROAD and RIVER it is a ribbon laid on the ground: its texture coordinate and
+// its colour (the river's normal is not needed by the demo's flat look); the road's strip
+// coordinate is its second one, and a river's texture is read at its second coordinate too, which
+// runs across its kind's band of the river strip (TEXCOORD1).
 //
 // The outputs: v_texcoord0 the atlas (or far picture, or ribbon) coordinate, v_texcoord1 the
 // blend pattern, v_texcoord2 the map coordinate, v_texcoord3 the atlas rectangle B, v_texcoord4
@@ -35,6 +36,7 @@ void main() {
     v_color0 = a_color0;
 #elif defined(RIVER)
     v_texcoord0 = a_texcoord0;
+    v_texcoord1 = a_texcoord1;
     v_color0 = a_color0;
 #else
     // A normal that no element feeds (or a zero one) reads as straight up.

@@ -8,7 +8,8 @@
 // column is one depth unit deep and the light that reaches its floor is given by the log2
 // fractions wtFDif and wtFAmb of the total wtCol2. The scattered light is tinted by the depth
 // ramp at the pixel's distance over the far end of wtDRange. The water texture (the sky seen in
-// the water, RGBS: colour x alpha x wtRGBS) is mixed in by F.
+// the water, RGBS: colour x alpha x wtRGBS) is mixed in by F. RIVER: the running water of a river
+// lies over its bed, half covering it, and fades out with the vertex alpha where the river ends.
 //
 //@ sampler sWater 1
 //@ sampler sRipples 3
@@ -60,5 +61,10 @@ void main() {
 #else
     vec3 reflected = w.rgb;
 #endif
+#ifdef RIVER
+    const float kRiverCover = 0.5;
+    o_color0 = vec4(mix(max(under, vec3(0.0)), reflected, f), kRiverCover * v_color0.a);
+#else
     o_color0 = vec4(mix(max(under, vec3(0.0)), reflected, f), 1.0);
+#endif
 }

@@ -3,7 +3,8 @@
 // stream water adds the scrolled offset swTrs.zw; calm water (CALM) scales by cwTrs.x and slides
 // by the phase, one way for the ripples (v_texcoord0.xy) and the other for a second copy
 // (v_texcoord0.zw). The world point goes to the pixel program in v_texcoord1. (wtW2E and the light
-// model are the pixel program's: one name cannot be a constant of both programs.)
+// model are the pixel program's: one name cannot be a constant of both programs.) RIVER: the
+// river's vertex colour goes along, its alpha the fade of a river's open end.
 //
 //@ float4 mL2W 3
 //@ matrix mW2P
@@ -23,4 +24,7 @@ void main() {
     v_texcoord0 = vec4(t + swTrs.zw, t.yx + 0.5 * swTrs.wz);
 #endif
     v_texcoord1 = world;
+#ifdef RIVER
+    v_color0 = a_color0;
+#endif
 }

@@ -59,10 +59,32 @@ G1tTexture Road() {
     }));
 }
 
+// The river strip: four bands across (u), a quarter of the texture each. The first is open water
+// (the middle of a junction); the others are the three looks of the rivers, a quarter each, from
+// the left bank to the right: a lighter bank on either side of the water, a few faint streaks
+// along the flow. Along the river (v) the texture repeats whole, so a river's looks run on
+// without a seam. Autumn and winter run greyer.
+G1tTexture RiverStrip(bool autumn) {
+    constexpr int kSize = 64;
+    constexpr int kBand = kSize / 4;
+    // The water of each band and the bank beside it.
+    const Rgb water[4] = {autumn ? Rgb{70, 96, 130} : Rgb{40, 96, 180}, autumn ? Rgb{60, 88, 124} : Rgb{30, 84, 170},
+                          autumn ? Rgb{66, 102, 118} : Rgb{36, 120, 150}, autumn ? Rgb{92, 118, 144} : Rgb{70, 140, 200}};
+    const Rgb bank = autumn ? Rgb{170, 172, 168} : Rgb{200, 196, 160};
+    return Srgb(Tile(kSize, [&](int x, int y) {
+        const int band = x / kBand;
+        const int across = x % kBand;
+        if (band != 0 && (across < 3 || across >= kBand - 3)) return bank;
+        const Rgb w = water[band];
+        // A streak every 16 rows, shifted by the column so that it runs along the flow.
+        const bool streak = band != 0 && (y + across * 5) % 16 == 0;
+        return streak ? Rgb{w.r + 24, w.g + 24, w.b + 24} : w;
+    }));
+}
+
 std::vector<G1tTexture> River(bool autumn) {
-    // The stream's colour, its foam and its ripple normal; autumn and winter run greyer.
-    const Rgb colour = autumn ? Rgb{80, 110, 150} : Rgb{50, 110, 190};
-    return {Srgb(GridTile(64, 16, colour)), Srgb(GridTile(64, 32, {230, 235, 240})), NormalTile(64, 16)};
+    // The river strip, its foam and its ripple normal.
+    return {RiverStrip(autumn), Srgb(GridTile(64, 32, {230, 235, 240})), NormalTile(64, 16)};
 }
 
 G1tTexture Sky() {
