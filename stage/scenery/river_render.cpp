@@ -51,7 +51,7 @@ constexpr std::uint32_t kTriangleStripCode = 4;
 constexpr std::uint32_t kAlphaGreaterCode = 4;
 constexpr std::uint32_t kRiverBlendWord = 0x554400;
 // The water colour of the stream's water record sets its material with these flags.
-constexpr std::uint32_t kWaterMaterialFlags = 0x102;
+constexpr std::uint32_t kRiverWaterFlags = 0x102;
 // The cell flag that shades the strip.
 constexpr std::uint8_t kCellShadedFlag = 0x02;
 // The meshes sit a little above where they were built.
@@ -71,7 +71,7 @@ std::uint32_t KindOf(std::uint16_t groupValue) { return groupValue <= 3 ? groupV
 // The texture coordinate 1 columns (left and right bank) of each kind.
 constexpr float kKindColumns[4][2] = {{0.25f, 0.5f}, {0.5f, 0.75f}, {0.75f, 1.0f}, {0.75f, 1.0f}};
 
-float WidthOf(const SCurvePoint& p) { return std::bit_cast<float>(p.extra); }
+float RiverWidthOf(const SCurvePoint& p) { return std::bit_cast<float>(p.extra); }
 
 struct SVec3 {
     float x = 0.0f;
@@ -271,7 +271,7 @@ void CRiverRender::BuildStrips() {
         if (kind <= 1) {
             float total = 0.0f;
             for (std::uint32_t j = 0; j + 1 < n; ++j) {
-                total += RepeatsOf(Length(Minus(points[j + 1], points[j])), WidthOf(points[j]) * 0.5f);
+                total += RepeatsOf(Length(Minus(points[j + 1], points[j])), RiverWidthOf(points[j]) * 0.5f);
             }
             factor = RepeatFactor(total);
         }
@@ -292,7 +292,7 @@ void CRiverRender::BuildStrips() {
             float nx = 0.0f;
             float nz = 0.0f;
             SideNormal(side.x, side.z, &nx, &nz);
-            const float half = WidthOf(p) * 0.5f;
+            const float half = RiverWidthOf(p) * 0.5f;
             const float lx = p.x - half * nx;
             const float lz = p.z - half * nz;
             const float rx = p.x + half * nx;
@@ -389,7 +389,7 @@ void CRiverRender::BuildJunctions() {
             float nx = 0.0f;
             float nz = 0.0f;
             SideNormal(inward.x, inward.z, &nx, &nz);
-            const float half = WidthOf(p) * 0.5f;
+            const float half = RiverWidthOf(p) * 0.5f;
             SBank bank{};
             bank.ax = p.x + half * nx;
             bank.az = p.z + half * nz;
@@ -499,7 +499,7 @@ void CRiverRender::DrawWater(vhgl::CDX9GraphicsDevice* device) {
     SetPassStates(device, false);
     // The stream's water colour as the material's colour and its colour scale.
     const SStageWaterParams& stream = GetStageEnvironment().currentWater[CStageEnvironment::kStreamWater];
-    (void)shader->SetMaterialFlags(kWaterMaterialFlags, reinterpret_cast<const float(*)[4]>(stream.values));
+    (void)shader->SetMaterialFlags(kRiverWaterFlags, reinterpret_cast<const float(*)[4]>(stream.values));
     if (shader->stateManager != nullptr) shader->stateManager->SetMaterialColorScale(stream.values);
     SetShaderInput(shader, RiverWaterInput(), resources_->riverTextures, 0);
     if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, LiftMatrix());
