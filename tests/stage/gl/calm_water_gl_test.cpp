@@ -17,29 +17,26 @@ namespace {
 
 using namespace stagegl;
 
-// The demo's sand (tools/databuild/ground_textures.cpp), and the sky the water's reflection holds
-// before anything is drawn into it: its clear colour (the stage's reflection pass), red in the
-// low byte. The demo's calm water shows that reflection wherever the map is seen at a slant, so
-// the sea takes the reflection's colour as the display writes it.
+// The demo's sand (tools/databuild/ground_textures.cpp). The demo's calm water shows its
+// reflection (the sky drawn into it) wherever the map is seen at a slant: the sea is the sky's
+// blue, whichever blue the sky has there.
 constexpr Rgb kCalmSand{222, 204, 150};
 constexpr std::uint8_t kCalmSandType = 2;
-constexpr std::uint32_t kCalmReflectionClear = 0xFFE6A064u;
 // The sea in the demo ground source: water at coarse level 6.
 constexpr float kCalmSeaLevel = (6 + 0.075f) * 33.0f;
 // The column of cells the probes look along, north from the beach.
 constexpr std::uint32_t kCalmColumn = 1300;
 
-Rgb CalmReflectionColour() {
-    const auto encoded = [](std::uint32_t byte) { return Encoded(static_cast<double>(byte & 0xFF) / 255.0); };
-    return {encoded(kCalmReflectionClear), encoded(kCalmReflectionClear >> 8), encoded(kCalmReflectionClear >> 16)};
-}
+// Water blue: blue well above red and green (no ground colour of the demo is).
+bool IsCalmBlue(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 30; }
 
 class CalmWaterGlTest : public StageGlTest {
 protected:
     [[nodiscard]] const char* Folder() const override { return "calm_water_gl"; }
 
-    // One probe: the pixel where a point of the map at a height lands, near the colour wanted.
-    void Probe(const char* what, float cellX, float cellZ, float height, Rgb wanted, int tolerance) {
+    // One probe: the pixel where a point of the map at a height lands, near the colour wanted (or,
+    // without one, water blue).
+    void Probe(const char* what, float cellX, float cellZ, float height, const Rgb* wanted, int tolerance) {
         const vhgl::S_VECTOR4 s =
             GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{cellX * 250.0f, height, cellZ * 250.0f, 1.0f});
         const int x = static_cast<int>(std::lround(s.x));
@@ -49,8 +46,9 @@ protected:
             return;
         }
         const Rgb got = Pixel(x, y);
-        if (Distance(got, wanted) > tolerance) {
-            ADD_FAILURE() << what << " at pixel " << x << ", " << y << ": " << got << ", wanted " << wanted;
+        if (wanted == nullptr ? !IsCalmBlue(got) : Distance(got, *wanted) > tolerance) {
+            ADD_FAILURE() << what << " at pixel " << x << ", " << y << ": " << got << ", wanted "
+                          << (wanted == nullptr ? Rgb{0, 0, 255} : *wanted);
             KeepPicture("calm_water_coast");
         }
     }
@@ -84,11 +82,11 @@ TEST_F(CalmWaterGlTest, TheSeaOffTheCoastShowsTheWaterAndTheBeachItsSand) {
     EXPECT_TRUE(shore->vertexStream != nullptr && !water.UsesSharedQuad(*shore)) << "the shore's own mesh";
     EXPECT_TRUE(open->vertexStream != nullptr && water.UsesSharedQuad(*open)) << "the open sea's shared quad";
 
-    const Rgb sea = CalmReflectionColour();
-    Probe("the sea off the beach", kCalmColumn + 0.5f, static_cast<float>(first) - 3.5f, kCalmSeaLevel, sea, 6);
-    Probe("the open sea", kCalmColumn + 0.5f, static_cast<float>(shoreRow - 2) * 32.0f + 16.0f, kCalmSeaLevel, sea, 6);
+    Probe("the sea off the beach", kCalmColumn + 0.5f, static_cast<float>(first) - 3.5f, kCalmSeaLevel, nullptr, 0);
+    Probe("the open sea", kCalmColumn + 0.5f, static_cast<float>(shoreRow - 2) * 32.0f + 16.0f, kCalmSeaLevel, nullptr,
+          0);
     Probe("the beach", kCalmColumn + 0.5f, beach,
-          desc.GetTerrainHeightAt((kCalmColumn + 0.5f) * 250.0f, beach * 250.0f), kCalmSand, 16);
+          desc.GetTerrainHeightAt((kCalmColumn + 0.5f) * 250.0f, beach * 250.0f), &kCalmSand, 16);
     GetStage().Release();
 }
 

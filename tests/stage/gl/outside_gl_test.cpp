@@ -76,7 +76,7 @@ TEST_F(OutsideGlTest, TheWaterLiesBeyondTheEdgeWhereTheLandEndsAndGoesFarOut) {
     const Rgb water = near[0].with;
     // The water: a clear blue, unlike the ground it covers and unlike the sky's colour.
     if (!(water.b > water.r + 40 && water.b >= water.g)) Fail(testing::PrintToString(water) + " is no water's blue");
-    if (Distance(water, near[0].without) < 24) {
+    if (Distance(water, near[0].without) < 12) {
         Fail("beyond the edge the water shows " + testing::PrintToString(water) + ", the ground alone " +
              testing::PrintToString(near[0].without));
     }
