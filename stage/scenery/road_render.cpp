@@ -123,7 +123,8 @@ bool CRoadRender::StartStreamUpdateThread(CStageDesc& desc, CStageResource& reso
     desc_ = &desc;
     resources_ = &resources;
     roadData_ = &roadData;
-    if (camera_ == nullptr) camera_ = &GetStage().cameraCtrl;
+    // The roads follow the map camera's zoom.
+    camera_ = &GetStage().cameraCtrl;
     level_ = kRoadFarLevel;
     far_ = true;
     alongFactor_ = 0.15f;

@@ -112,9 +112,6 @@ public:
     // marked for a rebuild. A route without a record is ignored.
     void SetSegmentWidth(std::uint32_t route, bool mark);
 
-    // The camera whose zoom the roads follow (the stage's unless a test gives its own).
-    void SetCamera(const CCameraCtrl* camera) { camera_ = camera; }
-
     // What the draw and the checks read.
     [[nodiscard]] int Level() const { return level_; }
     [[nodiscard]] bool Far() const { return far_; }

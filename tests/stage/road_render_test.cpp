@@ -43,6 +43,10 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         MakeDevice();
+        // The work arena is shared with the worker under its lock, as the game's is.
+        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
+        ASSERT_NE(heapLock_, nullptr);
+        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
         stage().desc.Init();
         stage().allocator.Init();
         GetRouteAll().Reset();
@@ -53,6 +57,7 @@ protected:
         render.Release();
         road.Release();
         GetRouteAll().Reset();
+        GetGameHeap().DropLock();
         StageFixture::TearDown();
     }
     static CStage& stage() { return GetStage(); }
@@ -100,6 +105,7 @@ protected:
 
     CRoadData road;
     CRoadRender render;
+    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
 };
 
 TEST(RoadWidthTest, EachZoomLevelHasItsWidthAndFarTakesTheBase) {
@@ -285,9 +291,7 @@ TEST_F(RoadRenderTest, TheSwapHandsTheBuiltSetOverAndAChangeDuringABuildStartsNo
     const std::uint32_t builds = render.BuildCount();
 
     // Hold the work arena's lock: the next build waits in its first allocation.
-    vhgl::CDX9CriticalSection* heapLock = vhgl::GetSystem()->CreateCriticalSection();
-    ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock));
-    heapLock->Enter();
+    heapLock_->Enter();
     camera().distance = GetZoomLevelDistance(1);
     render.Update();
     EXPECT_TRUE(render.WorkerBusy());
@@ -296,7 +300,7 @@ TEST_F(RoadRenderTest, TheSwapHandsTheBuiltSetOverAndAChangeDuringABuildStartsNo
     camera().distance = GetZoomLevelDistance(2);
     render.Update();
     EXPECT_EQ(render.DrawIndex(), 1) << "the shown set stays the last finished one";
-    heapLock->Leave();
+    heapLock_->Leave();
     HandOver();
     EXPECT_EQ(render.BuildCount(), builds + 1);
     EXPECT_EQ(render.DrawIndex(), 0);
@@ -304,7 +308,6 @@ TEST_F(RoadRenderTest, TheSwapHandsTheBuiltSetOverAndAChangeDuringABuildStartsNo
     render.Update();
     render.WaitForBuild();
     EXPECT_EQ(render.BuildCount(), builds + 1) << "no build for the changes seen while one ran";
-    GetGameHeap().DropLock();
 }
 
 // The device's reset makes the buffers of both sets anew: its rebuild is the one the next frame
@@ -326,8 +329,6 @@ TEST_F(RoadRenderTest, TheRebuildAfterADeviceResetIsShownTheNextFrame) {
 // Frames of zoom changes, route changes and swaps against the running worker: the main thread's
 // edits of the network wait for the build, and every frame shows a whole set.
 TEST_F(RoadRenderTest, FramesAgainstTheRunningWorkerStayConsistent) {
-    vhgl::CDX9CriticalSection* heapLock = vhgl::GetSystem()->CreateCriticalSection();
-    ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock));
     CurveNetwork network;
     for (int g = 0; g < 6; ++g) network.groups.push_back(RoadLine(200, 1000, 1000.0f + 3000.0f * g, 150));
     std::vector<SRouteRange> ranges;
@@ -357,8 +358,6 @@ TEST_F(RoadRenderTest, FramesAgainstTheRunningWorkerStayConsistent) {
     EXPECT_EQ(render.Level(), 4);
     EXPECT_EQ(WidthAt(0, 50), 1200.0f);
     EXPECT_TRUE(render.HasDrawMeshes());
-    render.Release();
-    GetGameHeap().DropLock();
 }
 
 }  // namespace
