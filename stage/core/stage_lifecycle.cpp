@@ -167,6 +167,7 @@ void CStage::Update() {
     environment.UpdateWaterParams();
     environment.UpdateTerrainParams();
     environment.UpdateGrassParams();
+    cloud.SetValues(environment.cloudParams[static_cast<std::size_t>(environment.currentSet)]);
     // 9. The terrain's detail for the current view.
     CView& view = GetMainMapView();
     UpdateTerrainDetail(view);
@@ -212,7 +213,7 @@ bool CStage::OnDeviceLost() {
     // the banks before the banks let go of their buffers.
     stageRender.ReleaseAllBlocks();
     sky.ReleaseDeviceResources();
-    cloud.Release();
+    cloud.ReleasePlane();
     // Every road block is marked for the rebuild after the reset.
     if (roadData.blockMarks != nullptr) std::fill_n(roadData.blockMarks, roadData.BlockMarkBytes(), std::uint8_t{0xFF});
     outside.Release();
