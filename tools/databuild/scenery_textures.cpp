@@ -92,6 +92,18 @@ G1tTexture Cloud() {
     }));
 }
 
+G1tTexture FarCloud() {
+    // Scattered soft clouds seen from high above, thinner than the near ones and fading out
+    // towards the tile's border, so that the quad over the map shows no edge.
+    return Srgb(TileRgba(256, 256, [](int x, int y) {
+        const double n = SmoothNoise(x, y, 256, 8, 0xFA7C1u);
+        const double t = std::clamp((n - 0.5) / 0.25, 0.0, 1.0);
+        const double border = std::min({x + 0.5, 255.5 - x, y + 0.5, 255.5 - y}) / 32.0;
+        const double fade = std::clamp(border, 0.0, 1.0);
+        return Rgba{250, 250, 255, static_cast<int>(std::lround(170.0 * t * t * (3 - 2 * t) * fade * fade))};
+    }));
+}
+
 }  // namespace
 
 bool BuildSceneryTexturesEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
@@ -105,7 +117,7 @@ bool BuildSceneryTexturesEntry(const std::string&, const std::vector<std::string
     } else if (what == "lensflare") {
         pack.textures = LensFlare();
     } else if (what == "farcloud") {
-        pack.textures = {Srgb(Glow(128, {250, 250, 255}, 200))};
+        pack.textures = {FarCloud()};
     } else if (what == "sky") {
         pack.textures = {Sky()};
     } else if (what == "pattern") {
