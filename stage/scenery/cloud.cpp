@@ -235,7 +235,8 @@ vhgl::S_MATRIX CFarCloud::WorldMatrix() const {
 }
 
 void CFarCloud::Draw(vhgl::CDX9GraphicsDevice* device) {
-    if (visible == 0 || device == nullptr || resources == nullptr) return;
+    // Without its texture the quad would only hide the map under a flat colour.
+    if (visible == 0 || device == nullptr || resources == nullptr || resources->farCloud == nullptr) return;
     vhgl::CShader* shader = StageShaderOf(resources->shaderSlots[kFarCloudShaderKind]);
     if (shader == nullptr || vertexDeclaration == nullptr || vertexStream == nullptr) return;
     SelectShader(shader);
@@ -250,11 +251,9 @@ void CFarCloud::Draw(vhgl::CDX9GraphicsDevice* device) {
     (void)shader->SetMaterialFlags(kFarCloudMaterialFlags, block);
     vhgl::S_MATERIAL_RECORD material{};
     material.environmentMap = -1;
-    if (resources->farCloud != nullptr && resources->farCloud->GetCount() > 0) {
-        material.textureCount = 1;
-        material.stageCount = 1;
-        material.textures[0].samplerCodeA = 1;
-    }
+    material.textureCount = 1;
+    material.stageCount = 1;
+    material.textures[0].samplerCodeA = 1;
     (void)shader->SetMaterial(material, resources->farCloud, 0);
     if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, WorldMatrix());
     device->SetVertexDeclaration(vertexDeclaration);

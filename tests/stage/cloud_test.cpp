@@ -18,6 +18,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/cloud.h"
 #include "stage/scenery/stage_environment.h"
+#include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
 
@@ -125,6 +126,41 @@ TEST_F(CloudStageTest, EveryFrameTakesTheEnvironmentsValuesAndCentresThePlaneOnT
     EXPECT_EQ(plane.params.originZ, 140000.0f - 400000.0f);
 }
 
+TEST_F(CloudStageTest, TheCloudShaderTakesTheStagesPlane) {
+    stage().Update();
+    vhgl::CCloudPlane& plane = *stage().cloud.plane;
+    auto* shader = dynamic_cast<vhgl::CCloudPlaneShader*>(StageShaderOf(stage().resources.shaderSlots[11]));
+    ASSERT_NE(shader, nullptr) << "stage shader kind 11 is the cloud plane's";
+    ASSERT_TRUE(vhgl::BeginCloudShader(*shader));
+    (void)shader->SetCloudPlane(plane);
+    const auto value = [&](std::uint32_t i) { return shader->GetOwnBlock()->parameters[i].value; };
+    const float width = 32 * 25000.0f;
+    // The environment's two colours, mixed by its mix value.
+    const CStageEnvironment& environment = GetStageEnvironment();
+    const std::array<float, 12>& v = environment.cloudParams[static_cast<std::size_t>(environment.currentSet)];
+    const auto tint = [&](std::size_t i) { return v[i] * (1.0f - v[8]) + v[4 + i] * v[8]; };
+    // The plane's height term: 0.12 of its extent above its height; its slope follows from both.
+    const float heightTerm = 0.12f * 320000.0f + 9900.0f;
+    const float slope = -(9900.0f / (0.12f * 320000.0f) + 1.0f) * (0.1f / 320000.0f);
+    struct Case {
+        std::uint32_t index;
+        float value[4];
+    };
+    const Case cases[] = {
+        {vhgl::kCloudPosOf, {width, width, 180000.0f - 400000.0f, 140000.0f - 400000.0f}},
+        {vhgl::kCloudRange, {1.0f / (320000.0f * 320000.0f), plane.alpha, slope, heightTerm}},
+        {vhgl::kCloudDif, {tint(0), tint(1), tint(2), 1.0f}},
+        {vhgl::kCloudTraceDeltaScale, {1 / width, 1 / width, 8 / width, 8 / width}},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(value(c.index)[k], c.value[k]) << c.index << " " << k;
+    }
+    EXPECT_EQ(shader->texOffsets[0][0], 1.0f);
+    EXPECT_EQ(shader->texOffsets[0][2], 8.0f);
+    EXPECT_EQ(shader->material.textureCount, 2);
+    vhgl::EndCloudShader(*shader);
+}
+
 TEST_F(CloudStageTest, TheLayersDriftAlongXTheSecondAtHalfTheWindOverEightTiles) {
     CCloud& cloud = stage().cloud;
     vhgl::CCloudPlane& plane = *cloud.plane;
@@ -202,6 +238,11 @@ TEST_F(CloudStageTest, TheFarQuadShowsOnlyBeyondTheMidpointOfTheTwoFarthestZoomD
         EXPECT_EQ(stage().farCloud.visible, c.visible) << c.distance;
         EXPECT_EQ(DrawsOf([&] { stage().farCloud.Draw(device_); }), c.draws) << c.distance;
     }
+    // Without its texture set the quad is left out rather than laid over the map in flat white.
+    vhgl::CDX9TexContext* set = stage().resources.farCloud;
+    stage().resources.farCloud = nullptr;
+    EXPECT_EQ(DrawsOf([&] { stage().farCloud.Draw(device_); }), 0u);
+    stage().resources.farCloud = set;
 }
 
 }  // namespace

@@ -183,9 +183,10 @@ TEST_F(LensFlareFadeTest, GroundBehindTheEyeDoesNotHideTheSun) {
 TEST_F(LensFlareFadeTest, TheSunOffTheScreenFadesItOut) {
     view_.SetTarget(S_VECTOR4{32000.0f, 300.0f, 30000.0f, 1.0f});  // turned away from the sun
     (void)view_.UpdateMatrices(true, true);
-    EXPECT_EQ(Frames(4).back(), 0.0f);
+    // Behind the eye the sun has no place on the screen: nothing is drawn while it fades.
     SFlareFrame frame;
-    EXPECT_FALSE(flare_.FrameFor(view_, 1280.0f, 720.0f, &frame)) << "nothing drawn once it is gone";
+    EXPECT_FALSE(flare_.FrameFor(view_, 1280.0f, 720.0f, &frame)) << "drawn mirrored through the eye";
+    EXPECT_EQ(Frames(4), (std::vector<float>{0.75f, 0.5f, 0.25f, 0.0f}));
 }
 
 // ---------------------------------------------------------------------------------------------
