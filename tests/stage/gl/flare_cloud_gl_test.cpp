@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct FlareCloudPicture {
 };
 
 // The clouds' tint halfway between the environment's two colours, as the display shows it.
-const Rgb kCloudGrey{Encoded(0.85), Encoded(0.875), Encoded(0.9)};
+const Rgb kFlareCloudGrey{Encoded(0.85), Encoded(0.875), Encoded(0.9)};
 
 class FlareCloudGlTest : public StageGlTest {
 protected:
@@ -119,7 +120,7 @@ TEST_F(FlareCloudGlTest, ALowViewTowardsTheSunShowsTheCloudsAndTheFlare) {
             const Rgb with = noFlare.At(x, y);
             const Rgb without = noClouds.At(x, y);
             if (Distance(with, without) > 8) ++clouded;
-            if (Distance(with, kCloudGrey) > Distance(without, kCloudGrey) + 2) ++away;
+            if (Distance(with, kFlareCloudGrey) > Distance(without, kFlareCloudGrey) + 2) ++away;
         }
     }
     const int probes = (kHeight / 2 / 4) * (kWidth / 4);
