@@ -162,7 +162,7 @@ void CStage::Update() {
         viewChanged = true;
     }
     // 7. The scene passes' lights come from the display lists' own class.
-    // 8. The environment's per-frame steps.
+    // 8. The environment's per-frame steps; the clouds take the current set's twelve values.
     CStageEnvironment& environment = GetStageEnvironment();
     environment.UpdateWaterParams();
     environment.UpdateTerrainParams();
