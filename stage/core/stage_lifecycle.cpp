@@ -162,11 +162,12 @@ void CStage::Update() {
         viewChanged = true;
     }
     // 7. The scene passes' lights come from the display lists' own class.
-    // 8. The environment's per-frame steps.
+    // 8. The environment's per-frame steps; the clouds take the current set's twelve values.
     CStageEnvironment& environment = GetStageEnvironment();
     environment.UpdateWaterParams();
     environment.UpdateTerrainParams();
     environment.UpdateGrassParams();
+    cloud.SetValues(environment.cloudParams[static_cast<std::size_t>(environment.currentSet)]);
     // 9. The terrain's detail for the current view.
     CView& view = GetMainMapView();
     UpdateTerrainDetail(view);
@@ -212,7 +213,7 @@ bool CStage::OnDeviceLost() {
     // the banks before the banks let go of their buffers.
     stageRender.ReleaseAllBlocks();
     sky.ReleaseDeviceResources();
-    cloud.Release();
+    cloud.ReleasePlane();
     // Every road block is marked for the rebuild after the reset (once a running build has ended:
     // it clears the marks and writes the buffers the device lets go of).
     roadRender.WaitForBuild();

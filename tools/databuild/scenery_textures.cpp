@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/texture_tiles.h"
@@ -133,12 +134,47 @@ G1tTexture Pattern() {
     });
 }
 
+// The lens flare: the sun's glow; the ring's band, brightest midway between its outer and inner
+// edges (v runs from the outer edge at the top to the inner one at the bottom) and faintly
+// tinted along its length (u repeats round the ring); and a flare sprite, a soft disc with a
+// brighter rim.
+std::vector<G1tTexture> LensFlare() {
+    const G1tTexture band = TileRgba(64, 32, [](int x, int y) {
+        const double v = (y + 0.5) / 32.0;
+        const double bump = std::sin(3.14159265358979 * v);
+        const double hue = 0.5 + 0.5 * std::sin(6.28318530717959 * (x + 0.5) / 64.0);
+        return Rgba{255, static_cast<int>(220 + 35 * hue), static_cast<int>(200 + 55 * (1 - hue)),
+                    static_cast<int>(std::lround(255.0 * bump * bump))};
+    });
+    const G1tTexture sprite = TileRgba(64, 64, [](int x, int y) {
+        const double dx = (x + 0.5) / 32.0 - 1.0;
+        const double dy = (y + 0.5) / 32.0 - 1.0;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        const double a = r >= 1.0 ? 0.0 : 0.55 + 0.45 * r * r * r * r;
+        const double edge = std::clamp((1.0 - r) / 0.08, 0.0, 1.0);
+        return Rgba{255, 255, 255, static_cast<int>(std::lround(255.0 * a * edge))};
+    });
+    return {Srgb(Glow(64, {255, 250, 230}, 255)), Srgb(band), Srgb(sprite)};
+}
+
 G1tTexture Cloud() {
     // Blobs where the noise rises above its middle, thicker towards their centres.
     return Srgb(TileRgba(256, 256, [](int x, int y) {
         const double n = SmoothNoise(x, y, 256, 6, 0xC10D5u);
         const double t = std::clamp((n - 0.45) / 0.3, 0.0, 1.0);
         return Rgba{255, 255, 255, static_cast<int>(std::lround(255.0 * t * t * (3 - 2 * t)))};
+    }));
+}
+
+G1tTexture FarCloud() {
+    // Scattered soft clouds seen from high above, thinner than the near ones and fading out
+    // towards the tile's border, so that the quad over the map shows no edge.
+    return Srgb(TileRgba(256, 256, [](int x, int y) {
+        const double n = SmoothNoise(x, y, 256, 8, 0xFA7C1u);
+        const double t = std::clamp((n - 0.5) / 0.25, 0.0, 1.0);
+        const double border = std::min({x + 0.5, 255.5 - x, y + 0.5, 255.5 - y}) / 32.0;
+        const double fade = std::clamp(border, 0.0, 1.0);
+        return Rgba{250, 250, 255, static_cast<int>(std::lround(170.0 * t * t * (3 - 2 * t) * fade * fade))};
     }));
 }
 
@@ -153,9 +189,9 @@ bool BuildSceneryTexturesEntry(const std::string&, const std::vector<std::string
     } else if (what == "river" || what == "river_aw") {
         pack.textures = River(what == "river_aw");
     } else if (what == "lensflare") {
-        pack.textures = {Srgb(Glow(64, {255, 250, 230}, 255))};
+        pack.textures = LensFlare();
     } else if (what == "farcloud") {
-        pack.textures = {Srgb(Glow(128, {250, 250, 255}, 200))};
+        pack.textures = {FarCloud()};
     } else if (what == "sky") {
         pack.textures = {Sky()};
     } else if (what == "pattern") {
