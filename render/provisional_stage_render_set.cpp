@@ -16,7 +16,12 @@ float GetViewSetSkyWeight() { return 0.0f; }
 
 std::array<float, 4> GetViewSetMainLightDirection() {
     std::array<float, 4> direction{0.0f, -1.0f, 0.0f, 0.0f};
-    if (SViewSet* set = GetCurrentViewSet(); set != nullptr && set->context != nullptr) {
+    SViewSet* set = GetCurrentViewSet();
+    if (set != nullptr && set->mainLight.Count() != 0) {
+        std::memcpy(direction.data(), set->mainLight.directions, sizeof direction);
+        return direction;
+    }
+    if (set != nullptr && set->context != nullptr) {
         vhgl::S_PASS_ENVIRONMENT lights;
         set->context->GetLights(lights);
         if (lights.lightCounts[0] > 0 && lights.lights[0] != nullptr) {

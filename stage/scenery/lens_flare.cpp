@@ -1,6 +1,7 @@
 #include "stage/scenery/lens_flare.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/screen_settings.h"
@@ -11,8 +12,8 @@
 #include "engine/system/matrix.h"
 #include "render/provisional_display_lists.h"
 #include "render/play_render.h"
+#include "render/provisional_stage_render_set.h"
 #include "stage/core/stage_position.h"
-#include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
 
@@ -146,10 +147,9 @@ void CLensFlare::PlaceSun(const vhgl::S_VECTOR4& direction) {
 }
 
 void CLensFlare::Update() {
-    // The scene's first light: the sun's light set of the environment, as the passes take it.
-    SStageLightSet light{};
-    GetStageEnvironment().GetSunLightSet(CurrentStageEnvironmentFrame(), light);
-    PlaceSun(vhgl::S_VECTOR4{light.light0Direction[0], light.light0Direction[1], light.light0Direction[2], 0.0f});
+    // The scene's first light, as the sky turns toward it.
+    const std::array<float, 4> light = GetViewSetMainLightDirection();
+    PlaceSun(vhgl::S_VECTOR4{light[0], light[1], light[2], 0.0f});
 }
 
 void CLensFlare::StepVisibility(const vhgl::S_CAMERA& view) {

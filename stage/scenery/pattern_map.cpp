@@ -1,6 +1,7 @@
 #include "stage/scenery/pattern_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "battle/provisional_unit_models.h"
@@ -11,6 +12,7 @@
 #include "engine/system/matrix.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/provisional_stage_render_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/scenery/stage_shaders.h"
@@ -63,9 +65,8 @@ bool CPatternMap::Setup(CStageResource& resources) {
 }
 
 void CPatternMap::Update() {
-    const SViewSet* set = GetCurrentViewSet();
-    const SMainLightRecord* light = set != nullptr ? &set->mainLight : nullptr;
-    UpdateAlong(light != nullptr && light->Count() != 0 ? light->directions : nullptr);
+    const std::array<float, 4> light = GetViewSetMainLightDirection();
+    UpdateAlong(light.data());
 }
 
 void CPatternMap::UpdateAlong(const float* light) {

@@ -123,6 +123,8 @@ TEST_F(SkyGlTest, ALowViewTowardTheSunShowsTheSkyAndTheSun) {
     const double yaw = std::atan2(light[0], light[2]);
     // The least pitch: the view as level as the camera goes.
     GetStage().cameraCtrl.pitchFraction = 0.0;
+    // The probes read the dome itself: the near clouds, which veil it this close, are left out.
+    GetStage().cloud.ReleasePlane();
     DrawFrameAt(0, 180000.0f, 140000.0f, yaw);
     ASSERT_FALSE(HasFatalFailure());
     const std::string picture = "sky_toward_the_sun";

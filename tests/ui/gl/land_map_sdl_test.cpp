@@ -6,13 +6,17 @@
 // output and named.
 //
 // Then the cities: the player looks at two of them close up, and their walls and roofs must show.
+// Then the scenery: the player looks at a road between two cities and at the great river, and the
+// road's dirt and the river's water must show where they run.
 //
 // Each case runs the whole game once, so each wants a process of its own (as ctest runs them).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/app_main.h"
@@ -246,6 +250,132 @@ TEST_P(CitiesInGameTest, TheObjectFilesCitiesStandOnTheLand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, CitiesInGameTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Scenario" + std::to_string(info.param); });
+
+// The scenery, seen at zoom level 3 as a player looks at it: once the map stands paused, the
+// player looks at the road from city 0 towards the crossing of city 11 (it runs straight between
+// them in the demo's node file) and then at the great river (demo/stage/ground.txt). The road's
+// middle must show its dirt, unlike the ground beside it; the river's middle water blue, the land
+// beside it none. Each picture is written beside the test's output.
+struct SceneryRgb {
+    int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& out, SceneryRgb c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+struct SceneryLook {
+    std::string what;
+    SceneryRgb middle;
+    SceneryRgb beside;
+    bool onScreen = false;
+    std::string picture;
+};
+struct SceneryFrame {
+    bool reached = false;
+    bool roadsBuilt = false;
+    std::vector<SceneryLook> looks;
+};
+SceneryFrame g_scenery;
+
+// A node unit is 1/512 of a 250-unit cell; the road's two ends in node units, the river's point
+// and the way across it in world units.
+constexpr float kSceneryNodeUnit = 0.48828125f;
+constexpr float kRoadFromX = 60000, kRoadFromZ = 60000, kRoadToX = 100000, kRoadToZ = 90000;
+constexpr float kRiverX = 1000.0f * 250.0f, kRiverZ = 350.0f * 250.0f;
+
+struct SceneryPoint {
+    float x, z;          // the middle
+    float sideX, sideZ;  // the point beside it
+    float lift;          // how far the drawing lies above the ground
+};
+
+SceneryPoint RoadPoint() {
+    const float x = (kRoadFromX + (kRoadToX - kRoadFromX) * 0.4f) * kSceneryNodeUnit;
+    const float z = (kRoadFromZ + (kRoadToZ - kRoadFromZ) * 0.4f) * kSceneryNodeUnit;
+    const float length = std::hypot(kRoadToX - kRoadFromX, kRoadToZ - kRoadFromZ);
+    // 1200 units to the side: the ribbon is 450 wide at this level.
+    return {x, z, x - (kRoadToZ - kRoadFromZ) / length * 1200.0f, z + (kRoadToX - kRoadFromX) / length * 1200.0f, 10.0f};
+}
+
+SceneryPoint RiverPoint() {
+    // Midway between the river's points (1015, 400) and (985, 300) in cells; it is 3 cells wide.
+    const float across = std::hypot(100.0f, 30.0f);
+    return {kRiverX, kRiverZ, kRiverX - 100.0f / across * 1500.0f, kRiverZ + 30.0f / across * 1500.0f, 30.0f};
+}
+
+void WatchScenery() {
+    if (g_scenery.reached || game_data_detail::g_ownedByJob.load()) return;
+    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused) return;
+    ++g_mapFrames;
+    if (g_mapFrames < kSettleFrames) return;
+    const int look = (g_mapFrames - kSettleFrames) / kLookFrames;
+    const int step = (g_mapFrames - kSettleFrames) % kLookFrames;
+    CStage& stage = GetStage();
+    if (look >= 2) {
+        g_scenery.reached = true;
+        RequestQuit();
+        return;
+    }
+    const SceneryPoint at = look == 0 ? RoadPoint() : RiverPoint();
+    if (step == 0) {
+        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{at.x, 0.0f, at.z, 1.0f}, GetZoomLevelDistance(3), 0.0);
+        return;
+    }
+    if (step != kLookFrames - 1) return;
+    if (look == 0) g_scenery.roadsBuilt = stage.roadRender.HasDrawMeshes();
+    SceneryLook seen;
+    seen.what = look == 0 ? "the road" : "the river";
+    const auto screenOf = [&](float x, float z, SceneryRgb* out) {
+        const float y = stage.desc.GetTerrainHeightAt(x, z) + at.lift;
+        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{x, y, z, 1.0f});
+        const int px = static_cast<int>(std::lround(s.x));
+        const int py = static_cast<int>(std::lround(s.y));
+        vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+        if (device == nullptr || s.w == 0.0f || px < 0 || py < 0 || px >= static_cast<int>(device->DisplayParams().width) ||
+            py >= static_cast<int>(device->DisplayParams().height)) {
+            return false;
+        }
+        const std::uint32_t p = PresentedPixel(px, py);
+        *out = SceneryRgb{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+        return true;
+    };
+    seen.onScreen = screenOf(at.x, at.z, &seen.middle) && screenOf(at.sideX, at.sideZ, &seen.beside);
+    const std::string name = "scenery_in_game_scenario" + std::to_string(GetSetupScenario()) + "_" +
+                             (look == 0 ? "road" : "river") + ".png";
+    seen.picture = std::filesystem::absolute(name).string();
+    if (!WritePresentedFrame(seen.picture)) seen.picture = "(not written)";
+    g_scenery.looks.push_back(seen);
+}
+
+using SceneryInGameTest = LandMapInGameTest;
+
+TEST_P(SceneryInGameTest, TheRoadsBetweenTheCitiesAndTheRiversShowOnTheMap) {
+    g_scenery = SceneryFrame{};
+    {
+        CStaticObjectsScope staticObjects;
+        GetEnvironment().Screen().filmMode = 0;
+        PresentWatch watch(&WatchScenery);
+        (void)AppMain();
+    }
+    ASSERT_TRUE(g_scenery.reached) << "the new game never reached the map";
+    EXPECT_TRUE(g_scenery.roadsBuilt) << "the roads' build is shown";
+    ASSERT_EQ(g_scenery.looks.size(), 2u);
+    const SceneryLook& road = g_scenery.looks[0];
+    const SceneryLook& river = g_scenery.looks[1];
+    ASSERT_TRUE(road.onScreen) << "the road is off the screen in " << road.picture;
+    ASSERT_TRUE(river.onScreen) << "the river is off the screen in " << river.picture;
+    // The road's dirt: a tan brown, red above green above blue, and not the ground beside it.
+    const auto isDirt = [](SceneryRgb c) { return c.r >= c.g && c.g > c.b + 20 && c.r > c.b + 40; };
+    const auto distance = [](SceneryRgb a, SceneryRgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    EXPECT_TRUE(isDirt(road.middle)) << "the road shows " << road.middle << " in " << road.picture;
+    EXPECT_GT(distance(road.middle, road.beside), 40)
+        << "the road " << road.middle << " looks as the ground beside it " << road.beside << " in " << road.picture;
+    // The river's water: blue well above red and green; the land beside it no water.
+    const auto isWater = [](SceneryRgb c) { return c.b > c.r + 60 && c.b > c.g + 30; };
+    EXPECT_TRUE(isWater(river.middle)) << "the river shows " << river.middle << " in " << river.picture;
+    EXPECT_FALSE(isWater(river.beside)) << "beside the river " << river.beside << " in " << river.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SceneryInGameTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Scenario" + std::to_string(info.param); });
 
 }  // namespace
