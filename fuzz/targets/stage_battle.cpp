@@ -24,6 +24,9 @@ void SetUp() {
     stage.desc.Init();
     stage.stageData.Allocate();
     ZOREL_FUZZ_CHECK(stage.stageData.battlePoints != nullptr);
+    // The terrain renderer is set up once a run, by the first battle map read (its water keeps a
+    // table of the blocks in the game heap from then on): here, before any input is read.
+    ZOREL_FUZZ_CHECK(stage.stageRender.Setup(stage.desc, stage.resources));
 }
 
 bool HeaderReads(const std::uint8_t* data, std::size_t size) {
