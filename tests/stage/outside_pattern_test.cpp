@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -114,7 +115,8 @@ TEST(OutsideMeshTest, OneStripOfSixtyEightVerticesAndAHundredIndices) {
         EXPECT_GT(a, 0.0) << "triangle " << k << " winds the other way";
         covered[quad] += a * 0.5;
     }
-    const SOutsideRect* rects = OutsideRectsOf(desc).data();
+    const auto rectTable = OutsideRectsOf(desc);
+    const SOutsideRect* rects = rectTable.data();
     for (int q = 0; q < 3; ++q) {
         EXPECT_DOUBLE_EQ(covered[q], double{rects[q].x1 - rects[q].x0} * (rects[q].z1 - rects[q].z0)) << q;
     }
@@ -189,7 +191,8 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
     ASSERT_NE(set, nullptr);
     ResetPassShaderRegistry();
     OutsideTestWater water;
-    water.stateManager = set->stateManager;
+    // The shader keeps a reference of its own to the state manager.
+    water.stateManager = vhgl::GetShaderStateManager(device_, nullptr);
     CStage& stage = GetStage();
     stage.resources.shaderSlots.fill(kNoStageShader);
     stage.resources.shaderSlots[10] = static_cast<std::int32_t>(RegisterPassShader(39, &water));
@@ -457,12 +460,13 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     CStage& stage = GetStage();
     CPatternMap& pattern = stage.patternMap;
     // A receiver in every stage slot.
-    std::vector<std::unique_ptr<PatternTestReceiver>> receivers;
+    // In a deque: a receiver's own delete gives no memory back, and it never moves.
+    std::deque<PatternTestReceiver> receivers;
     for (int kind = 0; kind < 18; ++kind) {
-        receivers.push_back(std::make_unique<PatternTestReceiver>(kind));
+        receivers.emplace_back(kind);
         stage.resources.shaderSlots[static_cast<std::size_t>(kind)] =
             static_cast<std::int32_t>(
-                RegisterPassShader(static_cast<std::uint32_t>(29 + kind), receivers.back().get()));
+                RegisterPassShader(static_cast<std::uint32_t>(29 + kind), &receivers.back()));
     }
     const auto received = [&](const void* pack, const void* texture) {
         std::vector<int> order;
@@ -511,9 +515,9 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     CreateUnitModelManager();
     CUnitModelManager& figures = *GetUnitModelManager();
     for (int slot : {0, 5, 17}) {
-        receivers.push_back(std::make_unique<PatternTestReceiver>(100 + slot));
+        receivers.emplace_back(100 + slot);
         figures.shaderSlots[static_cast<std::size_t>(slot)] =
-            static_cast<std::int32_t>(RegisterPassShader(60, receivers.back().get()));
+            static_cast<std::int32_t>(RegisterPassShader(60, &receivers.back()));
     }
     figures.shaderSlots[1] = static_cast<std::int32_t>(RegisterPassShader(61, sampler));
     pattern.UpdateAlong(nullptr);
