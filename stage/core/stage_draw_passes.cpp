@@ -144,7 +144,7 @@ void CStage::DrawTerrainPass(const vhgl::S_CAMERA& view, const SShadowRecord* sh
     riverRender.DrawBase(device);
     riverRender.DrawWater(device);
     if (land) {
-        roadRender.Draw(device);
+        roadRender.Draw(device, &view.viewProjection);
         farCloud.Draw(device);
     }
     sky.Draw(device, false);

@@ -163,6 +163,16 @@ bool CRoadRender::Flush(SBuild& build, std::vector<SRoadDrawItem>& items) {
     bool appended = true;
     if (build.vertexCount != 0 && build.indexCount != 0) {
         SRoadDrawItem item;
+        for (int a = 0; a < 3; ++a) {
+            item.boundsMin[a] = build.vertices[0].position[a];
+            item.boundsMax[a] = build.vertices[0].position[a];
+        }
+        for (std::uint32_t v = 1; v < build.vertexCount; ++v) {
+            for (int a = 0; a < 3; ++a) {
+                item.boundsMin[a] = std::min(item.boundsMin[a], build.vertices[v].position[a]);
+                item.boundsMax[a] = std::max(item.boundsMax[a], build.vertices[v].position[a]);
+            }
+        }
         appended = AppendVertices(build, item) && AppendIndices(build, item);
         if (appended) items.push_back(item);
     }

@@ -21,6 +21,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/shader_input.h"
 #include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
 #include "stage/scenery/curve_web.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/scenery/stage_shaders.h"
@@ -442,7 +443,7 @@ void CRoadRender::Update() {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-void CRoadRender::Draw(vhgl::CDX9GraphicsDevice* device) {
+void CRoadRender::Draw(vhgl::CDX9GraphicsDevice* device, const vhgl::S_MATRIX* viewProjection) {
     if (device == nullptr || resources_ == nullptr || declaration_ == nullptr) return;
     vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kRoadShaderKind]);
     // Without the road shader there is nothing to draw the ribbons with.
@@ -463,15 +464,27 @@ void CRoadRender::Draw(vhgl::CDX9GraphicsDevice* device) {
     }
     const float colours[4][4] = {{1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
     (void)shader->SetMaterialFlags(kRoadMaterialFlags, colours);
-    DrawMeshes(device, shader);
+    DrawMeshes(device, shader, viewProjection);
     device->SetDepthWrite(1);
     if (high) device->SetDepthTest(1);
 }
 
-void CRoadRender::DrawMeshes(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader) {
+void CRoadRender::DrawMeshes(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader,
+                             const vhgl::S_MATRIX* viewProjection) {
     const auto set = static_cast<std::size_t>(DrawIndex());
+    const auto inView = [viewProjection](const SRoadDrawItem& item) {
+        if (viewProjection == nullptr) return true;
+        vhgl::S_VECTOR4 corners[8];
+        for (int k = 0; k < 8; ++k) {
+            corners[k] = vhgl::S_VECTOR4{(k & 1) != 0 ? item.boundsMax[0] : item.boundsMin[0],
+                                         ((k & 2) != 0 ? item.boundsMax[1] : item.boundsMin[1]) + kRoadLift,
+                                         (k & 4) != 0 ? item.boundsMax[2] : item.boundsMin[2], 1.0f};
+        }
+        return BoxIntersectsFrustum(corners, *viewProjection);
+    };
     const auto draw = [&](const SRoadDrawItem& item, std::uint32_t code) {
         if (item.vertices == nullptr || item.indices == nullptr || item.vertexCount == 0 || item.indexCount == 0) return;
+        if (!inView(item)) return;
         device->SetVertexStream(0, item.vertices, sizeof(SRoadVertex), item.vertexOffset);
         device->SetIndexStream(item.indices);
         device->DrawIndexed(code, 0, item.vertexCount, item.firstIndex, item.indexCount);

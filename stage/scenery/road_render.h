@@ -33,6 +33,7 @@ class CDX9IndexStream;
 class CDX9VertexDeclaration;
 class CDX9VertexStream;
 class CShader;
+struct S_MATRIX;
 }  // namespace vhgl
 
 // One vertex of a road ribbon or junction.
@@ -53,6 +54,10 @@ struct SRoadDrawItem {
     std::uint32_t indexCount = 0;
     std::uint32_t vertexOffset = 0;
     std::uint32_t firstIndex = 0;
+    // The box round its vertices (x, y, z), lifted as the draw lifts the roads: an item wholly
+    // outside the view is not drawn.
+    float boundsMin[3] = {0.0f, 0.0f, 0.0f};
+    float boundsMax[3] = {0.0f, 0.0f, 0.0f};
 };
 
 struct SRoadTile {
@@ -100,8 +105,9 @@ public:
     void InitialBuild();
     // Once a frame on the land map (main thread): the level, the hand-over and the tiles' visibility.
     void Update();
-    // The stage's main pass on the land map.
-    void Draw(vhgl::CDX9GraphicsDevice* device);
+    // The stage's main pass on the land map. With the view's view-projection, a mesh whose box lies
+    // wholly outside the view is left out (nothing of it would show).
+    void Draw(vhgl::CDX9GraphicsDevice* device, const vhgl::S_MATRIX* viewProjection = nullptr);
     // The whole build into the build set, on the calling thread once a running build has ended,
     // handed to the drawing at the next frame (the device's reset).
     void Rebuild();
@@ -155,7 +161,7 @@ private:
     bool Flush(SBuild& build, std::vector<SRoadDrawItem>& items);
     bool AppendVertices(SBuild& build, SRoadDrawItem& item);
     bool AppendIndices(SBuild& build, SRoadDrawItem& item);
-    void DrawMeshes(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader);
+    void DrawMeshes(vhgl::CDX9GraphicsDevice* device, vhgl::CShader* shader, const vhgl::S_MATRIX* viewProjection);
     static void ClearMeshes(std::vector<SRoadDrawItem>& items);
     void ClearTileBlockMarks();
     [[nodiscard]] float GroundHeight(float x, float z) const;

@@ -12,10 +12,16 @@
 
 #include "app/archive.h"
 #include "app/game_heap.h"
+#include "engine/shader/shader.h"
+#include "engine/system/math_types.h"
 #include "engine/system/system.h"
 #include "march/route.h"
+#include "platform/headless/gfx_headless.h"
+#include "render/provisional_scene_shader.h"
+#include "stage/core/stage.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/scenery/curve_web.h"
+#include "stage/scenery/stage_resource.h"
 #include "tests/stage/stage_fixture.h"
 #include "tools/databuild/stage_files_writer.h"
 
@@ -324,6 +330,57 @@ TEST_F(RoadRenderTest, TheRebuildAfterADeviceResetIsShownTheNextFrame) {
     EXPECT_EQ(render.DrawIndex(), 0);
     EXPECT_EQ(RibbonVertices(0), 24u);
     EXPECT_TRUE(render.HasDrawMeshes());
+}
+
+// A road shader of one pass that draws whatever it is given.
+class RoadTestShader final : public vhgl::CShader {
+public:
+    bool Activate() override { return true; }
+    void Deactivate() override {}
+    [[nodiscard]] std::uint32_t GetPassCount() const override { return 1; }
+    bool BeginPass(std::uint32_t pass) override {
+        currentPass = static_cast<std::int32_t>(pass);
+        return true;
+    }
+    bool Commit() override { return true; }
+};
+
+// The draw leaves out a mesh whose box lies wholly outside the view, and draws it while any of it
+// may show (or when no view is given).
+TEST_F(RoadRenderTest, AMeshWhollyOutsideTheViewIsNotDrawn) {
+    CurveNetwork network;
+    network.groups = {RoadLine(12, 1000, 1000, 300)};
+    Network(network, {{0, 0, 11}});
+    render.InitialBuild();
+    HandOver();
+    ASSERT_TRUE(render.HasDrawMeshes());
+    ResetPassShaderRegistry();
+    RoadTestShader shader;
+    stage().resources.shaderSlots.fill(kNoStageShader);
+    stage().resources.shaderSlots[5] = static_cast<std::int32_t>(RegisterPassShader(34, &shader));
+    // A view of the map's corner, 100,000 units across, and the same view moved well to the side.
+    vhgl::S_MATRIX look{};
+    look.m[0][0] = look.m[1][1] = look.m[2][2] = 1.0e-5f;
+    look.m[3][3] = 1.0f;
+    vhgl::S_MATRIX away = look;
+    away.m[3][0] = 10.0f;
+    auto* platform = device_->GetPlatformDevice();
+    platform::gfx::headless::SetCallLogEnabled(platform, true);
+    const auto draws = [&](const vhgl::S_MATRIX* viewProjection) {
+        platform::gfx::headless::ClearCalls(platform);
+        render.Draw(device_, viewProjection);
+        int n = 0;
+        for (const auto& call : platform::gfx::headless::Calls(platform)) {
+            if (call.kind == platform::gfx::headless::CallKind::DrawIndexedPrimitive) ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(draws(nullptr), 1);
+    EXPECT_EQ(draws(&look), 1);
+    EXPECT_EQ(draws(&away), 0);
+    SelectShader(nullptr);
+    stage().resources.shaderSlots.fill(kNoStageShader);
+    ResetPassShaderRegistry();
 }
 
 // Frames of zoom changes, route changes and swaps against the running worker: the main thread's
