@@ -24,20 +24,23 @@
 #include "stage/objects/building_object.h"
 #include "stage/objects/city_object.h"
 #include "stage/objects/model_resource.h"
-#include "stage/objects/provisional_stage_objects.h"
+#include "stage/objects/nature_model.h"
 #include "stage/objects/stage_object_coordinator.h"
 #include "stage/overlay/provisional_overlay.h"
 #include "stage/play_stage.h"
+#include "stage/scenery/city_view.h"
 #include "stage/scenery/cloud.h"
 #include "stage/scenery/curve_web.h"
+#include "stage/scenery/grass_render.h"
 #include "stage/scenery/lens_flare.h"
 #include "stage/scenery/outside.h"
 #include "stage/scenery/pattern_map.h"
-#include "stage/scenery/provisional_scenery.h"
 #include "stage/scenery/river_render.h"
 #include "stage/scenery/road_render.h"
 #include "stage/scenery/sky.h"
+#include "stage/scenery/stage_effect.h"
 #include "stage/scenery/stage_resource.h"
+#include "stage/scenery/stage_sound.h"
 #include "stage/terrain/stage_data.h"
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/stage_render.h"
@@ -63,6 +66,14 @@ inline constexpr int kStageObjectEntry = 318;
 inline constexpr int kStageBattleFirstEntry = 319;
 inline constexpr int kStageBattleStages = 29;
 inline constexpr int kStageEffectEntry = 348;
+
+// The battle map a battle asks for (out-of-range bytes of its record as -1).
+struct SBattleStageRequest {
+    int stageIndex = -1;    // battle stage file 0-28
+    int season = 0;         // 0-3
+    int settingIndex = -1;  // 0-6: lighting set, battle kind pack and nature kind
+    int battleKind = -1;    // 0-89
+};
 
 class CStage : public CStageBase {
 public:
@@ -108,6 +119,11 @@ public:
     [[nodiscard]] bool ReadBattleStage(const std::uint8_t* data, std::uint32_t size);
     // The placements of an effect file in memory; false with a wrong header.
     [[nodiscard]] bool ReadStageEffects(const std::uint8_t* data, std::uint32_t size);
+
+    // The switch to a battle map (stage_battle.cpp): false when the battle stage file, its models
+    // or its textures cannot be loaded (the land map is then restored); and back to the land map.
+    [[nodiscard]] bool EnterBattleStage(const SBattleStageRequest& request);
+    void RestoreLandStage();
 
     // The season change: false when the loaded season is the game's; true otherwise, and on a
     // battle map true with nothing done.

@@ -99,10 +99,10 @@ bool CStage::ReadGroundSections(CArchive& archive) {
         // The camera's default view over the ground just read.
         cameraCtrl.Reset();
         (void)stageRender.Setup(desc, resources);
-        (void)natureModels.Setup();
-        (void)grass.Setup();
-        (void)stageEffect.Setup();
-        (void)stageSound.Setup();
+        (void)natureModels.Init(&desc);
+        (void)grass.Setup(&desc, &resources);
+        stageEffect.Reset();
+        (void)stageSound.Init(&desc);
     }
     groundLoaded = read ? 1 : 0;
     return read;
@@ -199,7 +199,7 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
         stageData.UseBattleTerrain();
     }
     // The city objects are hidden by their own class.
-    if (!natureModels.IsSetUp()) (void)natureModels.Setup();
+    if (natureModels.ready == 0) (void)natureModels.Init(&desc);
     if (version >= 7) {
         archive.Transfer8(battleStyleA);
         archive.Transfer8(battleStyleB);
@@ -216,7 +216,7 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
     if (read) read = SkipNatureSection(archive, CNatureModelManager::kCapacity);
     if (read && version >= 5) read = SkipCurveNetwork(archive);
     if (!stageRender.IsSetUp()) (void)stageRender.Setup(desc, resources);
-    if (!grass.IsSetUp()) (void)grass.Setup();
+    if (!grass.IsSetUp()) (void)grass.Setup(&desc, &resources);
     // The battle map's cell grid and the structures its terrain asks for; the nature models'
     // finish comes with their class.
     FillBattleCells();

@@ -76,7 +76,7 @@ bool CStage::Setup() {
     if (drawList.capacity() < kDrawListCapacity) drawList.reserve(kDrawListCapacity);
     for (CStageObjectCoordinator& coordinator : coordinators) (void)coordinator.Init(&allocator.Heap(), 0.0f);
     battleStructures.fill(nullptr);
-    (void)cityView.Setup();
+    cityView.Reset();
     // The march's army manager takes the stage heap with its own class.
     (void)archMarker.Setup();
     (void)arrowTexMarker.Setup();
@@ -278,7 +278,7 @@ void CStage::ApplyGraphicsQuality() {
         cityView.walkersEnabled = false;
         cityView.releaseCountdown = 2;
     }
-    stageEffect.quality = q;
+    stageEffect.SetQuality(q);
     grass.dense = q < 2;
 }
 

@@ -32,12 +32,12 @@ const vhgl::S_DX9_VERTEX_ELEMENT kOutsideElements[] = {
     {0, 20, vhgl::kElementColor, 0, vhgl::kUsageColor, 0},
 };
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kOutsideWhite = 0xFFFFFFFFu;
 // A coarse water byte of 3: the level the outside water lies at.
 constexpr float kOutsideWaterByte = 3.0f;
 // The water's material flags word; the calm-water record is its data.
 constexpr std::uint32_t kWaterMaterialFlags = 0x102;
-constexpr std::uint32_t kTriangleStrip = 4;
+constexpr std::uint32_t kOutsideTriangleStrip = 4;
 constexpr std::uint32_t kAlphaGreater = 4;
 constexpr std::uint32_t kCullClockwise = 2;
 
@@ -94,7 +94,7 @@ void BuildOutsideMesh(const OutsideRects& rects, float h, SOutsideVertex vertice
             v.position[1] = h;
             v.position[2] = corners[k][1];
             std::copy(std::begin(up), std::end(up), v.normal);
-            v.color = kWhite;
+            v.color = kOutsideWhite;
         }
         const auto base = static_cast<std::uint16_t>(4 * i);
         if (i != 0) {
@@ -202,7 +202,7 @@ void COutside::Draw(vhgl::CDX9GraphicsDevice* device) {
             device->SetIndexStream(indexStream_);
             if (!shader->BeginPass(pass)) continue;
             (void)shader->Commit();
-            device->DrawIndexed(kTriangleStrip, 0, vertexCount_, 0, indexCount_);
+            device->DrawIndexed(kOutsideTriangleStrip, 0, vertexCount_, 0, indexCount_);
             shader->EndPass();
         }
         shader->EndPasses();

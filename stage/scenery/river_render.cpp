@@ -48,7 +48,7 @@ constexpr std::uint32_t kJunctionVerticesPerEnd = 6;
 // base pass's faces turned clockwise dropped.
 constexpr std::uint32_t kTriangleListCode = 3;
 constexpr std::uint32_t kTriangleStripCode = 4;
-constexpr std::uint32_t kAlphaGreaterCode = 4;
+constexpr std::uint32_t kRiverAlphaGreater = 4;
 constexpr std::uint32_t kRiverBlendWord = 0x554400;
 // The water colour of the stream's water record sets its material with these flags.
 constexpr std::uint32_t kRiverWaterFlags = 0x102;
@@ -446,7 +446,7 @@ void CRiverRender::SetPassStates(vhgl::CDX9GraphicsDevice* device, bool cull) co
     device->SetVertexDeclaration(declaration_);
     device->SetAlphaTestEnable(0);
     device->SetAlphaBlendEnable(0, 1);
-    device->SetAlphaTest(kAlphaGreaterCode, 0);
+    device->SetAlphaTest(kRiverAlphaGreater, 0);
     device->SetBlendMode(kRiverBlendWord);
     device->SetDepthWrite(0);
     if (cull) device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));

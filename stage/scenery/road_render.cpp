@@ -32,7 +32,7 @@ namespace {
 constexpr int kRoadShaderKind = 5;
 constexpr std::uint32_t kRoadStripCode = 4;
 constexpr std::uint32_t kRoadListCode = 3;
-constexpr std::uint32_t kAlphaGreaterCode = 4;
+constexpr std::uint32_t kRoadAlphaGreater = 4;
 constexpr std::uint32_t kRoadMaterialFlags = 0x122;
 constexpr float kRoadLift = 10.0f;
 
@@ -454,7 +454,7 @@ void CRoadRender::Draw(vhgl::CDX9GraphicsDevice* device, const vhgl::S_MATRIX* v
     device->SetVertexDeclaration(declaration_);
     device->SetAlphaTestEnable(1);
     device->SetAlphaBlendEnable(0, 1);
-    device->SetAlphaTest(kAlphaGreaterCode, 0);
+    device->SetAlphaTest(kRoadAlphaGreater, 0);
     device->SetDepthWrite(0);
     const bool high = level_ == 4 || level_ == 5;
     if (high) device->SetDepthTest(0);

@@ -56,10 +56,10 @@ constexpr std::uint32_t kPlainFeature = 0;
 constexpr std::uint32_t kTexturedFeature = 1;
 constexpr std::uint32_t kSkyMaterialFlags = 0x33;
 constexpr std::uint32_t kBackgroundMaterialFlags = 2;
-constexpr std::uint32_t kTriangleStrip = 4;
+constexpr std::uint32_t kSkyTriangleStrip = 4;
 constexpr std::uint32_t kDepthLessEqual = 3;
 constexpr std::uint32_t kTextureStages = 16;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kSkyWhite = 0xFFFFFFFFu;
 constexpr std::uint16_t kSunStripOrder[4] = {1, 0, 3, 2};
 
 const vhgl::S_DX9_VERTEX_ELEMENT kDomeElements[] = {
@@ -400,7 +400,7 @@ bool CSky::BuildDome() {
     auto* horizon = reinterpret_cast<std::uint32_t*>(buffer.As<std::uint8_t>() + kVertexBytes);
     std::uint32_t* plain = horizon + kSkyDomeVertexCount;
     BuildSkyDomeVertices(vertices, horizon);
-    std::fill_n(plain, kSkyDomeVertexCount, kWhite);
+    std::fill_n(plain, kSkyDomeVertexCount, kSkyWhite);
     domeVertices_ = MakeStream(device, vertices, kVertexBytes, false);
     plainColors_ = MakeStream(device, plain, kColorBytes, false);
     horizonColors_ = MakeStream(device, horizon, kColorBytes, false);
@@ -458,7 +458,7 @@ bool CSky::BuildSun(bool load) {
         ReleaseSkyRef(sunVertices_[k]);
         ReleaseSkyRef(sunColors_[k]);
         ReleaseSkyRef(sunIndices_[k]);
-        const std::uint32_t colors[4] = {kWhite, kWhite, kWhite, kWhite};
+        const std::uint32_t colors[4] = {kSkyWhite, kSkyWhite, kSkyWhite, kSkyWhite};
         sunVertices_[k] = MakeStream(device, nullptr, sizeof(SSkyVertex) * 4, true);
         sunColors_[k] = MakeStream(device, colors, sizeof colors, false);
         sunIndices_[k] =
@@ -610,7 +610,7 @@ void CSky::DrawDome(vhgl::CDX9GraphicsDevice* device, const SSkyState& state, bo
     device->SetVertexStream(0, domeVertices_, sizeof(SSkyVertex), 0);
     device->SetVertexStream(1, haze ? horizonColors_ : plainColors_, 4, 0);
     device->SetIndexStream(domeIndices_);
-    DrawFirstPass(shader, [&] { device->DrawIndexed(kTriangleStrip, 0, domeVertexCount, 0, domeIndexCount); });
+    DrawFirstPass(shader, [&] { device->DrawIndexed(kSkyTriangleStrip, 0, domeVertexCount, 0, domeIndexCount); });
     SetFog(shader, true);
 }
 
@@ -644,7 +644,7 @@ void CSky::DrawSun(vhgl::CDX9GraphicsDevice* device, bool reflection) {
         device->SetVertexStream(0, sunVertices_[k], sizeof(SSkyVertex), 0);
         device->SetVertexStream(1, sunColors_[k], 4, 0);
         device->SetIndexStream(sunIndices_[k]);
-        DrawFirstPass(shader, [&] { device->DrawIndexed(kTriangleStrip, 0, 4, 0, 4); });
+        DrawFirstPass(shader, [&] { device->DrawIndexed(kSkyTriangleStrip, 0, 4, 0, 4); });
     }
 }
 
@@ -668,7 +668,7 @@ void CSky::DrawBackground(vhgl::CDX9GraphicsDevice* device) {
     SetShaderInput(shader, EmptyInput(), nullptr, 0);
     device->SetVertexDeclaration(backgroundDeclaration_);
     device->SetVertexStream(0, backgroundStream_, sizeof(SBackgroundVertex), 0);
-    DrawFirstPass(shader, [&] { device->Draw(kTriangleStrip, 0, backgroundVertexCount); });
+    DrawFirstPass(shader, [&] { device->Draw(kSkyTriangleStrip, 0, backgroundVertexCount); });
     SelectShader(nullptr);
 }
 

@@ -275,7 +275,7 @@ TEST_F(StageLifecycleTest, GraphicsQualityTwoIsTheCheapOne) {
         EXPECT_EQ(stage().grass.dense, c.high) << int{c.setting};
         EXPECT_EQ(stage().cityView.walkersEnabled, c.high) << int{c.setting};
         EXPECT_EQ(stage().cityView.releaseCountdown, c.high ? 0 : 2) << int{c.setting};
-        EXPECT_EQ(stage().stageEffect.quality, c.high ? c.setting : 2) << int{c.setting};
+        EXPECT_EQ(stage().stageEffect.effectsEnabled, c.high ? 1 : 0) << int{c.setting};
     }
     screen.cgQuality = kept;
 }
