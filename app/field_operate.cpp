@@ -45,6 +45,7 @@
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
 #include "stage/play_stage.h"
+#include "stage/scenery/city_view.h"
 #include "text/message_manager.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
@@ -374,7 +375,7 @@ void CFieldOperate::Run() {
     } else {
         game.player.cameraFollow = 1;
     }
-    if (!resumed) StopStageAmbientSe();
+    if (!resumed) StopCityViewSound();
 
     StepViewModule();
     if (resumed) {

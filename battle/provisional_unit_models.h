@@ -4,6 +4,9 @@
 // callers can see what they asked for. Nothing is drawn. The manager exists from
 // CreateUnitModelSystem to DestroyUnitModelSystem (battle/war_mode.h); without it no figure is
 // made. Main thread only.
+//
+// The city view's walkers are figures of this table too: created at a point with a kind and a
+// yaw, moved, and released; while the deferred mode is on, a release only marks the figure.
 #pragma once
 
 #include <array>
@@ -27,6 +30,10 @@ public:
         float heading = 0.0f;
         int force = -1;
         int officer = -1;
+        // A walker's kind (0-21); -1 for a guard.
+        int kind = -1;
+        // Released while the deferred mode was on: the slot stays taken.
+        bool releaseMarked = false;
     };
 
     CUnitModelManager();
@@ -37,10 +44,19 @@ public:
     void DestroyFigure(int index);
     // A guard figure in the first free slot; its index, or -1 when every slot is taken.
     [[nodiscard]] int CreateFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
+    // A walker of a kind at the position, turned to the yaw (radians); its index, or -1 when every
+    // slot is taken.
+    [[nodiscard]] int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw);
+    // Moves a figure and turns it; nothing for a free slot or a bad index.
+    void MoveFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
+    // Frees the figure's slot, or in the deferred mode only marks the figure.
+    void ReleaseFigure(int index);
     // The figures that stand now.
     [[nodiscard]] int FigureCount() const { return count_; }
 
     std::array<std::int32_t, kShaderSlots> shaderSlots;
+    // While set, ReleaseFigure only marks the figure for release.
+    bool deferredRelease = false;
 
 private:
     std::vector<SMapFigure> figures_;
@@ -58,3 +74,9 @@ void DestroyUnitModelManager();
 // A guard figure of the map at the position for the force, turned to the heading (radians), for
 // the officer (-1 none): its index 0-15659, or -1 when there is no manager or no free slot.
 [[nodiscard]] int CreateMapFigure(const vhgl::S_VECTOR4& position, int force, float heading, int officer);
+
+// The city view's walker figures through the manager; without one no figure is made, moved or
+// released (the creation gives -1).
+[[nodiscard]] int CreateWalkerFigure(const vhgl::S_VECTOR4& position, int kind, float yaw);
+void MoveWalkerFigure(int index, const vhgl::S_VECTOR4& position, float yaw);
+void ReleaseWalkerFigure(int index);

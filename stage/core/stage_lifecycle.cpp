@@ -184,7 +184,8 @@ void CStage::Update() {
         CollectDrawObjects(view);
         (void)FindNearestCity();
     }
-    // 11. The stage sound and the city view step with their own classes.
+    // 11. The stage sound steps with its own class; on the land map the city view steps.
+    if (!IsBattleMap()) cityView.Update();
     // 12. The lens flare (the stage effect with its own class).
     lensFlare.Update();
     // 13. The ambient sound starts with the stage sound's own class.

@@ -11,6 +11,7 @@
 #include "app/field_operate.h"
 #include "data/game.h"
 #include "sound/sound_entry.h"
+#include "stage/core/stage.h"
 #include "stage/objects/city_object.h"
 #include "render/play_render.h"
 #include "stage/play_stage.h"
@@ -74,6 +75,7 @@ protected:
         ReleaseStillBgWinMgr();
         StopSoundLog();
         GetGameData().cities[kStillBgFocusCity].hanei = 0xFF;
+        GetStage().cityView.cityObject = nullptr;
         StopStageAmbientSe();
         StrategyLoopMode = 0;
         frame_.layers.Clear();
@@ -91,6 +93,8 @@ protected:
 };
 
 TEST_F(StillBgTest, TheFirstPushShowsAtOnceAndTheSameIdAgainNeitherReloadsNorFades) {
+    // The map shows the focused city close up: its sound is the city view's.
+    GetStage().cityView.cityObject = &GetStage().cityObjects.pool[kStillBgFocusCity];
     StageAmbientSeHandle() = 5;
     EXPECT_EQ(Manager().PushBackground(1, 77), 0);
     EXPECT_EQ(Frames(), 0);

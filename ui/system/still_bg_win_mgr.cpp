@@ -12,6 +12,7 @@
 #include "engine/device/texture_context.h"
 #include "render/play_render.h"
 #include "stage/play_stage.h"
+#include "stage/scenery/city_view.h"
 #include "ui/prims/draw_context.h"
 #include "ui/system/fade_filter.h"
 #include "ui/texture_pack.h"
@@ -164,7 +165,7 @@ void CStillBgWinMgrBase::SwitchTo(int id, bool animate) {
 }
 
 void CStillBgWinMgrBase::SetBackgroundList(const std::vector<SStillBgEntry>& list) {
-    if (stack.empty() && !list.empty()) StopStageAmbientSe();
+    if (stack.empty() && !list.empty()) StopCityViewSound();
     stack = list;
     if (!stack.empty()) {
         const int id = LastShownId();
@@ -238,7 +239,7 @@ int CStillBgWinMgr::Show(int id, bool crossFade) {
 }
 
 int CStillBgWinMgr::PushBackground(int id, int value) {
-    if (stack.empty()) StopStageAmbientSe();
+    if (stack.empty()) StopCityViewSound();
     hiding = false;
     if (!switchPending && IsVisible() && !InSlot(0, id) && !InSlot(1, id)) {
         switchPending = true;
