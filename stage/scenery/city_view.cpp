@@ -239,9 +239,9 @@ void CCityView::SpawnWalkers() {
             const auto lane = static_cast<std::size_t>(j);
             if (laneCounts[lane] >= max) continue;
             if (fillFlag == 0 && NextRandom(100) >= 50) continue;
-            auto free = std::find_if(walkers[lane].begin(), walkers[lane].end(),
-                                     [](const SWalker& w) { return !CityViewIsFigure(w.figure); });
-            if (free == walkers[lane].end()) continue;
+            const auto slot = std::find_if(walkers[lane].begin(), walkers[lane].end(),
+                                           [](const SWalker& w) { return !CityViewIsFigure(w.figure); });
+            if (slot == walkers[lane].end()) continue;
             const SCityViewPoint a = WaypointOf(*cityObject, kFirstWaypoint + 2 * j);
             const SCityViewPoint b = WaypointOf(*cityObject, kFirstWaypoint + 2 * j + 1);
             if (CityViewNearZero(b.x)) continue;
@@ -258,7 +258,8 @@ void CCityView::SpawnWalkers() {
             if (laneCounts[lane] >= max) continue;
             const float dirX = ux / u;
             const float dirZ = uz / u;
-            const float yaw = dirX < 0.0f ? -std::acos(std::clamp(dirZ, -1.0f, 1.0f)) : std::acos(std::clamp(dirZ, -1.0f, 1.0f));
+            const float turn = std::acos(std::clamp(dirZ, -1.0f, 1.0f));
+            const float yaw = dirX < 0.0f ? -turn : turn;
             const int whole = static_cast<int>(std::min(std::trunc(u), 1.0e9f));
             const int n = NextRandom(whole);
             float w = 0.0f;
@@ -270,7 +271,7 @@ void CCityView::SpawnWalkers() {
             const int figure = CreateWalkerFigure(vhgl::S_VECTOR4{at.x, at.y, at.z, 1.0f}, kind, yaw);
             // No figure to be had: the lane stays as it is rather than count a walker that is not there.
             if (!CityViewIsFigure(figure)) continue;
-            SWalker& walker = *free;
+            SWalker& walker = *slot;
             walker.figure = figure;
             walker.target = kFirstWaypoint + 2 * j + 1;
             walker.x = at.x;
