@@ -212,6 +212,46 @@ TEST_F(GrassMapTest, AGridThatIsNoBattleStageOrAFullWorkAreaGetsNoGrass) {
     EXPECT_EQ(Density(20, 20), -1);
 }
 
+// The renderer's scene over its map: along a walk over a band of grass the blocks lie on the
+// tiles' squares of 2 x 2 cells, only where grass grows, at most 150, nearest first, and the tile
+// just ahead of the eye always has one.
+TEST_F(GrassMapTest, TheScenesBlocksFollowTheCameraOverTheTilesOfGrass) {
+    for (std::uint32_t r = 20; r < 60; ++r) {
+        for (std::uint32_t c = 0; c < 128; ++c) Fill(r, c);
+    }
+    render_.BuildGrassMap();
+    render_.ResetScene();
+    vhgl::grass::CScene& scene = *render_.scene;
+    EXPECT_EQ(scene.CellWidth(), 2 * desc_.cellWidth);
+    EXPECT_EQ(scene.CellDepth(), 2 * desc_.cellDepth);
+    for (float x = 2000.0f; x < 62000.0f; x += 7500.0f) {
+        SCOPED_TRACE(x);
+        const float z = 15000.0f;
+        vhgl::CCamera camera;
+        camera.SetLookAt(vhgl::S_VECTOR4{x, 400.0f, z, 1.0f}, vhgl::S_VECTOR4{x + 300.0f, 0.0f, z + 3000.0f, 1.0f},
+                         *vhgl::GetUpVector(), 0.0f, 0.9f, 10.0f, 20000.0f, 16.0f / 9.0f, 1.0f);
+        ASSERT_TRUE(scene.SetCamera(camera));
+        scene.Update(device_);
+        ASSERT_GT(scene.BlockCount(), 0u);
+        EXPECT_LE(scene.BlockCount(), 150u);
+        bool ahead = false;
+        const auto aheadRow = static_cast<std::uint32_t>((z + 1500.0f) / 500.0f);
+        const auto aheadColumn = static_cast<std::uint32_t>((x + 150.0f) / 500.0f);
+        for (std::uint32_t i = 0; i < scene.BlockCount(); ++i) {
+            const vhgl::grass::CBlock* block = scene.GetBlock(i);
+            EXPECT_NE(scene.GetCellKind(block->row, block->column), 0);
+            EXPECT_EQ(block->position.x, static_cast<float>(block->column) * 500.0f);
+            EXPECT_EQ(block->position.z, static_cast<float>(block->row) * 500.0f);
+            EXPECT_LE(block->bladeCount, kGrassBladeLimit);
+            if (i > 0) {
+                EXPECT_LE(scene.GetBlock(i - 1)->distance, block->distance);
+            }
+            ahead = ahead || (block->row == aheadRow && block->column == aheadColumn);
+        }
+        EXPECT_TRUE(ahead) << "tile " << aheadRow << ", " << aheadColumn;
+    }
+}
+
 TEST_F(GrassMapTest, WhileDisabledTheGrassHasNoSceneAndDrawsNothing) {
     render_.Release();
     render_.enabled = 0;
