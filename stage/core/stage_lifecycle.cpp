@@ -196,10 +196,10 @@ void CStage::Update() {
     // 15. The water's step: the stream water's shader takes the environment's values. 16. The
     //    nature models step with their own classes.
     resources.UpdateStreamWaterParameters();
-    // 17. The terrain renderer and the pattern map; the grass.
+    // 17. The grass, the terrain renderer and the pattern map.
+    grass.Update();
     stageRender.Update(cameraCtrl);
     patternMap.Update();
-    grass.Update();
     // 18. The placed objects of the draw list start and stop their effects.
     for (CArtificialObject* object : drawList) object->UpdateEffects();
     // 19. The post effects' values.

@@ -5,8 +5,6 @@
 
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
-#include "engine/device/stream.h"
-#include "engine/device/texture_context.h"
 #include "engine/nature/grass_block.h"
 #include "engine/nature/grass_scene.h"
 #include "engine/nature/grass_shader.h"

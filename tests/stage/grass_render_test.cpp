@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
 #include "engine/nature/grass_scene.h"
 #include "engine/nature/grass_shader.h"

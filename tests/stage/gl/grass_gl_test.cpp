@@ -6,13 +6,16 @@
 // named.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/nature/grass_scene.h"
+#include "engine/scene/model_attachment.h"
+#include "render/play_render.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/grass_render.h"
+#include "stage/terrain/stage_desc.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
 namespace zorel::test {
