@@ -197,7 +197,8 @@ void CStage::Update() {
     // 15. The water's step: the stream water's shader takes the environment's values. 16. The
     //    nature models step with their own classes.
     resources.UpdateStreamWaterParameters();
-    // 17. The terrain renderer and the pattern map (the grass with its own class).
+    // 17. The grass, the terrain renderer and the pattern map.
+    grass.Update();
     stageRender.Update(cameraCtrl);
     patternMap.Update();
     // 18. The placed objects of the draw list start and stop their effects.

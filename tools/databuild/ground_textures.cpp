@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/nature_textures.h"
 #include "tools/databuild/stage_entries.h"
 #include "tools/databuild/texture_tiles.h"
 
@@ -211,15 +212,18 @@ bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<s
     return true;
 }
 
-bool BuildStageTexturesEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
+bool BuildStageTexturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                              std::string* error) {
     const std::string what = args.size() == 1 ? args[0] : std::string();
+    if (what == "grass") {
+        // The blade atlas of the grass (its tiles as the grass resources lay them out).
+        std::string clouds;
+        return BuildDemoNatureTextures(demoFolder, bytes, &clouds, error, true);
+    }
     G1tPack pack;
     if (what == "water") {
         // Two ripple normals and the water's colour.
         pack.textures = {NormalTile(64, 16), NormalTile(64, 8), Srgb(GridTile(64, 16, {40, 90, 170}))};
-    } else if (what == "grass") {
-        pack.textures = {Srgb(GridTile(64, 8, {80, 150, 60}))};
     } else if (what == "colorblend") {
         // The blend patterns of the ground's overlay layers, read as they are.
         pack.textures = {PatternSheet()};

@@ -12,7 +12,7 @@
 // where <land> is <ground> <nodes> [<tables>] as the stage entries take them (stage_entries.h),
 // and the other texture packs of the land map, flat tiles as well:
 //   stage_textures water           two ripple normals and the water's blue
-//   stage_textures grass           one green tile
+//   stage_textures grass           the grass blade atlas of demo/shaders/nature_textures.txt
 //   stage_textures colorblend      the sheet of the sixteen blend patterns of the overlay layers
 //   stage_textures node_marker     a white ring on clear
 // (the scenery's packs are scenery_textures.h's)

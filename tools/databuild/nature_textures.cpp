@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/databuild/g1t_writer.h"
+#include "tools/databuild/texture_tiles.h"
 
 namespace databuild {
 
@@ -102,7 +103,8 @@ void DrawClouds(G1tTexture& t, std::uint32_t size, std::uint32_t puffs, std::uin
 
 }  // namespace
 
-bool BuildNatureTextures(const std::string& source, std::string* atlas, std::string* clouds, std::string* error) {
+bool BuildNatureTextures(const std::string& source, std::string* atlas, std::string* clouds, std::string* error,
+                         bool srgbAtlas) {
     std::istringstream lines(source);
     std::string line;
     int number = 0;
@@ -138,6 +140,7 @@ bool BuildNatureTextures(const std::string& source, std::string* atlas, std::str
             t.image.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
             DrawAtlas(t, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                       static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(columns), colours);
+            if (srgbAtlas) t = Srgb(std::move(t));
             pack.textures.push_back(std::move(t));
             if (!WriteG1t(pack, atlas)) return fail("the pack cannot be written");
             haveAtlas = true;
@@ -166,7 +169,7 @@ bool BuildNatureTextures(const std::string& source, std::string* atlas, std::str
 }
 
 bool BuildDemoNatureTextures(const std::string& demoFolder, std::string* atlas, std::string* clouds,
-                             std::string* error) {
+                             std::string* error, bool srgbAtlas) {
     const std::string path = demoFolder + "/shaders/nature_textures.txt";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -175,7 +178,7 @@ bool BuildDemoNatureTextures(const std::string& demoFolder, std::string* atlas, 
     }
     std::stringstream text;
     text << in.rdbuf();
-    return BuildNatureTextures(text.str(), atlas, clouds, error);
+    return BuildNatureTextures(text.str(), atlas, clouds, error, srgbAtlas);
 }
 
 }  // namespace databuild

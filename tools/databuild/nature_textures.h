@@ -7,11 +7,12 @@
 
 namespace databuild {
 
-// Reads the source and writes the two packs. False with the line and the reason in *error.
+// Reads the source and writes the two packs. False with the line and the reason in *error. With
+// srgbAtlas the atlas is marked to be read as sRGB (for a display that writes sRGB).
 [[nodiscard]] bool BuildNatureTextures(const std::string& source, std::string* atlas, std::string* clouds,
-                                       std::string* error);
+                                       std::string* error, bool srgbAtlas = false);
 // The same from the demo folder's source.
 [[nodiscard]] bool BuildDemoNatureTextures(const std::string& demoFolder, std::string* atlas, std::string* clouds,
-                                           std::string* error);
+                                           std::string* error, bool srgbAtlas = false);
 
 }  // namespace databuild

@@ -1,6 +1,7 @@
-// What the grass tests share: a headless device, a grass scene with the grass renderer's values
-// (a 128 x 128 grid, 150 blocks, 1024 blades a block, draw distance 5000, a budget of 10485760
-// bytes, seed base 12345, unlimited blocks and edge blending) or a caller's, and cameras.
+// What the grass tests share: a headless device, a grass scene over a field of the tests' own (a
+// 128 x 128 grid of 200-unit cells, 150 blocks, 1024 blades a block, draw distance 5000, a budget
+// of 10485760 bytes, seed base 12345, unlimited blocks and edge blending) or a caller's, and
+// cameras. The battle stage's own scene is tested over the stage (tests/stage).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ protected:
         GraphicsDeviceTest::TearDown();
     }
 
-    // The grass renderer's scene over a map of dimension 100 (cells of 200 units).
-    static vhgl::grass::S_GRASS_SCENE_PARAMS RendererParams() {
+    // The field: 128 x 128 cells of 200 units.
+    static vhgl::grass::S_GRASS_SCENE_PARAMS FieldParams() {
         vhgl::grass::S_GRASS_SCENE_PARAMS p;
         p.extentX = 100.0f * 256.0f;
         p.extentZ = 100.0f * 256.0f;
@@ -47,10 +48,10 @@ protected:
         return p;
     }
 
-    void MakeScene(const vhgl::grass::S_GRASS_SCENE_PARAMS& p, std::uint32_t blades = 1024, bool renderer = true) {
+    void MakeScene(const vhgl::grass::S_GRASS_SCENE_PARAMS& p, std::uint32_t blades = 1024, bool fieldFlags = true) {
         scene_ = vhgl::grass::CScene::Create(device_, nullptr, p, blades);
         ASSERT_NE(scene_, nullptr);
-        if (renderer) {
+        if (fieldFlags) {
             scene_->unlimitedBlocks = 1;
             scene_->seedBase = 12345;
             scene_->edgeBlending = 1;

@@ -72,7 +72,7 @@ std::vector<std::uint32_t> BruteForceCells(const grass::CScene& scene, const vhg
 }
 
 TEST_F(GrassTest, ThirtyOneKindsThenZero) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     for (std::uint32_t k = 0; k < 31; ++k) {
         const std::uint8_t kind = scene_->AddResource(1, 1);
         EXPECT_EQ(kind, 31 - k);
@@ -87,7 +87,7 @@ TEST_F(GrassTest, ThirtyOneKindsThenZero) {
 }
 
 TEST_F(GrassTest, AFailedResourceAllocationGivesNoKind) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     vhgl::IMemoryAllocator* heap = system_->GetCurrentAllocator();
     // Fill the heap so the next resource cannot be had.
     std::vector<void*> hold;
@@ -100,7 +100,7 @@ TEST_F(GrassTest, AFailedResourceAllocationGivesNoKind) {
 }
 
 TEST_F(GrassTest, ElementsKeepTheTallestAndStopAtThirtyTwo) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     grass::CGrassResource* r = scene_->GetResource(scene_->AddResource(1, 1));
     ASSERT_NE(r, nullptr);
     grass::CGrassElement* tall = r->AddElement({0, 0, 1, 1, 50, 25, 1, 1, 1});
@@ -116,7 +116,7 @@ TEST_F(GrassTest, ElementsKeepTheTallestAndStopAtThirtyTwo) {
 
 // Seeds in single precision: cell 0 has the seed base; the others follow the fraction rule.
 TEST_F(GrassTest, CellSeeds) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     struct Case {
         std::uint32_t cell;
         std::int32_t base;
@@ -138,7 +138,7 @@ TEST_F(GrassTest, CellSeeds) {
 }
 
 TEST_F(GrassTest, KindMapsAndNeighbourFlags) {
-    auto p = RendererParams();
+    auto p = FieldParams();
     p.rows = 3;
     p.columns = 3;
     MakeScene(p);
@@ -162,7 +162,7 @@ TEST_F(GrassTest, KindMapsAndNeighbourFlags) {
 // Along a camera path over the field, with heights, an origin and flat ground, the scene keeps
 // exactly the cells the brute-force test keeps.
 TEST_F(GrassTest, CullingFollowsABruteForceTestAlongAPath) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     PlantBands();
     if (HasFatalFailure()) return;
     struct Step {
@@ -209,7 +209,7 @@ TEST_F(GrassTest, CullingFollowsABruteForceTestAlongAPath) {
 // Kind 0 and a kind whose resource is gone have no box and never get a block; removing a kind
 // clears the whole kind map, so every block goes at the next dirty update.
 TEST_F(GrassTest, KindZeroAndRemovedKinds) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     PlantBands();
     if (HasFatalFailure()) return;
     EXPECT_FALSE(scene_->IsCellVisible(0, 50)) << "column 50 lies in a band of kind 0";
@@ -233,7 +233,7 @@ TEST_F(GrassTest, KindZeroAndRemovedKinds) {
 TEST_F(GrassTest, TheBlockLimit) {
     for (const std::uint8_t unlimited : {std::uint8_t{0}, std::uint8_t{1}}) {
         SCOPED_TRACE(int{unlimited});
-        auto p = RendererParams();
+        auto p = FieldParams();
         p.maxBlocks = 6;
         MakeScene(p, 64);
         scene_->unlimitedBlocks = unlimited;
@@ -286,7 +286,7 @@ TEST_F(GrassTest, TheBlockLimit) {
 
 // A view of more than 4096 cells lists only the first 4096 in row order.
 TEST_F(GrassTest, FourThousandNinetySixCandidatesInRowOrder) {
-    auto p = RendererParams();
+    auto p = FieldParams();
     p.drawDistance = 0.0f;
     MakeScene(p, 16);
     grass::CGrassResource* r = scene_->GetResource(scene_->AddResource(1, 1));
@@ -307,7 +307,7 @@ TEST_F(GrassTest, FourThousandNinetySixCandidatesInRowOrder) {
 // Removing an element rebuilds exactly the blocks of its resource, at the next Update, without a
 // camera change.
 TEST_F(GrassTest, RemoveElementRebuildsItsResourceOnly) {
-    MakeScene(RendererParams());
+    MakeScene(FieldParams());
     PlantBands();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(scene_->SetCamera(Camera({6400, 1500, 100, 1}, {6400, 0, 3000, 1})));

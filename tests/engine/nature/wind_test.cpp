@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(system_->GetCurrentAllocator()->GetTaggedSize(vhgl::kAllocCategoryEnvironment), 0);
         GraphicsDeviceTest::TearDown();
     }
-    // The grass renderer's settings.
+    // A field's gust and wind.
     void Configure() {
         gust_->phaseSpeed = 0.01f;
         gust_->SetTargetDirection(1, 0, 1, 0);
