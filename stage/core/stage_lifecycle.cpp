@@ -185,8 +185,9 @@ void CStage::Update() {
         (void)FindNearestCity();
     }
     // 11. The stage sound and the city view step with their own classes.
-    // 12. The lens flare (the stage effect with its own class).
+    // 12. The lens flare and the stage effect.
     lensFlare.Update();
+    stageEffect.Update(0.002f);
     // 13. The ambient sound starts with the stage sound's own class.
     // 14. The sky; the far clouds only from beyond the midpoint of the two farthest zoom
     //    distances; the clouds.
