@@ -247,6 +247,8 @@ CEffectSlot* CRenderManager::PlayEffect(int kind, const vhgl::S_MATRIX& at, CEff
     const float position[3] = {at.m[3][0], at.m[3][1], at.m[3][2]};
     CEffectSlot* slot = PlayEffectAt(kind, position, nullptr, 1.0f, 1.0f, owner);
     if (keep != nullptr) *keep = slot;
+    // A one-off effect: it would have ended by itself, so it holds no slot.
+    if (keep == nullptr && slot != nullptr) slot->taken = false;
     return slot;
 }
 
@@ -278,6 +280,11 @@ void CEffectSlot::Stop() {
         container.updates = 0;
         container.lastFactor = 0.0f;
     }
+}
+
+void CEffectSlot::FadeOut() {
+    fading = true;
+    Stop();
 }
 
 void SetEffectSlotOpacity(CEffectSlot* slot, float opacity) {

@@ -105,6 +105,9 @@ public:
     // Deactivates every container and rewinds them; the slot stays taken until a later start
     // finds it stopped.
     void Stop();
+    // Lets the effect fade away. Nothing plays yet, so the fade has run out at once: the slot is
+    // marked fading and its containers end as a stop ends them.
+    void FadeOut();
     [[nodiscard]] bool IsActive() const { return active; }
 
     int kind = -1;
@@ -114,6 +117,7 @@ public:
     // Marked as in use by another owner: a stop only marks it for stopping.
     bool sharedOwner = false;
     bool stopMarked = false;
+    bool fading = false;
     float position[3] = {};
     float scale[2] = {1.0f, 1.0f};
     SEffectContainer containers[kContainers];

@@ -22,7 +22,9 @@ public:
     [[nodiscard]] static CEffectSlot* PlayEffectAt(int kind, const float* position, const float* direction,
                                                    float scaleX, float scaleY, int owner);
     // Starts effect kind N at a world matrix (its translation row is the place) for the owner tag,
-    // keeping the slot in *keep when given; the slot, or null when none can be had.
+    // keeping the slot in *keep when given; the slot, or null when none can be had. An effect
+    // nobody keeps plays once: as nothing plays yet, its slot is free again for the next start
+    // (the record keeps what it was told until then).
     static CEffectSlot* PlayEffect(int kind, const vhgl::S_MATRIX& at, CEffectSlot** keep, int owner);
     // Starts effect kind N once at the colour block's place (its translation) with its colour;
     // the slot is not kept.

@@ -238,6 +238,7 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         const std::uint32_t offset = Le32(pack, 4 + 8 * std::size_t{i});
         const std::uint32_t size = Le32(pack, 8 + 8 * std::size_t{i});
         if (std::uint64_t{offset} + size > pack.size()) return false;
+        if (size == 0) continue;  // a kind without an effect
         sink.Add("demo-effect" + std::to_string(i), pack.data() + offset, size);
     }
 

@@ -22,8 +22,6 @@ namespace {
 constexpr int kFirstPlacedEffect = 236;
 constexpr int kPlacedEffectKinds = 5;
 constexpr std::uint32_t kEffectRecordSize = 28;
-// The owner tag of the stage effect's slots.
-constexpr int kStageEffectOwner = 44;
 
 // The placement cell grid over the land map: 720 x 560 cells of 2 x 2 terrain cells.
 constexpr std::int32_t kHalfGridX = 720;
@@ -101,6 +99,8 @@ bool CStage::ReadGroundSections(CArchive& archive) {
         (void)stageRender.Setup(desc, resources);
         (void)natureModels.Init(&desc);
         (void)grass.Setup(&desc, &resources);
+        stageEffect.desc = &desc;
+        stageEffect.spawnCounter = 0;
         stageEffect.Reset();
         (void)stageSound.Init(&desc);
     }
@@ -274,7 +274,7 @@ bool CStage::ReadStageEffects(const std::uint8_t* data, std::uint32_t size) {
         for (float& v : direction) archive.Transfer32(v);
         if (kind < 0 || kind >= kPlacedEffectKinds) continue;
         CEffectSlot* slot =
-            CRenderManager::PlayEffectAt(kFirstPlacedEffect + kind, position, direction, 1.0f, 1.0f, kStageEffectOwner);
+            CRenderManager::PlayEffectAt(kFirstPlacedEffect + kind, position, direction, 1.0f, 1.0f, CStageEffect::kOwner);
         if (slot != nullptr) stageEffect.placed.push_back(slot);
     }
     return true;

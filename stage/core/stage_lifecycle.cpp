@@ -186,8 +186,9 @@ void CStage::Update() {
     }
     // 11. The stage sound steps with its own class; on the land map the city view steps.
     if (!IsBattleMap()) cityView.Update();
-    // 12. The lens flare (the stage effect with its own class).
+    // 12. The lens flare and the stage effect.
     lensFlare.Update();
+    stageEffect.Update(0.002f);
     // 13. The ambient sound starts with the stage sound's own class.
     // 14. The sky; the far clouds only from beyond the midpoint of the two farthest zoom
     //    distances; the clouds.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/demo_folder.h"
 #include "tools/databuild/effect_source.h"
 
 namespace {
@@ -163,6 +164,44 @@ TEST(EffectSource, NamedExpressionsAreAssembledAndChecked) {
     for (const auto& c : refused) {
         EXPECT_FALSE(databuild::ParseEffectSource(c.source, &effects, &error, &expressions)) << c.source;
         EXPECT_EQ(error, c.error) << c.source;
+    }
+}
+
+// The effects pack: an item number starts the effects after it at that item, empty items between.
+TEST(EffectsPack, AnItemNumberPlacesTheNextEffectsThereAndRefusesGoingBack) {
+    const auto word = [](const std::string& pack, std::size_t at) {
+        std::uint32_t v = 0;
+        if (at + 4 <= pack.size()) std::memcpy(&v, pack.data() + at, 4);
+        return v;
+    };
+    std::string pack;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildEffectsEntry(zorel::test::DemoFolder(),
+                                             {"effects/sparks.txt", "@3", "effects/dust.txt", "effects/sparks.txt"}, &pack,
+                                             &error))
+        << error;
+    ASSERT_EQ(word(pack, 0), 5u);
+    const std::uint32_t sizes[] = {word(pack, 8), word(pack, 16), word(pack, 24), word(pack, 32), word(pack, 40)};
+    EXPECT_GT(sizes[0], 0u);
+    EXPECT_EQ(sizes[1], 0u);
+    EXPECT_EQ(sizes[2], 0u);
+    EXPECT_GT(sizes[3], 0u);
+    EXPECT_EQ(sizes[4], sizes[0]) << "the sparks again";
+
+    const struct {
+        std::vector<std::string> args;
+        const char* why;
+    } refused[] = {
+        {{"effects/sparks.txt", "effects/dust.txt", "@1", "effects/rain.txt"}, "item 1 is already taken"},
+        {{"@x"}, "not a number"},
+        {{"@"}, "no number"},
+        {{"@2z"}, "trailing characters"},
+        {{"@423"}, "past the last effect kind"},
+    };
+    for (const auto& r : refused) {
+        error.clear();
+        EXPECT_FALSE(databuild::BuildEffectsEntry(zorel::test::DemoFolder(), r.args, &pack, &error)) << r.why;
+        EXPECT_FALSE(error.empty()) << r.why;
     }
 }
 

@@ -747,6 +747,22 @@ bool BuildEffectsEntry(const std::string& demoFolder, const std::vector<std::str
     }
     std::vector<std::string> items;
     for (const std::string& name : args) {
+        if (!name.empty() && name[0] == '@') {
+            // The next effects start at this item: empty items fill the gap.
+            const char* digits = name.c_str() + 1;
+            char* end = nullptr;
+            const long at = std::strtol(digits, &end, 10);
+            if (end == digits || *end != '\0' || at < 0 || at > kEffectsMaxItem) {
+                *error = name + ": not an item number";
+                return false;
+            }
+            if (static_cast<std::size_t>(at) < items.size()) {
+                *error = name + ": the pack already holds " + std::to_string(items.size()) + " items";
+                return false;
+            }
+            items.resize(static_cast<std::size_t>(at));
+            continue;
+        }
         std::string source;
         const std::string path = platform::JoinPath(demoFolder, name);
         if (!platform::ReadWholeFile(path, source)) {

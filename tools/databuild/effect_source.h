@@ -75,7 +75,12 @@ struct EffectExpression {
 [[nodiscard]] bool ParseEffectSource(const std::string& source, std::vector<G1fxFile>* effects, std::string* error,
                                      std::vector<EffectExpression>* expressions = nullptr);
 
-// effects <source> ...: a pack of the G1FX files of the sources' effects, in order.
+// The last item of the effects pack: the render manager plays item N as effect kind N, 0-422.
+inline constexpr long kEffectsMaxItem = 422;
+
+// effects <source> ...: a pack of the G1FX files of the sources' effects, in order. An argument
+// @N makes the effects that follow start at item N (not below the items so far), empty items
+// filling the gap.
 [[nodiscard]] bool BuildEffectsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                      std::string* bytes, std::string* error);
 

@@ -46,6 +46,8 @@ TEST_P(DemoEffectTest, PlaysToItsEndAndGivesEverythingBack) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoEffectTest, ::testing::Values("effects/sparks.txt", "effects/dust.txt", "effects/swirl.txt",
                                                               "effects/rain.txt", "effects/tumble.txt",
-                                                              "effects/comet.txt", "effects/arc.txt", "effects/debris.txt"));
+                                                              "effects/comet.txt", "effects/arc.txt", "effects/debris.txt",
+                                                              "effects/petals.txt", "effects/mist.txt",
+                                                              "effects/birds.txt"));
 
 }  // namespace
