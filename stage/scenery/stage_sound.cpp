@@ -85,16 +85,13 @@ void StartStageSoundFarVoice(int number, std::uint32_t* handle) {
     (void)se->PlaySe(request);
 }
 
-// A source found in range: the voice moves there (a faded-out one fades in again), or plays
-// there anew with a fade-in; then its second voice.
+// A source found in range: the voice moves there (a fading one fades in again), or plays there
+// anew with a fade-in; then its second voice.
 void PlaceStageSoundSource(int number, int farNumber, const std::array<float, 4>& at, std::uint32_t* voice,
-                           std::uint32_t* farVoice, std::int32_t state, std::int32_t* request, float volume) {
+                           std::uint32_t* farVoice, std::int32_t state, std::int32_t* request) {
     if (*voice != 0) {
         if (CSeManager* se = GetActiveSeManager()) (void)se->SetSePosition(*voice, at);
-        // Fading out, about to, or silent after a fade-out.
-        const bool fadingOut = state == CStageSound::kFadeOut || *request == CStageSound::kFadeOut ||
-                               (state == CStageSound::kSteady && *request == CStageSound::kSteady && volume <= 0.0f);
-        if (fadingOut) *request = CStageSound::kFadeIn;
+        if (state == CStageSound::kFadeOut) *request = CStageSound::kFadeIn;
     } else {
         (void)PlaySe3D(number, at[0], at[1], at[2], voice, 1.0f);
         *request = CStageSound::kFadeIn;
@@ -312,7 +309,7 @@ void CStageSound::PlaceRiverSound() {
     }
     riverPosition = {static_cast<float>(source.x), static_cast<float>(source.y), static_cast<float>(source.z), 1.0f};
     PlaceStageSoundSource(kRiverSe, kRiverFarSe, riverPosition, &riverVoice, &riverFarVoice, riverFadeState,
-                          &riverFadeRequest, riverVolume);
+                          &riverFadeRequest);
 }
 
 void CStageSound::PlaceSeaSound() {
@@ -338,8 +335,7 @@ void CStageSound::PlaceSeaSound() {
         return;
     }
     seaPosition = {target.x, target.y, target.z, 1.0f};
-    PlaceStageSoundSource(kSeaSe, kSeaFarSe, seaPosition, &seaVoice, &seaFarVoice, seaFadeState, &seaFadeRequest,
-                          seaVolume);
+    PlaceStageSoundSource(kSeaSe, kSeaFarSe, seaPosition, &seaVoice, &seaFarVoice, seaFadeState, &seaFadeRequest);
 }
 
 void CStageSound::UpdateVolumes() {
