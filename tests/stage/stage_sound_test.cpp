@@ -248,7 +248,7 @@ TEST_F(StageSoundTest, SwitchingOffStopsAllFourVoicesAtOnceAndSwitchingOnStepsAt
 }
 
 // Where the camera's target lies on the small ground and which cell is of the sea's kind.
-struct SeaCase {
+struct StageSoundSeaCase {
     const char* name;
     float x, z;
     std::uint32_t seaX, seaZ;
@@ -257,7 +257,7 @@ struct SeaCase {
 };
 
 TEST_F(StageSoundTest, TheSeaIsHeardOnlyOverASeaCellBelowTheWaterEvenAtTheGroundsEdges) {
-    const SeaCase cases[] = {
+    const StageSoundSeaCase cases[] = {
         {"over the sea", 875.0f, 875.0f, 3, 3, true, true},
         {"over land", 875.0f, 875.0f, 4, 3, true, false},
         {"a sea cell without water", 875.0f, 875.0f, 3, 3, false, false},
@@ -267,7 +267,7 @@ TEST_F(StageSoundTest, TheSeaIsHeardOnlyOverASeaCellBelowTheWaterEvenAtTheGround
         {"before the origin", -300.0f, -40.0f, 0, 0, true, true},
     };
     Boot("", false);
-    for (const SeaCase& c : cases) {
+    for (const StageSoundSeaCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (CTerrainCell& cell : cells_) cell.kind = 0;
         coarse_.assign(coarse_.size(), 0);
@@ -298,7 +298,7 @@ TEST_F(StageSoundTest, ATinyMapWithoutSeaPlaysOnlyItsRiver) {
 }
 
 // The listener against river lines along x (at z, from x = 0 to 20000) and where the source goes.
-struct RiverCase {
+struct StageSoundRiverCase {
     const char* name;
     std::vector<float> lineZ;
     std::array<float, 3> listener;
@@ -306,7 +306,7 @@ struct RiverCase {
 };
 
 TEST_F(StageSoundTest, TheRiverSourceLiesAsFarFromTheListenerAsTheNearestLine) {
-    const RiverCase cases[] = {
+    const StageSoundRiverCase cases[] = {
         {"on the line", {10000.0f}, {5000.0f, 0.0f, 10000.0f}, {5000.0f, 0.0f, 10000.0f}},
         {"beside one line", {10000.0f}, {5000.0f, 0.0f, 11000.0f}, {5000.0f, 0.0f, 10000.0f}},
         {"past its end", {10000.0f}, {22000.0f, 0.0f, 10000.0f}, {20000.0f, 0.0f, 10000.0f}},
@@ -316,7 +316,7 @@ TEST_F(StageSoundTest, TheRiverSourceLiesAsFarFromTheListenerAsTheNearestLine) {
         {"between two alike", {9000.0f, 11000.0f}, {5000.0f, 0.0f, 10000.0f}, {5000.0f, 1000.0f, 10000.0f}},
     };
     Boot("", false);
-    for (const RiverCase& c : cases) {
+    for (const StageSoundRiverCase& c : cases) {
         SCOPED_TRACE(c.name);
         databuild::SoundFile file;
         for (float z : c.lineZ) {
