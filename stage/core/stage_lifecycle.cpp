@@ -9,6 +9,7 @@
 #include "data/environment.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
+#include "library/provisional_social_visibility.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
 #include "stage/core/stage.h"
@@ -140,7 +141,11 @@ void CStage::Update() {
     allocator.scratchB.Rewind();
     // 1. A season request whose transition capture is done starts the worker.
     SignalBackgroundIfReady();
-    // 2. The relationship screen's frame only updates the stage sound (with its own classes).
+    // 2. While the relationship screen is open only the stage sound steps, and silent.
+    if (IsSocialWndVisible()) {
+        stageSound.SetActive(false);
+        return;
+    }
     // 3. The model registry's instances start the frame untaken, in the next set of their
     //    instance buffers (the nature objects' only while a battle map is shown).
     models.ClearInstanceCounts();
@@ -184,12 +189,18 @@ void CStage::Update() {
         CollectDrawObjects(view);
         (void)FindNearestCity();
     }
-    // 11. The stage sound steps with its own class; on the land map the city view steps.
+    // 11. On the land map the city view steps; the stage sound plays while the city view shows no
+    //    city and is not kept silent (never on a battle map).
     if (!IsBattleMap()) cityView.Update();
+    const bool ambience = !IsBattleMap() && static_cast<unsigned>(cityView.cityIndex) >= CCityView::kNoCity &&
+                          cityView.suppressed == 0;
+    stageSound.SetActive(ambience);
+    if (stageSound.active) stageSound.Update();
     // 12. The lens flare and the stage effect.
     lensFlare.Update();
     stageEffect.Update(0.002f);
-    // 13. The ambient sound starts with the stage sound's own class.
+    // 13. The ambient sound's start comes with the classes that keep its start byte and the
+    //    frames' block byte.
     // 14. The sky; the far clouds only from beyond the midpoint of the two farthest zoom
     //    distances; the clouds.
     sky.Update();

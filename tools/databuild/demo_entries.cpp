@@ -20,6 +20,7 @@
 #include "tools/databuild/node_file_writer.h"
 #include "tools/databuild/stage_entries.h"
 #include "tools/databuild/stage_models.h"
+#include "tools/databuild/stage_sound_writer.h"
 #include "tools/databuild/ground_textures.h"
 #include "tools/databuild/scenery_textures.h"
 #include "tools/databuild/post_effect_source.h"
@@ -179,6 +180,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"rivers", BuildRiversEntry},
         {"battle_stage", BuildBattleStageEntry},
         {"stage_effects", BuildStageEffectsEntry},
+        {"stage_sound", BuildStageSoundEntry},
         {"stage_models", BuildStageModelsEntry},
         {"ground_textures", BuildGroundTexturesEntry},
         {"stage_textures", BuildStageTexturesEntry},
