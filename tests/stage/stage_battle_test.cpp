@@ -16,9 +16,9 @@
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
+#include "tests/stage/battle_archive.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
-#include "tools/databuild/archive_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -27,36 +27,6 @@ namespace {
 constexpr int kSwitchCastleStage = 0;
 constexpr int kSwitchFieldStage = 16;
 constexpr int kSwitchMissingStage = 1;
-
-// The battle nature packs the registry reads for the settings, in place of the demo's while it
-// has none.
-constexpr int kSwitchFirstNaturePack = 523;
-constexpr int kSwitchLastNaturePack = 530;
-
-// The demo archive written again with a plain stand-in for each battle nature pack it lacks.
-void SwitchWriteArchive(const std::string& folder) {
-    std::string error;
-    ASSERT_TRUE(CopyDemoArchive(folder, &error)) << error;
-    ASSERT_TRUE(InitDataArchive());
-    databuild::ArchiveWriter writer;
-    for (int entry = 0; entry < kPackedEntryCount; ++entry) {
-        const std::uint32_t size = GetArchiveEntrySize(entry);
-        if (size == 0) continue;
-        void* bytes = LoadArchiveEntry(entry, nullptr, 0, 0);
-        ASSERT_NE(bytes, nullptr) << entry;
-        ASSERT_TRUE(writer.AddStored(entry, std::string(static_cast<const char*>(bytes), size))) << entry;
-        GameHeapFree(bytes);
-    }
-    for (int entry = kSwitchFirstNaturePack; entry <= kSwitchLastNaturePack; ++entry) {
-        if (GetArchiveEntrySize(entry) == 0) {
-            ASSERT_TRUE(writer.AddStored(entry, ModelLinkPack(1))) << entry;
-        }
-    }
-    ShutdownDataArchive();
-    GetDataArchive().ClearSlots();
-    ASSERT_TRUE(writer.Write(folder));
-    ASSERT_TRUE(InitDataArchive());
-}
 
 // The view from above the middle of a battle field's south half, looking north over it.
 void SwitchLookOverField(CView& view) {
@@ -75,7 +45,10 @@ protected:
         heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
         ASSERT_NE(heapLock_, nullptr);
         ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
-        SwitchWriteArchive(folder_);
+        std::string error;
+        ASSERT_TRUE(CopyDemoArchive(folder_, &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(AddBattleNatureStandIns(folder_));
     }
     void TearDown() override {
         CStage::ResetForTests();
