@@ -73,8 +73,8 @@ double SwitchBattleFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     return SwitchSeconds(a, b) + SwitchSeconds(c, d);
 }
 
-// The demo world with its trees' stand-ins, the headless device and the land map set up.
-bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world, const bench::HeadlessDevice& device) {
+// The demo world with its trees' stand-ins, its game heap locked.
+bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world) {
     std::string error;
     if (!world.BuildWithDemoArchive(kSwitchHeapRegion, &error) || !zorel::test::AddBattleNatureStandIns(world.Folder())) {
         state.SkipWithError(("no demo archive: " + error).c_str());
@@ -86,8 +86,14 @@ bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world, const benc
         state.SkipWithError("no lock for the game heap");
         return false;
     }
+    return true;
+}
+
+// The land map set up on the headless device.
+bool SwitchLandMap(benchmark::State& state, const bench::HeadlessDevice& device) {
     if (!bench::SetUpDemoStage(device, true)) {
         state.SkipWithError("the stage does not set up the demo ground and its scenery on the headless device");
+        GetGameHeap().DropLock();
         return false;
     }
     return true;
@@ -95,8 +101,9 @@ bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world, const benc
 
 void BM_BattleSwitch(benchmark::State& state) {
     bench::ArchiveWorld world;
+    if (!SwitchWorld(state, world)) return;
     bench::HeadlessDevice device;
-    if (!SwitchWorld(state, world, device)) return;
+    if (!SwitchLandMap(state, device)) return;
 
     double setupSeconds = 0.0;
     for (int i = 0; i < kSwitchSetups; ++i) {
@@ -145,8 +152,9 @@ BENCHMARK(BM_BattleSwitch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BattleMapFrame(benchmark::State& state) {
     bench::ArchiveWorld world;
+    if (!SwitchWorld(state, world)) return;
     bench::HeadlessDevice device;
-    if (!SwitchWorld(state, world, device)) return;
+    if (!SwitchLandMap(state, device)) return;
     CStage& stage = GetStage();
     if (!stage.EnterBattleStage(SwitchFieldRequest())) {
         state.SkipWithError("the open field does not load");
