@@ -576,14 +576,17 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
     StepViewModule();
     EnterBattleView();
 
-    StageBattleRequest request;
+    SBattleStageRequest request;
+    int battleStage = -1;
     if (stage >= 0 && stage < kBattleStageCount) {
         const CBattleStage& record = game.battleStages[static_cast<std::size_t>(stage)];
-        request.fieldMap = record.stageByte[0] < 29 ? record.stageByte[0] : -1;
-        request.variant = record.stageByte[1] < 7 ? record.stageByte[1] : -1;
-        request.stage = stage;
+        request.stageIndex = record.stageByte[0] < kStageBattleStages ? record.stageByte[0] : -1;
+        request.settingIndex = record.stageByte[1] < kBattleSettings ? record.stageByte[1] : -1;
+        request.battleKind = record.id < CBattleStage::kCount ? record.id : -1;
+        battleStage = stage;
     }
-    request.season = ((game.GetDayCount() + game.state.startMonth * kDaysPerMonth) / kDaysPerMonth % kMonthsPerYear) / 3;
+    const int startMonth = std::min<int>(game.state.startMonth, kMonthsPerYear - 1);
+    request.season = ((game.GetDayCount() + startMonth * kDaysPerMonth) / kDaysPerMonth % kMonthsPerYear) / 3;
     screen.CloseInfoWindows();
     CBalloonManager& balloons = GetBalloonManager();
     if (balloons.HasPending()) {
@@ -591,10 +594,10 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
         balloons.CloseAll();
     }
     GetMapFocus().ClearTarget();
-    if (!RequestStageBattle(request)) return false;
+    if (!GetStage().EnterBattleStage(request)) return false;
 
     if (CWarMode* warMode = GetWarMode()) {
-        warMode->stage = request.stage;
+        warMode->stage = battleStage;
         warMode->resumed = resumed ? 1 : 0;
         warMode->nextState = kWarStateStart;
     }

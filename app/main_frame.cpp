@@ -161,7 +161,7 @@ void CMainFrame::Update() {
     // The key retainers' skills follow the present posts in every frame.
     RebuildCityJuushinSkillLists();
     UpdateMarchFrame();
-    if (GetPlayStage().viewMode != 1) GetStrategyWinMgr().Step();
+    if (!GetStage().IsBattleMap()) GetStrategyWinMgr().Step();
     ViewHolder& views = GetViewHolder();
     if (views.requested >= 0 && views.requested <= 5) {
         views.previous = views.current;

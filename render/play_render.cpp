@@ -260,6 +260,12 @@ CEffectSlot* CRenderManager::PlayEffectColoured(int kind, const vhgl::S_MATRIX& 
     return slot;
 }
 
+void CRenderManager::StopAllEffects() {
+    for (CEffectSlot& slot : g_effectSlots) {
+        if (slot.active) slot.Stop();
+    }
+}
+
 void ReleaseEffectSlot(CEffectSlot*& slot) {
     if (slot == nullptr) return;
     if (slot->active) {

@@ -29,6 +29,8 @@ public:
     // Starts effect kind N once at the colour block's place (its translation) with its colour;
     // the slot is not kept.
     static CEffectSlot* PlayEffectColoured(int kind, const vhgl::S_MATRIX& block, const float colour[4]);
+    // Every running effect stopped (when the map changes under them).
+    static void StopAllEffects();
     // Draws the effect layers of the mask (14 bits), each in its own scene pass.
     static void DrawEffectLayers(std::uint32_t mask, int pass);
 

@@ -38,12 +38,6 @@ void ResetPlayStage() {
     g_balloons = CBalloonManager{};
 }
 
-bool RequestStageBattle(const StageBattleRequest& request) {
-    ++g_stage.battleRequests;
-    g_stage.lastRequest = request;
-    return g_stage.acceptsBattles;
-}
-
 bool RestartStageAmbientSe() {
     (void)GetStage();
     const int city = g_focus.city;

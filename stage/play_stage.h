@@ -1,29 +1,16 @@
-// What play on the strategic map asks of the map stage: its parts loaded and released, the battle
-// stage request, the map focus and the map balloons.
+// What play on the strategic map asks of the map stage: its parts loaded and released, the map
+// focus and the map balloons.
 //
 // Provisional: until the stage is built there is no land to draw, so each part records only what
-// its callers read back. The parts load, the focus moves the camera at once, and no battle stage exists,
-// so every battle stage request is refused (a test may let them through). Main thread only.
+// its callers read back. The parts load and the focus moves the camera at once. Main thread
+// only.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-// The battle stage that a battle asks the stage for.
-struct StageBattleRequest {
-    int fieldMap = -1;  // below 29, else -1
-    int season = 0;     // 0-3
-    int variant = -1;   // below 7, else -1
-    int stage = -1;     // battle stage id below 90, else -1
-};
-
 struct PlayStage {
-    int viewMode = 0;
     bool mapOverlay = false;
-    // Battle stage requests: how many came, the last one, and whether they are accepted.
-    int battleRequests = 0;
-    StageBattleRequest lastRequest;
-    bool acceptsBattles = false;
     // Set while the map presents something to the player (a city's visit, say).
     bool presenting = false;
 };
@@ -32,8 +19,6 @@ struct PlayStage {
 // Back to a fresh stage, camera (as the stage builds it), focus and balloons.
 void ResetPlayStage();
 
-// True when the stage takes the battle stage.
-[[nodiscard]] bool RequestStageBattle(const StageBattleRequest& request);
 // The city view's ambient sound stopped (stage/objects/city_object.h).
 void StopStageAmbientSe();
 // The ambient sound of the city the map focus is on started again at the city's prosperity (the

@@ -75,6 +75,14 @@ struct SBattleStageRequest {
     int battleKind = -1;    // 0-89
 };
 
+// The settings of a battle map (lighting, model pack and trees).
+inline constexpr int kBattleSettings = 7;
+// The battle models' pack of a battle kind: the setting's own, but for the two kinds that have
+// theirs (one of them only while the game's event battle flag is clear).
+[[nodiscard]] int BattleKindPack(int battleKind, int settingIndex, std::uint8_t eventFlag);
+// The stage environment's lighting set of a setting (0-6) in a season (0-3); -1 for no setting.
+[[nodiscard]] int BattleLightingSet(int settingIndex, int season);
+
 class CStage : public CStageBase {
 public:
     static constexpr std::uint32_t kCellGridSize = 403200;
@@ -253,6 +261,9 @@ public:
     std::int32_t currentSeason = -1;
     std::uint8_t battleStyleA = 0;
     std::uint8_t battleStyleB = 0;
+    // The season and the setting of the battle map shown last.
+    std::int32_t battleSeason = 0;
+    std::int32_t battleSetting = -1;
     // How far the second water level of a battle stage lies below the first (the second
     // reflection's).
     float secondWaterOffset = 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "app/shared_services.h"
@@ -29,6 +30,20 @@ constexpr SDistanceWeight kFocusWeights[] = {
     {1300.0f, 1.0f},  {3700.0f, 1.0f},   {11000.0f, 1.0f}, {24000.0f, 1.0f},
     {48000.0f, 1.0f}, {174000.0f, 70.0f / 255.0f}, {300000.0f, 0.0f},
 };
+
+// After a battle: a pending camera module takes the current one's place, then the module runs
+// its first steps and, when asked, its re-entry.
+void RebuildViewModuleAfterBattle(ViewHolder& views) {
+    if (views.requested >= 0 && views.requested <= 5) {
+        views.previous = views.current;
+        DestroyViewModule();
+        CreateViewModule(views.requested);
+        views.requested = kViewModuleNone;
+        views.newModule = true;
+    }
+    if (views.current != kViewModuleNone) StepViewModule();
+    if (views.reentry) ReenterViewModule();
+}
 
 }  // namespace
 
@@ -152,13 +167,22 @@ void CStage::Update() {
     models.RotateInstanceBuffers();
     if (IsBattleMap()) models.RotateNatureInstanceBuffers();
     // 4. Whether the view moved: on the land map the camera control wrote the view this frame; on
-    //    a battle map the view's matrix against the last one comes with the battle camera's classes.
+    //    a battle map the view's matrix differs from the last one (which it then becomes).
     bool viewChanged = !IsBattleMap() && cameraCtrl.applied;
-    // 5. The land map back after a battle: the camera is applied again on its next step (the
-    //    land map itself and the camera module come with the switch's own classes).
+    if (IsBattleMap()) {
+        const vhgl::S_MATRIX& viewMatrix = GetMainMapView().view;
+        if (std::memcmp(&viewMatrix, &lastViewMatrix, sizeof lastViewMatrix) != 0) {
+            lastViewMatrix = viewMatrix;
+            viewChanged = true;
+        }
+    }
+    // 5. The land map back after a battle, the camera applied again on its next step and the
+    //    camera module made again.
     if (landRestorePending != 0) {
         landRestorePending = 0;
+        RestoreLandStage();
         cameraCtrl.forceApply = true;
+        RebuildViewModuleAfterBattle(GetViewHolder());
         viewChanged = true;
     }
     // 6. A reset view.

@@ -194,8 +194,10 @@ public:
     bool pulseCityB = false;
     std::int32_t cityPulseCounter = 0;
 
-private:
+    // The battle field's textures let go and the ground's slots they filled emptied.
     void ReleaseBattleTextures();
+
+private:
     void ReleaseSeasonGround();
     bool LoadSeaGround(int season);
     bool LoadRiver(int season);

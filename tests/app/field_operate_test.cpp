@@ -1,5 +1,6 @@
 // The strategy loop: when the clock may run, when the month driver runs, the question about the
-// player's battles, and a battle stage that refuses the battle.
+// player's battles, the stage's switch to the battle map and back, and a stage that refuses the
+// battle.
 #include "app/field_operate.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,15 @@
 #include "march/gunzei_func.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "stage/core/stage.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tests/app/play_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/map_camera.h"
+#include "tools/databuild/archive_writer.h"
+#include "tools/databuild/stage_files_writer.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -103,6 +107,24 @@ protected:
         base.butaiId[0][1] = 21;
         base.butaiId[1][0] = 30;
         base.commanderId = {kPlayer, kEnemy};
+    }
+
+    // The stage set up on the land map of the stage archive, with battle stage file 0 or without.
+    void SetUpStageWithBattleFile(bool withFile = true) {
+        ShutdownDataArchive();
+        databuild::ArchiveWriter writer;
+        for (const auto& [entry, bytes] : zorel::test::StageDataEntries()) ASSERT_TRUE(writer.AddStored(entry, bytes));
+        if (withFile) {
+            databuild::BattleStageFile file;
+            file.ground = databuild::BlankGround(256, 256);
+            ASSERT_TRUE(writer.AddStored(kStageBattleFirstEntry, databuild::BattleStageImage(file)));
+        }
+        ASSERT_TRUE(writer.Write(ArchiveFolder()));
+        ASSERT_TRUE(InitDataArchive());
+        CStage& stage = GetStage();
+        ASSERT_TRUE(stage.Setup());
+        ASSERT_TRUE(stage.LoadGround());
+        ASSERT_EQ(stage.StageMode(), kStageModeLand);
     }
 
     // Army 5 in its battle state on a battlefield over battle base 7.
@@ -239,7 +261,7 @@ TEST_F(StrategyLoopTest, EachArmyIsAskedOnceAndDecliningLeavesTheBattleToTheMap)
     EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u);
     EXPECT_EQ(GetBattlefieldManager().GetWarBattlefield(), nullptr);
     EXPECT_EQ(GetGameData().battleBases[kBase].GetCommanderId(0), kRuler) << "the side's best officer leads";
-    EXPECT_EQ(GetPlayStage().battleRequests, 0);
+    EXPECT_EQ(GetStage().StageMode(), kStageModeNoGround) << "no battle map asked for";
     EXPECT_NE(GetBattlefieldManager().GetFirstActive()->flags & CBattlefield::kFlagArmed, 0u) << "armed by the pass";
 }
 
@@ -282,7 +304,11 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     PutMapCameraAtZoomLevel(2);
     CBattlefield& battlefield = OpenBattle();
     GetGameData().state.stepByte[0] = 1;
-    GetPlayStage().acceptsBattles = true;
+    // The battle base's stage 12 is fought on battle stage file 0 in setting 2.
+    GetGameData().battleStages[12].id = 12;
+    GetGameData().battleStages[12].stageByte[0] = 0;
+    GetGameData().battleStages[12].stageByte[1] = 2;
+    SetUpStageWithBattleFile();
     CreateWarMode();
     StartMessageLog();
     CFieldOperate control;
@@ -293,8 +319,8 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     EXPECT_NE(GetGunzeiFunc(kEnemyArmy)->flags & gunzei_flag::kLocked, 0u) << "its armies are locked";
     EXPECT_TRUE(control.battleActive);
     EXPECT_EQ(ClockPauseFlag, 1);
-    EXPECT_EQ(GetPlayStage().battleRequests, 1) << "asked once";
-    EXPECT_EQ(GetPlayStage().lastRequest.stage, 12);
+    EXPECT_EQ(GetStage().StageMode(), kStageModeBattle) << "the stage shows the battle map";
+    EXPECT_EQ(GetStage().battleSetting, 2);
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_EQ(GetWarMode()->stage, 12);
     EXPECT_TRUE(GetWarOperate().onLayer);
@@ -317,6 +343,9 @@ TEST_F(StrategyLoopTest, TheEventBattleFlagStartsTheBattleWithoutAQuestion) {
     EXPECT_FALSE(IsScreenFadedOut());
     EXPECT_EQ(GetStage().landRestorePending, 1) << "the stage is to take the land map back";
     EXPECT_EQ(GetStage().viewResetPending, 0);
+    GetStage().Update();
+    EXPECT_EQ(GetStage().landRestorePending, 0);
+    EXPECT_EQ(GetStage().StageMode(), kStageModeLand) << "and takes it back on its next update";
 }
 
 TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
@@ -327,8 +356,10 @@ TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
     CFieldOperate control;
     StrategyLoopMode = kLoopRun;
     control.RegisterMapScreenHandlers();
+    // The stage is set up on the land map, but the archive has no battle stage file.
+    SetUpStageWithBattleFile(false);
     EXPECT_EQ(RunPasses(control, 1), 0) << "no clock while the player's battle is pending";
-    EXPECT_EQ(GetPlayStage().battleRequests, 1);
+    EXPECT_EQ(GetStage().StageMode(), kStageModeLand) << "the stage stays on the land map";
     EXPECT_FALSE(control.battleActive);
     EXPECT_EQ(ClockPauseFlag, 0);
     EXPECT_FALSE(IsScreenFadedOut());
@@ -339,7 +370,7 @@ TEST_F(StrategyLoopTest, AStageThatRefusesTheBattleDoesNotLockTheLoop) {
     EXPECT_NE(GetGunzeiFunc(kArmy)->flags & kGunzeiFlagAsked, 0u) << "its army is not asked again";
 
     EXPECT_GT(RunPasses(control, 4), 0) << "the clock runs again";
-    EXPECT_EQ(GetPlayStage().battleRequests, 1) << "and the battle is not tried again";
+    EXPECT_EQ(GetStage().StageMode(), kStageModeLand) << "and the battle is not tried again";
 }
 
 TEST_F(StrategyLoopTest, OneForceHoldingEveryOwnedCityEndsTheGame) {

@@ -201,6 +201,31 @@ TEST(StageDemo, TheGroundAtlasColoursEachTypesRectangle) {
     EXPECT_NE(Built("ground_textures", {"season", "0"}), Built("ground_textures", {"season", "3"}));
 }
 
+// A battle field's ground atlas (the first of its pack's two textures, 256 pixels a side): the
+// battle types' rectangles of 4-pixel units, the grass in the terrain's own green.
+TEST(StageDemo, TheBattleGroundAtlasColoursTheBattleTypes) {
+    constexpr std::size_t kSide = 256;
+    constexpr std::size_t kLastTexture = 64 * 64 * 4;
+    const auto atlasPixel = [](const std::string& pack, std::size_t ux, std::size_t uy) {
+        const std::size_t at = pack.size() - kLastTexture - kSide * kSide * 4 + ((uy * 4 + 2) * kSide + ux * 4 + 2) * 4;
+        return std::array<int, 4>{U8(pack, at + 2), U8(pack, at + 1), U8(pack, at), U8(pack, at + 3)};
+    };
+    const std::string first = Built("ground_textures", {"battle_ground", "0"});
+    const struct {
+        int type;
+        std::size_t unitX, unitY;
+        std::array<int, 4> rgba;
+    } cases[] = {{0, 5, 5, {84, 150, 60, 255}}, {1, 40, 10, {150, 112, 72, 255}}, {4, 5, 55, {44, 92, 168, 255}}};
+    for (const auto& c : cases) EXPECT_EQ(atlasPixel(first, c.unitX, c.unitY), c.rgba) << "type " << c.type;
+    const std::string steppe = Built("ground_textures", {"battle_ground", "3"});
+    EXPECT_NE(atlasPixel(steppe, 5, 5), atlasPixel(first, 5, 5)) << "each terrain its own grass";
+    EXPECT_EQ(atlasPixel(steppe, 40, 10), atlasPixel(first, 40, 10)) << "the same earth";
+    std::string bytes;
+    std::string error;
+    EXPECT_FALSE(databuild::BuildDemoEntry("ground_textures", zorel::test::DemoFolder(), {"battle_ground", "7"}, &bytes, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 // The whole-map textures: the far ground's picture and the region map of the ground pack, one
 // texel for 1440 / 512 x 1120 / 512 cells, taken at the places of the demo's land.
 TEST(StageDemo, TheWholeMapTexturesFollowTheLand) {

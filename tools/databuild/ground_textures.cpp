@@ -94,6 +94,45 @@ G1tTexture PatternSheet() {
     });
 }
 
+// A battle field's ground atlas: the ten texture types of a battle stage in their rectangles of
+// units (grass and earth in the top halves, the other eight in 16-unit squares below), the grass
+// tinted by the field's terrain.
+std::array<int, 4> BattleTypeRect(int type) {
+    if (type < 2) return {type * 32, 0, type * 32 + 32, 32};
+    const int k = type - 2;
+    static constexpr int kLeft[8] = {0, 16, 0, 16, 32, 48, 32, 48};
+    static constexpr int kTop[8] = {32, 32, 48, 48, 32, 32, 48, 48};
+    return {kLeft[k], kTop[k], kLeft[k] + 16, kTop[k] + 16};
+}
+
+G1tTexture BattleAtlas(int terrain) {
+    // The grass of each terrain: lush, meadow, dry, steppe, hill, marsh, highland.
+    static constexpr Rgb kGrass[7] = {{84, 150, 60}, {104, 160, 70}, {150, 150, 80}, {140, 130, 70},
+                                      {96, 136, 64}, {70, 120, 80},  {110, 130, 96}};
+    constexpr int kPixels = 4;
+    return Tile(kUnits * kPixels, [&](int x, int y) {
+        const int ux = x / kPixels;
+        const int uy = y / kPixels;
+        for (int type = 0; type < 10; ++type) {
+            const std::array<int, 4> r = BattleTypeRect(type);
+            if (ux >= r[0] && ux < r[2] && uy >= r[1] && uy < r[3]) {
+                return type == 0 ? kGrass[terrain] : TypeColour(type, 1);
+            }
+        }
+        return kGrass[terrain];
+    });
+}
+
+// A battle field's light: full light, a little darker towards the field's edges.
+G1tTexture BattleLight() {
+    return Tile(64, [](int x, int y) {
+        const double dx = (x - 31.5) / 32.0;
+        const double dy = (y - 31.5) / 32.0;
+        const int v = 255 - static_cast<int>(std::lround(40.0 * std::min(1.0, dx * dx + dy * dy)));
+        return Rgb{v, v, v};
+    });
+}
+
 // sRGB bytes and linear light.
 double ToLinear(int c) { return std::pow(c / 255.0, 2.2); }
 int ToSrgb(double v) { return static_cast<int>(std::lround(255.0 * std::pow(std::clamp(v, 0.0, 1.0), 1.0 / 2.2))); }
@@ -177,18 +216,31 @@ bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<s
     const std::string what = args.empty() ? std::string() : args[0];
     const bool seasonal = what == "season" || what == "far" || what == "sea";
     int season = 0;
-    if (seasonal) {
+    if (what == "battle_ground") {
+        if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '6') {
+            *error = "ground_textures battle_ground <terrain 0-6>";
+            return false;
+        }
+    } else if (what == "battle_normal" || what == "battle_light") {
+    } else if (seasonal) {
         if (args.size() < 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
             *error = "ground_textures " + what + " <season 0-3>";
             return false;
         }
         season = args[1][0] - '0';
     } else if (what != "common" && what != "main") {
-        *error = "ground_textures season|far|sea <season> | common | main";
+        *error = "ground_textures season|far|sea <season> | common | main | battle_ground <terrain> | battle_normal | "
+                 "battle_light";
         return false;
     }
     G1tPack pack;
-    if (what == "season") {
+    if (what == "battle_ground") {
+        pack.textures = {Srgb(BattleAtlas(args[1][0] - '0')), Srgb(Tile(64, [](int, int) { return Rgb{128, 128, 128}; }))};
+    } else if (what == "battle_normal") {
+        pack.textures = {Tile(64, [](int, int) { return Rgb{128, 128, 255}; })};
+    } else if (what == "battle_light") {
+        pack.textures = {BattleLight()};
+    } else if (what == "season") {
         pack.textures = {Srgb(Atlas(season))};
     } else if (what == "far") {
         const DemoLand* land = LandOf(demoFolder, args, 2, error);

@@ -9,6 +9,12 @@
 //   ground_textures common         the detail: mid-grey with a gentle swell
 //   ground_textures main <land>    a flat normal, a plain grey and the region map (the place
 //                                  owning each texel of the map, as its cell in the territory map)
+// and the battle fields' packs:
+//   ground_textures battle_ground <0-6>   a terrain's battle atlas: the ten battle texture types
+//                                  in their rectangles of units (the grass tinted by the
+//                                  terrain), and a plain grey
+//   ground_textures battle_normal  a field's flat normal
+//   ground_textures battle_light   a field's light: full, a little darker towards the edges
 // where <land> is <ground> <nodes> [<tables>] as the stage entries take them (stage_entries.h),
 // and the other texture packs of the land map, flat tiles as well:
 //   stage_textures water           two ripple normals and the water's blue

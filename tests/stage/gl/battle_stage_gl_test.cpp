@@ -1,0 +1,136 @@
+// A battle map as a player sees it, and the land map after it: the real stage on the OpenGL device
+// with the demo archive, the land map drawn, the switch to the demo's open field and a frame of
+// it, then the land map taken back and drawn again (stage_gl_fixture.h).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/game_heap.h"
+#include "app/screen_settings.h"
+#include "engine/system/system.h"
+#include "render/play_render.h"
+#include "stage/core/stage.h"
+#include "tests/stage/battle_archive.h"
+#include "tests/stage/gl/stage_gl_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using namespace stagegl;
+
+// The demo's open field (battle stage file 16) in its first setting, in summer.
+constexpr int kBattleGlFieldStage = 16;
+constexpr int kBattleGlSetting = 0;
+constexpr int kBattleGlSeason = 1;
+// Its grass in the first terrain's battle atlas (tools/databuild/ground_textures.cpp).
+constexpr Rgb kBattleGlGrass{84, 150, 60};
+// City 0 of the demo map (demo/stage/node.txt), in node units.
+constexpr float kBattleGlCityX = 60000.0f;
+constexpr float kBattleGlCityZ = 60000.0f;
+
+class BattleStageGlTest : public StageGlTest {
+protected:
+    [[nodiscard]] const char* Folder() const override { return "battle_stage_gl"; }
+
+    void SetUp() override {
+        StageGlTest::SetUp();
+        // The game heap is shared with the roads' worker under its lock, as the game's is.
+        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
+        ASSERT_NE(heapLock_, nullptr);
+        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
+        ASSERT_TRUE(AddBattleNatureStandIns(folder_));
+    }
+    void TearDown() override {
+        CStage::ResetForTests();
+        if (heapLock_ != nullptr) GetGameHeap().DropLock();
+        StageGlTest::TearDown();
+    }
+
+    // The stage's frame for the view as it is, twice: the first builds the blocks, the second
+    // draws them.
+    void DrawBattleFrame() {
+        CStage& stage = GetStage();
+        for (int frame = 0; frame < 2; ++frame) {
+            stage.Update();
+            stage.PrepareDraw();
+            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
+            EXPECT_TRUE(stage.Draw());
+            device_->FlushPrimitiveBatch();
+            device_->EndScene();
+            device_->Present(nullptr);
+        }
+    }
+
+    // Where a point of the current map's ground lands on the screen.
+    [[nodiscard]] bool GroundOnScreen(float wx, float wz, int* px, int* py) {
+        const float h = GetStage().desc.GetTerrainHeightAt(wx, wz);
+        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{wx, h, wz, 1.0f});
+        *px = static_cast<int>(s.x + 0.5f);
+        *py = static_cast<int>(s.y + 0.5f);
+        return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
+    }
+
+    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
+};
+
+TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
+    StartScenario(0);
+    CStage& stage = GetStage();
+    ASSERT_TRUE(stage.LoadObjects());
+    ASSERT_TRUE(stage.LoadRivers());
+    stage.roadRender.InitialBuild();
+
+    DrawFrameAt(2, kBattleGlCityX * kNodeUnit, kBattleGlCityZ * kNodeUnit);
+    int lx = 0;
+    int ly = 0;
+    ASSERT_TRUE(ScreenOf(kBattleGlCityX, kBattleGlCityZ + 6000.0f, &lx, &ly));
+    const Rgb landBefore = Pixel(lx, ly);
+    EXPECT_GT(Distance(landBefore, RgbOf(kSkyArgb)), 24) << "the land map's ground at " << lx << ", " << ly;
+
+    SBattleStageRequest request;
+    request.stageIndex = kBattleGlFieldStage;
+    request.settingIndex = kBattleGlSetting;
+    request.season = kBattleGlSeason;
+    request.battleKind = 12;
+    ASSERT_TRUE(stage.EnterBattleStage(request));
+    ASSERT_EQ(stage.StageMode(), kStageModeBattle);
+    CView& view = GetMainMapView();
+    view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+    EXPECT_FLOAT_EQ(view.eye.x, 37.0f) << "the battle camera's start";
+    EXPECT_FLOAT_EQ(view.target.z, 109.0f);
+    EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(GetScreenWidth()) / static_cast<float>(GetScreenHeight()));
+    DrawBattleFrame();
+
+    // The demo field's ground lies above the start's eye: as the battle screen's camera does, the
+    // view is taken up over the field, looking north across its south half.
+    const float side = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize;
+    view.SetLookAt(vhgl::S_VECTOR4{side * 0.5f, 6000.0f, side * 0.95f, 1.0f},
+                   vhgl::S_VECTOR4{side * 0.5f, 300.0f, side * 0.6f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
+                   0.0f, 0.48869219f, 30.0f, 296000.0f, static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
+    (void)view.UpdateMatrices(true, true);
+    DrawBattleFrame();
+    // Open grass south-east of the middle, away from the hills, the bare earth and the woods
+    // (demo/stage/battle_field.txt).
+    int gx = 0;
+    int gy = 0;
+    ASSERT_TRUE(GroundOnScreen(side * 0.59f, side * 0.68f, &gx, &gy));
+    const Rgb grass = Pixel(gx, gy);
+    EXPECT_GT(grass.g, grass.r) << "the field's grass at " << gx << ", " << gy << ": " << grass;
+    EXPECT_GT(grass.g, grass.b) << grass;
+    EXPECT_LT(Distance(grass, kBattleGlGrass), 60) << "the grass lit by the battle's light: " << grass;
+    EXPECT_GT(Distance(grass, RgbOf(kSkyArgb)), 24) << grass;
+    // The grass's and the trees' probes of the battle map come here.
+    if (HasFailure()) KeepPicture("battle_stage_gl_field");
+
+    stage.landRestorePending = 1;
+    GetViewHolder().current = kViewModuleMap;
+    DrawFrameAt(2, kBattleGlCityX * kNodeUnit, kBattleGlCityZ * kNodeUnit);
+    EXPECT_EQ(stage.StageMode(), kStageModeLand);
+    const Rgb landAfter = Pixel(lx, ly);
+    EXPECT_LE(Distance(landAfter, landBefore), 2) << "the land map drawn again: " << landAfter << " for " << landBefore;
+    if (HasFailure()) KeepPicture("battle_stage_gl_land");
+}
+
+}  // namespace
+}  // namespace zorel::test

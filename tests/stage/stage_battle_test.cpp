@@ -1,0 +1,264 @@
+// The switch between the land map and a battle map on the demo data: which model pack and lighting
+// a battle takes, the way there and back, a failed switch, and a map that never had its ground.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/data_archive.h"
+#include "app/game_heap.h"
+#include "app/shared_services.h"
+#include "data/game.h"
+#include "data/scenario_load.h"
+#include "engine/system/system.h"
+#include "render/play_render.h"
+#include "rules/game_start.h"
+#include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
+#include "tests/stage/battle_archive.h"
+#include "tests/stage/stage_fixture.h"
+#include "tests/support/demo_archive.h"
+
+namespace zorel::test {
+namespace {
+
+// The demo's battle stage files: the castle, the open field and the river field.
+constexpr int kSwitchCastleStage = 0;
+constexpr int kSwitchFieldStage = 16;
+constexpr int kSwitchMissingStage = 1;
+
+// The view from above the middle of a battle field's south half, looking north over it.
+void SwitchLookOverField(CView& view) {
+    const float side = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize;
+    view.SetLookAt(vhgl::S_VECTOR4{side * 0.5f, 4000.0f, side * 0.9f, 1.0f},
+                   vhgl::S_VECTOR4{side * 0.5f, 300.0f, side * 0.5f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
+                   0.0f, 0.6f, 30.0f, 296000.0f, 4.0f / 3.0f, 1.0f);
+    (void)view.UpdateMatrices(true, true);
+}
+
+class StageBattleSwitchTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        // The game heap is shared with the roads' worker under its lock, as the game's is.
+        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
+        ASSERT_NE(heapLock_, nullptr);
+        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
+        std::string error;
+        ASSERT_TRUE(CopyDemoArchive(folder_, &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(AddBattleNatureStandIns(folder_));
+    }
+    void TearDown() override {
+        CStage::ResetForTests();
+        ResetPlayRender();
+        ResetGameData();
+        GetGameHeap().DropLock();
+        StageFixture::TearDown();
+    }
+    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
+
+    // Scenario 0's land map as the strategy frame's set-up job leaves it (on a headless device or
+    // on none), its placed effects started.
+    void SetUpLandMap(bool withDevice) {
+        if (withDevice) MakeDevice();
+        SetRandomSeed(114);
+        ASSERT_TRUE(InitStage());
+        ASSERT_TRUE(LoadScenarioData(0));
+        ASSERT_TRUE(StartNewGame(0));
+        CStage& stage = GetStage();
+        ASSERT_TRUE(stage.Setup());
+        ASSERT_TRUE(stage.LoadGround());
+        ASSERT_TRUE(stage.LoadObjects());
+        ASSERT_TRUE(stage.LoadRivers());
+        ASSERT_TRUE(stage.LoadStageEffectFile());
+        stage.roadRender.InitialBuild();
+        ASSERT_TRUE(stage.PlaceStageEffects(GetArchiveEntrySize(kStageEffectEntry)));
+        stage.Update();
+    }
+
+    static SBattleStageRequest Request(int stageIndex, int settingIndex, int season = 0, int kind = 12) {
+        SBattleStageRequest request;
+        request.stageIndex = stageIndex;
+        request.settingIndex = settingIndex;
+        request.season = season;
+        request.battleKind = kind;
+        return request;
+    }
+
+    // What the land map shows, to compare after a battle.
+    struct SLandMapState {
+        std::int32_t mode = 0;
+        std::int32_t heightScale = 0;
+        std::uint32_t cellsX = 0;
+        std::int32_t lightingSet = 0;
+        float skyScale = 0.0f;
+        float patternSpeed = 0.0f;
+        std::uint8_t outsideAllowed = 0;
+        bool seasonGround = false;
+        bool battleGround = false;
+        std::size_t riverStrips = 0;
+        std::size_t placedEffects = 0;
+        float cityHeight = 0.0f;
+        bool operator==(const SLandMapState&) const = default;
+    };
+    static SLandMapState LandMapState() {
+        CStage& stage = GetStage();
+        return {stage.StageMode(),
+                TerrainHeightScale(),
+                stage.desc.cellsX,
+                GetStageEnvironment().currentSet,
+                stage.sky.horizontalScale,
+                stage.patternMap.scrollSpeed,
+                stage.outside.allowed,
+                stage.resources.seasonGround != nullptr,
+                stage.resources.battleGround != nullptr,
+                stage.riverRender.StripMeshes().size(),
+                stage.stageEffect.placed.size(),
+                stage.cityObjects.pool[0].height};
+    }
+    static std::size_t BuiltBlocks() {
+        const CStageDesc& desc = GetStage().desc;
+        std::size_t n = 0;
+        for (std::uint32_t i = 0; i < desc.BlocksX() * desc.BlocksZ(); ++i) n += desc.blockDetail[i] < 7 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST(StageBattleKindPackTest, TwoKindsHaveTheirOwnPack) {
+    const struct {
+        int kind;
+        int setting;
+        std::uint8_t flag;
+        int pack;
+        const char* what;
+    } cases[] = {
+        {79, 3, 0, 7, "kind 79 always its own"},
+        {79, 5, 1, 7, "whatever the flag"},
+        {23, 2, 0, 8, "kind 23 while the event battle flag is clear"},
+        {23, 2, 1, 2, "kind 23 in an event battle: the setting's"},
+        {12, 4, 0, 4, "any other kind: the setting's"},
+        {12, -1, 0, -1, "no setting: none"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BattleKindPack(c.kind, c.setting, c.flag), c.pack) << c.what;
+}
+
+TEST_F(StageBattleSwitchTest, TheSettingAndTheSeasonPickTheLightingSet) {
+    SetUpLandMap(false);
+    CStage& stage = GetStage();
+    const struct {
+        int setting;
+        int season;
+        int set;
+    } cases[] = {{3, 0, 24}, {6, 3, 31}, {0, 2, 6}, {5, 1, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " season " << c.season);
+        ASSERT_TRUE(stage.EnterBattleStage(Request(kSwitchFieldStage, c.setting, c.season)));
+        EXPECT_EQ(GetStageEnvironment().currentSet, c.set);
+        EXPECT_EQ(stage.battleSetting, c.setting);
+        stage.RestoreLandStage();
+        EXPECT_EQ(GetStageEnvironment().currentSet, GetGameData().GetSeason()) << "the season's set again";
+    }
+}
+
+TEST_F(StageBattleSwitchTest, ABattleMapAndBackGiveTheLandMapAgain) {
+    SetUpLandMap(true);
+    CStage& stage = GetStage();
+    const SLandMapState land = LandMapState();
+    ASSERT_EQ(land.mode, kStageModeLand);
+    ASSERT_EQ(land.heightScale, kLandHeightScale);
+    ASSERT_EQ(land.placedEffects, 5u);
+    ASSERT_GT(land.riverStrips, 0u);
+    ASSERT_TRUE(land.seasonGround);
+    ASSERT_GT(BuiltBlocks(), 0u);
+    const std::uint32_t roadBuilds = stage.roadRender.BuildCount();
+
+    ASSERT_TRUE(stage.EnterBattleStage(Request(kSwitchCastleStage, 0, 1)));
+    EXPECT_EQ(stage.StageMode(), kStageModeBattle);
+    EXPECT_EQ(TerrainHeightScale(), kBattleHeightScale);
+    EXPECT_EQ(stage.desc.cellsX, CStageDesc::kBattleCells);
+    EXPECT_EQ(stage.desc.uvScaleA, 4u);
+    EXPECT_EQ(stage.desc.uvScaleB, 4u);
+    EXPECT_NE(stage.resources.battleGround, nullptr);
+    EXPECT_NE(stage.resources.battleNormal, nullptr);
+    EXPECT_NE(stage.resources.battleLight, nullptr);
+    EXPECT_EQ(stage.resources.seasonGround, nullptr);
+    EXPECT_EQ(stage.outside.enabled, 0);
+    EXPECT_EQ(stage.outside.allowed, 0);
+    EXPECT_EQ(stage.sky.horizontalScale, 100000.0f);
+    EXPECT_EQ(stage.sky.verticalScale, 120000.0f);
+    EXPECT_EQ(stage.patternMap.scrollSpeed, 1.1f);
+    EXPECT_EQ(stage.patternMap.footprintScale, 1.5f);
+    EXPECT_EQ(stage.rebuildPending, 1);
+    EXPECT_FLOAT_EQ(GetMainMapView().eye.z, 189.0f) << "the battle camera's start";
+    EXPECT_FLOAT_EQ(GetMainMapView().target.y, 20.0f);
+    for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_FALSE(slot->IsActive()) << "the land's effects stopped";
+    // The battle screen's camera takes the view over the field from there.
+    SwitchLookOverField(GetMainMapView());
+    stage.Update();
+    EXPECT_GT(BuiltBlocks(), 0u) << "the battle map's blocks";
+
+    // A city displaced while the battle runs sits on the ground again afterwards.
+    stage.cityObjects.pool[0].height = -5000.0f;
+    // The map's camera module, made again by the stage, puts the map camera's view back.
+    GetViewHolder().current = kViewModuleMap;
+    stage.landRestorePending = 1;
+    stage.Update();
+    EXPECT_EQ(stage.landRestorePending, 0);
+    EXPECT_EQ(LandMapState(), land);
+    EXPECT_EQ(stage.sky.verticalScale, 450000.0f);
+    EXPECT_EQ(stage.patternMap.footprintScale, 1.575f);
+    EXPECT_EQ(stage.resources.battleNormal, nullptr);
+    EXPECT_EQ(stage.resources.battleLight, nullptr);
+    EXPECT_EQ(stage.outside.enabled, 1);
+    EXPECT_GT(stage.roadRender.BuildCount(), roadBuilds) << "the roads built again";
+    EXPECT_GT(BuiltBlocks(), 0u) << "the land map's blocks";
+    for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_TRUE(slot->IsActive()) << "its effects placed again";
+}
+
+TEST_F(StageBattleSwitchTest, AFailedSwitchLeavesTheLandMapAsItWas) {
+    SetUpLandMap(true);
+    CStage& stage = GetStage();
+    const SLandMapState land = LandMapState();
+    const struct {
+        SBattleStageRequest request;
+        const char* what;
+    } cases[] = {
+        {Request(kSwitchMissingStage, 0), "no such battle stage file"},
+        {Request(-1, 0), "no battle stage"},
+        {Request(kSwitchCastleStage, -1), "no setting: no models"},
+        {Request(kSwitchCastleStage, 0, 0, 79), "a model pack the archive lacks"},
+        {Request(kSwitchCastleStage, 2), "a setting whose models the archive lacks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.cityObjects.pool[0].height = -5000.0f;
+        EXPECT_FALSE(stage.EnterBattleStage(c.request));
+        if (c.request.stageIndex == kSwitchCastleStage) {
+            EXPECT_EQ(LandMapState(), land) << "the battle stage was read, then the land map taken back";
+        } else {
+            EXPECT_EQ(stage.StageMode(), kStageModeLand) << "nothing was read";
+        }
+        EXPECT_EQ(stage.resources.battleNormal, nullptr);
+        stage.cityObjects.pool[0].height = land.cityHeight;
+    }
+    stage.Update();
+    EXPECT_GT(BuiltBlocks(), 0u) << "the land map's blocks drawn again";
+}
+
+TEST_F(StageBattleSwitchTest, AMapWithoutGroundStaysOnTheBattleMapWhenRestored) {
+    SetRandomSeed(114);
+    ASSERT_TRUE(InitStage());
+    CStage& stage = GetStage();
+    ASSERT_TRUE(stage.Setup());
+    ASSERT_EQ(stage.StageMode(), kStageModeNoGround);
+    ASSERT_TRUE(stage.EnterBattleStage(Request(kSwitchFieldStage, 1)));
+    stage.RestoreLandStage();
+    EXPECT_EQ(stage.StageMode(), kStageModeBattle);
+    EXPECT_EQ(TerrainHeightScale(), kBattleHeightScale);
+    EXPECT_EQ(stage.desc.cellsX, CStageDesc::kBattleCells);
+}
+
+}  // namespace
+}  // namespace zorel::test
