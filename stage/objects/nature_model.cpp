@@ -459,7 +459,9 @@ void CNatureModelManager::AnimateWind() {
             if (nodes > 3) {
                 matrices[3] = vhgl::MatrixRotationAxis(axis, vhgl::SinApprox(2.0f * p) * kNatureSwing + q * kNatureLeanHigh);
             }
+            // The pose is the model's own, under no tree: the trees' matrices place the copies.
             object->attach.second = {};
+            object->rootMatrix = nullptr;
             object->linkNode = -1;
             const vhgl::S_MATRIX identity = vhgl::MatrixIdentity();
             object->UpdateSkeleton(&identity);
