@@ -378,7 +378,10 @@ void CNatureModelManager::UpdateVisibleBlocks(const vhgl::CCamera& camera) {
     const float cz = camera.eye.z;
     const float reach = desc->isBattleStage != 0 ? kNatureBattleReach : kNatureLandReach;
     const float reach2 = reach * reach;
-    const std::vector<SNatureBlock*> old = visibleBlocks;
+    // The last frame's blocks, kept in a list of the manager's own so that a frame allocates
+    // nothing once the lists have grown.
+    std::vector<SNatureBlock*>& old = previousVisible_;
+    old.assign(visibleBlocks.begin(), visibleBlocks.end());
     visibleBlocks.clear();
     for (std::uint32_t bz = 0; bz < blocksZ; ++bz) {
         for (std::uint32_t bx = 0; bx < blocksX; ++bx) {

@@ -137,6 +137,7 @@ private:
     [[nodiscard]] SNatureBlock* BlockAt(float x, float z);
 
     std::unique_ptr<CNatureModel[]> trees_;
+    std::vector<SNatureBlock*> previousVisible_;
     std::array<vhgl::S_MATRIX, kShadowBlocks> shadowMatrices_{};
 };
 
