@@ -3,15 +3,19 @@
 // the rivers.
 //
 // A file refused by its header leaves the stage as it was; any input, once the land map is back,
-// leaves the game heap as it found it; and a file that reads leaves a battle map of 256 x 256 cells whose heights lie within
-// the grid's range.
+// leaves the game heap as it found it; the trees kept stand each in the one block that lists them;
+// and a file that reads leaves a battle map of 256 x 256 cells whose heights lie within the grid's
+// range.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "stage/core/stage.h"
+#include "stage/objects/nature_model.h"
 
 namespace {
 
@@ -47,6 +51,19 @@ int Run(const std::uint8_t* data, std::size_t size) {
     } else {
         ZOREL_FUZZ_CHECK(stage.StageMode() == kStageModeBattle && stage.desc.cellsX == CStageDesc::kBattleCells);
     }
+    // The trees kept are the pool's, each listed once in the block it stands in.
+    std::size_t listed = 0;
+    const CNatureModelManager& trees = stage.natureModels;
+    for (std::size_t b = 0; b < trees.blocks.size(); ++b) {
+        for (const CNatureModel* tree : trees.blocks[b].trees) {
+            ZOREL_FUZZ_CHECK(!tree->IsFree());
+            const auto bx = static_cast<std::uint32_t>(std::max(tree->position.x / trees.blockWidth, 0.0f));
+            const auto bz = static_cast<std::uint32_t>(std::max(tree->position.z / trees.blockDepth, 0.0f));
+            ZOREL_FUZZ_CHECK(bx + bz * trees.blocksX == b);
+            ++listed;
+        }
+    }
+    ZOREL_FUZZ_CHECK(listed <= CNatureModelManager::kCapacity);
     if (read) {
         const float top = 255.0f * TerrainHeightStep();
         for (std::size_t k = 0; k < 16; ++k) {

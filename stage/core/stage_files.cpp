@@ -208,20 +208,22 @@ bool CStage::ReadBattleSections(const CFileHeader& header, CArchive& archive) {
         archive.Transfer32(style);
         if (!archive.Failed()) battleStyleB = static_cast<std::uint8_t>(style & 0xFF);
     }
-    // The nature models are emptied by their own class; the battle objects of the last stage go.
+    // The trees and the battle objects of the last stage go.
+    natureModels.Clear();
     battleObjects.ReleaseAll();
     battleStructures.fill(nullptr);
     bool read = !archive.Failed() && stageData.ReadTerrainSection(archive, 1);
     if (read) read = battleObjects.Load(archive);
-    if (read) read = SkipNatureSection(archive, CNatureModelManager::kCapacity);
+    if (read) read = natureModels.Load(archive);
     if (read && version >= 5) read = SkipCurveNetwork(archive);
     if (!stageRender.IsSetUp()) (void)stageRender.Setup(desc, resources);
     if (!grass.IsSetUp()) (void)grass.Setup(&desc, &resources);
-    // The battle map's cell grid and the structures its terrain asks for; the nature models'
-    // finish comes with their class.
+    // The battle map's cell grid and the structures its terrain asks for; then the trees are
+    // planted on the finished terrain's forest cells.
     FillBattleCells();
     desc.BuildCellLayers(0, 0, desc.cellsX, desc.cellsZ);
     desc.ClassifyBlocks();
+    natureModels.Generate();
     return read;
 }
 

@@ -230,9 +230,14 @@ void CStage::Update() {
     sky.Update();
     farCloud.visible = cameraCtrl.distance > (kZoomDistances[5] + kZoomDistances[4]) * 0.5f ? 1 : 0;
     cloud.Update(3.0f);
-    // 15. The water's step: the stream water's shader takes the environment's values. 16. The
-    //    nature models step with their own classes.
+    // 15. The water's step: the stream water's shader takes the environment's values.
     resources.UpdateStreamWaterParameters();
+    // 16. On a battle map the trees near the view, their detail levels and the wind's sway.
+    if (desc.isBattleStage != 0) {
+        natureModels.UpdateVisibleBlocks(view);
+        natureModels.SelectLevels(view);
+        natureModels.AnimateWind();
+    }
     // 17. The grass, the terrain renderer and the pattern map.
     grass.Update();
     stageRender.Update(cameraCtrl);

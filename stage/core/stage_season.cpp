@@ -58,6 +58,9 @@ void CStage::RunBackgroundStep() {
     currentSeason = GetGameData().GetSeason();
     (void)resources.SwitchSeason();
     stageRender.farMesh.AssignTextures();
+    // The land map holds no trees: the season leaves their blocks empty.
+    natureModels.Clear();
+    natureModels.BuildBlocks();
     rebuildPending = 1;
     fadeLevel = 1.0f;
 }

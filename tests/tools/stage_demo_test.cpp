@@ -139,14 +139,34 @@ TEST(StageDemo, BattleStagesHaveTheirVersionsAndGrounds) {
         const char* version;
         std::size_t style;
         std::size_t rivers;
-    } cases[] = {{"stage/battle_castle.txt", "7010", 2, 8}, {"stage/battle_field.txt", "6010", 4, 8},
-                 {"stage/battle_river.txt", "4010", 4, 0}};
+        std::uint32_t trees;
+    } cases[] = {{"stage/battle_castle.txt", "7010", 2, 8, 0}, {"stage/battle_field.txt", "6010", 4, 8, 3},
+                 {"stage/battle_river.txt", "4010", 4, 0, 2}};
     for (const Case& c : cases) {
         const std::string bytes = Built("battle_stage", {c.source, c.version});
         EXPECT_EQ(bytes.substr(0, 4), "BGTS");
         EXPECT_EQ(bytes.substr(4, 4), c.version);
-        ASSERT_EQ(bytes.size(), 8 + c.style + ground + 4 + 4 + c.rivers) << c.source;
+        ASSERT_EQ(bytes.size(), 8 + c.style + ground + 4 + 4 + 29 * c.trees + c.rivers) << c.source;
         EXPECT_EQ(U32(bytes, 8 + c.style), 256u);
+        EXPECT_EQ(U32(bytes, 8 + c.style + ground + 4), c.trees) << c.source;
+        // The file's trees stand on the map with a model number 0-8 and a size.
+        for (std::uint32_t t = 0; t < c.trees; ++t) {
+            const std::size_t at = 8 + c.style + ground + 8 + 29 * std::size_t{t};
+            EXPECT_LE(U8(bytes, at), 8) << c.source << " tree " << t;
+            const float x = std::bit_cast<float>(U32(bytes, at + 1));
+            const float z = std::bit_cast<float>(U32(bytes, at + 9));
+            EXPECT_GT(x, 0.0f);
+            EXPECT_LT(x, 64000.0f);
+            EXPECT_GT(z, 0.0f);
+            EXPECT_LT(z, 64000.0f);
+            EXPECT_GT(std::bit_cast<float>(U32(bytes, at + 17)), 0.0f) << "its height scale";
+        }
+        // Its woods are forest cells, terrain kind 4, where the trees are planted.
+        std::size_t forest = 0;
+        for (std::size_t cell = 0; cell < 256 * 256; ++cell) {
+            if (U8(bytes, 8 + c.style + 8 + 257 * 257 * 8 + cell * 4 + 1) == 4) ++forest;
+        }
+        EXPECT_GT(forest, 500u) << c.source;
         // Each has ground of its own look: some relief above its plain.
         std::set<int> heights;
         for (std::size_t p = 0; p < 257 * 257; ++p) heights.insert(U8(bytes, 8 + c.style + 8 + p * 8));

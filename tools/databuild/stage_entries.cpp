@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file.h"
 #include "tools/databuild/ground_source.h"
@@ -75,18 +78,52 @@ const Land* LoadLand(const std::string& demoFolder, const std::vector<std::strin
 }
 
 // The ground's height in world units at a position in cells, between the four points.
-float HeightAt(const Land& land, double x, double z) {
-    const GroundSection& g = land.ground.section;
+float GroundHeightAt(const GroundSection& g, double step, double x, double z) {
     const double fx = std::clamp(x, 0.0, static_cast<double>(g.width) - 0.001);
     const double fz = std::clamp(z, 0.0, static_cast<double>(g.height) - 0.001);
     const auto i = static_cast<std::uint32_t>(fx);
     const auto j = static_cast<std::uint32_t>(fz);
     const double tx = fx - i;
     const double tz = fz - j;
-    const double step = land.source.step;
     const double h = PointHeight(g, step, i, j) * (1 - tx) * (1 - tz) + PointHeight(g, step, i + 1, j) * tx * (1 - tz) +
                      PointHeight(g, step, i, j + 1) * (1 - tx) * tz + PointHeight(g, step, i + 1, j + 1) * tx * tz;
     return static_cast<float>(h);
+}
+
+float HeightAt(const Land& land, double x, double z) {
+    return GroundHeightAt(land.ground.section, land.source.step, x, z);
+}
+
+// A battle stage source's trees, one a line, which the ground's own form does not read:
+//   tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading in degrees>
+// with x and z in cells. The lines are taken out of the text; false with the reason on a bad one.
+bool TakeTreeLines(std::string* text, std::vector<std::vector<double>>* trees, std::string* error) {
+    std::istringstream lines(*text);
+    std::string rest;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string what;
+        if (!(words >> what) || what != "tree") {
+            rest += line + "\n";
+            continue;
+        }
+        std::vector<double> values;
+        for (double v = 0.0; words >> v;) values.push_back(v);
+        std::string extra;
+        words.clear();
+        if (values.size() != 7 || (words >> extra) || values[0] < 0 || values[0] > 8 ||
+            values[0] != std::floor(values[0])) {
+            *error = "line " + std::to_string(lineNo) + ": tree <model 0-8> <x> <z> <sx> <sy> <sz> <heading>";
+            return false;
+        }
+        trees->push_back(std::move(values));
+        rest += "\n";  // the ground's lines keep their numbers
+    }
+    *text = rest;
+    return true;
 }
 
 }  // namespace
@@ -292,8 +329,13 @@ bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std:
     }
     std::string text;
     if (!ReadSource(demoFolder, args[0], &text, error)) return false;
-    GroundSource source;
+    std::vector<std::vector<double>> trees;
     std::string why;
+    if (!TakeTreeLines(&text, &trees, &why)) {
+        *error = args[0] + ": " + why;
+        return false;
+    }
+    GroundSource source;
     if (!ParseGroundSource(text, &source, &why)) {
         *error = args[0] + ": " + why;
         return false;
@@ -313,6 +355,18 @@ bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std:
         file.styleB = static_cast<std::uint8_t>(std::stoi(args[3]));
     }
     file.ground = BuildGround(source, {}).section;
+    for (const std::vector<double>& t : trees) {
+        NatureRecord tree;
+        tree.model = static_cast<std::uint8_t>(t[0]);
+        tree.x = static_cast<float>(t[1] * kCellSize);
+        tree.z = static_cast<float>(t[2] * kCellSize);
+        tree.y = GroundHeightAt(file.ground, source.step, t[1], t[2]);
+        tree.sx = static_cast<float>(t[3]);
+        tree.sy = static_cast<float>(t[4]);
+        tree.sz = static_cast<float>(t[5]);
+        tree.angle = static_cast<float>(t[6] * std::acos(-1.0) / 180.0);
+        file.trees.push_back(tree);
+    }
     *bytes = BattleStageImage(file);
     return true;
 }

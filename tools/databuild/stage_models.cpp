@@ -46,6 +46,15 @@ constexpr std::uint32_t kThatch = 0xFFB08C48u;
 constexpr std::uint32_t kField = 0xFF6C9A3Cu;
 constexpr std::uint32_t kRedLacquer = 0xFFA83828u;
 constexpr std::uint32_t kCanvas = 0xFFD8CCA8u;
+constexpr std::uint32_t kBark = 0xFF5A3220u;
+constexpr std::uint32_t kLeaf = 0xFF3C8A32u;
+constexpr std::uint32_t kAutumnLeaf = 0xFFC8702Au;
+constexpr std::uint32_t kPineNeedle = 0xFF24603Au;
+constexpr std::uint32_t kFirNeedle = 0xFF2E6E4Cu;
+constexpr std::uint32_t kBamboo = 0xFF8CB04Cu;
+constexpr std::uint32_t kBambooLeaf = 0xFF6AA03Cu;
+constexpr std::uint32_t kBushLeaf = 0xFF4E8A3Au;
+constexpr float kTreeTrunkSide = 5.0f;
 
 class MeshBuilder {
 public:
@@ -87,7 +96,29 @@ public:
         HippedRoof(x, z, h, w, d, r, roof);
     }
 
+    // The faces from here on hang from this node of a tree's skeleton (0, the trunk, 1 and 2 the
+    // lower crowns, 3 the top), each node's faces one submesh.
+    void Part(std::uint32_t node) {
+        parts_.push_back({node, static_cast<std::uint32_t>(indices_.size())});
+        nodes_ = std::max(nodes_, node + 1);
+    }
+    // A cone of eight sides standing on the ring at y0, closed below.
+    void Cone(float x, float z, float y0, float r, float y1, std::uint32_t colour) {
+        constexpr int kSides = 8;
+        const Vec apex{x, y1, z};
+        const Vec centre{x, y0, z};
+        for (int i = 0; i < kSides; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / kSides;
+            const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSides;
+            const Vec p0{x + r * std::cos(a0), y0, z + r * std::sin(a0)};
+            const Vec p1{x + r * std::cos(a1), y0, z + r * std::sin(a1)};
+            Triangle(p0, apex, p1, colour);
+            Triangle(centre, p0, p1, colour);
+        }
+    }
+
     [[nodiscard]] std::string Model() const {
+        if (!parts_.empty()) return TreeModel();
         G1mSkeleton skeleton;
         skeleton.idMap = {0};
         skeleton.groupTable = {0};  // one group: the root with no nodes under it
@@ -126,6 +157,59 @@ public:
     }
 
 private:
+    // A model of several parts, each drawn through the palette by its own node: the nodes in a
+    // chain from the root (0), all at rest where the model stands, so that a node turned about
+    // the ground point sways what hangs from it and from the nodes after it.
+    [[nodiscard]] std::string TreeModel() const {
+        G1mSkeleton skeleton;
+        skeleton.bones.resize(nodes_);
+        for (std::uint32_t n = 0; n < nodes_; ++n) {
+            skeleton.idMap.push_back(static_cast<std::int16_t>(n));
+            skeleton.bones[n].parent = static_cast<std::int32_t>(n) - 1;
+        }
+        skeleton.groupTable = {static_cast<std::int16_t>(nodes_ - 1)};
+        G1mGeometry g;
+        g.version = "4400";
+        g.boundsMin = {min_.x, min_.y, min_.z};
+        g.boundsMax = {max_.x, max_.y, max_.z};
+        g.materials = {G1mMaterial{}};
+        g.parameterSets = {{}};
+        g.meshStates = {std::array<std::uint32_t, 16>{}};
+        for (std::uint32_t n = 0; n < nodes_; ++n) g.boneMaps.push_back({G1mBoneMapEntry{n, n, n}});
+        g.vertexBuffers = {G1mVertexBuffer{kStride, 0, vertices_}};
+        g.layouts = {G1mLayout{{0},
+                               {G1mElement{0, 0, kFloat3, 0, kUsagePosition, 0}, G1mElement{0, 12, kFloat3, 0, kUsageNormal, 0},
+                                G1mElement{0, 24, kColorWord, 0, kUsageColor, 0}}}};
+        g.indexBuffers = {G1mIndexBuffer{16, 0, indices_}};
+        G1mBinding binding{kModelTechnique, 0, 0, 0, 0, {}};
+        for (std::size_t p = 0; p < parts_.size(); ++p) {
+            const std::uint32_t first = parts_[p].firstIndex;
+            const std::uint32_t end = p + 1 < parts_.size() ? parts_[p + 1].firstIndex : static_cast<std::uint32_t>(indices_.size());
+            if (end == first) continue;
+            G1mSubmesh sub;
+            sub.flags = 1;
+            sub.boneMap = parts_[p].node;
+            sub.drawCalls = {G1mDrawCall{3, 0, count_, first, end - first}};
+            binding.submeshes.push_back(static_cast<std::uint32_t>(g.submeshes.size()));
+            g.submeshes.push_back(sub);
+        }
+        G1mGroup group;
+        group.bindingCountA = 1;
+        group.bindings = {binding};
+        g.groups = {group};
+        G1mFile file;
+        const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        file.chunks = {SkeletonChunk(skeleton), MatrixChunk(std::vector<std::array<float, 16>>(nodes_, identity)),
+                       GeometryChunk(g)};
+        file.recordRoom = 4096;
+        return WriteG1m(file);
+    }
+
+    struct PartStart {
+        std::uint32_t node = 0;
+        std::uint32_t firstIndex = 0;
+    };
+
     // A flat face of three or four corners, the normal from the first three.
     void Face(std::initializer_list<Vec> corners, std::uint32_t colour) {
         const Vec* p = corners.begin();
@@ -147,6 +231,8 @@ private:
         }
     }
 
+    std::vector<PartStart> parts_;
+    std::uint32_t nodes_ = 0;
     std::string vertices_;
     std::vector<std::uint32_t> indices_;
     std::uint32_t count_ = 0;
@@ -163,8 +249,62 @@ void CityWalls(MeshBuilder& m) {
     m.Building(kHalf, 0.0f, 40.0f, 1100.0f, 90.0f, 20.0f, kWallStone, kRoofTile);
 }
 
+// The battle map's trees, in model units (the battle map draws them 12.75 times as large): a
+// trunk on node 0 and one to three cone crowns on nodes 1-3, bushes and a stand of bamboo. Every
+// trunk is 5 units square and bare up to 8 units.
+bool TreeKind(const std::string& kind, MeshBuilder& m) {
+    const auto trunk = [&m](float height) {
+        m.Part(0);
+        m.Walls(0.0f, 0.0f, 0.0f, kTreeTrunkSide, kTreeTrunkSide, height, kBark);
+    };
+    if (kind == "broadleaf" || kind == "autumn") {
+        const std::uint32_t leaf = kind == "broadleaf" ? kLeaf : kAutumnLeaf;
+        trunk(24.0f);
+        m.Part(1);
+        m.Cone(0.0f, 0.0f, 12.0f, 20.0f, 42.0f, leaf);
+        m.Part(3);
+        m.Cone(0.0f, 0.0f, 30.0f, 14.0f, 56.0f, leaf);
+    } else if (kind == "pine") {
+        trunk(16.0f);
+        m.Part(1);
+        m.Cone(0.0f, 0.0f, 10.0f, 18.0f, 30.0f, kPineNeedle);
+        m.Part(2);
+        m.Cone(0.0f, 0.0f, 22.0f, 14.0f, 42.0f, kPineNeedle);
+        m.Part(3);
+        m.Cone(0.0f, 0.0f, 34.0f, 10.0f, 56.0f, kPineNeedle);
+    } else if (kind == "fir") {
+        trunk(14.0f);
+        m.Part(1);
+        m.Cone(0.0f, 0.0f, 10.0f, 15.0f, 62.0f, kFirNeedle);
+    } else if (kind == "cypress") {
+        trunk(12.0f);
+        m.Part(1);
+        m.Cone(0.0f, 0.0f, 9.0f, 9.0f, 40.0f, kFirNeedle);
+        m.Part(3);
+        m.Cone(0.0f, 0.0f, 30.0f, 7.0f, 64.0f, kFirNeedle);
+    } else if (kind == "bamboo") {
+        m.Part(1);
+        for (const auto& [x, z] : {std::pair{-6.0f, -3.0f}, std::pair{5.0f, -5.0f}, std::pair{0.0f, 6.0f},
+                                   std::pair{-3.0f, 2.0f}, std::pair{7.0f, 3.0f}}) {
+            m.Walls(x, z, 0.0f, 1.5f, 1.5f, 50.0f, kBamboo);
+        }
+        m.Part(3);
+        m.Cone(0.0f, 0.0f, 40.0f, 12.0f, 62.0f, kBambooLeaf);
+    } else if (kind == "shrub" || kind == "bush") {
+        trunk(10.0f);
+        m.Part(1);
+        m.Cone(0.0f, 0.0f, 8.0f, kind == "shrub" ? 18.0f : 14.0f, 22.0f, kBushLeaf);
+        m.Part(3);
+        m.Cone(0.0f, 0.0f, 16.0f, 9.0f, kind == "shrub" ? 30.0f : 26.0f, kBushLeaf);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::string Kind(const std::string& kind) {
     MeshBuilder m;
+    if (TreeKind(kind, m)) return m.Model();
     if (kind == "walls") {
         CityWalls(m);
     } else if (kind == "tower") {
@@ -265,7 +405,7 @@ bool ZpItemPack(const std::vector<std::string>& items, std::string* pack) {
 
 bool BuildStageModelsEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                            std::string* error) {
-    const std::string what = args.size() == 1 ? args[0] : std::string();
+    const std::string what = args.size() == 1 || (args.size() == 2 && args[0] == "nature") ? args[0] : std::string();
     bool ok = false;
     if (what == "city") {
         ok = ModelPack(CityModelKinds(), bytes);
@@ -292,11 +432,15 @@ bool BuildStageModelsEntry(const std::string&, const std::vector<std::string>& a
             items.push_back(set);
         }
         ok = ok && ZpItemPack(items, bytes);
+    } else if (what == "nature" && args.size() == 2) {
+        // A nature pack: the one tree model of its kind.
+        const std::string model = Kind(args[1]);
+        ok = !model.empty() && ZpItemPack({model}, bytes);
     } else if (what == "object_textures") {
         ok = TexturePack(16, 0, bytes);
     } else {
         *error = "stage_models city|city_parts|buildings|battle_buildings|battle_kind|battle_textures|object_textures|"
-                 "city_textures";
+                 "city_textures|nature <tree>";
         return false;
     }
     if (!ok) *error = "the " + what + " pack cannot be written";

@@ -12,6 +12,9 @@
 //   stage_models battle_textures    link_battle_tex.bin: three texture packs
 //   stage_models object_textures    AllObjectTex.g1t: one texture pack of 16 flat tiles
 //   stage_models city_textures      link_city_tex.bin: 18 city sets of 9 flat tiles, 6 gate sets
+//   stage_models nature <tree>      a battle nature pack: one tree model ("broadleaf", "pine",
+//                              "fir", "bamboo", "shrub", "bush", "autumn", "cypress"), a trunk
+//                              on node 0 and cone crowns on nodes 1-3 that the wind sways
 #pragma once
 
 #include <string>
@@ -19,7 +22,8 @@
 
 namespace databuild {
 
-// One flat-shaded model: the kinds "walls", "tower", "house", "farm", "pagoda", "camp", "town".
+// One flat-shaded model: the kinds "walls", "tower", "house", "farm", "pagoda", "camp", "town",
+// and the trees of the nature packs.
 [[nodiscard]] std::string StageModelG1m(const std::string& kind);
 // A pack of ".zp" images of the items.
 [[nodiscard]] bool ZpItemPack(const std::vector<std::string>& items, std::string* pack);
