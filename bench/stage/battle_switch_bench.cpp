@@ -20,7 +20,6 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
-#include "tests/stage/battle_archive.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ double SwitchBattleFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
 // The demo world with its trees' stand-ins, its game heap locked.
 bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world) {
     std::string error;
-    if (!world.BuildWithDemoArchive(kSwitchHeapRegion, &error) || !zorel::test::AddBattleNatureStandIns(world.Folder())) {
+    if (!world.BuildWithDemoArchive(kSwitchHeapRegion, &error)) {
         state.SkipWithError(("no demo archive: " + error).c_str());
         return false;
     }

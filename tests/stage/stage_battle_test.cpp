@@ -16,7 +16,6 @@
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
-#include "tests/stage/battle_archive.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
 
@@ -48,7 +47,6 @@ protected:
         std::string error;
         ASSERT_TRUE(CopyDemoArchive(folder_, &error)) << error;
         ASSERT_TRUE(InitDataArchive());
-        ASSERT_TRUE(AddBattleNatureStandIns(folder_));
     }
     void TearDown() override {
         CStage::ResetForTests();

@@ -1,17 +1,21 @@
 // A battle map as a player sees it, and the land map after it: the real stage on the OpenGL device
 // with the demo archive, the land map drawn, the switch to the demo's open field and a frame of
-// it, then the land map taken back and drawn again (stage_gl_fixture.h).
+// it from far and close by a wood with its grass and trees, then the land map taken back and drawn
+// again (stage_gl_fixture.h).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 #include <string>
 
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "engine/system/system.h"
 #include "render/play_render.h"
+#include "engine/system/matrix.h"
 #include "stage/core/stage.h"
-#include "tests/stage/battle_archive.h"
+#include "stage/objects/nature_model.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
 namespace zorel::test {
@@ -28,6 +32,10 @@ constexpr Rgb kBattleGlGrass{84, 150, 60};
 // City 0 of the demo map (demo/stage/node.txt), in node units.
 constexpr float kBattleGlCityX = 60000.0f;
 constexpr float kBattleGlCityZ = 60000.0f;
+// The field's south-west wood round cell (40, 40) (demo/stage/battle_field.txt).
+constexpr float kBattleGlWoodX = 40 * 250.0f;
+constexpr float kBattleGlWoodZ = 40 * 250.0f;
+constexpr float kBattleGlWoodReach = 20 * 250.0f;
 
 class BattleStageGlTest : public StageGlTest {
 protected:
@@ -39,7 +47,6 @@ protected:
         heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
         ASSERT_NE(heapLock_, nullptr);
         ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
-        ASSERT_TRUE(AddBattleNatureStandIns(folder_));
     }
     void TearDown() override {
         CStage::ResetForTests();
@@ -120,8 +127,57 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     EXPECT_GT(grass.g, grass.b) << grass;
     EXPECT_LT(Distance(grass, kBattleGlGrass), 60) << "the grass lit by the battle's light: " << grass;
     EXPECT_GT(Distance(grass, RgbOf(kSkyArgb)), 24) << grass;
-    // The grass's and the trees' probes of the battle map come here.
     if (HasFailure()) KeepPicture("battle_stage_gl_field");
+
+    // Close by the west edge of the field's south-west wood, at trunk height, over the grass the
+    // switch grew: the edge tree's trunk shows its bark, and with the grass the blades stand over
+    // the ground near the eye.
+    const CNatureModel* edge = nullptr;
+    for (std::uint32_t i = 0; i < CNatureModelManager::kCapacity; ++i) {
+        const CNatureModel& tree = stage.natureModels.Tree(i);
+        if (tree.IsFree() || std::hypot(tree.position.x - kBattleGlWoodX, tree.position.z - kBattleGlWoodZ) > kBattleGlWoodReach) {
+            continue;
+        }
+        if (edge == nullptr || tree.position.x < edge->position.x) edge = &tree;
+    }
+    ASSERT_NE(edge, nullptr) << "the switch planted no wood";
+    ASSERT_GT(stage.grass.grassTileCount, 0u) << "the switch grew no grass";
+    const float trunkY = edge->position.y + 3.0f * edge->scale.y * 12.75f;
+    view.SetLookAt(vhgl::S_VECTOR4{edge->position.x - 1500.0f, trunkY, edge->position.z, 1.0f},
+                   vhgl::S_VECTOR4{edge->position.x, trunkY, edge->position.z, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
+                   0.0f, 0.6108652f, 20.0f, 296000.0f, static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
+    (void)view.UpdateMatrices(true, true);
+    const auto lowerRows = [&] {
+        std::vector<Rgb> pixels;
+        for (int y = kHeight * 3 / 4; y < kHeight; y += 4) {
+            for (int x = 0; x < kWidth; x += 4) pixels.push_back(Pixel(x, y));
+        }
+        return pixels;
+    };
+    // Without its grass first: the trunk stands bare (the blades hide it from this low eye).
+    const std::uint32_t tiles = stage.grass.grassTileCount;
+    stage.grass.grassTileCount = 0;
+    DrawBattleFrame();
+    const std::vector<Rgb> bare = lowerRows();
+    const vhgl::S_VECTOR4 bark = GetMainMapView().WorldToScreen(
+        vhgl::Vec4Transform(vhgl::S_VECTOR4{0.0f, 3.0f, 0.0f, 1.0f}, edge->matrix));
+    const int bx = static_cast<int>(bark.x + 0.5f);
+    const int by = static_cast<int>(bark.y + 0.5f);
+    ASSERT_TRUE(bx >= 0 && by >= 0 && bx < kWidth && by < kHeight);
+    const Rgb trunk = Pixel(bx, by);
+    EXPECT_TRUE(trunk.r > trunk.g && trunk.r > trunk.b + 20) << "the edge tree's bark at " << bx << ", " << by << ": " << trunk;
+    const Rgb ground = Pixel(bx, kHeight - 8);
+    EXPECT_GT(Distance(trunk, ground), 12) << "the bark " << trunk << " against the ground before it " << ground;
+    if (HasFailure()) KeepPicture("battle_stage_gl_trunk");
+    stage.grass.grassTileCount = tiles;
+    DrawBattleFrame();
+    const std::vector<Rgb> grown = lowerRows();
+    std::size_t blades = 0;
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        if (Distance(grown[i], bare[i]) > 8 && grown[i].g > grown[i].r + 15 && grown[i].g > grown[i].b + 15) ++blades;
+    }
+    EXPECT_GT(blades, grown.size() / 4) << blades << " of " << grown.size() << " sampled pixels near the eye are blades";
+    if (HasFailure()) KeepPicture("battle_stage_gl_wood");
 
     stage.landRestorePending = 1;
     GetViewHolder().current = kViewModuleMap;
