@@ -18,6 +18,7 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "stage/camera/map_focus.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
 #include "ui/system/still_bg_win_mgr.h"
@@ -60,7 +61,7 @@ protected:
         ASSERT_EQ(PushFrame(&frame_), 0);
         ResetPlayRender();
         ResetPlayStage();
-        GetMapFocus().city = kStillBgFocusCity;
+        GetMapFocus().closeUpCity = kStillBgFocusCity;
         GetGameData().cities[kStillBgFocusCity].hanei = 2;
         StartSoundLog();
         StrategyLoopMode = 0;
@@ -156,7 +157,7 @@ TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeavi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetPlayStage();
-        GetMapFocus().city = c.focus;
+        GetMapFocus().closeUpCity = c.focus;
         StrategyLoopMode = c.mode;
         (void)Manager().PushBackground(0, 0);
         (void)StillBgAmbientStarts();
