@@ -221,7 +221,7 @@ TEST_F(MapFocusTest, TheWaitRunsFramesUntilTheMoveLandsTheCameraStopsOrTheProgra
     const Case cases[] = {
         {"no move running", false, true, 0, 1},
         {"a glide of 64 steps", true, true, 0, 6},
-        {"a frame that does not move the camera", true, false, 0, 1},
+        {"a camera that no frame updates", true, false, 0, 1},
         {"the program ending", true, true, 2, 2},
     };
     for (const Case& c : cases) {
@@ -231,6 +231,8 @@ TEST_F(MapFocusTest, TheWaitRunsFramesUntilTheMoveLandsTheCameraStopsOrTheProgra
         frame.quitAt = c.quitAt;
         ASSERT_EQ(PushFrame(&frame), 0);
         if (c.move) MapCamera().MoveToKeepAngles(64, CityPoint(kMapFocusCity), -1.0);
+        // The camera's last update wrote the view unless no frame drives the camera.
+        MapCamera().applied = c.movesCamera;
         MapCamera().opening = true;
         const int stepped = GetFreeCameraModule().steps;
         GetMapFocus().WaitCameraMove();
