@@ -6,6 +6,7 @@
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "march/target_func.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -44,16 +45,20 @@ void ShowCityOnMap(int place, int first, int second) {
     camera.GetState(kept);
     const std::uint8_t follow = game.player.cameraFollow;
     game.player.cameraFollow = 0;
+    // A city's close-up shown before the visit is shown again after it; without one the visit's
+    // own close-up is left.
     CMapFocus& focus = GetMapFocus();
-    const bool goBack = focus.returnSwitch;
-    const int shownCity = goBack ? focus.city : -1;
+    const int shownCity = focus.closeUpActive ? focus.closeUpCity : -1;
+    const bool goBack = shownCity >= 0 && shownCity < kCityCount;
 
     focus.JumpToCity(place);
     RunFrames(kFramesBeforeChange);
     object->PlayFacilityEffect(first, second);
     RunFrames(kFramesOfChange);
-    focus.ApplyReturn();
-    if (goBack && shownCity != place && shownCity >= 0 && shownCity < kCityCount) focus.JumpToCity(shownCity);
+    // The visit's own moves end where the camera stands, so that leaving is not refused.
+    camera.SnapToCurrent();
+    if (!goBack) (void)focus.FocusPlace(nullptr, 0);
+    if (goBack && shownCity != place) focus.JumpToCity(shownCity);
     camera.SnapToCurrent();
     camera.SetState(kept, true);
     game.player.cameraFollow = follow;

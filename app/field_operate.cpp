@@ -43,6 +43,7 @@
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "stage/scenery/city_view.h"
@@ -131,7 +132,7 @@ void FocusArmy(int army) {
         float y = 0.0f;
         float z = 0.0f;
         target->GetWorldPosition(&x, &y, &z);
-        GetMapFocus().FocusPosition(x, y, z);
+        GetMapFocus().FocusPosition(vhgl::S_VECTOR4{x, y, z, 1.0f}, 0);
     }
 }
 
@@ -366,7 +367,7 @@ void CFieldOperate::Run() {
         game.player.cameraFollow = 0;
     } else if (kind >= 0 && kind <= 2) {
         const int city = player->GetPresentCityId();
-        GetMapFocus().FocusCity(city >= 0 && city < kCityCount ? city : -1, 0);
+        (void)GetMapFocus().FocusCity(city >= 0 && city < kCityCount ? city : -1, 0);
         game.player.cameraFollow = 0;
     } else if (resumed && game.state.sceneMode == kSceneFieldBattle) {
         // A battle was running when the game was saved: it starts again.
@@ -383,7 +384,7 @@ void CFieldOperate::Run() {
     } else {
         MapIntroPending = true;
     }
-    GetMapFocus().active = false;
+    GetMapFocus().mapInputEnabled = false;
 
     if (kind == 1 || IsPlayerBusyInCity()) {
         const int first = RunFrame();
@@ -403,9 +404,9 @@ void CFieldOperate::Run() {
         if (!hero) {
             const int city = GetPlayerCityId();
             CMapFocus& focus = GetMapFocus();
-            focus.FocusCity(city, 0);
+            focus.OpenOnCity(city);
             focus.WaitCameraMove();
-            focus.FocusCity(city, 0);
+            (void)focus.FocusCity(city, 0);
             game.player.cameraFollow = 0;
         }
         FreshStartFlag = true;
@@ -422,7 +423,7 @@ void CFieldOperate::Run() {
         OnClockButton();
     }
 
-    GetMapFocus().active = true;
+    GetMapFocus().mapInputEnabled = true;
     ReportFirstTick();
     while (!IsQuitRequested() && StrategyLoopMode >= kLoopRun && StrategyLoopMode < kLoopLeave) {
         if (StrategyLoopMode == kLoopRun) {
@@ -593,7 +594,7 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
         balloons.ClearPending();
         balloons.CloseAll();
     }
-    GetMapFocus().ClearTarget();
+    GetMapFocus().rememberedTarget.Clear();
     if (!GetStage().EnterBattleStage(request)) return false;
 
     if (CWarMode* warMode = GetWarMode()) {

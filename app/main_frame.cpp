@@ -21,6 +21,7 @@
 #include "rules/player.h"
 #include "rules/city_lists.h"
 #include "screens/strategy_screen.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/play_stage.h"
 #include "ui/play_windows.h"
@@ -74,7 +75,7 @@ void ReleaseShadowMapSet() {
 // The map focus at the map's centre, or at the player officer's home city.
 void PlaceMapFocus() {
     CMapFocus& focus = GetMapFocus();
-    focus.FocusPosition(kMapCentreX, 0.0f, kMapCentreZ);
+    focus.FocusPosition(vhgl::S_VECTOR4{kMapCentreX, 0.0f, kMapCentreZ, 1.0f}, 0);
     if (GetPlayerBushou() == nullptr) return;
     const int city = GetPlayerCityId();
     if (const CPlaceFunc* place = city >= 0 ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr) {
@@ -82,7 +83,7 @@ void PlaceMapFocus() {
         float y = 0.0f;
         float z = 0.0f;
         place->GetWorldPosition(&x, &y, &z);
-        focus.FocusPosition(x, y, z);
+        focus.FocusPosition(vhgl::S_VECTOR4{x, y, z, 1.0f}, 0);
     }
 }
 

@@ -17,8 +17,8 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
 #include "stage/routes/map_routes.h"
-#include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -180,7 +180,7 @@ void CCmdIdouExec::Finish() {
     if (!IsArmy(armyId)) {
         if (player) {
             (void)PlayOfficerVoice(kVoiceSetOut, officerId, -1, nullptr);
-            GetMapFocus().FocusCity(GetBushouCurrentCityIdById(static_cast<std::uint32_t>(officerId)), kFocusTravel);
+            (void)GetMapFocus().FocusCity(GetBushouCurrentCityIdById(static_cast<std::uint32_t>(officerId)), kFocusTravel);
         }
         (void)FormGunzeiAtBushou(officerId, destination, false, IsArmy(targetArmyId) ? targetArmyId : -1);
     }

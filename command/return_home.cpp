@@ -14,8 +14,8 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
 #include "stage/routes/map_routes.h"
-#include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 
@@ -93,7 +93,7 @@ void CCmdKikanExec::Apply() const {
     if (!IsArmy(armyId)) {
         if (player) {
             (void)PlayOfficerVoice(kVoiceSetOut, officerId, -1, nullptr);
-            GetMapFocus().FocusCity(GetBushouCurrentCityIdById(static_cast<std::uint32_t>(officerId)), kFocusTravel);
+            (void)GetMapFocus().FocusCity(GetBushouCurrentCityIdById(static_cast<std::uint32_t>(officerId)), kFocusTravel);
         }
         (void)FormGunzeiAtBushou(officerId, homeCityId, false, -1);
     }

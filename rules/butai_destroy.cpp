@@ -31,8 +31,8 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "rules/record_lists.h"
+#include "stage/camera/map_focus.h"
 #include "stage/routes/map_routes.h"
-#include "stage/play_stage.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
@@ -227,7 +227,7 @@ void DestroyButai(int unitId, bool withNotice) {
                     float fy = 0.0f;
                     float fz = 0.0f;
                     func->GetWorldPosition(&fx, &fy, &fz);
-                    GetMapFocus().FocusArmy(fx, fy, fz);
+                    GetMapFocus().FocusArmy(vhgl::S_VECTOR4{fx, fy, fz, 1.0f});
                 }
                 m.ClearArgs();
                 SetButaiNoticeDateArgs(m);

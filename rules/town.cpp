@@ -19,6 +19,7 @@
 #include "rules/butai_values.h"
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage_position.h"
 #include "stage/routes/map_routes.h"
 #include "text/big5_text.h"
@@ -386,21 +387,21 @@ void FocusMapOnPlace(int place, MapCameraSave* save) {
     if (save == nullptr) return;
     save->moved = false;
     if (IsWarRunning() || place < 0 || place >= kPlaceCount) return;
-    SaveMapCamera(&save->city, &save->state, &save->flag);
+    SaveCameraForWindow(&save->state, &save->city, &save->flag);
     save->moved = true;
     vhgl::S_VECTOR4 at{0.0f, 0.0f, 0.0f, 1.0f};
     if (const CNode* node = GetNode(static_cast<std::uint32_t>(place))) {
         GridToWorldPosition(&at, SGridPoint{node->x, node->z});
     }
     CMapFocus& focus = GetMapFocus();
-    focus.FocusPosition(at.x, at.y, at.z);
+    focus.FocusPosition(at, 0);
     focus.WaitCameraMove();
     (void)RunFrame();
 }
 
 void RestoreMapFocus(const MapCameraSave& save) {
     if (!save.moved || IsWarRunning()) return;
-    RestoreMapCamera(save.state, save.city, save.flag);
+    (void)RestoreCameraForWindow(save.state, save.city, save.flag);
     (void)RunFrame();
 }
 

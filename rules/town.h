@@ -9,7 +9,7 @@
 #pragma once
 
 #include "data/game.h"
-#include "stage/play_stage.h"
+#include "stage/camera/map_focus.h"
 
 // A town kind's effect on its owning city, read from the kind record in one place: the effect
 // kind 0-5 (-1 for a kind of 30 or more), the effect and soldier values (each 0-300000) and the
@@ -55,7 +55,7 @@ struct MapCameraSave {
     bool moved = false;
     int city = -1;
     int flag = 0;
-    MapCameraState state;
+    SCameraBlock state;
 };
 // Unless a battle runs: keeps the map camera in *save, moves it to the place's node (0-2499)
 // and runs a frame. *save tells whether it moved.

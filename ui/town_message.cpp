@@ -3,8 +3,8 @@
 #include "app/run_frame.h"
 #include "battle/war_mode.h"
 #include "march/target_func.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
 #include "text/big5_text.h"
 #include "ui/system/message_win.h"
 
@@ -25,8 +25,8 @@ void ShowTownMessage(int town, const char* text) {
 
     int city = -1;
     int follow = 0;
-    MapCameraState camera;
-    SaveMapCamera(&city, &camera, &follow);
+    SCameraBlock camera;
+    SaveCameraForWindow(&camera, &city, &follow);
     GetStage().cameraCtrl.MoveToZoomLevel(1, 0, true);
     if (town >= 0 && town < kTownMessageTownCount) {
         if (const CPlaceFunc* place = GetPlaceFunc(static_cast<unsigned>(town + kTownPlaceBase))) {
@@ -35,12 +35,12 @@ void ShowTownMessage(int town, const char* text) {
             float z = 0.0f;
             place->GetWorldPosition(&x, &y, &z);
             CMapFocus& focus = GetMapFocus();
-            focus.FocusPosition(x, y, z);
+            focus.FocusPosition(vhgl::S_VECTOR4{x, y, z, 1.0f}, 0);
             focus.WaitCameraMove();
         }
     }
     (void)RunFrame();
     GetMessageWin().ShowMessageWait(copy, 0);
-    RestoreMapCamera(camera, city, follow);
+    (void)RestoreCameraForWindow(camera, city, follow);
     (void)RunFrame();
 }

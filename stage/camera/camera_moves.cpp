@@ -11,8 +11,8 @@
 #include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage_position.h"
-#include "stage/play_stage.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
@@ -55,9 +55,7 @@ CGunzeiFunc* FollowedArmy() {
     const int officer = GetPlayerBushouId();
     if (officer < 0 || static_cast<std::uint32_t>(officer) >= kBushouCount) return nullptr;
     if (game.bushous[static_cast<std::size_t>(officer)].cityId < kCameraCityCount) return nullptr;
-    const int army = GetMapFocus().followedArmy;
-    if (army < 0) return nullptr;
-    return GetGunzeiFunc(static_cast<std::uint32_t>(army));
+    return GetMapFocus().followedArmy;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "app/worker_threads.h"
 #include "engine/system/math_types.h"
+#include "march/target_ref.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/core/stage_base.h"
@@ -340,6 +341,9 @@ public:
     // The post effects' values of the last frame.
     std::uint32_t postEffectMask = 0;
     std::array<float, 8> postEffectFocus{};
+    // The map-target selection's candidates, and whether a list was given.
+    std::uint8_t targetListSet = 0;
+    std::vector<STargetRef> targetList;
 
 private:
     // The passes of Draw (stage_draw_passes.cpp).

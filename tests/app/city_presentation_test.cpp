@@ -1,6 +1,6 @@
 // The camera's visit of a city on the map and the switch of the season's lighting: nothing in a
-// battle, the camera and its follow flag as they were, the jump back to the city shown before
-// only when the focus asks for it, and frame loops that stop when a frame reports the end.
+// battle, the camera and its follow flag as they were, the close-up shown before the visit shown
+// again after it, and frame loops that stop when a frame reports the end.
 #include "app/city_presentation.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include "data/game_clock.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
+#include "render/provisional_free_camera.h"
+#include "stage/camera/map_focus.h"
 #include "stage/play_stage.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -49,6 +51,7 @@ protected:
     void SetUp() override {
         FrameFixture::SetUp();
         ResetGameData();
+        for (std::uint8_t id = 0; id < CCity::kCount; ++id) GetGameData().cities[id].id = id;
         ResetPlayStage();
         CStage::ResetForTests();
         ResetStageEnvironment();
@@ -82,8 +85,8 @@ TEST_F(CityPresentationTest, AVisitShowsTheChangeAndPutsTheCameraBack) {
     EXPECT_TRUE(GetPlayStage().presenting);
     EXPECT_EQ(frame_.passes, 5 + 30);
     EXPECT_TRUE(FacilityEffectAt(1)) << "the new facility's effect at its place";
-    EXPECT_EQ(GetMapFocus().city, kCity) << "the camera went to the city";
-    EXPECT_EQ(GetMapFocus().returns, 1);
+    EXPECT_EQ(GetMapFocus().savedCamera.lookAt.x, GetCityMapPosition(kCity).first) << "the camera went to the city";
+    EXPECT_FALSE(IsCityCloseUpShown()) << "and left its close-up again";
     EXPECT_EQ(camera.distance, 174000.0f) << "the camera's state is the one from before";
     EXPECT_EQ(camera.yaw, 1.25);
     EXPECT_TRUE(camera.overview);
@@ -109,38 +112,41 @@ TEST_F(CityPresentationTest, WhatAVisitDoesNotDo) {
         SetUp();
         if (c.battle) GetGameData().state.sceneMode = kSceneFieldBattle;
         if (!c.object) GetPlaceFunc(kCity)->mapObjectIndex = -1;
+        const int entered = GetFreeCameraModule().enters;
         ShowCityOnMap(c.place, 3, 1);
         EXPECT_EQ(GetPlayStage().presenting, c.presenting) << c.what;
         EXPECT_EQ(frame_.passes, 0) << c.what;
         EXPECT_EQ(LastEffectSlot(), nullptr) << c.what;
-        EXPECT_EQ(GetMapFocus().jumps, 0) << c.what;
+        EXPECT_EQ(GetFreeCameraModule().enters, entered) << c.what << ": no close-up";
         TearDown();
     }
 }
 
-TEST_F(CityPresentationTest, TheCameraJumpsBackOnlyWhenAskedAndToAnotherCity) {
+TEST_F(CityPresentationTest, AVisitGoesBackToTheCloseUpShownBeforeIt) {
     struct Case {
         const char* what;
-        bool returnSwitch;
         int shown;
-        int jumps;
+        int closeUps;
         int endCity;
     };
     const Case cases[] = {
-        {"the switch set and another city shown", true, 3, 2, 3},
-        {"the switch clear", false, 3, 1, kCity},
-        {"the switch set and the same city shown", true, kCity, 0, kCity},
-        {"the switch set and no city shown", true, -1, 1, kCity},
+        {"another city's close-up shown", 3, 2, 3},
+        {"no close-up shown", -1, 1, -1},
+        {"the same city's close-up shown", kCity, 0, kCity},
     };
     for (const Case& c : cases) {
         SetUp();
         CMapFocus& focus = GetMapFocus();
-        focus.returnSwitch = c.returnSwitch;
-        focus.city = c.shown;
-        focus.hasTarget = c.shown >= 0;
+        if (c.shown >= 0) {
+            ASSERT_TRUE(focus.FocusCity(c.shown, 0)) << c.what;
+            (void)MapCamera().Update(GetMainMapView());
+        }
+        const int entered = GetFreeCameraModule().enters;
         ShowCityOnMap(kCity, 1, 0);
-        EXPECT_EQ(focus.jumps, c.jumps) << c.what;
-        EXPECT_EQ(focus.city, c.endCity) << c.what;
+        EXPECT_EQ(GetFreeCameraModule().enters - entered, c.closeUps) << c.what;
+        EXPECT_EQ(focus.closeUpCity, c.endCity) << c.what;
+        EXPECT_EQ(GetStage().cityView.cityIndex >= 0 && GetStage().cityView.cityIndex < 60 ? GetStage().cityView.cityIndex : -1, c.endCity)
+            << c.what;
         EXPECT_TRUE(FacilityEffectAt(0)) << c.what;
         TearDown();
     }

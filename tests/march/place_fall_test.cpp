@@ -338,13 +338,12 @@ TEST_F(PlaceFallTest, ABattleFoughtElsewhereMovesNoCameraAndAsksNoTransfer) {
             other->AddMember(Launch(6, 2, 2, STargetRef::Place(GetPlaceFunc(1))), 1);
         }
         GetBattlefieldManager().SetWarBattlefield(other);
-        const int moves = GetMapFocus().moves;
         CGunzeiFunc* army = Besieger(1, 1, 0, 500);
         StartCallLog();
         FallOfPlace(GetPlaceFunc(0), true);
         const std::vector<std::string> calls = TakeCallLog();
         StopCallLog();
-        EXPECT_EQ(GetMapFocus().moves != moves, !elsewhere);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveCameraForWindow") == 1, !elsewhere) << "the camera went to the place";
         const bool asked = std::find(calls.begin(), calls.end(), "Dialog CCmdIdouMeireiDlgBase") != calls.end();
         EXPECT_EQ(asked, !elsewhere) << "the player's transfer order runs";
         GetBattlefieldManager().SetWarBattlefield(nullptr);

@@ -13,6 +13,8 @@
 #include "rules/bushou_identity.h"
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage_position.h"
 #include "stage/play_stage.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/map_camera.h"
@@ -183,8 +185,12 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
         formation.scale = 2.0f;
         func->figure = &formation;
         ProvisionalEffects().clear();
-        GetMapFocus() = CMapFocus{};
+        ResetMapFocus();
         PutMapCameraAtZoomLevel(c.zoom);
+        // Wide bounds, so that the look-at point is not held inside the map's box.
+        MapCamera().boundsMin = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+        MapCamera().boundsMax = vhgl::S_VECTOR4{kMapExtentX, 10000.0f, kMapExtentZ, 1.0f};
+        MapCamera().lookAt = SCameraPoint{7.0, 0.0, 9.0, 1.0};
         DestroyButai(c.army, true);
         EXPECT_NE(func->flags & gunzei_flag::kWipedOut, 0u);
         EXPECT_EQ(formation.pendingEffect, c.fades ? CGunzeiFormation::kNoEffect : CGunzeiFormation::kDisbandEffect);
@@ -203,11 +209,10 @@ TEST_F(ButaiDestroyTest, TheDissolvedArmysFigureFadesOrGoesAndThePlayerSeesWhere
             EXPECT_EQ(formation.army, nullptr);
         }
         // The player's army: the map looks at where it fell, then message 13222.
-        EXPECT_EQ(GetMapFocus().hasTarget, c.zoom != 5);
-        if (c.zoom != 5) {
-            EXPECT_FLOAT_EQ(GetMapFocus().x, static_cast<float>(1000 + c.army) * 0.48828125f);
-            EXPECT_FLOAT_EQ(GetMapFocus().z, 2048 * 0.48828125f);
-        }
+        // (At zoom level 5 the camera stays where it was.)
+        EXPECT_FLOAT_EQ(static_cast<float>(MapCamera().lookAt.x), c.zoom != 5 ? static_cast<float>(1000 + c.army) * 0.48828125f : 7.0f);
+        EXPECT_FLOAT_EQ(static_cast<float>(MapCamera().lookAt.z), c.zoom != 5 ? 2048 * 0.48828125f : 9.0f);
+        EXPECT_EQ(MapCamera().step, MapCamera().steps) << "no move started";
         const std::vector<std::string> log = TakeMessageLog();
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), 1);
     }

@@ -263,7 +263,7 @@ TEST_F(TownTest, LeavingTellsThePlayerAtHome) {
     ReleaseTown(&town, true);
     EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"Se 10"}));
     EXPECT_EQ(TakeMessageLog(), (std::vector<std::string>{"Message L0 100 c3 p63", "Close"}));
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"SaveMapCamera", "RestoreMapCamera -1"}));
+    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"SaveCameraForWindow", "RestoreCameraForWindow -1"}));
     ASSERT_EQ(world.Game().state.jishouCount, 1);
     EXPECT_STREQ(world.Game().jishous[0].text.data(), "H-leave c3 p63");
     EXPECT_EQ(world.Game().jishous[0].colorId, 255);
@@ -310,7 +310,7 @@ TEST_F(TownTest, JoiningTellsThePlayer) {
         {"another force's city beside his home", 2, W::kXuchang, {W::kXuchang, W::kXinye, -1, -1}, -1, {"Se 6"},
          {"Message J2 102 c0", "Close"}, {}, nullptr},
         {"a town of no effect is shown where it lies", 7, W::kXinye, {W::kXinye, -1, -1, -1}, -1, {"Se 8"},
-         {"Wait J-none c3 p63", "Close"}, {"SaveMapCamera", "RestoreMapCamera -1"}, "H-join c3 p63"},
+         {"Wait J-none c3 p63", "Close"}, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}, "H-join c3 p63"},
         {"far from him: nothing", 0, W::kXuchang, {W::kXuchang, W::kChenliu, -1, -1}, -1, {}, {}, {}, nullptr},
         {"his letter's town: told, though far from home", 0, W::kXuchang, {W::kXuchang, W::kChenliu, -1, -1}, 5, {"Se 6"},
          {"Message J0 100 c0 p63", "Close"}, {}, nullptr},

@@ -12,6 +12,7 @@
 #include "march/target_func.h"
 #include "render/play_render.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
 #include "stage/play_stage.h"
 #include "stage/core/stage.h"
 #include "stage/stage_objects.h"
@@ -136,7 +137,7 @@ TEST_F(CityFacilitiesTest, TheOwnCityShowsTheFacilityAndTellsThePlayer) {
     ProgressCityFacilities();
     GetPlaceFunc(World::kChenliu)->mapObjectIndex = -1;
     GetPlaceFunc(World::kPuyang)->mapObjectIndex = -1;
-    EXPECT_EQ(GetMapFocus().city, World::kChenliu) << "the camera visited the own city";
+    EXPECT_EQ(GetMapFocus().savedCamera.lookAt.x, GetCityMapPosition(World::kChenliu).first) << "the camera visited the own city";
     const CEffectSlot* effect = LastEffectSlot();
     ASSERT_NE(effect, nullptr) << "the facility's effect played";
     EXPECT_EQ(effect->kind, 317);

@@ -96,7 +96,7 @@ TEST_F(CityProsperityTest, ThePlayersHomeCityIsToldUnlessABattleRuns) {
         const bool shown = scene == 0;
         // Shown at the city: the map camera is saved for it and put back.
         const std::vector<std::string> calls = TakeCallLog();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveMapCamera"), shown ? 1 : 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveCameraForWindow"), shown ? 1 : 0);
         StopCallLog();
         EXPECT_EQ(TakeMessageLog(), shown ? (std::vector<std::string>{"Message richer", "Close"}) : std::vector<std::string>{});
         EXPECT_EQ(TakeSoundLog(), shown ? std::vector<std::string>{"Se 8"} : std::vector<std::string>{});

@@ -18,6 +18,7 @@
 #include "ui/town_message.h"
 
 #include "app/app_main.h"
+#include "render/provisional_free_camera.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/instances/battle_bar_rule.h"
 #include "ui/system/filter_win_mgr.h"
@@ -372,9 +373,9 @@ TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {5, false, 1, {"SaveMapCamera", "RestoreMapCamera -1"}},
-        {300, false, 0, {"SaveMapCamera", "RestoreMapCamera -1"}},
-        {-1, false, 0, {"SaveMapCamera", "RestoreMapCamera -1"}},
+        {5, false, 1, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}},
+        {300, false, 0, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}},
+        {-1, false, 0, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}},
         {5, true, 0, {}},
     };
     for (const Case& c : cases) {
@@ -385,17 +386,18 @@ TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
             GetWarMode()->state = kWarStateRun;
         }
         zorel::test::MapCamera().distance = 48000.0f;
-        const int movesBefore = GetMapFocus().moves;
+        // A move to the place is waited for.
+        const int movesBefore = GetFreeCameraModule().steps;
         StartMessageLog();
         StartCallLog();
         ShowTownMessage(c.town, "news");
         EXPECT_EQ(TakeMessageLog(), std::vector<std::string>{"Wait news"});
         std::vector<std::string> calls;
         for (const std::string& call : TakeCallLog()) {
-            if (call.rfind("SaveMapCamera", 0) == 0 || call.rfind("RestoreMapCamera", 0) == 0) calls.push_back(call);
+            if (call.rfind("SaveCameraForWindow", 0) == 0 || call.rfind("RestoreCameraForWindow", 0) == 0) calls.push_back(call);
         }
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(GetMapFocus().moves - movesBefore, c.moves);
+        EXPECT_EQ(GetFreeCameraModule().steps - movesBefore, c.moves);
         EXPECT_EQ(zorel::test::MapCamera().distance, 48000.0f);
     }
 }

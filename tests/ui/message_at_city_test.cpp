@@ -8,6 +8,7 @@
 
 #include "app/call_log.h"
 #include "battle/war_mode.h"
+#include "render/provisional_free_camera.h"
 #include "screens/strategy_screen.h"
 #include "stage/play_stage.h"
 #include "tests/ui/toolkit_harness.h"
@@ -38,9 +39,9 @@ TEST_F(MessageAtCityTest, TheCameraMovesOnlyForACityAndComesBack) {
         std::string shown;
     };
     const Case cases[] = {
-        {5, false, true, 1, {"SaveMapCamera", "RestoreMapCamera -1"}, "Message news"},
-        {5, false, false, 1, {"SaveMapCamera", "RestoreMapCamera -1"}, "Wait news"},
-        {60, false, false, 0, {"SaveMapCamera", "RestoreMapCamera -1"}, "Wait news"},
+        {5, false, true, 1, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}, "Message news"},
+        {5, false, false, 1, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}, "Wait news"},
+        {60, false, false, 0, {"SaveCameraForWindow", "RestoreCameraForWindow -1"}, "Wait news"},
         {5, true, true, 0, {}, "Message news"},
         {5, true, false, 0, {}, "Wait news"},
     };
@@ -51,17 +52,18 @@ TEST_F(MessageAtCityTest, TheCameraMovesOnlyForACityAndComesBack) {
             CreateWarMode();
             GetWarMode()->state = kWarStateRun;
         }
-        const int movesBefore = GetMapFocus().moves;
+        // A move to the place is waited for.
+        const int movesBefore = GetFreeCameraModule().steps;
         StartMessageLog();
         StartCallLog();
         ShowMessageAtCity(c.place, "news", c.plain);
         EXPECT_EQ(TakeMessageLog(), std::vector<std::string>{c.shown});
         std::vector<std::string> calls;
         for (const std::string& call : TakeCallLog()) {
-            if (call.rfind("SaveMapCamera", 0) == 0 || call.rfind("RestoreMapCamera", 0) == 0) calls.push_back(call);
+            if (call.rfind("SaveCameraForWindow", 0) == 0 || call.rfind("RestoreCameraForWindow", 0) == 0) calls.push_back(call);
         }
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(GetMapFocus().moves - movesBefore, c.moves);
+        EXPECT_EQ(GetFreeCameraModule().steps - movesBefore, c.moves);
     }
 }
 

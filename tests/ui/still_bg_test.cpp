@@ -19,6 +19,7 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "stage/camera/map_focus.h"
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
 #include "ui/system/still_bg_win_mgr.h"
@@ -61,7 +62,7 @@ protected:
         ASSERT_EQ(PushFrame(&frame_), 0);
         ResetPlayRender();
         ResetPlayStage();
-        GetMapFocus().city = kStillBgFocusCity;
+        GetMapFocus().closeUpCity = kStillBgFocusCity;
         GetGameData().cities[kStillBgFocusCity].hanei = 2;
         StartSoundLog();
         StrategyLoopMode = 0;
@@ -160,7 +161,7 @@ TEST_F(StillBgTest, TheLastPopFadesOutHidesAndRestartsTheAmbientSoundUnlessLeavi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetPlayStage();
-        GetMapFocus().city = c.focus;
+        GetMapFocus().closeUpCity = c.focus;
         StrategyLoopMode = c.mode;
         (void)Manager().PushBackground(0, 0);
         (void)StillBgAmbientStarts();

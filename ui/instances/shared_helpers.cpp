@@ -10,7 +10,7 @@
 #include "engine/system/matrix.h"
 #include "march/target_func.h"
 #include "screens/strategy_screen.h"
-#include "stage/play_stage.h"
+#include "stage/camera/map_focus.h"
 #include "text/big5_text.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/system/message_win.h"
@@ -136,16 +136,16 @@ void ShowMessageAtCity(int place, const char* text, bool plain) {
     (void)CopyBig5Text(copy, sizeof copy, text, kCityMessageBytes);
     int city = -1;
     int follow = 0;
-    MapCameraState camera;
-    SaveMapCamera(&city, &camera, &follow);
+    SCameraBlock camera;
+    SaveCameraForWindow(&camera, &city, &follow);
     if (place >= 0 && place < kCityCount && GetPlaceFunc(static_cast<unsigned>(place)) != nullptr) {
         CMapFocus& focus = GetMapFocus();
-        focus.FocusCity(place, 0);
+        (void)focus.FocusCity(place, 0);
         focus.WaitCameraMove();
     }
     (void)RunFrame();
     ShowCityText(copy, plain);
-    RestoreMapCamera(camera, city, follow);
+    (void)RestoreCameraForWindow(camera, city, follow);
     (void)RunFrame();
 }
 

@@ -1,8 +1,8 @@
 // The game reaching the map as a player starts it, on SDL's offscreen driver: the title passed,
 // the start menu's new game on a scenario with the plain set-up's answers, then, once the map
-// stands with its clock paused (as the game starts it) and the player has zoomed out to the whole
-// land, the frame the game presents is read: the land must show its ground colours and its
-// owners' tints, never only the clear colour. On a miss the frame is written beside the test's
+// stands with its clock paused (as the game starts it, after the opening zoom onto the player's
+// city) and the player has zoomed out to the whole land, the frame the game presents is read: the
+// land must show its ground colours and its owners' tints, never only the clear colour. On a miss the frame is written beside the test's
 // output and named.
 //
 // Then the cities: the player looks at two of them close up, and their walls and roofs must show.
@@ -25,6 +25,7 @@
 #include "app/field_operate.h"
 #include "data/game.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/objects/model_resource.h"
 #include "app/static_init.h"
@@ -67,14 +68,22 @@ constexpr int kSettleFrames = 60;
 constexpr int kZoomFrames = 60;
 int g_mapFrames = 0;
 
+// The map stands once the opening zoom onto the player's city is over; the player then zooms out
+// of that city's close-up, as the map view's wheel does, before looking elsewhere.
+bool IsOpeningZoomRunning() { return GetMapFocus().waiting; }
+void LeaveOpeningCloseUp() {
+    if (g_mapFrames == kSettleFrames) (void)GetMapFocus().FocusCity(-1, 0);
+}
+
 // Each frame about to be presented: once the map has stood paused for a while, the player zooms
 // out to the whole land (zoom level 4, over the middle of the map); once the camera stands there
 // the frame is read on a grid over the screen and the game is asked to end.
 void WatchMap() {
     // While the set-up job rewrites the records (its loading frames) they are not read.
     if (g_map.reached || game_data_detail::g_ownedByJob.load()) return;
-    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused) return;
+    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused || IsOpeningZoomRunning()) return;
     ++g_mapFrames;
+    LeaveOpeningCloseUp();
     if (g_mapFrames == kSettleFrames) {
         const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
         GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
@@ -179,8 +188,9 @@ constexpr int kLookFrames = 45;
 
 void WatchCities() {
     if (g_cities.reached || game_data_detail::g_ownedByJob.load()) return;
-    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused) return;
+    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused || IsOpeningZoomRunning()) return;
     ++g_mapFrames;
+    LeaveOpeningCloseUp();
     const int look = (g_mapFrames - kSettleFrames) / kLookFrames;
     const int step = (g_mapFrames - kSettleFrames) % kLookFrames;
     if (g_mapFrames < kSettleFrames) return;
@@ -304,8 +314,9 @@ SceneryPoint RiverPoint() {
 
 void WatchScenery() {
     if (g_scenery.reached || game_data_detail::g_ownedByJob.load()) return;
-    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused) return;
+    if (GetGameData().state.isPlaying == 0 || StrategyLoopMode != kLoopPaused || IsOpeningZoomRunning()) return;
     ++g_mapFrames;
+    LeaveOpeningCloseUp();
     if (g_mapFrames < kSettleFrames) return;
     const int look = (g_mapFrames - kSettleFrames) / kLookFrames;
     const int step = (g_mapFrames - kSettleFrames) % kLookFrames;
