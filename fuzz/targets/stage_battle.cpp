@@ -31,6 +31,9 @@ void SetUp() {
     // The terrain renderer is set up once a run, by the first battle map read (its water keeps a
     // table of the blocks in the game heap from then on): here, before any input is read.
     ZOREL_FUZZ_CHECK(stage.stageRender.Setup(stage.desc, stage.resources));
+    // So are the grass (its heap block) and the trees (their wind), by the first read too.
+    ZOREL_FUZZ_CHECK(stage.grass.Setup(&stage.desc, &stage.resources));
+    ZOREL_FUZZ_CHECK(stage.natureModels.Init(&stage.desc));
 }
 
 bool HeaderReads(const std::uint8_t* data, std::size_t size) {
