@@ -89,12 +89,3 @@ bool SkipCurveNetwork(CArchive& archive) {
     return !archive.Failed();
 }
 
-bool SkipNatureSection(CArchive& archive, std::uint32_t capacity) {
-    std::uint32_t n = 0;
-    archive.Transfer32(n);
-    if (archive.Failed() || n > capacity) {
-        archive.Fail();
-        return false;
-    }
-    return SkipStageRecords(archive, n, kStageNatureRecordSize);
-}

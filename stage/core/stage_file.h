@@ -47,6 +47,3 @@ private:
 [[nodiscard]] bool SkipStageRecords(CArchive& archive, std::uint64_t count, std::uint64_t size);
 // A curve network (point groups, then curves), checked and passed over.
 [[nodiscard]] bool SkipCurveNetwork(CArchive& archive);
-// The nature models of a battle stage: at most 4096 records of 29 bytes.
-inline constexpr std::uint32_t kStageNatureRecordSize = 29;
-[[nodiscard]] bool SkipNatureSection(CArchive& archive, std::uint32_t capacity);

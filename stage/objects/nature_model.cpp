@@ -22,6 +22,7 @@
 #include "stage/objects/model_resource.h"
 #include "stage/objects/stage_model_object.h"
 #include "stage/objects/stage_object_coordinator.h"
+#include "stage/scenery/grass_render.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace {
@@ -212,23 +213,9 @@ bool CNatureModelManager::Init(CStageDesc* terrain) {
 void CNatureModelManager::CreateWind() {
     ReleaseWind();
     gust = vhgl::CGust::Create(nullptr);
-    if (gust != nullptr) {
-        gust->phaseSpeed = 0.01f;
-        gust->SetTargetDirection(1.0f, 0.0f, 1.0f, 0.0f);
-        gust->blendRate = 0.1f;
-        gust->SetFrequency(0.6f);
-        gust->strengthMin = 1.0f;
-        gust->strengthMax = 2.0f;
-        gust->holdTime = 3.0f;
-    }
+    if (gust != nullptr) ApplyStageGustSettings(*gust);
     wind = vhgl::grass::CWind::Create(nullptr);
-    if (wind != nullptr) {
-        wind->speedCalm = 1.0f;
-        wind->speedGust = 5.0f;
-        wind->amplitudeCalm = 0.5f;
-        wind->amplitudeGust = 2.0f;
-        wind->attribute = {10.0f, 1.3f, 0.0f, 0.5f};
-    }
+    if (wind != nullptr) ApplyStageWindSettings(*wind);
 }
 
 void CNatureModelManager::ReleaseWind() {

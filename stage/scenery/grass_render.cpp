@@ -145,26 +145,30 @@ bool CGrassRender::Setup(CStageDesc* d, CStageResource* r) {
     if (enabled == 0) return true;
     BuildScene();
     gust = vhgl::CGust::Create(&allocator);
-    if (gust != nullptr) {
-        gust->phaseSpeed = 0.01f;
-        gust->SetTargetDirection(1.0f, 0.0f, 1.0f, 0.0f);
-        gust->blendRate = 0.1f;
-        gust->SetFrequency(0.6f);
-        gust->strengthMin = 1.0f;
-        gust->strengthMax = 2.0f;
-        gust->holdTime = 3.0f;
-    }
+    if (gust != nullptr) ApplyStageGustSettings(*gust);
     wind = vhgl::grass::CWind::Create(&allocator);
-    if (wind != nullptr) {
-        wind->speedCalm = 1.0f;
-        wind->speedGust = 5.0f;
-        wind->amplitudeCalm = 0.5f;
-        wind->amplitudeGust = 2.0f;
-        wind->attribute.x = 10.0f;
-        wind->attribute.y = 1.3f;
-        wind->attribute.w = 0.5f;
-    }
+    if (wind != nullptr) ApplyStageWindSettings(*wind);
     return true;
+}
+
+void ApplyStageGustSettings(vhgl::CGust& gust) {
+    gust.phaseSpeed = 0.01f;
+    gust.SetTargetDirection(1.0f, 0.0f, 1.0f, 0.0f);
+    gust.blendRate = 0.1f;
+    gust.SetFrequency(0.6f);
+    gust.strengthMin = 1.0f;
+    gust.strengthMax = 2.0f;
+    gust.holdTime = 3.0f;
+}
+
+void ApplyStageWindSettings(vhgl::grass::CWind& wind) {
+    wind.speedCalm = 1.0f;
+    wind.speedGust = 5.0f;
+    wind.amplitudeCalm = 0.5f;
+    wind.amplitudeGust = 2.0f;
+    wind.attribute.x = 10.0f;
+    wind.attribute.y = 1.3f;
+    wind.attribute.w = 0.5f;
 }
 
 void CGrassRender::BuildScene() {

@@ -116,3 +116,7 @@ private:
 
     bool setUp_ = false;
 };
+
+// The gust and the wind the map's grass and trees both take.
+void ApplyStageGustSettings(vhgl::CGust& gust);
+void ApplyStageWindSettings(vhgl::grass::CWind& wind);
