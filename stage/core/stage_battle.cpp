@@ -50,6 +50,9 @@ int BattleLightingSet(int settingIndex, int season) {
 }
 
 bool CStage::EnterBattleStage(const SBattleStageRequest& request) {
+    // The roads' worker reads the land map's heights while it builds: the battle map's grid takes
+    // their place only once a running build has ended.
+    roadRender.WaitForBuild();
     lastViewMatrix = vhgl::MatrixIdentity();
     if (stageRender.IsSetUp()) stageRender.ReleaseAllBlocks();
     const std::int32_t modeBefore = stageData.stageMode;
