@@ -70,9 +70,10 @@ public:
     bool followOff = false;
 };
 
-// Everything the camera control keeps but its height table, in the control's order. Screens
-// take one before they move the camera for their own purpose and put it back afterwards.
-struct SCameraState {
+// The camera's place and limits, the control's first members: the look-at point, bounds, pitch,
+// yaw, distance and pitch and distance limits. The map focus keeps one for its close-up and hands
+// one to the screens that take the camera over.
+struct SCameraBlock {
     SCameraPoint lookAt;
     vhgl::S_VECTOR4 boundsMin{0.0f, 0.0f, 0.0f, 1.0f};
     vhgl::S_VECTOR4 boundsMax{0.0f, 0.0f, 0.0f, 1.0f};
@@ -86,6 +87,11 @@ struct SCameraState {
     double basePitch = 0.0;
     double minDistance = 0.0;
     double maxDistance = 0.0;
+};
+
+// Everything the camera control keeps but its height table, in the control's order. Screens
+// take one before they move the camera for their own purpose and put it back afterwards.
+struct SCameraState : SCameraBlock {
     // Set by every change: the next Update applies the state to the view.
     bool changed = true;
     // Applies the state to the view even when nothing changed.
@@ -211,6 +217,9 @@ public:
 
     void GetState(SCameraState& out) const { out = static_cast<const SCameraState&>(*this); }
     void SetState(const SCameraState& state, bool mark);
+    // The place and limits alone; written back without marking the camera changed.
+    [[nodiscard]] const SCameraBlock& Block() const { return *this; }
+    void SetBlock(const SCameraBlock& block) { static_cast<SCameraBlock&>(*this) = block; }
 
     // The current zoom level.
     [[nodiscard]] int ZoomLevel() const { return GetZoomLevel(distance); }

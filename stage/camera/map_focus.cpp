@@ -50,36 +50,6 @@ int CityViewIndex() { return GetStage().cityView.cityIndex; }
 
 }  // namespace
 
-SCameraBlock SCameraBlock::Of(const CCameraCtrl& camera) {
-    SCameraBlock b;
-    b.lookAt = camera.lookAt;
-    b.boundsMin = camera.boundsMin;
-    b.boundsMax = camera.boundsMax;
-    b.pitchFraction = camera.pitchFraction;
-    b.pitch = camera.pitch;
-    b.yaw = camera.yaw;
-    b.distance = camera.distance;
-    b.maxPitch = camera.maxPitch;
-    b.basePitch = camera.basePitch;
-    b.minDistance = camera.minDistance;
-    b.maxDistance = camera.maxDistance;
-    return b;
-}
-
-void SCameraBlock::ApplyTo(CCameraCtrl& camera) const {
-    camera.lookAt = lookAt;
-    camera.boundsMin = boundsMin;
-    camera.boundsMax = boundsMax;
-    camera.pitchFraction = pitchFraction;
-    camera.pitch = pitch;
-    camera.yaw = yaw;
-    camera.distance = distance;
-    camera.maxPitch = maxPitch;
-    camera.basePitch = basePitch;
-    camera.minDistance = minDistance;
-    camera.maxDistance = maxDistance;
-}
-
 // ---- the close-up
 
 bool CMapFocus::FocusPlace(const CCity* city, int steps) {
@@ -97,7 +67,7 @@ bool CMapFocus::FocusPlace(const CCity* city, int steps) {
     GetFreeCameraModule().EnterCloseUp();
 
     const vhgl::S_VECTOR4 point = CityFocusPoint(closeUpCity);
-    savedCamera = SCameraBlock::Of(camera);
+    savedCamera = camera.Block();
     savedCamera.distance = kCityDistance;
     savedCamera.lookAt = SCameraPoint{point.x, point.y, point.z, 1.0};
 
@@ -146,7 +116,7 @@ void CMapFocus::JumpToCity(int cityId) {
     if (shown == cityId) return;
     if (IsMapFocusCity(shown)) {
         // Back to the camera from before that close-up first.
-        savedCamera.ApplyTo(camera);
+        camera.SetBlock(savedCamera);
         camera.changed = true;
     }
     vhgl::S_VECTOR4 point = CityFocusPoint(cityId);
@@ -295,7 +265,7 @@ void FocusNodeAndWait(int node, int steps) {
 
 void SaveCameraForWindow(SCameraBlock* block, int* city, int* follow) {
     CCameraCtrl& camera = GetStage().cameraCtrl;
-    if (block != nullptr) *block = SCameraBlock::Of(camera);
+    if (block != nullptr) *block = camera.Block();
     if (city != nullptr) *city = camera.closeUp ? GetMapFocus().closeUpCity : -1;
     std::uint8_t& flag = GetGameData().player.cameraFollow;
     if (follow != nullptr) *follow = flag;
@@ -312,7 +282,7 @@ int RestoreCameraForWindow(const SCameraBlock& block, int city, int follow) {
     if (withCity) focus.JumpToCity(city);
     CCameraCtrl& camera = GetStage().cameraCtrl;
     camera.SnapToCurrent();
-    block.ApplyTo(camera);
+    camera.SetBlock(block);
     camera.changed = true;
     GetGameData().player.cameraFollow = static_cast<std::uint8_t>(follow);
     RecordCall("RestoreCameraForWindow " + std::to_string(withCity ? city : -1));

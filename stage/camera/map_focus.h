@@ -20,27 +20,6 @@ class CGunzeiFunc;
 class CPlaceFunc;
 class CTargetFunc;
 
-// The camera's place and limits as a screen or the close-up keeps them: the camera control's
-// look-at point, bounds, pitch, yaw, distance and pitch and distance limits.
-struct SCameraBlock {
-    SCameraPoint lookAt;
-    vhgl::S_VECTOR4 boundsMin{0.0f, 0.0f, 0.0f, 1.0f};
-    vhgl::S_VECTOR4 boundsMax{0.0f, 0.0f, 0.0f, 1.0f};
-    double pitchFraction = 0.0;
-    double pitch = 0.0;
-    double yaw = 0.0;
-    double distance = 0.0;
-    double maxPitch = 0.0;
-    double basePitch = 0.0;
-    double minDistance = 0.0;
-    double maxDistance = 0.0;
-
-    // The block of the camera as it stands, and the block written back into it (not marked
-    // changed).
-    [[nodiscard]] static SCameraBlock Of(const CCameraCtrl& camera);
-    void ApplyTo(CCameraCtrl& camera) const;
-};
-
 class CMapFocus {
 public:
     static constexpr int kCities = 60;

@@ -82,9 +82,9 @@ void SetPartColour(CStageModelObject& model, const CArtificialObject& object) {
     }
 }
 
-// Adds the model to a coordinator of stage models: the stage's own by its key bucket, any other
-// in its last bucket. False when the coordinator takes no stage models or has no room.
-bool AddToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObject* model, std::uint32_t mode) {
+}  // namespace
+
+bool AddStageModelToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObject* model, std::uint32_t mode) {
     if (auto* stage = dynamic_cast<CStageObjectCoordinator*>(&coordinator)) {
         return stage->AddModel(model, mode, model->colorScale.data());
     }
@@ -95,8 +95,6 @@ bool AddToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObjec
     }
     return false;
 }
-
-}  // namespace
 
 CArtificialObject::CArtificialObject() = default;
 CArtificialObject::~CArtificialObject() = default;
@@ -214,7 +212,7 @@ void CArtificialObject::SubmitShadowPass(vhgl::CSceneCoordinatorBase& coordinato
         if (ModelDataOf(model) == nullptr || !CastsShadow(GetPartModelId(i))) continue;
         model->rootMatrix = &GetMatrix(i);
         model->linkNode = -1;
-        (void)AddToCoordinator(coordinator, model, IsInstancing(*model) ? kShadowInstanced : kShadowPosed);
+        (void)AddStageModelToCoordinator(coordinator, model, IsInstancing(*model) ? kShadowInstanced : kShadowPosed);
     }
 }
 

@@ -177,3 +177,7 @@ public:
 // of its height) under the matrix; false without model data.
 [[nodiscard]] bool IsPointInModelBox(const vhgl::S_MATRIX& matrix, const vhgl::CModelData* modelData,
                                      const vhgl::S_VECTOR4& point, float s);
+
+// Adds a stage model to a coordinator of stage models: the stage's own by its key bucket, any
+// other in its last bucket. False when the coordinator takes no stage models or has no room.
+bool AddStageModelToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObject* model, std::uint32_t mode);

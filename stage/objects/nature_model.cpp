@@ -19,6 +19,7 @@
 #include "render/provisional_scene_coordinator.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage_allocator.h"
+#include "stage/objects/artificial_object.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/stage_model_object.h"
 #include "stage/objects/stage_object_coordinator.h"
@@ -87,20 +88,6 @@ const vhgl::CModelData* NatureModelData(const CStageModelObject* model) {
 }
 
 bool NatureIsInstancing(const CStageModelObject& model) { return model.instanceContext != nullptr; }
-
-// The model into a coordinator of stage models: the stage's own by its key bucket, any other in
-// its last bucket.
-bool NatureAddToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObject* model, std::uint32_t mode) {
-    if (auto* stage = dynamic_cast<CStageObjectCoordinator*>(&coordinator)) {
-        return stage->AddModel(model, mode, model->colorScale.data());
-    }
-    using StageModels =
-        vhgl::CSceneCoordinatorTemplate<vhgl::S_SG_PRIMSET<CStageModelObject, vhgl::S_SG_PRIMSET_DRAW_STATE>>;
-    if (auto* models = dynamic_cast<StageModels*>(&coordinator); models != nullptr && models->BucketCount() > 0) {
-        return models->AddPrimitive(model, models->BucketCount() - 1, mode, model->colorScale.data());
-    }
-    return false;
-}
 
 float NatureDistanceSquared(float ax, float az, float bx, float bz) {
     const float dx = ax - bx;
@@ -532,7 +519,7 @@ void CNatureModelManager::SubmitShadowPass(vhgl::CSceneCoordinatorBase& coordina
             if (NatureModelData(&object) != nullptr) {
                 object.rootMatrix = &tree->matrix;
                 object.linkNode = -1;
-                (void)NatureAddToCoordinator(coordinator, &object,
+                (void)AddStageModelToCoordinator(coordinator, &object,
                                              NatureIsInstancing(object) ? kNatureShadowInstanced : kNatureShadowPosed);
             }
             ++count;
