@@ -8,7 +8,7 @@
 #include "march/target_func.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/stage_objects.h"
 
@@ -36,7 +36,7 @@ CCityObject* CityObjectOf(int place) {
 void ShowCityOnMap(int place, int first, int second) {
     CGame& game = GetGameData();
     if (game.state.sceneMode == kSceneFieldBattle) return;
-    GetPlayStage().presenting = true;
+    GetStage().presenting = 1;
     CCityObject* object = CityObjectOf(place);
     if (object == nullptr) return;
 

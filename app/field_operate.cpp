@@ -45,7 +45,8 @@
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
+#include "stage/overlay/balloon_manager.h"
 #include "stage/scenery/city_view.h"
 #include "text/message_manager.h"
 #include "ui/system/yes_no_box.h"
@@ -319,8 +320,8 @@ void CFieldOperate::OnClockButton() {
 }
 
 void CFieldOperate::OnToggleMapOverlay() {
-    PlayStage& stage = GetPlayStage();
-    stage.mapOverlay = !stage.mapOverlay;
+    CStage& stage = GetStage();
+    stage.mapOverlay = stage.mapOverlay != 0 ? 0 : 1;
 }
 
 void CFieldOperate::OnScenarioTasks() {

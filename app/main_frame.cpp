@@ -23,7 +23,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "ui/play_windows.h"
 #include "ui/system/cut_in_banner.h"
 #include "ui/prims/prim_modifiers.h"

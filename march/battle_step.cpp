@@ -27,7 +27,7 @@
 #include "sound/sound_entry.h"
 #include "stage/routes/battle_helpers.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 
 namespace {
 

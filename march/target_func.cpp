@@ -27,7 +27,7 @@
 #include "rules/town.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "screens/provisional_arrival_screen.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"
 #include "turn/daily_steps.h"

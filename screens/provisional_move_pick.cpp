@@ -10,7 +10,7 @@
 #include "march/target_func.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "render/render_manager.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "stage/core/stage.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"

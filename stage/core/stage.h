@@ -27,8 +27,11 @@
 #include "stage/objects/model_resource.h"
 #include "stage/objects/nature_model.h"
 #include "stage/objects/stage_object_coordinator.h"
-#include "stage/overlay/provisional_overlay.h"
-#include "stage/play_stage.h"
+#include "stage/overlay/arch_marker.h"
+#include "stage/overlay/arrow_tex_marker.h"
+#include "stage/overlay/figure_manager.h"
+#include "stage/overlay/node_marker.h"
+#include "stage/overlay/stage_arrows.h"
 #include "stage/scenery/city_view.h"
 #include "stage/scenery/cloud.h"
 #include "stage/scenery/curve_web.h"
@@ -344,6 +347,10 @@ public:
     // The map-target selection's candidates, and whether a list was given.
     std::uint8_t targetListSet = 0;
     std::vector<STargetRef> targetList;
+    // The map's overlay switch (the field operation toggles it) and whether the map presents
+    // something to the player (a city's visit, say).
+    std::uint8_t mapOverlay = 0;
+    std::uint8_t presenting = 0;
 
 private:
     // The passes of Draw (stage_draw_passes.cpp).

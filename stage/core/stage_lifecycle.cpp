@@ -94,11 +94,14 @@ bool CStage::Setup() {
     battleStructures.fill(nullptr);
     cityView.Reset();
     // The march's army manager takes the stage heap with its own class.
-    (void)archMarker.Setup();
-    (void)arrowTexMarker.Setup();
+    // 17. The arch marker with its vertex declaration; 18. the arrow texture marker, the route
+    //     arrows drawing through it; 19. the figure table and the road-node plates.
+    (void)archMarker.Setup(&resources, nullptr);
+    (void)arrowTexMarker.Setup(&desc, &resources);
+    arrows.marker = &arrowTexMarker;
     (void)arrows.Setup();
-    (void)figures.Setup();
-    (void)nodeMarker.Setup();
+    (void)figures.Setup(&resources);
+    (void)nodeMarker.Setup(&desc, &figures);
     // The battle screen's unit figure layer is made with its own class.
     ApplyGraphicsQuality();
     // Without a graphics system the worker has no thread: its step then runs when it is signalled.
@@ -246,8 +249,9 @@ void CStage::Update() {
     for (CArtificialObject* object : drawList) object->UpdateEffects();
     // 19. The post effects' values.
     UpdatePostEffectParameters();
-    // 20. The shader time and 21. the route arrows step with the render manager's and the arrows'
-    //    own classes.
+    // 20. The shader time steps with the render manager's own class.
+    // 21. The route arrows on the land map.
+    if (!IsBattleMap()) arrows.Update();
 }
 
 bool CStage::OnDeviceLost() {

@@ -13,7 +13,7 @@
 #include "render/play_render.h"
 #include "render/provisional_free_camera.h"
 #include "stage/camera/map_focus.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/stage_objects.h"
@@ -82,7 +82,7 @@ TEST_F(CityPresentationTest, AVisitShowsTheChangeAndPutsTheCameraBack) {
     camera.overview = true;
     GetGameData().player.cameraFollow = 1;
     ShowCityOnMap(kCity, 3, 1);
-    EXPECT_TRUE(GetPlayStage().presenting);
+    EXPECT_NE(GetStage().presenting, 0);
     EXPECT_EQ(frame_.passes, 5 + 30);
     EXPECT_TRUE(FacilityEffectAt(1)) << "the new facility's effect at its place";
     EXPECT_EQ(GetMapFocus().savedCamera.lookAt.x, GetCityMapPosition(kCity).first) << "the camera went to the city";
@@ -114,7 +114,7 @@ TEST_F(CityPresentationTest, WhatAVisitDoesNotDo) {
         if (!c.object) GetPlaceFunc(kCity)->mapObjectIndex = -1;
         const int entered = GetFreeCameraModule().enters;
         ShowCityOnMap(c.place, 3, 1);
-        EXPECT_EQ(GetPlayStage().presenting, c.presenting) << c.what;
+        EXPECT_EQ(GetStage().presenting != 0, c.presenting) << c.what;
         EXPECT_EQ(frame_.passes, 0) << c.what;
         EXPECT_EQ(LastEffectSlot(), nullptr) << c.what;
         EXPECT_EQ(GetFreeCameraModule().enters, entered) << c.what << ": no close-up";

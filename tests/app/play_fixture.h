@@ -43,7 +43,7 @@
 #include "setup/setup_flow.h"
 #include "setup/start_menu.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"

@@ -16,7 +16,7 @@
 #include "march/target_func.h"
 #include "rules/command_state.h"
 #include "screens/provisional_move_pick.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/map_camera.h"

@@ -13,7 +13,7 @@
 #include "march/play/march_play.h"
 #include "rules/butai_values.h"
 #include "sound/sound_entry.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/march/march_fixture.h"
 #include "tests/support/map_camera.h"
 

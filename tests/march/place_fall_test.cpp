@@ -18,7 +18,7 @@
 #include "rules/diplomacy_records.h"
 #include "rules/random.h"
 #include "sound/jingle.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/march/march_fixture.h"
 #include "turn/officer_action.h"
 #include "ui/system/message_win.h"

@@ -15,7 +15,7 @@
 #include "rules/butai_values.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage_position.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"

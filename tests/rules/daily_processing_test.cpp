@@ -8,7 +8,7 @@
 #include "rules/gunzei_rules.h"
 #include "screens/provisional_arrival_screen.h"
 #include "screens/strategy_screen.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"

@@ -13,7 +13,7 @@
 #include "render/play_render.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "stage/core/stage.h"
 #include "stage/stage_objects.h"
 #include "tests/rules/rules_message_fixture.h"

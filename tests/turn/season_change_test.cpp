@@ -12,7 +12,7 @@
 #include "render/play_render.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/app/frame_test_support.h"

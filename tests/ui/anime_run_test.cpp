@@ -12,7 +12,7 @@
 #include "battle/war_mode.h"
 #include "screens/select_stage_win.h"
 #include "screens/strategy_screen.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/support/map_camera.h"
 #include "ui/system/message_win.h"
 #include "ui/town_message.h"

@@ -9,7 +9,7 @@
 #include "data/game.h"
 #include "render/play_render.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "ui/system/config_settings.h"
 
 namespace {

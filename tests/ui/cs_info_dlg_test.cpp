@@ -10,7 +10,7 @@
 
 #include "platform/input.h"
 #include "screens/strategy_screen.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/support/map_camera.h"
 #include "tests/ui/settings_harness.h"
 #include "ui/sprites/layout_anchors.h"

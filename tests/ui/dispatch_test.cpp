@@ -7,7 +7,8 @@
 
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
+#include "stage/overlay/balloon_manager.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/prims/draw_context.h"
 #include "ui/prims/prim_modifiers.h"
@@ -268,11 +269,17 @@ TEST_F(DispatchTest, SwitchingLayerTwoCoversTheMapAndClosesTheBalloons) {
     ResetStrategyScreen();
     ResetPlayStage();
     GetStrategyWinMgr().hudShown = true;
+    // A balloon open over the map.
+    CCmnWindow balloon;
+    balloon.layer = 2;
+    balloon.Open();
+    GetMapBalloonSet().windows[CBalloonManager::kRegionBalloon] = &balloon;
     const SLayerSwitch off{2, false, false};
     const SLayerSwitch on{2, true, false};
     Layers().SetLayersActive(&off, 1, false, false);
     EXPECT_TRUE(GetStrategyWinMgr().covered);
-    EXPECT_EQ(GetMapBalloonSet().closeAllCalls, 1);
+    EXPECT_FALSE(balloon.IsVisible());
+    GetMapBalloonSet().windows[CBalloonManager::kRegionBalloon] = nullptr;
     Layers().SetLayersActive(&on, 1, false, false);
     EXPECT_FALSE(GetStrategyWinMgr().covered);
     ResetStrategyScreen();

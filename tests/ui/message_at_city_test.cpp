@@ -10,7 +10,7 @@
 #include "battle/war_mode.h"
 #include "render/provisional_free_camera.h"
 #include "screens/strategy_screen.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/instances/shared_helpers.h"
 #include "ui/prims/prim_stretch.h"

@@ -14,7 +14,7 @@
 #include "stage/core/stage.h"
 #include "stage/objects/city_object.h"
 #include "render/play_render.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "tests/ui/picture_fixture.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"

@@ -5,7 +5,7 @@
 #include "app/run_frame.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "text/text_tables.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/layout_anchors.h"

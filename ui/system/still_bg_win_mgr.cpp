@@ -11,7 +11,7 @@
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
 #include "render/play_render.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
 #include "stage/scenery/city_view.h"
 #include "ui/prims/draw_context.h"
 #include "ui/system/fade_filter.h"

@@ -7,7 +7,8 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "screens/strategy_screen.h"
-#include "stage/play_stage.h"
+#include "stage/core/play_services.h"
+#include "stage/overlay/balloon_manager.h"
 #include "ui/prims/draw_context.h"
 #include "ui/toolkit/input_state.h"
 

@@ -1,5 +1,5 @@
-// The map stage's parts for play on the strategic map (provisional; see play_stage.h).
-#include "stage/play_stage.h"
+// What play on the strategic map asks of the map stage (see play_services.h).
+#include "stage/core/play_services.h"
 
 #include <cstddef>
 #include <memory>
@@ -9,25 +9,23 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/objects/city_object.h"
+#include "stage/overlay/balloon_manager.h"
 
 namespace {
 
 constexpr int kStageCities = 60;
 
-PlayStage g_stage;
-CBalloonManager g_balloons;
-
 }  // namespace
 
-PlayStage& GetPlayStage() { return g_stage; }
-
 void ResetPlayStage() {
-    g_stage = PlayStage{};
-    CCameraCtrl& camera = GetStage().cameraCtrl;
+    CStage& stage = GetStage();
+    stage.mapOverlay = 0;
+    stage.presenting = 0;
+    CCameraCtrl& camera = stage.cameraCtrl;
     std::destroy_at(&camera);
     std::construct_at(&camera);
     ResetMapFocus();
-    g_balloons = CBalloonManager{};
+    ResetBalloonManager();
 }
 
 bool RestartStageAmbientSe() {
@@ -39,8 +37,6 @@ bool RestartStageAmbientSe() {
     }
     return PlayCityAmbientSe(GetGameData().cities[static_cast<std::size_t>(city)].hanei);
 }
-
-CBalloonManager& GetBalloonManager() { return g_balloons; }
 
 bool RequestStageSeasonReload() { return GetStage().RequestSeasonChange(); }
 void SetStageCoverSkip(bool skip) { GetStage().fadeSkip = skip ? 1 : 0; }

@@ -1,0 +1,152 @@
+// The map balloons: what the mouse points at on the 3-D map (a city, town or gate, a place of the
+// fourth range, an army, a road-graph node or a building) and the small information balloon shown
+// for it. The manager owns the twelve balloon windows, keeps the pointed target (current) and a
+// selected one, and drives the cursor, hover and selection markers and the road-node plates
+// (balloon_markers.cpp, node_marker.h). One instance, built on first use. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/system/math_types.h"
+#include "march/target_ref.h"
+
+class CCmnWindow;
+class CEffectSlot;
+class CNode;
+class CPlaceFunc;
+class CArtificialObject;
+
+// A balloon's place on the screen and its size, in pixels.
+struct SBalloonPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+class CBalloonManager {
+public:
+    static constexpr int kWindows = 12;
+    // The windows' order.
+    static constexpr int kCityBalloon = 0;
+    static constexpr int kTownBalloon = 1;
+    static constexpr int kGateBalloon = 2;
+    static constexpr int kRegionBalloon = 3;
+    static constexpr int kArmyBalloon = 4;
+    static constexpr int kOfficerBalloon = 5;
+    static constexpr int kAppointmentBalloon = 6;
+    static constexpr int kCityWorkBalloon = 7;
+    static constexpr int kTrainingBalloon = 8;
+    static constexpr int kDiplomacyBalloon = 9;
+    static constexpr int kCouncilBalloon = 10;
+    static constexpr int kDiplomacyCityBalloon = 11;
+    // Pick kinds.
+    static constexpr std::uint8_t kPickPlaces = 0x02;
+    static constexpr std::uint8_t kPickArmies = 0x04;
+    static constexpr std::uint8_t kPickNodes = 0x10;
+    static constexpr std::uint8_t kPickObjects = 0x20;
+    // Candidate codes of the priority.
+    static constexpr std::uint8_t kArmyCandidate = 0;
+    static constexpr std::uint8_t kPlaceCandidate = 1;
+    static constexpr std::uint8_t kNodeCandidate = 2;
+    static constexpr std::uint8_t kNoCandidate = 3;
+    // The markers' effect kinds.
+    static constexpr int kCursorMarkerKind = 16;
+    static constexpr int kOwnHoverMarkerKind = 14;
+    static constexpr int kHoverMarkerKind = 15;
+    static constexpr int kSelectionMarkerKind = 71;
+
+    CBalloonManager();
+    ~CBalloonManager();
+    CBalloonManager(const CBalloonManager&) = delete;
+    CBalloonManager& operator=(const CBalloonManager&) = delete;
+
+    // ---- the balloons (balloon_manager.cpp) ----
+    // The map screen's set-up: each window set up and kept in windows; the markers none.
+    void Init();
+    // Every window detached and closed, then the three markers released.
+    void Clear();
+    // The same for the city, army and officer balloons only.
+    void DetachMainBalloons();
+    // Once an input step of the map screen: the pick, the balloon shown, the node plates.
+    void Update();
+    // A target's balloon shown (kinds 2, 3, 5 and 6 become current).
+    void ShowFor(const STargetRef& target);
+    void SetEnabled(bool on);
+    // Hides every balloon window.
+    void CloseAll();
+    // Has no effect.
+    void RecentreOnScreen() {}
+    // A balloon shows a target (the war start clears it and closes the windows).
+    [[nodiscard]] bool HasPending() const { return !current.IsNone(); }
+    void ClearPending() { current.Clear(); }
+
+    // The steps of Update.
+    void PickCandidates(const vhgl::S_VECTOR4& point);
+    void PickArmyCandidate(std::int32_t mouseX, std::int32_t mouseY);
+    void ChooseCurrent();
+    void ShowPlaceBalloon();
+    void ShowNodeBalloon();
+    void ShowObjectBalloon();
+    void ShowArmyBalloon();
+    // Hides all twelve windows.
+    void HideAll();
+
+    // ---- the markers (balloon_markers.cpp) ----
+    // The cursor marker on the map's 3-D cursor point shown or let go.
+    void UpdateMarkerEffect(bool show);
+    void UpdateHoverMarker(const STargetRef& target);
+    void UpdateSelectionMarker(const STargetRef& target);
+    // After the march's hourly step: both markers again below zoom level 4, released from it on.
+    void RefreshMarkers();
+    void ResetSelection(bool keep);
+    void ClearSelection();
+    // The road-node plates while a map-target selection asks for them.
+    void DrawNodeMarkers();
+    // A marker let go: stopped (only marked when busy) while it plays, else reset; null after.
+    static void ReleaseMarker(CEffectSlot*& marker);
+
+    std::uint8_t enabled = 1;
+    std::uint8_t repick = 1;
+    std::uint8_t pickKinds = 0x3F;
+    vhgl::S_VECTOR4 pointedPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    STargetRef current;
+    STargetRef selected;
+    STargetRef placeCandidate;
+    STargetRef armyCandidate;
+    STargetRef nodeCandidate;
+    CArtificialObject* objectUnderPoint = nullptr;
+    std::array<std::uint8_t, 4> priority{kArmyCandidate, kPlaceCandidate, kNodeCandidate, kNoCandidate};
+    std::array<CCmnWindow*, kWindows> windows{};
+    // The twelve window objects (balloon_manager.cpp).
+    struct SWindowObjects;
+    std::unique_ptr<SWindowObjects> windowObjects;
+    std::uint8_t showNodeMarkers = 0;
+    std::uint8_t highlightAllNodes = 1;
+    std::uint8_t markerReleasePending = 0;
+    CEffectSlot* cursorMarker = nullptr;
+    CEffectSlot* hoverMarker = nullptr;
+    CEffectSlot* selectionMarker = nullptr;
+    std::int32_t selectedPlaceIndex = -1;
+    std::int32_t selectedArmyIndex = -1;
+};
+
+// The one balloon manager, built on first use.
+[[nodiscard]] CBalloonManager& GetBalloonManager();
+// Its second name.
+[[nodiscard]] inline CBalloonManager& GetMapBalloonSet() { return GetBalloonManager(); }
+// For tests: the manager as a program start has it.
+void ResetBalloonManager();
+
+// A balloon of the size next to a screen point, kept inside the map's free area and off the open
+// overlay window; the variant for army and officer balloons.
+[[nodiscard]] SBalloonPoint PlaceBalloonNearPoint(SBalloonPoint point, SBalloonPoint size);
+[[nodiscard]] SBalloonPoint PlaceArmyBalloon(SBalloonPoint point, SBalloonPoint size);
+// The road-graph node nearest a world point within 500 grid units, or null.
+[[nodiscard]] CNode* FindNodeNearPoint(const vhgl::S_VECTOR4& point);
+// The city object, else the building object, under a world point; null for none.
+[[nodiscard]] CArtificialObject* FindStageObjectAtPoint(const vhgl::S_VECTOR4& point);
+// The hover and selection markers' scale for a target.
+[[nodiscard]] float GetTargetMarkerScale(const STargetRef& target);
+// The map's 3-D cursor point, which the map and battle screens move.
+[[nodiscard]] vhgl::S_VECTOR4& MapCursorPoint();

@@ -1,0 +1,112 @@
+// The route arrows of the map while orders are given: the route a selected army would take to the
+// target under the cursor (the preview), the routes a command window asks to show, and the route
+// of an army picked as a target. The records keep each army's route as road-graph nodes; every
+// frame the arrows turn the routes into marker geometry, one group per leg, thinning the last legs
+// when many nodes are shown. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "march/target_ref.h"
+#include "stage/core/stage_base.h"
+
+class CArrowTexMarker;
+class CGunzeiFunc;
+class CNode;
+class CNodePath;
+
+// One army's route: the nodes from its position onwards (a node repeating the one before it ends a
+// leg) and the nodes of its targets in the order it reaches them. Zeroed when free.
+struct SRouteRecord {
+    static constexpr std::uint32_t kMaxNodes = 1016;
+    static constexpr std::uint32_t kMaxTargets = 8;
+
+    CGunzeiFunc* army = nullptr;
+    std::array<const CNode*, kMaxNodes> nodes{};
+    std::array<const CNode*, kMaxTargets> targets{};
+    std::uint32_t nodeCount = 0;
+    std::uint32_t targetCount = 0;
+};
+
+class CStageArrowData : public CStageBase {
+public:
+    static constexpr std::uint32_t kRecords = 60;
+
+    CStageArrowData() = default;
+    virtual ~CStageArrowData() = default;
+
+    // Into the army's record, or the first free one; nothing without a free record.
+    void StoreRoute(CGunzeiFunc* army, const SRouteRecord& record);
+    void ClearRoute(const CGunzeiFunc* army);
+    // The army's record, or null.
+    [[nodiscard]] SRouteRecord* FindRecord(const CGunzeiFunc* army);
+    // The army's own path with the nodes of its targets.
+    void RecordArmyRoute(CGunzeiFunc* army);
+    // A route search from the army to the targets (no targets recorded).
+    void RecordRouteTo(CGunzeiFunc* army, const std::vector<STargetRef>& targets);
+    // The route to one target into the preview record; null when the army is not in use or the
+    // target has no kind.
+    SRouteRecord* RecordPreviewRoute(CGunzeiFunc* army, const STargetRef& target);
+    // Every record and the preview zeroed.
+    void ClearAll();
+
+    std::array<SRouteRecord, kRecords> records{};
+    SRouteRecord preview{};
+};
+
+// Appends each node of the path to the array while the count is below 1016; false when a node
+// did not fit.
+bool CollectPathNodes(const CNode** nodes, std::uint32_t* count, const CNodePath& path);
+
+class CStageArrows {
+public:
+    static constexpr std::int32_t kIdle = -1;
+    static constexpr std::int32_t kPreviewRequested = 1;
+    static constexpr std::int32_t kPreviewActive = 2;
+    // Beyond this distance of the view's eye from its target no route is drawn.
+    static constexpr float kFarthestDistance = 174000.0f;
+    // Route types: the default, an army hostile to the player, another army, the preview.
+    static constexpr int kTypeDefault = 0;
+    static constexpr int kTypeHostile = 1;
+    static constexpr int kTypeOther = 2;
+    static constexpr int kTypePreview = 3;
+
+    // The stage's set-up and release: the tables cleared; true.
+    bool Setup();
+    void Release();
+
+    // Back to no preview and no stored route.
+    void Reset();
+    // Stores the army's route to the targets (when the army is in use).
+    void ShowArmyRoute(CGunzeiFunc* army, const std::vector<STargetRef>& targets);
+    void ClearArmyRoutes();
+    // Per frame on the land map: stored routes dropped while time runs, the preview's state.
+    void Update();
+    // Per frame in the draw preparation: this frame's marker geometry.
+    void Rebuild();
+    [[nodiscard]] bool IsPreviewSourceValid() const;
+    void AddPreviewArmy();
+    void BuildShownArmyArrow(CGunzeiFunc* army);
+    void BuildPreviewArrow();
+    // One route into marker groups, one a leg.
+    void BuildRouteArrow(const CNode* const* nodes, std::uint32_t nodeCount, const CNode* const* targets,
+                         std::uint32_t targetCount, int type);
+    // An army added to (once) or taken from the armies shown this frame.
+    void AddShownArmy(CGunzeiFunc* army);
+    void RemoveShownArmy(const CGunzeiFunc* army);
+
+    CArrowTexMarker* marker = nullptr;
+    CStageArrowData data;
+    std::int32_t state = kIdle;
+    std::int32_t requestedState = kIdle;
+    std::uint32_t thinning = 1;
+    std::list<CGunzeiFunc*> shownArmies;
+    std::list<CGunzeiFunc*> storedRouteArmies;
+    CGunzeiFunc* previewSource = nullptr;
+    CGunzeiFunc* previewArmy = nullptr;
+    STargetRef previewTarget;
+    std::int32_t keepPreview = 0;
+};
