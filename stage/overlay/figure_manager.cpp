@@ -201,7 +201,8 @@ void CFigureManager::DrawTable(vhgl::CDX9GraphicsDevice* device) {
             const auto drawKinds = [&](std::initializer_list<std::int32_t> kinds, bool match) {
                 for (std::uint32_t i = 0; i < count; ++i) {
                     const SFigureRecordEx& entry = figures[i];
-                    if (FigureKindIn(entry.kind, kinds) == match) DrawEntry(shader, entry, first, now, passBlend, device);
+                    if (FigureKindIn(entry.kind, kinds) != match) continue;
+                    DrawEntry(shader, entry, first, now, passBlend, device);
                 }
             };
             device->SetDepthTest(0);
@@ -229,7 +230,7 @@ void CFigureManager::DrawEntry(vhgl::CShader* shader, const SFigureRecordEx& ent
                           static_cast<std::uint32_t>(entry.textureIndex) < entry.texture->GetCount();
     if (textured) {
         const auto index = static_cast<std::uint32_t>(entry.textureIndex);
-        SetShaderInput(shader, FigureTexturedInput(), const_cast<vhgl::CDX9TexContext*>(entry.texture), index);
+        SetShaderInput(shader, FigureTexturedInput(), const_cast<vhgl::CDX9TexContext*>(entry.texture), 0);
         shader->material.textures[0].textureIndex = static_cast<std::uint16_t>(index);
     } else {
         SetShaderInput(shader, FigurePlainInput(), nullptr, 0);

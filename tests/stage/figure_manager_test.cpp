@@ -11,6 +11,8 @@
 
 #include "engine/device/debug_figure.h"
 #include "engine/device/graphics_device.h"
+#include "engine/device/texture_context.h"
+#include "engine/shader/shader.h"
 #include "engine/scene/scene.h"
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
@@ -18,6 +20,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
+#include "stage/core/stage_position.h"
 #include "stage/overlay/figure_manager.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
@@ -365,6 +368,31 @@ TEST_F(FigureStageTest, AMissingFigureShaderStopsTheDrawingAndStillEmptiesTheTab
         EXPECT_EQ(device_->States().blendWord, kFigureDefaultBlend) << "the pass's blend mode restored";
         slots[static_cast<std::size_t>(c.kind)] = kept;
     }
+}
+
+TEST_F(FigureStageTest, ATexturedFigureBindsItsSetAndAnIndexOutsideTheSetDrawsUntextured) {
+    const std::string pack = TexturePack(2);
+    vhgl::CDX9TexContext* set = LoadTextureFromMemory(pack.data(), static_cast<std::uint32_t>(pack.size()), false);
+    ASSERT_NE(set, nullptr);
+    vhgl::CShader* planes = StageShaderOf(stage().resources.shaderSlots[12]);
+    ASSERT_NE(planes, nullptr);
+    struct Case {
+        std::int32_t index;
+        bool textured;
+    };
+    const Case cases[] = {{1, true}, {2, false}, {-1, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        figures().AddPlane(kFigureOrigin, kFigureUnit, kFigureRed, -1, 0, set, c.index, vhgl::MatrixIdentity());
+        EXPECT_EQ(DrawFigures(), 1u);
+        EXPECT_EQ(planes->textureList, c.textured ? set : nullptr);
+        if (c.textured) {
+            EXPECT_EQ(planes->material.textures[0].textureIndex, c.index);
+        }
+    }
+    figures().AddPlane(kFigureOrigin, kFigureUnit, kFigureRed, -1, 0, nullptr, 0, vhgl::MatrixIdentity());
+    (void)DrawFigures();  // the shader lets the set go
+    (void)set->Release();
 }
 
 TEST_F(FigureStageTest, EachFigureDrawsWithTheBlendItSelectsAndThePassBlendComesBack) {

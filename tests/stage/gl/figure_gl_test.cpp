@@ -1,9 +1,9 @@
 // The map's figures as a player sees them: the real stage on the OpenGL device with the demo
 // archive (stage_gl_fixture.h), the camera at zoom level 1, and two plane figures laid flat on the
-// ground in the figure pass every frame: one untextured in its own colour, one white with a
-// texture of two halves. Probes on each plane read the colour they should show; the same pixels
-// without the figures show the ground. On a mismatch the picture is written next to the test's
-// output and named.
+// ground in the figure pass every frame: one untextured in its own colour, one white showing the
+// second texture of a set, one of two halves. Probes on each plane read the colour they should
+// show; the same pixels without the figures show the ground. On a mismatch the picture is written
+// next to the test's output and named.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,9 +48,13 @@ protected:
         StageGlTest::TearDown();
     }
 
-    // A 16 x 16 sRGB texture: its left half one colour, its right half the other.
+    // A set of two 16 x 16 sRGB textures: a plain grey one first, then the figure's, its left half
+    // one colour, its right half the other.
     void MakeTexture() {
         databuild::G1tPack pack;
+        pack.textures.push_back(databuild::Srgb(databuild::TileRgba(16, 16, [](int, int) {
+            return databuild::Rgba{128, 128, 128, 255};
+        })));
         pack.textures.push_back(databuild::Srgb(databuild::TileRgba(16, 16, [](int x, int) {
             const Rgb c = x < 8 ? kFigureLeftHalf : kFigureRightHalf;
             return databuild::Rgba{c.r, c.g, c.b, 255};
@@ -73,8 +77,8 @@ protected:
         const vhgl::S_VECTOR4 scale{kFigureSize, kFigureSize, kFigureSize, 1.0f};
         CFigureManager& figures = GetStage().figures;
         figures.AddPlane(PlaneCentre(-kFigureSpacing), scale, kFigureTint, -1, 0, nullptr, 0, flat);
-        figures.AddPlane(PlaneCentre(kFigureSpacing), scale, vhgl::S_VECTOR4{1.0f, 1.0f, 1.0f, 1.0f}, -1, 0, texture_, 0,
-                         flat);
+        const vhgl::S_VECTOR4 white{1.0f, 1.0f, 1.0f, 1.0f};
+        figures.AddPlane(PlaneCentre(kFigureSpacing), scale, white, -1, 0, texture_, 1, flat);
     }
 
     // The pixel under a point of the world.
