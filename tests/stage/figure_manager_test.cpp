@@ -38,7 +38,7 @@ constexpr vhgl::S_VECTOR4 kFigureRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr vhgl::S_VECTOR4 kFigureBlue{0.0f, 0.0f, 1.0f, 0.5f};
 constexpr std::uint32_t kFigureDefaultBlend = 0x554400;
 
-void AddFigure(CFigureManager& figures, const vhgl::S_VECTOR4& color, std::int32_t pulse = -1,
+void FigureTestAdd(CFigureManager& figures, const vhgl::S_VECTOR4& color, std::int32_t pulse = -1,
                std::int32_t blend = 0, const vhgl::S_VECTOR4& position = kFigureOrigin) {
     figures.AddPlane(position, kFigureUnit, color, pulse, blend, nullptr, 0, vhgl::MatrixIdentity());
 }
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(FigureTableTest, AFrameHoldsAtMost256FiguresAndTheDrawEmptiesIt) {
     for (int i = 0; i < 257; ++i) {
-        AddFigure(*figures_, kFigureRed, -1, 0, vhgl::S_VECTOR4{static_cast<float>(i), 0.0f, 0.0f, 1.0f});
+        FigureTestAdd(*figures_, kFigureRed, -1, 0, vhgl::S_VECTOR4{static_cast<float>(i), 0.0f, 0.0f, 1.0f});
     }
     EXPECT_EQ(figures_->count, 256u) << "the 257th is dropped";
     EXPECT_EQ(figures_->figures[255].position.x, 255.0f) << "the last entry keeps the 256th figure";
@@ -72,7 +72,7 @@ TEST_F(FigureTableTest, AFrameHoldsAtMost256FiguresAndTheDrawEmptiesIt) {
 
     figures_->Draw(nullptr);
     EXPECT_EQ(figures_->count, 0u);
-    AddFigure(*figures_, kFigureBlue, -1, 0, vhgl::S_VECTOR4{7.0f, 0.0f, 0.0f, 1.0f});
+    FigureTestAdd(*figures_, kFigureBlue, -1, 0, vhgl::S_VECTOR4{7.0f, 0.0f, 0.0f, 1.0f});
     EXPECT_EQ(figures_->count, 1u);
     EXPECT_EQ(figures_->figures[0].position.x, 7.0f) << "the next frame starts at the first entry";
 }
@@ -113,7 +113,7 @@ TEST_F(FigureTableTest, TheFadePulseRunsFromItsStartAndTheClockPulseWithTheClock
     EXPECT_EQ(start, 5000u);
 
     const vhgl::S_VECTOR4 faint{1.0f, 1.0f, 1.0f, 0.8f};
-    AddFigure(*figures_, faint, CFigureManager::kFadePulse);
+    FigureTestAdd(*figures_, faint, CFigureManager::kFadePulse);
     const SFigureRecordEx& entry = figures_->figures[0];
     EXPECT_EQ(entry.pulseStart, start);
     EXPECT_FLOAT_EQ(figures_->PulsedOpacity(entry, start), 0.8f) << "full at the start";
@@ -121,7 +121,7 @@ TEST_F(FigureTableTest, TheFadePulseRunsFromItsStartAndTheClockPulseWithTheClock
     // Added again with the same mode on the next frames: the start stays.
     clock->AdvanceMs(300);
     figures_->Draw(nullptr);
-    AddFigure(*figures_, faint, CFigureManager::kFadePulse);
+    FigureTestAdd(*figures_, faint, CFigureManager::kFadePulse);
     EXPECT_EQ(entry.pulseStart, start);
 
     struct Case {
@@ -137,7 +137,7 @@ TEST_F(FigureTableTest, TheFadePulseRunsFromItsStartAndTheClockPulseWithTheClock
 
     // The clock pulse reads the time itself, from 0.3 up to 0.3 + 0.7 x c3.
     figures_->Draw(nullptr);
-    AddFigure(*figures_, faint, CFigureManager::kClockPulse);
+    FigureTestAdd(*figures_, faint, CFigureManager::kClockPulse);
     EXPECT_EQ(entry.pulseStart, start + 300) << "a change of mode starts the pulse again";
     const Case clockCases[] = {{0, 0.86f}, {500, 0.3f}, {250, 0.58f}};
     for (const Case& c : clockCases) {
@@ -147,7 +147,7 @@ TEST_F(FigureTableTest, TheFadePulseRunsFromItsStartAndTheClockPulseWithTheClock
 
     // Any other mode is no pulse.
     figures_->Draw(nullptr);
-    AddFigure(*figures_, faint, 5);
+    FigureTestAdd(*figures_, faint, 5);
     EXPECT_EQ(entry.pulseMode, CFigureManager::kNoPulse);
     EXPECT_EQ(entry.pulseStart, 0u);
     EXPECT_EQ(figures_->PulsedOpacity(entry, 1234), 0.8f);
@@ -284,7 +284,7 @@ protected:
 
 TEST_F(FigureStageTest, OnlyAFrameWithFiguresOpensTheFigurePass) {
     EXPECT_FALSE(HasPass(Frame(), "figures"));
-    AddFigure(figures(), kFigureRed);
+    FigureTestAdd(figures(), kFigureRed);
     EXPECT_TRUE(HasPass(Frame(), "figures"));
     EXPECT_EQ(figures().count, 0u) << "the draw empties the table";
     EXPECT_FALSE(HasPass(Frame(), "figures")) << "and nothing was added since";
@@ -294,7 +294,7 @@ TEST_F(FigureStageTest, AnUnchangedColourKeepsItsPlaneAndANewColourReplacesIt) {
     // An empty draw first: the figure shaders load their programs at their first pass.
     figures().Draw(device_);
     const std::int32_t deviceStart = DeviceMemory();
-    AddFigure(figures(), kFigureRed);
+    FigureTestAdd(figures(), kFigureRed);
     vhgl::CFigurePlane* plane = figures().figures[0].plane;
     ASSERT_NE(plane, nullptr) << "a plane from the figure heap";
     EXPECT_EQ(plane->GetAllocator(), &figures().figureHeap);
@@ -305,14 +305,14 @@ TEST_F(FigureStageTest, AnUnchangedColourKeepsItsPlaneAndANewColourReplacesIt) {
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(DrawFigures(), 1u);
-        AddFigure(figures(), kFigureRed, -1, 0, vhgl::S_VECTOR4{100.0f * static_cast<float>(frame), 0, 0, 1});
+        FigureTestAdd(figures(), kFigureRed, -1, 0, vhgl::S_VECTOR4{100.0f * static_cast<float>(frame), 0, 0, 1});
         EXPECT_EQ(figures().figures[0].plane, plane);
         EXPECT_EQ(figures().figureHeap.GetUsedBlockCount(), blocks) << "nothing allocated per frame";
     }
     EXPECT_EQ(plane->GetRefCount(), 2);
 
     (void)DrawFigures();
-    AddFigure(figures(), kFigureBlue);
+    FigureTestAdd(figures(), kFigureBlue);
     ASSERT_NE(figures().figures[0].plane, nullptr);
     EXPECT_NE(figures().figures[0].plane, plane);
     EXPECT_EQ(figures().figures[0].plane->GetColor(), 0x7FFF0000u);
@@ -320,7 +320,7 @@ TEST_F(FigureStageTest, AnUnchangedColourKeepsItsPlaneAndANewColourReplacesIt) {
     (void)plane->Release();
 
     // The release lets every plane go (their streams with them) and gives the heap's block back.
-    AddFigure(figures(), kFigureRed);
+    FigureTestAdd(figures(), kFigureRed);
     EXPECT_GT(DeviceMemory(), deviceStart);
     // The device's bindings of the last plane drawn go first, as the stage's draw leaves them.
     device_->SetVertexStream(0, nullptr, 0, 0);
@@ -332,14 +332,14 @@ TEST_F(FigureStageTest, AnUnchangedColourKeepsItsPlaneAndANewColourReplacesIt) {
 }
 
 TEST_F(FigureStageTest, HiddenFiguresAreNotDrawnAndStillLeaveTheTable) {
-    AddFigure(figures(), kFigureRed);
-    AddFigure(figures(), kFigureBlue);
+    FigureTestAdd(figures(), kFigureRed);
+    FigureTestAdd(figures(), kFigureBlue);
     figures().visible = 0;
     EXPECT_EQ(DrawFigures(), 0u);
     EXPECT_EQ(figures().count, 0u);
     figures().visible = 1;
-    AddFigure(figures(), kFigureRed);
-    AddFigure(figures(), kFigureBlue);
+    FigureTestAdd(figures(), kFigureRed);
+    FigureTestAdd(figures(), kFigureBlue);
     EXPECT_EQ(DrawFigures(), 2u);
     EXPECT_EQ(figures().count, 0u);
 }
@@ -362,7 +362,7 @@ TEST_F(FigureStageTest, AMissingFigureShaderStopsTheDrawingAndStillEmptiesTheTab
         SCOPED_TRACE(c.what);
         const std::int32_t kept = slots[static_cast<std::size_t>(c.kind)];
         slots[static_cast<std::size_t>(c.kind)] = c.slot;
-        AddFigure(figures(), kFigureRed, -1, 1);
+        FigureTestAdd(figures(), kFigureRed, -1, 1);
         EXPECT_EQ(DrawFigures(), 0u) << "the planes are drawn by the second shader";
         EXPECT_EQ(figures().count, 0u);
         EXPECT_EQ(device_->States().blendWord, kFigureDefaultBlend) << "the pass's blend mode restored";
@@ -396,9 +396,9 @@ TEST_F(FigureStageTest, ATexturedFigureBindsItsSetAndAnIndexOutsideTheSetDrawsUn
 }
 
 TEST_F(FigureStageTest, EachFigureDrawsWithTheBlendItSelectsAndThePassBlendComesBack) {
-    AddFigure(figures(), kFigureRed, -1, 0);
-    AddFigure(figures(), kFigureRed, -1, 1);
-    AddFigure(figures(), kFigureRed, -1, 7);  // keeps what the figure before it set
+    FigureTestAdd(figures(), kFigureRed, -1, 0);
+    FigureTestAdd(figures(), kFigureRed, -1, 1);
+    FigureTestAdd(figures(), kFigureRed, -1, 7);  // keeps what the figure before it set
     // Another blend on the device first: the figure pass's own default shows in the log.
     device_->SetBlendMode(CFigureManager::kFigureBlendMode);
     headless::ClearCalls(device_->GetPlatformDevice());
