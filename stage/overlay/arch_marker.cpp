@@ -32,8 +32,8 @@ namespace {
 constexpr float kArchPi = 3.14159265358979f;
 // Below this a difference counts as none (the arc then heads along +z).
 constexpr float kArchTinyStep = 1.1920929e-5f;
-// The core band's half-width is the eye's distance to the point it looks at over this; the rim
-// reaches this much farther out.
+// The core band's half-width is the eye's distance to the point it looks at over this; the rims
+// run from the core's edge out to this times its half-width.
 constexpr float kArchWidthDivisor = 300.0f;
 constexpr float kArchRimFactor = 1.3f;
 // The ends are lifted off the ground by one unit; the apex rises a quarter of the arc's length

@@ -28,21 +28,21 @@ namespace zorel::test {
 namespace {
 
 namespace headless = platform::gfx::headless;
-using Vertex = CArchMarker::SVertex;
+using ArchVertex = CArchMarker::SVertex;
 
 // The view the shape tests look from: the eye 5000 units from the point it looks at, so the core
-// band is 5000 / 300 wide on each side and the rims 1.3 times that.
+// band reaches 5000 / 300 out on each side and the rims 1.3 times as far.
 constexpr float kArchEyeDistance = 5000.0f;
 constexpr float kArchCoreHalf = kArchEyeDistance / 300.0f;
 constexpr float kArchRimHalf = 1.3f * kArchCoreHalf;
 
 // Vertex k of segment n's twelve: the core quad (0-3), the rim of side g (4-7), of side h (8-11).
-const Vertex& ArchVertexOf(const CArchMarker& marker, std::uint32_t segment, std::uint32_t k) {
+const ArchVertex& ArchVertexOf(const CArchMarker& marker, std::uint32_t segment, std::uint32_t k) {
     return marker.Vertices()[12 * segment + k];
 }
-std::uint32_t ArchAlpha(const Vertex& v) { return v.color >> 24; }
-std::uint32_t ArchRgb(const Vertex& v) { return v.color & 0xFFFFFFu; }
-float ArchFlatDistance(const Vertex& a, const Vertex& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+std::uint32_t ArchAlpha(const ArchVertex& v) { return v.color >> 24; }
+std::uint32_t ArchRgb(const ArchVertex& v) { return v.color & 0xFFFFFFu; }
+float ArchFlatDistance(const ArchVertex& a, const ArchVertex& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 void ArchLookFrom(float distance) {
     CView& view = GetMainMapView();
@@ -84,16 +84,16 @@ TEST_F(ArchMarkerShapeTest, AnArcRisesAlongAParabolaToItsApexAndCrossesItsHeadin
         ASSERT_TRUE(marker_.BuildArc(c.from, c.to, 0));
         EXPECT_EQ(marker_.quadCount, CArchMarker::kQuadsPerArc);
         // The ends one unit over the places, the middle at the apex.
-        const Vertex& start = ArchVertexOf(marker_, 0, 0);
-        const Vertex& middle = ArchVertexOf(marker_, 10, 0);
-        const Vertex& end = ArchVertexOf(marker_, 19, 2);
+        const ArchVertex& start = ArchVertexOf(marker_, 0, 0);
+        const ArchVertex& middle = ArchVertexOf(marker_, 10, 0);
+        const ArchVertex& end = ArchVertexOf(marker_, 19, 2);
         EXPECT_NEAR(start.y, c.from.y + 1.0f, 1e-3f);
         EXPECT_NEAR(middle.y, c.apex, c.apex * 1e-5f);
         EXPECT_NEAR(end.y, c.to.y + 1.0f, 1e-2f);
         // The samples step evenly along the straight line between the ends.
         for (std::uint32_t n = 0; n < 20; ++n) {
-            const Vertex& g = ArchVertexOf(marker_, n, 0);
-            const Vertex& h = ArchVertexOf(marker_, n, 1);
+            const ArchVertex& g = ArchVertexOf(marker_, n, 0);
+            const ArchVertex& h = ArchVertexOf(marker_, n, 1);
             const float t = static_cast<float>(n) / 20.0f;
             EXPECT_NEAR((g.x + h.x) * 0.5f, c.from.x + t * (c.to.x - c.from.x), 0.05f) << n;
             EXPECT_NEAR((g.z + h.z) * 0.5f, c.from.z + t * (c.to.z - c.from.z), 0.05f) << n;
@@ -105,10 +105,10 @@ TEST_F(ArchMarkerShapeTest, AnArcRisesAlongAParabolaToItsApexAndCrossesItsHeadin
         const float midZ = (c.from.z + c.to.z) * 0.5f;
         EXPECT_NEAR(middle.x, midX + c.sideX * kArchCoreHalf, 0.01f);
         EXPECT_NEAR(middle.z, midZ + c.sideZ * kArchCoreHalf, 0.01f);
-        const Vertex& other = ArchVertexOf(marker_, 10, 1);
+        const ArchVertex& other = ArchVertexOf(marker_, 10, 1);
         EXPECT_NEAR(other.x, midX - c.sideX * kArchCoreHalf, 0.01f);
         EXPECT_NEAR(other.z, midZ - c.sideZ * kArchCoreHalf, 0.01f);
-        // The rims reach 1.3 w out, from the core's edge.
+        // The rims run from the core's edges out to 1.3 w.
         EXPECT_NEAR(ArchFlatDistance(ArchVertexOf(marker_, 10, 4), other), kArchCoreHalf + kArchRimHalf, 0.01f);
         EXPECT_NEAR(ArchFlatDistance(ArchVertexOf(marker_, 10, 5), middle), 0.0f, 0.01f);
         EXPECT_NEAR(ArchFlatDistance(ArchVertexOf(marker_, 10, 8), other), 0.0f, 0.01f);
@@ -177,7 +177,7 @@ TEST_F(ArchMarkerShapeTest, NestedOpeningsShareOneListUntilTheLastClose) {
     const vhgl::S_VECTOR4 b{1000, 0, 1000, 1};
     EXPECT_FALSE(marker_.BuildArc(a, b, 0)) << "nothing to write into before the marker is opened";
     marker_.Begin();
-    const Vertex* list = marker_.Vertices();
+    const ArchVertex* list = marker_.Vertices();
     ASSERT_TRUE(marker_.BuildArc(a, b, 0));
     marker_.Begin();
     EXPECT_EQ(marker_.quadCount, 60u) << "an inner opening keeps what was written";
@@ -242,7 +242,7 @@ TEST_F(ArchMarkerDeviceTest, TheSetUpMakesTheStreamsAndTheReleaseGivesThemAndThe
 
     // The arcs go straight into the locked stream; nested openings share the one lock.
     marker.Begin();
-    const Vertex* list = marker.Vertices();
+    const ArchVertex* list = marker.Vertices();
     ASSERT_NE(list, nullptr);
     marker.Begin();
     ASSERT_TRUE(marker.BuildArc({0, 0, 0, 1}, {1000, 0, 0, 1}, 0));
@@ -303,8 +303,8 @@ protected:
     }
     // The point a sample of the arc stands at: the middle of its core quad's two vertices.
     static vhgl::S_VECTOR4 SampleAt(std::uint32_t n) {
-        const Vertex& a = n < 20 ? ArchVertexOf(marker(), n, 0) : ArchVertexOf(marker(), 19, 2);
-        const Vertex& b = n < 20 ? ArchVertexOf(marker(), n, 1) : ArchVertexOf(marker(), 19, 3);
+        const ArchVertex& a = n < 20 ? ArchVertexOf(marker(), n, 0) : ArchVertexOf(marker(), 19, 2);
+        const ArchVertex& b = n < 20 ? ArchVertexOf(marker(), n, 1) : ArchVertexOf(marker(), 19, 3);
         return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f, 1.0f};
     }
     static void ExpectNearPoint(const vhgl::S_VECTOR4& got, float x, float y, float z) {
