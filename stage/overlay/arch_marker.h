@@ -70,10 +70,12 @@ public:
     void Begin();
     // The last level unlocks the vertex stream; an End without a Begin does nothing.
     void End();
-    // An arc between the positions of two places' city objects; nothing without room for 60
-    // quads or with a place that is not a city.
+    // An arc between the city objects of two places' cities (a town's is its home city), reached
+    // through the cities' own nodes; nothing without room for 60 quads, for a missing place, or a
+    // place of no city 0-59 or one whose city has no object.
     void AddCityArc(const CPlaceFunc* placeA, const CPlaceFunc* placeB, int kind);
-    // From a city to the building object of a place's road node, always kind 2.
+    // From a place's city, as above, to the building object at the target's road node (a node
+    // number of 0-2499), always kind 2.
     void AddNodeArc(const CPlaceFunc* place, const CPlaceFunc* target);
     // Writes 60 quads from one position to the other; false (nothing written) outside Begin and
     // End, without room for 60 more quads, or for a kind outside 0-7.
