@@ -96,7 +96,7 @@ bool CStage::Setup() {
     // The march's army manager takes the stage heap with its own class.
     // 17. The arch marker with its vertex declaration; 18. the arrow texture marker, the route
     //     arrows drawing through it; 19. the figure table and the road-node plates.
-    (void)archMarker.Setup(&resources, nullptr);
+    (void)archMarker.Setup(&resources, CArchMarker::CreateVertexDeclaration());
     (void)arrowTexMarker.Setup(&desc, &resources);
     arrows.marker = &arrowTexMarker;
     (void)arrows.Setup();

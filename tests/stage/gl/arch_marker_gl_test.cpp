@@ -1,0 +1,110 @@
+// An arc between two demo cities over the land map at zoom level 3, drawn by the stage's marker
+// pass after the map's own passes: the ribbon's core shows in its kind's colour at its apex, high
+// over the ground between the cities, where the map alone shows something else. On a mismatch the
+// picture is written next to the test's output and named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "march/target_func.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/arch_marker.h"
+#include "tests/stage/gl/stage_gl_fixture.h"
+
+namespace zorel::test {
+namespace {
+
+using namespace stagegl;
+
+constexpr int kArchGlKind = 5;
+constexpr int kArchGlTolerance = 8;
+
+class ArchMarkerGlTest : public StageGlTest {
+protected:
+    [[nodiscard]] const char* Folder() const override { return "arch_marker_gl"; }
+
+    // The arc the balloons would add this frame, between the stage's update and its draw.
+    void BeforeDraw() override {
+        if (!withArc_) return;
+        CArchMarker& marker = GetStage().archMarker;
+        marker.Begin();
+        marker.AddCityArc(GetPlaceFunc(0), GetPlaceFunc(1), kArchGlKind);
+        marker.End();
+        quadsWritten_ = marker.quadCount;
+    }
+
+    // The frame as the strategy frame runs it: the map's passes, then the marker pass, shown.
+    void DrawFrameWithMarkers(int level, float x, float z) {
+        CStage& stage = GetStage();
+        CView& view = GetMainMapView();
+        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
+        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
+        (void)stage.cameraCtrl.Update(view);
+        (void)view.UpdateMatrices(true, true);
+        for (int frame = 0; frame < 2; ++frame) {
+            stage.Update();
+            stage.PrepareDraw();
+            BeforeDraw();
+            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
+            EXPECT_TRUE(stage.Draw());
+            EXPECT_TRUE(stage.DrawMarkers());
+            device_->FlushPrimitiveBatch();
+            device_->EndScene();
+            device_->Present(nullptr);
+        }
+    }
+
+    static vhgl::S_VECTOR4 CityPosition(int city) {
+        const vhgl::S_MATRIX& m = GetStage().cityObjects.pool[static_cast<std::size_t>(city)].GetMatrix(0);
+        return {m.m[3][0], m.m[3][1], m.m[3][2], 1.0f};
+    }
+
+    bool withArc_ = false;
+    std::uint32_t quadsWritten_ = 0;
+};
+
+TEST_F(ArchMarkerGlTest, AnArcBetweenTwoCitiesShowsItsCoreColourAtItsApex) {
+    StartScenario(1);
+    ASSERT_TRUE(GetStage().LoadObjects());
+    // The apex: a quarter of the arc's length (at most 5000) over the higher end, which stands one
+    // unit over its city, and the whole arc ten units higher when drawn.
+    const vhgl::S_VECTOR4 a = CityPosition(0);
+    const vhgl::S_VECTOR4 b = CityPosition(1);
+    const float length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    const float apexY = std::max(a.y, b.y) + 1.0f + std::min(length * 0.25f, 5000.0f) + CArchMarker::kDrawLift;
+    const float midX = (a.x + b.x) * 0.5f;
+    const float midZ = (a.z + b.z) * 0.5f;
+
+    const std::uint32_t core = CArchMarker::CoreColor(kArchGlKind);
+    // The vertex colour is linear light, the display shows it encoded.
+    const Rgb expected{Encoded((core >> 16 & 0xFF) / 255.0), Encoded((core >> 8 & 0xFF) / 255.0),
+                       Encoded((core & 0xFF) / 255.0)};
+
+    DrawFrameWithMarkers(3, midX, midZ);
+    const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{midX, apexY, midZ, 1.0f});
+    const int px = static_cast<int>(std::lround(s.x));
+    const int py = static_cast<int>(std::lround(s.y));
+    ASSERT_TRUE(s.w != 0.0f && px >= 1 && py >= 1 && px < kWidth - 1 && py < kHeight - 1) << "the apex on the screen";
+    const Rgb without = Pixel(px, py);
+    EXPECT_GT(Distance(without, expected), 3 * kArchGlTolerance) << "the map alone at the apex: " << without;
+
+    withArc_ = true;
+    DrawFrameWithMarkers(3, midX, midZ);
+    EXPECT_EQ(quadsWritten_, CArchMarker::kQuadsPerArc);
+    EXPECT_EQ(GetStage().archMarker.quadCount, 0u) << "the marker pass empties the list";
+    bool matched = true;
+    for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        const Rgb got = Pixel(px + dx, py + dy);
+        if (Distance(got, expected) > kArchGlTolerance) {
+            ADD_FAILURE() << "at (" << px + dx << ", " << py + dy << ") " << got << ", the core's colour " << expected;
+            matched = false;
+        }
+    }
+    if (!matched) KeepPicture("arch_marker_gl_apex");
+}
+
+}  // namespace
+}  // namespace zorel::test
