@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "battle/provisional_arrow_marker_buffer.h"
 #include "engine/device/graphics_device.h"
