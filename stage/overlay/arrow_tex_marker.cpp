@@ -101,7 +101,9 @@ std::uint32_t ArrowMarkerCountOf(const CArrowTexMarker::SCounts& counts, int pri
     return 0;
 }
 
-SMarkerVertex ArrowMarkerVertex(float x, float y, float z, std::uint32_t colour) { return SMarkerVertex{x, y, z, colour}; }
+SMarkerVertex ArrowMarkerVertex(float x, float y, float z, std::uint32_t colour) {
+    return SMarkerVertex{x, y, z, colour};
+}
 
 }  // namespace
 
@@ -118,6 +120,10 @@ bool CArrowTexMarker::Setup(CStageDesc* stageDesc, CStageResource* stageResource
 void CArrowTexMarker::Release() {
     if (resources == nullptr) return;
     while (lockCount > 0) End();
+    // Nothing of this stage's last frame is drawn after a new set-up.
+    groupCount = 0;
+    countA = SCounts{};
+    countB = SCounts{};
     resources = nullptr;
     desc = nullptr;
     NoteStageStep("CArrowTexMarker::Release");
@@ -176,7 +182,8 @@ vhgl::S_VECTOR4 CArrowTexMarker::NodePosition(const CNode* node, int type) const
 bool CArrowTexMarker::IsPointVisible(const vhgl::S_VECTOR4& point) const {
     const CView& view = CurrentViewCamera();
     if (GetStage().cameraCtrl.distance >= static_cast<double>(kProjectedVisibilityDistance)) {
-        const vhgl::S_VECTOR4 clip = vhgl::Vec4Transform(vhgl::S_VECTOR4{point.x, point.y, point.z, 1.0f}, view.viewProjection);
+        const vhgl::S_VECTOR4 clip =
+            vhgl::Vec4Transform(vhgl::S_VECTOR4{point.x, point.y, point.z, 1.0f}, view.viewProjection);
         if (clip.w == 0.0f) return false;
         const float x = clip.x / clip.w;
         const float y = clip.y / clip.w;
@@ -201,7 +208,8 @@ bool CArrowTexMarker::AddNodeDisc(const CNode* node, int type, int set, float mi
     const float radius = GetMarkerScale() * (set == kSetB ? 1.4f : 1.3f);
     const std::uint32_t colour = set == kSetB ? GetMarkerOutlineColor(type) : GetMarkerColor(type, mix);
     if (const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer(); buffer != nullptr) {
-        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Discs); out != nullptr) {
+        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Discs);
+            out != nullptr) {
             out += static_cast<std::size_t>(count.discs) * CArrowMarkerBuffer::kDiscVertices;
             out[0] = ArrowMarkerVertex(centre.x, kArrowMarkerDiscHeight, centre.z, colour);
             for (int k = 0; k < kArrowMarkerDiscSteps; ++k) {
@@ -223,7 +231,8 @@ bool CArrowTexMarker::AddRouteSegment(const SRouteSegment& segment) {
         const auto it = map.find(segment.first);
         if (it != map.end() && it->second == segment.second) return false;
     }
-    const CNode* previous = segment.previous != nullptr && segment.first != segment.ignoreNode ? segment.previous : nullptr;
+    const CNode* previous =
+        segment.previous != nullptr && segment.first != segment.ignoreNode ? segment.previous : nullptr;
     const CNode* next = segment.next != nullptr && segment.second != segment.ignoreNode ? segment.next : nullptr;
     if (!BuildSegment(segment.first, segment.second, previous, next, segment.type, segment.set, segment.weightColour,
                       segment.weightTo, segment.weightFrom)) {
@@ -284,7 +293,8 @@ bool CArrowTexMarker::BuildSegment(const CNode* from, const CNode* to, const CNo
     const float fromWidth = half / ArrowMarkerMitre(fromQ);
     const float toWidth = half / ArrowMarkerMitre(toQ);
 
-    std::uint32_t fromColour = set == kSetB ? GetMarkerOutlineColor(type) : GetMarkerColor(type, std::min(weightColour, 1.0f));
+    std::uint32_t fromColour =
+        set == kSetB ? GetMarkerOutlineColor(type) : GetMarkerColor(type, std::min(weightColour, 1.0f));
     std::uint32_t toColour = fromColour;
     const float fade = set == kSetB ? fadeB : fadeA;
     if (fadeSuspended == 0 && fade < 1.0f) {
@@ -293,7 +303,8 @@ bool CArrowTexMarker::BuildSegment(const CNode* from, const CNode* to, const CNo
     }
 
     if (const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer(); buffer != nullptr) {
-        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Quads); out != nullptr) {
+        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Quads);
+            out != nullptr) {
             out += static_cast<std::size_t>(count.quads) * 4;
             out[0] = ArrowMarkerVertex(f.x + std::sin(fromSide1) * fromWidth, fromHeight,
                                        f.z + std::cos(fromSide1) * fromWidth, fromColour);
@@ -321,7 +332,8 @@ bool CArrowTexMarker::AddArrowHead(const CNode* tip, const CNode* from, int type
     const float size = GetMarkerScale() * (set == kSetB ? 2.2f : 2.0f);
     const std::uint32_t colour = set == kSetB ? GetMarkerHeadOutlineColor(type) : GetMarkerColor(type, 1.0f);
     if (const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer(); buffer != nullptr) {
-        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Triangles); out != nullptr) {
+        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Triangles);
+            out != nullptr) {
             out += static_cast<std::size_t>(count.triangles) * 3;
             const float angles[3] = {a, a - 0.75f * kArrowMarkerPi, a + 0.75f * kArrowMarkerPi};
             for (int k = 0; k < 3; ++k) {
@@ -369,7 +381,9 @@ void CArrowTexMarker::Draw(vhgl::CDX9GraphicsDevice* device) {
 
 void CArrowTexMarker::DrawRange(vhgl::CDX9GraphicsDevice* device, int set, int primitive, std::uint32_t first,
                                 std::uint32_t end) {
-    if (device == nullptr || resources == nullptr || !ArrowMarkerSetValid(set) || primitive < 0 || primitive > 2) return;
+    if (device == nullptr || resources == nullptr || !ArrowMarkerSetValid(set) || primitive < 0 || primitive > 2) {
+        return;
+    }
     const auto kind = static_cast<EMarkerPrimitive>(primitive);
     end = std::min(end, CArrowMarkerBuffer::Capacity(kind));
     if (end <= first) return;
@@ -435,7 +449,9 @@ std::uint32_t GetMarkerColor(int type, float mix) {
     return ArrowMarkerWord(kArrowMarkerColours[ArrowMarkerTypeRow(type)]);
 }
 
-std::uint32_t GetMarkerOutlineColor(int type) { return type == 0 ? CArrowTexMarker::kOutlineType0 : CArrowTexMarker::kOutline; }
+std::uint32_t GetMarkerOutlineColor(int type) {
+    return type == 0 ? CArrowTexMarker::kOutlineType0 : CArrowTexMarker::kOutline;
+}
 
 std::uint32_t GetMarkerHeadOutlineColor(int type) {
     return ArrowMarkerWord(kArrowMarkerHeadOutlines[ArrowMarkerTypeRow(type)]);

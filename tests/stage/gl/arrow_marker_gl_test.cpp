@@ -174,7 +174,8 @@ TEST_F(ArrowMarkerGlTest, AThreeNodeRouteShowsItsRibbonOverItsOutlineAndItsHead)
     }
     // The outline is a pixel or so wide at this distance: at least half the sides show it.
     if (outlined < probes) {
-        ADD_FAILURE() << "the white outline showed beside the ribbon on " << outlined << " of " << probes * 2 << " sides";
+        ADD_FAILURE() << "the white outline showed beside the ribbon on " << outlined << " of " << probes * 2
+                      << " sides";
         KeepPicture(picture);
     }
     // The arrow head: beyond the last node along the last segment, red (its point lies 320 units
