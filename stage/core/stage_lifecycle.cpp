@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/shared_services.h"
+#include "battle/provisional_arrow_marker_buffer.h"
 #include "data/environment.h"
 #include "data/game.h"
 #include "engine/system/matrix.h"
@@ -98,6 +99,8 @@ bool CStage::Setup() {
     //     arrows drawing through it; 19. the figure table and the road-node plates.
     (void)archMarker.Setup(&resources, nullptr);
     (void)arrowTexMarker.Setup(&desc, &resources);
+    (void)CreateArrowMarkerBuffer();
+    (void)CreateMarkerStreams();
     arrows.marker = &arrowTexMarker;
     (void)arrows.Setup();
     (void)figures.Setup(&resources);
@@ -143,6 +146,7 @@ void CStage::Release() {
     patternMap.Release();
     arrows.Release();
     arrowTexMarker.Release();
+    DeleteArrowMarkerBuffer();
     cityView.Release();
     models.Release();
     resources.Release();
@@ -286,6 +290,7 @@ bool CStage::OnDeviceReset(std::uint32_t maxVertexIndex) {
     (void)resources.CreateTerritoryMap();
     if (!IsBattleMap()) resources.BindGroundMain();
     (void)models.CreateInstanceRenderers();
+    (void)CreateMarkerStreams();
     if (IsBattleMap()) {
         (void)models.SetupBattleInstances();
         (void)models.SetupNatureInstances();

@@ -125,3 +125,7 @@ bool CreateMarkerStreams();
 [[nodiscard]] float GetMarkerScale();
 // The colour word of set A for a route type (mod 4).
 [[nodiscard]] std::uint32_t GetMarkerColor(int type, float mix);
+// Set B's colour of ribbons and discs: dark red for route type 0, white for the others.
+[[nodiscard]] std::uint32_t GetMarkerOutlineColor(int type);
+// Set B's colour of an arrow head for a route type (mod 4).
+[[nodiscard]] std::uint32_t GetMarkerHeadOutlineColor(int type);
