@@ -99,6 +99,13 @@ void StageArrowsSearch(CGunzeiFunc* army, const TargetRefList& targets, CNodePat
     (void)GetRouteDays(path, STargetRef::Army(army), targets, options);
 }
 
+// The marker refuses every further segment of the set this frame (a full set, or the groups used
+// up): the route's remaining segments need not be offered.
+bool StageArrowsSegmentsFull(const CArrowTexMarker& marker, int set) {
+    const CArrowTexMarker::SCounts& count = set == CArrowTexMarker::kSetB ? marker.countB : marker.countA;
+    return marker.groupCount >= CArrowTexMarker::kMaxGroups || count.quads >= CArrowTexMarker::kMaxQuads;
+}
+
 void StageArrowsAddOnce(std::list<CGunzeiFunc*>* list, CGunzeiFunc* army) {
     if (army != nullptr && std::find(list->begin(), list->end(), army) == list->end()) list->push_back(army);
 }
@@ -232,7 +239,7 @@ void PlanLastLeg(const CNode* const* leg, std::uint32_t legCount, const CNode* c
             ++expected;
             isTarget = true;
         }
-        if (s < kStageArrowsShortStep && std::fabs(finalHeading - StageArrowsHeading(dx, dz)) < kStageArrowsSmoothTurn && !isTarget)
+        if (!isTarget && s < kStageArrowsShortStep && std::fabs(finalHeading - StageArrowsHeading(dx, dz)) < kStageArrowsSmoothTurn)
             continue;
         length += s;
         plan->kept[plan->keptCount] = leg[j];
@@ -415,7 +422,7 @@ void CStageArrows::BuildRouteArrow(const CNode* const* nodes, std::uint32_t node
         if (nodes[i] == nodes[i - 1]) ++total;
     }
 
-    std::array<const CNode*, SRouteRecord::kMaxNodes> leg{};
+    std::array<const CNode*, SRouteRecord::kMaxNodes>& leg = legScratch_;
     std::uint32_t legCount = 1;
     leg[0] = nodes[0];
     std::uint32_t stopCount = 0;
@@ -440,7 +447,7 @@ void CStageArrows::BuildRouteArrow(const CNode* const* nodes, std::uint32_t node
             startDiscsDone = true;
         }
         for (const int set : {CArrowTexMarker::kSetB, CArrowTexMarker::kSetA}) {
-            for (std::uint32_t k = 1; k < legCount; ++k) {
+            for (std::uint32_t k = 1; k < legCount && !StageArrowsSegmentsFull(*marker, set); ++k) {
                 SRouteSegment segment;
                 segment.first = leg[k - 1];
                 segment.second = leg[k];
@@ -464,13 +471,19 @@ void CStageArrows::BuildRouteArrow(const CNode* const* nodes, std::uint32_t node
 
     if (legCount < 2) return;
     marker->BeginGroup();
+    // With both sets refusing segments and no target discs to place, the leg adds nothing.
+    if (targetCount == 0 && StageArrowsSegmentsFull(*marker, CArrowTexMarker::kSetB) &&
+        StageArrowsSegmentsFull(*marker, CArrowTexMarker::kSetA)) {
+        marker->EndGroup();
+        return;
+    }
     SLastLegPlan& plan = lastLegPlan_;
     PlanLastLeg(leg.data(), legCount, targets, targetCount, thinning, &plan);
     if (plan.length > kShortestLastLeg) {
         for (const int set : {CArrowTexMarker::kSetB, CArrowTexMarker::kSetA}) {
             const CNode* lastFirst = nullptr;
             const CNode* lastSecond = nullptr;
-            for (std::uint32_t k = 1; k < plan.keptCount; ++k) {
+            for (std::uint32_t k = 1; k < plan.keptCount && !StageArrowsSegmentsFull(*marker, set); ++k) {
                 SRouteSegment segment;
                 segment.first = plan.kept[k - 1];
                 segment.second = plan.kept[k];

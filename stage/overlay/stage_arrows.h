@@ -140,6 +140,7 @@ private:
     std::vector<const CNode*> distinctNodes_;
     // The preview route was searched this frame (the draw uses that record).
     bool previewSearched_ = false;
-    // The last leg being drawn.
+    // The leg being drawn and the plan of a last leg.
+    std::array<const CNode*, SRouteRecord::kMaxNodes> legScratch_{};
     SLastLegPlan lastLegPlan_;
 };

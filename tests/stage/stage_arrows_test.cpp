@@ -3,12 +3,15 @@
 // the route type of a shown army, and the last leg's smoothing, thinning and target reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/field_operate.h"
+#include "battle/provisional_arrow_marker_buffer.h"
 #include "data/game.h"
 #include "march/gunzei_func.h"
 #include "march/node_path.h"
@@ -16,6 +19,8 @@
 #include "march/road_graph.h"
 #include "march/target_ref.h"
 #include "render/play_render.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "stage/overlay/arrow_tex_marker.h"
 #include "stage/overlay/stage_arrows.h"
 #include "tests/march/march_fixture.h"
@@ -52,6 +57,26 @@ std::vector<std::string> ArrowsNames(const SRouteRecord& record) {
     }
     return out;
 }
+
+// Plain nodes at grid positions, for routes laid by hand.
+class ArrowsLegNodes {
+public:
+    const CNode* At(std::int32_t x, std::int32_t z) {
+        nodes_.push_back(std::make_unique<CNoneTargetNode>());
+        nodes_.back()->x = x;
+        nodes_.back()->z = z;
+        return nodes_.back().get();
+    }
+    // n nodes from (x, z) in steps of (dx, dz).
+    std::vector<const CNode*> Line(std::int32_t x, std::int32_t z, std::int32_t dx, std::int32_t dz, int n) {
+        std::vector<const CNode*> out;
+        for (int i = 0; i < n; ++i) out.push_back(At(x + i * dx, z + i * dz));
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<CNoneTargetNode>> nodes_;
+};
 
 class StageArrowsTest : public MarchTest {
 protected:
@@ -308,26 +333,6 @@ TEST_F(StageArrowsTest, AShownArmysRouteTypeTellsThePlayersHostileAndOtherArmies
 
 // ---- the last leg ----
 
-// Plain nodes at grid positions, for the last leg's plan.
-class ArrowsLegNodes {
-public:
-    const CNode* At(std::int32_t x, std::int32_t z) {
-        nodes_.push_back(std::make_unique<CNoneTargetNode>());
-        nodes_.back()->x = x;
-        nodes_.back()->z = z;
-        return nodes_.back().get();
-    }
-    // n nodes from (x, z) in steps of (dx, dz).
-    std::vector<const CNode*> Line(std::int32_t x, std::int32_t z, std::int32_t dx, std::int32_t dz, int n) {
-        std::vector<const CNode*> out;
-        for (int i = 0; i < n; ++i) out.push_back(At(x + i * dx, z + i * dz));
-        return out;
-    }
-
-private:
-    std::vector<std::unique_ptr<CNoneTargetNode>> nodes_;
-};
-
 TEST(StageArrowsLastLeg, TargetsReachedOnTheLegMixByTheShareOfItsLengthAndOthersMixFully) {
     ArrowsLegNodes nodes;
     // Five steps of 1024 grid units (500 world units) each.
@@ -382,6 +387,218 @@ TEST(StageArrowsLastLeg, ThinningStepsOverEverySecondOrThirdNode) {
         for (std::size_t i : c.kept) want.push_back(leg[i]);
         EXPECT_EQ(std::vector<const CNode*>(plan->kept.begin(), plan->kept.begin() + plan->keptCount), want) << c.thinning;
     }
+}
+
+// ---- the frame's geometry, through the marker ----
+
+// What one group of the marker holds, set B then set A.
+struct SArrowsGroup {
+    std::uint32_t discsB;
+    std::uint32_t discsA;
+    std::uint32_t quadsB;
+    std::uint32_t quadsA;
+    std::uint32_t headsB;
+    std::uint32_t headsA;
+    bool operator==(const SArrowsGroup&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SArrowsGroup& g) {
+    return out << "{discs " << g.discsB << "/" << g.discsA << ", quads " << g.quadsB << "/" << g.quadsA << ", heads " << g.headsB
+               << "/" << g.headsA << "}";
+}
+
+class StageArrowsFrameTest : public StageArrowsTest {
+protected:
+    void SetUp() override {
+        StageArrowsTest::SetUp();
+        ASSERT_NE(CreateArrowMarkerBuffer(), nullptr);
+        savedDistance_ = GetStage().cameraCtrl.distance;
+        GetStage().cameraCtrl.distance = GetZoomLevelDistance(3);
+        LookFrom(20000.0f);
+    }
+    void TearDown() override {
+        while (marker_.lockCount > 0) marker_.End();
+        DeleteArrowMarkerBuffer();
+        GetStage().cameraCtrl.distance = savedDistance_;
+        GetMainMapView() = CView();
+        StageArrowsTest::TearDown();
+    }
+
+    // The view looks down on the roads' middle from `distance` above it.
+    static void LookFrom(float distance) {
+        GetMainMapView().eye = vhgl::S_VECTOR4{5000.0f, distance, 5000.0f, 1.0f};
+        GetMainMapView().target = vhgl::S_VECTOR4{5000.0f, 0.0f, 5000.0f, 1.0f};
+    }
+
+    // The road's nodes by name: target ids, or the road points p and q.
+    static const CNode* Named(const std::string& name) {
+        if (name == "p") return FindNodeByElementIndex(5);
+        if (name == "q") return FindNodeByElementIndex(6);
+        return GetNode(static_cast<std::uint32_t>(std::stoi(name)));
+    }
+
+    // The army's record holding the nodes (and target nodes), the army on the stored routes' list.
+    void StoreNodes(CGunzeiFunc* army, const std::vector<const CNode*>& nodes, const std::vector<const CNode*>& targets = {}) {
+        auto record = std::make_unique<SRouteRecord>();
+        for (const CNode* n : nodes) record->nodes[record->nodeCount++] = n;
+        for (const CNode* t : targets) record->targets[record->targetCount++] = t;
+        arrows_->data.StoreRoute(army, *record);
+    }
+
+    [[nodiscard]] SArrowsGroup Group(std::uint32_t g) const {
+        const auto& sb = marker_.groupStartB[g];
+        const auto& eb = marker_.groupEndB[g];
+        const auto& sa = marker_.groupStartA[g];
+        const auto& ea = marker_.groupEndA[g];
+        return {eb.discs - sb.discs, ea.discs - sa.discs, eb.quads - sb.quads, ea.quads - sa.quads, eb.triangles - sb.triangles,
+                ea.triangles - sa.triangles};
+    }
+    [[nodiscard]] std::vector<SArrowsGroup> Groups() const {
+        std::vector<SArrowsGroup> out;
+        for (std::uint32_t g = 0; g < marker_.groupCount; ++g) out.push_back(Group(g));
+        return out;
+    }
+
+    double savedDistance_ = 0.0;
+};
+
+TEST_F(StageArrowsFrameTest, LegsBecomeGroupsWithStartDiscsOnlyAfterAStopAndHeadsOnlyOnLegsOfThreeNodes) {
+    struct {
+        const char* name;
+        std::vector<std::string> nodes;
+        std::vector<std::string> targets;
+        std::vector<SArrowsGroup> groups;
+    } const cases[] = {
+        {"no stop", {"0", "p", "1", "q", "2"}, {}, {{0, 0, 4, 4, 1, 1}}},
+        {"one stop", {"0", "p", "1", "1", "q", "2"}, {}, {{1, 1, 2, 2, 1, 1}, {0, 0, 2, 2, 1, 1}}},
+        {"two stops", {"0", "p", "1", "1", "q", "2", "2", "q"}, {}, {{1, 1, 2, 2, 1, 1}, {0, 0, 2, 2, 1, 1}, {0, 0, 1, 1, 0, 0}}},
+        {"two nodes", {"0", "p"}, {}, {{0, 0, 1, 1, 0, 0}}},
+        {"stop after two nodes", {"0", "p", "p", "1", "q"}, {}, {{1, 1, 1, 1, 0, 0}, {0, 0, 2, 2, 1, 1}}},
+        // Each target's disc goes into the outline set in both passes.
+        {"targets", {"0", "p", "1", "q", "2"}, {"1", "2"}, {{4, 0, 4, 4, 1, 1}}},
+    };
+    CGunzeiFunc* army = ArmyAt(1);
+    ASSERT_NE(army, nullptr);
+    arrows_->storedRouteArmies.push_back(army);
+    for (const auto& c : cases) {
+        std::vector<const CNode*> nodes;
+        std::vector<const CNode*> targets;
+        for (const std::string& n : c.nodes) nodes.push_back(Named(n));
+        for (const std::string& t : c.targets) targets.push_back(Named(t));
+        StoreNodes(army, nodes, targets);
+        arrows_->Rebuild();
+        EXPECT_EQ(Groups(), c.groups) << c.name;
+        EXPECT_EQ(marker_.lockCount, 0) << c.name;
+    }
+}
+
+TEST_F(StageArrowsFrameTest, TheStartDiscsLieOnTheRoutesFirstNode) {
+    CGunzeiFunc* army = ArmyAt(1);
+    ASSERT_NE(army, nullptr);
+    arrows_->storedRouteArmies.push_back(army);
+    StoreNodes(army, {Named("1"), Named("q"), Named("2"), Named("2"), Named("q")});
+    arrows_->Rebuild();
+    ASSERT_EQ(Group(0).discsB, 1u);
+    const SMarkerVertex* disc = GetArrowMarkerBuffer()->Copy(CArrowTexMarker::kSetA, EMarkerPrimitive::Discs);
+    // Node 1 at 10000 grid units, moved by the default type's offset of -0.3.
+    EXPECT_NEAR(disc[0].x, 10000 * 0.48828125f - 0.3f, 1e-2f);
+    EXPECT_NEAR(disc[0].z, -0.3f, 1e-2f);
+}
+
+TEST_F(StageArrowsFrameTest, ALastLegOfFiveUnitsOrLessDrawsNothingButCountsAGroup) {
+    ArrowsLegNodes nodes;
+    CGunzeiFunc* army = ArmyAt(1);
+    ASSERT_NE(army, nullptr);
+    arrows_->storedRouteArmies.push_back(army);
+    // 10 grid units are 4.88 world units, 11 are 5.37.
+    struct {
+        std::int32_t step;
+        SArrowsGroup group;
+    } const cases[] = {{10, {0, 0, 0, 0, 0, 0}}, {11, {0, 0, 1, 1, 0, 0}}};
+    for (const auto& c : cases) {
+        StoreNodes(army, {nodes.At(10240, 10240), nodes.At(10240 + c.step, 10240)});
+        arrows_->Rebuild();
+        EXPECT_EQ(Groups(), std::vector<SArrowsGroup>{c.group}) << c.step;
+    }
+}
+
+TEST_F(StageArrowsFrameTest, NothingIsDrawnWithTheEyeFartherThan174000FromItsTarget) {
+    CGunzeiFunc* army = ArmyAt(1);
+    ASSERT_NE(army, nullptr);
+    arrows_->ShowArmyRoute(army, {STargetRef::Node(GetNode(2))});
+    struct {
+        float distance;
+        std::uint32_t groups;
+    } const cases[] = {{173999.0f, 1}, {174000.0f, 1}, {174001.0f, 0}, {24000.0f, 1}};
+    for (const auto& c : cases) {
+        LookFrom(c.distance);
+        arrows_->Rebuild();
+        EXPECT_EQ(marker_.groupCount, c.groups) << c.distance;
+    }
+    arrows_->ClearArmyRoutes();
+    arrows_->Rebuild();
+    EXPECT_EQ(marker_.groupCount, 0u) << "nothing to show";
+}
+
+TEST_F(StageArrowsFrameTest, ManyDistinctNodesOnScreenThinTheLastLegs) {
+    ArrowsLegNodes nodes;
+    // Rows of nodes 20 grid units (9.8 world units) apart, each row an army's route of at most
+    // 1016 nodes.
+    struct {
+        std::uint32_t distinct;
+        std::uint32_t thinning;
+    } const cases[] = {{2048, 1}, {2049, 2}, {4096, 2}, {4097, 3}};
+    std::vector<CGunzeiFunc*> armies;
+    for (std::uint16_t a = 1; a <= 5; ++a) armies.push_back(ArmyAt(a));
+    for (const auto& c : cases) {
+        arrows_->data.ClearAll();
+        std::uint32_t left = c.distinct;
+        std::vector<std::uint32_t> rows;
+        for (std::size_t a = 0; left > 0; ++a) {
+            ASSERT_LT(a, armies.size());
+            const std::uint32_t n = std::min(left, SRouteRecord::kMaxNodes);
+            StoreNodes(armies[a], nodes.Line(0, static_cast<std::int32_t>(a) * 200, 20, 0, static_cast<int>(n)));
+            arrows_->AddShownArmy(armies[a]);
+            rows.push_back(n);
+            left -= n;
+        }
+        arrows_->Rebuild();
+        EXPECT_EQ(arrows_->thinning, c.thinning) << c.distinct;
+        ASSERT_EQ(marker_.groupCount, rows.size()) << c.distinct;
+        for (std::size_t g = 0; g < rows.size(); ++g) {
+            const std::uint32_t segments = (rows[g] - 1 + c.thinning - 1) / c.thinning;
+            EXPECT_EQ(Group(static_cast<std::uint32_t>(g)).quadsA, segments) << c.distinct << " row " << g;
+        }
+        EXPECT_TRUE(arrows_->shownArmies.empty()) << "the shown armies are listed afresh each frame";
+    }
+}
+
+TEST_F(StageArrowsFrameTest, AnActivePreviewDrawsTheRouteToItsTargetBesideTheOrderedArmysOwn) {
+    CGunzeiFunc* army = ArmyAt(1);
+    ASSERT_NE(army, nullptr);
+    army->GetRecord()->mode = 1;
+    GetGameData().player.bushouId = army->GetRecord()->leaderId;
+    army->pendingTarget = STargetRef::Node(GetNode(1));
+    arrows_->Reset();
+    arrows_->previewSource = army;
+    arrows_->previewArmy = army;
+    arrows_->requestedState = CStageArrows::kPreviewRequested;
+    arrows_->previewTarget = STargetRef::Node(GetNode(2));
+    arrows_->Update();
+    arrows_->Rebuild();
+    EXPECT_EQ(marker_.groupCount, 0u) << "requested: nothing yet";
+    arrows_->Update();
+    ASSERT_EQ(arrows_->state, CStageArrows::kPreviewActive);
+    arrows_->Rebuild();
+    // The army's own route to node 1, then the preview's to node 2.
+    ASSERT_EQ(marker_.groupCount, 2u);
+    EXPECT_EQ(Group(0).quadsA, 2u);
+    EXPECT_EQ(Group(1).quadsA, 4u);
+    EXPECT_EQ(arrows_->data.preview.nodeCount, 5u);
+    const SMarkerVertex* quads = GetArrowMarkerBuffer()->Copy(CArrowTexMarker::kSetA, EMarkerPrimitive::Quads);
+    const std::uint32_t first = marker_.groupStartA[1].quads;
+    EXPECT_EQ(quads[4 * first + 2].colour, GetMarkerColor(CStageArrows::kTypePreview, 1.0f)) << "the preview's colour";
+    EXPECT_EQ(quads[2].colour, GetMarkerColor(CStageArrows::kTypeDefault, 1.0f)) << "the army's own colour";
 }
 
 }  // namespace stage_arrows_test
