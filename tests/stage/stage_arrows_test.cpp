@@ -109,7 +109,14 @@ TEST_F(StageArrowsTest, ARouteIsSearchedFromTheArmyItselfAlongEveryRoadPoint) {
     CGunzeiFunc* army = ArmyAt(1, 0);
     ASSERT_NE(army, nullptr);
     ASSERT_EQ(army->GetCurrentNode(), GetNode(0));
+    // The march's own paths live in the same store as the searched route: they stay.
+    CNodePath& marching = army->GetRecord()->path;
+    if (marching.IsEmpty()) {
+        ASSERT_TRUE(marching.Append(GetNode(2)));
+    }
+    const std::uint32_t marchingNodes = marching.Count();
     arrows_->ShowArmyRoute(army, {STargetRef::Node(GetNode(2))});
+    EXPECT_EQ(marching.Count(), marchingNodes) << "the army's marching path is left alone";
     const SRouteRecord* record = arrows_->data.FindRecord(army);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(ArrowsNames(*record), (std::vector<std::string>{"0", "p", "1", "q", "2"}));
@@ -121,7 +128,7 @@ TEST_F(StageArrowsTest, ARouteIsSearchedFromTheArmyItselfAlongEveryRoadPoint) {
     record = arrows_->data.FindRecord(army);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(ArrowsNames(*record), (std::vector<std::string>{"0", "p", "1"})) << "the new route replaces the old";
-    EXPECT_EQ(CNodePath::Store().TotalCount(), army->GetRecord()->path.Count()) << "the search's path is given back";
+    EXPECT_EQ(CNodePath::Store().TotalCount(), marching.Count()) << "the search's path is given back";
 }
 
 TEST_F(StageArrowsTest, ARouteLongerThanTheRecordIsCutAt1016Nodes) {
