@@ -1,6 +1,7 @@
 // Stand-in for the battle screen's marker buffer until the battle screen's order arrows are built.
 #include "battle/provisional_arrow_marker_buffer.h"
 
+#include <cstddef>
 #include <iterator>
 #include <memory>
 
@@ -105,14 +106,14 @@ bool CArrowMarkerBuffer::CreateStreams() {
     ReleaseStreams();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (device == nullptr) return false;
-    declaration_ =
-        device->GetVertexDeclaration(kMarkerBufferElements, static_cast<std::uint32_t>(std::size(kMarkerBufferElements)));
+    declaration_ = device->GetVertexDeclaration(kMarkerBufferElements,
+                                                static_cast<std::uint32_t>(std::size(kMarkerBufferElements)));
     bool whole = declaration_ != nullptr;
     for (std::uint32_t k = 0; k < kKinds; ++k) {
         const auto kind = static_cast<EMarkerPrimitive>(k);
         for (std::uint32_t s = 0; s < kSets; ++s) {
-            streams_[s][k] =
-                device->CreateVertexStream(nullptr, StreamBytes(kind), vhgl::MakeStreamUsage(vhgl::kStreamKindDynamic, 0));
+            streams_[s][k] = device->CreateVertexStream(nullptr, StreamBytes(kind),
+                                                        vhgl::MakeStreamUsage(vhgl::kStreamKindDynamic, 0));
             whole = whole && streams_[s][k] != nullptr;
         }
         const std::vector<std::uint16_t> pattern = IndexPattern(kind);

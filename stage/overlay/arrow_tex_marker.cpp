@@ -3,15 +3,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "battle/provisional_arrow_marker_buffer.h"
+#include "engine/device/graphics_device.h"
+#include "engine/shader/shader.h"
+#include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "march/road_graph.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/provisional_scene_shader.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
+#include "stage/scenery/stage_resource.h"
+#include "stage/scenery/stage_shaders.h"
 
 namespace {
 
@@ -28,6 +36,12 @@ constexpr float kArrowMarkerNearSquared = 1406250000.0f;
 constexpr float kArrowMarkerDiscHeight = 1.9f;
 constexpr float kArrowMarkerDegree = 0.017453292f;
 constexpr int kArrowMarkerDiscSteps = 16;
+// The draw: alpha passing above 0, the marker shader's material word, the lift of the lines from
+// zoom level 3 out, and the device's triangle list.
+constexpr std::uint32_t kArrowMarkerAlphaGreater = 4;
+constexpr std::uint32_t kArrowMarkerMaterialFlags = 34;
+constexpr float kArrowMarkerLift = 10.0f;
+constexpr std::uint32_t kArrowMarkerTriangleList = 3;
 
 struct SArrowMarkerRgb {
     std::uint32_t c1;
@@ -78,7 +92,18 @@ float ArrowMarkerMitre(float q) {
 
 bool ArrowMarkerSetValid(int set) { return set == CArrowTexMarker::kSetA || set == CArrowTexMarker::kSetB; }
 
-SMarkerVertex ArrowMarkerVertex(float x, float y, float z, std::uint32_t colour) { return SMarkerVertex{x, y, z, colour}; }
+std::uint32_t ArrowMarkerCountOf(const CArrowTexMarker::SCounts& counts, int primitive) {
+    switch (static_cast<EMarkerPrimitive>(primitive)) {
+        case EMarkerPrimitive::Discs: return counts.discs;
+        case EMarkerPrimitive::Quads: return counts.quads;
+        case EMarkerPrimitive::Triangles: return counts.triangles;
+    }
+    return 0;
+}
+
+SMarkerVertex ArrowMarkerVertex(float x, float y, float z, std::uint32_t colour) {
+    return SMarkerVertex{x, y, z, colour};
+}
 
 }  // namespace
 
@@ -95,6 +120,10 @@ bool CArrowTexMarker::Setup(CStageDesc* stageDesc, CStageResource* stageResource
 void CArrowTexMarker::Release() {
     if (resources == nullptr) return;
     while (lockCount > 0) End();
+    // Nothing of this stage's last frame is drawn after a new set-up.
+    groupCount = 0;
+    countA = SCounts{};
+    countB = SCounts{};
     resources = nullptr;
     desc = nullptr;
     NoteStageStep("CArrowTexMarker::Release");
@@ -153,7 +182,8 @@ vhgl::S_VECTOR4 CArrowTexMarker::NodePosition(const CNode* node, int type) const
 bool CArrowTexMarker::IsPointVisible(const vhgl::S_VECTOR4& point) const {
     const CView& view = CurrentViewCamera();
     if (GetStage().cameraCtrl.distance >= static_cast<double>(kProjectedVisibilityDistance)) {
-        const vhgl::S_VECTOR4 clip = vhgl::Vec4Transform(vhgl::S_VECTOR4{point.x, point.y, point.z, 1.0f}, view.viewProjection);
+        const vhgl::S_VECTOR4 clip =
+            vhgl::Vec4Transform(vhgl::S_VECTOR4{point.x, point.y, point.z, 1.0f}, view.viewProjection);
         if (clip.w == 0.0f) return false;
         const float x = clip.x / clip.w;
         const float y = clip.y / clip.w;
@@ -178,7 +208,8 @@ bool CArrowTexMarker::AddNodeDisc(const CNode* node, int type, int set, float mi
     const float radius = GetMarkerScale() * (set == kSetB ? 1.4f : 1.3f);
     const std::uint32_t colour = set == kSetB ? GetMarkerOutlineColor(type) : GetMarkerColor(type, mix);
     if (const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer(); buffer != nullptr) {
-        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Discs); out != nullptr) {
+        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Discs);
+            out != nullptr) {
             out += static_cast<std::size_t>(count.discs) * CArrowMarkerBuffer::kDiscVertices;
             out[0] = ArrowMarkerVertex(centre.x, kArrowMarkerDiscHeight, centre.z, colour);
             for (int k = 0; k < kArrowMarkerDiscSteps; ++k) {
@@ -200,7 +231,8 @@ bool CArrowTexMarker::AddRouteSegment(const SRouteSegment& segment) {
         const auto it = map.find(segment.first);
         if (it != map.end() && it->second == segment.second) return false;
     }
-    const CNode* previous = segment.previous != nullptr && segment.first != segment.ignoreNode ? segment.previous : nullptr;
+    const CNode* previous =
+        segment.previous != nullptr && segment.first != segment.ignoreNode ? segment.previous : nullptr;
     const CNode* next = segment.next != nullptr && segment.second != segment.ignoreNode ? segment.next : nullptr;
     if (!BuildSegment(segment.first, segment.second, previous, next, segment.type, segment.set, segment.weightColour,
                       segment.weightTo, segment.weightFrom)) {
@@ -261,7 +293,8 @@ bool CArrowTexMarker::BuildSegment(const CNode* from, const CNode* to, const CNo
     const float fromWidth = half / ArrowMarkerMitre(fromQ);
     const float toWidth = half / ArrowMarkerMitre(toQ);
 
-    std::uint32_t fromColour = set == kSetB ? GetMarkerOutlineColor(type) : GetMarkerColor(type, std::min(weightColour, 1.0f));
+    std::uint32_t fromColour =
+        set == kSetB ? GetMarkerOutlineColor(type) : GetMarkerColor(type, std::min(weightColour, 1.0f));
     std::uint32_t toColour = fromColour;
     const float fade = set == kSetB ? fadeB : fadeA;
     if (fadeSuspended == 0 && fade < 1.0f) {
@@ -270,7 +303,8 @@ bool CArrowTexMarker::BuildSegment(const CNode* from, const CNode* to, const CNo
     }
 
     if (const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer(); buffer != nullptr) {
-        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Quads); out != nullptr) {
+        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Quads);
+            out != nullptr) {
             out += static_cast<std::size_t>(count.quads) * 4;
             out[0] = ArrowMarkerVertex(f.x + std::sin(fromSide1) * fromWidth, fromHeight,
                                        f.z + std::cos(fromSide1) * fromWidth, fromColour);
@@ -298,7 +332,8 @@ bool CArrowTexMarker::AddArrowHead(const CNode* tip, const CNode* from, int type
     const float size = GetMarkerScale() * (set == kSetB ? 2.2f : 2.0f);
     const std::uint32_t colour = set == kSetB ? GetMarkerHeadOutlineColor(type) : GetMarkerColor(type, 1.0f);
     if (const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer(); buffer != nullptr) {
-        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Triangles); out != nullptr) {
+        if (SMarkerVertex* out = buffer->Write(static_cast<std::uint32_t>(set), EMarkerPrimitive::Triangles);
+            out != nullptr) {
             out += static_cast<std::size_t>(count.triangles) * 3;
             const float angles[3] = {a, a - 0.75f * kArrowMarkerPi, a + 0.75f * kArrowMarkerPi};
             for (int k = 0; k < 3; ++k) {
@@ -314,8 +349,78 @@ bool CArrowTexMarker::AddArrowHead(const CNode* tip, const CNode* from, int type
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-void CArrowTexMarker::Draw(vhgl::CDX9GraphicsDevice*) {}
-void CArrowTexMarker::DrawRange(vhgl::CDX9GraphicsDevice*, int, int, std::uint32_t, std::uint32_t) {}
+void CArrowTexMarker::Draw(vhgl::CDX9GraphicsDevice* device) {
+    if (groupCount == 0 || device == nullptr) return;
+    const std::uint32_t groups = std::min(groupCount, kMaxGroups);
+    device->SetDefaultRenderStates();
+    device->SetAlphaTestEnable(1);
+    device->SetAlphaTest(kArrowMarkerAlphaGreater, 0);
+    device->SetAlphaBlendEnable(0, 1);
+    device->SetBlendMode(vhgl::kDefaultBlendWord);
+    device->SetDepthWrite(0);
+    const int zoom = GetStage().cameraCtrl.ZoomLevel();
+    const bool high = zoom == kFarZoomLevel || zoom == kOverviewZoomLevel;
+    if (high) device->SetDepthTest(0);
+    const auto drawSet = [&](int set, const SCounts& start, const SCounts& end) {
+        for (int primitive = 0; primitive < 3; ++primitive) {
+            DrawRange(device, set, primitive, ArrowMarkerCountOf(start, primitive), ArrowMarkerCountOf(end, primitive));
+        }
+    };
+    // Each group's outline under its coloured line.
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        drawSet(kSetB, groupStartB[g], groupEndB[g]);
+        drawSet(kSetA, groupStartA[g], groupEndA[g]);
+    }
+    // Then the outlines' depth alone, so that what is drawn later stays off the lines.
+    device->SetDepthWrite(1);
+    device->SetColorWriteEnable(0, 0, 0);
+    for (std::uint32_t g = 0; g < groups; ++g) drawSet(kSetB, groupStartB[g], groupEndB[g]);
+    device->SetColorWriteEnable(0, 1, 1);
+    if (high) device->SetDepthTest(1);
+}
+
+void CArrowTexMarker::DrawRange(vhgl::CDX9GraphicsDevice* device, int set, int primitive, std::uint32_t first,
+                                std::uint32_t end) {
+    if (device == nullptr || resources == nullptr || !ArrowMarkerSetValid(set) || primitive < 0 || primitive > 2) {
+        return;
+    }
+    const auto kind = static_cast<EMarkerPrimitive>(primitive);
+    end = std::min(end, CArrowMarkerBuffer::Capacity(kind));
+    if (end <= first) return;
+    const CArrowMarkerBuffer* buffer = GetArrowMarkerBuffer();
+    if (buffer == nullptr || buffer->Declaration() == nullptr) return;
+    vhgl::CDX9VertexStream* vertices = buffer->VertexStream(static_cast<std::uint32_t>(set), kind);
+    vhgl::CDX9IndexStream* indices = buffer->IndexStream(kind);
+    vhgl::CShader* shader = StageShaderOf(resources->shaderSlots[static_cast<std::size_t>(kShaderKind)]);
+    if (vertices == nullptr || indices == nullptr || shader == nullptr) return;
+    SelectShader(shader);
+    (void)shader->SelectVariant(0);
+    (void)shader->SelectSubVariant(1);
+    const float zeros[4][4] = {};
+    (void)shader->SetMaterialFlags(kArrowMarkerMaterialFlags, zeros);
+    (void)shader->SetSkinning(0, 0, 0, 0);
+    if (shader->stateManager != nullptr) {
+        vhgl::S_MATRIX world = vhgl::MatrixIdentity();
+        if (GetStage().cameraCtrl.ZoomLevel() >= 3) world.m[3][1] = kArrowMarkerLift;
+        shader->stateManager->SetShaderMatrixParameter(0, world);
+    }
+    device->SetVertexDeclaration(buffer->Declaration());
+    device->SetVertexStream(0, vertices, sizeof(SMarkerVertex), 0);
+    device->SetIndexStream(indices);
+    const std::uint32_t perVertices = CArrowMarkerBuffer::VerticesPer(kind);
+    const std::uint32_t perIndices = CArrowMarkerBuffer::IndicesPer(kind);
+    const std::uint32_t passes = shader->GetPassCount();
+    for (std::uint32_t pass = 0; pass < passes; ++pass) {
+        if (!shader->BeginPass(pass)) continue;
+        (void)shader->Commit();
+        device->DrawIndexed(kArrowMarkerTriangleList, first * perVertices, (end - first) * perVertices,
+                            first * perIndices, (end - first) * perIndices);
+        shader->EndPass();
+    }
+    shader->EndPasses();
+    device->SetVertexStream(0, nullptr, 0, 0);
+    device->SetIndexStream(nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Shared helpers
@@ -344,7 +449,9 @@ std::uint32_t GetMarkerColor(int type, float mix) {
     return ArrowMarkerWord(kArrowMarkerColours[ArrowMarkerTypeRow(type)]);
 }
 
-std::uint32_t GetMarkerOutlineColor(int type) { return type == 0 ? CArrowTexMarker::kOutlineType0 : CArrowTexMarker::kOutline; }
+std::uint32_t GetMarkerOutlineColor(int type) {
+    return type == 0 ? CArrowTexMarker::kOutlineType0 : CArrowTexMarker::kOutline;
+}
 
 std::uint32_t GetMarkerHeadOutlineColor(int type) {
     return ArrowMarkerWord(kArrowMarkerHeadOutlines[ArrowMarkerTypeRow(type)]);

@@ -1,15 +1,20 @@
 // The route lines' geometry without a device: the ribbons' corners and mitres, the discs and the
 // arrow heads as written into the marker buffer's own copies, their colours by route type and
 // set, the segments drawn once a frame, the points out of view, the sets' and groups' limits and
-// the shared helpers (type slots, the scale by the view's distance, the colour table).
+// the shared helpers (type slots, the scale by the view's distance, the colour table); and the
+// shared buffer's index patterns and its streams on a headless device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "battle/provisional_arrow_marker_buffer.h"
+#include "engine/device/stream.h"
 #include "march/road_graph.h"
 #include "render/play_render.h"
 #include "stage/camera/camera_ctrl.h"
@@ -51,8 +56,9 @@ protected:
 
     // The view looks along +z at the origin from `distance` behind it.
     static void LookFrom(float distance) {
-        GetMainMapView().SetLookAt(vhgl::S_VECTOR4{0.0f, 0.0f, -distance, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f},
-                                   vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.6f, 10.0f, 1000000.0f, 1.5f, 1.0f);
+        GetMainMapView().SetLookAt(vhgl::S_VECTOR4{0.0f, 0.0f, -distance, 1.0f},
+                                   vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
+                                   0.0f, 0.6f, 10.0f, 1000000.0f, 1.5f, 1.0f);
     }
 
     // Node i at the grid point (in units of 1000 world units, or raw grid units).
@@ -349,13 +355,96 @@ TEST_F(ArrowMarkerScaleTest, TheScaleFollowsTheViewsDistance) {
         float scale;
     };
     // Nearer than 150 units twice the distance over 150, kept within 0.32 and 1.
-    const Case cases[] = {{10.0f, 0.32f}, {30.0f, 0.4f}, {60.0f, 0.8f}, {100.0f, 1.0f},
+    const Case cases[] = {{10.0f, 0.32f}, {30.0f, 0.4f},  {60.0f, 0.8f},     {100.0f, 1.0f},
                           {150.0f, 1.0f}, {300.0f, 2.0f}, {24000.0f, 160.0f}};
     for (const Case& c : cases) {
-        GetMainMapView().SetLookAt(vhgl::S_VECTOR4{0.0f, c.distance, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f},
-                                   vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 0.0f}, 0.0f, 0.6f, 1.0f, 1000000.0f, 1.5f, 1.0f);
+        GetMainMapView().SetLookAt(vhgl::S_VECTOR4{0.0f, c.distance, 0.0f, 1.0f},
+                                   vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 0.0f},
+                                   0.0f, 0.6f, 1.0f, 1000000.0f, 1.5f, 1.0f);
         EXPECT_NEAR(GetMarkerScale(), c.scale, 1e-4f * c.scale) << c.distance;
     }
+}
+
+TEST(ArrowMarkerBufferPatterns, EachKindIndexesItsOwnVertices) {
+    struct Case {
+        EMarkerPrimitive kind;
+        std::size_t at;
+        std::array<std::uint16_t, 3> triangle;
+    };
+    const Case cases[] = {
+        // Quad 5: (20, 21, 22), (22, 21, 23).
+        {EMarkerPrimitive::Quads, 30, {20, 21, 22}},
+        {EMarkerPrimitive::Quads, 33, {22, 21, 23}},
+        {EMarkerPrimitive::Triangles, 21, {21, 22, 23}},
+        // Disc 2: the centre 34, its first triangle, and the last closing on the first ring vertex.
+        {EMarkerPrimitive::Discs, 96, {34, 35, 36}},
+        {EMarkerPrimitive::Discs, 96 + 45, {34, 50, 35}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint16_t> pattern = CArrowMarkerBuffer::IndexPattern(c.kind);
+        ASSERT_GE(pattern.size(), c.at + 3);
+        EXPECT_EQ(pattern[c.at], c.triangle[0]) << c.at;
+        EXPECT_EQ(pattern[c.at + 1], c.triangle[1]) << c.at;
+        EXPECT_EQ(pattern[c.at + 2], c.triangle[2]) << c.at;
+    }
+    // Every pattern fills its kind and stays inside its vertex stream.
+    for (int k = 0; k < 3; ++k) {
+        const auto kind = static_cast<EMarkerPrimitive>(k);
+        const std::vector<std::uint16_t> pattern = CArrowMarkerBuffer::IndexPattern(kind);
+        EXPECT_EQ(pattern.size(), CArrowMarkerBuffer::Capacity(kind) * CArrowMarkerBuffer::IndicesPer(kind)) << k;
+        std::uint16_t largest = 0;
+        for (std::uint16_t i : pattern) largest = std::max(largest, i);
+        EXPECT_EQ(largest + 1u, CArrowMarkerBuffer::StreamBytes(kind) / sizeof(SMarkerVertex)) << k;
+    }
+}
+
+class ArrowMarkerBufferTest : public StageFixture {
+protected:
+    void TearDown() override {
+        DeleteArrowMarkerBuffer();
+        StageFixture::TearDown();
+    }
+};
+
+TEST_F(ArrowMarkerBufferTest, WithoutADeviceTheWritesGoToTheCopies) {
+    CArrowMarkerBuffer* buffer = CreateArrowMarkerBuffer();
+    EXPECT_EQ(CreateArrowMarkerBuffer(), buffer) << "one buffer";
+    EXPECT_FALSE(buffer->CreateStreams());
+    EXPECT_EQ(buffer->Write(0, EMarkerPrimitive::Quads), nullptr) << "nothing to write to while unlocked";
+    buffer->Lock();
+    EXPECT_EQ(buffer->Write(1, EMarkerPrimitive::Discs), buffer->Copy(1, EMarkerPrimitive::Discs));
+    EXPECT_EQ(buffer->Write(2, EMarkerPrimitive::Discs), nullptr);
+    buffer->Unlock();
+}
+
+TEST_F(ArrowMarkerBufferTest, StreamsAreMadeAgainWithoutGrowingAndAllGivenBack) {
+    MakeDevice();
+    const std::int32_t before = DeviceMemory();
+    CArrowMarkerBuffer* buffer = CreateArrowMarkerBuffer();
+    ASSERT_TRUE(CreateMarkerStreams());
+    const std::int32_t made = DeviceMemory();
+    EXPECT_GT(made, before);
+    ASSERT_NE(buffer->Declaration(), nullptr);
+    for (int k = 0; k < 3; ++k) {
+        const auto kind = static_cast<EMarkerPrimitive>(k);
+        for (std::uint32_t set = 0; set < 2; ++set) {
+            ASSERT_NE(buffer->VertexStream(set, kind), nullptr);
+            EXPECT_EQ(buffer->VertexStream(set, kind)->size, CArrowMarkerBuffer::StreamBytes(kind));
+        }
+        ASSERT_NE(buffer->IndexStream(kind), nullptr);
+        EXPECT_EQ(buffer->IndexStream(kind)->indexCount,
+                  CArrowMarkerBuffer::Capacity(kind) * CArrowMarkerBuffer::IndicesPer(kind));
+    }
+    // A device reset makes them again: the ones before are given back first.
+    ASSERT_TRUE(CreateMarkerStreams());
+    EXPECT_EQ(DeviceMemory(), made);
+    // Locked, the writes go to the device's streams.
+    buffer->Lock();
+    EXPECT_NE(buffer->Write(0, EMarkerPrimitive::Quads), nullptr);
+    EXPECT_NE(buffer->Write(0, EMarkerPrimitive::Quads), buffer->Copy(0, EMarkerPrimitive::Quads));
+    DeleteArrowMarkerBuffer();
+    EXPECT_EQ(GetArrowMarkerBuffer(), nullptr);
+    EXPECT_EQ(DeviceMemory(), before);
 }
 
 }  // namespace
