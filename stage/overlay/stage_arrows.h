@@ -61,6 +61,22 @@ public:
 // did not fit.
 bool CollectPathNodes(const CNode** nodes, std::uint32_t* count, const CNodePath& path);
 
+// What a route's last leg draws: the nodes kept (every `thinning`-th step, short steps that keep
+// the final heading smoothed away, targets always kept) with the length run up to each, and how
+// far along the leg each target is reached (the largest float when it is not on the leg).
+struct SLastLegPlan {
+    std::array<const CNode*, SRouteRecord::kMaxNodes> kept{};
+    std::array<float, SRouteRecord::kMaxNodes> lengthAt{};
+    std::array<float, SRouteRecord::kMaxTargets> reach{};
+    std::uint32_t keptCount = 0;
+    float length = 0.0f;
+
+    // The share of the leg's length at which target m is reached, at most 1.
+    [[nodiscard]] float TargetMix(std::uint32_t m) const;
+};
+void PlanLastLeg(const CNode* const* leg, std::uint32_t legCount, const CNode* const* targets, std::uint32_t targetCount,
+                 std::uint32_t thinning, SLastLegPlan* plan);
+
 class CStageArrows {
 public:
     static constexpr std::int32_t kIdle = -1;
@@ -68,6 +84,12 @@ public:
     static constexpr std::int32_t kPreviewActive = 2;
     // Beyond this distance of the view's eye from its target no route is drawn.
     static constexpr float kFarthestDistance = 174000.0f;
+    // More distinct route nodes on screen than these: every second, then every third node of the
+    // routes' last legs is used.
+    static constexpr std::uint32_t kThinTwoAbove = 2048;
+    static constexpr std::uint32_t kThinThreeAbove = 4096;
+    // A last leg no longer than this draws nothing (its group still counts).
+    static constexpr float kShortestLastLeg = 5.0f;
     // Route types: the default, an army hostile to the player, another army, the preview.
     static constexpr int kTypeDefault = 0;
     static constexpr int kTypeHostile = 1;
@@ -97,6 +119,9 @@ public:
     // An army added to (once) or taken from the armies shown this frame.
     void AddShownArmy(CGunzeiFunc* army);
     void RemoveShownArmy(const CGunzeiFunc* army);
+    // The route type of a shown army: 0, or while a target is picked without a preview, 0 for the
+    // player's own army, 1 for an army hostile to the player's force, else 2.
+    [[nodiscard]] int ShownArmyRouteType(const CGunzeiFunc* army) const;
 
     CArrowTexMarker* marker = nullptr;
     CStageArrowData data;
@@ -109,4 +134,13 @@ public:
     CGunzeiFunc* previewArmy = nullptr;
     STargetRef previewTarget;
     std::int32_t keepPreview = 0;
+
+private:
+    // The distinct nodes of this frame's routes, gathered for the thinning.
+    std::vector<const CNode*> distinctNodes_;
+    // The preview route was searched this frame (the draw uses that record).
+    bool previewSearched_ = false;
+    // The leg being drawn and the plan of a last leg.
+    std::array<const CNode*, SRouteRecord::kMaxNodes> legScratch_{};
+    SLastLegPlan lastLegPlan_;
 };
