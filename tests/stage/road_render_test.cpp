@@ -17,6 +17,7 @@
 #include "engine/system/system.h"
 #include "march/route.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/play_render.h"
 #include "render/provisional_scene_shader.h"
 #include "stage/core/stage.h"
 #include "stage/camera/camera_ctrl.h"
