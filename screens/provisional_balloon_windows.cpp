@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/bushou.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "data/gate.h"
 #include "data/town.h"

@@ -161,10 +161,7 @@ CBalloonManager::CBalloonManager() : windowObjects(std::make_unique<SWindowObjec
     nodeCandidate.Clear();
 }
 
-// The windows leave every layer list before they go, so that no frame keeps them.
-CBalloonManager::~CBalloonManager() {
-    if (windowObjects && windowObjects->attached) windowObjects->ForEach([](auto& w) { BalloonUnlist(w); });
-}
+CBalloonManager::~CBalloonManager() = default;
 
 CBalloonManager& GetBalloonManager() {
     std::unique_ptr<CBalloonManager>& manager = BalloonInstance();
@@ -172,7 +169,13 @@ CBalloonManager& GetBalloonManager() {
     return *manager;
 }
 
-void ResetBalloonManager() { BalloonInstance().reset(); }
+// The windows leave the current frame's lists before they go, so that no frame keeps them. (The
+// manager's own end at program exit leaves the frames alone: they may be gone by then.)
+void ResetBalloonManager() {
+    std::unique_ptr<CBalloonManager>& manager = BalloonInstance();
+    if (manager && manager->windowObjects->attached) manager->windowObjects->ForEach([](auto& w) { BalloonUnlist(w); });
+    manager.reset();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up and tear-down

@@ -148,7 +148,8 @@ private:
 [[nodiscard]] CBalloonManager& GetBalloonManager();
 // Its second name.
 [[nodiscard]] inline CBalloonManager& GetMapBalloonSet() { return GetBalloonManager(); }
-// For tests: the manager as a program start has it.
+// For tests and a fresh start of play: the manager as a program start has it, its windows off the
+// current frame's layers first.
 void ResetBalloonManager();
 
 // A balloon of the size next to a screen point, kept inside the map's free area and off the open

@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
+#include "data/city.h"
 #include "data/game.h"
+#include "data/gunzei.h"
 #include "engine/scene/model_data.h"
 #include "march/balloon_parts.h"
 #include "march/gunzei_func.h"
@@ -27,10 +30,15 @@
 #include "stage/core/stage.h"
 #include "stage/objects/building_object.h"
 #include "stage/objects/model_resource.h"
+#include "app/data_archive.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
 #include "tests/support/test_terrain.h"
+#include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -466,6 +474,31 @@ TEST_F(BalloonManagerTest, TheTwoPartsJoinTheWindowsLayerAroundItsOpenStep) {
     EXPECT_TRUE(GetDefaultFrame().layers.Layer(6).empty());
     frame.layers.Clear();
     PopFrame(&frame);
+}
+
+class BalloonDemoTextsTest : public ArchiveFixture {
+protected:
+    void TearDown() override {
+        ReleaseMessageSet();
+        ReleaseTextTables();
+        ArchiveFixture::TearDown();
+    }
+};
+
+TEST_F(BalloonDemoTextsTest, TheDemoNamesEveryBuildingThatOpensATextBalloon) {
+    std::string error;
+    ASSERT_TRUE(CopyDemoArchive(folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    ASSERT_TRUE(LoadTextTables());
+    ASSERT_TRUE(LoadMessageSet());
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    for (int kind = 0; kind < 256; ++kind) {
+        const int id = CBalloonManager::ObjectBalloonMessage(kind);
+        if (id < 0) continue;
+        EXPECT_TRUE(messages.HasMessage(static_cast<std::uint32_t>(id))) << kind;
+        EXPECT_NE(std::string(messages.GetText(static_cast<std::uint32_t>(id))), "") << kind;
+    }
 }
 
 }  // namespace
