@@ -348,7 +348,12 @@ void CBalloonManager::ChooseCurrent() {
 // ---------------------------------------------------------------------------------------------
 // The balloons
 
+bool CBalloonManager::IsWindowSetUp(const CCmnWindow& window) const {
+    return std::find(windows.begin(), windows.end(), &window) != windows.end();
+}
+
 void CBalloonManager::OpenNear(CCmnWindow& window, SBalloonPoint point) {
+    if (!IsWindowSetUp(window)) return;
     const SBalloonPoint at = PlaceBalloonNearPoint(point, SBalloonPoint{window.width, window.height});
     window.x = at.x;
     window.y = at.y;
@@ -567,6 +572,7 @@ void CBalloonManager::ShowArmyBalloon() {
     SWindowObjects& w = *windowObjects;
     CMapArmyBalloonBase& base = officerOnly ? static_cast<CMapArmyBalloonBase&>(w.officer) : w.army;
     CCmnWindow& window = officerOnly ? static_cast<CCmnWindow&>(w.officer) : w.army;
+    if (!IsWindowSetUp(window)) return;
     const SBalloonPoint mouse = BalloonMouse();
     const SBalloonPoint anchor{mouse.x + 35, mouse.y - 10 - window.height};
     const SBalloonPoint at = PlaceArmyBalloon(anchor, SBalloonPoint{window.width, window.height});

@@ -140,8 +140,9 @@ public:
 private:
     void ShowCityBalloon(int city, SBalloonPoint mouse);
     void DrawCityArcs(int city);
-    // A window placed next to the point and opened.
-    static void OpenNear(CCmnWindow& window, SBalloonPoint point);
+    // A window placed next to the point and opened; nothing for one that is not set up.
+    void OpenNear(CCmnWindow& window, SBalloonPoint point);
+    [[nodiscard]] bool IsWindowSetUp(const CCmnWindow& window) const;
 };
 
 // The one balloon manager, built on first use.
