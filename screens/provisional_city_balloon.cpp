@@ -1,7 +1,76 @@
+// Stand-in until the map information windows are built.
 #include "screens/provisional_city_balloon.h"
+
+#include <cstring>
+
+#include "data/city.h"
+#include "data/game.h"
+#include "text/big5_text.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+constexpr float kBalloonGlyph = 16.0f;
+constexpr int kBalloonCaptionColour = 7;
+// The caption's anchor: the panel's centre.
+constexpr int kBalloonCaptionAnchor = 4;
+
+}  // namespace
+
+void CityInfoRef::Update() {
+    city = nullptr;
+    if (cityId < 0 || cityId >= static_cast<std::int32_t>(CCity::kCount)) {
+        cityId = -1;
+        return;
+    }
+    city = &GetGameData().cities[static_cast<std::size_t>(cityId)];
+}
+
+bool CMapBalloonWinBase::Init() {
+    GetWindowLayers().AddView(this);
+    SetVisible(false);
+    SetActive(false);
+    return true;
+}
+
+void CMapBalloonWinBase::SetCaption(const char* text) {
+    std::memset(caption, 0, sizeof(caption));
+    if (text != nullptr) (void)CopyBig5Text(caption, sizeof(caption), text, kBalloonCaptionBytes);
+}
+
+void CMapBalloonWinBase::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetBalloonFrame(&frame_, {static_cast<float>(at.x), static_cast<float>(at.y)},
+                    {static_cast<float>(width), static_cast<float>(height)});
+    QueueControlPrims(&frame_);
+    if (caption[0] == '\0') return;
+    label_.text = caption;
+    label_.glyphSize = kBalloonGlyph;
+    label_.colourSlot = kBalloonCaptionColour;
+    label_.anchor = kBalloonCaptionAnchor;
+    label_.Draw(0, -1, at.x, at.y, width, height);
+}
 
 void CBalloonCityInfoWinBase::SetCity(int id, const CCity* record) {
     cityId = id;
     city = record;
+    ref = CityInfoRef{id, 0, 0x100, record};
+    SetCaption(record != nullptr ? record->GetName() : nullptr);
+    ++refreshes;
+}
+
+void CBalloonCityInfoWinBase::SetCityRef(const CityInfoRef& reference) {
+    ref = reference;
+    ref.Update();
+    cityId = ref.cityId;
+    city = ref.city;
+    Refresh();
+}
+
+void CBalloonCityInfoWinBase::Refresh() {
+    SetCaption(city != nullptr ? city->GetName() : nullptr);
     ++refreshes;
 }

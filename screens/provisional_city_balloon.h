@@ -1,19 +1,58 @@
 // Stand-in until the map information windows are built.
-// The city balloon of the map information windows, until they are built. It keeps
-// the city it was given and how often it was refreshed, and draws nothing.
+// The city balloon of the map information windows, and the plain balloon panel the map's balloons
+// share until they are built: a framed panel with one caption line (the name of what it shows).
+// Each keeps what it was given; a refresh brings its caption up to date.
 #pragma once
 
+#include <cstdint>
+
+#include "ui/prims/prim_stretch.h"
+#include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
 class CCity;
 
-class CBalloonCityInfoWinBase : public CCmnWindow {
+// A city as a balloon names it: the city id, a second word and its flags; the record once Update
+// resolved it.
+struct CityInfoRef {
+    std::int32_t cityId = -1;
+    std::int32_t second = 0;
+    std::int32_t flags = 0x100;
+    const CCity* city = nullptr;
+    // The record of the stored id (below 60); an id that names none becomes -1, without record.
+    void Update();
+};
+
+inline constexpr std::size_t kBalloonCaptionBytes = 64;
+
+class CMapBalloonWinBase : public CCmnWindow {
+public:
+    // The set-up: on its layer of the current frame once, hidden and taking no input.
+    bool Init();
+    // What the balloon shows brought up to date (its caption).
+    virtual void Refresh() {}
+    // The framed panel with the caption, while visible.
+    void Draw() override;
+    // The caption, cut at the last whole character within 64 bytes; none for null.
+    void SetCaption(const char* text);
+
+    char caption[kBalloonCaptionBytes + 1] = {};
+
+protected:
+    CPrimStretch9 frame_;
+    CTextLabel label_;
+};
+
+class CBalloonCityInfoWinBase : public CMapBalloonWinBase {
 public:
     // The city the balloon shows (id and record), refreshed at once.
     void SetCity(int id, const CCity* record);
-    void Draw() override {}
+    // The reference given, resolved; the caption its city's name.
+    void SetCityRef(const CityInfoRef& reference);
+    void Refresh() override;
 
     int cityId = -1;
     const CCity* city = nullptr;
+    CityInfoRef ref;
     int refreshes = 0;
 };

@@ -7,6 +7,8 @@
 #include "app/screen_settings.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
+#include "stage/overlay/balloon_manager.h"
+#include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 bool MapIntroPending = false;
@@ -30,12 +32,30 @@ constexpr int kClockTop = 4;
 
 }  // namespace
 
-void CStrategyWinMgr::Init() { initialised = true; }
+void CStrategyWinMgr::Init() {
+    if (!initialised) GetBalloonManager().Init();
+    initialised = true;
+}
 
 void CStrategyWinMgr::Clear() {
+    if (initialised) GetBalloonManager().Clear();
     initialised = false;
     handlers = {};
     timeControl.RemoveFromFrame();
+}
+
+void CStrategyWinMgr::Step() {
+    ++steps;
+    pulseCounter = (pulseCounter + 2) % 60;
+    if (!initialised) return;
+    int mx = -1;
+    int my = -1;
+    GetMousePos(&mx, &my);
+    CBalloonManager& balloons = GetBalloonManager();
+    if (mx != lastMouseX || my != lastMouseY) balloons.repick = 1;
+    lastMouseX = mx;
+    lastMouseY = my;
+    balloons.Update();
 }
 
 void CStrategyWinMgr::ShowScreen() {

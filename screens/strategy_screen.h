@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "screens/command_plans.h"
+#include "screens/provisional_balloon_windows.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/time_control.h"
 
@@ -46,6 +47,44 @@ public:
 // The minimap window of the map screen. Provisional: a plain window.
 class CMinimapWinBase : public CCmnWindow {};
 
+// An on-map information window as the map balloons ask of it: shown, and its own suppress byte.
+struct SOnMapWindowState {
+    bool visible = false;
+    std::uint8_t suppress = 0;
+    // Visible and not suppressed.
+    [[nodiscard]] bool IsPickable() const { return visible && suppress == 0; }
+};
+
+// The main city information window: the city it shows, its lock byte and whether it is open.
+struct SMainCityInfoWin {
+    void SetCity(int id) { city = id >= 0 && id < 60 ? id : -1; }
+    void Open() {
+        open = true;
+        ++opens;
+    }
+    int city = -1;
+    std::uint8_t locked = 0;
+    bool open = false;
+    int opens = 0;
+};
+
+// The main army information window: the army reference it shows and whether it is open.
+struct SMainArmyInfoWin {
+    void Open() {
+        open = true;
+        ++opens;
+    }
+    GunzeiInfoRef ref;
+    bool open = false;
+    int opens = 0;
+};
+
+// An entry of the appointment list: the officer to appoint and the city he is to serve.
+struct SAppointmentEntry {
+    int officerId = -1;
+    int cityId = -1;
+};
+
 // Screen modes of a map-target selection.
 inline constexpr int kScreenModeSelectCity = 32;
 inline constexpr int kScreenModeSelectTown = 33;
@@ -56,7 +95,8 @@ public:
     using Handler = std::function<void()>;
     static constexpr int kHandlerSlots = 6;
 
-    // Set-up from the strategy loop's control, and its tear-down.
+    // Set-up from the strategy loop's control, and its tear-down (the map balloons' windows with
+    // them).
     void Init();
     void Clear();
     // Shown on window layer 1 with its windows open; hidden and off its layer.
@@ -82,11 +122,9 @@ public:
         letterPromptMarker = 0;
         letterPromptRefs = {-1, -1};
     }
-    // The per-frame step.
-    void Step() {
-        ++steps;
-        pulseCounter = (pulseCounter + 2) % 60;
-    }
+    // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
+    // moved).
+    void Step();
     // The target selection on the map. Provisional: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
@@ -193,6 +231,36 @@ public:
     // The current frame's focused control, the guide's starting point.
     int focusedControl = -1;
     CCursorGuide cursorGuide;
+    // What the map balloons read and write. The overlay flag is set while a map-target selection
+    // is in progress, the army-move flag while the army-move selection window is open; the two
+    // opened flags are set when a balloon opens a main information window.
+    std::uint8_t overlay = 0;
+    std::uint8_t armyMove = 0;
+    std::uint8_t mainInfoOpened = 0;
+    std::uint8_t armyInfoOpened = 0;
+    // The on-map windows of the cities, towns, gates and armies.
+    std::array<SOnMapWindowState, 60> cityWindows{};
+    std::array<SOnMapWindowState, 300> townWindows{};
+    std::array<SOnMapWindowState, 20> gateWindows{};
+    std::array<SOnMapWindowState, 1000> armyWindows{};
+    // The three main information windows (city, army, officer).
+    SMainCityInfoWin mainCityInfo;
+    SMainArmyInfoWin mainArmyInfo;
+    bool mainOfficerInfoOpen = false;
+    [[nodiscard]] bool IsMainInfoWindowShown() const {
+        return mainCityInfo.open || mainArmyInfo.open || mainOfficerInfoOpen;
+    }
+    std::vector<SAppointmentEntry> appointmentEntries;
+    // The first display option: switch D4 on and the override off (the first item of the display
+    // menu); the second: switches D3 and D6 on, or the override on (its fourth item).
+    [[nodiscard]] bool IsDisplayOptionA() const { return switchD4 != 0 && switchOverride == 0; }
+    [[nodiscard]] bool IsDisplayOptionB() const { return (switchD3 != 0 && switchD6 != 0) || switchOverride != 0; }
+    // The screen rectangle of the open overlay window; empty while none is open.
+    [[nodiscard]] SViewRect GetOverlayRect() const { return overlayRect; }
+    SViewRect overlayRect{};
+    // The mouse position of the last step; a move asks the balloons to pick again.
+    int lastMouseX = -1;
+    int lastMouseY = -1;
     // The plans of the transfer order, the redistribution and the corps organisation; each
     // command builds its own when it starts and it stays until the next build.
     CIdouMeireiPlan idouPlan;

@@ -17,6 +17,15 @@ std::uint8_t ArmyMarkersShown = 1;
 
 CGunzeiManager& GetGunzeiManager() { return g_markers; }
 
+CGunzeiFunc* CGunzeiManager::HitTest(int x, int y) const {
+    for (auto it = markerRects.rbegin(); it != markerRects.rend(); ++it) {
+        if (it->width <= 0 || it->height <= 0) continue;
+        if (x < it->x || y < it->y || x >= it->x + it->width || y >= it->y + it->height) continue;
+        return it->army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(it->army)) : nullptr;
+    }
+    return nullptr;
+}
+
 CGunzeiFormation* CGunzeiManager::AcquireFormation(const CGunzeiFunc* /*army*/) { return nullptr; }
 void CGunzeiManager::ReleaseFormation(CGunzeiFormation* /*formation*/) {}
 void PlaceFormationAtArmy(CGunzeiFormation* formation, const CGunzeiFunc* /*army*/) {

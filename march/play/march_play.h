@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "march/battle_resolve.h"
 
@@ -75,9 +76,22 @@ void DismissGunzeiFormation(CGunzeiFunc* army);
 // while they are open.
 extern std::uint8_t ArmyMarkersShown;
 
+// Where an army's marker stood on the screen at the last draw of the markers.
+struct SArmyMarkerRect {
+    std::int32_t army = -1;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
 // The army marker manager.
 class CGunzeiManager {
 public:
+    // The army whose marker rectangle holds the screen point (the one drawn last, on
+    // top, first), or null. Until the markers are drawn their rectangles are those set in
+    // markerRects.
+    [[nodiscard]] CGunzeiFunc* HitTest(int x, int y) const;
     void Update() { ++updates; }
     // A formation from the pool for the army (none: the pool is empty); back to the pool.
     CGunzeiFormation* AcquireFormation(const CGunzeiFunc* army);
@@ -90,6 +104,7 @@ public:
     void Draw() {}
 
     int updates = 0;
+    std::vector<SArmyMarkerRect> markerRects;
     // Set at the end of the game: the markers stay as they are.
     bool endFlag = false;
 };

@@ -14,6 +14,7 @@
 
 class CCmnWindow;
 class CEffectSlot;
+class CGunzeiFunc;
 class CNode;
 class CPlaceFunc;
 class CArtificialObject;
@@ -91,6 +92,8 @@ public:
     void ShowArmyBalloon();
     // Hides all twelve windows.
     void HideAll();
+    // The building-kind table of the object balloon: the message id of kind k, -1 for none.
+    [[nodiscard]] static int ObjectBalloonMessage(int kind);
 
     // ---- the markers (balloon_markers.cpp) ----
     // The cursor marker on the map's 3-D cursor point shown or let go.
@@ -129,13 +132,25 @@ public:
     CEffectSlot* selectionMarker = nullptr;
     std::int32_t selectedPlaceIndex = -1;
     std::int32_t selectedArmyIndex = -1;
+    // The arcs the last place balloon asked the arc marker for.
+    std::uint32_t arcRequests = 0;
+    // The army the balloons last showed the route of (the arrows lose it at the next army step).
+    CGunzeiFunc* arrowArmy = nullptr;
+
+private:
+    void ShowCityBalloon(int city, SBalloonPoint mouse);
+    void DrawCityArcs(int city);
+    // A window placed next to the point and opened; nothing for one that is not set up.
+    void OpenNear(CCmnWindow& window, SBalloonPoint point);
+    [[nodiscard]] bool IsWindowSetUp(const CCmnWindow& window) const;
 };
 
 // The one balloon manager, built on first use.
 [[nodiscard]] CBalloonManager& GetBalloonManager();
 // Its second name.
 [[nodiscard]] inline CBalloonManager& GetMapBalloonSet() { return GetBalloonManager(); }
-// For tests: the manager as a program start has it.
+// For tests and a fresh start of play: the manager as a program start has it, its windows off the
+// current frame's layers first.
 void ResetBalloonManager();
 
 // A balloon of the size next to a screen point, kept inside the map's free area and off the open
@@ -144,7 +159,8 @@ void ResetBalloonManager();
 [[nodiscard]] SBalloonPoint PlaceArmyBalloon(SBalloonPoint point, SBalloonPoint size);
 // The road-graph node nearest a world point within 500 grid units, or null.
 [[nodiscard]] CNode* FindNodeNearPoint(const vhgl::S_VECTOR4& point);
-// The city object, else the building object, under a world point; null for none.
+// The city object, else the building object, under a world point; null for none. The buildings'
+// hit radius widens with the zoom level (1.5 near to 4.5 at level 5 and beyond).
 [[nodiscard]] CArtificialObject* FindStageObjectAtPoint(const vhgl::S_VECTOR4& point);
 // The hover and selection markers' scale for a target.
 [[nodiscard]] float GetTargetMarkerScale(const STargetRef& target);

@@ -6,7 +6,7 @@
 set(cases
   "19999|1|has no message 19999\n$|^$"
   "99999|1|has no message 99999\n$|^$"
-  "7|1|has no message 7\n$|^$"
+  "1478|1|has no message 1478\n$|^$"
   "0 i0=abc|2|i0=abc: \"abc\" is not a number\n$|^$"
   "0 o0=|2|o0=: \"\" is not a number\n$|^$"
   "0 c0=2x|2|c0=2x: \"2x\" is not a number\n$|^$"

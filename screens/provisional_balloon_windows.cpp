@@ -1,0 +1,137 @@
+// Stand-in until the map information windows are built.
+#include "screens/provisional_balloon_windows.h"
+
+#include <algorithm>
+
+#include "data/bushou.h"
+#include "data/city.h"
+#include "data/game.h"
+#include "data/gate.h"
+#include "data/town.h"
+#include "march/balloon_parts.h"
+#include "march/gunzei_func.h"
+#include "march/road_graph.h"
+#include "march/target_func.h"
+#include "text/font_layout.h"
+#include "text/message_manager.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace {
+
+// The balloons' sizes, each wide enough for a name of the game.
+constexpr int kPlaceBalloonWidth = 140;
+constexpr int kPlaceBalloonHeight = 36;
+constexpr int kArmyBalloonWidth = 160;
+constexpr int kArmyBalloonHeight = 40;
+// The region balloon grows to fit its text, with this margin on each side.
+constexpr int kRegionTextMargin = 8;
+constexpr float kRegionGlyph = 16.0f;
+
+void BalloonWindowsShape(CCmnWindow& window, int w, int h) {
+    window.layer = kMapBalloonLayer;
+    window.width = w;
+    window.height = h;
+}
+
+}  // namespace
+
+void GunzeiInfoRef::Update() {
+    army = nullptr;
+    leaderId = -1;
+    soldiers = 0;
+    const CGunzeiFunc* found =
+        armyId >= 0 && armyId < static_cast<std::int32_t>(CGunzeiFunc::kCount) ? GetGunzeiFunc(static_cast<std::uint32_t>(armyId)) : nullptr;
+    if (found == nullptr) {
+        armyId = -1;
+        return;
+    }
+    army = found;
+    if (const CBushou* leader = found->GetLeader()) leaderId = leader->id;
+    soldiers = found->GetSoldiers();
+}
+
+void CMapCityBalloonBase::SetCityRef(const CityInfoRef& reference) {
+    ref = reference;
+    ref.Update();
+    Refresh();
+}
+
+void CMapCityBalloonBase::Refresh() {
+    SetCaption(ref.city != nullptr ? ref.city->GetName() : nullptr);
+    ++refreshes;
+}
+
+CBalloonNinmenInfoWinBase::CBalloonNinmenInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
+CBalloonNaiseiInfoWinBase::CBalloonNaiseiInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
+CBalloonKunrenInfoWinBase::CBalloonKunrenInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
+CBalloonGaikouInfoWinBase::CBalloonGaikouInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
+CBalloonHyoujouInfoWinBase::CBalloonHyoujouInfoWinBase() { BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight); }
+CBalloonGaikouCityInfoWinBase::CBalloonGaikouCityInfoWinBase() {
+    BalloonWindowsShape(*this, kCityBalloonWidth, kCityBalloonHeight);
+}
+CBalloonTownInfoWinBase::CBalloonTownInfoWinBase() { BalloonWindowsShape(*this, kPlaceBalloonWidth, kPlaceBalloonHeight); }
+CBalloonGateInfoWinBase::CBalloonGateInfoWinBase() { BalloonWindowsShape(*this, kPlaceBalloonWidth, kPlaceBalloonHeight); }
+CBalloonGunzeiInfoWinBase::CBalloonGunzeiInfoWinBase() { BalloonWindowsShape(*this, kArmyBalloonWidth, kArmyBalloonHeight); }
+CBalloonBushouInfoWinBase::CBalloonBushouInfoWinBase() { BalloonWindowsShape(*this, kArmyBalloonWidth, kArmyBalloonHeight); }
+
+void CBalloonTownInfoWinBase::Refresh() {
+    SetCaption(town >= 0 ? GetGameData().towns[static_cast<std::size_t>(town)].GetName() : nullptr);
+}
+
+void CBalloonGateInfoWinBase::Refresh() {
+    SetCaption(gate >= 0 ? GetGameData().gates[static_cast<std::size_t>(gate)].GetName() : nullptr);
+}
+
+void CMapArmyBalloonBase::SetArmyRef(const GunzeiInfoRef& reference) {
+    ref = reference;
+    ref.Update();
+    Refresh();
+}
+
+void CMapArmyBalloonBase::Refresh() {
+    const CGame& game = GetGameData();
+    SetCaption(ref.leaderId >= 0 && ref.leaderId < static_cast<std::int32_t>(CBushou::kCount)
+                   ? game.bushous[static_cast<std::size_t>(ref.leaderId)].GetFullName()
+                   : nullptr);
+}
+
+void CBalloonChiikiInfoWinBase::Set(int nodeNumber, int messageId) {
+    node = nodeNumber;
+    message = messageId;
+}
+
+void CBalloonChiikiInfoWinBase::Refresh() {
+    if (message >= 0) {
+        SetCaption(GetMessageManager().GetText(static_cast<std::uint32_t>(message)));
+    } else {
+        // A node's region: the name of its place, else of the city it belongs to.
+        const CNode* at = node >= 0 ? GetNode(static_cast<std::uint32_t>(node)) : nullptr;
+        const CPlaceFunc* place = at != nullptr ? at->GetTarget() : nullptr;
+        const char* name = place != nullptr ? place->GetName() : nullptr;
+        if (name == nullptr || name[0] == '\0') {
+            const CCity* city = GetNodeCity(at);
+            name = city != nullptr ? city->GetName() : nullptr;
+        }
+        SetCaption(name);
+    }
+    width = kRegionBalloonWidth;
+    if (caption[0] == '\0') return;
+    label_.text = caption;
+    label_.glyphSize = kRegionGlyph;
+    STextSize size;
+    label_.Measure(&size);
+    width = std::max(kRegionBalloonWidth, static_cast<int>(size.width) + 2 * kRegionTextMargin);
+}
+
+CBalloonChiikiInfoWin::CBalloonChiikiInfoWin() {
+    BalloonWindowsShape(*this, kRegionBalloonWidth, kRegionBalloonHeight);
+    SetId(kRegionBalloonId);
+}
+
+CBalloonChiikiInfoWin::~CBalloonChiikiInfoWin() = default;
+
+bool CBalloonChiikiInfoWin::Init() {
+    bool done = false;
+    AttachBalloonParts(*this, *this, [this, &done] { done = CBalloonChiikiInfoWinBase::Init(); });
+    return done;
+}

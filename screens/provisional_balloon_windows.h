@@ -1,0 +1,156 @@
+// Stand-in until the map information windows are built.
+// The map's balloon windows: plain framed panels with one caption line (the city's name, the army
+// leader's name, the town's or gate's name, a region's text), each keeping the references and
+// lists the map balloons give it. They are set up once on their layer, hidden, and then only
+// shown (Open, after a refresh of the caption) and hidden (Close). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "screens/provisional_city_balloon.h"
+#include "ui/toolkit/anime_window.h"
+
+class CGunzeiFunc;
+
+// An army as a balloon names it: the army index and four further words; Update caches the army,
+// its leader and its soldiers.
+struct GunzeiInfoRef {
+    std::int32_t armyId = -1;
+    std::int32_t second = -1;
+    std::int32_t third = -1;
+    std::int32_t fourth = 0;
+    std::int32_t fifth = 0;
+    const CGunzeiFunc* army = nullptr;
+    std::int32_t leaderId = -1;
+    std::int32_t soldiers = 0;
+    // The army of the stored index (below 1000) with its leader and soldiers; an index that names
+    // none becomes -1, with nothing cached.
+    void Update();
+};
+
+// The balloons' layer and sizes.
+inline constexpr int kMapBalloonLayer = 2;
+inline constexpr int kRegionBalloonId = 306;
+inline constexpr int kRegionBalloonWidth = 66;
+inline constexpr int kRegionBalloonHeight = 36;
+inline constexpr int kCityBalloonWidth = 160;
+inline constexpr int kCityBalloonHeight = 40;
+
+// A balloon of a city: its reference, refreshed to the city's name.
+class CMapCityBalloonBase : public CMapBalloonWinBase {
+public:
+    void SetCityRef(const CityInfoRef& reference);
+    void Refresh() override;
+
+    CityInfoRef ref;
+    int refreshes = 0;
+};
+
+// The appointment balloon: a city with the officers it lists.
+class CBalloonNinmenInfoWinBase : public CMapCityBalloonBase {
+public:
+    CBalloonNinmenInfoWinBase();
+    void SetOfficers(const std::vector<int>& ids) { officers = ids; }
+    std::vector<int> officers;
+};
+class CBalloonNaiseiInfoWinBase : public CMapCityBalloonBase {
+public:
+    CBalloonNaiseiInfoWinBase();
+};
+class CBalloonKunrenInfoWinBase : public CMapCityBalloonBase {
+public:
+    CBalloonKunrenInfoWinBase();
+};
+class CBalloonGaikouInfoWinBase : public CMapCityBalloonBase {
+public:
+    CBalloonGaikouInfoWinBase();
+};
+// The council balloon; its own council flag is set in the council's second mode.
+class CBalloonHyoujouInfoWinBase : public CMapCityBalloonBase {
+public:
+    CBalloonHyoujouInfoWinBase();
+    std::uint8_t councilFlag = 0;
+};
+class CBalloonGaikouCityInfoWinBase : public CMapCityBalloonBase {
+public:
+    CBalloonGaikouCityInfoWinBase();
+};
+
+class CBalloonTownInfoWinBase : public CMapBalloonWinBase {
+public:
+    CBalloonTownInfoWinBase();
+    // The town number (0-299; any other none).
+    void SetTown(int number) { town = number >= 0 && number < 300 ? number : -1; }
+    void Refresh() override;
+    int town = -1;
+};
+
+class CBalloonGateInfoWinBase : public CMapBalloonWinBase {
+public:
+    CBalloonGateInfoWinBase();
+    // The gate number (0-19; any other none).
+    void SetGate(int number) { gate = number >= 0 && number < 20 ? number : -1; }
+    void Refresh() override;
+    int gate = -1;
+};
+
+// The army and officer balloons: an army's reference, refreshed to its leader's name.
+class CMapArmyBalloonBase : public CMapBalloonWinBase {
+public:
+    void SetArmyRef(const GunzeiInfoRef& reference);
+    void Refresh() override;
+    GunzeiInfoRef ref;
+};
+class CBalloonGunzeiInfoWinBase : public CMapArmyBalloonBase {
+public:
+    CBalloonGunzeiInfoWinBase();
+};
+class CBalloonBushouInfoWinBase : public CMapArmyBalloonBase {
+public:
+    CBalloonBushouInfoWinBase();
+};
+
+// The region balloon: a road-graph node's region, or a text of the message set.
+class CBalloonChiikiInfoWinBase : public CMapBalloonWinBase {
+public:
+    // The node number (-1 none) and the message id (-1 none: the node's region is named).
+    void Set(int nodeNumber, int messageId);
+    void Refresh() override;
+    int node = -1;
+    int message = -1;
+};
+
+// A map balloon over its window template: Open refreshes and shows it, Close hides it; it stays
+// on its layer throughout.
+template <class Window>
+class CMapBalloon : public Window {
+public:
+    void Open() override {
+        this->Refresh();
+        this->SetVisible(true);
+    }
+    void Close() override { this->SetVisible(false); }
+};
+
+// The region balloon: its two transform controls registered around its own set-up.
+class CBalloonChiikiInfoWin : public CMapBalloon<CCmnAnimeWindowBase<CBalloonChiikiInfoWinBase>> {
+public:
+    CBalloonChiikiInfoWin();
+    ~CBalloonChiikiInfoWin() override;
+    CBalloonChiikiInfoWin(const CBalloonChiikiInfoWin&) = delete;
+    CBalloonChiikiInfoWin& operator=(const CBalloonChiikiInfoWin&) = delete;
+    bool Init();
+};
+
+using CCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonCityInfoWinBase>>;
+using CTownBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonTownInfoWinBase>>;
+using CGateBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGateInfoWinBase>>;
+using CArmyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGunzeiInfoWinBase>>;
+using COfficerBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonBushouInfoWinBase>>;
+using CAppointmentBalloonWin = CMapBalloon<CCmnInitAnimeWindowWithoutControl<CBalloonNinmenInfoWinBase>>;
+using CCityWorkBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonNaiseiInfoWinBase>>;
+using CTrainingBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonKunrenInfoWinBase>>;
+using CDiplomacyBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGaikouInfoWinBase>>;
+using CCouncilBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonHyoujouInfoWinBase>>;
+using CDiplomacyCityBalloonWin = CMapBalloon<CCmnInitAnimeWindow<CBalloonGaikouCityInfoWinBase>>;
