@@ -7,6 +7,7 @@
 #include "app/screen_settings.h"
 #include "command/main_screen_layers.h"
 #include "data/game.h"
+#include "stage/overlay/balloon_manager.h"
 #include "ui/toolkit/window_layers.h"
 
 bool MapIntroPending = false;
@@ -31,6 +32,13 @@ constexpr int kClockTop = 4;
 }  // namespace
 
 void CStrategyWinMgr::Init() { initialised = true; }
+
+void CStrategyWinMgr::ReleaseWaitingCursorMarker() {
+    CBalloonManager& balloons = GetBalloonManager();
+    if (balloons.markerReleasePending == 0) return;
+    balloons.markerReleasePending = 0;
+    balloons.UpdateMarkerEffect(false);
+}
 
 void CStrategyWinMgr::Clear() {
     initialised = false;

@@ -86,7 +86,10 @@ public:
     void Step() {
         ++steps;
         pulseCounter = (pulseCounter + 2) % 60;
+        ReleaseWaitingCursorMarker();
     }
+    // A cursor marker whose release had to wait for its busy slot is let go again.
+    static void ReleaseWaitingCursorMarker();
     // The target selection on the map. Provisional: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);
