@@ -18,11 +18,13 @@ namespace vhgl {
 class CDX9GraphicsDevice;
 class CDX9TexContext;
 class CSceneContext;
+class CShader;
 }  // namespace vhgl
 
 class CFigureManager : public CStageBase {
 public:
     static constexpr std::uint32_t kCapacity = 256;
+    static constexpr std::int32_t kNoKind = -1;
     static constexpr std::int32_t kHeapBytes = 262144;
     static constexpr std::int32_t kPlaneKind = 7;
     // The blend mode a figure of blend select 1 draws with.
@@ -30,6 +32,14 @@ public:
     // The stage shader kinds of the two figure shaders, in draw order.
     static constexpr int kFirstShaderKind = 13;
     static constexpr int kSecondShaderKind = 12;
+    // Pulse modes: none, a fade measured from the entry's start, a pulse with the clock.
+    static constexpr std::int32_t kNoPulse = -1;
+    static constexpr std::int32_t kFadePulse = 0;
+    static constexpr std::int32_t kClockPulse = 1;
+    // The heap laid over the block: 16-byte alignment, minimum block 4, 16 free-list classes.
+    static constexpr int kHeapAlignShift = 4;
+    static constexpr int kHeapMinimumShift = 4;
+    static constexpr int kHeapClasses = 16;
 
     CFigureManager();
     virtual ~CFigureManager();
@@ -55,8 +65,13 @@ public:
     [[nodiscard]] static std::uint32_t PackColor(const vhgl::S_VECTOR4& color);
     // Milliseconds of the system clock; 0 without the system object.
     [[nodiscard]] static std::uint32_t NowMs();
+    // An entry as the table starts it: at the origin, scale and colour 1, untextured, unturned,
+    // no pulse, no plane, empty.
+    static void ResetEntry(SFigureRecordEx& entry);
 
     void* figureBlock = nullptr;
+    // The allocator figureBlock came from, to give it back to.
+    vhgl::IMemoryAllocator* figureBlockSource = nullptr;
     vhgl::CMemoryAllocator figureHeap;
     CStageResource* resources = nullptr;
     std::array<SFigureRecordEx, kCapacity> figures{};
@@ -66,4 +81,9 @@ public:
     std::uint8_t visible = 1;
     vhgl::S_VECTOR4 passLightVector{0.0f, 0.0f, 0.0f, 1.0f};
     float passLightScale = 0.0f;
+
+private:
+    void DrawTable(vhgl::CDX9GraphicsDevice* device);
+    void DrawEntry(vhgl::CShader* shader, const SFigureRecordEx& entry, bool firstShader, std::uint32_t nowMs,
+                   std::uint32_t passBlend, vhgl::CDX9GraphicsDevice* device) const;
 };
