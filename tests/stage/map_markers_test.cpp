@@ -2,6 +2,7 @@
 // the pointed and selected targets, and the road-node plates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "app/screen_settings.h"
 #include "data/game.h"
+#include "engine/device/texture_context.h"
 #include "march/gunzei_func.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
@@ -21,8 +23,11 @@
 #include "stage/core/stage_position.h"
 #include "stage/objects/city_object.h"
 #include "stage/overlay/balloon_manager.h"
+#include "stage/overlay/figure_manager.h"
 #include "stage/overlay/node_marker.h"
 #include "stage/terrain/stage_desc.h"
+#include "stage/terrain/terrain_grid.h"
+#include "tests/stage/stage_fixture.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
 #include "tests/support/test_terrain.h"
@@ -564,6 +569,215 @@ TEST_F(MapCursorMarkerTest, MovingTheWindowFocusLetsTheCursorMarkerGo) {
     ASSERT_NE(balloons.cursorMarker, nullptr);
     layers.ClearFocus();
     EXPECT_EQ(balloons.cursorMarker, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The road-node plates
+
+// Five nodes of their own: 600 and 601 (with info bytes) joined by a closed road, 601 and 602 by
+// an open one, 603 and 604 by a road closed to the player's force.
+constexpr const char* kPlatesMap =
+    "target 600 3000 5000 kind=1\ntarget 601 5000 5000 kind=1\ntarget 602 7000 5000\n"
+    "target 603 3000 7000 kind=1\ntarget 604 5000 7000 kind=1\n"
+    "point a 4000 5000\npoint b 6000 5000\npoint c 4000 7000\n"
+    "road 600 a 601 flags=0x10\nroad 601 b 602\nroad 603 c 604 flags=0x02\n";
+
+// A ramp along x (twelve height steps a grid point) over 16 x 16 cells, every cell seen; the
+// stage's node plates drawing into a figure table of the test's own.
+class NodePlatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetBalloonManager();
+        ResetMapCamera();
+        terrain_ = std::make_unique<zorel::test::TestTerrain>(16, 16);
+        for (std::uint32_t i = 0; i <= 16; ++i) {
+            for (std::uint32_t j = 0; j <= 16; ++j) terrain_->Point(i, j).height = static_cast<std::uint8_t>(i * 12);
+        }
+        mask_.assign(201600, 0xFF);
+        terrain_->Desc().cellVisibilityMask = mask_.data();
+        ASSERT_TRUE(LoadRoadGraph(kPlatesMap));
+        CNodeMarker& plates = GetStage().nodeMarker;
+        plates.terrain = &terrain_->Desc();
+        plates.figures = &figures_;
+    }
+    void TearDown() override {
+        CNodeMarker& plates = GetStage().nodeMarker;
+        plates.terrain = nullptr;
+        plates.figures = nullptr;
+        plates.texture = nullptr;
+        plates.size = 300.0f;
+        ResetBalloonManager();
+        ResetMapTargets();
+        ClearRoadGraph();
+        terrain_->Desc().cellVisibilityMask = nullptr;
+        terrain_.reset();
+        ResetMapCamera();
+    }
+
+    static CNodeMarker& Plates() { return GetStage().nodeMarker; }
+    static float Surface(float x, float z) {
+        return std::max(GetTerrainHeightAt(x, z), GetTerrainCellHeight(GetStageDesc(), x, z));
+    }
+
+    std::unique_ptr<zorel::test::TestTerrain> terrain_;
+    std::vector<std::uint8_t> mask_;
+    CFigureManager figures_;
+};
+
+TEST_F(NodePlatesTest, PlateGrowsWithTheCameraDistanceUpToLevelTwo) {
+    struct Case {
+        float distance;
+        float size;
+    };
+    const Case cases[] = {{3700.0f, 150.0f}, {7350.0f, 225.0f}, {11000.0f, 300.0f}, {17500.0f, 450.0f}, {24000.0f, 600.0f}};
+    for (const Case& c : cases) {
+        MapCamera().distance = c.distance;
+        Plates().UpdateSize();
+        EXPECT_FLOAT_EQ(Plates().size, c.size) << c.distance;
+        EXPECT_FLOAT_EQ(Plates().cameraDistance, c.distance);
+    }
+    // Beyond level 2 the plate keeps the size it had.
+    for (const float far : {48000.0f, 300000.0f}) {
+        MapCamera().distance = far;
+        Plates().UpdateSize();
+        EXPECT_FLOAT_EQ(Plates().size, 600.0f) << far;
+    }
+}
+
+TEST_F(NodePlatesTest, PlateRisesFromTheNodesGroundToTheHighestGroundNextToIt) {
+    // Node 601 lies on the ramp: its ground 1.5 units further along x is the highest of the nine.
+    vhgl::S_VECTOR4 at{};
+    GridToWorldPosition(&at, SGridPoint{5000, 5000});
+    const float h0 = Surface(at.x, at.z) + 0.1f;
+    const float hmax = Surface(at.x + 1.5f, at.z) + 0.1f;
+    ASSERT_GT(hmax, h0 + 1.0f);
+    struct Case {
+        float distance;
+        float y;
+    };
+    const Case cases[] = {{2000.0f, h0}, {3700.0f, h0}, {7350.0f, (h0 + hmax) / 2.0f}, {11000.0f, hmax}, {60000.0f, hmax}};
+    for (const Case& c : cases) {
+        figures_.count = 0;
+        MapCamera().distance = c.distance;
+        Plates().AddMarker(GetNode(601), false, false);
+        ASSERT_EQ(figures_.count, 1u) << c.distance;
+        EXPECT_NEAR(figures_.figures[0].position.y, c.y, 1e-3f) << c.distance;
+        EXPECT_FLOAT_EQ(figures_.figures[0].position.x, at.x);
+        EXPECT_FLOAT_EQ(figures_.figures[0].position.z, at.z);
+    }
+
+    // Water over the ground: the plate lies on the water.
+    terrain_->Coarse(5000 / 512 / 4, 5000 / 512 / 4) = 200;
+    figures_.count = 0;
+    MapCamera().distance = 3700.0f;
+    Plates().AddMarker(GetNode(601), false, false);
+    ASSERT_EQ(figures_.count, 1u);
+    EXPECT_NEAR(figures_.figures[0].position.y, GetTerrainCellHeight(GetStageDesc(), at.x, at.z) + 0.1f, 1e-3f);
+}
+
+TEST_F(NodePlatesTest, PlateIsAFlatWhiteFigureOfTheMarkerSize) {
+    MapCamera().distance = 11000.0f;
+    Plates().AddMarker(GetNode(601), false, false);
+    ASSERT_EQ(figures_.count, 1u);
+    const SFigureRecordEx& plate = figures_.figures[0];
+    EXPECT_FLOAT_EQ(plate.scale.x, 300.0f);
+    EXPECT_FLOAT_EQ(plate.scale.y, 300.0f);
+    EXPECT_FLOAT_EQ(plate.scale.z, 300.0f);
+    EXPECT_FLOAT_EQ(plate.scale.w, 1.0f);
+    EXPECT_FLOAT_EQ(plate.color.x + plate.color.y + plate.color.z + plate.color.w, 4.0f);
+    EXPECT_EQ(plate.pulseMode, -1);
+    EXPECT_EQ(plate.blendSelect, 0);
+    // Turned a quarter back about x, so that the plane lies flat on the ground.
+    EXPECT_NEAR(plate.rotation.m[1][2], -1.0f, 1e-6f);
+    EXPECT_NEAR(plate.rotation.m[2][1], 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(figures_.passLightVector.y, -1.0f);
+    EXPECT_FLOAT_EQ(figures_.passLightVector.w, 1.0f);
+    EXPECT_FLOAT_EQ(figures_.passLightScale, 1.0f);
+}
+
+TEST_F(NodePlatesTest, PlateOnlyOverACellInSight) {
+    MapCamera().distance = 11000.0f;
+    mask_.assign(mask_.size(), 0);
+    Plates().AddMarker(GetNode(601), false, false);
+    EXPECT_EQ(figures_.count, 0u) << "the node's cell is not in sight";
+    mask_.assign(mask_.size(), 0xFF);
+    Plates().AddMarker(GetNode(601), false, false);
+    EXPECT_EQ(figures_.count, 1u);
+    // A node far beyond the map's cells is never drawn, whatever the mask says.
+    CNode* node = GetNode(602);
+    const std::int32_t x = node->x;
+    node->x = 1 << 30;
+    Plates().AddMarker(node, false, false);
+    node->x = x;
+    EXPECT_EQ(figures_.count, 1u);
+}
+
+TEST_F(NodePlatesTest, PlateStyleByInfoByteCurrentAndHighlight) {
+    struct Case {
+        std::uint32_t node;
+        bool highlightAll;
+        bool isCurrent;
+        std::int32_t style;
+    };
+    const Case cases[] = {
+        {602, true, true, 0},    // no info byte: always the normal plate
+        {601, false, true, 2},   // the current node
+        {601, true, true, 2},    //
+        {601, true, false, 1},   // every node highlighted
+        {601, false, false, 0},  //
+    };
+    vhgl::CDX9TexContext* const texture = reinterpret_cast<vhgl::CDX9TexContext*>(&mask_);
+    Plates().texture = texture;
+    for (const Case& c : cases) {
+        figures_.count = 0;
+        Plates().AddMarker(GetNode(c.node), c.highlightAll, c.isCurrent);
+        ASSERT_EQ(figures_.count, 1u);
+        EXPECT_EQ(figures_.figures[0].textureIndex, c.style) << c.node << " " << c.highlightAll << c.isCurrent;
+        EXPECT_EQ(figures_.figures[0].texture, texture);
+    }
+}
+
+TEST_F(NodePlatesTest, DrawnForNodesWithAnOpenRoadOnlyAndWithoutATexture) {
+    CBalloonManager& balloons = GetBalloonManager();
+    balloons.current = MarkersNode(601);
+    balloons.DrawNodeMarkers();
+    EXPECT_EQ(figures_.count, 0u) << "only while a selection asks for them";
+
+    balloons.showNodeMarkers = 1;
+    balloons.DrawNodeMarkers();
+    ASSERT_EQ(figures_.count, 2u) << "600 has only a closed road, 603 and 604 one closed to the player";
+    vhgl::S_VECTOR4 at{};
+    GridToWorldPosition(&at, SGridPoint{5000, 5000});
+    EXPECT_FLOAT_EQ(figures_.figures[0].position.x, at.x) << "601";
+    EXPECT_EQ(figures_.figures[0].textureIndex, 2) << "the current node";
+    GridToWorldPosition(&at, SGridPoint{7000, 5000});
+    EXPECT_FLOAT_EQ(figures_.figures[1].position.x, at.x) << "602";
+    EXPECT_EQ(figures_.figures[1].textureIndex, 0);
+    for (std::uint32_t i = 0; i < 2; ++i) EXPECT_EQ(figures_.figures[i].texture, nullptr) << "drawn plain";
+}
+
+// The plate texture pack read whole from the data archive, through a headless device.
+class NodePlateTextureTest : public zorel::test::StageFixture {};
+
+TEST_F(NodePlateTextureTest, LoadsTheThreePlatesOrNone) {
+    OpenArchive({{CNodeMarker::kTextureEntry, zorel::test::TexturePack(3)}});
+    MakeDevice();
+    const std::int32_t before = DeviceMemory();
+    CNodeMarker plates;
+    ASSERT_TRUE(plates.LoadTexture());
+    ASSERT_NE(plates.texture, nullptr);
+    EXPECT_EQ(plates.texture->GetCount(), 3u) << "normal, highlighted and current";
+    plates.Release();
+    EXPECT_EQ(plates.texture, nullptr);
+    EXPECT_EQ(DeviceMemory(), before) << "the texture went back with the release";
+}
+
+TEST_F(NodePlateTextureTest, MissingPackLeavesNoTexture) {
+    OpenArchive({{1, "x"}});
+    MakeDevice();
+    CNodeMarker plates;
+    EXPECT_FALSE(plates.LoadTexture());
+    EXPECT_EQ(plates.texture, nullptr);
 }
 
 }  // namespace
