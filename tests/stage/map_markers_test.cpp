@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/data_archive.h"
+#include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "data/game.h"
 #include "engine/device/texture_context.h"
@@ -28,6 +31,7 @@
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_grid.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/road_graph_fixture.h"
 #include "tests/support/test_terrain.h"
@@ -778,6 +782,35 @@ TEST_F(NodePlateTextureTest, MissingPackLeavesNoTexture) {
     CNodeMarker plates;
     EXPECT_FALSE(plates.LoadTexture());
     EXPECT_EQ(plates.texture, nullptr);
+}
+
+// The demo's markers: the effects of kinds 14, 15, 16 and 71 and the three plates.
+TEST_F(NodePlateTextureTest, TheDemoHoldsTheMarkersEffectsAndPlates) {
+    std::string error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    constexpr int kMarkersEffectsEntry = 1070;
+    const std::uint32_t size = GetArchiveEntrySize(kMarkersEffectsEntry);
+    void* loaded = size != 0 ? LoadArchiveEntry(kMarkersEffectsEntry, nullptr, 0, 0) : nullptr;
+    ASSERT_NE(loaded, nullptr);
+    const std::string pack(static_cast<const char*>(loaded), size);
+    GameHeapFree(loaded);
+    const auto word = [&pack](std::size_t at) {
+        std::uint32_t v = 0;
+        if (at + 4 <= pack.size()) std::memcpy(&v, pack.data() + at, 4);
+        return v;
+    };
+    for (const int kind : {14, 15, 16, 71}) {
+        const std::string effect = pack.substr(word(4 + 8 * std::size_t(kind)), word(8 + 8 * std::size_t(kind)));
+        ASSERT_GE(effect.size(), 4u) << kind;
+        EXPECT_EQ(effect.substr(0, 4), "XF1G") << kind;
+    }
+
+    MakeDevice();
+    CNodeMarker plates;
+    ASSERT_TRUE(plates.LoadTexture());
+    EXPECT_EQ(plates.texture->GetCount(), 3u);
+    plates.Release();
 }
 
 }  // namespace
