@@ -30,6 +30,7 @@
 #include "rules/bushou_figures.h"
 #include "rules/provisional_march_rules.h"
 #include "rules/random.h"
+#include "stage/overlay/balloon_manager.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -189,6 +190,8 @@ void UpdateMapArmiesHourly() {
     for (CGunzeiFunc* a : GunzeiInPlay()) a->flags &= ~gunzei_flag::kBlocked;
     Pass("RefreshFigures");
     GetGunzeiManager().RefreshHourly();
+    // The armies have moved: the hover and selection markers follow them.
+    GetBalloonManager().RefreshMarkers();
 }
 
 void UpdateSiegesDaily() {

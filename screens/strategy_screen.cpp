@@ -37,6 +37,13 @@ void CStrategyWinMgr::Init() {
     initialised = true;
 }
 
+void CStrategyWinMgr::ReleaseWaitingCursorMarker() {
+    CBalloonManager& balloons = GetBalloonManager();
+    if (balloons.markerReleasePending == 0) return;
+    balloons.markerReleasePending = 0;
+    balloons.UpdateMarkerEffect(false);
+}
+
 void CStrategyWinMgr::Clear() {
     if (initialised) GetBalloonManager().Clear();
     initialised = false;
@@ -47,6 +54,7 @@ void CStrategyWinMgr::Clear() {
 void CStrategyWinMgr::Step() {
     ++steps;
     pulseCounter = (pulseCounter + 2) % 60;
+    ReleaseWaitingCursorMarker();
     if (!initialised) return;
     int mx = -1;
     int my = -1;

@@ -125,6 +125,8 @@ public:
     // The per-frame step: the pulse, and the map balloons (asked to pick again when the mouse
     // moved).
     void Step();
+    // A cursor marker whose release had to wait for its busy slot is let go again.
+    static void ReleaseWaitingCursorMarker();
     // The target selection on the map. Provisional: answers from selectionAnswer and counts.
     bool RunTargetSelection(std::vector<int>* results, bool (*isTarget)(int), bool (*confirm)(int),
                             void (*onControl)(int), void (*onHover)(int), int kind, int presetCity);

@@ -108,6 +108,8 @@ public:
     void DrawNodeMarkers();
     // A marker let go: stopped (only marked when busy) while it plays, else reset; null after.
     static void ReleaseMarker(CEffectSlot*& marker);
+    // Each marker whose effect has ended, or whose slot now carries another effect, forgotten.
+    void ForgetEndedMarkers();
 
     std::uint8_t enabled = 1;
     std::uint8_t repick = 1;

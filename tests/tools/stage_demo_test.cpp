@@ -317,10 +317,26 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
         const std::size_t at = pack.size() - side * side * 4 + (y * side + x) * 4;
         return std::array<int, 4>{U8(pack, at + 2), U8(pack, at + 1), U8(pack, at), U8(pack, at + 3)};  // R, G, B, A
     };
+    // The road-node plates, normal, highlighted and current, end the pack one after the other: a
+    // round face in an opaque rim, clear outside.
     const std::string marker = Built("stage_textures", {"node_marker"});
-    EXPECT_EQ(pixelOf(marker, 32, 16, 16)[3], 0) << "the ring's middle is clear";
-    EXPECT_EQ(pixelOf(marker, 32, 16, 2)[3], 255) << "the ring itself is opaque";
-    EXPECT_EQ(pixelOf(marker, 32, 0, 0)[3], 0) << "outside the ring is clear";
+    constexpr std::size_t kPlateBytes = 20 + 64 * 64 * 4;  // a texture's extended header and its pixels
+    const auto plate = [&](std::size_t fromEnd) { return marker.substr(0, marker.size() - fromEnd * kPlateBytes); };
+    struct PlateCase {
+        std::size_t fromEnd;
+        std::array<int, 4> face;
+        std::array<int, 4> rim;
+    };
+    const PlateCase plates[] = {
+        {2, {196, 186, 160, 230}, {70, 52, 34, 255}},
+        {1, {236, 196, 64, 230}, {118, 72, 12, 255}},
+        {0, {214, 58, 40, 230}, {250, 248, 240, 255}},
+    };
+    for (const PlateCase& c : plates) {
+        EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 32, 32), c.face) << "plate " << 2 - c.fromEnd;
+        EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 32, 3), c.rim) << "plate " << 2 - c.fromEnd;
+        EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 0, 0)[3], 0) << "plate " << 2 - c.fromEnd << ": clear outside";
+    }
     const std::string sky = Built("scenery_textures", {"sky"});
     const std::array<int, 4> top = pixelOf(sky, 64, 10, 0);
     const std::array<int, 4> bottom = pixelOf(sky, 64, 10, 63);

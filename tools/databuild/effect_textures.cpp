@@ -82,6 +82,37 @@ Picture SmokePuff() {
     return p;
 }
 
+// The map markers' ring: white, opaque in a band round the middle and soft at its edges.
+Picture MarkerRing() {
+    Picture p = Blank(64, 64);
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - 32.0f) / 32.0f;
+            const float dy = (static_cast<float>(y) + 0.5f - 32.0f) / 32.0f;
+            const float band = std::fabs(std::sqrt(dx * dx + dy * dy) - 0.8f) / 0.14f;
+            p.pixels[y * 64 + x] = Argb(band >= 1.0f ? 0.0f : 1.0f - band * band, 0xFFFFFF);
+        }
+    }
+    return p;
+}
+
+// The map markers' arrow head: a white triangle pointing down, with a dark outline.
+Picture MarkerArrowHead() {
+    Picture p = Blank(64, 64);
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            // Rows 8 to 56: the half width shrinks from 26 at the top to 0 at the tip.
+            const float fy = static_cast<float>(y) + 0.5f;
+            const float half = (56.0f - fy) / 48.0f * 26.0f;
+            const float off = std::fabs(static_cast<float>(x) + 0.5f - 32.0f);
+            if (fy < 8.0f || fy > 56.0f || off > half) continue;
+            const bool edge = fy < 11.0f || off > half - 3.0f;
+            p.pixels[y * 64 + x] = edge ? 0xFF202020u : 0xFFFFFFFFu;
+        }
+    }
+    return p;
+}
+
 // Sixteen 64 x 64 cells, each a flat colour in a dark frame with its number in white.
 bool Atlas(Picture* out, std::string* error) {
     constexpr std::uint32_t kCell = 64;
@@ -162,7 +193,8 @@ bool BuildEffectTexturesEntry(const std::string&, const std::vector<std::string>
     Picture atlas{};
     if (!Atlas(&atlas, error)) return false;
     G1tPack pack;
-    pack.textures = {Texture(SoftDot()), Texture(SparkStreak()), Texture(SmokePuff()), Texture(atlas)};
+    pack.textures = {Texture(SoftDot()),  Texture(SparkStreak()), Texture(SmokePuff()),
+                     Texture(atlas),      Texture(MarkerRing()),  Texture(MarkerArrowHead())};
     if (!WriteG1t(pack, bytes)) {
         *error = "the pack cannot be written";
         return false;

@@ -209,6 +209,19 @@ const DemoLand* LandOf(const std::string& demoFolder, const std::vector<std::str
     return LoadDemoLand(demoFolder, {args.begin() + static_cast<std::ptrdiff_t>(first), args.end()}, error);
 }
 
+// A road-node plate: a round face in a rim of another colour, clear outside the disc.
+G1tTexture NodePlate(Rgb face, Rgb rim) {
+    constexpr int kSide = 64;
+    return TileRgba(kSide, kSide, [&](int x, int y) {
+        const float dx = static_cast<float>(x) + 0.5f - kSide / 2.0f;
+        const float dy = static_cast<float>(y) + 0.5f - kSide / 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy) / (kSide / 2.0f);
+        if (r >= 1.0f) return Rgba{0, 0, 0, 0};
+        if (r >= 0.72f) return Rgba{rim.r, rim.g, rim.b, 255};
+        return Rgba{face.r, face.g, face.b, 230};
+    });
+}
+
 }  // namespace
 
 bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
@@ -280,7 +293,9 @@ bool BuildStageTexturesEntry(const std::string& demoFolder, const std::vector<st
         // The blend patterns of the ground's overlay layers, read as they are.
         pack.textures = {PatternSheet()};
     } else if (what == "node_marker") {
-        pack.textures = {Srgb(Ring(32, {255, 255, 255}))};
+        // The normal, highlighted and current plates: stone in a dark rim, gold, and red in white.
+        pack.textures = {Srgb(NodePlate({196, 186, 160}, {70, 52, 34})), Srgb(NodePlate({236, 196, 64}, {118, 72, 12})),
+                         Srgb(NodePlate({214, 58, 40}, {250, 248, 240}))};
     } else {
         *error = "stage_textures water|grass|colorblend|node_marker";
         return false;

@@ -20,7 +20,8 @@
 //   stage_textures water           two ripple normals and the water's blue
 //   stage_textures grass           the grass blade atlas of demo/shaders/nature_textures.txt
 //   stage_textures colorblend      the sheet of the sixteen blend patterns of the overlay layers
-//   stage_textures node_marker     a white ring on clear
+//   stage_textures node_marker     the road-node plates: a round face in a rim, normal (stone),
+//                                  highlighted (gold) and current (red in white)
 // (the scenery's packs are scenery_textures.h's)
 // Colour textures are flagged to be read as sRGB, as the display writes it; normals, the detail,
 // the region map and the patterns are not.

@@ -81,6 +81,8 @@ void CWindowLayerSet::SetFocus(CCmnControl* control) {
         hovered = control;
         control->SetHovered(true);
     }
+    // The focus is off the map: its cursor marker goes.
+    GetBalloonManager().UpdateMarkerEffect(false);
 }
 
 void CWindowLayerSet::ClearFocus() {
@@ -90,6 +92,7 @@ void CWindowLayerSet::ClearFocus() {
     hovered = pressed = activated = nullptr;
     cursorKind = 0;
     ApplyCursor();
+    GetBalloonManager().UpdateMarkerEffect(false);
 }
 
 // ---------------------------------------------------------------------------------------------
