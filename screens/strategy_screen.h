@@ -233,10 +233,10 @@ public:
     // The current frame's focused control, the guide's starting point.
     int focusedControl = -1;
     CCursorGuide cursorGuide;
-    // What the map balloons read and write. The overlay flag is set while a map-target selection
-    // is in progress, the army-move flag while the army-move selection window is open; the two
-    // opened flags are set when a balloon opens a main information window.
-    std::uint8_t overlay = 0;
+    // What the map balloons read and write (the override flag above is the map's overlay flag,
+    // set while a map-target selection is in progress): the army-move flag while the army-move
+    // selection window is open; the two opened flags are set when a balloon opens a main
+    // information window.
     std::uint8_t armyMove = 0;
     std::uint8_t mainInfoOpened = 0;
     std::uint8_t armyInfoOpened = 0;

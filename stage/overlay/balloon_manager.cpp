@@ -306,7 +306,7 @@ void CBalloonManager::PickCandidates(const vhgl::S_VECTOR4& point) {
         CNode* node = FindNodeNearPoint(point);
         if (node != nullptr && BalloonIsExcluded(node->GetTarget())) node = nullptr;
         const int m = screen.mode;
-        if (screen.overlay != 0 && m != 0 && m != 9 && m != 11) node = nullptr;
+        if (screen.switchOverride != 0 && m != 0 && m != 9 && m != 11) node = nullptr;
         nodeCandidate.SetNode(node);
     }
     objectUnderPoint = (pickKinds & kPickObjects) != 0 ? FindStageObjectAtPoint(point) : nullptr;
@@ -466,7 +466,7 @@ void CBalloonManager::ShowCityBalloon(int city, SBalloonPoint mouse) {
     }
     if (BalloonCaptionShown()) return;
     screen.mainCityInfo.SetCity(city);
-    if (screen.mainCityInfo.locked == 0 && screen.overlay == 0) {
+    if (screen.mainCityInfo.locked == 0 && screen.switchOverride == 0) {
         screen.mainCityInfo.Open();
         screen.mainInfoOpened = 1;
     }
@@ -581,7 +581,7 @@ void CBalloonManager::ShowArmyBalloon() {
     const GunzeiInfoRef reference{static_cast<std::int32_t>(index), -1, -1, 0, 0};
     base.SetArmyRef(reference);
     window.Open();
-    if (!officerOnly && screen.overlay == 0 && !BalloonCaptionShown()) {
+    if (!officerOnly && screen.switchOverride == 0 && !BalloonCaptionShown()) {
         screen.mainArmyInfo.ref = base.ref;
         screen.mainArmyInfo.Open();
         screen.armyInfoOpened = 1;

@@ -349,7 +349,10 @@ void CBalloonManager::DrawNodeMarkers() {
     const std::uint32_t count = std::min(graph.GetTargetCount(), CNode::kMaxIdCount);
     for (std::uint32_t i = 0; i < count; ++i) {
         const CTargetNode* node = graph.GetTargetNodeAt(i);
-        if (node == nullptr || !HasOpenRoad(*node)) continue;
+        if (node == nullptr) continue;
+        // A node whose target is taken for other work (its flag bits 6 and 7), as the pick skips it.
+        if (const CTargetFunc* target = node->GetTarget(); target != nullptr && target->HasFlag40Or80()) continue;
+        if (!HasOpenRoad(*node)) continue;
         plates.AddMarker(node, highlightAllNodes != 0, node == currentNode);
     }
 }

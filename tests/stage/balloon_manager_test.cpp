@@ -249,7 +249,7 @@ TEST_F(BalloonManagerTest, TheArmyComesBeforeThePlaceAndThePlaceBeforeTheNode) {
     EXPECT_EQ(Shown(), (std::vector<int>{CBalloonManager::kRegionBalloon}));
 
     // While a map-target selection runs the node is taken only in modes 0, 9 and 11.
-    Screen().overlay = 1;
+    Screen().switchOverride = 1;
     Screen().mode = 5;
     Repick();
     EXPECT_TRUE(Balloons().current.IsNone());
