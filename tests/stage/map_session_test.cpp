@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -188,7 +188,8 @@ protected:
              << arrows.countB.discs << " discs\n";
         log_ << "preview: state " << stage.arrows.state << ", route of " << stage.arrows.data.preview.nodeCount
              << " nodes\n";
-        log_ << "arcs: " << stage.archMarker.quadCount / CArchMarker::kQuadsPerArc << "\n";
+        log_ << "arcs: " << stage.archMarker.quadCount / CArchMarker::kQuadsPerArc << " of the "
+             << balloons.arcRequests << " the balloon asked for\n";
         log_ << Marker("cursor marker", balloons.cursorMarker) << "\n";
         log_ << Marker("hover marker", balloons.hoverMarker) << "\n";
         log_ << Marker("selection marker", balloons.selectionMarker) << "\n";
@@ -196,7 +197,6 @@ protected:
     }
 
     static constexpr int kSessionHomeCity = 0;
-    static constexpr int kSessionAllyCapital = 3;
     static constexpr int kSessionTargetCity = 11;
 
     int savedLoopMode_ = kLoopPaused;
@@ -206,9 +206,9 @@ protected:
 
 TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     CGame& game = GetGameData();
-    // The player rules force 0 from its capital, city 0. The demo's force 0 is allied with forces
-    // 1 and 3 and at truce with force 2: with the first display option on, the capital's balloon
-    // asks for an arc to each of their capitals.
+    // The player rules force 0 from its capital, city 0. In the demo force 3 is allied with it and
+    // force 2 at truce: with the first display option on, the capital's balloon asks for an arc to
+    // each of their capitals.
     const std::uint16_t ruler = game.forces[0].rulerId;
     ASSERT_LT(ruler, CBushou::kCount);
     game.player.bushouId = ruler;
@@ -227,7 +227,8 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     Note("the mouse over city 0");
     Draw();
 
-    // 2. An army of the player's at the city, clicked: its balloon, and the selection kept.
+    // 2. An army of the player's at the city, its on-map window under the mouse, clicked: its
+    // balloon, and the selection kept.
     CGunzei& record = FormMarchArmy(0, ruler, CButai::kCount - 1, static_cast<std::uint8_t>(game.bushous[ruler].gundanId));
     game.bushous[ruler].cityId = kSessionHomeCity;
     game.butais[CButai::kCount - 1].cityId = kSessionHomeCity;
@@ -236,6 +237,10 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     ASSERT_NE(army, nullptr);
     ASSERT_TRUE(army->IsPlayerControlled());
     screen.armyWindows[0].visible = true;
+    const CMouseState* mouse = GetMouseState();
+    GetGunzeiManager().markerRects.push_back(
+        {0, static_cast<std::int32_t>(mouse->x) - 40, static_cast<std::int32_t>(mouse->y) - 30, 80, 60});
+    GetBalloonManager().repick = 1;
     GetBalloonManager().ShowFor(STargetRef::Army(army));
     GetBalloonManager().ResetSelection(true);
     Note("the army clicked");
