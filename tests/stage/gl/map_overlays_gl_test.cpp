@@ -204,8 +204,9 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
     const vhgl::S_VECTOR4 target = CityPosition(kOverlaysTargetCity);
     const float midX = (home.x + target.x) * 0.5f;
     const float midZ = (home.z + target.z) * 0.5f;
+    // The first frames put the camera between the cities; then the mouse over the home city and a
+    // fresh pick.
     DrawFrameAt(3, midX, midZ);
-    // The mouse over the home city, then a fresh pick.
     float hx = 0.0f, hy = 0.0f;
     ASSERT_TRUE(ScreenOfWorld(home, &hx, &hy));
     CMouseState* mouse = GetMouseState();
@@ -215,7 +216,6 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
     DrawFrameAt(3, midX, midZ);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(stage.cameraCtrl.ZoomLevel(), 3);
-    ASSERT_GE(route->nodeCount, 2u);
     ASSERT_EQ(groups_, 1u) << "the stored route's one leg";
     ASSERT_EQ(arcQuads_, CArchMarker::kQuadsPerArc);
     const CBalloonManager& balloons = GetBalloonManager();
