@@ -244,6 +244,8 @@ TEST_F(MapSessionTest, HoverSelectPreviewAndConfirmAMarch) {
     GetBalloonManager().ShowFor(STargetRef::Army(army));
     GetBalloonManager().ResetSelection(true);
     Note("the army clicked");
+    // The march's hour ends after the click: the markers follow the armies.
+    GetBalloonManager().RefreshMarkers();
     Frame();
     Note("the frame after the click");
     Draw();
