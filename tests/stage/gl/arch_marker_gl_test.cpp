@@ -35,27 +35,8 @@ protected:
         quadsWritten_ = marker.quadCount;
     }
 
-    // The frame as the strategy frame runs it: the map's passes, then the marker pass, shown.
-    void DrawFrameWithMarkers(int level, float x, float z) {
-        CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
-        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
-        (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
-        for (int frame = 0; frame < 2; ++frame) {
-            stage.Update();
-            stage.PrepareDraw();
-            BeforeDraw();
-            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
-            EXPECT_TRUE(stage.Draw());
-            EXPECT_TRUE(stage.DrawMarkers());
-            device_->FlushPrimitiveBatch();
-            device_->EndScene();
-            device_->Present(nullptr);
-        }
-    }
+    // The frame as the strategy frame runs it: the map's passes, then the marker pass.
+    [[nodiscard]] bool DrawsMarkers() const override { return true; }
 
     static vhgl::S_VECTOR4 CityPosition(int city) {
         const vhgl::S_MATRIX& m = GetStage().cityObjects.pool[static_cast<std::size_t>(city)].GetMatrix(0);
@@ -83,7 +64,7 @@ TEST_F(ArchMarkerGlTest, AnArcBetweenTwoCitiesShowsItsCoreColourAtItsApex) {
     const Rgb expected{Encoded((core >> 16 & 0xFF) / 255.0), Encoded((core >> 8 & 0xFF) / 255.0),
                        Encoded((core & 0xFF) / 255.0)};
 
-    DrawFrameWithMarkers(3, midX, midZ);
+    DrawFrameAt(3, midX, midZ);
     const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{midX, apexY, midZ, 1.0f});
     const int px = static_cast<int>(std::lround(s.x));
     const int py = static_cast<int>(std::lround(s.y));
@@ -92,7 +73,7 @@ TEST_F(ArchMarkerGlTest, AnArcBetweenTwoCitiesShowsItsCoreColourAtItsApex) {
     EXPECT_GT(Distance(without, expected), 3 * kArchGlTolerance) << "the map alone at the apex: " << without;
 
     withArc_ = true;
-    DrawFrameWithMarkers(3, midX, midZ);
+    DrawFrameAt(3, midX, midZ);
     EXPECT_EQ(quadsWritten_, CArchMarker::kQuadsPerArc);
     EXPECT_EQ(GetStage().archMarker.quadCount, 0u) << "the marker pass empties the list";
     bool matched = true;

@@ -67,27 +67,9 @@ protected:
         marker.End();
     }
 
-    // As the fixture's frame, with the marker pass after the stage's draw.
-    void DrawMarkedFrameAt(int level, float x, float z) {
-        CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
-        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
-        (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
-        for (int frame = 0; frame < 2; ++frame) {
-            stage.Update();
-            stage.PrepareDraw();
-            WriteRoute(stage.arrowTexMarker);
-            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
-            EXPECT_TRUE(stage.Draw());
-            EXPECT_TRUE(stage.DrawMarkers());
-            device_->FlushPrimitiveBatch();
-            device_->EndScene();
-            device_->Present(nullptr);
-        }
-    }
+    // The route written after the stage's preparation, drawn by the marker pass.
+    void BeforeDraw() override { WriteRoute(GetStage().arrowTexMarker); }
+    [[nodiscard]] bool DrawsMarkers() const override { return true; }
 
     // The screen point of a world point.
     [[nodiscard]] static bool ScreenOfWorld(const vhgl::S_VECTOR4& p, float* sx, float* sy) {
@@ -112,7 +94,7 @@ TEST_F(ArrowMarkerGlTest, AThreeNodeRouteShowsItsRibbonOverItsOutlineAndItsHead)
     ASSERT_NE(GetArrowMarkerBuffer(), nullptr) << "the stage's set-up makes the marker buffer";
     ASSERT_NE(GetArrowMarkerBuffer()->Declaration(), nullptr) << "and its streams with the device";
     CStage& stage = GetStage();
-    DrawMarkedFrameAt(3, kArrowGlNodes[1][0] * kNodeUnit, kArrowGlNodes[1][1] * kNodeUnit);
+    DrawFrameAt(3, kArrowGlNodes[1][0] * kNodeUnit, kArrowGlNodes[1][1] * kNodeUnit);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(stage.cameraCtrl.ZoomLevel(), 3);
     const CArrowTexMarker& marker = stage.arrowTexMarker;

@@ -116,6 +116,7 @@ protected:
 
     // The arc the balloons would add this frame, between the stage's update and its draw.
     void BeforeDraw() override {
+        groups_ = GetStage().arrowTexMarker.groupCount;
         CArchMarker& marker = GetStage().archMarker;
         marker.Begin();
         marker.AddCityArc(GetPlaceFunc(kOverlaysHomeCity), GetPlaceFunc(kOverlaysTargetCity), kOverlaysArcKind);
@@ -123,36 +124,20 @@ protected:
         arcQuads_ = marker.quadCount;
     }
 
-    // The strategy frame's frame: the stage's update, the screen's input step (the balloons), the
-    // views' update and their prims queued, the draw preparation; in the scene the map's passes and
-    // the marker pass, then the window layers' views and the 2-D list; shown.
-    void DrawFrameAt(int level, float x, float z) {
-        CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
-        view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
-        stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
-        (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
-        for (int frame = 0; frame < 2; ++frame) {
-            ResetGlyphDrawLists();
-            stage.Update();
-            GetBalloonManager().Update();
-            GetWindowLayers().UpdateViews();
-            GetWindowLayers().DrawAllViews();
-            stage.PrepareDraw();
-            groups_ = stage.arrowTexMarker.groupCount;
-            BeforeDraw();
-            ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
-            EXPECT_TRUE(stage.Draw());
-            EXPECT_TRUE(stage.DrawMarkers());
-            device_->FlushPrimitiveBatch();
-            GetWindowLayers().DrawViews();
-            FlushFrameDrawList();
-            device_->FlushPrimitiveBatch();
-            device_->EndScene();
-            device_->Present(nullptr);
-        }
+    // The strategy frame's frame: after the stage's update the screen's input step (the balloons),
+    // the views' update and their prims queued; in the scene the map's passes and the marker pass,
+    // then the window layers' views and the 2-D list.
+    void AfterUpdate() override {
+        ResetGlyphDrawLists();
+        GetBalloonManager().Update();
+        GetWindowLayers().UpdateViews();
+        GetWindowLayers().DrawAllViews();
+    }
+    [[nodiscard]] bool DrawsMarkers() const override { return true; }
+    void AfterDraw() override {
+        GetWindowLayers().DrawViews();
+        FlushFrameDrawList();
+        device_->FlushPrimitiveBatch();
     }
 
     // Army 0 of force 0, led by its ruler from city 0, on the map at the city's node.

@@ -87,8 +87,14 @@ protected:
 
     // The test's own folder under the test root.
     [[nodiscard]] virtual const char* Folder() const = 0;
+    // Between the stage's update and its preparation, every frame.
+    virtual void AfterUpdate() {}
     // Between the stage's preparation and its drawing, every frame.
     virtual void BeforeDraw() {}
+    // Whether the frame draws the stage's marker pass after its passes.
+    [[nodiscard]] virtual bool DrawsMarkers() const { return false; }
+    // After the 3-D passes, before the scene ends (the 2-D side), every frame.
+    virtual void AfterDraw() {}
 
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -173,7 +179,7 @@ protected:
 
     // The camera at a zoom level's distance over a point of the map (world units), looking north
     // (or turned by a yaw), written to the main map view; then the stage's frame for that view
-    // drawn over the clear colour and shown.
+    // (with the marker pass when the test asks for it) drawn over the clear colour and shown.
     void DrawFrameAt(int level, float x, float z, double yaw = 0.0) {
         CStage& stage = GetStage();
         CView& view = GetMainMapView();
@@ -185,11 +191,16 @@ protected:
         // Two frames: the first builds the blocks of the view's detail, the second draws them.
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
+            AfterUpdate();
             stage.PrepareDraw();
             BeforeDraw();
             ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
             EXPECT_TRUE(stage.Draw());
+            if (DrawsMarkers()) {
+                EXPECT_TRUE(stage.DrawMarkers());
+            }
             device_->FlushPrimitiveBatch();
+            AfterDraw();
             device_->EndScene();
             device_->Present(nullptr);
         }
