@@ -4,7 +4,7 @@
 // each step of the new game's set-up (each shown, pictured and backed out of with a right click,
 // its answer then given as the plain new game gives it), with the hero-story chart on the way; then the map itself,
 // zoomed out over the whole land, then close over the first city of the map with its walls and the buildings
-// round it, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
+// round it, then the city's balloon as the player points at it, and on the map the system menu with its save and load windows. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
 //   zorel_tour --out DIR [--home DIR]     (SDL_VIDEODRIVER=offscreen runs it without a display)
@@ -14,7 +14,7 @@
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
 // hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
-// the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the system menu
+// the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button.
 // Exit code 0 when every screen was pictured whole, 1 otherwise.
@@ -46,6 +46,7 @@
 #include "platform/sdl/test_events.h"
 #include "platform/text_input.h"
 #include "platform/window.h"
+#include "render/play_render.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
@@ -58,6 +59,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
+#include "stage/overlay/balloon_manager.h"
 #include "tools/databuild/png_file.h"
 #include "tools/tour/window_probes.h"
 #include "tools/windowed_tool.h"
@@ -95,6 +97,7 @@ enum class Screen {
     Confirmation,
     Map,
     MapCity,
+    MapBalloon,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -102,7 +105,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "system-menu",
+                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "system-menu",
                                         "save-window",   "load-window"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -199,6 +202,14 @@ bool MenuStandsOpen() {
     return last.alpha == 255 && last.x == 128;
 }
 
+// The map balloon open over the map, or null.
+const CCmnWindow* ShownMapBalloon() {
+    for (const CCmnWindow* window : GetBalloonManager().windows) {
+        if (window != nullptr && window->IsVisible()) return window;
+    }
+    return nullptr;
+}
+
 // The screen that the tour waits for is up (and, for the title, its prompt at the top of its blink).
 bool ScreenUp(Screen screen) {
     switch (screen) {
@@ -220,6 +231,7 @@ bool ScreenUp(Screen screen) {
         case Screen::Confirmation: return FindShown<CConfirmSelDlg>() != nullptr;
         case Screen::Map: return g_tour.onMap;
         case Screen::MapCity: return g_tour.closeOverCity;
+        case Screen::MapBalloon: return ShownMapBalloon() != nullptr;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow:
         case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
@@ -247,7 +259,8 @@ void LeaveScreen(Screen screen) {
         case Screen::Options:
         case Screen::Confirmation: QueueBack(); break;
         case Screen::Map: break;  // the close view follows the picture
-        case Screen::MapCity: break;  // the system menu opens after the picture
+        case Screen::MapCity: break;  // the balloon follows the picture
+        case Screen::MapBalloon: break;  // the system menu opens after the picture
         case Screen::SystemMenu:
             if (const CCmnControl* save = FindControl(kSystemMenuFirstId + kMenuSave)) QueueClick(*save);
             break;
@@ -401,6 +414,10 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         case Screen::Map:
         case Screen::MapCity: ProbeLand(probe); break;
+        case Screen::MapBalloon:
+            ProbeLand(probe);
+            if (const CCmnWindow* balloon = ShownMapBalloon()) probe.Expect("city balloon", *balloon);
+            break;
         case Screen::SystemMenu:
             if (const CSystemMenuWinBase* menu = FindShown<CSystemMenuWinBase>()) zorel::probes::ProbeSystemMenu(*menu, probe);
             break;
@@ -534,6 +551,18 @@ void AfterPass() {
         GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
         g_tour.closeOverCity = true;
         while (g_tour.at == Screen::MapCity && RunFrame() == 0) {
+        }
+    }
+    if (g_tour.at == Screen::MapBalloon) {
+        // The player points at the city: its on-map window stands over it (the map screen's own
+        // windows are not drawn yet), and the mouse moves onto the city's ground.
+        GetStrategyWinMgr().cityWindows[0].visible = true;
+        const float h = GetStage().desc.GetTerrainHeightAt(kFirstCityX, kFirstCityZ);
+        const vhgl::S_VECTOR4 at = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        g_tour.passes.push_back([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
+        while (g_tour.at == Screen::MapBalloon && RunFrame() == 0) {
         }
     }
     const CStrategyWinMgr::Handler menu = GetStrategyWinMgr().handlers[kSystemMenuSlot];
