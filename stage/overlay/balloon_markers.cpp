@@ -41,7 +41,6 @@ constexpr float kMarkerCursorScaleDistance = 11000.0f;
 constexpr float kMarkerCursorRaise = 10.0f;
 constexpr int kMarkerLastCity = 59;
 constexpr int kMarkerLastTown = 359;
-constexpr int kMarkerLastGate = 379;
 constexpr int kMarkerLastFourthRange = 459;
 constexpr int kMarkerTownBase = 60;
 // The mission letter that sends the player's officer to win a town over.
