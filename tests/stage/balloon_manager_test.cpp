@@ -167,6 +167,8 @@ TEST_F(BalloonManagerTest, ABalloonStaysInTheFreeAreaAndOffTheOverlayWindow) {
     const Case cases[] = {
         {"above the point, centred", {640, 400}, {100, 40}, {}, false, {590, 330}},
         {"past the top it flips 30 below the point", {640, 150}, {100, 40}, {}, false, {590, 180}},
+        {"its top on the bound stays above", {640, 180}, {100, 40}, {}, false, {590, 110}},
+        {"a pixel above the bound flips", {640, 179}, {100, 40}, {}, false, {590, 209}},
         {"flipped and past the bottom: up, and three quarters of its width right", {640, 150}, {100, 450}, {}, false,
          {665, 114}},
         {"that shift past the right edge goes back by one and a half widths", {1200, 150}, {100, 450}, {}, false,
@@ -344,16 +346,20 @@ TEST_F(BalloonManagerTest, AnAppointmentCityWithoutEntriesOpensNoBalloonButAsksF
 
 TEST_F(BalloonManagerTest, TheBuildingsHitRadiusWidensWithTheZoomAndLevelSixKeepsTheLast) {
     PutBuilding(88);
-    // 80 off the centre of a box of half width 20: inside from a factor of 4 on.
-    const vhgl::S_VECTOR4 point{kBalloonTestX + 80.0f, 10.0f, kBalloonTestX, 1.0f};
+    // Off the centre of a box of half width 20: 80 is inside from a factor of 4 on, 88 only at
+    // the last factor (4.5, reaching 90), 92 beyond every factor.
     struct Case {
+        float offset;
         int level;
         bool hit;
     };
-    const Case cases[] = {{0, false}, {3, false}, {4, false}, {5, true}, {6, true}};
+    const Case cases[] = {{80.0f, 0, false}, {80.0f, 3, false}, {80.0f, 4, false}, {80.0f, 5, true},
+                          {80.0f, 6, true},  {88.0f, 4, false}, {88.0f, 5, true},  {88.0f, 6, true},
+                          {92.0f, 5, false}, {92.0f, 6, false}};
     for (const Case& c : cases) {
         PutMapCameraAtZoomLevel(c.level);
-        EXPECT_EQ(FindStageObjectAtPoint(point) != nullptr, c.hit) << "level " << c.level;
+        const vhgl::S_VECTOR4 point{kBalloonTestX + c.offset, 10.0f, kBalloonTestX, 1.0f};
+        EXPECT_EQ(FindStageObjectAtPoint(point) != nullptr, c.hit) << "level " << c.level << " at " << c.offset;
     }
 }
 
