@@ -33,8 +33,7 @@ namespace {
 constexpr int kMarkerCursorOwner = 0x4D31;
 constexpr int kMarkerHoverOwner = 0x4D32;
 constexpr int kMarkerSelectionOwner = 0x4D33;
-// From this zoom level out the hover and selection markers are not shown.
-constexpr int kMarkerFarZoomLevel = 4;
+// The hover and selection markers are not shown from the far zoom level out.
 constexpr float kMarkerDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 // The cursor marker's scale: the eye distance over this, times two, within 0.01 and 100.
 constexpr float kMarkerCursorScaleDistance = 11000.0f;
@@ -84,8 +83,6 @@ void MoveMarker(CEffectSlot& marker, const vhgl::S_VECTOR4& at) {
     marker.position[1] = at.y;
     marker.position[2] = at.z;
 }
-
-int MarkerZoomLevel() { return GetZoomLevel(GetStage().cameraCtrl.distance); }
 
 // The force of the player's officer, -1 when none.
 int MarkerPlayerForce() {
@@ -305,7 +302,7 @@ void CBalloonManager::UpdateSelectionMarker(const STargetRef& target) {
 
 void CBalloonManager::RefreshMarkers() {
     ForgetEndedMarkers();
-    if (MarkerZoomLevel() >= kMarkerFarZoomLevel) {
+    if (GetStage().cameraCtrl.ZoomLevel() >= kFarZoomLevel) {
         ReleaseMarker(hoverMarker);
         ReleaseMarker(selectionMarker);
         return;
@@ -337,7 +334,7 @@ void CBalloonManager::ClearSelection() {
         selectedPlaceIndex = -1;
         selectedArmyIndex = -1;
     }
-    if (MarkerZoomLevel() < kMarkerFarZoomLevel) UpdateHoverMarker(current);
+    if (GetStage().cameraCtrl.ZoomLevel() < kFarZoomLevel) UpdateHoverMarker(current);
 }
 
 void CBalloonManager::DrawNodeMarkers() {
