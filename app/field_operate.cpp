@@ -15,9 +15,9 @@
 #include "app/finale.h"
 #include "app/frame_stack.h"
 #include "app/hour_handlers.h"
-#include "app/step_profile.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "app/step_profile.h"
 #include "battle/provisional_battle_records.h"
 #include "battle/war_mode.h"
 #include "command/main_screen_layers.h"
@@ -29,29 +29,30 @@
 #include "march/target_func.h"
 #include "platform/window.h"
 #include "render/play_render.h"
+#include "render/view_module.h"
+#include "rules/achievement.h"
+#include "rules/army_command.h"
 #include "rules/bushou_getters.h"
+#include "rules/butai_destroy.h"
+#include "rules/butai_values.h"
 #include "rules/city_values.h"
 #include "rules/force_names.h"
 #include "rules/force_relations.h"
 #include "rules/game_start.h"
-#include "rules/player.h"
-#include "rules/butai_values.h"
 #include "rules/labels.h"
-#include "rules/achievement.h"
-#include "rules/army_command.h"
-#include "rules/butai_destroy.h"
+#include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
 #include "stage/core/play_services.h"
+#include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
 #include "stage/scenery/city_view.h"
 #include "text/message_manager.h"
+#include "ui/system/one_report_win.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
-#include "ui/system/one_report_win.h"
 
 int StrategyLoopMode = kLoopPaused;
 std::uint32_t StrategyLoopEntryFlag = 0;
@@ -575,8 +576,9 @@ bool CFieldOperate::StartWarMode(int stage, bool resumed) {
             }
         }
     }
-    StepViewModule();
-    EnterBattleView();
+    // The camera as the map left it is kept for the way back.
+    HandleCurrentModuleInput();
+    if (CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) module->SaveView();
 
     SBattleStageRequest request;
     int battleStage = -1;
@@ -642,7 +644,7 @@ bool CFieldOperate::FinishWarMode() {
     CStage& stage = GetStage();
     stage.landRestorePending = 1;
     stage.viewResetPending = 0;
-    ReturnViewToMap();
+    if (CViewModuleBase* module = GetCurrentViewModule(); module != nullptr) module->RestoreView();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     if (stage.cameraCtrl.ZoomLevel() == kOverviewZoomLevel) screen.controlEnabled.fill(false);
     battleActive = false;

@@ -18,15 +18,16 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "render/provisional_display_lists.h"
-#include "rules/player.h"
+#include "render/view_module.h"
 #include "rules/city_lists.h"
+#include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
-#include "stage/core/stage.h"
 #include "stage/core/play_services.h"
+#include "stage/core/stage.h"
 #include "ui/play_windows.h"
-#include "ui/system/cut_in_banner.h"
 #include "ui/prims/prim_modifiers.h"
+#include "ui/system/cut_in_banner.h"
 
 std::atomic<std::uint8_t> StrategySetupDone{0};
 CShadowMapSet* g_ShadowMapSet = nullptr;
@@ -103,9 +104,7 @@ void CMainFrame::BackgroundSetup() {
     if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
     if (!SetupStep(3)) return;
     if (!CreateUnitModelSystem()) return;
-    ViewHolder& views = GetViewHolder();
-    views.requested = kViewModuleMap;
-    views.newModule = true;
+    RequestViewModule(kViewModuleMap, true);
     if (!SetupStep(4)) return;
     CreateWarMode();
     if (!SetupStep(5)) return;
@@ -163,16 +162,8 @@ void CMainFrame::Update() {
     RebuildCityJuushinSkillLists();
     UpdateMarchFrame();
     if (!GetStage().IsBattleMap()) GetStrategyWinMgr().Step();
-    ViewHolder& views = GetViewHolder();
-    if (views.requested >= 0 && views.requested <= 5) {
-        views.previous = views.current;
-        DestroyViewModule();
-        CreateViewModule(views.requested);
-        views.requested = kViewModuleNone;
-        views.newModule = true;
-    }
+    SwitchViewModule();
     StepViewModule();
-    if (views.reentry) ReenterViewModule();
     UpdateWarMode();
     UpdateStage();
     UpdateUnitModels();

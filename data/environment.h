@@ -16,9 +16,11 @@ public:
     static constexpr std::uint32_t kSystemReservedSize = 116;
     static constexpr std::uint32_t kPlayConfigSize = 512;
 
-    // Play options by byte: three sound volume levels and the film volume (0-9), the opening
+    // Play options by byte: the screen-edge scrolling (0 off, 1-3 its speed, larger as 3), three
+    // sound volume levels and the film volume (0-9), the opening
     // seen, one bit per help topic shown, the relationship screen's switches, 100 track numbers
     // (-1 none) and the films' voice language.
+    static constexpr std::uint32_t kEdgeScroll = 0;
     static constexpr std::uint32_t kVolumeLevels = 2;
     static constexpr std::uint32_t kFilmVolume = 5;
     static constexpr std::uint32_t kOpeningSeen = 6;

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "engine/effect/effect_shader.h"
 #include "engine/io/input_stream.h"
@@ -16,16 +15,9 @@
 #include "engine/system/system.h"
 #include "render/provisional_display_lists.h"
 #include "render/render_manager.h"
-#include "stage/core/stage.h"
 
 namespace {
 
-constexpr float kViewFieldOfView = 35.0f * 3.14159265358979f / 180.0f;
-constexpr float kViewNear = 200.0f;
-constexpr float kViewFar = 4190000.0f;
-
-ViewHolder g_views;
-CView* g_mainMapView = nullptr;
 PlayRenderFaults g_faults;
 std::vector<LayerEffectSlot> g_layerEffects;
 std::vector<std::string> g_targetLog;
@@ -43,8 +35,6 @@ LayerEffectSlot* LayerEffect(std::int32_t handle) {
 
 }  // namespace
 
-ViewHolder& GetViewHolder() { return g_views; }
-
 RenderTargetQuality& GetRenderTargetQuality() {
     static RenderTargetQuality quality;
     return quality;
@@ -56,8 +46,7 @@ void ResetPlayRender() {
     ClearScenePassLog();
     SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
     SetSeasonCaptureTexture(nullptr);
-    g_views = ViewHolder{};
-    if (g_mainMapView != nullptr) *g_mainMapView = CView{};
+    ResetMainView();
     ClearMainCameraView();
     g_faults = PlayRenderFaults{};
     GetRenderTargetQuality() = RenderTargetQuality{};
@@ -120,24 +109,6 @@ void PopRenderTextureTarget() { g_targetLog.emplace_back("pop"); }
 std::vector<std::string>& RenderTargetLog() { return g_targetLog; }
 const vhgl::S_DX9_GD_TEX_CTX* RenderTextureOfSet(int /*texture*/) { return nullptr; }
 
-void CreateViewModule(int kind) {
-    if (kind < 0 || kind > 5) return;
-    g_views.current = kind;
-}
-
-void DestroyViewModule() { g_views.current = kViewModuleNone; }
-
-void StepViewModule() {
-    if (g_views.current == kViewModuleNone) return;
-    ++g_views.steps;
-    // The map module moves the map camera once a frame.
-    if (g_views.current == kViewModuleMap) (void)GetStage().cameraCtrl.Update(GetMainMapView());
-}
-
-void ReenterViewModule() { g_views.reentry = false; }
-void EnterBattleView() { ++g_views.battleEntries; }
-void ReturnViewToMap() { ++g_views.mapReturns; }
-
 void UpdateEffectLayers(std::uint32_t /*mask*/, float /*timeStep*/) {}
 void BuildEffectLayers(std::uint32_t /*mask*/) {}
 void DrawEffectLayers(std::uint32_t /*mask*/) {}
@@ -158,50 +129,6 @@ void ReleaseShadowMapParts(ShadowMapParts& parts) {
 bool SetupPostEffects() { return !g_faults.postEffects; }
 
 PlayRenderFaults& GetPlayRenderFaults() { return g_faults; }
-
-CView::CView() {
-    const int width = std::max(GetScreenWidth(), 1);
-    const int height = std::max(GetScreenHeight(), 1);
-    viewport = SViewport{0, 0, width, height};
-    SetLookAt(vhgl::S_VECTOR4{0.0f, 1000.0f, -1000.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f},
-              vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, kViewFieldOfView, kViewNear, kViewFar,
-              static_cast<float>(width) / static_cast<float>(height), 1.0f);
-    (void)UpdateMatrices(true, true);
-}
-
-bool CView::UpdateMatrices(bool forceView, bool forceProjection) {
-    const bool rebuilt = vhgl::CCamera::UpdateMatrices(forceView, forceProjection);
-    const float dx = target.x - eye.x;
-    const float dy = target.y - eye.y;
-    const float dz = target.z - eye.z;
-    viewYaw = std::atan2(dx, dz);
-    viewPitch = std::atan2(dy, std::sqrt(dx * dx + dz * dz));
-    // Clip space to pixels before the divide: x from -1 at the left edge, y from 1 at the top; the
-    // offsets ride on the clip-space w so that they survive the divide.
-    vhgl::S_MATRIX toPixels{};
-    const float halfWidth = static_cast<float>(viewport.width) * 0.5f;
-    const float halfHeight = static_cast<float>(viewport.height) * 0.5f;
-    toPixels.m[0][0] = halfWidth;
-    toPixels.m[1][1] = -halfHeight;
-    toPixels.m[2][2] = 1.0f;
-    toPixels.m[3][0] = halfWidth + static_cast<float>(viewport.x);
-    toPixels.m[3][1] = halfHeight + static_cast<float>(viewport.y);
-    toPixels.m[3][3] = 1.0f;
-    screenMatrix = vhgl::MatrixMultiply(viewProjection, toPixels);
-    return rebuilt;
-}
-
-vhgl::S_VECTOR4 CView::WorldToScreen(const vhgl::S_VECTOR4& world) const {
-    const vhgl::S_VECTOR4 h = vhgl::Vec4Transform(world, screenMatrix);
-    if (h.w == 0.0f) return vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 0.0f};
-    return vhgl::S_VECTOR4{h.x / h.w, h.y / h.w, h.z / h.w, 1.0f};
-}
-
-CView& GetMainMapView() {
-    static CView view;
-    g_mainMapView = &view;
-    return view;
-}
 
 namespace {
 bool g_hasCamera = false;

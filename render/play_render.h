@@ -1,5 +1,5 @@
-// What the strategy frame asks of the render side: the camera modules of the view holder, the
-// effect layers of the render manager, the shadow-map set's parts and the post-effect set-up.
+// What the strategy frame asks of the render side: the effect layers of the render manager, the
+// shadow-map set's parts and the post-effect set-up.
 //
 // Provisional: until the render side is built nothing is drawn, so each call records only what
 // its callers read back. Main thread only, except where the strategy frame's set-up job builds
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/camera.h"
+#include "render/view_set.h"
 
 namespace vhgl {
 class CScene;
@@ -18,37 +18,8 @@ class CShader;
 struct S_DX9_GD_TEX_CTX;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The view holder: the current camera module (kinds 0-5) and the requests to change it
-
-inline constexpr int kViewModuleMap = 0;
-inline constexpr int kViewModuleNone = -1;
-
-struct ViewHolder {
-    int current = kViewModuleNone;
-    int requested = kViewModuleNone;
-    int previous = kViewModuleNone;
-    bool newModule = false;
-    bool reentry = false;
-    // What the modules have been told, for the callers that check it.
-    int steps = 0;
-    int battleEntries = 0;
-    int mapReturns = 0;
-};
-
-[[nodiscard]] ViewHolder& GetViewHolder();
+// Every part of the render side back to its start (the tests' fresh start).
 void ResetPlayRender();
-
-// Makes a module of the kind (0-5) current; another kind does nothing.
-void CreateViewModule(int kind);
-void DestroyViewModule();
-// The current module's three per-frame steps (none without a module).
-void StepViewModule();
-// The current module's re-entry step.
-void ReenterViewModule();
-// The battle-entry command and the return to the map.
-void EnterBattleView();
-void ReturnViewToMap();
 
 // ---------------------------------------------------------------------------------------------
 // The render manager's effect layers (a 14-bit mask)
@@ -174,45 +145,6 @@ struct RenderTargetQuality {
     int switches = 0;
 };
 [[nodiscard]] RenderTargetQuality& GetRenderTargetQuality();
-
-// ---------------------------------------------------------------------------------------------
-// The game's camera view: the engine camera with the view's yaw and pitch, its viewport and the
-// transform from world points to screen pixels. The stage's main map view is the one the map
-// camera writes every frame; the cursor-anchored zoom and the map screen work on copies of it.
-
-class CView : public vhgl::CCamera {
-public:
-    struct SViewport {
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-    };
-
-    // Looks from above the origin towards +z over the whole screen: up +y, a 35-degree field of
-    // view, clip planes 200 and 4,190,000.
-    CView();
-    CView(const CView&) = default;
-    CView& operator=(const CView&) = default;
-    ~CView() override = default;
-
-    // The camera's matrices (as vhgl::CCamera::UpdateMatrices), then the yaw and pitch of the line
-    // of sight and the screen transform; true when the view-projection was rebuilt.
-    bool UpdateMatrices(bool forceView, bool forceProjection);
-    // A world point through the screen transform: pixel x and y, the clip depth in z, w 1; w 0
-    // for a point in the eye's plane.
-    [[nodiscard]] vhgl::S_VECTOR4 WorldToScreen(const vhgl::S_VECTOR4& world) const;
-
-    // The heading of the line of sight about y (0 towards +z) and its elevation (positive up).
-    float viewYaw = 0.0f;
-    float viewPitch = 0.0f;
-    SViewport viewport;
-    // The view-projection followed by the viewport: world points to pixels (after the divide).
-    vhgl::S_MATRIX screenMatrix{};
-};
-
-// The stage's main map view.
-[[nodiscard]] CView& GetMainMapView();
 
 // ---------------------------------------------------------------------------------------------
 // The main camera of the view set, as the sound listener reads it

@@ -43,16 +43,6 @@ void ClearBuffer(SDisplayBuffer& buffer) {
 }
 
 // The techniques of the view, by index.
-constexpr const char* kViewTechniques[kViewTechniqueCount] = {
-    "USTD",      "USTD-Ria",   "USTD-N",     "USTD-NRia",  "USTD-EfN",  "USTD-EfNRia", "USTD-C",
-    "USTD-CRia", "USTD-CN",    "USTD-CNRia", "USTD-CEfN",  "USTD-CEfNRia", "USTD-I",   "USTD-IRia",
-    "USTD-NI",   "USTD-NIRia", "USTD-B1I",   "USTD-ETC",   "IKSTD",     "IKSTD-Ria",   "IKSTD-N",
-    "IKSTD-NRia", "IKSTD-C",   "IKSTD-CRia", "IKSTD-CN",   "IKSTD-CNRia", "IKSTD-EfN", "IKSTGENKSTD-N",
-    "IKSTGSTD-N", "",          "",           "",           "",          "",            "",
-    "",          "",           "",           "",           "",          "",            "",
-    "",          "STD",        "STD-N",      "STD-I",      "STD-NI",    "SHADOW",      "SHADOW",
-    "SDCTH",     "SDCTH",      "SM-B1",      "SHADOW-Inst", "HEIGHTFOG_MDL", "HEIGHTFOG_MSK", "HEIGHTFOG_MDL_MSK",
-};
 
 void Note(const std::string& entry) {
     if (g_passLog.size() >= kPassLogLength) g_passLog.erase(g_passLog.begin());
@@ -186,12 +176,12 @@ void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, con
 }
 
 std::int32_t InstancedViewTechnique(std::uint32_t index) {
-    if (index >= kViewTechniqueCount || kViewTechniques[index][0] == '\0') return -1;
-    std::string name = kViewTechniques[index];
+    if (index >= kViewTechniqueCount || ViewTechniqueName(index)[0] == '\0') return -1;
+    std::string name = ViewTechniqueName(index);
     // An instanced technique carries an "I" at the end of its variant letters.
     name += name.find('-') == std::string::npos ? "-I" : "I";
     for (std::uint32_t i = 0; i < kViewTechniqueCount; ++i) {
-        if (name == kViewTechniques[i]) return static_cast<std::int32_t>(i);
+        if (name == ViewTechniqueName(i)) return static_cast<std::int32_t>(i);
     }
     return -1;
 }
@@ -265,15 +255,7 @@ void ReleaseCurrentViewSet() {
     g_viewSet = SViewSet{};
 }
 
-const char* ViewTechniqueName(std::uint32_t index) {
-    return index < kViewTechniqueCount ? kViewTechniques[index] : "";
-}
-
-void RegisterViewTechniques(vhgl::CScene& scene) {
-    for (std::uint32_t i = 0; i < kViewTechniqueCount; ++i) scene.SetShaderId(i, kViewTechniques[i]);
-}
-
-CView& CurrentViewCamera() { return GetMainMapView(); }
+CView& CurrentViewCamera() { return GetMainView(); }
 
 bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow, EPassTarget target) {
     // No shadow maps and no targets of their own yet: every pass draws to the screen unshadowed.
@@ -313,7 +295,7 @@ float GetShadowDistanceLimit() {
     static constexpr SBand kBands[] = {
         {3700.0f, 5000.0f}, {11000.0f, 15000.0f}, {24000.0f, 30000.0f}, {48000.0f, 80000.0f}, {174000.0f, 100000.0f},
     };
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const float dx = view.eye.x - view.target.x;
     const float dy = view.eye.y - view.target.y;
     const float dz = view.eye.z - view.target.z;

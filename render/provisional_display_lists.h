@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "render/view_set.h"
 #include "stage/core/render_helpers.h"
 
 namespace vhgl {
@@ -159,11 +160,6 @@ struct SViewSet {
 [[nodiscard]] SViewSet* GetCurrentViewSet();
 // The scene, the context and the state manager given back.
 void ReleaseCurrentViewSet();
-// The view's technique names (index 0-55; 29-42 have the empty name), and their registration
-// with a scene under their indexes.
-inline constexpr std::uint32_t kViewTechniqueCount = 56;
-[[nodiscard]] const char* ViewTechniqueName(std::uint32_t index);
-void RegisterViewTechniques(vhgl::CScene& scene);
 // The current view's camera.
 [[nodiscard]] CView& CurrentViewCamera();
 

@@ -3,6 +3,7 @@
 #include "app/background_jobs.h"
 #include "app/frame_stack.h"
 #include "render/play_render.h"
+#include "render/view_module.h"
 #include "setup/hero_story.h"
 #include "sound/bgm_manager.h"
 #include "sound/situation_music.h"
@@ -44,7 +45,7 @@ bool IsSetupFrameWaiting(const CSetupFrame& frame) {
 
 void CSetupFrame::Enter() {
     FadeOutScreenAndWait(0);
-    CreateViewModule(kViewModuleMap);
+    RequestViewModule(kViewModuleMap, true);
     (void)RegisterBackgroundJob(&PrepareSetupImagesJob, &OnSetupImagesJobState);
     film.Start();
 }

@@ -152,15 +152,18 @@ struct GlStage {
     // picture finished (a pixel read back).
     void Frame(int i) {
         CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
         view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
         vhgl::S_VECTOR4 at{};
         double distance = 0.0;
         PlaceCamera(i, &at, &distance);
         stage.cameraCtrl.MoveToNow(at, distance, 0.0);
         (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
         stage.Update();
         stage.PrepareDraw();
         if (device->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, 0xFFE6B48Cu, 1.0f, 0)) {

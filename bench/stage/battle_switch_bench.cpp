@@ -54,7 +54,7 @@ void SwitchViewOverField(CView& view) {
     view.SetLookAt(vhgl::S_VECTOR4{side * 0.5f, 6000.0f, side * 0.95f, 1.0f},
                    vhgl::S_VECTOR4{side * 0.5f, 300.0f, side * 0.6f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
                    0.0f, 0.48869219f, 30.0f, 296000.0f, 16.0f / 9.0f, 0.475f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
 }
 
 // One battle map frame, the stage's part of it timed (the scene's opening and closing left out).
@@ -159,7 +159,7 @@ void BM_BattleMapFrame(benchmark::State& state) {
         state.SkipWithError("the open field does not load");
         return;
     }
-    SwitchViewOverField(GetMainMapView());
+    SwitchViewOverField(GetMainView());
     for (int f = 0; f < kSwitchSettleFrames; ++f) (void)SwitchBattleFrame(stage, device.Get());
 
     double total = 0.0;

@@ -128,7 +128,7 @@ void FillPools(CStage& stage) {
 
 // The stage's own collection and submission of its draw list.
 void CollectAndSubmit(CStage& stage) {
-    stage.CollectDrawObjects(GetMainMapView());
+    stage.CollectDrawObjects(GetMainView());
     CStageObjectCoordinator& objects = stage.coordinators[0];
     objects.BeginFrame();
     for (CArtificialObject* object : stage.drawList) object->SubmitMainPass(objects);
@@ -154,7 +154,7 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
     FillPools(stage);
     stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kCityX, 0.0f, kCityZ, 1.0f}, GetZoomLevelDistance(2), 0.0);
     for (int f = 0; f < kSettleFrames; ++f) {
-        (void)stage.cameraCtrl.Update(GetMainMapView());
+        (void)stage.cameraCtrl.Update(GetMainView());
         stage.Update();
     }
     std::vector<std::unique_ptr<SPosed>> posed = PoseModels(stage);
@@ -174,7 +174,7 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
         const Clock::time_point b = Clock::now();
         SubmitPosed(stage, posed);
         const Clock::time_point c = Clock::now();
-        if (BeginViewPass("object", GetMainMapView(), nullptr, EPassTarget::Object)) {
+        if (BeginViewPass("object", GetMainView(), nullptr, EPassTarget::Object)) {
             GetDisplayListMgr().Current().stageModels.DrawOpaque(*GetCurrentViewSet()->scene);
             EndViewPass();
         }

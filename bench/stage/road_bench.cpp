@@ -40,7 +40,7 @@ double RoadSeconds(RoadClock::time_point a, RoadClock::time_point b) {
 // The stage's CPU for one frame of the map.
 double RoadMapFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     const RoadClock::time_point a = RoadClock::now();
-    (void)stage.cameraCtrl.Update(GetMainMapView());
+    (void)stage.cameraCtrl.Update(GetMainView());
     stage.Update();
     const RoadClock::time_point b = RoadClock::now();
     (void)device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kRoadFrameClear, 1.0f, 0);

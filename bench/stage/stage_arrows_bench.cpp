@@ -79,8 +79,8 @@ void BM_RouteArrowsShareOfTheMapFrame(benchmark::State& state) {
     GetStage().cameraCtrl.distance = GetZoomLevelDistance(3);
     // Looking down on the middle of the routes.
     const float middle = static_cast<float>(kArrowsBenchStep * SRouteRecord::kMaxNodes / 2) * 0.48828125f;
-    GetMainMapView().eye = vhgl::S_VECTOR4{middle, 20000.0f, middle, 1.0f};
-    GetMainMapView().target = vhgl::S_VECTOR4{middle, 0.0f, middle, 1.0f};
+    GetMainView().eye = vhgl::S_VECTOR4{middle, 20000.0f, middle, 1.0f};
+    GetMainView().target = vhgl::S_VECTOR4{middle, 0.0f, middle, 1.0f};
 
     auto marker = std::make_unique<CArrowTexMarker>();
     auto arrows = std::make_unique<CStageArrows>();
@@ -137,7 +137,7 @@ void BM_RouteArrowsShareOfTheMapFrame(benchmark::State& state) {
     ReleaseStageNodeFile();
     BindStagePlaces();
     StrategyLoopMode = savedMode;
-    GetMainMapView() = CView();
+    ResetMainView();
     GetGameData().Clear();
 }
 BENCHMARK(BM_RouteArrowsShareOfTheMapFrame)->Unit(benchmark::kMillisecond)->Iterations(kArrowsBenchFrames)->UseManualTime();

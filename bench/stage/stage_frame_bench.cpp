@@ -65,7 +65,7 @@ struct SFrameTimes {
 // One frame as the strategy frame runs it.
 SFrameTimes Frame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     const Clock::time_point a = Clock::now();
-    (void)stage.cameraCtrl.Update(GetMainMapView());
+    (void)stage.cameraCtrl.Update(GetMainView());
     stage.Update();
     const Clock::time_point b = Clock::now();
     (void)device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0);

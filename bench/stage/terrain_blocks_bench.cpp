@@ -35,11 +35,11 @@ bool StartGround() {
     stage.stageData.stageMode = kStageModeLand;
     stage.cameraCtrl.distance = 24000.0;
     stage.cameraCtrl.applied = false;
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     view.SetLookAt(vhgl::S_VECTOR4{180000.0f, 12000.0f, 120000.0f, 1.0f},
                    vhgl::S_VECTOR4{180000.0f, 0.0f, 140000.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f,
                    0.61086524f, 200.0f, 4190000.0f, 16.0f / 9.0f, 1.0f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
     for (int i = 0; i < 4; ++i) stage.Update();
     return true;
 }

@@ -20,7 +20,7 @@ void SetUp() {
     options.dataArchiveFolder = false;
     zorel::fuzz::InitFuzzProcess(options);
     // A view from high over the land, so that most of the map is within hearing.
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     view.SetEye({180000.0f, 120000.0f, 140000.0f, 1.0f});
     view.SetTarget({180000.0f, 0.0f, 160000.0f, 1.0f});
 }

@@ -21,7 +21,7 @@ constexpr int kSightSamples = 21;
 constexpr float kSightSampleStep = 0.01f;
 constexpr float kSightClearance = 5.0f;
 constexpr float kGroundClearance = 10.0f;
-constexpr float kFieldOfView = static_cast<float>(35.0 * 3.14159265358979 / 180.0);
+constexpr float kFieldOfViewDegrees = 35.0f;
 constexpr float kNearClip = 200.0f;
 constexpr float kCloseUpNearClip = 80.0f;
 constexpr float kFarClip = 4190000.0f;
@@ -315,7 +315,7 @@ void CCameraCtrl::WriteView(CView& view) {
     }
     view.SetEye(eye);
     view.SetTarget(target);
-    view.SetFieldOfView(kFieldOfView);
+    view.fovDegrees = kFieldOfViewDegrees;
     view.SetClipPlanes(closeUp ? kCloseUpNearClip : kNearClip, kFarClip);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
 }

@@ -210,7 +210,7 @@ void CCameraCtrl::ComputeZoomTarget(double newDistance, double currentDistance, 
 }
 
 void CCameraCtrl::KeepCursorPoint(vhgl::S_VECTOR4& position, double newDistance, double toYaw, double toPitch) {
-    CView scratch(GetMainMapView());
+    CView scratch(GetMainView());
     SScreenPoint pixel{-1, -1};
     if (centreZoom) {
         pixel = SScreenPoint{GetScreenWidth() / 2, GetScreenHeight() / 2};
@@ -228,7 +228,7 @@ void CCameraCtrl::KeepCursorPoint(vhgl::S_VECTOR4& position, double newDistance,
         scratch.SetEye(vhgl::S_VECTOR4{static_cast<float>(at.x + newDistance * c * std::sin(toYaw)),
                                        static_cast<float>(at.y + newDistance * std::sin(toPitch)),
                                        static_cast<float>(at.z + newDistance * c * std::cos(toYaw)), 1.0f});
-        (void)scratch.UpdateMatrices(true, true);
+        scratch.UpdateMatrices();
     };
     aim(position);
     const std::optional<vhgl::S_VECTOR4> h2 = GroundUnder(scratch, pixel);
@@ -308,7 +308,7 @@ void CCameraCtrl::PlayOpeningZoom(const vhgl::S_VECTOR4& position, double toYaw,
     SetLookAt(lookAt);
     // The whole map at once.
     (void)MoveTo(1, true, p, whole, y, q);
-    (void)Update(GetMainMapView());
+    (void)Update(GetMainView());
     // Then the glide down to the city.
     vhgl::S_VECTOR4 city = position;
     double cityYaw = toYaw;

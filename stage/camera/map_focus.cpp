@@ -124,7 +124,7 @@ void CMapFocus::JumpToCity(int cityId) {
     double pitch = kCityPitch;
     camera.ComputeZoomTarget(kCityDistance, camera.distance, true, point, yaw, pitch);
     (void)camera.MoveTo(0, false, point, kCityDistance, yaw, pitch);
-    (void)camera.Update(GetMainMapView());
+    (void)camera.Update(GetMainView());
     (void)FocusCity(cityId, 0);
 }
 
@@ -132,7 +132,7 @@ void CMapFocus::JumpToCity(int cityId) {
 
 void CMapFocus::DropCloseUpNow() {
     LeaveCloseUp(0);
-    (void)GetStage().cameraCtrl.Update(GetMainMapView());
+    (void)GetStage().cameraCtrl.Update(GetMainView());
 }
 
 void CMapFocus::FocusPosition(const vhgl::S_VECTOR4& position, int steps) {

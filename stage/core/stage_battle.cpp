@@ -94,13 +94,14 @@ bool CStage::EnterBattleStage(const SBattleStageRequest& request) {
     SetSkyScales(sky, true);
     cloud.LoadTexture();
 
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     const int width = std::max(GetScreenWidth(), 1);
     const int height = std::max(GetScreenHeight(), 1);
     view.SetLookAt(kBattleCameraEye, kBattleCameraTarget, *vhgl::GetUpVector(), 0.0f, kBattleCameraFieldOfView,
                    kBattleCameraNear, kBattleCameraFar, static_cast<float>(width) / static_cast<float>(height),
                    kBattleCameraLens);
-    (void)view.UpdateMatrices(true, true);
+    view.fovDegrees = kBattleCameraFieldOfView / kViewDegreesToRadians;
+    view.UpdateMatrices();
     UpdateTerrainDetail(view);
     BuildCellVisibility(view);
 

@@ -107,7 +107,7 @@ bool CStage::Draw() {
     }
     CView& view = CurrentViewCamera();
     const SShadowRecord* shadow = GetStageShadowSet();
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
     // The resources' per-frame parameters were set in Update; the pattern map binds its texture.
     patternMap.Apply();
 

@@ -14,6 +14,7 @@
 #include "library/provisional_social_visibility.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
+#include "render/view_module.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stream_banks.h"
@@ -32,18 +33,12 @@ constexpr SDistanceWeight kFocusWeights[] = {
     {48000.0f, 1.0f}, {174000.0f, 70.0f / 255.0f}, {300000.0f, 0.0f},
 };
 
-// After a battle: a pending camera module takes the current one's place, then the module runs
-// its first steps and, when asked, its re-entry.
-void RebuildViewModuleAfterBattle(ViewHolder& views) {
-    if (views.requested >= 0 && views.requested <= 5) {
-        views.previous = views.current;
-        DestroyViewModule();
-        CreateViewModule(views.requested);
-        views.requested = kViewModuleNone;
-        views.newModule = true;
-    }
-    if (views.current != kViewModuleNone) StepViewModule();
-    if (views.reentry) ReenterViewModule();
+// After a battle: the camera module reads its input, a pending module takes the current one's
+// place, then the module runs its steps.
+void RebuildViewModuleAfterBattle() {
+    HandleCurrentModuleInput();
+    SwitchViewModule();
+    StepViewModule();
 }
 
 }  // namespace
@@ -177,7 +172,7 @@ void CStage::Update() {
     //    a battle map the view's matrix differs from the last one (which it then becomes).
     bool viewChanged = !IsBattleMap() && cameraCtrl.applied;
     if (IsBattleMap()) {
-        const vhgl::S_MATRIX& viewMatrix = GetMainMapView().view;
+        const vhgl::S_MATRIX& viewMatrix = GetMainView().view;
         if (std::memcmp(&viewMatrix, &lastViewMatrix, sizeof lastViewMatrix) != 0) {
             lastViewMatrix = viewMatrix;
             viewChanged = true;
@@ -189,7 +184,7 @@ void CStage::Update() {
         landRestorePending = 0;
         RestoreLandStage();
         cameraCtrl.forceApply = true;
-        RebuildViewModuleAfterBattle(GetViewHolder());
+        RebuildViewModuleAfterBattle();
         viewChanged = true;
     }
     // 6. A reset view.
@@ -205,7 +200,7 @@ void CStage::Update() {
     environment.UpdateGrassParams();
     cloud.SetValues(environment.cloudParams[static_cast<std::size_t>(environment.currentSet)]);
     // 9. The terrain's detail for the current view.
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     UpdateTerrainDetail(view);
     // 10. The visibility and the draw list rebuilt when asked or when the view moved.
     if (rebuildPending != 0 || viewChanged) {

@@ -20,7 +20,7 @@
 #include "march/provisional_map_view.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
-#include "render/provisional_terrain_pick.h"
+#include "render/picking.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "rules/force_members.h"

@@ -203,7 +203,7 @@ void CBalloonManager::UpdateMarkerEffect(bool show) {
     }
     markerReleasePending = 0;
     if (cursorMarker != nullptr) return;
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     vhgl::S_VECTOR4& cursor = MapCursorPoint();
     const vhgl::S_VECTOR4 screen = view.WorldToScreen(cursor);
     const auto width = static_cast<float>(GetScreenWidth());

@@ -323,7 +323,7 @@ void CStageArrows::RemoveShownArmy(const CGunzeiFunc* army) {
 
 void CStageArrows::Rebuild() {
     if (marker == nullptr) return;
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const float ex = view.eye.x - view.target.x;
     const float ey = view.eye.y - view.target.y;
     const float ez = view.eye.z - view.target.z;

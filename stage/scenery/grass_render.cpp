@@ -288,7 +288,7 @@ void CGrassRender::Update() {
         gust->Update(1.0f);
         if (wind != nullptr) wind->Update(*gust);
     }
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     (void)scene->SetCamera(view);
     scene->Update(vhgl::GetGraphicsDevice());
     vhgl::CGrassShader* shader = GrassShaderOf(resources);
@@ -304,7 +304,7 @@ void CGrassRender::Update() {
 
 void CGrassRender::Draw(vhgl::CDX9GraphicsDevice* device) {
     if (device == nullptr || !Drawing()) return;
-    if (!(GrassEyeTargetDistance(GetMainMapView()) < kGrassDrawCutOff)) return;
+    if (!(GrassEyeTargetDistance(GetMainView()) < kGrassDrawCutOff)) return;
     vhgl::CGrassShader* shader = GrassShaderOf(resources);
     if (shader == nullptr || scene->bladeIndices == nullptr) return;
     device->SetCullMode(kGrassCullNone);

@@ -52,7 +52,7 @@ vhgl::S_DX9_GD_TEX_CTX* EntryOfTarget(vhgl::CDX9Texture* texture) {
 }
 
 float ViewDistance() {
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const float dx = view.eye.x - view.target.x;
     const float dy = view.eye.y - view.target.y;
     const float dz = view.eye.z - view.target.z;

@@ -87,7 +87,7 @@ void CPatternMap::UpdateAlong(const float* light) {
 }
 
 void CPatternMap::Apply() {
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const float dx = view.eye.x - view.target.x;
     const float dy = view.eye.y - view.target.y;
     const float dz = view.eye.z - view.target.z;

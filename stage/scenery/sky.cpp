@@ -503,7 +503,7 @@ void CSky::UpdateBackground() {
     void* out = backgroundStream_->Lock(0, 0, 0);
     if (out == nullptr) return;
     CView& view = CurrentViewCamera();
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
     vhgl::S_MATRIX inverse{};
     if (!vhgl::MatrixInverse(inverse, view.viewProjection)) inverse = vhgl::MatrixIdentity();
     constexpr float kCorners[kSkyBackgroundVertices][2] = {{-1.01f, 1.01f}, {1.01f, 1.01f}, {-1.01f, 0.75f},

@@ -122,7 +122,7 @@ void CStageEffect::Update(float step) {
 }
 
 int CStageEffect::SelectEffectIndex() const {
-    if (IsBattleMap()) return StageEffectEyeDistance(GetMainMapView()) > kBattleEffectDistance ? 2 : kNoEffectIndex;
+    if (IsBattleMap()) return StageEffectEyeDistance(GetMainView()) > kBattleEffectDistance ? 2 : kNoEffectIndex;
     const int level = StageEffectZoomLevel();
     if (level == kFarZoomLevel) return 2;
     if (level > kFarZoomLevel) return kNoEffectIndex;
@@ -174,7 +174,7 @@ void CStageEffect::UpdateEffects() {
 }
 
 void CStageEffect::ComputeEffectPosition(vhgl::S_VECTOR4& out) const {
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const float reach = StageEffectEyeDistance(view) * distanceFactor;
     const vhgl::S_MATRIX turn = StageEffectTurnY(kStageEffectTurn);
     vhgl::S_VECTOR3 offset{0.0f, 0.0f, -reach};
@@ -206,7 +206,7 @@ void CStageEffect::SpawnAmbient() {
         return;
     }
     const float scale = level == 1 ? 2.0f : 1.0f;
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const float radius = std::min(static_cast<float>(GetStage().cameraCtrl.distance), kStageEffectAmbientRadius);
     const float angle = StageEffectRandomAngle();
     const float reach =

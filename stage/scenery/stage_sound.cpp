@@ -53,7 +53,7 @@ void StageSoundListener(SStageSoundVec* position, SStageSoundVec* up) {
 
 // The distance the sources are heard to: 1.8 times the main view's eye-to-target distance.
 double StageSoundHearingRange() {
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const SStageSoundVec eye{view.eye.x, view.eye.y, view.eye.z};
     const SStageSoundVec target{view.target.x, view.target.y, view.target.z};
     const SStageSoundVec d = eye - target;
@@ -321,7 +321,7 @@ void CStageSound::PlaceSeaSound() {
     }
     if (!IsSePlaying(seaVoice)) seaVoice = 0;
     if (!IsSePlaying(seaFarVoice)) seaFarVoice = 0;
-    const vhgl::S_VECTOR4 target = GetMainMapView().target;
+    const vhgl::S_VECTOR4 target = GetMainView().target;
     bool sea = false;
     if (ground != nullptr && ground->cells != nullptr && ground->cellsX != 0 && ground->cellsZ != 0) {
         const float h = GetTerrainCellHeight(*ground, target.x, target.z);

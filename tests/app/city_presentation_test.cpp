@@ -139,7 +139,7 @@ TEST_F(CityPresentationTest, AVisitGoesBackToTheCloseUpShownBeforeIt) {
         CMapFocus& focus = GetMapFocus();
         if (c.shown >= 0) {
             ASSERT_TRUE(focus.FocusCity(c.shown, 0)) << c.what;
-            (void)MapCamera().Update(GetMainMapView());
+            (void)MapCamera().Update(GetMainView());
         }
         const int entered = GetFreeCameraModule().enters;
         ShowCityOnMap(kCity, 1, 0);

@@ -10,6 +10,7 @@
 
 #include "app/app_main.h"
 #include "app/run_frame.h"
+#include "render/view_module.h"
 #include "stage/core/stage.h"
 #include "rules/city_lists.h"
 #include "tests/app/play_fixture.h"
@@ -83,8 +84,9 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     // The first update after the set-up makes the requested map camera current.
     EXPECT_EQ(RunFrame(), kFrameRunning);
     EXPECT_TRUE(HasCityJuushinSkillById(3, 4));
-    EXPECT_EQ(GetViewHolder().current, kViewModuleMap);
-    EXPECT_EQ(GetViewHolder().requested, kViewModuleNone);
+    ASSERT_NE(GetCurrentViewModule(), nullptr);
+    EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleMap);
+    EXPECT_EQ(GetViewModuleSlot()->requestedKind, kViewModuleNone);
 
     PopFrame(&frame);
     ExpectTornDown();

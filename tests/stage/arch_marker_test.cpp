@@ -45,7 +45,7 @@ std::uint32_t ArchRgb(const ArchVertex& v) { return v.color & 0xFFFFFFu; }
 float ArchFlatDistance(const ArchVertex& a, const ArchVertex& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 void ArchLookFrom(float distance) {
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     view.target = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
     view.eye = vhgl::S_VECTOR4{0.0f, distance * 0.6f, -distance * 0.8f, 1.0f};
 }

@@ -56,7 +56,7 @@ protected:
 
     // The view looks along +z at the origin from `distance` behind it.
     static void LookFrom(float distance) {
-        GetMainMapView().SetLookAt(vhgl::S_VECTOR4{0.0f, 0.0f, -distance, 1.0f},
+        GetMainView().SetLookAt(vhgl::S_VECTOR4{0.0f, 0.0f, -distance, 1.0f},
                                    vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
                                    0.0f, 0.6f, 10.0f, 1000000.0f, 1.5f, 1.0f);
     }
@@ -358,7 +358,7 @@ TEST_F(ArrowMarkerScaleTest, TheScaleFollowsTheViewsDistance) {
     const Case cases[] = {{10.0f, 0.32f}, {30.0f, 0.4f},  {60.0f, 0.8f},     {100.0f, 1.0f},
                           {150.0f, 1.0f}, {300.0f, 2.0f}, {24000.0f, 160.0f}};
     for (const Case& c : cases) {
-        GetMainMapView().SetLookAt(vhgl::S_VECTOR4{0.0f, c.distance, 0.0f, 1.0f},
+        GetMainView().SetLookAt(vhgl::S_VECTOR4{0.0f, c.distance, 0.0f, 1.0f},
                                    vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 0.0f},
                                    0.0f, 0.6f, 1.0f, 1000000.0f, 1.5f, 1.0f);
         EXPECT_NEAR(GetMarkerScale(), c.scale, 1e-4f * c.scale) << c.distance;

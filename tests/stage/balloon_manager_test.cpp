@@ -112,7 +112,7 @@ protected:
     }
 
     static void LookDownOnThePoint() {
-        GetMainMapView().SetLookAt({kBalloonTestX, 3000.0f, kBalloonTestX, 1.0f}, {kBalloonTestX, 0.0f, kBalloonTestX, 1.0f},
+        GetMainView().SetLookAt({kBalloonTestX, 3000.0f, kBalloonTestX, 1.0f}, {kBalloonTestX, 0.0f, kBalloonTestX, 1.0f},
                                    {0.0f, 0.0f, 1.0f, 0.0f}, 0.0f, 35.0f * 0.017453292f, 200.0f, 400000.0f, 16.0f / 9.0f,
                                    1.0f);
     }

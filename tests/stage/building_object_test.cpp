@@ -490,7 +490,7 @@ TEST_F(BuildingPassTest, TheOutlineIsFourLinesAroundTheModelOnScreenAndOnlyWhile
     ASSERT_EQ(list.size(), 1u);
     CView& view = CurrentViewCamera();
     view.SetLookAt(camera.eye, camera.target, camera.up, 0.0f, camera.fieldOfView, 200.0f, 400000.0f, 16.0f / 9.0f, 1.0f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
 
     platform::gfx::Device* platform = device_->GetPlatformDevice();
     platform::gfx::headless::SetCallLogEnabled(platform, true);

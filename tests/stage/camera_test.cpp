@@ -10,6 +10,7 @@
 
 #include "app/game_heap.h"
 #include "render/play_render.h"
+#include "render/view_module.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage_position.h"
 #include "tests/support/map_camera.h"
@@ -206,10 +207,10 @@ TEST_F(CameraTest, TwoStepsOutAndBackRestoreTheLookAtPointAndThePitch) {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     // The cursor over the sky: the cursor anchoring of the zoom in finds no ground and keeps the
     // target.
-    CView& main = GetMainMapView();
+    CView& main = GetMainView();
     main.SetEye(vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f});
     main.SetTarget(vhgl::S_VECTOR4{0.0f, 1000.0f, 1000.0f, 1.0f});
-    (void)main.UpdateMatrices(true, true);
+    main.UpdateMatrices();
 
     camera.SetLookAt(vhgl::S_VECTOR4{150000.0f, 0.0f, 120000.0f, 1.0f});
     (void)camera.Update(view_);
@@ -266,7 +267,7 @@ vhgl::S_VECTOR4 GroundUnderPixel(CView& view, const SScreenPoint& pixel) {
 
 TEST_F(CameraTest, ZoomingInKeepsTheGroundPointUnderTheCursor) {
     CCameraCtrl& camera = *camera_;
-    CView& main = GetMainMapView();
+    CView& main = GetMainView();
     camera.SetLookAt(vhgl::S_VECTOR4{150000.0f, 0.0f, 120000.0f, 1.0f});
     (void)camera.Update(main);
     CMouseState* mouse = GetMouseState();
@@ -474,11 +475,12 @@ TEST_F(CameraTest, TheMapModuleMovesTheStageCameraOnceAFrame) {
     (void)camera.MoveTo(1, false, vhgl::S_VECTOR4{120000.0f, 0.0f, 100000.0f, 1.0f}, 24000.0, 0.0, camera.pitch);
     StepViewModule();
     EXPECT_EQ(camera.lookAt.x, 120000.0);
-    EXPECT_FLOAT_EQ(GetMainMapView().target.x, 120000.0f) << "into the stage's main map view";
+    EXPECT_FLOAT_EQ(GetMainView().target.x, 120000.0f) << "into the stage's main map view";
     EXPECT_TRUE(camera.applied);
 
     // Another camera module leaves the map camera alone.
-    CreateViewModule(1);
+    DestroyViewModule();
+    CreateViewModule(kViewModuleBattle);
     (void)camera.MoveTo(1, false, vhgl::S_VECTOR4{130000.0f, 0.0f, 100000.0f, 1.0f}, 24000.0, 0.0, camera.pitch);
     StepViewModule();
     EXPECT_EQ(camera.lookAt.x, 120000.0);

@@ -234,10 +234,10 @@ TEST_F(CityObjectTest, WithTheRegistryTheDetailLevelPicksTheModelsAndTheOutlineT
     city().lodLevel = 0;
     city().AcquireModels();
     city().matrices[0] = vhgl::MatrixIdentity();
-    const CView kept = GetMainMapView();
-    GetMainMapView().SetEye({0.0f, 2000.0f, -3000.0f, 1.0f});
-    GetMainMapView().SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
-    (void)GetMainMapView().UpdateMatrices(true, true);
+    const CView kept = GetMainView();
+    GetMainView().SetEye({0.0f, 2000.0f, -3000.0f, 1.0f});
+    GetMainView().SetTarget({0.0f, 0.0f, 0.0f, 1.0f});
+    GetMainView().UpdateMatrices();
     ASSERT_TRUE(device_->BeginScene(vhgl::kClearColor, 0xFF000000u, 1.0f, 0));
     for (const bool visible : {false, true}) {
         city().flags = visible ? CArtificialObject::kVisible : 0;
@@ -246,7 +246,7 @@ TEST_F(CityObjectTest, WithTheRegistryTheDetailLevelPicksTheModelsAndTheOutlineT
         EXPECT_EQ(device_->Batch().primitiveCount - before, visible ? 4u : 0u) << visible;
     }
     device_->EndScene();
-    GetMainMapView() = kept;
+    GetMainView() = kept;
 
     city().ReleaseModels();
     SetModelResource(nullptr);

@@ -257,7 +257,7 @@ protected:
     // One frame of the stage; the passes it opened.
     std::vector<std::string> Frame() {
         ClearScenePassLog();
-        (void)stage().cameraCtrl.Update(GetMainMapView());
+        (void)stage().cameraCtrl.Update(GetMainView());
         stage().Update();
         EXPECT_TRUE(device_->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, 0xFF404040u, 1.0f, 0));
         stage().PrepareDraw();

@@ -297,18 +297,18 @@ protected:
     // The main view's eye 300 units over a point of the field, looking north level with the ground
     // at a point that distance away.
     static void LookAt(float x, float z, float distance) {
-        CView& view = GetMainMapView();
+        CView& view = GetMainView();
         const float y = GetTerrainHeightAt(x, z) + 300.0f;
         view.SetLookAt(vhgl::S_VECTOR4{x, y, z, 1.0f}, vhgl::S_VECTOR4{x, y, z + distance, 1.0f},
                        *vhgl::GetUpVector(), 0.0f, 0.9f, 10.0f, 100000.0f, 16.0f / 9.0f, 1.0f);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
     }
     // The draws of the grass inside a pass of the view.
     std::size_t GrassDraws() {
         platform::gfx::Device* platformDevice = device_->GetPlatformDevice();
         EXPECT_TRUE(device_->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, 0, 1.0f, 0));
         std::size_t draws = 0;
-        if (BeginViewPass("grass", GetMainMapView(), nullptr, EPassTarget::Object)) {
+        if (BeginViewPass("grass", GetMainView(), nullptr, EPassTarget::Object)) {
             headless::SetCallLogEnabled(platformDevice, true);
             headless::ClearCalls(platformDevice);
             stage().grass.Draw(device_);

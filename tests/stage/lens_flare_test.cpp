@@ -136,10 +136,13 @@ protected:
         flare_.visibility = 1.0f;
         // A light travelling towards +z: the sun stands towards -z.
         flare_.PlaceSun(S_VECTOR4{0.0f, -1.0f, 1.0f, 0.0f});
+        // The map camera's lens and clip planes over a 1280 x 720 screen.
+        const CView::SParams lens{35.0f, 200.0f, 4190000.0f, 0.0f, 0.0f, 1280.0f, 720.0f};
+        view_.Setup(&lens);
         view_.SetEye(S_VECTOR4{32000.0f, 300.0f, 3000.0f, 1.0f});
         view_.SetTarget(S_VECTOR4{32000.0f, 1500.0f, -20000.0f, 1.0f});
         view_.SetAspect(16.0f / 9.0f);
-        (void)view_.UpdateMatrices(true, true);
+        view_.UpdateMatrices();
     }
     void TearDown() override { terrain_.reset(); }
 
@@ -183,7 +186,7 @@ TEST_F(LensFlareFadeTest, GroundBehindTheEyeDoesNotHideTheSun) {
 
 TEST_F(LensFlareFadeTest, TheSunOffTheScreenFadesItOut) {
     view_.SetTarget(S_VECTOR4{32000.0f, 300.0f, 30000.0f, 1.0f});  // turned away from the sun
-    (void)view_.UpdateMatrices(true, true);
+    view_.UpdateMatrices();
     // Behind the eye the sun has no place on the screen: nothing is drawn while it fades.
     SFlareFrame frame;
     EXPECT_FALSE(flare_.FrameFor(view_, 1280.0f, 720.0f, &frame)) << "drawn mirrored through the eye";
@@ -198,16 +201,16 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         MakeDevice();
-        saved_ = GetMainMapView();
+        saved_ = GetMainView();
         terrain_ = std::make_unique<TestTerrain>(256, 256, 0);
-        CView& view = GetMainMapView();
+        CView& view = GetMainView();
         view.SetEye(S_VECTOR4{32000.0f, 300.0f, 3000.0f, 1.0f});
         view.SetTarget(S_VECTOR4{32000.0f, 1500.0f, -20000.0f, 1.0f});
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
     }
     void TearDown() override {
         terrain_.reset();
-        GetMainMapView() = saved_;
+        GetMainView() = saved_;
         StageFixture::TearDown();
     }
 

@@ -37,7 +37,7 @@ public:
     void Update() override {
         ++passes;
         sawWaiting = sawWaiting || GetMapFocus().waiting;
-        if (movesCamera) (void)MapCamera().Update(GetMainMapView());
+        if (movesCamera) (void)MapCamera().Update(GetMainView());
         if (quitAt > 0 && passes >= quitAt) state = kFrameQuit;
     }
     int passes = 0;
@@ -61,7 +61,7 @@ protected:
         MapCamera().SetDistance(24000.0);
         MapCamera().SetYaw(1.0);
         MapCamera().SetPitch(0.5);
-        (void)MapCamera().Update(GetMainMapView());
+        (void)MapCamera().Update(GetMainView());
     }
     void TearDown() override {
         CStage::ResetForTests();
@@ -77,7 +77,7 @@ protected:
     // Runs camera updates until the move has landed; the updates it took (-1: not within 64).
     static int LandMove() {
         for (int n = 1; n <= 64; ++n) {
-            (void)MapCamera().Update(GetMainMapView());
+            (void)MapCamera().Update(GetMainView());
             if (MapCamera().step >= MapCamera().steps) return n;
         }
         return -1;

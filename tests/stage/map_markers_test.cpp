@@ -443,19 +443,20 @@ protected:
         MapMarkersTest::SetUp();
         terrain_ = std::make_unique<zorel::test::TestTerrain>(64, 64, 2);
         ground_ = 2.0f * TerrainHeightStep();
-        CView& view = GetMainMapView();
+        CView& view = GetMainView();
+        view.SetClipPlanes(200.0f, 4190000.0f);  // the map camera's
         view.SetEye(vhgl::S_VECTOR4{8000.0f, 6000.0f, 2000.0f, 1.0f});
         view.SetTarget(vhgl::S_VECTOR4{8000.0f, ground_, 8000.0f, 1.0f});
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
     }
     void TearDown() override {
-        GetMainMapView() = CView{};
+        ResetMainView();
         terrain_.reset();
         MapMarkersTest::TearDown();
     }
 
     static float ExpectedScale(const vhgl::S_VECTOR4& at) {
-        const vhgl::S_VECTOR4& eye = GetMainMapView().eye;
+        const vhgl::S_VECTOR4& eye = GetMainView().eye;
         const float dx = at.x - eye.x;
         const float dy = at.y + 10.0f - eye.y;
         const float dz = at.z - eye.z;
@@ -504,8 +505,8 @@ TEST_F(MapCursorMarkerTest, StartsOnTheCursorPointOrTheGroundUnderTheScreenCentr
 }
 
 TEST_F(MapCursorMarkerTest, ScaleIsKeptWithinItsBounds) {
-    const vhgl::S_VECTOR4 eye = GetMainMapView().eye;
-    const vhgl::S_VECTOR4 target = GetMainMapView().target;
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
+    const vhgl::S_VECTOR4 target = GetMainView().target;
     const auto along = [&eye, &target](float t) {
         return vhgl::S_VECTOR4{eye.x + (target.x - eye.x) * t, eye.y + (target.y - eye.y) * t,
                                eye.z + (target.z - eye.z) * t, 1.0f};

@@ -98,13 +98,16 @@ protected:
     // The camera at a zoom level over a map point (world units), looking north, written to the main
     // map view as the strategy frame's camera step writes it.
     static void LookAt(int level, float x, float z) {
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kSessionWidth, kSessionHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kSessionWidth);
+        view.height = static_cast<float>(kSessionHeight);
         view.SetAspect(static_cast<float>(kSessionWidth) / static_cast<float>(kSessionHeight));
         CStage& stage = GetStage();
         stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), 0.0);
         (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
     }
     static vhgl::S_VECTOR4 CityPoint(int city) {
         const vhgl::S_MATRIX& m = GetStage().cityObjects.pool[static_cast<std::size_t>(city)].GetMatrix(0);
@@ -112,7 +115,7 @@ protected:
     }
     // The mouse over a world point's place on the screen.
     static void PointMouseAt(const vhgl::S_VECTOR4& p) {
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(p);
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(p);
         CMouseState* mouse = GetMouseState();
         mouse->x = std::round(s.x);
         mouse->y = std::round(s.y);

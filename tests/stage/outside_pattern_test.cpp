@@ -219,7 +219,7 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
         float alpha;
     } cases[] = {{30000.0, true, 0.8f}, {48000.0, true, 0.8f}, {102300.0, true, 0.4f}, {156600.0, true, 0.0f},
                  {156601.0, false, 0.0f}};
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         view.eye = vhgl::S_VECTOR4{0.0f, static_cast<float>(c.distance), 0.0f, 1.0f};

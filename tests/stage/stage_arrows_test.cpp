@@ -427,14 +427,14 @@ protected:
         while (marker_.lockCount > 0) marker_.End();
         DeleteArrowMarkerBuffer();
         GetStage().cameraCtrl.distance = savedDistance_;
-        GetMainMapView() = CView();
+        ResetMainView();
         StageArrowsTest::TearDown();
     }
 
     // The view looks down on the roads' middle from `distance` above it.
     static void LookFrom(float distance) {
-        GetMainMapView().eye = vhgl::S_VECTOR4{5000.0f, distance, 5000.0f, 1.0f};
-        GetMainMapView().target = vhgl::S_VECTOR4{5000.0f, 0.0f, 5000.0f, 1.0f};
+        GetMainView().eye = vhgl::S_VECTOR4{5000.0f, distance, 5000.0f, 1.0f};
+        GetMainView().target = vhgl::S_VECTOR4{5000.0f, 0.0f, 5000.0f, 1.0f};
     }
 
     // The road's nodes by name: target ids, or the road points p and q.

@@ -13,6 +13,7 @@
 #include "data/scenario_load.h"
 #include "engine/system/system.h"
 #include "render/play_render.h"
+#include "render/view_module.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -33,7 +34,7 @@ void SwitchLookOverField(CView& view) {
     view.SetLookAt(vhgl::S_VECTOR4{side * 0.5f, 4000.0f, side * 0.9f, 1.0f},
                    vhgl::S_VECTOR4{side * 0.5f, 300.0f, side * 0.5f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
                    0.0f, 0.6f, 30.0f, 296000.0f, 4.0f / 3.0f, 1.0f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
 }
 
 class StageBattleSwitchTest : public StageFixture {
@@ -189,18 +190,18 @@ TEST_F(StageBattleSwitchTest, ABattleMapAndBackGiveTheLandMapAgain) {
     EXPECT_EQ(stage.patternMap.scrollSpeed, 1.1f);
     EXPECT_EQ(stage.patternMap.footprintScale, 1.5f);
     EXPECT_EQ(stage.rebuildPending, 1);
-    EXPECT_FLOAT_EQ(GetMainMapView().eye.z, 189.0f) << "the battle camera's start";
-    EXPECT_FLOAT_EQ(GetMainMapView().target.y, 20.0f);
+    EXPECT_FLOAT_EQ(GetMainView().eye.z, 189.0f) << "the battle camera's start";
+    EXPECT_FLOAT_EQ(GetMainView().target.y, 20.0f);
     for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_FALSE(slot->IsActive()) << "the land's effects stopped";
     // The battle screen's camera takes the view over the field from there.
-    SwitchLookOverField(GetMainMapView());
+    SwitchLookOverField(GetMainView());
     stage.Update();
     EXPECT_GT(BuiltBlocks(), 0u) << "the battle map's blocks";
 
     // A city displaced while the battle runs sits on the ground again afterwards.
     stage.cityObjects.pool[0].height = -5000.0f;
     // The map's camera module, made again by the stage, puts the map camera's view back.
-    GetViewHolder().current = kViewModuleMap;
+    RequestViewModule(kViewModuleMap, true);
     stage.landRestorePending = 1;
     stage.Update();
     EXPECT_EQ(stage.landRestorePending, 0);

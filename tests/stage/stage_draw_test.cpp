@@ -58,7 +58,7 @@ protected:
     // step and the draw step inside the device's scene. The passes opened in it.
     Passes Frame() {
         ClearScenePassLog();
-        (void)stage().cameraCtrl.Update(GetMainMapView());
+        (void)stage().cameraCtrl.Update(GetMainView());
         stage().Update();
         EXPECT_TRUE(device_->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0));
         stage().PrepareDraw();
@@ -173,8 +173,8 @@ TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScr
 
 TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndStopsTheirEffectsBeyond) {
     // A city and a smoking building where the camera looks.
-    (void)stage().cameraCtrl.Update(GetMainMapView());
-    const vhgl::S_VECTOR4 target = GetMainMapView().target;
+    (void)stage().cameraCtrl.Update(GetMainView());
+    const vhgl::S_VECTOR4 target = GetMainView().target;
     CCityObject& city = stage().cityObjects.pool[3];
     CBuildingObject& building = stage().buildingObjects.pool[7];
     building.kind = 88;
@@ -189,7 +189,7 @@ TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndSto
     (void)CRenderManager::PlayEffect(311, city.matrices[0], &city.damageEffect, 0);
     ASSERT_NE(city.damageEffect, nullptr);
     stage().cameraCtrl.distance = 48000.0;
-    stage().CollectDrawObjects(GetMainMapView());
+    stage().CollectDrawObjects(GetMainView());
     EXPECT_EQ(stage().drawList, (std::vector<CArtificialObject*>{&city, &building})) << "cities first";
     building.UpdateEffects();
     CEffectSlot* smoke = building.kindEffect;
@@ -197,7 +197,7 @@ TEST_F(StageDrawTest, TheDrawListTakesCitiesAndBuildingsUpToZoomLevelThreeAndSto
     EXPECT_EQ(smoke->kind, 283);
 
     stage().cameraCtrl.distance = 200000.0;
-    stage().CollectDrawObjects(GetMainMapView());
+    stage().CollectDrawObjects(GetMainView());
     EXPECT_TRUE(stage().drawList.empty());
     EXPECT_EQ(building.kindEffect, nullptr) << "the far view stops the effects";
     EXPECT_FALSE(smoke->active);

@@ -85,7 +85,7 @@ protected:
     }
     // The view's target, and its eye that far straight above it.
     static void Look(float x, float y, float z, float above) {
-        CView& view = GetMainMapView();
+        CView& view = GetMainView();
         view.target = {x, y, z, 1.0f};
         view.eye = {x, y + above, z, 1.0f};
     }

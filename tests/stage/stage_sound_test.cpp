@@ -51,8 +51,8 @@ void SoundListenAt(float x, float y, float z) {
 
 // The main view from eye to target.
 void SoundLook(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {
-    GetMainMapView().SetEye(eye);
-    GetMainMapView().SetTarget(target);
+    GetMainView().SetEye(eye);
+    GetMainView().SetTarget(target);
 }
 
 class StageSoundTest : public GameSoundFixture {

@@ -448,11 +448,11 @@ TEST_F(TerrainDetailTest, TheFrameSelectsTheDetailAndMakesTheMaskOnlyWhenTheView
     stage().stageData.stageMode = kStageModeLand;
     stage().cameraCtrl.distance = 20000.0;
     stage().cameraCtrl.applied = false;
-    CView& view = GetMainMapView();
+    CView& view = GetMainView();
     const CView before = view;
     view.SetLookAt(S_VECTOR4{40000.0f, 8000.0f, 30000.0f, 1.0f}, S_VECTOR4{44000.0f, 0.0f, 44000.0f, 1.0f},
                    S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.61086524f, 200.0f, 4190000.0f, 16.0f / 9.0f, 1.0f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
 
     stage().Update();
     EXPECT_LT(Level(5, 5), kBlockLevelHidden) << "the block looked at is drawn";

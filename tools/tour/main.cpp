@@ -558,7 +558,7 @@ void AfterPass() {
         // windows are not drawn yet), and the mouse moves onto the city's ground.
         GetStrategyWinMgr().cityWindows[0].visible = true;
         const float h = GetStage().desc.GetTerrainHeightAt(kFirstCityX, kFirstCityZ);
-        const vhgl::S_VECTOR4 at = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
+        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
         g_tour.passes.push_back([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });

@@ -65,7 +65,7 @@ TEST_F(ArchMarkerGlTest, AnArcBetweenTwoCitiesShowsItsCoreColourAtItsApex) {
                        Encoded((core & 0xFF) / 255.0)};
 
     DrawFrameAt(3, midX, midZ);
-    const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{midX, apexY, midZ, 1.0f});
+    const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{midX, apexY, midZ, 1.0f});
     const int px = static_cast<int>(std::lround(s.x));
     const int py = static_cast<int>(std::lround(s.y));
     ASSERT_TRUE(s.w != 0.0f && px >= 1 && py >= 1 && px < kWidth - 1 && py < kHeight - 1) << "the apex on the screen";

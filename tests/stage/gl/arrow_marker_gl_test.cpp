@@ -73,7 +73,7 @@ protected:
 
     // The screen point of a world point.
     [[nodiscard]] static bool ScreenOfWorld(const vhgl::S_VECTOR4& p, float* sx, float* sy) {
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(p);
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(p);
         *sx = s.x;
         *sy = s.y;
         return s.w != 0.0f && s.x >= 0.0f && s.y >= 0.0f && s.x < kWidth && s.y < kHeight;

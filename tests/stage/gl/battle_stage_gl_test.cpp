@@ -13,6 +13,7 @@
 #include "app/screen_settings.h"
 #include "engine/system/system.h"
 #include "render/play_render.h"
+#include "render/view_module.h"
 #include "engine/system/matrix.h"
 #include "stage/core/stage.h"
 #include "stage/objects/nature_model.h"
@@ -72,7 +73,7 @@ protected:
     // Where a point of the current map's ground lands on the screen.
     [[nodiscard]] bool GroundOnScreen(float wx, float wz, int* px, int* py) {
         const float h = GetStage().desc.GetTerrainHeightAt(wx, wz);
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{wx, h, wz, 1.0f});
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{wx, h, wz, 1.0f});
         *px = static_cast<int>(s.x + 0.5f);
         *py = static_cast<int>(s.y + 0.5f);
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
@@ -102,8 +103,11 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     request.battleKind = 12;
     ASSERT_TRUE(stage.EnterBattleStage(request));
     ASSERT_EQ(stage.StageMode(), kStageModeBattle);
-    CView& view = GetMainMapView();
-    view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+    CView& view = GetMainView();
+    view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
     EXPECT_FLOAT_EQ(view.eye.x, 37.0f) << "the battle camera's start";
     EXPECT_FLOAT_EQ(view.target.z, 109.0f);
     EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(GetScreenWidth()) / static_cast<float>(GetScreenHeight()));
@@ -115,7 +119,7 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     view.SetLookAt(vhgl::S_VECTOR4{side * 0.5f, 6000.0f, side * 0.95f, 1.0f},
                    vhgl::S_VECTOR4{side * 0.5f, 300.0f, side * 0.6f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
                    0.0f, 0.48869219f, 30.0f, 296000.0f, static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
     DrawBattleFrame();
     // Open grass south-east of the middle, away from the hills, the bare earth and the woods
     // (demo/stage/battle_field.txt).
@@ -146,7 +150,7 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     view.SetLookAt(vhgl::S_VECTOR4{edge->position.x - 1500.0f, trunkY, edge->position.z, 1.0f},
                    vhgl::S_VECTOR4{edge->position.x, trunkY, edge->position.z, 1.0f}, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f},
                    0.0f, 0.6108652f, 20.0f, 296000.0f, static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
-    (void)view.UpdateMatrices(true, true);
+    view.UpdateMatrices();
     const auto lowerRows = [&] {
         std::vector<Rgb> pixels;
         for (int y = kHeight * 3 / 4; y < kHeight; y += 4) {
@@ -159,7 +163,7 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     stage.grass.grassTileCount = 0;
     DrawBattleFrame();
     const std::vector<Rgb> bare = lowerRows();
-    const vhgl::S_VECTOR4 bark = GetMainMapView().WorldToScreen(
+    const vhgl::S_VECTOR4 bark = GetMainView().WorldToScreen(
         vhgl::Vec4Transform(vhgl::S_VECTOR4{0.0f, 3.0f, 0.0f, 1.0f}, edge->matrix));
     const int bx = static_cast<int>(bark.x + 0.5f);
     const int by = static_cast<int>(bark.y + 0.5f);
@@ -180,7 +184,7 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     if (HasFailure()) KeepPicture("battle_stage_gl_wood");
 
     stage.landRestorePending = 1;
-    GetViewHolder().current = kViewModuleMap;
+    RequestViewModule(kViewModuleMap, true);
     DrawFrameAt(2, kBattleGlCityX * kNodeUnit, kBattleGlCityZ * kNodeUnit);
     EXPECT_EQ(stage.StageMode(), kStageModeLand);
     const Rgb landAfter = Pixel(lx, ly);

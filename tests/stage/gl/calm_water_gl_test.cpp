@@ -38,7 +38,7 @@ protected:
     // without one, water blue).
     void Probe(const char* what, float cellX, float cellZ, float height, const Rgb* wanted, int tolerance) {
         const vhgl::S_VECTOR4 s =
-            GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{cellX * 250.0f, height, cellZ * 250.0f, 1.0f});
+            GetMainView().WorldToScreen(vhgl::S_VECTOR4{cellX * 250.0f, height, cellZ * 250.0f, 1.0f});
         const int x = static_cast<int>(std::lround(s.x));
         const int y = static_cast<int>(std::lround(s.y));
         if (s.w == 0.0f || x < 0 || y < 0 || x >= kWidth || y >= kHeight) {

@@ -98,15 +98,18 @@ protected:
     // The close-up camera on the city, then the stage's frames.
     void DrawCloseUp(const CCityObject& city, int frames) {
         CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
         view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
         const vhgl::S_MATRIX& m = city.GetMatrix(0);
         stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{m.m[3][0], m.m[3][1], m.m[3][2], 1.0f}, kCityViewGlDistance, kCityViewGlYaw);
         stage.cameraCtrl.SetPitch(kCityViewGlPitch);
         stage.cameraCtrl.closeUp = true;
         (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
         for (int frame = 0; frame < frames; ++frame) {
             stage.Update();
             stage.PrepareDraw();
@@ -151,7 +154,7 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
     ASSERT_NE(walls, nullptr);
     const float scale = walls->colorScale[0];
     const vhgl::S_MATRIX& m = city.GetMatrix(0);
-    const CView& view = GetMainMapView();
+    const CView& view = GetMainView();
     const CityViewGlVec eye{view.eye.x, view.eye.y, view.eye.z};
     const CityViewGlVec outward[4] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}};
     float best = -1.0f;
@@ -173,7 +176,7 @@ TEST_F(CityViewGlTest, ACityCloseUpWithItsWalkersShowsItsWalls) {
         const float out = kCityViewGlWallHalf + kCityViewGlWallDepth * 0.5f;
         const CityViewGlVec point{side.x * out + along.x * offset, kCityViewGlWallHeight * 0.5f, side.z * out + along.z * offset};
         const CityViewGlVec world = CityViewGlTransform(m, point, 1.0f);
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{world.x, world.y, world.z, 1.0f});
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{world.x, world.y, world.z, 1.0f});
         const int x = static_cast<int>(std::lround(s.x));
         const int y = static_cast<int>(std::lround(s.y));
         if (s.w == 0.0f || x < 0 || y < 0 || x >= kWidth || y >= kHeight) {

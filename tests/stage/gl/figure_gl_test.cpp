@@ -83,7 +83,7 @@ protected:
 
     // The pixel under a point of the world.
     [[nodiscard]] bool ScreenOfWorld(const vhgl::S_VECTOR4& point, int* px, int* py) const {
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(point);
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(point);
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;

@@ -50,14 +50,17 @@ protected:
         const float x = 180000.0f;
         const float z = 100000.0f;
         stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z + 10000.0f, 1.0f}, GetZoomLevelDistance(1), 0.0);
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
         view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
         (void)stage.cameraCtrl.Update(view);
         const float ground = stage.desc.GetTerrainHeightAt(x, z);
         view.SetEye(vhgl::S_VECTOR4{x, ground + 2500.0f, z, 1.0f});
         view.SetTarget(vhgl::S_VECTOR4{x, ground + 6500.0f, z + 12000.0f, 1.0f});
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
         stage.rebuildPending = 1;
     }
 
@@ -102,7 +105,7 @@ TEST_F(FlareCloudGlTest, ALowViewTowardsTheSunShowsTheCloudsAndTheFlare) {
 
     const FlareCloudPicture whole = Draw(true);
     SFlareFrame frame;
-    const bool flareShown = stage.lensFlare.FrameFor(GetMainMapView(), static_cast<float>(kWidth),
+    const bool flareShown = stage.lensFlare.FrameFor(GetMainView(), static_cast<float>(kWidth),
                                                      static_cast<float>(kHeight), &frame);
     const FlareCloudPicture noFlare = Draw(false);
     stage.cloud.ReleasePlane();

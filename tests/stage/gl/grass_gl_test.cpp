@@ -37,13 +37,16 @@ protected:
     // back, row by row.
     std::vector<Rgb> DrawFrameOver(float x, float z) {
         CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
         const float ground = GetTerrainHeightAt(x, z);
         view.SetLookAt(vhgl::S_VECTOR4{x, ground + 160.0f, z, 1.0f},
                        vhgl::S_VECTOR4{x, GetTerrainHeightAt(x, z + 700.0f), z + 700.0f, 1.0f}, *vhgl::GetUpVector(),
                        0.0f, 0.9f, 10.0f, 100000.0f, static_cast<float>(kWidth) / static_cast<float>(kHeight), 1.0f);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
         stage.rebuildPending = 1;
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();

@@ -96,7 +96,7 @@ protected:
     // their middles against their lit colours; false when neither long side faces the camera.
     bool ProbeHouse(const CBuildingObject& house, float scale, const char* what, const std::string& picture) {
         const vhgl::S_MATRIX& m = house.GetMatrix(0);
-        const CView& view = GetMainMapView();
+        const CView& view = GetMainView();
         const InstVec eye{view.eye.x, view.eye.y, view.eye.z};
         float best = 0.0f;
         float side = 0.0f;

@@ -131,8 +131,8 @@ TEST_F(LandMapGlTest, EachZoomLevelShowsLandSeaAndOwners) {
             // Above the land the sky: beyond the map's north edge at level 5 (the land around the
             // map is left out there), over the horizon nearer when the view reaches above it. Its
             // blue is the dome's or the background's (sky_gl_test.cpp probes them).
-            const CView& view = GetMainMapView();
-            const bool skyInView = level == 5 || view.viewPitch + view.fieldOfView * 0.5f > 0.05f;
+            const CView& view = GetMainView();
+            const bool skyInView = level == 5 || -view.pitch + view.fieldOfView * 0.5f > 0.05f;
             const Rgb sky = Pixel(kWidth / 2, 8);
             if (skyInView && !(sky.b >= sky.r + 20 && sky.b >= sky.g)) {
                 ADD_FAILURE() << "the sky at the top is not blue: " << sky;

@@ -39,7 +39,7 @@ protected:
             DrawFrameAt(level, x, z);
             for (int i = 0; i < count; ++i) {
                 const vhgl::S_VECTOR4 s =
-                    GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{points[i][0], h, points[i][1], 1.0f});
+                    GetMainView().WorldToScreen(vhgl::S_VECTOR4{points[i][0], h, points[i][1], 1.0f});
                 const int px = static_cast<int>(s.x);
                 const int py = static_cast<int>(s.y);
                 if (s.w == 0.0f || px < 0 || py < 0 || px >= kWidth || py >= kHeight) {

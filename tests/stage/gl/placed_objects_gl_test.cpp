@@ -140,7 +140,7 @@ protected:
 
     // +1 when the camera looks from the +z side of the city, -1 from the -z side.
     [[nodiscard]] static float FacingSide() {
-        const CView& view = GetMainMapView();
+        const CView& view = GetMainView();
         return view.eye.z > view.target.z ? 1.0f : -1.0f;
     }
 
@@ -182,7 +182,7 @@ protected:
     [[nodiscard]] bool ScreenOfModelPoint(const Placed& p, float x, float y, float z, int* px, int* py) const {
         const vhgl::S_VECTOR4 world{p.world.m[3][0] + x * p.scale, p.world.m[3][1] + y * p.scale,
                                     p.world.m[3][2] + z * p.scale, 1.0f};
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(world);
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(world);
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;

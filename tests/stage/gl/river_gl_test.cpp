@@ -28,7 +28,7 @@ protected:
     [[nodiscard]] bool RiverScreenOf(float x, float z, int* px, int* py) {
         const CStageDesc& desc = GetStage().desc;
         const float h = desc.GetTerrainHeightAt(x, z) + kRiverLift;
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{x, h, z, 1.0f});
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{x, h, z, 1.0f});
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;

@@ -56,7 +56,7 @@ protected:
     // The dome's centre for the view's eye, as the sky places it on the land map.
     [[nodiscard]] vhgl::S_VECTOR3 DomeCentre() const {
         const CStageDesc& desc = GetStage().desc;
-        const CView& view = GetMainMapView();
+        const CView& view = GetMainView();
         const float w = static_cast<float>(desc.cellsX) * desc.cellWidth;
         const float d = static_cast<float>(desc.cellsZ) * desc.cellDepth;
         const auto along = [](float eye, float origin, float size) {
@@ -68,7 +68,7 @@ protected:
 
     // The elevation (radians) on the dome where the view's ray through a pixel meets it.
     [[nodiscard]] double DomeElevationAt(int px, int py) const {
-        const CView& view = GetMainMapView();
+        const CView& view = GetMainView();
         vhgl::S_MATRIX inverse{};
         EXPECT_TRUE(vhgl::MatrixInverse(inverse, view.viewProjection));
         const double nx = (px + 0.5) / kWidth * 2.0 - 1.0;
@@ -102,7 +102,7 @@ protected:
         const double e = sun.elevation * kSkyRadians;
         const vhgl::S_VECTOR3 local{0.0f, static_cast<float>(std::sin(e)), static_cast<float>(std::cos(e))};
         const vhgl::S_VECTOR3 world = vhgl::TransformPoint(local, sky.sunMatrices[static_cast<std::size_t>(sprite)]);
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{world.x, world.y, world.z, 1.0f});
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{world.x, world.y, world.z, 1.0f});
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;

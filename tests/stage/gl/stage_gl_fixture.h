@@ -182,12 +182,15 @@ protected:
     // (with the marker pass when the test asks for it) drawn over the clear colour and shown.
     void DrawFrameAt(int level, float x, float z, double yaw = 0.0) {
         CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
         view.SetAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
         stage.cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(level), yaw);
         (void)stage.cameraCtrl.Update(view);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
         // Two frames: the first builds the blocks of the view's detail, the second draws them.
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
@@ -218,7 +221,7 @@ protected:
         const float wx = x * kNodeUnit;
         const float wz = z * kNodeUnit;
         const float h = GetStage().desc.GetTerrainHeightAt(wx, wz);
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{wx, h, wz, 1.0f});
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{wx, h, wz, 1.0f});
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;

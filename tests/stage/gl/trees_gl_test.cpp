@@ -60,11 +60,14 @@ protected:
     // The view from `eye` towards `target`, then the stage's frame drawn twice and shown.
     void DrawFrameFrom(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {
         CStage& stage = GetStage();
-        CView& view = GetMainMapView();
-        view.viewport = CView::SViewport{0, 0, kWidth, kHeight};
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
         view.SetLookAt(eye, target, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.6108652f, 20.0f, 400000.0f,
                        static_cast<float>(kWidth) / static_cast<float>(kHeight), 1.0f);
-        (void)view.UpdateMatrices(true, true);
+        view.UpdateMatrices();
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
             stage.PrepareDraw();
@@ -77,7 +80,7 @@ protected:
     }
 
     [[nodiscard]] bool ScreenOf(const vhgl::S_VECTOR4& world, int* px, int* py) const {
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(world);
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(world);
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;

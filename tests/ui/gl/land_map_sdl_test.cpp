@@ -223,7 +223,7 @@ void WatchCities() {
     seen.city = g_citiesToSee[static_cast<std::size_t>(look)];
     // Round the city's place on the screen.
     const vhgl::S_MATRIX& at = city.GetMatrix(0);
-    const vhgl::S_VECTOR4 middle = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{at.m[3][0], at.m[3][1], at.m[3][2], 1.0f});
+    const vhgl::S_VECTOR4 middle = GetMainView().WorldToScreen(vhgl::S_VECTOR4{at.m[3][0], at.m[3][1], at.m[3][2], 1.0f});
     seen.screenX = static_cast<int>(middle.x);
     seen.screenY = static_cast<int>(middle.y);
     for (int y = seen.screenY - h / 6; y < seen.screenY + h / 6; y += 3) {
@@ -337,7 +337,7 @@ void WatchScenery() {
     seen.what = look == 0 ? "the road" : "the river";
     const auto screenOf = [&](float x, float z, SceneryRgb* out) {
         const float y = stage.desc.GetTerrainHeightAt(x, z) + at.lift;
-        const vhgl::S_VECTOR4 s = GetMainMapView().WorldToScreen(vhgl::S_VECTOR4{x, y, z, 1.0f});
+        const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(vhgl::S_VECTOR4{x, y, z, 1.0f});
         const int px = static_cast<int>(std::lround(s.x));
         const int py = static_cast<int>(std::lround(s.y));
         vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();

@@ -1,0 +1,143 @@
+// The camera modules: exactly one module moves view 0 at a time, one class per kind of scene
+// (0 the strategic map, 1 the field battle, 2 the tactic cut-in, 3 the duel, 4 the debate). The
+// holder builds every module in one shared storage, remembers which kind is wanted next and which
+// was current before, and is driven by the frames: they request a kind, a switch destroys the
+// current module and builds the new one, and each frame the module reads the mouse and keyboard
+// and moves the camera. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "render/view.h"
+
+inline constexpr std::int32_t kViewModuleNone = -1;
+inline constexpr std::int32_t kViewModuleMap = 0;
+inline constexpr std::int32_t kViewModuleBattle = 1;
+inline constexpr std::int32_t kViewModuleCutIn = 2;
+inline constexpr std::int32_t kViewModuleDuel = 3;
+inline constexpr std::int32_t kViewModuleDebate = 4;
+inline constexpr std::int32_t kViewModuleKinds = 5;
+
+// Key usages the modules read.
+inline constexpr int kKeyUsageW = 26;
+inline constexpr int kKeyUsageA = 4;
+inline constexpr int kKeyUsageS = 22;
+inline constexpr int kKeyUsageD = 7;
+inline constexpr int kKeyUsageUp = 82;
+inline constexpr int kKeyUsageLeft = 80;
+inline constexpr int kKeyUsageDown = 81;
+inline constexpr int kKeyUsageRight = 79;
+inline constexpr int kKeyUsagePageUp = 75;
+inline constexpr int kKeyUsagePageDown = 78;
+
+class CViewModuleBase {
+public:
+    CViewModuleBase();
+    virtual ~CViewModuleBase();
+    CViewModuleBase(const CViewModuleBase&) = delete;
+    CViewModuleBase& operator=(const CViewModuleBase&) = delete;
+
+    virtual void PreUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void PostUpdate() = 0;
+    // Once a frame: the mouse buttons, the wheel, the movement keys and the screen edges handed
+    // to the operations below.
+    virtual void HandleInput();
+    virtual void Attach(bool fresh) = 0;
+    virtual void Detach() = 0;
+    virtual void SetTarget(const vhgl::S_VECTOR4& point) = 0;
+    virtual void ResetState() {}
+    virtual void Reset() {}
+    // The camera part of the view into the holder's saved view, and back (then the view updated).
+    virtual void SaveView();
+    virtual void RestoreView();
+    [[nodiscard]] virtual bool IsZooming() const { return false; }
+    [[nodiscard]] virtual bool IsTopView() const { return false; }
+    [[nodiscard]] virtual bool IsHighView() const { return false; }
+    [[nodiscard]] virtual bool IsMiddleView() const { return false; }
+    [[nodiscard]] virtual bool IsLowView() const { return false; }
+    [[nodiscard]] virtual bool IsClosestView() const { return false; }
+    [[nodiscard]] virtual float GetFigureScale() const { return 1.0f; }
+    [[nodiscard]] virtual float GetScreenAnchorDistance() const { return 650.0f; }
+    [[nodiscard]] virtual float GetZoomFactor() const { return 1.0f; }
+    virtual void GetZoomFactorPair(float& a, float& b) const {
+        a = 2.0f;
+        b = 2.0f;
+    }
+    virtual void OnScreenReset() {}
+    virtual void OnLeftPress() = 0;
+    virtual void OnLeftRelease() = 0;
+    virtual void OnLeftDrag() = 0;
+    virtual void OnRightPress() = 0;
+    virtual void OnRightRelease() = 0;
+    virtual void OnRightDrag() = 0;
+    // One notch is +-120.
+    virtual void OnWheel(std::int32_t delta) = 0;
+    virtual void OnKeyForward() = 0;
+    virtual void OnKeyBack() = 0;
+    virtual void OnKeyLeft() = 0;
+    virtual void OnKeyRight() = 0;
+    // Speed 1-3.
+    virtual void OnEdgeUp(std::int32_t speed) = 0;
+    virtual void OnEdgeDown(std::int32_t speed) = 0;
+    virtual void OnEdgeLeft(std::int32_t speed) = 0;
+    virtual void OnEdgeRight(std::int32_t speed) = 0;
+
+    // The holder's saved view: it outlives the module, so a restore on a later module returns the
+    // camera of the last save, whichever module saved it.
+    CView* backup = nullptr;
+    // The view the module moves (view 0 of the view set).
+    CView* view = nullptr;
+    std::int32_t kind = kViewModuleNone;
+    std::uint8_t leftCaptured = 0;
+    std::uint8_t rightCaptured = 0;
+};
+
+// The screen-edge scrolling speed of the settings (0 off, 1-3, larger as 3).
+[[nodiscard]] std::int32_t GetEdgeScrollSpeed();
+
+struct ViewModuleSlot {
+    // Room for the largest module, 16-byte aligned.
+    void* storage = nullptr;
+    CViewModuleBase* module = nullptr;
+    std::int32_t previousKind = kViewModuleNone;
+    std::int32_t requestedKind = kViewModuleNone;
+    // Passed to a new module's Attach: 1 when a scene is entered anew, 0 on the way back.
+    std::uint8_t fresh = 1;
+    // The module's Reset runs once after the next step.
+    std::uint8_t resetRequest = 0;
+    // What SaveView keeps.
+    CView savedView;
+
+    // The module storage taken; resetRequest cleared. False when there is no room.
+    bool AllocStorage();
+};
+
+// The holder (it exists for the whole run; CreateViewModuleSlot sets it up for play).
+[[nodiscard]] ViewModuleSlot* GetViewModuleSlot();
+// Start-up: the holder made (kinds -1, fresh 1) and kept; false when there is no room.
+[[nodiscard]] bool CreateViewModuleSlot();
+// Shut-down: the module destroyed, the storage and the holder given back.
+void ReleaseViewModuleSlot();
+// The current module, null without one.
+[[nodiscard]] CViewModuleBase* GetCurrentViewModule();
+
+// The module of the kind (0-4) built in the storage on view 0, attached with the fresh flag (and
+// its Reset run when asked for).
+void CreateViewModule(std::int32_t kind);
+// The current module detached and destroyed (the storage stays).
+void DestroyViewModule();
+// A requested kind 0-4 made current: previousKind = the current kind, the module rebuilt, the
+// request cleared, fresh 1. Nothing without a request.
+void SwitchViewModule();
+// The current module's PreUpdate, Update and PostUpdate, then its Reset when asked for.
+void StepViewModule();
+// The current module's HandleInput (nothing without one).
+void HandleCurrentModuleInput();
+// A request of the kind with the fresh flag.
+void RequestViewModule(std::int32_t kind, bool fresh);
+// An event scene entering: SaveView on the current module, its kind requested fresh, switched and
+// stepped at once. Leaving: back to the previous kind (0 when none) not fresh, switched, stepped,
+// RestoreView.
+void EnterSceneViewModule(std::int32_t kind);
+void LeaveSceneViewModule();

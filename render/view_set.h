@@ -1,0 +1,92 @@
+// The view set: what every 3-D drawing of the game shares — the two camera views (view 0 the view
+// of every scene, view 1 the debate's second), the scene with the light contexts of its eight
+// passes, and two draw cameras refreshed from the views before each 3-D drawing; and beside it the
+// technique table that binds the shaders the game makes to the scene's 56 named techniques.
+// Both are set up during start-up and released at shut-down. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/camera.h"
+#include "engine/system/allocator.h"
+#include "render/view.h"
+
+namespace vhgl {
+class CScene;
+class CSceneContext;
+class CShader;
+}  // namespace vhgl
+
+inline constexpr std::uint32_t kViewSetBlockBytes = 16416;
+inline constexpr std::uint32_t kViewSetHeapBytes = 16384;
+inline constexpr std::uint32_t kScenePassCount = 8;
+// Each pass context: group 0 two records, group 1 four, groups 2 and 3 one, and an ambient colour.
+inline constexpr std::uint32_t kPassContextCapacity = 0x9142;
+
+struct ViewSet {
+    // Drops the contexts and the scene, detaches the allocator's heap and gives the block back.
+    void Release();
+    // Both views set up: 40 degrees, clip planes 64 and 80000, the whole screen in effect.
+    void SetupViews();
+    // The camera part of each view (flags included) into its draw camera, matrices to be rebuilt.
+    void RefreshDrawCameras();
+    // The device viewport to view 0's rectangle (the pending 2-D batch flushed first).
+    void ApplyViewport() const;
+    // After the device was reset for a new screen size or mode: the views sized to the screen in
+    // effect, then the camera module's requested switch and its screen-reset steps.
+    void OnScreenSizeChanged();
+    // The point through view 0's view-projection and the back buffer's pixel transform, divided by
+    // its w: (x, y, z, 1).
+    void ProjectToBackBuffer(vhgl::S_VECTOR4& out, const vhgl::S_VECTOR4& in) const;
+
+    void* heapBlock = nullptr;
+    vhgl::CMemoryAllocator allocator;
+    vhgl::CScene* scene = nullptr;
+    std::array<vhgl::CSceneContext*, kScenePassCount> passContexts{};
+    std::array<CView, 2> views;
+    std::array<vhgl::CCamera, 2> drawCameras;
+};
+
+// The one view set, built on first use with both views set up against the screen in effect.
+[[nodiscard]] ViewSet& GetViewSet();
+// View 0: the camera of every 3-D scene.
+[[nodiscard]] CView& GetMainView();
+// View 0 back to a fresh, set-up view (the tests' fresh start).
+void ResetMainView();
+// Start-up: the view set built; then its block, scene and pass contexts (an earlier set-up
+// released first) and the views set up. False when the scene cannot be made.
+void CreateViewSet();
+[[nodiscard]] bool InitViewSet();
+
+// ---------------------------------------------------------------------------------------------
+// The technique table
+
+inline constexpr std::uint32_t kTechniqueSlots = 64;
+inline constexpr std::uint32_t kViewTechniqueCount = 56;
+// The technique number of a free slot, and the slot AddTechniqueShader gives when the table is full.
+inline constexpr std::int32_t kNoTechnique = 56;
+inline constexpr std::uint32_t kNoTechniqueSlot = 64;
+
+struct TechniqueShaderTable {
+    vhgl::CScene* scene = nullptr;
+    std::array<std::int32_t, kTechniqueSlots> techniqueIndex{};
+    // The table owns the reference each user handed over with its shader.
+    std::array<vhgl::CShader*, kTechniqueSlots> shader{};
+    TechniqueShaderTable() { techniqueIndex.fill(-1); }
+};
+
+[[nodiscard]] TechniqueShaderTable& GetTechniqueShaderTable();
+// The technique names (0-55; 29-42 are empty).
+[[nodiscard]] const char* ViewTechniqueName(std::uint32_t index);
+// Keeps the scene, frees every slot and registers the 56 names with it under their indexes.
+void RegisterViewTechniques(vhgl::CScene& scene);
+// The first slot without a shader takes the technique and the shader (and its reference), and the
+// shader becomes the scene's override of that technique; the slot, or 64 with nothing stored when
+// every slot is taken.
+[[nodiscard]] std::uint32_t AddTechniqueShader(std::int32_t technique, vhgl::CShader* shader);
+// One slot given back by its user: the scene's override of its technique cleared, the slot free
+// and the table's reference dropped; nothing for a free slot or one outside 0-63.
+void RemoveTechniqueShader(std::uint32_t slot);
+// Every override of techniques 0-55 cleared, every slot freed with its reference dropped, no scene.
+void ReleaseTechniqueShaders();
