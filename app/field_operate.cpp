@@ -464,6 +464,8 @@ void CFieldOperate::StrategyLoopTick() {
 
         GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
+        // The camera keeps answering the mouse and keys once a pass.
+        HandleCurrentModuleInput();
 
         if (IsQuitRequested() || StrategyLoopMode != kLoopRun) break;
         if (RunFrame() != 0) {
@@ -518,6 +520,7 @@ void CFieldOperate::StrategyPausedTick() {
         PlaySituationBgm();
         GetWindowLayers().UpdateMouse();
         StepMainCommandBar();
+        HandleCurrentModuleInput();
         GetGunzeiManager().Update();
         if (RunFrame() != 0) {
             StrategyLoopMode = kLoopLeave;

@@ -6,6 +6,7 @@
 
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
+#include "render/view_module.h"
 
 namespace {
 
@@ -29,12 +30,16 @@ void ResetWarMode() {
     const int resets = g_warMode->resets + 1;
     *g_warMode = CWarMode{};
     g_warMode->resets = resets;
+    // Back to idle: the map's camera module, anew, at the next switch.
+    RequestViewModule(kViewModuleMap, true);
 }
 
 void UpdateWarMode() {
     if (!g_warMode || g_warMode->nextState < 0) return;
     g_warMode->state = g_warMode->nextState;
     g_warMode->nextState = -1;
+    // The start state: the battle's camera module, anew, at the next switch.
+    if (g_warMode->state == kWarStateStart) RequestViewModule(kViewModuleBattle, true);
 }
 
 bool IsWarModeClosed() { return g_warMode && g_warMode->state == kWarStateClosed; }

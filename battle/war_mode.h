@@ -36,9 +36,10 @@ public:
 // Builds the controller (once) in its initial state.
 void CreateWarMode();
 void DestroyWarMode();
-// Back to its initial state, keeping the controller.
+// Back to its initial state, keeping the controller; the map's camera module is requested (fresh).
 void ResetWarMode();
-// The per-frame step: a requested state becomes the state.
+// The per-frame step: a requested state becomes the state. Entering the start state requests the
+// battle's camera module (fresh).
 void UpdateWarMode();
 // True when the controller exists and has closed its battle.
 [[nodiscard]] bool IsWarModeClosed();

@@ -2,6 +2,7 @@
 
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "render/view_module.h"
 #include "rules/player.h"
 #include "sound/sound_entry.h"
 #include "ui/provisional_dialog_template.h"
@@ -41,6 +42,7 @@ bool CNaiseiKekkaDlgBase::RunModal() {
     CWindowLayerSet& layers = GetWindowLayers();
     for (;;) {
         layers.UpdateMouse();
+        HandleCurrentModuleInput();
         if (RunFrame() != 0) break;
         const CCmnControl* pressed = layers.pressed;
         if (pressed == this) break;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "data/environment.h"
 #include "platform/window.h"
@@ -18,12 +19,22 @@ namespace {
 constexpr std::size_t kStorageBytes =
     std::max({sizeof(CViewModuleNormal), sizeof(CViewModuleBattle), sizeof(CViewModuleTacticsCutIn),
               sizeof(CViewModuleIkkiuchi), sizeof(CViewModuleZessen)});
-alignas(16) unsigned char g_storage[kStorageBytes];
 
-ViewModuleSlot& Holder() {
+// The holder of the run and its storage come from the game heap at start-up. Before start-up (and
+// in a run without one, such as a test) a holder and a block of static storage serve instead, so
+// the camera works all the same.
+ViewModuleSlot* g_slot = nullptr;
+alignas(16) unsigned char g_spareStorage[kStorageBytes];
+
+ViewModuleSlot& SpareHolder() {
     static ViewModuleSlot holder;
     return holder;
 }
+
+ViewModuleSlot& Holder() { return g_slot != nullptr ? *g_slot : SpareHolder(); }
+
+// Where the modules of the holder are built: its storage, or the static block when it has none.
+void* ModuleStorage(ViewModuleSlot& slot) { return slot.storage != nullptr ? slot.storage : g_spareStorage; }
 
 bool IsKeyHeld(int usage) { return IsPadKeyDown(usage); }
 
@@ -32,7 +43,12 @@ bool IsGameWindowActive() {
     return window != nullptr && window->IsActive();
 }
 
+ViewModuleFactory g_factory = nullptr;
+
 CViewModuleBase* Construct(std::int32_t kind, void* storage) {
+    if (g_factory != nullptr) {
+        if (CViewModuleBase* module = g_factory(kind, storage, kStorageBytes); module != nullptr) return module;
+    }
     switch (kind) {
         case kViewModuleMap:
             return new (storage) CViewModuleNormal();
@@ -114,13 +130,19 @@ void CViewModuleBase::HandleInput() {
     }
 }
 
+// The field of view in degrees goes with the camera part: the matrix update takes the camera's
+// field of view from it, so a restore without it would keep the angle of whatever scene moved the
+// view meanwhile (the duel and the debate set 35 degrees).
 void CViewModuleBase::SaveView() {
-    if (backup != nullptr && view != nullptr) backup->CopyCameraFrom(*view);
+    if (backup == nullptr || view == nullptr) return;
+    backup->CopyCameraFrom(*view);
+    backup->fovDegrees = view->fovDegrees;
 }
 
 void CViewModuleBase::RestoreView() {
     if (backup == nullptr || view == nullptr) return;
     view->CopyCameraFrom(*backup);
+    view->fovDegrees = backup->fovDegrees;
     view->UpdateMatrices();
 }
 
@@ -128,30 +150,41 @@ void CViewModuleBase::RestoreView() {
 // The holder
 
 bool ViewModuleSlot::AllocStorage() {
-    storage = g_storage;
+    if (storage == nullptr) storage = GameHeapAlloc(16, kStorageBytes);
     resetRequest = 0;
-    return true;
+    return storage != nullptr;
 }
+
+std::size_t ViewModuleStorageBytes() { return kStorageBytes; }
+
+void SetViewModuleFactoryForTests(ViewModuleFactory factory) { g_factory = factory; }
 
 ViewModuleSlot* GetViewModuleSlot() { return &Holder(); }
 
+bool IsViewModuleSlotCreated() { return g_slot != nullptr; }
+
 bool CreateViewModuleSlot() {
-    ViewModuleSlot& holder = Holder();
-    holder.storage = nullptr;
-    holder.module = nullptr;
-    holder.previousKind = kViewModuleNone;
-    holder.requestedKind = kViewModuleNone;
-    holder.fresh = 1;
-    holder.resetRequest = 0;
-    return true;
+    if (g_slot != nullptr) return true;
+    // A module the spare holder built before start-up goes: its storage is not the new holder's.
+    DestroyViewModule();
+    ViewModuleSlot& spare = SpareHolder();
+    spare.previousKind = kViewModuleNone;
+    spare.requestedKind = kViewModuleNone;
+    spare.fresh = 1;
+    spare.resetRequest = 0;
+    g_slot = GameNew<ViewModuleSlot>();
+    return g_slot != nullptr;
 }
 
 void ReleaseViewModuleSlot() {
     DestroyViewModule();
     ViewModuleSlot& holder = Holder();
-    holder.storage = nullptr;
     holder.previousKind = kViewModuleNone;
     holder.requestedKind = kViewModuleNone;
+    if (g_slot == nullptr) return;
+    GameHeapFree(g_slot->storage);
+    GameDelete(g_slot);
+    g_slot = nullptr;
 }
 
 CViewModuleBase* GetCurrentViewModule() { return Holder().module; }
@@ -159,8 +192,7 @@ CViewModuleBase* GetCurrentViewModule() { return Holder().module; }
 void CreateViewModule(std::int32_t kind) {
     ViewModuleSlot* slot = &Holder();
     if (kind < 0 || kind >= kViewModuleKinds) return;
-    if (slot->storage == nullptr && !slot->AllocStorage()) return;
-    CViewModuleBase* module = Construct(kind, slot->storage);
+    CViewModuleBase* module = Construct(kind, ModuleStorage(*slot));
     module->backup = &slot->savedView;
     module->view = &GetMainView();
     module->kind = kind;

@@ -6,6 +6,7 @@
 // and moves the camera. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "render/view.h"
@@ -48,7 +49,8 @@ public:
     virtual void SetTarget(const vhgl::S_VECTOR4& point) = 0;
     virtual void ResetState() {}
     virtual void Reset() {}
-    // The camera part of the view into the holder's saved view, and back (then the view updated).
+    // The camera part of the view and its field of view in degrees into the holder's saved view,
+    // and back (then the view updated).
     virtual void SaveView();
     virtual void RestoreView();
     [[nodiscard]] virtual bool IsZooming() const { return false; }
@@ -97,7 +99,8 @@ public:
 [[nodiscard]] std::int32_t GetEdgeScrollSpeed();
 
 struct ViewModuleSlot {
-    // Room for the largest module, 16-byte aligned.
+    // Room for the largest module, 16-byte aligned, from the game heap; null until AllocStorage
+    // (the modules are then built in a static block of the same size).
     void* storage = nullptr;
     CViewModuleBase* module = nullptr;
     std::int32_t previousKind = kViewModuleNone;
@@ -106,18 +109,35 @@ struct ViewModuleSlot {
     std::uint8_t fresh = 1;
     // The module's Reset runs once after the next step.
     std::uint8_t resetRequest = 0;
-    // What SaveView keeps.
+    // What SaveView keeps; a view as the view set sets its views up until the first save.
     CView savedView;
 
-    // The module storage taken; resetRequest cleared. False when there is no room.
+    ViewModuleSlot() { savedView.Setup(nullptr); }
+
+    // The module storage taken from the game heap (once); resetRequest cleared. False when the
+    // heap has no room.
     bool AllocStorage();
 };
 
-// The holder (it exists for the whole run; CreateViewModuleSlot sets it up for play).
+// The bytes of the module storage: room for the largest module.
+[[nodiscard]] std::size_t ViewModuleStorageBytes();
+
+// For tests: a factory asked first whenever a module is built; it constructs a module of its own
+// in the storage (of the given bytes) and returns it, or returns null to build the kind's own
+// module. Null removes it.
+using ViewModuleFactory = CViewModuleBase* (*)(std::int32_t kind, void* storage, std::size_t bytes);
+void SetViewModuleFactoryForTests(ViewModuleFactory factory);
+
+// The holder: the one CreateViewModuleSlot took from the game heap, or, before start-up, without
+// one and when the heap had no room, a static holder of its own (never null).
 [[nodiscard]] ViewModuleSlot* GetViewModuleSlot();
-// Start-up: the holder made (kinds -1, fresh 1) and kept; false when there is no room.
+// Start-up made the holder on the game heap.
+[[nodiscard]] bool IsViewModuleSlotCreated();
+// Start-up: the holder taken from the game heap (kinds -1, fresh 1, no storage yet) and kept; a
+// module built before is destroyed first. False when the heap has no room.
 [[nodiscard]] bool CreateViewModuleSlot();
-// Shut-down: the module destroyed, the storage and the holder given back.
+// Shut-down: the module destroyed, the kinds -1, the storage and the holder given back to the
+// game heap.
 void ReleaseViewModuleSlot();
 // The current module, null without one.
 [[nodiscard]] CViewModuleBase* GetCurrentViewModule();

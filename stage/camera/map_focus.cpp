@@ -14,7 +14,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
-#include "render/provisional_free_camera.h"
+#include "render/view_module.h"
 #include "rules/gunzei_rules.h"
 #include "screens/provisional_focus_city.h"
 #include "stage/core/stage.h"
@@ -64,7 +64,6 @@ bool CMapFocus::FocusPlace(const CCity* city, int steps) {
     }
     const int id = city->GetId();
     closeUpCity = IsMapFocusCity(id) ? id : -1;
-    GetFreeCameraModule().EnterCloseUp();
 
     const vhgl::S_VECTOR4 point = CityFocusPoint(closeUpCity);
     savedCamera = camera.Block();
@@ -83,7 +82,6 @@ bool CMapFocus::FocusPlace(const CCity* city, int steps) {
 void CMapFocus::LeaveCloseUp(int steps) {
     if (MapFocusClockMode() == kMapFocusScenePlace) MapFocusClockMode() = kMapFocusSceneMap;
     if (!IsMapFocusCity(CityViewIndex())) return;
-    GetFreeCameraModule().LeaveCloseUp();
     CCameraCtrl& camera = GetStage().cameraCtrl;
     camera.closeUp = false;
     const vhgl::S_VECTOR4 back{static_cast<float>(savedCamera.lookAt.x), static_cast<float>(savedCamera.lookAt.y),
@@ -215,7 +213,8 @@ void CMapFocus::WaitCameraMove() {
     waiting = true;
     CCameraCtrl& camera = GetStage().cameraCtrl;
     for (;;) {
-        GetFreeCameraModule().Step();
+        // The camera module keeps reading the mouse and keys while the move runs.
+        HandleCurrentModuleInput();
         if (RunFrame() != 0) break;
         // The last camera update did not write the view: the camera is not being moved.
         if (!camera.applied || !IsCameraMoving(camera)) break;

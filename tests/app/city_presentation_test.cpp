@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "data/game.h"
 #include "data/game_clock.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
-#include "render/provisional_free_camera.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
@@ -35,15 +36,19 @@ bool FacilityEffectAt(int slot) {
     return effect != nullptr && effect->kind == 317 && effect->position[0] == kPlaceX + static_cast<float>(slot);
 }
 
-// Counts its passes and reports the end from the given pass on (never when 0).
+// Counts its passes, notes each change of the map focus's close-up city that a pass sees, and
+// reports the end from the given pass on (never when 0).
 class CountingFrame : public CPlainFrame {
 public:
     void Update() override {
         ++passes;
+        const int city = GetMapFocus().closeUpActive ? GetMapFocus().closeUpCity : -1;
+        if (closeUps.empty() || closeUps.back() != city) closeUps.push_back(city);
         if (quitAt > 0 && passes >= quitAt) state = kFrameQuit;
     }
     int passes = 0;
     int quitAt = 0;
+    std::vector<int> closeUps;
 };
 
 class CityPresentationTest : public FrameFixture {
@@ -112,12 +117,13 @@ TEST_F(CityPresentationTest, WhatAVisitDoesNotDo) {
         SetUp();
         if (c.battle) GetGameData().state.sceneMode = kSceneFieldBattle;
         if (!c.object) GetPlaceFunc(kCity)->mapObjectIndex = -1;
-        const int entered = GetFreeCameraModule().enters;
+        const int closeUpBefore = GetMapFocus().closeUpCity;
         ShowCityOnMap(c.place, 3, 1);
         EXPECT_EQ(GetStage().presenting != 0, c.presenting) << c.what;
         EXPECT_EQ(frame_.passes, 0) << c.what;
         EXPECT_EQ(LastEffectSlot(), nullptr) << c.what;
-        EXPECT_EQ(GetFreeCameraModule().enters, entered) << c.what << ": no close-up";
+        EXPECT_EQ(GetMapFocus().closeUpCity, closeUpBefore) << c.what << ": no close-up";
+        EXPECT_FALSE(IsCityCloseUpShown()) << c.what;
         TearDown();
     }
 }
@@ -126,13 +132,12 @@ TEST_F(CityPresentationTest, AVisitGoesBackToTheCloseUpShownBeforeIt) {
     struct Case {
         const char* what;
         int shown;
-        int closeUps;
         int endCity;
     };
     const Case cases[] = {
-        {"another city's close-up shown", 3, 2, 3},
-        {"no close-up shown", -1, 1, -1},
-        {"the same city's close-up shown", kCity, 0, kCity},
+        {"another city's close-up shown", 3, 3},
+        {"no close-up shown", -1, -1},
+        {"the same city's close-up shown", kCity, kCity},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -141,9 +146,9 @@ TEST_F(CityPresentationTest, AVisitGoesBackToTheCloseUpShownBeforeIt) {
             ASSERT_TRUE(focus.FocusCity(c.shown, 0)) << c.what;
             (void)MapCamera().Update(GetMainView());
         }
-        const int entered = GetFreeCameraModule().enters;
+        frame_.closeUps.clear();
         ShowCityOnMap(kCity, 1, 0);
-        EXPECT_EQ(GetFreeCameraModule().enters - entered, c.closeUps) << c.what;
+        EXPECT_EQ(frame_.closeUps, std::vector<int>{kCity}) << c.what << ": the visited city's close-up while it shows";
         EXPECT_EQ(focus.closeUpCity, c.endCity) << c.what;
         EXPECT_EQ(GetStage().cityView.cityIndex >= 0 && GetStage().cityView.cityIndex < 60 ? GetStage().cityView.cityIndex : -1, c.endCity)
             << c.what;

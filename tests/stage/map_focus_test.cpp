@@ -14,7 +14,6 @@
 #include "march/gunzei_func.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
-#include "render/provisional_free_camera.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
@@ -22,6 +21,7 @@
 #include "tests/app/frame_test_support.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/map_camera.h"
+#include "tests/support/recording_view_module.h"
 
 namespace zorel::test {
 namespace {
@@ -108,7 +108,6 @@ TEST_F(MapFocusTest, AFocusWhileTheCameraMovesIsRefusedAndLeavesTheClockModeAlon
         GetGameData().state.sceneMode = mode;
         MapCamera().MoveToKeepAngles(64, CityPoint(kMapFocusOtherCity), -1.0);
         ASSERT_TRUE(Moving());
-        const int entered = GetFreeCameraModule().enters;
         CMapFocus& focus = GetMapFocus();
         EXPECT_FALSE(focus.FocusCity(kMapFocusCity, 64));
         EXPECT_FALSE(focus.FocusCity(-1, 64)) << "leaving is refused as well";
@@ -117,7 +116,6 @@ TEST_F(MapFocusTest, AFocusWhileTheCameraMovesIsRefusedAndLeavesTheClockModeAlon
         EXPECT_FALSE(focus.closeUpActive);
         EXPECT_FALSE(MapCamera().closeUp);
         EXPECT_NE(ShownCity(), kMapFocusCity);
-        EXPECT_EQ(GetFreeCameraModule().enters, entered);
         EXPECT_EQ(MapCamera().steps, 64u) << "the running move goes on";
         MapCamera().SnapToCurrent();
     }
@@ -130,14 +128,11 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     ASSERT_EQ(city.x, 182333.0f);
     ASSERT_EQ(city.z, 112549.0f);
     CMapFocus& focus = GetMapFocus();
-    const int entered = GetFreeCameraModule().enters;
-    const int left = GetFreeCameraModule().leaves;
 
     ASSERT_TRUE(focus.FocusCity(kMapFocusCity, 64));
     EXPECT_EQ(MapCamera().steps, 64u);
     EXPECT_TRUE(MapCamera().closeUp);
     EXPECT_EQ(GetGameData().state.sceneMode, 1) << "the clock's mode: the camera on a place";
-    EXPECT_EQ(GetFreeCameraModule().enters, entered + 1);
     EXPECT_EQ(GetStrategyWinMgr().focusedCity, kMapFocusCity);
     EXPECT_EQ(ShownCity(), kMapFocusCity);
     EXPECT_TRUE(IsCityCloseUpShown());
@@ -150,7 +145,6 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     ASSERT_TRUE(focus.FocusCity(-1, 64));
     EXPECT_EQ(GetGameData().state.sceneMode, 0);
     EXPECT_FALSE(MapCamera().closeUp);
-    EXPECT_EQ(GetFreeCameraModule().leaves, left + 1);
     EXPECT_EQ(GetStrategyWinMgr().focusedCity, -1);
     EXPECT_FALSE(IsCityCloseUpShown());
     EXPECT_EQ(focus.closeUpCity, -1);
@@ -164,7 +158,6 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     // With no close-up shown, leaving again moves nothing.
     ASSERT_TRUE(focus.FocusCity(-1, 64));
     EXPECT_FALSE(Moving());
-    EXPECT_EQ(GetFreeCameraModule().leaves, left + 1);
 }
 
 TEST_F(MapFocusTest, AnUnknownCityIsAcceptedWithoutACloseUpCity) {
@@ -186,11 +179,9 @@ TEST_F(MapFocusTest, AJumpToTheCityShownDoesNothingAndAnotherRestoresTheCameraFi
     CMapFocus& focus = GetMapFocus();
     ShowCloseUp(kMapFocusCity);
     const SCameraState before = MapCamera();
-    const int entered = GetFreeCameraModule().enters;
     focus.JumpToCity(kMapFocusCity);
     focus.JumpToCity(-1);
     focus.JumpToCity(60);
-    EXPECT_EQ(GetFreeCameraModule().enters, entered);
     EXPECT_FALSE(Moving());
     EXPECT_EQ(MapCamera().lookAt.x, before.lookAt.x);
     EXPECT_EQ(MapCamera().distance, before.distance);
@@ -234,10 +225,11 @@ TEST_F(MapFocusTest, TheWaitRunsFramesUntilTheMoveLandsTheCameraStopsOrTheProgra
         // The camera's last update wrote the view unless no frame drives the camera.
         MapCamera().applied = c.movesCamera;
         MapCamera().opening = true;
-        const int stepped = GetFreeCameraModule().steps;
+        ScopedRecordingViewModules modules;
+        ScopedRecordingViewModules::BuildCurrent();
         GetMapFocus().WaitCameraMove();
         EXPECT_EQ(frame.passes, c.passes);
-        EXPECT_EQ(GetFreeCameraModule().steps - stepped, c.passes) << "the free camera steps once a pass";
+        EXPECT_EQ(RecordedViewModule().Count("HandleInput"), c.passes) << "the camera module reads its input once a pass";
         EXPECT_TRUE(frame.sawWaiting);
         EXPECT_FALSE(GetMapFocus().waiting);
         EXPECT_FALSE(MapCamera().opening);

@@ -18,7 +18,7 @@
 #include "ui/town_message.h"
 
 #include "app/app_main.h"
-#include "render/provisional_free_camera.h"
+#include "tests/support/recording_view_module.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/instances/battle_bar_rule.h"
 #include "ui/system/filter_win_mgr.h"
@@ -387,7 +387,8 @@ TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
         }
         zorel::test::MapCamera().distance = 48000.0f;
         // A move to the place is waited for.
-        const int movesBefore = GetFreeCameraModule().steps;
+        zorel::test::ScopedRecordingViewModules modules;
+        zorel::test::ScopedRecordingViewModules::BuildCurrent();
         StartMessageLog();
         StartCallLog();
         ShowTownMessage(c.town, "news");
@@ -397,7 +398,7 @@ TEST_F(ModalRunTownMessageTest, TheCameraMovesOnlyForATownAndComesBack) {
             if (call.rfind("SaveCameraForWindow", 0) == 0 || call.rfind("RestoreCameraForWindow", 0) == 0) calls.push_back(call);
         }
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(GetFreeCameraModule().steps - movesBefore, c.moves);
+        EXPECT_EQ(zorel::test::RecordedViewModule().Count("HandleInput"), c.moves) << "the camera wait's passes";
         EXPECT_EQ(zorel::test::MapCamera().distance, 48000.0f);
     }
 }

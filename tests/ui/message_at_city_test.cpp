@@ -8,9 +8,9 @@
 
 #include "app/call_log.h"
 #include "battle/war_mode.h"
-#include "render/provisional_free_camera.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/play_services.h"
+#include "tests/support/recording_view_module.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/instances/shared_helpers.h"
 #include "ui/prims/prim_stretch.h"
@@ -53,7 +53,8 @@ TEST_F(MessageAtCityTest, TheCameraMovesOnlyForACityAndComesBack) {
             GetWarMode()->state = kWarStateRun;
         }
         // A move to the place is waited for.
-        const int movesBefore = GetFreeCameraModule().steps;
+        zorel::test::ScopedRecordingViewModules modules;
+        zorel::test::ScopedRecordingViewModules::BuildCurrent();
         StartMessageLog();
         StartCallLog();
         ShowMessageAtCity(c.place, "news", c.plain);
@@ -63,7 +64,7 @@ TEST_F(MessageAtCityTest, TheCameraMovesOnlyForACityAndComesBack) {
             if (call.rfind("SaveCameraForWindow", 0) == 0 || call.rfind("RestoreCameraForWindow", 0) == 0) calls.push_back(call);
         }
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(GetFreeCameraModule().steps - movesBefore, c.moves);
+        EXPECT_EQ(zorel::test::RecordedViewModule().Count("HandleInput"), c.moves) << "the camera wait's passes";
     }
 }
 
