@@ -25,6 +25,7 @@
 #include "tests/app/play_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/map_camera.h"
+#include "tests/support/recording_view_module.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/stage_files_writer.h"
 #include "ui/system/message_win.h"
@@ -193,6 +194,21 @@ TEST_F(StrategyLoopTest, TheClockRunsOnlyCloseToTheMapOrInBattleTime) {
             EXPECT_EQ(ticks, 0);
         }
     }
+}
+
+TEST_F(StrategyLoopTest, TheCameraModuleReadsItsInputOncePerPassRunningOrPaused) {
+    zorel::test::ScopedRecordingViewModules modules;
+    zorel::test::ScopedRecordingViewModules::BuildCurrent();
+    PutMapCameraAtZoomLevel(0);
+    CFieldOperate control;
+    (void)RunPasses(control, 4);
+    EXPECT_EQ(zorel::test::RecordedViewModule().Count("HandleInput"), 4) << "the clock running";
+
+    zorel::test::RecordedViewModule() = zorel::test::RecordedViewModuleCalls{};
+    g_passesLeft = 3;
+    StrategyLoopMode = kLoopPaused;
+    control.StrategyPausedTick();
+    EXPECT_EQ(zorel::test::RecordedViewModule().Count("HandleInput"), 3) << "the clock held";
 }
 
 TEST_F(StrategyLoopTest, ZoomLevelsFollowTheCameraDistances) {

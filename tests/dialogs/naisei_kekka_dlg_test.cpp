@@ -15,6 +15,7 @@
 #include "app/frame_stack.h"
 #include "sound/sound_entry.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/recording_view_module.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -70,9 +71,12 @@ protected:
 };
 
 TEST_F(NaiseiKekkaDlgTest, AClickOnTheDialogClosesItAndResetsItsDisplay) {
+    ScopedRecordingViewModules modules;
+    ScopedRecordingViewModules::BuildCurrent();
     PressAt(3, &dialog);
     EXPECT_FALSE(dialog.RunModal());
     EXPECT_EQ(frame.frames, 3);
+    EXPECT_EQ(RecordedViewModule().Count("HandleInput"), 3) << "the camera keeps answering, once a pass";
     EXPECT_EQ(dialog.resetLog, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(dialog.animScale, 100.0f);
     EXPECT_EQ(dialog.animA, (std::array<int, 4>{1, 0, 30, 0}));

@@ -16,6 +16,7 @@
 
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
+#include "battle/war_mode.h"
 #include "data/environment.h"
 #include "platform/headless/input_feed.h"
 #include "platform/input.h"
@@ -161,6 +162,36 @@ TEST_F(ViewModuleHolderTest, TheSavedCameraOutlivesTwoSwitches) {
     ASSERT_EQ(view.eye.y, 1000.0f) << "the debate's camera";
     LeaveSceneViewModule();
     ExpectSameCamera(view, saved, "after the debate");
+}
+
+TEST_F(ViewModuleHolderTest, TheBattleModeRequestsTheBattleModuleAtItsStartAndTheMapsAtIdle) {
+    struct Case {
+        const char* what;
+        int nextState;
+        bool reset;
+        std::int32_t requested;
+    };
+    const Case cases[] = {
+        {"the start state", kWarStateStart, false, kViewModuleBattle},
+        {"running", kWarStateRun, false, kViewModuleNone},
+        {"leaving", kWarStateLeave, false, kViewModuleNone},
+        {"back to idle", -1, true, kViewModuleMap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetWarModeState();
+        CreateWarMode();
+        ViewModuleSlot& slot = *GetViewModuleSlot();
+        slot.requestedKind = kViewModuleNone;
+        slot.fresh = 0;
+        GetWarMode()->nextState = c.nextState;
+        UpdateWarMode();
+        if (c.reset) ResetWarMode();
+        EXPECT_EQ(slot.requestedKind, c.requested);
+        EXPECT_EQ(slot.fresh, c.requested != kViewModuleNone ? 1 : 0);
+    }
+    ResetWarModeState();
+    GetViewModuleSlot()->requestedKind = kViewModuleNone;
 }
 
 // ---------------------------------------------------------------------------------------------
