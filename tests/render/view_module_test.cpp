@@ -102,17 +102,19 @@ TEST_F(ViewModuleHolderTest, EnteringAndLeavingAScene) {
         ASSERT_NE(GetCurrentViewModule(), nullptr);
         EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleDuel);
         EXPECT_EQ(GetViewModuleSlot()->previousKind, c.before);
-        const Calls entered = c.before >= 0 ? Calls{"Detach", "Attach 1", "PreUpdate", "Update", "PostUpdate"}
-                                            : Calls{"Attach 1", "PreUpdate", "Update", "PostUpdate"};
-        EXPECT_EQ(RecordedViewModule().calls, entered) << "switched and stepped at once";
+        const Calls entered = c.before >= 0
+                                  ? Calls{"SaveView", "Detach", "Attach 1", "PreUpdate", "Update", "PostUpdate"}
+                                  : Calls{"Attach 1", "PreUpdate", "Update", "PostUpdate"};
+        EXPECT_EQ(RecordedViewModule().calls, entered) << "saved, switched and stepped at once";
 
         RecordedViewModule() = RecordedViewModuleCalls{};
         LeaveSceneViewModule();
         ASSERT_NE(GetCurrentViewModule(), nullptr);
         EXPECT_EQ(GetCurrentViewModule()->kind, c.back);
         EXPECT_EQ(GetViewModuleSlot()->previousKind, kViewModuleDuel);
-        EXPECT_EQ(RecordedViewModule().calls, (Calls{"Detach", "Attach 0", "PreUpdate", "Update", "PostUpdate"}))
-            << "back to the previous kind, not fresh";
+        EXPECT_EQ(RecordedViewModule().calls,
+                  (Calls{"Detach", "Attach 0", "PreUpdate", "Update", "PostUpdate", "RestoreView"}))
+            << "back to the previous kind, not fresh, and restored";
     }
 }
 

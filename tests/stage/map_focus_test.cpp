@@ -128,6 +128,9 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     ASSERT_EQ(city.x, 182333.0f);
     ASSERT_EQ(city.z, 112549.0f);
     CMapFocus& focus = GetMapFocus();
+    // The glide is the map focus's own: the camera module is neither told nor saved around it.
+    ScopedRecordingViewModules modules;
+    ScopedRecordingViewModules::BuildCurrent();
 
     ASSERT_TRUE(focus.FocusCity(kMapFocusCity, 64));
     EXPECT_EQ(MapCamera().steps, 64u);
@@ -158,6 +161,7 @@ TEST_F(MapFocusTest, TheCloseUpOfACityGlidesInAndBackToTheMapsOwnAngles) {
     // With no close-up shown, leaving again moves nothing.
     ASSERT_TRUE(focus.FocusCity(-1, 64));
     EXPECT_FALSE(Moving());
+    EXPECT_TRUE(RecordedViewModule().calls.empty());
 }
 
 TEST_F(MapFocusTest, AnUnknownCityIsAcceptedWithoutACloseUpCity) {

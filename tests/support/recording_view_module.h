@@ -63,6 +63,14 @@ public:
     void Detach() override { Note("Detach"); }
     void SetTarget(const vhgl::S_VECTOR4& /*point*/) override { Note("SetTarget"); }
     void Reset() override { Note("Reset"); }
+    void SaveView() override {
+        Note("SaveView");
+        CViewModuleBase::SaveView();
+    }
+    void RestoreView() override {
+        Note("RestoreView");
+        CViewModuleBase::RestoreView();
+    }
     void OnLeftPress() override { Note("LeftPress"); }
     void OnLeftRelease() override { Note("LeftRelease"); }
     void OnLeftDrag() override { Note("LeftDrag"); }
