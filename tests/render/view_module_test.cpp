@@ -196,6 +196,25 @@ TEST_F(ViewModuleHolderTest, TheBattleModeRequestsTheBattleModuleAtItsStartAndTh
     GetViewModuleSlot()->requestedKind = kViewModuleNone;
 }
 
+TEST_F(ViewModuleHolderTest, ARestoreWithNothingSavedGivesTheViewSetsStartingView) {
+    // A fresh holder (as start-up makes it) has its saved view set up, not a camera of zeros.
+    ViewModuleSlot fresh;
+    RecordingViewModule module;
+    module.backup = &fresh.savedView;
+    module.view = &GetMainView();
+    CView& view = GetMainView();
+    view.eye = vhgl::S_VECTOR4{5.0f, 6.0f, 7.0f, 1.0f};
+    view.fovDegrees = 70.0f;
+    module.RestoreView();
+    EXPECT_EQ(view.fovDegrees, 40.0f);
+    EXPECT_NEAR(view.fieldOfView, 40.0f * kViewDegreesToRadians, 1e-6f);
+    EXPECT_EQ(view.nearClip, 64.0f);
+    EXPECT_EQ(view.farClip, 80000.0f);
+    EXPECT_EQ(view.eye.x, 1000.0f);
+    EXPECT_EQ(view.target.y, 116.0f);
+    EXPECT_TRUE(std::isfinite(view.viewProjection.m[0][0]));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The holder and its storage on the game heap
 
