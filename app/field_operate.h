@@ -47,7 +47,7 @@ public:
     CFieldOperate& operator=(const CFieldOperate&) = delete;
 
     // The per-frame input: a control the frame's layers hold as captured (clicked in this pass)
-    // takes it; else the bare map would (the still backgrounds and the free camera take none yet).
+    // takes it; else the bare map would (the still backgrounds take none yet).
     void Input() override;
 
     // The loop, from its start to leaving the map.
