@@ -12,9 +12,12 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
+#include "platform/input.h"
 #include "battle/provisional_battle_camera.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
@@ -22,6 +25,7 @@
 #include "render/view_set.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/support/test_terrain.h"
+#include "tests/ui/toolkit_harness.h"
 #include "ui/toolkit/input_state.h"
 
 namespace zorel::test {
@@ -619,6 +623,50 @@ TEST(BattleCameraHolderTest, TheZoomLevelAndCameraComeBackAfterASceneTookTheCame
 
     ReleaseViewModuleSlot();
     ResetMainView();
+}
+
+
+// Through the frame's input: the base dispatch hands a press and a drag to the module.
+class BattleCameraInputTest : public ToolkitHarness {};
+
+TEST_F(BattleCameraInputTest, HoldingCtrlKeepsTheLeftDragFromMovingTheField) {
+    const S_VECTOR4 pressed{30000.0f, 1200.0f, 30000.0f, 1.0f};
+    const S_VECTOR4 elsewhere{34000.0f, 1200.0f, 34000.0f, 1.0f};
+    for (const bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "Ctrl held" : "no Ctrl");
+        const CView::SParams params{54.0f, 64.0f, 240000.0f, 0.0f, 0.0f, 1280.0f, 720.0f};
+        CView view;
+        CView backup;
+        view.Setup(&params);
+        const auto place = [&view](const S_VECTOR4& target) {
+            view.vhgl::CCamera::SetTarget(target);
+            view.SetEye(S_VECTOR4{target.x, target.y + 4000.0f, target.z + 6928.2f, 1.0f});
+            view.UpdateMatrices();
+        };
+        CViewModuleBattle module;
+        module.view = &view;
+        module.backup = &backup;
+        place(pressed);
+        std::vector<std::pair<std::uint8_t, bool>> down;
+        std::vector<std::pair<std::uint8_t, bool>> up;
+        if (ctrl) {
+            down.emplace_back(platform::kKeyLeftControl, true);
+            up.emplace_back(platform::kKeyLeftControl, false);
+        }
+        UpdateInput(ScriptPass{640, 360, kMouseLeft, down});
+        module.HandleInput();
+        ASSERT_FLOAT_EQ(module.savedTarget.x, pressed.x) << "the press saved the camera";
+        place(elsewhere);
+        UpdateInput(ScriptPass{740, 410, kMouseLeft});
+        module.HandleInput();
+        if (ctrl) {
+            EXPECT_FLOAT_EQ(view.target.x, elsewhere.x);
+        } else {
+            EXPECT_NE(view.target.x, elsewhere.x);
+        }
+        UpdateInput(ScriptPass{740, 410, 0, up});
+        module.HandleInput();
+    }
 }
 
 }  // namespace
