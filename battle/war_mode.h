@@ -77,6 +77,9 @@ public:
     [[nodiscard]] bool IsBattleInProgress() const { return battleInProgress; }
     // Provisional: the battle windows are hidden (the battle screen's own windows then stay off).
     bool hideBattleWindows = false;
+    // Provisional: the battle camera may not zoom out from its high view to the view from straight
+    // above the field.
+    bool topViewForbidden = false;
 };
 [[nodiscard]] CWarField* GetWarField();
 // For tests until the battle core is built: a battle root exists (empty) or none.

@@ -85,8 +85,9 @@ public:
     void ApplyConstraints(vhgl::S_VECTOR4 target, vhgl::S_VECTOR4 eye);
     void SetDistance(float distance, float fovDegrees);
     void Orbit(float distance, float yaw, float pitch, float fovDegrees);
-    // A pan by a step in device units.
+    // A pan by a step in device units, of the view's camera or (the left drag) of a given one.
     void Pan(const vhgl::S_VECTOR4& step);
+    void PanFrom(vhgl::S_VECTOR4 target, vhgl::S_VECTOR4 eye, const vhgl::S_VECTOR4& step);
     void Rotate(float dx, float dy);
     // The wheel's zoom out.
     void ZoomStep();
