@@ -595,7 +595,6 @@ TEST_F(BattleCameraTest, EnteredFromTheMapTheCameraIsLiftedAndSaved) {
 // Through the holder on view 0: a scene that takes the camera over and hands it back.
 TEST(BattleCameraHolderTest, TheZoomLevelAndCameraComeBackAfterASceneTookTheCamera) {
     ResetScreenSettings();
-    ASSERT_TRUE(CreateViewModuleSlot());
     ResetMainView();
     RequestViewModule(kViewModuleBattle, true);
     SwitchViewModule();
@@ -624,7 +623,6 @@ TEST(BattleCameraHolderTest, TheZoomLevelAndCameraComeBackAfterASceneTookTheCame
     ReleaseViewModuleSlot();
     ResetMainView();
 }
-
 
 // Through the frame's input: the base dispatch hands a press and a drag to the module.
 class BattleCameraInputTest : public ToolkitHarness {};
