@@ -254,7 +254,12 @@ bool PointInTriangle(const S_VECTOR4& point, const S_VECTOR4& a, const S_VECTOR4
     const float d13 = vhgl::Vec3Dot(c1, c3);
     const float d23 = vhgl::Vec3Dot(c2, c3);
     if (d12 > 0.0f && d13 > 0.0f && d23 > 0.0f) return true;
-    return d12 <= 0.0f && d13 < 0.0f && d23 < 0.0f;
+    if (d12 <= 0.0f && d13 < 0.0f && d23 < 0.0f) return true;
+    // On an edge or a corner one or two of the products vanish: the point belongs to the
+    // triangle when the others agree, so that a ray through the edge two triangles share, or
+    // through a grid point, meets the ground.
+    const bool any = vhgl::Vec3Length(c1) > 0.0f || vhgl::Vec3Length(c2) > 0.0f || vhgl::Vec3Length(c3) > 0.0f;
+    return any && d12 >= 0.0f && d13 >= 0.0f && d23 >= 0.0f;
 }
 
 bool RayTriangleHit(S_VECTOR4& hit, float* distance, const S_VECTOR4& origin, const S_VECTOR4& direction,
@@ -263,10 +268,11 @@ bool RayTriangleHit(S_VECTOR4& hit, float* distance, const S_VECTOR4& origin, co
     if (!vhgl::PlaneFromPoints(plane, Xyz(a), Xyz(b), Xyz(c))) return false;
     // Only triangles facing the ray.
     if (plane.a * direction.x + plane.b * direction.y + plane.c * direction.z > 0.0f) return false;
-    const S_VECTOR4 end = Along(origin, direction, 1.0f);
-    const float ex = end.x - origin.x;
-    const float ey = end.y - origin.y;
-    const float ez = end.z - origin.z;
+    // The direction itself, not (origin + direction) - origin: far from the world's origin that
+    // difference keeps only a few bits of a unit direction and moves the hit by cells.
+    const float ex = direction.x;
+    const float ey = direction.y;
+    const float ez = direction.z;
     const float facing = plane.a * ex + plane.b * ey + plane.c * ez;
     if (IsFlat(facing)) return false;
     const float t =
