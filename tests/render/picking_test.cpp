@@ -12,6 +12,7 @@
 #include "engine/system/matrix.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "tests/support/demo_height_grid.h"
 #include "tests/support/test_terrain.h"
 
 namespace zorel::test {
@@ -320,6 +321,34 @@ TEST_F(PickingTest, TrianglesAreHitOnlyFromTheirFrontInside) {
     EXPECT_TRUE(PointInTriangle(Point(0.0f, 0.0f, 40.0f), a, b, c)) << "on a short edge";
     EXPECT_TRUE(PointInTriangle(b, a, b, c)) << "a corner";
     EXPECT_FALSE(PointInTriangle(Point(0.0f, 0.0f, 140.0f), a, b, c)) << "on an edge's line beyond it";
+}
+
+// The demo's height grid through the real reader: the plain at 0, the hill's top in the west, the
+// ridge in the east; a level ray over the plain stops on the hill's flank.
+TEST_F(PickingTest, TheDemoHeightGridIsAPlainWithAHillAndARidge) {
+    DemoHeightGrid grid;
+    ASSERT_TRUE(grid.Loaded()) << grid.Error();
+    EXPECT_EQ(grid.Height(1, 1), 0);
+    EXPECT_EQ(grid.Height(23, 15), 0);
+    EXPECT_GE(grid.Height(7, 8), 20) << "the hill's top";
+    EXPECT_GE(grid.Height(18, 8), 10) << "the ridge";
+    struct Case {
+        const char* name;
+        float x, z;
+        float y;
+    };
+    for (const Case& c : {Case{"the plain", 300.0f, 300.0f, 0.0f},
+                          Case{"the hill's top", 1750.0f, 2000.0f, static_cast<float>(grid.Height(7, 8)) * 33.0f},
+                          Case{"the plain between them", 3000.0f, 500.0f, 0.0f}}) {
+        S_VECTOR4 hit{};
+        ASSERT_TRUE(PickTerrainAlongPickRay(&hit, false, Point(c.x, 5000.0f, c.z), Direction(0.0f, -1.0f, 0.0f)))
+            << c.name;
+        EXPECT_NEAR(hit.y, c.y, 0.5f) << c.name;
+    }
+    S_VECTOR4 hit{};
+    ASSERT_TRUE(PickTerrainAlongPickRay(&hit, false, Point(10.0f, 200.0f, 2000.0f), Direction(1.0f, -0.001f, 0.0f)));
+    EXPECT_GT(hit.x, 500.0f);
+    EXPECT_LT(hit.x, 1750.0f);
 }
 
 }  // namespace
