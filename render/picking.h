@@ -50,3 +50,18 @@ void GetPointerRay(vhgl::S_VECTOR4& origin, vhgl::S_VECTOR4& direction);
 [[nodiscard]] bool PickTerrainPoint(vhgl::S_VECTOR4* out, bool useGround);
 // The same for the ray through a pixel.
 [[nodiscard]] bool PickTerrainAtPixel(vhgl::S_VECTOR4* out, bool useGround, float px, float py);
+
+// The terrain walk itself, for a ray the caller built (its direction of any length).
+[[nodiscard]] bool PickTerrainAlongPickRay(vhgl::S_VECTOR4* out, bool useGround, const vhgl::S_VECTOR4& origin,
+                                           const vhgl::S_VECTOR4& direction);
+
+// The stage's height grid as the walk reads it.
+struct SGridCellIndex {
+    int ix = 0;
+    int iz = 0;
+};
+// Grid vertex (ix, iz): (origin x + ix x cell width, height byte x the height step, origin z + iz x
+// cell depth, 1); (0, 0, 0) outside 0..countX and 0..countZ.
+[[nodiscard]] vhgl::S_VECTOR4 GetGridVertex(int ix, int iz);
+// The cell under (x, z), each index truncated towards zero and clamped to 0..countX / 0..countZ.
+[[nodiscard]] SGridCellIndex GetGridCell(float x, float z);

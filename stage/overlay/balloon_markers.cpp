@@ -14,6 +14,7 @@
 #include "march/road_graph.h"
 #include "march/route.h"
 #include "march/target_func.h"
+#include "render/picking.h"
 #include "render/play_render.h"
 #include "render/render_manager.h"
 #include "rules/bushou_getters.h"
@@ -211,11 +212,9 @@ void CBalloonManager::UpdateMarkerEffect(bool show) {
     const bool onScreen = screen.w != 0.0f && screen.x >= 0.0f && screen.x <= width && screen.y >= 0.0f &&
                           screen.y <= height && screen.z >= 0.0f && screen.z <= 1.0f;
     if (!onScreen) {
-        vhgl::S_VECTOR4 origin{};
-        vhgl::S_VECTOR4 direction{};
-        ScreenToWorldRay(&origin, &direction, view, SScreenPoint{GetScreenWidth() / 2, GetScreenHeight() / 2});
         vhgl::S_VECTOR4 hit{};
-        if (PickTerrainAlongRay(&hit, origin, direction)) {
+        if (PickTerrainAtPixel(&hit, false, static_cast<float>(GetScreenWidth() / 2),
+                               static_cast<float>(GetScreenHeight() / 2))) {
             cursor = hit;
             pointedPoint = hit;
         }

@@ -116,6 +116,12 @@ bool CStageData::ReadTerrainSection(CArchive& archive, int which) {
     CTerrainCell* cells = which == 0 ? mainCells : battleCells;
     CGrid* points = which == 0 ? mainPoints : battlePoints;
     std::uint8_t* coarse = which == 0 ? mainCoarseWater : battleCoarseWater;
+    return ReadGroundGrid(archive, expected.x, expected.z, cells, points, coarse);
+}
+
+bool ReadGroundGrid(CArchive& archive, std::uint32_t cellsX, std::uint32_t cellsZ, CTerrainCell* cells, CGrid* points,
+                    std::uint8_t* coarse) {
+    const SGridSize expected{cellsX, cellsZ};
     if (cells == nullptr || points == nullptr || coarse == nullptr || !archive.IsReading()) return false;
 
     std::uint32_t sizeX = 0;

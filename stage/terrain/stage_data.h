@@ -73,3 +73,10 @@ private:
 
 // Reads entry 313 into the arena's block words (nothing when it is missing or does not fit).
 void LoadStageBlocks(CStageData& data);
+
+// The body of a terrain section of cellsX x cellsZ cells into the caller's arrays: its two size
+// words, (cellsX + 1) x (cellsZ + 1) grid points (the border points flattened), the cells and the
+// coarse water bytes. False, with the arrays unchanged, for another size or a section cut short;
+// false as well once the game is quitting.
+[[nodiscard]] bool ReadGroundGrid(CArchive& archive, std::uint32_t cellsX, std::uint32_t cellsZ, CTerrainCell* cells,
+                                  CGrid* points, std::uint8_t* coarse);

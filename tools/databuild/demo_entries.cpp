@@ -179,6 +179,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"stage_objects", BuildStageObjectsEntry},
         {"rivers", BuildRiversEntry},
         {"battle_stage", BuildBattleStageEntry},
+        {"height_grid", BuildHeightGridEntry},
         {"stage_effects", BuildStageEffectsEntry},
         {"stage_sound", BuildStageSoundEntry},
         {"stage_models", BuildStageModelsEntry},

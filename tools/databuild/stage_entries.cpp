@@ -24,6 +24,7 @@ constexpr double kNodeUnitsPerCell = 512.0;
 constexpr double kCellSize = 250.0;
 constexpr int kBlockCells = 32;
 constexpr std::uint16_t kSeaBlock = 395;
+constexpr std::uint32_t kMaxHeightGridCells = 64;
 
 bool ReadSource(const std::string& demoFolder, const std::string& name, std::string* text, std::string* error) {
     const std::string path = platform::JoinPath(demoFolder, name);
@@ -137,6 +138,29 @@ bool BuildGroundEntry(const std::string& demoFolder, const std::vector<std::stri
         return false;
     }
     *bytes = GroundFileImage({land->ground.section});
+    return true;
+}
+
+bool BuildHeightGridEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                          std::string* error) {
+    if (args.size() != 1) {
+        *error = "<ground source>";
+        return false;
+    }
+    std::string text;
+    if (!ReadSource(demoFolder, args[0], &text, error)) return false;
+    GroundSource source;
+    std::string why;
+    if (!ParseGroundSource(text, &source, &why)) {
+        *error = args[0] + ": " + why;
+        return false;
+    }
+    if (source.width == 0 || source.height == 0 || source.width > kMaxHeightGridCells ||
+        source.height > kMaxHeightGridCells || source.width % 4 != 0 || source.height % 4 != 0) {
+        *error = "a height grid is 4 to 64 cells a side, in fours";
+        return false;
+    }
+    *bytes = GroundFileImage({BuildGround(source, {}).section});
     return true;
 }
 

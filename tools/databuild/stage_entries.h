@@ -16,6 +16,9 @@
 //                                                 point's fourth value, as a float) and a curve
 //                                                 where the ends of rivers meet
 //   battle_stage <ground> <version> [<styleA> <styleB>]   a battle stage file
+//   height_grid <ground>                          a ground file of a small grid (4 to 64 cells a
+//                                                 side, in fours) with no cities: the picking
+//                                                 tests' terrain
 //   stage_effects <effects> <ground> <nodes> [<tables>]    effect.stge from lines
 //                                                 effect <kind> <city> <dx> <dz> (cells off the
 //                                                 city) <direction x> <y> <z>
@@ -54,6 +57,8 @@ struct DemoLand {
                                     std::string* bytes, std::string* error);
 [[nodiscard]] bool BuildBattleStageEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                          std::string* bytes, std::string* error);
+[[nodiscard]] bool BuildHeightGridEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                        std::string* bytes, std::string* error);
 [[nodiscard]] bool BuildStageEffectsEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                           std::string* bytes, std::string* error);
 
