@@ -8,6 +8,7 @@
 #include "app/frame_stack.h"
 #include "app/graphics_system.h"
 #include "engine/device/graphics_device.h"
+#include "render/view_set.h"
 #include "ui/system/game_end_confirm.h"
 
 namespace application_services {
@@ -66,6 +67,7 @@ ApplicationServices DefaultApplicationServices() {
     s.currentCursorKind = &StandInCursorKind;
     s.cursorImage = &StandInCursorImage;
     s.resetGraphicsDevice = &StandInResetDevice;
+    s.refreshViews = [] { GetViewSet().OnScreenSizeChanged(); };
     return s;
 }
 

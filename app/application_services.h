@@ -61,7 +61,7 @@ struct ApplicationServices {
     bool (*isPostEffectActive)() = nullptr;
     void (*postEffectDeviceLost)() = nullptr;
     void (*postEffectDeviceReset)() = nullptr;
-    // The view set refreshes its views after a reset.
+    // The view set refreshes its views after a reset. Default: the view set's own.
     void (*refreshViews)() = nullptr;
     // Every render texture of the set is cleared once (a scene with flags 15, colour 0, depth 1
     // drawn into each); and the surfaces saved before a loss are copied back and dropped.

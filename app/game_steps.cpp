@@ -19,7 +19,8 @@
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_module.h"
+#include "render/view_set.h"
 #include "rules/game_start.h"
 #include "rules/message_records.h"
 #include "setup/hero_story.h"
@@ -109,12 +110,27 @@ bool CreateEventManager() { return true; }
 bool InitSocialWnd() { return true; }
 // Provisional: the render manager and its Init (a nonzero result stops start-up).
 bool InitRenderManager() { return true; }
-// Provisional: the view set with its views and model techniques, the display-list manager with
-// its work block, the stage render set, the camera-module holder with its storage.
-bool CreateViewSetStep() { return true; }
+// The view set: built, set up with its block, scene and pass contexts and its views, and the
+// scene's technique names registered with the technique table. A failed set-up gives back what it
+// made at once: the row's release runs only for a row that succeeded.
+bool CreateViewSetStep() {
+    CreateViewSet();
+    if (!InitViewSet()) {
+        GetViewSet().Release();
+        return false;
+    }
+    RegisterViewTechniques(*GetViewSet().scene);
+    return true;
+}
+// Provisional: the display-list manager with its work block, the stage render set.
 bool CreateDisplayListMgr() { return true; }
 bool CreateStageRenderSetStep() { return true; }
-bool CreateViewModuleSlot() { return true; }
+// The camera-module holder, then the storage its modules are built in.
+bool CreateViewModuleSlotStep() {
+    if (!CreateViewModuleSlot()) return false;
+    ViewModuleSlot* slot = GetViewModuleSlot();
+    return slot != nullptr && slot->AllocStorage();
+}
 // The additional-content tables, made current; the file layer hands them every content item.
 bool GetContentPackTablesStep() {
     (void)GetContentPackTables();
@@ -139,16 +155,17 @@ bool InitDataArchiveStep() { return InitDataArchive(); }
 bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
 
 // ---------------------------------------------------------------------------------------------
-// Stand-in release steps (provisional: they have nothing to release yet)
+// The release steps (those of the subsystems not built yet are provisional and empty)
 
 // The device draws its queued batch and drops its shader bindings before anything is released.
 void FinishPendingDeviceWorkStep() { vhgl::FinishPendingDeviceWork(); }
 void ReleaseContentPackTablesStep() { ReleaseContentPackTables(); }
-void ReleaseViewModuleSlot() {}
+void ReleaseViewModuleSlotStep() { ReleaseViewModuleSlot(); }
 void ReleaseStageRenderSet() {}
 void ReleaseDisplayListMgr() {}
-void ClearViewTechniques() {}
-void ReleaseViewSet() { ReleaseCurrentViewSet(); }
+// The technique table's shaders dropped, then the view set's scene, contexts and block.
+void ClearViewTechniques() { ReleaseTechniqueShaders(); }
+void ReleaseViewSet() { GetViewSet().Release(); }
 void ReleaseRenderManager() {}
 void ReleaseEventManager() {}
 void ReleaseStageResources() { GetStage().ReleaseStaticData(); }
@@ -217,7 +234,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"CreateViewSet", &CreateViewSetStep, false},
     {"CreateDisplayListMgr", &CreateDisplayListMgr, false},
     {"CreateStageRenderSet", &CreateStageRenderSetStep, false},
-    {"CreateViewModuleSlot", &CreateViewModuleSlot, false},
+    {"CreateViewModuleSlot", &CreateViewModuleSlotStep, false},
     {"GetContentPackTables", &GetContentPackTablesStep, false},
     {"ResetSystemData", &ResetSystemDataStep, false},
     {"LoadSystemData", &LoadSystemDataStep, false},
@@ -243,7 +260,7 @@ constexpr GameStepMask Rows(Names... names) {
 constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"FinishPendingDeviceWork", &FinishPendingDeviceWorkStep, kReleaseAlways},
     {"ReleaseContentPackTables", &ReleaseContentPackTablesStep, Rows("GetContentPackTables")},
-    {"ReleaseViewModuleSlot", &ReleaseViewModuleSlot, Rows("CreateViewModuleSlot")},
+    {"ReleaseViewModuleSlot", &ReleaseViewModuleSlotStep, Rows("CreateViewModuleSlot")},
     {"ReleaseStageRenderSet", &ReleaseStageRenderSet, Rows("CreateStageRenderSet")},
     {"ReleaseDisplayListMgr", &ReleaseDisplayListMgr, Rows("CreateDisplayListMgr")},
     {"ClearViewTechniques", &ClearViewTechniques, Rows("CreateViewSet")},

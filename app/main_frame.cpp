@@ -203,8 +203,7 @@ void CMainFrame::Leave() {
     RemoveBackgroundJob(&CMainFrame::BackgroundSetup);
     ReleaseEventRunnerScenes();
     GetStage().Release();
-    // The view's scene and the display lists go with the stage they drew.
-    ReleaseCurrentViewSet();
+    // The display lists go with the stage they drew; the view set stays until shut-down.
     ResetDisplayLists();
     if (CWarMode* warMode = GetWarMode()) {
         if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();

@@ -19,7 +19,7 @@ class CUnitModelManager {
 public:
     static constexpr int kFigures = 15660;
     static constexpr int kShaderSlots = 18;
-    // The pass-shader registry's entry of each of the figures' shaders (64: none). The stand-in
+    // The technique table's slot of each of the figures' shaders (64: none). The stand-in
     // makes no shaders: every slot stays empty unless a caller fills it.
     static constexpr std::int32_t kNoShader = 64;
 

@@ -15,6 +15,7 @@
 #include "engine/system/system.h"
 #include "render/provisional_display_lists.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr std::size_t kEffectSlots = 16;
 std::array<CEffectSlot, kEffectSlots> g_effectSlots;
 CEffectSlot* g_lastEffectSlot = nullptr;
 bool g_effectSlotsExhausted = false;
-SPassShaderRegistry g_passShaders;
 
 LayerEffectSlot* LayerEffect(std::int32_t handle) {
     if (handle <= 0 || static_cast<std::size_t>(handle) > g_layerEffects.size()) return nullptr;
@@ -41,13 +41,12 @@ RenderTargetQuality& GetRenderTargetQuality() {
 }
 
 void ResetPlayRender() {
-    ReleaseCurrentViewSet();
+    GetViewSet().Release();
     ResetDisplayLists();
     ClearScenePassLog();
     SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
     SetSeasonCaptureTexture(nullptr);
     ResetMainView();
-    ClearMainCameraView();
     g_faults = PlayRenderFaults{};
     GetRenderTargetQuality() = RenderTargetQuality{};
     g_layerEffects.clear();
@@ -129,24 +128,6 @@ void ReleaseShadowMapParts(ShadowMapParts& parts) {
 bool SetupPostEffects() { return !g_faults.postEffects; }
 
 PlayRenderFaults& GetPlayRenderFaults() { return g_faults; }
-
-namespace {
-bool g_hasCamera = false;
-MainCameraView g_camera;
-}  // namespace
-
-bool GetMainCameraView(MainCameraView& out) {
-    if (!g_hasCamera) return false;
-    out = g_camera;
-    return true;
-}
-
-void SetMainCameraView(const MainCameraView& view) {
-    g_camera = view;
-    g_hasCamera = true;
-}
-
-void ClearMainCameraView() { g_hasCamera = false; }
 
 CEffectSlot* CRenderManager::PlayEffectAt(int kind, const float* position, const float* direction, float scaleX,
                                           float scaleY, int owner) {
@@ -232,39 +213,6 @@ void UpdateEffectContainer(SEffectContainer& container, float factor) {
 
 CEffectSlot* LastEffectSlot() { return g_lastEffectSlot; }
 void SetEffectSlotsExhausted(bool exhausted) { g_effectSlotsExhausted = exhausted; }
-
-// ---- the pass-shader registry
-
-SPassShaderRegistry& GetPassShaderRegistry() { return g_passShaders; }
-
-void ResetPassShaderRegistry() { g_passShaders = SPassShaderRegistry{}; }
-
-std::uint32_t RegisterPassShader(std::uint32_t passId, vhgl::CShader* shader) {
-    if (shader == nullptr) return kPassShaderEntries;
-    for (std::uint32_t i = 0; i < kPassShaderEntries; ++i) {
-        SPassShaderEntry& entry = g_passShaders.entries[i];
-        if (entry.shader != nullptr) continue;
-        entry.passId = passId;
-        entry.shader = shader;
-        if (g_passShaders.scene != nullptr) g_passShaders.scene->SetPassShader(passId, shader);
-        ++g_passShaders.registrations;
-        return i;
-    }
-    return kPassShaderEntries;
-}
-
-vhgl::CShader* PassShaderAt(std::uint32_t index) {
-    return index < kPassShaderEntries ? g_passShaders.entries[index].shader : nullptr;
-}
-
-void ReleasePassShader(std::uint32_t index) {
-    if (index >= kPassShaderEntries) return;
-    SPassShaderEntry& entry = g_passShaders.entries[index];
-    if (g_passShaders.scene != nullptr) g_passShaders.scene->SetPassShader(entry.passId, nullptr);
-    entry.shader = nullptr;
-    entry.passId = kPassIdReleased;
-    ++g_passShaders.releases;
-}
 
 vhgl::CShader* CreateEffectShader(const void* bytes, std::uint32_t size) {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();

@@ -13,7 +13,6 @@
 #include "render/view_set.h"
 
 namespace vhgl {
-class CScene;
 class CShader;
 struct S_DX9_GD_TEX_CTX;
 }
@@ -147,56 +146,7 @@ struct RenderTargetQuality {
 [[nodiscard]] RenderTargetQuality& GetRenderTargetQuality();
 
 // ---------------------------------------------------------------------------------------------
-// The main camera of the view set, as the sound listener reads it
-
-// Provisional: there is no view set yet, so no camera unless a test sets one. mapView stands for
-// the strategic map outside a field battle (the main frame, clock mode other than 2).
-struct MainCameraView {
-    float eye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    float target[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    bool mapView = false;
-};
-// False without a camera.
-[[nodiscard]] bool GetMainCameraView(MainCameraView& out);
-// Test hooks: a camera from now on, and none again.
-void SetMainCameraView(const MainCameraView& view);
-void ClearMainCameraView();
-
-// ---------------------------------------------------------------------------------------------
-// The pass-shader registry: the shaders that the scene draws each pass id with in place of the
-// models' own (the stage's shaders), and the effect shader made over a library in memory
-
-inline constexpr std::uint32_t kPassShaderEntries = 64;
-// The pass id of an entry that was released.
-inline constexpr std::uint32_t kPassIdReleased = 56;
-
-struct SPassShaderEntry {
-    std::uint32_t passId = kPassIdReleased;
-    vhgl::CShader* shader = nullptr;  // not referenced: the registering side keeps the shader
-};
-
-struct SPassShaderRegistry {
-    SPassShaderEntry entries[kPassShaderEntries];
-    // The scene the shaders are installed in as override shaders (none until the render side
-    // makes one: the entries are kept all the same).
-    vhgl::CScene* scene = nullptr;
-    // How often an entry was taken and released, for the callers' tests.
-    std::uint32_t registrations = 0;
-    std::uint32_t releases = 0;
-};
-
-[[nodiscard]] SPassShaderRegistry& GetPassShaderRegistry();
-// Every entry free and no scene (the tests' fresh start).
-void ResetPassShaderRegistry();
-// Stores the shader in the first entry without one under the pass id, installs it as the scene's
-// override shader of that pass and gives the entry's index; 64, with nothing registered, when
-// every entry is taken or there is no shader.
-[[nodiscard]] std::uint32_t RegisterPassShader(std::uint32_t passId, vhgl::CShader* shader);
-// The shader of entry `index`; null outside 0-63 or for a free entry.
-[[nodiscard]] vhgl::CShader* PassShaderAt(std::uint32_t index);
-// Clears the scene's override shader of the entry's pass id, then the entry (pass id 56);
-// nothing outside 0-63.
-void ReleasePassShader(std::uint32_t index);
+// The effect shader made over a library in memory
 
 // The game's effect shader over the bytes of a shader library, made for the graphics device with
 // the system's allocator; null without a device or when the bytes are no library it can use.

@@ -1,5 +1,5 @@
-// Stand-in until the 3-D frame is built: the display lists, the current view set with its pass
-// log, the model colour and the shadow distance.
+// Stand-in until the 3-D frame is built: the display lists, the passes of the view set with their
+// pass log, the main light record, the model colour and the shadow distance.
 #include "render/provisional_display_lists.h"
 
 #include <algorithm>
@@ -19,14 +19,16 @@
 #include "render/play_render.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/provisional_scene_shader.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "stage/objects/stage_model_object.h"
 
 namespace {
 
 constexpr std::size_t kPassLogLength = 256;
 
-SViewSet g_viewSet;
 std::vector<std::string> g_passLog;
+SMainLightRecord g_mainLight;
 std::array<float, 4> g_modelColor = {1.0f, 1.0f, 1.0f, 1.0f};
 SModelDrawStats g_modelDrawStats;
 // The binding kinds whose items run the object's material hook first.
@@ -205,6 +207,7 @@ void ResetDisplayLists() {
     CDisplayListMgr& manager = GetDisplayListMgr();
     manager.Reset();
     manager.frameCounter = 0;
+    g_mainLight = SMainLightRecord{};
 }
 
 void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBase& coordinator, CDisplayList& list) {
@@ -217,58 +220,56 @@ void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBa
 }
 
 // ---------------------------------------------------------------------------------------------
-// The current view set
+// The view set's passes
 
-SViewSet* GetCurrentViewSet() {
+SMainLightRecord& GetMainLightRecord() { return g_mainLight; }
+
+std::uint32_t ScenePassOf(EPassTarget target) {
+    switch (target) {
+        case EPassTarget::Terrain:
+            return 0;
+        case EPassTarget::Object:
+            return 1;
+        case EPassTarget::Third:
+            return 2;
+        case EPassTarget::Figure:
+            return 3;
+    }
+    return 0;
+}
+
+vhgl::CSceneContext* ViewPassContext(EPassTarget target) { return GetViewSet().passContexts[ScenePassOf(target)]; }
+
+vhgl::CScene* GetViewScene() {
+    ViewSet& set = GetViewSet();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    if (g_viewSet.scene != nullptr && g_viewSet.device == device) return &g_viewSet;
-    ReleaseCurrentViewSet();
-    if (device == nullptr) return nullptr;
-    vhgl::CScene* scene = vhgl::CreateScene(device, nullptr);
-    vhgl::CSceneContext* context = vhgl::CreateSceneContext(vhgl::ContextCapacityWord(1, 0, 0, 0, true), nullptr);
-    vhgl::CShaderStateManager* manager = vhgl::GetShaderStateManager(device, nullptr);
-    if (scene == nullptr || context == nullptr || manager == nullptr) {
-        if (scene != nullptr) (void)scene->Release();
-        if (context != nullptr) (void)context->Release();
-        if (manager != nullptr) (void)vhgl::CSafeResource::LockedRelease(*manager);
-        return nullptr;
+    if (device != nullptr && (set.scene == nullptr || set.scene->device != device)) {
+        // The cameras are the callers' (a pass may be opened with view 0 itself): the set-up of
+        // the scene leaves them as they were.
+        const std::array<CView, 2> views = set.views;
+        const bool made = InitViewSet();
+        set.views = views;
+        if (!made) {
+            set.Release();
+            return nullptr;
+        }
+        RegisterViewTechniques(*set.scene);
     }
-    g_viewSet = SViewSet{device, scene, context, manager, SMainLightRecord{}};
-    RegisterViewTechniques(*scene);
-    SPassShaderRegistry& registry = GetPassShaderRegistry();
-    registry.scene = scene;
-    for (const SPassShaderEntry& entry : registry.entries) {
-        if (entry.shader != nullptr) scene->SetPassShader(entry.passId, entry.shader);
-    }
-    return &g_viewSet;
+    return set.scene;
 }
-
-void ReleaseCurrentViewSet() {
-    if (g_viewSet.scene != nullptr) {
-        if (g_viewSet.scene->passContext != nullptr) g_viewSet.scene->EndPass();
-        SPassShaderRegistry& registry = GetPassShaderRegistry();
-        if (registry.scene == g_viewSet.scene) registry.scene = nullptr;
-        (void)g_viewSet.scene->Release();
-    }
-    if (g_viewSet.context != nullptr) (void)g_viewSet.context->Release();
-    if (g_viewSet.stateManager != nullptr) (void)vhgl::CSafeResource::LockedRelease(*g_viewSet.stateManager);
-    g_viewSet = SViewSet{};
-}
-
-CView& CurrentViewCamera() { return GetMainView(); }
 
 bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow, EPassTarget target) {
     // No shadow maps and no targets of their own yet: every pass draws to the screen unshadowed.
     (void)shadow;
-    (void)target;
-    SViewSet* set = GetCurrentViewSet();
-    if (set == nullptr || !set->scene->BeginPass(camera, nullptr, set->context)) return false;
+    vhgl::CScene* scene = GetViewScene();
+    vhgl::CSceneContext* context = ViewPassContext(target);
+    if (scene == nullptr || context == nullptr || !scene->BeginPass(camera, nullptr, context)) return false;
     Note(name);
     return true;
 }
 
 void EndViewPass() {
-    if (g_viewSet.scene != nullptr) g_viewSet.scene->EndPass();
+    if (vhgl::CScene* scene = GetViewSet().scene; scene != nullptr) scene->EndPass();
 }
 
 const std::vector<std::string>& ScenePassLog() { return g_passLog; }

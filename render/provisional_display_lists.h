@@ -4,11 +4,13 @@
 // - The display lists: three buffers chosen by the frame counter modulo 3, each with the stage
 //   model list, the cloth model list, the shadow record and the shadow caster list. A list holds
 //   the sorted runs of a scene coordinator copied in, and draws them through it.
-// - The current view set: a scene made on the game's graphics device with one base scene context,
-//   the view's camera (the main map view, which the map camera writes every frame) and its four
-//   pass targets. Its scene knows the view's 56 technique names, by which models find the shaders
-//   registered for them (a model naming "STD" is drawn by the shader of pass 43). None of the targets has a render target of its own yet, so every pass draws to
-//   the screen. Each pass that opens is noted in a short pass log.
+// - The passes of the view set (render/view_set.h): each pass target opens its scene pass with
+//   that pass's light context (the terrain pass 0, the objects 1, the third target 2, the figures
+//   3). The scene knows the view's 56 technique names, by which models find the shaders of the
+//   technique table (a model naming "STD" is drawn by the shader of technique 43). None of the
+//   targets has a render target of its own yet, so every pass draws to the screen. Each pass that
+//   opens is noted in a short pass log.
+// - The view's main light record.
 // - The render manager's model colour and the current camera module's shadow distance.
 //
 // Main thread only.
@@ -23,17 +25,14 @@
 #include "stage/core/render_helpers.h"
 
 namespace vhgl {
-class CDX9GraphicsDevice;
 class CScene;
 class CSceneContext;
 class CSceneCoordinatorBase;
-class CShaderStateManager;
 struct S_CAMERA;
 struct S_SG_DRAW_NODE;
 struct S_SG_INSTANCE_RUN;
 }  // namespace vhgl
 
-class CView;
 class CStageModelObject;
 namespace vhgl {
 struct S_DX9_GD_TEX_CTX;
@@ -133,7 +132,7 @@ void ResetDisplayLists();
 void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBase& coordinator, CDisplayList& list);
 
 // ---------------------------------------------------------------------------------------------
-// The current view set
+// The view set's passes
 
 enum class EPassTarget : std::uint8_t { Terrain, Object, Third, Figure };
 
@@ -146,26 +145,22 @@ struct SMainLightRecord {
     [[nodiscard]] std::uint32_t Count() const { return directions != nullptr ? countByte & 0x0Fu : 0u; }
 };
 
-struct SViewSet {
-    vhgl::CDX9GraphicsDevice* device = nullptr;  // referenced through the scene
-    vhgl::CScene* scene = nullptr;
-    vhgl::CSceneContext* context = nullptr;
-    vhgl::CShaderStateManager* stateManager = nullptr;  // one reference
-    SMainLightRecord mainLight;
-};
+// The record (emptied with the display lists).
+[[nodiscard]] SMainLightRecord& GetMainLightRecord();
 
-// Made on first use for the game's graphics device (made again when the device changed); null
-// without a device or when its parts cannot be had. The technique names are registered with its
-// scene and the pass shaders already registered are installed in it.
-[[nodiscard]] SViewSet* GetCurrentViewSet();
-// The scene, the context and the state manager given back.
-void ReleaseCurrentViewSet();
-// The current view's camera.
-[[nodiscard]] CView& CurrentViewCamera();
+// The scene pass a target draws in, and that pass's light context (null while the view set has
+// none).
+[[nodiscard]] std::uint32_t ScenePassOf(EPassTarget target);
+[[nodiscard]] vhgl::CSceneContext* ViewPassContext(EPassTarget target);
 
-// Opens a pass of the current view's scene with a camera, an optional shadow record and a pass
-// target, noting `name` in the pass log; false (nothing noted) without a view set or while a pass
-// is open.
+// The view set's scene to draw and bind models with. When there is a graphics device and the view
+// set has no scene on it (a test that made its own device, without start-up), the view set is set
+// up on that device first, its views kept as they are, and the technique names registered with
+// the new scene (the shaders the table holds bound in it). Null without a scene.
+[[nodiscard]] vhgl::CScene* GetViewScene();
+
+// Opens the target's pass of the view set's scene with a camera and an optional shadow record,
+// noting `name` in the pass log; false (nothing noted) without a scene or while a pass is open.
 [[nodiscard]] bool BeginViewPass(const char* name, const vhgl::S_CAMERA& camera, const SShadowRecord* shadow,
                                  EPassTarget target);
 void EndViewPass();

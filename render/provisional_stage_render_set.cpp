@@ -16,14 +16,14 @@ float GetViewSetSkyWeight() { return 0.0f; }
 
 std::array<float, 4> GetViewSetMainLightDirection() {
     std::array<float, 4> direction{0.0f, -1.0f, 0.0f, 0.0f};
-    SViewSet* set = GetCurrentViewSet();
-    if (set != nullptr && set->mainLight.Count() != 0) {
-        std::memcpy(direction.data(), set->mainLight.directions, sizeof direction);
+    if (const SMainLightRecord& main = GetMainLightRecord(); main.Count() != 0) {
+        std::memcpy(direction.data(), main.directions, sizeof direction);
         return direction;
     }
-    if (set != nullptr && set->context != nullptr) {
+    // Else the first directional light of the terrain's pass.
+    if (const vhgl::CSceneContext* context = ViewPassContext(EPassTarget::Terrain); context != nullptr) {
         vhgl::S_PASS_ENVIRONMENT lights;
-        set->context->GetLights(lights);
+        context->GetLights(lights);
         if (lights.lightCounts[0] > 0 && lights.lights[0] != nullptr) {
             std::memcpy(direction.data(), lights.lights[0], sizeof direction);
             return direction;

@@ -5,7 +5,7 @@
 //   screen's clear colour until the frame's own render set gives one.
 // - The view set's sky weight: 0, so the top band of the background is the darker one.
 // - The view set's main light: the first light of the view set's main light record when it holds
-//   one, else the first directional light of the view's scene context, otherwise the stage
+//   one, else the first directional light of the terrain pass's light context, otherwise the stage
 //   environment's sun light for the current view. The sky, the pattern map and the lens flare all
 //   look along it.
 #pragma once

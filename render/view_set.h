@@ -16,6 +16,7 @@ namespace vhgl {
 class CScene;
 class CSceneContext;
 class CShader;
+class CShaderStateManager;
 }  // namespace vhgl
 
 inline constexpr std::uint32_t kViewSetBlockBytes = 16416;
@@ -25,7 +26,9 @@ inline constexpr std::uint32_t kScenePassCount = 8;
 inline constexpr std::uint32_t kPassContextCapacity = 0x9142;
 
 struct ViewSet {
-    // Drops the contexts and the scene, detaches the allocator's heap and gives the block back.
+    // Drops the contexts and the scene (a pass still open is closed first; the technique table
+    // lets go of the scene) and the state manager, detaches the allocator's heap and gives the
+    // block back. Nothing for what is not there, so it may run again.
     void Release();
     // Both views set up: 40 degrees, clip planes 64 and 80000, the whole screen in effect.
     void SetupViews();
@@ -33,17 +36,22 @@ struct ViewSet {
     void RefreshDrawCameras();
     // The device viewport to view 0's rectangle (the pending 2-D batch flushed first).
     void ApplyViewport() const;
-    // After the device was reset for a new screen size or mode: the views sized to the screen in
-    // effect, then the camera module's requested switch and its screen-reset steps.
+    // After the device was reset for a new screen size or mode: both views sized to the screen in
+    // effect (1024-1920 x 720-1200) with their aspect, then the camera module's requested switch
+    // and, with a module, its OnScreenReset and one step.
     void OnScreenSizeChanged();
-    // The point through view 0's view-projection and the back buffer's pixel transform, divided by
-    // its w: (x, y, z, 1).
+    // The point through view 0's view-projection and the pixel transform of the device's back
+    // buffer (the screen in effect without a device), divided by its w: (x, y, z, 1); all 0 for a
+    // point in the eye's plane.
     void ProjectToBackBuffer(vhgl::S_VECTOR4& out, const vhgl::S_VECTOR4& in) const;
 
     void* heapBlock = nullptr;
     vhgl::CMemoryAllocator allocator;
     vhgl::CScene* scene = nullptr;
     std::array<vhgl::CSceneContext*, kScenePassCount> passContexts{};
+    // One reference to the shader state manager that the scene's passes hand their lights to,
+    // held while the scene is (taken only when there is a graphics device).
+    vhgl::CShaderStateManager* stateManager = nullptr;
     std::array<CView, 2> views;
     std::array<vhgl::CCamera, 2> drawCameras;
 };
@@ -55,7 +63,9 @@ struct ViewSet {
 // View 0 back to a fresh, set-up view (the tests' fresh start).
 void ResetMainView();
 // Start-up: the view set built; then its block, scene and pass contexts (an earlier set-up
-// released first) and the views set up. False when the scene cannot be made.
+// released first) and the views set up. Without room in the game heap for the block the scene and
+// its contexts come from the library's default allocator. False when the scene or a context
+// cannot be made (what was made stays for the next release).
 void CreateViewSet();
 [[nodiscard]] bool InitViewSet();
 
@@ -79,11 +89,13 @@ struct TechniqueShaderTable {
 [[nodiscard]] TechniqueShaderTable& GetTechniqueShaderTable();
 // The technique names (0-55; 29-42 are empty).
 [[nodiscard]] const char* ViewTechniqueName(std::uint32_t index);
-// Keeps the scene, frees every slot and registers the 56 names with it under their indexes.
+// Keeps the scene, frees every slot without a shader and registers the 56 names with it under
+// their indexes; a shader the table already holds stays in its slot and becomes this scene's
+// override of its technique.
 void RegisterViewTechniques(vhgl::CScene& scene);
 // The first slot without a shader takes the technique and the shader (and its reference), and the
 // shader becomes the scene's override of that technique; the slot, or 64 with nothing stored when
-// every slot is taken.
+// every slot is taken or there is no shader.
 [[nodiscard]] std::uint32_t AddTechniqueShader(std::int32_t technique, vhgl::CShader* shader);
 // One slot given back by its user: the scene's override of its technique cleared, the slot free
 // and the table's reference dropped; nothing for a free slot or one outside 0-63.

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "app/frame_stack.h"
+#include "app/main_frame.h"
 #include "platform/settings.h"
-#include "render/play_render.h"
+#include "render/view.h"
+#include "render/view_set.h"
+#include "rules/force_names.h"
 #include "sound/engine/sound_device.h"
 
 namespace {
@@ -88,12 +92,15 @@ void CSoundEnvironment::SetListenerFrame(const SoundVec4& position, const SoundV
     if (device != nullptr && device->Core() != nullptr) (void)device->Core()->SetListener(&listener_, 0x0F);
 }
 
+int ListenerWeight(const CFrame* current) {
+    return dynamic_cast<const CMainFrame*>(current) != nullptr && !IsSlowClockMode() ? 20 : 100;
+}
+
 void CSoundEnvironment::Update() {
-    MainCameraView camera;
-    if (!GetMainCameraView(camera)) return;
-    const SoundVec4 eye{camera.eye[0], camera.eye[1], camera.eye[2], camera.eye[3]};
-    const SoundVec4 target{camera.target[0], camera.target[1], camera.target[2], camera.target[3]};
-    const ListenerFrame f = ComputeListenerFrame(eye, target, camera.mapView ? 20 : 100);
+    const CView& camera = GetMainView();
+    const SoundVec4 eye{camera.eye.x, camera.eye.y, camera.eye.z, camera.eye.w};
+    const SoundVec4 target{camera.target.x, camera.target.y, camera.target.z, camera.target.w};
+    const ListenerFrame f = ComputeListenerFrame(eye, target, ListenerWeight(GetCurrentFrame()));
     vhgl::CSoundDevice* device = GetGameSoundDevice();
     if (device != nullptr && device->Core() != nullptr) {
         (void)device->Core()->SetListenerOffset(f.offset[0], f.offset[1], f.offset[2], f.offset[3]);

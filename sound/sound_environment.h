@@ -19,6 +19,8 @@ using SoundVec4 = std::array<float, 4>;
 
 // Where the listener stands and looks for a camera's eye and target; weight 20 puts it a fifth
 // of the way from the target to the eye, 100 at the eye.
+class CFrame;
+
 struct ListenerFrame {
     SoundVec4 position{0.0f, 0.0f, 0.0f, 1.0f};
     SoundVec4 offset{0.0f, 0.0f, 0.0f, 0.0f};  // eye - position
@@ -26,6 +28,9 @@ struct ListenerFrame {
     SoundVec4 top{0.0f, 1.0f, 0.0f, 0.0f};
 };
 [[nodiscard]] ListenerFrame ComputeListenerFrame(const SoundVec4& eye, const SoundVec4& target, int weight);
+// The weight of the listener placement under this frame: 20 on the strategic map outside a field
+// battle (the strategy frame current, the clock not in battle mode), 100 elsewhere.
+[[nodiscard]] int ListenerWeight(const CFrame* current);
 
 class CSoundEnvironment {
 public:

@@ -26,6 +26,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/objects/stage_model_object.h"
@@ -175,7 +176,7 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
         SubmitPosed(stage, posed);
         const Clock::time_point c = Clock::now();
         if (BeginViewPass("object", GetMainView(), nullptr, EPassTarget::Object)) {
-            GetDisplayListMgr().Current().stageModels.DrawOpaque(*GetCurrentViewSet()->scene);
+            GetDisplayListMgr().Current().stageModels.DrawOpaque(*GetViewScene());
             EndViewPass();
         }
         const Clock::time_point d = Clock::now();

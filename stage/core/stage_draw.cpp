@@ -11,6 +11,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 
 namespace {
@@ -98,14 +99,14 @@ void CStage::PrepareDraw() {
 
 bool CStage::Draw() {
     if (IsSocialWndVisible() || drawPrepared == 0 || IsBackgroundBusy()) return false;
-    SViewSet* set = GetCurrentViewSet();
+    vhgl::CScene* scene = GetViewScene();
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    if (set == nullptr || device == nullptr) {
+    if (scene == nullptr || device == nullptr) {
         // No device to draw with: the frame is spent all the same.
         drawPrepared = 0;
         return false;
     }
-    CView& view = CurrentViewCamera();
+    CView& view = GetMainView();
     const SShadowRecord* shadow = GetStageShadowSet();
     view.UpdateMatrices();
     // The resources' per-frame parameters were set in Update; the pattern map binds its texture.
@@ -117,7 +118,7 @@ bool CStage::Draw() {
     if (objectPassEnabled != 0) DrawObjectPass(view, shadow, device);
 
     if (figures.count > 0) {
-        figures.ApplyPassLight(set->context);
+        figures.ApplyPassLight(ViewPassContext(EPassTarget::Figure));
         if (BeginViewPass("figures", view, shadow, EPassTarget::Figure)) {
             figures.Draw(device);
             EndViewPass();
@@ -142,7 +143,7 @@ bool CStage::Draw() {
 bool CStage::DrawMarkers() {
     if (IsSocialWndVisible()) return false;
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    if (!BeginViewPass("markers", CurrentViewCamera(), nullptr, EPassTarget::Terrain)) return false;
+    if (!BeginViewPass("markers", GetMainView(), nullptr, EPassTarget::Terrain)) return false;
     archMarker.Draw(device);
     while (arrowTexMarker.HasPendingBatch()) arrowTexMarker.FlushBatch(device);
     arrowTexMarker.Draw(device);
@@ -194,7 +195,7 @@ void CStage::DrawLensFlare() {
 
 void CStage::CollectShadowCasters() {
     SOrientedBoxList& list = GetDisplayListMgr().Current().shadowCasters;
-    const vhgl::S_VECTOR4 eye = CurrentViewCamera().eye;
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float limit = GetShadowDistanceLimit();
     const float limit2 = limit * limit;
     std::uint32_t records = 0;
@@ -223,7 +224,7 @@ void CStage::AddShadowCasters(vhgl::CSceneCoordinatorBase& coordinator) {
         natureModels.SubmitShadowPass(coordinator);
         return;
     }
-    const vhgl::S_VECTOR4 eye = CurrentViewCamera().eye;
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float limit = GetShadowDistanceLimit();
     const float limit2 = limit * limit;
     std::uint32_t added = 0;

@@ -91,11 +91,11 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
             EndViewPass();
         }
         SDisplayBuffer& buffer = GetDisplayListMgr().Current();
-        SViewSet* set = GetCurrentViewSet();
-        if (IsBattleMap() && set != nullptr) {
+        vhgl::CScene* scene = GetViewScene();
+        if (IsBattleMap() && scene != nullptr) {
             if (BeginViewPass("reflection objects", mirrored, shadow, EPassTarget::Object)) {
                 device->SetClipPlaneEnable(vhgl::kReflectionClipModes);
-                buffer.stageModels.Draw(*set->scene);
+                buffer.stageModels.Draw(*scene);
                 device->SetClipPlaneEnable(0);
                 EndViewPass();
             }
@@ -108,7 +108,7 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
                 device->SetClipPlane0(lowerPlane);
                 if (BeginViewPass("second reflection", lower, shadow, EPassTarget::Third)) {
                     device->SetClipPlaneEnable(vhgl::kReflectionClipModes);
-                    buffer.clothModels.Draw(*set->scene);
+                    buffer.clothModels.Draw(*scene);
                     device->SetClipPlaneEnable(0);
                     EndViewPass();
                 }
@@ -164,13 +164,13 @@ void CStage::DrawObjectPass(const vhgl::S_CAMERA& view, const SShadowRecord* sha
     device->SetAlphaTestEnable(1);
     device->SetAlphaTest(kAlphaGreater, 0);
     if (!BeginViewPass("object", view, shadow, EPassTarget::Object)) return;
-    SViewSet* set = GetCurrentViewSet();
+    vhgl::CScene& scene = *GetViewScene();
     SDisplayBuffer& buffer = GetDisplayListMgr().Current();
     device->SetCullMode(kCullClockwise);
-    buffer.stageModels.DrawOpaque(*set->scene);
+    buffer.stageModels.DrawOpaque(scene);
     device->SetCullMode(kCullNone);
-    buffer.stageModels.DrawTranslucent(*set->scene);
-    buffer.clothModels.Draw(*set->scene);
+    buffer.stageModels.DrawTranslucent(scene);
+    buffer.clothModels.Draw(scene);
     grass.Draw(device);
     EndViewPass();
 }

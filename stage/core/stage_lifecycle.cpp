@@ -14,7 +14,9 @@
 #include "library/provisional_social_visibility.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
+#include "render/view.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stream_banks.h"
@@ -332,13 +334,9 @@ void CStage::ApplyGraphicsQuality() {
 bool IsHighShadowQuality() { return std::min<int>(GetEnvironment().Screen().cgQuality, 2) < 2; }
 
 CCity* CStage::FindNearestCity() {
-    MainCameraView view;
-    float tx = 0.0f;
-    float tz = 0.0f;
-    if (GetMainCameraView(view)) {
-        tx = view.target[0];
-        tz = view.target[2];
-    }
+    const CView& view = GetMainView();
+    const float tx = view.target.x;
+    const float tz = view.target.z;
     float best = std::numeric_limits<float>::max();
     nearestCity = nullptr;
     for (int i = 0; i < kCities; ++i) {
@@ -366,17 +364,11 @@ void CStage::UpdatePostEffectParameters() {
         postEffectFocus = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
         return;
     }
-    MainCameraView view;
-    float d = 0.0f;
-    float focus[3] = {0.0f, 0.0f, 0.0f};
-    if (GetMainCameraView(view)) {
-        const float dx = view.eye[0] - view.target[0];
-        const float dy = view.eye[1] - view.target[1];
-        const float dz = view.eye[2] - view.target[2];
-        d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        focus[0] = view.target[0];
-        focus[1] = view.target[1];
-        focus[2] = view.target[2];
-    }
-    postEffectFocus = {focus[0], focus[1], focus[2], StageFocusWeight(d), 174000.0f, 70.0f / 255.0f, 300000.0f, 0.0f};
+    const CView& view = GetMainView();
+    const float dx = view.eye.x - view.target.x;
+    const float dy = view.eye.y - view.target.y;
+    const float dz = view.eye.z - view.target.z;
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    postEffectFocus = {view.target.x, view.target.y, view.target.z, StageFocusWeight(d), 174000.0f, 70.0f / 255.0f,
+                       300000.0f, 0.0f};
 }

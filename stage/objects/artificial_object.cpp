@@ -19,6 +19,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/view_set.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/objects/model_resource.h"
@@ -217,7 +218,7 @@ void CArtificialObject::SubmitShadowPass(vhgl::CSceneCoordinatorBase& coordinato
 }
 
 void DrawModelBoxOutline(vhgl::CDX9GraphicsDevice& device, const vhgl::CModelData& model, const vhgl::S_MATRIX& matrix) {
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     float left = FLT_MAX;
     float top = FLT_MAX;
     float right = -FLT_MAX;

@@ -14,6 +14,7 @@
 #include "march/object_footprint.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/object_model_table.h"
 
@@ -79,7 +80,7 @@ void CBattleObject::DrawOutline(vhgl::CDX9GraphicsDevice* device) {
     const float boxW = static_cast<float>(w) * kBattleCellSize / kBattleModelScale;
     const float boxH = (top - height) / kBattleModelScale;
     const float boxD = static_cast<float>(d) * kBattleCellSize / kBattleModelScale;
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     vhgl::S_VECTOR4 screen[8];
     for (int corner = 0; corner < 8; ++corner) {
         const vhgl::S_VECTOR3 p{(corner & 1) != 0 ? boxW : 0.0f, (corner & 2) != 0 ? boxH : 0.0f, (corner & 4) != 0 ? boxD : 0.0f};

@@ -50,16 +50,14 @@ void* LoadInflatedItem(CArchivePack& pack, std::uint32_t i, std::uint32_t* size)
     return image;
 }
 
-// A model from an inflated item, its shaders bound in the current view's scene.
+// A model from an inflated item, its shaders bound in the view set's scene.
 vhgl::CModelData* ReadModel(const void* image, std::uint32_t size) {
     vhgl::CByteArrayInputStream stream;
     if (!stream.Open(image, 0, size)) return nullptr;
     vhgl::CModelData* model = vhgl::ReadModelDataChunks(&stream, Device(), nullptr, nullptr);
     stream.Reset();
     if (model == nullptr) return nullptr;
-    if (SViewSet* view = GetCurrentViewSet(); view != nullptr && view->scene != nullptr) {
-        (void)view->scene->BindModelShaders(model, true);
-    }
+    if (vhgl::CScene* scene = GetViewScene(); scene != nullptr) (void)scene->BindModelShaders(model, true);
     return model;
 }
 

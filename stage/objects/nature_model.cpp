@@ -17,6 +17,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/view_set.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/objects/artificial_object.h"
@@ -476,7 +477,7 @@ void CNatureModelManager::SubmitMainPass(CStageObjectCoordinator& coordinator) {
 
 void CNatureModelManager::SubmitShadowMapCasters(SOrientedBoxList& list) {
     if (desc == nullptr) return;
-    const vhgl::S_VECTOR4 eye = CurrentViewCamera().eye;
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float limit = GetShadowDistanceLimit();
     const float limit2 = limit * limit;
     const float hw = static_cast<float>(desc->blockCellsX) * desc->cellWidth * 0.5f;
@@ -505,7 +506,7 @@ void CNatureModelManager::SubmitShadowPass(vhgl::CSceneCoordinatorBase& coordina
     CModelResource* registry = GetModelResource();
     if (registry == nullptr || desc == nullptr) return;
     registry->ClearInstanceCounts();
-    const vhgl::S_VECTOR4 eye = CurrentViewCamera().eye;
+    const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float limit = GetShadowDistanceLimit();
     const float limit2 = limit * limit;
     for (SNatureBlock* block : visibleBlocks) {

@@ -22,6 +22,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/objects/artificial_object.h"
 #include "stage/scenery/stage_resource.h"
@@ -109,7 +110,7 @@ const CArtificialObject* ArchNodeObjectOf(const CPlaceFunc* place) {
 
 // The eye's distance to the point the current view looks at.
 float ArchViewDistance() {
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     const float dx = view.eye.x - view.target.x;
     const float dy = view.eye.y - view.target.y;
     const float dz = view.eye.z - view.target.z;

@@ -15,6 +15,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
+#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
@@ -180,7 +181,7 @@ vhgl::S_VECTOR4 CArrowTexMarker::NodePosition(const CNode* node, int type) const
 }
 
 bool CArrowTexMarker::IsPointVisible(const vhgl::S_VECTOR4& point) const {
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     if (GetStage().cameraCtrl.distance >= static_cast<double>(kProjectedVisibilityDistance)) {
         const vhgl::S_VECTOR4 clip =
             vhgl::Vec4Transform(vhgl::S_VECTOR4{point.x, point.y, point.z, 1.0f}, view.viewProjection);
@@ -433,7 +434,7 @@ bool CreateMarkerStreams() {
 int GetRouteTypeSlot(int type) { return type >= 0 && type <= 3 ? type + 1 : 0; }
 
 float GetMarkerScale() {
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     const float dx = view.eye.x - view.target.x;
     const float dy = view.eye.y - view.target.y;
     const float dz = view.eye.z - view.target.z;

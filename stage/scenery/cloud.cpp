@@ -17,6 +17,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
+#include "render/view_set.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
@@ -175,7 +176,7 @@ void CCloud::Draw(vhgl::CDX9GraphicsDevice* device) {
     if (device == nullptr) return;
     const CStage& stage = GetStage();
     if (!CloudPlaneShown(BattleStage(), static_cast<float>(stage.cameraCtrl.distance),
-                         CameraEyeTargetDistance(CurrentViewCamera()))) {
+                         CameraEyeTargetDistance(GetMainView()))) {
         return;
     }
     SelectShader(nullptr);

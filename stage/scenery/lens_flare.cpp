@@ -13,6 +13,7 @@
 #include "render/provisional_display_lists.h"
 #include "render/play_render.h"
 #include "render/provisional_stage_render_set.h"
+#include "render/view_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
@@ -207,7 +208,7 @@ void CLensFlare::DrawBatch(vhgl::CDX9GraphicsDevice* device, vhgl::CDX92DStreams
 
 void CLensFlare::Draw(vhgl::CDX9GraphicsDevice* device) {
     if (device == nullptr) return;
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     StepVisibility(view);
     SFlareFrame frame;
     if (!FrameFor(view, static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()), &frame)) return;

@@ -21,6 +21,7 @@
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/provisional_stage_render_set.h"
+#include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/shader_input.h"
@@ -502,7 +503,7 @@ void CSky::UpdateBackground() {
     if (backgroundStream_ == nullptr) return;
     void* out = backgroundStream_->Lock(0, 0, 0);
     if (out == nullptr) return;
-    CView& view = CurrentViewCamera();
+    CView& view = GetMainView();
     view.UpdateMatrices();
     vhgl::S_MATRIX inverse{};
     if (!vhgl::MatrixInverse(inverse, view.viewProjection)) inverse = vhgl::MatrixIdentity();
@@ -541,7 +542,7 @@ void CSky::UpdateBackground() {
 bool CSky::DomeInView() const {
     if (desc_ == nullptr) return false;
     if (desc_->isBattleStage == 0) return GetStage().cameraCtrl.distance <= kSkyLandDomeDistance;
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     return EyeDistance(view.eye, view.target) <= kSkyBattleDomeDistance;
 }
 
@@ -579,7 +580,7 @@ void CSky::DrawDome(vhgl::CDX9GraphicsDevice* device, const SSkyState& state, bo
     const float d = static_cast<float>(desc_->cellsZ) * desc_->cellDepth;
     const float hx = w * 0.5f;
     const float hz = d * 0.5f;
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     const float cx = w * 0.25f * (std::clamp(view.eye.x, x0, x0 + w) - hx) / (x0 + w - hx) + hx;
     const float cz = d * 0.25f * (std::clamp(view.eye.z, z0, z0 + d) - hz) / (z0 + d - hz) + hz;
     const std::array<float, 4> light = GetViewSetMainLightDirection();
@@ -617,7 +618,7 @@ void CSky::DrawDome(vhgl::CDX9GraphicsDevice* device, const SSkyState& state, bo
 void CSky::DrawSun(vhgl::CDX9GraphicsDevice* device, bool reflection) {
     if (device == nullptr || resources_ == nullptr) return;
     const SStageSunParams& sun = GetStageEnvironment().currentSun;
-    const CView& view = CurrentViewCamera();
+    const CView& view = GetMainView();
     bool shown[kSunSprites] = {};
     for (std::uint32_t k = 0; k < kSunSprites; ++k) {
         shown[k] = (reflection ? sun.showReflection[k] : sun.showMain[k]) != 0;

@@ -10,7 +10,8 @@
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "engine/shader/shader_state_manager.h"
-#include "render/play_render.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/terrain/stage_data.h"
 
@@ -441,11 +442,9 @@ void ResetStageEnvironment() { EnvironmentHolder().reset(); }
 
 SStageEnvironmentFrame CurrentStageEnvironmentFrame() {
     SStageEnvironmentFrame frame;
-    MainCameraView camera;
-    if (GetMainCameraView(camera)) {
-        frame.eye = {camera.eye[0], camera.eye[1], camera.eye[2], camera.eye[3]};
-        frame.lookAt = {camera.target[0], camera.target[1], camera.target[2], camera.target[3]};
-    }
+    const CView& camera = GetMainView();
+    frame.eye = {camera.eye.x, camera.eye.y, camera.eye.z, camera.eye.w};
+    frame.lookAt = {camera.target.x, camera.target.y, camera.target.z, camera.target.w};
     frame.stageMode = GetStage().StageMode();
     frame.season = GetGameData().GetSeason();
     return frame;

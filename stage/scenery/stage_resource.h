@@ -9,8 +9,8 @@
 // before the set that owns its context goes, and filled again once the set is loaded again.
 //
 // Every set, list and target holds one reference of ours, dropped on release. The eighteen shader
-// slots are indices into the pass-shader registry, 64 while a kind has no shader; kind i is
-// registered under pass id i + 29.
+// slots are slots of the technique table (which holds the shader's one reference), 64 while a
+// kind has no shader; kind i is bound to technique i + 29.
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ struct S_DX9_GD_TEX_CTX;
 class CCity;
 class CForce;
 
-// Stage shader kinds and their pass-shader slots.
+// Stage shader kinds and their technique-table slots.
 inline constexpr int kStageShaderKinds = 18;
 inline constexpr std::int32_t kNoStageShader = 64;
 inline constexpr std::int32_t kStageShaderPassBase = 29;

@@ -12,6 +12,7 @@
 #include "engine/device/texture_context.h"
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 
@@ -129,7 +130,8 @@ bool ReadShaderLinkTable(const std::uint8_t* data, std::uint32_t size, ShaderLin
 }
 
 vhgl::CShader* StageShaderOf(std::int32_t slot) {
-    return slot >= 0 ? PassShaderAt(static_cast<std::uint32_t>(slot)) : nullptr;
+    if (slot < 0 || slot >= static_cast<std::int32_t>(kTechniqueSlots)) return nullptr;
+    return GetTechniqueShaderTable().shader[static_cast<std::size_t>(slot)];
 }
 
 void WaterDepthVector(float depth, float out[4]) {
@@ -153,9 +155,11 @@ bool CreateStageShadersFrom(const std::uint8_t* data, std::uint32_t size, StageS
         vhgl::CShader* shader = MakeShader(i, data + table[i].offset, table[i].size);
         if (shader == nullptr) continue;
         SetUp(i, *shader, waterTextures);
-        const std::uint32_t index = RegisterPassShader(i + std::uint32_t{kStageShaderPassBase}, shader);
-        if (index >= kPassShaderEntries) {
-            // No entry free: the kind is drawn without a stage shader.
+        // The technique table takes the shader with its one reference.
+        const std::uint32_t index =
+            AddTechniqueShader(static_cast<std::int32_t>(i + std::uint32_t{kStageShaderPassBase}), shader);
+        if (index == kNoTechniqueSlot) {
+            // No slot free: the kind is drawn without a stage shader.
             (void)shader->Release();
             continue;
         }
@@ -168,10 +172,9 @@ bool CreateStageShadersFrom(const std::uint8_t* data, std::uint32_t size, StageS
 
 void ReleaseStageShaders(StageShaderSlots& slots) {
     for (std::int32_t& slot : slots) {
-        if (slot < 0 || slot >= static_cast<std::int32_t>(kPassShaderEntries)) continue;
-        vhgl::CShader* shader = StageShaderOf(slot);
-        ReleasePassShader(static_cast<std::uint32_t>(slot));
-        if (shader != nullptr) (void)shader->Release();
+        if (slot < 0 || slot >= static_cast<std::int32_t>(kTechniqueSlots)) continue;
+        // The scene's override cleared and the table's reference, the stage's own, dropped.
+        RemoveTechniqueShader(static_cast<std::uint32_t>(slot));
         slot = kNoStageShader;
     }
 }

@@ -49,8 +49,8 @@ using ShaderLinkTable = std::array<SShaderLinkEntry, kStageShaderKinds>;
 // eighteen pairs, or counts fewer than 18.
 [[nodiscard]] bool ReadShaderLinkTable(const std::uint8_t* data, std::uint32_t size, ShaderLinkTable* table);
 
-// The shader of a slot, taken from the pass-shader registry; null for a slot outside 0-63 (a slot
-// of 64 has none).
+// The shader of a slot, taken from the technique table; null for a slot outside 0-63 (a slot of
+// 64 has none).
 [[nodiscard]] vhgl::CShader* StageShaderOf(std::int32_t slot);
 
 // (1/d, -depth/d, d, depth) with d = -depth: what the water shaders take as their depth range.

@@ -284,7 +284,7 @@ protected:
     void TearDown() override {
         registry_->Release();
         registry_.reset();
-        ReleaseCurrentViewSet();
+        GetViewSet().Release();
         StageFixture::TearDown();
     }
     std::unique_ptr<CModelResource> registry_;

@@ -25,6 +25,7 @@
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/render_manager.h"
+#include "render/view_set.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/objects/building_object.h"
 #include "stage/objects/model_resource.h"
@@ -295,7 +296,7 @@ protected:
         pool_ = std::make_unique<CBuildingObjectManager>();
     }
     void TearDown() override {
-        ReleaseCurrentViewSet();
+        GetViewSet().Release();
         pool_.reset();
         coordinator_.Release();
         heap_.DetachHeap();
@@ -383,8 +384,8 @@ TEST_F(BuildingPassTest, EachInstanceReachesTheInstanceBufferWithItsOwnMatrixAnd
 
     CStageAllocator& stageHeap = GetStage().allocator;
     stageHeap.Init();
-    SViewSet* view = GetCurrentViewSet();
-    ASSERT_NE(view, nullptr);
+    vhgl::CScene* scene = GetViewScene();
+    ASSERT_NE(scene, nullptr);
     for (const bool full : {false, true}) {
         SCOPED_TRACE(full ? "scratch B full" : "room in scratch B");
         stageHeap.scratchB.Rewind();
@@ -399,7 +400,7 @@ TEST_F(BuildingPassTest, EachInstanceReachesTheInstanceBufferWithItsOwnMatrixAnd
         }
         ASSERT_EQ(coordinator_.OpaqueCount(), 3u);
         ModelDrawStats() = SModelDrawStats{};
-        vhgl::CSceneCoordinatorBase::DrawRun(*view->scene, coordinator_.OpaqueRun(), coordinator_.OpaqueCount(), false);
+        vhgl::CSceneCoordinatorBase::DrawRun(*scene, coordinator_.OpaqueRun(), coordinator_.OpaqueCount(), false);
         EXPECT_EQ(ModelDrawStats().instances, 3u) << "one batch for the three nodes";
         coordinator_.Trim();
 
@@ -488,7 +489,7 @@ TEST_F(BuildingPassTest, TheOutlineIsFourLinesAroundTheModelOnScreenAndOnlyWhile
     const vhgl::CCamera camera = Above(b);
     pool_->CullAndSelectLevels(camera, list, 25000.0f);
     ASSERT_EQ(list.size(), 1u);
-    CView& view = CurrentViewCamera();
+    CView& view = GetMainView();
     view.SetLookAt(camera.eye, camera.target, camera.up, 0.0f, camera.fieldOfView, 200.0f, 400000.0f, 16.0f / 9.0f, 1.0f);
     view.UpdateMatrices();
 

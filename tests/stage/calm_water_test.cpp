@@ -25,6 +25,7 @@
 #include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 
 namespace zorel::test {
 namespace {
@@ -114,7 +115,7 @@ protected:
         desc_.reset();
         (void)device_->ResetBindings();
         EXPECT_EQ(DeviceMemory(), deviceMemory_) << "the calm water kept a device object";
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         StageFixture::TearDown();
     }
 
@@ -331,11 +332,12 @@ TEST_F(CalmWaterTest, ALostDeviceDropsEveryMeshAndTheResetBringsTheQuadBack) {
 // camera's distance.
 TEST_F(CalmWaterTest, TheDrawMovesTheSharedQuadToItsBlockAndFadesTheWaterWithDistance) {
     CalmRecordingShader shader;
+    const TechniqueTableRelease release;
     shader.stateManager = vhgl::GetShaderStateManager(device_, nullptr);
     ASSERT_NE(shader.stateManager, nullptr);
     CStageResource& resources = GetStage().resources;
     resources.shaderSlots.fill(kNoStageShader);
-    resources.shaderSlots[10] = static_cast<std::int32_t>(RegisterPassShader(39, &shader));
+    resources.shaderSlots[10] = LendTechniqueShader(39, shader);
     GetStageEnvironment().currentWater[1].values[0] = 0.1f;
     GetStageEnvironment().currentWater[1].values[1] = 0.2f;
     GetStageEnvironment().currentWater[1].values[2] = 0.3f;

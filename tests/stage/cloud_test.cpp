@@ -16,6 +16,7 @@
 #include "platform/headless/gfx_headless.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/cloud.h"
 #include "stage/scenery/stage_environment.h"
@@ -72,7 +73,7 @@ protected:
         platform::gfx::Device* platformDevice = device_->GetPlatformDevice();
         EXPECT_TRUE(device_->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, 0, 1.0f, 0));
         std::size_t draws = 0;
-        if (BeginViewPass("clouds", CurrentViewCamera(), nullptr, EPassTarget::Terrain)) {
+        if (BeginViewPass("clouds", GetMainView(), nullptr, EPassTarget::Terrain)) {
             headless::SetCallLogEnabled(platformDevice, true);
             headless::ClearCalls(platformDevice);
             draw();

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         registry_.reset();
-        ReleaseCurrentViewSet();
+        GetViewSet().Release();
         GetEnvironment().Screen().cgQuality = quality_;
         GetGameData().state.startMonth = static_cast<std::uint8_t>(month_);
         StageFixture::TearDown();
@@ -219,7 +219,7 @@ TEST_F(ModelRegistryTest, AMissingPackFailsItsLoad) {
         std::map<int, std::string> entries = StageModelEntries();
         entries.erase(c.missing);
         registry_.reset();
-        ReleaseCurrentViewSet();
+        GetViewSet().Release();
         DropDevice();
         ShutdownDataArchive();
         Open(entries);

@@ -37,6 +37,7 @@
 #include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/shader_library_source.h"
 #include "tools/databuild/shader_library_writer.h"
@@ -180,22 +181,24 @@ protected:
     void TearDown() override {
         // The test's shader is gone: the stage's release must not find it.
         GetStage().resources.shaderSlots.fill(kNoStageShader);
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         StageFixture::TearDown();
     }
 };
 
 TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
     MakeDevice();
-    SViewSet* set = GetCurrentViewSet();
-    ASSERT_NE(set, nullptr);
-    ResetPassShaderRegistry();
+    ASSERT_NE(GetViewScene(), nullptr);
+    const vhgl::CShaderStateManager* manager = GetViewSet().stateManager;
+    ASSERT_NE(manager, nullptr);
+    ReleaseTechniqueShaders();
     OutsideTestWater water;
+    const TechniqueTableRelease release;
     // The shader keeps a reference of its own to the state manager.
     water.stateManager = vhgl::GetShaderStateManager(device_, nullptr);
     CStage& stage = GetStage();
     stage.resources.shaderSlots.fill(kNoStageShader);
-    stage.resources.shaderSlots[10] = static_cast<std::int32_t>(RegisterPassShader(39, &water));
+    stage.resources.shaderSlots[10] = LendTechniqueShader(39, water);
     stage.desc.Init();
     // The water's sampler set (the stage's release lets it go).
     stage.resources.waterTextures = device_->CreateTexContextList(4, 0, 0);
@@ -242,7 +245,7 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
         // A strip (type 5) from index 0 over the 68 vertices: 98 triangles.
         const std::vector<std::vector<std::uint32_t>> one = {{5, 0, 0, 68, 0, 98}};
         EXPECT_EQ(draws, one);
-        const float* colour = vhgl::ParameterValue(set->stateManager->Material(), vhgl::kcDiff);
+        const float* colour = vhgl::ParameterValue(manager->Material(), vhgl::kcDiff);
         EXPECT_FLOAT_EQ(colour[0], 0.2f);
         EXPECT_NEAR(colour[3], c.alpha, 1e-6f);
         EXPECT_EQ(CurrentSceneShader(), &water);
@@ -259,7 +262,7 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
         EXPECT_NE(call.kind, platform::gfx::headless::CallKind::DrawIndexedPrimitive);
     }
     SelectShader(nullptr);
-    ResetPassShaderRegistry();
+    ReleaseTechniqueShaders();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,7 +422,7 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         MakeDevice();
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         g_patternReceipts.clear();
         vhgl::ClearShaderAccessoryCreators();
         vhgl::RegisterLibraryShaderAccessories();
@@ -427,7 +430,7 @@ protected:
     void TearDown() override {
         DestroyUnitModelManager();
         GetStage().resources.shaderSlots.fill(kNoStageShader);
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         for (vhgl::CShader* shader : made_) (void)shader->Release();
         vhgl::ClearShaderAccessoryCreators();
         StageFixture::TearDown();
@@ -462,11 +465,11 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     // A receiver in every stage slot.
     // In a deque: a receiver's own delete gives no memory back, and it never moves.
     std::deque<PatternTestReceiver> receivers;
+    const TechniqueTableRelease release;
     for (int kind = 0; kind < 18; ++kind) {
         receivers.emplace_back(kind);
         stage.resources.shaderSlots[static_cast<std::size_t>(kind)] =
-            static_cast<std::int32_t>(
-                RegisterPassShader(static_cast<std::uint32_t>(29 + kind), &receivers.back()));
+            LendTechniqueShader(29 + kind, receivers.back());
     }
     const auto received = [&](const void* pack, const void* texture) {
         std::vector<int> order;
@@ -494,7 +497,7 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     auto* accessory = static_cast<vhgl::CPatternMapAccessory*>(sampler->FindAccessory("PatternMap"));
     ASSERT_NE(accessory, nullptr);
     const std::int32_t kindZero = stage.resources.shaderSlots[0];
-    stage.resources.shaderSlots[0] = static_cast<std::int32_t>(RegisterPassShader(29, sampler));
+    stage.resources.shaderSlots[0] = LendTechniqueShader(29, *sampler);
     pattern.ApplyAt(1000.0f);
     EXPECT_EQ(accessory->pattern.texture, nullptr);
     EXPECT_EQ(std::memcmp(&accessory->worldToPattern, &pattern.WorldToPattern(), sizeof(S_MATRIX)), 0);
@@ -517,9 +520,9 @@ TEST_F(PatternReceiversTest, TheStageKindsThenTheFiguresSlotsEachGetTextureProje
     for (int slot : {0, 5, 17}) {
         receivers.emplace_back(100 + slot);
         figures.shaderSlots[static_cast<std::size_t>(slot)] =
-            static_cast<std::int32_t>(RegisterPassShader(60, &receivers.back()));
+            LendTechniqueShader(60, receivers.back());
     }
-    figures.shaderSlots[1] = static_cast<std::int32_t>(RegisterPassShader(61, sampler));
+    figures.shaderSlots[1] = LendTechniqueShader(61, *sampler);
     pattern.UpdateAlong(nullptr);
     pattern.ApplyAt(1000.0f);
     std::vector<int> all = stageKinds;

@@ -24,6 +24,7 @@
 #include "stage/scenery/curve_web.h"
 #include "stage/terrain/stage_desc.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 #include "tools/databuild/stage_files_writer.h"
 
 namespace zorel::test {
@@ -118,7 +119,7 @@ protected:
         desc().Release();
         (void)device_->ResetBindings();
         EXPECT_EQ(DeviceMemory(), deviceMemory_) << "the rivers kept a device object";
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         StageFixture::TearDown();
     }
 
@@ -451,10 +452,11 @@ TEST_F(RiverRenderTest, BuildingAgainReplacesTheMeshesAndNoScratchBuildsNothing)
 TEST_F(RiverRenderTest, TheBaseAndWaterPassesDrawStripsThenJunctions) {
     RiverCountingShader base;
     RiverCountingShader water;
+    const TechniqueTableRelease release;
     CStageResource& resources = GetStage().resources;
     resources.shaderSlots.fill(kNoStageShader);
-    resources.shaderSlots[kRiverBaseShaderKind] = static_cast<std::int32_t>(RegisterPassShader(36, &base));
-    resources.shaderSlots[kRiverWaterShaderKind] = static_cast<std::int32_t>(RegisterPassShader(35, &water));
+    resources.shaderSlots[kRiverBaseShaderKind] = LendTechniqueShader(36, base);
+    resources.shaderSlots[kRiverWaterShaderKind] = LendTechniqueShader(35, water);
     databuild::CurveNetwork network;
     network.groups.push_back(RiverLine(0, 10.0f, 10.0f, 3, 1.0f, 100.0f));
     network.groups.push_back(RiverLine(1, 10.0f, 12.0f, 4, 1.0f, 100.0f));

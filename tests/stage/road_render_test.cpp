@@ -24,6 +24,7 @@
 #include "stage/scenery/curve_web.h"
 #include "stage/scenery/stage_resource.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 #include "tools/databuild/stage_files_writer.h"
 
 namespace zorel::test {
@@ -355,10 +356,11 @@ TEST_F(RoadRenderTest, AMeshWhollyOutsideTheViewIsNotDrawn) {
     render.InitialBuild();
     HandOver();
     ASSERT_TRUE(render.HasDrawMeshes());
-    ResetPassShaderRegistry();
+    ReleaseTechniqueShaders();
     RoadTestShader shader;
+    const TechniqueTableRelease release;
     stage().resources.shaderSlots.fill(kNoStageShader);
-    stage().resources.shaderSlots[5] = static_cast<std::int32_t>(RegisterPassShader(34, &shader));
+    stage().resources.shaderSlots[5] = LendTechniqueShader(34, shader);
     // A view of the map's corner, 100,000 units across, and the same view moved well to the side.
     vhgl::S_MATRIX look{};
     look.m[0][0] = look.m[1][1] = look.m[2][2] = 1.0e-5f;
@@ -381,7 +383,7 @@ TEST_F(RoadRenderTest, AMeshWhollyOutsideTheViewIsNotDrawn) {
     EXPECT_EQ(draws(&away), 0);
     SelectShader(nullptr);
     stage().resources.shaderSlots.fill(kNoStageShader);
-    ResetPassShaderRegistry();
+    ReleaseTechniqueShaders();
 }
 
 // Frames of zoom changes, route changes and swaps against the running worker: the main thread's

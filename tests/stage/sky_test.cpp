@@ -20,6 +20,7 @@
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
 #include "render/provisional_stage_render_set.h"
+#include "render/view_set.h"
 #include "march/map_math.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -27,6 +28,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 
 namespace zorel::test {
 namespace {
@@ -245,10 +247,10 @@ protected:
         std::map<int, std::string> entries = {{kSunEntry, TexturePack(1)}, {kSunSubEntry, TexturePack(1)}};
         OpenArchive(entries);
         MakeDevice();
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         CStage& stage = GetStage();
         stage.resources.shaderSlots.fill(kNoStageShader);
-        stage.resources.shaderSlots[9] = static_cast<std::int32_t>(RegisterPassShader(38, &shader_));
+        stage.resources.shaderSlots[9] = LendTechniqueShader(38, shader_);
         SStageSunParams& sun = GetStageEnvironment().currentSun;
         sun.showMain[0] = 1;
         sun.showMain[1] = 0;
@@ -260,7 +262,7 @@ protected:
     void TearDown() override {
         SelectShader(nullptr);
         GetStage().sky.Release();
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         GetStage().resources.shaderSlots.fill(kNoStageShader);
         StageFixture::TearDown();
     }
@@ -334,7 +336,7 @@ TEST_F(SkyDrawTest, TheDomeHidesBeyond173990AndTheSunStays) {
 
     // A battle map measures from the eye to the point it looks at.
     stage.desc.isBattleStage = 1;
-    CView& view = CurrentViewCamera();
+    CView& view = GetMainView();
     view.eye = vhgl::S_VECTOR4{0.0f, 6000.0f, 8000.0f, 1.0f};
     view.target = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
     EXPECT_TRUE(sky.DomeInView());
@@ -390,7 +392,7 @@ TEST_F(SkyDrawTest, TheBackgroundHasADarkerTopBand) {
     CStage& stage = GetStage();
     CSky& sky = stage.sky;
     ASSERT_TRUE(sky.Setup(stage.desc, stage.resources));
-    CView& view = CurrentViewCamera();
+    CView& view = GetMainView();
     view.SetLookAt(vhgl::S_VECTOR4{0.0f, 1000.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 1000.0f, 1000.0f, 1.0f},
                    vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.6f, 200.0f, 4190000.0f, 16.0f / 9.0f, 1.0f);
     sky.Update();

@@ -12,6 +12,8 @@
 #include "data/game.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/play_render.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stage_data.h"
@@ -443,24 +445,17 @@ TEST(StageEnvironmentFog, LocalFogTintsTheLandMapOnly) {
 }
 
 TEST(StageEnvironmentFrame, TheFrameIsTheMainCamerasViewOnTheStagesMap) {
-    MainCameraView camera;
-    const float eye[4] = {1.0f, 2.0f, 3.0f, 1.0f};
-    const float target[4] = {4.0f, 5.0f, 6.0f, 1.0f};
-    std::memcpy(camera.eye, eye, sizeof eye);
-    std::memcpy(camera.target, target, sizeof target);
-    SetMainCameraView(camera);
+    CView& camera = GetMainView();
+    camera.eye = vhgl::S_VECTOR4{1.0f, 2.0f, 3.0f, 1.0f};
+    camera.target = vhgl::S_VECTOR4{4.0f, 5.0f, 6.0f, 1.0f};
     const SStageEnvironmentFrame frame = CurrentStageEnvironmentFrame();
-    ClearMainCameraView();
+    ResetMainView();
     EXPECT_EQ(frame.eye.y, 2.0f);
     EXPECT_EQ(frame.eye.z, 3.0f);
     EXPECT_EQ(frame.lookAt.x, 4.0f);
     EXPECT_EQ(frame.lookAt.z, 6.0f);
     EXPECT_EQ(frame.stageMode, GetStage().StageMode());
     EXPECT_EQ(frame.season, GetGameData().GetSeason());
-    // Without a camera the eye is on the point it looks at.
-    const SStageEnvironmentFrame none = CurrentStageEnvironmentFrame();
-    EXPECT_EQ(none.eye.x, none.lookAt.x);
-    EXPECT_EQ(none.eye.z, none.lookAt.z);
 }
 
 TEST(StageEnvironmentDefaults, TheRecordInitialisersAndTheEnvironmentsOwnDefaults) {

@@ -162,9 +162,9 @@ protected:
         ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
     }
     void DropDevice() {
-        // The view's scene the registry bound its models in goes with the device, as the strategy
-        // frame lets it go when it is left.
-        if (device_ != nullptr) ReleaseCurrentViewSet();
+        // The view set's scene the registry bound its models in goes with the device, as
+        // shut-down lets it go.
+        if (device_ != nullptr) GetViewSet().Release();
         if (device_ != nullptr) device_->Release();
         if (platformSystem_ != nullptr) platformSystem_->Release();
         device_ = nullptr;

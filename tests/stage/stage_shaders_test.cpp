@@ -13,6 +13,7 @@
 #include "march/stage_shader_loaders.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/core/shader_input.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
@@ -20,6 +21,7 @@
 #include "tests/stage/stage_fixture.h"
 #include "platform/file.h"
 #include "tests/support/bytes.h"
+#include "tests/support/lent_shader.h"
 #include "tools/databuild/shader_link_writer.h"
 
 namespace zorel::test {
@@ -106,14 +108,14 @@ class StageShadersTest : public ShaderTest {
 protected:
     void SetUp() override {
         ShaderTest::SetUp();
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         ResetStageEnvironment();
         link_ = DemoLinkFile();
         slots_ = EmptySlots();
     }
     void TearDown() override {
         ReleaseStageShaders(slots_);
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         ResetStageEnvironment();
         ShaderTest::TearDown();
     }
@@ -130,15 +132,16 @@ protected:
     StageShaderSlots slots_{};
 };
 
-TEST_F(StageShadersTest, EveryKindIsRegisteredUnderItsPass) {
+TEST_F(StageShadersTest, EveryKindIsRegisteredUnderItsTechnique) {
     ASSERT_TRUE(Create(link_));
-    const SPassShaderRegistry& registry = GetPassShaderRegistry();
+    const TechniqueShaderTable& table = GetTechniqueShaderTable();
     for (std::uint32_t i = 0; i < kKinds; ++i) {
         ASSERT_GE(slots_[i], 0) << i;
         ASSERT_LT(slots_[i], 64) << "kind " << i << " has no shader";
-        const SPassShaderEntry& entry = registry.entries[slots_[i]];
-        EXPECT_EQ(entry.passId, i + 29) << i;
-        EXPECT_EQ(entry.shader, StageShaderOf(slots_[i])) << i;
+        const auto slot = static_cast<std::size_t>(slots_[i]);
+        EXPECT_EQ(table.techniqueIndex[slot], static_cast<std::int32_t>(i + 29)) << i;
+        EXPECT_NE(table.shader[slot], nullptr) << i;
+        EXPECT_EQ(table.shader[slot], StageShaderOf(slots_[i])) << i;
     }
     EXPECT_NE(dynamic_cast<vhgl::CStreamWaterShader*>(StageShaderOf(slots_[6])), nullptr);
     EXPECT_NE(dynamic_cast<vhgl::CCalmWaterShader2*>(StageShaderOf(slots_[10])), nullptr);
@@ -278,21 +281,24 @@ TEST_F(StageShadersTest, AStageShaderTakesTheFirstEnabledVariantOfItsMap) {
     EXPECT_FALSE(bare.SelectVariant(0)) << "no table at all";
 }
 
-TEST_F(StageShadersTest, ReleasingTwiceTouchesTheRegistryOnce) {
+TEST_F(StageShadersTest, ReleasingTwiceGivesTheSlotsBackOnce) {
     const std::int32_t before = LibraryMemory();
     ASSERT_TRUE(Create(link_));
-    const SPassShaderRegistry& registry = GetPassShaderRegistry();
-    EXPECT_EQ(registry.registrations, kKinds);
+    const StageShaderSlots used = slots_;
+    const std::int32_t first = slots_[0];
     ReleaseStageShaders(slots_);
-    EXPECT_EQ(registry.releases, kKinds);
-    ReleaseStageShaders(slots_);
-    EXPECT_EQ(registry.releases, kKinds);
     for (std::uint32_t i = 0; i < kKinds; ++i) EXPECT_EQ(slots_[i], kNoStageShader) << i;
-    for (const SPassShaderEntry& entry : registry.entries) {
-        EXPECT_EQ(entry.shader, nullptr);
-        EXPECT_EQ(entry.passId, kPassIdReleased);
-    }
-    EXPECT_EQ(LibraryMemory(), before) << "a shader or its library was kept";
+    const TechniqueShaderTable& table = GetTechniqueShaderTable();
+    for (const vhgl::CShader* shader : table.shader) EXPECT_EQ(shader, nullptr);
+    for (const std::int32_t slot : used) EXPECT_EQ(table.techniqueIndex[static_cast<std::size_t>(slot)], kNoTechnique);
+    EXPECT_EQ(LibraryMemory(), before) << "the table dropped the one reference the stage handed over";
+
+    // The freed slot goes to the next user; a second release of the stage leaves it alone.
+    vhgl::CShader other;
+    const TechniqueTableRelease release;
+    ASSERT_EQ(LendTechniqueShader(50, other), first);
+    ReleaseStageShaders(slots_);
+    EXPECT_EQ(table.shader[static_cast<std::size_t>(first)], &other);
 }
 
 TEST_F(StageShadersTest, ABadEntryLeavesItsSlotEmptyAndFails) {
@@ -365,14 +371,14 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         MakeDevice();
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         stage().desc.Init();  // as start-up leaves it
     }
     void TearDown() override {
         CStage::ResetForTests();
-        // The registry's models bound their shaders in the view's scene, made for the device.
-        ReleaseCurrentViewSet();
-        ResetPassShaderRegistry();
+        // The registry's models bound their shaders in the view set's scene, made for the device.
+        GetViewSet().Release();
+        ReleaseTechniqueShaders();
         StageFixture::TearDown();
     }
     static CStage& stage() { return GetStage(); }
@@ -404,7 +410,7 @@ TEST_F(StageSetupShadersTest, TheLinkFileDecidesTheSetUp) {
         }
         stage().Release();
         for (std::uint32_t i = 0; i < kKinds; ++i) EXPECT_EQ(slots[i], kNoStageShader) << c.name << " kind " << i;
-        for (const SPassShaderEntry& entry : GetPassShaderRegistry().entries) EXPECT_EQ(entry.shader, nullptr) << c.name;
+        for (const vhgl::CShader* shader : GetTechniqueShaderTable().shader) EXPECT_EQ(shader, nullptr) << c.name;
     }
 }
 

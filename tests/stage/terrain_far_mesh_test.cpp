@@ -22,6 +22,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 
 namespace zorel::test {
 namespace {
@@ -505,13 +506,14 @@ public:
 };
 
 TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
-    ResetPassShaderRegistry();
+    ReleaseTechniqueShaders();
     CountingShader plain;
     CountingShader highlighted;
+    const TechniqueTableRelease release;
     CStageResource& resources = GetStage().resources;
     resources.shaderSlots.fill(kNoStageShader);
-    resources.shaderSlots[2] = static_cast<std::int32_t>(RegisterPassShader(31, &plain));
-    resources.shaderSlots[3] = static_cast<std::int32_t>(RegisterPassShader(32, &highlighted));
+    resources.shaderSlots[2] = LendTechniqueShader(31, plain);
+    resources.shaderSlots[3] = LendTechniqueShader(32, highlighted);
     SetUpMesh();
     mesh_.SetFar(3, 2, true);
     mesh_.RebuildIndices(SFarSides{false, true, false, false});
@@ -566,7 +568,6 @@ TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
     platform::gfx::headless::SetCallLogEnabled(platform, false);
     SelectShader(nullptr);
     EXPECT_TRUE(device_->ResetBindings()) << "the device lets go of the buffers it was given";
-    ResetPassShaderRegistry();
     resources.shaderSlots.fill(kNoStageShader);
 }
 

@@ -20,6 +20,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/terrain/terrain_detail.h"
 #include "tests/stage/stage_fixture.h"
+#include "tests/support/lent_shader.h"
 
 namespace zorel::test {
 namespace {
@@ -81,7 +82,7 @@ protected:
         render().Release();
         (void)device_->ResetBindings();
         EXPECT_EQ(DeviceMemory(), deviceMemory_) << "the terrain kept a device object";
-        ResetPassShaderRegistry();
+        ReleaseTechniqueShaders();
         StageFixture::TearDown();
     }
 
@@ -394,10 +395,11 @@ TEST_F(TerrainRenderTest, ALostDeviceLeavesEveryBlockToTheNextDetailPass) {
 TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseThatHaveThem) {
     CountingRenderShader plain;
     CountingRenderShader highlighted;
+    const TechniqueTableRelease release;
     CStageResource& resources = stage().resources;
     resources.shaderSlots.fill(kNoStageShader);
-    resources.shaderSlots[0] = static_cast<std::int32_t>(RegisterPassShader(29, &plain));
-    resources.shaderSlots[1] = static_cast<std::int32_t>(RegisterPassShader(30, &highlighted));
+    resources.shaderSlots[0] = LendTechniqueShader(29, plain);
+    resources.shaderSlots[1] = LendTechniqueShader(30, highlighted);
     UseGrid(false);
     Cell(1, 0, 0, 0).flags = 0x01;  // block (1, 0): its own base strip
     Cell(2, 0, 0, 0).flags = 0x10;  // block (2, 0): overlay 0 on two cells, overlay 2 on one
@@ -463,9 +465,10 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
 // to the eye is drawn whole, and an eye in the ground's plane leaves everything in.
 TEST_F(TerrainRenderTest, AFacingEyeLeavesOutTheBlocksThatTurnEveryTriangleAway) {
     CountingRenderShader plain;
+    const TechniqueTableRelease release;
     CStageResource& resources = stage().resources;
     resources.shaderSlots.fill(kNoStageShader);
-    resources.shaderSlots[0] = static_cast<std::int32_t>(RegisterPassShader(29, &plain));
+    resources.shaderSlots[0] = LendTechniqueShader(29, plain);
     UseGrid(false);
     // Blocks (0, 0) and (1, 0) flat at height 10; in block (1, 0) the ground rises to 200 at
     // grid column 48, a steep face turned west.

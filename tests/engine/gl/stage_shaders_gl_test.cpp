@@ -8,6 +8,7 @@
 
 #include "engine/shader/shader.h"
 #include "render/play_render.h"
+#include "render/view_set.h"
 #include "stage/scenery/stage_shaders.h"
 #include "tests/engine/gl/engine_gl_fixture.h"
 #include "tools/databuild/shader_link_writer.h"
@@ -27,7 +28,7 @@ TEST_F(StageShadersGlTest, EveryKindCompilesOnTheDevice) {
     std::string link;
     std::string error;
     ASSERT_TRUE(databuild::BuildStageShadersEntry(zorel::test::DemoFolder(), kinds, &link, &error)) << error;
-    ResetPassShaderRegistry();
+    ReleaseTechniqueShaders();
     StageShaderSlots slots;
     slots.fill(kNoStageShader);
     EXPECT_TRUE(CreateStageShadersFrom(reinterpret_cast<const std::uint8_t*>(link.data()),
@@ -38,7 +39,7 @@ TEST_F(StageShadersGlTest, EveryKindCompilesOnTheDevice) {
         EXPECT_TRUE(shader->LoadAllPrograms()) << "kind " << i << " (" << kinds[static_cast<std::size_t>(i)] << ")";
     }
     ReleaseStageShaders(slots);
-    ResetPassShaderRegistry();
+    ReleaseTechniqueShaders();
 }
 
 }  // namespace

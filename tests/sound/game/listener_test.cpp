@@ -4,7 +4,13 @@
 
 #include <cmath>
 
+#include "app/frame.h"
+#include "app/main_frame.h"
+#include "data/game.h"
+#include "data/game_clock.h"
 #include "render/play_render.h"
+#include "render/view.h"
+#include "render/view_set.h"
 #include "sound/game_sound.h"
 #include "sound/sound_environment.h"
 #include "tests/sound/game/game_sound_fixture.h"
@@ -39,6 +45,39 @@ TEST(Listener, FrameOfACamera) {
     }
 }
 
+// A frame that is not the strategy frame.
+class OtherFrame final : public CFrame {
+public:
+    void Update() override {}
+    void UpdateLate() override {}
+    void Draw() override {}
+    void Step() override {}
+    [[nodiscard]] bool HasEnded() const override { return false; }
+};
+
+TEST(Listener, OnlyTheStrategicMapOutsideABattleListensFromNearTheTarget) {
+    CMainFrame strategy;
+    OtherFrame other;
+    struct Case {
+        const char* name;
+        const CFrame* frame;
+        std::uint8_t sceneMode;
+        int weight;
+    };
+    const Case cases[] = {
+        {"the map", &strategy, 0, 20},
+        {"the map's second scene mode", &strategy, 1, 20},
+        {"a field battle", &strategy, kSceneFieldBattle, 100},
+        {"another frame", &other, 0, 100},
+        {"no frame", nullptr, 0, 100},
+    };
+    for (const Case& c : cases) {
+        GetGameData().state.sceneMode = c.sceneMode;
+        EXPECT_EQ(ListenerWeight(c.frame), c.weight) << c.name;
+    }
+    GetGameData().state.sceneMode = 0;
+}
+
 class ListenerTest : public GameSoundFixture {
 protected:
     void TearDown() override {
@@ -55,15 +94,12 @@ TEST_F(ListenerTest, TheFrameStepFollowsTheMainCameraAndTheVoicePlayerExists) {
     EXPECT_FLOAT_EQ(start.distanceUnit, 0.01f);
     EXPECT_FLOAT_EQ(start.rolloffScale, 0.7f);
     EXPECT_FLOAT_EQ(start.front.z, 1.0f);
+    // No frame is current: the listener stands at the eye of view 0.
+    CView& camera = GetMainView();
+    camera.eye = vhgl::S_VECTOR4{10.0f, 50.0f, 0.0f, 1.0f};
+    camera.target = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
     UpdateSound();
-    ExpectNear(GetListenerPosition(), {0, 0, 0, 1}, "no camera, no move");
-    MainCameraView camera;
-    camera.eye[0] = 10.0f;
-    camera.eye[1] = 50.0f;
-    camera.mapView = true;
-    SetMainCameraView(camera);
-    UpdateSound();
-    ExpectNear(GetListenerPosition(), {2, 10, 0, 1}, "map view");
+    ExpectNear(GetListenerPosition(), {10, 50, 0, 1}, "at the eye");
     ShutdownSoundManagers();
     EXPECT_EQ(GetSoundEnvironment(), nullptr);
     EXPECT_EQ(GetVoicePlayer(), nullptr);
