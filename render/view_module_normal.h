@@ -82,4 +82,12 @@ public:
     std::int32_t rightPressY = -1;
     std::uint8_t leftDragging = 0;
     std::uint8_t rightDragging = 0;
+
+private:
+    // The control is busy while it refuses turns (a far zoom level, a scripted or opening move,
+    // the player's lock); its move lock is the player's lock. Both hold without a control.
+    [[nodiscard]] bool IsControlBusy() const;
+    [[nodiscard]] bool IsControlMoveLocked() const;
+    // No glide.
+    void StopFling();
 };

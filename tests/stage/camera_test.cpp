@@ -12,6 +12,7 @@
 #include "render/play_render.h"
 #include "render/view_module.h"
 #include "screens/strategy_screen.h"
+#include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/test_terrain.h"
@@ -471,6 +472,8 @@ TEST_F(CameraTest, TheMapModuleMovesTheStageCameraOnceAFrame) {
     ResetMapCamera();
     CCameraCtrl& camera = MapCamera();
     camera.Reset();
+    // The map module moves the camera only while the stage is set up.
+    GetStage().isSetUp = 1;
     CreateViewModule(kViewModuleMap);
     (void)camera.MoveTo(1, false, vhgl::S_VECTOR4{120000.0f, 0.0f, 100000.0f, 1.0f}, 24000.0, 0.0, camera.pitch);
     StepViewModule();
@@ -485,6 +488,7 @@ TEST_F(CameraTest, TheMapModuleMovesTheStageCameraOnceAFrame) {
     StepViewModule();
     EXPECT_EQ(camera.lookAt.x, 120000.0);
     DestroyViewModule();
+    GetStage().isSetUp = 0;
     ResetMapCamera();
 }
 
