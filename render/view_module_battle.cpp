@@ -21,7 +21,7 @@ namespace {
 using vhgl::S_VECTOR4;
 
 constexpr float kEpsilon = 1.1920929e-5f;
-constexpr float kPi = 3.14159265f;
+constexpr float kBattlePi = 3.14159265f;
 constexpr float kCellSize = 250.0f;
 constexpr float kFieldCells = 256.0f;
 constexpr float kFieldCentre = 32000.0f;
@@ -292,11 +292,11 @@ void CViewModuleBattle::Pan(const S_VECTOR4& step) {
 void CViewModuleBattle::Rotate(float dx, float dy) {
     if (view == nullptr) return;
     const S_VECTOR4 target = view->target;
-    const float yaw = savedYaw - dx / static_cast<float>(GetWindowWidth()) * kPi;
+    const float yaw = savedYaw - dx / static_cast<float>(GetWindowWidth()) * kBattlePi;
     const float distance = Length3(target, view->eye);
     float pitch = topPitch;
     if (!IsHighView()) {
-        pitch = savedPitch + dy / static_cast<float>(GetWindowHeight()) * (kPi / 4.0f);
+        pitch = savedPitch + dy / static_cast<float>(GetWindowHeight()) * (kBattlePi / 4.0f);
         const float floor = OrbitFloor(target, OrbitOffset(distance, yaw, pitch));
         const float lowest = std::max(FloorPitch(floor, target.y, distance), kLowestPitch);
         if (pitch < lowest) {

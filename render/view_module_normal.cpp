@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMapPi = 3.14159265358979323846;
 // The help topic of moving the map.
 constexpr int kMapMoveHelpTopic = 54;
 // The length of the wheel's close-up moves.
@@ -237,9 +237,9 @@ void CViewModuleNormal::OnRightDrag() {
     if (rightDragging != 0) {
         const double dx = static_cast<double>(mx - previousMouseX);
         const double dy = static_cast<double>(my - previousMouseY);
-        cameraCtrl->RotateYaw(-dx / static_cast<double>(GetWindowWidth()) * kPi);
+        cameraCtrl->RotateYaw(-dx / static_cast<double>(GetWindowWidth()) * kMapPi);
         if (!IsControlBusy()) {
-            cameraCtrl->SetPitch(cameraCtrl->pitch + dy / static_cast<double>(GetWindowHeight()) * kPi * 0.5);
+            cameraCtrl->SetPitch(cameraCtrl->pitch + dy / static_cast<double>(GetWindowHeight()) * kMapPi * 0.5);
         }
         lastDragX = dx;
         lastDragY = dy;
