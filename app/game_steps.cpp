@@ -19,6 +19,7 @@
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
+#include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "rules/game_start.h"
@@ -122,9 +123,14 @@ bool CreateViewSetStep() {
     RegisterViewTechniques(*GetViewSet().scene);
     return true;
 }
-// Provisional: the display-list manager with its work block, the stage render set.
+// Provisional: the display-list manager with its work block.
 bool CreateDisplayListMgr() { return true; }
-bool CreateStageRenderSetStep() { return true; }
+// The stage render set, built in the game heap and set up with its default lights and fog.
+bool CreateStageRenderSetStep() {
+    if (!CreateStageRenderSet()) return false;
+    GetStageRenderSet()->Init();
+    return true;
+}
 // The camera-module holder, then the storage its modules are built in.
 bool CreateViewModuleSlotStep() {
     if (!CreateViewModuleSlot()) return false;
@@ -161,7 +167,7 @@ bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
 void FinishPendingDeviceWorkStep() { vhgl::FinishPendingDeviceWork(); }
 void ReleaseContentPackTablesStep() { ReleaseContentPackTables(); }
 void ReleaseViewModuleSlotStep() { ReleaseViewModuleSlot(); }
-void ReleaseStageRenderSet() {}
+void ReleaseStageRenderSetStep() { DestroyStageRenderSet(); }
 void ReleaseDisplayListMgr() {}
 // The technique table's shaders dropped, then the view set's scene, contexts and block.
 void ClearViewTechniques() { ReleaseTechniqueShaders(); }
@@ -261,7 +267,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"FinishPendingDeviceWork", &FinishPendingDeviceWorkStep, kReleaseAlways},
     {"ReleaseContentPackTables", &ReleaseContentPackTablesStep, Rows("GetContentPackTables")},
     {"ReleaseViewModuleSlot", &ReleaseViewModuleSlotStep, Rows("CreateViewModuleSlot")},
-    {"ReleaseStageRenderSet", &ReleaseStageRenderSet, Rows("CreateStageRenderSet")},
+    {"ReleaseStageRenderSet", &ReleaseStageRenderSetStep, Rows("CreateStageRenderSet")},
     {"ReleaseDisplayListMgr", &ReleaseDisplayListMgr, Rows("CreateDisplayListMgr")},
     {"ClearViewTechniques", &ClearViewTechniques, Rows("CreateViewSet")},
     {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},

@@ -6,6 +6,7 @@
 
 #include "battle/provisional_unit_models.h"
 #include "data/game.h"
+#include "render/stage_render_set.h"
 #include "render/view_module.h"
 
 namespace {
@@ -103,7 +104,10 @@ void DestroyUnitModelSystem() {
     g_unitModels = false;
 }
 bool IsUnitModelSystemCreated() { return g_unitModels; }
-void UpdateUnitModels() {}
+// The stage render set's lights and fog are refreshed first, for the figures and everything after.
+void UpdateUnitModels() {
+    if (StageRenderSet* renderSet = GetStageRenderSet(); renderSet != nullptr) renderSet->Update();
+}
 
 void ResetWarModeState() {
     g_warMode.reset();
