@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/provisional_display_lists.h"
+#include "render/stage_render_set.h"
 #include "stage/scenery/stage_environment.h"
 
 std::array<float, 3> GetStageRenderSetSkyColor() {
@@ -28,6 +29,11 @@ std::array<float, 4> GetViewSetMainLightDirection() {
             std::memcpy(direction.data(), lights.lights[0], sizeof direction);
             return direction;
         }
+    }
+    // Else the sun as the stage render set holds it for the frame.
+    if (const StageRenderSet* set = GetStageRenderSet(); set != nullptr && set->passLights.counts[0][0] != 0) {
+        std::memcpy(direction.data(), set->passLights.lights[0][0].direction, sizeof direction);
+        return direction;
     }
     SStageLightSet sun{};
     GetStageEnvironment().GetSunLightSet(CurrentStageEnvironmentFrame(), sun);

@@ -1,13 +1,14 @@
-// Stand-in until the 3-D frame is built: the least of the stage render set and of the view set's
-// lighting that the sky reads.
+// Stand-in until the display lists and the view set's light contexts are built: what the sky, the
+// pattern map and the lens flare read of them, and the sky colour the stage render set does not
+// hold.
 //
-// - The stage render set's sky colour (three floats 0-1, linear light): the light blue of the
-//   screen's clear colour until the frame's own render set gives one.
+// - The sky colour (three floats 0-1, linear light): the light blue of the screen's clear colour.
 // - The view set's sky weight: 0, so the top band of the background is the darker one.
 // - The view set's main light: the first light of the view set's main light record when it holds
-//   one, else the first directional light of the terrain pass's light context, otherwise the stage
-//   environment's sun light for the current view. The sky, the pattern map and the lens flare all
-//   look along it.
+//   one, else the first directional light of the terrain pass's light context; otherwise the
+//   stage render set's first pass light of view 0 (the sun) when the set is built and that light
+//   is lit, and without one the stage environment's sun light for the current view. The sky, the
+//   pattern map and the lens flare all look along it.
 #pragma once
 
 #include <array>
