@@ -127,15 +127,21 @@ TEST_F(GameFunctorTest, RegisteringAgainAddsEachCreatorOnce) {
 
 TEST_F(GameFunctorTest, ALinkLeftFromAnEarlierChainIsDropped) {
     // As after a system went and a new one was made: the creators are out of the chain, one still
-    // pointing at the chain's head, which would close the chain into a ring.
+    // linked to a creator of the old chain (which would come along, or close a ring when it is in
+    // the new one).
     vhgl::BuiltInFunctorCreator(vhgl::kBuiltInFunctorCreators - 1)->SetNext(nullptr);
-    SetVPFunctorCreator().SetNext(system->ChainHead());
+    vhgl::CPostEffectFunctorCreator<CPostEffectFunctorSetVP> stale("PostEffectFunctorStale");
+    SetVPFunctorCreator().SetNext(&stale);
     ASSERT_TRUE(RegisterGamePostEffectFunctors());
-    std::size_t length = 0;
-    vhgl::IPostEffectFunctorCreator* c = system->ChainHead();
-    for (; c != nullptr && length < 32; c = c->GetNext()) ++length;
-    EXPECT_EQ(c, nullptr);
-    EXPECT_EQ(length, vhgl::kBuiltInFunctorCreators + 2);
+    std::vector<vhgl::IPostEffectFunctorCreator*> chain;
+    for (vhgl::IPostEffectFunctorCreator* c = system->ChainHead(); c != nullptr && chain.size() < 32;
+         c = c->GetNext()) {
+        chain.push_back(c);
+    }
+    ASSERT_EQ(chain.size(), vhgl::kBuiltInFunctorCreators + 2);
+    EXPECT_EQ(chain[vhgl::kBuiltInFunctorCreators], &SetVPFunctorCreator());
+    EXPECT_EQ(chain[vhgl::kBuiltInFunctorCreators + 1], &WorkTexTargetFunctorCreator());
+    EXPECT_EQ(system->GetFunctorSize("PostEffectFunctorStale"), 0u);
 }
 
 TEST_F(GameFunctorTest, CreationByNameGoesToTheOwnCreatorOnly) {
