@@ -216,7 +216,9 @@ TEST_F(GameFunctorTest, ThePassDrawsIntoItsShareOfTheBoundTargetAndTheViewportCo
         "technique Top\n"
         "pass v0 copy functor=PostEffectFunctorSetVP args=21,20.5,20,20 target=texResult samplers=sSrc\n"
         "technique Four\n"
-        "pass v0 copy functor=PostEffectFunctorSetVP args=45,40.5,40,40 target=texResult samplers=sSrc\n");
+        "pass v0 copy functor=PostEffectFunctorSetVP args=45,40.5,40,40 target=texResult samplers=sSrc\n"
+        "technique Negative\n"
+        "pass v0 copy functor=PostEffectFunctorSetVP args=-0.5,1.0,-0.25,0 target=texResult samplers=sSrc\n");
     ASSERT_NE(effect, nullptr);
     struct Case {
         std::uint32_t technique;
@@ -228,6 +230,7 @@ TEST_F(GameFunctorTest, ThePassDrawsIntoItsShareOfTheBoundTargetAndTheViewportCo
         {0, "binds texResult and draws in its middle half", 2, {320, 0, 640, 720, 0.0f, 1.0f}},
         {1, "draws in the top half of the back buffer", 0, {0, 0, 1280, 360, 0.0f, 1.0f}},
         {2, "neither binds nor unbinds, and draws over the whole back buffer", 0, {0, 0, 1280, 720, 0.0f, 1.0f}},
+        {3, "a negative share is no pixels, never a wrapped-round size", 2, {0, 0, 0, 720, 0.0f, 1.0f}},
     };
     for (const Case& k : kCases) {
         SetOuterViewport();
