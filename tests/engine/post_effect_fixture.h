@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,28 @@
 #include "tools/databuild/shader_program_writer.h"
 
 namespace zorel::test {
+
+// A float given by its bits.
+inline float FloatFromBits(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// A source over the demo's declarations (everything before its first technique) and the test's
+// techniques.
+inline databuild::PostEffectSource ParseOverDemoDeclarations(const std::string& text) {
+    databuild::PostEffectSource source;
+    std::string error;
+    std::string demo;
+    EXPECT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "posteffect/posteffect.txt"), demo));
+    demo.resize(demo.find("\ntechnique ") + 1);
+    EXPECT_TRUE(databuild::ParsePostEffectSource(demo + text, platform::JoinPath(DemoFolder(), "posteffect"),
+                                                 &source, &error))
+        << error;
+    return source;
+}
+
 
 // A pixel program of the "//@" form; fails the test when it does not build.
 inline std::string PePixelProgram(const std::string& body) {

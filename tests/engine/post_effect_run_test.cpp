@@ -8,32 +8,11 @@
 namespace zorel::test {
 namespace {
 
-
 enum DemoTechnique : std::uint32_t { kCopy, kBrightness, kGlare, kStar, kAnamorphic, kLensFlare, kDepthOfField };
 
 template <class T>
 T* FunctorOf(vhgl::CPostEffect* effect, std::uint32_t technique, std::uint32_t pass) {
     return dynamic_cast<T*>(effect->Technique(technique)->Functors()[pass]);
-}
-
-float Bits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-// A source over the demo programs.
-databuild::PostEffectSource Parse(const std::string& text) {
-    databuild::PostEffectSource source;
-    std::string error;
-    std::string demo;
-    EXPECT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "posteffect/posteffect.txt"), demo));
-    // The demo's declarations (everything before its first technique) and the test's techniques.
-    demo.resize(demo.find("\ntechnique ") + 1);
-    EXPECT_TRUE(databuild::ParsePostEffectSource(demo + text, platform::JoinPath(DemoFolder(), "posteffect"),
-                                                 &source, &error))
-        << error;
-    return source;
 }
 
 TEST_F(PostEffectTest, TheSystemIsOneAndItsCreatorsComeInOrder) {
@@ -89,7 +68,8 @@ TEST_F(PostEffectTest, RenderNeedsAnInputAndATechniqueAndReusesTheLastInput) {
         EXPECT_EQ(effect->LastTechnique(), k.last) << k.what;
     }
     // Without any input texture nothing runs.
-    databuild::PostEffectSource s = Parse("technique T\npass v0 copy functor=PostEffectFunctorDefault target=texResult\n");
+    databuild::PostEffectSource s =
+        ParseOverDemoDeclarations("technique T\npass v0 copy functor=PostEffectFunctorDefault target=texResult\n");
     s.textures[0].kind = 3;
     s.textures[0].target = 0;
     s.textures[0].semantic = "";
@@ -131,7 +111,7 @@ TEST_F(PostEffectTest, ClearOnceClearsTheFirstRunOnly) {
 
 TEST_F(PostEffectTest, InsetsScissorAndWidenTheTextureRectangle) {
     // Insets are stored negative for a rectangle inside the target.
-    databuild::PostEffectSource s = Parse(
+    databuild::PostEffectSource s = ParseOverDemoDeclarations(
         "target square 1 256 256 0 0\ntexture texSquare - 3 square\n"
         "technique T\n"
         "pass v0 copy functor=PostEffectFunctorDefault target=texSquare dinset=-2,-2 samplers=sSrc\n"
@@ -155,8 +135,8 @@ TEST_F(PostEffectTest, InsetsScissorAndWidenTheTextureRectangle) {
     EXPECT_EQ(scissors[0].args[2] - scissors[0].args[0], 252u);
     EXPECT_EQ(scissors[0].args[3] - scissors[0].args[1], 252u);
     ASSERT_FALSE(texParams.empty());
-    const float t[4] = {Bits(texParams[0].args[2]), Bits(texParams[0].args[3]), Bits(texParams[0].args[4]),
-                        Bits(texParams[0].args[5])};
+    const float t[4] = {FloatFromBits(texParams[0].args[2]), FloatFromBits(texParams[0].args[3]),
+                        FloatFromBits(texParams[0].args[4]), FloatFromBits(texParams[0].args[5])};
     EXPECT_FLOAT_EQ(t[0], 1.0f + 4.0f / 256.0f);
     EXPECT_FLOAT_EQ(t[1], 1.0f + 4.0f / 256.0f);
     EXPECT_FLOAT_EQ(t[2], -2.0f / 256.0f);
@@ -175,9 +155,9 @@ TEST_F(PostEffectTest, PositionOffsetIsHalfATexelOfTheTarget) {
     bool seen = false;
     for (const hl::CallRecord& call : Calls()) {
         if (call.kind != hl::CallKind::SetVertexShaderConstantF || call.args[0] != 0) continue;
-        EXPECT_FLOAT_EQ(Bits(call.args[2]), -0.5f / 1280.0f);
-        EXPECT_FLOAT_EQ(Bits(call.args[3]), -0.5f / 720.0f);
-        EXPECT_EQ(Bits(call.args[4]), 0.0f);
+        EXPECT_FLOAT_EQ(FloatFromBits(call.args[2]), -0.5f / 1280.0f);
+        EXPECT_FLOAT_EQ(FloatFromBits(call.args[3]), -0.5f / 720.0f);
+        EXPECT_EQ(FloatFromBits(call.args[4]), 0.0f);
         seen = true;
     }
     EXPECT_TRUE(seen);
@@ -309,7 +289,7 @@ TEST_F(PostEffectTest, DepthOfFieldWeightsAre127AtTheFocus) {
 }
 
 TEST_F(PostEffectTest, OneTargetMrtDrawsAsDefault) {
-    databuild::PostEffectSource s = Parse(
+    databuild::PostEffectSource s = ParseOverDemoDeclarations(
         "technique Plain\npass v0 copy functor=PostEffectFunctorDefault target=texResult samplers=sSrc\n"
         "technique Mrt\npass v0 copy functor=PostEffectFunctorMRT args=1 target=texResult samplers=sSrc\n"
         "technique Five\npass v0 copy functor=PostEffectFunctorMRT args=5 target=texResult samplers=sSrc\n");
@@ -421,7 +401,7 @@ TEST_F(PostEffectTest, HexagonalOffsetsFollowScaleAndInclination) {
 }
 
 TEST_F(PostEffectTest, AMixedTechniqueKeepsTheDeviceAsItWas) {
-    databuild::PostEffectSource s = Parse(
+    databuild::PostEffectSource s = ParseOverDemoDeclarations(
         "texture texHistA - 4 full\ntexture texHistB - 4 full\n"
         "technique Mixed\n"
         "pass v0 copy functor=PostEffectFunctorDefault target=texResult clear=FF000000 samplers=sSrc\n"
@@ -509,8 +489,8 @@ TEST_F(PostEffectTest, SamplingProgramsAreSharedPerProfileRowAndKind) {
 }
 
 TEST_F(PostEffectTest, AOneTexelWeightTableTakesDepthZero) {
-    databuild::PostEffectSource s = Parse("technique D\npass v0 weights functor=PostEffectFunctorDOFMerge "
-                                          "samplers=sDepth,sWeight\n");
+    databuild::PostEffectSource s = ParseOverDemoDeclarations(
+        "technique D\npass v0 weights functor=PostEffectFunctorDOFMerge samplers=sDepth,sWeight\n");
     for (databuild::PostEffectTargetSource& t : s.targets) {
         if (t.width == 256 && t.height == 1) t.width = 1;
     }

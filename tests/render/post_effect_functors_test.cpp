@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,25 +15,6 @@
 
 namespace zorel::test {
 namespace {
-
-float Bits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-// A source over the demo's declarations with the test's techniques.
-databuild::PostEffectSource Parse(const std::string& text) {
-    databuild::PostEffectSource source;
-    std::string error;
-    std::string demo;
-    EXPECT_TRUE(platform::ReadWholeFile(platform::JoinPath(DemoFolder(), "posteffect/posteffect.txt"), demo));
-    demo.resize(demo.find("\ntechnique ") + 1);
-    EXPECT_TRUE(databuild::ParsePostEffectSource(demo + text, platform::JoinPath(DemoFolder(), "posteffect"),
-                                                 &source, &error))
-        << error;
-    return source;
-}
 
 struct Viewport {
     std::uint32_t x, y, width, height;
@@ -54,7 +34,9 @@ protected:
         ASSERT_TRUE(RegisterGamePostEffectFunctors());
     }
 
-    vhgl::CPostEffect* LoadTechniques(const std::string& techniques) { return Load(WritePe(Parse(techniques))); }
+    vhgl::CPostEffect* LoadTechniques(const std::string& techniques) {
+        return Load(WritePe(ParseOverDemoDeclarations(techniques)));
+    }
 
     template <class T>
     static T* FunctorOf(vhgl::CPostEffect* effect, std::uint32_t technique, std::uint32_t pass) {
@@ -76,8 +58,8 @@ protected:
         std::vector<Viewport> out;
         for (const hl::CallRecord& call : Calls()) {
             if (call.kind == hl::CallKind::SetViewport) {
-                out.push_back({call.args[0], call.args[1], call.args[2], call.args[3], Bits(call.args[4]),
-                               Bits(call.args[5])});
+                out.push_back({call.args[0], call.args[1], call.args[2], call.args[3], FloatFromBits(call.args[4]),
+                               FloatFromBits(call.args[5])});
             }
         }
         return out;
@@ -86,8 +68,8 @@ protected:
         Viewport current{};
         for (const hl::CallRecord& call : Calls()) {
             if (call.kind == hl::CallKind::SetViewport) {
-                current = {call.args[0], call.args[1], call.args[2], call.args[3], Bits(call.args[4]),
-                           Bits(call.args[5])};
+                current = {call.args[0], call.args[1], call.args[2], call.args[3], FloatFromBits(call.args[4]),
+                           FloatFromBits(call.args[5])};
             }
             if (call.kind == hl::CallKind::DrawPrimitive) return current;
         }
@@ -109,13 +91,19 @@ TEST(GamePostEffectFunctors, RegisteringWithoutASystemDoesNothing) {
     EXPECT_FALSE(RegisterGamePostEffectFunctors());
 }
 
-TEST_F(GameFunctorTest, RegisteringAgainAddsEachCreatorOnce) {
-    ASSERT_TRUE(RegisterGamePostEffectFunctors());
+// The system's creators in chain order (at most 32, so that a ring still ends).
+std::vector<vhgl::IPostEffectFunctorCreator*> CreatorChain(vhgl::CPostEffectSystem* system) {
     std::vector<vhgl::IPostEffectFunctorCreator*> chain;
     for (vhgl::IPostEffectFunctorCreator* c = system->ChainHead(); c != nullptr && chain.size() < 32;
          c = c->GetNext()) {
         chain.push_back(c);
     }
+    return chain;
+}
+
+TEST_F(GameFunctorTest, RegisteringAgainAddsEachCreatorOnce) {
+    ASSERT_TRUE(RegisterGamePostEffectFunctors());
+    const std::vector<vhgl::IPostEffectFunctorCreator*> chain = CreatorChain(system);
     ASSERT_EQ(chain.size(), vhgl::kBuiltInFunctorCreators + 2);
     EXPECT_EQ(chain[vhgl::kBuiltInFunctorCreators], &SetVPFunctorCreator());
     EXPECT_EQ(chain[vhgl::kBuiltInFunctorCreators + 1], &WorkTexTargetFunctorCreator());
@@ -133,11 +121,7 @@ TEST_F(GameFunctorTest, ALinkLeftFromAnEarlierChainIsDropped) {
     vhgl::CPostEffectFunctorCreator<CPostEffectFunctorSetVP> stale("PostEffectFunctorStale");
     SetVPFunctorCreator().SetNext(&stale);
     ASSERT_TRUE(RegisterGamePostEffectFunctors());
-    std::vector<vhgl::IPostEffectFunctorCreator*> chain;
-    for (vhgl::IPostEffectFunctorCreator* c = system->ChainHead(); c != nullptr && chain.size() < 32;
-         c = c->GetNext()) {
-        chain.push_back(c);
-    }
+    const std::vector<vhgl::IPostEffectFunctorCreator*> chain = CreatorChain(system);
     ASSERT_EQ(chain.size(), vhgl::kBuiltInFunctorCreators + 2);
     EXPECT_EQ(chain[vhgl::kBuiltInFunctorCreators], &SetVPFunctorCreator());
     EXPECT_EQ(chain[vhgl::kBuiltInFunctorCreators + 1], &WorkTexTargetFunctorCreator());
@@ -263,7 +247,8 @@ TEST_F(GameFunctorTest, ABindingOnlyPassLeavesItsTargetForAnUnbindingOnlyPass) {
     Viewport current{};
     for (const hl::CallRecord& call : Calls()) {
         if (call.kind == hl::CallKind::SetViewport) {
-            current = {call.args[0], call.args[1], call.args[2], call.args[3], Bits(call.args[4]), Bits(call.args[5])};
+            current = {call.args[0], call.args[1], call.args[2],
+                       call.args[3], FloatFromBits(call.args[4]), FloatFromBits(call.args[5])};
         }
         if (call.kind == hl::CallKind::DrawPrimitive) atDraws.push_back(current);
     }
