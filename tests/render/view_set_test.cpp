@@ -446,9 +446,9 @@ TEST_F(ViewSetTest, TheReleaseClearsEveryOverrideDropsEveryReferenceAndForgetsTh
     EXPECT_EQ(GetTechniqueShaderTable().shader[0], nullptr);
 }
 
-// A table that still holds shaders when a scene is registered (the scene made again): the Part's
-// registration frees every slot, which would lose the references the table owns and leave their
-// users' slot numbers to someone else.
+// A table that still holds shaders when a scene is registered (the scene made again): freeing every
+// slot there would lose the references the table owns and leave their users' slot numbers to
+// someone else.
 TEST_F(ViewSetTest, ShadersHeldWhenASceneIsRegisteredStayAndBindInIt) {
     vhgl::CShader early;
     const TechniqueTableRelease release;
