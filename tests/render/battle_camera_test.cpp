@@ -434,7 +434,9 @@ TEST_F(BattleCameraTest, ARightDragTurnsAndTiltsWithinItsLimitsAndOnlyTurnsAtThe
     } cases[] = {
         {"level 1, a little down", 1, 0.0f, 40.0f, 30.0f + 2.5f, 0.0f},
         {"level 1, far down", 1, 0.0f, 720.0f, 45.0f, 0.0f},
+        {"level 1, two degrees past the top", 1, 0.0f, 272.0f, 45.0f, 0.0f},
         {"level 1, far up", 1, 0.0f, -720.0f, 16.0f, 0.0f},
+        {"level 1, a degree below the bottom", 1, 0.0f, -240.0f, 16.0f, 0.0f},
         {"level 1, half a screen across", 1, 640.0f, 0.0f, 30.0f, -90.0f},
         {"level 3", 3, 320.0f, 500.0f, NAN, -45.0f},
         {"level 4", 4, -320.0f, -500.0f, NAN, 45.0f},
