@@ -344,6 +344,9 @@ public:
     // The post effects' values of the last frame.
     std::uint32_t postEffectMask = 0;
     std::array<float, 8> postEffectFocus{};
+    // The post effect's variant request: 1 asks the next post-effect run for the variant of its
+    // technique, which then sets it to 2.
+    std::int32_t postEffectVariantRequest = 0;
     // The map-target selection's candidates, and whether a list was given.
     std::uint8_t targetListSet = 0;
     std::vector<STargetRef> targetList;
