@@ -280,6 +280,7 @@ bool CVHGLPfxManager::CopySceneToScreen() {
                                   static_cast<float>(GetScreenHeight())};
     const vhgl::S_DX9_RECT2D uv{0.0f, 0.0f, 1.0f, 1.0f};
     device->DrawRect2D(rect, uv, 0xFFFFFFFFu, 0.0f);
+    device->FlushPrimitiveBatch();
     device->End2D();
     return true;
 }
