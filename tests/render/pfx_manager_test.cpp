@@ -15,10 +15,13 @@
 #include "app/game_heap.h"
 #include "app/render_targets.h"
 #include "render/pfx_manager.h"
+#include "render/view_module.h"
+#include "render/view_module_battle.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
+#include "stage/terrain/stage_data.h"
 #include "tests/engine/post_effect_fixture.h"
 
 namespace zorel::test {
@@ -76,6 +79,7 @@ protected:
 
     void TearDown() override {
         pfx_.Release();
+        ResetPlayStage();
         DestroyRenderTargetSet();
         InSceneDeviceTest::TearDown();
         EXPECT_EQ(vhgl::GetPostEffectSystem(), nullptr);
@@ -298,6 +302,33 @@ TEST_F(PostEffectShaftTest, ShaftsGoOffFromTheRegionLevelButTheNoiseStays) {
         for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Value("vLightShaftNoizeParams", i), s[4 + i]) << k.level;
         EXPECT_FLOAT_EQ(Value("vLightViewPos", 2), 0.9985f);
     }
+}
+
+TEST_F(PostEffectShaftTest, OnABattleMapTheHighAndTopViewsHaveNoShafts) {
+    ASSERT_TRUE(InitPfx());
+    ResetMainView();
+    RequestViewModule(kViewModuleBattle, true);
+    SwitchViewModule();
+    auto* battle = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    ASSERT_NE(battle, nullptr);
+    SetSunSide(1.0f);
+    GetStage().stageData.stageMode = kStageModeBattle;
+    // The land map's zoom does not count on a battle map.
+    GetStage().cameraCtrl.distance = GetZoomLevelDistance(5);
+    const SLightShaftRecord s = Record();
+    struct Case {
+        std::int32_t state;
+        bool on;
+    };
+    for (const Case& k : {Case{kBattleLevel0, true}, Case{kBattleLevel2, true}, Case{kBattleLevel3, false},
+                          Case{kBattleLevel3To4, false}, Case{kBattleLevel4, false}}) {
+        battle->state = k.state;
+        EXPECT_EQ(PfxLightShaftsOn(), k.on) << k.state;
+        pfx_.SetLightShaftParameters(s);
+        EXPECT_FLOAT_EQ(Value("vLightShaftPower", 3), k.on ? s[3] : 0.0f) << k.state;
+    }
+    ReleaseViewModuleSlot();
+    ResetMainView();
 }
 
 TEST_F(PostEffectShaftTest, ASunBehindTheEyeGivesNoShafts) {
