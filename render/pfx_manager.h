@@ -93,7 +93,8 @@ public:
     // False when one of the tone parameters was refused.
     [[nodiscard]] bool SetToneParameters(const SToneRecord& record);
     void SetLightShaftParameters(const SLightShaftRecord& record);
-    // Every work texture of container `container` (0 or 1) filled with `value` (0.01 for 0 or less).
+    // The first row of every single-float work texture of container `container` (0 or 1) filled
+    // with `value` (0.01 for 0 or less); a texture the processor cannot write is left as it is.
     void ResetAdaptation(std::uint32_t container, float value);
     // A texture pack of the archive (every texture of it), or null.
     [[nodiscard]] static vhgl::CDX9TexContext* LoadTexturePackEntry(std::uint32_t entry);

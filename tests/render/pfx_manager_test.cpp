@@ -14,6 +14,8 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "app/render_targets.h"
+#include "engine/device/texture_context.h"
+#include "platform/headless/gfx_headless.h"
 #include "render/pfx_manager.h"
 #include "render/view_module.h"
 #include "render/view_module_battle.h"
@@ -23,6 +25,8 @@
 #include "stage/core/stage.h"
 #include "stage/terrain/stage_data.h"
 #include "tests/engine/post_effect_fixture.h"
+#include "tests/support/archive_fixture.h"
+#include "tests/support/demo_archive.h"
 
 namespace zorel::test {
 namespace {
@@ -220,6 +224,29 @@ TEST_F(PostEffectPfxTest, TheExposureReadBackIsNeverBelowTheFloor) {
     }
 }
 
+TEST_F(PostEffectPfxTest, ResettingTheAdaptationFillsTheLuminanceTexture) {
+    ASSERT_TRUE(InitPfx());
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(pfx_.params[c]->BindingCount(), 1u);
+        vhgl::CDX9Texture* lum = pfx_.params[c]->Binding(0).texture;
+        ASSERT_NE(lum, nullptr);
+        const auto texel = [lum] {
+            void* bits = nullptr;
+            float f = std::nanf("");
+            if (lum->LockRect(&bits, 0, vhgl::kTextureLockReadOnly) != 0 && bits != nullptr) {
+                std::memcpy(&f, bits, 4);
+                lum->UnlockRect(0);
+            }
+            return f;
+        };
+        EXPECT_FLOAT_EQ(texel(), 0.1f) << c;  // as Init leaves it
+        for (float value : {0.5f, 0.0f, -2.0f}) {
+            pfx_.ResetAdaptation(c, value);
+            EXPECT_FLOAT_EQ(texel(), value > 0.0f ? value : 0.01f) << c << " " << value;
+        }
+    }
+}
+
 TEST_F(PostEffectPfxTest, ToneValuesAndTheirNeutralCases) {
     ASSERT_TRUE(InitPfx());
     CView& view = GetMainView();
@@ -342,6 +369,66 @@ TEST_F(PostEffectShaftTest, ASunBehindTheEyeGivesNoShafts) {
         EXPECT_TRUE(std::isfinite(Value("vLightViewPos", i < 3 ? i : 0))) << i;
     }
     EXPECT_FLOAT_EQ(Value("vLightShaftNoizeParams", 0), s[4]);
+}
+
+// Over the demo archive: the post-effect file and the three texture packs come from their entries
+// and the packs' textures are bound by name; everything goes back at the end.
+class PostEffectPfxArchiveTest : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(CopyDemoArchive(ArchiveFolder(), &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        platform::gfx::headless::ResetConfig();
+        platformSystem_ = platform::gfx::CreateHeadlessSystem();
+        ASSERT_NE(platformSystem_, nullptr);
+        vhgl::S_DX9_GD_CREATE_PARAM create;
+        create.nativeGfx = platformSystem_;
+        device_ = vhgl::CreateGraphicsDevice(&create, nullptr);
+        ASSERT_NE(device_, nullptr);
+        ASSERT_TRUE(device_->ApplyDisplayParams(vhgl::S_DX9_GD_DISPLAY_PARAM{}, true));
+        // The scene texture gives the post effect's work textures their size.
+        ASSERT_TRUE(InitRenderTargetSet());
+        GetRenderTargetSet()->entries[kPfxSceneRenderTexture].textures[0] =
+            device_->CreateTextureWithSurfaces(320, 180, 1, vhgl::kFormatCodeA8R8G8B8, 0, 0);
+    }
+    void TearDown() override {
+        pfx_.Release();
+        DestroyRenderTargetSet();
+        EXPECT_EQ(vhgl::GetPostEffectSystem(), nullptr);
+        if (device_ != nullptr) device_->Release();
+        if (platformSystem_ != nullptr) platformSystem_->Release();
+        ArchiveFixture::TearDown();
+    }
+    [[nodiscard]] const void* TextureValue(int container, const char* name) const {
+        std::uint32_t type = 0;
+        const void* data = pfx_.params[container]->GetValueByName(name, nullptr, &type, nullptr);
+        EXPECT_EQ(type, vhgl::kPeTypeTexture) << name;
+        const void* entry = nullptr;
+        if (data != nullptr) std::memcpy(&entry, data, sizeof entry);
+        return entry;
+    }
+
+    platform::gfx::System* platformSystem_ = nullptr;
+    vhgl::CDX9GraphicsDevice* device_ = nullptr;
+    CVHGLPfxManager pfx_;
+};
+
+TEST_F(PostEffectPfxArchiveTest, InitReadsTheFileAndBindsThePacks) {
+    ASSERT_TRUE(pfx_.Init());
+    EXPECT_TRUE(pfx_.initialised);
+    ASSERT_NE(pfx_.effectTextures, nullptr);
+    ASSERT_NE(pfx_.noiseTextures, nullptr);
+    ASSERT_NE(pfx_.blurWeightTextures, nullptr);
+    EXPECT_EQ(pfx_.effectTextures->GetCount(), 2u);
+    EXPECT_EQ(pfx_.noiseTextures->GetCount(), 1u);
+    EXPECT_EQ(pfx_.blurWeightTextures->GetCount(), 1u);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(TextureValue(c, "texAnimation"), pfx_.effectTextures->GetEntry(0)) << c;
+        EXPECT_EQ(TextureValue(c, "texDark"), pfx_.effectTextures->GetEntry(1)) << c;
+        EXPECT_EQ(TextureValue(c, "texShaftNoise"), pfx_.noiseTextures->GetEntry(0)) << c;
+    }
 }
 
 }  // namespace
