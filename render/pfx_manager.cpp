@@ -339,15 +339,17 @@ void CVHGLPfxManager::SetLightShaftParameters(const SLightShaftRecord& s) {
     environment.GetSunLightSet(CurrentStageEnvironmentFrame(), sun);
     const float* d = sun.light0Direction;
 
-    // The sun far out along its direction, over the middle of the stage.
+    // The sun far out against the light's direction, over the middle of the stage: (0, 0, 1)
+    // turned about x by the elevation and about y by the light's heading (row vectors), pushed
+    // out by -500000.
     const float azimuth = std::atan2(d[0], d[2]);
     const float elevation = environment.currentSun.elevation * kPfxDegrees;
-    float p[3] = {0.0f, std::sin(elevation), std::cos(elevation)};
-    const float x = p[2] * std::sin(azimuth);
-    const float z = p[2] * std::cos(azimuth);
-    p[0] = x * kPfxSunDistance + static_cast<float>(stage.desc.cellsX) * CStageDesc::kCellSize / 2.0f;
-    p[1] = p[1] * kPfxSunDistance;
-    p[2] = z * kPfxSunDistance + static_cast<float>(stage.desc.cellsZ) * CStageDesc::kCellSize / 2.0f;
+    const float turned[3] = {std::cos(elevation) * std::sin(azimuth), -std::sin(elevation),
+                             std::cos(elevation) * std::cos(azimuth)};
+    const float p[3] = {
+        turned[0] * kPfxSunDistance + static_cast<float>(stage.desc.cellsX) * CStageDesc::kCellSize / 2.0f,
+        turned[1] * kPfxSunDistance,
+        turned[2] * kPfxSunDistance + static_cast<float>(stage.desc.cellsZ) * CStageDesc::kCellSize / 2.0f};
     float clip[4];
     PfxTransform(camera.viewProjection, p, clip);
     const bool sunInFront = clip[3] > kPfxSunEpsilon;

@@ -23,6 +23,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
+#include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stage_data.h"
 #include "tests/engine/post_effect_fixture.h"
 #include "tests/support/archive_fixture.h"
@@ -356,6 +357,22 @@ TEST_F(PostEffectShaftTest, OnABattleMapTheHighAndTopViewsHaveNoShafts) {
     }
     ReleaseViewModuleSlot();
     ResetMainView();
+}
+
+TEST_F(PostEffectShaftTest, TheSunStandsAboveTheMiddleOfTheMapWhereTheLightComesFrom) {
+    ASSERT_TRUE(InitPfx());
+    // The projection keeps x and y: the screen position is the sun's place in the world.
+    SetSunSide(1.0f);
+    pfx_.SetLightShaftParameters(Record());
+    SStageLightSet light{};
+    GetStageEnvironment().GetSunLightSet(CurrentStageEnvironmentFrame(), light);
+    const float elevation = GetStageEnvironment().currentSun.elevation * 0.01745329f;
+    const float horizontal = std::hypot(light.light0Direction[0], light.light0Direction[2]);
+    ASSERT_GT(horizontal, 0.0f);
+    const float middleX = static_cast<float>(GetStage().desc.cellsX) * CStageDesc::kCellSize / 2.0f;
+    EXPECT_NEAR(Value("vLightViewPos", 1), 500000.0f * std::sin(elevation), 1.0f);
+    EXPECT_NEAR(Value("vLightViewPos", 0),
+                middleX - 500000.0f * std::cos(elevation) * light.light0Direction[0] / horizontal, 2.0f);
 }
 
 TEST_F(PostEffectShaftTest, ASunBehindTheEyeGivesNoShafts) {
