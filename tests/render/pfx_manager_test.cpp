@@ -166,6 +166,36 @@ TEST_F(PostEffectPfxTest, AFailedInitLeavesItNotInitialised) {
     EXPECT_EQ(CallCount(hl::CallKind::DrawIndexedPrimitive), 1u);
 }
 
+TEST_F(PostEffectPfxTest, TheSceneGoesIntoTheSceneTextureAndItsDepthBeside) {
+    // Not set up: the scene texture alone.
+    pfx_.sceneTexture = RenderTextureOfSetTexture(kPfxSceneRenderTexture);
+    pfx_.sceneTexture->AddRef();
+    const std::uint32_t depth = device_->GetRenderTargetDepth();
+    ASSERT_TRUE(pfx_.BeginScene());
+    EXPECT_EQ(device_->CurrentColorCount(), 1u);
+    EXPECT_EQ(device_->CurrentColor(0), pfx_.sceneTexture->GetSurface(0));
+    EXPECT_EQ(device_->CurrentDepth(), device_->GetBackBufferDepth());
+    (void)pfx_.Render();
+    EXPECT_EQ(device_->GetRenderTargetDepth(), depth);
+
+    // Set up: the depth texture too, unless the device draws into one target only; cleared white.
+    ASSERT_TRUE(InitPfx());
+    hl::ClearCalls(PlatformDevice());
+    ASSERT_TRUE(pfx_.BeginScene());
+    EXPECT_EQ(device_->CurrentColorCount(), pfx_.singleTarget ? 1u : 2u);
+    EXPECT_EQ(device_->CurrentColor(0), pfx_.sceneTexture->GetSurface(0));
+    if (!pfx_.singleTarget) {
+        EXPECT_EQ(device_->CurrentColor(1), pfx_.depthTexture->GetSurface(0));
+    }
+    bool clearedWhite = false;
+    for (const hl::CallRecord& call : Calls()) {
+        if (call.kind == hl::CallKind::Clear && call.args[2] == 0xFFFFFFFFu) clearedWhite = true;
+    }
+    EXPECT_TRUE(clearedWhite);
+    EXPECT_TRUE(pfx_.Render());
+    EXPECT_EQ(device_->GetRenderTargetDepth(), depth);
+}
+
 TEST_F(PostEffectPfxTest, TheSelectorRunsItsTechniqueAndAnUnknownOneCopiesTheScene) {
     ASSERT_TRUE(InitPfx());
     struct Case {
