@@ -101,7 +101,7 @@ void DrawStage() {
     CStage& stage = GetStage();
     (void)stage.Draw();
     (void)stage.DrawMarkers();
-    GetDisplayListMgr().EndFrame();
+    GetProvisionalDisplayBuffers().EndFrame();
 }
 void DrawStageOverlays() {
     CStage& stage = GetStage();

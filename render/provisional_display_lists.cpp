@@ -190,21 +190,21 @@ std::int32_t InstancedViewTechnique(std::uint32_t index) {
 
 SModelDrawStats& ModelDrawStats() { return g_modelDrawStats; }
 
-CDisplayListMgr::CDisplayListMgr() {
+CProvisionalDisplayBuffers::CProvisionalDisplayBuffers() {
     for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
 }
 
-void CDisplayListMgr::Reset() {
+void CProvisionalDisplayBuffers::Reset() {
     for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
 }
 
-CDisplayListMgr& GetDisplayListMgr() {
-    static CDisplayListMgr manager;
+CProvisionalDisplayBuffers& GetProvisionalDisplayBuffers() {
+    static CProvisionalDisplayBuffers manager;
     return manager;
 }
 
 void ResetDisplayLists() {
-    CDisplayListMgr& manager = GetDisplayListMgr();
+    CProvisionalDisplayBuffers& manager = GetProvisionalDisplayBuffers();
     manager.Reset();
     manager.frameCounter = 0;
     g_mainLight = SMainLightRecord{};

@@ -107,11 +107,11 @@ struct SDisplayBuffer {
     SOrientedBoxList shadowCasters{};
 };
 
-class CDisplayListMgr {
+class CProvisionalDisplayBuffers {
 public:
-    CDisplayListMgr();
-    CDisplayListMgr(const CDisplayListMgr&) = delete;
-    CDisplayListMgr& operator=(const CDisplayListMgr&) = delete;
+    CProvisionalDisplayBuffers();
+    CProvisionalDisplayBuffers(const CProvisionalDisplayBuffers&) = delete;
+    CProvisionalDisplayBuffers& operator=(const CProvisionalDisplayBuffers&) = delete;
 
     [[nodiscard]] std::uint32_t FrameIndex() const { return frameCounter % kDisplayBuffers; }
     [[nodiscard]] SDisplayBuffer& Buffer(std::uint32_t index) { return buffers[index % kDisplayBuffers]; }
@@ -125,7 +125,7 @@ public:
     std::array<SDisplayBuffer, kDisplayBuffers> buffers;
 };
 
-[[nodiscard]] CDisplayListMgr& GetDisplayListMgr();
+[[nodiscard]] CProvisionalDisplayBuffers& GetProvisionalDisplayBuffers();
 // The lists emptied and the frame counter back to 0.
 void ResetDisplayLists();
 // The coordinator's sorted runs into the list of buffer `frame` (modulo 3 already taken).

@@ -68,7 +68,7 @@ double SwitchBattleFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     (void)stage.Draw();
     const SwitchClock::time_point d = SwitchClock::now();
     device->EndScene();
-    GetDisplayListMgr().EndFrame();
+    GetProvisionalDisplayBuffers().EndFrame();
     return SwitchSeconds(a, b) + SwitchSeconds(c, d);
 }
 

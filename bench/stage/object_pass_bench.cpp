@@ -102,7 +102,7 @@ void SubmitPosed(CStage& stage, std::vector<std::unique_ptr<SPosed>>& posed) {
     }
     vhgl::DepthSortBuckets::Sort(objects);
     objects.Trim();
-    CDisplayListMgr& lists = GetDisplayListMgr();
+    CProvisionalDisplayBuffers& lists = GetProvisionalDisplayBuffers();
     CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
 }
 
@@ -135,7 +135,7 @@ void CollectAndSubmit(CStage& stage) {
     for (CArtificialObject* object : stage.drawList) object->SubmitMainPass(objects);
     vhgl::DepthSortBuckets::Sort(objects);
     objects.Trim();
-    CDisplayListMgr& lists = GetDisplayListMgr();
+    CProvisionalDisplayBuffers& lists = GetProvisionalDisplayBuffers();
     CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
 }
 
@@ -176,12 +176,12 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
         SubmitPosed(stage, posed);
         const Clock::time_point c = Clock::now();
         if (BeginViewPass("object", GetMainView(), nullptr, EPassTarget::Object)) {
-            GetDisplayListMgr().Current().stageModels.DrawOpaque(*GetViewScene());
+            GetProvisionalDisplayBuffers().Current().stageModels.DrawOpaque(*GetViewScene());
             EndViewPass();
         }
         const Clock::time_point d = Clock::now();
         gd->EndScene();
-        GetDisplayListMgr().EndFrame();
+        GetProvisionalDisplayBuffers().EndFrame();
         state.SetIterationTime(Seconds(a, d));
         collect += Seconds(a, b);
         submit += Seconds(b, c);

@@ -50,7 +50,7 @@ double RoadMapFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     (void)stage.DrawMarkers();
     const RoadClock::time_point d = RoadClock::now();
     device->EndScene();
-    GetDisplayListMgr().EndFrame();
+    GetProvisionalDisplayBuffers().EndFrame();
     return RoadSeconds(a, b) + RoadSeconds(c, d);
 }
 

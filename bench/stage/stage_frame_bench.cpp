@@ -76,7 +76,7 @@ SFrameTimes Frame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     (void)stage.DrawMarkers();
     const Clock::time_point e = Clock::now();
     device->EndScene();
-    GetDisplayListMgr().EndFrame();
+    GetProvisionalDisplayBuffers().EndFrame();
     const Clock::time_point f = Clock::now();
     return {Seconds(a, b), Seconds(c, d), Seconds(d, e), Seconds(b, c) + Seconds(e, f)};
 }

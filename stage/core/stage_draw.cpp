@@ -48,7 +48,7 @@ SBoundingBox BoxOf(const CArtificialObject& object) {
 
 SShadowRecord* GetStageShadowSet() {
     if (!IsHighShadowQuality()) return nullptr;
-    return &GetDisplayListMgr().Current().shadow;
+    return &GetProvisionalDisplayBuffers().Current().shadow;
 }
 
 void CStage::CollectDrawObjects(const vhgl::CCamera& camera) {
@@ -74,7 +74,7 @@ void CStage::PrepareDraw() {
     if (IsSocialWndVisible() || drawPrepared != 0 || IsBackgroundBusy()) return;
     if (!IsBattleMap()) roadRender.Update();
     allocator.scratchB.Rewind();
-    CDisplayListMgr& lists = GetDisplayListMgr();
+    CProvisionalDisplayBuffers& lists = GetProvisionalDisplayBuffers();
     const std::uint32_t frame = lists.FrameIndex();
     SDisplayBuffer& buffer = lists.Current();
 
@@ -194,7 +194,7 @@ void CStage::DrawLensFlare() {
 }
 
 void CStage::CollectShadowCasters() {
-    SOrientedBoxList& list = GetDisplayListMgr().Current().shadowCasters;
+    SOrientedBoxList& list = GetProvisionalDisplayBuffers().Current().shadowCasters;
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float limit = GetShadowDistanceLimit();
     const float limit2 = limit * limit;

@@ -90,7 +90,7 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
             device->SetClipPlaneEnable(0);
             EndViewPass();
         }
-        SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+        SDisplayBuffer& buffer = GetProvisionalDisplayBuffers().Current();
         vhgl::CScene* scene = GetViewScene();
         if (IsBattleMap() && scene != nullptr) {
             if (BeginViewPass("reflection objects", mirrored, shadow, EPassTarget::Object)) {
@@ -165,7 +165,7 @@ void CStage::DrawObjectPass(const vhgl::S_CAMERA& view, const SShadowRecord* sha
     device->SetAlphaTest(kAlphaGreater, 0);
     if (!BeginViewPass("object", view, shadow, EPassTarget::Object)) return;
     vhgl::CScene& scene = *GetViewScene();
-    SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+    SDisplayBuffer& buffer = GetProvisionalDisplayBuffers().Current();
     device->SetCullMode(kCullClockwise);
     buffer.stageModels.DrawOpaque(scene);
     device->SetCullMode(kCullNone);

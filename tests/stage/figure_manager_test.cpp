@@ -263,7 +263,7 @@ protected:
         stage().PrepareDraw();
         (void)stage().Draw();
         device_->EndScene();
-        GetDisplayListMgr().EndFrame();
+        GetProvisionalDisplayBuffers().EndFrame();
         return ScenePassLog();
     }
     static bool HasPass(const std::vector<std::string>& passes, const char* name) {

@@ -65,7 +65,7 @@ protected:
         (void)stage().Draw();
         (void)stage().DrawMarkers();
         device_->EndScene();
-        GetDisplayListMgr().EndFrame();
+        GetProvisionalDisplayBuffers().EndFrame();
         return ScenePassLog();
     }
 
@@ -147,7 +147,7 @@ TEST_F(StageDrawTest, WhatTheSwitchesAndTheQualityLeaveOut) {
 }
 
 TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScreenIsOpen) {
-    SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+    SDisplayBuffer& buffer = GetProvisionalDisplayBuffers().Current();
     stage().PrepareDraw();
     EXPECT_EQ(stage().drawPrepared, 1);
     EXPECT_EQ(buffer.stageModels.coordinator, &stage().coordinators[0]);

@@ -168,7 +168,7 @@ protected:
         }
         vhgl::DepthSortBuckets::Sort(objects);
         objects.Trim();
-        CDisplayListMgr& lists = GetDisplayListMgr();
+        CProvisionalDisplayBuffers& lists = GetProvisionalDisplayBuffers();
         CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
     }
 
