@@ -19,6 +19,7 @@
 #include "engine/shader/shadow_mapper.h"
 #include "engine/system/system.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/provisional_stage_render_set.h"
 #include "render/stage_render_set.h"
 #include "render/view_set.h"
 
@@ -403,6 +404,7 @@ TEST_F(DisplayListViewStateTest, TheViewStateOfTheStageRenderSetIsStoredIntoTheB
 // The lights of buffer readIndex go to the eight passes; the live set only says how many
 // directional lights each pass has.
 TEST_F(DisplayListViewStateTest, ThePassLightsComeFromTheBufferLastRead) {
+    set_->passLights.lights[0][0].direction[2] = -0.5f;
     set_->passLights.lights[0][3].direction[1] = -1.0f;
     set_->passLights.lights[1][0].direction[0] = 1.0f;  // pass 7 reads the first of the second seven
     for (int k = 0; k < kPassLightsPerView; ++k) set_->passLights.counts[0][k] = 1;
@@ -451,6 +453,7 @@ TEST_F(DisplayListViewStateTest, ThePassLightsComeFromTheBufferLastRead) {
     viewSet.passContexts[7]->GetLights(last);
     EXPECT_FLOAT_EQ(reinterpret_cast<const SPassLight*>(last.lights[0])->direction[0], 1.0f);
     EXPECT_FLOAT_EQ(set_->pointLights.gathered[0][0].color[0], 1.0f) << "the set's own lights not dimmed";
+    EXPECT_FLOAT_EQ(GetViewSetMainLightDirection()[2], -0.5f) << "the sky looks along the terrain pass's light";
 }
 
 TEST_F(DisplayListViewStateTest, WithoutPointLightsNoPassHasAny) {
