@@ -473,8 +473,9 @@ void CDisplayListMgr::ApplyPassLights(const StageRenderSet& set) {
         // The pass lights are kept seven a view: pass 7 reads the first of the second view's.
         const std::uint32_t view = i / kPassLightsPerView;
         const std::uint32_t k = i % kPassLightsPerView;
-        const std::int32_t count = set.passLights.counts[view][k];
-        context->SetLightGroup0(count > 0 ? static_cast<std::uint32_t>(count) : 0u, &passLights[b].lights[view][k]);
+        // A pass has one light or none.
+        const std::uint32_t count = set.passLights.counts[view][k] > 0 ? 1u : 0u;
+        context->SetLightGroup0(count, &passLights[b].lights[view][k]);
 
         if ((i >= kListEffectPassFirst && i <= kListEffectPassLast) || gathered == 0) {
             context->SetLightGroup1(0, nullptr);

@@ -61,7 +61,7 @@ void Note(const std::string& entry) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Display lists
+// The model drawing
 
 namespace {
 

@@ -35,7 +35,7 @@ struct S_DX9_GD_TEX_CTX;
 }  // namespace vhgl
 
 // ---------------------------------------------------------------------------------------------
-// Display lists
+// The stage's shadow lists and its model drawing
 
 inline constexpr std::uint32_t kShadowRecordEntries = 512;
 inline constexpr std::uint32_t kShadowCasterEntries = 128;
