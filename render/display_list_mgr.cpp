@@ -60,7 +60,7 @@ private:
 };
 
 template <class T>
-void ReleaseResource(T*& resource) {
+void ReleaseListResource(T*& resource) {
     if (resource != nullptr) (void)resource->Release();
     resource = nullptr;
 }
@@ -81,7 +81,7 @@ void DrawListRun(vhgl::CScene& scene, vhgl::S_SG_DRAW_NODE* const* entries, std:
 }
 
 // A run into the scratch: its node pointers in order; null when there is no room.
-vhgl::S_SG_DRAW_NODE** CopyRun(vhgl::S_SG_DRAW_NODE* const* run, std::uint32_t count, SScratchBlock& scratch) {
+vhgl::S_SG_DRAW_NODE** CopyListRun(vhgl::S_SG_DRAW_NODE* const* run, std::uint32_t count, SScratchBlock& scratch) {
     if (run == nullptr || count == 0) return nullptr;
     auto* copy = static_cast<vhgl::S_SG_DRAW_NODE**>(
         ScratchAlloc(scratch, static_cast<std::uint32_t>(count * sizeof(vhgl::S_SG_DRAW_NODE*))));
@@ -187,26 +187,26 @@ bool CDisplayListMgr::SDisplayList<P>::HasEntries(std::uint32_t b) const {
 
 namespace {
 
-using vhgl::S_SG_PRIMSET;
-using vhgl::S_SG_PRIMSET_DRAW_STATE;
-using CUnitList = CDisplayListMgr::SDisplayList<S_SG_PRIMSET<CUnitMainModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-using CStageList = CDisplayListMgr::SDisplayList<S_SG_PRIMSET<CStageModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-using CStageClothList =
-    CDisplayListMgr::SDisplayList<S_SG_PRIMSET<CStageClothModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-using CClothList = CDisplayListMgr::SDisplayList<S_SG_PRIMSET<vhgl::CClothModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-using CEventList = CDisplayListMgr::SDisplayList<S_SG_PRIMSET<event_match::CModelObject, S_SG_PRIMSET_DRAW_STATE>>;
+template <class T>
+using TDisplayPrimset = vhgl::S_SG_PRIMSET<T, vhgl::S_SG_PRIMSET_DRAW_STATE>;
+using CUnitDisplayList = CDisplayListMgr::SDisplayList<TDisplayPrimset<CUnitMainModelObject>>;
+using CStageDisplayList = CDisplayListMgr::SDisplayList<TDisplayPrimset<CStageModelObject>>;
+using CStageClothDisplayList = CDisplayListMgr::SDisplayList<TDisplayPrimset<CStageClothModelObject>>;
+using CClothDisplayList = CDisplayListMgr::SDisplayList<TDisplayPrimset<vhgl::CClothModelObject>>;
+using CEventDisplayList = CDisplayListMgr::SDisplayList<TDisplayPrimset<event_match::CModelObject>>;
 
 // The kind of each list number.
-enum class EListKind : std::uint8_t { Unit, Stage, StageCloth, Cloth, Event };
-constexpr EListKind kListKinds[kDisplayListsPerView] = {
-    EListKind::Unit,  EListKind::Unit,  EListKind::Unit,       EListKind::Unit,  EListKind::Unit,
-    EListKind::Unit,  EListKind::Unit,  EListKind::Stage,      EListKind::Stage, EListKind::Stage,
-    EListKind::StageCloth, EListKind::Cloth, EListKind::Cloth, EListKind::Stage, EListKind::Stage,
-    EListKind::Cloth, EListKind::Cloth, EListKind::Cloth,      EListKind::Cloth, EListKind::Event,
+enum class EDisplayListKind : std::uint8_t { Unit, Stage, StageCloth, Cloth, Event };
+constexpr EDisplayListKind kDisplayListKinds[kDisplayListsPerView] = {
+    EDisplayListKind::Unit,       EDisplayListKind::Unit,  EDisplayListKind::Unit,  EDisplayListKind::Unit,
+    EDisplayListKind::Unit,       EDisplayListKind::Unit,  EDisplayListKind::Unit,  EDisplayListKind::Stage,
+    EDisplayListKind::Stage,      EDisplayListKind::Stage, EDisplayListKind::StageCloth, EDisplayListKind::Cloth,
+    EDisplayListKind::Cloth,      EDisplayListKind::Stage, EDisplayListKind::Stage, EDisplayListKind::Cloth,
+    EDisplayListKind::Cloth,      EDisplayListKind::Cloth, EDisplayListKind::Cloth, EDisplayListKind::Event,
 };
 
 template <class L>
-CDisplayListMgr::SDisplayListBase* NewList(vhgl::CMemoryAllocator& allocator) {
+CDisplayListMgr::SDisplayListBase* NewDisplayList(vhgl::CMemoryAllocator& allocator) {
     static_assert(alignof(L) <= 16);
     void* memory = allocator.AllocAlignedZero(static_cast<std::int32_t>(sizeof(L)), 16, kDisplayListTag);
     return memory != nullptr ? ::new (memory) L() : nullptr;
@@ -214,11 +214,11 @@ CDisplayListMgr::SDisplayListBase* NewList(vhgl::CMemoryAllocator& allocator) {
 
 }  // namespace
 
-template struct CDisplayListMgr::SDisplayList<S_SG_PRIMSET<CUnitMainModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-template struct CDisplayListMgr::SDisplayList<S_SG_PRIMSET<CStageModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-template struct CDisplayListMgr::SDisplayList<S_SG_PRIMSET<CStageClothModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-template struct CDisplayListMgr::SDisplayList<S_SG_PRIMSET<vhgl::CClothModelObject, S_SG_PRIMSET_DRAW_STATE>>;
-template struct CDisplayListMgr::SDisplayList<S_SG_PRIMSET<event_match::CModelObject, S_SG_PRIMSET_DRAW_STATE>>;
+template struct CDisplayListMgr::SDisplayList<TDisplayPrimset<CUnitMainModelObject>>;
+template struct CDisplayListMgr::SDisplayList<TDisplayPrimset<CStageModelObject>>;
+template struct CDisplayListMgr::SDisplayList<TDisplayPrimset<CStageClothModelObject>>;
+template struct CDisplayListMgr::SDisplayList<TDisplayPrimset<vhgl::CClothModelObject>>;
+template struct CDisplayListMgr::SDisplayList<TDisplayPrimset<event_match::CModelObject>>;
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle
@@ -238,7 +238,7 @@ bool CDisplayListMgr::Init() {
 
 void CDisplayListMgr::Release() {
     DestroyLists();
-    ReleaseResource(lock);
+    ReleaseListResource(lock);
     busy.fill(0);
     writeActive = 0;
     readActive = 0;
@@ -287,14 +287,14 @@ bool CDisplayListMgr::CreateLists() {
 }
 
 void CDisplayListMgr::DestroyLists() {
-    for (vhgl::CShadowMapChannelResult*& result : shadowResults) ReleaseResource(result);
-    ReleaseResource(shadowChannel);
+    for (vhgl::CShadowMapChannelResult*& result : shadowResults) ReleaseListResource(result);
+    ReleaseListResource(shadowChannel);
     if (vhgl::CScene* scene = GetViewSet().scene; scene != nullptr) {
         for (vhgl::CShadowMapper* mapper : shadowMappers) {
             if (mapper != nullptr && scene->passListener == mapper) scene->SetPassListener(nullptr);
         }
     }
-    for (vhgl::CShadowMapper*& mapper : shadowMappers) ReleaseResource(mapper);
+    for (vhgl::CShadowMapper*& mapper : shadowMappers) ReleaseListResource(mapper);
     for (auto& view : lists) {
         for (SDisplayListBase*& list : view) {
             if (list == nullptr) continue;
@@ -311,17 +311,17 @@ void CDisplayListMgr::DestroyLists() {
 
 CDisplayListMgr::SDisplayListBase* CDisplayListMgr::CreateList(std::uint32_t type) {
     if (type >= kDisplayListsPerView || !listAllocator.HasHeap()) return nullptr;
-    switch (kListKinds[type]) {
-        case EListKind::Unit:
-            return NewList<CUnitList>(listAllocator);
-        case EListKind::Stage:
-            return NewList<CStageList>(listAllocator);
-        case EListKind::StageCloth:
-            return NewList<CStageClothList>(listAllocator);
-        case EListKind::Cloth:
-            return NewList<CClothList>(listAllocator);
-        case EListKind::Event:
-            return NewList<CEventList>(listAllocator);
+    switch (kDisplayListKinds[type]) {
+        case EDisplayListKind::Unit:
+            return NewDisplayList<CUnitDisplayList>(listAllocator);
+        case EDisplayListKind::Stage:
+            return NewDisplayList<CStageDisplayList>(listAllocator);
+        case EDisplayListKind::StageCloth:
+            return NewDisplayList<CStageClothDisplayList>(listAllocator);
+        case EDisplayListKind::Cloth:
+            return NewDisplayList<CClothDisplayList>(listAllocator);
+        case EDisplayListKind::Event:
+            return NewDisplayList<CEventDisplayList>(listAllocator);
     }
     return nullptr;
 }
@@ -329,7 +329,7 @@ CDisplayListMgr::SDisplayListBase* CDisplayListMgr::CreateList(std::uint32_t typ
 bool CDisplayListMgr::CreateShadowMappers() {
     bool all = true;
     for (vhgl::CShadowMapper*& mapper : shadowMappers) {
-        ReleaseResource(mapper);
+        ReleaseListResource(mapper);
         mapper = vhgl::CreateShadowMapper(&listAllocator, nullptr);
         if (mapper == nullptr) {
             all = false;
@@ -347,8 +347,8 @@ bool CDisplayListMgr::CreateShadowMappers() {
 }
 
 bool CDisplayListMgr::CreateShadowChannel() {
-    for (vhgl::CShadowMapChannelResult*& result : shadowResults) ReleaseResource(result);
-    ReleaseResource(shadowChannel);
+    for (vhgl::CShadowMapChannelResult*& result : shadowResults) ReleaseListResource(result);
+    ReleaseListResource(shadowChannel);
     shadowChannel = vhgl::CreateShadowMapChannel(kListShadowChannelDesc, &listAllocator);
     if (shadowChannel == nullptr) return false;
     for (vhgl::CShadowMapChannelResult*& result : shadowResults) {
@@ -576,8 +576,8 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
     if (copy == nullptr) return;
     std::memcpy(copy, reinterpret_cast<const void*>(low), span);
     auto* nodes = static_cast<vhgl::S_SG_DRAW_NODE*>(copy);
-    vhgl::S_SG_DRAW_NODE** solid = CopyRun(opaque, solidTake, scratch);
-    vhgl::S_SG_DRAW_NODE** blended = CopyRun(translucent, blendedTake, scratch);
+    vhgl::S_SG_DRAW_NODE** solid = CopyListRun(opaque, solidTake, scratch);
+    vhgl::S_SG_DRAW_NODE** blended = CopyListRun(translucent, blendedTake, scratch);
     const auto copyBase = reinterpret_cast<std::uintptr_t>(nodes);
     auto moved = [&](const vhgl::S_SG_DRAW_NODE* node) -> vhgl::S_SG_DRAW_NODE* {
         const auto at = reinterpret_cast<std::uintptr_t>(node);

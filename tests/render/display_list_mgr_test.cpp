@@ -269,8 +269,8 @@ TEST_F(DisplayListCopyTest, TheRunsAreCopiedOntoCopiedNodesThatOutliveTheCoordin
     for (int i = 0; i < 2; ++i) {
         const vhgl::S_SG_DRAW_NODE* s = list_.solidEntries[1][i];
         const vhgl::S_SG_DRAW_NODE* t = list_.blendedEntries[1][i];
-        const auto* scratchEnd = bytes + scratch.used;
-        EXPECT_TRUE(reinterpret_cast<const std::uint8_t*>(s) >= bytes && reinterpret_cast<const std::uint8_t*>(s) < scratchEnd);
+        const auto* at = reinterpret_cast<const std::uint8_t*>(s);
+        EXPECT_TRUE(at >= bytes && at < bytes + scratch.used) << "a copied node";
         EXPECT_EQ(s->primitive, solid[i]) << "solid " << i;
         EXPECT_EQ(t->primitive, blended[i]) << "blended " << i;
         EXPECT_EQ(t->mode, vhgl::kDrawNodeTranslucent);
@@ -476,8 +476,10 @@ TEST_F(DisplayListViewStateTest, ThePassLightsComeFromTheBufferLastRead) {
     set_->passLights.lights[1][0].direction[0] = 1.0f;  // pass 7 reads the first of the second seven
     for (int k = 0; k < kPassLightsPerView; ++k) set_->passLights.counts[0][k] = 1;
     set_->passLights.counts[1][0] = 1;
-    for (int i = 0; i < 8; ++i) set_->ambient[static_cast<std::size_t>(i)] = {0.1f * static_cast<float>(i), 0.0f, 0.0f, 1.0f};
-    for (int l = 0; l < 5; ++l) set_->pointLights.gathered[0][static_cast<std::size_t>(l)] = Light(1.0f, 0.5f, 0.2f * static_cast<float>(l));
+    for (std::size_t i = 0; i < 8; ++i) set_->ambient[i] = {0.1f * static_cast<float>(i), 0.0f, 0.0f, 1.0f};
+    for (std::size_t l = 0; l < 5; ++l) {
+        set_->pointLights.gathered[0][l] = Light(1.0f, 0.5f, 0.2f * static_cast<float>(l));
+    }
     set_->pointLights.gatheredCount[0] = 5;
 
     CDisplayListMgr& m = lists();
@@ -528,7 +530,9 @@ TEST_F(DisplayListViewStateTest, WithoutPointLightsNoPassHasAny) {
     set_->pointLights.gatheredCount[1] = 3;  // view 1's do not count
     CDisplayListMgr& m = lists();
     m.StoreViewState(m.readIndex);
-    for (vhgl::CSceneContext* context : GetViewSet().passContexts) context->SetLightGroup1(1, &set_->pointLights.gathered[0][0]);
+    for (vhgl::CSceneContext* context : GetViewSet().passContexts) {
+        context->SetLightGroup1(1, &set_->pointLights.gathered[0][0]);
+    }
     m.ApplyPassLights(*set_);
     for (const vhgl::CSceneContext* context : GetViewSet().passContexts) EXPECT_EQ(context->GroupCount(1), 0u);
 }
