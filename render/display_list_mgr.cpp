@@ -586,11 +586,11 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
     };
     auto move = [&](vhgl::S_SG_DRAW_NODE** run, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            const vhgl::S_SG_DRAW_NODE* original = run[i];
-            run[i] = moved(original);
+            const vhgl::S_SG_DRAW_NODE* source = run[i];
+            run[i] = moved(source);
             // The bucket chain is read from the coordinator's own node, so a node met twice moves
             // alike.
-            if (run[i] != nullptr) run[i]->next = moved(original->next);
+            if (run[i] != nullptr) run[i]->next = moved(source->next);
         }
     };
     if (solid != nullptr) move(solid, solidTake);
