@@ -17,7 +17,9 @@
 #include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/shadow_scene.h"
 #include "render/view_module.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
@@ -30,7 +32,6 @@
 #include "ui/system/cut_in_banner.h"
 
 std::atomic<std::uint8_t> StrategySetupDone{0};
-CShadowMapSet* g_ShadowMapSet = nullptr;
 
 namespace {
 
@@ -55,22 +56,16 @@ bool SetupStep(int step) {
     return !IsBackgroundJobCancelled();
 }
 
-bool BuildShadowMapSet() {
-    void* block = GameHeapAlloc(16, CShadowMapSet::kSize);
-    if (block == nullptr) return false;
-    static_assert(sizeof(CShadowMapSet) <= CShadowMapSet::kSize);
-    g_ShadowMapSet = ::new (block) CShadowMapSet();
-    if (!PrepareShadowMapParts(g_ShadowMapSet->parts)) return false;
-    g_ShadowMapSet->ready = true;
+// The shadow scene with its shaders, and the shadow targets when there are none yet, handed to
+// the display lists' mappers; false without room for the scene.
+bool BuildShadowScene() {
+    if (!CreateShadowScene()) return false;
+    ShadowScene& shadows = *GetShadowScene();
+    shadows.Init();
+    (void)shadows.LoadShaders();
+    if (GetShadowTexture() == nullptr && GetShadowDepthSurface() == nullptr) (void)CreateShadowTargets();
+    ApplyShadowTargets();
     return true;
-}
-
-void ReleaseShadowMapSet() {
-    if (g_ShadowMapSet == nullptr) return;
-    ReleaseShadowMapParts(g_ShadowMapSet->parts);
-    g_ShadowMapSet->~CShadowMapSet();
-    GameHeapFree(g_ShadowMapSet);
-    g_ShadowMapSet = nullptr;
 }
 
 // The map focus at the map's centre, or at the player officer's home city.
@@ -99,7 +94,7 @@ bool ShouldResetWarMode(const CWarMode& warMode) {
 
 void CMainFrame::BackgroundSetup() {
     if (!SetupStep(1)) return;
-    if (!BuildShadowMapSet()) return;
+    if (!BuildShadowScene()) return;
     if (!SetupStep(2)) return;
     if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
     if (!SetupStep(3)) return;
@@ -175,13 +170,21 @@ void CMainFrame::UpdateLate() {
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     BuildEffectLayers(kEffectLayersUpdated);
+    ShadowScene* shadows = GetShadowScene();
+    // The shadow job of the buffer being written goes to the worker while the scene submits.
+    if (shadows != nullptr) shadows->PrepareView(0);
     UpdateStageLate();
     DrawMarchFigures();
+    if (shadows != nullptr) {
+        shadows->GatherCasters(0);
+        shadows->SubmitCasters(0);
+    }
 }
 
 void CMainFrame::Draw() {
     FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
     DrawStage();
     DrawEffectLayers(kEffectLayersFirst);
     // The stage's overlay passes: the season fade and the lens flare.
@@ -211,6 +214,6 @@ void CMainFrame::Leave() {
     }
     DestroyUnitModelSystem();
     ReleasePostEffectManager();
-    ReleaseShadowMapSet();
+    DestroyShadowScene();
     ReleaseRenderEffectData();
 }

@@ -44,6 +44,7 @@ vhgl::CDX9Texture* g_shadowDummy = nullptr;
 vhgl::CDX9Surface* g_shadowDepth = nullptr;
 bool g_shadowTargetsCleared = false;
 vhgl::S_GLOBAL_SHADER_PARAMETERS* g_shadowParameters = nullptr;
+bool g_shadowSceneCreationFails = false;
 
 constexpr std::uint32_t kShadowNodeTag = 44;
 constexpr std::uint32_t kShadowCoordinatorBuckets = 2;
@@ -576,7 +577,7 @@ ShadowScene* GetShadowScene() { return g_shadowScene; }
 
 bool CreateShadowScene() {
     if (g_shadowScene != nullptr) return true;
-    void* block = GameHeapAlloc(16, sizeof(ShadowScene));
+    void* block = g_shadowSceneCreationFails ? nullptr : GameHeapAlloc(16, sizeof(ShadowScene));
     if (block == nullptr) return false;
     g_shadowScene = ::new (block) ShadowScene();
     return true;
@@ -592,6 +593,8 @@ void DestroyShadowScene() {
     GameHeapFree(g_shadowScene);
     g_shadowScene = nullptr;
 }
+
+void SetShadowSceneCreationFails(bool fails) { g_shadowSceneCreationFails = fails; }
 
 vhgl::CShader* CreateShadowShader(const void* data, std::uint32_t size, vhgl::CShadowMapper* mapper) {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();

@@ -181,6 +181,8 @@ private:
 // Frame leave: the mappers' targets to none, the targets, the shaders, the scene itself; the
 // pointer null. Nothing without a scene.
 void DestroyShadowScene();
+// Test hook: while set, CreateShadowScene finds no room.
+void SetShadowSceneCreationFails(bool fails);
 
 // A shadow shader over a shader library in memory for the mapper: null unless the bytes are a
 // shader library the shadow-map shader can use.
