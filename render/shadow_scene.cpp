@@ -718,8 +718,9 @@ void ClearShadowTargets() {
         vhgl::CDX9Surface* surface = texture != nullptr ? texture->GetSurface(0) : nullptr;
         if (surface == nullptr) continue;
         vhgl::CDX9Surface* const targets[1] = {surface};
-        if (!device->PushRenderTargets(targets, 1, true, 0, 0)) continue;
-        device->Clear(kShadowClearAll, 0xFFFFFFFFu, 1.0f, 0);
+        if (!device->PushRenderTargetsWithDepth(targets, nullptr, 1, true, kShadowClearAll, 0xFFFFFFFFu, 1.0f, 0)) {
+            continue;
+        }
         device->PopRenderTargets();
     }
 }
