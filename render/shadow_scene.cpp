@@ -428,8 +428,9 @@ void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
     (void)channel.AddLeadingEntry(ShadowBoxToMatrix(frustumBox));
     boxFar = perView[a].shadowFar;
 
-    // The unit figures' casters, then, unless the figures hold the scene alone, the stage's.
-    std::uint32_t id = 0;
+    // The unit figures' casters, then, unless the figures hold the scene alone, the stage's (the
+    // worker keeps no caster of id 0).
+    std::uint32_t id = 1;
     CUnitModelManager* figures = GetUnitModelManager();
     if (figures != nullptr) {
         for (const SUnitFigureShadow& figure : figures->shadowFigures) {
