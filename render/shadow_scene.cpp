@@ -147,11 +147,6 @@ constexpr std::uint32_t kShadowListBuffers = kDisplayListBuffers;
 // The shadow display lists of a view: split 0's, then those of a later split.
 constexpr std::uint32_t kShadowSplitLists[2][4] = {{11, 13, 15, 17}, {12, 14, 16, 18}};
 
-std::uint32_t ShadowListWriteBuffer() {
-    const CDisplayListMgr* lists = GetDisplayListMgr();
-    return lists != nullptr ? lists->WriteBuffer() : 0;
-}
-
 std::uint32_t ShadowListReadBuffer() {
     const CDisplayListMgr* lists = GetDisplayListMgr();
     return lists != nullptr ? lists->ReadBuffer() : 0;
@@ -310,21 +305,26 @@ void ShadowScene::Init() {
 bool ShadowScene::LoadShaders() {
     CArchivePack pack;
     if (!pack.Load(kShadowShaderEntry)) return false;
-    if (shaderTable != nullptr) {
-        vhgl::CShadowMapper* mapper = ShadowListMapper(ShadowListWriteBuffer());
-        for (std::uint32_t k = 0; k < kShadowShaderCount; ++k) {
-            SShadowShaderRecord& record = shaderTable[k];
-            if (record.shader != nullptr) break;
-            record.shader = CreateShadowShader(pack.GetItem(k), pack.GetItemSize(k), mapper);
-            record.slot = static_cast<std::int32_t>(AddTechniqueShader(kShadowShaderTechniques[k], record.shader));
-            record.technique = kShadowShaderTechniques[k];
-        }
-        if (shaderTable[kShadowShaderCount - 1].shader != nullptr) {
-            (void)shaderTable[kShadowShaderCount - 1].shader->SelectVariant(kShadowInstancedVariantKey);
-        }
-    }
+    LoadShadersFrom(pack);
     pack.Release();
     return true;
+}
+
+void ShadowScene::LoadShadersFrom(const CArchivePack& pack) {
+    if (shaderTable == nullptr) return;
+    const CDisplayListMgr* lists = GetDisplayListMgr();
+    vhgl::CShadowMapper* mapper = lists != nullptr ? lists->shadowMappers[lists->WriteBuffer()] : nullptr;
+    for (std::uint32_t k = 0; k < kShadowShaderCount; ++k) {
+        SShadowShaderRecord& record = shaderTable[k];
+        if (record.shader != nullptr) break;
+        // An item the pack does not hold reads as no library.
+        record.shader = CreateShadowShader(pack.GetItem(k), pack.GetItemSize(k), mapper);
+        record.slot = static_cast<std::int32_t>(AddTechniqueShader(kShadowShaderTechniques[k], record.shader));
+        record.technique = kShadowShaderTechniques[k];
+    }
+    if (shaderTable[kShadowShaderCount - 1].shader != nullptr) {
+        (void)shaderTable[kShadowShaderCount - 1].shader->SelectVariant(kShadowInstancedVariantKey);
+    }
 }
 
 void ShadowScene::ReleaseShaders() {

@@ -35,6 +35,7 @@ class CShader;
 class CShadowMapper;
 }  // namespace vhgl
 
+class CArchivePack;
 class CStageModelObject;
 
 // The shadow shader pack's entry and its six libraries.
@@ -110,6 +111,8 @@ public:
     void Init();
     // The six shaders of entry 312 through the technique table; false when the pack cannot be read.
     bool LoadShaders();
+    // The same from a pack in memory (a shader already in its record stops the loop).
+    void LoadShadersFrom(const CArchivePack& pack);
     void ReleaseShaders();
     // The shadow targets handed to nobody, dropped; the cleared-once flag cleared.
     void ReleaseTargets();
