@@ -17,9 +17,11 @@
 #include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "render/display_list_mgr.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/shadow_scene.h"
+#include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
@@ -162,6 +164,9 @@ void CMainFrame::Update() {
     UpdateWarMode();
     UpdateStage();
     UpdateUnitModels();
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr) {
+        lists->ApplyPassLights(*GetStageRenderSet());
+    }
     UpdateEffectLayers(kEffectLayersUpdated, kEffectTimeStep);
 }
 
@@ -170,31 +175,43 @@ void CMainFrame::UpdateLate() {
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     BuildEffectLayers(kEffectLayersUpdated);
+    // Without a buffer to write (the next one is still held) nothing is submitted this frame: the
+    // buffer being read stays as it is.
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr || !lists->BeginWrite()) return;
     ShadowScene* shadows = GetShadowScene();
     // The shadow job of the buffer being written goes to the worker while the scene submits.
     if (shadows != nullptr) shadows->PrepareView(0);
     UpdateStageLate();
     DrawMarchFigures();
+    lists->StoreViewState(lists->writeIndex);
     if (shadows != nullptr) {
         shadows->GatherCasters(0);
         shadows->SubmitCasters(0);
     }
+    lists->EndWrite();
 }
 
 void CMainFrame::Draw() {
     FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
-    if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
-    DrawStage();
-    DrawEffectLayers(kEffectLayersFirst);
-    // The stage's overlay passes: the season fade and the lens flare.
-    DrawStageOverlays();
+    // The 3-D scene only from a buffer finished since the last read.
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    const bool scene = lists != nullptr && lists->BeginRead();
+    if (scene) {
+        if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
+        DrawStage();
+        DrawEffectLayers(kEffectLayersFirst);
+        // The stage's overlay passes: the season fade and the lens flare.
+        DrawStageOverlays();
+    }
     // The effect prims of the flush draw their layers at their place; the rest come after it.
     g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
     for (std::uint32_t layer : kEffectLayersAfterFlush) {
         if ((g_EffectLayersDrawn & layer) == 0) DrawEffectLayers(layer);
     }
+    if (scene) lists->EndRead();
 }
 
 void CMainFrame::Leave() {

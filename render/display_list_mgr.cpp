@@ -568,17 +568,15 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
     widen(opaque, solidTake);
     widen(translucent, blendedTake);
 
+    // Without room for the nodes nothing of the coordinator is kept.
+    if (high <= low) return;
+    const std::uintptr_t span = high - low;
+    void* copy = span <= UINT32_MAX ? ScratchAlloc(scratch, static_cast<std::uint32_t>(span)) : nullptr;
+    if (copy == nullptr) return;
+    std::memcpy(copy, reinterpret_cast<const void*>(low), span);
+    auto* nodes = static_cast<vhgl::S_SG_DRAW_NODE*>(copy);
     vhgl::S_SG_DRAW_NODE** solid = CopyRun(opaque, solidTake, scratch);
     vhgl::S_SG_DRAW_NODE** blended = CopyRun(translucent, blendedTake, scratch);
-    vhgl::S_SG_DRAW_NODE* nodes = nullptr;
-    if (high > low) {
-        const std::uintptr_t span = high - low;
-        void* copy = span <= UINT32_MAX ? ScratchAlloc(scratch, static_cast<std::uint32_t>(span)) : nullptr;
-        // Without room for the nodes nothing of the coordinator is kept.
-        if (copy == nullptr) return;
-        std::memcpy(copy, reinterpret_cast<const void*>(low), span);
-        nodes = static_cast<vhgl::S_SG_DRAW_NODE*>(copy);
-    }
     const auto copyBase = reinterpret_cast<std::uintptr_t>(nodes);
     auto moved = [&](const vhgl::S_SG_DRAW_NODE* node) -> vhgl::S_SG_DRAW_NODE* {
         const auto at = reinterpret_cast<std::uintptr_t>(node);

@@ -18,6 +18,7 @@
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -121,6 +122,9 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        // The display lists are there before the stage, as start-up makes them.
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
         startFree_ = GetGameHeap().FreeBytes();
         folder_ = TestPath("stage_game");
         SetDataArchiveFolder(folder_);
@@ -136,11 +140,25 @@ protected:
         GetDataArchive().ClearSlots();
         SetDataArchiveFolder(".");
         EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the stage kept game-heap memory";
+        ReleaseDisplayListMgr();
         GetGameHeap().Detach();
         ::munmap(region_, kHeapRegion);
         system_->Release();
         std::free(block_);
     }
+
+    // The stage's preparation into a display-list buffer taken for writing, as the strategy
+    // frame's second update makes it.
+    static void PrepareFrame() {
+        CDisplayListMgr& lists = *GetDisplayListMgr();
+        ASSERT_TRUE(lists.BeginWrite());
+        GetStage().PrepareDraw();
+        lists.StoreViewState(lists.writeIndex);
+        lists.EndWrite();
+    }
+    // The drawing's hold on the newest buffer: taken, and given back.
+    static bool BeginFrameRead() { return GetDisplayListMgr()->BeginRead(); }
+    static void EndFrameRead() { GetDisplayListMgr()->EndRead(); }
 
     // Writes the archive of these entries and opens it.
     void OpenArchive(const std::map<int, std::string>& entries) {
