@@ -421,7 +421,15 @@ void ShadowScene::PrepareView(std::uint32_t view) {
 void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
     const std::uint32_t a = view < kShadowViews ? view : 0;
     const SShadowJobParts parts = ShadowJobParts();
-    if (!parts.Complete() || !parts.channel->BeginShadowFrame(*parts.mapper, parts.result)) return;
+    if (!parts.Complete()) return;
+    // A job of this buffer that nobody waited for (no gathering at quality 2 or under the
+    // relationship screen) is finished before its result is written again: its signal must not
+    // answer the wait for the new one.
+    if (jobPending[parts.buffer]) {
+        (void)parts.result->event.Wait(kShadowJobWaitMs);
+        jobPending[parts.buffer] = false;
+    }
+    if (!parts.channel->BeginShadowFrame(*parts.mapper, parts.result)) return;
     vhgl::CUniformShadowMapChannel& channel = *parts.channel;
 
     BuildShadowFrustumBox(frustumBox, camera, boxFar, &viewToWorld[a]);

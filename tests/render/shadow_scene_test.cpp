@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/game.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shadow_mapper.h"
 #include "render/view_module.h"
@@ -161,24 +162,26 @@ TEST_F(ShadowSceneTest, TheCastersReachByScenesBattleViewsAndZoomLevels) {
         bool debate;
         bool debateMode;
         bool battle;
+        bool kind27;  // the battle's stage is of kind 27
         int holds;
         int zoomLevel;
         float reach;
     };
     const Case cases[] = {
-        {"map, level 0", false, false, false, false, -1, 0, 8000.0f},
-        {"map, level 1", false, false, false, false, -1, 1, 20000.0f},
-        {"map, level 2", false, false, false, false, -1, 2, 202000.0f},
-        {"map, level 5", false, false, false, false, -1, 5, 202000.0f},
-        {"battle, closest view", false, false, false, true, 0, 0, 15000.0f},
-        {"battle, low view", false, false, false, true, 1, 0, 15000.0f},
-        {"battle, middle view", false, false, false, true, 2, 0, 30000.0f},
-        {"battle, high view", false, false, false, true, 3, 0, 80000.0f},
-        {"battle, top view", false, false, false, true, 4, 0, 100000.0f},
-        {"battle, no view test holds", false, false, false, true, -1, 0, 202000.0f},
-        {"duel, over a battle", true, false, false, true, 0, 0, 202000.0f},
-        {"debate", false, true, false, false, -1, 0, 202000.0f},
-        {"debate in the map's own mode: the map's rules", false, true, true, false, -1, 1, 20000.0f},
+        {"map, level 0", false, false, false, false, false, -1, 0, 8000.0f},
+        {"map, level 1", false, false, false, false, false, -1, 1, 20000.0f},
+        {"map, level 2", false, false, false, false, false, -1, 2, 202000.0f},
+        {"map, level 5", false, false, false, false, false, -1, 5, 202000.0f},
+        {"battle, closest view", false, false, false, true, false, 0, 0, 15000.0f},
+        {"battle, closest view on a stage of kind 27", false, false, false, true, true, 0, 0, 5000.0f},
+        {"battle, low view", false, false, false, true, false, 1, 0, 15000.0f},
+        {"battle, middle view", false, false, false, true, false, 2, 0, 30000.0f},
+        {"battle, high view", false, false, false, true, false, 3, 0, 80000.0f},
+        {"battle, top view", false, false, false, true, false, 4, 0, 100000.0f},
+        {"battle, no view test holds", false, false, false, true, false, -1, 0, 202000.0f},
+        {"duel, over a battle", true, false, false, true, false, 0, 0, 202000.0f},
+        {"debate", false, true, false, false, false, -1, 0, 202000.0f},
+        {"debate in the map's own mode: the map's rules", false, true, true, false, false, -1, 1, 20000.0f},
     };
     SetViewModuleFactoryForTests(&MakeViewTestModule);
     CreateViewModule(kViewModuleBattle);
@@ -190,11 +193,14 @@ TEST_F(ShadowSceneTest, TheCastersReachByScenesBattleViewsAndZoomLevels) {
         g_DebateSceneActive = c.debate;
         GetStrategyWinMgr().m_DebateMode = c.debateMode ? 1 : 0;
         GetWarMode()->state = c.battle ? kWarStateRun : kWarStateNone;
+        GetWarMode()->stage = 0;
+        GetGameData().battleStages[0].stageByte[0] = c.kind27 ? 27 : 0;
         ViewTestModule::holds = c.holds;
         GetStage().cameraCtrl.distance = GetZoomLevelDistance(c.zoomLevel);
         EXPECT_EQ(ShadowCasterDistance(), c.reach);
     }
     GetStrategyWinMgr().m_DebateMode = 0;
+    GetGameData().battleStages[0].stageByte[0] = 0;
     g_DuelSceneActive = false;
     g_DebateSceneActive = false;
     DestroyWarMode();

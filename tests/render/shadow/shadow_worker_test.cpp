@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/channel/shadow_map_channel.h"
@@ -126,6 +127,32 @@ TEST_F(ShadowWorkerTest, NoWaitWithoutAJobThatWentOut) {
         ASSERT_TRUE(Lists().BeginRead());
         Lists().EndRead();
     }
+}
+
+// A job the relationship screen kept from being gathered still signals its result: the next job of
+// that buffer is not answered by that old signal.
+TEST_F(ShadowWorkerTest, AJobNobodyGatheredDoesNotAnswerTheNextWait) {
+    AddFigure(GetMainView().target, &models_[0]);
+    vhgl::CUniformShadowMapChannel& channel = *Lists().shadowChannel;
+    SetSocialWndVisible(true);
+    ASSERT_TRUE(Lists().BeginWrite());
+    const std::uint32_t first = Lists().WriteBuffer();
+    shadows_->PrepareView(0);
+    shadows_->GatherCasters(0);
+    Lists().EndWrite();
+    SetSocialWndVisible(false);
+    for (;;) {
+        ASSERT_TRUE(Lists().BeginRead());
+        Lists().EndRead();
+        ASSERT_TRUE(Lists().BeginWrite());
+        if (Lists().WriteBuffer() == first) break;
+        Lists().EndWrite();
+    }
+    shadows_->PrepareView(0);
+    shadows_->GatherCasters(0);
+    Lists().EndWrite();
+    while (channel.GetJobsDone() < 2) std::this_thread::yield();
+    EXPECT_FALSE(Lists().shadowResults[first]->event.IsSignalled()) << "each wait took its own job's signal";
 }
 
 TEST_F(ShadowWorkerTest, TheFiguresThatCastAShadow) {
