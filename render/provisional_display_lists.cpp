@@ -1,5 +1,5 @@
 // Stand-in until the 3-D frame is built: the stage's shadow lists, the passes of the view set with
-// their pass log, the main light record and the model colour.
+// their pass log and the model colour.
 #include "render/provisional_display_lists.h"
 
 #include <algorithm>
@@ -29,7 +29,6 @@ namespace {
 constexpr std::size_t kPassLogLength = 256;
 
 std::vector<std::string> g_passLog;
-SMainLightRecord g_mainLight;
 std::array<float, 4> g_modelColor = {1.0f, 1.0f, 1.0f, 1.0f};
 SModelDrawStats g_modelDrawStats;
 // The binding kinds whose items run the object's material hook first.
@@ -193,13 +192,10 @@ void ResetDisplayLists() {
         for (std::uint32_t b = 0; b < kDisplayListBuffers; ++b) manager->ResetBuffer(b);
     }
     for (SStageShadowBuffer& buffer : g_stageShadowBuffers) ClearShadowBuffer(buffer);
-    g_mainLight = SMainLightRecord{};
 }
 
 // ---------------------------------------------------------------------------------------------
 // The view set's passes
-
-SMainLightRecord& GetMainLightRecord() { return g_mainLight; }
 
 std::uint32_t ScenePassOf(EPassTarget target) {
     switch (target) {

@@ -9,7 +9,6 @@
 //   technique table (a model naming "STD" is drawn by the shader of technique 43). None of the
 //   targets has a render target of its own yet, so every pass draws to the screen. Each pass that
 //   opens is noted in a short pass log.
-// - The view's main light record.
 // - The render manager's model colour.
 //
 // Main thread only.
@@ -93,25 +92,13 @@ struct SStageShadowBuffer {
 [[nodiscard]] SStageShadowBuffer& WriteStageShadowBuffer();
 [[nodiscard]] SStageShadowBuffer& ReadStageShadowBuffer();
 // Every buffer's lists of the display-list manager and the stage's shadow lists emptied (the
-// stage's models are going), and the main light record with them.
+// stage's models are going).
 void ResetDisplayLists();
 
 // ---------------------------------------------------------------------------------------------
 // The view set's passes
 
 enum class EPassTarget : std::uint8_t { Terrain, Object, Third, Figure };
-
-// The view's main light: how many lights it holds (the low four bits of the count byte) and
-// their directions, four floats each, pointing from the light into the scene. Nothing fills it
-// until the display lists hand the passes their lights: it holds no light.
-struct SMainLightRecord {
-    std::uint8_t countByte = 0;
-    const float* directions = nullptr;
-    [[nodiscard]] std::uint32_t Count() const { return directions != nullptr ? countByte & 0x0Fu : 0u; }
-};
-
-// The record (emptied with the display lists).
-[[nodiscard]] SMainLightRecord& GetMainLightRecord();
 
 // The scene pass a target draws in, and that pass's light context (null while the view set has
 // none).

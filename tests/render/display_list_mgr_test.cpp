@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include "app/game_heap.h"
+#include "engine/scene/model_data.h"
 #include "engine/scene/scene.h"
 #include "engine/shader/shadow_mapper.h"
 #include "engine/system/system.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/provisional_stage_render_set.h"
 #include "render/stage_render_set.h"
 #include "render/view_set.h"
 
@@ -331,6 +334,71 @@ TEST_F(DisplayListCopyTest, ACoordinatorWithBothRunsEmptyLeavesNullsAndZeros) {
     EXPECT_EQ(scratch.used, 0u) << "no nodes copied";
 }
 
+// Only a model whose drawn mesh group is skinned and that holds a palette for it gets a snapshot:
+// a copy of its rows (three a palette entry) taken when the buffer is written.
+TEST_F(DisplayListCopyTest, SkinnedModelsWithAPaletteGetASnapshotOfItsRows) {
+    vhgl::S_MESH_GROUP skinned{};
+    skinned.paletteSize = 2;
+    vhgl::S_MESH_GROUP rigid{};
+    vhgl::S_MESH_GROUP groups[2] = {skinned, rigid};
+    const vhgl::S_MESH_GROUP_TABLE table{2, {2, 0}, {0, 2}, groups};
+    auto data = std::make_unique<vhgl::CModelData>();
+    data->meshGroups = &table;
+    std::array<std::array<float, 4>, 6> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = {static_cast<float>(r), 1.0f, 2.0f, 3.0f};
+
+    struct Case {
+        const char* what;
+        bool model;
+        bool palette;
+        std::int32_t entry;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {"skinned, with a palette", true, true, 0, true},
+        {"skinned, without a palette", true, false, 0, false},
+        {"a rigid part", true, true, 1, false},
+        {"a part the model has not", true, true, 2, false},
+        {"no model data", false, true, 0, false},
+    };
+    // Four models a round.
+    for (std::size_t i = 0; i < std::size(cases); i += models_.size()) {
+        coordinator_.Restart();
+        for (std::size_t k = i; k < std::min(std::size(cases), i + models_.size()); ++k) {
+            const Case& c = cases[k];
+            CStageModelObject& model = models_[k % models_.size()];
+            model.attach.first.modelData = c.model ? data.get() : nullptr;
+            model.paletteTarget = c.palette ? rows.data() : nullptr;
+            model.entryIndex = c.entry;
+            ASSERT_TRUE(coordinator_.AddPrimitive(&model, 1, vhgl::kDrawNodeOpaque, nullptr));
+        }
+        vhgl::DepthSortBuckets::Sort(coordinator_);
+        alignas(16) static std::uint8_t bytes[4096];
+        SScratchBlock scratch{bytes, 0, sizeof bytes};
+        SSkinningSnapshot* snapshots = nullptr;
+        CopyCoordinatorWithSkinning(0, coordinator_, scratch, list_, snapshots);
+        for (std::size_t k = i; k < std::min(std::size(cases), i + models_.size()); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(c.what);
+            const SSkinningSnapshot* found = nullptr;
+            for (const SSkinningSnapshot* s = snapshots; s != nullptr; s = s->next) {
+                if (s->model == &models_[k % models_.size()]) found = s;
+            }
+            ASSERT_EQ(found != nullptr, c.snapshot);
+            if (found == nullptr) continue;
+            EXPECT_EQ(found->part, &groups[0]);
+            ASSERT_EQ(found->rowCount, 6u);
+            rows[5][0] = 50.0f;  // the model's palette changes after the copy
+            EXPECT_FLOAT_EQ(found->rows[5][0], 5.0f);
+            EXPECT_FLOAT_EQ(found->rows[2][3], 3.0f);
+        }
+    }
+    for (CStageModelObject& model : models_) {
+        model.attach.first.modelData = nullptr;
+        model.paletteTarget = nullptr;
+    }
+}
+
 TEST(DisplayListScratchTest, EachAllocationStartsOnSixteenBytesAndStopsAtTheCapacity) {
     alignas(16) static std::uint8_t bytes[64];
     SScratchBlock block{bytes, 0, sizeof bytes};
@@ -403,6 +471,7 @@ TEST_F(DisplayListViewStateTest, TheViewStateOfTheStageRenderSetIsStoredIntoTheB
 // The lights of buffer readIndex go to the eight passes; the live set only says how many
 // directional lights each pass has.
 TEST_F(DisplayListViewStateTest, ThePassLightsComeFromTheBufferLastRead) {
+    set_->passLights.lights[0][0].direction[2] = -0.5f;
     set_->passLights.lights[0][3].direction[1] = -1.0f;
     set_->passLights.lights[1][0].direction[0] = 1.0f;  // pass 7 reads the first of the second seven
     for (int k = 0; k < kPassLightsPerView; ++k) set_->passLights.counts[0][k] = 1;
@@ -451,6 +520,7 @@ TEST_F(DisplayListViewStateTest, ThePassLightsComeFromTheBufferLastRead) {
     viewSet.passContexts[7]->GetLights(last);
     EXPECT_FLOAT_EQ(reinterpret_cast<const SPassLight*>(last.lights[0])->direction[0], 1.0f);
     EXPECT_FLOAT_EQ(set_->pointLights.gathered[0][0].color[0], 1.0f) << "the set's own lights not dimmed";
+    EXPECT_FLOAT_EQ(GetViewSetMainLightDirection()[2], -0.5f) << "the sky looks along the terrain pass's light";
 }
 
 TEST_F(DisplayListViewStateTest, WithoutPointLightsNoPassHasAny) {
