@@ -87,7 +87,14 @@ TEST_F(ShadowWorkerTest, EachBufferGetsItsJobBegunWaitedAndApplied) {
         shadows_->SubmitCasters(0);
         EXPECT_EQ(Lists().List(0, kUnitShadowCasterList)->solidCount[w], 1u);
         Lists().EndWrite();
+        // The draw renders the split of the buffer's mapper from the lists written.
         ASSERT_TRUE(Lists().BeginRead());
+        ASSERT_EQ(Lists().ReadBuffer(), w);
+        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+        GetViewSet().views[0].fullHeight = 1;
+        EXPECT_TRUE(shadows_->RenderShadowMaps(0)) << "the split's pass opened";
+        EXPECT_EQ(GetViewSet().scene->passTarget, nullptr) << "and closed";
+        device_->EndScene();
         Lists().EndRead();
     }
     EXPECT_EQ(buffers.size(), 3u) << "every buffer had its own job";
