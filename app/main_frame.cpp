@@ -18,7 +18,9 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "render/display_list_mgr.h"
+#include "render/play_render.h"
 #include "render/provisional_display_lists.h"
+#include "render/shadow_scene.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "rules/city_lists.h"
@@ -32,7 +34,6 @@
 #include "ui/system/cut_in_banner.h"
 
 std::atomic<std::uint8_t> StrategySetupDone{0};
-CShadowMapSet* g_ShadowMapSet = nullptr;
 
 namespace {
 
@@ -57,22 +58,16 @@ bool SetupStep(int step) {
     return !IsBackgroundJobCancelled();
 }
 
-bool BuildShadowMapSet() {
-    void* block = GameHeapAlloc(16, CShadowMapSet::kSize);
-    if (block == nullptr) return false;
-    static_assert(sizeof(CShadowMapSet) <= CShadowMapSet::kSize);
-    g_ShadowMapSet = ::new (block) CShadowMapSet();
-    if (!PrepareShadowMapParts(g_ShadowMapSet->parts)) return false;
-    g_ShadowMapSet->ready = true;
+// The shadow scene with its shaders, and the shadow targets when there are none yet, handed to
+// the display lists' mappers; false without room for the scene.
+bool BuildShadowScene() {
+    if (!CreateShadowScene()) return false;
+    ShadowScene& shadows = *GetShadowScene();
+    shadows.Init();
+    (void)shadows.LoadShaders();
+    if (GetShadowTexture() == nullptr && GetShadowDepthSurface() == nullptr) (void)CreateShadowTargets();
+    ApplyShadowTargets();
     return true;
-}
-
-void ReleaseShadowMapSet() {
-    if (g_ShadowMapSet == nullptr) return;
-    ReleaseShadowMapParts(g_ShadowMapSet->parts);
-    g_ShadowMapSet->~CShadowMapSet();
-    GameHeapFree(g_ShadowMapSet);
-    g_ShadowMapSet = nullptr;
 }
 
 // The map focus at the map's centre, or at the player officer's home city.
@@ -101,7 +96,7 @@ bool ShouldResetWarMode(const CWarMode& warMode) {
 
 void CMainFrame::BackgroundSetup() {
     if (!SetupStep(1)) return;
-    if (!BuildShadowMapSet()) return;
+    if (!BuildShadowScene()) return;
     if (!SetupStep(2)) return;
     if (CreatePostEffectManager() == nullptr || !SetupPostEffects()) return;
     if (!SetupStep(3)) return;
@@ -184,9 +179,16 @@ void CMainFrame::UpdateLate() {
     // buffer being read stays as it is.
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginWrite()) return;
+    ShadowScene* shadows = GetShadowScene();
+    // The shadow job of the buffer being written goes to the worker while the scene submits.
+    if (shadows != nullptr) shadows->PrepareView(0);
     UpdateStageLate();
     DrawMarchFigures();
     lists->StoreViewState(lists->writeIndex);
+    if (shadows != nullptr) {
+        shadows->GatherCasters(0);
+        shadows->SubmitCasters(0);
+    }
     lists->EndWrite();
 }
 
@@ -197,6 +199,7 @@ void CMainFrame::Draw() {
     CDisplayListMgr* lists = GetDisplayListMgr();
     const bool scene = lists != nullptr && lists->BeginRead();
     if (scene) {
+        if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
         DrawStage();
         DrawEffectLayers(kEffectLayersFirst);
         // The stage's overlay passes: the season fade and the lens flare.
@@ -228,6 +231,6 @@ void CMainFrame::Leave() {
     }
     DestroyUnitModelSystem();
     ReleasePostEffectManager();
-    ReleaseShadowMapSet();
+    DestroyShadowScene();
     ReleaseRenderEffectData();
 }

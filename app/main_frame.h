@@ -11,21 +11,11 @@
 #include <cstdint>
 
 #include "app/frame.h"
-#include "render/play_render.h"
 
 // Set by the set-up job when it has finished with success; 0 at enter. The frame reads it every
 // frame while the job still runs on its thread, which stores it last, with release order, once
 // what it built is in place.
 extern std::atomic<std::uint8_t> StrategySetupDone;
-
-// The strategy frame's shadow-map set, from the game heap (13456 bytes at a multiple of 16).
-struct CShadowMapSet {
-    static constexpr std::size_t kSize = 13456;
-
-    ShadowMapParts parts;
-    bool ready = false;
-};
-extern CShadowMapSet* g_ShadowMapSet;
 
 // A frame state of 2 ends play on the map for the resume or the setup flow.
 inline constexpr int kFrameLeavePlay = 2;

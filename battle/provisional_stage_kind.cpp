@@ -11,3 +11,10 @@ int GetBattleStageKind(int stage) {
     const int kind = GetGameData().battleStages[static_cast<std::size_t>(stage)].stageByte[0];
     return kind < kStageKinds ? kind : -1;
 }
+
+bool IsBattleStageKind27(int stage) { return GetBattleStageKind(stage) == 27; }
+
+bool IsCloseShadowBattleStage(int stage) {
+    (void)stage;
+    return false;
+}

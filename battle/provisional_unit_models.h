@@ -15,6 +15,30 @@
 
 #include "engine/system/math_types.h"
 
+namespace vhgl {
+class CClothModelObject;
+}
+
+// A unit figure as the shadow passes ask for it: whether it is visible, whether it asks for a
+// test per view (and what its model's and its attachment's tests give for views 0 and 1), its
+// model object, its model data's kind and its world matrix.
+struct SUnitFigureShadow {
+    bool visible = true;
+    bool perViewTest = false;
+    bool modelInView[2] = {true, true};
+    bool hasAttachment = false;
+    bool attachmentInView[2] = {true, true};
+    vhgl::CClothModelObject* model = nullptr;
+    int modelKind = 0;
+    vhgl::S_MATRIX world{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+    [[nodiscard]] bool PassesViewTest(std::uint32_t view) const {
+        if (!perViewTest) return true;
+        const std::uint32_t v = view < 2 ? view : 1;
+        return modelInView[v] && (!hasAttachment || attachmentInView[v]);
+    }
+};
+
 class CUnitModelManager {
 public:
     static constexpr int kFigures = 15660;
@@ -55,6 +79,10 @@ public:
     [[nodiscard]] int FigureCount() const { return count_; }
 
     std::array<std::int32_t, kShaderSlots> shaderSlots;
+    // The figures the shadows see, in list order (the stand-in makes none; a test adds them).
+    std::vector<SUnitFigureShadow> shadowFigures;
+    // Only the figures of kind-12 models are drawn and cast, and the stage casts nothing.
+    bool exclusiveMode = false;
     // While set, ReleaseFigure only marks the figure for release.
     bool deferredRelease = false;
 

@@ -3,6 +3,9 @@
 
 #include <deque>
 
+bool g_DuelSceneActive = false;
+bool g_DebateSceneActive = false;
+
 namespace {
 
 std::deque<int>& Results() {

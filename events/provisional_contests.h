@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+// Set while the duel scene, and while the debate scene, is shown (the scenes' frames set and clear
+// them); the shadows reach farther then.
+extern bool g_DuelSceneActive;
+extern bool g_DebateSceneActive;
+
 [[nodiscard]] int StartDebate(int officer, int opponent);
 [[nodiscard]] int StartDuel(int officer, int opponent);
 // A duel as the scenes ask for one: the fighter against the opponent, with an option, a second

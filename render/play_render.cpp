@@ -97,18 +97,6 @@ void BuildEffectLayers(std::uint32_t /*mask*/) {}
 void DrawEffectLayers(std::uint32_t /*mask*/) {}
 void ReleaseRenderEffectData() {}
 
-bool PrepareShadowMapParts(ShadowMapParts& parts) {
-    if (g_faults.shadowMaps) return false;
-    parts.sceneReady = true;
-    parts.texturesReady = true;
-    return true;
-}
-
-void ReleaseShadowMapParts(ShadowMapParts& parts) {
-    parts.sceneReady = false;
-    parts.texturesReady = false;
-}
-
 bool SetupPostEffects() { return !g_faults.postEffects; }
 
 PlayRenderFaults& GetPlayRenderFaults() { return g_faults; }

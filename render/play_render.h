@@ -1,9 +1,9 @@
-// What the strategy frame asks of the render side: the effect layers of the render manager, the
-// shadow-map set's parts and the post-effect set-up.
+// What the strategy frame asks of the render side: the effect layers of the render manager and
+// the post-effect set-up.
 //
 // Provisional: until the render side is built nothing is drawn, so each call records only what
 // its callers read back. Main thread only, except where the strategy frame's set-up job builds
-// (the shadow-map set, the post effects, the first camera module) before the frame reads them.
+// (the post effects, the first camera module) before the frame reads them.
 #pragma once
 
 #include <cstdint>
@@ -103,26 +103,12 @@ void UpdateEffectContainer(SEffectContainer& container, float factor);
 void SetEffectSlotsExhausted(bool exhausted);
 
 // ---------------------------------------------------------------------------------------------
-// The shadow-map set's parts: a shadow camera and four shadow-scene coordinators
-
-struct ShadowMapParts {
-    float distance = 10000.0f;
-    bool sceneReady = false;
-    bool texturesReady = false;
-};
-
-// Sets up the scenes and, when there are none yet, the textures; false when it cannot.
-[[nodiscard]] bool PrepareShadowMapParts(ShadowMapParts& parts);
-void ReleaseShadowMapParts(ShadowMapParts& parts);
-
-// ---------------------------------------------------------------------------------------------
 // The post-effect manager's set-up
 
 [[nodiscard]] bool SetupPostEffects();
 
 // Test hook: the set-up steps above fail while set.
 struct PlayRenderFaults {
-    bool shadowMaps = false;
     bool postEffects = false;
 };
 [[nodiscard]] PlayRenderFaults& GetPlayRenderFaults();

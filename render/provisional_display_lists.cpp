@@ -1,5 +1,5 @@
 // Stand-in until the 3-D frame is built: the stage's shadow lists, the passes of the view set with
-// their pass log, the model colour and the shadow distance.
+// their pass log and the model colour.
 #include "render/provisional_display_lists.h"
 
 #include <algorithm>
@@ -256,26 +256,7 @@ const vhgl::S_DX9_GD_TEX_CTX* SeasonCaptureTexture() { return g_seasonCapture; }
 void SetSeasonCaptureTexture(const vhgl::S_DX9_GD_TEX_CTX* texture) { g_seasonCapture = texture; }
 
 // ---------------------------------------------------------------------------------------------
-// The model colour and the shadow distance
+// The model colour
 
 void SetModelColor(float r, float g, float b, float a) { g_modelColor = {r, g, b, a}; }
 const std::array<float, 4>& ModelColor() { return g_modelColor; }
-
-float GetShadowDistanceLimit() {
-    struct SBand {
-        float distance;
-        float shadow;
-    };
-    static constexpr SBand kBands[] = {
-        {3700.0f, 5000.0f}, {11000.0f, 15000.0f}, {24000.0f, 30000.0f}, {48000.0f, 80000.0f}, {174000.0f, 100000.0f},
-    };
-    const CView& view = GetMainView();
-    const float dx = view.eye.x - view.target.x;
-    const float dy = view.eye.y - view.target.y;
-    const float dz = view.eye.z - view.target.z;
-    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    for (const SBand& band : kBands) {
-        if (d <= band.distance) return band.shadow;
-    }
-    return 202000.0f;
-}

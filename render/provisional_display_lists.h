@@ -9,7 +9,7 @@
 //   technique table (a model naming "STD" is drawn by the shader of technique 43). None of the
 //   targets has a render target of its own yet, so every pass draws to the screen. Each pass that
 //   opens is noted in a short pass log.
-// - The render manager's model colour and the current camera module's shadow distance.
+// - The render manager's model colour.
 //
 // Main thread only.
 #pragma once
@@ -130,10 +130,7 @@ void NoteScenePass(const std::string& note);
 void SetSeasonCaptureTexture(const vhgl::S_DX9_GD_TEX_CTX* texture);
 
 // ---------------------------------------------------------------------------------------------
-// The render manager's model colour and the shadow distance
+// The render manager's model colour
 
 void SetModelColor(float r, float g, float b, float a);
 [[nodiscard]] const std::array<float, 4>& ModelColor();
-// The shadow distance of the current camera module; on the map by the camera's distance to the
-// point it looks at: 5000, 15000, 30000, 80000, 100000 or 202000.
-[[nodiscard]] float GetShadowDistanceLimit();

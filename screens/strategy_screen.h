@@ -133,6 +133,8 @@ public:
 
     // The officer of the last invitation (not asked again today), and the request the screen
     // opens next: its kind (14 a meeting with the officer) and officer; -1 none.
+    // Set while a debate runs as the map's own mode, under the map's rules of the shadows' reach.
+    std::uint8_t m_DebateMode = 0;
     int lastInvitationOfficer = -1;
     int pendingRequestKind = -1;
     int pendingRequestOfficer = -1;

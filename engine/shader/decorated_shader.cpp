@@ -11,6 +11,7 @@
 #include "engine/shader/parameter_block.h"
 #include "engine/shader/shader_decorator.h"
 #include "engine/shader/shader_file.h"
+#include "engine/shader/shadow_map_shader.h"
 #include "engine/shader/water_shader.h"
 #include "engine/system/allocator.h"
 
@@ -40,6 +41,10 @@ struct SOwnDeclarations<CStreamWaterShader> {
 template <>
 struct SOwnDeclarations<CCalmWaterShader2> {
     static const S_PARAMETER_RANGE* Get() { return &kCalmWaterDeclaration; }
+};
+template <>
+struct SOwnDeclarations<CShadowMapShader> {
+    static const S_PARAMETER_RANGE* Get() { return nullptr; }
 };
 template <>
 struct SOwnDeclarations<CGrassShader> {
@@ -143,6 +148,8 @@ template CShader* CreateDecoratedShader<CStreamWaterShader>(CDX9GraphicsDevice*,
                                                             std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
 template CShader* CreateDecoratedShader<CCalmWaterShader2>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,
                                                            std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
+template CShader* CreateDecoratedShader<CShadowMapShader>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,
+                                                          std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
 template CShader* CreateDecoratedShader<CGrassShader>(CDX9GraphicsDevice*, CShaderFile*, IMemoryAllocator*,
                                                       std::uint32_t, S_SHADER_PARAMETER_BLOCK* const*, bool);
 

@@ -25,7 +25,7 @@ inline constexpr std::uint32_t kDecoratedShaderTag = 6;
 // extra parameter blocks together with the caller's `extras`, when the block cannot be had or the
 // shader cannot be created, and, with `validate`, when the class's validation refuses it again.
 // T is one of CStaticIlluminationShader, CConstantColorShader, CCloudPlaneShader,
-// CStreamWaterShader, CCalmWaterShader2 and CGrassShader.
+// CStreamWaterShader, CCalmWaterShader2, CGrassShader and CShadowMapShader.
 template <class T>
 [[nodiscard]] CShader* CreateDecoratedShader(CDX9GraphicsDevice* device, CShaderFile* file, IMemoryAllocator* allocator,
                                              std::uint32_t extraCount = 0,

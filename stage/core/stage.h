@@ -185,8 +185,8 @@ public:
     // The draw list made again for the camera: the battle objects on a battle map; on the land map
     // the cities and buildings up to zoom level 3, beyond it none (their effects stopped).
     void CollectDrawObjects(const vhgl::CCamera& camera);
-    // The objects near the view's eye into the current buffer's shadow caster list (128 at most).
-    void CollectShadowCasters();
+    // The boxes of the objects near the view's eye into the shadow job's caster list (128 at most).
+    void CollectShadowCasters(SOrientedBoxList& list);
     // The same objects added to a shadow coordinator.
     void AddShadowCasters(vhgl::CSceneCoordinatorBase& coordinator);
     // The water's height on the map for the reflection.

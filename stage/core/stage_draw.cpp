@@ -12,6 +12,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
+#include "render/shadow_scene.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 
@@ -198,10 +199,9 @@ void CStage::DrawLensFlare() {
     saved.Apply(device);
 }
 
-void CStage::CollectShadowCasters() {
-    SOrientedBoxList& list = WriteStageShadowBuffer().shadowCasters;
+void CStage::CollectShadowCasters(SOrientedBoxList& list) {
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
-    const float limit = GetShadowDistanceLimit();
+    const float limit = ShadowCasterDistance();
     const float limit2 = limit * limit;
     std::uint32_t records = 0;
     auto take = [&](CArtificialObject& object, int part) {
@@ -230,7 +230,7 @@ void CStage::AddShadowCasters(vhgl::CSceneCoordinatorBase& coordinator) {
         return;
     }
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
-    const float limit = GetShadowDistanceLimit();
+    const float limit = ShadowCasterDistance();
     const float limit2 = limit * limit;
     std::uint32_t added = 0;
     auto add = [&](CArtificialObject& object, int part) {

@@ -17,6 +17,7 @@
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
+#include "render/shadow_scene.h"
 #include "render/view_set.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage_allocator.h"
@@ -478,7 +479,7 @@ void CNatureModelManager::SubmitMainPass(CStageObjectCoordinator& coordinator) {
 void CNatureModelManager::SubmitShadowMapCasters(SOrientedBoxList& list) {
     if (desc == nullptr) return;
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
-    const float limit = GetShadowDistanceLimit();
+    const float limit = ShadowCasterDistance();
     const float limit2 = limit * limit;
     const float hw = static_cast<float>(desc->blockCellsX) * desc->cellWidth * 0.5f;
     const float hd = static_cast<float>(desc->blockCellsZ) * desc->cellDepth * 0.5f;
@@ -507,7 +508,7 @@ void CNatureModelManager::SubmitShadowPass(vhgl::CSceneCoordinatorBase& coordina
     if (registry == nullptr || desc == nullptr) return;
     registry->ClearInstanceCounts();
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
-    const float limit = GetShadowDistanceLimit();
+    const float limit = ShadowCasterDistance();
     const float limit2 = limit * limit;
     for (SNatureBlock* block : visibleBlocks) {
         for (CNatureModel* tree : block->trees) {

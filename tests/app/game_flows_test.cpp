@@ -272,7 +272,7 @@ TEST_F(DemoFlowTest, TheFlowsPlayANewGameOfScenarioZeroUntilQuit) {
     EXPECT_EQ(game.state.isPlaying, 0);
     EXPECT_GE(GetPlayerBushouId(), 0);
     EXPECT_EQ(GetCurrentFrame(), nullptr);
-    EXPECT_EQ(g_ShadowMapSet, nullptr);
+    EXPECT_EQ(GetShadowScene(), nullptr);
 }
 
 class SetupFlowTest : public PlayFixture {
@@ -332,7 +332,7 @@ TEST_F(MainFlowTest, TheFrameStateChoosesTheNextFlow) {
         flow.Run();
         EXPECT_EQ(flow.NextFlow(), c.next);
         EXPECT_EQ(GetCurrentFrame(), nullptr) << "the strategy frame is popped";
-        EXPECT_EQ(g_ShadowMapSet, nullptr) << "and torn down";
+        EXPECT_EQ(GetShadowScene(), nullptr) << "and torn down";
         ReleasePendingLoad();
     }
 }

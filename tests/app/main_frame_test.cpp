@@ -40,7 +40,7 @@ protected:
         return state;
     }
     static void ExpectTornDown() {
-        EXPECT_EQ(g_ShadowMapSet, nullptr);
+        EXPECT_EQ(GetShadowScene(), nullptr);
         EXPECT_EQ(GetWarMode(), nullptr);
         EXPECT_FALSE(IsUnitModelSystemCreated());
         EXPECT_EQ(GetPostEffectManager(), nullptr);
@@ -59,9 +59,9 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     EXPECT_EQ(RunUntilReady(), kFrameRunning);
     EXPECT_EQ(StrategySetupDone, 1);
     EXPECT_EQ(frame.state, kFrameRunning);
-    ASSERT_NE(g_ShadowMapSet, nullptr);
-    EXPECT_TRUE(g_ShadowMapSet->ready);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g_ShadowMapSet) % 16, 0u);
+    ASSERT_NE(GetShadowScene(), nullptr);
+    EXPECT_NE(GetShadowScene()->shaderTable, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GetShadowScene()) % 16, 0u);
     ASSERT_NE(GetWarMode(), nullptr);
     EXPECT_TRUE(IsUnitModelSystemCreated());
     EXPECT_EQ(GetStage().isSetUp, 1) << "the stage is set up";
@@ -159,7 +159,7 @@ TEST_F(MainFrameTest, AFailingSetUpStepEndsTheFrameWithStateTwo) {
     const auto none = [] {};
     const Case cases[] = {
         {"the event runner, the last step", [] { SetEventRunnerFails(true); }, -1},
-        {"the shadow maps", [] { GetPlayRenderFaults().shadowMaps = true; }, -1},
+        {"the shadow scene", [] { SetShadowSceneCreationFails(true); }, -1},
         {"the post effects", [] { GetPlayRenderFaults().postEffects = true; }, -1},
         {"the ground", none, kStageGroundEntry},
         {"the objects", none, kStageObjectEntry},

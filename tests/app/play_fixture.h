@@ -34,6 +34,7 @@
 #include "march/play/march_play.h"
 #include "march/target_func.h"
 #include "render/play_render.h"
+#include "render/shadow_scene.h"
 #include "rules/game_start.h"
 #include "screens/strategy_screen.h"
 #include "setup/hero_chart_win.h"
@@ -98,6 +99,7 @@ inline void ResetPlayState() {
     frame_services::ResetFrameServices();
     ResetPlayStage();
     ResetPlayRender();
+    SetShadowSceneCreationFails(false);
     ResetWarModeState();
     ResetStrategyScreen();
     ResetPlayWindows();

@@ -174,6 +174,7 @@ const std::vector<DemoEntryKind>& DemoEntryKinds() {
         {"atlas_station", BuildAtlasStation},
         {"shader_pack", BuildShaderPack},
         {"stage_shaders", BuildStageShadersEntry},
+        {"shadow_shaders", BuildShadowShadersEntry},
         {"node", BuildNodeEntry},
         {"land_nodes", BuildLandNodeEntry},
         {"environment", BuildEnvironmentEntry},

@@ -14,6 +14,26 @@ void PutWord(std::string* out, std::uint32_t v) {
 }
 
 constexpr std::size_t kStageShaderLibraries = 18;
+constexpr std::size_t kShadowShaderLibraries = 6;
+
+// Each named library source of demo/shaders/, a library named twice built once.
+bool BuildNamedLibraries(const std::string& demoFolder, const std::vector<std::string>& names,
+                         std::vector<std::string>* libraries, std::string* error) {
+    std::map<std::string, std::string> built;
+    for (const std::string& name : names) {
+        auto it = built.find(name);
+        if (it == built.end()) {
+            std::string library;
+            if (!BuildDemoShaderLibrary(demoFolder, name + ".txt", &library, error)) {
+                *error = name + ": " + *error;
+                return false;
+            }
+            it = built.emplace(name, std::move(library)).first;
+        }
+        libraries->push_back(it->second);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -36,21 +56,20 @@ bool BuildStageShadersEntry(const std::string& demoFolder, const std::vector<std
         *error = "stage_shaders <library source> x 18";
         return false;
     }
-    // A library named twice is built once.
-    std::map<std::string, std::string> built;
     std::vector<std::string> libraries;
-    for (const std::string& name : args) {
-        auto it = built.find(name);
-        if (it == built.end()) {
-            std::string library;
-            if (!BuildDemoShaderLibrary(demoFolder, name + ".txt", &library, error)) {
-                *error = name + ": " + *error;
-                return false;
-            }
-            it = built.emplace(name, std::move(library)).first;
-        }
-        libraries.push_back(it->second);
+    if (!BuildNamedLibraries(demoFolder, args, &libraries, error)) return false;
+    *bytes = WriteShaderLink(libraries);
+    return true;
+}
+
+bool BuildShadowShadersEntry(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
+                             std::string* error) {
+    if (args.size() != kShadowShaderLibraries) {
+        *error = "shadow_shaders <library source> x 6";
+        return false;
     }
+    std::vector<std::string> libraries;
+    if (!BuildNamedLibraries(demoFolder, args, &libraries, error)) return false;
     *bytes = WriteShaderLink(libraries);
     return true;
 }

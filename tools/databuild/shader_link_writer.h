@@ -15,4 +15,10 @@ namespace databuild {
 [[nodiscard]] bool BuildStageShadersEntry(const std::string& demoFolder, const std::vector<std::string>& args,
                                           std::string* bytes, std::string* error);
 
+// shadow_shaders <library source> x 6: the shadow shader pack (archive entry 312), the same
+// form: the six libraries of the shadow passes ("SHADOW" twice, "SDCTH" twice, "SM-B1",
+// "SHADOW-Inst"). The reader is render/shadow_scene.h.
+[[nodiscard]] bool BuildShadowShadersEntry(const std::string& demoFolder, const std::vector<std::string>& args,
+                                           std::string* bytes, std::string* error);
+
 }  // namespace databuild
