@@ -28,6 +28,7 @@
 #include "ui/play_windows.h"
 #include "ui/prims/prim_modifiers.h"
 #include "ui/system/cut_in_banner.h"
+#include "render/render_manager.h"
 
 std::atomic<std::uint8_t> StrategySetupDone{0};
 CShadowMapSet* g_ShadowMapSet = nullptr;
@@ -167,14 +168,16 @@ void CMainFrame::Update() {
     UpdateWarMode();
     UpdateStage();
     UpdateUnitModels();
-    UpdateEffectLayers(kEffectLayersUpdated, kEffectTimeStep);
+    if (CRenderManager* effects = GetRenderManager()) {
+        effects->UpdateEffectLayers(&GetMainView(), kEffectLayersUpdated, kEffectTimeStep);
+    }
 }
 
 void CMainFrame::UpdateLate() {
     // The banner only lays out its prims for the frame's draw.
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
-    BuildEffectLayers(kEffectLayersUpdated);
+    if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(&GetMainView(), kEffectLayersUpdated);
     UpdateStageLate();
     DrawMarchFigures();
 }
@@ -183,14 +186,15 @@ void CMainFrame::Draw() {
     FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     DrawStage();
-    DrawEffectLayers(kEffectLayersFirst);
+    CRenderManager* effects = GetRenderManager();
+    if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
     // The stage's overlay passes: the season fade and the lens flare.
     DrawStageOverlays();
     // The effect prims of the flush draw their layers at their place; the rest come after it.
     g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
     for (std::uint32_t layer : kEffectLayersAfterFlush) {
-        if ((g_EffectLayersDrawn & layer) == 0) DrawEffectLayers(layer);
+        if ((g_EffectLayersDrawn & layer) == 0 && effects != nullptr) effects->DrawEffectLayers(layer, false);
     }
 }
 
@@ -212,5 +216,5 @@ void CMainFrame::Leave() {
     DestroyUnitModelSystem();
     ReleasePostEffectManager();
     ReleaseShadowMapSet();
-    ReleaseRenderEffectData();
+    if (CRenderManager* effects = GetRenderManager()) effects->StopAllEffects();
 }

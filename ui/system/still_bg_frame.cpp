@@ -5,6 +5,7 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "render/play_render.h"
+#include "app/shared_services.h"
 #include "render/render_manager.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
@@ -34,7 +35,8 @@ void CStillBgWinMgrBase::CStillBgFrontWinBase::DrawPass() {
     if (!IsVisible()) return;
     PushRenderTextureTarget(kStillBgFrontTexture, true);
     ClearRenderTextureTarget(kStillBgFrontTexture);
-    if (PostEffectManagerActive()) CRenderManager::DrawEffectLayers(kStillBgFrontMask, 0);
+    CRenderManager* effects = GetRenderManager();
+    if (GetPostEffectManager() != nullptr && effects != nullptr) effects->DrawEffectLayers(kStillBgFrontMask, false);
     PopRenderTextureTarget();
 }
 
@@ -48,7 +50,7 @@ void CStillBgWinMgrBase::CStillBgFrontWinBase::Draw() {
 }
 
 void CStillBgWinMgrBase::CEventEffectWin::Draw() {
-    if (IsVisible() && PostEffectManagerActive()) QueueControlPrims(&prim, sizeof(prim));
+    if (IsVisible() && GetPostEffectManager() != nullptr) QueueControlPrims(&prim, sizeof(prim));
 }
 
 void CStillBgWinMgrBase::CEvent_Frame::SetShown(bool on) {
