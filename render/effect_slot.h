@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/system/math_types.h"
+#include "render/effect_kind_table.h"
 
 namespace vhgl {
 class CEffectObject;
@@ -20,7 +21,6 @@ class CEffectSystem;
 struct S_CAMERA;
 }  // namespace vhgl
 
-inline constexpr int kEffectKindCount = 423;
 inline constexpr int kFreeEffectKind = 423;
 inline constexpr int kFreeEffectLayer = 14;
 inline constexpr int kEffectLayerCount = 14;

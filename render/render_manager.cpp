@@ -99,7 +99,7 @@ bool ShaderStateReady() {
 // A layer's slots: layer 2 takes the slots of layer 1.
 int SlotLayerOf(int layer) { return layer == 2 ? 1 : layer; }
 
-std::uint32_t LoadLe16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
+std::uint32_t RenderManagerWord16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
 
 template <std::size_t N>
 void ReleaseAll(std::array<vhgl::CEffectObject*, N>& objects) {
@@ -110,32 +110,6 @@ void ReleaseAll(std::array<vhgl::CEffectObject*, N>& objects) {
 }
 
 }  // namespace
-
-void ResetEffectKinds(std::array<SEffectKind, kEffectKindCount>& kinds) {
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        kinds[i] = SEffectKind{};
-        kinds[i].fileIndex = static_cast<std::uint16_t>(i);
-    }
-}
-
-bool ReadEffectKindTable(const void* bytes, std::size_t size, std::array<SEffectKind, kEffectKindCount>& kinds) {
-    if (bytes == nullptr || size < 4) return false;
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    const std::uint32_t count = LoadLe16(p);
-    // The records the count names must lie inside the entry.
-    if (std::size_t{count} * sizeof(SEffectKind) + 4 > size) return false;
-    const std::uint32_t used = count < kEffectKindCount ? count : kEffectKindCount;
-    for (std::uint32_t i = 0; i < used; ++i) {
-        const std::uint8_t* r = p + 4 + std::size_t{i} * sizeof(SEffectKind);
-        SEffectKind& k = kinds[i];
-        k.flags = r[0];
-        k.reserved1 = r[1];
-        k.priority = static_cast<std::int8_t>(r[2]);
-        std::memcpy(k.reserved3, r + 3, 3);
-        k.fileIndex = static_cast<std::uint16_t>(LoadLe16(r + 6));
-    }
-    return true;
-}
 
 CRenderManager::CRenderManager() { ResetEffectKinds(kinds); }
 
@@ -160,7 +134,7 @@ bool CRenderManager::ReadKindTable() {
     void* bytes = LoadArchiveData(kEffectKindTableEntry, &size);
     if (bytes == nullptr) return false;
     const bool ok = ReadEffectKindTable(bytes, size, kinds);
-    if (ok) kindRecordsRead = LoadLe16(static_cast<const std::uint8_t*>(bytes));
+    if (ok) kindRecordsRead = RenderManagerWord16(static_cast<const std::uint8_t*>(bytes));
     GameHeapFree(bytes);
     return ok;
 }

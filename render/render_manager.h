@@ -20,6 +20,7 @@
 
 #include "engine/scene/camera.h"
 #include "engine/system/allocator.h"
+#include "render/effect_kind_table.h"
 #include "render/effect_slot.h"
 
 namespace vhgl {
@@ -47,31 +48,6 @@ inline constexpr int kEffectTexturePackEntry = 1068;
 inline constexpr int kEffectMeshEntry = 1069;
 inline constexpr int kEffectFilePackEntry = 1070;
 inline constexpr int kEffectKindTableEntry = 1071;
-
-// Flag bits of an effect kind.
-inline constexpr std::uint8_t kEffectKindNeedsMeshes = 1u << 0;
-inline constexpr std::uint8_t kEffectKindOneShot = 1u << 1;
-inline constexpr std::uint8_t kEffectKindPreRoll = 1u << 3;
-inline constexpr std::uint8_t kEffectKindHighLayer = 1u << 4;
-inline constexpr std::uint16_t kEffectKindNoFile = 0xFFFF;
-
-// One kind as the kind table stores it (8 bytes, little-endian).
-struct SEffectKind {
-    std::uint8_t flags = 0;
-    std::uint8_t reserved1 = 1;
-    std::int8_t priority = 0;
-    std::uint8_t reserved3[3] = {};
-    std::uint16_t fileIndex = 0;
-};
-static_assert(sizeof(SEffectKind) == 8);
-
-// The defaults of every kind: flags 0, priority 0, the file index equal to the kind number.
-void ResetEffectKinds(std::array<SEffectKind, kEffectKindCount>& kinds);
-// Reads a kind table (a 16-bit record count N, 16 reserved bits, N records) over the kinds; a
-// table of more than 423 records gives its first 423. False, with nothing changed, when the
-// bytes cannot hold the count or the records it names.
-[[nodiscard]] bool ReadEffectKindTable(const void* bytes, std::size_t size,
-                                       std::array<SEffectKind, kEffectKindCount>& kinds);
 
 class CRenderManager {
 public:
@@ -118,7 +94,7 @@ public:
     [[nodiscard]] bool CreateSlots();
 
     bool initialised = false;
-    std::array<SEffectKind, kEffectKindCount> kinds{};
+    EffectKindTable kinds{};
     vhgl::CEffectSystem* effectSystem = nullptr;
     std::array<vhgl::CDX9EffectDisplayList*, kEffectLayerCount> layerLists{};
     std::array<vhgl::CEffectObject*, kEffectKindCount> templates{};
