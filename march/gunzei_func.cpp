@@ -628,7 +628,7 @@ bool CGunzeiFunc::PlayArmyEffect(int kind, int slot) {
     float y = 0;
     float z = 0;
     GetWorldPosition(&x, &y, &z);
-    (void)effects->PlayEffectAtPosition(kind, {x, y, z, 1.0f}, &handle, 0);
+    handle = effects->PlayEffectAtPosition(kind, {x, y, z, 1.0f}, &handle, 0);
     return handle != nullptr;
 }
 

@@ -330,7 +330,7 @@ void UpdateMarchFrame() {
                 float y = 0;
                 float z = 0;
                 place->GetWorldPosition(&x, &y, &z);
-                (void)effects->PlayEffectAtPositionScaled(kSmokeEffect, {x, y, z, 1.0f}, &smoke, 0, 0.5f);
+                smoke = effects->PlayEffectAtPositionScaled(kSmokeEffect, {x, y, z, 1.0f}, &smoke, 0, 0.5f);
             }
         } else {
             StopSlot(state.siegeEffects[static_cast<std::size_t>(slot)]);

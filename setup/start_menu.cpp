@@ -153,7 +153,7 @@ void CStartMenuBase::Open() {
         const float s = 720.0f / static_cast<float>(std::max(GetScreenHeight(), 1));
         const ScreenSettings& screen = GetScreenSettings();
         const SEffectOffsets offsets = StartMenuEffectOffsets(screen.configuredWidth, screen.configuredHeight);
-        (void)effects->PlayEffectScaled(kStartMenuEffect, {offsets.x, offsets.y, 0.0f, 1.0f}, kSetupEffectFacing, s, s,
+        effect = effects->PlayEffectScaled(kStartMenuEffect, {offsets.x, offsets.y, 0.0f, 1.0f}, kSetupEffectFacing, s, s,
                                         1.0f, &effect, 0);
     }
 }

@@ -127,7 +127,7 @@ void CTitleControl::StepTitle() {
                 if (effect == nullptr && effects != nullptr) {
                     const float s = 720.0f / static_cast<float>(std::max(GetScreenHeight(), 1));
                     const float y = TitleEffectOffset(GetScreenSettings().configuredHeight);
-                    (void)effects->PlayEffectScaled(kTitleEffect, {0.0f, y, 0.0f, 1.0f}, kSetupEffectFacing, s, s, 1.0f,
+                    effect = effects->PlayEffectScaled(kTitleEffect, {0.0f, y, 0.0f, 1.0f}, kSetupEffectFacing, s, s, 1.0f,
                                                     &effect, 0);
                 }
             }

@@ -123,7 +123,7 @@ void ShowSeasonChange(int season) {
 
     SShow show;
     if (CRenderManager* effects = GetRenderManager()) {
-        (void)effects->PlayEffectAtOrigin(kSeasonEffects[s], &show.slot, 0);
+        show.slot = effects->PlayEffectAtOrigin(kSeasonEffects[s], &show.slot, 0);
     }
     if (show.slot == nullptr) {
         (void)RequestStageSeasonReload();

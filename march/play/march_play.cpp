@@ -46,7 +46,7 @@ void CGunzeiFormation::PlayPendingEffect() {
     float size = scale * 0.5f;
     if (pendingEffect == kDisbandEffect) size *= 0.25f;
     if (CRenderManager* effects = GetRenderManager()) {
-        (void)effects->PlayEffectAtPositionScaled(pendingEffect, {x, y + 0.04f, z, 1.0f}, &effectHandle, 0, size);
+        effectHandle = effects->PlayEffectAtPositionScaled(pendingEffect, {x, y + 0.04f, z, 1.0f}, &effectHandle, 0, size);
     }
     pendingEffect = kNoEffect;
 }

@@ -278,7 +278,7 @@ bool CStage::ReadStageEffects(const std::uint8_t* data, std::uint32_t size) {
         CRenderManager* effects = GetRenderManager();
         if (effects == nullptr) continue;
         CEffectSlot*& slot = stageEffect.placed.emplace_back(nullptr);
-        (void)effects->PlayEffectAt(kFirstPlacedEffect + kind, {position[0], position[1], position[2], 1.0f},
+        slot = effects->PlayEffectAt(kFirstPlacedEffect + kind, {position[0], position[1], position[2], 1.0f},
                                     {direction[0], direction[1], direction[2], 0.0f}, 1.0f, 1.0f, &slot, 0);
         if (slot == nullptr) stageEffect.placed.pop_back();
     }

@@ -147,7 +147,7 @@ void CBuildingObject::UpdateDamageEffect() {
     if (durability > ceiling / kDamageDivisor) {
         ReleaseEffectSlot(damageEffect);
     } else if (damageEffect == nullptr) {
-        if (CRenderManager* effects = GetRenderManager()) (void)effects->PlayEffect(kGateDamageEffect, GetMatrix(0), &damageEffect, 0);
+        if (CRenderManager* effects = GetRenderManager()) damageEffect = effects->PlayEffect(kGateDamageEffect, GetMatrix(0), &damageEffect, 0);
     }
 }
 
@@ -155,7 +155,7 @@ void CBuildingObject::StartKindEffect() {
     if (kindEffect != nullptr) return;
     const int effect = BuildingKindEffectId(kind);
     CRenderManager* effects = GetRenderManager();
-    if (effect >= 0 && effects != nullptr) (void)effects->PlayEffect(effect, GetMatrix(0), &kindEffect, 0);
+    if (effect >= 0 && effects != nullptr) kindEffect = effects->PlayEffect(effect, GetMatrix(0), &kindEffect, 0);
 }
 
 void CBuildingObject::StopEffects() {

@@ -152,12 +152,12 @@ void CStageEffect::UpdateEffects() {
         placement.m[3][0] = at.x;
         placement.m[3][1] = at.y;
         placement.m[3][2] = at.z;
-        if (CRenderManager* effects = GetRenderManager()) (void)effects->PlayEffect(kLongLivedKind, placement, &slot, 0);
+        if (CRenderManager* effects = GetRenderManager()) slot = effects->PlayEffect(kLongLivedKind, placement, &slot, 0);
         return;
     }
     const vhgl::S_VECTOR3 facing = vhgl::TransformVector({0.0f, 0.0f, 1.0f}, StageEffectTurnY(kStageEffectTurn));
     if (CRenderManager* effects = GetRenderManager()) {
-        (void)effects->PlayEffectAt(kLongLivedKind, at, {facing.x, facing.y, facing.z, 0.0f}, 1.0f, 1.0f, &slot, 0);
+        slot = effects->PlayEffectAt(kLongLivedKind, at, {facing.x, facing.y, facing.z, 0.0f}, 1.0f, 1.0f, &slot, 0);
     }
 }
 

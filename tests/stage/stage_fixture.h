@@ -4,6 +4,7 @@
 // released and the game heap as it began.
 #pragma once
 
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -26,6 +27,7 @@
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/stage_models.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 
@@ -121,6 +123,9 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        // The render manager's slots, for the effects the stage plays.
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
         startFree_ = GetGameHeap().FreeBytes();
         folder_ = TestPath("stage_game");
         SetDataArchiveFolder(folder_);
@@ -136,11 +141,14 @@ protected:
         GetDataArchive().ClearSlots();
         SetDataArchiveFolder(".");
         EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the stage kept game-heap memory";
+        rings_.reset();
         GetGameHeap().Detach();
         ::munmap(region_, kHeapRegion);
         system_->Release();
         std::free(block_);
     }
+
+    std::optional<EffectRings> rings_;
 
     // Writes the archive of these entries and opens it.
     void OpenArchive(const std::map<int, std::string>& entries) {

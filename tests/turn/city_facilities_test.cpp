@@ -23,6 +23,7 @@
 
 namespace {
 
+using zorel::test::EffectRings;
 using zorel::test::RulesMessageTest;
 using zorel::test::World;
 

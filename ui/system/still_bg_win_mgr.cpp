@@ -185,11 +185,11 @@ void CStillBgWinMgrBase::Update() {
     if (!IsVisible() || hiding || !ValidId(id) || slotPictures[slot] == nullptr) return;
     CRenderManager* effects = GetRenderManager();
     if (effectsA[slot] == nullptr && effects != nullptr) {
-        (void)effects->PlayEffectAtOrigin(StillBgEffectKindA(id), &effectsA[slot], kEffectLayerBack);
+        effectsA[slot] = effects->PlayEffectAtOrigin(StillBgEffectKindA(id), &effectsA[slot], kEffectLayerBack);
     }
     LetGo(effectsB[OtherSlot()]);
     if (effectsB[slot] == nullptr && effects != nullptr) {
-        (void)effects->PlayEffectAtOrigin(StillBgEffectKindB(id), &effectsB[slot], kEffectLayerFront);
+        effectsB[slot] = effects->PlayEffectAtOrigin(StillBgEffectKindB(id), &effectsB[slot], kEffectLayerFront);
     }
     LetGo(effectsA[OtherSlot()]);
 }
