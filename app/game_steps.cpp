@@ -19,6 +19,7 @@
 #include "data/system_data.h"
 #include "engine/device/graphics_device.h"
 #include "march/march_save.h"
+#include "render/display_list_mgr.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -127,8 +128,14 @@ bool CreateViewSetStep() {
     RegisterViewTechniques(*GetViewSet().scene);
     return true;
 }
-// Provisional: the display-list manager with its work block.
-bool CreateDisplayListMgr() { return true; }
+// The display-list manager with its work blocks, then set up (its lock, lists, shadow mappers and
+// channel); a failed set-up gives back what it made at once.
+bool CreateDisplayListMgrStep() {
+    if (!CreateDisplayListMgr()) return false;
+    if (GetDisplayListMgr()->Init()) return true;
+    ReleaseDisplayListMgr();
+    return false;
+}
 // The stage render set, built in the game heap and set up with its default lights and fog.
 bool CreateStageRenderSetStep() {
     if (!CreateStageRenderSet()) return false;
@@ -172,7 +179,7 @@ void FinishPendingDeviceWorkStep() { vhgl::FinishPendingDeviceWork(); }
 void ReleaseContentPackTablesStep() { ReleaseContentPackTables(); }
 void ReleaseViewModuleSlotStep() { ReleaseViewModuleSlot(); }
 void ReleaseStageRenderSetStep() { DestroyStageRenderSet(); }
-void ReleaseDisplayListMgr() {}
+void ReleaseDisplayListMgrStep() { ReleaseDisplayListMgr(); }
 // The technique table's shaders dropped, then the view set's scene, contexts and block.
 void ClearViewTechniques() { ReleaseTechniqueShaders(); }
 void ReleaseViewSet() { GetViewSet().Release(); }
@@ -245,7 +252,7 @@ constexpr std::array<GameStep, kGameStepCount> kGameSteps = {{
     {"InitSocialWnd", &InitSocialWnd, true},
     {"InitRenderManager", &InitRenderManager, true},
     {"CreateViewSet", &CreateViewSetStep, false},
-    {"CreateDisplayListMgr", &CreateDisplayListMgr, false},
+    {"CreateDisplayListMgr", &CreateDisplayListMgrStep, false},
     {"CreateStageRenderSet", &CreateStageRenderSetStep, false},
     {"CreateViewModuleSlot", &CreateViewModuleSlotStep, false},
     {"GetContentPackTables", &GetContentPackTablesStep, false},
@@ -275,7 +282,7 @@ constexpr std::array<ReleaseStep, kReleaseStepCount> kReleaseSteps = {{
     {"ReleaseContentPackTables", &ReleaseContentPackTablesStep, Rows("GetContentPackTables")},
     {"ReleaseViewModuleSlot", &ReleaseViewModuleSlotStep, Rows("CreateViewModuleSlot")},
     {"ReleaseStageRenderSet", &ReleaseStageRenderSetStep, Rows("CreateStageRenderSet")},
-    {"ReleaseDisplayListMgr", &ReleaseDisplayListMgr, Rows("CreateDisplayListMgr")},
+    {"ReleaseDisplayListMgr", &ReleaseDisplayListMgrStep, Rows("CreateDisplayListMgr")},
     {"ClearViewTechniques", &ClearViewTechniques, Rows("CreateViewSet")},
     {"ReleaseViewSet", &ReleaseViewSet, Rows("CreateViewSet")},
     {"ReleaseRenderManager", &ReleaseRenderManagerStep, Rows("InitRenderManager")},

@@ -17,7 +17,9 @@
 #include "march/march_hour.h"
 #include "march/play/march_play.h"
 #include "march/target_func.h"
+#include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
+#include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
@@ -168,6 +170,9 @@ void CMainFrame::Update() {
     UpdateWarMode();
     UpdateStage();
     UpdateUnitModels();
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && GetStageRenderSet() != nullptr) {
+        lists->ApplyPassLights(*GetStageRenderSet());
+    }
     if (CRenderManager* effects = GetRenderManager()) {
         effects->UpdateEffectLayers(&GetMainView(), kEffectLayersUpdated, kEffectTimeStep);
     }
@@ -178,24 +183,36 @@ void CMainFrame::UpdateLate() {
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(&GetMainView(), kEffectLayersUpdated);
+    // Without a buffer to write (the next one is still held) nothing is submitted this frame: the
+    // buffer being read stays as it is.
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr || !lists->BeginWrite()) return;
     UpdateStageLate();
     DrawMarchFigures();
+    lists->StoreViewState(lists->writeIndex);
+    lists->EndWrite();
 }
 
 void CMainFrame::Draw() {
     FlushFrameDrawList();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
-    DrawStage();
+    // The 3-D scene only from a buffer finished since the last read.
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    const bool scene = lists != nullptr && lists->BeginRead();
     CRenderManager* effects = GetRenderManager();
-    if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
-    // The stage's overlay passes: the season fade and the lens flare.
-    DrawStageOverlays();
+    if (scene) {
+        DrawStage();
+        if (effects != nullptr) effects->DrawEffectLayers(kEffectLayersFirst, false);
+        // The stage's overlay passes: the season fade and the lens flare.
+        DrawStageOverlays();
+    }
     // The effect prims of the flush draw their layers at their place; the rest come after it.
     g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
     for (std::uint32_t layer : kEffectLayersAfterFlush) {
         if ((g_EffectLayersDrawn & layer) == 0 && effects != nullptr) effects->DrawEffectLayers(layer, false);
     }
+    if (scene) lists->EndRead();
 }
 
 void CMainFrame::Leave() {

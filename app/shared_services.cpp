@@ -96,12 +96,11 @@ void SetFilterCaption(const char* text) {
 bool SetupStage() { return GetStage().Setup(); }
 void UpdateStage() { GetStage().Update(); }
 void UpdateStageLate() { GetStage().PrepareDraw(); }
-// The stage's passes and its markers; the frame's display buffer turns after them.
+// The stage's passes and its markers, from the display-list buffer being read.
 void DrawStage() {
     CStage& stage = GetStage();
     (void)stage.Draw();
     (void)stage.DrawMarkers();
-    GetDisplayListMgr().EndFrame();
 }
 void DrawStageOverlays() {
     CStage& stage = GetStage();

@@ -1,5 +1,5 @@
-// Stand-in until the 3-D frame is built: the display lists, the passes of the view set with their
-// pass log, the main light record, the model colour and the shadow distance.
+// Stand-in until the 3-D frame is built: the stage's shadow lists, the passes of the view set with
+// their pass log, the model colour and the shadow distance.
 #include "render/provisional_display_lists.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "platform/gfx/types.h"
+#include "render/display_list_mgr.h"
 #include "render/play_render.h"
 #include "render/provisional_scene_coordinator.h"
 #include "render/provisional_scene_shader.h"
@@ -28,20 +29,26 @@ namespace {
 constexpr std::size_t kPassLogLength = 256;
 
 std::vector<std::string> g_passLog;
-SMainLightRecord g_mainLight;
 std::array<float, 4> g_modelColor = {1.0f, 1.0f, 1.0f, 1.0f};
 SModelDrawStats g_modelDrawStats;
 // The binding kinds whose items run the object's material hook first.
 constexpr std::uint16_t kMaterialHookKinds[] = {0, 2};
 const vhgl::S_DX9_GD_TEX_CTX* g_seasonCapture = nullptr;
 
-void ClearBuffer(SDisplayBuffer& buffer) {
-    buffer.stageModels.Clear();
-    buffer.clothModels.Clear();
+std::array<SStageShadowBuffer, kDisplayListBuffers> g_stageShadowBuffers;
+
+void ClearShadowBuffer(SStageShadowBuffer& buffer) {
     buffer.shadow.count = 0;
     buffer.shadowCasters.entries = buffer.casterEntries.data();
     buffer.shadowCasters.capacity = kShadowCasterEntries;
     buffer.shadowCasters.count = 0;
+}
+
+SStageShadowBuffer& ShadowBufferAt(std::uint32_t b) {
+    SStageShadowBuffer& buffer = g_stageShadowBuffers[b % kDisplayListBuffers];
+    // A buffer never cleared yet lists no casters.
+    if (buffer.shadowCasters.entries == nullptr) ClearShadowBuffer(buffer);
+    return buffer;
 }
 
 // The techniques of the view, by index.
@@ -54,27 +61,7 @@ void Note(const std::string& entry) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Display lists
-
-void CDisplayList::DrawOpaque(vhgl::CScene& scene) const {
-    vhgl::CSceneCoordinatorBase::DrawRun(scene, opaque.data(), static_cast<std::uint32_t>(opaque.size()), false);
-}
-
-void CDisplayList::DrawTranslucent(vhgl::CScene& scene) const {
-    vhgl::CSceneCoordinatorBase::DrawRun(scene, translucent.data(), static_cast<std::uint32_t>(translucent.size()),
-                                         true);
-}
-
-void CDisplayList::Draw(vhgl::CScene& scene) const {
-    DrawOpaque(scene);
-    DrawTranslucent(scene);
-}
-
-void CDisplayList::Clear() {
-    coordinator = nullptr;
-    opaque.clear();
-    translucent.clear();
-}
+// The model drawing
 
 namespace {
 
@@ -190,39 +177,25 @@ std::int32_t InstancedViewTechnique(std::uint32_t index) {
 
 SModelDrawStats& ModelDrawStats() { return g_modelDrawStats; }
 
-CDisplayListMgr::CDisplayListMgr() {
-    for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
+SStageShadowBuffer& WriteStageShadowBuffer() {
+    const CDisplayListMgr* manager = GetDisplayListMgr();
+    return ShadowBufferAt(manager != nullptr ? manager->WriteBuffer() : 0);
 }
 
-void CDisplayListMgr::Reset() {
-    for (SDisplayBuffer& buffer : buffers) ClearBuffer(buffer);
-}
-
-CDisplayListMgr& GetDisplayListMgr() {
-    static CDisplayListMgr manager;
-    return manager;
+SStageShadowBuffer& ReadStageShadowBuffer() {
+    const CDisplayListMgr* manager = GetDisplayListMgr();
+    return ShadowBufferAt(manager != nullptr ? manager->ReadBuffer() : 0);
 }
 
 void ResetDisplayLists() {
-    CDisplayListMgr& manager = GetDisplayListMgr();
-    manager.Reset();
-    manager.frameCounter = 0;
-    g_mainLight = SMainLightRecord{};
-}
-
-void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBase& coordinator, CDisplayList& list) {
-    (void)frame;
-    list.coordinator = &coordinator;
-    vhgl::S_SG_DRAW_NODE* const* opaque = coordinator.OpaqueRun();
-    vhgl::S_SG_DRAW_NODE* const* translucent = coordinator.TranslucentRun();
-    list.opaque.assign(opaque, opaque == nullptr ? opaque : opaque + coordinator.OpaqueCount());
-    list.translucent.assign(translucent, translucent == nullptr ? translucent : translucent + coordinator.TranslucentCount());
+    if (CDisplayListMgr* manager = GetDisplayListMgr(); manager != nullptr) {
+        for (std::uint32_t b = 0; b < kDisplayListBuffers; ++b) manager->ResetBuffer(b);
+    }
+    for (SStageShadowBuffer& buffer : g_stageShadowBuffers) ClearShadowBuffer(buffer);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The view set's passes
-
-SMainLightRecord& GetMainLightRecord() { return g_mainLight; }
 
 std::uint32_t ScenePassOf(EPassTarget target) {
     switch (target) {

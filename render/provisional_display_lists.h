@@ -1,16 +1,14 @@
 // Stand-in until the 3-D frame is built: the least of the game-side renderer that the stage's
 // render passes draw through.
 //
-// - The display lists: three buffers chosen by the frame counter modulo 3, each with the stage
-//   model list, the cloth model list, the shadow record and the shadow caster list. A list holds
-//   the sorted runs of a scene coordinator copied in, and draws them through it.
+// - The stage's shadow record and shadow caster list, one of each per display-list buffer
+//   (render/display_list_mgr.h): the writer fills those of the buffer being written.
 // - The passes of the view set (render/view_set.h): each pass target opens its scene pass with
 //   that pass's light context (the terrain pass 0, the objects 1, the third target 2, the figures
 //   3). The scene knows the view's 56 technique names, by which models find the shaders of the
 //   technique table (a model naming "STD" is drawn by the shader of technique 43). None of the
 //   targets has a render target of its own yet, so every pass draws to the screen. Each pass that
 //   opens is noted in a short pass log.
-// - The view's main light record.
 // - The render manager's model colour and the current camera module's shadow distance.
 //
 // Main thread only.
@@ -27,9 +25,7 @@
 namespace vhgl {
 class CScene;
 class CSceneContext;
-class CSceneCoordinatorBase;
 struct S_CAMERA;
-struct S_SG_DRAW_NODE;
 struct S_SG_INSTANCE_RUN;
 }  // namespace vhgl
 
@@ -39,9 +35,8 @@ struct S_DX9_GD_TEX_CTX;
 }  // namespace vhgl
 
 // ---------------------------------------------------------------------------------------------
-// Display lists
+// The stage's shadow lists and its model drawing
 
-inline constexpr std::uint32_t kDisplayBuffers = 3;
 inline constexpr std::uint32_t kShadowRecordEntries = 512;
 inline constexpr std::uint32_t kShadowCasterEntries = 128;
 
@@ -55,20 +50,6 @@ struct SShadowRecord {
     std::uint32_t count = 0;
     std::array<SShadowRecordEntry, kShadowRecordEntries> entries{};
     SShadowRecordEntry overflow{};
-};
-
-// The sorted runs of a coordinator for one frame.
-class CDisplayList {
-public:
-    // The opaque run, the translucent run, and both in that order.
-    void DrawOpaque(vhgl::CScene& scene) const;
-    void DrawTranslucent(vhgl::CScene& scene) const;
-    void Draw(vhgl::CScene& scene) const;
-    void Clear();
-
-    vhgl::CSceneCoordinatorBase* coordinator = nullptr;
-    std::vector<vhgl::S_SG_DRAW_NODE*> opaque;
-    std::vector<vhgl::S_SG_DRAW_NODE*> translucent;
 };
 
 // What the drawing of one model object did (for the tests).
@@ -99,54 +80,25 @@ void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, con
 [[nodiscard]] std::int32_t InstancedViewTechnique(std::uint32_t index);
 [[nodiscard]] SModelDrawStats& ModelDrawStats();
 
-struct SDisplayBuffer {
-    CDisplayList stageModels;
-    CDisplayList clothModels;
+// The stage's shadow lists of one display-list buffer.
+struct SStageShadowBuffer {
     SShadowRecord shadow;
     std::array<SOrientedBoxEntry, kShadowCasterEntries> casterEntries{};
     SOrientedBoxList shadowCasters{};
 };
 
-class CDisplayListMgr {
-public:
-    CDisplayListMgr();
-    CDisplayListMgr(const CDisplayListMgr&) = delete;
-    CDisplayListMgr& operator=(const CDisplayListMgr&) = delete;
-
-    [[nodiscard]] std::uint32_t FrameIndex() const { return frameCounter % kDisplayBuffers; }
-    [[nodiscard]] SDisplayBuffer& Buffer(std::uint32_t index) { return buffers[index % kDisplayBuffers]; }
-    [[nodiscard]] SDisplayBuffer& Current() { return Buffer(FrameIndex()); }
-    // The next frame's buffer becomes current.
-    void EndFrame() { ++frameCounter; }
-    // Every list of every buffer emptied.
-    void Reset();
-
-    std::uint32_t frameCounter = 0;
-    std::array<SDisplayBuffer, kDisplayBuffers> buffers;
-};
-
-[[nodiscard]] CDisplayListMgr& GetDisplayListMgr();
-// The lists emptied and the frame counter back to 0.
+// Those of the buffer being written, and of the buffer being read (buffer 0 without the
+// display-list manager).
+[[nodiscard]] SStageShadowBuffer& WriteStageShadowBuffer();
+[[nodiscard]] SStageShadowBuffer& ReadStageShadowBuffer();
+// Every buffer's lists of the display-list manager and the stage's shadow lists emptied (the
+// stage's models are going).
 void ResetDisplayLists();
-// The coordinator's sorted runs into the list of buffer `frame` (modulo 3 already taken).
-void CopyCoordinatorToDisplayList(std::uint32_t frame, vhgl::CSceneCoordinatorBase& coordinator, CDisplayList& list);
 
 // ---------------------------------------------------------------------------------------------
 // The view set's passes
 
 enum class EPassTarget : std::uint8_t { Terrain, Object, Third, Figure };
-
-// The view's main light: how many lights it holds (the low four bits of the count byte) and
-// their directions, four floats each, pointing from the light into the scene. Nothing fills it
-// until the display lists hand the passes their lights: it holds no light.
-struct SMainLightRecord {
-    std::uint8_t countByte = 0;
-    const float* directions = nullptr;
-    [[nodiscard]] std::uint32_t Count() const { return directions != nullptr ? countByte & 0x0Fu : 0u; }
-};
-
-// The record (emptied with the display lists).
-[[nodiscard]] SMainLightRecord& GetMainLightRecord();
 
 // The scene pass a target draws in, and that pass's light context (null while the view set has
 // none).

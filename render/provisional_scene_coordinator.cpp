@@ -145,6 +145,10 @@ void CSceneCoordinatorBase::DrawRun(CScene& scene, S_SG_DRAW_NODE* const* nodes,
         }
         device->SetDepthTest(1);
     }
+    DrawNodes(scene, nodes, count);
+}
+
+void CSceneCoordinatorBase::DrawNodes(CScene& scene, S_SG_DRAW_NODE* const* nodes, std::uint32_t count) {
     if (nodes == nullptr) return;
     // The instanced nodes gathered by primitive, in run order within each.
     struct Batch {

@@ -104,6 +104,8 @@ public:
     // A run of nodes with the opaque or the translucent states. The instanced nodes of one
     // primitive are drawn once, all together, where the first of them stands in the run.
     static void DrawRun(CScene& scene, S_SG_DRAW_NODE* const* nodes, std::uint32_t count, bool translucent);
+    // The nodes of a run drawn with the states as they are (instanced nodes as DrawRun does).
+    static void DrawNodes(CScene& scene, S_SG_DRAW_NODE* const* nodes, std::uint32_t count);
 
     [[nodiscard]] bool HasBuffers() const { return buffer_ != nullptr; }
     [[nodiscard]] std::uint32_t BucketCount() const { return bucketCount_; }

@@ -17,11 +17,7 @@ float GetViewSetSkyWeight() { return 0.0f; }
 
 std::array<float, 4> GetViewSetMainLightDirection() {
     std::array<float, 4> direction{0.0f, -1.0f, 0.0f, 0.0f};
-    if (const SMainLightRecord& main = GetMainLightRecord(); main.Count() != 0) {
-        std::memcpy(direction.data(), main.directions, sizeof direction);
-        return direction;
-    }
-    // Else the first directional light of the terrain's pass.
+    // The first directional light of the terrain's pass, as the display lists handed it.
     if (const vhgl::CSceneContext* context = ViewPassContext(EPassTarget::Terrain); context != nullptr) {
         vhgl::S_PASS_ENVIRONMENT lights;
         context->GetLights(lights);

@@ -1,14 +1,13 @@
-// Stand-in until the display lists and the view set's light contexts are built: what the sky, the
-// pattern map and the lens flare read of them, and the sky colour the stage render set does not
-// hold.
+// Stand-in until the view set keeps its sky weight and main light: what the sky, the pattern map
+// and the lens flare read of them, and the sky colour the stage render set does not hold.
 //
 // - The sky colour (three floats 0-1, linear light): the light blue of the screen's clear colour.
 // - The view set's sky weight: 0, so the top band of the background is the darker one.
-// - The view set's main light: the first light of the view set's main light record when it holds
-//   one, else the first directional light of the terrain pass's light context; otherwise the
-//   stage render set's first pass light of view 0 (the sun) when the set is built and that light
-//   is lit, and without one the stage environment's sun light for the current view. The sky, the
-//   pattern map and the lens flare all look along it.
+// - The view set's main light: the first directional light of the terrain pass's light context
+//   (the display lists hand the passes their lights); otherwise the stage render set's first pass
+//   light of view 0 (the sun) when the set is built and that light is lit, and without one the
+//   stage environment's sun light for the current view. The sky, the pattern map and the lens
+//   flare all look along it.
 #pragma once
 
 #include <array>

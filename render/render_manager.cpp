@@ -25,6 +25,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/tone_map.h"
 #include "engine/system/matrix.h"
+#include "render/display_list_mgr.h"
 #include "render/view_set.h"
 
 namespace {
@@ -66,10 +67,12 @@ constexpr std::array<SLayerCapacity, kEffectLayerCount> kLayerCapacities = {{{51
 bool IsCullExempt(int kind) { return (kind >= 177 && kind <= 179) || (kind >= 260 && kind <= 263); }
 
 // The first fog description of the display-list manager's buffer: the one being read while
-// drawing, the one being written while building.
-// LEAD: stand-in until the display-list manager lands; it then answers from its read and write
-// buffers (none without a manager).
-const void* EffectLayerFog(bool /*drawing*/) { return nullptr; }
+// drawing, the one being written while building; none without a manager.
+const vhgl::S_FOG_PARAM* EffectLayerFog(bool drawing) {
+    const CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr) return nullptr;
+    return &lists->FirstFog(drawing ? lists->ReadBuffer() : lists->WriteBuffer());
+}
 
 struct SSavedLens {
     float nearClip;
@@ -676,7 +679,7 @@ void CRenderManager::DrawEffectLayers(std::uint32_t mask, bool stencilEnable) {
             vhgl::CSceneContext* lights = views.passContexts[kEffectScenePass];
             const bool open = views.scene != nullptr &&
                               views.scene->BeginPass(*effectSystem->Camera(),
-                                                     static_cast<const vhgl::S_FOG_PARAM*>(EffectLayerFog(true)), lights);
+                                                     EffectLayerFog(true), lights);
             if (effectShader != nullptr) {
                 if (RenderTargetSet* targets = GetRenderTargetSet()) {
                     static constexpr std::uint32_t kFullRect[4] = {0, 0, 1, 1};

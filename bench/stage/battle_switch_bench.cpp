@@ -64,11 +64,11 @@ double SwitchBattleFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     const SwitchClock::time_point b = SwitchClock::now();
     (void)device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kSwitchFrameClear, 1.0f, 0);
     const SwitchClock::time_point c = SwitchClock::now();
-    stage.PrepareDraw();
+    (void)bench::PrepareStageFrame(stage);
     (void)stage.Draw();
     const SwitchClock::time_point d = SwitchClock::now();
     device->EndScene();
-    GetDisplayListMgr().EndFrame();
+    bench::EndStageFrame();
     return SwitchSeconds(a, b) + SwitchSeconds(c, d);
 }
 
@@ -102,6 +102,7 @@ void BM_BattleSwitch(benchmark::State& state) {
     bench::ArchiveWorld world;
     if (!SwitchWorld(state, world)) return;
     bench::HeadlessDevice device;
+    bench::DisplayLists lists;
     if (!SwitchLandMap(state, device)) return;
 
     double setupSeconds = 0.0;
@@ -153,6 +154,7 @@ void BM_BattleMapFrame(benchmark::State& state) {
     bench::ArchiveWorld world;
     if (!SwitchWorld(state, world)) return;
     bench::HeadlessDevice device;
+    bench::DisplayLists lists;
     if (!SwitchLandMap(state, device)) return;
     CStage& stage = GetStage();
     if (!stage.EnterBattleStage(SwitchFieldRequest())) {

@@ -7,6 +7,7 @@
 #include "engine/device/graphics_device.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/display_list_mgr.h"
 #include "render/play_render.h"
 #include "stage/core/stage.h"
 #include "stage/terrain/stage_render.h"
@@ -60,6 +61,36 @@ private:
     CStage::ResetForTests();
     ResetPlayRender();
     return false;
+}
+
+// The display-list manager over the game heap while the object lives, released with it.
+class DisplayLists {
+public:
+    DisplayLists() { ready_ = CreateDisplayListMgr() && GetDisplayListMgr()->Init(); }
+    ~DisplayLists() { ReleaseDisplayListMgr(); }
+    DisplayLists(const DisplayLists&) = delete;
+    DisplayLists& operator=(const DisplayLists&) = delete;
+    [[nodiscard]] bool Ready() const { return ready_; }
+
+private:
+    bool ready_ = false;
+};
+
+// The stage's preparation into a display-list buffer taken for writing, then that buffer taken
+// for reading, as the strategy frame hands it over; false when there is none to draw.
+[[nodiscard]] inline bool PrepareStageFrame(CStage& stage) {
+    CDisplayListMgr* lists = GetDisplayListMgr();
+    if (lists == nullptr) return false;
+    if (lists->BeginWrite()) {
+        stage.PrepareDraw();
+        lists->StoreViewState(lists->writeIndex);
+        lists->EndWrite();
+    }
+    return lists->BeginRead();
+}
+// The read given back after the frame's drawing.
+inline void EndStageFrame() {
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr && lists->IsReading()) lists->EndRead();
 }
 
 // Each of the first 1,150 blocks in row order built at the nearest level and released again.

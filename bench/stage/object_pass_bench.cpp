@@ -23,6 +23,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
+#include "render/display_list_mgr.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_coordinator.h"
@@ -102,8 +103,10 @@ void SubmitPosed(CStage& stage, std::vector<std::unique_ptr<SPosed>>& posed) {
     }
     vhgl::DepthSortBuckets::Sort(objects);
     objects.Trim();
-    CDisplayListMgr& lists = GetDisplayListMgr();
-    CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
+    if (CDisplayListMgr* lists = WritingDisplayListMgr(); lists != nullptr) {
+        const std::uint32_t b = lists->WriteBuffer();
+        CopyCoordinatorToList(b, objects, lists->workScratch[b], *lists->List(0, kStageModelList));
+    }
 }
 
 // Every city and building of the pools in use, in a square round the city, each on the ground: the
@@ -135,8 +138,10 @@ void CollectAndSubmit(CStage& stage) {
     for (CArtificialObject* object : stage.drawList) object->SubmitMainPass(objects);
     vhgl::DepthSortBuckets::Sort(objects);
     objects.Trim();
-    CDisplayListMgr& lists = GetDisplayListMgr();
-    CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
+    if (CDisplayListMgr* lists = WritingDisplayListMgr(); lists != nullptr) {
+        const std::uint32_t b = lists->WriteBuffer();
+        CopyCoordinatorToList(b, objects, lists->workScratch[b], *lists->List(0, kStageModelList));
+    }
 }
 
 void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
@@ -147,6 +152,7 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
         return;
     }
     bench::HeadlessDevice device;
+    bench::DisplayLists lists;
     if (!bench::SetUpDemoStage(device)) {
         state.SkipWithError("the stage does not set up the demo ground on the headless device");
         return;
@@ -170,18 +176,21 @@ void BM_PlacedObjectsShareOfTheMapFrame(benchmark::State& state) {
     for (auto _ : state) {
         (void)gd->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0);
         stage.allocator.scratchB.Rewind();
+        CDisplayListMgr& manager = *GetDisplayListMgr();
         const Clock::time_point a = Clock::now();
+        (void)manager.BeginWrite();
         CollectAndSubmit(stage);
         const Clock::time_point b = Clock::now();
         SubmitPosed(stage, posed);
+        manager.EndWrite();
         const Clock::time_point c = Clock::now();
-        if (BeginViewPass("object", GetMainView(), nullptr, EPassTarget::Object)) {
-            GetDisplayListMgr().Current().stageModels.DrawOpaque(*GetViewScene());
+        if (manager.BeginRead() && BeginViewPass("object", GetMainView(), nullptr, EPassTarget::Object)) {
+            manager.List(0, kStageModelList)->DrawSolid(*GetViewScene(), manager.ReadBuffer());
             EndViewPass();
         }
+        manager.EndRead();
         const Clock::time_point d = Clock::now();
         gd->EndScene();
-        GetDisplayListMgr().EndFrame();
         state.SetIterationTime(Seconds(a, d));
         collect += Seconds(a, b);
         submit += Seconds(b, c);

@@ -45,12 +45,12 @@ double RoadMapFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     const RoadClock::time_point b = RoadClock::now();
     (void)device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kRoadFrameClear, 1.0f, 0);
     const RoadClock::time_point c = RoadClock::now();
-    stage.PrepareDraw();
+    (void)bench::PrepareStageFrame(stage);
     (void)stage.Draw();
     (void)stage.DrawMarkers();
     const RoadClock::time_point d = RoadClock::now();
     device->EndScene();
-    GetDisplayListMgr().EndFrame();
+    bench::EndStageFrame();
     return RoadSeconds(a, b) + RoadSeconds(c, d);
 }
 
@@ -62,6 +62,7 @@ void BM_RoadRebuildPerZoomChange(benchmark::State& state) {
         return;
     }
     bench::HeadlessDevice device;
+    bench::DisplayLists lists;
     if (!bench::SetUpDemoStage(device) || !GetStage().LoadObjects()) {
         state.SkipWithError("the stage does not set up the demo ground and objects on the headless device");
         return;

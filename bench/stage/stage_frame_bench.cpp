@@ -70,13 +70,13 @@ SFrameTimes Frame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     const Clock::time_point b = Clock::now();
     (void)device->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0);
     const Clock::time_point c = Clock::now();
-    stage.PrepareDraw();
+    (void)bench::PrepareStageFrame(stage);
     const Clock::time_point d = Clock::now();
     (void)stage.Draw();
     (void)stage.DrawMarkers();
     const Clock::time_point e = Clock::now();
     device->EndScene();
-    GetDisplayListMgr().EndFrame();
+    bench::EndStageFrame();
     const Clock::time_point f = Clock::now();
     return {Seconds(a, b), Seconds(c, d), Seconds(d, e), Seconds(b, c) + Seconds(e, f)};
 }
@@ -90,6 +90,7 @@ void BM_StrategicMapFrame(benchmark::State& state) {
         return;
     }
     bench::HeadlessDevice device;
+    bench::DisplayLists lists;
     if (!bench::SetUpDemoStage(device, true)) {
         state.SkipWithError("the stage does not set up the demo ground and its scenery on the headless device");
         return;

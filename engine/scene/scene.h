@@ -33,6 +33,7 @@ public:
 
     void SetLightGroup0(std::uint32_t n, const void* records) { SetGroup(0, n, records); }
     void SetLightGroup1(std::uint32_t n, const void* records) { SetGroup(1, n, records); }
+    void SetLightGroup2(std::uint32_t n, const void* records) { SetGroup(2, n, records); }
     void SetLightGroup3(std::uint32_t n, const void* records) { SetGroup(3, n, records); }
     void SetAmbientLight(const float color[4]);
     // Counts and addresses of the four groups and the ambient colour (zero without one).

@@ -615,6 +615,13 @@ void CShaderStateManager::SetPreviousPalette(const float* rows, std::uint32_t bo
     MarkShaderConstantsDirty(Transform(), kmL2WPrev, 0, 3 * bones);
 }
 
+void CShaderStateManager::SetPaletteRows(const float (*rows)[4], std::uint32_t rowCount) {
+    if (rows == nullptr || rowCount == 0) return;
+    rowCount = std::min<std::uint32_t>(rowCount, 384);
+    std::memcpy(mL2W_, rows, std::size_t{rowCount} * 16);
+    MarkShaderConstantsDirty(Transform(), kmL2W, 0, rowCount);
+}
+
 std::uint32_t CShaderStateManager::VertexSlotCount(const CShaderFile* file) const {
     std::uint32_t n = 0;
     for (int k = 0; k < 4; ++k) n += blocks_[k]->vertexCount;

@@ -126,6 +126,9 @@ public:
     // The previous frame's palette (three float4 per bone, at most 128) copied into the manager's
     // own rows and bound as mL2WPrev, changed over its 3 x bones registers.
     void SetPreviousPalette(const float* rows, std::uint32_t bones);
+    // Rows of the bone palette (four floats each, at most its 384) written from row 0 on and
+    // marked changed.
+    void SetPaletteRows(const float (*rows)[4], std::uint32_t rowCount);
 
     // The programs of a pass: binds the blocks (unless nothing changed) and sets the device's
     // program.

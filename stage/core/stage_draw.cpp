@@ -8,6 +8,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/scene/scene.h"
 #include "library/provisional_social_visibility.h"
+#include "render/display_list_mgr.h"
 #include "render/play_render.h"
 #include "render/provisional_display_lists.h"
 #include "render/provisional_scene_shader.h"
@@ -48,7 +49,7 @@ SBoundingBox BoxOf(const CArtificialObject& object) {
 
 SShadowRecord* GetStageShadowSet() {
     if (!IsHighShadowQuality()) return nullptr;
-    return &GetDisplayListMgr().Current().shadow;
+    return &ReadStageShadowBuffer().shadow;
 }
 
 void CStage::CollectDrawObjects(const vhgl::CCamera& camera) {
@@ -74,23 +75,27 @@ void CStage::PrepareDraw() {
     if (IsSocialWndVisible() || drawPrepared != 0 || IsBackgroundBusy()) return;
     if (!IsBattleMap()) roadRender.Update();
     allocator.scratchB.Rewind();
-    CDisplayListMgr& lists = GetDisplayListMgr();
-    const std::uint32_t frame = lists.FrameIndex();
-    SDisplayBuffer& buffer = lists.Current();
+    // The runs go to the buffer being written; without a write the frame keeps none.
+    CDisplayListMgr* lists = WritingDisplayListMgr();
+    const std::uint32_t b = lists != nullptr ? lists->WriteBuffer() : 0;
 
     CStageObjectCoordinator& objects = coordinators[0];
     objects.BeginFrame();
     for (CArtificialObject* object : drawList) object->SubmitMainPass(objects);
     vhgl::DepthSortBuckets::Sort(objects);
     objects.Trim();
-    CopyCoordinatorToDisplayList(frame, objects, buffer.stageModels);
+    if (lists != nullptr) {
+        CopyCoordinatorToList(b, objects, lists->workScratch[b], *lists->List(0, kStageModelList));
+    }
 
     CStageObjectCoordinator& nature = coordinators[1];
     nature.BeginFrame();
     natureModels.SubmitMainPass(nature);
     vhgl::DepthSortBuckets::Sort(nature);
     nature.Trim();
-    CopyCoordinatorToDisplayList(frame, nature, buffer.clothModels);
+    if (lists != nullptr) {
+        CopyCoordinatorToList(b, nature, lists->workScratch[b], *lists->List(0, kStageNatureList));
+    }
 
     if (desc.isBattleStage == 0) resources.PaintTerritoryMap();
     if (!IsBattleMap()) arrows.Rebuild();
@@ -194,7 +199,7 @@ void CStage::DrawLensFlare() {
 }
 
 void CStage::CollectShadowCasters() {
-    SOrientedBoxList& list = GetDisplayListMgr().Current().shadowCasters;
+    SOrientedBoxList& list = WriteStageShadowBuffer().shadowCasters;
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float limit = GetShadowDistanceLimit();
     const float limit2 = limit * limit;

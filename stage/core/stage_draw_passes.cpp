@@ -5,6 +5,7 @@
 #include "engine/scene/camera.h"
 #include "engine/shader/water_shader.h"
 #include "engine/system/matrix.h"
+#include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/shader_params.h"
 #include "stage/core/stage.h"
@@ -44,6 +45,16 @@ bool PushReflectionTarget(vhgl::CDX9GraphicsDevice* device, const CStageResource
     return device->PushRenderTargetsWithDepth(&target, depth, 1, true, kClearAll, colour, 1.0f, 0);
 }
 
+// The stage's list of view 0 in the buffer being read, or null while no buffer is.
+const CDisplayListMgr::SDisplayListBase* ReadList(std::uint32_t index) {
+    const CDisplayListMgr* lists = ReadingDisplayListMgr();
+    return lists != nullptr ? lists->List(0, index) : nullptr;
+}
+
+std::uint32_t ReadBuffer() {
+    const CDisplayListMgr* lists = GetDisplayListMgr();
+    return lists != nullptr ? lists->ReadBuffer() : 0;
+}
 
 }  // namespace
 
@@ -90,12 +101,13 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
             device->SetClipPlaneEnable(0);
             EndViewPass();
         }
-        SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+        const CDisplayListMgr::SDisplayListBase* objects = ReadList(kStageModelList);
+        const CDisplayListMgr::SDisplayListBase* nature = ReadList(kStageNatureList);
         vhgl::CScene* scene = GetViewScene();
         if (IsBattleMap() && scene != nullptr) {
             if (BeginViewPass("reflection objects", mirrored, shadow, EPassTarget::Object)) {
                 device->SetClipPlaneEnable(vhgl::kReflectionClipModes);
-                buffer.stageModels.Draw(*scene);
+                if (objects != nullptr) objects->DrawSolidAndBlended(*scene, ReadBuffer());
                 device->SetClipPlaneEnable(0);
                 EndViewPass();
             }
@@ -108,7 +120,7 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
                 device->SetClipPlane0(lowerPlane);
                 if (BeginViewPass("second reflection", lower, shadow, EPassTarget::Third)) {
                     device->SetClipPlaneEnable(vhgl::kReflectionClipModes);
-                    buffer.clothModels.Draw(*scene);
+                    if (nature != nullptr) nature->DrawSolidAndBlended(*scene, ReadBuffer());
                     device->SetClipPlaneEnable(0);
                     EndViewPass();
                 }
@@ -165,12 +177,14 @@ void CStage::DrawObjectPass(const vhgl::S_CAMERA& view, const SShadowRecord* sha
     device->SetAlphaTest(kAlphaGreater, 0);
     if (!BeginViewPass("object", view, shadow, EPassTarget::Object)) return;
     vhgl::CScene& scene = *GetViewScene();
-    SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+    const std::uint32_t b = ReadBuffer();
+    const CDisplayListMgr::SDisplayListBase* objects = ReadList(kStageModelList);
+    const CDisplayListMgr::SDisplayListBase* nature = ReadList(kStageNatureList);
     device->SetCullMode(kCullClockwise);
-    buffer.stageModels.DrawOpaque(scene);
+    if (objects != nullptr) objects->DrawSolid(scene, b);
     device->SetCullMode(kCullNone);
-    buffer.stageModels.DrawTranslucent(scene);
-    buffer.clothModels.Draw(scene);
+    if (objects != nullptr) objects->DrawBlended(scene, b);
+    if (nature != nullptr) nature->DrawSolidAndBlended(scene, b);
     grass.Draw(device);
     EndViewPass();
 }

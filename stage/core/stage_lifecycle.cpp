@@ -13,7 +13,9 @@
 #include "engine/system/matrix.h"
 #include "library/provisional_social_visibility.h"
 #include "march/target_func.h"
+#include "render/display_list_mgr.h"
 #include "render/play_render.h"
+#include "render/stage_render_set.h"
 #include "render/view.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -197,7 +199,12 @@ void CStage::Update() {
         viewResetPending = 0;
         viewChanged = true;
     }
-    // 7. The scene passes' lights come from the display lists' own class.
+    // 7. The scene passes' lights, from the display-list buffer last read.
+    if (CDisplayListMgr* lists = GetDisplayListMgr(); lists != nullptr) {
+        if (const StageRenderSet* renderSet = GetStageRenderSet(); renderSet != nullptr) {
+            lists->ApplyPassLights(*renderSet);
+        }
+    }
     // 8. The environment's per-frame steps; the clouds take the current set's twelve values.
     CStageEnvironment& environment = GetStageEnvironment();
     environment.UpdateWaterParams();

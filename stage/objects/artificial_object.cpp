@@ -194,7 +194,7 @@ void CArtificialObject::SubmitMainPass(CStageObjectCoordinator& coordinator) {
 
 void CArtificialObject::SubmitShadowMapCasters(SOrientedBoxList& list, const SBoundingBox& box) {
     if ((flags & kToDraw) == 0) return;
-    SShadowRecord& record = GetDisplayListMgr().Current().shadow;
+    SShadowRecord& record = WriteStageShadowBuffer().shadow;
     for (int i = 0; i < GetPartCount(); ++i) {
         CStageModelObject* model = GetPartModel(i);
         if (ModelDataOf(model) == nullptr || !CastsShadow(GetPartModelId(i))) continue;

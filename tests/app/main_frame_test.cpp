@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "app/app_main.h"
+#include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "render/display_list_mgr.h"
 #include "render/view_module.h"
 #include "stage/core/stage.h"
 #include "rules/city_lists.h"
@@ -88,6 +90,62 @@ TEST_F(MainFrameTest, TheSetUpBuildsPlayAndLeavingTearsItDown) {
     EXPECT_EQ(GetCurrentViewModule()->kind, kViewModuleMap);
     EXPECT_EQ(GetViewModuleSlot()->requestedKind, kViewModuleNone);
 
+    PopFrame(&frame);
+    ExpectTornDown();
+}
+
+// Each frame writes a display-list buffer and draws from it. A frame that finds the next buffer
+// still held submits nothing and draws no scene: the buffer being read keeps what it had and its
+// reader keeps it.
+TEST_F(MainFrameTest, AFrameWithoutABufferToWriteSubmitsNothing) {
+    // The lists, and a scene that always begins (the frame draws only inside one), both back as
+    // they were at the end.
+    struct SLists {
+        SLists() : services(frame_services::GetFrameServices()) {
+            frame_services::FrameServices drawing = services;
+            drawing.beginScene = [](std::uint32_t, std::uint32_t, float, std::uint32_t) { return true; };
+            drawing.endScene = nullptr;
+            drawing.present = nullptr;
+            frame_services::InstallFrameServices(drawing);
+            made = CreateDisplayListMgr() && GetDisplayListMgr()->Init();
+        }
+        ~SLists() {
+            ReleaseDisplayListMgr();
+            frame_services::InstallFrameServices(services);
+        }
+        frame_services::FrameServices services;
+        bool made = false;
+    } manager;
+    ASSERT_TRUE(manager.made);
+    MakePlayer(10);
+    CMainFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    EXPECT_EQ(RunUntilReady(), kFrameRunning);
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    CDisplayListMgr& lists = *GetDisplayListMgr();
+    const std::uint32_t written = lists.latestIndex;
+    EXPECT_FALSE(lists.IsWriting());
+    EXPECT_FALSE(lists.IsReading());
+    EXPECT_EQ(lists.ReadBuffer(), written) << "the frame drew the buffer it wrote";
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    EXPECT_EQ(lists.latestIndex, (written + 1) % 3) << "and the next frame the next one";
+
+    const std::uint32_t read = lists.ReadBuffer();
+    const std::uint32_t held = (read + 1) % 3;
+    lists.busy[held] = 1;
+    CDisplayListMgr::SDisplayListBase& objects = *lists.List(0, kStageModelList);
+    objects.extraCount[read] = 7;
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    EXPECT_EQ(objects.extraCount[read], 7u) << "nothing copied into the buffer last read";
+    EXPECT_EQ(lists.latestIndex, read) << "nothing published";
+    EXPECT_EQ(lists.busy[held], 1);
+    EXPECT_EQ(lists.busy[read], 0);
+    EXPECT_FALSE(lists.IsWriting());
+
+    lists.busy[held] = 0;
+    objects.extraCount[read] = 0;
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    EXPECT_EQ(lists.latestIndex, held) << "the frames go on once the buffer is free";
     PopFrame(&frame);
     ExpectTornDown();
 }

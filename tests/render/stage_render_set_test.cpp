@@ -343,10 +343,9 @@ TEST_F(StageRenderSetHeapTest, TheUnitFiguresUpdateRefreshesIt) {
     EXPECT_EQ(set.passLights.counts[0][0], 1) << "the sun";
 }
 
-// Without a main light record or a lit terrain pass, the sky and its neighbours look along the
+// Without a lit terrain pass, the sky and its neighbours look along the
 // set's sun, and along the environment's own sun while that is dark.
 TEST_F(StageRenderSetHeapTest, TheMainLightFallsBackToTheSetsSun) {
-    ASSERT_EQ(GetMainLightRecord().Count(), 0u);
     ASSERT_TRUE(CreateStageRenderSet());
     StageRenderSet& set = *GetStageRenderSet();
     set.Init();

@@ -452,7 +452,7 @@ TEST_F(BuildingPassTest, ShadowCastersTakeAnEntryOfTheFramesRecordUntilItsFullAn
     pool_->CullAndSelectLevels(Above(pool_->pool[0]), list, 25000.0f);
     ASSERT_EQ(list.size(), 2u);
 
-    SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+    SStageShadowBuffer& buffer = WriteStageShadowBuffer();
     buffer.shadow.count = kShadowRecordEntries - 1;
     const std::uint32_t boxes = buffer.shadowCasters.count;
     const SBoundingBox box{{-1.0f, 0.0f, -1.0f, 1.0f}, {1.0f, 2.0f, 1.0f, 1.0f}, nullptr};

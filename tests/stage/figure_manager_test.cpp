@@ -259,11 +259,12 @@ protected:
         ClearScenePassLog();
         (void)stage().cameraCtrl.Update(GetMainView());
         stage().Update();
+        PrepareFrame();
+        const bool read = BeginFrameRead();
         EXPECT_TRUE(device_->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, 0xFF404040u, 1.0f, 0));
-        stage().PrepareDraw();
         (void)stage().Draw();
         device_->EndScene();
-        GetDisplayListMgr().EndFrame();
+        if (read) EndFrameRead();
         return ScenePassLog();
     }
     static bool HasPass(const std::vector<std::string>& passes, const char* name) {

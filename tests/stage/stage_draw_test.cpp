@@ -60,12 +60,13 @@ protected:
         ClearScenePassLog();
         (void)stage().cameraCtrl.Update(GetMainView());
         stage().Update();
+        PrepareFrame();
+        const bool read = BeginFrameRead();
         EXPECT_TRUE(device_->BeginScene(vhgl::kClearColor | vhgl::kClearDepth, kFrameClear, 1.0f, 0));
-        stage().PrepareDraw();
         (void)stage().Draw();
         (void)stage().DrawMarkers();
         device_->EndScene();
-        GetDisplayListMgr().EndFrame();
+        if (read) EndFrameRead();
         return ScenePassLog();
     }
 
@@ -134,11 +135,13 @@ TEST_F(StageDrawTest, WhatTheSwitchesAndTheQualityLeaveOut) {
         headless::ClearCalls(device_->GetPlatformDevice());
         // The camera's own step is left out: it would clamp the distance.
         ClearScenePassLog();
+        PrepareFrame();
+        ASSERT_TRUE(BeginFrameRead());
         ASSERT_TRUE(device_->BeginScene(vhgl::kClearColor, kFrameClear, 1.0f, 0));
-        stage().PrepareDraw();
         EXPECT_TRUE(stage().Draw());
         (void)stage().DrawMarkers();
         device_->EndScene();
+        EndFrameRead();
         EXPECT_EQ(ScenePassLog(), c.passes);
         if (c.quality == 2) {
             EXPECT_EQ(TargetClears(), (std::vector<std::uint32_t>{0u})) << "colour 0";
@@ -147,20 +150,25 @@ TEST_F(StageDrawTest, WhatTheSwitchesAndTheQualityLeaveOut) {
 }
 
 TEST_F(StageDrawTest, AFrameIsPreparedOnceDrawnOnceAndNotWhileTheRelationshipScreenIsOpen) {
-    SDisplayBuffer& buffer = GetDisplayListMgr().Current();
+    CDisplayListMgr& lists = *GetDisplayListMgr();
+    ASSERT_TRUE(lists.BeginWrite());
     stage().PrepareDraw();
     EXPECT_EQ(stage().drawPrepared, 1);
-    EXPECT_EQ(buffer.stageModels.coordinator, &stage().coordinators[0]);
-    EXPECT_EQ(buffer.clothModels.coordinator, &stage().coordinators[1]);
-    buffer.stageModels.Clear();
+    // A mark in the stage's list, which a second copy of its coordinator would clear.
+    CDisplayListMgr::SDisplayListBase& objects = *lists.List(0, kStageModelList);
+    objects.extraCount[lists.WriteBuffer()] = 7;
     stage().PrepareDraw();
-    EXPECT_EQ(buffer.stageModels.coordinator, nullptr) << "a second preparation before the draw does nothing";
+    EXPECT_EQ(objects.extraCount[lists.WriteBuffer()], 7u) << "a second preparation before the draw does nothing";
+    objects.extraCount[lists.WriteBuffer()] = 0;
+    lists.EndWrite();
 
     ClearScenePassLog();
+    ASSERT_TRUE(lists.BeginRead());
     ASSERT_TRUE(device_->BeginScene(vhgl::kClearColor, kFrameClear, 1.0f, 0));
     EXPECT_TRUE(stage().Draw());
     EXPECT_FALSE(stage().Draw()) << "nothing prepared for a second draw";
     device_->EndScene();
+    lists.EndRead();
     EXPECT_EQ(ScenePassLog(), (Passes{"reflection", "terrain", "object"}));
 
     SetSocialWndVisible(true);

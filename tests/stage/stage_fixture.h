@@ -19,6 +19,7 @@
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
+#include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
@@ -126,6 +127,9 @@ protected:
         // The render manager's slots, for the effects the stage plays.
         rings_.emplace();
         ASSERT_TRUE(rings_->Ready());
+        // The display lists are there before the stage, as start-up makes them.
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
         startFree_ = GetGameHeap().FreeBytes();
         folder_ = TestPath("stage_game");
         SetDataArchiveFolder(folder_);
@@ -142,6 +146,7 @@ protected:
         SetDataArchiveFolder(".");
         EXPECT_EQ(GetGameHeap().FreeBytes(), startFree_) << "the stage kept game-heap memory";
         rings_.reset();
+        ReleaseDisplayListMgr();
         GetGameHeap().Detach();
         ::munmap(region_, kHeapRegion);
         system_->Release();
@@ -149,6 +154,18 @@ protected:
     }
 
     std::optional<EffectRings> rings_;
+    // The stage's preparation into a display-list buffer taken for writing, as the strategy
+    // frame's second update makes it.
+    static void PrepareFrame() {
+        CDisplayListMgr& lists = *GetDisplayListMgr();
+        ASSERT_TRUE(lists.BeginWrite());
+        GetStage().PrepareDraw();
+        lists.StoreViewState(lists.writeIndex);
+        lists.EndWrite();
+    }
+    // The drawing's hold on the newest buffer: taken, and given back.
+    static bool BeginFrameRead() { return GetDisplayListMgr()->BeginRead(); }
+    static void EndFrameRead() { GetDisplayListMgr()->EndRead(); }
 
     // Writes the archive of these entries and opens it.
     void OpenArchive(const std::map<int, std::string>& entries) {

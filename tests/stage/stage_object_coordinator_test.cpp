@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/system/allocator.h"
+#include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "stage/objects/stage_object_coordinator.h"
 
@@ -160,12 +161,14 @@ TEST_F(StageObjectCoordinatorTest, TheSortGivesOpaqueRunsUpAndTranslucentRunsDow
     EXPECT_EQ(coordinator_->TranslucentRun()[1]->primitive, &c);
     EXPECT_EQ(coordinator_->Collected(), 0u);
 
-    CDisplayList list;
-    CopyCoordinatorToDisplayList(0, *coordinator_, list);
-    ASSERT_EQ(list.opaque.size(), 2u);
-    ASSERT_EQ(list.translucent.size(), 2u);
-    EXPECT_EQ(list.translucent[0]->primitive, &d);
-    EXPECT_EQ(list.coordinator, coordinator_.get());
+    alignas(16) static std::uint8_t bytes[4096];
+    SScratchBlock scratch{bytes, 0, sizeof bytes};
+    CDisplayListMgr::SDisplayList<vhgl::S_SG_PRIMSET<CStageModelObject, vhgl::S_SG_PRIMSET_DRAW_STATE>> list;
+    CopyCoordinatorToList(0, *coordinator_, scratch, list);
+    ASSERT_EQ(list.solidCount[0], 2u);
+    ASSERT_EQ(list.blendedCount[0], 2u);
+    EXPECT_EQ(list.solidEntries[0][0]->primitive, &b);
+    EXPECT_EQ(list.blendedEntries[0][0]->primitive, &d) << "the runs keep their order";
 }
 
 }  // namespace

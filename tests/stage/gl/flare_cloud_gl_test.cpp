@@ -70,12 +70,13 @@ protected:
         CStage& stage = GetStage();
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
-            stage.PrepareDraw();
+            HandOverFrame();
             EXPECT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
             EXPECT_TRUE(stage.Draw());
             if (flare) stage.DrawLensFlare();
             device_->FlushPrimitiveBatch();
             device_->EndScene();
+            EndFrameRead();
             device_->Present(nullptr);
         }
         FlareCloudPicture picture;

@@ -50,11 +50,12 @@ protected:
         stage.rebuildPending = 1;
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
-            stage.PrepareDraw();
+            HandOverFrame();
             EXPECT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
             EXPECT_TRUE(stage.Draw());
             device_->FlushPrimitiveBatch();
             device_->EndScene();
+            EndFrameRead();
             device_->Present(nullptr);
         }
         std::vector<Rgb> pixels;

@@ -168,8 +168,10 @@ protected:
         }
         vhgl::DepthSortBuckets::Sort(objects);
         objects.Trim();
-        CDisplayListMgr& lists = GetDisplayListMgr();
-        CopyCoordinatorToDisplayList(lists.FrameIndex(), objects, lists.Current().stageModels);
+        CDisplayListMgr* lists = WritingDisplayListMgr();
+        ASSERT_NE(lists, nullptr);
+        const std::uint32_t b = lists->WriteBuffer();
+        CopyCoordinatorToList(b, objects, lists->workScratch[b], *lists->List(0, kStageModelList));
     }
 
     void TearDown() override {

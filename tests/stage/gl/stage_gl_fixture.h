@@ -34,6 +34,7 @@
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
 #include "render/play_render.h"
+#include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
 #include "rules/game_start.h"
 #include "stage/camera/camera_ctrl.h"
@@ -135,6 +136,8 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
         folder_ = TestPath(Folder());
         SetDataArchiveFolder(folder_);
         std::string error;
@@ -153,6 +156,7 @@ protected:
         ShutdownDataArchive();
         GetDataArchive().ClearSlots();
         SetDataArchiveFolder(".");
+        ReleaseDisplayListMgr();
         GetGameHeap().Detach();
         if (region_ != nullptr && region_ != MAP_FAILED) ::munmap(region_, kHeapRegion);
         if (device_ != nullptr) {
@@ -195,8 +199,14 @@ protected:
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
             AfterUpdate();
+            // The preparation writes a display-list buffer, the drawing reads it.
+            CDisplayListMgr& lists = *GetDisplayListMgr();
+            ASSERT_TRUE(lists.BeginWrite());
             stage.PrepareDraw();
             BeforeDraw();
+            lists.StoreViewState(lists.writeIndex);
+            lists.EndWrite();
+            ASSERT_TRUE(lists.BeginRead());
             ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
             EXPECT_TRUE(stage.Draw());
             if (DrawsMarkers()) {
@@ -205,9 +215,22 @@ protected:
             device_->FlushPrimitiveBatch();
             AfterDraw();
             device_->EndScene();
+            lists.EndRead();
             device_->Present(nullptr);
         }
     }
+
+    // The stage's preparation into a display-list buffer taken for writing, then that buffer taken
+    // for reading, as the strategy frame hands it over; EndFrameRead gives it back.
+    static void HandOverFrame() {
+        CDisplayListMgr& lists = *GetDisplayListMgr();
+        ASSERT_TRUE(lists.BeginWrite());
+        GetStage().PrepareDraw();
+        lists.StoreViewState(lists.writeIndex);
+        lists.EndWrite();
+        ASSERT_TRUE(lists.BeginRead());
+    }
+    static void EndFrameRead() { GetDisplayListMgr()->EndRead(); }
 
     [[nodiscard]] Rgb Pixel(int x, int y) {
         std::uint32_t argb = 0;

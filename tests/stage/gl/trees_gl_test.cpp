@@ -70,11 +70,12 @@ protected:
         view.UpdateMatrices();
         for (int frame = 0; frame < 2; ++frame) {
             stage.Update();
-            stage.PrepareDraw();
+            HandOverFrame();
             ASSERT_TRUE(device_->BeginScene(gfx::kClearTarget * 8 + vhgl::kClearDepth, Abgr(kSkyArgb), 1.0f, 0));
             EXPECT_TRUE(stage.Draw());
             device_->FlushPrimitiveBatch();
             device_->EndScene();
+            EndFrameRead();
             device_->Present(nullptr);
         }
     }
