@@ -111,10 +111,14 @@ bool SetupNewGameStep() {
 bool CreateEventManager() { return true; }
 // Provisional: the relationship screen.
 bool InitSocialWnd() { return true; }
-// The render manager made and initialised; a nonzero Init stops start-up.
+// The render manager made and initialised; a nonzero Init stops start-up. A row that fails has
+// no release row run for it, so a failed Init gives back at once what it built.
 bool InitRenderManager() {
     CRenderManager* effects = CreateRenderManager();
-    return effects != nullptr && effects->Init() == 0;
+    if (effects != nullptr && effects->Init() == 0) return true;
+    ReleaseRenderManager();
+    DestroyRenderManager();
+    return false;
 }
 // The view set: built, set up with its block, scene and pass contexts and its views, and the
 // scene's technique names registered with the technique table. A failed set-up gives back what it
